@@ -1,0 +1,38 @@
+#include "app/ui/CWxMessageHook.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/window.h>
+
+using platform::ui::Answer;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+Answer CWxMessageHook::Show(const std::string& text, const std::string& caption,
+                            Buttons buttons, Icon icon)
+{
+    long style = 0;
+    switch (buttons)
+    {
+    case Buttons::Ok: style = wxOK; break;
+    case Buttons::OkCancel: style = wxOK | wxCANCEL; break;
+    case Buttons::YesNo: style = wxYES_NO; break;
+    case Buttons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
+    }
+    switch (icon)
+    {
+    case Icon::Information: style |= wxICON_INFORMATION; break;
+    case Icon::Warning: style |= wxICON_WARNING; break;
+    case Icon::Error: style |= wxICON_ERROR; break;
+    case Icon::Question: style |= wxICON_QUESTION; break;
+    }
+    const int answer = wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style,
+                                    wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    switch (answer)
+    {
+    case wxYES: return Answer::Yes;
+    case wxNO: return Answer::No;
+    case wxOK: return Answer::Ok;
+    default: return Answer::Cancel;
+    }
+}

@@ -1,0 +1,3 @@
+#include "app/ui/CLoenApp.h"
+
+wxIMPLEMENT_APP(CLoenApp);

@@ -1,0 +1,19 @@
+# Flags for the project's own targets only.
+function(mv_own_target target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
+        -ffp-contract=off)
+endfunction()
+
+# Sources of one layer folder: every .cpp below it, ui/ folders and main.cpp left out.
+function(mv_glob_sources out dir)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/ui/")
+    list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+function(mv_glob_ui_sources out dir)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/ui/*.cpp)
+    list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
+    set(${out} ${found} PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+
+namespace platform::ui
+{
+
+enum class Buttons
+{
+    Ok,
+    OkCancel,
+    YesNo,
+    YesNoCancel
+};
+
+enum class Icon
+{
+    Information,
+    Warning,
+    Error,
+    Question
+};
+
+enum class Answer
+{
+    Ok,
+    Cancel,
+    Yes,
+    No
+};
+
+/// The way core code tells or asks the user. The program binds it to wx message boxes;
+/// tests bind it to scripted answers.
+class IMessageHook
+{
+public:
+    virtual ~IMessageHook() = default;
+    virtual Answer Show(const std::string& text, const std::string& caption, Buttons buttons,
+                        Icon icon) = 0;
+};
+
+/// Installs the hook; nullptr restores the default, which answers without asking
+/// (Ok, or No/Cancel for questions) so that a core call never blocks.
+void SetMessageHook(IMessageHook* hook);
+IMessageHook* GetMessageHook();
+
+/// The caption used when a message names none.
+inline constexpr const char* kAppTitle = "Mirvandtal";
+
+/// Shows a message through the installed hook.
+Answer Message(const std::string& text, Buttons buttons = Buttons::Ok,
+               Icon icon = Icon::Information, const std::string& caption = {});
+
+inline void Warning(const std::string& text)
+{
+    Message(text, Buttons::Ok, Icon::Warning);
+}
+
+inline void Error(const std::string& text)
+{
+    Message(text, Buttons::Ok, Icon::Error);
+}
+
+/// Yes/No question; true for Yes.
+inline bool AskYesNo(const std::string& text)
+{
+    return Message(text, Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,74 @@
+#include "platform/ProgramFolder.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace platform
+{
+
+fs::path ProgramFolder()
+{
+    fs::path folder;
+    if (const char* env = std::getenv("MIRVANDTAL_DIR"); env && *env)
+        folder = env;
+    else if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+        folder = fs::path(dataHome) / "mirvandtal";
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        folder = fs::path(home) / ".local" / "share" / "mirvandtal";
+    else
+        folder = fs::current_path() / "mirvandtal";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+fs::path ProgramFile(const std::string& name)
+{
+    return ProgramFolder() / name;
+}
+
+fs::path ResourceFolder()
+{
+    // An installed copy keeps resources/ beside the program; a build uses the source tree.
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+    {
+        fs::path beside = exe.parent_path() / "resources";
+        if (fs::is_directory(beside, ec))
+            return beside;
+    }
+    return fs::path(MIRVANDTAL_SOURCE_RESOURCES);
+}
+
+bool EnsureReferenceFiles()
+{
+    const fs::path target = ProgramFolder();
+    std::error_code ec;
+    bool ok = true;
+    for (const auto& entry : fs::directory_iterator(ResourceFolder(), ec))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        const fs::path dest = target / entry.path().filename();
+        if (fs::exists(dest, ec))
+            continue;
+        // Copy under a temporary name first so a failed copy never leaves a partial file.
+        const fs::path tmp = dest.string() + ".tmp";
+        std::error_code copyEc;
+        fs::copy_file(entry.path(), tmp, fs::copy_options::overwrite_existing, copyEc);
+        if (!copyEc)
+            fs::rename(tmp, dest, copyEc);
+        if (copyEc)
+        {
+            fs::remove(tmp, ec);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+} // namespace platform

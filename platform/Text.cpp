@@ -1,0 +1,376 @@
+#include "platform/Text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iconv.h>
+#include <vector>
+
+namespace platform::text
+{
+
+namespace
+{
+
+bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// Byte offset of character position pos (s.size() when past the end).
+std::size_t ByteOffset(std::string_view s, std::size_t pos)
+{
+    std::size_t i = 0;
+    while (i < s.size() && pos > 0)
+    {
+        ++i;
+        while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i])))
+            ++i;
+        --pos;
+    }
+    return i;
+}
+
+// Decodes one code point at i, advancing i; invalid bytes decode as themselves.
+char32_t Decode(std::string_view s, std::size_t& i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    if (extra == 0 || i + extra >= s.size())
+    {
+        ++i;
+        return c;
+    }
+    char32_t cp = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k)
+    {
+        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if (!IsContinuation(cc))
+        {
+            ++i;
+            return c;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += extra + 1;
+    return cp;
+}
+
+void Encode(char32_t cp, std::string& out)
+{
+    if (cp < 0x80)
+        out += static_cast<char>(cp);
+    else if (cp < 0x800)
+    {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else if (cp < 0x10000)
+    {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    else
+    {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+char32_t UpperOf(char32_t c)
+{
+    if (c >= 'a' && c <= 'z')
+        return c - 32;
+    // Latin-1 lower-case letters à..þ except ÷.
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7)
+        return c - 32;
+    return c;
+}
+
+char32_t LowerOf(char32_t c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c + 32;
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7)
+        return c + 32;
+    return c;
+}
+
+template <typename F> std::string MapChars(std::string_view s, F f)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();)
+    {
+        const std::size_t start = i;
+        const unsigned char lead = static_cast<unsigned char>(s[i]);
+        const char32_t cp = Decode(s, i);
+        if (lead >= 0x80 && cp == lead)
+            out.append(s.substr(start, i - start)); // invalid byte: keep as is
+        else
+            Encode(f(cp), out);
+    }
+    return out;
+}
+
+struct IconvHandle
+{
+    iconv_t cd;
+    IconvHandle(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    ~IconvHandle()
+    {
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+    }
+};
+
+// Converts from UTF-8 character by character so that an unmappable character becomes '?'.
+Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
+{
+    Encoded result;
+    IconvHandle h(codePage, "UTF-8");
+    if (h.cd == reinterpret_cast<iconv_t>(-1))
+    {
+        result.complete = false;
+        return result;
+    }
+    result.bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80)
+        {
+            result.bytes += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const std::size_t start = i;
+        const char32_t cp = Decode(utf8, i);
+        // The C1 controls that Windows-1252 leaves undefined stand for their own byte.
+        if (keepC1 && (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D))
+        {
+            result.bytes += static_cast<char>(cp);
+            continue;
+        }
+        std::string one(utf8.substr(start, i - start));
+        char outBuf[8];
+        char* in = one.data();
+        std::size_t inLeft = one.size();
+        char* out = outBuf;
+        std::size_t outLeft = sizeof outBuf;
+        iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(h.cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
+            out == outBuf)
+        {
+            result.bytes += '?';
+            result.complete = false;
+        }
+        else
+            result.bytes.append(outBuf, out);
+    }
+    return result;
+}
+
+std::string ToUtf8From(const char* codePage, std::string_view bytes)
+{
+    IconvHandle h("UTF-8", codePage);
+    std::string out;
+    if (h.cd == reinterpret_cast<iconv_t>(-1))
+        return out;
+    out.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes)
+    {
+        if (c < 0x80)
+        {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char inByte = static_cast<char>(c);
+        char* in = &inByte;
+        std::size_t inLeft = 1;
+        char outBuf[8];
+        char* o = outBuf;
+        std::size_t outLeft = sizeof outBuf;
+        // The few undefined Windows-1252 bytes (0x81, 0x8D, ...) map to the C1 controls,
+        // as Windows itself does, so every byte survives a round trip.
+        if (iconv(h.cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1))
+            Encode(c, out);
+        else
+            out.append(outBuf, o);
+    }
+    return out;
+}
+
+} // namespace
+
+std::size_t Length(std::string_view s)
+{
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if (!IsContinuation(c))
+            ++n;
+    return n;
+}
+
+std::string Left(std::string_view s, std::size_t n)
+{
+    return std::string(s.substr(0, ByteOffset(s, n)));
+}
+
+std::string Mid(std::string_view s, std::size_t pos, std::size_t n)
+{
+    const std::size_t start = ByteOffset(s, pos);
+    if (n == std::string::npos)
+        return std::string(s.substr(start));
+    const std::string_view rest = s.substr(start);
+    return std::string(rest.substr(0, ByteOffset(rest, n)));
+}
+
+std::string Right(std::string_view s, std::size_t n)
+{
+    const std::size_t len = Length(s);
+    return len <= n ? std::string(s) : Mid(s, len - n);
+}
+
+std::string FitToWidth(std::string_view s, std::size_t width, char fill)
+{
+    return PadRight(Left(s, width), width, fill);
+}
+
+std::string PadLeft(std::string_view s, std::size_t width, char fill)
+{
+    const std::size_t len = Length(s);
+    std::string out;
+    if (len < width)
+        out.assign(width - len, fill);
+    out += s;
+    return out;
+}
+
+std::string PadRight(std::string_view s, std::size_t width, char fill)
+{
+    std::string out(s);
+    const std::size_t len = Length(s);
+    if (len < width)
+        out.append(width - len, fill);
+    return out;
+}
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+} // namespace
+
+std::string TrimLeft(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && IsBlank(s[i]))
+        ++i;
+    return std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s)
+{
+    std::size_t n = s.size();
+    while (n > 0 && IsBlank(s[n - 1]))
+        --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string Trim(std::string_view s)
+{
+    return TrimLeft(TrimRight(s));
+}
+
+std::string ToUpper(std::string_view s)
+{
+    return MapChars(s, UpperOf);
+}
+
+std::string ToLower(std::string_view s)
+{
+    return MapChars(s, LowerOf);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    return ToUpper(a) == ToUpper(b);
+}
+
+std::string FormatV(const char* format, va_list args)
+{
+    va_list copy;
+    va_copy(copy, args);
+    char small[256];
+    const int n = std::vsnprintf(small, sizeof small, format, copy);
+    va_end(copy);
+    if (n < 0)
+        return {};
+    if (static_cast<std::size_t>(n) < sizeof small)
+        return std::string(small, static_cast<std::size_t>(n));
+    std::vector<char> big(static_cast<std::size_t>(n) + 1);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    return std::string(big.data(), static_cast<std::size_t>(n));
+}
+
+std::string Format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string s = FormatV(format, args);
+    va_end(args);
+    return s;
+}
+
+bool IsValidUtf8(std::string_view s)
+{
+    for (std::size_t i = 0; i < s.size();)
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        if (c < 0x80)
+            extra = 0;
+        else if (c >= 0xC2 && c <= 0xDF)
+            extra = 1;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3;
+        else
+            return false;
+        if (extra > 0 && i + extra >= s.size())
+            return false;
+        for (int k = 1; k <= extra; ++k)
+            if (!IsContinuation(static_cast<unsigned char>(s[i + k])))
+                return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+Encoded ToCp1252(std::string_view utf8)
+{
+    return FromUtf8To("WINDOWS-1252", utf8, true);
+}
+
+std::string FromCp1252(std::string_view bytes)
+{
+    return ToUtf8From("WINDOWS-1252", bytes);
+}
+
+Encoded ToDos(std::string_view utf8)
+{
+    return FromUtf8To("CP850", utf8, false);
+}
+
+std::string FromDos(std::string_view bytes)
+{
+    return ToUtf8From("CP850", bytes);
+}
+
+} // namespace platform::text

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdarg>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+/// UTF-8 text helpers that count characters, not bytes, and the 8-bit code pages that
+/// files and peers speak.
+namespace platform::text
+{
+
+/// Number of characters (code points) in a UTF-8 text.
+std::size_t Length(std::string_view s);
+/// The first n characters.
+std::string Left(std::string_view s, std::size_t n);
+/// n characters from character position pos (all the rest when n is npos).
+std::string Mid(std::string_view s, std::size_t pos, std::size_t n = std::string::npos);
+/// The last n characters.
+std::string Right(std::string_view s, std::size_t n);
+/// Cuts to width characters or pads with fill on the right.
+std::string FitToWidth(std::string_view s, std::size_t width, char fill = ' ');
+/// Pads on the left to width characters (never cuts).
+std::string PadLeft(std::string_view s, std::size_t width, char fill = ' ');
+/// Pads on the right to width characters (never cuts).
+std::string PadRight(std::string_view s, std::size_t width, char fill = ' ');
+
+std::string Trim(std::string_view s);
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+
+/// Upper and lower case of ASCII letters and the Latin-1 letters (æ, ø, å, é ...).
+std::string ToUpper(std::string_view s);
+std::string ToLower(std::string_view s);
+/// Case-insensitive equality in the sense of ToUpper.
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+/// printf-style formatting; the numeric locale is always "C".
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatV(const char* format, va_list args);
+
+/// True when the bytes are well-formed UTF-8.
+bool IsValidUtf8(std::string_view s);
+
+/// Result of a conversion to an 8-bit code page.
+struct Encoded
+{
+    std::string bytes;
+    /// False when some character had no 8-bit form; it was written as '?'.
+    bool complete = true;
+};
+
+/// UTF-8 to Windows-1252 and back.
+Encoded ToCp1252(std::string_view utf8);
+std::string FromCp1252(std::string_view bytes);
+
+/// UTF-8 to the DOS code page (850) and back.
+Encoded ToDos(std::string_view utf8);
+std::string FromDos(std::string_view bytes);
+
+} // namespace platform::text

@@ -1,0 +1,74 @@
+#include "common/TestSupport.h"
+
+#include "platform/Clock.h"
+
+#include <cstdlib>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace testsupport
+{
+
+CTempProgramFolder::CTempProgramFolder()
+{
+    std::string templ = (fs::temp_directory_path() / "mirvandtal-test-XXXXXX").string();
+    if (!mkdtemp(templ.data()))
+        throw std::runtime_error("mkdtemp failed");
+    m_path = templ;
+    if (const char* old = std::getenv("MIRVANDTAL_DIR"))
+    {
+        m_hadOld = true;
+        m_oldValue = old;
+    }
+    setenv("MIRVANDTAL_DIR", m_path.c_str(), 1);
+}
+
+CTempProgramFolder::~CTempProgramFolder()
+{
+    if (m_hadOld)
+        setenv("MIRVANDTAL_DIR", m_oldValue.c_str(), 1);
+    else
+        unsetenv("MIRVANDTAL_DIR");
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+CScriptedMessages::CScriptedMessages() : m_previous(platform::ui::GetMessageHook())
+{
+    platform::ui::SetMessageHook(this);
+}
+
+CScriptedMessages::~CScriptedMessages()
+{
+    platform::ui::SetMessageHook(m_previous);
+}
+
+void CScriptedMessages::Expect(const std::string& textPart, platform::ui::Answer answer)
+{
+    m_expected.push_back({textPart, answer});
+}
+
+platform::ui::Answer CScriptedMessages::Show(const std::string& text, const std::string&,
+                                             platform::ui::Buttons buttons,
+                                             platform::ui::Icon)
+{
+    m_shown.push_back(text);
+    if (m_expected.empty() || text.find(m_expected.front().textPart) == std::string::npos)
+    {
+        ADD_FAILURE() << "Unexpected message: " << text;
+        return buttons == platform::ui::Buttons::Ok ? platform::ui::Answer::Ok
+                                                    : platform::ui::Answer::Cancel;
+    }
+    const auto answer = m_expected.front().answer;
+    m_expected.pop_front();
+    return answer;
+}
+
+void ProgramFolderTest::TearDown()
+{
+    EXPECT_TRUE(m_messages.AllShown()) << "An expected message was never shown";
+    platform::clock::Reset();
+}
+
+} // namespace testsupport

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/MessageHook.h"
+
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace testsupport
+{
+
+/// Points MIRVANDTAL_DIR at a fresh temporary folder for the object's lifetime.
+class CTempProgramFolder
+{
+public:
+    CTempProgramFolder();
+    ~CTempProgramFolder();
+    const std::filesystem::path& Path() const { return m_path; }
+    std::filesystem::path File(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+    std::string m_oldValue;
+    bool m_hadOld = false;
+};
+
+/// Message hook with scripted answers. Each expected message names a part of its text
+/// and the answer; any message not expected fails the test.
+class CScriptedMessages : public platform::ui::IMessageHook
+{
+public:
+    CScriptedMessages();
+    ~CScriptedMessages() override;
+
+    /// Expects a message containing textPart, answered with answer.
+    void Expect(const std::string& textPart,
+                platform::ui::Answer answer = platform::ui::Answer::Ok);
+    /// Messages shown so far.
+    const std::vector<std::string>& Shown() const { return m_shown; }
+    /// True when every expected message has been shown.
+    bool AllShown() const { return m_expected.empty(); }
+
+    platform::ui::Answer Show(const std::string& text, const std::string& caption,
+                              platform::ui::Buttons buttons, platform::ui::Icon icon) override;
+
+private:
+    struct Expected
+    {
+        std::string textPart;
+        platform::ui::Answer answer;
+    };
+    std::deque<Expected> m_expected;
+    std::vector<std::string> m_shown;
+    platform::ui::IMessageHook* m_previous;
+};
+
+/// Fixture: a fresh program folder and scripted messages for every test.
+class ProgramFolderTest : public ::testing::Test
+{
+protected:
+    void TearDown() override;
+    CTempProgramFolder m_folder;
+    CScriptedMessages m_messages;
+};
+
+} // namespace testsupport

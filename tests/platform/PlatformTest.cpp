@@ -1,0 +1,74 @@
+#include "common/TestSupport.h"
+
+#include "platform/ProgramFolder.h"
+
+#include <fstream>
+#include <gtest/gtest-spi.h>
+
+using namespace platform::ui;
+
+TEST(ProgramFolder, OverrideAndReferenceFiles)
+{
+    testsupport::CTempProgramFolder folder;
+    EXPECT_EQ(platform::ProgramFolder(), folder.Path());
+    EXPECT_EQ(platform::ProgramFile("loendb.mdb"), folder.Path() / "loendb.mdb");
+
+    // A file already there is never overwritten.
+    {
+        std::ofstream(folder.File("postnr.txt")) << "egen";
+    }
+    EXPECT_TRUE(platform::EnsureReferenceFiles());
+    std::ifstream in(folder.File("postnr.txt"));
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, "egen");
+    EXPECT_TRUE(std::filesystem::exists(folder.File("DISCO08.csv")));
+}
+
+TEST(ProgramFolder, CreatedWhenMissing)
+{
+    testsupport::CTempProgramFolder folder;
+    const auto nested = folder.Path() / "a" / "b";
+    setenv("MIRVANDTAL_DIR", nested.c_str(), 1);
+    EXPECT_EQ(platform::ProgramFolder(), nested);
+    EXPECT_TRUE(std::filesystem::is_directory(nested));
+}
+
+TEST(MessageHook, ScriptedAnswers)
+{
+    testsupport::CScriptedMessages messages;
+    messages.Expect("gemmes", Answer::Yes);
+    messages.Expect("låst");
+    EXPECT_TRUE(AskYesNo("Skal ændringerne for Søren gemmes ?"));
+    Warning("Tabellen Medarbejdere er låst!");
+    EXPECT_TRUE(messages.AllShown());
+    ASSERT_EQ(messages.Shown().size(), 2u);
+}
+
+TEST(MessageHook, UnexpectedMessageFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            testsupport::CScriptedMessages messages;
+            Warning("Uventet");
+        },
+        "Unexpected message: Uventet");
+}
+
+TEST(MessageHook, DefaultCaptionAndSilentDefault)
+{
+    struct CCapture : IMessageHook
+    {
+        std::string caption;
+        Answer Show(const std::string&, const std::string& c, Buttons, Icon) override
+        {
+            caption = c;
+            return Answer::Ok;
+        }
+    } capture;
+    SetMessageHook(&capture);
+    Message("x");
+    EXPECT_EQ(capture.caption, "Mirvandtal");
+    SetMessageHook(nullptr);
+    EXPECT_FALSE(AskYesNo("Uden hook?"));
+}
