@@ -1,0 +1,187 @@
+#include "data/CBeloebFormat.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+double RoundBeloeb(double x)
+{
+    const double a = std::floor(x * 1000.0 + 0.5);
+    const double b = std::floor(a * 0.1 + 0.5);
+    return b * 0.01;
+}
+
+namespace
+{
+
+bool IsDigitAt(const std::string& s, long pos)
+{
+    return pos >= 0 && pos < static_cast<long>(s.size()) &&
+           std::isdigit(static_cast<unsigned char>(s[static_cast<std::size_t>(pos)]));
+}
+
+// Steps 1 to 3: "%.2f" with ',' as decimal point, and "-0,00" shown as "0,00".
+std::string PlainText(double x)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", x);
+    std::string s(buf);
+    for (char& c : s)
+        if (c == '.')
+            c = ',';
+    if (s == "-0,00")
+        s = "0,00";
+    return s;
+}
+
+// Locale-independent strtod for text with '.' as decimal point; stops at the first
+// character that cannot continue a number, as atof does.
+double CStrtod(const std::string& text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    std::string num;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+        num += text[i++];
+    bool digits = false;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+    {
+        num += text[i++];
+        digits = true;
+    }
+    if (i < text.size() && text[i] == '.')
+    {
+        num += text[i++];
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        {
+            num += text[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E'))
+    {
+        std::string exp = "e";
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '-' || text[j] == '+'))
+            exp += text[j++];
+        bool expDigits = false;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+        {
+            exp += text[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            num += exp;
+    }
+    // The program keeps LC_NUMERIC at "C", so strtod reads '.' here.
+    return std::strtod(num.c_str(), nullptr);
+}
+
+} // namespace
+
+std::string CBeloebFormat::Format(double x)
+{
+    std::string s = PlainText(x);
+    long len = static_cast<long>(s.size());
+    if (len >= 7 && IsDigitAt(s, len - 7) && IsDigitAt(s, len - 6))
+        s.insert(static_cast<std::size_t>(len - 6), ".");
+    len = static_cast<long>(s.size());
+    if (len >= 11 && IsDigitAt(s, len - 11) && IsDigitAt(s, len - 10))
+        s.insert(static_cast<std::size_t>(len - 10), ".");
+    m_text = s;
+    return s;
+}
+
+std::string CBeloebFormat::FormatNoZeroDecimals(double x)
+{
+    std::string s = Format(x);
+    if (s.size() >= 3 && s.compare(s.size() - 3, 3, ",00") == 0)
+        s.erase(s.size() - 3);
+    return s;
+}
+
+std::string CBeloebFormat::FormatTrimDecimals(double x)
+{
+    std::string s = FormatNoZeroDecimals(x);
+    if (s.find(',') != std::string::npos && !s.empty() && s.back() == '0')
+        s.pop_back();
+    return s;
+}
+
+std::string CBeloebFormat::FormatNoDecimals(double x)
+{
+    std::string s = Format(x);
+    return s.size() >= 3 ? s.substr(0, s.size() - 3) : s;
+}
+
+std::string CBeloebFormat::FormatPlain(double x)
+{
+    m_text = PlainText(x);
+    return m_text;
+}
+
+double CBeloebFormat::SafeAtof(const std::string& text) const
+{
+    return CStrtod(text);
+}
+
+double CBeloebFormat::Parse(const std::string& text) const
+{
+    std::string s;
+    s.reserve(text.size());
+    for (char c : text)
+    {
+        if (c == '.')
+            continue;
+        s += c == ',' ? '.' : c;
+    }
+    return SafeAtof(s);
+}
+
+double CBeloebFormat::ParseWhole(const std::string& text) const
+{
+    std::string s;
+    for (char c : text)
+        if (c != '.')
+            s += c;
+    if (const auto comma = s.find(','); comma != std::string::npos)
+        s.erase(comma);
+    return static_cast<double>(std::atol(s.c_str()));
+}
+
+std::string CBeloebFormat::Reformat()
+{
+    const std::string input = m_text;
+    return Format(Parse(input));
+}
+
+std::string CBeloebFormat::FormatImplied(const std::string& digits, std::size_t decimals)
+{
+    if (digits.size() <= decimals)
+    {
+        m_text = "0,00";
+        return m_text;
+    }
+    std::string s = digits;
+    s.insert(s.size() - decimals, ".");
+    return Format(SafeAtof(s));
+}
+
+std::string CBeloebFormat::FormatImplied6(const std::string& digits)
+{
+    return FormatImplied(digits, 6);
+}
+
+std::string CBeloebFormat::FormatImplied2(const std::string& digits)
+{
+    return FormatImplied(digits, 2);
+}
+
+bool CBeloebFormat::IsEqual(double a, double b) const
+{
+    return std::fabs(a - b) <= 0.0099;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+/// Rounds an amount to øre: half up to thousandths, then half up to hundredths.
+double RoundBeloeb(double x);
+
+/// Danish amount text ("1.234,50") and its parsing, plus the program's one rounding.
+class CBeloebFormat
+{
+public:
+    CBeloebFormat() = default;
+    virtual ~CBeloebFormat() = default;
+
+    std::string Format(double x);
+    /// Format without a trailing ",00".
+    std::string FormatNoZeroDecimals(double x);
+    /// FormatNoZeroDecimals, and one trailing '0' after the comma cut off.
+    std::string FormatTrimDecimals(double x);
+    /// Format less the comma and the decimals, without further rounding.
+    std::string FormatNoDecimals(double x);
+    /// Format without thousands separators.
+    std::string FormatPlain(double x);
+
+    /// Reads Danish amount text: every '.' is a thousands separator, ',' the decimal point.
+    double Parse(const std::string& text) const;
+    /// The whole-kroner part of Danish amount text.
+    double ParseWhole(const std::string& text) const;
+    /// Number conversion with '.' as decimal point, independent of the locale.
+    double SafeAtof(const std::string& text) const;
+
+    /// The work text, which Reformat reads.
+    void SetText(const std::string& text) { m_text = text; }
+    const std::string& GetText() const { return m_text; }
+    /// Normalises an edited amount field: Format(Parse(work text)).
+    std::string Reformat();
+
+    /// A number written with six (two) implied decimals, as amount text.
+    std::string FormatImplied6(const std::string& digits);
+    std::string FormatImplied2(const std::string& digits);
+
+    void Round(double& x) const { x = RoundBeloeb(x); }
+    double Rounded(double x) const { return RoundBeloeb(x); }
+    /// True when the amounts differ by at most 0.0099.
+    bool IsEqual(double a, double b) const;
+
+private:
+    std::string FormatImplied(const std::string& digits, std::size_t decimals);
+
+    std::string m_text;
+};

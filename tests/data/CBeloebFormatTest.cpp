@@ -1,0 +1,105 @@
+#include "data/CBeloebFormat.h"
+
+#include <clocale>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+void CheckFormatting()
+{
+    CBeloebFormat f;
+    const std::pair<double, const char*> cases[] = {
+        {0, "0,00"}, {-5, "-5,00"}, {-123.45, "-123,45"}, {-999.99, "-999,99"},
+        {1234.5, "1.234,50"}, {-1234.5, "-1.234,50"}, {999999.99, "999.999,99"},
+        {1000000, "1.000.000,00"}, {-12345678.9, "-12.345.678,90"},
+        {1234567890.12, "1234.567.890,12"}, {1e15, "1000000000.000.000,00"},
+        {-0.001, "0,00"}, {-0.004, "0,00"}};
+    for (const auto& [x, want] : cases)
+    {
+        SCOPED_TRACE(want);
+        EXPECT_EQ(f.Format(x), want);
+    }
+    EXPECT_EQ(f.FormatNoZeroDecimals(1250), "1.250");
+    EXPECT_EQ(f.FormatNoZeroDecimals(12.5), "12,50");
+    EXPECT_EQ(f.FormatTrimDecimals(12.5), "12,5");
+    EXPECT_EQ(f.FormatTrimDecimals(12.55), "12,55");
+    EXPECT_EQ(f.FormatTrimDecimals(0.1), "0,1");
+    EXPECT_EQ(f.FormatTrimDecimals(12), "12");
+    EXPECT_EQ(f.FormatNoDecimals(12.99), "12");
+    EXPECT_EQ(f.FormatNoDecimals(1234.99), "1.234");
+    EXPECT_EQ(f.FormatNoDecimals(-0.5), "-0");
+    EXPECT_EQ(f.FormatNoDecimals(-0.001), "0");
+    EXPECT_EQ(f.FormatNoZeroDecimals(-0.001), "0");
+    EXPECT_EQ(f.FormatTrimDecimals(-0.001), "0");
+    EXPECT_EQ(f.FormatPlain(1234.5), "1234,50");
+    EXPECT_EQ(f.FormatPlain(-0.001), "0,00");
+}
+
+} // namespace
+
+TEST(CBeloebFormat, FormatsDanishAmountText)
+{
+    CheckFormatting();
+}
+
+TEST(CBeloebFormat, SameTextUnderADanishLocale)
+{
+    // The program keeps LC_NUMERIC at "C"; the formatter must not depend on LC_ALL else.
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = old ? old : "C";
+    if (!std::setlocale(LC_ALL, "da_DK.UTF-8"))
+        std::setlocale(LC_ALL, "C.UTF-8");
+    std::setlocale(LC_NUMERIC, "C");
+    CheckFormatting();
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(CBeloebFormat, ParsesAndReformats)
+{
+    CBeloebFormat f;
+    EXPECT_DOUBLE_EQ(f.Parse("1.234,56"), 1234.56);
+    EXPECT_DOUBLE_EQ(f.Parse("12.50"), 1250);
+    EXPECT_DOUBLE_EQ(f.Parse("-1.234,5"), -1234.5);
+    EXPECT_DOUBLE_EQ(f.Parse(""), 0);
+    EXPECT_DOUBLE_EQ(f.Parse("abc"), 0);
+    EXPECT_DOUBLE_EQ(f.ParseWhole("1.234,99"), 1234);
+    EXPECT_DOUBLE_EQ(f.ParseWhole("-0,50"), 0);
+    EXPECT_DOUBLE_EQ(f.SafeAtof("-4.5"), -4.5);
+
+    const std::pair<const char*, const char*> typed[] = {
+        {"1234,5", "1.234,50"}, {"12.50", "1.250,00"}, {"", "0,00"}, {"x", "0,00"},
+        {"3,8", "3,80"}};
+    for (const auto& [in, want] : typed)
+    {
+        SCOPED_TRACE(in);
+        f.SetText(in);
+        EXPECT_EQ(f.Reformat(), want);
+    }
+    EXPECT_EQ(f.FormatImplied6("12345678"), "12,35");
+    EXPECT_EQ(f.FormatImplied6("1234567"), "1,23");
+    EXPECT_EQ(f.FormatImplied6("123456"), "0,00");
+    EXPECT_EQ(f.FormatImplied6(""), "0,00");
+    EXPECT_EQ(f.FormatImplied2("12345"), "123,45");
+    EXPECT_EQ(f.FormatImplied2("123"), "1,23");
+    EXPECT_EQ(f.FormatImplied2("12"), "0,00");
+}
+
+TEST(CBeloebFormat, RoundsTwiceHalfUp)
+{
+    const std::pair<double, double> cases[] = {
+        {1.235, 1.24}, {-1.235, -1.23}, {0.125, 0.13}, {-0.125, -0.12}, {-0.005, 0},
+        {-0.0051, 0}, {-0.006, -0.01}, {1.0049, 1.01}, {1.00449, 1.00}, {1.005, 1.01},
+        {-1.005, -1.0}};
+    for (const auto& [x, want] : cases)
+    {
+        SCOPED_TRACE(x);
+        EXPECT_DOUBLE_EQ(RoundBeloeb(x), want);
+        EXPECT_DOUBLE_EQ(CBeloebFormat().Rounded(x), want);
+    }
+    CBeloebFormat f;
+    EXPECT_TRUE(f.IsEqual(1.00, 1.009));
+    EXPECT_TRUE(f.IsEqual(0, 0.0099));
+    EXPECT_FALSE(f.IsEqual(1.00, 1.01));
+    EXPECT_FALSE(f.IsEqual(1.00, 1.0099));
+}
