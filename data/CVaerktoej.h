@@ -3,7 +3,9 @@
 #include "platform/DateTime.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CBase64;
 
@@ -104,6 +106,66 @@ public:
     static std::string GetDokumenterParent();
     /// True when the path exists already or the folder was created.
     static bool CreateFolder(const std::string& path);
+
+    // Pay sums and pay rules.
+
+    /// Days of a month from the payslips: the sum of the stated day counts (-1: none) of
+    /// the payslips ending in that month; the fallback when none states its days or the
+    /// lists differ in length; 0 when no payslip ends in the month.
+    static int SumDageIMaaned(int fallback, int year, int month,
+                              const std::vector<platform::CDateTime>& startDatoer,
+                              const std::vector<platform::CDateTime>& slutDatoer,
+                              const std::vector<int>& dage);
+
+    /// A counter's value from one addition/deduction line (counter type 1).
+    template <class TLinje, class TTaeller>
+    static double GetTaellerTfVaerdi(const TLinje& linje, const TTaeller& taeller)
+    {
+        if (taeller.type != 1 || taeller.tfkode != linje.kode || taeller.txt.empty() ||
+            !TaellerTekstMatcher(linje.text, taeller.beting, taeller.txt))
+            return 0.0;
+        return taeller.felt == 0 ? linje.antal : taeller.felt == 1 ? linje.total : 0.0;
+    }
+    /// True when the line text begins with (beting 0) or contains (beting 1) txt,
+    /// ignoring case.
+    static bool TaellerTekstMatcher(const std::string& linjeTekst, int beting,
+                                    const std::string& txt);
+
+    /// A formula counter's value (counter type 2), with [name] replaced by the named
+    /// values; gyldig is set false when the formula divides by zero.
+    template <class TTaeller>
+    static double EvaluateTaellerFormel(const TTaeller& taeller,
+                                        const std::vector<std::string>& navne,
+                                        const std::vector<double>& vaerdier,
+                                        bool* gyldig = nullptr)
+    {
+        if (gyldig)
+            *gyldig = true;
+        if (taeller.type != 2)
+            return 0.0;
+        return EvaluateFormel(taeller.txt, taeller.navn, navne, vaerdier, gyldig);
+    }
+    /// The formula of a counter named egetNavn, evaluated; 0 when a bracketed name is
+    /// left (unknown, or the counter itself) or the formula divides by zero.
+    static double EvaluateFormel(const std::string& formel, const std::string& egetNavn,
+                                 const std::vector<std::string>& navne,
+                                 const std::vector<double>& vaerdier, bool* gyldig = nullptr);
+
+    /// Monday and Sunday of week n of a year, counted as the statistics runs count them.
+    static bool GetUgeDatoer(int year, int n, platform::CDateTime& mandag,
+                             platform::CDateTime& soendag);
+
+    /// Øre digits zero-padded to width and "+"; none when the amount is negative or needs
+    /// more digits than the field holds.
+    static std::optional<std::string> FormatOereFelt(double beloeb, int width);
+    /// Øre digits zero-padded to width; none when negative or too long.
+    static std::optional<std::string> FormatOereDigits(double beloeb, int width);
+
+    /// True when the two files' bytes differ; a file that cannot be read counts as empty.
+    static bool FilesDiffer(const std::string& path1, const std::string& path2);
+    /// The path as shown to the user, followed by the tail: the path of an existing
+    /// folder without a trailing '/', any other path as written.
+    static std::string GetVisningsSti(const std::string& path, const std::string& tail);
 
 private:
     std::unique_ptr<CBase64> m_base64;
