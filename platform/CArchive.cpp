@@ -19,7 +19,7 @@ constexpr std::uint16_t kBigObjectTag = 0x7FFF;
 constexpr std::uint32_t kBigClassTag = 0x80000000u;
 constexpr std::size_t kMaxClassName = 64;
 
-// Appends a UTF-16 code unit sequence as UTF-8; unpaired surrogates become '?'.
+// UTF-16LE bytes as UTF-8; unpaired surrogates become '?'.
 std::string Utf16ToUtf8(const std::string& raw)
 {
     std::string out;
@@ -41,28 +41,7 @@ std::string Utf16ToUtf8(const std::string& raw)
         {
             cp = '?';
         }
-        if (cp < 0x80)
-        {
-            out += static_cast<char>(cp);
-        }
-        else if (cp < 0x800)
-        {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else if (cp < 0x10000)
-        {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-        else
-        {
-            out += static_cast<char>(0xF0 | (cp >> 18));
-            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        text::AppendUtf8(out, cp);
     }
     return out;
 }
