@@ -90,7 +90,7 @@ TEST(MedarbejderPacking, TilPensExampleRoundTrips)
     EXPECT_DOUBLE_EQ(back.fv_saldo_til_pens_beloeb, 1000);
     EXPECT_EQ(back.fv_til_pens_periode, 0.0);
 
-    for (const std::string stored : {std::string(), std::string(30, '1'), std::string(32, '1')})
+    for (const std::string& stored : {std::string(), std::string(30, '1'), std::string(32, '1')})
     {
         SCOPED_TRACE(stored.size());
         back.sh_til_pens_ordning = 7;
