@@ -8,6 +8,8 @@
 #include <vector>
 
 class CBase64;
+class CMedarbejderData;
+class CSettings;
 
 /// The program's toolbox of Danish payroll conversions: CPR and SE numbers, dates, fields,
 /// bank numbers, pension companies, the stored Base64 form and folders.
@@ -93,6 +95,8 @@ public:
                                       int kode);
     static std::string GetPensionsselskabNavn(int kode);
     static std::string GetPensionstypeNavn(int type);
+    /// What the free-choice and SH accounts send to a pension of that type.
+    static double GetPensionBeloeb(const CMedarbejderData& m, int pensionstype);
 
     // The stored Base64 form of values (texts go over the wire in Windows-1252).
 
@@ -116,6 +120,44 @@ public:
                               const std::vector<platform::CDateTime>& startDatoer,
                               const std::vector<platform::CDateTime>& slutDatoer,
                               const std::vector<int>& dage);
+
+    /// Holiday days earned in quarter 1 to 4 of a year, or with ferieaar set over the
+    /// accrual year, from the payslips' stated days (already read) where the payslips
+    /// state them.
+    static double GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool ferieaar,
+                                              int year, int kvartal,
+                                              const std::vector<platform::CDateTime>& start,
+                                              const std::vector<platform::CDateTime>& slut,
+                                              const std::vector<int>& dage);
+    /// Holiday days earned over an accrual year within the range first to last, from the
+    /// accrual year's payslips (already read) where the payslips state their days.
+    static double GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
+                                       const platform::CDateTime& first,
+                                       const platform::CDateTime& last,
+                                       const std::vector<platform::CDateTime>& start,
+                                       const std::vector<platform::CDateTime>& slut,
+                                       const std::vector<int>& dage);
+
+    /// A-income less the part of jubilee gratuity and severance pay above the 8000 kr
+    /// allowance: to date, in the period, and from the earlier payslip to the later one.
+    static double GetAIndkomstTilDatoExclGodtgoerelse(const CMedarbejderData& m);
+    static double GetAIndkomstExclGodtgoerelse(const CMedarbejderData& m);
+    static double GetAIndkomstExclGodtgoerelseSiden(const CMedarbejderData& foer,
+                                                    const CMedarbejderData& senere);
+    /// The period's taxable part of jubilee gratuity and severance pay.
+    static double GetSkattepligtigGodtgoerelse(const CMedarbejderData& m);
+
+    /// The DA-Barsel contribution of the period by its pay frequency and ATP hours.
+    static double GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings);
+
+    /// The pay period brought to a month: 4.33 for weekly, 2.17 for 14-day, else 1.
+    static double GetPeriodeFaktor(const CMedarbejderData& m);
+    /// Holiday pay of the transition year (September 2019 to August 2020) from the sums of
+    /// the period's holiday-earning additions and deductions and the paid holiday days.
+    static double GetFeriepenge2019_20(const CMedarbejderData& m, double plus, double minus,
+                                       double betalteFerieDage, const CSettings& settings);
+    /// Pay during the period's holiday days for a monthly amount.
+    static double GetLoenUnderFerie(const CMedarbejderData& m, double beloeb);
 
     /// A counter's value from one addition/deduction line (counter type 1).
     template <class TLinje, class TTaeller>

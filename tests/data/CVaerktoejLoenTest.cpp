@@ -1,6 +1,9 @@
 #include "data/CVaerktoej.h"
 
+#include "app/CSettings.h"
 #include "common/TestSupport.h"
+#include "data/CMedarbejderData.h"
+#include "holiday/CFerieAar.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -170,4 +173,185 @@ TEST(CVaerktoejLoen, FilesAndDisplayPaths)
     EXPECT_EQ(CVaerktoej::GetVisningsSti(folder + "/", ""), folder);
     EXPECT_EQ(CVaerktoej::GetVisningsSti(folder, "/x"), folder + "/x");
     EXPECT_EQ(CVaerktoej::GetVisningsSti(folder + "/mangler/", ""), folder + "/mangler/");
+}
+
+TEST(CVaerktoejLoen, HolidayDaysEarned)
+{
+    CMedarbejderData m;
+    const std::vector<CDateTime> none;
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 2, none, none, {}),
+                6.24, 1e-9);
+    m.ansatdato = CDateTime(2023, 3, 17);
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, none, none, {}),
+                1.05, 1e-9);
+    m.ansatdato = CDateTime(2023, 3, 2);
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, none, none, {}),
+                2.08, 1e-9);
+
+    // Accrual year 2022 runs from September 2022 to August 2023.
+    m.ansatdato = CDateTime(0.0);
+    CDateTime first, last;
+    CFerieAar::GetOptjeningsperiode(2022, first, last);
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, none, none, {}), 24.96,
+                1e-9);
+    m.ansatdato = CDateTime(2022, 9, 15);
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, none, none, {}), 24.0,
+                1e-9);
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, true, 2022, 1, none, none, {}),
+                24.0, 1e-9);
+
+    // With stated days only the months with payslips count: 29 days in a 28-day February
+    // earn 0.07 each, a payslip without stated days falls back on the employed days.
+    m.ansatdato = CDateTime(0.0);
+    m.bangivdage = true;
+    const std::vector<CDateTime> start = {CDateTime(2023, 2, 1), CDateTime(2023, 3, 1)};
+    const std::vector<CDateTime> slut = {CDateTime(2023, 2, 28), CDateTime(2023, 3, 31)};
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, start, slut, {29, -1}),
+                2.03 + 2.08, 1e-9);
+    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, start, slut,
+                                                        {29, 20}),
+                2.08 + 1.4, 1e-9);
+}
+
+TEST(CVaerktoejLoen, AllowanceForJubileeAndSeverancePay)
+{
+    struct Case
+    {
+        double periode, foer, want;
+    };
+    const Case cases[] = {{10000, 0, 2000}, {500, 9000, 500}, {500, 7000, 0},
+                          {500, 7800, 300}, {0, 9000, 0}};
+    for (const auto& c : cases)
+    {
+        CMedarbejderData m;
+        m.jubigrat = c.periode;
+        m.jubigrat_til_dato_sidste_periode = c.foer;
+        m.jubigrat_til_dato = c.foer + c.periode;
+        EXPECT_DOUBLE_EQ(CVaerktoej::GetSkattepligtigGodtgoerelse(m), c.want);
+    }
+
+    CMedarbejderData m;
+    m.a_indkomst = 50000;
+    m.a_indkomst_til_dato = 150000;
+    m.a_indkomst_til_dato_sidste_periode = 100000;
+    m.jubigrat = 6000;
+    m.fratraed_godtg = 4000;
+    m.jubigrat_til_dato = 6000;
+    m.fratraed_godtg_til_dato = 4000;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m), 148000);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetAIndkomstExclGodtgoerelse(m), 48000);
+
+    CMedarbejderData foer;
+    foer.a_indkomst_til_dato_sidste_periode = 20000;
+    foer.jubigrat_til_dato_sidste_periode = 9000;
+    CMedarbejderData senere;
+    senere.a_indkomst_til_dato = 120000;
+    senere.jubigrat_til_dato = 12000;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetAIndkomstExclGodtgoerelseSiden(foer, senere),
+                     100000 - (4000 - 1000));
+}
+
+TEST(CVaerktoejLoen, DABarselByHourBands)
+{
+    CSettings s;
+    for (std::size_t i = 0; i < 13; ++i)
+    {
+        s.daBarsel_satser[i] = 100.0 * static_cast<double>(i + 1);
+        s.daBarsel_satser_gl[i] = static_cast<double>(i + 1);
+    }
+    s.daBarsel_satser[12] = 5;
+    s.daBarsel_fra = CDateTime(2023, 1, 1);
+    struct Case
+    {
+        int periode;
+        double timer, want;
+    };
+    const Case cases[] = {
+        {0, 160.33, 100}, {0, 117, 100}, {0, 116.99, 200}, {0, 39, 300}, {0, 38.9, 400},
+        {1, 54, 500},     {1, 20, 700},  {1, 0, 800},      {2, 27, 900}, {2, 9, 1100},
+        {2, 8, 1200},     {3, 0.5, 2.5}, {3, 10, 50},      {3, 30, 100}, {4, 160, 0},
+    };
+    CMedarbejderData m;
+    m.startdato = CDateTime(2023, 3, 1);
+    m.slutdato = CDateTime(2023, 3, 31);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.periode << " " << c.timer);
+        m.afloen_periode = c.periode;
+        m.atp_aud_timer = c.timer;
+        EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), c.want);
+    }
+
+    // Before the current rates apply the previous ones count, except for the pay runs of
+    // the first half of 2010 when the current rates date from 1 October 2010.
+    m.afloen_periode = 0;
+    m.atp_aud_timer = 160;
+    m.slutdato = CDateTime(2022, 12, 31);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 1);
+    s.daBarsel_fra = CDateTime(2010, 10, 1);
+    m.slutdato = CDateTime(2010, 7, 31);
+    m.brugdisp = true;
+    m.dispdato = CDateTime(2010, 6, 30);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 100);
+    m.dispdato = CDateTime(2010, 7, 31);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 1);
+    m.brugdisp = false;
+    m.slutdato = CDateTime(2010, 5, 31);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 100);
+}
+
+TEST(CVaerktoejLoen, HolidayPayOfTheTransitionYear)
+{
+    CMedarbejderData m;
+    const std::pair<int, double> factors[] = {{7, 4.333333333333333}, {9, 4.333333333333333},
+                                              {10, 2.1666666666666665},
+                                              {14, 2.1666666666666665},
+                                              {19, 2.1666666666666665}, {20, 1}, {31, 1}};
+    for (const auto& [days, factor] : factors)
+    {
+        m.startdato = CDateTime(2023, 3, 1);
+        m.slutdato = CDateTime(2023, 3, days);
+        EXPECT_EQ(CVaerktoej::GetPeriodeFaktor(m), factor) << days;
+    }
+
+    CSettings s;
+    s.feriepenge_pct = 12.5;
+    m.fast_lon = 30000;
+    m.startdato = CDateTime(2019, 9, 1);
+    m.slutdato = CDateTime(2019, 9, 30);
+    // E = 30800; less 1 × 30800 × 2 × 0.048 for the paid holiday days; 12.5 % of the rest.
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 3480.40);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 0, s), 3850.00);
+    m.egen_ferie_pct = 10;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 2784.32);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 0, 0, 30, s), 0);
+    m.slutdato = CDateTime(2019, 8, 31);
+    EXPECT_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 0);
+    m.slutdato = CDateTime(2020, 9, 30);
+    EXPECT_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 0);
+
+    m.startdato = CDateTime(2023, 3, 1);
+    m.slutdato = CDateTime(2023, 3, 31);
+    m.ferie_lon = 5;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetLoenUnderFerie(m, 30000), 7200);
+    m.slutdato = CDateTime(2023, 3, 7);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetLoenUnderFerie(m, 30000), 31200);
+    EXPECT_EQ(CVaerktoej::GetLoenUnderFerie(m, 0), 0);
+    EXPECT_EQ(CVaerktoej::GetLoenUnderFerie(m, -100), 0);
+}
+
+TEST(CVaerktoejLoen, PensionFromFreeChoiceAndSh)
+{
+    CMedarbejderData m;
+    m.fv_til_pens_ordning = 1;
+    m.fv_til_pens_periode = 100;
+    m.fv_saldo_til_pens_beloeb = 50;
+    m.sh_til_pens_ordning = 1;
+    m.sh_til_pens_periode = 10;
+    m.sh_saldo_til_pens_beloeb = 5;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetPensionBeloeb(m, 1), 165);
+    m.sh_til_pens_ordning = 2;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetPensionBeloeb(m, 1), 150);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetPensionBeloeb(m, 2), 15);
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetPensionBeloeb(m, 3), 0);
 }
