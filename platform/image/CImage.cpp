@@ -3,12 +3,9 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-
-#include <jpeglib.h>
 
 namespace platform::image
 {
@@ -39,21 +36,6 @@ Format Detect(const std::vector<std::uint8_t>& data)
     if (StartsWith(data, "GIF8"sv))
         return Format::Gif;
     return Format::Unknown;
-}
-
-struct JpegErrorManager
-{
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-};
-
-void JpegErrorExit(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
-}
-
-void JpegSilence(j_common_ptr /*info*/, int /*level*/)
-{
 }
 
 } // namespace
@@ -230,51 +212,6 @@ std::vector<std::uint8_t> CImage::EncodeRgba() const
         out.insert(out.end(), m_pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
                    m_pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row));
     return out;
-}
-
-std::optional<std::vector<std::uint8_t>> CImage::EncodeJpeg() const
-{
-    if (!IsValid())
-        return std::nullopt;
-    // Everything with a destructor lives outside the part a libjpeg error jumps over.
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(m_width) * m_height * 3);
-    for (std::size_t i = 0, n = static_cast<std::size_t>(m_width) * m_height; i < n; ++i)
-    {
-        const unsigned alpha = m_pixels[i * 4 + 3];
-        for (int c = 0; c < 3; ++c)
-            rgb[i * 3 + c] = static_cast<std::uint8_t>(
-                (m_pixels[i * 4 + c] * alpha + 255 * (255 - alpha) + 127) / 255);
-    }
-    std::optional<std::vector<std::uint8_t>> result;
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_compress_struct info{};
-    JpegErrorManager error{};
-    info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = JpegErrorExit;
-    error.base.emit_message = JpegSilence;
-    if (setjmp(error.jump) == 0)
-    {
-        jpeg_create_compress(&info);
-        jpeg_mem_dest(&info, &buffer, &size);
-        info.image_width = static_cast<JDIMENSION>(m_width);
-        info.image_height = static_cast<JDIMENSION>(m_height);
-        info.input_components = 3;
-        info.in_color_space = JCS_RGB;
-        jpeg_set_defaults(&info);
-        jpeg_set_quality(&info, std::clamp(m_jpegQuality, 1, 100), TRUE);
-        jpeg_start_compress(&info, TRUE);
-        while (info.next_scanline < info.image_height)
-        {
-            JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * m_width * 3];
-            jpeg_write_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_compress(&info);
-        result.emplace(buffer, buffer + size);
-    }
-    jpeg_destroy_compress(&info);
-    std::free(buffer);
-    return result;
 }
 
 } // namespace platform::image

@@ -1,8 +1,10 @@
-// PNG, JPEG and BMP decoders into RGBA pixels.
+// PNG, JPEG and BMP decoders into RGBA pixels, and the JPEG encoder.
 #include "platform/image/CImage.h"
 
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <jpeglib.h>
@@ -14,18 +16,18 @@ namespace platform::image
 namespace
 {
 
-struct JpegDecodeError
+struct JpegError
 {
     jpeg_error_mgr base;
     std::jmp_buf jump;
 };
 
-void DecodeErrorExit(j_common_ptr info)
+void JpegErrorExit(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<JpegDecodeError*>(info->err)->jump, 1);
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
 }
 
-void DecodeSilence(j_common_ptr /*info*/, int /*level*/)
+void JpegSilence(j_common_ptr /*info*/, int /*level*/)
 {
 }
 
@@ -66,10 +68,10 @@ bool DecodeJpeg(const std::vector<std::uint8_t>& data, int& width, int& height,
     std::vector<std::uint8_t> row;
     volatile bool ok = false;
     jpeg_decompress_struct info{};
-    JpegDecodeError error{};
+    JpegError error{};
     info.err = jpeg_std_error(&error.base);
-    error.base.error_exit = DecodeErrorExit;
-    error.base.emit_message = DecodeSilence;
+    error.base.error_exit = JpegErrorExit;
+    error.base.emit_message = JpegSilence;
     if (setjmp(error.jump) == 0)
     {
         jpeg_create_decompress(&info);
@@ -161,6 +163,51 @@ bool DecodeBmp(const std::vector<std::uint8_t>& data, int& width, int& height,
         }
     }
     return true;
+}
+
+std::optional<std::vector<std::uint8_t>> CImage::EncodeJpeg() const
+{
+    if (!IsValid())
+        return std::nullopt;
+    // Everything with a destructor lives outside the part a libjpeg error jumps over.
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(m_width) * m_height * 3);
+    for (std::size_t i = 0, n = static_cast<std::size_t>(m_width) * m_height; i < n; ++i)
+    {
+        const unsigned alpha = m_pixels[i * 4 + 3];
+        for (int c = 0; c < 3; ++c)
+            rgb[i * 3 + c] = static_cast<std::uint8_t>(
+                (m_pixels[i * 4 + c] * alpha + 255 * (255 - alpha) + 127) / 255);
+    }
+    std::optional<std::vector<std::uint8_t>> result;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_compress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = JpegErrorExit;
+    error.base.emit_message = JpegSilence;
+    if (setjmp(error.jump) == 0)
+    {
+        jpeg_create_compress(&info);
+        jpeg_mem_dest(&info, &buffer, &size);
+        info.image_width = static_cast<JDIMENSION>(m_width);
+        info.image_height = static_cast<JDIMENSION>(m_height);
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&info);
+        jpeg_set_quality(&info, std::clamp(m_jpegQuality, 1, 100), TRUE);
+        jpeg_start_compress(&info, TRUE);
+        while (info.next_scanline < info.image_height)
+        {
+            JSAMPROW row = &rgb[static_cast<std::size_t>(info.next_scanline) * m_width * 3];
+            jpeg_write_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_compress(&info);
+        result.emplace(buffer, buffer + size);
+    }
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return result;
 }
 
 } // namespace platform::image
