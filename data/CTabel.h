@@ -5,6 +5,7 @@
 
 #include "platform/db/CVariant.h"
 
+#include <functional>
 #include <string>
 
 /// Base class of every table class. A table class overrides GetTableName() and
@@ -62,11 +63,19 @@ public:
     CTabelDefinition* GetDefinition() { return m_definition; }
     /// The open recordset; the caller knows one is open.
     CTabelRecordset& Recordset() { return m_definition->Recordset(); }
-    /// The statement text with the table name put in for its one "%s".
-    std::string TableSql(const char* format) const;
+    /// The statement text with the table name put in for each "%s".
+    std::string TableSql(const std::string& format) const;
     CLoenDatabase* GetLoenDatabase() const { return m_database; }
 
 protected:
+    /// For CreateTable overrides: the base part, then addFieldsAndIndexes (AddField for
+    /// every column, ordinals from 0, then the indexes), then AppendTableDef. Shows
+    /// "Couldn't create fields in new table!" and gives -1 when the engine fails.
+    int CreateTableWith(const std::function<void(CTabelDefinition&)>& addFieldsAndIndexes);
+    /// For upgrades, after OpenTableDef: adds the field last when the table lacks it.
+    /// False when it was there or could not be added.
+    bool AddMissingField(const std::string& name, short type, long size, long attributes);
+
     bool m_handedOver = false;
     CTabelDefinition* m_definition;
     CLoenDatabase* m_database;

@@ -25,7 +25,7 @@ public:
     CDaoDatabase(const CDaoDatabase&) = delete;
     CDaoDatabase& operator=(const CDaoDatabase&) = delete;
 
-    /// Creates a new, empty database file and leaves it open (shared). 3010 when the
+    /// Creates a new, empty database file and leaves it open (shared). 3204 when the
     /// file exists already.
     void Create(const std::string& path);
     /// Opens an existing file, never read-only. 3024 when it does not exist, 3343 when
@@ -74,6 +74,10 @@ public:
     const std::string& Translate(const std::string& jetSql);
     /// Throws the CDaoException that belongs to the handle's last error.
     [[noreturn]] void Throw(int sqliteCode) const;
+    /// Binds values to a statement's "?" in order; 3061 when the counts differ.
+    void Bind(sqlite3_stmt* stmt, const Params& params) const;
+    /// Runs a statement of the layer's own (SQLite SQL) to its end.
+    void Run(const std::string& sqliteSql, const Params& params = {});
     /// Number of schema changes made through this object (caches compare it).
     unsigned SchemaGeneration() const { return m_schemaGeneration; }
     void SchemaChanged();

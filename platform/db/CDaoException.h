@@ -27,6 +27,8 @@ inline constexpr int kNotUpdatable = 3027;
 inline constexpr int kUpdateWithoutEdit = 3020;
 inline constexpr int kUnrecognisedFormat = 3343;
 inline constexpr int kOpenedExclusively = 3356;
+inline constexpr int kCorrupt = 3049;
+inline constexpr int kDatabaseExists = 3204;
 inline constexpr int kGeneral = 3000;
 } // namespace jet
 

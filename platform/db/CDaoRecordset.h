@@ -3,10 +3,13 @@
 #include "platform/db/CDaoTableDef.h"
 #include "platform/db/CVariant.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+struct sqlite3_stmt;
 
 namespace platform::db
 {
@@ -104,9 +107,12 @@ private:
     struct Column
     {
         std::string name;
-        std::string table;
+        /// The table column it shows; empty for an expression (not updatable).
+        std::string origin;
+        /// DAO type, 0 when unknown (the value's own kind is used).
         short type = 0;
         long size = 0;
+        bool autoNumber = false;
     };
     using Row = std::vector<CVariant>;
     enum class EditMode
@@ -117,14 +123,18 @@ private:
     };
 
     void Reset();
+    void IndexColumns();
     int ColumnIndex(const std::string& name) const;
-    void DescribeColumns(struct sqlite3_stmt* stmt, bool firstIsRowid);
-    CVariant ReadValue(struct sqlite3_stmt* stmt, int sqliteColumn, int column) const;
+    CVariant ReadValue(sqlite3_stmt* stmt, int sqliteColumn, const Column& column) const;
     const Row& CurrentRow() const;
-    bool FetchPage(bool fromStart);
-    bool FetchAfter(std::size_t rowsWanted);
-    void SetPosition(std::size_t pos);
-    std::string IndexOrderSql() const;
+    void CheckCurrent() const;
+    std::size_t ReadRows(sqlite3_stmt* stmt, const Params& params, std::size_t limit);
+    void FetchFirst();
+    bool FetchMore();
+    std::string SelectSql() const;
+    std::string OrderSql() const;
+    void SeekFirstLive(std::size_t from);
+    CVariant Convert(const CVariant& value, const Column& column) const;
 
     CDaoDatabase* m_db;
     bool m_open = false;
@@ -141,12 +151,16 @@ private:
     bool m_eof = true;
     bool m_noMatch = false;
 
-    // table-type paging
+    // table-type paging: the current index's fields as column numbers, the key and
+    // rowid of the last row read, and the size of the next page
     CDaoIndexInfo m_index;
+    std::vector<int> m_indexColumns;
     bool m_hasIndex = false;
     bool m_exhausted = true;
     Row m_lastKey;
     std::int64_t m_lastRowid = 0;
+    std::size_t m_pageSize = 0;
+    std::vector<CDaoIndexInfo> m_tableIndexes;
 
     EditMode m_editMode = EditMode::None;
     Row m_editRow;

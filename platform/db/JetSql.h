@@ -17,7 +17,7 @@ struct sqlite3;
 /// - SELECT [DISTINCT] TOP n ... becomes ... LIMIT n.
 /// Functions (case-insensitive): Year, Month, Day, Weekday, Hour, Minute, Second over day
 /// numbers, DateSerial, Nz, IIf (SQLite's own), Len, Left, Right, Mid, Trim, LTrim,
-/// RTrim, UCase, LCase, Val, Int, Fix, Sgn, and count, min, max, sum, avg.
+/// RTrim, UCase, LCase, Val, Int, Fix, and count, min, max, sum, avg.
 /// Text columns compare without regard to case and sort in Danish order (æ, ø, å after
 /// z), through the collation "DANISH".
 namespace platform::db
@@ -26,6 +26,12 @@ namespace platform::db
 /// Turns one Jet SQL statement into SQLite SQL. Throws CDaoException 3075 for an
 /// unterminated string, name or date constant or an invalid date.
 std::string TranslateJetSql(std::string_view jetSql);
+
+/// Where a translated SELECT reads from one table only (no join, DISTINCT, grouping,
+/// aggregate or compound), so that its rows can be changed: sets table to the table's
+/// name and insertAt to the position right after SELECT. False otherwise.
+bool FindSingleTableSelect(std::string_view sqliteSql, std::string& table,
+                           std::size_t& insertAt);
 
 /// Registers the collation "DANISH" and the Jet functions on a connection.
 void RegisterJetExtensions(sqlite3* db);
