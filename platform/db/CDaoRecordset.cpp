@@ -19,17 +19,6 @@ namespace
 constexpr std::size_t kFirstPage = 4;
 constexpr std::size_t kMaxPage = 1024;
 
-std::string QuoteName(const std::string& name)
-{
-    std::string out = "\"";
-    for (char c : name)
-    {
-        out += c;
-        if (c == '"')
-            out += c;
-    }
-    return out + "\"";
-}
 
 std::string LowerAscii(std::string s)
 {

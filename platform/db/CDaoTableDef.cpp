@@ -16,17 +16,6 @@ namespace
 
 constexpr const char* kPrimaryMark = "$P";
 
-std::string QuoteName(const std::string& name)
-{
-    std::string out = "\"";
-    for (char c : name)
-    {
-        out += c;
-        if (c == '"')
-            out += c;
-    }
-    return out + "\"";
-}
 
 std::string ColumnText(sqlite3_stmt* stmt, int column)
 {

@@ -65,6 +65,18 @@ CDaoException MakeException(sqlite3* db, int sqliteCode, const std::string& path
     return CDaoException(jetError, message);
 }
 
+std::string QuoteName(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name)
+    {
+        out += c;
+        if (c == '"')
+            out += c;
+    }
+    return out + "\"";
+}
+
 bool IsSchemaStatement(const std::string& sql)
 {
     std::size_t i = 0;

@@ -19,6 +19,9 @@ inline bool IsBusy(int sqliteCode)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+/// A name in double quotes, for SQLite SQL the layer writes itself.
+std::string QuoteName(const std::string& name);
+
 /// True for CREATE, ALTER and DROP statements.
 bool IsSchemaStatement(const std::string& sql);
 
