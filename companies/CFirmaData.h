@@ -48,10 +48,6 @@ public:
     std::string feriebetalingslinje;
     std::string mailadr;
     bool visaltidtimer = false;
-
-    /// The row this record was read from (0 when not read from the table). Several new
-    /// companies share the placeholder SE number, so the row itself is the safe key.
-    std::int64_t rowKey = 0;
 };
 
 /// The SE number of a new company that has not yet been given its real number.
