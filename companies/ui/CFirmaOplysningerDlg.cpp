@@ -38,10 +38,11 @@ void DigitsOnly(wxKeyEvent& event)
 } // namespace
 
 CFirmaOplysningerDlg::CFirmaOplysningerDlg(CLoenDatabase* db, CSettings* settings,
-                                           const std::string& seNr, wxWindow* parent)
+                                           const std::string& seNr, IFirmaNotifikation* app,
+                                           wxWindow* parent)
     : wxDialog(parent, wxID_ANY, W("Firma oplysninger"), wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE),
-      m_core(db, settings, this, seNr)
+      m_core(db, settings, app, seNr)
 {
     CreateControls();
 }

@@ -10,7 +10,7 @@ class wxComboBox;
 class wxTextCtrl;
 
 /// Dialog 121 "Firma oplysninger": the master data of one company.
-class CFirmaOplysningerDlg : public wxDialog, private IFirmaNotifikation
+class CFirmaOplysningerDlg : public wxDialog
 {
 public:
     enum
@@ -40,10 +40,9 @@ public:
         ID_VIS_ALTID_TIMER = 1927
     };
 
-    /// With the program's database and settings.
-    CFirmaOplysningerDlg(const std::string& seNr, wxWindow* parent = nullptr);
+    /// The company of seNr on the database; app hears of changed numbers and names.
     CFirmaOplysningerDlg(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
-                         wxWindow* parent = nullptr);
+                         IFirmaNotifikation* app = nullptr, wxWindow* parent = nullptr);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
@@ -60,10 +59,6 @@ private:
     void OnCvrSomSe(wxCommandEvent& event);
     void OnSeNrKillFocus(wxFocusEvent& event);
     void CopySeToCvr();
-
-    void SaveSettings() override;
-    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
-    void OnCompanyChanged(const std::string& seNr) override;
 
     CFirmaOplysninger m_core;
     wxTextCtrl* m_seNr = nullptr;

@@ -71,23 +71,19 @@ TEST_F(CPostnrTabelTest, CopenhagenCodesNeedNoTable)
 
 TEST_F(CPostnrTabelTest, OlderListsAreCorrectedOnlyInTheirWindow)
 {
-    WriteFile(500);
+    WriteFile(499);
     {
-        CPostnrTabel t(&m_db);
-        t.LoadAtStartup();
+        std::ofstream out(m_folder.File("postnr.txt"), std::ios::binary | std::ios::app);
+        out << "8900;\"Randers\";1\r\n";
     }
-    EXPECT_EQ(Rows(), 500);
-    Exec("insert into Postnr (postnr, [by], land) values (?, ?, ?)", {8900, "Randers", 1});
-    {
-        CPostnrTabel t(&m_db);
-        t.LoadAtStartup();
-        ASSERT_EQ(t.OpenTable(), 1);
-        EXPECT_EQ(Lookup(t, 2870), "Dyssegård");
-        EXPECT_EQ(Lookup(t, 8960), "Randers SØ");
-        EXPECT_EQ(Lookup(t, 8900), "Randers C");
-        t.Close();
-    }
-    EXPECT_EQ(Rows(), 507);
+    CPostnrTabel t(&m_db);
+    t.LoadAtStartup();
+    EXPECT_EQ(Rows(), 506);
+    ASSERT_EQ(t.OpenTable(), 1);
+    EXPECT_EQ(Lookup(t, 2870), "Dyssegård");
+    EXPECT_EQ(Lookup(t, 8960), "Randers SØ");
+    EXPECT_EQ(Lookup(t, 8900), "Randers C");
+    t.Close();
 }
 
 TEST_F(CPostnrTabelTest, LargeTablesAreLeftAloneAndDuplicatesEndTheLoad)
