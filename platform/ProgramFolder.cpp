@@ -1,6 +1,7 @@
 #include "platform/ProgramFolder.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 #include <unistd.h>
 
@@ -69,6 +70,50 @@ bool EnsureReferenceFiles()
         }
     }
     return ok;
+}
+
+namespace
+{
+
+// The documents entry of the XDG user-dirs file: XDG_DOCUMENTS_DIR="$HOME/Documents".
+fs::path DocumentsFromUserDirs(const fs::path& home)
+{
+    fs::path config;
+    if (const char* env = std::getenv("XDG_CONFIG_HOME"); env && *env)
+        config = env;
+    else
+        config = home / ".config";
+    std::ifstream in(config / "user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (line.compare(0, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0)
+            return fs::path(home.string() + value.substr(5));
+        if (!value.empty() && value.front() == '/')
+            return value;
+    }
+    return {};
+}
+
+} // namespace
+
+fs::path DocumentsFolder()
+{
+    if (const char* env = std::getenv("XDG_DOCUMENTS_DIR"); env && *env)
+        return env;
+    const char* home = std::getenv("HOME");
+    if (!home || !*home)
+        return {};
+    fs::path fromFile = DocumentsFromUserDirs(home);
+    if (!fromFile.empty())
+        return fromFile;
+    return fs::path(home) / "Documents";
 }
 
 } // namespace platform

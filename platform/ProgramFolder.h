@@ -20,4 +20,8 @@ std::filesystem::path ResourceFolder();
 /// when a copy failed; existing files are never overwritten.
 bool EnsureReferenceFiles();
 
+/// The user's documents folder: XDG_DOCUMENTS_DIR, else the entry of user-dirs.dirs,
+/// else ~/Documents. Empty when no home folder is known.
+std::filesystem::path DocumentsFolder();
+
 } // namespace platform

@@ -1,0 +1,9 @@
+#pragma once
+
+class CMedarbejderData;
+
+/// Turns the record of an ending pay period into the starting point of the next: the
+/// year-to-date sums move into their partner columns, the remainders carry over and the
+/// one-period values and the extra-holiday movements are cleared. The caller clears the
+/// other period amounts and recalculates.
+void RollTilDato(CMedarbejderData& data);

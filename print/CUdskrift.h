@@ -1,0 +1,136 @@
+#pragma once
+
+#include "print/IUdskriftDevice.h"
+#include "print/UdskriftSettings.h"
+
+#include <array>
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <vector>
+
+/// The report writer: lays out lines of tab-separated fields, rules and titles on a device
+/// page by page, drawing only the page asked for, or writes them as plain text lines into a
+/// text stream when it has no device (widths then count characters).
+///
+/// A printing routine keeps a page counter starting at 1 and passes it with the page to
+/// draw (-1: draw nothing, only count) to every printing call; after the pass the counter
+/// holds the number of pages.
+class CUdskrift
+{
+public:
+    static constexpr int kMaxTabStops = 50;
+
+    /// With a device: fonts and margins from the settings. Without one: text mode with a
+    /// line width of widthInCharacters; call SetTextFile before the first line.
+    CUdskrift(IUdskriftDevice* dc, bool pageNumbers, int widthInCharacters,
+              const UdskriftSettings& settings = {});
+    virtual ~CUdskrift();
+
+    CUdskrift(const CUdskrift&) = delete;
+    CUdskrift& operator=(const CUdskrift&) = delete;
+
+    /// Tab stops in ascending order (device units, or columns in text mode); at most 50.
+    virtual void SetTabStops(int count, const int* stops);
+    void SetTabStops(std::initializer_list<int> stops);
+    virtual void SetDC(IUdskriftDevice* dc);
+    virtual void SetPageNumbering(bool on);
+
+    /// One line: field 0 at x, field i at tab stop i-1, the field after the tab stops
+    /// right-aligned at rightEdge (-1: the printable width, and y advances one line).
+    virtual void PrintLine(const std::string& text, int& page, int toOutput, int x = 0,
+                           int rightEdge = -1, bool wrap = false);
+    virtual void SetY(int y);
+    virtual int GetY() const;
+    virtual void LineFeed(double lines, int& page);
+    virtual void EndColumnPair(int& page);
+    virtual void PrintRule(int& page, int toOutput);
+    virtual void PrintHalfRule(int& page, int toOutput);
+    virtual void PrintSumRule(int& page, int toOutput);
+    virtual void PrintRuleBetween(int& page, int toOutput, int x1, int x2, bool atLineTop);
+    /// A 5 mm fold mark at the left paper edge, mm from the paper's top; none for 0.
+    virtual void PrintFoldMark(int mm);
+    /// "LØNAFREGNING" in the large font, right-aligned at the top of the printable area.
+    virtual void PrintPayslipTitle();
+    /// Where an amount column starts: room for "+ -123.456.789,00" before the right edge.
+    virtual int GetAmountColumnX();
+    virtual void SelectNormalFont();
+    virtual void SelectBoldFont();
+    virtual void SelectLargeFont();
+    virtual void SetSingleLineSpacing();
+    virtual void SetNormalLineSpacing();
+    virtual void BeginColumnPairs();
+    /// One "label\tvalue" item; items go two to a line, left column first.
+    virtual void PrintColumnPair(const std::string& text, int& page, int toOutput);
+    virtual int GetColumnPairTab();
+    /// Starts a new page when the given number of lines no longer fits; true when it did.
+    virtual bool CheckPageBreak(int& page, double lines);
+    virtual int MmToDeviceX(int mm);
+    virtual int MmToDeviceY(int mm);
+    virtual void SetTopMargin(int mm);
+    virtual void SetBottomMargin(int mm);
+    virtual void SetRightMargin(int mm);
+    virtual void SetLeftMargin(int mm);
+    virtual int GetTopMargin() const;
+    virtual int GetBottomMargin() const;
+    virtual int GetRightMargin() const;
+    virtual int GetLeftMargin() const;
+    virtual int GetTextWidth(const std::string& text);
+    virtual int GetPrintableWidth();
+    virtual int GetPrintableHeight();
+    virtual int ToPageX(int x);
+    virtual int ToPageY(int y);
+    virtual void ReleaseFonts();
+    /// The stream that receives the lines in text mode (UTF-8); not owned.
+    virtual void SetTextFile(std::ostream* file);
+    /// Draws the page number when due, works out the line's height and breaks the page
+    /// when the line no longer fits; returns the height.
+    virtual int PrepareLine(const std::string& text, int& page, int toOutput, int x, bool wrap);
+    virtual void StartPrinting(IUdskriftDevice* dc);
+
+    /// The text cut to a width.
+    std::string FitText(const std::string& text, int width);
+    /// Word-wraps field 0 of the text to a width; returns the number of lines and gives
+    /// line number wanted (from 1) in out.
+    int WrapText(const std::string& text, int width, int wanted, std::string& out);
+    int CountWrappedLines(const std::string& text, int width);
+    std::string GetWrappedLine(const std::string& text, int width, int n);
+    void WriteText(const std::string& text);
+    void WritePadded(const std::string& text, int width);
+
+protected:
+    /// True when the writer writes plain text lines.
+    virtual bool IsTextMode() const { return m_dc == nullptr; }
+
+    /// Field n (from 0) of a tab-separated line, and the number of fields.
+    static std::string Field(const std::string& text, int n);
+    static int FieldCount(const std::string& text);
+
+    /// Draws a rule from x1 to x2 at height ry and moves y down by advance, unless the
+    /// rule falls at the top of a page.
+    void DeviceRule(int& page, int toOutput, int x1, int x2, int ry, int advance);
+    void DrawPageNumber(int page, int toOutput);
+    /// Draws a text unless it is empty.
+    void DrawField(int x, int y, const std::string& field);
+    void PrintLineText(const std::string& text, int rightEdge, bool wrap);
+
+    std::ostream* m_textFile = nullptr;
+    int m_column = 0;
+    bool m_pageNumbering = false;
+    int m_topMargin = 0;
+    int m_bottomMargin = 0;
+    int m_leftMargin = 0;
+    int m_rightMargin = 0;
+    int m_pureBottomMargin = 0;
+    int m_lastNumberedPage = -1;
+    int m_columnPairSide = 0;
+    int m_rightColumnStart = 0;
+    int m_widthInCharacters = 0;
+    int m_tabStopCount = 0;
+    std::array<int, kMaxTabStops> m_tabStops{};
+    int m_lineHeight = 0;
+    IUdskriftDevice* m_dc = nullptr;
+    bool m_fontsCreated = false;
+    UdskriftSettings m_settings;
+    int m_y = 0;
+};

@@ -1,0 +1,295 @@
+#include "print/CRecordingDevice.h"
+#include "print/CUdskrift.h"
+
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <ostream>
+
+void PrintTo(const RecordedItem& item, std::ostream* os)
+{
+    *os << (item.kind == RecordedItem::Kind::Text ? "text(" : "line(") << item.x << ", "
+        << item.y;
+    if (item.kind == RecordedItem::Kind::Line)
+        *os << ", " << item.x2 << ", " << item.y2;
+    *os << ", \"" << item.text << "\", font " << static_cast<int>(item.font) << ")";
+}
+
+namespace
+{
+
+// The recording device is A4 at 10 dots per mm; with 10 mm margins and 12 points the
+// printable area is 1900 x 2770 dots (2698 with the page-number band), a character 24 dots
+// wide and a line 52 dots high.
+constexpr int kMargin = 100;
+constexpr int kWidth = 1900;
+constexpr int kHeight = 2770;
+constexpr int kLine = 52;
+
+UdskriftSettings TestSettings()
+{
+    UdskriftSettings s;
+    s.topmargin = s.bundmargin = s.venstremargin = s.hoejremargin = 10;
+    return s;
+}
+
+RecordedItem Text(int x, int y, const std::string& text,
+                  UdskriftFont font = UdskriftFont::Normal)
+{
+    return {RecordedItem::Kind::Text, x, y, 0, 0, text, font};
+}
+
+RecordedItem Line(int x1, int y1, int x2, int y2)
+{
+    return {RecordedItem::Kind::Line, x1, y1, x2, y2, {}, UdskriftFont::Normal};
+}
+
+struct Placement
+{
+    int page;
+    int y;
+};
+
+/// Prints a document of numbered lines with a rule after every tenth; returns where the
+/// layout put each line (page and y after it).
+std::map<std::string, Placement> PrintDocument(CUdskrift& writer, int& page, int toOutput)
+{
+    std::map<std::string, Placement> placed;
+    for (int i = 1; i <= 130; ++i)
+    {
+        const std::string line = platform::text::Format("Linje %d\tx\t%d,00", i, i);
+        writer.PrintLine(line, page, toOutput);
+        placed[platform::text::Format("Linje %d", i)] = {page, writer.GetY()};
+        if (i % 10 == 0)
+            writer.PrintRule(page, toOutput);
+    }
+    writer.ReleaseFonts();
+    return placed;
+}
+
+TEST(CUdskriftLayout, CountPassAndPagePassesAgree)
+{
+    CRecordingDevice countDevice;
+    int pages = 1;
+    std::map<std::string, Placement> placed;
+    {
+        CUdskrift writer(&countDevice, true, 80, TestSettings());
+        EXPECT_EQ(writer.GetBottomMargin(), kMargin + 72);
+        placed = PrintDocument(writer, pages, -1);
+    }
+    EXPECT_TRUE(countDevice.Items().empty());
+    ASSERT_EQ(pages, 3);
+
+    for (int output = 1; output <= pages; ++output)
+    {
+        SCOPED_TRACE(output);
+        CRecordingDevice device;
+        int page = 1;
+        CUdskrift writer(&device, true, 80, TestSettings());
+        PrintDocument(writer, page, output);
+        EXPECT_EQ(page, pages);
+        EXPECT_FALSE(device.FontsCreated());
+
+        int numbers = 0;
+        int lines = 0;
+        for (const auto& item : device.Items())
+        {
+            if (item.kind == RecordedItem::Kind::Line)
+                continue;
+            if (item.text == std::to_string(output))
+            {
+                // Centred on the printable width, standing on the pure bottom margin.
+                EXPECT_EQ(item, Text(kMargin + (kWidth - 24) / 2, 2970 - kMargin - 48,
+                                     std::to_string(output)));
+                ++numbers;
+                continue;
+            }
+            if (item.text.rfind("Linje", 0) != 0)
+                continue;
+            const auto it = placed.find(item.text);
+            ASSERT_NE(it, placed.end()) << item.text;
+            EXPECT_EQ(it->second.page, output) << item.text;
+            EXPECT_EQ(item.y, kMargin + it->second.y - kLine) << item.text;
+            ++lines;
+        }
+        int expected = 0;
+        for (const auto& [text, where] : placed)
+            expected += where.page == output ? 1 : 0;
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(numbers, 1);
+    }
+}
+
+TEST(CUdskriftLayout, ALineThatReachesTheBottomBreaksThePage)
+{
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    ASSERT_EQ(writer.GetPrintableHeight(), kHeight);
+
+    int page = 1;
+    writer.SetY(kHeight - kLine - 1);
+    writer.PrintLine("Passer", page, 1);
+    EXPECT_EQ(page, 1);
+    device.Clear();
+    writer.SetY(kHeight - kLine);
+    writer.PrintLine("Ny side", page, 2);
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(writer.GetY(), kLine);
+    EXPECT_EQ(device.Items(), (std::vector<RecordedItem>{Text(kMargin, kMargin, "Ny side")}));
+
+    // The same test for an explicit check of two lines.
+    writer.SetY(kHeight - 2 * kLine - 1);
+    EXPECT_FALSE(writer.CheckPageBreak(page, 2.0));
+    writer.SetY(kHeight - 2 * kLine);
+    EXPECT_TRUE(writer.CheckPageBreak(page, 2.0));
+    EXPECT_EQ(page, 3);
+    EXPECT_EQ(writer.GetY(), 0);
+}
+
+TEST(CUdskriftLayout, FieldsTabStopsAndAmounts)
+{
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    writer.SetY(100);
+    writer.PrintLine("Navn\t1.234,50", page, 1);
+    writer.PrintLine("A\tB\tC", page, 1);
+    writer.SetTabStops({300, 600});
+    // Field 1 is cut five dots before the next stop; field 2 runs to the printable width.
+    writer.PrintLine("Timer\tAbcdefghijklmn\tC\t9,00", page, 1, 0, 1000);
+    const int y = kMargin + 100;
+    EXPECT_EQ(device.Items(), (std::vector<RecordedItem>{
+                                  Text(kMargin, y, "Navn"),
+                                  Text(kMargin + kWidth - 8 * 24, y, "1.234,50"),
+                                  Text(kMargin, y + kLine, "A"),
+                                  Text(kMargin + kWidth - 24, y + kLine, "B"),
+                                  Text(kMargin, y + 2 * kLine, "Timer"),
+                                  Text(kMargin + 300, y + 2 * kLine, "Abcdefghijkl"),
+                                  Text(kMargin + 600, y + 2 * kLine, "C"),
+                                  Text(kMargin + 1000 - 4 * 24, y + 2 * kLine, "9,00"),
+                              }));
+    // An explicit right edge does not advance.
+    EXPECT_EQ(writer.GetY(), 100 + 2 * kLine);
+}
+
+TEST(CUdskriftLayout, WrappedFirstFieldAdvancesByItsLines)
+{
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    writer.SetY(100);
+    writer.PrintLine("En\nTo\nTre\t100,00", page, 1, 0, -1, true);
+    const int y = kMargin + 100;
+    EXPECT_EQ(device.Items(), (std::vector<RecordedItem>{
+                                  Text(kMargin, y, "En"),
+                                  Text(kMargin, y + kLine, "To"),
+                                  Text(kMargin, y + 2 * kLine, "Tre"),
+                                  Text(kMargin + kWidth - 6 * 24, y + 2 * kLine, "100,00"),
+                              }));
+    EXPECT_EQ(writer.GetY(), 100 + 3 * kLine);
+
+    struct Case
+    {
+        std::string text;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Løn for januar måned", 250, {"Løn for", "januar", "måned"}},
+        {"Lønsedlen", 130, {"Løns-", "edlen"}},
+        // The last blank lies 15 or more characters before the overflow: the word is cut.
+        {"a bbbbbbbbbbbbbbbbbbbb", 442, {"a bbbbbbbbbbbbbbb-", "bbbbb"}},
+        {"xyz", 10, {"x-", "y-", "z-"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const int n = writer.CountWrappedLines(c.text, c.width);
+        ASSERT_EQ(n, static_cast<int>(c.lines.size()));
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(writer.GetWrappedLine(c.text, c.width, i + 1), c.lines[i]);
+    }
+}
+
+TEST(CUdskriftLayout, RulesTitleAndFoldMark)
+{
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    writer.PrintRule(page, 1); // first thing of the document: dropped
+    EXPECT_EQ(writer.GetY(), 0);
+    writer.PrintLine("Linje", page, 1);
+    writer.PrintRule(page, 1);
+    writer.PrintSumRule(page, 1);
+    writer.PrintRuleBetween(page, 1, 200, 400, true);
+    writer.PrintHalfRule(page, 1);
+    EXPECT_EQ(writer.GetY(), kLine + kLine + 3 * (kLine / 2));
+    writer.SetY(kHeight - kLine);
+    writer.PrintRule(page, 1); // falls on the page break: dropped
+    EXPECT_EQ(page, 2);
+    EXPECT_EQ(writer.GetY(), 0);
+    device.Clear();
+
+    writer.SelectBoldFont();
+    writer.PrintPayslipTitle();
+    writer.PrintFoldMark(100);
+    writer.PrintFoldMark(0);
+    EXPECT_EQ(device.SelectedFont(), UdskriftFont::Normal);
+    EXPECT_EQ(device.Items(), (std::vector<RecordedItem>{
+                                  Text(kMargin + kWidth - 12 * 28, kMargin, "LØNAFREGNING",
+                                       UdskriftFont::Large),
+                                  Line(0, 1000, 50, 1000),
+                              }));
+}
+
+TEST(CUdskriftLayout, RulePositions)
+{
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    writer.PrintLine("Linje", page, 1);
+    device.Clear();
+    writer.PrintRule(page, 1);
+    writer.PrintSumRule(page, 1);
+    writer.PrintRuleBetween(page, 1, 200, 400, true);
+    writer.PrintRuleBetween(page, 1, 200, 400, false);
+    const int y = kMargin + kLine;
+    const int right = kMargin + kWidth;
+    EXPECT_EQ(device.Items(),
+              (std::vector<RecordedItem>{
+                  Line(kMargin, y + kLine / 2, right, y + kLine / 2),
+                  Line(right - 15 * 24, y + kLine + kLine / 4, right, y + kLine + kLine / 4),
+                  Line(kMargin + 200, y + kLine + kLine / 2, kMargin + 400, y + kLine + kLine / 2),
+                  Line(kMargin + 200, y + kLine + kLine + kLine / 4, kMargin + 400,
+                       y + kLine + kLine + kLine / 4),
+              }));
+}
+
+TEST(CUdskriftLayout, ColumnPairs)
+{
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    writer.SetY(100);
+    writer.BeginColumnPairs();
+    EXPECT_EQ(writer.GetColumnPairTab(), 20); // 2 mm
+    writer.PrintColumnPair("Timer\t160,33", page, 1);
+    writer.PrintColumnPair("Sats\t200,00", page, 1);
+    writer.PrintColumnPair("Alene\t1,00", page, 1);
+    writer.EndColumnPair(page);
+    const int y = kMargin + 100;
+    const int rightStart = kWidth / 2 + 40;
+    EXPECT_EQ(device.Items(),
+              (std::vector<RecordedItem>{
+                  Text(kMargin + 20, y, "Timer"),
+                  Text(kMargin + kWidth / 2 - 6 * 24, y, "160,33"),
+                  Text(kMargin + rightStart, y, "Sats"),
+                  Text(kMargin + kWidth - 6 * 24, y, "200,00"),
+                  Text(kMargin + 20, y + kLine, "Alene"),
+                  Text(kMargin + kWidth / 2 - 4 * 24, y + kLine, "1,00"),
+              }));
+    EXPECT_EQ(writer.GetY(), 100 + 2 * kLine);
+}
+
+} // namespace
