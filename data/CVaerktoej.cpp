@@ -1,6 +1,7 @@
 #include "data/CVaerktoej.h"
 
 #include "data/CBase64.h"
+#include "data/CMedarbejderData.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 
@@ -384,6 +385,16 @@ std::string CVaerktoej::GetPensionstypeNavn(int type)
 {
     static const char* const names[] = {"Pensionsordning", "AM-pension", "Anden pension"};
     return type >= 1 && type <= 3 ? names[type - 1] : "";
+}
+
+double CVaerktoej::GetPensionBeloeb(const CMedarbejderData& m, int pensionstype)
+{
+    double beloeb = 0.0;
+    if (m.fv_til_pens_ordning == pensionstype)
+        beloeb += m.fv_til_pens_periode + m.fv_saldo_til_pens_beloeb;
+    if (m.sh_til_pens_ordning == pensionstype)
+        beloeb += m.sh_til_pens_periode + m.sh_saldo_til_pens_beloeb;
+    return beloeb;
 }
 
 void CVaerktoej::CreateBase64()

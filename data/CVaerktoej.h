@@ -3,9 +3,13 @@
 #include "platform/DateTime.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 class CBase64;
+class CMedarbejderData;
+class CSettings;
 
 /// The program's toolbox of Danish payroll conversions: CPR and SE numbers, dates, fields,
 /// bank numbers, pension companies, the stored Base64 form and folders.
@@ -91,6 +95,8 @@ public:
                                       int kode);
     static std::string GetPensionsselskabNavn(int kode);
     static std::string GetPensionstypeNavn(int type);
+    /// What the free-choice and SH accounts send to a pension of that type.
+    static double GetPensionBeloeb(const CMedarbejderData& m, int pensionstype);
 
     // The stored Base64 form of values (texts go over the wire in Windows-1252).
 
@@ -104,6 +110,104 @@ public:
     static std::string GetDokumenterParent();
     /// True when the path exists already or the folder was created.
     static bool CreateFolder(const std::string& path);
+
+    // Pay sums and pay rules.
+
+    /// Days of a month from the payslips: the sum of the stated day counts (-1: none) of
+    /// the payslips ending in that month; the fallback when none states its days or the
+    /// lists differ in length; 0 when no payslip ends in the month.
+    static int SumDageIMaaned(int fallback, int year, int month,
+                              const std::vector<platform::CDateTime>& startDatoer,
+                              const std::vector<platform::CDateTime>& slutDatoer,
+                              const std::vector<int>& dage);
+
+    /// Holiday days earned in quarter 1 to 4 of a year, or with ferieaar set over the
+    /// accrual year, from the payslips' stated days (already read) where the payslips
+    /// state them.
+    static double GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool ferieaar,
+                                              int year, int kvartal,
+                                              const std::vector<platform::CDateTime>& start,
+                                              const std::vector<platform::CDateTime>& slut,
+                                              const std::vector<int>& dage);
+    /// Holiday days earned over an accrual year within the range first to last, from the
+    /// accrual year's payslips (already read) where the payslips state their days.
+    static double GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
+                                       const platform::CDateTime& first,
+                                       const platform::CDateTime& last,
+                                       const std::vector<platform::CDateTime>& start,
+                                       const std::vector<platform::CDateTime>& slut,
+                                       const std::vector<int>& dage);
+
+    /// A-income less the part of jubilee gratuity and severance pay above the 8000 kr
+    /// allowance: to date, in the period, and from the earlier payslip to the later one.
+    static double GetAIndkomstTilDatoExclGodtgoerelse(const CMedarbejderData& m);
+    static double GetAIndkomstExclGodtgoerelse(const CMedarbejderData& m);
+    static double GetAIndkomstExclGodtgoerelseSiden(const CMedarbejderData& foer,
+                                                    const CMedarbejderData& senere);
+    /// The period's taxable part of jubilee gratuity and severance pay.
+    static double GetSkattepligtigGodtgoerelse(const CMedarbejderData& m);
+
+    /// The DA-Barsel contribution of the period by its pay frequency and ATP hours.
+    static double GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings);
+
+    /// The pay period brought to a month: 4.33 for weekly, 2.17 for 14-day, else 1.
+    static double GetPeriodeFaktor(const CMedarbejderData& m);
+    /// Holiday pay of the transition year (September 2019 to August 2020) from the sums of
+    /// the period's holiday-earning additions and deductions and the paid holiday days.
+    static double GetFeriepenge2019_20(const CMedarbejderData& m, double plus, double minus,
+                                       double betalteFerieDage, const CSettings& settings);
+    /// Pay during the period's holiday days for a monthly amount.
+    static double GetLoenUnderFerie(const CMedarbejderData& m, double beloeb);
+
+    /// A counter's value from one addition/deduction line (counter type 1).
+    template <class TLinje, class TTaeller>
+    static double GetTaellerTfVaerdi(const TLinje& linje, const TTaeller& taeller)
+    {
+        if (taeller.type != 1 || taeller.tfkode != linje.kode || taeller.txt.empty() ||
+            !TaellerTekstMatcher(linje.text, taeller.beting, taeller.txt))
+            return 0.0;
+        return taeller.felt == 0 ? linje.antal : taeller.felt == 1 ? linje.total : 0.0;
+    }
+    /// True when the line text begins with (beting 0) or contains (beting 1) txt,
+    /// ignoring case.
+    static bool TaellerTekstMatcher(const std::string& linjeTekst, int beting,
+                                    const std::string& txt);
+
+    /// A formula counter's value (counter type 2), with [name] replaced by the named
+    /// values; gyldig is set false when the formula divides by zero.
+    template <class TTaeller>
+    static double EvaluateTaellerFormel(const TTaeller& taeller,
+                                        const std::vector<std::string>& navne,
+                                        const std::vector<double>& vaerdier,
+                                        bool* gyldig = nullptr)
+    {
+        if (gyldig)
+            *gyldig = true;
+        if (taeller.type != 2)
+            return 0.0;
+        return EvaluateFormel(taeller.txt, taeller.navn, navne, vaerdier, gyldig);
+    }
+    /// The formula of a counter named egetNavn, evaluated; 0 when a bracketed name is
+    /// left (unknown, or the counter itself) or the formula divides by zero.
+    static double EvaluateFormel(const std::string& formel, const std::string& egetNavn,
+                                 const std::vector<std::string>& navne,
+                                 const std::vector<double>& vaerdier, bool* gyldig = nullptr);
+
+    /// Monday and Sunday of week n of a year, counted as the statistics runs count them.
+    static bool GetUgeDatoer(int year, int n, platform::CDateTime& mandag,
+                             platform::CDateTime& soendag);
+
+    /// Øre digits zero-padded to width and "+"; none when the amount is negative or needs
+    /// more digits than the field holds.
+    static std::optional<std::string> FormatOereFelt(double beloeb, int width);
+    /// Øre digits zero-padded to width; none when negative or too long.
+    static std::optional<std::string> FormatOereDigits(double beloeb, int width);
+
+    /// True when the two files' bytes differ; a file that cannot be read counts as empty.
+    static bool FilesDiffer(const std::string& path1, const std::string& path2);
+    /// The path as shown to the user, followed by the tail: the path of an existing
+    /// folder without a trailing '/', any other path as written.
+    static std::string GetVisningsSti(const std::string& path, const std::string& tail);
 
 private:
     std::unique_ptr<CBase64> m_base64;

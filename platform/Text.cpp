@@ -205,6 +205,11 @@ std::string ToUtf8From(const char* codePage, std::string_view bytes)
 
 } // namespace
 
+void AppendUtf8(std::string& out, char32_t cp)
+{
+    Encode(cp, out);
+}
+
 std::size_t Length(std::string_view s)
 {
     std::size_t n = 0;

@@ -39,6 +39,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatV(const char* format, va_list args);
 
+/// Appends one code point to a UTF-8 text.
+void AppendUtf8(std::string& out, char32_t cp);
+
 /// True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/CSettings.h"
+
+#include <filesystem>
+#include <string>
+
+/// Reads and writes "settings.dat" of one folder (the program folder unless told).
+/// A file that exists but could not be read whole is not replaced without the user's
+/// consent, so that a damaged file is never silently overwritten with defaults.
+class CSettingsStore
+{
+public:
+    enum class ReadResult
+    {
+        /// The file was read whole.
+        Read,
+        /// There is no file; the settings got their defaults.
+        Missing,
+        /// The file exists but could not be opened or read whole: the settings keep what
+        /// was read (or their defaults), and the store is now damaged.
+        Failed
+    };
+
+    static constexpr const char* kFileName = "settings.dat";
+
+    /// The store of the program folder's file.
+    CSettingsStore();
+    /// The store of another folder's file (e.g. another installation's).
+    explicit CSettingsStore(std::filesystem::path folder);
+
+    std::filesystem::path FilePath() const { return m_folder / kFileName; }
+
+    /// Reads the file into settings.
+    ReadResult Load(CSettings& settings);
+
+    /// Writes settings whole under a temporary name and renames it into place. When the
+    /// last read failed, first asks the user whether the damaged file may be replaced;
+    /// after No nothing is written. A failed write is reported to the user and leaves the
+    /// old file. True when the file was written.
+    bool Save(const CSettings& settings);
+
+    /// True after a failed read until a save has replaced the file.
+    bool IsDamaged() const { return m_damaged; }
+
+private:
+    std::filesystem::path m_folder;
+    bool m_damaged = false;
+};
