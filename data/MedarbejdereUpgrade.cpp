@@ -1,5 +1,7 @@
 #include "data/MedarbejdereUpgrade.h"
 
+#include "data/MedarbejdereColumns.h"
+
 namespace medarbejdere
 {
 
@@ -47,6 +49,27 @@ const std::vector<ColumnGroup>& UpgradeGroups()
         {{"sammensat_felt1"}, FixUp::None, true},
         {{"stBedBeloeb"}, FixUp::None, true},
     };
+    return groups;
+}
+
+const std::vector<CTabelUpgrade::Group>& UpgradeFieldGroups()
+{
+    static const std::vector<CTabelUpgrade::Group> groups = [] {
+        std::vector<CTabelUpgrade::Group> result;
+        for (const ColumnGroup& group : UpgradeGroups())
+        {
+            CTabelUpgrade::Group fields;
+            fields.late = group.late;
+            for (const char* name : group.columns)
+            {
+                const Column* column = FindColumn(name);
+                fields.fields.push_back({column->name, static_cast<short>(column->type),
+                                         column->size, static_cast<long>(column->attribute)});
+            }
+            result.push_back(std::move(fields));
+        }
+        return result;
+    }();
     return groups;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CTabelUpgrade.h"
+
 #include <cstddef>
 #include <vector>
 
@@ -28,5 +30,7 @@ struct ColumnGroup
 
 /// The 32 groups: together the columns from position 166 on.
 const std::vector<ColumnGroup>& UpgradeGroups();
+/// The same groups with the columns' types and sizes.
+const std::vector<CTabelUpgrade::Group>& UpgradeFieldGroups();
 
 } // namespace medarbejdere

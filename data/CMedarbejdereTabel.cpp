@@ -1,0 +1,242 @@
+#include "data/CMedarbejdereTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/MedarbejdereColumns.h"
+#include "data/RollTilDato.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+using platform::db::Params;
+
+namespace
+{
+constexpr const char* kSelectCurrent =
+    "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
+constexpr const char* kSelectNewestClosed =
+    "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
+constexpr const char* kSelectCompanyCurrent = "select * from %s where se_nr = ? and nyeste = -1";
+constexpr const char* kSelectInPeriod = "select * from %s where cpr_nr = ? and se_nr = ? and "
+                                        "slutdato >= ? and slutdato <= ? order by slutdato desc";
+constexpr const char* kMarkPrinted =
+    "update %s set bset = -1 where se_nr=? and cpr_nr=? and nyeste = -1";
+} // namespace
+
+CMedarbejdereTabel::CMedarbejdereTabel(CLoenDatabase* database) : CTabel(database)
+{
+    const bool lateAppendFailed = Upgrade();
+    m_skattekort = data::services::MakeSkattekortOpslag(*database);
+    if (lateAppendFailed)
+        TellUpgradeFailed();
+}
+
+CMedarbejdereTabel::~CMedarbejdereTabel() = default;
+
+int CMedarbejdereTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        int ordinal = 0;
+        for (const medarbejdere::Column& column : medarbejdere::kColumns)
+            definition.AddField(ordinal++, column.name, static_cast<short>(column.type),
+                                column.size, static_cast<long>(column.attribute));
+        definition.BeginIndex("alder", 2, false, false, false, true, false, false);
+        definition.AddIndexField("nyeste", true);
+        definition.AddIndexField("cpr_nr", false);
+        definition.CreateIndex();
+        definition.BeginIndex("se_cpr", 2, false, false, false, true, false, false);
+        definition.AddIndexField("se_nr", false);
+        definition.AddIndexField("cpr_nr", false);
+        definition.CreateIndex();
+    });
+}
+
+bool CMedarbejdereTabel::ReadBySql(const std::string& sql, const Params& params,
+                                   CMedarbejderData& record, CTFCache* cache)
+{
+    if (OpenSql(sql, params, true) == -1)
+    {
+        platform::ui::Warning(platform::text::Format(
+            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
+        return false;
+    }
+    bool read = false;
+    try
+    {
+        if (HasRows())
+        {
+            ReadRow(record, cache);
+            read = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        read = false;
+    }
+    Close();
+    return read;
+}
+
+bool CMedarbejdereTabel::ReadBySql3(const std::string& sql, const Params& params,
+                                    CMedarbejderData& record1, CMedarbejderData& record2,
+                                    CMedarbejderData& record3)
+{
+    if (OpenSql(sql, params, true) == -1)
+    {
+        platform::ui::Warning(platform::text::Format(
+            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
+        return false;
+    }
+    bool read = false;
+    try
+    {
+        if (HasRows())
+        {
+            ReadRow(record1, nullptr);
+            ReadRow(record2, nullptr);
+            ReadRow(record3, nullptr);
+            read = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        read = false;
+    }
+    Close();
+    return read;
+}
+
+bool CMedarbejdereTabel::ReadCurrent(const std::string& seNr, const std::string& cprNr,
+                                     CMedarbejderData& record, CTFCache* cache)
+{
+    return ReadBySql(TableSql(kSelectCurrent), {cprNr, seNr}, record, cache);
+}
+
+bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& cprNr,
+                                    CMedarbejderData& record, CTFCache* cache)
+{
+    if (!ReadCurrent(seNr, cprNr, record, cache))
+        return false;
+    if (record.startdato.GetOleDate() != 0.0)
+        return true;
+    // Between two periods: the newest closed period, or the undated row of a new employee.
+    if (!ReadBySql(TableSql(kSelectNewestClosed), {cprNr, seNr}, record, cache))
+        ReadCurrent(seNr, cprNr, record, cache);
+    return true;
+}
+
+bool CMedarbejdereTabel::ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
+                                          CTFCache* cache)
+{
+    if (OpenSql(TableSql(kSelectCompanyCurrent), {seNr}, true) == -1 || !HasRows())
+        return false;
+    return ReadNext(record, cache);
+}
+
+bool CMedarbejdereTabel::ReadNext(CMedarbejderData& record, CTFCache* cache)
+{
+    CTabelRecordset* recordset = m_definition->GetRecordset();
+    if (recordset == nullptr || !recordset->IsOpen() || recordset->IsEOF())
+        return false;
+    try
+    {
+        ReadRow(record, cache);
+        recordset->MoveNext();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+}
+
+bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,
+                                              const CDateTime& date, CMedarbejderData& record)
+{
+    auto regler = data::services::MakeFerieAarRegler();
+    if (!regler)
+        return false;
+    CDateTime first;
+    CDateTime last;
+    regler->GetOptjeningsperiode(regler->GetAfholdelsesaar(date), first, last);
+    if (OpenSql(TableSql(kSelectInPeriod), {cprNr, seNr, first, last}, true) == -1)
+        return false;
+    bool read = false;
+    try
+    {
+        if (HasRows())
+        {
+            ReadRow(record, nullptr);
+            read = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        read = false;
+    }
+    Close();
+    return read;
+}
+
+bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
+{
+    m_saveError.clear();
+    if (SaveRow(record, addNew))
+        return true;
+    if (m_saveError.empty())
+        m_saveError = platform::text::Format("Tabellen %s er låst!", kTableName);
+    return false;
+}
+
+bool CMedarbejdereTabel::SaveRow(const CMedarbejderData& record, bool addNew)
+{
+    // The employee's current row in the record's company is found by one query; a new
+    // row is added through the same recordset when there is none.
+    const int opened = addNew ? OpenTable()
+                              : OpenSql(TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
+                                        false);
+    if (opened == -1)
+        return false;
+    bool saved = false;
+    try
+    {
+        CTabelRecordset& recordset = Recordset();
+        if (!addNew && HasRows())
+            recordset.Edit();
+        else
+            recordset.AddNew();
+        if (WriteRow(record, recordset, m_saveError))
+        {
+            recordset.Update();
+            saved = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        saved = false;
+    }
+    Close();
+    return saved;
+}
+
+int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr)
+{
+    return ExecuteSql(TableSql(kMarkPrinted), {seNr, cprNr});
+}
+
+void CMedarbejdereTabel::ClearRecord(CMedarbejderData& record)
+{
+    record.Clear();
+}
+
+void CMedarbejdereTabel::ResetTilDato(CMedarbejderData& record)
+{
+    record.ResetTilDato();
+}
+
+void CMedarbejdereTabel::RollTilDato(CMedarbejderData& record)
+{
+    ::RollTilDato(record);
+}
