@@ -35,9 +35,7 @@ protected:
 
     long Count(const std::string& where, const platform::db::Params& params = {})
     {
-        CTabelRecordset rs(&m_db);
-        rs.OpenSql("select count(*) from Medarbejdere where " + where, params);
-        return rs.GetFieldValue(0).AsLong();
+        return testsupport::CountRows(m_db, "Medarbejdere", where, params);
     }
 };
 } // namespace

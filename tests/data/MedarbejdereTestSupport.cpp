@@ -1,5 +1,9 @@
 #include "MedarbejdereTestSupport.h"
 
+#include "data/CTabelDefinition.h"
+
+#include "platform/db/CDaoTableDef.h"
+
 namespace testsupport
 {
 
@@ -60,6 +64,34 @@ DatabaseTest::DatabaseTest()
 DatabaseTest::~DatabaseTest()
 {
     m_db.CloseAll();
+}
+
+void CreateFixtureTable(CLoenDatabase& db, const std::string& name,
+                        const std::vector<CTabelUpgrade::Field>& fields)
+{
+    CTabelDefinition definition(&db);
+    definition.CreateTableDef(name);
+    int ordinal = 0;
+    for (const CTabelUpgrade::Field& field : fields)
+        definition.AddField(ordinal++, field.name, field.type, field.size, field.attributes);
+    definition.AppendTableDef();
+}
+
+std::vector<CTabelUpgrade::Field> TextFields(const std::vector<const char*>& names)
+{
+    std::vector<CTabelUpgrade::Field> fields;
+    for (const char* name : names)
+        fields.push_back({name, platform::db::dbText, 10, platform::db::dbVariableField});
+    return fields;
+}
+
+long CountRows(CLoenDatabase& db, const std::string& table, const std::string& where,
+               const platform::db::Params& params)
+{
+    CTabelRecordset rs(&db);
+    rs.OpenSql("select count(*) from " + table + (where.empty() ? "" : " where " + where),
+               params);
+    return rs.GetFieldValue(0).AsLong();
 }
 
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,

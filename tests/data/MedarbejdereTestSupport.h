@@ -3,11 +3,13 @@
 #include "common/TestSupport.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
+#include "data/CTabelUpgrade.h"
 #include "data/MedarbejderServices.h"
 
 #include "platform/DateTime.h"
 
 #include <string>
+#include <vector>
 
 namespace testsupport
 {
@@ -68,6 +70,15 @@ protected:
 
     CLoenDatabase m_db;
 };
+
+/// Creates a table with these columns through the table-definition builder.
+void CreateFixtureTable(CLoenDatabase& db, const std::string& name,
+                        const std::vector<CTabelUpgrade::Field>& fields);
+/// Text columns of the given names, each 10 characters.
+std::vector<CTabelUpgrade::Field> TextFields(const std::vector<const char*>& names);
+/// Rows in a table (with an optional where clause and its values).
+long CountRows(CLoenDatabase& db, const std::string& table, const std::string& where = {},
+               const platform::db::Params& params = {});
 
 /// A record with keys, a name and a period.
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
