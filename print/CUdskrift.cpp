@@ -1,5 +1,6 @@
 #include "print/CUdskrift.h"
 
+#include "data/CVaerktoej.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -14,6 +15,16 @@ namespace
 const char* const kWidestAmount = "-123.456.789,00";
 const char* const kWidestSignedAmount = "+ -123.456.789,00";
 const char* const kPayslipTitle = "LØNAFREGNING";
+
+std::string FieldOf(const std::string& line, int n)
+{
+    return CVaerktoej::GetField(line, '\t', n);
+}
+
+int FieldsIn(const std::string& line)
+{
+    return CVaerktoej::CountFields(line, '\t');
+}
 
 } // namespace
 
@@ -84,25 +95,6 @@ void CUdskrift::SetTextFile(std::ostream* file)
     m_textFile = file;
 }
 
-std::string CUdskrift::Field(const std::string& text, int n)
-{
-    std::size_t start = 0;
-    for (int i = 0; i < n; ++i)
-    {
-        start = text.find('\t', start);
-        if (start == std::string::npos)
-            return {};
-        ++start;
-    }
-    const std::size_t end = text.find('\t', start);
-    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
-int CUdskrift::FieldCount(const std::string& text)
-{
-    return static_cast<int>(std::count(text.begin(), text.end(), '\t')) + 1;
-}
-
 void CUdskrift::DrawField(int x, int y, const std::string& field)
 {
     if (!field.empty())
@@ -166,7 +158,7 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
     else
     {
         const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : GetPrintableWidth();
-        const std::string field0 = Field(line, 0);
+        const std::string field0 = FieldOf(line, 0);
         const int width0 = limit0 - 5 - x;
         if (!wrap)
         {
@@ -196,11 +188,11 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
                 const int end =
                     i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5 : GetPrintableWidth();
                 DrawField(ToPageX(m_tabStops[i]), ToPageY(m_y),
-                               FitText(Field(line, i + 1), end - m_tabStops[i]));
+                               FitText(FieldOf(line, i + 1), end - m_tabStops[i]));
             }
-            if (FieldCount(line) > m_tabStopCount + 1)
+            if (FieldsIn(line) > m_tabStopCount + 1)
             {
-                const std::string amount = Field(line, m_tabStopCount + 1);
+                const std::string amount = FieldOf(line, m_tabStopCount + 1);
                 const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
                 DrawField(ToPageX(right - m_dc->TextWidth(amount)), ToPageY(m_y), amount);
             }
@@ -214,10 +206,9 @@ void CUdskrift::PrintLineText(const std::string& line, int rightEdge, bool wrap)
 {
     m_column = 0;
     const int length = static_cast<int>(text::Length(line));
-    const std::size_t lastTabByte = line.rfind('\t');
-    const int lastTab = static_cast<int>(text::Length(std::string_view(line).substr(0, lastTabByte)));
+    const int lastTab = static_cast<int>(text::Length(line.substr(0, line.rfind('\t'))));
     const int c0 = m_tabStopCount > 0 ? m_tabStops[0] : lastTab + m_widthInCharacters - length;
-    const std::string field0 = Field(line, 0);
+    const std::string field0 = FieldOf(line, 0);
     if (!wrap)
     {
         WritePadded(FitText(field0, c0 - 1), c0);
@@ -243,12 +234,12 @@ void CUdskrift::PrintLineText(const std::string& line, int rightEdge, bool wrap)
         const int width = i + 1 < m_tabStopCount
                               ? m_tabStops[i + 1] - m_tabStops[i]
                               : right - m_tabStops[i] - (length - lastTab);
-        WritePadded(FitText(Field(line, i + 1), width - 1), width);
+        WritePadded(FitText(FieldOf(line, i + 1), width - 1), width);
     }
-    if (FieldCount(line) > m_tabStopCount + 1)
+    if (FieldsIn(line) > m_tabStopCount + 1)
     {
         const int room = right - m_column;
-        const std::string amount = FitText(Field(line, m_tabStopCount + 1), room);
+        const std::string amount = FitText(FieldOf(line, m_tabStopCount + 1), room);
         const int blanks = room - static_cast<int>(text::Length(amount));
         if (blanks > 0)
             WriteText(std::string(static_cast<std::size_t>(blanks), ' '));
@@ -330,8 +321,8 @@ void CUdskrift::PrintSumRule(int& page, int toOutput)
 {
     if (IsTextMode())
     {
-        WriteText(std::string(static_cast<std::size_t>(std::max(m_widthInCharacters - 15, 0)), ' ') +
-                  std::string(15, '-') + "\n");
+        const int blanks = std::max(m_widthInCharacters - 15, 0);
+        WriteText(std::string(static_cast<std::size_t>(blanks), ' ') + std::string(15, '-') + "\n");
         return;
     }
     const int width = GetPrintableWidth();

@@ -102,10 +102,6 @@ protected:
     /// True when the writer writes plain text lines.
     virtual bool IsTextMode() const { return m_dc == nullptr; }
 
-    /// Field n (from 0) of a tab-separated line, and the number of fields.
-    static std::string Field(const std::string& text, int n);
-    static int FieldCount(const std::string& text);
-
     /// Draws a rule from x1 to x2 at height ry and moves y down by advance, unless the
     /// rule falls at the top of a page.
     void DeviceRule(int& page, int toOutput, int x1, int x2, int ry, int advance);

@@ -1,6 +1,7 @@
 // Cutting, word-wrapping and the text-file output of the report writer.
 #include "print/CUdskrift.h"
 
+#include "data/CVaerktoej.h"
 #include "platform/Text.h"
 
 #include <vector>
@@ -60,13 +61,14 @@ std::string CUdskrift::FitText(const std::string& s, int width)
 
 int CUdskrift::WrapText(const std::string& line, int width, int wanted, std::string& out)
 {
-    const std::string field = WithoutCarriageReturns(Field(line, 0));
+    const std::string field = WithoutCarriageReturns(CVaerktoej::GetField(line, '\t', 0));
     if (field.find('\n') == std::string::npos && wanted == -1 && GetTextWidth(field) < width)
         return 1;
 
     const std::vector<std::size_t> offsets = CharacterOffsets(field);
     const int count = static_cast<int>(offsets.size()) - 1;
-    auto chars = [&](int from, int to) { return field.substr(offsets[from], offsets[to] - offsets[from]); };
+    auto chars = [&](int from, int to)
+    { return field.substr(offsets[from], offsets[to] - offsets[from]); };
     auto at = [&](int i) { return field[offsets[i]]; };
 
     int lines = 0;

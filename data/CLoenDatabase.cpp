@@ -1,0 +1,183 @@
+#include "data/CLoenDatabase.h"
+
+#include "data/CTabelDefinition.h"
+
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <new>
+
+namespace fs = std::filesystem;
+using platform::db::CDaoException;
+
+namespace
+{
+
+constexpr const char* kCompactOk = "Komprimeringen lykkedes!";
+constexpr const char* kCompactFailed =
+    "Komprimeringen mislykkedes! Alle brugere skal lukke Mirvandtal inden databasen kan "
+    "komprimeres.";
+constexpr const char* kRepairNotSupported =
+    "Funktionen er ikke understøttet på denne computer, da dens database-version er for "
+    "ny.\n\n\"Reparer database\" er en udfaset funktion, som findes i ældre "
+    "Windows-versioner.\n\nBrug istedet \"Komprimer database\", den foretager både en "
+    "reparation og komprimering af databasen.";
+
+bool Exists(const std::string& path)
+{
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+} // namespace
+
+CLoenDatabase::CLoenDatabase() = default;
+
+CLoenDatabase::~CLoenDatabase()
+{
+    CloseAll();
+}
+
+void CLoenDatabase::Create(const std::string& path)
+{
+    m_database.Create(path);
+}
+
+void CLoenDatabase::Open(const std::string& path, bool exclusive, const std::string& password)
+{
+    m_database.Open(path, exclusive, password);
+}
+
+int CLoenDatabase::ChangePassword(const std::string& path, const std::string& oldPassword,
+                                  const std::string& newPassword)
+{
+    const bool wasOpen = m_database.IsOpen();
+    m_database.Close();
+    try
+    {
+        m_database.Open(path, true, oldPassword);
+        m_database.SetPassword(oldPassword, newPassword);
+        m_database.Close();
+        if (wasOpen)
+            m_database.Open(path, false, newPassword);
+        return 0;
+    }
+    catch (const CDaoException& e)
+    {
+        // Give the program its database back under whichever password it now has.
+        m_database.Close();
+        if (wasOpen)
+        {
+            for (const std::string* password : {&oldPassword, &newPassword})
+            {
+                try
+                {
+                    m_database.Open(path, false, *password);
+                    break;
+                }
+                catch (const CDaoException&)
+                {
+                }
+            }
+        }
+        return e.GetJetError();
+    }
+}
+
+bool CLoenDatabase::RenameFile(const std::string& from, const std::string& to)
+{
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CLoenDatabase::CompactFile(const std::string& path, const std::string& password)
+{
+    const std::string comp = path + kCompSuffix;
+    const std::string before = path + kIndenKompSuffix;
+    std::error_code ec;
+    fs::remove(comp, ec);
+    try
+    {
+        platform::db::CDaoDatabase::CompactDatabase(path, comp, password);
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+    const auto size = fs::file_size(comp, ec);
+    if (ec || size < static_cast<std::uintmax_t>(kMinCompactedSize))
+        return false;
+    // A log or journal left beside the file belongs to another user's open connection
+    // or to an unfinished commit: renaming the file away from it would lose data.
+    if (Exists(path + "-wal") || Exists(path + "-journal"))
+        return false;
+    fs::remove(before, ec);
+    if (!RenameFile(path, before))
+        return false;
+    if (!RenameFile(comp, path))
+    {
+        RenameFile(before, path);
+        return false;
+    }
+    return true;
+}
+
+bool CLoenDatabase::Compact(const std::string& path, const std::string& password)
+{
+    const bool wasOpen = m_database.IsOpen();
+    m_database.Close();
+    const bool ok = CompactFile(path, password);
+    if (wasOpen)
+    {
+        try
+        {
+            m_database.Open(path, false, password);
+        }
+        catch (const CDaoException&)
+        {
+        }
+        catch (const std::bad_alloc&)
+        {
+        }
+    }
+    platform::ui::Message(ok ? kCompactOk : kCompactFailed, platform::ui::Buttons::Ok,
+                          ok ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
+    return ok;
+}
+
+bool CLoenDatabase::Repair(const std::string&, const std::string&)
+{
+    // SQLite has no repair of its own; compaction rebuilds the file.
+    platform::ui::Message(kRepairNotSupported, platform::ui::Buttons::Ok,
+                          platform::ui::Icon::Warning);
+    return false;
+}
+
+std::string CLoenDatabase::GetName() const
+{
+    return m_database.GetName();
+}
+
+void CLoenDatabase::AddTabelDefinition(CTabelDefinition* definition)
+{
+    if (definition &&
+        std::find(m_definitions.begin(), m_definitions.end(), definition) == m_definitions.end())
+        m_definitions.push_back(definition);
+}
+
+void CLoenDatabase::CloseAll()
+{
+    for (CTabelDefinition* definition : m_definitions)
+    {
+        definition->Close();
+        delete definition;
+    }
+    m_definitions.clear();
+    m_database.Close();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/db/CDaoDatabase.h"
+
+#include <string>
+#include <vector>
+
+class CTabelDefinition;
+
+/// The program's one database file ("loendb.mdb" in the program folder): creates,
+/// opens, changes the password of, compacts and closes it. Every table object is
+/// constructed on it. The password guards access through the program; the file holds
+/// only a salted, slow hash of it.
+class CLoenDatabase
+{
+public:
+    /// Opens nothing.
+    CLoenDatabase();
+    /// CloseAll().
+    virtual ~CLoenDatabase();
+    CLoenDatabase(const CLoenDatabase&) = delete;
+    CLoenDatabase& operator=(const CLoenDatabase&) = delete;
+
+    /// Creates a new, empty database file and leaves it open. Throws CDaoException.
+    void Create(const std::string& path);
+    /// Opens the file, never read-only, shared or exclusively. Throws CDaoException:
+    /// 3024 no such file, 3031 wrong password, 3343 no database, 3356 held exclusively.
+    void Open(const std::string& path, bool exclusive, const std::string& password);
+    /// Sets, changes or (new password empty) removes the password. A database that was
+    /// open is open again (shared) afterwards: under the new password on success, under
+    /// the old one on failure. Returns 0, or the Jet error (3031 for a wrong old
+    /// password, 3356 when another user has the file open).
+    [[nodiscard]] int ChangePassword(const std::string& path, const std::string& oldPassword,
+                                     const std::string& newPassword);
+    /// Compacts the file in place, keeping the previous file under path + "IndenKomp",
+    /// and tells the user the outcome. True on success; on failure the database file
+    /// keeps its name and content.
+    bool Compact(const std::string& path, const std::string& password);
+    /// SQLite has no repair: tells the user that the function is not supported and to
+    /// use compaction instead. Returns false. A database that was open stays open.
+    bool Repair(const std::string& path, const std::string& password);
+    /// The path of the open database ("" when closed).
+    std::string GetName() const;
+    bool IsOpen() const { return m_database.IsOpen(); }
+
+    /// Takes over a table definition that a table object created its table with; the
+    /// database closes and deletes it in CloseAll(). A null pointer does nothing.
+    void AddTabelDefinition(CTabelDefinition* definition);
+    /// Closes and deletes every handed-over definition, then closes the database.
+    void CloseAll();
+
+    /// The engine's database object, on which recordsets and definitions are made.
+    platform::db::CDaoDatabase& GetDatabase() { return m_database; }
+
+    /// The compacted copy's suffix and the previous file's suffix.
+    static constexpr const char* kCompSuffix = "comp";
+    static constexpr const char* kIndenKompSuffix = "IndenKomp";
+    /// A compacted copy smaller than this counts as failed.
+    static constexpr long kMinCompactedSize = 10000;
+
+protected:
+    /// Renames a file; false on failure. Tests override it to inject failures.
+    virtual bool RenameFile(const std::string& from, const std::string& to);
+
+private:
+    bool CompactFile(const std::string& path, const std::string& password);
+
+    platform::db::CDaoDatabase m_database;
+    std::vector<CTabelDefinition*> m_definitions;
+};

@@ -1,0 +1,287 @@
+#include "data/CTabel.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <new>
+
+using platform::db::CDaoException;
+namespace jet = platform::db::jet;
+
+CTabel::CTabel(CLoenDatabase* database)
+    : m_definition(new CTabelDefinition(database)), m_database(database)
+{
+}
+
+CTabel::~CTabel()
+{
+    if (!m_handedOver)
+        delete m_definition;
+}
+
+std::string CTabel::GetTableName() const
+{
+    return {};
+}
+
+int CTabel::CreateTable()
+{
+    try
+    {
+        m_definition->CreateTableDef(GetTableName());
+        m_database->AddTabelDefinition(m_definition);
+        // Set only once the database owns the definition, so that it is never deleted
+        // twice nor lost.
+        m_handedOver = true;
+        return 1;
+    }
+    catch (const CDaoException&)
+    {
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    platform::ui::Message("Couldn't create new table!");
+    return -1;
+}
+
+int CTabel::CreateTableWith(const std::function<void(CTabelDefinition&)>& addFieldsAndIndexes)
+{
+    if (CTabel::CreateTable() == -1)
+        return -1;
+    try
+    {
+        addFieldsAndIndexes(*m_definition);
+        m_definition->AppendTableDef();
+        return 1;
+    }
+    catch (const CDaoException&)
+    {
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    platform::ui::Message("Couldn't create fields in new table!");
+    return -1;
+}
+
+bool CTabel::AddMissingField(const std::string& name, short type, long size, long attributes)
+{
+    try
+    {
+        platform::db::CDaoTableDef* tableDef = m_definition->GetTableDef();
+        if (!tableDef || !tableDef->IsOpen() || tableDef->HasField(name))
+            return false;
+        m_definition->AddField(tableDef->GetFieldCount(), name, type, size, attributes);
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+void CTabel::WarnLocked(bool show) const
+{
+    if (show)
+        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!",
+                                                     GetTableName().c_str()));
+}
+
+int CTabel::OpenTable()
+{
+    try
+    {
+        m_definition->OpenTable(GetTableName());
+        m_openedBySql = false;
+        return 1;
+    }
+    catch (const CDaoException& e)
+    {
+        if (e.GetJetError() != jet::kNoSuchTable)
+        {
+            WarnLocked(true);
+            return -1;
+        }
+    }
+    if (CreateTable() == -1)
+    {
+        WarnLocked(true);
+        return -1;
+    }
+    try
+    {
+        m_definition->OpenTable(GetTableName());
+        m_openedBySql = false;
+        return 1;
+    }
+    catch (const CDaoException&)
+    {
+        WarnLocked(true);
+        return -1;
+    }
+}
+
+int CTabel::OpenTableDef()
+{
+    try
+    {
+        m_definition->OpenTableDef(GetTableName());
+        m_openedBySql = false;
+        return 1;
+    }
+    catch (const CDaoException&)
+    {
+        return -1;
+    }
+}
+
+void CTabel::Close()
+{
+    if (m_openedBySql)
+        m_definition->CloseSql();
+    else
+        m_definition->Close();
+}
+
+int CTabel::OpenSql(const std::string& sql, bool showMessage)
+{
+    return OpenSql(sql, {}, showMessage);
+}
+
+int CTabel::OpenSql(const std::string& sql, const platform::db::Params& params, bool showMessage)
+{
+    try
+    {
+        m_definition->OpenSql(sql, params);
+        m_openedBySql = true;
+        return 1;
+    }
+    catch (const CDaoException& e)
+    {
+        m_definition->CloseSql();
+        if (e.GetJetError() != jet::kNoSuchTable)
+        {
+            WarnLocked(showMessage);
+            return -1;
+        }
+    }
+    if (CreateTable() == -1)
+    {
+        WarnLocked(showMessage);
+        return -1;
+    }
+    try
+    {
+        m_definition->OpenSql(sql, params);
+        m_openedBySql = true;
+        return 1;
+    }
+    catch (const CDaoException&)
+    {
+        m_definition->CloseSql();
+        WarnLocked(showMessage);
+        return -1;
+    }
+}
+
+int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& params)
+{
+    try
+    {
+        m_database->GetDatabase().Execute(sql, params);
+        return 1;
+    }
+    catch (const CDaoException&)
+    {
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    platform::ui::Warning(platform::text::Format(
+        "Tabellen %s er låst eller fejl i SQL sætning: %s!", GetTableName().c_str(), sql.c_str()));
+    return -1;
+}
+
+bool CTabel::TableExists()
+{
+    try
+    {
+        return m_database->GetDatabase().TableExists(GetTableName());
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+bool CTabel::HasRows()
+{
+    CTabelRecordset* recordset = m_definition->GetRecordset();
+    return recordset && recordset->IsOpen() && !(recordset->IsBOF() && recordset->IsEOF());
+}
+
+void CTabel::CheckSingleRow()
+{
+    long count = 0;
+    try
+    {
+        if (OpenSql(TableSql("select count(*) from %s"), true) == 1 && HasRows())
+            count = Recordset().GetFieldValue(0).AsLong();
+    }
+    catch (const CDaoException&)
+    {
+        count = 0;
+    }
+    catch (const std::bad_alloc&)
+    {
+        count = 0;
+    }
+    Close();
+    if (count > 1)
+        ExecuteSql(TableSql("delete from %s"));
+}
+
+bool CTabel::FieldExists(const std::string& fieldName)
+{
+    try
+    {
+        platform::db::CDaoTableDef* tableDef = m_definition->GetTableDef();
+        return tableDef && tableDef->IsOpen() && tableDef->HasField(fieldName);
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
+std::string CTabel::TableSql(const std::string& format) const
+{
+    const std::string name = GetTableName();
+    std::string out;
+    out.reserve(format.size() + name.size());
+    for (std::size_t i = 0; i < format.size(); ++i)
+    {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's')
+        {
+            out += name;
+            ++i;
+        }
+        else
+            out += format[i];
+    }
+    return out;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "data/CLoenDatabase.h"
+#include "data/CTabelDefinition.h"
+
+#include "platform/db/CVariant.h"
+
+#include <functional>
+#include <string>
+
+/// Base class of every table class. A table class overrides GetTableName() and
+/// CreateTable(), upgrades its table in its constructor, composes its statements with
+/// its table name put in through "%s" and every value as a bound "?", and reads and
+/// writes rows through Recordset(). Every open ends with Close().
+///
+/// The open and execute operations return 1 on success and -1 on failure and never
+/// throw an engine exception; they tell the user through the message hook.
+class CTabel
+{
+public:
+    /// Creates the table definition on the database; nothing is open.
+    explicit CTabel(CLoenDatabase* database);
+    /// Deletes the definition (closing what is open) unless it was handed over.
+    virtual ~CTabel();
+    CTabel(const CTabel&) = delete;
+    CTabel& operator=(const CTabel&) = delete;
+
+    /// Base part of table creation, called first by every override: starts the new
+    /// table definition and hands it to the database. 1 done, -1 failed (after the box
+    /// "Couldn't create new table!"). An override adds the fields and indexes and ends
+    /// with AppendTableDef(), showing "Couldn't create fields in new table!" on failure.
+    virtual int CreateTable();
+    /// The Jet table name; "" in the base class.
+    virtual std::string GetTableName() const;
+
+    /// Table-type recordset on the table; a missing table is created (CreateTable) and
+    /// opened once more. -1 with "Tabellen %s er låst!" on failure.
+    int OpenTable();
+    /// Opens only the table definition (schema tests, upgrades); -1 without a message.
+    int OpenTableDef();
+    /// Closes what the last open opened.
+    void Close();
+    /// Dynaset on a Jet SQL statement whose "?" take params in order. A missing table
+    /// (3078) makes this object create its own table and try once more. On failure -1,
+    /// with "Tabellen %s er låst!" when showMessage is true.
+    int OpenSql(const std::string& sql, bool showMessage = true);
+    int OpenSql(const std::string& sql, const platform::db::Params& params,
+                bool showMessage = true);
+    /// Runs an action statement with bound values; never creates a table. -1 with
+    /// "Tabellen %s er låst eller fejl i SQL sætning: %s!" on failure.
+    int ExecuteSql(const std::string& sql, const platform::db::Params& params = {});
+
+    /// True when a table named exactly GetTableName() (case-sensitive) exists.
+    bool TableExists();
+    /// True when the just-opened recordset has at least one row.
+    bool HasRows();
+    /// Empties a table meant to hold one row when it holds more than one.
+    void CheckSingleRow();
+    /// True when the open table definition (OpenTableDef) has a field of that name.
+    bool FieldExists(const std::string& fieldName);
+
+    /// The definition this object works through.
+    CTabelDefinition* GetDefinition() { return m_definition; }
+    /// The open recordset; the caller knows one is open.
+    CTabelRecordset& Recordset() { return m_definition->Recordset(); }
+    /// The statement text with the table name put in for each "%s".
+    std::string TableSql(const std::string& format) const;
+    CLoenDatabase* GetLoenDatabase() const { return m_database; }
+
+protected:
+    /// For CreateTable overrides: the base part, then addFieldsAndIndexes (AddField for
+    /// every column, ordinals from 0, then the indexes), then AppendTableDef. Shows
+    /// "Couldn't create fields in new table!" and gives -1 when the engine fails.
+    int CreateTableWith(const std::function<void(CTabelDefinition&)>& addFieldsAndIndexes);
+    /// For upgrades, after OpenTableDef: adds the field last when the table lacks it.
+    /// False when it was there or could not be added.
+    bool AddMissingField(const std::string& name, short type, long size, long attributes);
+
+    bool m_handedOver = false;
+    CTabelDefinition* m_definition;
+    CLoenDatabase* m_database;
+    /// Work text in which table classes compose their statements.
+    std::string m_sql;
+    bool m_openedBySql = false;
+
+private:
+    void WarnLocked(bool show) const;
+};

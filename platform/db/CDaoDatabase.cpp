@@ -1,0 +1,484 @@
+#include "platform/db/CDaoDatabase.h"
+
+#include "platform/db/CDaoException.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/SqliteErrors.h"
+
+#include <sodium.h>
+#include <sqlite3.h>
+
+#include <cassert>
+#include <filesystem>
+#include <new>
+#include <sys/vfs.h>
+#include <unordered_map>
+
+namespace platform::db
+{
+namespace
+{
+
+// The layer's own table: the password hash. Hidden from the program's table lists.
+constexpr const char* kMetaTable = "MSysMirvandtal";
+constexpr const char* kPasswordKey = "password";
+
+// File systems on which SQLite's shared-memory WAL index cannot be shared between
+// computers: these get the rollback journal.
+bool IsNetworkFileSystem(const std::string& path)
+{
+    struct statfs fs{};
+    std::filesystem::path dir = std::filesystem::path(path).parent_path();
+    if (dir.empty())
+        dir = ".";
+    if (statfs(dir.c_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type))
+    {
+    case 0x6969UL:        // NFS
+    case 0x517BUL:        // SMB
+    case 0xFF534D42UL:    // CIFS
+    case 0xFE534D42UL:    // SMB2
+    case 0x564CUL:        // NCP
+    case 0x73757245UL:    // Coda
+    case 0x5346414FUL:    // AFS
+    case 0x01021997UL:    // 9P
+    case 0x00C36400UL:    // Ceph
+    case 0x65735546UL:    // FUSE (sshfs and the like)
+    case 0x01161970UL:    // GFS2
+    case 0x7461636FUL:    // OCFS2
+    case 0x0BD00BD0UL:    // Lustre
+        return true;
+    default:
+        return false;
+    }
+}
+
+void InitSodium()
+{
+    static const int ok = sodium_init();
+    if (ok < 0)
+        throw CDaoException(jet::kGeneral, "The password library could not start");
+}
+
+} // namespace
+
+/// Prepared statements and translations, kept for reuse by their text.
+class CStatementCache
+{
+public:
+    explicit CStatementCache(sqlite3* db) : m_db(db) {}
+    ~CStatementCache() { Clear(); }
+
+    sqlite3_stmt* Find(const std::string& sql)
+    {
+        auto it = m_statements.find(sql);
+        return it == m_statements.end() ? nullptr : it->second;
+    }
+    void Add(const std::string& sql, sqlite3_stmt* stmt)
+    {
+        if (m_statements.size() >= kMaxStatements)
+            Clear();
+        m_statements.emplace(sql, stmt);
+    }
+    const std::string* FindTranslation(const std::string& jetSql)
+    {
+        auto it = m_translations.find(jetSql);
+        return it == m_translations.end() ? nullptr : &it->second;
+    }
+    const std::string& AddTranslation(const std::string& jetSql, std::string sql)
+    {
+        if (m_translations.size() >= kMaxTranslations)
+            m_translations.clear();
+        return m_translations.emplace(jetSql, std::move(sql)).first->second;
+    }
+    void Clear()
+    {
+        for (auto& [sql, stmt] : m_statements)
+            sqlite3_finalize(stmt);
+        m_statements.clear();
+    }
+
+private:
+    static constexpr std::size_t kMaxStatements = 200;
+    static constexpr std::size_t kMaxTranslations = 500;
+    sqlite3* m_db;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+    std::unordered_map<std::string, std::string> m_translations;
+};
+
+CDaoDatabase::CDaoDatabase() = default;
+
+CDaoDatabase::~CDaoDatabase()
+{
+    Close();
+}
+
+void CDaoDatabase::Create(const std::string& path)
+{
+    Close();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec))
+        throw CDaoException(jet::kDatabaseExists, "Database already exists: " + path);
+    OpenHandle(path, false, true);
+    try
+    {
+        Run(std::string("CREATE TABLE ") + kMetaTable +
+            " (key TEXT PRIMARY KEY, value TEXT)");
+    }
+    catch (...)
+    {
+        Close();
+        throw;
+    }
+}
+
+void CDaoDatabase::Open(const std::string& path, bool exclusive, const std::string& password)
+{
+    Close();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw CDaoException(jet::kFileNotFound, "Could not find file " + path);
+    OpenHandle(path, exclusive, false);
+    try
+    {
+        CheckPassword(password);
+    }
+    catch (...)
+    {
+        Close();
+        throw;
+    }
+}
+
+void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool create)
+{
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
+                      (create ? SQLITE_OPEN_CREATE : 0);
+    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK)
+    {
+        const CDaoException error = MakeException(db, rc, path);
+        sqlite3_close_v2(db);
+        throw error;
+    }
+    m_db = db;
+    m_path = path;
+    m_cache = std::make_unique<CStatementCache>(db);
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, m_busyTimeoutMs);
+    RegisterJetExtensions(db);
+    try
+    {
+        if (exclusive)
+            Run("PRAGMA locking_mode=EXCLUSIVE");
+        // The first read tells a database from any other file, and an exclusive
+        // holder from a free file.
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+        {
+            if (IsBusy(rc))
+                throw CDaoException(jet::kOpenedExclusively,
+                                    "The file is opened exclusively by another user: " + path);
+            Throw(rc);
+        }
+        ChooseJournal(path);
+        if (exclusive)
+        {
+            // Take the write lock now and keep it until the file is closed.
+            rc = sqlite3_exec(db, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+            {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw CDaoException(jet::kOpenedExclusively,
+                                    "The file is in use by another user: " + path);
+            }
+        }
+    }
+    catch (...)
+    {
+        Close();
+        throw;
+    }
+}
+
+void CDaoDatabase::ChooseJournal(const std::string& path)
+{
+    m_wal = !IsNetworkFileSystem(path);
+    // Another copy may have the file open in the other mode: the switch then fails and
+    // the file keeps the mode that copy chose, which is as safe.
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = m_wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        m_wal = mode && std::string(mode) == "wal";
+    }
+    sqlite3_finalize(stmt);
+    // With the write-ahead log, a commit needs no disk sync; the log is synced at each
+    // checkpoint, so a power cut can lose the last commits but never corrupts the file.
+    sqlite3_exec(m_db, m_wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
+                 nullptr, nullptr, nullptr);
+}
+
+void CDaoDatabase::CheckPassword(const std::string& password)
+{
+    if (!TableExists(kMetaTable))
+        return;
+    sqlite3_stmt* stmt = Prepare(std::string("SELECT value FROM ") + kMetaTable +
+                                 " WHERE key = ?");
+    Bind(stmt, {kPasswordKey});
+    std::string hash;
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        hash = text ? text : "";
+    }
+    sqlite3_reset(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        Throw(rc);
+    if (hash.empty())
+        return;
+    InitSodium();
+    if (crypto_pwhash_str_verify(hash.c_str(), password.c_str(), password.size()) != 0)
+        throw CDaoException(jet::kWrongPassword, "Not a valid password");
+}
+
+void CDaoDatabase::SetPassword(const std::string& oldPassword, const std::string& newPassword)
+{
+    assert(IsOpen());
+    CheckPassword(oldPassword);
+    std::string value;
+    if (!newPassword.empty())
+    {
+        InitSodium();
+        char hash[crypto_pwhash_STRBYTES];
+        if (crypto_pwhash_str(hash, newPassword.c_str(), newPassword.size(),
+                              crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                              crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+            throw std::bad_alloc();
+        value = hash;
+    }
+    CTransaction transaction(*this);
+    Run(std::string("CREATE TABLE IF NOT EXISTS ") + kMetaTable +
+        " (key TEXT PRIMARY KEY, value TEXT)");
+    if (value.empty())
+        Run(std::string("DELETE FROM ") + kMetaTable + " WHERE key = ?", {kPasswordKey});
+    else
+        Run(std::string("INSERT OR REPLACE INTO ") + kMetaTable + " (key, value) VALUES (?, ?)",
+            {kPasswordKey, value});
+    transaction.Commit();
+}
+
+void CDaoDatabase::Close()
+{
+    m_cache.reset();
+    if (m_db)
+    {
+        sqlite3_close_v2(m_db);
+    }
+    m_db = nullptr;
+    m_path.clear();
+}
+
+void CDaoDatabase::SetBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = milliseconds;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, milliseconds);
+}
+
+sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
+{
+    if (!m_db)
+        throw CDaoException(jet::kGeneral, "The database is not open");
+    if (sqlite3_stmt* stmt = m_cache->Find(sqliteSql))
+        return stmt;
+    sqlite3_stmt* stmt = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, sqliteSql.c_str(), static_cast<int>(sqliteSql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    if (rc != SQLITE_OK)
+        Throw(rc);
+    if (!stmt)
+        throw CDaoException(jet::kSyntaxError, "Empty statement");
+    for (; tail && *tail; ++tail)
+    {
+        if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t')
+        {
+            sqlite3_finalize(stmt);
+            throw CDaoException(jet::kSyntaxError,
+                                "Characters found after end of SQL statement: " + sqliteSql);
+        }
+    }
+    m_cache->Add(sqliteSql, stmt);
+    return stmt;
+}
+
+const std::string& CDaoDatabase::Translate(const std::string& jetSql)
+{
+    if (!m_cache)
+        throw CDaoException(jet::kGeneral, "The database is not open");
+    if (const std::string* found = m_cache->FindTranslation(jetSql))
+        return *found;
+    return m_cache->AddTranslation(jetSql, TranslateJetSql(jetSql));
+}
+
+void CDaoDatabase::Throw(int sqliteCode) const
+{
+    throw MakeException(m_db, sqliteCode, m_path);
+}
+
+void CDaoDatabase::Bind(sqlite3_stmt* stmt, const Params& params) const
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    if (count != static_cast<int>(params.size()))
+        throw CDaoException(jet::kTooFewParameters,
+                            "Expected " + std::to_string(count) + " values, got " +
+                                std::to_string(params.size()));
+    for (int k = 0; k < count; ++k)
+    {
+        const CVariant& v = params[static_cast<std::size_t>(k)];
+        int rc = SQLITE_OK;
+        switch (v.GetType())
+        {
+        case VarType::Null:
+            rc = sqlite3_bind_null(stmt, k + 1);
+            break;
+        case VarType::Bool:
+        case VarType::Long:
+            rc = sqlite3_bind_int64(stmt, k + 1, v.AsLong());
+            break;
+        case VarType::Double:
+        case VarType::Date:
+            rc = sqlite3_bind_double(stmt, k + 1, v.AsDouble());
+            break;
+        case VarType::Text:
+        {
+            const std::string text = v.AsText();
+            rc = sqlite3_bind_text(stmt, k + 1, text.data(), static_cast<int>(text.size()),
+                                   SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK)
+            Throw(rc);
+    }
+}
+
+void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
+{
+    sqlite3_stmt* stmt = Prepare(sqliteSql);
+    CStatementReset reset(stmt);
+    Bind(stmt, params);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    {
+    }
+    if (rc != SQLITE_DONE)
+        Throw(rc);
+}
+
+long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
+{
+    const std::string& sql = Translate(jetSql);
+    Run(sql, params);
+    if (IsSchemaStatement(sql))
+        SchemaChanged();
+    return static_cast<long>(sqlite3_changes(m_db));
+}
+
+void CDaoDatabase::SchemaChanged()
+{
+    ++m_schemaGeneration;
+}
+
+std::string CDaoDatabase::FindTable(const std::string& name)
+{
+    sqlite3_stmt* stmt = Prepare(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    CStatementReset reset(stmt);
+    Bind(stmt, {name});
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    if (rc != SQLITE_DONE)
+        Throw(rc);
+    return {};
+}
+
+bool CDaoDatabase::TableExists(const std::string& name)
+{
+    return !name.empty() && FindTable(name) == name;
+}
+
+std::vector<std::string> CDaoDatabase::GetTableNames()
+{
+    std::vector<std::string> names;
+    sqlite3_stmt* stmt = Prepare(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+        "AND name NOT LIKE 'MSys%' ORDER BY name");
+    CStatementReset reset(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    if (rc != SQLITE_DONE)
+        Throw(rc);
+    return names;
+}
+
+void CDaoDatabase::CompactDatabase(const std::string& source, const std::string& destination,
+                                   const std::string& password)
+{
+    CDaoDatabase db;
+    // Exclusive: the copy must not miss what another user writes meanwhile.
+    db.Open(source, true, password);
+    db.Run("VACUUM INTO ?", {destination});
+}
+
+CTransaction::CTransaction(CDaoDatabase& db) : m_db(db)
+{
+    if (sqlite3_get_autocommit(db.Handle()))
+    {
+        // Take the write lock at once, so that two copies never both wait for the
+        // other to give up its read lock.
+        db.Run("BEGIN IMMEDIATE");
+    }
+    else
+    {
+        static unsigned counter = 0;
+        m_savepoint = "sp" + std::to_string(++counter);
+        db.Run("SAVEPOINT " + m_savepoint);
+    }
+}
+
+CTransaction::~CTransaction()
+{
+    if (m_done || !m_db.IsOpen())
+        return;
+    try
+    {
+        if (m_savepoint.empty())
+            m_db.Run("ROLLBACK");
+        else
+        {
+            m_db.Run("ROLLBACK TO " + m_savepoint);
+            m_db.Run("RELEASE " + m_savepoint);
+        }
+    }
+    catch (...)
+    {
+        assert(false && "rollback failed");
+    }
+}
+
+void CTransaction::Commit()
+{
+    assert(!m_done);
+    m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
+    m_done = true;
+}
+
+} // namespace platform::db

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/db/CVariant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db
+{
+
+class CStatementCache;
+
+/// One database file: our stand-in for DAO's database over SQLite. Statements are
+/// written in the Jet dialect (see JetSql.h); every value is a bound "?" parameter.
+/// Failures throw CDaoException with the Jet error number.
+class CDaoDatabase
+{
+public:
+    CDaoDatabase();
+    ~CDaoDatabase();
+    CDaoDatabase(const CDaoDatabase&) = delete;
+    CDaoDatabase& operator=(const CDaoDatabase&) = delete;
+
+    /// Creates a new, empty database file and leaves it open (shared). 3204 when the
+    /// file exists already.
+    void Create(const std::string& path);
+    /// Opens an existing file, never read-only. 3024 when it does not exist, 3343 when
+    /// it is no database, 3031 for a wrong password (an empty one when one is set),
+    /// 3356 when another user holds it exclusively.
+    void Open(const std::string& path, bool exclusive, const std::string& password);
+    /// Closes the file; nothing when it is not open. Never throws.
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    /// The path of the open file ("" when closed).
+    std::string GetName() const { return m_path; }
+
+    /// Sets, changes or (with an empty new password) removes the password. Needs the
+    /// file opened exclusively; 3031 when the old password is wrong.
+    void SetPassword(const std::string& oldPassword, const std::string& newPassword);
+
+    /// Runs an action statement (insert, update, delete, DDL) in the Jet dialect; the
+    /// result is the number of rows it changed.
+    long Execute(const std::string& jetSql, const Params& params = {});
+
+    /// True when a table of exactly this name (case-sensitive) exists.
+    bool TableExists(const std::string& name);
+    /// The stored name of a table, found case-insensitively as Jet does; "" if none.
+    std::string FindTable(const std::string& name);
+    /// The program's tables, without the engine's and the layer's own.
+    std::vector<std::string> GetTableNames();
+
+    /// How long a statement waits for another user's lock before it fails with 3218.
+    void SetBusyTimeout(int milliseconds);
+    int GetBusyTimeout() const { return m_busyTimeoutMs; }
+    /// True when the file uses the write-ahead log (local disks), false for the
+    /// rollback journal (network file systems).
+    bool UsesWal() const { return m_wal; }
+
+    /// Writes a compacted copy of an existing file (the source must be openable with
+    /// the password). The copy must not exist yet.
+    static void CompactDatabase(const std::string& source, const std::string& destination,
+                                const std::string& password);
+
+    /// The open SQLite handle (for the layer's own classes and benchmarks).
+    sqlite3* Handle() const { return m_db; }
+    /// A prepared statement for SQLite SQL, kept for reuse; reset and unbound. The
+    /// statement stays owned by the database.
+    sqlite3_stmt* Prepare(const std::string& sqliteSql);
+    /// Translates Jet SQL once and caches the result.
+    const std::string& Translate(const std::string& jetSql);
+    /// Throws the CDaoException that belongs to the handle's last error.
+    [[noreturn]] void Throw(int sqliteCode) const;
+    /// Binds values to a statement's "?" in order; 3061 when the counts differ.
+    void Bind(sqlite3_stmt* stmt, const Params& params) const;
+    /// Runs a statement of the layer's own (SQLite SQL) to its end.
+    void Run(const std::string& sqliteSql, const Params& params = {});
+    /// Number of schema changes made through this object (caches compare it).
+    unsigned SchemaGeneration() const { return m_schemaGeneration; }
+    void SchemaChanged();
+
+private:
+    void OpenHandle(const std::string& path, bool exclusive, bool create);
+    void CheckPassword(const std::string& password);
+    void ChooseJournal(const std::string& path);
+
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    int m_busyTimeoutMs = 3000;
+    bool m_wal = false;
+    unsigned m_schemaGeneration = 0;
+    std::unique_ptr<CStatementCache> m_cache;
+};
+
+/// A transaction: everything between construction and Commit() happens whole or not
+/// at all; the destructor rolls back unless Commit() ran. Nests (as a savepoint) when
+/// a transaction is already running. Throws 3218 when the write lock stays taken.
+class CTransaction
+{
+public:
+    explicit CTransaction(CDaoDatabase& db);
+    ~CTransaction();
+    CTransaction(const CTransaction&) = delete;
+    CTransaction& operator=(const CTransaction&) = delete;
+
+    void Commit();
+
+private:
+    CDaoDatabase& m_db;
+    std::string m_savepoint;
+    bool m_done = false;
+};
+
+} // namespace platform::db

@@ -1,0 +1,646 @@
+#include "platform/db/CDaoRecordset.h"
+
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+#include "platform/db/DeclType.h"
+#include "platform/db/JetSql.h"
+#include "platform/db/SqliteErrors.h"
+#include "platform/Text.h"
+
+#include <cstring>
+#include <sqlite3.h>
+
+namespace platform::db
+{
+namespace
+{
+
+// Pages of a table-type recordset grow from a few rows after a seek to this size.
+constexpr std::size_t kFirstPage = 4;
+constexpr std::size_t kMaxPage = 1024;
+
+
+std::string LowerAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return s;
+}
+
+[[noreturn]] void NoCurrentRecord()
+{
+    throw CDaoException(jet::kNoCurrentRecord, "No current record");
+}
+
+} // namespace
+
+CDaoRecordset::CDaoRecordset(CDaoDatabase* db) : m_db(db) {}
+
+CDaoRecordset::~CDaoRecordset() = default;
+
+void CDaoRecordset::Reset()
+{
+    m_open = false;
+    m_tableType = false;
+    m_updatable = false;
+    m_table.clear();
+    m_columns.clear();
+    m_columnByName.clear();
+    m_rows.clear();
+    m_rowids.clear();
+    m_deleted.clear();
+    m_pos = 0;
+    m_bof = m_eof = true;
+    m_noMatch = false;
+    m_index = {};
+    m_indexColumns.clear();
+    m_hasIndex = false;
+    m_exhausted = true;
+    m_lastKey.clear();
+    m_lastRowid = 0;
+    m_tableIndexes.clear();
+    m_editMode = EditMode::None;
+    m_editRow.clear();
+    m_editSet.clear();
+}
+
+void CDaoRecordset::Close()
+{
+    Reset();
+}
+
+void CDaoRecordset::IndexColumns()
+{
+    for (std::size_t k = 0; k < m_columns.size(); ++k)
+        m_columnByName.emplace(LowerAscii(m_columns[k].name), static_cast<int>(k));
+}
+
+void CDaoRecordset::OpenTable(const std::string& table)
+{
+    Reset();
+    CDaoTableDef def(m_db);
+    def.Open(table);
+    m_table = def.GetName();
+    for (int k = 0; k < def.GetFieldCount(); ++k)
+    {
+        const CDaoFieldInfo& field = def.GetFieldInfo(k);
+        m_columns.push_back({field.name, field.name, field.type, field.size,
+                             (field.attributes & dbAutoIncrField) != 0});
+    }
+    for (int k = 0; k < def.GetIndexCount(); ++k)
+        m_tableIndexes.push_back(def.GetIndexInfo(k));
+    IndexColumns();
+    m_tableType = true;
+    m_updatable = true;
+    m_open = true;
+    FetchFirst();
+}
+
+void CDaoRecordset::OpenSql(const std::string& jetSql, const Params& params)
+{
+    Reset();
+    const std::string& sql = m_db->Translate(jetSql);
+    std::string table;
+    std::size_t insertAt = 0;
+    sqlite3_stmt* stmt = nullptr;
+    bool withRowid = false;
+    if (FindSingleTableSelect(sql, table, insertAt))
+    {
+        // Read the rowid beside the columns, so that rows can be changed.
+        const std::string rowidSql = sql.substr(0, insertAt) + " rowid," + sql.substr(insertAt);
+        try
+        {
+            stmt = m_db->Prepare(rowidSql);
+            withRowid = true;
+            m_table = m_db->FindTable(table);
+        }
+        catch (const CDaoException&)
+        {
+            stmt = nullptr;
+        }
+    }
+    if (!stmt)
+        stmt = m_db->Prepare(sql);
+    const int first = withRowid ? 1 : 0;
+    for (int k = first; k < sqlite3_column_count(stmt); ++k)
+    {
+        Column column;
+        column.name = sqlite3_column_name(stmt, k);
+        const char* decl = sqlite3_column_decltype(stmt, k);
+        const char* origin = sqlite3_column_origin_name(stmt, k);
+        const char* ownTable = sqlite3_column_table_name(stmt, k);
+        if (decl)
+        {
+            const CDaoFieldInfo info = FieldFromDeclType(decl, false);
+            column.type = info.type;
+            column.size = info.size;
+            column.autoNumber = std::strcmp(decl, "INTEGER") == 0;
+        }
+        if (withRowid && origin && ownTable && text::EqualsNoCase(ownTable, m_table))
+            column.origin = origin;
+        m_columns.push_back(column);
+    }
+    IndexColumns();
+    m_updatable = withRowid && !m_table.empty();
+    m_open = true;
+    ReadRows(stmt, params, 0);
+    m_pos = 0;
+    m_bof = m_eof = m_rows.empty();
+}
+
+std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, std::size_t limit)
+{
+    CStatementReset reset(stmt);
+    m_db->Bind(stmt, params);
+    const bool withRowid = m_updatable || m_tableType;
+    const int first = withRowid ? 1 : 0;
+    std::size_t count = 0;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    {
+        Row row;
+        row.reserve(m_columns.size());
+        for (std::size_t k = 0; k < m_columns.size(); ++k)
+            row.push_back(ReadValue(stmt, static_cast<int>(k) + first, m_columns[k]));
+        m_rowids.push_back(withRowid ? sqlite3_column_int64(stmt, 0) : 0);
+        m_rows.push_back(std::move(row));
+        m_deleted.push_back(false);
+        ++count;
+        if (limit != 0 && count >= limit)
+            break;
+    }
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        m_db->Throw(rc);
+    return count;
+}
+
+CVariant CDaoRecordset::ReadValue(sqlite3_stmt* stmt, int sqliteColumn,
+                                  const Column& column) const
+{
+    const int storage = sqlite3_column_type(stmt, sqliteColumn);
+    if (storage == SQLITE_NULL)
+        return {};
+    switch (column.type)
+    {
+    case dbBoolean:
+        return CVariant(sqlite3_column_int64(stmt, sqliteColumn) != 0);
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return CVariant(static_cast<long long>(sqlite3_column_int64(stmt, sqliteColumn)));
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+        return CVariant(sqlite3_column_double(stmt, sqliteColumn));
+    case dbDate:
+        return CVariant::Date(sqlite3_column_double(stmt, sqliteColumn));
+    case dbText:
+    case dbMemo:
+        break;
+    default:
+        if (storage == SQLITE_INTEGER)
+            return CVariant(static_cast<long long>(sqlite3_column_int64(stmt, sqliteColumn)));
+        if (storage == SQLITE_FLOAT)
+            return CVariant(sqlite3_column_double(stmt, sqliteColumn));
+        break;
+    }
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, sqliteColumn));
+    return CVariant(std::string(p ? p : "",
+                                static_cast<std::size_t>(sqlite3_column_bytes(stmt, sqliteColumn))));
+}
+
+std::string CDaoRecordset::SelectSql() const
+{
+    return "SELECT rowid, * FROM " + QuoteName(m_table);
+}
+
+std::string CDaoRecordset::OrderSql() const
+{
+    std::string sql = " ORDER BY ";
+    if (m_hasIndex)
+        for (const auto& field : m_index.fields)
+            sql += QuoteName(field.name) + (field.descending ? " DESC, " : ", ");
+    return sql + "rowid";
+}
+
+void CDaoRecordset::FetchFirst()
+{
+    m_rows.clear();
+    m_rowids.clear();
+    m_deleted.clear();
+    m_noMatch = false;
+    m_pageSize = kFirstPage * 16;
+    const std::size_t got = ReadRows(m_db->Prepare(SelectSql() + OrderSql() + " LIMIT ?"),
+                                     {static_cast<long long>(m_pageSize)}, 0);
+    m_exhausted = got < m_pageSize;
+    SeekFirstLive(0);
+}
+
+bool CDaoRecordset::FetchMore()
+{
+    if (m_exhausted || m_rows.empty())
+        return false;
+    // Continue after the last row read, in index order, from its key as read.
+    const Row& last = m_rows.back();
+    const std::int64_t lastRowid = m_rowids.back();
+    Params params;
+    std::string where;
+    bool simple = true;
+    for (std::size_t k = 0; m_hasIndex && k < m_index.fields.size(); ++k)
+        if (m_index.fields[k].descending || last[static_cast<std::size_t>(m_indexColumns[k])].IsNull())
+            simple = false;
+    if (!m_hasIndex)
+    {
+        where = "rowid > ?";
+        params.push_back(static_cast<long long>(lastRowid));
+    }
+    else if (simple)
+    {
+        std::string names;
+        std::string marks;
+        for (std::size_t k = 0; k < m_index.fields.size(); ++k)
+        {
+            names += QuoteName(m_index.fields[k].name) + ", ";
+            marks += "?, ";
+            params.push_back(last[static_cast<std::size_t>(m_indexColumns[k])]);
+        }
+        where = "(" + names + "rowid) > (" + marks + "?)";
+        params.push_back(static_cast<long long>(lastRowid));
+    }
+    else
+    {
+        // Lexicographic "after" with each field's direction; SQLite sorts NULL first.
+        std::string equalPrefix;
+        Params prefixParams;
+        std::vector<std::string> terms;
+        for (std::size_t k = 0; k < m_index.fields.size(); ++k)
+        {
+            const std::string name = QuoteName(m_index.fields[k].name);
+            const CVariant& v = last[static_cast<std::size_t>(m_indexColumns[k])];
+            std::string after;
+            Params afterParams;
+            if (!m_index.fields[k].descending)
+                after = v.IsNull() ? name + " IS NOT NULL" : name + " > ?";
+            else if (!v.IsNull())
+                after = "(" + name + " < ? OR " + name + " IS NULL)";
+            if (!after.empty())
+            {
+                terms.push_back("(" + equalPrefix + after + ")");
+                params.insert(params.end(), prefixParams.begin(), prefixParams.end());
+                if (!v.IsNull())
+                    params.push_back(v);
+            }
+            equalPrefix += v.IsNull() ? name + " IS NULL AND " : name + " = ? AND ";
+            if (!v.IsNull())
+                prefixParams.push_back(v);
+        }
+        terms.push_back("(" + equalPrefix + "rowid > ?)");
+        params.insert(params.end(), prefixParams.begin(), prefixParams.end());
+        params.push_back(static_cast<long long>(lastRowid));
+        for (std::size_t k = 0; k < terms.size(); ++k)
+            where += (k > 0 ? " OR " : "") + terms[k];
+    }
+    m_pageSize = std::min(m_pageSize * 4, kMaxPage);
+    params.push_back(static_cast<long long>(m_pageSize));
+    const std::size_t got = ReadRows(
+        m_db->Prepare(SelectSql() + " WHERE " + where + OrderSql() + " LIMIT ?"), params, 0);
+    m_exhausted = got < m_pageSize;
+    return got > 0;
+}
+
+void CDaoRecordset::SeekFirstLive(std::size_t from)
+{
+    m_pos = from;
+    for (;;)
+    {
+        while (m_pos < m_rows.size() && m_deleted[m_pos])
+            ++m_pos;
+        if (m_pos < m_rows.size() || !m_tableType || !FetchMore())
+            break;
+    }
+    m_eof = m_pos >= m_rows.size();
+    m_bof = m_eof && from == 0;
+}
+
+void CDaoRecordset::SetCurrentIndex(const std::string& index)
+{
+    if (!m_tableType)
+        throw CDaoException(jet::kNotSupported, "Operation is not supported for this type of object");
+    for (const auto& info : m_tableIndexes)
+    {
+        if (!text::EqualsNoCase(info.name, index))
+            continue;
+        std::vector<int> columns;
+        for (const auto& field : info.fields)
+        {
+            const int column = ColumnIndex(field.name);
+            if (column < 0)
+                throw CDaoException(jet::kItemNotFound, "Index field not found: " + field.name);
+            columns.push_back(column);
+        }
+        m_index = info;
+        m_indexColumns = std::move(columns);
+        m_hasIndex = true;
+        FetchFirst();
+        return;
+    }
+    throw CDaoException(jet::kItemNotFound, "Index not found: " + index);
+}
+
+bool CDaoRecordset::Seek(const char* comparison, const Params& keys)
+{
+    if (!m_tableType)
+        throw CDaoException(jet::kNotSupported, "Operation is not supported for this type of object");
+    if (!m_hasIndex)
+        throw CDaoException(3019, "Operation invalid without a current index");
+    if (std::strcmp(comparison, "=") != 0)
+        throw CDaoException(jet::kNotSupported, "Only the comparison \"=\" is supported");
+    if (keys.empty() || keys.size() > m_index.fields.size())
+        throw CDaoException(jet::kGeneral, "Wrong number of key values");
+    m_rows.clear();
+    m_rowids.clear();
+    m_deleted.clear();
+    std::string where;
+    Params params;
+    for (std::size_t k = 0; k < keys.size(); ++k)
+    {
+        const std::string name = QuoteName(m_index.fields[k].name);
+        where += (k > 0 ? " AND " : "") + name;
+        const CVariant key = Convert(keys[k], m_columns[static_cast<std::size_t>(m_indexColumns[k])]);
+        if (key.IsNull())
+            where += " IS NULL";
+        else
+        {
+            where += " = ?";
+            params.push_back(key);
+        }
+    }
+    m_pageSize = kFirstPage;
+    params.push_back(static_cast<long long>(m_pageSize));
+    const std::size_t got = ReadRows(
+        m_db->Prepare(SelectSql() + " WHERE " + where + OrderSql() + " LIMIT ?"), params, 0);
+    // The rows after the matching ones come from the whole table in index order.
+    m_exhausted = false;
+    m_noMatch = got == 0;
+    m_pos = 0;
+    m_bof = false;
+    m_eof = m_noMatch;
+    if (m_noMatch)
+        m_exhausted = true;
+    return !m_noMatch;
+}
+
+void CDaoRecordset::MoveFirst()
+{
+    if (!m_open)
+        NoCurrentRecord();
+    if (m_tableType)
+        FetchFirst();
+    else
+        SeekFirstLive(0);
+}
+
+void CDaoRecordset::MoveNext()
+{
+    if (!m_open || m_eof)
+        NoCurrentRecord();
+    SeekFirstLive(m_pos + 1);
+    m_bof = false;
+}
+
+void CDaoRecordset::MovePrev()
+{
+    if (!m_open || m_bof)
+        NoCurrentRecord();
+    std::size_t pos = m_pos;
+    while (pos > 0)
+    {
+        --pos;
+        if (!m_deleted[pos])
+        {
+            m_pos = pos;
+            m_eof = false;
+            return;
+        }
+    }
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void CDaoRecordset::MoveLast()
+{
+    if (!m_open)
+        NoCurrentRecord();
+    if (m_tableType)
+        while (FetchMore())
+        {
+        }
+    std::size_t pos = m_rows.size();
+    while (pos > 0)
+    {
+        --pos;
+        if (!m_deleted[pos])
+        {
+            m_pos = pos;
+            m_bof = m_eof = false;
+            return;
+        }
+    }
+    m_bof = m_eof = true;
+}
+
+long CDaoRecordset::GetRecordCount()
+{
+    if (!m_open)
+        return 0;
+    if (m_tableType)
+    {
+        sqlite3_stmt* stmt = m_db->Prepare("SELECT count(*) FROM " + QuoteName(m_table));
+        CStatementReset reset(stmt);
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_ROW)
+            m_db->Throw(rc);
+        return static_cast<long>(sqlite3_column_int64(stmt, 0));
+    }
+    long count = 0;
+    for (bool deleted : m_deleted)
+        count += deleted ? 0 : 1;
+    return count;
+}
+
+int CDaoRecordset::ColumnIndex(const std::string& name) const
+{
+    auto it = m_columnByName.find(LowerAscii(name));
+    if (it != m_columnByName.end())
+        return it->second;
+    // Names with letters beyond ASCII.
+    for (std::size_t k = 0; k < m_columns.size(); ++k)
+        if (text::EqualsNoCase(m_columns[k].name, name))
+            return static_cast<int>(k);
+    return -1;
+}
+
+const std::string& CDaoRecordset::GetFieldName(int index) const
+{
+    if (index < 0 || index >= GetFieldCount())
+        throw CDaoException(jet::kItemNotFound, "Item not found in this collection");
+    return m_columns[static_cast<std::size_t>(index)].name;
+}
+
+void CDaoRecordset::CheckCurrent() const
+{
+    if (!m_open || m_eof || m_bof || m_pos >= m_rows.size() || m_deleted[m_pos])
+        NoCurrentRecord();
+}
+
+const CDaoRecordset::Row& CDaoRecordset::CurrentRow() const
+{
+    CheckCurrent();
+    return m_rows[m_pos];
+}
+
+CVariant CDaoRecordset::GetFieldValue(const std::string& name) const
+{
+    const int index = ColumnIndex(name);
+    if (index < 0)
+        throw CDaoException(jet::kItemNotFound, "Item not found in this collection: " + name);
+    return GetFieldValue(index);
+}
+
+CVariant CDaoRecordset::GetFieldValue(int index) const
+{
+    if (index < 0 || index >= GetFieldCount())
+        throw CDaoException(jet::kItemNotFound, "Item not found in this collection");
+    if (m_editMode != EditMode::None && m_editSet[static_cast<std::size_t>(index)])
+        return m_editRow[static_cast<std::size_t>(index)];
+    return CurrentRow()[static_cast<std::size_t>(index)];
+}
+
+CVariant CDaoRecordset::Convert(const CVariant& value, const Column& column) const
+{
+    if (value.IsNull())
+        return value;
+    switch (column.type)
+    {
+    case dbBoolean:
+        return CVariant(value.AsBool());
+    case dbByte:
+    case dbInteger:
+    case dbLong:
+        return value.GetType() == VarType::Long ? value : CVariant(value.AsLong());
+    case dbCurrency:
+    case dbSingle:
+    case dbDouble:
+        return CVariant(value.AsDouble());
+    case dbDate:
+        return CVariant::Date(value.AsDouble());
+    case dbText:
+    case dbMemo:
+        return value.GetType() == VarType::Text ? value : CVariant(value.AsText());
+    default:
+        return value;
+    }
+}
+
+void CDaoRecordset::SetFieldValue(const std::string& name, const CVariant& value)
+{
+    if (m_editMode == EditMode::None)
+        throw CDaoException(jet::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    const int index = ColumnIndex(name);
+    if (index < 0)
+        throw CDaoException(jet::kItemNotFound, "Item not found in this collection: " + name);
+    const Column& column = m_columns[static_cast<std::size_t>(index)];
+    if (column.origin.empty())
+        throw CDaoException(jet::kNotUpdatable, "Field '" + name + "' cannot be updated");
+    CVariant converted = Convert(value, column);
+    if (column.type == dbText && column.size > 0 && converted.GetType() == VarType::Text &&
+        text::Length(converted.AsText()) > static_cast<std::size_t>(column.size))
+        throw CDaoException(jet::kFieldTooSmall,
+                            "The field is too small to accept the amount of data: " + name);
+    m_editRow[static_cast<std::size_t>(index)] = std::move(converted);
+    m_editSet[static_cast<std::size_t>(index)] = true;
+}
+
+void CDaoRecordset::Edit()
+{
+    if (!m_updatable)
+        throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
+    CheckCurrent();
+    m_editRow = m_rows[m_pos];
+    m_editSet.assign(m_columns.size(), false);
+    m_editMode = EditMode::Edit;
+}
+
+void CDaoRecordset::AddNew()
+{
+    if (!m_open || !m_updatable)
+        throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
+    m_editRow.assign(m_columns.size(), CVariant());
+    m_editSet.assign(m_columns.size(), false);
+    m_editMode = EditMode::AddNew;
+}
+
+void CDaoRecordset::CancelUpdate()
+{
+    m_editMode = EditMode::None;
+    m_editRow.clear();
+    m_editSet.clear();
+}
+
+void CDaoRecordset::Update()
+{
+    if (m_editMode == EditMode::None)
+        throw CDaoException(jet::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    std::string names;
+    std::string marks;
+    Params params;
+    for (std::size_t k = 0; k < m_columns.size(); ++k)
+    {
+        if (!m_editSet[k])
+            continue;
+        const std::string name = QuoteName(m_columns[k].origin);
+        names += (names.empty() ? "" : ", ") + name + (m_editMode == EditMode::Edit ? " = ?" : "");
+        marks += marks.empty() ? "?" : ", ?";
+        params.push_back(m_editRow[k]);
+    }
+    const std::string table = QuoteName(m_table);
+    if (m_editMode == EditMode::AddNew)
+    {
+        m_db->Run(names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                                : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")",
+                  params);
+        m_lastAddedId = sqlite3_last_insert_rowid(m_db->Handle());
+        if (!m_tableType)
+        {
+            // A dynaset shows the added row last.
+            for (std::size_t k = 0; k < m_columns.size(); ++k)
+                if (m_columns[k].autoNumber && !m_editSet[k])
+                    m_editRow[k] = CVariant(static_cast<long long>(m_lastAddedId));
+            m_rows.push_back(m_editRow);
+            m_rowids.push_back(m_lastAddedId);
+            m_deleted.push_back(false);
+        }
+    }
+    else if (!names.empty())
+    {
+        params.push_back(static_cast<long long>(m_rowids[m_pos]));
+        m_db->Run("UPDATE " + table + " SET " + names + " WHERE rowid = ?", params);
+        for (std::size_t k = 0; k < m_columns.size(); ++k)
+            if (m_editSet[k])
+                m_rows[m_pos][k] = m_editRow[k];
+    }
+    CancelUpdate();
+}
+
+void CDaoRecordset::Delete()
+{
+    if (!m_updatable)
+        throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
+    CheckCurrent();
+    m_db->Run("DELETE FROM " + QuoteName(m_table) + " WHERE rowid = ?",
+              {static_cast<long long>(m_rowids[m_pos])});
+    m_deleted[m_pos] = true;
+}
+
+} // namespace platform::db

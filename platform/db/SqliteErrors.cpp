@@ -1,0 +1,90 @@
+#include "platform/db/SqliteErrors.h"
+
+#include "platform/Text.h"
+
+#include <cctype>
+#include <filesystem>
+#include <new>
+
+namespace platform::db
+{
+
+CDaoException MakeException(sqlite3* db, int sqliteCode, const std::string& path)
+{
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(sqliteCode);
+    auto has = [&](const char* part) { return message.find(part) != std::string::npos; };
+    int jetError = jet::kGeneral;
+    switch (sqliteCode & 0xFF)
+    {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        jetError = jet::kLocked;
+        break;
+    case SQLITE_CONSTRAINT:
+        if (sqliteCode == SQLITE_CONSTRAINT_UNIQUE || sqliteCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+            jetError = jet::kDuplicateKey;
+        else if (sqliteCode == SQLITE_CONSTRAINT_CHECK)
+            jetError = jet::kFieldTooSmall;
+        break;
+    case SQLITE_ERROR:
+        if (has("no such table"))
+            jetError = jet::kNoSuchTable;
+        else if (has("no such column"))
+            jetError = jet::kTooFewParameters;
+        else if (has("syntax error") || has("incomplete input") || has("unrecognized token"))
+            jetError = jet::kSyntaxError;
+        else if (has("already exists"))
+            jetError = jet::kTableExists;
+        break;
+    case SQLITE_NOTADB:
+        jetError = jet::kUnrecognisedFormat;
+        break;
+    case SQLITE_CORRUPT:
+        jetError = jet::kCorrupt;
+        break;
+    case SQLITE_CANTOPEN:
+    {
+        std::error_code ec;
+        jetError = std::filesystem::exists(path, ec) ? jet::kCannotOpen : jet::kFileNotFound;
+        break;
+    }
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        jetError = jet::kCannotOpen;
+        break;
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        jetError = jet::kDiskError;
+        break;
+    case SQLITE_NOMEM:
+        throw std::bad_alloc();
+    default:
+        break;
+    }
+    return CDaoException(jetError, message);
+}
+
+std::string QuoteName(const std::string& name)
+{
+    std::string out = "\"";
+    for (char c : name)
+    {
+        out += c;
+        if (c == '"')
+            out += c;
+    }
+    return out + "\"";
+}
+
+bool IsSchemaStatement(const std::string& sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
+        ++i;
+    const std::string word = text::ToUpper(sql.substr(i, 6));
+    return word.rfind("CREATE", 0) == 0 || word.rfind("ALTER", 0) == 0 ||
+           word.rfind("DROP", 0) == 0;
+}
+
+} // namespace platform::db

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/db/CDaoException.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
+/// Inside the database layer: SQLite's errors as Jet's, and statement helpers.
+namespace platform::db
+{
+
+/// The Jet error for a SQLite result code and the handle's message.
+CDaoException MakeException(sqlite3* db, int sqliteCode, const std::string& path);
+
+inline bool IsBusy(int sqliteCode)
+{
+    const int primary = sqliteCode & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+/// A name in double quotes, for SQLite SQL the layer writes itself.
+std::string QuoteName(const std::string& name);
+
+/// True for CREATE, ALTER and DROP statements.
+bool IsSchemaStatement(const std::string& sql);
+
+/// Resets and unbinds a cached statement when it goes out of scope.
+class CStatementReset
+{
+public:
+    explicit CStatementReset(sqlite3_stmt* stmt) : m_stmt(stmt) {}
+    ~CStatementReset()
+    {
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+    }
+    CStatementReset(const CStatementReset&) = delete;
+    CStatementReset& operator=(const CStatementReset&) = delete;
+
+private:
+    sqlite3_stmt* m_stmt;
+};
+
+} // namespace platform::db

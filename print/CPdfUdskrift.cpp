@@ -1,0 +1,495 @@
+#include "print/CPdfUdskrift.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CVaerktoej.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <cmath>
+
+namespace text = platform::text;
+
+namespace
+{
+
+const char* const kWidestAmount = "-123.456.789,00";
+const char* const kWidestSignedAmount = "+ -123.456.789,00";
+const char* const kPayslipTitle = "LØNAFREGNING";
+
+/// The text as libharu's standard fonts take it: Windows-1252.
+std::string Cp1252(const std::string& utf8)
+{
+    return text::ToCp1252(utf8).bytes;
+}
+
+struct PageChoice
+{
+    int widthMm;
+    int heightMm;
+    HPDF_PageSizes size;
+    HPDF_PageDirection direction;
+};
+
+const PageChoice kPages[] = {
+    {210, 297, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT},
+    {297, 210, HPDF_PAGE_SIZE_A4, HPDF_PAGE_LANDSCAPE},
+    {297, 420, HPDF_PAGE_SIZE_A3, HPDF_PAGE_PORTRAIT},
+    {420, 297, HPDF_PAGE_SIZE_A3, HPDF_PAGE_LANDSCAPE},
+    {148, 210, HPDF_PAGE_SIZE_A5, HPDF_PAGE_PORTRAIT},
+    {210, 148, HPDF_PAGE_SIZE_A5, HPDF_PAGE_LANDSCAPE},
+};
+
+} // namespace
+
+CPdfUdskrift::CPdfUdskrift(int pageWidthMm, int pageHeightMm, bool pageNumbers,
+                           const UdskriftSettings& print, const PdfSettings& pdf)
+    : CUdskrift(nullptr, pageNumbers, 0, print), m_ownerPassword(pdf.ownerPassword)
+{
+    SetPageNumbering(pageNumbers);
+    for (const auto& choice : kPages)
+    {
+        if (choice.widthMm == pageWidthMm && choice.heightMm == pageHeightMm)
+        {
+            m_pageSize = choice.size;
+            m_direction = choice.direction;
+        }
+    }
+    if (m_pageSize == HPDF_PAGE_SIZE_A4 && m_direction == HPDF_PAGE_LANDSCAPE)
+        m_pointsPerMm = 595.0 / 210.0;
+    CreateDocument(pdf);
+}
+
+CPdfUdskrift::~CPdfUdskrift()
+{
+    if (m_doc != nullptr)
+        HPDF_Free(m_doc);
+}
+
+void CPdfUdskrift::ErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* user)
+{
+    platform::ui::Message(text::Format("FEJL ved dannelse af PDF: error_no=%04X, detail_no=%d",
+                                       static_cast<unsigned>(errorNo), static_cast<int>(detailNo)),
+                          platform::ui::Buttons::Ok, platform::ui::Icon::Error);
+    // Processing goes on: clear the error so that later calls are not refused.
+    auto* self = static_cast<CPdfUdskrift*>(user);
+    if (self->m_doc != nullptr)
+        HPDF_ResetError(self->m_doc);
+}
+
+void CPdfUdskrift::CreateDocument(const PdfSettings& pdf)
+{
+    m_doc = HPDF_New(&CPdfUdskrift::ErrorHandler, this);
+    if (m_doc == nullptr)
+    {
+        platform::ui::Message("FEJL: pdf kan ikke dannes. Trin 1.\n", platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Error);
+        return;
+    }
+    m_page = HPDF_AddPage(m_doc);
+    HPDF_Page_SetSize(m_page, m_pageSize, m_direction);
+    m_pageWidth = static_cast<int>(HPDF_Page_GetWidth(m_page));
+    m_pageHeight = static_cast<int>(HPDF_Page_GetHeight(m_page));
+
+    if (!pdf.fontSize.empty())
+    {
+        const double size = CBeloebFormat().SafeAtof(pdf.fontSize);
+        m_fontSize = size >= 1.0 && size <= 50.0 ? size : 12.0;
+    }
+    const char* regular = "Times-Roman";
+    const char* bold = "Times-Bold";
+    if (pdf.fontName == "HELVETICA")
+    {
+        regular = "Helvetica";
+        bold = "Helvetica-Bold";
+    }
+    else if (pdf.fontName == "COURIER")
+    {
+        regular = "Courier";
+        bold = "Courier-Bold";
+    }
+    m_regularFont = HPDF_GetFont(m_doc, regular, "WinAnsiEncoding");
+    m_boldFont = HPDF_GetFont(m_doc, bold, "WinAnsiEncoding");
+    SelectNormalFont();
+    SetNormalLineSpacing();
+
+    SetTopMargin(m_settings.topmargin);
+    SetBottomMargin(m_settings.bundmargin);
+    SetRightMargin(m_settings.hoejremargin);
+    SetLeftMargin(m_settings.venstremargin);
+    m_y = GetPrintableHeight();
+    m_tabStopCount = 0;
+    m_lastNumberedPage = -1;
+}
+
+int CPdfUdskrift::LineHeightFor(double size, bool withGap) const
+{
+    if (m_regularFont == nullptr)
+        return 0;
+    const HPDF_Box box = HPDF_Font_GetBBox(m_regularFont);
+    const double height = size * (box.top - box.bottom) * 0.001;
+    return static_cast<int>((withGap ? m_pointsPerMm : 0.0) + height + 0.5);
+}
+
+void CPdfUdskrift::SetSingleLineSpacing()
+{
+    m_lineHeight = LineHeightFor(m_fontSize, false);
+}
+
+void CPdfUdskrift::SetNormalLineSpacing()
+{
+    m_lineHeight = LineHeightFor(m_fontSize, true);
+}
+
+void CPdfUdskrift::SelectNormalFont()
+{
+    if (m_page != nullptr && m_regularFont != nullptr)
+        HPDF_Page_SetFontAndSize(m_page, m_regularFont, static_cast<HPDF_REAL>(m_fontSize));
+}
+
+void CPdfUdskrift::SelectBoldFont()
+{
+    if (m_page != nullptr && m_boldFont != nullptr)
+        HPDF_Page_SetFontAndSize(m_page, m_boldFont, static_cast<HPDF_REAL>(m_fontSize));
+}
+
+void CPdfUdskrift::SelectLargeFont()
+{
+    if (m_page != nullptr && m_regularFont != nullptr)
+        HPDF_Page_SetFontAndSize(m_page, m_regularFont, static_cast<HPDF_REAL>(m_fontSize + 2));
+}
+
+void CPdfUdskrift::ReleaseFonts()
+{
+}
+
+int CPdfUdskrift::MmToDeviceX(int mm)
+{
+    return static_cast<int>(mm * m_pointsPerMm);
+}
+
+int CPdfUdskrift::MmToDeviceY(int mm)
+{
+    return MmToDeviceX(mm);
+}
+
+void CPdfUdskrift::SetTopMargin(int mm)
+{
+    m_topMargin = MmToDeviceY(mm);
+}
+
+void CPdfUdskrift::SetBottomMargin(int mm)
+{
+    const double v = mm * m_pointsPerMm;
+    m_pureBottomMargin = static_cast<int>(v);
+    m_bottomMargin = static_cast<int>(m_pageNumbering ? v + m_lineHeight : v);
+}
+
+void CPdfUdskrift::SetRightMargin(int mm)
+{
+    m_rightMargin = MmToDeviceX(mm);
+}
+
+void CPdfUdskrift::SetLeftMargin(int mm)
+{
+    m_leftMargin = MmToDeviceX(mm);
+}
+
+int CPdfUdskrift::GetTextWidth(const std::string& s)
+{
+    if (m_page == nullptr)
+        return 0;
+    return static_cast<int>(HPDF_Page_TextWidth(m_page, Cp1252(s).c_str()));
+}
+
+int CPdfUdskrift::GetPrintableWidth()
+{
+    return m_pageWidth - m_rightMargin - m_leftMargin;
+}
+
+int CPdfUdskrift::GetPrintableHeight()
+{
+    return m_pageHeight - m_bottomMargin - m_topMargin;
+}
+
+int CPdfUdskrift::ToPageY(int y)
+{
+    return y + m_bottomMargin;
+}
+
+int CPdfUdskrift::GetAmountColumnX()
+{
+    return GetPrintableWidth() - GetTextWidth(kWidestSignedAmount);
+}
+
+void CPdfUdskrift::TextRect(double left, double top, double right, double bottom,
+                            const std::string& s, HPDF_TextAlignment alignment)
+{
+    if (m_page == nullptr || s.empty())
+        return;
+    HPDF_Page_BeginText(m_page);
+    // Too little room is no error: the text is cut, as in the printed layout.
+    HPDF_Page_TextRect(m_page, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(top),
+                       static_cast<HPDF_REAL>(right), static_cast<HPDF_REAL>(bottom),
+                       Cp1252(s).c_str(), alignment, nullptr);
+    HPDF_Page_EndText(m_page);
+}
+
+void CPdfUdskrift::DrawLine(double x1, double y1, double x2, double y2)
+{
+    if (m_page == nullptr)
+        return;
+    HPDF_Page_SetLineWidth(m_page, 0.5);
+    HPDF_Page_MoveTo(m_page, static_cast<HPDF_REAL>(x1), static_cast<HPDF_REAL>(y1));
+    HPDF_Page_LineTo(m_page, static_cast<HPDF_REAL>(x2), static_cast<HPDF_REAL>(y2));
+    HPDF_Page_ClosePathStroke(m_page);
+}
+
+void CPdfUdskrift::NewPage(int& page)
+{
+    if (m_doc == nullptr)
+        return;
+    m_page = HPDF_AddPage(m_doc);
+    HPDF_Page_SetSize(m_page, m_pageSize, m_direction);
+    SelectNormalFont();
+    ++page;
+    m_y = GetPrintableHeight();
+    if (m_hasImage)
+        PlaceImage();
+    // Every page gets its number, also one that the document's last line opens.
+    DrawPageNumber(page);
+}
+
+void CPdfUdskrift::DrawPageNumber(int page)
+{
+    if (!m_pageNumbering || m_lastNumberedPage == page)
+        return;
+    TextRect(0, m_bottomMargin, m_pageWidth, m_pureBottomMargin, text::Format("%d", page),
+             HPDF_TALIGN_CENTER);
+    m_lastNumberedPage = page;
+}
+
+int CPdfUdskrift::WrappedHeight(const std::string& line, int width)
+{
+    std::string field = Cp1252(CVaerktoej::GetField(line, '\t', 0));
+    std::size_t pos = 0;
+    while ((pos = field.find("\r\n", pos)) != std::string::npos)
+        field.erase(pos, 1);
+
+    int height = 0;
+    std::size_t start = 0;
+    while (m_page != nullptr && start <= field.size())
+    {
+        const std::size_t end = std::min(field.find('\n', start), field.size());
+        // An empty piece counts as one line, like a blank.
+        std::string piece = end > start ? field.substr(start, end - start) : std::string(1, ' ');
+        while (!piece.empty())
+        {
+            const auto w = static_cast<HPDF_REAL>(width);
+            std::size_t n = HPDF_Page_MeasureText(m_page, piece.c_str(), w, HPDF_TRUE, nullptr);
+            // A word wider than the width: cut it, at least one character a line.
+            if (n == 0)
+                n = HPDF_Page_MeasureText(m_page, piece.c_str(), w, HPDF_FALSE, nullptr);
+            piece.erase(0, std::max<std::size_t>(n, 1));
+            height += m_lineHeight;
+        }
+        start = end + 1;
+    }
+    return height == 0 ? m_lineHeight : height;
+}
+
+int CPdfUdskrift::PrepareLine(const std::string& line, int& page, int /*toOutput*/, int x,
+                              bool wrap)
+{
+    DrawPageNumber(page);
+    int height = m_lineHeight;
+    if (wrap && line.find('\t') != std::string::npos)
+    {
+        const int limit = m_tabStopCount > 0 ? GetPrintableWidth() : GetAmountColumnX();
+        height = WrappedHeight(line, limit - x - 5);
+    }
+    if (m_y - height < m_bottomMargin)
+        NewPage(page);
+    return height;
+}
+
+void CPdfUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int x,
+                             int rightEdge, bool wrap)
+{
+    int height = PrepareLine(line, page, toOutput, x, wrap);
+    const HPDF_TextAlignment left = HPDF_TALIGN_LEFT;
+    if (line.find('\t') == std::string::npos)
+    {
+        TextRect(ToPageX(x), ToPageY(m_y), ToPageX(GetPrintableWidth()),
+                 ToPageY(m_y - m_lineHeight), line, left);
+    }
+    else
+    {
+        const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : GetPrintableWidth();
+        double top = ToPageY(m_y);
+        const double bottom = ToPageY(m_y - m_lineHeight);
+        const std::string field0 = CVaerktoej::GetField(line, '\t', 0);
+        if (!wrap)
+        {
+            TextRect(ToPageX(x), top, ToPageX(limit0 - 5), bottom, field0, left);
+        }
+        else
+        {
+            const int blockHeight = WrappedHeight(field0, limit0 - 5 - x);
+            const int oldY = m_y;
+            TextRect(ToPageX(x), top, ToPageX(limit0 - 5), ToPageY(oldY - blockHeight), field0,
+                     left);
+            // The other fields stand on the block's last line.
+            m_y += m_lineHeight - blockHeight;
+            height = m_lineHeight;
+            top = ToPageY(oldY - blockHeight) + m_lineHeight;
+        }
+        for (int i = 0; i < m_tabStopCount; ++i)
+        {
+            const int end = i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5 : GetPrintableWidth();
+            TextRect(ToPageX(m_tabStops[i]), top, ToPageX(end), bottom,
+                     CVaerktoej::GetField(line, '\t', i + 1), left);
+        }
+        if (CVaerktoej::CountFields(line, '\t') > m_tabStopCount + 1)
+        {
+            const std::string amount = CVaerktoej::GetField(line, '\t', m_tabStopCount + 1);
+            const int width = GetTextWidth(amount) + 10;
+            const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
+            TextRect(ToPageX(right - width), top, ToPageX(right), bottom, amount,
+                     HPDF_TALIGN_RIGHT);
+        }
+    }
+    if (rightEdge == -1)
+        m_y -= height;
+}
+
+void CPdfUdskrift::SetY(int y)
+{
+    m_y = GetPrintableHeight() - y;
+}
+
+void CPdfUdskrift::LineFeed(double lines, int& /*page*/)
+{
+    m_y = static_cast<int>(m_y - m_lineHeight * lines);
+}
+
+bool CPdfUdskrift::CheckPageBreak(int& page, double lines)
+{
+    if (m_y - m_lineHeight * lines < 0)
+    {
+        NewPage(page);
+        return true;
+    }
+    return false;
+}
+
+void CPdfUdskrift::Rule(int& page, int toOutput, int x1, int x2, int below, int advance)
+{
+    PrepareLine("", page, toOutput, 0, false);
+    const double y = ToPageY(m_y - below);
+    DrawLine(ToPageX(x1), y, ToPageX(x2), y);
+    m_y -= advance;
+}
+
+void CPdfUdskrift::PrintRule(int& page, int toOutput)
+{
+    Rule(page, toOutput, 0, GetPrintableWidth(), m_lineHeight / 2, m_lineHeight);
+}
+
+void CPdfUdskrift::PrintHalfRule(int& page, int toOutput)
+{
+    Rule(page, toOutput, 0, GetPrintableWidth(), m_lineHeight / 4, m_lineHeight / 2);
+}
+
+void CPdfUdskrift::PrintSumRule(int& page, int toOutput)
+{
+    const int width = GetPrintableWidth();
+    Rule(page, toOutput, width - GetTextWidth(kWidestAmount), width, m_lineHeight / 4,
+         m_lineHeight / 2);
+}
+
+void CPdfUdskrift::PrintRuleBetween(int& page, int toOutput, int x1, int x2, bool atLineTop)
+{
+    PrepareLine("", page, toOutput, 0, false);
+    // Not at the top of a page.
+    if (m_y == GetPrintableHeight())
+        return;
+    const double y = ToPageY(atLineTop ? m_y : m_y - m_lineHeight / 4);
+    DrawLine(ToPageX(x1), y, ToPageX(x2), y);
+    m_y -= m_lineHeight / 2;
+}
+
+void CPdfUdskrift::PrintFoldMark(int mm)
+{
+    if (mm <= 0)
+        return;
+    const double y = m_pageHeight - static_cast<int>(mm * m_pointsPerMm);
+    DrawLine(0, y, static_cast<int>(5 * m_pointsPerMm), y);
+}
+
+void CPdfUdskrift::PrintPayslipTitle()
+{
+    SelectLargeFont();
+    m_lineHeight = LineHeightFor(m_fontSize + 2, false);
+    const int height = GetPrintableHeight();
+    TextRect(ToPageX(0), ToPageY(height), ToPageX(GetPrintableWidth()),
+             ToPageY(height - m_lineHeight), kPayslipTitle, HPDF_TALIGN_RIGHT);
+    SelectNormalFont();
+    SetNormalLineSpacing();
+}
+
+void CPdfUdskrift::DrawImage(std::vector<std::uint8_t> data, int xMm, int yMm, int widthMm,
+                             int pixelWidth, int pixelHeight, bool raw)
+{
+    m_image = {std::move(data), xMm, yMm, widthMm, pixelWidth, pixelHeight, raw};
+    m_loadedImage = nullptr;
+    m_hasImage = true;
+    PlaceImage();
+}
+
+void CPdfUdskrift::PlaceImage()
+{
+    if (m_doc == nullptr || m_page == nullptr || m_image.data.empty())
+        return;
+    if (m_loadedImage == nullptr)
+    {
+        // Loaded once and placed on every page.
+        const auto size = static_cast<HPDF_UINT>(m_image.data.size());
+        if (m_image.raw)
+        {
+            if (m_image.pixelWidth <= 0 || m_image.pixelHeight <= 0 ||
+                static_cast<std::size_t>(m_image.pixelWidth) * m_image.pixelHeight * 4 > size)
+            {
+                m_hasImage = false;
+                return;
+            }
+            m_loadedImage = HPDF_LoadRawImageFromMem(
+                m_doc, m_image.data.data(), static_cast<HPDF_UINT>(m_image.pixelWidth),
+                static_cast<HPDF_UINT>(m_image.pixelHeight), HPDF_CS_DEVICE_CMYK, 8);
+        }
+        else
+        {
+            m_loadedImage = HPDF_LoadJpegImageFromMem(m_doc, m_image.data.data(), size);
+        }
+        if (m_loadedImage == nullptr)
+        {
+            // Not drawn, and not repeated.
+            HPDF_ResetError(m_doc);
+            m_hasImage = false;
+            return;
+        }
+    }
+    const double pixelWidth = HPDF_Image_GetWidth(m_loadedImage);
+    const double pixelHeight = HPDF_Image_GetHeight(m_loadedImage);
+    double width = pixelWidth * 0.12;
+    double height = pixelHeight * 0.12;
+    if (m_image.widthMm != 0 && pixelWidth > 0)
+    {
+        width = m_image.widthMm * m_pointsPerMm;
+        height = pixelHeight * width / pixelWidth;
+    }
+    const double left = m_image.xMm * m_pointsPerMm;
+    const double bottom = m_pageHeight - height - m_image.yMm * m_pointsPerMm + 1;
+    HPDF_Page_DrawImage(m_page, m_loadedImage, static_cast<HPDF_REAL>(left),
+                        static_cast<HPDF_REAL>(bottom), static_cast<HPDF_REAL>(width),
+                        static_cast<HPDF_REAL>(height));
+}

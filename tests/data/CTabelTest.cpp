@@ -1,0 +1,186 @@
+#include "data/CLoenDatabase.h"
+#include "data/CTabel.h"
+
+#include "common/TestSupport.h"
+#include "platform/db/CDaoException.h"
+
+using namespace platform::db;
+
+namespace
+{
+
+/// A small table class as the program's table classes are written.
+class CPersonTabel : public CTabel
+{
+public:
+    explicit CPersonTabel(CLoenDatabase* db, std::string name = "Person")
+        : CTabel(db), m_name(std::move(name))
+    {
+    }
+    std::string GetTableName() const override { return m_name; }
+    int CreateTable() override
+    {
+        ++m_created;
+        return CreateTableWith([](CTabelDefinition& def) {
+            def.AddField(0, "id", dbLong, 4, dbFixedField | dbAutoIncrField);
+            def.AddField(1, "cpr_nr", dbText, 10, dbVariableField);
+            def.AddField(2, "navn", dbText, 30, dbVariableField);
+            def.AddField(3, "nyeste", dbBoolean, 1, dbVariableField);
+            def.AddField(4, "dato", dbDate, 8, dbFixedField);
+            def.AddField(5, "note", dbMemo, 0, dbVariableField);
+            def.BeginIndex("PrimaryKey", 1, true, true, false, true, false, false);
+            def.AddIndexField("id", false);
+            def.CreateIndex();
+            def.BeginIndex("alder", 2, false, false, false, true, false, false);
+            def.AddIndexField("nyeste", true);
+            def.AddIndexField("cpr_nr", false);
+            def.CreateIndex();
+        });
+    }
+    bool AddLoen()
+    {
+        return AddMissingField("loen", dbDouble, 8, dbFixedField);
+    }
+    int m_created = 0;
+
+private:
+    std::string m_name;
+};
+
+class CTabelTest : public testsupport::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        m_path = m_folder.File("loendb.mdb").string();
+        m_db.Create(m_path);
+    }
+    std::string m_path;
+    CLoenDatabase m_db;
+};
+
+TEST_F(CTabelTest, BuiltTableReopensWithSameColumnsAndIndexes)
+{
+    {
+        CPersonTabel tabel(&m_db);
+        EXPECT_FALSE(tabel.TableExists());
+        ASSERT_EQ(tabel.CreateTable(), 1);
+    }
+    m_db.CloseAll();
+    m_db.Open(m_path, false, "");
+    CPersonTabel tabel(&m_db);
+    EXPECT_TRUE(tabel.TableExists());
+    ASSERT_EQ(tabel.OpenTableDef(), 1);
+    CDaoTableDef* def = tabel.GetDefinition()->GetTableDef();
+    struct Want
+    {
+        const char* name;
+        short type;
+        long size;
+        bool zeroLength;
+    };
+    const Want want[] = {{"id", dbLong, 4, false},    {"cpr_nr", dbText, 10, true},
+                         {"navn", dbText, 30, true},  {"nyeste", dbBoolean, 1, false},
+                         {"dato", dbDate, 8, false},  {"note", dbMemo, 0, true}};
+    ASSERT_EQ(def->GetFieldCount(), 6);
+    for (int k = 0; k < 6; ++k)
+    {
+        SCOPED_TRACE(want[k].name);
+        const CDaoFieldInfo& f = def->GetFieldInfo(k);
+        EXPECT_EQ(f.name, want[k].name);
+        EXPECT_EQ(f.type, want[k].type);
+        EXPECT_EQ(f.size, want[k].size);
+        EXPECT_EQ(f.ordinalPosition, k + 1);
+        EXPECT_EQ(f.allowZeroLength, want[k].zeroLength);
+        EXPECT_FALSE(f.required);
+    }
+    EXPECT_EQ(def->GetFieldInfo(0).attributes, dbFixedField | dbAutoIncrField);
+    const CDaoIndexInfo& alder = def->GetIndexInfo("alder");
+    ASSERT_EQ(alder.fields.size(), 2u);
+    EXPECT_EQ(alder.fields[0].name, "nyeste");
+    EXPECT_TRUE(alder.fields[0].descending);
+    EXPECT_FALSE(alder.fields[1].descending);
+    EXPECT_FALSE(alder.unique);
+    EXPECT_TRUE(def->GetIndexInfo("PrimaryKey").primary);
+    EXPECT_TRUE(def->GetIndexInfo("PrimaryKey").unique);
+    // Names compare exactly.
+    EXPECT_TRUE(tabel.GetDefinition()->HasIndex("alder"));
+    EXPECT_FALSE(tabel.GetDefinition()->HasIndex("Alder"));
+    EXPECT_TRUE(tabel.FieldExists("navn"));
+    EXPECT_FALSE(tabel.FieldExists("mangler"));
+    // Upgrade: a missing field goes last, once.
+    EXPECT_TRUE(tabel.AddLoen());
+    EXPECT_FALSE(tabel.AddLoen());
+    EXPECT_EQ(def->GetFieldInfo(6).name, "loen");
+    tabel.Close();
+    CPersonTabel differentCase(&m_db, "PERSON");
+    EXPECT_FALSE(differentCase.TableExists());
+}
+
+TEST_F(CTabelTest, OpenCreatesMissingTableAndRetriesOnce)
+{
+    CPersonTabel tabel(&m_db);
+    ASSERT_EQ(tabel.OpenTable(), 1);
+    EXPECT_EQ(tabel.m_created, 1);
+    EXPECT_FALSE(tabel.HasRows());
+    tabel.Recordset().AddNew();
+    tabel.Recordset().SetFieldValue("cpr_nr", "0101011111");
+    tabel.Recordset().SetFieldValue("nyeste", true);
+    tabel.Recordset().Update();
+    tabel.Close();
+
+    CPersonTabel other(&m_db, "Andre");
+    ASSERT_EQ(other.OpenSql(other.TableSql("select * from %s where cpr_nr = ?"), {"x"}, false), 1);
+    EXPECT_EQ(other.m_created, 1);
+    EXPECT_FALSE(other.HasRows());
+    other.Close();
+
+    ASSERT_EQ(tabel.OpenSql(tabel.TableSql("select * from %s where nyeste = -1")), 1);
+    EXPECT_TRUE(tabel.HasRows());
+    tabel.Close();
+    // A syntax error is no missing table: -1, no message when none is asked for.
+    EXPECT_EQ(tabel.OpenSql("selec * from Person", false), -1);
+    EXPECT_EQ(tabel.m_created, 1);
+}
+
+TEST_F(CTabelTest, ExecuteNeverCreatesAndReportsTheStatement)
+{
+    CPersonTabel tabel(&m_db);
+    const std::string sql = tabel.TableSql("delete from %s where cpr_nr = ?");
+    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning: " + sql + "!");
+    EXPECT_EQ(tabel.ExecuteSql(sql, {"1"}), -1);
+    EXPECT_EQ(tabel.m_created, 0);
+    EXPECT_FALSE(tabel.TableExists());
+}
+
+TEST_F(CTabelTest, LockedTableGivesTheLockMessage)
+{
+    CPersonTabel tabel(&m_db);
+    ASSERT_EQ(tabel.CreateTable(), 1);
+    m_db.GetDatabase().SetBusyTimeout(100);
+    CDaoDatabase other;
+    other.Open(m_path, false, "");
+    CTransaction holding(other);
+    other.Execute("insert into Person (cpr_nr) values (?)", {"1"});
+    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning");
+    EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (cpr_nr) values (?)"), {"2"}), -1);
+}
+
+TEST_F(CTabelTest, CheckSingleRowEmptiesOnlyTablesWithMoreRows)
+{
+    CPersonTabel tabel(&m_db);
+    ASSERT_EQ(tabel.CreateTable(), 1);
+    auto rows = [&] { return tabel.GetDefinition()->GetRecordCount("Person"); };
+    tabel.CheckSingleRow();
+    EXPECT_EQ(rows(), 0);
+    ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (navn) values (?)"), {"a"}), 1);
+    tabel.CheckSingleRow();
+    EXPECT_EQ(rows(), 1);
+    for (int k = 0; k < 2; ++k)
+        ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (navn) values (?)"), {"b"}), 1);
+    tabel.CheckSingleRow();
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(tabel.GetDefinition()->GetRecordCount("Mangler"), 0);
+}
+
+} // namespace

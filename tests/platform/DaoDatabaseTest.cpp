@@ -1,0 +1,316 @@
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+#include "platform/db/CDaoRecordset.h"
+#include "platform/db/CDaoTableDef.h"
+
+#include "common/TestSupport.h"
+#include "platform/Text.h"
+
+#include <chrono>
+#include <fstream>
+
+using namespace platform::db;
+
+namespace
+{
+
+int JetErrorOf(const std::function<void()>& action)
+{
+    try
+    {
+        action();
+    }
+    catch (const CDaoException& e)
+    {
+        return e.GetJetError();
+    }
+    return 0;
+}
+
+class DaoDatabaseTest : public testsupport::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        m_path = m_folder.File("loendb.mdb").string();
+        m_db.Create(m_path);
+        CDaoTableDef def(&m_db);
+        def.Create("Personer");
+        Field(def, "id", dbLong, 4, dbFixedField | dbAutoIncrField);
+        Field(def, "cpr_nr", dbText, 10, dbVariableField);
+        Field(def, "navn", dbText, 40, dbVariableField);
+        Field(def, "nyeste", dbBoolean, 1, dbVariableField);
+        Field(def, "foedsel", dbDate, 8, dbFixedField);
+        Field(def, "loen", dbDouble, 8, dbFixedField);
+        Field(def, "note", dbMemo, 0, dbVariableField);
+        CDaoIndexInfo alder;
+        alder.name = "alder";
+        alder.fields = {{"nyeste", true}, {"cpr_nr", false}};
+        def.CreateIndex(alder);
+        CDaoIndexInfo cpr;
+        cpr.name = "cpr";
+        cpr.unique = true;
+        cpr.fields = {{"cpr_nr", false}, {"nyeste", false}};
+        def.CreateIndex(cpr);
+        def.Append();
+    }
+
+    static void Field(CDaoTableDef& def, const char* name, short type, long size, long attr)
+    {
+        CDaoFieldInfo info;
+        info.name = name;
+        info.type = type;
+        info.size = size;
+        info.attributes = attr;
+        def.CreateField(info);
+    }
+
+    void Add(const std::string& cpr, const std::string& navn, bool nyeste, double foedsel = 0)
+    {
+        m_db.Execute("insert into Personer (cpr_nr, navn, nyeste, foedsel) values (?, ?, ?, ?)",
+                     {cpr, navn, nyeste, CVariant::Date(foedsel)});
+    }
+
+    std::vector<std::string> Column(const std::string& sql, const char* column,
+                                    const Params& params = {})
+    {
+        CDaoRecordset rs(&m_db);
+        rs.OpenSql(sql, params);
+        std::vector<std::string> values;
+        for (; !rs.IsEOF(); rs.MoveNext())
+            values.push_back(rs.GetFieldValue(column).AsText());
+        return values;
+    }
+
+    std::string m_path;
+    CDaoDatabase m_db;
+};
+
+using Names = std::vector<std::string>;
+
+TEST_F(DaoDatabaseTest, OpenReportsTheJetErrors)
+{
+    CDaoDatabase other;
+    EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("none.mdb").string(), false, ""); }),
+              jet::kFileNotFound);
+    std::ofstream(m_folder.File("text.mdb")) << std::string(5000, 'x');
+    EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("text.mdb").string(), false, ""); }),
+              jet::kUnrecognisedFormat);
+    EXPECT_EQ(JetErrorOf([&] { other.Create(m_path); }), jet::kDatabaseExists);
+    EXPECT_EQ(JetErrorOf([&] { other.Open(m_path, false, ""); }), 0);
+    EXPECT_TRUE(other.UsesWal());
+    EXPECT_EQ(other.GetName(), m_path);
+}
+
+TEST_F(DaoDatabaseTest, PasswordIsCheckedAndOnlyItsHashIsStored)
+{
+    m_db.SetPassword("", "Hemmelig1");
+    m_db.Close();
+    EXPECT_EQ(JetErrorOf([&] { m_db.Open(m_path, false, ""); }), jet::kWrongPassword);
+    EXPECT_EQ(JetErrorOf([&] { m_db.Open(m_path, false, "hemmelig1"); }), jet::kWrongPassword);
+    EXPECT_FALSE(m_db.IsOpen());
+    EXPECT_EQ(JetErrorOf([&] { m_db.Open(m_path, false, "Hemmelig1"); }), 0);
+    m_db.Close();
+    std::ifstream file(m_path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_EQ(bytes.find("Hemmelig1"), std::string::npos);
+}
+
+TEST_F(DaoDatabaseTest, HostileTextRoundTripsThroughBoundValues)
+{
+    const std::string nasty = "a\"b'c; delete from Personer --";
+    Add("0101011111", "Jens", true);
+    Add("0202022222", nasty, true);
+    CDaoRecordset rs(&m_db);
+    rs.OpenSql("select * from Personer where navn = ?", {nasty});
+    ASSERT_FALSE(rs.IsEOF());
+    EXPECT_EQ(rs.GetFieldValue("navn").AsText(), nasty);
+    rs.Edit();
+    rs.SetFieldValue("navn", nasty + "x");
+    rs.Update();
+    EXPECT_EQ(Column("select navn from Personer order by cpr_nr", "navn"),
+              (Names{"Jens", nasty + "x"}));
+}
+
+TEST_F(DaoDatabaseTest, DatesYesNoAndCaseFollowJet)
+{
+    Add("0101011111", "Søren", true, platform::CDateTime(2024, 12, 31).GetOleDate());
+    Add("0202022222", "anna", false, 0);
+    // A date literal, a stored date and Year() agree; 0 is "no date".
+    EXPECT_EQ(Column("select navn from Personer where foedsel = #12-31-2024#", "navn"),
+              Names{"Søren"});
+    EXPECT_EQ(Column("select navn from Personer where Year(foedsel) = ? and Month(foedsel) = 12 "
+                     "and Day(foedsel) = 31",
+                     "navn", {2024}),
+              Names{"Søren"});
+    EXPECT_EQ(Column("select navn from Personer where foedsel = 0", "navn"), Names{"anna"});
+    // Yes/no written through SQL and through a recordset both read back as -1.
+    EXPECT_EQ(Column("select navn from Personer where nyeste = -1", "navn"), Names{"Søren"});
+    CDaoRecordset rs(&m_db);
+    rs.OpenSql("select * from Personer where navn = ?", {"ANNA"});
+    ASSERT_FALSE(rs.IsEOF());
+    rs.Edit();
+    rs.SetFieldValue("nyeste", 1);
+    rs.Update();
+    EXPECT_EQ(Column("select navn from Personer where nyeste = True order by navn", "navn"),
+              (Names{"anna", "Søren"}));
+    EXPECT_EQ(Column("select nyeste from Personer where cpr_nr = ?", "nyeste", {"0202022222"}),
+              Names{"-1"});
+    CDaoRecordset dates(&m_db);
+    dates.OpenSql("select foedsel from Personer where cpr_nr = ?", {"0101011111"});
+    EXPECT_EQ(dates.GetFieldValue(0).GetType(), VarType::Date);
+    EXPECT_EQ(dates.GetFieldValue(0).AsDate().Format("%d-%m-%Y"), "31-12-2024");
+}
+
+TEST_F(DaoDatabaseTest, TextSortsInDanishOrder)
+{
+    for (const char* navn : {"Åge", "zara", "Æbel", "ole", "Øster", "Bo"})
+        Add(navn, navn, true);
+    EXPECT_EQ(Column("select navn from Personer order by navn", "navn"),
+              (Names{"Bo", "ole", "zara", "Æbel", "Øster", "Åge"}));
+}
+
+TEST_F(DaoDatabaseTest, DeclaredSizesAndUniqueIndexesAreEnforced)
+{
+    Add("0101011111", "Jens", true);
+    EXPECT_EQ(JetErrorOf([&] { Add("01010111112", "x", true); }), jet::kFieldTooSmall);
+    EXPECT_EQ(JetErrorOf([&] { Add("0101011111", "Jens igen", true); }), jet::kDuplicateKey);
+    // Ten characters fit, however many bytes they take.
+    EXPECT_EQ(JetErrorOf([&] { Add("ÆØÅæøåÆØÅæ", "x", true); }), 0);
+    CDaoRecordset rs(&m_db);
+    rs.OpenTable("Personer");
+    rs.AddNew();
+    EXPECT_EQ(JetErrorOf([&] { rs.SetFieldValue("navn", std::string(41, 'x')); }),
+              jet::kFieldTooSmall);
+    rs.SetFieldValue("cpr_nr", "0101011111");
+    rs.SetFieldValue("nyeste", true);
+    EXPECT_EQ(JetErrorOf([&] { rs.Update(); }), jet::kDuplicateKey);
+    EXPECT_EQ(JetErrorOf([&] { m_db.Execute("select * from Mangler"); }), jet::kNoSuchTable);
+    EXPECT_EQ(JetErrorOf([&] { m_db.Execute("selec * from Personer"); }), jet::kSyntaxError);
+    EXPECT_EQ(JetErrorOf([&] { m_db.Execute("delete from Personer where id = ?"); }),
+              jet::kTooFewParameters);
+}
+
+TEST_F(DaoDatabaseTest, TableRecordsetSeeksAndWalksInIndexOrder)
+{
+    // Enough rows to cross several pages.
+    for (int k = 0; k < 300; ++k)
+        Add(platform::text::Format("%010d", k), "n", k % 3 == 0);
+    CDaoRecordset rs(&m_db);
+    rs.OpenTable("Personer");
+    EXPECT_EQ(rs.GetRecordCount(), 300);
+    rs.SetCurrentIndex("alder");
+    // "alder" = nyeste descending (0 before -1), then cpr_nr ascending.
+    ASSERT_TRUE(rs.Seek("=", true, "0000000150"));
+    std::vector<std::string> walked;
+    for (; !rs.IsEOF(); rs.MoveNext())
+        walked.push_back(rs.GetFieldValue("cpr_nr").AsText());
+    ASSERT_EQ(walked.size(), 50u);
+    EXPECT_EQ(walked.front(), "0000000150");
+    EXPECT_EQ(walked.back(), "0000000297");
+    EXPECT_FALSE(rs.Seek("=", true, "0000000001"));
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_TRUE(rs.IsNoMatch());
+    // From the first non-current row the walk crosses pages into the current rows.
+    ASSERT_TRUE(rs.Seek("=", false));
+    walked.clear();
+    for (; !rs.IsEOF(); rs.MoveNext())
+        walked.push_back(rs.GetFieldValue("cpr_nr").AsText() +
+                         (rs.GetFieldValue("nyeste").AsBool() ? "+" : "-"));
+    ASSERT_EQ(walked.size(), 300u);
+    EXPECT_EQ(walked[0], "0000000001-");
+    EXPECT_EQ(walked[199], "0000000299-");
+    EXPECT_EQ(walked[200], "0000000000+");
+    EXPECT_EQ(walked.back(), "0000000297+");
+    // A seek on the leading field only, then an edit through the table.
+    ASSERT_TRUE(rs.Seek("=", false));
+    EXPECT_EQ(rs.GetFieldValue("cpr_nr").AsText(), "0000000001");
+    rs.Edit();
+    rs.SetFieldValue("navn", "Rettet");
+    rs.Update();
+    EXPECT_EQ(Column("select navn from Personer where cpr_nr = ?", "navn", {"0000000001"}),
+              Names{"Rettet"});
+    EXPECT_EQ(JetErrorOf([&] { rs.Seek(">=", false); }), jet::kNotSupported);
+    EXPECT_EQ(JetErrorOf([&] { rs.SetCurrentIndex("ALDER"); }), 0);
+    EXPECT_EQ(JetErrorOf([&] { rs.SetCurrentIndex("mangler"); }), jet::kItemNotFound);
+}
+
+TEST_F(DaoDatabaseTest, DynasetAddsEditsAndDeletes)
+{
+    Add("1", "a", true);
+    Add("2", "b", true);
+    CDaoRecordset rs(&m_db);
+    rs.OpenSql("select * from Personer where nyeste = ? order by cpr_nr", {true});
+    ASSERT_TRUE(rs.CanUpdate());
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    rs.Delete();
+    EXPECT_EQ(JetErrorOf([&] { rs.GetFieldValue("navn"); }), jet::kNoCurrentRecord);
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetFieldValue("navn").AsText(), "b");
+    rs.AddNew();
+    rs.SetFieldValue("cpr_nr", "3");
+    rs.SetFieldValue("navn", "c");
+    rs.Update();
+    EXPECT_GT(rs.GetLastAddedId(), 2);
+    EXPECT_EQ(rs.GetFieldValue("navn").AsText(), "b");
+    rs.MoveLast();
+    EXPECT_EQ(rs.GetFieldValue("id").AsLong(), rs.GetLastAddedId());
+    EXPECT_EQ(rs.GetRecordCount(), 2);
+    EXPECT_EQ(Column("select navn from Personer order by navn", "navn"), (Names{"b", "c"}));
+
+    CDaoRecordset counted(&m_db);
+    counted.OpenSql("select count(*) from Personer");
+    EXPECT_FALSE(counted.CanUpdate());
+    EXPECT_EQ(counted.GetFieldValue(0).AsLong(), 2);
+    EXPECT_EQ(JetErrorOf([&] { counted.Edit(); }), jet::kNotUpdatable);
+}
+
+TEST_F(DaoDatabaseTest, LockHeldByAnotherCopyFailsWithinTheTimeout)
+{
+    CDaoDatabase other;
+    other.Open(m_path, false, "");
+    CTransaction holding(other);
+    other.Execute("insert into Personer (cpr_nr) values (?)", {"9"});
+    m_db.SetBusyTimeout(200);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(JetErrorOf([&] { Add("1", "a", true); }), jet::kLocked);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Readers are not blocked by the writer (write-ahead log).
+    EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+}
+
+TEST_F(DaoDatabaseTest, ExclusiveOpenShutsOthersOut)
+{
+    m_db.Close();
+    CDaoDatabase first;
+    first.Open(m_path, true, "");
+    CDaoDatabase second;
+    second.SetBusyTimeout(100);
+    EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, false, ""); }), jet::kOpenedExclusively);
+}
+
+TEST_F(DaoDatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        CTransaction transaction(m_db);
+        Add("1", "a", true);
+        {
+            CTransaction inner(m_db);
+            Add("2", "b", true);
+            inner.Commit();
+        }
+    }
+    EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+    {
+        CTransaction transaction(m_db);
+        Add("1", "a", true);
+        {
+            CTransaction inner(m_db);
+            Add("2", "b", true);
+        }
+        transaction.Commit();
+    }
+    EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr"), Names{"1"});
+}
+
+} // namespace

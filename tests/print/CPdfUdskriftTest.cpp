@@ -1,0 +1,286 @@
+#include "print/CPdfUdskrift.h"
+
+#include "common/TestSupport.h"
+#include "platform/Text.h"
+#include "platform/image/CImage.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace
+{
+
+using testsupport::ProgramFolderTest;
+
+/// Runs a poppler tool on a file; gives its output and exit status.
+std::string RunTool(const std::string& command, const std::filesystem::path& file,
+                int* status = nullptr)
+{
+    const bool toStdout = command.rfind("pdftotext", 0) == 0;
+    const std::string line =
+        command + " '" + file.string() + "'" + (toStdout ? " -" : "") + " 2>/dev/null";
+    FILE* pipe = popen(line.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    const int rc = pclose(pipe);
+    if (status != nullptr)
+        *status = WEXITSTATUS(rc);
+    return out;
+}
+
+int PageCount(const std::filesystem::path& file)
+{
+    const std::string info = RunTool("pdfinfo", file);
+    const auto pos = info.find("Pages:");
+    return pos == std::string::npos ? -1 : std::stoi(info.substr(pos + 6));
+}
+
+/// The page of each image that pdfimages lists.
+std::vector<int> ImagePages(const std::filesystem::path& file)
+{
+    std::istringstream in(RunTool("pdfimages -list", file));
+    std::vector<int> pages;
+    for (std::string line; std::getline(in, line);)
+    {
+        int page = 0;
+        if (line.find(" image ") != std::string::npos && std::istringstream(line) >> page)
+            pages.push_back(page);
+    }
+    return pages;
+}
+
+UdskriftSettings Margins10()
+{
+    UdskriftSettings s;
+    s.topmargin = s.bundmargin = s.venstremargin = s.hoejremargin = 10;
+    return s;
+}
+
+class CPdfUdskriftTest : public ProgramFolderTest
+{
+protected:
+    std::filesystem::path Pdf(const std::string& name) { return m_folder.File(name); }
+};
+
+TEST_F(CPdfUdskriftTest, PageSizes)
+{
+    struct Case
+    {
+        int width;
+        int height;
+        std::string size;
+        double pointsPerMm;
+    };
+    const Case cases[] = {
+        {210, 297, "595.276 x 841.89 pts (A4)", 842.0 / 297},
+        {297, 210, "841.89 x 595.276 pts (A4)", 595.0 / 210},
+        {100, 100, "595.276 x 841.89 pts (A4)", 842.0 / 297},
+        {297, 420, "841.89 x 1190.55 pts (A3)", 842.0 / 297},
+        {210, 148, "595.276 x 419.528 pts", 842.0 / 297},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        CPdfUdskrift pdf(c.width, c.height, false, Margins10());
+        EXPECT_DOUBLE_EQ(pdf.GetPointsPerMm(), c.pointsPerMm);
+        int page = 1;
+        pdf.PrintLine("Side", page, -1);
+        ASSERT_TRUE(pdf.SaveToFile(Pdf("side.pdf")));
+        EXPECT_NE(RunTool("pdfinfo", Pdf("side.pdf")).find(c.size), std::string::npos);
+    }
+}
+
+TEST_F(CPdfUdskriftTest, DanishLettersAmountsAndFonts)
+{
+    PdfSettings settings;
+    settings.fontName = "HELVETICA";
+    CPdfUdskrift pdf(210, 297, false, Margins10(), settings);
+    int page = 1;
+    pdf.SelectBoldFont();
+    pdf.PrintLine("Lønseddel for Søren Ærø Åbybro", page, -1);
+    pdf.SelectNormalFont();
+    pdf.SetTabStops({150});
+    pdf.PrintLine("Feriepenge\tæøå ÆØÅ\t1.234,56", page, -1);
+    pdf.PrintRule(page, -1);
+    pdf.PrintSumRule(page, -1);
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("tekst.pdf")));
+
+    const std::string text = RunTool("pdftotext -layout", Pdf("tekst.pdf"));
+    EXPECT_NE(text.find("Lønseddel for Søren Ærø Åbybro"), std::string::npos) << text;
+    EXPECT_NE(text.find("æøå ÆØÅ"), std::string::npos) << text;
+    EXPECT_NE(text.find("1.234,56"), std::string::npos) << text;
+    const std::string fonts = RunTool("pdffonts", Pdf("tekst.pdf"));
+    EXPECT_NE(fonts.find("Helvetica-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("WinAnsi"), std::string::npos) << fonts;
+}
+
+TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
+{
+    struct Case
+    {
+        std::string size;
+        double want;
+    };
+    const Case cases[] = {{"", 12}, {"0", 12}, {"51", 12}, {"50", 50}, {"abc", 12}, {"9.5", 9.5}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        PdfSettings settings;
+        settings.fontSize = c.size;
+        EXPECT_DOUBLE_EQ(CPdfUdskrift(210, 297, false, {}, settings).GetFontSize(), c.want);
+    }
+    for (const char* name : {"", "TIMES_ROMAN", "Wingdings"})
+    {
+        SCOPED_TRACE(name);
+        PdfSettings settings;
+        settings.fontName = name;
+        CPdfUdskrift pdf(210, 297, false, {}, settings);
+        int page = 1;
+        pdf.PrintLine("Tekst", page, -1);
+        ASSERT_TRUE(pdf.SaveToFile(Pdf("font.pdf")));
+        EXPECT_NE(RunTool("pdffonts", Pdf("font.pdf")).find("Times-Roman"), std::string::npos);
+    }
+}
+
+TEST_F(CPdfUdskriftTest, TheLineThatJustFitsAndPageNumbers)
+{
+    // Times 12: lines of 16 points; 10 mm margins are 28 points; the printable height is
+    // 785 points, and a line breaks the page when it would end below the bottom margin.
+    for (int lines : {47, 48})
+    {
+        SCOPED_TRACE(lines);
+        CPdfUdskrift pdf(210, 297, false, Margins10());
+        int page = 1;
+        for (int i = 1; i <= lines; ++i)
+            pdf.PrintLine("Linje", page, -1);
+        EXPECT_EQ(page, lines == 47 ? 1 : 2);
+        ASSERT_TRUE(pdf.SaveToFile(Pdf("linjer.pdf")));
+        EXPECT_EQ(PageCount(Pdf("linjer.pdf")), page);
+    }
+
+    // With page numbers, every page shows its number once, also the last page that only
+    // the document's last line opened.
+    CPdfUdskrift pdf(210, 297, true, Margins10());
+    int page = 1;
+    for (int i = 1; page < 3; ++i)
+        pdf.PrintLine(platform::text::Format("Linje %d\t%d,00", i, i), page, -1);
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("numre.pdf")));
+    ASSERT_EQ(PageCount(Pdf("numre.pdf")), 3);
+    for (int p = 1; p <= 3; ++p)
+    {
+        SCOPED_TRACE(p);
+        const std::string text =
+            RunTool(platform::text::Format("pdftotext -f %d -l %d", p, p), Pdf("numre.pdf"));
+        std::istringstream in(text);
+        int numbers = 0;
+        for (std::string line; std::getline(in, line);)
+            numbers += line == std::to_string(p) ? 1 : 0;
+        EXPECT_EQ(numbers, 1) << text;
+    }
+}
+
+TEST_F(CPdfUdskriftTest, ImageOnEveryPage)
+{
+    platform::image::CImage logo;
+    logo.SetPixels(2, 2, std::vector<std::uint8_t>(16, 200));
+    const auto jpeg = logo.EncodeJpeg();
+    ASSERT_TRUE(jpeg.has_value());
+    logo.Negative();
+    logo.Flip();
+
+    for (bool raw : {false, true})
+    {
+        SCOPED_TRACE(raw);
+        CPdfUdskrift pdf(210, 297, false, Margins10());
+        if (raw)
+            pdf.DrawImage(logo.EncodeRgba(), 10, 10, 0, 2, 2, true);
+        else
+            pdf.DrawImage(*jpeg, 10, 10, 30, 2, 2, false);
+        int page = 1;
+        for (int i = 0; i < 100; ++i)
+            pdf.PrintLine("Linje", page, -1);
+        ASSERT_EQ(page, 3);
+        ASSERT_TRUE(pdf.SaveToFile(Pdf("billede.pdf")));
+        EXPECT_EQ(ImagePages(Pdf("billede.pdf")), (std::vector<int>{1, 2, 3}));
+    }
+
+    // A picture libharu cannot read is not drawn and not repeated.
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    pdf.DrawImage({1, 2, 3, 4}, 10, 10, 0, 2, 2, false);
+    int page = 1;
+    for (int i = 0; i < 100; ++i)
+        pdf.PrintLine("Linje", page, -1);
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("uden.pdf")));
+    EXPECT_TRUE(ImagePages(Pdf("uden.pdf")).empty());
+}
+
+TEST_F(CPdfUdskriftTest, PasswordsOpenOnlyWithTheirPassword)
+{
+    struct Case
+    {
+        std::string mode;
+        std::string password;
+    };
+    const Case cases[] = {{"CPRNR", "0101901234"},
+                          {"CPRNR6", "010190"},
+                          {"CPRNR4", "1234"},
+                          {"hemmelig", "hemmelig"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        CPdfUdskrift pdf(210, 297, false, Margins10());
+        int page = 1;
+        pdf.PrintLine("Fortrolig løn", page, -1);
+        ASSERT_TRUE(pdf.SetPassword(c.mode, "0101901234"));
+        ASSERT_TRUE(pdf.SaveToFile(Pdf("kode.pdf")));
+        int status = 0;
+        RunTool("pdftotext", Pdf("kode.pdf"), &status);
+        EXPECT_NE(status, 0);
+        RunTool("pdftotext -upw forkert", Pdf("kode.pdf"), &status);
+        EXPECT_NE(status, 0);
+        EXPECT_NE(RunTool("pdftotext -upw " + c.password, Pdf("kode.pdf"), &status)
+                      .find("Fortrolig løn"),
+                  std::string::npos);
+        EXPECT_EQ(status, 0);
+        RunTool(std::string("pdftotext -opw ") + kDefaultPdfOwnerPassword, Pdf("kode.pdf"), &status);
+        EXPECT_EQ(status, 0);
+    }
+
+    // Without a 10-digit CPR number a CPR password is refused and nothing is saved.
+    for (const char* cpr : {"", "12345", "010190123X"})
+    {
+        SCOPED_TRACE(cpr);
+        m_messages.Expect("gyldigt CPR-nummer");
+        CPdfUdskrift pdf(210, 297, false, Margins10());
+        EXPECT_FALSE(pdf.SetPassword("CPRNR4", cpr));
+        EXPECT_FALSE(pdf.SaveToFile(Pdf("afvist.pdf")));
+        EXPECT_FALSE(std::filesystem::exists(Pdf("afvist.pdf")));
+    }
+}
+
+TEST_F(CPdfUdskriftTest, FailedSaveLeavesNoFile)
+{
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    int page = 1;
+    pdf.PrintLine("Tekst", page, -1);
+    EXPECT_FALSE(pdf.SaveToFile(m_folder.File("mangler") / "fil.pdf"));
+
+    // The final name is a folder: the rename fails, and the temporary file goes again.
+    std::filesystem::create_directory(Pdf("mappe.pdf"));
+    EXPECT_FALSE(pdf.SaveToFile(Pdf("mappe.pdf")));
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+
+    // A good save replaces an older file whole.
+    std::ofstream(Pdf("ny.pdf")) << "gammel";
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("ny.pdf")));
+    EXPECT_EQ(PageCount(Pdf("ny.pdf")), 1);
+}
+
+} // namespace
