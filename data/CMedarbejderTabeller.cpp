@@ -97,6 +97,24 @@ bool CTabelSaet::Run(const std::string& name, const char* format, const Params& 
     return tabel.ExecuteSql(tabel.TableSql(format), params) != -1;
 }
 
+bool CTabelSaet::InTransaction(const std::string& lockedTable,
+                               const std::function<bool()>& body)
+{
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        if (!body())
+            return false;
+        transaction.Commit();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        WarnLocked(lockedTable);
+        return false;
+    }
+}
+
 std::vector<long> CTabelSaet::StatistikRuns(const std::string& seNr)
 {
     std::vector<long> ids;
@@ -130,10 +148,8 @@ CMedarbejderTabeller::~CMedarbejderTabeller() = default;
 bool CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const std::string& oldCprNr,
                                        const std::string& newCprNr)
 {
-    try
-    {
-        // Whole or not at all: an employee is never left split across two numbers.
-        platform::db::CTransaction transaction(m_tabeller.GetDatabase()->GetDatabase());
+    // Whole or not at all: an employee is never left split across two numbers.
+    return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         if (oldCprNr != newCprNr)
         {
             const Params params = {newCprNr, oldCprNr, seNr};
@@ -149,16 +165,8 @@ bool CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const std::strin
                                        {newCprNr, oldCprNr, id}))
                     return false;
         }
-        if (!CorrectCurrentRow(seNr, newCprNr))
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const CDaoException&)
-    {
-        WarnLocked(CMedarbejdereTabel::kTableName);
-        return false;
-    }
+        return CorrectCurrentRow(seNr, newCprNr);
+    });
 }
 
 bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std::string& cprNr)
@@ -207,27 +215,17 @@ CSletMedarbejderTabeller::~CSletMedarbejderTabeller() = default;
 bool CSletMedarbejderTabeller::DeleteMedarbejder(const std::string& cprNr,
                                                  const std::string& seNr)
 {
-    try
-    {
-        platform::db::CTransaction transaction(m_tabeller.GetDatabase()->GetDatabase());
+    return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         const Params params = {cprNr, seNr};
         for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag",
                                   "Ferieregnskab", "Tael", "Taeladm", "Skattekort", "Statistik"})
             if (!m_tabeller.Run(table, kDeleteCpr, params))
                 return false;
-        if (!m_tabeller.Run("GemtFerieregnskab", "delete from %s where cprnr = ? and senr = ?",
-                            params)
-            || !m_tabeller.Run("EFeriekort", kDeleteCpr, params)
-            || !m_tabeller.Run("Ferienedskriv", kDeleteCpr, params))
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const CDaoException&)
-    {
-        WarnLocked(CMedarbejdereTabel::kTableName);
-        return false;
-    }
+        return m_tabeller.Run("GemtFerieregnskab", "delete from %s where cprnr = ? and senr = ?",
+                              params)
+               && m_tabeller.Run("EFeriekort", kDeleteCpr, params)
+               && m_tabeller.Run("Ferienedskriv", kDeleteCpr, params);
+    });
 }
 
 CSletVirksomhedTabeller::CSletVirksomhedTabeller(CLoenDatabase* database, CSettings* settings)
@@ -243,9 +241,7 @@ CSletVirksomhedTabeller::~CSletVirksomhedTabeller() = default;
 
 bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
 {
-    try
-    {
-        platform::db::CTransaction transaction(m_tabeller.GetDatabase()->GetDatabase());
+    const bool deleted = m_tabeller.InTransaction("Virksomhedsdata", [&] {
         const Params params = {seNr};
         for (const char* table :
              {"Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "Skattekort",
@@ -265,14 +261,10 @@ bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
                 if (!m_tabeller.Run(table, "delete from %s where statid = ?", {id}))
                     return false;
         }
-        transaction.Commit();
-    }
-    catch (const CDaoException&)
-    {
-        WarnLocked("Virksomhedsdata");
-        return false;
-    }
-    if (m_settings != nullptr)
+        return true;
+    });
+    // The settings entry goes only with the rows, so that a failed deletion can be redone.
+    if (deleted && m_settings != nullptr)
         m_settings->RemoveFirma(seNr);
-    return true;
+    return deleted;
 }

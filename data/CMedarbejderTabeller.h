@@ -4,6 +4,7 @@
 
 #include "platform/db/CVariant.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     /// Runs the statement ("%s" the table name) on the table when it exists; false when
     /// it failed (after the warning of CTabel::ExecuteSql).
     bool Run(const std::string& name, const char* format, const platform::db::Params& params);
+    /// Runs body in one transaction, committed when body returns true. False when body
+    /// failed or the database could not be had (the user is told, naming lockedTable).
+    bool InTransaction(const std::string& lockedTable, const std::function<bool()>& body);
     /// The ids of the company's statistics runs.
     std::vector<long> StatistikRuns(const std::string& seNr);
     CLoenDatabase* GetDatabase() const { return m_database; }

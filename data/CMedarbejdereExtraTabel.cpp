@@ -1,6 +1,8 @@
 #include "data/CMedarbejdereExtraTabel.h"
 
+#include "data/CMedarbejdereTabel.h"
 #include "data/CTabelUpgrade.h"
+#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -51,13 +53,6 @@ const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
     return groups;
 }
 
-void WarnNotFound()
-{
-    platform::ui::Warning(platform::text::Format(
-        "Tabellen %s er låst eller den søgte record findes ikke!",
-        CMedarbejdereExtraTabel::kTableName));
-}
-
 int Integer16(const CVariant& value)
 {
     return static_cast<std::int16_t>(value.AsLong());
@@ -96,14 +91,7 @@ int CMedarbejdereExtraTabel::CreateTable()
         for (const CTabelUpgrade::Field& field : kFields)
             definition.AddField(ordinal++, field.name, field.type, field.size,
                                 field.attributes);
-        definition.BeginIndex("alder", 2, false, false, false, true, false, false);
-        definition.AddIndexField("nyeste", true);
-        definition.AddIndexField("cpr_nr", false);
-        definition.CreateIndex();
-        definition.BeginIndex("se_cpr", 2, false, false, false, true, false, false);
-        definition.AddIndexField("se_nr", false);
-        definition.AddIndexField("cpr_nr", false);
-        definition.CreateIndex();
+        CMedarbejdereTabel::CreateIndexes(definition);
     });
 }
 
@@ -127,47 +115,16 @@ bool CMedarbejdereExtraTabel::ReadBySlutdato(const std::string& seNr, const std:
 bool CMedarbejdereExtraTabel::ReadBySql(const std::string& sql, const Params& params,
                                         CMedarbejdereExtraData& record)
 {
-    if (OpenSql(sql, params, true) == -1)
-    {
-        WarnNotFound();
-        return false;
-    }
-    bool read = false;
-    try
-    {
-        if (HasRows())
-        {
-            ReadRow(record);
-            read = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        read = false;
-    }
-    Close();
-    return read;
+    return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(record); });
 }
 
 std::string CMedarbejdereExtraTabel::GetFeriepengeUdbetaler(const std::string& seNr,
                                                             const std::string& cprNr)
 {
-    if (OpenSql(TableSql(kSelectUdbetaler), {cprNr, seNr}, true) == -1)
-    {
-        WarnNotFound();
-        return {};
-    }
     std::string udbetaler;
-    try
-    {
-        if (HasRows())
-            udbetaler = Recordset().GetFieldValue("feriepengeUdbetaler").AsText();
-    }
-    catch (const CDaoException&)
-    {
-        udbetaler.clear();
-    }
-    Close();
+    tabelrows::ReadFirst(*this, TableSql(kSelectUdbetaler), {cprNr, seNr}, [&] {
+        udbetaler = Recordset().GetFieldValue("feriepengeUdbetaler").AsText();
+    });
     return udbetaler;
 }
 
@@ -175,31 +132,11 @@ bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool ad
 {
     if (record.cpr_nr.empty() || record.se_nr.empty())
         return true;
-    // The current row of the record's company is found by one query; without one, the
-    // row is added through the same recordset.
-    const int opened = addNew ? OpenTable()
-                              : OpenSql(TableSql(kSelectCurrent),
-                                        {record.cpr_nr, record.se_nr}, false);
-    if (opened == -1)
-        return false;
-    bool saved = false;
-    try
-    {
-        CTabelRecordset& recordset = Recordset();
-        if (!addNew && HasRows())
-            recordset.Edit();
-        else
-            recordset.AddNew();
-        WriteRow(record, recordset);
-        recordset.Update();
-        saved = true;
-    }
-    catch (const CDaoException&)
-    {
-        saved = false;
-    }
-    Close();
-    return saved;
+    return tabelrows::Save(*this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
+                           [&](CTabelRecordset& rs) {
+                               WriteRow(record, rs);
+                               return true;
+                           });
 }
 
 void CMedarbejdereExtraTabel::ReadRow(CMedarbejdereExtraData& record)

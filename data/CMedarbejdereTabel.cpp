@@ -3,6 +3,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/RollTilDato.h"
+#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -42,70 +43,37 @@ int CMedarbejdereTabel::CreateTable()
         for (const medarbejdere::Column& column : medarbejdere::kColumns)
             definition.AddField(ordinal++, column.name, static_cast<short>(column.type),
                                 column.size, static_cast<long>(column.attribute));
-        definition.BeginIndex("alder", 2, false, false, false, true, false, false);
-        definition.AddIndexField("nyeste", true);
-        definition.AddIndexField("cpr_nr", false);
-        definition.CreateIndex();
-        definition.BeginIndex("se_cpr", 2, false, false, false, true, false, false);
-        definition.AddIndexField("se_nr", false);
-        definition.AddIndexField("cpr_nr", false);
-        definition.CreateIndex();
+        CreateIndexes(definition);
     });
+}
+
+void CMedarbejdereTabel::CreateIndexes(CTabelDefinition& definition)
+{
+    definition.BeginIndex("alder", 2, false, false, false, true, false, false);
+    definition.AddIndexField("nyeste", true);
+    definition.AddIndexField("cpr_nr", false);
+    definition.CreateIndex();
+    definition.BeginIndex("se_cpr", 2, false, false, false, true, false, false);
+    definition.AddIndexField("se_nr", false);
+    definition.AddIndexField("cpr_nr", false);
+    definition.CreateIndex();
 }
 
 bool CMedarbejdereTabel::ReadBySql(const std::string& sql, const Params& params,
                                    CMedarbejderData& record, CTFCache* cache)
 {
-    if (OpenSql(sql, params, true) == -1)
-    {
-        platform::ui::Warning(platform::text::Format(
-            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
-        return false;
-    }
-    bool read = false;
-    try
-    {
-        if (HasRows())
-        {
-            ReadRow(record, cache);
-            read = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        read = false;
-    }
-    Close();
-    return read;
+    return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(record, cache); });
 }
 
 bool CMedarbejdereTabel::ReadBySql3(const std::string& sql, const Params& params,
                                     CMedarbejderData& record1, CMedarbejderData& record2,
                                     CMedarbejderData& record3)
 {
-    if (OpenSql(sql, params, true) == -1)
-    {
-        platform::ui::Warning(platform::text::Format(
-            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
-        return false;
-    }
-    bool read = false;
-    try
-    {
-        if (HasRows())
-        {
-            ReadRow(record1, nullptr);
-            ReadRow(record2, nullptr);
-            ReadRow(record3, nullptr);
-            read = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        read = false;
-    }
-    Close();
-    return read;
+    return tabelrows::ReadFirst(*this, sql, params, [&] {
+        ReadRow(record1, nullptr);
+        ReadRow(record2, nullptr);
+        ReadRow(record3, nullptr);
+    });
 }
 
 bool CMedarbejdereTabel::ReadCurrent(const std::string& seNr, const std::string& cprNr,
@@ -161,64 +129,20 @@ bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std
     CDateTime first;
     CDateTime last;
     regler->GetOptjeningsperiode(regler->GetAfholdelsesaar(date), first, last);
-    if (OpenSql(TableSql(kSelectInPeriod), {cprNr, seNr, first, last}, true) == -1)
-        return false;
-    bool read = false;
-    try
-    {
-        if (HasRows())
-        {
-            ReadRow(record, nullptr);
-            read = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        read = false;
-    }
-    Close();
-    return read;
+    return tabelrows::ReadFirst(
+        *this, TableSql(kSelectInPeriod), {cprNr, seNr, first, last},
+        [&] { ReadRow(record, nullptr); }, false);
 }
 
 bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
 {
     m_saveError.clear();
-    if (SaveRow(record, addNew))
+    if (tabelrows::Save(*this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
+                        [&](CTabelRecordset& rs) { return WriteRow(record, rs, m_saveError); }))
         return true;
     if (m_saveError.empty())
         m_saveError = platform::text::Format("Tabellen %s er låst!", kTableName);
     return false;
-}
-
-bool CMedarbejdereTabel::SaveRow(const CMedarbejderData& record, bool addNew)
-{
-    // The employee's current row in the record's company is found by one query; a new
-    // row is added through the same recordset when there is none.
-    const int opened = addNew ? OpenTable()
-                              : OpenSql(TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
-                                        false);
-    if (opened == -1)
-        return false;
-    bool saved = false;
-    try
-    {
-        CTabelRecordset& recordset = Recordset();
-        if (!addNew && HasRows())
-            recordset.Edit();
-        else
-            recordset.AddNew();
-        if (WriteRow(record, recordset, m_saveError))
-        {
-            recordset.Update();
-            saved = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        saved = false;
-    }
-    Close();
-    return saved;
 }
 
 int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr)

@@ -29,6 +29,9 @@ public:
     /// Creates the table with its 247 columns and the indexes "alder" and "se_cpr".
     int CreateTable() override;
     std::string GetTableName() const override { return kTableName; }
+    /// The indexes both employee tables are created with: "alder" (nyeste descending,
+    /// cpr_nr) and "se_cpr" (se_nr, cpr_nr).
+    static void CreateIndexes(CTabelDefinition& definition);
 
     /// The employee's current row in the company.
     bool ReadCurrent(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
@@ -80,7 +83,6 @@ private:
     bool RunFixUps(bool printedFlagMissing, bool resetDeductionFlags, bool fillHolidayCardFlag);
     void Recalculate(CMedarbejderData& record, CTFCache* cache, bool onlyWhenDated);
     void AlignWithTaxCard(CMedarbejderData& record, CTFCache* cache);
-    bool SaveRow(const CMedarbejderData& record, bool addNew);
 
     CBeloebFormat m_beloebFormat;
     std::unique_ptr<data::services::ISkattekortOpslag> m_skattekort;

@@ -17,10 +17,12 @@ using testsupport::CountRows;
 using testsupport::MakeMedarbejder;
 namespace db = platform::db;
 
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::kSeB;
+
 namespace
 {
-const std::string kSeA = "11111111";
-const std::string kSeB = "22222222";
 const std::string kOld = "0101801111";
 
 // Key columns of the tables of other subsystems, as the maintenance statements use them.

@@ -10,11 +10,12 @@ using platform::CDateTime;
 using testsupport::CountRows;
 namespace db = platform::db;
 
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::kSeB;
+
 namespace
 {
-const std::string kSeA = "11111111";
-const std::string kSeB = "22222222";
-const std::string kCpr = "0101801235";
 
 class MedarbejdereExtraTabelTest : public testsupport::DatabaseTest
 {

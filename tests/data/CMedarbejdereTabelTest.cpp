@@ -15,12 +15,13 @@ using testsupport::CFakeLoenBeregning;
 using testsupport::CFakeServices;
 using testsupport::MakeMedarbejder;
 
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::kSeB;
+
 namespace
 {
-const std::string kSeA = "11111111";
-const std::string kSeB = "22222222";
 const std::string kSeC = "33333333";
-const std::string kCpr = "0101801235";
 
 class MedarbejdereTabelTest : public testsupport::DatabaseTest
 {

@@ -13,10 +13,12 @@ using testsupport::CountRows;
 using testsupport::CreateFixtureTable;
 namespace db = platform::db;
 
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::kSeB;
+
 namespace
 {
-const std::string kSeKort = "11111111";
-const std::string kSeUden = "22222222";
 
 // The columns of "Medarbejdere" as the first table version had them, less any named.
 std::vector<CTabelUpgrade::Field> FirstVersionColumns(const std::vector<std::string>& extra = {})
@@ -45,8 +47,8 @@ protected:
     {
         CreateFixtureTable(m_db, "Medarbejdere", FirstVersionColumns(extra));
         for (const auto& [se, cpr, nyeste] :
-             {std::tuple{kSeKort, "0101801111", true}, std::tuple{kSeKort, "0101801111", false},
-              std::tuple{kSeUden, "0101802222", true}})
+             {std::tuple{kSeA, "0101801111", true}, std::tuple{kSeA, "0101801111", false},
+              std::tuple{kSeB, "0101802222", true}})
             m_db.GetDatabase().Execute(
                 "insert into Medarbejdere (se_nr, cpr_nr, nyeste) values (?, ?, ?)",
                 {se, cpr, nyeste});
@@ -55,9 +57,9 @@ protected:
                            {{"se_nr", db::dbText, 8, db::dbVariableField},
                             {"feriekort", db::dbBoolean, 1, db::dbFixedField}});
         m_db.GetDatabase().Execute("insert into Virksomhedsdata (se_nr, feriekort) values (?, ?)",
-                                   {kSeKort, true});
+                                   {kSeA, true});
         m_db.GetDatabase().Execute("insert into Virksomhedsdata (se_nr, feriekort) values (?, ?)",
-                                   {kSeUden, false});
+                                   {kSeB, false});
 
         std::vector<CTabelUpgrade::Field> tillaeg = testsupport::TextFields({"cpr_nr", "se_nr"});
         tillaeg.push_back({"kode", db::dbInteger, 2, db::dbFixedField});
@@ -120,7 +122,7 @@ TEST_F(MedarbejdereUpgradeTest, OldTableIsUpgradedWithItsFixUpsAndOnlyOnce)
     EXPECT_EQ(ColumnNames(), want);
 
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "bset = -1"), 3);
-    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "feriekort = -1 and se_nr = ?", {kSeKort}), 2);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "feriekort = -1 and se_nr = ?", {kSeA}), 2);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "feriekort = -1"), 2);
     EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag",
                         "kode = 2 and bFerie = 0 and bSH = 0 and bPens = 0 and bAmbi = 0"),

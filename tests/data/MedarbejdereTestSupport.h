@@ -14,6 +14,11 @@
 namespace testsupport
 {
 
+/// Two companies and an employee the employee-table tests share.
+inline const std::string kSeA = "11111111";
+inline const std::string kSeB = "22222222";
+inline const std::string kCpr = "0101801235";
+
 /// Counts what the employee table asks of the pay calculation; Compute marks the record.
 class CFakeLoenBeregning : public data::services::ILoenBeregning
 {
