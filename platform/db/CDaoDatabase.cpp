@@ -375,14 +375,7 @@ long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
 {
     const std::string& sql = Translate(jetSql);
     Run(sql, params);
-    if (IsSchemaStatement(sql))
-        SchemaChanged();
     return static_cast<long>(sqlite3_changes(m_db));
-}
-
-void CDaoDatabase::SchemaChanged()
-{
-    ++m_schemaGeneration;
 }
 
 std::string CDaoDatabase::FindTable(const std::string& name)

@@ -80,9 +80,6 @@ public:
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
     void Run(const std::string& sqliteSql, const Params& params = {});
-    /// Number of schema changes made through this object (caches compare it).
-    unsigned SchemaGeneration() const { return m_schemaGeneration; }
-    void SchemaChanged();
 
 private:
     void OpenHandle(const std::string& path, bool exclusive, bool create);
@@ -92,7 +89,6 @@ private:
     std::string m_path;
     int m_busyTimeoutMs = 3000;
     bool m_wal = false;
-    unsigned m_schemaGeneration = 0;
     std::unique_ptr<CStatementCache> m_cache;
 };
 
