@@ -156,6 +156,11 @@ void CVaerktoej::CopyText(const std::string& s, char* buffer)
     std::copy(s.begin(), s.end(), buffer);
 }
 
+std::string CVaerktoej::VariantToString(const platform::db::CVariant& value)
+{
+    return value.IsNull() ? std::string() : value.AsText();
+}
+
 int CVaerktoej::CountFields(const std::string& s, char separator)
 {
     return 1 + static_cast<int>(std::count(s.begin(), s.end(), separator));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DateTime.h"
+#include "platform/db/CVariant.h"
 
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@ public:
     static void StripLeadingZeros(std::string& text);
     /// Copies the bytes of the text into the buffer, without a terminating zero.
     static void CopyText(const std::string& text, char* buffer);
+    /// A field value as text; a null value gives the empty text.
+    static std::string VariantToString(const platform::db::CVariant& value);
     /// 1 + the number of separators in the text.
     static int CountFields(const std::string& text, char separator);
     /// Field n counted from 0; the empty text when there is no such field.

@@ -1,22 +1,118 @@
 #pragma once
 
+#include "app/CLoenDoc.h"
+#include "app/MainFrameRules.h"
+#include "app/SwitchboardRules.h"
 #include "app/ui/CWxMessageHook.h"
 
+#include <array>
+#include <string>
+#include <vector>
 #include <wx/app.h>
+#include <wx/weakref.h>
 
+class CChildFrame;
 class CMainFrame;
+class CView;
 
-/// The application object: start-up, the main window and shut-down.
+/// The application object: start-up and shut-down, the one shared document and the view
+/// switchboard through which every screen is opened, found and closed.
 class CLoenApp : public wxApp
 {
 public:
+    CLoenApp();
+    ~CLoenApp() override;
+
+    /// The running application object, or null when the process runs none.
+    static CLoenApp* Find();
+    /// The running application object.
+    static CLoenApp& Get();
+
     bool OnInit() override;
     int OnExit() override;
     bool OnExceptionInMainLoop() override;
 
+    /// Makes the main window; start-up does this once.
+    CMainFrame* CreateMainFrame();
+    CMainFrame* GetMainFrame() const { return m_mainFrame; }
+
+    // View switchboard.
+    /// The shared document; none before the main window exists.
+    CLoenDoc* GetActiveDoc();
+    /// Brings view n to the front when it is open, else creates it.
+    void OpenView(int n);
+    /// Closes the views n excludes, then makes a new frame and view n.
+    void CreateView(int n);
+    /// The first open view of number n, or null.
+    CView* IsViewOpen(int n) const;
+    /// Asks the frame of view n to close (it may ask the user first).
+    void CloseView(int n);
+    /// Fills empty slots of the frame table from the open views.
+    void RefreshViewFrames();
+    /// Asked by a child frame before it closes: true lets it close.
+    bool QueryCloseView(CView* activeView);
+    /// SE number of the first open view that has one; "" when none.
+    std::string GetViewSeNr(bool includeMainMenu) const;
+    /// The current company for every screen: the views' company, else the company marked
+    /// in the company list, else "".
+    std::string GetCurrentSeNr() const;
+    void CloseCompanyViews(const std::string& seNr, bool includeMainMenu);
+    void CloseAllButCompanyList();
+    void CloseWorkViews();
+    void CloseDataPensionPrintoutViews();
+    void CloseDataAndEmployeeViews();
+    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr);
+    void OnCompanyChanged(const std::string& seNr);
+    void UpdateEmployeeListName(const std::string& cprNr, const std::string& navn);
+    void UpdateEmployeeListNumber(const std::string& cprNr, const std::string& medarbNr);
+
+    /// Open views in the order they were made; frames that are closing are left out.
+    std::vector<CView*> GetViews() const;
+    /// Takes a view out of the switchboard (its frame closes or it is destroyed).
+    void ForgetView(CView* view);
+
+    // Company flags by which the main window enables its commands.
+    bool HasRealCompany() const { return m_realCompany; }
+    void SetRealCompany(bool value) { m_realCompany = value; }
+    bool HasPlaceholderCompany() const { return m_placeholderCompany; }
+    void SetPlaceholderCompany(bool value) { m_placeholderCompany = value; }
+
+    /// Counts the company's employees (all rows, or only current, not stopped ones) and
+    /// says so when there are none; false also when the count cannot be made.
+    bool CompanyHasEmployees(const std::string& seNr, bool currentOnly);
+    /// The first company that is not the placeholder; "" when none.
+    std::string GetFirstRealSeNr();
+
+    // Settings the main window keeps.
+    mainframe::WindowPlacement GetWindowPlacement() const;
+    /// Stores the placement and writes the settings.
+    void StoreWindowPlacement(const mainframe::WindowPlacement& placement);
+    std::string GetBogvikMappe() const;
+    /// Stores the Bogvik folder and writes the settings.
+    void SetBogvikMappe(const std::string& folder);
+
+    /// The SE number given on the command line, or "".
+    const std::string& GetCommandLineSeNr() const { return m_commandLineSeNr; }
+
 private:
+    struct OpenEntry
+    {
+        CView* view;
+        wxWeakRef<CChildFrame> frame;
+    };
+
+    std::vector<switchboard::OpenView> Snapshot() const;
+    void CloseFrames(const std::vector<std::size_t>& positions);
+    CChildFrame* FrameOf(int n);
+
     CWxMessageHook m_messageHook;
     CMainFrame* m_mainFrame = nullptr;
+    CLoenDoc m_doc;
+    std::vector<OpenEntry> m_views;
+    std::array<wxWeakRef<CChildFrame>, switchboard::kLastView + 1> m_frames;
+    bool m_realCompany = false;
+    bool m_placeholderCompany = false;
+    std::string m_commandLineSeNr;
+    mainframe::WindowPlacement m_placement;
+    std::string m_bogvikMappe;
 };
-
-wxDECLARE_APP(CLoenApp);

@@ -1,10 +1,139 @@
 #include "app/ui/CMainFrame.h"
 
-#include "platform/MessageHook.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CView.h"
+#include "app/ui/CommandIds.h"
 
-CMainFrame::CMainFrame()
-    : wxMDIParentFrame(nullptr, wxID_ANY, wxString::FromUTF8(platform::ui::kAppTitle),
-                       wxDefaultPosition, wxSize(1024, 700))
+#include <wx/artprov.h>
+#include <wx/display.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+
+namespace
 {
-    CreateStatusBar();
+
+const char* const kTitle = "Mirvandtal 2025 v.1";
+
+wxString U(const char* text)
+{
+    return wxString::FromUTF8(text);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
+    : wxMDIParentFrame(nullptr, wxID_ANY, U(kTitle))
+{
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const auto r = mainframe::InitialRect(placement, screen.width, screen.height);
+    SetSize(r.x, r.y, r.width, r.height);
+    CreateMenus();
+    CreateBars(placement);
+    BindCommands();
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::CreateBars(const mainframe::WindowPlacement& placement)
+{
+    m_toolBar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
+    struct Tool
+    {
+        int id;
+        wxArtID art;
+        const char* tip;
+        const char* prompt;
+    };
+    const Tool tools[] = {
+        {ID_VIRKSOMHEDER, wxART_LIST_VIEW, "Virksomheder", "Vis virksomheder i systemet"},
+        {ID_HOVEDMENU, wxART_GO_HOME, "Hovedmenu", "Gå til hovedmenuen"},
+        {ID_MEDARBEJDERE, wxART_REPORT_VIEW, "Medarbejdere",
+         "Vis medarbejderne i den valgte virksomhed"},
+        {ID_LOEN, wxART_EXECUTABLE_FILE, "Lønkørsel", "Lønkørsel for den valgte virksomhed"},
+    };
+    for (const auto& t : tools)
+        m_toolBar->AddTool(t.id, U(t.tip), wxArtProvider::GetBitmap(t.art, wxART_TOOLBAR),
+                           U(t.tip), wxITEM_NORMAL)
+            ->SetLongHelp(U(t.prompt));
+    m_toolBar->Realize();
+    m_toolBar->Show(placement.visVaerktoejslinje);
+
+    m_statusBar = CreateStatusBar(4);
+    const int widths[] = {-1, FromDIP(40), FromDIP(40), FromDIP(40)};
+    m_statusBar->SetStatusWidths(4, widths);
+    m_statusBar->SetStatusText(U("Klar"), 0);
+    m_statusBar->Show(placement.visStatuslinje);
+    SetStatusBarPane(0);
+    PostSizeEvent();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!m_statusBar || !m_statusBar->IsShown())
+        return;
+    const bool cap = wxGetKeyState(WXK_CAPITAL);
+    const bool num = wxGetKeyState(WXK_NUMLOCK);
+    const bool scrl = wxGetKeyState(WXK_SCROLL);
+    const std::string states{cap ? 'C' : '-', num ? 'N' : '-', scrl ? 'S' : '-'};
+    if (states == m_keyStates)
+        return;
+    m_keyStates = states;
+    m_statusBar->SetStatusText(cap ? "CAP" : "", 1);
+    m_statusBar->SetStatusText(num ? "NUM" : "", 2);
+    m_statusBar->SetStatusText(scrl ? "SCRL" : "", 3);
+}
+
+bool CMainFrame::SyncBarVisibility(mainframe::WindowPlacement& placement) const
+{
+    const bool statusShown = m_statusBar && m_statusBar->IsShown();
+    const bool toolShown = m_toolBar && m_toolBar->IsShown();
+    if (placement.visStatuslinje == statusShown && placement.visVaerktoejslinje == toolShown)
+        return false;
+    placement.visStatuslinje = statusShown;
+    placement.visVaerktoejslinje = toolShown;
+    return true;
+}
+
+void CMainFrame::CheckViewMenu()
+{
+    if (wxMenuBar* bar = GetMenuBar())
+    {
+        bar->Check(ID_VIEW_TOOLBAR, m_toolBar && m_toolBar->IsShown());
+        bar->Check(ID_VIEW_STATUS_BAR, m_statusBar && m_statusBar->IsShown());
+    }
+}
+
+mainframe::WindowPlacement CMainFrame::CurrentPlacement() const
+{
+    mainframe::WindowPlacement now;
+    now.maksimeret = IsMaximized();
+    const wxRect r = GetRect();
+    now.x = r.x;
+    now.y = r.y;
+    now.bredde = r.width;
+    now.hoejde = r.height;
+    SyncBarVisibility(now);
+    return now;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event)
+{
+    CLoenApp& app = CLoenApp::Get();
+    // The screens that must keep something at exit, in this order; none can stop it.
+    for (int n : {5, 4, 16, 19})
+        if (CView* view = app.IsViewOpen(n))
+            view->SaveOnExit();
+    // A minimised window has no placement worth keeping.
+    if (!IsIconized())
+    {
+        const mainframe::WindowPlacement now = CurrentPlacement();
+        if (!(now == app.GetWindowPlacement()))
+            app.StoreWindowPlacement(now);
+    }
+    event.Skip();
 }

@@ -1,10 +1,55 @@
 #pragma once
 
+#include "app/MainFrameRules.h"
+
+#include <string>
 #include <wx/mdi.h>
 
-/// The program's main window: the MDI parent of every view's frame.
+class wxToolBar;
+class wxStatusBar;
+
+/// The program's main window: MDI parent of every view's frame, with the menu, toolbar,
+/// status bar and accelerators, and the placement kept in the settings.
 class CMainFrame : public wxMDIParentFrame
 {
 public:
-    CMainFrame();
+    /// Places itself by the stored placement; the caller shows it.
+    explicit CMainFrame(const mainframe::WindowPlacement& placement = {});
+    ~CMainFrame() override;
+
+    /// The first company of "Virksomhedsdata" that is not the placeholder; "" when none.
+    std::string GetFirstRealSeNr();
+    /// Stores the bars' visibility in the placement; true when either differed.
+    bool SyncBarVisibility(mainframe::WindowPlacement& placement) const;
+    /// Sets the check marks of the toolbar and status-bar entries from the bars.
+    void CheckViewMenu();
+    /// The "&Bogvik..." command: lets the user choose the Bogvik folder.
+    void OnBogvik();
+    /// Runs OnBogvik; the Bogvik export calls it when no folder is set.
+    void SelectBogvikFolder();
+    /// The statistics editing view returns: close it and show the statistics runs again.
+    void OnStatistikRetur();
+    /// The placement now, as it would be stored at close.
+    mainframe::WindowPlacement CurrentPlacement() const;
+
+private:
+    void CreateMenus();
+    void CreateBars(const mainframe::WindowPlacement& placement);
+    void BindCommands();
+    void OnClose(wxCloseEvent& event);
+    void OnCommand(wxCommandEvent& event);
+    void OnViewCommand(wxCommandEvent& event);
+    void OnUpdateCommand(wxUpdateUIEvent& event);
+    void OnIdle(wxIdleEvent& event);
+
+    /// Makes the document name a company; false when none can be found.
+    bool CompanyStep();
+    /// Opens a pay screen anew when the company has employees.
+    void OpenPayView(int n);
+    /// Closes view n when it is open, so that it starts afresh.
+    void CloseWhenOpen(int n);
+
+    wxToolBar* m_toolBar = nullptr;
+    wxStatusBar* m_statusBar = nullptr;
+    std::string m_keyStates;
 };

@@ -75,6 +75,10 @@ TEST(CVaerktoej, DigitsAndSeparatedFields)
         EXPECT_EQ(t, want);
     }
 
+    EXPECT_EQ(CVaerktoej::VariantToString(platform::db::CVariant()), "");
+    EXPECT_EQ(CVaerktoej::VariantToString(platform::db::CVariant("Søren")), "Søren");
+    EXPECT_EQ(CVaerktoej::VariantToString(platform::db::CVariant(12)), "12");
+
     const std::string line = "a\tb\tc";
     EXPECT_EQ(CVaerktoej::CountFields(line, '\t'), 3);
     EXPECT_EQ(CVaerktoej::CountFields("", '\t'), 1);

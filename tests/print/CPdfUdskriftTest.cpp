@@ -120,6 +120,24 @@ TEST_F(CPdfUdskriftTest, DanishLettersAmountsAndFonts)
     EXPECT_NE(fonts.find("WinAnsi"), std::string::npos) << fonts;
 }
 
+TEST_F(CPdfUdskriftTest, WrappingEndsAtAnyWidth)
+{
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    int page = 1;
+    int y = pdf.GetY();
+    pdf.PrintLine("Ærø\t1,00", page, -1);
+    const int line = y - pdf.GetY();
+    // No room at all: one character a line.
+    y = pdf.GetY();
+    pdf.PrintLine("Ærø\t1,00", page, -1, pdf.GetPrintableWidth(), -1, true);
+    EXPECT_EQ(y - pdf.GetY(), 3 * line);
+    // Each piece between line breaks counts, an empty one as one line.
+    y = pdf.GetY();
+    pdf.PrintLine("\r\n\t1,00", page, -1, 0, -1, true);
+    EXPECT_EQ(y - pdf.GetY(), 2 * line);
+    EXPECT_EQ(page, 1);
+}
+
 TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
 {
     struct Case

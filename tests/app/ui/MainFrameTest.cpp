@@ -11,7 +11,7 @@ TEST(MainFrame, OpensAndCloses)
     auto* frame = new CMainFrame();
     frame->Show();
     wxTheApp->ProcessPendingEvents();
-    EXPECT_EQ(frame->GetTitle().utf8_string(), "Mirvandtal");
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Mirvandtal 2025 v.1");
     EXPECT_TRUE(frame->IsShown());
     EXPECT_TRUE(frame->Close(true));
     wxTheApp->ProcessPendingEvents();

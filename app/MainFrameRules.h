@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+
+/// The main window's decisions apart from any window: which commands are enabled and
+/// where the window is placed.
+namespace mainframe
+{
+
+/// How a menu command is enabled.
+enum class UpdateRule
+{
+    /// Needs a real company: the current one, or when none is current, any.
+    U1,
+    /// Needs a real company or the placeholder company to exist.
+    U2,
+    /// Always enabled.
+    U3
+};
+
+bool IsEnabled(UpdateRule rule, const std::string& currentSeNr, bool realCompany,
+               bool placeholderCompany);
+
+/// The stored placement of the main window and its bars.
+struct WindowPlacement
+{
+    bool maksimeret = false;
+    int x = 0;
+    int y = 0;
+    int bredde = 0;
+    int hoejde = 0;
+    bool visVaerktoejslinje = true;
+    bool visStatuslinje = false;
+
+    bool operator==(const WindowPlacement&) const = default;
+};
+
+struct WindowRect
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The window's rectangle at creation: the stored one, or when the window was maximised or
+/// never placed, 5/6 of the screen in each direction, centred.
+WindowRect InitialRect(const WindowPlacement& stored, int screenWidth, int screenHeight);
+
+} // namespace mainframe

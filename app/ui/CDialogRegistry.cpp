@@ -1,0 +1,44 @@
+#include "app/ui/CDialogRegistry.h"
+
+#include "platform/MessageHook.h"
+
+#include <map>
+
+namespace
+{
+
+std::map<int, DialogRunner>& Runners()
+{
+    static std::map<int, DialogRunner> runners;
+    return runners;
+}
+
+} // namespace
+
+bool RegisterDialog(int n, DialogRunner runner)
+{
+    Runners()[n] = runner;
+    return true;
+}
+
+bool IsDialogRegistered(int n)
+{
+    return Runners().count(n) != 0;
+}
+
+void RunDialog(int n, const DialogCall& call)
+{
+    const auto it = Runners().find(n);
+    if (it == Runners().end())
+    {
+        ShowNotAvailable();
+        return;
+    }
+    it->second(call);
+}
+
+void ShowNotAvailable()
+{
+    platform::ui::Message("Denne funktion er endnu ikke tilgængelig i denne version af "
+                          "programmet.");
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+/// What a menu command or a button hands to the dialog it runs.
+struct DialogCall
+{
+    /// The document's SE number, for the dialogs that work on one company.
+    std::string seNr;
+    /// The rate dialog's mode: true ATP rates, false DA-Barsel rates.
+    bool atpMode = true;
+};
+
+/// Runs one dialog modally (without a parent, so the main window owns it); result ignored.
+using DialogRunner = void (*)(const DialogCall& call);
+
+/// Registers the runner of dialog number n. Returns true, so that a dialog's own file can
+/// register it in one line:
+///     static const bool kRegistered = RegisterDialog(121, [](const DialogCall& c) {
+///         CFirmaOplysningerDlg dlg(c.seNr); dlg.ShowModal(); });
+bool RegisterDialog(int n, DialogRunner runner);
+
+/// Runs dialog n, or tells the user that the function is not available yet.
+void RunDialog(int n, const DialogCall& call = {});
+
+/// True when dialog n is registered.
+bool IsDialogRegistered(int n);
+
+/// Tells the user, in Danish, that a function is not part of this version yet.
+void ShowNotAvailable();

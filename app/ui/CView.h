@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <wx/panel.h>
+
+class CLoenDoc;
+
+/// Base of every screen: one view per child frame, on the shared document. The view
+/// switchboard creates views by number and talks to them only through this class.
+class CView : public wxPanel
+{
+public:
+    CView(wxWindow* parent, CLoenDoc& doc);
+    ~CView() override;
+
+    CLoenDoc& GetDocument() const { return m_doc; }
+    /// The view number the switchboard made this view for (1 to 25).
+    int GetViewNumber() const { return m_viewNumber; }
+    void SetViewNumber(int n) { m_viewNumber = n; }
+
+    /// The company this view shows; the switchboard reads it.
+    const std::string& GetSeNr() const { return m_seNr; }
+
+    /// Called once the frame is shown; by default takes the company from the document.
+    virtual void OnInitialUpdate();
+    /// The child frame's title while this view is active.
+    virtual std::string GetTitle();
+    /// Lets the view keep its data before its frame closes on its own; cannot stop it.
+    virtual void SaveBeforeClose() {}
+    /// Lets the view keep its data when the program ends; cannot stop it.
+    virtual void SaveOnExit() {}
+    /// Commands the main frame hands to the active view (print, F2 to F6); true when handled.
+    virtual bool OnViewCommand(int /*id*/) { return false; }
+
+    /// The company marked in a company list; "" for other views.
+    virtual std::string GetMarkedSeNr() const { return {}; }
+    /// A company's SE number or data changed (company list and main menu update their rows).
+    virtual void OnCompanySeNrChanged(const std::string& /*oldSeNr*/,
+                                      const std::string& /*newSeNr*/)
+    {
+    }
+    /// An employee's name or number changed (the employee list updates its row).
+    virtual void SetRowName(const std::string& /*cprNr*/, const std::string& /*navn*/) {}
+    virtual void SetRowMedarbNr(const std::string& /*cprNr*/, const std::string& /*nr*/) {}
+
+protected:
+    std::string m_seNr;
+
+private:
+    CLoenDoc& m_doc;
+    int m_viewNumber = 0;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+/// One company (employer): a row of "Virksomhedsdata". Members are named as the columns.
+class CFirmaData
+{
+public:
+    CFirmaData() = default;
+
+    /// Equality of the members that decide whether the company must be written again.
+    bool IsEqual(const CFirmaData& other) const;
+
+    /// The MO code of the eFeriekort files: some DA codes stand in for the MO code.
+    std::string GetMofoKode() const;
+
+    std::string navn;
+    std::string adresse1;
+    std::string adresse2;
+    std::string postnr_by;
+    std::string telefon;
+    std::string se_nr;
+    std::string feriekundenr;
+    std::string bank;
+    std::string bank_vej;
+    std::string bank_by;
+    std::string regnr;
+    std::string konto;
+    std::string underskrift;
+    std::string hts_kundenr;
+    std::string hts_ovkode;
+    bool bankpens = false;
+    std::int32_t bankeksport = 0;
+    bool bankansitegn = true;
+    bool feriekort = false;
+    bool pbs = false;
+    bool pbsdata = false;
+    std::string ds_kode;
+    std::string da_kode;
+    bool ophoert = false;
+    std::string cvr_nr;
+    std::string mo_kode;
+    std::string eferiekort_filnavn;
+    std::string feriepengeUdbetaler = "33088566";
+    /// Stored inverted in the column ejpensionafferie.
+    bool pensionAfFerie = true;
+    std::string feriebetalingslinje;
+    std::string mailadr;
+    bool visaltidtimer = false;
+};
+
+/// The SE number of a new company that has not yet been given its real number.
+inline constexpr const char* kPlaceholderSeNr = "00000000";
+/// The holiday-pay scheme code of the central fund FerieKonto.
+inline constexpr const char* kFerieKontoCvr = "33088566";

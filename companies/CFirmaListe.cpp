@@ -1,0 +1,159 @@
+#include "companies/CFirmaListe.h"
+
+#include "companies/CFirmaData.h"
+#include "companies/CFirmaTabeller.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/FirmaRegler.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+using platform::db::CDaoException;
+using platform::db::CVariant;
+
+namespace
+{
+
+/// The employee table, used here only to count; it is never created from here.
+class CMedarbejderTaeller : public CTabel
+{
+public:
+    using CTabel::CTabel;
+    std::string GetTableName() const override { return "Medarbejdere"; }
+    int CreateTable() override { return -1; }
+};
+
+} // namespace
+
+CFirmaListe::CFirmaListe(CLoenDatabase* db) : m_db(db) {}
+
+int CFirmaListe::CountEmployees(const std::string& seNr)
+{
+    CMedarbejderTaeller tabel(m_db);
+    if (!tabel.TableExists())
+    {
+        return 0;
+    }
+    int count = 0;
+    if (tabel.OpenSql(tabel.TableSql("select count(*) from %s where se_nr = ? and nyeste = -1 "
+                                     "and stoppet = 0"),
+                      {CVariant(seNr)}, true)
+        == 1)
+    {
+        try
+        {
+            if (tabel.HasRows())
+            {
+                count = static_cast<int>(tabel.Recordset().GetFieldValue(0).AsLong());
+            }
+        }
+        catch (const CDaoException&)
+        {
+            count = 0;
+        }
+    }
+    tabel.Close();
+    return count;
+}
+
+std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
+{
+    m_real = false;
+    m_placeholder = false;
+    std::vector<FirmaRaekke> raekker;
+    CVirksomhedsdataTabel tabel(m_db);
+    const char* sql = sortKolonne == 0
+                          ? "select navn, se_nr from %s where ophoert = 0 order by se_nr"
+                          : "select navn, se_nr from %s where ophoert = 0 order by navn";
+    if (tabel.OpenSql(tabel.TableSql(sql), true) != 1)
+    {
+        return raekker;
+    }
+    try
+    {
+        auto& rs = tabel.Recordset();
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            FirmaRaekke r;
+            r.navn = rs.GetFieldValue("navn").AsText();
+            r.seNr = rs.GetFieldValue("se_nr").AsText();
+            (r.seNr != kPlaceholderSeNr ? m_real : m_placeholder) = true;
+            r.medarbejdere = CountEmployees(r.seNr);
+            std::size_t pos = raekker.size();
+            if (sortKolonne == 2)
+            {
+                // Ascending by count; a company goes before the rows with the same count.
+                pos = 0;
+                for (const auto& andre : raekker)
+                {
+                    pos += andre.medarbejdere < r.medarbejdere ? 1 : 0;
+                }
+            }
+            raekker.insert(raekker.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
+        }
+    }
+    catch (const CDaoException&)
+    {
+        // The rows read so far stay.
+    }
+    tabel.Close();
+    return raekker;
+}
+
+std::optional<FirmaRaekke> CFirmaListe::NytFirma()
+{
+    CVirksomhedsdataTabel tabel(m_db);
+    if (tabel.OpenSql(tabel.TableSql("select navn from %s"), true) != 1)
+    {
+        return std::nullopt;
+    }
+    std::vector<std::string> navne;
+    try
+    {
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            navne.push_back(rs.GetFieldValue("navn").AsText());
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    tabel.Close();
+    CFirmaData firma;
+    firma.navn = firmaregler::NytFirmaNavn(navne);
+    firma.se_nr = kPlaceholderSeNr;
+    tabel.Write(firma, true);
+    m_placeholder = true;
+    return FirmaRaekke{firma.se_nr, firma.navn, 0};
+}
+
+bool CFirmaListe::Slet(const std::string& seNr, const std::string& navn)
+{
+    return firmatabeller::Delete(m_db, seNr, navn);
+}
+
+bool CFirmaListe::Arkiver(const std::string& seNr, const std::string& navn)
+{
+    CVirksomhedsdataTabel tabel(m_db);
+    // Only this company, also when it is one of several under the placeholder number.
+    if (seNr == kPlaceholderSeNr)
+    {
+        return tabel.ExecuteSql(
+                   tabel.TableSql("update %s set ophoert = -1 where se_nr = ? and navn = ?"),
+                   {CVariant(seNr), CVariant(navn)})
+            == 1;
+    }
+    return tabel.ExecuteSql(tabel.TableSql("update %s set ophoert = -1 where se_nr = ?"),
+                            {CVariant(seNr)})
+        == 1;
+}
+
+std::string CFirmaListe::StatusTekst(const std::vector<FirmaRaekke>& raekker)
+{
+    int total = 0;
+    for (const auto& r : raekker)
+    {
+        total += r.medarbejdere;
+    }
+    return platform::text::Format("%d virksomheder. %d medarbejdere ialt (ekskl. ophørte)",
+                                  static_cast<int>(raekker.size()), total);
+}

@@ -1,0 +1,243 @@
+#include "companies/CFirmaOplysninger.h"
+
+#include "app/CSettings.h"
+#include "companies/CFirmaTabeller.h"
+#include "companies/CPostnrTabel.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/FirmaRegler.h"
+#include "data/CVaerktoej.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+using platform::db::CVariant;
+namespace ui = platform::ui;
+namespace text = platform::text;
+
+namespace
+{
+
+void ShowFejl(const firmaregler::Fejl& fejl)
+{
+    const ui::Icon icon = fejl.overskrift == "Advarsel" ? ui::Icon::Warning : ui::Icon::Error;
+    ui::Message(fejl.tekst, ui::Buttons::Ok, icon, fejl.overskrift);
+}
+
+} // namespace
+
+CFirmaOplysninger::CFirmaOplysninger(CLoenDatabase* db, CSettings* settings,
+                                     IFirmaNotifikation* app, const std::string& seNr)
+    : m_db(db),
+      m_settings(settings),
+      m_app(app),
+      m_seNr(seNr),
+      m_firmaTabel(std::make_unique<CVirksomhedsdataTabel>(db)),
+      m_postnrTabel(std::make_unique<CPostnrTabel>(db))
+{
+    // The post-code table stays open for seeks while the dialog lives.
+    m_postnrOpen = m_postnrTabel->OpenTable() == 1;
+}
+
+CFirmaOplysninger::~CFirmaOplysninger()
+{
+    if (m_postnrOpen)
+    {
+        m_postnrTabel->Close();
+    }
+}
+
+bool CFirmaOplysninger::Load()
+{
+    m_loaded = m_firmaTabel->ReadBySeNr(m_seNr, &m_firma);
+    return m_loaded;
+}
+
+FirmaFelter CFirmaOplysninger::GetFelter() const
+{
+    const CFirmaData& f = m_firma;
+    FirmaFelter felter;
+    felter.seNr = CVaerktoej::FormatSeNr(f.se_nr);
+    felter.cvrNr = CVaerktoej::FormatSeNr(f.cvr_nr);
+    felter.cvrSomSe = f.cvr_nr == f.se_nr;
+    felter.navn = f.navn;
+    felter.adresse1 = f.adresse1;
+    felter.adresse2 = f.adresse2;
+    CVaerktoej::SplitPostnrBy(f.postnr_by, felter.postnr, felter.by);
+    felter.telefon = CVaerktoej::FormatSeNrIf8(f.telefon);
+    felter.bank = f.bank;
+    felter.bankVej = f.bank_vej;
+    CVaerktoej::SplitPostnrBy(f.bank_by, felter.bankPostnr, felter.bankBy);
+    felter.regnr = f.regnr;
+    felter.konto = f.konto;
+    felter.pbs = f.pbs;
+    felter.pbsdata = f.pbsdata;
+    felter.dsKode = f.ds_kode;
+    felter.daKode = f.da_kode;
+    felter.moTekst = f.mo_kode;
+    felter.ordning = m_fonde.PositionOf(f.feriepengeUdbetaler, f.feriepengeUdbetaler);
+    felter.pensionAfFerie = f.pensionAfFerie;
+    felter.visAltidTimer = f.visaltidtimer;
+    return felter;
+}
+
+std::vector<std::string> CFirmaOplysninger::GetOrdninger() const
+{
+    return m_fonde.ComboEntries(m_firma.feriepengeUdbetaler);
+}
+
+std::optional<std::string> CFirmaOplysninger::LookupBy(const std::string& postnrTekst)
+{
+    const int code = postnr::LeadingInt(postnrTekst);
+    if (!postnr::FixedTown(code) && !m_postnrOpen)
+    {
+        return std::nullopt;
+    }
+    if (!m_postnrTabel->SeekPostnr(code))
+    {
+        return std::nullopt;
+    }
+    CPostnrData row;
+    m_postnrTabel->ReadPostnr(code, row);
+    return row.by;
+}
+
+CFirmaData CFirmaOplysninger::FromFelter(const CFirmaData& base, const FirmaFelter& felter) const
+{
+    CFirmaData f = base;
+    f.navn = text::Left(felter.navn, 50);
+    f.adresse1 = text::Left(felter.adresse1, 50);
+    f.adresse2 = text::Left(felter.adresse2, 50);
+    f.postnr_by = firmaregler::JoinPostnrBy(felter.postnr, felter.by);
+    f.bank_by = firmaregler::JoinPostnrBy(felter.bankPostnr, felter.bankBy);
+    f.telefon = firmaregler::CleanTelefon(felter.telefon);
+    f.bank = text::Left(felter.bank, 50);
+    f.bank_vej = text::Left(felter.bankVej, 50);
+    f.regnr = CVaerktoej::PadRegNr(felter.regnr);
+    f.konto = CVaerktoej::PadKontoNr(felter.konto);
+    f.pbs = felter.pbs;
+    f.pbsdata = felter.pbsdata;
+    f.ds_kode = text::Left(text::Trim(felter.dsKode), 5);
+    f.da_kode = text::Left(text::Trim(felter.daKode), 5);
+    f.mo_kode = firmaregler::MoKodeFromText(felter.moTekst);
+    f.feriepengeUdbetaler = m_fonde.KodeAt(felter.ordning, m_firma.feriepengeUdbetaler);
+    f.feriekort = !f.feriepengeUdbetaler.empty() && f.feriepengeUdbetaler != kFerieKontoCvr;
+    f.pensionAfFerie = felter.pensionAfFerie;
+    f.visaltidtimer = felter.visAltidTimer;
+    return f;
+}
+
+bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
+{
+    if (!m_loaded)
+    {
+        return false;
+    }
+    const std::string se = firmaregler::RemoveBlanks(felter.seNr);
+    if (const auto fejl = firmaregler::CheckNummer(se, firmaregler::Nummer::Se))
+    {
+        ShowFejl(*fejl);
+        return false;
+    }
+    std::string cvr = se;
+    if (!felter.cvrSomSe)
+    {
+        cvr = firmaregler::RemoveBlanks(felter.cvrNr);
+        if (const auto fejl = firmaregler::CheckNummer(cvr, firmaregler::Nummer::Cvr))
+        {
+            ShowFejl(*fejl);
+            return false;
+        }
+    }
+
+    if (se != m_firma.se_nr)
+    {
+        CVirksomhedsdataTabel tabel(m_db);
+        if (tabel.OpenSql(tabel.TableSql("select se_nr from %s where se_nr = ?"),
+                          {CVariant(se)}, true)
+            != 1)
+        {
+            tabel.Close();
+            return true;
+        }
+        const bool used = tabel.HasRows();
+        tabel.Close();
+        if (used)
+        {
+            ShowFejl({"SE-nummeret bliver allerede brugt af en anden virksomhed i lønsystemet.",
+                      "Fejl i SE-nr"});
+            return false;
+        }
+        const std::string old = m_firma.se_nr;
+        if (!ReKey(old, se))
+        {
+            return false;
+        }
+        m_firma.se_nr = se;
+        m_seNr = se;
+    }
+
+    CFirmaData ny;
+    if (!m_firmaTabel->ReadBySeNr(se, &ny))
+    {
+        return false;
+    }
+    ny = FromFelter(ny, felter);
+    ny.se_nr = se;
+    ny.cvr_nr = cvr;
+    const bool payerChanged = ny.feriepengeUdbetaler != m_firma.feriepengeUdbetaler;
+    const bool nameChanged = ny.navn != m_firma.navn;
+    if (!m_firma.IsEqual(ny))
+    {
+        m_firmaTabel->Write(ny, false);
+    }
+    if (nameChanged && m_app != nullptr)
+    {
+        m_app->OnCompanyChanged(se);
+    }
+    if (payerChanged)
+    {
+        UpdateEmployeeSchemes(ny.feriepengeUdbetaler, ny.feriekort);
+    }
+    return true;
+}
+
+bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& newSeNr)
+{
+    if (!firmatabeller::ReKey(m_db, oldSeNr, newSeNr, m_firma.navn))
+    {
+        return false;
+    }
+    MoveSettings(oldSeNr, newSeNr);
+    if (m_app != nullptr)
+    {
+        m_app->SaveSettings();
+        m_app->OnCompanySeNrChanged(oldSeNr, newSeNr);
+    }
+    return true;
+}
+
+void CFirmaOplysninger::MoveSettings(const std::string& oldSeNr, const std::string& newSeNr)
+{
+    if (m_settings == nullptr)
+    {
+        return;
+    }
+    bool moved = false;
+    for (auto& firma : m_settings->firmaer)
+    {
+        if (firma->sSeNr == oldSeNr)
+        {
+            firma->sSeNr = newSeNr;
+            moved = true;
+        }
+    }
+    if (!moved && m_settings->FindFirma(newSeNr) == nullptr)
+    {
+        m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(newSeNr));
+    }
+    if (m_settings->sStartSeNr == oldSeNr)
+    {
+        m_settings->sStartSeNr = newSeNr;
+    }
+}
+
+void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string&, bool) {}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "companies/CFirmaData.h"
+#include "holiday/CFeriefondListe.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CSettings;
+class CPostnrTabel;
+class CVirksomhedsdataTabel;
+
+/// The texts and states of the company data dialog's controls.
+struct FirmaFelter
+{
+    std::string seNr;
+    std::string cvrNr;
+    bool cvrSomSe = false;
+    std::string navn;
+    std::string adresse1;
+    std::string adresse2;
+    std::string postnr;
+    std::string by;
+    std::string telefon;
+    std::string dsKode;
+    std::string daKode;
+    /// Text of the MO-code combo.
+    std::string moTekst;
+    /// Position in the scheme list, -1 for none.
+    int ordning = -1;
+    bool pensionAfFerie = false;
+    bool visAltidTimer = false;
+    bool pbs = false;
+    bool pbsdata = false;
+    std::string bank;
+    std::string bankVej;
+    std::string bankPostnr;
+    std::string bankBy;
+    std::string regnr;
+    std::string konto;
+};
+
+/// What the application does when a company's number or data changed.
+class IFirmaNotifikation
+{
+public:
+    virtual ~IFirmaNotifikation() = default;
+    virtual void SaveSettings() = 0;
+    virtual void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) = 0;
+    virtual void OnCompanyChanged(const std::string& seNr) = 0;
+};
+
+/// The work of the company data dialog: loading the company, post-code lookups, and on
+/// OK the checks, the re-keying of a changed SE number, the write and the offer to give
+/// the employees a changed holiday-pay scheme.
+class CFirmaOplysninger
+{
+public:
+    CFirmaOplysninger(CLoenDatabase* db, CSettings* settings, IFirmaNotifikation* app,
+                      const std::string& seNr);
+    ~CFirmaOplysninger();
+
+    /// Reads the company; false when there is none under the number.
+    bool Load();
+    const CFirmaData& GetFirma() const { return m_firma; }
+    /// The controls' contents for the company read.
+    FirmaFelter GetFelter() const;
+    /// The texts of the holiday-pay scheme list for the company read.
+    std::vector<std::string> GetOrdninger() const;
+
+    /// The town of a typed post code, when the code is known.
+    std::optional<std::string> LookupBy(const std::string& postnrTekst);
+
+    /// OK: true when the dialog may close, false when it stays open (a message was shown).
+    bool Ok(const FirmaFelter& felter);
+
+    /// The scheme and flag that OK gives the employees when the scheme changed.
+    void UpdateEmployeeSchemes(const std::string& ordning, bool feriekort);
+
+private:
+    bool ReKey(const std::string& oldSeNr, const std::string& newSeNr);
+    void MoveSettings(const std::string& oldSeNr, const std::string& newSeNr);
+    CFirmaData FromFelter(const CFirmaData& base, const FirmaFelter& felter) const;
+
+    CLoenDatabase* m_db;
+    CSettings* m_settings;
+    IFirmaNotifikation* m_app;
+    std::string m_seNr;
+    CFirmaData m_firma;
+    bool m_loaded = false;
+    CFeriefondListe m_fonde;
+    std::unique_ptr<CVirksomhedsdataTabel> m_firmaTabel;
+    std::unique_ptr<CPostnrTabel> m_postnrTabel;
+    bool m_postnrOpen = false;
+};

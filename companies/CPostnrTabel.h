@@ -1,0 +1,33 @@
+#pragma once
+
+#include "companies/CPostnrData.h"
+#include "data/CTabel.h"
+
+/// The table "Postnr": Danish post codes and their towns, loaded from "postnr.txt".
+class CPostnrTabel : public CTabel
+{
+public:
+    explicit CPostnrTabel(CLoenDatabase* database);
+    ~CPostnrTabel() override;
+
+    /// Creates the table with its index "postix" and loads "postnr.txt".
+    int CreateTable() override;
+    std::string GetTableName() const override;
+
+    /// Start-up: creates a missing table, loads an empty one and corrects one that holds
+    /// an older list (101 to 745 rows).
+    void LoadAtStartup();
+    /// Adds the usable lines of "postnr.txt" in the program folder; stops silently at
+    /// the first failure.
+    void ImportPostnrTxt();
+    /// Renames and adds the towns older lists had wrong or lacked.
+    void FixTownNames();
+
+    /// Positions the open table (OpenTable) on the code's row; 1000-1999 are always known.
+    bool SeekPostnr(int postnr);
+    /// The row of a code SeekPostnr found.
+    void ReadPostnr(int postnr, CPostnrData& row);
+
+    void ReadRow(CPostnrData& row, CTabelRecordset& rs);
+    void WriteRow(const CPostnrData& row, CTabelRecordset& rs);
+};

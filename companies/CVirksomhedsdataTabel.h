@@ -1,0 +1,42 @@
+#pragma once
+
+#include "companies/CFirmaData.h"
+#include "data/CTabel.h"
+
+#include <string>
+
+/// The table "Virksomhedsdata": one row per company, keyed by its SE number.
+class CVirksomhedsdataTabel : public CTabel
+{
+public:
+    /// Upgrades an older table with the columns later versions added. When that adds
+    /// `underskrift`, every company gets the signature text older versions kept in the
+    /// settings (gammelUnderskrift) when it is not empty.
+    explicit CVirksomhedsdataTabel(CLoenDatabase* database,
+                                   const std::string& gammelUnderskrift = {});
+    ~CVirksomhedsdataTabel() override;
+
+    int CreateTable() override;
+    std::string GetTableName() const override;
+
+    /// Reads the company of that number; false when there is none or on failure.
+    bool ReadBySeNr(const std::string& seNr, CFirmaData* firma);
+    /// Adds the company as a new row, or writes it over its row (found by SE number,
+    /// and by name too for the placeholder number that several companies share).
+    /// Failures end the write silently; 1 when written, 0 otherwise.
+    int Write(const CFirmaData& firma, bool addNew);
+    bool Exists(const std::string& seNr);
+    /// Copies the current row into the record, with the defaults of rows written by
+    /// older versions.
+    void ReadRecord(CFirmaData& firma, CTabelRecordset& rs);
+    /// Sets every column of the row being edited or added.
+    void WriteRecord(const CFirmaData& firma, CTabelRecordset& rs);
+    /// "12 34 56 78   Navn" for window titles and lists; "" when there is no such company.
+    std::string GetVisningsnavn(const std::string& seNr);
+    /// Number of companies not archived; 0 on failure.
+    int CountActive();
+
+private:
+    /// Adds missing columns; true when `underskrift` was missing.
+    bool Upgrade();
+};

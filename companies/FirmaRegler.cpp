@@ -1,0 +1,108 @@
+#include "companies/FirmaRegler.h"
+
+#include "companies/CFirmaData.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace firmaregler
+{
+
+std::string RemoveBlanks(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+    {
+        if (c != ' ')
+        {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::optional<Fejl> CheckNummer(const std::string& nummer, Nummer art)
+{
+    const bool se = art == Nummer::Se;
+    const std::string navn = se ? "SE" : "CVR";
+    const std::string overskrift = se ? "Fejl i SE-nr" : "Fejl i CVR-nr";
+    if (nummer == kPlaceholderSeNr)
+    {
+        return Fejl{"Der skal angives et " + navn
+                        + "-nr inden man kan gå videre med oprettelsen af medarbejdere!",
+                    "Advarsel"};
+    }
+    const auto length = platform::text::Length(nummer);
+    if (length < 8)
+    {
+        return Fejl{navn + "-nummeret er for kort. Det skal være på 8 tegn.", overskrift};
+    }
+    if (length > 8)
+    {
+        return Fejl{navn + "-nummeret er for langt. Det skal være på 8 tegn.", overskrift};
+    }
+    if (!std::all_of(nummer.begin(), nummer.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    {
+        return Fejl{navn + "-nummeret er ugyldigt. Det indeholder andre tegn end tal.",
+                    overskrift};
+    }
+    return std::nullopt;
+}
+
+std::string NytFirmaNavn(const std::vector<std::string>& navne)
+{
+    for (int n = 1;; ++n)
+    {
+        std::string navn = platform::text::Format("Nyt firma %d", n);
+        if (std::find(navne.begin(), navne.end(), navn) == navne.end())
+        {
+            return navn;
+        }
+    }
+}
+
+std::string CleanTelefon(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+    {
+        if (c != ' ' && c != '-')
+        {
+            out += c;
+        }
+    }
+    return platform::text::Left(out, 8);
+}
+
+std::string MoKodeFromText(std::string_view text)
+{
+    std::string kode = platform::text::TrimLeft(text);
+    if (!kode.empty() && kode[0] >= '0' && kode[0] <= '9')
+    {
+        const auto end = kode.find_first_not_of("0123456789");
+        if (end != std::string::npos)
+        {
+            kode.resize(end);
+        }
+    }
+    return platform::text::Left(kode, 10);
+}
+
+std::string JoinPostnrBy(const std::string& postnr, const std::string& by)
+{
+    return platform::text::Left(postnr.empty() ? by : postnr + " " + by, 50);
+}
+
+int FindMoEntry(const std::string& moKode)
+{
+    for (std::size_t i = 1; i < kMoKoder.size(); ++i)
+    {
+        if (moKode == MoKodeFromText(kMoKoder[i]))
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+} // namespace firmaregler

@@ -1,0 +1,92 @@
+#include "print/ui/CUdskriftPrintout.h"
+
+#include "print/ui/CWxUdskriftDevice.h"
+
+#include <wx/dcmemory.h>
+#include <wx/printdlg.h>
+
+CUdskriftPrintout::CUdskriftPrintout(const wxString& title, UdskriftDocument document,
+                                     const UdskriftSettings& settings, bool pageNumbers)
+    : wxPrintout(title), m_document(std::move(document)), m_settings(settings),
+      m_pageNumbers(pageNumbers)
+{
+}
+
+int CUdskriftPrintout::RunPass(int toOutput)
+{
+    // The counting pass may come before the framework hands over a device context: it
+    // then measures on a memory context with the same fonts, sized in printer dots.
+    wxBitmap scratch(1, 1);
+    wxMemoryDC measuring(scratch);
+    wxDC* dc = GetDC();
+    const bool own = dc == nullptr;
+    if (own)
+        dc = &measuring;
+    int dotsWidth = 0;
+    int dotsHeight = 0;
+    GetPageSizePixels(&dotsWidth, &dotsHeight);
+    int mmWidth = 0;
+    int mmHeight = 0;
+    GetPageSizeMM(&mmWidth, &mmHeight);
+    int ppiX = 0;
+    int ppiY = 0;
+    GetPPIPrinter(&ppiX, &ppiY);
+    // Logical units are printer dots on the whole paper; the preview scales them down.
+    if (!own)
+        FitThisSizeToPaper(wxSize(dotsWidth, dotsHeight));
+
+    CWxUdskriftDevice device(*dc, wxSize(dotsWidth, dotsHeight), wxSize(mmWidth, mmHeight), ppiY);
+    CUdskrift writer(&device, m_pageNumbers, 80, m_settings);
+    int page = 1;
+    m_document(writer, page, toOutput);
+    writer.ReleaseFonts();
+    return page;
+}
+
+void CUdskriftPrintout::OnPreparePrinting()
+{
+    m_pageCount = RunPass(-1);
+}
+
+void CUdskriftPrintout::GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo)
+{
+    *minPage = 1;
+    *maxPage = m_pageCount;
+    *pageFrom = 1;
+    *pageTo = m_pageCount;
+}
+
+bool CUdskriftPrintout::HasPage(int page)
+{
+    return page >= 1 && page <= m_pageCount;
+}
+
+bool CUdskriftPrintout::OnPrintPage(int page)
+{
+    RunPass(page);
+    return true;
+}
+
+void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
+                         const UdskriftSettings& settings, bool pageNumbers)
+{
+    auto* preview =
+        new wxPrintPreview(new CUdskriftPrintout(title, document, settings, pageNumbers),
+                           new CUdskriftPrintout(title, document, settings, pageNumbers));
+    if (!preview->IsOk())
+    {
+        delete preview;
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, parent, title);
+    frame->Initialize();
+    frame->Show();
+}
+
+bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
+                   const UdskriftSettings& settings, bool pageNumbers)
+{
+    wxPrinter printer;
+    CUdskriftPrintout printout(title, document, settings, pageNumbers);
+    return printer.Print(parent, &printout, true);
+}

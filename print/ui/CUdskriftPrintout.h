@@ -1,0 +1,43 @@
+#pragma once
+
+#include "print/CUdskrift.h"
+
+#include <functional>
+#include <wx/print.h>
+
+/// A printing routine: lays out its whole document on the writer, drawing only the page
+/// to output (-1: none), and advances the page counter over the document's pages.
+using UdskriftDocument = std::function<void(CUdskrift& writer, int& page, int toOutput)>;
+
+/// Prints or previews a document through the report writer: one pass that only counts
+/// the pages, then one pass per page, each with a fresh writer.
+class CUdskriftPrintout : public wxPrintout
+{
+public:
+    CUdskriftPrintout(const wxString& title, UdskriftDocument document,
+                      const UdskriftSettings& settings, bool pageNumbers);
+
+    void OnPreparePrinting() override;
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+    bool HasPage(int page) override;
+    bool OnPrintPage(int page) override;
+
+    int GetPageCount() const { return m_pageCount; }
+
+private:
+    /// Runs the document once on the printout's device context; returns the page count.
+    int RunPass(int toOutput);
+
+    UdskriftDocument m_document;
+    UdskriftSettings m_settings;
+    bool m_pageNumbers;
+    int m_pageCount = 0;
+};
+
+/// Opens the print preview of a document in a frame of its own.
+void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
+                         const UdskriftSettings& settings, bool pageNumbers);
+
+/// Prints a document after the print dialog; false when cancelled or failed.
+bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
+                   const UdskriftSettings& settings, bool pageNumbers);

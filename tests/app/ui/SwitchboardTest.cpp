@@ -1,0 +1,187 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/CChildFrame.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/CView.h"
+#include "app/ui/CViewRegistry.h"
+#include "app/ui/CommandIds.h"
+#include "common/TestSupport.h"
+
+#include <map>
+#include <wx/menu.h>
+
+namespace
+{
+
+std::vector<int> g_closed;
+
+/// A view that records when its frame closes on its own.
+class CRecordingView : public CView
+{
+public:
+    using CView::CView;
+    void SaveBeforeClose() override { g_closed.push_back(GetViewNumber()); }
+};
+
+/// Puts recording views in place of the registered ones and a fresh main window up.
+class SwitchboardTest : public testsupport::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        g_closed.clear();
+        for (int n : kNumbers)
+        {
+            m_saved[n] = FindViewFactory(n);
+            RegisterView<CRecordingView>(n);
+        }
+        m_frame = m_app.CreateMainFrame();
+        m_frame->Show();
+    }
+
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        Pump();
+        for (const auto& [n, factory] : m_saved)
+            RegisterViewFactory(n, factory);
+        m_app.SetRealCompany(false);
+        m_app.SetPlaceholderCompany(false);
+        ProgramFolderTest::TearDown();
+    }
+
+    static void Pump()
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+
+    std::vector<int> OpenNumbers() const
+    {
+        std::vector<int> numbers;
+        for (CView* v : m_app.GetViews())
+            numbers.push_back(v->GetViewNumber());
+        return numbers;
+    }
+
+    static constexpr int kNumbers[] = {1, 2, 3, 4, 13, 16, 18, 19};
+    CLoenApp& m_app = CLoenApp::Get();
+    CMainFrame* m_frame = nullptr;
+    std::map<int, ViewFactory> m_saved;
+};
+
+TEST_F(SwitchboardTest, CreatingPayDataClosesItsExclusionsInOrder)
+{
+    // 16 and 19 exclude each other, so each run has one of them open.
+    struct Case
+    {
+        std::vector<int> open;
+        std::vector<int> closed;
+    };
+    const Case cases[] = {{{13, 16, 18}, {18, 16, 13}}, {{13, 18, 19}, {18, 19, 13}}};
+    for (const auto& c : cases)
+    {
+        m_app.OpenView(1);
+        for (int n : c.open)
+            m_app.OpenView(n);
+        // Opening an open view only brings it to the front.
+        m_app.OpenView(13);
+        std::vector<int> expected{1};
+        expected.insert(expected.end(), c.open.begin(), c.open.end());
+        EXPECT_EQ(OpenNumbers(), expected);
+        g_closed.clear();
+
+        m_app.CreateView(4);
+        EXPECT_EQ(g_closed, c.closed);
+        Pump();
+        EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 4}));
+        m_app.CloseView(4);
+        Pump();
+    }
+    // Created again while open: a second pay-data frame.
+    m_app.OpenView(4);
+    m_app.CreateView(4);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 4, 4}));
+}
+
+TEST_F(SwitchboardTest, LastScreenStaysAndLastWorkScreenGivesWayToTheMainMenu)
+{
+    CLoenDoc& doc = *m_app.GetActiveDoc();
+    m_app.OpenView(1);
+    m_app.CloseView(1);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{1}));
+
+    doc.SetSeNr("12345678");
+    m_app.OpenView(3);
+    m_app.CloseView(1);
+    Pump();
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{3}));
+
+    doc.SetSeNr({});
+    m_app.CloseView(3);
+    Pump();
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{2}));
+    EXPECT_EQ(doc.GetSeNr(), "12345678");
+    EXPECT_EQ(m_app.GetCurrentSeNr(), "12345678");
+}
+
+TEST_F(SwitchboardTest, CompanyChangeClosesThatCompanysViews)
+{
+    CLoenDoc& doc = *m_app.GetActiveDoc();
+    m_app.OpenView(1);
+    doc.SetSeNr("11111111");
+    m_app.OpenView(3);
+    doc.SetSeNr("22222222");
+    m_app.OpenView(13);
+    m_app.OpenView(16);
+    m_app.OnCompanyChanged("11111111");
+    Pump();
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 13}));
+}
+
+TEST_F(SwitchboardTest, ChildTitlesAndPlaceholder)
+{
+    CLoenDoc& doc = *m_app.GetActiveDoc();
+    doc.SetFirmaNavn("Bager Ørn");
+    m_app.OpenView(1);
+    m_app.OpenView(7);
+    const CView* pension = m_app.IsViewOpen(7);
+    ASSERT_TRUE(pension);
+    auto* frame = dynamic_cast<CChildFrame*>(pension->GetParent());
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Pension - Bager Ørn");
+    auto* listFrame = dynamic_cast<CChildFrame*>(m_app.IsViewOpen(1)->GetParent());
+    EXPECT_EQ(listFrame->GetTitle().utf8_string(), "Virksomheder");
+    m_app.OpenView(6);
+    EXPECT_EQ(m_app.GetViews().size(), 2u);
+}
+
+TEST_F(SwitchboardTest, MenuEnablingFollowsTheCompanyFlags)
+{
+    m_app.OpenView(1);
+    wxMenuBar* bar = m_frame->GetMenuBar();
+    const auto enabled = [&](int id) {
+        bar->UpdateMenus();
+        return bar->IsEnabled(id);
+    };
+    // Only the placeholder company.
+    m_app.SetPlaceholderCompany(true);
+    EXPECT_FALSE(enabled(ID_MEDARBEJDERE));
+    EXPECT_FALSE(enabled(ID_LOEN));
+    EXPECT_TRUE(enabled(ID_FIRMA));
+    EXPECT_TRUE(enabled(ID_HOVEDMENU));
+    EXPECT_TRUE(enabled(ID_GENERELLE_SATSER));
+    // A real company.
+    m_app.SetRealCompany(true);
+    EXPECT_TRUE(enabled(ID_MEDARBEJDERE));
+    EXPECT_TRUE(enabled(ID_PENSION));
+    // No company at all.
+    m_app.SetRealCompany(false);
+    m_app.SetPlaceholderCompany(false);
+    EXPECT_FALSE(enabled(ID_HOVEDMENU));
+    EXPECT_FALSE(enabled(ID_FIRMA));
+    EXPECT_TRUE(enabled(ID_VIRKSOMHEDER));
+}
+
+} // namespace

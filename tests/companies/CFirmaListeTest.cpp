@@ -1,0 +1,118 @@
+#include "companies/CFirmaListe.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/CompanyDbTest.h"
+
+class CFirmaListeTest : public CompanyDbTest
+{
+protected:
+    void AddFirma(const std::string& se, const std::string& navn, bool ophoert = false)
+    {
+        CVirksomhedsdataTabel t(&m_db);
+        CFirmaData f;
+        f.se_nr = se;
+        f.navn = navn;
+        f.ophoert = ophoert;
+        t.Write(f, true);
+    }
+    static std::vector<std::string> Navne(const std::vector<FirmaRaekke>& rows)
+    {
+        std::vector<std::string> navne;
+        for (const auto& r : rows)
+        {
+            navne.push_back(r.navn);
+        }
+        return navne;
+    }
+};
+
+TEST_F(CFirmaListeTest, NewCompaniesTakeTheFirstFreeNumber)
+{
+    CFirmaListe liste(&m_db);
+    const auto first = liste.NytFirma();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->navn, "Nyt firma 1");
+    EXPECT_EQ(first->seNr, "00000000");
+    AddFirma("00000000", "Nyt firma 3");
+    EXPECT_EQ(liste.NytFirma()->navn, "Nyt firma 2");
+    EXPECT_EQ(liste.NytFirma()->navn, "Nyt firma 4");
+
+    const auto rows = liste.Hent(1);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].seNr, "00000000");
+    EXPECT_TRUE(liste.HasPlaceholderCompany());
+    EXPECT_FALSE(liste.HasRealCompany());
+}
+
+TEST_F(CFirmaListeTest, CountsOnlyCurrentEmployeesThatHaveNotStopped)
+{
+    MakeMedarbejdere();
+    AddFirma("11111111", "Bager");
+    AddFirma("22222222", "Anker");
+    AddFirma("33333333", "Cirkus");
+    AddFirma("44444444", "Arkiveret", true);
+    for (const char* cpr : {"0101010001", "0101010002", "0101010003"})
+    {
+        AddMedarbejder(cpr, "11111111", true, false);
+        AddMedarbejder(cpr, "33333333", true, false);
+    }
+    AddMedarbejder("0101010004", "11111111", false, false);
+    AddMedarbejder("0101010005", "33333333", true, true);
+    AddMedarbejder("0101010006", "44444444", true, false);
+
+    CFirmaListe liste(&m_db);
+    auto rows = liste.Hent(1);
+    EXPECT_EQ(Navne(rows), (std::vector<std::string>{"Anker", "Bager", "Cirkus"}));
+    EXPECT_EQ(CFirmaListe::StatusTekst(rows),
+              "3 virksomheder. 6 medarbejdere ialt (ekskl. ophørte)");
+    EXPECT_TRUE(liste.HasRealCompany());
+    EXPECT_FALSE(liste.HasPlaceholderCompany());
+
+    // By count: counts 0, 3, 3 in name order; an equal count goes before the others.
+    rows = liste.Hent(2);
+    EXPECT_EQ(Navne(rows), (std::vector<std::string>{"Anker", "Cirkus", "Bager"}));
+    rows = liste.Hent(0);
+    EXPECT_EQ(Navne(rows), (std::vector<std::string>{"Bager", "Anker", "Cirkus"}));
+    // Outside 0..2: by name.
+    EXPECT_EQ(Navne(liste.Hent(7)), (std::vector<std::string>{"Anker", "Bager", "Cirkus"}));
+}
+
+TEST_F(CFirmaListeTest, DeletingOnePlaceholderCompanyKeepsTheOther)
+{
+    MakeMedarbejdere();
+    CFirmaListe liste(&m_db);
+    liste.NytFirma();
+    liste.NytFirma();
+    AddFirma("11111111", "Bager");
+    AddMedarbejder("0101010001", "11111111", true, false);
+
+    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 1"));
+    EXPECT_EQ(Navne(liste.Hent(1)), (std::vector<std::string>{"Bager", "Nyt firma 2"}));
+    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 2"));
+    EXPECT_TRUE(liste.Slet("11111111", "Bager"));
+    EXPECT_TRUE(liste.Hent(1).empty());
+    EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
+}
+
+TEST_F(CFirmaListeTest, AFailedDeleteKeepsEverything)
+{
+    AddFirma("11111111", "Bager");
+    // A per-company table whose key column is missing makes the deletion fail.
+    MakeTable("Tael", {{"x", platform::db::dbText, 10}});
+    m_messages.Expect("fejl i SQL sætning");
+    CFirmaListe liste(&m_db);
+    EXPECT_FALSE(liste.Slet("11111111", "Bager"));
+    EXPECT_EQ(liste.Hent(1).size(), 1u);
+}
+
+TEST_F(CFirmaListeTest, ArchivingHidesOnlyThatCompany)
+{
+    CFirmaListe liste(&m_db);
+    liste.NytFirma();
+    liste.NytFirma();
+    AddFirma("11111111", "Bager");
+    EXPECT_TRUE(liste.Arkiver("00000000", "Nyt firma 2"));
+    EXPECT_TRUE(liste.Arkiver("11111111", "Bager"));
+    EXPECT_EQ(Navne(liste.Hent(1)), (std::vector<std::string>{"Nyt firma 1"}));
+    CVirksomhedsdataTabel t(&m_db);
+    EXPECT_EQ(t.CountActive(), 1);
+}

@@ -1,0 +1,165 @@
+#include "app/CSettings.h"
+#include "companies/CFirmaListe.h"
+#include "companies/CFirmaOplysninger.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/CompanyDbTest.h"
+
+namespace
+{
+
+struct Notifikationer : IFirmaNotifikation
+{
+    void SaveSettings() override { ++saved; }
+    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override
+    {
+        changes.push_back(oldSeNr + ">" + newSeNr);
+    }
+    void OnCompanyChanged(const std::string& seNr) override { changes.push_back(seNr); }
+    int saved = 0;
+    std::vector<std::string> changes;
+};
+
+} // namespace
+
+class CFirmaOplysningerTest : public CompanyDbTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyDbTest::SetUp();
+        CFirmaListe liste(&m_db);
+        liste.NytFirma();
+        liste.NytFirma();
+        MakeMedarbejdere();
+        AddMedarbejder("0101010001", "00000000", true, false);
+        MakeTable("Skattekort", {{"cpr_nr", platform::db::dbText, 10},
+                                 {"se_nr", platform::db::dbText, 8}});
+        Exec("insert into Skattekort (cpr_nr, se_nr) values (?, ?)", {"0101010001", "00000000"});
+        MakeTable("LetloenSEdata", {{"senr", platform::db::dbText, 8}});
+        Exec("insert into LetloenSEdata (senr) values (?)", {"00000000"});
+        m_settings.sStartSeNr = "00000000";
+    }
+
+    CFirmaData Read(const std::string& se)
+    {
+        CVirksomhedsdataTabel t(&m_db);
+        CFirmaData f;
+        EXPECT_TRUE(t.ReadBySeNr(se, &f));
+        return f;
+    }
+
+    CSettings m_settings;
+    Notifikationer m_app;
+};
+
+TEST_F(CFirmaOplysningerTest, RefusesBadNumbers)
+{
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+    ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    EXPECT_EQ(f.seNr, "00 00 00 00");
+    EXPECT_TRUE(f.cvrSomSe);
+    m_messages.Expect("Der skal angives et SE-nr");
+    EXPECT_FALSE(core.Ok(f));
+    f.seNr = "1234567";
+    m_messages.Expect("SE-nummeret er for kort");
+    EXPECT_FALSE(core.Ok(f));
+    f.seNr = "12 34 56 78";
+    f.cvrSomSe = false;
+    f.cvrNr = "1234567x";
+    m_messages.Expect("CVR-nummeret er ugyldigt");
+    EXPECT_FALSE(core.Ok(f));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
+}
+
+TEST_F(CFirmaOplysningerTest, ANewNumberMovesTheCompanyEverywhere)
+{
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+    ASSERT_TRUE(core.Load());
+    ASSERT_EQ(core.GetFirma().navn, "Nyt firma 1");
+    FirmaFelter f = core.GetFelter();
+    f.seNr = "12 34 56 78";
+    f.navn = "Bageren";
+    f.regnr = "";
+    f.konto = "";
+    f.moTekst = "2401  AI-BOA";
+    f.telefon = "12 34-56 78 9";
+    f.postnr = "1050";
+    f.by = "København K";
+    ASSERT_TRUE(core.Ok(f));
+
+    const CFirmaData ny = Read("12345678");
+    EXPECT_EQ(ny.navn, "Bageren");
+    EXPECT_EQ(ny.cvr_nr, "12345678");
+    EXPECT_EQ(ny.regnr, "0000");
+    EXPECT_EQ(ny.konto, "0000000000");
+    EXPECT_EQ(ny.mo_kode, "2401");
+    EXPECT_EQ(ny.telefon, "12345678");
+    EXPECT_EQ(ny.postnr_by, "1050 København K");
+    const CFirmaData anden = Read("00000000");
+    EXPECT_EQ(anden.navn, "Nyt firma 2");
+
+    EXPECT_EQ(Count("Medarbejdere", "se_nr", "12345678"), 1);
+    EXPECT_EQ(Count("Skattekort", "se_nr", "12345678"), 1);
+    EXPECT_EQ(Count("LetloenSEdata", "senr", "12345678"), 1);
+    ASSERT_NE(m_settings.FindFirma("12345678"), nullptr);
+    EXPECT_EQ(m_settings.sStartSeNr, "12345678");
+    EXPECT_EQ(m_app.saved, 1);
+    EXPECT_EQ(m_app.changes,
+              (std::vector<std::string>{"00000000>12345678", "12345678"}));
+}
+
+TEST_F(CFirmaOplysningerTest, AFailedReKeyLeavesEverythingUnderTheOldNumber)
+{
+    // "Tael" without its key column: its statement fails in the middle of the re-keying.
+    MakeTable("Tael", {{"x", platform::db::dbText, 10}});
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+    ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    f.seNr = "12345678";
+    m_messages.Expect("fejl i SQL sætning");
+    EXPECT_FALSE(core.Ok(f));
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
+    EXPECT_EQ(Count("Medarbejdere", "se_nr", "00000000"), 1);
+    EXPECT_EQ(Count("LetloenSEdata", "senr", "00000000"), 1);
+    EXPECT_EQ(m_settings.FindFirma("12345678"), nullptr);
+    EXPECT_EQ(m_settings.sStartSeNr, "00000000");
+    EXPECT_EQ(m_app.saved, 0);
+    EXPECT_TRUE(m_app.changes.empty());
+}
+
+TEST_F(CFirmaOplysningerTest, ANumberInUseIsRefusedAndUnchangedDataIsNotWritten)
+{
+    {
+        CVirksomhedsdataTabel t(&m_db);
+        CFirmaData f;
+        f.se_nr = "87654321";
+        f.cvr_nr = "87654321";
+        f.navn = "Anden";
+        t.Write(f, true);
+    }
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+    ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    f.seNr = "87654321";
+    m_messages.Expect("SE-nummeret bliver allerede brugt");
+    EXPECT_FALSE(core.Ok(f));
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
+
+    CFirmaOplysninger other(&m_db, &m_settings, &m_app, "87654321");
+    ASSERT_TRUE(other.Load());
+    Exec("update Virksomhedsdata set underskrift = ? where se_nr = ?", {"X", "87654321"});
+    // Only columns the dialog does not edit differ: nothing is written back.
+    ASSERT_TRUE(other.Ok(other.GetFelter()));
+    EXPECT_EQ(Count("Virksomhedsdata", "underskrift", "X"), 1);
+    EXPECT_TRUE(m_app.changes.empty());
+}
+
+TEST_F(CFirmaOplysningerTest, PostCodeLookup)
+{
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+    EXPECT_EQ(core.LookupBy("1620").value_or(""), "København V");
+    EXPECT_EQ(core.LookupBy("1900x").value_or(""), "Frederiksberg C");
+    EXPECT_FALSE(core.LookupBy("8000"));
+}

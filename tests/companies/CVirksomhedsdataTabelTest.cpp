@@ -1,0 +1,185 @@
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/CompanyDbTest.h"
+
+#include <algorithm>
+
+using platform::db::CVariant;
+namespace db = platform::db;
+
+namespace
+{
+
+CFirmaData Firma(const std::string& se, const std::string& navn)
+{
+    CFirmaData f;
+    f.se_nr = se;
+    f.cvr_nr = se;
+    f.navn = navn;
+    return f;
+}
+
+/// The columns of a table written by an old version, plus the later columns named.
+std::vector<CTestTabel::Felt> OldColumns(const std::vector<std::string>& extra = {})
+{
+    std::vector<CTestTabel::Felt> felter = {
+        {"navn", db::dbText, 50},       {"adresse1", db::dbText, 50},
+        {"adresse2", db::dbText, 50},   {"postnr_by", db::dbText, 50},
+        {"telefon", db::dbText, 8},     {"se_nr", db::dbText, 8},
+        {"bank", db::dbText, 50},       {"bank_vej", db::dbText, 50},
+        {"bank_by", db::dbText, 50},    {"regnr", db::dbText, 4},
+        {"konto", db::dbText, 10},      {"feriekundenr", db::dbText, 6},
+        {"feriekort", db::dbBoolean, 1}};
+    const std::vector<std::string> flags = {"bankpens", "bankansitegn", "pbs", "pbsdata",
+                                            "ophoert", "ejpensionafferie", "visaltidtimer"};
+    for (const auto& name : extra)
+    {
+        const bool flag = std::find(flags.begin(), flags.end(), name) != flags.end();
+        if (name == "bankeksport")
+        {
+            felter.push_back({name, db::dbInteger, 2});
+        }
+        else
+        {
+            felter.push_back({name, flag ? db::dbBoolean : db::dbText, flag ? 1L : 100L});
+        }
+    }
+    return felter;
+}
+
+} // namespace
+
+class CVirksomhedsdataTabelTest : public CompanyDbTest
+{
+};
+
+TEST_F(CVirksomhedsdataTabelTest, WriteReadExistsCount)
+{
+    CVirksomhedsdataTabel tabel(&m_db);
+    ASSERT_EQ(tabel.CreateTable(), 1);
+    CFirmaData a = Firma("12345678", "Ærø Smed");
+    a.pensionAfFerie = false;
+    a.bankeksport = 7;
+    a.feriepengeUdbetaler = "egen";
+    a.feriekort = true;
+    a.mailadr = "a\"b'c;--";
+    EXPECT_EQ(tabel.Write(a, true), 1);
+    CFirmaData b = Firma("87654321", "Arkiv");
+    b.ophoert = true;
+    tabel.Write(b, true);
+
+    CFirmaData read;
+    ASSERT_TRUE(tabel.ReadBySeNr("12345678", &read));
+    EXPECT_TRUE(read.IsEqual(a));
+    EXPECT_EQ(read.bankeksport, 7);
+    EXPECT_FALSE(read.pensionAfFerie);
+    EXPECT_EQ(Count("Virksomhedsdata", "ejpensionafferie", "-1"), 1);
+
+    EXPECT_TRUE(tabel.Exists("12345678"));
+    EXPECT_FALSE(tabel.Exists("11111111"));
+    EXPECT_FALSE(tabel.ReadBySeNr("11111111", &read));
+    EXPECT_EQ(tabel.CountActive(), 1);
+    EXPECT_EQ(tabel.GetVisningsnavn("12345678"), "12 34 56 78   Ærø Smed");
+    EXPECT_EQ(tabel.GetVisningsnavn("11111111"), "");
+
+    a.navn = "Nyt navn";
+    EXPECT_EQ(tabel.Write(a, false), 1);
+    ASSERT_TRUE(tabel.ReadBySeNr("12345678", &read));
+    EXPECT_EQ(read.navn, "Nyt navn");
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "12345678"), 1);
+    EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+TEST_F(CVirksomhedsdataTabelTest, WritingOnePlaceholderCompanyLeavesTheOther)
+{
+    CVirksomhedsdataTabel tabel(&m_db);
+    tabel.Write(Firma(kPlaceholderSeNr, "Nyt firma 1"), true);
+    tabel.Write(Firma(kPlaceholderSeNr, "Nyt firma 2"), true);
+    CFirmaData f = Firma(kPlaceholderSeNr, "Nyt firma 2");
+    f.adresse1 = "Vejen 1";
+    tabel.Write(f, false);
+    EXPECT_EQ(Count("Virksomhedsdata", "adresse1", "Vejen 1"), 1);
+    EXPECT_EQ(Count("Virksomhedsdata", "navn", "Nyt firma 1"), 1);
+}
+
+TEST_F(CVirksomhedsdataTabelTest, OldRowsReadWithTheirDefaults)
+{
+    MakeTable("Virksomhedsdata", OldColumns());
+    Exec("insert into Virksomhedsdata (navn, se_nr, feriekort) values (?, ?, ?)",
+         {"Gammel", "11111111", false});
+    Exec("insert into Virksomhedsdata (navn, se_nr, feriekort) values (?, ?, ?)",
+         {"Feriekort", "22222222", true});
+    CVirksomhedsdataTabel tabel(&m_db);
+
+    CFirmaData f;
+    ASSERT_TRUE(tabel.ReadBySeNr("11111111", &f));
+    EXPECT_TRUE(f.pensionAfFerie);
+    EXPECT_EQ(f.feriepengeUdbetaler, "33088566");
+    EXPECT_EQ(f.cvr_nr, "11111111");
+    EXPECT_FALSE(f.bankansitegn);
+    EXPECT_EQ(f.bankeksport, 0);
+    ASSERT_TRUE(tabel.ReadBySeNr("22222222", &f));
+    EXPECT_EQ(f.feriepengeUdbetaler, "egen");
+    EXPECT_TRUE(f.feriekort);
+
+    struct Case
+    {
+        std::string payer;
+        bool feriekort;
+        std::string cvr;
+        bool wantFeriekort;
+        std::string wantCvr;
+    };
+    const Case cases[] = {{"egen", false, "", true, "33333333"},
+                          {"31378028", false, "44444444", true, "44444444"},
+                          {"", false, "", false, "33333333"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.payer);
+        Exec("delete from Virksomhedsdata where se_nr = ?", {"33333333"});
+        Exec("insert into Virksomhedsdata (navn, se_nr, feriekort, feriepengeUdbetaler, "
+             "cvr_nr) values (?, ?, ?, ?, ?)",
+             {"X", "33333333", c.feriekort, c.payer, c.cvr});
+        ASSERT_TRUE(tabel.ReadBySeNr("33333333", &f));
+        EXPECT_EQ(f.feriekort, c.wantFeriekort);
+        EXPECT_EQ(f.feriepengeUdbetaler, c.payer);
+        EXPECT_EQ(f.cvr_nr, c.wantCvr);
+    }
+}
+
+TEST_F(CVirksomhedsdataTabelTest, UpgradeOfAnOlderTable)
+{
+    std::vector<std::string> later = {"underskrift", "hts_kundenr", "bankpens", "bankeksport",
+                                      "bankansitegn", "pbs", "pbsdata", "ds_kode", "da_kode",
+                                      "ophoert", "cvr_nr", "mo_kode", "eferiekort_filnavn",
+                                      "feriepengeUdbetaler", "ejpensionafferie",
+                                      "feriebetalingslinje", "mailadr"};
+    // hts_ovkode is missing, but its group's probe column hts_kundenr is there.
+    MakeTable("Virksomhedsdata", OldColumns(later));
+    Exec("insert into Virksomhedsdata (navn, se_nr) values (?, ?)", {"A", "11111111"});
+    CVirksomhedsdataTabel tabel(&m_db);
+    CTestTabel probe(&m_db, "Virksomhedsdata");
+    ASSERT_EQ(probe.OpenTableDef(), 1);
+    EXPECT_EQ(probe.GetDefinition()->GetTableDef()->GetFieldCount(),
+              static_cast<int>(OldColumns(later).size()) + 1);
+    EXPECT_TRUE(probe.FieldExists("visaltidtimer"));
+    EXPECT_FALSE(probe.FieldExists("hts_ovkode"));
+    probe.Close();
+}
+
+TEST_F(CVirksomhedsdataTabelTest, UpgradeCopiesTheOldSignature)
+{
+    MakeTable("Virksomhedsdata", OldColumns());
+    Exec("insert into Virksomhedsdata (navn, se_nr) values (?, ?)", {"A", "11111111"});
+    Exec("insert into Virksomhedsdata (navn, se_nr) values (?, ?)", {"B", "22222222"});
+    CVirksomhedsdataTabel tabel(&m_db, "Søren Sørensen");
+    EXPECT_EQ(Count("Virksomhedsdata", "underskrift", "Søren Sørensen"), 2);
+    CFirmaData f;
+    ASSERT_TRUE(tabel.ReadBySeNr("22222222", &f));
+    EXPECT_EQ(f.underskrift, "Søren Sørensen");
+    EXPECT_TRUE(f.pensionAfFerie);
+
+    // Once the column is there, a later construction copies nothing.
+    Exec("update Virksomhedsdata set underskrift = ?", {"Anden"});
+    CVirksomhedsdataTabel again(&m_db, "Søren Sørensen");
+    EXPECT_EQ(Count("Virksomhedsdata", "underskrift", "Anden"), 2);
+}

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "common/TestSupport.h"
+#include "companies/CFirmaData.h"
+#include "data/CLoenDatabase.h"
+#include "data/CTabel.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+/// A table built for a test with the columns it names (text 50 unless typed otherwise).
+class CTestTabel : public CTabel
+{
+public:
+    struct Felt
+    {
+        std::string navn;
+        short type;
+        long size;
+    };
+    CTestTabel(CLoenDatabase* db, std::string navn, std::vector<Felt> felter = {})
+        : CTabel(db), m_navn(std::move(navn)), m_felter(std::move(felter))
+    {
+    }
+    std::string GetTableName() const override { return m_navn; }
+    int CreateTable() override
+    {
+        if (CTabel::CreateTable() == -1)
+        {
+            return -1;
+        }
+        int ordinal = 0;
+        for (const auto& f : m_felter)
+        {
+            m_definition->AddField(ordinal++, f.navn, f.type, f.size,
+                                   f.type == platform::db::dbText ? platform::db::dbVariableField
+                                                                  : platform::db::dbFixedField);
+        }
+        m_definition->AppendTableDef();
+        return 1;
+    }
+
+private:
+    std::string m_navn;
+    std::vector<Felt> m_felter;
+};
+
+/// A fresh program folder with an open, empty database.
+class CompanyDbTest : public testsupport::ProgramFolderTest
+{
+protected:
+    void SetUp() override { m_db.Create(m_folder.File("loendb.mdb").string()); }
+    void TearDown() override
+    {
+        m_db.CloseAll();
+        ProgramFolderTest::TearDown();
+    }
+
+    /// Runs a statement with bound values straight on the engine.
+    long Exec(const std::string& sql, const platform::db::Params& params = {})
+    {
+        return m_db.GetDatabase().Execute(sql, params);
+    }
+    /// Creates a table with the given columns.
+    void MakeTable(const std::string& navn, std::vector<CTestTabel::Felt> felter)
+    {
+        CTestTabel t(&m_db, navn, std::move(felter));
+        ASSERT_EQ(t.CreateTable(), 1);
+    }
+    /// "Medarbejdere" with the columns the company code uses.
+    void MakeMedarbejdere()
+    {
+        MakeTable("Medarbejdere", {{"cpr_nr", platform::db::dbText, 10},
+                                   {"se_nr", platform::db::dbText, 8},
+                                   {"nyeste", platform::db::dbBoolean, 1},
+                                   {"stoppet", platform::db::dbBoolean, 1},
+                                   {"feriekort", platform::db::dbBoolean, 1}});
+    }
+    void AddMedarbejder(const std::string& cpr, const std::string& se, bool nyeste,
+                        bool stoppet)
+    {
+        Exec("insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, feriekort) "
+             "values (?, ?, ?, ?, 0)",
+             {cpr, se, nyeste, stoppet});
+    }
+    /// Number of rows of a table that hold a value in a column.
+    long Count(const std::string& table, const std::string& column, const std::string& value)
+    {
+        CTestTabel t(&m_db, table);
+        long n = -1;
+        if (t.OpenSql("select count(*) from " + table + " where " + column + " = ?", {value},
+                      false)
+            == 1)
+        {
+            n = t.Recordset().GetFieldValue(0).AsLong();
+        }
+        t.Close();
+        return n;
+    }
+
+    CLoenDatabase m_db;
+};

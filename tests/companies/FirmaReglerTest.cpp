@@ -1,0 +1,71 @@
+#include "companies/FirmaRegler.h"
+
+#include <gtest/gtest.h>
+
+using namespace firmaregler;
+
+TEST(FirmaRegler, CheckNummer)
+{
+    struct Case
+    {
+        const char* in;
+        Nummer art;
+        const char* tekst;
+        const char* overskrift;
+    };
+    const Case cases[] = {
+        {"00000000", Nummer::Se,
+         "Der skal angives et SE-nr inden man kan gå videre med oprettelsen af medarbejdere!",
+         "Advarsel"},
+        {"1234567", Nummer::Se, "SE-nummeret er for kort. Det skal være på 8 tegn.",
+         "Fejl i SE-nr"},
+        {"123456789", Nummer::Se, "SE-nummeret er for langt. Det skal være på 8 tegn.",
+         "Fejl i SE-nr"},
+        {"1234567a", Nummer::Se, "SE-nummeret er ugyldigt. Det indeholder andre tegn end tal.",
+         "Fejl i SE-nr"},
+        {"1234567æ", Nummer::Se, "SE-nummeret er ugyldigt. Det indeholder andre tegn end tal.",
+         "Fejl i SE-nr"},
+        {"00000000", Nummer::Cvr,
+         "Der skal angives et CVR-nr inden man kan gå videre med oprettelsen af medarbejdere!",
+         "Advarsel"},
+        {"", Nummer::Cvr, "CVR-nummeret er for kort. Det skal være på 8 tegn.",
+         "Fejl i CVR-nr"},
+        {"123456789", Nummer::Cvr, "CVR-nummeret er for langt. Det skal være på 8 tegn.",
+         "Fejl i CVR-nr"},
+        {"12-45678", Nummer::Cvr,
+         "CVR-nummeret er ugyldigt. Det indeholder andre tegn end tal.", "Fejl i CVR-nr"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.in);
+        const auto fejl = CheckNummer(c.in, c.art);
+        ASSERT_TRUE(fejl.has_value());
+        EXPECT_EQ(fejl->tekst, c.tekst);
+        EXPECT_EQ(fejl->overskrift, c.overskrift);
+    }
+    EXPECT_FALSE(CheckNummer("12345678", Nummer::Se));
+    EXPECT_EQ(RemoveBlanks("12 34 56 78"), "12345678");
+}
+
+TEST(FirmaRegler, NytFirmaNavn)
+{
+    EXPECT_EQ(NytFirmaNavn({}), "Nyt firma 1");
+    EXPECT_EQ(NytFirmaNavn({"Nyt firma 1", "Nyt firma 3"}), "Nyt firma 2");
+    EXPECT_EQ(NytFirmaNavn({"nyt firma 1", "Nyt firma 2"}), "Nyt firma 1");
+}
+
+TEST(FirmaRegler, StoredFieldForms)
+{
+    EXPECT_EQ(CleanTelefon("12 34-56 78 90"), "12345678");
+    EXPECT_EQ(CleanTelefon("+45 1234"), "+451234");
+    EXPECT_EQ(MoKodeFromText("2401  AI-BOA"), "2401");
+    EXPECT_EQ(MoKodeFromText("  123abc"), "123");
+    EXPECT_EQ(MoKodeFromText("Egen organisation"), "Egen organ");
+    EXPECT_EQ(MoKodeFromText("12345678901"), "1234567890");
+    EXPECT_EQ(JoinPostnrBy("8000", "Aarhus C"), "8000 Aarhus C");
+    EXPECT_EQ(JoinPostnrBy("", "Aarhus C"), "Aarhus C");
+    EXPECT_EQ(FindMoEntry("2401"), 1);
+    EXPECT_EQ(FindMoEntry("4303"), 11);
+    EXPECT_EQ(FindMoEntry("2401  AI-BOA"), -1);
+    EXPECT_EQ(FindMoEntry(""), -1);
+}

@@ -1,0 +1,110 @@
+#include "ui/WxTesting.h"
+
+#include "../CompanyDbTest.h"
+#include "app/CSettings.h"
+#include "companies/CFirmaListe.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/ui/CFirmaOplysningerDlg.h"
+
+#include <functional>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+/// Fills the dialog as the test says and presses OK.
+template <>
+class wxExpectModal<CFirmaOplysningerDlg> : public wxExpectModalBase<CFirmaOplysningerDlg>
+{
+public:
+    explicit wxExpectModal(std::function<void(CFirmaOplysningerDlg&)> fill)
+        : m_fill(std::move(fill))
+    {
+    }
+
+protected:
+    int OnInvoked(CFirmaOplysningerDlg* dlg) const override
+    {
+        dlg->TransferDataToWindow();
+        m_fill(*dlg);
+        return dlg->GetCore().Ok(dlg->GetFelter()) ? wxID_OK : wxID_CANCEL;
+    }
+
+private:
+    std::function<void(CFirmaOplysningerDlg&)> m_fill;
+};
+
+class CFirmaOplysningerDlgTest : public CompanyDbTest
+{
+protected:
+    template <class T>
+    static T* Ctrl(wxWindow& dlg, int id)
+    {
+        return dynamic_cast<T*>(dlg.FindWindow(id));
+    }
+    static void SetText(wxWindow& dlg, int id, const char* text)
+    {
+        Ctrl<wxTextCtrl>(dlg, id)->SetValue(wxString::FromUTF8(text));
+    }
+    static std::string Text(wxWindow& dlg, int id)
+    {
+        return Ctrl<wxTextCtrl>(dlg, id)->GetValue().utf8_string();
+    }
+
+    CSettings m_settings;
+};
+
+TEST_F(CFirmaOplysningerDlgTest, FillsTheControlsAndStoresTheFields)
+{
+    CFirmaListe(&m_db).NytFirma();
+    CFirmaOplysningerDlg dlg(&m_db, &m_settings, "00000000");
+    const auto fill = [](CFirmaOplysningerDlg& d) {
+        using D = CFirmaOplysningerDlg;
+        EXPECT_EQ(Text(d, D::ID_SE_NR), "00 00 00 00");
+        EXPECT_EQ(Text(d, D::ID_NAVN), "Nyt firma 1");
+        EXPECT_TRUE(Ctrl<wxCheckBox>(d, D::ID_CVR_SOM_SE)->GetValue());
+        EXPECT_FALSE(Ctrl<wxTextCtrl>(d, D::ID_CVR_NR)->IsEnabled());
+        auto* ordning = Ctrl<wxChoice>(d, D::ID_ORDNING);
+        EXPECT_EQ(ordning->GetCount(), 19u);
+        EXPECT_EQ(ordning->GetSelection(), 0);
+        SetText(d, D::ID_SE_NR, "12 34 56 78");
+        // Typing a code fills the town.
+        SetText(d, D::ID_POSTNR, "1620");
+        EXPECT_EQ(Text(d, D::ID_BY), "København V");
+        SetText(d, D::ID_BANK_POSTNR, "1900");
+        EXPECT_EQ(Text(d, D::ID_BANK_BY), "Frederiksberg C");
+        Ctrl<wxComboBox>(d, D::ID_MO_KODE)->SetSelection(1);
+        ordning->SetSelection(1);
+    };
+    int rc = 0;
+    wxTEST_DIALOG(rc = dlg.ShowModal(), wxExpectModal<CFirmaOplysningerDlg>(fill));
+    EXPECT_EQ(rc, wxID_OK);
+    CVirksomhedsdataTabel t(&m_db);
+    CFirmaData f;
+    ASSERT_TRUE(t.ReadBySeNr("12345678", &f));
+    EXPECT_EQ(f.postnr_by, "1620 København V");
+    EXPECT_EQ(f.bank_by, "1900 Frederiksberg C");
+    EXPECT_EQ(f.mo_kode, "2401");
+    EXPECT_EQ(f.feriepengeUdbetaler, "egen");
+    EXPECT_TRUE(f.feriekort);
+    EXPECT_EQ(f.regnr, "0000");
+}
+
+TEST_F(CFirmaOplysningerDlgTest, TheSameAsSeBoxCopiesTheNumber)
+{
+    CFirmaListe(&m_db).NytFirma();
+    CFirmaOplysningerDlg dlg(&m_db, &m_settings, "00000000");
+    dlg.TransferDataToWindow();
+    using D = CFirmaOplysningerDlg;
+    auto* box = Ctrl<wxCheckBox>(dlg, D::ID_CVR_SOM_SE);
+    box->SetValue(false);
+    wxCommandEvent click(wxEVT_CHECKBOX, D::ID_CVR_SOM_SE);
+    click.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(Ctrl<wxTextCtrl>(dlg, D::ID_CVR_NR)->IsEnabled());
+    SetText(dlg, D::ID_SE_NR, "11 22 33 44");
+    box->SetValue(true);
+    box->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(Ctrl<wxTextCtrl>(dlg, D::ID_CVR_NR)->IsEnabled());
+    EXPECT_EQ(Text(dlg, D::ID_CVR_NR), "11 22 33 44");
+}
