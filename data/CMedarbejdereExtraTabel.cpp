@@ -81,7 +81,6 @@ void CMedarbejdereExtraTabel::Upgrade()
     {
     }
     Close();
-    m_database->GetDatabase().SchemaChanged();
 }
 
 int CMedarbejdereExtraTabel::CreateTable()

@@ -42,8 +42,6 @@ bool CMedarbejdereTabel::Upgrade()
     {
     }
     Close();
-    // A rolled-back append must not linger in cached table descriptions.
-    m_database->GetDatabase().SchemaChanged();
     return upgrade.LateAppendFailed();
 }
 
