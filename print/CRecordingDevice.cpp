@@ -44,3 +44,9 @@ void CRecordingDevice::DrawLine(int x1, int y1, int x2, int y2)
 {
     m_items.push_back({RecordedItem::Kind::Line, x1, y1, x2, y2, {}, m_font});
 }
+
+void CRecordingDevice::DrawImage(int x, int y, int width, int height,
+                                 const platform::image::CImage& /*image*/)
+{
+    m_items.push_back({RecordedItem::Kind::Image, x, y, width, height, {}, m_font});
+}

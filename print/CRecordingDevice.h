@@ -11,7 +11,8 @@ struct RecordedItem
     enum class Kind
     {
         Text,
-        Line
+        Line,
+        Image ///< x2, y2 hold the width and height
     };
     Kind kind = Kind::Text;
     int x = 0;
@@ -46,6 +47,8 @@ public:
     int TextWidth(std::string_view text) const override;
     void DrawText(int x, int y, std::string_view text) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawImage(int x, int y, int width, int height,
+                   const platform::image::CImage& image) override;
 
     const std::vector<RecordedItem>& Items() const { return m_items; }
     void Clear() { m_items.clear(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/image/CImage.h"
+
 #include <string>
 #include <string_view>
 
@@ -40,4 +42,7 @@ public:
 
     virtual void DrawText(int x, int y, std::string_view text) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    /// Draws a picture scaled to width x height with its top-left corner at (x, y).
+    virtual void DrawImage(int x, int y, int width, int height,
+                           const platform::image::CImage& image) = 0;
 };

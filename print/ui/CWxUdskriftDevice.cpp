@@ -1,6 +1,8 @@
 #include "print/ui/CWxUdskriftDevice.h"
 
 #include <algorithm>
+#include <wx/bitmap.h>
+#include <wx/image.h>
 #include <wx/pen.h>
 
 namespace
@@ -95,4 +97,28 @@ void CWxUdskriftDevice::DrawLine(int x1, int y1, int x2, int y2)
 {
     m_dc.SetPen(*wxBLACK_PEN);
     m_dc.DrawLine(x1, y1, x2, y2);
+}
+
+void CWxUdskriftDevice::DrawImage(int x, int y, int width, int height,
+                                  const platform::image::CImage& image)
+{
+    if (!image.IsValid() || width <= 0 || height <= 0)
+        return;
+    const int w = image.GetWidth();
+    const int h = image.GetHeight();
+    wxImage picture(w, h, false);
+    picture.InitAlpha();
+    const auto& pixels = image.GetPixels();
+    for (int py = 0; py < h; ++py)
+    {
+        for (int px = 0; px < w; ++px)
+        {
+            const std::uint8_t* p = &pixels[(static_cast<std::size_t>(py) * w + px) * 4];
+            picture.SetRGB(px, py, p[0], p[1], p[2]);
+            picture.SetAlpha(px, py, p[3]);
+        }
+    }
+    if (w != width || h != height)
+        picture.Rescale(width, height, wxIMAGE_QUALITY_HIGH);
+    m_dc.DrawBitmap(wxBitmap(picture), x, y, true);
 }

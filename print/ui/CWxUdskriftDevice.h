@@ -28,6 +28,8 @@ public:
     int TextWidth(std::string_view text) const override;
     void DrawText(int x, int y, std::string_view text) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    void DrawImage(int x, int y, int width, int height,
+                   const platform::image::CImage& image) override;
 
 private:
     wxFont MakeFont(const std::string& face, int points) const;

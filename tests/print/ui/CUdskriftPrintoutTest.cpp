@@ -59,6 +59,22 @@ TEST(CWxUdskriftDevice, DrawsTheWritersLines)
     EXPECT_GT(DarkPixels(bitmap, wxRect(280, 770, 30, 30)), 5);
 }
 
+TEST(CWxUdskriftDevice, DrawsPicturesScaled)
+{
+    wxBitmap bitmap(100, 100);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    platform::image::CImage picture;
+    picture.SetPixels(2, 2, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255});
+    CWxUdskriftDevice device(dc, wxSize(100, 100), wxSize(10, 10), 254);
+    device.DrawImage(10, 20, 30, 40, picture);
+    dc.SelectObject(wxNullBitmap);
+    EXPECT_EQ(DarkPixels(bitmap, wxRect(10, 20, 30, 40)), 30 * 40);
+    EXPECT_EQ(DarkPixels(bitmap, wxRect(0, 0, 100, 20)), 0);
+    EXPECT_EQ(DarkPixels(bitmap, wxRect(40, 0, 60, 100)), 0);
+}
+
 TEST(CUdskriftPrintout, CountsPagesAndPreviewsThem)
 {
     int passes = 0;
