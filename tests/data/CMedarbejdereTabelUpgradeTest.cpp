@@ -205,3 +205,33 @@ TEST_F(MedarbejdereUpgradeTest, MissingTableIsLeftForCreation)
     def.Open("Medarbejdere");
     EXPECT_EQ(def.GetIndexCount(), 5);
 }
+
+TEST_F(MedarbejdereUpgradeTest, LateColumnsThatCannotBeAppendedAreToldOnce)
+{
+    std::vector<std::string> allButLate;
+    for (const auto& group : medarbejdere::UpgradeGroups())
+        if (!group.late)
+            allButLate.insert(allButLate.end(), group.columns.begin(), group.columns.end());
+    BuildOldDatabase(allButLate);
+
+    // The engine refuses every change of a table's columns.
+    sqlite3* handle = m_db.GetDatabase().Handle();
+    sqlite3_set_authorizer(
+        handle,
+        [](void*, int action, const char*, const char*, const char*, const char*) {
+            return action == SQLITE_ALTER_TABLE ? SQLITE_DENY : SQLITE_OK;
+        },
+        nullptr);
+    m_messages.Expect("Opdatering af tabel i databasen mislykkedes");
+    {
+        CMedarbejdereTabel tabel(&m_db);
+    }
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    EXPECT_EQ(ColumnNames().size(), medarbejdere::kColumnCount - 5);
+
+    // The next construction appends them.
+    {
+        CMedarbejdereTabel tabel(&m_db);
+    }
+    EXPECT_EQ(ColumnNames().size(), medarbejdere::kColumnCount);
+}
