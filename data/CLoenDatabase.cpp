@@ -55,6 +55,17 @@ int CLoenDatabase::ChangePassword(const std::string& path, const std::string& ol
                                   const std::string& newPassword)
 {
     const bool wasOpen = m_database.IsOpen();
+    try
+    {
+        // A wrong old password is refused before the open database is let go, so that
+        // the old password can always open it again.
+        if (wasOpen)
+            m_database.CheckPassword(oldPassword);
+    }
+    catch (const CDaoException& e)
+    {
+        return e.GetJetError();
+    }
     m_database.Close();
     try
     {
@@ -100,7 +111,8 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     fs::remove(comp, ec);
     try
     {
-        platform::db::CDaoDatabase::CompactDatabase(path, comp, password);
+        platform::db::CDaoDatabase::CompactDatabase(path, comp, password,
+                                                    m_database.GetBusyTimeout());
     }
     catch (const CDaoException&)
     {

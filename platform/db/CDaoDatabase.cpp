@@ -120,16 +120,6 @@ void CDaoDatabase::Create(const std::string& path)
     if (std::filesystem::exists(path, ec))
         throw CDaoException(jet::kDatabaseExists, "Database already exists: " + path);
     OpenHandle(path, false, true);
-    try
-    {
-        Run(std::string("CREATE TABLE ") + kMetaTable +
-            " (key TEXT PRIMARY KEY, value TEXT)");
-    }
-    catch (...)
-    {
-        Close();
-        throw;
-    }
 }
 
 void CDaoDatabase::Open(const std::string& path, bool exclusive, const std::string& password)
@@ -385,14 +375,7 @@ long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
 {
     const std::string& sql = Translate(jetSql);
     Run(sql, params);
-    if (IsSchemaStatement(sql))
-        SchemaChanged();
     return static_cast<long>(sqlite3_changes(m_db));
-}
-
-void CDaoDatabase::SchemaChanged()
-{
-    ++m_schemaGeneration;
 }
 
 std::string CDaoDatabase::FindTable(const std::string& name)
@@ -430,9 +413,10 @@ std::vector<std::string> CDaoDatabase::GetTableNames()
 }
 
 void CDaoDatabase::CompactDatabase(const std::string& source, const std::string& destination,
-                                   const std::string& password)
+                                   const std::string& password, int busyTimeoutMs)
 {
     CDaoDatabase db;
+    db.SetBusyTimeout(busyTimeoutMs);
     // Exclusive: the copy must not miss what another user writes meanwhile.
     db.Open(source, true, password);
     db.Run("VACUUM INTO ?", {destination});

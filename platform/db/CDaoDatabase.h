@@ -38,6 +38,8 @@ public:
     /// The path of the open file ("" when closed).
     std::string GetName() const { return m_path; }
 
+    /// Throws 3031 when the password is not the open file's password.
+    void CheckPassword(const std::string& password);
     /// Sets, changes or (with an empty new password) removes the password. Needs the
     /// file opened exclusively; 3031 when the old password is wrong.
     void SetPassword(const std::string& oldPassword, const std::string& newPassword);
@@ -60,10 +62,10 @@ public:
     /// rollback journal (network file systems).
     bool UsesWal() const { return m_wal; }
 
-    /// Writes a compacted copy of an existing file (the source must be openable with
-    /// the password). The copy must not exist yet.
+    /// Writes a compacted copy of an existing file, which must be free of other users
+    /// (3356 after busyTimeoutMs) and open with the password. The copy must not exist.
     static void CompactDatabase(const std::string& source, const std::string& destination,
-                                const std::string& password);
+                                const std::string& password, int busyTimeoutMs = 3000);
 
     /// The open SQLite handle (for the layer's own classes and benchmarks).
     sqlite3* Handle() const { return m_db; }
@@ -78,20 +80,15 @@ public:
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
     void Run(const std::string& sqliteSql, const Params& params = {});
-    /// Number of schema changes made through this object (caches compare it).
-    unsigned SchemaGeneration() const { return m_schemaGeneration; }
-    void SchemaChanged();
 
 private:
     void OpenHandle(const std::string& path, bool exclusive, bool create);
-    void CheckPassword(const std::string& password);
     void ChooseJournal(const std::string& path);
 
     sqlite3* m_db = nullptr;
     std::string m_path;
     int m_busyTimeoutMs = 3000;
     bool m_wal = false;
-    unsigned m_schemaGeneration = 0;
     std::unique_ptr<CStatementCache> m_cache;
 };
 

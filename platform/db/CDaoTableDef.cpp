@@ -153,7 +153,13 @@ void CDaoTableDef::CreateField(const CDaoFieldInfo& info)
         if (field.attributes & dbAutoIncrField)
             throw CDaoException(jet::kNotSupported,
                                 "An automatically numbered field cannot be added later");
+        CTransaction transaction(*m_db);
         m_db->Run("ALTER TABLE " + QuoteName(m_name) + " ADD COLUMN " + ColumnSql(field));
+        m_fields.push_back(field);
+        if (field.type == dbBoolean)
+            BuildYesNoTriggers();
+        transaction.Commit();
+        return;
     }
     m_fields.push_back(field);
 }
@@ -171,6 +177,36 @@ void CDaoTableDef::BuildIndex(const CDaoIndexInfo& info)
     }
     sql += ")";
     m_db->Run(sql);
+}
+
+void CDaoTableDef::BuildYesNoTriggers()
+{
+    // Yes/no columns hold exactly -1 or 0, as in Jet: whatever else a statement writes
+    // there (1, say) is turned into -1 right after the insert or update.
+    std::string when;
+    std::string set;
+    std::string columns;
+    for (const auto& field : m_fields)
+    {
+        if (field.type != dbBoolean)
+            continue;
+        const std::string name = QuoteName(field.name);
+        when += (when.empty() ? "" : " OR ") + ("NEW." + name) + " NOT IN (0, -1)";
+        set += (set.empty() ? "" : ", ") + name + " = -(" + name + " <> 0)";
+        columns += (columns.empty() ? "" : ", ") + name;
+    }
+    const std::string table = QuoteName(m_name);
+    const std::string insertTrigger = QuoteName(m_name + "$yesno_insert");
+    const std::string updateTrigger = QuoteName(m_name + "$yesno_update");
+    m_db->Run("DROP TRIGGER IF EXISTS " + insertTrigger);
+    m_db->Run("DROP TRIGGER IF EXISTS " + updateTrigger);
+    if (when.empty())
+        return;
+    const std::string body = " WHEN " + when + " BEGIN UPDATE " + table + " SET " + set +
+                             " WHERE rowid = NEW.rowid; END";
+    m_db->Run("CREATE TRIGGER " + insertTrigger + " AFTER INSERT ON " + table + body);
+    m_db->Run("CREATE TRIGGER " + updateTrigger + " AFTER UPDATE OF " + columns + " ON " +
+              table + body);
 }
 
 void CDaoTableDef::CreateIndex(const CDaoIndexInfo& info)
@@ -212,6 +248,7 @@ void CDaoTableDef::Append()
     m_db->Run(sql);
     for (const auto& index : m_indexes)
         BuildIndex(index);
+    BuildYesNoTriggers();
     transaction.Commit();
     m_inDatabase = true;
     for (std::size_t k = 0; k < m_fields.size(); ++k)

@@ -112,6 +112,7 @@ private:
     void Load();
     std::string ColumnSql(const CDaoFieldInfo& field) const;
     void BuildIndex(const CDaoIndexInfo& info);
+    void BuildYesNoTriggers();
 
     CDaoDatabase* m_db;
     std::string m_name;

@@ -77,14 +77,4 @@ std::string QuoteName(const std::string& name)
     return out + "\"";
 }
 
-bool IsSchemaStatement(const std::string& sql)
-{
-    std::size_t i = 0;
-    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i])))
-        ++i;
-    const std::string word = text::ToUpper(sql.substr(i, 6));
-    return word.rfind("CREATE", 0) == 0 || word.rfind("ALTER", 0) == 0 ||
-           word.rfind("DROP", 0) == 0;
-}
-
 } // namespace platform::db

@@ -22,9 +22,6 @@ inline bool IsBusy(int sqliteCode)
 /// A name in double quotes, for SQLite SQL the layer writes itself.
 std::string QuoteName(const std::string& name);
 
-/// True for CREATE, ALTER and DROP statements.
-bool IsSchemaStatement(const std::string& sql);
-
 /// Resets and unbinds a cached statement when it goes out of scope.
 class CStatementReset
 {

@@ -41,6 +41,7 @@ public:
     {
         return AddMissingField("loen", dbDouble, 8, dbFixedField);
     }
+    bool AddKode() { return AddMissingField("kode", dbText, 4, dbVariableField); }
     int m_created = 0;
 
 private:
@@ -112,7 +113,25 @@ TEST_F(CTabelTest, BuiltTableReopensWithSameColumnsAndIndexes)
     EXPECT_TRUE(tabel.AddLoen());
     EXPECT_FALSE(tabel.AddLoen());
     EXPECT_EQ(def->GetFieldInfo(6).name, "loen");
+    // A text field added later keeps its size; an index added later is built at once,
+    // and index names belong to their table.
+    EXPECT_TRUE(tabel.AddKode());
+    CTabelDefinition& builder = *tabel.GetDefinition();
+    builder.BeginIndex("cpr_nr", 1, false, false, false, true, false, false);
+    builder.AddIndexField("cpr_nr", false);
+    builder.CreateIndex();
+    EXPECT_TRUE(builder.HasIndex("cpr_nr"));
     tabel.Close();
+    CPersonTabel andre(&m_db, "Andre");
+    ASSERT_EQ(andre.CreateTable(), 1);
+    ASSERT_EQ(andre.OpenTableDef(), 1);
+    andre.GetDefinition()->BeginIndex("cpr_nr", 1, false, false, false, true, false, false);
+    andre.GetDefinition()->AddIndexField("cpr_nr", false);
+    EXPECT_NO_THROW(andre.GetDefinition()->CreateIndex());
+    andre.Close();
+    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning");
+    EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (kode) values (?)"), {"12345"}), -1);
+    EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (kode) values (?)"), {"1234"}), 1);
     CPersonTabel differentCase(&m_db, "PERSON");
     EXPECT_FALSE(differentCase.TableExists());
 }

@@ -156,6 +156,11 @@ TEST_F(DaoDatabaseTest, DatesYesNoAndCaseFollowJet)
               (Names{"anna", "Søren"}));
     EXPECT_EQ(Column("select nyeste from Personer where cpr_nr = ?", "nyeste", {"0202022222"}),
               Names{"-1"});
+    // Written as 1 through SQL, stored as -1 as Jet stores it.
+    m_db.Execute("update Personer set nyeste = 1 where cpr_nr = ?", {"0101011111"});
+    m_db.Execute("insert into Personer (cpr_nr, nyeste) values (?, 5)", {"0303033333"});
+    EXPECT_EQ(Column("select nyeste from Personer order by cpr_nr", "nyeste"),
+              (Names{"-1", "-1", "-1"}));
     CDaoRecordset dates(&m_db);
     dates.OpenSql("select foedsel from Personer where cpr_nr = ?", {"0101011111"});
     EXPECT_EQ(dates.GetFieldValue(0).GetType(), VarType::Date);
