@@ -150,11 +150,6 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
     return true;
 }
 
-std::optional<long> CLoenAppCore::CountEmployees(const std::string&, bool)
-{
-    return std::nullopt;
-}
-
 void CLoenAppCore::Close()
 {
     if (m_database)

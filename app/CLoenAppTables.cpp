@@ -4,6 +4,8 @@
 #include "app/SwitchboardRules.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "platform/ProgramFolder.h"
 
@@ -69,6 +71,7 @@ void CLoenAppCore::BringUpTables()
     m_activeCompanies = virksomheder->CountActive();
     m_realCompany = m_activeCompanies > 0;
     tabeller.push_back(std::move(virksomheder));
+    tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
 
     auto postnr = BringUp<CPostnrTabel>(db);
     const long postnumre = postnr->GetDefinition()->GetRecordCount(postnr->GetTableName());
@@ -78,6 +81,7 @@ void CLoenAppCore::BringUpTables()
         postnr->FixTownNames();
     tabeller.push_back(std::move(postnr));
 
+    tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
     tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
 }
 
@@ -123,6 +127,29 @@ void CLoenAppCore::RefreshCompanyFlags()
         else
             m_realCompany = true;
     }
+}
+
+std::optional<long> CLoenAppCore::CountEmployees(const std::string& seNr, bool currentOnly)
+{
+    if (!m_database)
+        return std::nullopt;
+    CMedarbejdereTabel tabel(m_database.get());
+    const char* sql = currentOnly ? "select count(*) from %s where se_nr = ? and nyeste = -1 "
+                                    "and stoppet = 0"
+                                  : "select count(*) from %s where se_nr = ?";
+    std::optional<long> count;
+    try
+    {
+        if (tabel.OpenSql(tabel.TableSql(sql), {platform::db::CVariant(seNr)}, true) == 1 &&
+            tabel.HasRows())
+            count = tabel.Recordset().GetFieldValue(0).AsLong();
+    }
+    catch (const std::exception&)
+    {
+        count.reset();
+    }
+    tabel.Close();
+    return count;
 }
 
 std::string CLoenAppCore::GetFirstRealSeNr()
