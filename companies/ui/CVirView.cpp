@@ -110,11 +110,6 @@ void CVirView::CreateControls()
     SetSizerAndFit(top);
 }
 
-std::string CVirView::GetTitle()
-{
-    return "Virksomheder";
-}
-
 void CVirView::OnInitialUpdate()
 {
     // The list shows no one company of its own: the base's company stays empty.
