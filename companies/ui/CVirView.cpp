@@ -338,15 +338,14 @@ void CVirView::OnSlet()
     {
         app->CloseCompanyViews(se, true);
     }
-    if (!m_firmaer.Slet(se, navn))
+    if (!m_firmaer.Slet(se, navn, m_settings))
     {
         // Nothing was deleted; the failing statement has said why.
         return;
     }
     m_liste->DeleteItem(row);
-    if (se != kPlaceholderSeNr && m_settings != nullptr)
+    if (se != kPlaceholderSeNr)
     {
-        m_settings->RemoveFirma(se);
         SaveSettings();
     }
     RefreshCompanyFlags();
