@@ -120,6 +120,19 @@ void BM_MedarbejdereSave(benchmark::State& state)
 }
 BENCHMARK(BM_MedarbejdereSave)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Every object that works with employee rows constructs a table object, which checks the
+// table's columns and indexes first.
+void BM_MedarbejdereTabelConstruct(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    for (auto _ : state)
+    {
+        CMedarbejdereTabel tabel(&fixture.db);
+        benchmark::DoNotOptimize(tabel);
+    }
+}
+BENCHMARK(BM_MedarbejdereTabelConstruct)->Unit(benchmark::kMicrosecond);
+
 // Raw SQLite on the same connection (which carries the text collation): the same rows,
 // every column read by position.
 void BM_RawSqliteRead(benchmark::State& state)

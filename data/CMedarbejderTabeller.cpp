@@ -1,6 +1,7 @@
 #include "data/CMedarbejderTabeller.h"
 
 #include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -74,6 +75,8 @@ CTabelSaet::CTabelSaet(CLoenDatabase* database, const std::vector<std::string>& 
             m_tabeller.push_back(std::make_unique<CMedarbejdereTabel>(database));
         else if (name == CMedarbejdereExtraTabel::kTableName)
             m_tabeller.push_back(std::make_unique<CMedarbejdereExtraTabel>(database));
+        else if (name == "Virksomhedsdata")
+            m_tabeller.push_back(std::make_unique<CVirksomhedsdataTabel>(database));
         else
             m_tabeller.push_back(std::make_unique<CNavngivetTabel>(database, name));
     }

@@ -151,7 +151,8 @@ void CMedarbejdereExtraTabel::ReadRow(CMedarbejdereExtraData& record)
     record.mailFormat = Integer16(rs.GetFieldValue("mailFormat"));
     record.mailKodeord = rs.GetFieldValue("mailKodeord").AsText();
     record.ingenForholdTimerLoen = rs.GetFieldValue("ingenForholdTimerLoen").AsBool();
-    record.betalteFerieDage = m_beloebFormat.Rounded(rs.GetFieldValue("betalteFerieDage").AsDouble());
+    record.betalteFerieDage =
+        m_beloebFormat.Rounded(rs.GetFieldValue("betalteFerieDage").AsDouble());
     record.tin = rs.GetFieldValue("tin").AsText();
     record.storeBededag = Integer16(rs.GetFieldValue("storeBededag"));
     record.stBedGrundlag = m_beloebFormat.Rounded(rs.GetFieldValue("stBedGrundlag").AsDouble());

@@ -81,6 +81,7 @@ private:
     bool Upgrade();
     static void TellUpgradeFailed();
     bool RunFixUps(bool printedFlagMissing, bool resetDeductionFlags, bool fillHolidayCardFlag);
+    bool FillHolidayCardFlag();
     void Recalculate(CMedarbejderData& record, CTFCache* cache, bool onlyWhenDated);
     void AlignWithTaxCard(CMedarbejderData& record, CTFCache* cache);
 

@@ -5,6 +5,7 @@
 #include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
 
+#include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 #include <cstdint>
@@ -288,6 +289,12 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
         }
         catch (const CDaoException& e)
         {
+            if (e.GetJetError() == platform::db::jet::kFieldTooSmall)
+            {
+                error = platform::text::Format("Teksten i feltet %s er for lang (højst %d tegn).",
+                                               column.name, column.size);
+                return false;
+            }
             // A later column that an incomplete upgrade left out has nowhere to go.
             if (e.GetJetError() != platform::db::jet::kItemNotFound
                 || position < medarbejdere::kFirstLaterColumn)

@@ -1,5 +1,7 @@
 #include "data/CMedarbejdereTabel.h"
 
+#include "companies/CVirksomhedsdataTabel.h"
+
 #include "data/CTabelUpgrade.h"
 #include "data/MedarbejdereUpgrade.h"
 
@@ -63,10 +65,37 @@ bool CMedarbejdereTabel::RunFixUps(bool printedFlagMissing, bool resetDeductionF
                          "bAmbi = 0 where kode = ?",
                          {2})
               != -1;
-    // The employees of companies with holiday cards get the new flag.
-    if (fillHolidayCardFlag && m_database->GetDatabase().TableExists("Virksomhedsdata"))
-        ok &= ExecuteSql(TableSql("update %s set feriekort = -1 where se_nr in "
-                                  "(select se_nr from Virksomhedsdata where feriekort <> 0)"))
-              != -1;
+    if (fillHolidayCardFlag)
+        ok &= FillHolidayCardFlag();
+    return ok;
+}
+
+bool CMedarbejdereTabel::FillHolidayCardFlag()
+{
+    // Without a company table no company has holiday cards.
+    if (!m_database->GetDatabase().TableExists("Virksomhedsdata"))
+        return true;
+    CVirksomhedsdataTabel firmaer(m_database);
+    if (firmaer.OpenSql(firmaer.TableSql("select * from %s"), true) == -1)
+        return false;
+    bool ok = true;
+    try
+    {
+        // Every row of a company with holiday cards, in all periods, gets the flag.
+        CFirmaData firma;
+        for (CTabelRecordset& rs = firmaer.Recordset(); ok && !rs.IsEOF(); rs.MoveNext())
+        {
+            firmaer.ReadRecord(firma, rs);
+            if (firma.feriekort)
+                ok = ExecuteSql(TableSql("update %s set feriekort = -1 where se_nr = ?"),
+                                {firma.se_nr})
+                     != -1;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        ok = false;
+    }
+    firmaer.Close();
     return ok;
 }

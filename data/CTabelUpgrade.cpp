@@ -3,10 +3,24 @@
 #include "data/CTabel.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/CDaoTableDef.h"
+
+#include <unordered_set>
 
 #include <utility>
 
 using platform::db::CDaoException;
+
+namespace
+{
+std::string AsciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+} // namespace
 
 CTabelUpgrade::CTabelUpgrade(CTabel& tabel, const std::vector<Group>& groups,
                              std::vector<std::string> singleIndexes)
@@ -22,15 +36,24 @@ bool CTabelUpgrade::Plan()
         return false;
     try
     {
-        m_fieldCount = m_tabel.GetDefinition()->GetTableDef()->GetFieldCount();
+        const platform::db::CDaoTableDef& def = *m_tabel.GetDefinition()->GetTableDef();
+        m_fieldCount = def.GetFieldCount();
         if (m_fieldCount > 0)
         {
+            // Column names compare without regard to case; the program's are ASCII. One
+            // set of them keeps the many probes of a frequent construction cheap.
+            std::unordered_set<std::string> existing;
+            for (int i = 0; i < m_fieldCount; ++i)
+                existing.insert(AsciiLower(def.GetFieldInfo(i).name));
+            const auto exists = [&existing](const char* name) {
+                return existing.count(AsciiLower(name)) != 0;
+            };
             for (std::size_t i = 0; i < m_groups.size(); ++i)
             {
                 const Group& group = m_groups[i];
-                Missing missing{i, {}, !m_tabel.FieldExists(group.fields.front().name)};
+                Missing missing{i, {}, !exists(group.fields.front().name)};
                 for (const Field& field : group.fields)
-                    if (!m_tabel.FieldExists(field.name))
+                    if (!exists(field.name))
                         missing.fields.push_back(&field);
                 if (!missing.fields.empty())
                     m_missing.push_back(std::move(missing));

@@ -40,8 +40,8 @@ bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
           const std::function<bool(CTabelRecordset&)>& write)
 {
     // The current row is found by one query; a new row is added through the same
-    // recordset when there is none.
-    if ((addNew ? tabel.OpenTable() : tabel.OpenSql(currentSql, params, false)) == -1)
+    // recordset. A failure is the caller's to tell.
+    if (tabel.OpenSql(currentSql, params, false) == -1)
         return false;
     bool saved = false;
     try

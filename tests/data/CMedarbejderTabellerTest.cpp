@@ -1,6 +1,7 @@
 #include "MedarbejdereTestSupport.h"
 
 #include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -32,8 +33,7 @@ const std::map<std::string, std::vector<const char*>> kKeyTables = {
     {"Skattekort", {"cpr_nr", "se_nr"}},      {"Statistik", {"cpr_nr", "se_nr"}},
     {"EFeriekort", {"cpr_nr", "se_nr"}},      {"Ferienedskriv", {"cpr_nr", "se_nr"}},
     {"GemtFerieregnskab", {"cprnr", "senr"}}, {"LetloenCPRdata", {"cpr", "senr"}},
-    {"Taellevaerk", {"se_nr"}},               {"TF_Stock", {"se_nr"}},
-    {"Virksomhedsdata", {"se_nr"}}};
+    {"Taellevaerk", {"se_nr"}},               {"TF_Stock", {"se_nr"}}};
 
 class MedarbejderTabellerTest : public testsupport::DatabaseTest
 {
@@ -44,11 +44,14 @@ protected:
         platform::clock::Set(CDateTime(2026, 6, 1));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
         EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
+        CVirksomhedsdataTabel firmaer(&m_db);
+        EXPECT_EQ(firmaer.CreateTable(), 1);
         for (const auto& [table, keys] : kKeyTables)
             testsupport::CreateFixtureTable(m_db, table, testsupport::TextFields(keys));
         testsupport::CreateFixtureTable(
             m_db, "Statinfo",
-            {{"id", db::dbLong, 4, db::dbFixedField}, {"se_nr", db::dbText, 8, db::dbVariableField}});
+            {{"id", db::dbLong, 4, db::dbFixedField},
+             {"se_nr", db::dbText, 8, db::dbVariableField}});
         for (const char* table : {"statcpr", "Statudtr", "Statrec"})
         {
             auto fields = testsupport::TextFields(
@@ -62,6 +65,10 @@ protected:
             CMedarbejdereTabel tabel(&m_db);
             EXPECT_TRUE(tabel.Save(MakeMedarbejder(se, kOld, false, CDateTime(2026, 4, 30)), true));
             EXPECT_TRUE(tabel.Save(MakeMedarbejder(se, kOld, true, CDateTime(2026, 5, 31)), true));
+            CFirmaData firma;
+            firma.se_nr = se;
+            firma.navn = "Firma " + se;
+            EXPECT_EQ(firmaer.Write(firma, true), 1);
             CMedarbejdereExtraData extra;
             extra.se_nr = se;
             extra.cpr_nr = kOld;
@@ -244,8 +251,12 @@ TEST_F(MedarbejderTabellerTest, DeleteVirksomhedKeepsTheSettingsEntryUntilTheRow
             << table;
         EXPECT_EQ(CountRows(m_db, table, se + " = ?", {kSeB}), 1) << table;
     }
-    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "se_nr = ?", {kSeA}), 0);
-    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "se_nr = ?", {kSeA}), 0);
+    for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Virksomhedsdata"})
+    {
+        EXPECT_EQ(CountRows(m_db, table, "se_nr = ?", {kSeA}), 0) << table;
+        const long rowsOfB = std::string(table) == "Medarbejdere" ? 2 : 1;
+        EXPECT_EQ(CountRows(m_db, table, "se_nr = ?", {kSeB}), rowsOfB) << table;
+    }
     for (const char* table : {"statcpr", "Statudtr", "Statrec"})
         EXPECT_EQ(CountRows(m_db, table, "statid = 1"), 0) << table;
     EXPECT_EQ(CountRows(m_db, "Statinfo"), 1);

@@ -283,10 +283,14 @@ TEST_F(MedarbejdereTabelTest, SaveReportsFailureAndWritesNothing)
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
-    // A value its packed column cannot hold.
+    // A value its packed column cannot hold; a text longer than its column.
     changed.feriefridageSaldoDage = 5000;
     EXPECT_FALSE(tabel.Save(changed, false));
     EXPECT_FALSE(tabel.GetSaveError().empty());
+    changed.feriefridageSaldoDage = 0;
+    changed.navn = std::string(51, 'x');
+    EXPECT_FALSE(tabel.Save(changed, false));
+    EXPECT_NE(tabel.GetSaveError().find("navn"), std::string::npos);
 
     EXPECT_EQ(Count("cpr_nr = ?", {kCpr}), 1);
     EXPECT_EQ(Count("navn = ?", {"Søren Ærø"}), 1);

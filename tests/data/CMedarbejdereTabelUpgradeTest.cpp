@@ -1,5 +1,6 @@
 #include "MedarbejdereTestSupport.h"
 
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/MedarbejdereUpgrade.h"
@@ -53,13 +54,16 @@ protected:
                 "insert into Medarbejdere (se_nr, cpr_nr, nyeste) values (?, ?, ?)",
                 {se, cpr, nyeste});
 
-        CreateFixtureTable(m_db, "Virksomhedsdata",
-                           {{"se_nr", db::dbText, 8, db::dbVariableField},
-                            {"feriekort", db::dbBoolean, 1, db::dbFixedField}});
-        m_db.GetDatabase().Execute("insert into Virksomhedsdata (se_nr, feriekort) values (?, ?)",
-                                   {kSeA, true});
-        m_db.GetDatabase().Execute("insert into Virksomhedsdata (se_nr, feriekort) values (?, ?)",
-                                   {kSeB, false});
+        CVirksomhedsdataTabel firmaer(&m_db);
+        EXPECT_EQ(firmaer.CreateTable(), 1);
+        for (const auto& [se, feriekort] : {std::pair{kSeA, true}, std::pair{kSeB, false}})
+        {
+            CFirmaData firma;
+            firma.se_nr = se;
+            firma.navn = "Firma " + se;
+            firma.feriekort = feriekort;
+            EXPECT_EQ(firmaer.Write(firma, true), 1);
+        }
 
         std::vector<CTabelUpgrade::Field> tillaeg = testsupport::TextFields({"cpr_nr", "se_nr"});
         tillaeg.push_back({"kode", db::dbInteger, 2, db::dbFixedField});
@@ -200,4 +204,34 @@ TEST_F(MedarbejdereUpgradeTest, MissingTableIsLeftForCreation)
     db::CDaoTableDef def(&m_db.GetDatabase());
     def.Open("Medarbejdere");
     EXPECT_EQ(def.GetIndexCount(), 5);
+}
+
+TEST_F(MedarbejdereUpgradeTest, LateColumnsThatCannotBeAppendedAreToldOnce)
+{
+    std::vector<std::string> allButLate;
+    for (const auto& group : medarbejdere::UpgradeGroups())
+        if (!group.late)
+            allButLate.insert(allButLate.end(), group.columns.begin(), group.columns.end());
+    BuildOldDatabase(allButLate);
+
+    // The engine refuses every change of a table's columns.
+    sqlite3* handle = m_db.GetDatabase().Handle();
+    sqlite3_set_authorizer(
+        handle,
+        [](void*, int action, const char*, const char*, const char*, const char*) {
+            return action == SQLITE_ALTER_TABLE ? SQLITE_DENY : SQLITE_OK;
+        },
+        nullptr);
+    m_messages.Expect("Opdatering af tabel i databasen mislykkedes");
+    {
+        CMedarbejdereTabel tabel(&m_db);
+    }
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
+    EXPECT_EQ(ColumnNames().size(), medarbejdere::kColumnCount - 5);
+
+    // The next construction appends them.
+    {
+        CMedarbejdereTabel tabel(&m_db);
+    }
+    EXPECT_EQ(ColumnNames().size(), medarbejdere::kColumnCount);
 }
