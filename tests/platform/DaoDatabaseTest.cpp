@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 using namespace platform::db;
 
@@ -87,6 +90,14 @@ TEST_F(DaoDatabaseTest, OpenReportsTheJetErrors)
     EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("text.mdb").string(), false, ""); }),
               jet::kUnrecognisedFormat);
     EXPECT_EQ(JetErrorOf([&] { other.Create(m_path); }), jet::kDatabaseExists);
+    // Never opened for reading only.
+    fs::copy_file(m_path, m_folder.File("ro.mdb"));
+    fs::permissions(m_folder.File("ro.mdb"), fs::perms::owner_read);
+    if (geteuid() != 0)   // root may write anyway
+    {
+        EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("ro.mdb").string(), false, ""); }),
+                  jet::kCannotOpen);
+    }
     EXPECT_EQ(JetErrorOf([&] { other.Open(m_path, false, ""); }), 0);
     EXPECT_TRUE(other.UsesWal());
     EXPECT_EQ(other.GetName(), m_path);
