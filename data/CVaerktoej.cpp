@@ -2,6 +2,7 @@
 
 #include "data/CBase64.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 
@@ -65,14 +66,21 @@ int LeadingMarker(const std::string& s)
 
 } // namespace
 
-CVaerktoej::CVaerktoej() = default;
-
-CVaerktoej::CVaerktoej(const CVaerktoej&) : CVaerktoej()
+CVaerktoej::CVaerktoej(CLoenDatabase* database) : m_database(database)
 {
 }
 
-CVaerktoej& CVaerktoej::operator=(const CVaerktoej&)
+CVaerktoej::CVaerktoej(const CVaerktoej& other) : m_database(other.m_database)
 {
+}
+
+CVaerktoej& CVaerktoej::operator=(const CVaerktoej& other)
+{
+    if (this != &other && m_database != other.m_database)
+    {
+        m_medarbejdere.reset();
+        m_database = other.m_database;
+    }
     return *this;
 }
 
