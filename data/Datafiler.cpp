@@ -4,6 +4,7 @@
 #include "data/CVaerktoej.h"
 
 #include "platform/MessageHook.h"
+#include "platform/shell/Shell.h"
 
 namespace datafiler
 {
@@ -39,6 +40,16 @@ Stier GetStier(const std::string& programMappe)
 platform::CDateTime StandardSkaeringsdato(const platform::CDateTime& today)
 {
     return platform::CDateTime(today.GetYear() - 6, today.GetMonth(), 1);
+}
+
+bool AabnMappe(const std::string& programMappe)
+{
+    if (platform::shell::Open(programMappe) == 0)
+        return true;
+    platform::ui::Message("Windows Stifinder kunne ikke åbne mappen indefra Mirvandtal!\nPrøv "
+                          "selv via Windows Stifinder",
+                          platform::ui::Buttons::Ok, platform::ui::Icon::Information, "Fejl");
+    return false;
 }
 
 bool Komprimer(CLoenDatabase& database, const std::string& programMappe,

@@ -28,6 +28,9 @@ Stier GetStier(const std::string& programMappe);
 /// The first day of the month six years before today, at midnight.
 platform::CDateTime StandardSkaeringsdato(const platform::CDateTime& today);
 
+/// Opens the program folder in the file manager; tells the user when it could not.
+bool AabnMappe(const std::string& programMappe);
+
 /// Asks first; on Yes compacts "loendb.mdb" of the program folder (with the trailing '/'),
 /// which tells the user the outcome. True when it was compacted.
 bool Komprimer(CLoenDatabase& database, const std::string& programMappe,
