@@ -55,23 +55,21 @@ bool AabnMappe(const std::string& programMappe)
 bool Komprimer(CLoenDatabase& database, const std::string& programMappe,
                const std::string& password)
 {
-    if (!Ask("Ønsker du at komprimere databasen?\n\nDet er en god idé at tage backup af "
-             "loendb.mdb inden komprimeringen udføres.\n\nHusk også at alle andre brugere skal "
-             "afslutte Mirvandtal inden komprimeringen kan foretages.",
-             "Komprimer loendb.mdb"))
-        return false;
-    return database.Compact(programMappe + kDatabaseFil, password);
+    return Ask("Ønsker du at komprimere databasen?\n\nDet er en god idé at tage backup af "
+               "loendb.mdb inden komprimeringen udføres.\n\nHusk også at alle andre brugere "
+               "skal afslutte Mirvandtal inden komprimeringen kan foretages.",
+               "Komprimer loendb.mdb")
+           && database.Compact(programMappe + kDatabaseFil, password);
 }
 
 bool Reparer(CLoenDatabase& database, const std::string& programMappe,
              const std::string& password)
 {
-    if (!Ask("Ønsker du at reparere databasen?\n\nDet er en god idé at tage backup af "
-             "loendb.mdb inden reparationen udføres.\n\nHusk også at alle andre brugere skal "
-             "afslutte Mirvandtal inden reparationen kan foretages.",
-             "Reparer loendb.mdb"))
-        return false;
-    return database.Repair(programMappe + kDatabaseFil, password);
+    return Ask("Ønsker du at reparere databasen?\n\nDet er en god idé at tage backup af "
+               "loendb.mdb inden reparationen udføres.\n\nHusk også at alle andre brugere "
+               "skal afslutte Mirvandtal inden reparationen kan foretages.",
+               "Reparer loendb.mdb")
+           && database.Repair(programMappe + kDatabaseFil, password);
 }
 
 } // namespace datafiler
