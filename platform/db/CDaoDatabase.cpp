@@ -203,6 +203,12 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     }
     m_db = db;
     m_path = path;
+    if (sqlite3_db_readonly(db, "main") == 1)
+    {
+        // SQLite falls back to reading only; the program always writes.
+        Close();
+        throw CDaoException(jet::kCannotOpen, "No permission to write the file " + path);
+    }
     m_cache = std::make_unique<CStatementCache>(db);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, m_busyTimeoutMs);

@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 using namespace platform::db;
 
@@ -87,6 +90,14 @@ TEST_F(DaoDatabaseTest, OpenReportsTheJetErrors)
     EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("text.mdb").string(), false, ""); }),
               jet::kUnrecognisedFormat);
     EXPECT_EQ(JetErrorOf([&] { other.Create(m_path); }), jet::kDatabaseExists);
+    // Never opened for reading only.
+    fs::copy_file(m_path, m_folder.File("ro.mdb"));
+    fs::permissions(m_folder.File("ro.mdb"), fs::perms::owner_read);
+    if (geteuid() != 0)   // root may write anyway
+    {
+        EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("ro.mdb").string(), false, ""); }),
+                  jet::kCannotOpen);
+    }
     EXPECT_EQ(JetErrorOf([&] { other.Open(m_path, false, ""); }), 0);
     EXPECT_TRUE(other.UsesWal());
     EXPECT_EQ(other.GetName(), m_path);
@@ -252,6 +263,16 @@ TEST_F(DaoDatabaseTest, DynasetAddsEditsAndDeletes)
     EXPECT_EQ(rs.GetFieldValue("id").AsLong(), rs.GetLastAddedId());
     EXPECT_EQ(rs.GetRecordCount(), 2);
     EXPECT_EQ(Column("select navn from Personer order by navn", "navn"), (Names{"b", "c"}));
+    // Before the first row, MoveNext comes to the first row; a move drops a pending edit.
+    rs.MovePrev();
+    rs.MovePrev();
+    EXPECT_TRUE(rs.IsBOF());
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetFieldValue("navn").AsText(), "b");
+    rs.Edit();
+    rs.SetFieldValue("navn", "glemt");
+    rs.MoveNext();
+    EXPECT_EQ(JetErrorOf([&] { rs.Update(); }), jet::kUpdateWithoutEdit);
 
     CDaoRecordset counted(&m_db);
     counted.OpenSql("select count(*) from Personer");
