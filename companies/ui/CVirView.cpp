@@ -110,11 +110,6 @@ void CVirView::CreateControls()
     SetSizerAndFit(top);
 }
 
-std::string CVirView::GetTitle()
-{
-    return "Virksomheder";
-}
-
 void CVirView::OnInitialUpdate()
 {
     // The list shows no one company of its own: the base's company stays empty.
@@ -343,15 +338,14 @@ void CVirView::OnSlet()
     {
         app->CloseCompanyViews(se, true);
     }
-    if (!m_firmaer.Slet(se, navn))
+    if (!m_firmaer.Slet(se, navn, m_settings))
     {
         // Nothing was deleted; the failing statement has said why.
         return;
     }
     m_liste->DeleteItem(row);
-    if (se != kPlaceholderSeNr && m_settings != nullptr)
+    if (se != kPlaceholderSeNr)
     {
-        m_settings->RemoveFirma(se);
         SaveSettings();
     }
     RefreshCompanyFlags();

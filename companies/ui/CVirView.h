@@ -38,7 +38,6 @@ public:
     CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
 
     void OnInitialUpdate() override;
-    std::string GetTitle() override;
     bool OnViewCommand(int id) override;
     std::string GetMarkedSeNr() const override { return m_markedSeNr; }
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
