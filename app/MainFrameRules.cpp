@@ -33,4 +33,11 @@ WindowRect InitialRect(const WindowPlacement& stored, int screenWidth, int scree
     return r;
 }
 
+bool ShouldStorePlacement(const WindowPlacement& stored, const WindowPlacement& now,
+                          bool minimised)
+{
+    // A minimised window has no placement worth keeping.
+    return !minimised && !(stored == now);
+}
+
 } // namespace mainframe

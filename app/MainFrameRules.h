@@ -47,4 +47,9 @@ struct WindowRect
 /// never placed, 5/6 of the screen in each direction, centred.
 WindowRect InitialRect(const WindowPlacement& stored, int screenWidth, int screenHeight);
 
+/// True when the placement at close must be stored: the window is not minimised and the
+/// placement or a bar's visibility differs from the stored one.
+bool ShouldStorePlacement(const WindowPlacement& stored, const WindowPlacement& now,
+                          bool minimised);
+
 } // namespace mainframe

@@ -126,9 +126,9 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
     return FirmaRaekke{firma.se_nr, firma.navn, 0};
 }
 
-bool CFirmaListe::Slet(const std::string& seNr, const std::string& navn)
+bool CFirmaListe::Slet(const std::string& seNr, const std::string& navn, CSettings* settings)
 {
-    return firmatabeller::Delete(m_db, seNr, navn);
+    return firmatabeller::Delete(m_db, settings, seNr, navn);
 }
 
 bool CFirmaListe::Arkiver(const std::string& seNr, const std::string& navn)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class CLoenDatabase;
+class CSettings;
 class CUdskrift;
 
 /// One row of the company list.
@@ -34,8 +35,9 @@ public:
     /// Creates "Nyt firma %d" under the placeholder number; nothing when the names
     /// cannot be read.
     std::optional<FirmaRaekke> NytFirma();
-    /// Deletes the company everywhere; false (nothing deleted) on failure.
-    bool Slet(const std::string& seNr, const std::string& navn);
+    /// Deletes the company everywhere, with its settings entry; false (nothing deleted)
+    /// on failure.
+    bool Slet(const std::string& seNr, const std::string& navn, CSettings* settings);
     /// Archives the company; false on failure.
     bool Arkiver(const std::string& seNr, const std::string& navn);
 

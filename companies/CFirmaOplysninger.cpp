@@ -239,5 +239,3 @@ void CFirmaOplysninger::MoveSettings(const std::string& oldSeNr, const std::stri
         m_settings->sStartSeNr = newSeNr;
     }
 }
-
-void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string&, bool) {}

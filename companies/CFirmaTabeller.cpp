@@ -1,10 +1,10 @@
 #include "companies/CFirmaTabeller.h"
 
 #include "companies/CFirmaData.h"
-#include "data/CTabel.h"
-#include "platform/db/CDaoException.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderTabeller.h"
 
-#include <string_view>
+#include <vector>
 
 using platform::db::CVariant;
 
@@ -14,71 +14,30 @@ namespace firmatabeller
 namespace
 {
 
-/// A table known only by its name; it is never created from here.
-class CNavngivetTabel : public CTabel
-{
-public:
-    CNavngivetTabel(CLoenDatabase* db, std::string navn) : CTabel(db), m_navn(std::move(navn))
-    {
-    }
-    std::string GetTableName() const override { return m_navn; }
-    int CreateTable() override { return -1; }
+constexpr const char* kReKeySeNr = "update %s set se_nr = ? where se_nr = ?";
+constexpr const char* kReKeySenr = "update %s set senr = ? where senr = ?";
 
-private:
-    std::string m_navn;
+struct TableStatement
+{
+    const char* table;
+    const char* sql;
 };
 
-struct FirmaTabel
-{
-    const char* navn;
-    const char* seKolonne;
-};
-
-// Every table that holds a company's rows, besides the company table, in the order the
-// company's number moves.
-constexpr FirmaTabel kReKeyTabeller[] = {
-    {"Medarbejdere", "se_nr"},   {"MedarbejdereExtra", "se_nr"}, {"Tillaeg_fradrag", "se_nr"},
-    {"Ferieregnskab", "se_nr"},  {"Ferienedskriv", "se_nr"},     {"LetloenSEdata", "senr"},
-    {"Taellevaerk", "se_nr"},    {"Taeladm", "se_nr"},           {"Tael", "se_nr"},
-    {"Skattekort", "se_nr"},     {"LetloenCPRdata", "senr"},     {"Statistik", "se_nr"},
-    {"Statinfo", "se_nr"}};
-
-// Tables a deletion clears beyond those.
-constexpr FirmaTabel kSletTabeller[] = {
-    {"TF_Stock", "se_nr"}, {"GemtFerieregnskab", "se_nr"}, {"EFeriekort", "se_nr"}};
-
-std::string Sql(std::string_view format, const CTabel& tabel, const char* kolonne)
-{
-    // Table and column names are the program's own constants; values are bound.
-    std::string sql(format);
-    const auto put = [&sql](std::string_view key, const std::string& value) {
-        for (auto pos = sql.find(key); pos != std::string::npos; pos = sql.find(key, pos))
-        {
-            sql.replace(pos, key.size(), value);
-            pos += value.size();
-        }
-    };
-    put("%t", tabel.GetTableName());
-    put("%c", kolonne);
-    return sql;
-}
-
-/// Runs one statement on a table when it exists; false when it failed.
-bool RunOn(CLoenDatabase* db, const FirmaTabel& t, std::string_view format,
-           const platform::db::Params& params)
-{
-    CNavngivetTabel tabel(db, t.navn);
-    if (!tabel.TableExists())
-    {
-        return true;
-    }
-    return tabel.ExecuteSql(Sql(format, tabel, t.seKolonne), params) == 1;
-}
+// The company's number in every other table, in order; the values are the new number
+// and the old one.
+constexpr TableStatement kReKey[] = {
+    {"Medarbejdere", kReKeySeNr},  {"MedarbejdereExtra", kReKeySeNr},
+    {"Tillaeg_fradrag", kReKeySeNr}, {"Ferieregnskab", kReKeySeNr},
+    {"Ferienedskriv", kReKeySeNr}, {"LetloenSEdata", kReKeySenr},
+    {"Taellevaerk", kReKeySeNr},   {"Taeladm", kReKeySeNr},
+    {"Tael", kReKeySeNr},          {"Skattekort", kReKeySeNr},
+    {"LetloenCPRdata", kReKeySenr}, {"Statistik", kReKeySeNr},
+    {"Statinfo", kReKeySeNr}};
 
 bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
 {
-    CNavngivetTabel tabel(db, "Virksomhedsdata");
-    if (tabel.OpenSql("select se_nr from Virksomhedsdata where se_nr = ? and navn <> ?",
+    CVirksomhedsdataTabel tabel(db);
+    if (tabel.OpenSql(tabel.TableSql("select se_nr from %s where se_nr = ? and navn <> ?"),
                       {CVariant(kPlaceholderSeNr), CVariant(navn)}, false)
         != 1)
     {
@@ -94,73 +53,40 @@ bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
 bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& newSeNr,
            const std::string& navn)
 {
-    try
+    std::vector<std::string> names = {"Virksomhedsdata"};
+    for (const auto& t : kReKey)
     {
-        platform::db::CTransaction transaction(db->GetDatabase());
-        if (!RunOn(db, {"Virksomhedsdata", "se_nr"},
-                   "update %t set %c = ? where %c = ? and navn = ?",
-                   {CVariant(newSeNr), CVariant(oldSeNr), CVariant(navn)}))
+        names.emplace_back(t.table);
+    }
+    CTabelSaet saet(db, names);
+    return saet.InTransaction("Virksomhedsdata", [&] {
+        if (!saet.Run("Virksomhedsdata", "update %s set se_nr = ? where se_nr = ? and navn = ?",
+                      {CVariant(newSeNr), CVariant(oldSeNr), CVariant(navn)}))
         {
             return false;
         }
-        for (const auto& t : kReKeyTabeller)
+        for (const auto& t : kReKey)
         {
-            if (!RunOn(db, t, "update %t set %c = ? where %c = ?",
-                       {CVariant(newSeNr), CVariant(oldSeNr)}))
+            if (!saet.Run(t.table, t.sql, {CVariant(newSeNr), CVariant(oldSeNr)}))
             {
                 return false;
             }
         }
-        transaction.Commit();
         return true;
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        return false;
-    }
+    });
 }
 
-bool Delete(CLoenDatabase* db, const std::string& seNr, const std::string& navn)
+bool Delete(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
+            const std::string& navn)
 {
-    try
+    if (seNr == kPlaceholderSeNr && OtherPlaceholders(db, navn))
     {
-        platform::db::CTransaction transaction(db->GetDatabase());
-        const FirmaTabel firmaTabel{"Virksomhedsdata", "se_nr"};
-        if (seNr == kPlaceholderSeNr && OtherPlaceholders(db, navn))
-        {
-            if (!RunOn(db, firmaTabel, "delete from %t where %c = ? and navn = ?",
-                       {CVariant(seNr), CVariant(navn)}))
-            {
-                return false;
-            }
-            transaction.Commit();
-            return true;
-        }
-        if (!RunOn(db, firmaTabel, "delete from %t where %c = ?", {CVariant(seNr)}))
-        {
-            return false;
-        }
-        for (const auto& t : kReKeyTabeller)
-        {
-            if (!RunOn(db, t, "delete from %t where %c = ?", {CVariant(seNr)}))
-            {
-                return false;
-            }
-        }
-        for (const auto& t : kSletTabeller)
-        {
-            if (!RunOn(db, t, "delete from %t where %c = ?", {CVariant(seNr)}))
-            {
-                return false;
-            }
-        }
-        transaction.Commit();
-        return true;
+        CVirksomhedsdataTabel tabel(db);
+        return tabel.ExecuteSql(tabel.TableSql("delete from %s where se_nr = ? and navn = ?"),
+                                {CVariant(seNr), CVariant(navn)})
+            == 1;
     }
-    catch (const platform::db::CDaoException&)
-    {
-        return false;
-    }
+    return CSletVirksomhedTabeller(db, settings).DeleteVirksomhed(seNr);
 }
 
 } // namespace firmatabeller

@@ -3,6 +3,7 @@
 #include <string>
 
 class CLoenDatabase;
+class CSettings;
 
 /// The company's rows across every per-company table, moved or removed as one.
 namespace firmatabeller
@@ -15,9 +16,11 @@ namespace firmatabeller
 bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& newSeNr,
            const std::string& navn);
 
-/// Removes a company in one transaction. For the placeholder number while other
+/// Removes a company and its settings entry. For the placeholder number while other
 /// placeholder companies remain, only its own row (number and name) goes, since the
-/// other tables cannot tell the placeholder companies apart. True on success.
-bool Delete(CLoenDatabase* db, const std::string& seNr, const std::string& navn);
+/// other tables cannot tell the placeholder companies apart. True on success; on a
+/// failure nothing is deleted.
+bool Delete(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
+            const std::string& navn);
 
 } // namespace firmatabeller

@@ -2,6 +2,7 @@
 
 #include "data/CBase64.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 
@@ -65,14 +66,21 @@ int LeadingMarker(const std::string& s)
 
 } // namespace
 
-CVaerktoej::CVaerktoej() = default;
-
-CVaerktoej::CVaerktoej(const CVaerktoej&) : CVaerktoej()
+CVaerktoej::CVaerktoej(CLoenDatabase* database) : m_database(database)
 {
 }
 
-CVaerktoej& CVaerktoej::operator=(const CVaerktoej&)
+CVaerktoej::CVaerktoej(const CVaerktoej& other) : m_database(other.m_database)
 {
+}
+
+CVaerktoej& CVaerktoej::operator=(const CVaerktoej& other)
+{
+    if (this != &other && m_database != other.m_database)
+    {
+        m_medarbejdere.reset();
+        m_database = other.m_database;
+    }
     return *this;
 }
 
@@ -298,16 +306,10 @@ void CVaerktoej::SubtractMonths(CDateTime& date, int n)
 {
     if (n <= 0 || !date.IsValid())
         return;
-    const int m = date.GetMonth();
-    const int y = date.GetYear();
-    int target = m - n;
-    if (target <= 0)
-    {
-        target = (target + 144) % 12;
-        if (target == 0)
-            target = 12;
-    }
-    const int targetYear = (12 * y + m - n - 1) / 12;
+    // Months counted from year 0, so that any n moves whole years correctly.
+    const long months = 12L * date.GetYear() + date.GetMonth() - 1 - n;
+    const int targetYear = static_cast<int>(months >= 0 ? months / 12 : (months - 11) / 12);
+    const int target = static_cast<int>(months - 12L * targetYear) + 1;
     const int day = std::min(date.GetDay(), CDateTime::DaysInMonth(targetYear, target));
     date.SetDate(targetYear, target, day);
 }

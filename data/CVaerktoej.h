@@ -9,7 +9,9 @@
 #include <vector>
 
 class CBase64;
+class CLoenDatabase;
 class CMedarbejderData;
+class CMedarbejdereTabel;
 class CSettings;
 
 /// The program's toolbox of Danish payroll conversions: CPR and SE numbers, dates, fields,
@@ -17,8 +19,10 @@ class CSettings;
 class CVaerktoej
 {
 public:
-    CVaerktoej();
-    /// Copies share nothing: the helper objects are created afresh on first use.
+    /// The payslip queries read the database given (the application's); without one they
+    /// find no payslips.
+    explicit CVaerktoej(CLoenDatabase* database = nullptr);
+    /// Copies share the database but no helper object: those are created on first use.
     CVaerktoej(const CVaerktoej&);
     CVaerktoej& operator=(const CVaerktoej&);
     virtual ~CVaerktoej();
@@ -116,6 +120,27 @@ public:
 
     // Pay sums and pay rules.
 
+    void SetDatabase(CLoenDatabase* database) { m_database = database; }
+
+    /// The employee's payslips (by the record's se_nr and cpr_nr) ending in a calendar
+    /// year, or in an accrual year, oldest first: their start and end dates and stated
+    /// days (-1 when a payslip states none), appended to the lists.
+    void ReadLoensedlerIAar(const CMedarbejderData& m, int year,
+                            std::vector<platform::CDateTime>& start,
+                            std::vector<platform::CDateTime>& slut, std::vector<int>& dage);
+    void ReadLoensedlerIFerieaar(const CMedarbejderData& m, int ferieaar,
+                                 std::vector<platform::CDateTime>& start,
+                                 std::vector<platform::CDateTime>& slut,
+                                 std::vector<int>& dage);
+    /// Holiday days earned in quarter 1 to 4 of a year, or with ferieaar set over the
+    /// accrual year; stated days are read from the payslips when the record states them.
+    double GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool ferieaar, int year,
+                                       int kvartal);
+    /// Holiday days earned over an accrual year within the range first to last.
+    double GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
+                                const platform::CDateTime& first,
+                                const platform::CDateTime& last);
+
     /// Days of a month from the payslips: the sum of the stated day counts (-1: none) of
     /// the payslips ending in that month; the fallback when none states its days or the
     /// lists differ in length; 0 when no payslip ends in the month.
@@ -124,16 +149,13 @@ public:
                               const std::vector<platform::CDateTime>& slutDatoer,
                               const std::vector<int>& dage);
 
-    /// Holiday days earned in quarter 1 to 4 of a year, or with ferieaar set over the
-    /// accrual year, from the payslips' stated days (already read) where the payslips
-    /// state them.
+    /// As above, with the payslips already read.
     static double GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool ferieaar,
                                               int year, int kvartal,
                                               const std::vector<platform::CDateTime>& start,
                                               const std::vector<platform::CDateTime>& slut,
                                               const std::vector<int>& dage);
-    /// Holiday days earned over an accrual year within the range first to last, from the
-    /// accrual year's payslips (already read) where the payslips state their days.
+    /// As above, with the accrual year's payslips already read.
     static double GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
                                        const platform::CDateTime& first,
                                        const platform::CDateTime& last,
@@ -213,5 +235,11 @@ public:
     static std::string GetVisningsSti(const std::string& path, const std::string& tail);
 
 private:
+    void ReadLoensedler(const std::string& condition, const platform::db::Params& params,
+                        std::vector<platform::CDateTime>& start,
+                        std::vector<platform::CDateTime>& slut, std::vector<int>& dage);
+
+    CLoenDatabase* m_database = nullptr;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
     std::unique_ptr<CBase64> m_base64;
 };

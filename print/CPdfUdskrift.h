@@ -41,8 +41,9 @@ public:
                    int pixelHeight, bool raw);
     /// Protects the document: mode "CPRNR", "CPRNR6" or "CPRNR4" makes the user password of
     /// the whole CPR number, its first six or its last four digits; any other mode is the
-    /// password itself. A CPR mode without a 10-digit CPR number is refused with a message,
-    /// and the document is then not saved. False when refused or failed.
+    /// password itself; an empty mode leaves the document unprotected. A CPR mode without a
+    /// 10-digit CPR number is refused with a message, and the document is then not saved.
+    /// False when refused or failed.
     bool SetPassword(const std::string& mode, const std::string& cprNumber);
     /// Writes the document under a temporary name and renames it into place; false (and
     /// no file under the path) when that fails.

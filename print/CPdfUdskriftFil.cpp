@@ -22,6 +22,9 @@ bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNu
 {
     if (m_doc == nullptr)
         return false;
+    // No password text: the document stays unprotected.
+    if (mode.empty())
+        return true;
     std::string user = mode;
     if (mode == "CPRNR" || mode == "CPRNR6" || mode == "CPRNR4")
     {

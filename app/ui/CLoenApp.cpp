@@ -1,14 +1,37 @@
 #include "app/ui/CLoenApp.h"
 
-#include "app/CommandLine.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CStartupDlgs.h"
 #include "app/ui/CView.h"
 #include "platform/MessageHook.h"
-#include "platform/ProgramFolder.h"
 
 #include <cassert>
 #include <clocale>
 #include <exception>
+
+namespace
+{
+
+CLoenApp::UpdateHandler g_updateHandler = nullptr;
+
+/// The start-up dialogs on the screen.
+class CWxStartupDialogs : public IStartupDialogs
+{
+public:
+    bool AskPassword(std::string& password) override
+    {
+        CKodeordDlg dlg(&password);
+        return dlg.ShowModal() == wxID_OK;
+    }
+
+    void ShowStartupError(const std::string& message) override
+    {
+        COpstartFejlDlg dlg(message);
+        dlg.ShowModal();
+    }
+};
+
+} // namespace
 
 CLoenApp::CLoenApp() = default;
 
@@ -26,31 +49,49 @@ CLoenApp& CLoenApp::Get()
     return *app;
 }
 
+void CLoenApp::SetUpdateHandler(UpdateHandler handler)
+{
+    g_updateHandler = handler;
+}
+
 bool CLoenApp::OnInit()
 {
+    // A second copy brings the first one forward and ends before it touches any file.
+    m_enkeltInstans.SetRaiseHandler([this] { RaiseMainFrame(); });
+    if (!m_enkeltInstans.Init())
+        return false;
     // '.' is the decimal point wherever the runtime converts numbers, whatever GTK set.
     std::setlocale(LC_NUMERIC, "C");
     platform::ui::SetMessageHook(&m_messageHook);
-    platform::EnsureReferenceFiles();
 
     std::string arguments;
     for (int i = 1; i < argc; ++i)
         arguments += (i > 1 ? " " : "") + argv[i].utf8_string();
-    const CommandLine commandLine = ReadCommandLine(arguments);
-    m_commandLineSeNr = commandLine.seNr;
+    m_core.ReadCommandLine(arguments);
+    m_core.LoadSettings();
+
+    CWxStartupDialogs dialogs;
+    if (!m_core.OpenDatabase(dialogs))
+        return false;
+    m_core.BringUpTables();
+    m_core.SyncCompanySettings();
+    const int firstScreen = m_core.ChooseFirstScreen();
 
     CMainFrame* frame = CreateMainFrame();
-    if (m_placement.maksimeret)
+    if (GetSettings().bMaksimeret)
         frame->Maximize();
     frame->Show();
-    CreateView(switchboard::kCompanyList);
+    CreateView(firstScreen);
     frame->CheckViewMenu();
+
+    if (g_updateHandler && g_updateHandler(m_core.GetCommandLine().afterUpdate))
+        return false;
     return true;
 }
 
 CMainFrame* CLoenApp::CreateMainFrame()
 {
-    m_mainFrame = new CMainFrame(m_placement);
+    m_mainFrame = new CMainFrame(GetWindowPlacement());
     SetTopWindow(m_mainFrame);
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
         if (e.GetEventObject() == m_mainFrame)
@@ -63,8 +104,18 @@ CMainFrame* CLoenApp::CreateMainFrame()
     return m_mainFrame;
 }
 
+void CLoenApp::RaiseMainFrame()
+{
+    if (!m_mainFrame)
+        return;
+    m_mainFrame->Iconize(false);
+    m_mainFrame->Show();
+    m_mainFrame->Raise();
+}
+
 int CLoenApp::OnExit()
 {
+    m_core.Close();
     platform::ui::SetMessageHook(nullptr);
     return wxApp::OnExit();
 }
@@ -88,32 +139,59 @@ bool CLoenApp::OnExceptionInMainLoop()
     return true;
 }
 
-bool CLoenApp::CompanyHasEmployees(const std::string&, bool)
+bool CLoenApp::CompanyHasEmployees(const std::string& seNr, bool currentOnly)
 {
-    return false;
+    const std::optional<long> count = m_core.CountEmployees(seNr, currentOnly);
+    if (!count)
+        return false;
+    if (*count == 0)
+    {
+        platform::ui::Message("Der er ingen medarbejdere i virksomheden. Vælg \"Medarbejdere\" "
+                              "for at oprette medarbejderne.");
+        return false;
+    }
+    return true;
 }
 
 std::string CLoenApp::GetFirstRealSeNr()
 {
-    return {};
+    return m_core.GetFirstRealSeNr();
 }
 
 mainframe::WindowPlacement CLoenApp::GetWindowPlacement() const
 {
-    return m_placement;
+    const CSettings& s = m_core.GetSettings();
+    mainframe::WindowPlacement p;
+    p.maksimeret = s.bMaksimeret;
+    p.x = s.iVinduesX;
+    p.y = s.iVinduesY;
+    p.bredde = s.iVinduesBredde;
+    p.hoejde = s.iVinduesHoejde;
+    p.visVaerktoejslinje = s.bVisVaerktoejslinje;
+    p.visStatuslinje = s.bVisStatuslinje;
+    return p;
 }
 
 void CLoenApp::StoreWindowPlacement(const mainframe::WindowPlacement& placement)
 {
-    m_placement = placement;
+    CSettings& s = GetSettings();
+    s.bMaksimeret = placement.maksimeret;
+    s.iVinduesX = placement.x;
+    s.iVinduesY = placement.y;
+    s.iVinduesBredde = placement.bredde;
+    s.iVinduesHoejde = placement.hoejde;
+    s.bVisVaerktoejslinje = placement.visVaerktoejslinje;
+    s.bVisStatuslinje = placement.visStatuslinje;
+    SaveSettings();
 }
 
 std::string CLoenApp::GetBogvikMappe() const
 {
-    return m_bogvikMappe;
+    return m_core.GetSettings().sBogvikMappe;
 }
 
 void CLoenApp::SetBogvikMappe(const std::string& folder)
 {
-    m_bogvikMappe = folder;
+    GetSettings().sBogvikMappe = folder;
+    SaveSettings();
 }

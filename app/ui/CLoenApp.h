@@ -1,8 +1,11 @@
 #pragma once
 
+#include "app/CLandeListe.h"
+#include "app/CLoenAppCore.h"
 #include "app/CLoenDoc.h"
 #include "app/MainFrameRules.h"
 #include "app/SwitchboardRules.h"
+#include "app/ui/CEnkeltInstans.h"
 #include "app/ui/CWxMessageHook.h"
 
 #include <array>
@@ -72,10 +75,27 @@ public:
     void ForgetView(CView* view);
 
     // Company flags by which the main window enables its commands.
-    bool HasRealCompany() const { return m_realCompany; }
-    void SetRealCompany(bool value) { m_realCompany = value; }
-    bool HasPlaceholderCompany() const { return m_placeholderCompany; }
-    void SetPlaceholderCompany(bool value) { m_placeholderCompany = value; }
+    bool HasRealCompany() const { return m_core.HasRealCompany(); }
+    void SetRealCompany(bool value) { m_core.SetRealCompany(value); }
+    bool HasPlaceholderCompany() const { return m_core.HasPlaceholderCompany(); }
+    void SetPlaceholderCompany(bool value) { m_core.SetPlaceholderCompany(value); }
+    /// Recomputes both flags from "Virksomhedsdata".
+    void RefreshCompanyFlags() { m_core.RefreshCompanyFlags(); }
+
+    /// Settings, database and start-up state.
+    CLoenAppCore& GetCore() { return m_core; }
+    CSettings& GetSettings() { return m_core.GetSettings(); }
+    CLoenDatabase* GetDatabase() { return m_core.GetDatabase(); }
+    /// Writes "settings.dat"; every change of a setting is followed by this.
+    void SaveSettings() { m_core.SaveSettings(); }
+    /// Reads "settings.dat" again, dropping changes not saved.
+    void LoadSettings() { m_core.LoadSettings(); }
+    const CLandeListe& GetLandeListe() const { return m_landeListe; }
+
+    /// The automatic update, called at the end of start-up with the after-update flag;
+    /// true when the program must end so that an installer can run.
+    using UpdateHandler = bool (*)(bool afterUpdate);
+    static void SetUpdateHandler(UpdateHandler handler);
 
     /// Counts the company's employees (all rows, or only current, not stopped ones) and
     /// says so when there are none; false also when the count cannot be made.
@@ -92,7 +112,7 @@ public:
     void SetBogvikMappe(const std::string& folder);
 
     /// The SE number given on the command line, or "".
-    const std::string& GetCommandLineSeNr() const { return m_commandLineSeNr; }
+    const std::string& GetCommandLineSeNr() const { return m_core.GetCommandLine().seNr; }
 
 private:
     struct OpenEntry
@@ -105,14 +125,15 @@ private:
     void CloseFrames(const std::vector<std::size_t>& positions);
     CChildFrame* FrameOf(int n);
 
+    /// Brings the main window to the front when a second copy asks.
+    void RaiseMainFrame();
+
+    CEnkeltInstans m_enkeltInstans;
     CWxMessageHook m_messageHook;
+    CLoenAppCore m_core;
+    CLandeListe m_landeListe;
     CMainFrame* m_mainFrame = nullptr;
     CLoenDoc m_doc;
     std::vector<OpenEntry> m_views;
     std::array<wxWeakRef<CChildFrame>, switchboard::kLastView + 1> m_frames;
-    bool m_realCompany = false;
-    bool m_placeholderCompany = false;
-    std::string m_commandLineSeNr;
-    mainframe::WindowPlacement m_placement;
-    std::string m_bogvikMappe;
 };

@@ -128,12 +128,8 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     for (int n : {5, 4, 16, 19})
         if (CView* view = app.IsViewOpen(n))
             view->SaveOnExit();
-    // A minimised window has no placement worth keeping.
-    if (!IsIconized())
-    {
-        const mainframe::WindowPlacement now = CurrentPlacement();
-        if (!(now == app.GetWindowPlacement()))
-            app.StoreWindowPlacement(now);
-    }
+    const mainframe::WindowPlacement now = CurrentPlacement();
+    if (mainframe::ShouldStorePlacement(app.GetWindowPlacement(), now, IsIconized()))
+        app.StoreWindowPlacement(now);
     event.Skip();
 }

@@ -116,3 +116,16 @@ TEST(MainFrameRules, InitialRect)
     p.maksimeret = true;
     EXPECT_EQ(mainframe::InitialRect(p, 1200, 900).width, 1000);
 }
+
+TEST(MainFrameRules, PlacementStoredOnlyWhenChangedAndNotMinimised)
+{
+    mainframe::WindowPlacement stored;
+    mainframe::WindowPlacement now = stored;
+    EXPECT_FALSE(mainframe::ShouldStorePlacement(stored, now, false));
+    now.visVaerktoejslinje = false;
+    EXPECT_TRUE(mainframe::ShouldStorePlacement(stored, now, false));
+    EXPECT_FALSE(mainframe::ShouldStorePlacement(stored, now, true));
+    now = stored;
+    now.x = 12;
+    EXPECT_TRUE(mainframe::ShouldStorePlacement(stored, now, false));
+}

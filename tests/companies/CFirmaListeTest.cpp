@@ -1,3 +1,4 @@
+#include "app/CSettings.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
@@ -85,11 +86,14 @@ TEST_F(CFirmaListeTest, DeletingOnePlaceholderCompanyKeepsTheOther)
     AddFirma("11111111", "Bager");
     AddMedarbejder("0101010001", "11111111", true, false);
 
-    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 1"));
+    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 1", nullptr));
     EXPECT_EQ(Navne(liste.Hent(1)), (std::vector<std::string>{"Bager", "Nyt firma 2"}));
-    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 2"));
-    EXPECT_TRUE(liste.Slet("11111111", "Bager"));
+    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 2", nullptr));
+    CSettings settings;
+    settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
+    EXPECT_TRUE(liste.Slet("11111111", "Bager", &settings));
     EXPECT_TRUE(liste.Hent(1).empty());
+    EXPECT_EQ(settings.FindFirma("11111111"), nullptr);
     EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
 }
 
@@ -100,8 +104,11 @@ TEST_F(CFirmaListeTest, AFailedDeleteKeepsEverything)
     MakeTable("Tael", {{"x", platform::db::dbText, 10}});
     m_messages.Expect("fejl i SQL sætning");
     CFirmaListe liste(&m_db);
-    EXPECT_FALSE(liste.Slet("11111111", "Bager"));
+    CSettings settings;
+    settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
+    EXPECT_FALSE(liste.Slet("11111111", "Bager", &settings));
     EXPECT_EQ(liste.Hent(1).size(), 1u);
+    EXPECT_NE(settings.FindFirma("11111111"), nullptr);
 }
 
 TEST_F(CFirmaListeTest, ArchivingHidesOnlyThatCompany)

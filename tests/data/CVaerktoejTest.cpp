@@ -163,6 +163,9 @@ TEST(CVaerktoej, MonthsAndWeekdays)
     d = CDateTime(2020, 1, 15);
     CVaerktoej::SubtractMonths(d, 13);
     EXPECT_EQ(d, CDateTime(2018, 12, 15));
+    d = CDateTime(2020, 1, 15);
+    CVaerktoej::SubtractMonths(d, 200);
+    EXPECT_EQ(d, CDateTime(2003, 5, 15));
     d = CDateTime(2020, 5, 15);
     CVaerktoej::SubtractMonths(d, 0);
     EXPECT_EQ(d, CDateTime(2020, 5, 15));

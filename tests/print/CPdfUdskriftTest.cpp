@@ -266,9 +266,17 @@ TEST_F(CPdfUdskriftTest, PasswordsOpenOnlyWithTheirPassword)
                       .find("Fortrolig løn"),
                   std::string::npos);
         EXPECT_EQ(status, 0);
-        RunTool(std::string("pdftotext -opw ") + kDefaultPdfOwnerPassword, Pdf("kode.pdf"), &status);
+        RunTool(std::string("pdftotext -opw ") + kDefaultPdfOwnerPassword, Pdf("kode.pdf"),
+                &status);
         EXPECT_EQ(status, 0);
     }
+
+    CPdfUdskrift open(210, 297, false, Margins10());
+    ASSERT_TRUE(open.SetPassword("", "0101901234"));
+    ASSERT_TRUE(open.SaveToFile(Pdf("aaben.pdf")));
+    int status = 1;
+    RunTool("pdftotext", Pdf("aaben.pdf"), &status);
+    EXPECT_EQ(status, 0);
 
     // Without a 10-digit CPR number a CPR password is refused and nothing is saved.
     for (const char* cpr : {"", "12345", "010190123X"})

@@ -42,6 +42,7 @@ protected:
 
     void TearDown() override
     {
+        *m_app.GetActiveDoc() = CLoenDoc();
         m_frame->Destroy();
         Pump();
         for (const auto& [n, factory] : m_saved)

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "app/CSettings.h"
+#include "app/CSettingsStore.h"
+#include "app/CommandLine.h"
+#include "data/CLoenDatabase.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+/// What start-up asks or tells the user through its dialogs.
+class IStartupDialogs
+{
+public:
+    virtual ~IStartupDialogs() = default;
+    /// The password prompt; false when the user cancels.
+    virtual bool AskPassword(std::string& password) = 0;
+    /// The start-up error dialog with one message.
+    virtual void ShowStartupError(const std::string& message) = 0;
+};
+
+/// What the application object owns apart from its windows (settings, database, company
+/// flags, command line), and the start-up decisions, so that they run without a display.
+class CLoenAppCore
+{
+public:
+    static constexpr const char* kDatabaseName = "loendb.mdb";
+
+    CLoenAppCore();
+    ~CLoenAppCore();
+
+    /// Reads the command line (the arguments after the program's name, joined by blanks).
+    void ReadCommandLine(const std::string& arguments);
+    const CommandLine& GetCommandLine() const { return m_commandLine; }
+
+    /// Reads "settings.dat" of the program folder; defaults when it is missing.
+    void LoadSettings();
+    /// Writes "settings.dat" of the program folder.
+    void SaveSettings();
+    CSettings& GetSettings() { return m_settings; }
+    const CSettings& GetSettings() const { return m_settings; }
+
+    /// Opens "loendb.mdb" of the program folder, asking for the password when the file
+    /// needs one, or creates it when it is missing. False, after telling the user why,
+    /// when start-up must end.
+    bool OpenDatabase(IStartupDialogs& dialogs);
+    CLoenDatabase* GetDatabase() { return m_database.get(); }
+
+    /// Brings every table up to date in the fixed order, filling reference tables that are
+    /// empty, and counts the active companies.
+    void BringUpTables();
+    /// Gives every company but the placeholder its company settings; saves once when any
+    /// was added.
+    void SyncCompanySettings();
+    /// Clears a command-line or start company that does not exist and returns the first
+    /// screen: 2 (main function menu) or 1 (company list).
+    int ChooseFirstScreen();
+
+    /// Recomputes the real-company and placeholder flags from "Virksomhedsdata".
+    void RefreshCompanyFlags();
+    bool HasRealCompany() const { return m_realCompany; }
+    void SetRealCompany(bool value) { m_realCompany = value; }
+    bool HasPlaceholderCompany() const { return m_placeholderCompany; }
+    void SetPlaceholderCompany(bool value) { m_placeholderCompany = value; }
+
+    /// The first company that is not the placeholder; "" when none or on an error.
+    std::string GetFirstRealSeNr();
+    /// Number of the company's rows in "Medarbejdere" (all, or only current ones not
+    /// stopped); nothing when the count cannot be made.
+    std::optional<long> CountEmployees(const std::string& seNr, bool currentOnly);
+
+    /// Closes the database (shut-down).
+    void Close();
+
+private:
+    CommandLine m_commandLine;
+    CSettings m_settings;
+    std::unique_ptr<CSettingsStore> m_store;
+    std::unique_ptr<CLoenDatabase> m_database;
+    int m_activeCompanies = 0;
+    bool m_realCompany = false;
+    bool m_placeholderCompany = false;
+};

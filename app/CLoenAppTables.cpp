@@ -1,0 +1,164 @@
+#include "app/CLoenAppCore.h"
+
+#include "app/CSettingsExtraTabel.h"
+#include "app/SwitchboardRules.h"
+#include "companies/CPostnrTabel.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "platform/ProgramFolder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+namespace
+{
+
+/// Constructs one table class (which upgrades an existing table) and creates its table
+/// when it is missing. Failures are the table class's to report; start-up goes on.
+template <class TTabel, class... TArgs>
+std::unique_ptr<TTabel> BringUp(CLoenDatabase* db, TArgs&&... args)
+{
+    auto tabel = std::make_unique<TTabel>(db, std::forward<TArgs>(args)...);
+    if (!tabel->TableExists())
+        tabel->CreateTable();
+    return tabel;
+}
+
+bool IsEightDigits(const std::string& s)
+{
+    return s.size() == 8 &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+/// Every row's se_nr of "Virksomhedsdata", in the order the database gives them; what was
+/// read before an error stays.
+std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
+{
+    std::vector<std::string> numbers;
+    if (tabel.OpenSql(tabel.TableSql("select se_nr from %s"), true) != 1)
+    {
+        tabel.Close();
+        return numbers;
+    }
+    try
+    {
+        auto& rs = tabel.Recordset();
+        for (; !rs.IsEOF(); rs.MoveNext())
+            numbers.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("se_nr")));
+    }
+    catch (const std::exception&)
+    {
+    }
+    tabel.Close();
+    return numbers;
+}
+
+} // namespace
+
+void CLoenAppCore::BringUpTables()
+{
+    // The fixed order in which the table classes bring their tables up to date. Each
+    // subsystem adds its table classes at their place as they are built.
+    // The reference files the tables are filled from ship with the program.
+    platform::EnsureReferenceFiles();
+    CLoenDatabase* db = m_database.get();
+    std::vector<std::unique_ptr<CTabel>> tabeller;
+
+    auto virksomheder = BringUp<CVirksomhedsdataTabel>(db, m_settings.sUnderskrift);
+    m_activeCompanies = virksomheder->CountActive();
+    m_realCompany = m_activeCompanies > 0;
+    tabeller.push_back(std::move(virksomheder));
+    tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
+
+    auto postnr = BringUp<CPostnrTabel>(db);
+    const long postnumre = postnr->GetDefinition()->GetRecordCount(postnr->GetTableName());
+    if (postnumre <= 0)
+        postnr->ImportPostnrTxt();
+    else if (postnumre > 100 && postnumre < 746)
+        postnr->FixTownNames();
+    tabeller.push_back(std::move(postnr));
+
+    tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
+    tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
+}
+
+void CLoenAppCore::SyncCompanySettings()
+{
+    CVirksomhedsdataTabel tabel(m_database.get());
+    bool added = false;
+    for (const std::string& seNr : ReadSeNumbers(tabel))
+    {
+        if (seNr == switchboard::kPlaceholderSeNr || m_settings.FindFirma(seNr))
+            continue;
+        m_settings.firmaer.push_back(std::make_unique<CFirmaSettings>(seNr));
+        added = true;
+    }
+    if (added)
+        SaveSettings();
+}
+
+int CLoenAppCore::ChooseFirstScreen()
+{
+    CVirksomhedsdataTabel tabel(m_database.get());
+    if (m_commandLine.seNr.size() == 8 && !tabel.Exists(m_commandLine.seNr))
+        m_commandLine.seNr.clear();
+    // Cleared in the settings object only; the next change writes it.
+    std::string& start = m_settings.sStartSeNr;
+    if (!IsEightDigits(start) || !tabel.Exists(start))
+        start.clear();
+    const bool known = m_activeCompanies == 1 || !start.empty() || !m_commandLine.seNr.empty();
+    return known ? switchboard::kMainMenu : switchboard::kCompanyList;
+}
+
+void CLoenAppCore::RefreshCompanyFlags()
+{
+    m_realCompany = false;
+    m_placeholderCompany = false;
+    if (!m_database)
+        return;
+    CVirksomhedsdataTabel tabel(m_database.get());
+    for (const std::string& seNr : ReadSeNumbers(tabel))
+    {
+        if (seNr == switchboard::kPlaceholderSeNr)
+            m_placeholderCompany = true;
+        else
+            m_realCompany = true;
+    }
+}
+
+std::optional<long> CLoenAppCore::CountEmployees(const std::string& seNr, bool currentOnly)
+{
+    if (!m_database)
+        return std::nullopt;
+    CMedarbejdereTabel tabel(m_database.get());
+    const char* sql = currentOnly ? "select count(*) from %s where se_nr = ? and nyeste = -1 "
+                                    "and stoppet = 0"
+                                  : "select count(*) from %s where se_nr = ?";
+    std::optional<long> count;
+    try
+    {
+        if (tabel.OpenSql(tabel.TableSql(sql), {platform::db::CVariant(seNr)}, true) == 1 &&
+            tabel.HasRows())
+            count = tabel.Recordset().GetFieldValue(0).AsLong();
+    }
+    catch (const std::exception&)
+    {
+        count.reset();
+    }
+    tabel.Close();
+    return count;
+}
+
+std::string CLoenAppCore::GetFirstRealSeNr()
+{
+    if (!m_database)
+        return {};
+    CVirksomhedsdataTabel tabel(m_database.get());
+    for (const std::string& seNr : ReadSeNumbers(tabel))
+        if (seNr != switchboard::kPlaceholderSeNr)
+            return seNr;
+    return {};
+}

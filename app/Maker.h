@@ -1,0 +1,9 @@
+#pragma once
+
+/// The maker's contact details that dialogs and messages name.
+namespace maker
+{
+inline constexpr const char* kWebAddress = "https://www.mirvandtal.dk";
+inline constexpr const char* kSupportEmail = "support@mirvandtal.dk";
+inline constexpr const char* kSupportPhone = "70 20 30 40";
+} // namespace maker

@@ -1,0 +1,149 @@
+#include "companies/CFirmaOplysninger.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+using platform::db::CVariant;
+namespace ui = platform::ui;
+
+namespace
+{
+
+struct Optaelling
+{
+    int anden = 0;
+    int uden = 0;
+};
+
+/// Employees whose current scheme differs from the new one, and those without a scheme.
+Optaelling Tael(CLoenDatabase* db, const std::string& seNr, const std::string& ordning)
+{
+    Optaelling antal;
+    CMedarbejdereTabel medarbejdere(db);
+    CMedarbejdereExtraTabel extra(db);
+    if (medarbejdere.OpenSql(medarbejdere.TableSql("select cpr_nr from %s where se_nr = ? and "
+                                                   "nyeste = -1 and stoppet = 0"),
+                             {CVariant(seNr)}, true)
+        != 1)
+    {
+        return antal;
+    }
+    try
+    {
+        for (auto& rs = medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejdereExtraData data;
+            if (!extra.ReadCurrent(seNr, rs.GetFieldValue("cpr_nr").AsText(), data))
+            {
+                ++antal.uden;
+            }
+            else if (data.feriepengeUdbetaler != ordning)
+            {
+                ++antal.anden;
+            }
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // The counts so far stand.
+    }
+    medarbejdere.Close();
+    return antal;
+}
+
+/// Gives every current employee the scheme, all or nothing.
+bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordning,
+             bool feriekort)
+{
+    try
+    {
+        platform::db::CTransaction transaction(db->GetDatabase());
+        CMedarbejdereTabel medarbejdere(db);
+        CMedarbejdereExtraTabel extra(db);
+        if (medarbejdere.OpenSql(
+                medarbejdere.TableSql("select * from %s where se_nr = ? and nyeste = -1"),
+                {CVariant(seNr)}, true)
+            != 1)
+        {
+            return false;
+        }
+        bool ok = true;
+        for (auto& rs = medarbejdere.Recordset(); ok && !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejderData medarbejder;
+            medarbejdere.ReadRow(medarbejder, nullptr);
+            CMedarbejdereExtraData data;
+            const bool found = extra.ReadCurrent(seNr, medarbejder.cpr_nr, data);
+            if (found && data.feriepengeUdbetaler == ordning)
+            {
+                continue;
+            }
+            if (!found)
+            {
+                data.SetFromMedarbejder(medarbejder);
+            }
+            data.feriepengeUdbetaler = ordning;
+            ok = extra.Save(data, !found);
+        }
+        medarbejdere.Close();
+        if (!ok
+            || medarbejdere.ExecuteSql(medarbejdere.TableSql("update %s set feriekort = ? where "
+                                                             "se_nr = ? and nyeste = -1"),
+                                       {CVariant(feriekort), CVariant(seNr)})
+                   != 1)
+        {
+            return false;
+        }
+        transaction.Commit();
+        return true;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool feriekort)
+{
+    const Optaelling antal = Tael(m_db, m_seNr, ordning);
+    if (antal.anden == 0 && antal.uden == 0)
+    {
+        return;
+    }
+    std::string spoergsmaal;
+    if (antal.anden > 0)
+    {
+        spoergsmaal += platform::text::Format(
+            "%d medarbejdere har en anden feriepenge-ordning end den angivne", antal.anden);
+    }
+    spoergsmaal += "\n";
+    if (antal.uden > 0)
+    {
+        spoergsmaal += platform::text::Format(
+            "%d medarbejdere har ikke registreret feriepenge-ordning udfra den nye liste",
+            antal.uden);
+    }
+    spoergsmaal += "\n\nSkal alle medarbejdere opdateres med den valgte feriepenge-ordning?";
+    if (ui::Message(spoergsmaal, ui::Buttons::YesNoCancel, ui::Icon::Question,
+                    "Feriepenge-ordning")
+        != ui::Answer::Yes)
+    {
+        return;
+    }
+    if (Opdater(m_db, m_seNr, ordning, feriekort))
+    {
+        ui::Message("Medarbejderne blev opdateret med den valgte feriepenge-ordning",
+                    ui::Buttons::Ok, ui::Icon::Information, "Ændringen er udført");
+    }
+    else
+    {
+        ui::Message("Medarbejderne kunne ikke opdateres med den valgte feriepenge-ordning.",
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    }
+}

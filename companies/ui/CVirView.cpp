@@ -1,0 +1,467 @@
+#include "companies/ui/CVirView.h"
+
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "app/CSettingsExtraTabel.h"
+#include "app/CSettingsStore.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CViewRegistry.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CVaerktoej.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "print/ui/CUdskriftPrintout.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/toplevel.h>
+
+namespace ui = platform::ui;
+
+namespace
+{
+
+wxString W(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+} // namespace
+
+CVirView::CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
+    : CView(parent, doc), m_db(db), m_settings(settings), m_firmaer(db)
+{
+    CreateControls();
+}
+
+void CVirView::CreateControls()
+{
+    m_startFirma =
+        new wxCheckBox(this, ID_START_FIRMA, W("S&tart altid med den markerede virksomhed"));
+    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(520, 300)),
+                             wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_liste->AppendColumn(W("SE-nr"), wxLIST_FORMAT_LEFT, FromDIP(110));
+    m_liste->AppendColumn(W("Navn"), wxLIST_FORMAT_LEFT, FromDIP(300));
+    m_liste->AppendColumn(W("Medarbejdere"), wxLIST_FORMAT_LEFT, FromDIP(100));
+    m_status = new wxStaticText(this, ID_STATUS, wxString());
+
+    struct Knap
+    {
+        int id;
+        const char* tekst;
+        void (CVirView::*handler)();
+    };
+    const Knap knapper[] = {
+        {ID_VAELG, "&Vælg", &CVirView::OnVaelg},
+        {ID_NY, "&Ny", &CVirView::OnNy},
+        {ID_SLET, "&Slet", &CVirView::OnSlet},
+        {ID_IMPORT, "&Import", nullptr},
+        {ID_UDSKRIV, "&Udskriv", nullptr},
+        {ID_VIS_UDSKRIFT, "&Vis udskrift", nullptr},
+        {ID_FLYT_TIL_ARKIV, "&Flyt til arkiv", &CVirView::OnFlytTilArkiv},
+        {ID_GAA_TIL_ARKIV, "&Gå til arkiv...", &CVirView::OnGaaTilArkiv},
+    };
+    auto* knapSizer = new wxBoxSizer(wxVERTICAL);
+    for (const auto& k : knapper)
+    {
+        auto* knap = new wxButton(this, k.id, W(k.tekst));
+        knapSizer->Add(knap, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(4)));
+        if (k.handler != nullptr)
+        {
+            knap->Bind(wxEVT_BUTTON, [this, h = k.handler](wxCommandEvent&) { (this->*h)(); });
+        }
+        if (k.id == ID_VAELG)
+        {
+            knap->SetDefault();
+        }
+    }
+    auto* web = new wxButton(this, ID_WEB_EKSPORT, W("Eksport til Mirvandtal Web-versionen..."));
+
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); }, ID_IMPORT);
+    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); }, ID_WEB_EKSPORT);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); }, ID_UDSKRIV);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); }, ID_VIS_UDSKRIFT);
+    m_startFirma->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnStartFirma(); });
+    m_liste->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnVaelg(); });
+    m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnSelectionChanged(); });
+    m_liste->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OnSelectionChanged(); });
+    m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnSort(e.GetColumn()); });
+    web->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!GetSelectedSeNr().empty()); });
+
+    auto* midte = new wxBoxSizer(wxHORIZONTAL);
+    auto* venstre = new wxBoxSizer(wxVERTICAL);
+    venstre->Add(new wxStaticText(this, wxID_ANY, W("Vi&rksomheder")));
+    venstre->Add(m_liste, wxSizerFlags(1).Expand());
+    midte->Add(venstre, wxSizerFlags(1).Expand());
+    midte->Add(knapSizer, wxSizerFlags().Border(wxLEFT, FromDIP(8)));
+
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(m_startFirma, wxSizerFlags().Border(wxALL, FromDIP(8)));
+    top->Add(midte, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, FromDIP(8)));
+    top->Add(m_status, wxSizerFlags().Expand().Border(wxALL, FromDIP(8)));
+    top->Add(web, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(8)));
+    SetSizerAndFit(top);
+}
+
+void CVirView::OnInitialUpdate()
+{
+    // The list shows no one company of its own: the base's company stays empty.
+    if (auto* app = CLoenApp::Find())
+    {
+        app->SetRealCompany(false);
+        app->SetPlaceholderCompany(false);
+    }
+    // A stored column outside 0..2 is kept: it sorts by name, as column 1 does.
+    std::string value;
+    CSettingsExtraTabel extra(m_db);
+    m_sortKolonne = extra.GetValue(CSettingsExtraTabel::kFirmaListeSortering, value)
+                            && !value.empty()
+                        ? std::atoi(value.c_str())
+                        : 1;
+    FillList();
+
+    long row = -1;
+    const std::string& docSeNr = GetDocument().GetSeNr();
+    if (!docSeNr.empty())
+    {
+        row = FindRow(CVaerktoej::FormatSeNr(docSeNr));
+    }
+    else if (m_liste->GetItemCount() > 0)
+    {
+        row = 0;
+    }
+    if (row >= 0)
+    {
+        SelectRow(row);
+    }
+    if (GetSelectedSeNr().empty())
+    {
+        m_startFirma->Disable();
+        m_markedSeNr.clear();
+    }
+    else
+    {
+        OnSelectionChanged();
+    }
+}
+
+std::string CVirView::ColumnText(long row, int column) const
+{
+    return m_liste->GetItemText(row, column).utf8_string();
+}
+
+std::string CVirView::GetSelectedSeNr() const
+{
+    const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+    {
+        return {};
+    }
+    std::string se = ColumnText(row, 0);
+    se.erase(std::remove(se.begin(), se.end(), ' '), se.end());
+    return se;
+}
+
+long CVirView::FindRow(const std::string& text) const
+{
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+    {
+        if (ColumnText(row, 0) == text)
+        {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void CVirView::SelectRow(long row)
+{
+    for (long i = 0; i < m_liste->GetItemCount(); ++i)
+    {
+        if (i != row)
+        {
+            m_liste->SetItemState(i, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        }
+    }
+    m_liste->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_liste->EnsureVisible(row);
+}
+
+std::vector<FirmaRaekke> CVirView::GetRows() const
+{
+    std::vector<FirmaRaekke> rows;
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+    {
+        std::string se = ColumnText(row, 0);
+        se.erase(std::remove(se.begin(), se.end(), ' '), se.end());
+        rows.push_back({se, ColumnText(row, 1), std::atoi(ColumnText(row, 2).c_str())});
+    }
+    return rows;
+}
+
+void CVirView::FillList()
+{
+    const std::string selected = GetSelectedSeNr();
+    m_liste->DeleteAllItems();
+    const auto raekker = m_firmaer.Hent(m_sortKolonne);
+    for (const auto& r : raekker)
+    {
+        const long row = m_liste->InsertItem(m_liste->GetItemCount(),
+                                             W(CVaerktoej::FormatSeNr(r.seNr)));
+        m_liste->SetItem(row, 1, W(r.navn));
+        m_liste->SetItem(row, 2, W(std::to_string(r.medarbejdere)));
+    }
+    if (auto* app = CLoenApp::Find())
+    {
+        if (m_firmaer.HasRealCompany())
+        {
+            app->SetRealCompany(true);
+        }
+        if (m_firmaer.HasPlaceholderCompany())
+        {
+            app->SetPlaceholderCompany(true);
+        }
+    }
+    if (!selected.empty())
+    {
+        const long row = FindRow(CVaerktoej::FormatSeNr(selected));
+        if (row >= 0)
+        {
+            SelectRow(row);
+        }
+    }
+    m_status->SetLabel(W(CFirmaListe::StatusTekst(raekker)));
+}
+
+void CVirView::SaveSettings()
+{
+    if (m_settings != nullptr)
+    {
+        CSettingsStore().Save(*m_settings);
+    }
+}
+
+void CVirView::RefreshCompanyFlags()
+{
+    if (auto* app = CLoenApp::Find())
+    {
+        CFirmaListe liste(m_db);
+        liste.Hent(1);
+        app->SetRealCompany(liste.HasRealCompany());
+        app->SetPlaceholderCompany(liste.HasPlaceholderCompany());
+    }
+}
+
+void CVirView::OnSelectionChanged()
+{
+    m_startFirma->Enable();
+    m_markedSeNr = GetSelectedSeNr();
+    m_startFirma->SetValue(m_settings != nullptr && m_markedSeNr == m_settings->sStartSeNr);
+}
+
+void CVirView::OnStartFirma()
+{
+    if (m_settings == nullptr)
+    {
+        return;
+    }
+    m_settings->sStartSeNr = m_startFirma->GetValue() ? GetSelectedSeNr() : std::string();
+    SaveSettings();
+}
+
+void CVirView::OnVaelg()
+{
+    const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+    {
+        return;
+    }
+    GetDocument().SetSeNr(GetSelectedSeNr());
+    GetDocument().SetFirmaNavn(ColumnText(row, 1));
+    if (auto* app = CLoenApp::Find())
+    {
+        app->CloseAllButCompanyList();
+        app->CreateView(2);
+    }
+    if (wxWindow* frame = wxGetTopLevelParent(this))
+    {
+        frame->Close();
+    }
+}
+
+void CVirView::OnNy()
+{
+    const auto ny = m_firmaer.NytFirma();
+    if (!ny)
+    {
+        return;
+    }
+    const long row =
+        m_liste->InsertItem(m_liste->GetItemCount(), W(CVaerktoej::FormatSeNr(ny->seNr)));
+    m_liste->SetItem(row, 1, W(ny->navn));
+    m_liste->SetItem(row, 2, "0");
+    SelectRow(row);
+    m_startFirma->Enable();
+    m_markedSeNr = kPlaceholderSeNr;
+    if (auto* app = CLoenApp::Find())
+    {
+        app->SetPlaceholderCompany(true);
+    }
+}
+
+void CVirView::OnSlet()
+{
+    const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+    {
+        return;
+    }
+    const std::string se = GetSelectedSeNr();
+    const std::string navn = ColumnText(row, 1);
+    if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", se.c_str(), navn.c_str()),
+                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+        != ui::Answer::Yes)
+    {
+        return;
+    }
+    m_markedSeNr.clear();
+    auto* app = CLoenApp::Find();
+    if (app != nullptr)
+    {
+        app->CloseCompanyViews(se, true);
+    }
+    if (!m_firmaer.Slet(se, navn, m_settings))
+    {
+        // Nothing was deleted; the failing statement has said why.
+        return;
+    }
+    m_liste->DeleteItem(row);
+    if (se != kPlaceholderSeNr)
+    {
+        SaveSettings();
+    }
+    RefreshCompanyFlags();
+    m_startFirma->SetValue(false);
+    m_status->SetLabel(wxString());
+    ui::Message(platform::text::Format("%s er slettet!", navn.c_str()), ui::Buttons::Ok,
+                ui::Icon::Information, "Information");
+}
+
+void CVirView::OnFlytTilArkiv()
+{
+    const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0 || row >= m_liste->GetItemCount())
+    {
+        return;
+    }
+    const std::string navn = ColumnText(row, 1);
+    if (ui::Message(platform::text::Format("Overfør %s %s til arkiv?", ColumnText(row, 0).c_str(),
+                                           navn.c_str()),
+                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+        != ui::Answer::Yes)
+    {
+        return;
+    }
+    if (auto* app = CLoenApp::Find())
+    {
+        app->CloseAllButCompanyList();
+    }
+    if (m_firmaer.Arkiver(GetSelectedSeNr(), navn))
+    {
+        m_liste->DeleteItem(row);
+        m_status->SetLabel(wxString());
+    }
+}
+
+void CVirView::OnGaaTilArkiv()
+{
+    wxTopLevelWindow* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    if (frame != nullptr)
+    {
+        frame->Iconize(true);
+    }
+    RunDialog(188);
+    m_liste->DeleteAllItems();
+    FillList();
+    if (frame != nullptr)
+    {
+        frame->Iconize(false);
+    }
+}
+
+void CVirView::OnSort(int kolonne)
+{
+    m_sortKolonne = kolonne >= 0 && kolonne <= 2 ? kolonne : 1;
+    CSettingsExtraTabel extra(m_db);
+    extra.SetListSortering(CSettingsExtraTabel::kFirmaListeSortering, m_sortKolonne);
+    FillList();
+}
+
+void CVirView::UpdateCompanyRow(const std::string& oldSeNr, const std::string& newSeNr)
+{
+    const long row = FindRow(CVaerktoej::FormatSeNr(oldSeNr));
+    if (row < 0)
+    {
+        return;
+    }
+    CVirksomhedsdataTabel tabel(m_db);
+    CFirmaData firma;
+    if (tabel.ReadBySeNr(newSeNr, &firma))
+    {
+        m_liste->SetItem(row, 0, W(CVaerktoej::FormatSeNr(newSeNr)));
+    }
+}
+
+void CVirView::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)
+{
+    UpdateCompanyRow(oldSeNr, newSeNr);
+}
+
+bool CVirView::OnViewCommand(int id)
+{
+    if (id == wxID_PRINT || id == wxID_PREVIEW)
+    {
+        Print(id == wxID_PREVIEW);
+        return true;
+    }
+    return false;
+}
+
+void CVirView::Print(bool preview)
+{
+    UdskriftSettings udskrift;
+    if (m_settings != nullptr)
+    {
+        if (!m_settings->sFontName.empty())
+        {
+            udskrift.skrifttype = m_settings->sFontName;
+        }
+        if (m_settings->iFontPointSize > 0)
+        {
+            udskrift.skriftstoerrelse = m_settings->iFontPointSize;
+        }
+        udskrift.topmargin = m_settings->iTopMargin;
+        udskrift.bundmargin = m_settings->iBottomMargin;
+        udskrift.venstremargin = m_settings->iLeftMargin;
+        udskrift.hoejremargin = m_settings->iRightMargin;
+    }
+    const UdskriftDocument document = [rows = GetRows()](CUdskrift& u, int& page, int toOutput) {
+        CFirmaListe::Udskriv(u, rows, page, toOutput);
+    };
+    if (preview)
+    {
+        ShowUdskriftPreview(this, W("Virksomheder"), document, udskrift, false);
+    }
+    else
+    {
+        PrintUdskrift(this, W("Virksomheder"), document, udskrift, false);
+    }
+}

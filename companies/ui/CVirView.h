@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/ui/CView.h"
+#include "companies/CFirmaListe.h"
+
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CSettings;
+class wxButton;
+class wxCheckBox;
+class wxListCtrl;
+class wxListEvent;
+class wxStaticText;
+
+/// View 1, the company list: the active companies with their current employees; choose,
+/// create, delete, archive and print.
+class CVirView : public CView
+{
+public:
+    enum
+    {
+        ID_LISTE = 1000,
+        ID_VAELG = 1001,
+        ID_NY = 1002,
+        ID_SLET = 1003,
+        ID_IMPORT = 1004,
+        ID_FLYT_TIL_ARKIV = 1005,
+        ID_GAA_TIL_ARKIV = 1006,
+        ID_UDSKRIV = 1007,
+        ID_VIS_UDSKRIFT = 1008,
+        ID_WEB_EKSPORT = 1009,
+        ID_START_FIRMA = 1190,
+        ID_STATUS = 1830
+    };
+
+    CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+
+    void OnInitialUpdate() override;
+    bool OnViewCommand(int id) override;
+    std::string GetMarkedSeNr() const override { return m_markedSeNr; }
+    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
+
+    /// Rewrites column 0 of the row showing the old number when the company now has the
+    /// new one.
+    void UpdateCompanyRow(const std::string& oldSeNr, const std::string& newSeNr);
+    /// Rebuilds the list.
+    void FillList();
+    /// SE number of the selected row without blanks; "" when none is selected.
+    std::string GetSelectedSeNr() const;
+    /// First row whose column 0 is exactly the text, or -1.
+    long FindRow(const std::string& text) const;
+    int GetSortColumn() const { return m_sortKolonne; }
+    /// The rows as shown, for the printout.
+    std::vector<FirmaRaekke> GetRows() const;
+
+    wxListCtrl* GetList() const { return m_liste; }
+    wxStaticText* GetStatus() const { return m_status; }
+    wxCheckBox* GetStartFirma() const { return m_startFirma; }
+
+    void OnVaelg();
+    void OnNy();
+    void OnSlet();
+    void OnFlytTilArkiv();
+    void OnGaaTilArkiv();
+    void OnStartFirma();
+    void OnSort(int kolonne);
+    void OnSelectionChanged();
+    void Print(bool preview);
+
+private:
+    void CreateControls();
+    void SaveSettings();
+    void RefreshCompanyFlags();
+    void SelectRow(long row);
+    std::string ColumnText(long row, int column) const;
+
+    CLoenDatabase* m_db;
+    CSettings* m_settings;
+    CFirmaListe m_firmaer;
+    int m_sortKolonne = 1;
+    std::string m_markedSeNr;
+
+    wxListCtrl* m_liste = nullptr;
+    wxStaticText* m_status = nullptr;
+    wxCheckBox* m_startFirma = nullptr;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "data/CTabel.h"
+
+#include "platform/db/CVariant.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CSettings;
+
+/// A table of another subsystem, reached by its name for the maintenance statements. It
+/// never creates its table: statements run only on tables that exist.
+class CNavngivetTabel : public CTabel
+{
+public:
+    CNavngivetTabel(CLoenDatabase* database, std::string name);
+    int CreateTable() override { return -1; }
+    std::string GetTableName() const override { return m_name; }
+
+private:
+    std::string m_name;
+};
+
+/// The table objects one maintenance operation touches, constructed in order (each
+/// employee table upgrades its table on construction).
+class CTabelSaet
+{
+public:
+    CTabelSaet(CLoenDatabase* database, const std::vector<std::string>& names);
+    ~CTabelSaet();
+
+    CTabel& Get(const std::string& name);
+    /// Runs the statement ("%s" the table name) on the table when it exists; false when
+    /// it failed (after the warning of CTabel::ExecuteSql).
+    bool Run(const std::string& name, const char* format, const platform::db::Params& params);
+    /// Runs body in one transaction, committed when body returns true. False when body
+    /// failed or the database could not be had (the user is told, naming lockedTable).
+    bool InTransaction(const std::string& lockedTable, const std::function<bool()>& body);
+    /// The ids of the company's statistics runs.
+    std::vector<long> StatistikRuns(const std::string& seNr);
+    CLoenDatabase* GetDatabase() const { return m_database; }
+
+private:
+    CLoenDatabase* m_database;
+    std::vector<std::unique_ptr<CTabel>> m_tabeller;
+};
+
+/// Changes an employee's CPR number in every table of one company.
+class CMedarbejderTabeller
+{
+public:
+    explicit CMedarbejderTabeller(CLoenDatabase* database);
+    virtual ~CMedarbejderTabeller();
+
+    /// Moves the employee's rows from the old to the new number in one transaction, then
+    /// sets sex and birth date of the current row from the new number and recalculates
+    /// it. True when everything was done; false when nothing was changed.
+    bool ChangeCprNr(const std::string& seNr, const std::string& oldCprNr,
+                     const std::string& newCprNr);
+
+private:
+    bool CorrectCurrentRow(const std::string& seNr, const std::string& cprNr);
+
+    CTabelSaet m_tabeller;
+};
+
+/// Deletes every row of one employee in one company.
+class CSletMedarbejderTabeller
+{
+public:
+    explicit CSletMedarbejderTabeller(CLoenDatabase* database);
+    virtual ~CSletMedarbejderTabeller();
+
+    /// In one transaction: true when every row is gone, false when nothing was deleted.
+    bool DeleteMedarbejder(const std::string& cprNr, const std::string& seNr);
+
+private:
+    CTabelSaet m_tabeller;
+};
+
+/// Deletes every row of one company, its statistics runs and its settings entry.
+class CSletVirksomhedTabeller
+{
+public:
+    CSletVirksomhedTabeller(CLoenDatabase* database, CSettings* settings);
+    virtual ~CSletVirksomhedTabeller();
+
+    /// In one transaction; the settings entry is removed only when the rows are gone.
+    /// False when nothing was deleted.
+    bool DeleteVirksomhed(const std::string& seNr);
+
+private:
+    CSettings* m_settings;
+    CTabelSaet m_tabeller;
+};

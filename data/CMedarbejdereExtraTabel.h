@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CTabel.h"
+
+#include "platform/db/CVariant.h"
+
+#include <string>
+
+/// Table class of "MedarbejdereExtra": the extra values of an employee's pay periods, one
+/// row per employee, company and period beside the row of "Medarbejdere".
+class CMedarbejdereExtraTabel : public CTabel
+{
+public:
+    static constexpr const char* kTableName = "MedarbejdereExtra";
+
+    /// Brings an older table up to date: the later columns and three single indexes.
+    explicit CMedarbejdereExtraTabel(CLoenDatabase* database);
+    ~CMedarbejdereExtraTabel() override;
+
+    int CreateTable() override;
+    std::string GetTableName() const override { return kTableName; }
+
+    /// The current row. The record's keys are emptied first, so a failed read leaves them
+    /// empty and every other member as it was.
+    bool ReadCurrent(const std::string& seNr, const std::string& cprNr,
+                     CMedarbejdereExtraData& record);
+    /// The row of the period that ends at slutdato.
+    bool ReadBySlutdato(const std::string& seNr, const std::string& cprNr,
+                        const platform::CDateTime& slutdato, CMedarbejdereExtraData& record);
+    /// The first row of a statement on this table (its "?" bound to params).
+    bool ReadBySql(const std::string& sql, const platform::db::Params& params,
+                   CMedarbejdereExtraData& record);
+    /// The holiday-pay scheme code of the current row; "" when there is none.
+    std::string GetFeriepengeUdbetaler(const std::string& seNr, const std::string& cprNr);
+
+    /// Adds the record as a new row (addNew), or writes it over the current row of its
+    /// company and CPR number, adding one when there is none. Nothing is written for a
+    /// record without keys. False when the database refused the row.
+    [[nodiscard]] bool Save(const CMedarbejdereExtraData& record, bool addNew);
+
+    void ReadRow(CMedarbejdereExtraData& record);
+    void WriteRow(const CMedarbejdereExtraData& record, CTabelRecordset& recordset);
+
+private:
+    void Upgrade();
+
+    CBeloebFormat m_beloebFormat;
+};

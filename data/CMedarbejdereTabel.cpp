@@ -1,0 +1,166 @@
+#include "data/CMedarbejdereTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/MedarbejdereColumns.h"
+#include "data/RollTilDato.h"
+#include "data/TabelRows.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+using platform::db::Params;
+
+namespace
+{
+constexpr const char* kSelectCurrent =
+    "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
+constexpr const char* kSelectNewestClosed =
+    "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
+constexpr const char* kSelectCompanyCurrent = "select * from %s where se_nr = ? and nyeste = -1";
+constexpr const char* kSelectInPeriod = "select * from %s where cpr_nr = ? and se_nr = ? and "
+                                        "slutdato >= ? and slutdato <= ? order by slutdato desc";
+constexpr const char* kMarkPrinted =
+    "update %s set bset = -1 where se_nr=? and cpr_nr=? and nyeste = -1";
+} // namespace
+
+CMedarbejdereTabel::CMedarbejdereTabel(CLoenDatabase* database) : CTabel(database)
+{
+    const bool lateAppendFailed = Upgrade();
+    m_skattekort = data::services::MakeSkattekortOpslag(*database);
+    if (lateAppendFailed)
+        TellUpgradeFailed();
+}
+
+CMedarbejdereTabel::~CMedarbejdereTabel() = default;
+
+int CMedarbejdereTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        int ordinal = 0;
+        for (const medarbejdere::Column& column : medarbejdere::kColumns)
+            definition.AddField(ordinal++, column.name, static_cast<short>(column.type),
+                                column.size, static_cast<long>(column.attribute));
+        CreateIndexes(definition);
+    });
+}
+
+void CMedarbejdereTabel::CreateIndexes(CTabelDefinition& definition)
+{
+    definition.BeginIndex("alder", 2, false, false, false, true, false, false);
+    definition.AddIndexField("nyeste", true);
+    definition.AddIndexField("cpr_nr", false);
+    definition.CreateIndex();
+    definition.BeginIndex("se_cpr", 2, false, false, false, true, false, false);
+    definition.AddIndexField("se_nr", false);
+    definition.AddIndexField("cpr_nr", false);
+    definition.CreateIndex();
+}
+
+bool CMedarbejdereTabel::ReadBySql(const std::string& sql, const Params& params,
+                                   CMedarbejderData& record, CTFCache* cache)
+{
+    return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(record, cache); });
+}
+
+bool CMedarbejdereTabel::ReadBySql3(const std::string& sql, const Params& params,
+                                    CMedarbejderData& record1, CMedarbejderData& record2,
+                                    CMedarbejderData& record3)
+{
+    return tabelrows::ReadFirst(*this, sql, params, [&] {
+        ReadRow(record1, nullptr);
+        ReadRow(record2, nullptr);
+        ReadRow(record3, nullptr);
+    });
+}
+
+bool CMedarbejdereTabel::ReadCurrent(const std::string& seNr, const std::string& cprNr,
+                                     CMedarbejderData& record, CTFCache* cache)
+{
+    return ReadBySql(TableSql(kSelectCurrent), {cprNr, seNr}, record, cache);
+}
+
+bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& cprNr,
+                                    CMedarbejderData& record, CTFCache* cache)
+{
+    if (!ReadCurrent(seNr, cprNr, record, cache))
+        return false;
+    if (record.startdato.GetOleDate() != 0.0)
+        return true;
+    // Between two periods: the newest closed period, or the undated row of a new employee.
+    if (!ReadBySql(TableSql(kSelectNewestClosed), {cprNr, seNr}, record, cache))
+        ReadCurrent(seNr, cprNr, record, cache);
+    return true;
+}
+
+bool CMedarbejdereTabel::ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
+                                          CTFCache* cache)
+{
+    if (OpenSql(TableSql(kSelectCompanyCurrent), {seNr}, true) == -1 || !HasRows())
+        return false;
+    return ReadNext(record, cache);
+}
+
+bool CMedarbejdereTabel::ReadNext(CMedarbejderData& record, CTFCache* cache)
+{
+    CTabelRecordset* recordset = m_definition->GetRecordset();
+    if (recordset == nullptr || !recordset->IsOpen() || recordset->IsEOF())
+        return false;
+    try
+    {
+        ReadRow(record, cache);
+        recordset->MoveNext();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+}
+
+bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,
+                                              const CDateTime& date, CMedarbejderData& record)
+{
+    auto regler = data::services::MakeFerieAarRegler();
+    if (!regler)
+        return false;
+    CDateTime first;
+    CDateTime last;
+    regler->GetOptjeningsperiode(regler->GetAfholdelsesaar(date), first, last);
+    return tabelrows::ReadFirst(
+        *this, TableSql(kSelectInPeriod), {cprNr, seNr, first, last},
+        [&] { ReadRow(record, nullptr); }, false);
+}
+
+bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
+{
+    m_saveError.clear();
+    if (tabelrows::Save(*this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
+                        [&](CTabelRecordset& rs) { return WriteRow(record, rs, m_saveError); }))
+        return true;
+    if (m_saveError.empty())
+        m_saveError = platform::text::Format("Tabellen %s er låst!", kTableName);
+    return false;
+}
+
+int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr)
+{
+    return ExecuteSql(TableSql(kMarkPrinted), {seNr, cprNr});
+}
+
+void CMedarbejdereTabel::ClearRecord(CMedarbejderData& record)
+{
+    record.Clear();
+}
+
+void CMedarbejdereTabel::ResetTilDato(CMedarbejderData& record)
+{
+    record.ResetTilDato();
+}
+
+void CMedarbejdereTabel::RollTilDato(CMedarbejderData& record)
+{
+    ::RollTilDato(record);
+}

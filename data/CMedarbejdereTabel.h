@@ -1,0 +1,93 @@
+#pragma once
+
+#include "data/CBeloebFormat.h"
+#include "data/CTabel.h"
+#include "data/MedarbejderServices.h"
+
+#include "platform/DateTime.h"
+#include "platform/db/CVariant.h"
+
+#include <memory>
+#include <string>
+
+class CMedarbejderData;
+class CTFCache;
+
+/// Table class of "Medarbejdere": one row per employee, company and pay period, of which
+/// exactly one per employee and company is the current one (nyeste). Reading a current
+/// row recalculates it as of now; closed rows are read as stored.
+class CMedarbejdereTabel : public CTabel
+{
+public:
+    static constexpr const char* kTableName = "Medarbejdere";
+
+    /// Brings an older table up to date: appends the later column groups and the three
+    /// single-column indexes, and runs the fix-ups that newly appended groups need.
+    explicit CMedarbejdereTabel(CLoenDatabase* database);
+    ~CMedarbejdereTabel() override;
+
+    /// Creates the table with its 247 columns and the indexes "alder" and "se_cpr".
+    int CreateTable() override;
+    std::string GetTableName() const override { return kTableName; }
+    /// The indexes both employee tables are created with: "alder" (nyeste descending,
+    /// cpr_nr) and "se_cpr" (se_nr, cpr_nr).
+    static void CreateIndexes(CTabelDefinition& definition);
+
+    /// The employee's current row in the company.
+    bool ReadCurrent(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+                     CTFCache* cache = nullptr);
+    /// The current row, or the newest closed row when the current row has no start date.
+    bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+                    CTFCache* cache = nullptr);
+    /// Opens every current row of the company and reads the first; then ReadNext, Close.
+    bool ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
+                          CTFCache* cache = nullptr);
+    bool ReadNext(CMedarbejderData& record, CTFCache* cache = nullptr);
+    /// The first row of a statement on this table (its "?" bound to params).
+    bool ReadBySql(const std::string& sql, const platform::db::Params& params,
+                   CMedarbejderData& record, CTFCache* cache = nullptr);
+    /// The first row of a statement into three records at once, without cache.
+    bool ReadBySql3(const std::string& sql, const platform::db::Params& params,
+                    CMedarbejderData& record1, CMedarbejderData& record2,
+                    CMedarbejderData& record3);
+    /// The newest row whose slutdato lies in the accrual year whose holiday is taken at
+    /// the date.
+    bool ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,
+                              const platform::CDateTime& date, CMedarbejderData& record);
+
+    /// Writes the record as a new row (addNew), or over the employee's current row in the
+    /// record's company, adding one when there is none. False when nothing was written;
+    /// GetSaveError() then says why.
+    [[nodiscard]] bool Save(const CMedarbejderData& record, bool addNew);
+    const std::string& GetSaveError() const { return m_saveError; }
+    /// Marks the employee's current payslip in the company as printed.
+    int MarkPrinted(const std::string& seNr, const std::string& cprNr);
+
+    void ClearRecord(CMedarbejderData& record);
+    void ResetTilDato(CMedarbejderData& record);
+    /// Prepares the record of an ending period to become the next period's current row.
+    void RollTilDato(CMedarbejderData& record);
+
+    /// Fills the record from the current row of the open recordset; a current row is
+    /// recalculated and aligned with the tax card valid at its pay date.
+    void ReadRow(CMedarbejderData& record, CTFCache* cache);
+    /// Puts the record into the row being edited or added. False, with the reason in
+    /// error, when a packed value does not fit its column.
+    bool WriteRow(const CMedarbejderData& record, CTabelRecordset& recordset,
+                  std::string& error);
+
+private:
+    /// True when a late column could not be appended (the user is told afterwards).
+    bool Upgrade();
+    static void TellUpgradeFailed();
+    bool RunFixUps(bool printedFlagMissing, bool resetDeductionFlags, bool fillHolidayCardFlag);
+    bool FillHolidayCardFlag();
+    void Recalculate(CMedarbejderData& record, CTFCache* cache, bool onlyWhenDated);
+    void AlignWithTaxCard(CMedarbejderData& record, CTFCache* cache);
+
+    CBeloebFormat m_beloebFormat;
+    std::unique_ptr<data::services::ISkattekortOpslag> m_skattekort;
+    std::unique_ptr<data::services::ILoenBeregning> m_beregning;
+    bool m_beregningTried = false;
+    std::string m_saveError;
+};

@@ -1,0 +1,306 @@
+#include "data/CMedarbejdereTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/MedarbejderPacking.h"
+#include "data/CVaerktoej.h"
+#include "data/MedarbejdereColumns.h"
+
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <cstdint>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+using platform::db::CVariant;
+
+namespace
+{
+using D = CMedarbejderData;
+using medarbejdere::Column;
+using medarbejdere::FieldType;
+
+struct PensionColumn
+{
+    std::string D::*name;
+    int D::*code;
+};
+
+// The pension company columns hold the company code and the name in one text.
+const PensionColumn* FindPensionColumn(const Column& column)
+{
+    static const PensionColumn columns[] = {{&D::pens_bank, &D::pens_indberet_format},
+                                            {&D::kapital_bank, &D::kapital_indberet_format},
+                                            {&D::amp_bank, &D::amp_indberet_format}};
+    for (const PensionColumn& pension : columns)
+        if (column.member == medarbejdere::Member(pension.name))
+            return &pension;
+    return nullptr;
+}
+
+// The value of a column; a column that an incomplete upgrade left out of the table reads
+// as NULL, so that the table stays usable for the columns it has.
+CVariant GetValue(const CTabelRecordset& recordset, const Column& column, std::size_t position)
+{
+    try
+    {
+        return recordset.GetFieldValue(column.name);
+    }
+    catch (const CDaoException& e)
+    {
+        if (e.GetJetError() == platform::db::jet::kItemNotFound
+            && position >= medarbejdere::kFirstLaterColumn)
+            return CVariant();
+        throw;
+    }
+}
+
+int KoenFromCpr(const std::string& cpr)
+{
+    if (cpr.size() != 10)
+        return 3;
+    return std::string_view("13579").find(cpr.back()) != std::string_view::npos ? 1 : 2;
+}
+
+// The default of a later column that is NULL in a row written before it existed.
+void SetNullDefault(D& record, const Column& column)
+{
+    const std::string_view name = column.name;
+    if (name == "bset")
+        record.bset = true;
+    else if (name == "persgrp")
+        record.persgrp = -1;
+    else if (name == "landkode")
+        record.landkode = "DK";
+    else if (name == "koen")
+        record.koen = KoenFromCpr(record.cpr_nr);
+    else
+        std::visit(
+            [&record](auto pointer) {
+                using P = decltype(pointer);
+                if constexpr (!std::is_same_v<P, std::monostate>)
+                    record.*pointer = {};
+            },
+            column.member);
+}
+
+void ReadValue(D& record, const Column& column, const CVariant& value)
+{
+    std::visit(
+        [&](auto pointer) {
+            using P = decltype(pointer);
+            if constexpr (std::is_same_v<P, std::string D::*>)
+                record.*pointer = value.AsText();
+            else if constexpr (std::is_same_v<P, CDateTime D::*>)
+            {
+                const CDateTime date = value.AsDate();
+                record.*pointer = date.IsValid() ? date : CDateTime(0.0);
+            }
+            else if constexpr (std::is_same_v<P, bool D::*>)
+                record.*pointer = value.AsBool();
+            else if constexpr (std::is_same_v<P, std::uint8_t D::*>)
+                record.*pointer = static_cast<std::uint8_t>(value.AsLong());
+            else if constexpr (std::is_same_v<P, int D::*>)
+                record.*pointer = column.type == FieldType::Byte
+                                      ? static_cast<int>(static_cast<std::uint8_t>(value.AsLong()))
+                                      : static_cast<int>(static_cast<std::int16_t>(value.AsLong()));
+            else if constexpr (std::is_same_v<P, double D::*>)
+                record.*pointer = RoundBeloeb(value.AsDouble());
+        },
+        column.member);
+}
+
+void ReadPacked(D& record, const Column& column, const CVariant& value)
+{
+    const std::string_view name = column.name;
+    // NULL reads as the stored value 0 (all flags true) or the empty text (defaults).
+    if (name == "fritlf_sundhed_beregn")
+        UnpackFlags(static_cast<std::int16_t>(value.AsLong()), record, kFritlfSundhedFlags);
+    else if (name == "kostlogi_fribil_beregn")
+        UnpackFlags(static_cast<std::int16_t>(value.AsLong()), record, kKostlogiFribilFlags);
+    else if (name == "fv_til_pens")
+        UnpackFvTilPens(value.AsText(), record);
+    else if (name == "sh_til_pens")
+        UnpackShTilPens(value.AsText(), record);
+    else if (name == "sammensat_felt1")
+        UnpackSammensatFelt1(value.AsText(), record);
+}
+
+CVariant WriteValue(const D& record, const Column& column)
+{
+    return std::visit(
+        [&](auto pointer) -> CVariant {
+            using P = decltype(pointer);
+            if constexpr (std::is_same_v<P, std::monostate>)
+                return CVariant();
+            else if constexpr (std::is_same_v<P, std::string D::*>)
+                return CVariant(record.*pointer);
+            else if constexpr (std::is_same_v<P, CDateTime D::*>)
+                return CVariant(record.*pointer);
+            else if constexpr (std::is_same_v<P, bool D::*>)
+                return CVariant(record.*pointer);
+            else if constexpr (std::is_same_v<P, std::uint8_t D::*>)
+                return CVariant(static_cast<int>(record.*pointer));
+            else if constexpr (std::is_same_v<P, int D::*>)
+                return column.type == FieldType::Byte
+                           ? CVariant(static_cast<int>(static_cast<std::uint8_t>(record.*pointer)))
+                           : CVariant(static_cast<int>(static_cast<std::int16_t>(record.*pointer)));
+            else
+                return CVariant(record.*pointer);
+        },
+        column.member);
+}
+
+CVariant PackedValue(const PackedColumns& packed, const Column& column)
+{
+    const std::string_view name = column.name;
+    if (name == "fritlf_sundhed_beregn")
+        return CVariant(packed.fritlf_sundhed_beregn);
+    if (name == "kostlogi_fribil_beregn")
+        return CVariant(packed.kostlogi_fribil_beregn);
+    if (name == "fv_til_pens")
+        return CVariant(packed.fv_til_pens);
+    if (name == "sh_til_pens")
+        return CVariant(packed.sh_til_pens);
+    return CVariant(packed.sammensat_felt1);
+}
+
+bool IsDated(const D& record)
+{
+    return record.startdato.GetOleDate() != 0.0 && record.slutdato.GetOleDate() != 0.0
+           && record.dispdato.GetOleDate() != 0.0;
+}
+} // namespace
+
+void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
+{
+    const CTabelRecordset& recordset = Recordset();
+    std::size_t position = 0;
+    for (const Column& column : medarbejdere::kColumns)
+    {
+        const CVariant value = GetValue(recordset, column, position);
+        if (const PensionColumn* pension = FindPensionColumn(column))
+            CVaerktoej::ParsePensionsselskab(value.AsText(), record.*pension->name,
+                                             record.*pension->code);
+        else if (column.IsPacked())
+            ReadPacked(record, column, value);
+        else if (value.IsNull() && position >= medarbejdere::kFirstLaterColumn)
+            SetNullDefault(record, column);
+        else
+            ReadValue(record, column, value);
+        ++position;
+    }
+
+    if (record.nyeste
+        && (record.eukm < 0.0 || (record.eukm > 0.0 && record.slutdato.GetYear() <= 2002)))
+    {
+        record.eukm = 0.0;
+        Recalculate(record, cache, false);
+    }
+    if (record.nyeste && !record.bangivlontimer)
+        record.lontimer = record.atp_aud_timer;
+    if (record.fritvalg_atptimer)
+        record.fritvalg_timer = record.atp_aud_timer;
+
+    record.ComputeTilDato();
+    record.sh_til_dato = (record.sh_til_dato_sidste_periode + record.sh)
+                         - (record.sh_til_pens_periode + record.sh_saldo_til_pens_beloeb)
+                         - record.sh_ubeskat_til_beskat - record.sh_til_beskat;
+    record.sh_beskat_til_dato = record.sh_beskat + record.sh_beskat_til_dato_sidste_periode
+                                - record.sh_beskat_til_udbetaling;
+    record.fv_til_dato = (record.fv_til_dato_sidste_periode + record.fv)
+                         - (record.fv_til_pens_periode + record.fv_saldo_til_pens_beloeb)
+                         - record.fv_ubeskat_til_beskat - record.fv_til_beskat;
+    record.fv_beskat_til_dato = record.fv_beskat + record.fv_beskat_til_dato_sidste_periode
+                                - record.fv_beskat_til_udbetaling;
+
+    if (record.nyeste)
+    {
+        Recalculate(record, cache, true);
+        AlignWithTaxCard(record, cache);
+    }
+}
+
+void CMedarbejdereTabel::Recalculate(CMedarbejderData& record, CTFCache* cache,
+                                     bool onlyWhenDated)
+{
+    if (!m_beregningTried)
+    {
+        m_beregningTried = true;
+        m_beregning = data::services::MakeLoenBeregning(*m_database);
+    }
+    if (!m_beregning)
+        return;
+    if (cache != nullptr)
+        m_beregning->SeekCache(*cache, record.se_nr, record.cpr_nr, record.slutdato);
+    if (!onlyWhenDated || IsDated(record))
+        m_beregning->Compute(record, cache);
+}
+
+void CMedarbejdereTabel::AlignWithTaxCard(CMedarbejderData& record, CTFCache* cache)
+{
+    data::services::SkattekortVaerdier card;
+    if (!m_skattekort
+        || !m_skattekort->FindValidCard(record.se_nr, record.cpr_nr, record.GetDispSlutDato(),
+                                        card))
+        return;
+    if (record.skattekorttype == card.type && record.traekprocent == card.traekprocent
+        && record.frikort_rest_sidste_periode == card.frikort
+        && record.dag_fradrag == card.dagFradrag && record.uge_fradrag == card.ugeFradrag
+        && record._14dage_fradrag == card.fradrag14Dage && record.md_fradrag == card.mdFradrag)
+        return;
+    record.skattekorttype = card.type;
+    record.traekprocent = card.traekprocent;
+    record.frikort_rest_sidste_periode = card.frikort;
+    record.dag_fradrag = card.dagFradrag;
+    record.uge_fradrag = card.ugeFradrag;
+    record._14dage_fradrag = card.fradrag14Dage;
+    record.md_fradrag = card.mdFradrag;
+    Recalculate(record, cache, true);
+}
+
+bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordset& recordset,
+                                  std::string& error)
+{
+    const std::optional<PackedColumns> packed = PackColumns(record, error);
+    if (!packed)
+        return false;
+    std::size_t position = 0;
+    for (const Column& column : medarbejdere::kColumns)
+    {
+        CVariant value;
+        if (const PensionColumn* pension = FindPensionColumn(column))
+        {
+            std::string stored;
+            CVaerktoej::FormatPensionsselskab(stored, record.*pension->name,
+                                              record.*pension->code);
+            value = CVariant(stored);
+        }
+        else if (column.IsPacked())
+            value = PackedValue(*packed, column);
+        else
+            value = WriteValue(record, column);
+        try
+        {
+            recordset.SetFieldValue(column.name, value);
+        }
+        catch (const CDaoException& e)
+        {
+            if (e.GetJetError() == platform::db::jet::kFieldTooSmall)
+            {
+                error = platform::text::Format("Teksten i feltet %s er for lang (højst %d tegn).",
+                                               column.name, column.size);
+                return false;
+            }
+            // A later column that an incomplete upgrade left out has nowhere to go.
+            if (e.GetJetError() != platform::db::jet::kItemNotFound
+                || position < medarbejdere::kFirstLaterColumn)
+                throw;
+        }
+        ++position;
+    }
+    return true;
+}

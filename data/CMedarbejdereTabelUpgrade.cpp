@@ -1,0 +1,101 @@
+#include "data/CMedarbejdereTabel.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+
+#include "data/CTabelUpgrade.h"
+#include "data/MedarbejdereUpgrade.h"
+
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoException.h"
+
+using medarbejdere::FixUp;
+using platform::db::CDaoException;
+
+namespace
+{
+constexpr const char* kUpgradeFailed =
+    "Opdatering af tabel i databasen mislykkedes. Nye felter i Medarbejder-tabellen kunne "
+    "ikke indsættes.\nPrøv følgende:\n\nVælg Opsætning - Datafiler.\nVælg \"Komprimer "
+    "database\"\nGenstart Mirvandtal\n\nKontakt venligst Mirvand hvis det ikke virker.";
+} // namespace
+
+bool CMedarbejdereTabel::Upgrade()
+{
+    CTabelUpgrade upgrade(*this, medarbejdere::UpgradeFieldGroups(), {"cpr_nr", "se_nr", "nyeste"});
+    if (!upgrade.Plan())
+        return false;
+    try
+    {
+        // The appends and the fix-ups they need happen whole or not at all, so that a
+        // failed fix-up is tried again, with its columns, at the next construction.
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        upgrade.Apply();
+        bool fixUps[4] = {};
+        const auto& groups = medarbejdere::UpgradeGroups();
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            if (upgrade.IsNewGroup(i))
+                fixUps[static_cast<int>(groups[i].fixUp)] = true;
+        if (RunFixUps(fixUps[static_cast<int>(FixUp::PrintedFlag)],
+                      fixUps[static_cast<int>(FixUp::DeductionFlags)],
+                      fixUps[static_cast<int>(FixUp::HolidayCardFlag)]))
+            transaction.Commit();
+    }
+    catch (const CDaoException&)
+    {
+    }
+    Close();
+    return upgrade.LateAppendFailed();
+}
+
+void CMedarbejdereTabel::TellUpgradeFailed()
+{
+    platform::ui::Message(kUpgradeFailed);
+}
+
+bool CMedarbejdereTabel::RunFixUps(bool printedFlagMissing, bool resetDeductionFlags,
+                                   bool fillHolidayCardFlag)
+{
+    bool ok = true;
+    // Rows written before the printed mark existed count as printed.
+    if (printedFlagMissing)
+        ok &= ExecuteSql(TableSql("update %s set bset = -1")) != -1;
+    // Deduction lines earn no holiday pay, SH, pension or AM-bidrag.
+    if (resetDeductionFlags && m_database->GetDatabase().TableExists("Tillaeg_fradrag"))
+        ok &= ExecuteSql("update Tillaeg_fradrag set bFerie = 0, bSH = 0, bPens = 0, "
+                         "bAmbi = 0 where kode = ?",
+                         {2})
+              != -1;
+    if (fillHolidayCardFlag)
+        ok &= FillHolidayCardFlag();
+    return ok;
+}
+
+bool CMedarbejdereTabel::FillHolidayCardFlag()
+{
+    // Without a company table no company has holiday cards.
+    if (!m_database->GetDatabase().TableExists("Virksomhedsdata"))
+        return true;
+    CVirksomhedsdataTabel firmaer(m_database);
+    if (firmaer.OpenSql(firmaer.TableSql("select * from %s"), true) == -1)
+        return false;
+    bool ok = true;
+    try
+    {
+        // Every row of a company with holiday cards, in all periods, gets the flag.
+        CFirmaData firma;
+        for (CTabelRecordset& rs = firmaer.Recordset(); ok && !rs.IsEOF(); rs.MoveNext())
+        {
+            firmaer.ReadRecord(firma, rs);
+            if (firma.feriekort)
+                ok = ExecuteSql(TableSql("update %s set feriekort = -1 where se_nr = ?"),
+                                {firma.se_nr})
+                     != -1;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        ok = false;
+    }
+    firmaer.Close();
+    return ok;
+}

@@ -1,0 +1,115 @@
+#include "data/CTabelUpgrade.h"
+
+#include "data/CTabel.h"
+
+#include "platform/db/CDaoException.h"
+#include "platform/db/CDaoTableDef.h"
+
+#include <unordered_set>
+
+#include <utility>
+
+using platform::db::CDaoException;
+
+namespace
+{
+std::string AsciiLower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+} // namespace
+
+CTabelUpgrade::CTabelUpgrade(CTabel& tabel, const std::vector<Group>& groups,
+                             std::vector<std::string> singleIndexes)
+    : m_tabel(tabel), m_groups(groups), m_singleIndexes(std::move(singleIndexes))
+{
+}
+
+bool CTabelUpgrade::Plan()
+{
+    m_missing.clear();
+    m_missingIndexes.clear();
+    if (m_tabel.OpenTableDef() == -1)
+        return false;
+    try
+    {
+        const platform::db::CDaoTableDef& def = *m_tabel.GetDefinition()->GetTableDef();
+        m_fieldCount = def.GetFieldCount();
+        if (m_fieldCount > 0)
+        {
+            // Column names compare without regard to case; the program's are ASCII. One
+            // set of them keeps the many probes of a frequent construction cheap.
+            std::unordered_set<std::string> existing;
+            for (int i = 0; i < m_fieldCount; ++i)
+                existing.insert(AsciiLower(def.GetFieldInfo(i).name));
+            const auto exists = [&existing](const char* name) {
+                return existing.count(AsciiLower(name)) != 0;
+            };
+            for (std::size_t i = 0; i < m_groups.size(); ++i)
+            {
+                const Group& group = m_groups[i];
+                Missing missing{i, {}, !exists(group.fields.front().name)};
+                for (const Field& field : group.fields)
+                    if (!exists(field.name))
+                        missing.fields.push_back(&field);
+                if (!missing.fields.empty())
+                    m_missing.push_back(std::move(missing));
+            }
+            for (const std::string& index : m_singleIndexes)
+                if (!m_tabel.GetDefinition()->HasIndex(index))
+                    m_missingIndexes.push_back(index);
+        }
+    }
+    catch (const CDaoException&)
+    {
+        m_missing.clear();
+        m_missingIndexes.clear();
+    }
+    m_tabel.Close();
+    return !m_missing.empty() || !m_missingIndexes.empty();
+}
+
+void CTabelUpgrade::Apply()
+{
+    if (m_tabel.OpenTableDef() == -1)
+        return;
+    CTabelDefinition& definition = *m_tabel.GetDefinition();
+    int ordinal = m_fieldCount;
+    for (const Missing& missing : m_missing)
+    {
+        try
+        {
+            for (const Field* field : missing.fields)
+                definition.AddField(ordinal++, field->name, field->type, field->size,
+                                    field->attributes);
+        }
+        catch (const CDaoException&)
+        {
+            m_lateAppendFailed |= m_groups[missing.group].late;
+        }
+    }
+    for (const std::string& index : m_missingIndexes)
+    {
+        try
+        {
+            definition.BeginIndex(index, 1, false, false, false, true, false, false);
+            definition.AddIndexField(index, false);
+            definition.CreateIndex();
+        }
+        catch (const CDaoException&)
+        {
+        }
+    }
+    m_tabel.Close();
+}
+
+bool CTabelUpgrade::IsNewGroup(std::size_t i) const
+{
+    for (const Missing& missing : m_missing)
+        if (missing.group == i)
+            return missing.probeMissing;
+    return false;
+}

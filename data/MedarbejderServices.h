@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CLoenDatabase;
+class CMedarbejderData;
+/// The addition/deduction cache of the employee subsystem; only passed through here.
+class CTFCache;
+
+/// What the employee tables use of the pay calculation, the tax cards and the holiday-year
+/// rules. Those subsystems install their implementations at start-up; until one is
+/// installed the employee tables do without it (no recalculation, no tax-card alignment).
+namespace data::services
+{
+
+/// The tax-card values that a current employee row is aligned with.
+struct SkattekortVaerdier
+{
+    int type = -1;
+    double traekprocent = 0.0;
+    double frikort = 0.0;
+    double dagFradrag = 0.0;
+    double ugeFradrag = 0.0;
+    double fradrag14Dage = 0.0;
+    double mdFradrag = 0.0;
+};
+
+/// The payslip calculator as the employee tables use it.
+class ILoenBeregning
+{
+public:
+    virtual ~ILoenBeregning() = default;
+    /// Positions the cache on the employee's addition/deduction lines of the period.
+    virtual void SeekCache(CTFCache& cache, const std::string& seNr, const std::string& cprNr,
+                           const platform::CDateTime& slutdato) = 0;
+    /// Sets the record's age-dependent flags from its birth date and period dates.
+    virtual void SetAgeFlags(CMedarbejderData& record) = 0;
+    /// Computes the record's payslip in place (no line list; the cache when given).
+    virtual void Compute(CMedarbejderData& record, CTFCache* cache) = 0;
+};
+
+/// The tax-card table's lookup of the card valid at a date.
+class ISkattekortOpslag
+{
+public:
+    virtual ~ISkattekortOpslag() = default;
+    /// True when the employee has a card dated on or before the date (false for date 0).
+    virtual bool FindValidCard(const std::string& seNr, const std::string& cprNr,
+                               const platform::CDateTime& date, SkattekortVaerdier& card) = 0;
+};
+
+/// The holiday-year rules.
+class IFerieAarRegler
+{
+public:
+    virtual ~IFerieAarRegler() = default;
+    /// The accrual year whose holiday is being taken at the date.
+    virtual int GetAfholdelsesaar(const platform::CDateTime& date) = 0;
+    /// First and last day of an accrual year.
+    virtual void GetOptjeningsperiode(int aar, platform::CDateTime& first,
+                                      platform::CDateTime& last) = 0;
+};
+
+using LoenBeregningFactory = std::function<std::unique_ptr<ILoenBeregning>(CLoenDatabase&)>;
+using SkattekortOpslagFactory =
+    std::function<std::unique_ptr<ISkattekortOpslag>(CLoenDatabase&)>;
+using FerieAarReglerFactory = std::function<std::unique_ptr<IFerieAarRegler>()>;
+
+/// Installs an implementation; an empty function removes it.
+void SetLoenBeregningFactory(LoenBeregningFactory factory);
+void SetSkattekortOpslagFactory(SkattekortOpslagFactory factory);
+void SetFerieAarReglerFactory(FerieAarReglerFactory factory);
+
+/// A new object of the installed implementation, or nullptr when none is installed.
+std::unique_ptr<ILoenBeregning> MakeLoenBeregning(CLoenDatabase& db);
+std::unique_ptr<ISkattekortOpslag> MakeSkattekortOpslag(CLoenDatabase& db);
+std::unique_ptr<IFerieAarRegler> MakeFerieAarRegler();
+
+} // namespace data::services

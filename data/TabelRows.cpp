@@ -1,0 +1,68 @@
+#include "data/TabelRows.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+namespace tabelrows
+{
+
+bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+               const std::function<void()>& read, bool warn)
+{
+    if (tabel.OpenSql(sql, params, true) == -1)
+    {
+        if (warn)
+            platform::ui::Warning(
+                platform::text::Format("Tabellen %s er låst eller den søgte record findes ikke!",
+                                       tabel.GetTableName().c_str()));
+        return false;
+    }
+    bool done = false;
+    try
+    {
+        if (tabel.HasRows())
+        {
+            read();
+            done = true;
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        done = false;
+    }
+    tabel.Close();
+    return done;
+}
+
+bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
+          const platform::db::Params& params,
+          const std::function<bool(CTabelRecordset&)>& write)
+{
+    // The current row is found by one query; a new row is added through the same
+    // recordset. A failure is the caller's to tell.
+    if (tabel.OpenSql(currentSql, params, false) == -1)
+        return false;
+    bool saved = false;
+    try
+    {
+        CTabelRecordset& recordset = tabel.Recordset();
+        if (!addNew && tabel.HasRows())
+            recordset.Edit();
+        else
+            recordset.AddNew();
+        if (write(recordset))
+        {
+            recordset.Update();
+            saved = true;
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        saved = false;
+    }
+    tabel.Close();
+    return saved;
+}
+
+} // namespace tabelrows

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "data/CTabel.h"
+
+#include "platform/db/CVariant.h"
+
+#include <functional>
+#include <string>
+
+/// Reading one row and writing one row through a table object, as the employee tables do.
+namespace tabelrows
+{
+
+/// Opens the statement, calls read on its first row and closes. False when it could not
+/// be opened (with the warning "Tabellen %s er låst eller den søgte record findes ikke!"
+/// when warn is set), had no row, or the engine failed while reading.
+bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+               const std::function<void()>& read, bool warn = true);
+
+/// Writes one row: over the first row of the statement currentSql when it has one,
+/// otherwise (and always with addNew) as a new row. write fills the row and may refuse
+/// it by returning false. False when nothing was written.
+bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
+          const platform::db::Params& params,
+          const std::function<bool(CTabelRecordset&)>& write);
+
+} // namespace tabelrows

@@ -1,0 +1,206 @@
+#include "app/CLoenAppCore.h"
+
+#include "common/TestSupport.h"
+#include "companies/CVirksomhedsdataTabel.h"
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+
+/// Scripted start-up dialogs: passwords to type (nothing left means Cancel) and the
+/// messages shown.
+class CScriptedStartup : public IStartupDialogs
+{
+public:
+    bool AskPassword(std::string& password) override
+    {
+        ++asked;
+        if (passwords.empty())
+            return false;
+        password = passwords.front();
+        passwords.pop_front();
+        return true;
+    }
+    void ShowStartupError(const std::string& message) override { errors.push_back(message); }
+
+    std::deque<std::string> passwords;
+    std::vector<std::string> errors;
+    int asked = 0;
+};
+
+class StartupTest : public testsupport::ProgramFolderTest
+{
+protected:
+    std::string DbPath() const { return m_folder.File("loendb.mdb").string(); }
+
+    /// Makes the database with these companies (SE number, archived).
+    void MakeDatabase(const std::vector<std::pair<std::string, bool>>& firmaer,
+                      const std::string& password = {})
+    {
+        CLoenDatabase db;
+        db.Create(DbPath());
+        {
+            CVirksomhedsdataTabel tabel(&db);
+            tabel.CreateTable();
+            for (const auto& [seNr, ophoert] : firmaer)
+            {
+                CFirmaData firma;
+                firma.se_nr = seNr;
+                firma.navn = "Firma " + seNr;
+                firma.ophoert = ophoert;
+                ASSERT_EQ(tabel.Write(firma, true), 1);
+            }
+        }
+        if (!password.empty())
+        {
+            ASSERT_EQ(db.ChangePassword(DbPath(), "", password), 0);
+        }
+        db.CloseAll();
+    }
+
+    /// Start-up up to the first screen.
+    int Start(CLoenAppCore& core, const std::string& commandLine = {})
+    {
+        core.ReadCommandLine(commandLine);
+        core.LoadSettings();
+        EXPECT_TRUE(core.OpenDatabase(m_dialogs));
+        core.BringUpTables();
+        core.SyncCompanySettings();
+        return core.ChooseFirstScreen();
+    }
+
+    CScriptedStartup m_dialogs;
+};
+
+TEST_F(StartupTest, EmptyFolderCreatesTheDatabaseAndWritesNoSettings)
+{
+    CLoenAppCore core;
+    EXPECT_EQ(Start(core), 1);
+    EXPECT_TRUE(std::filesystem::exists(DbPath()));
+    auto& engine = core.GetDatabase()->GetDatabase();
+    for (const char* table : {"Virksomhedsdata", "Postnr", "SettingsExtra"})
+        EXPECT_TRUE(engine.TableExists(table)) << table;
+    EXPECT_GT(CVirksomhedsdataTabel(core.GetDatabase()).GetDefinition()->GetRecordCount("Postnr"),
+              1000);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat")));
+    EXPECT_TRUE(m_dialogs.errors.empty());
+    EXPECT_EQ(m_dialogs.asked, 0);
+}
+
+TEST_F(StartupTest, CompanySettingsForEveryCompanyButThePlaceholderWithOneSave)
+{
+    MakeDatabase({{"00000000", false}, {"11111111", false}, {"22222222", true}});
+    CLoenAppCore core;
+    EXPECT_EQ(Start(core), 1);
+    const CSettings& settings = core.GetSettings();
+    EXPECT_EQ(settings.firmaer.size(), 2u);
+    EXPECT_TRUE(settings.FindFirma("11111111"));
+    EXPECT_TRUE(settings.FindFirma("22222222"));
+    EXPECT_FALSE(settings.FindFirma("00000000"));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("settings.dat")));
+
+    // The next start finds them all and writes nothing.
+    std::filesystem::remove(m_folder.File("settings.dat"));
+    core.SyncCompanySettings();
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat")));
+    core.RefreshCompanyFlags();
+    EXPECT_TRUE(core.HasRealCompany());
+    EXPECT_TRUE(core.HasPlaceholderCompany());
+    EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
+}
+
+TEST_F(StartupTest, FirstScreen)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, bool>> firmaer;
+        std::string startSeNr;
+        std::string commandLine;
+        int screen;
+        std::string startAfter;
+    };
+    const Case cases[] = {
+        {"one active", {{"11111111", false}, {"22222222", true}}, "", "", 2, ""},
+        {"two active", {{"11111111", false}, {"22222222", false}}, "", "", 1, ""},
+        {"start company", {{"11111111", false}, {"22222222", false}}, "22222222", "", 2,
+         "22222222"},
+        {"start company gone", {{"11111111", false}, {"22222222", false}}, "33333333", "", 1,
+         ""},
+        {"start company of 7", {{"11111111", false}, {"22222222", false}}, "1111111", "", 1, ""},
+        {"command line", {{"11111111", false}, {"22222222", false}}, "", "/version 22222222",
+         2, ""},
+        {"command line gone", {{"11111111", false}, {"22222222", false}}, "", "33333333", 1,
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(DbPath());
+        std::filesystem::remove(m_folder.File("settings.dat"));
+        MakeDatabase(c.firmaer);
+        CLoenAppCore core;
+        core.LoadSettings();
+        core.GetSettings().sStartSeNr = c.startSeNr;
+        core.ReadCommandLine(c.commandLine);
+        ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+        core.BringUpTables();
+        EXPECT_EQ(core.ChooseFirstScreen(), c.screen);
+        EXPECT_EQ(core.GetSettings().sStartSeNr, c.startAfter);
+        if (c.commandLine == "33333333")
+        {
+            EXPECT_EQ(core.GetCommandLine().seNr, "");
+        }
+    }
+}
+
+TEST_F(StartupTest, PasswordLoop)
+{
+    MakeDatabase({{"11111111", false}}, "Hemmelig1");
+    {
+        // An empty answer asks again; the right one opens.
+        m_dialogs.passwords = {"", "Hemmelig1"};
+        CLoenAppCore core;
+        core.LoadSettings();
+        EXPECT_TRUE(core.OpenDatabase(m_dialogs));
+        EXPECT_EQ(m_dialogs.asked, 2);
+        EXPECT_TRUE(m_dialogs.errors.empty());
+    }
+    {
+        m_dialogs.asked = 0;
+        m_dialogs.passwords = {"forkert"};
+        CLoenAppCore core;
+        core.LoadSettings();
+        EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+        ASSERT_EQ(m_dialogs.errors.size(), 1u);
+        EXPECT_EQ(m_dialogs.errors[0],
+                  "Kodeordet er forkert. Prøv igen ved at starte Mirvandtal igen.");
+    }
+    {
+        // Cancel ends start-up without a message.
+        m_dialogs.errors.clear();
+        m_dialogs.passwords.clear();
+        CLoenAppCore core;
+        core.LoadSettings();
+        EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+        EXPECT_TRUE(m_dialogs.errors.empty());
+    }
+}
+
+TEST_F(StartupTest, AFileThatIsNoDatabase)
+{
+    {
+        std::ofstream out(DbPath());
+        out << "Dette er ingen database, men en helt almindelig tekstfil med lidt tekst.";
+    }
+    CLoenAppCore core;
+    core.LoadSettings();
+    EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+    ASSERT_EQ(m_dialogs.errors.size(), 1u);
+    EXPECT_NE(m_dialogs.errors[0].find("forkert databaseversion"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CMainFrame.h"
+#include "common/TestSupport.h"
+#include "companies/CVirksomhedsdataTabel.h"
+
+#include <wx/app.h>
+
+/// A started application in a fresh program folder: settings, a new database with every
+/// table, and the main window. Companies and employees are added by the test.
+class AppFixture : public testsupport::ProgramFolderTest
+{
+protected:
+    class CNoDialogs : public IStartupDialogs
+    {
+    public:
+        bool AskPassword(std::string&) override { return false; }
+        void ShowStartupError(const std::string& message) override
+        {
+            ADD_FAILURE() << message;
+        }
+    };
+
+    void SetUp() override
+    {
+        CNoDialogs dialogs;
+        m_app.LoadSettings();
+        ASSERT_TRUE(m_app.GetCore().OpenDatabase(dialogs));
+        m_app.GetCore().BringUpTables();
+        m_frame = m_app.CreateMainFrame();
+        m_frame->Show();
+    }
+
+    void TearDown() override
+    {
+        if (m_app.GetMainFrame())
+        {
+            *m_app.GetActiveDoc() = CLoenDoc();
+            m_app.GetMainFrame()->Destroy();
+        }
+        Pump();
+        m_app.GetCore().Close();
+        m_app.SetRealCompany(false);
+        m_app.SetPlaceholderCompany(false);
+        ProgramFolderTest::TearDown();
+    }
+
+    static void Pump()
+    {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+    }
+
+    void AddCompany(const std::string& seNr, const std::string& navn, bool ophoert = false)
+    {
+        CVirksomhedsdataTabel tabel(m_app.GetDatabase());
+        CFirmaData firma;
+        firma.se_nr = seNr;
+        firma.navn = navn;
+        firma.ophoert = ophoert;
+        ASSERT_EQ(tabel.Write(firma, true), 1);
+    }
+
+    void AddEmployee(const std::string& seNr, const std::string& cprNr, bool stoppet)
+    {
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet) values (?, ?, -1, ?)",
+            {platform::db::CVariant(seNr), platform::db::CVariant(cprNr),
+             platform::db::CVariant(stoppet ? -1L : 0L)});
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_frame->ProcessWindowEvent(event);
+    }
+
+    CLoenApp& m_app = CLoenApp::Get();
+    CMainFrame* m_frame = nullptr;
+};

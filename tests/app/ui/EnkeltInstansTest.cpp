@@ -1,0 +1,87 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/CEnkeltInstans.h"
+#include "common/TestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <wx/app.h>
+
+extern char** environ;
+
+namespace
+{
+
+/// Points the user's runtime folder at a temporary folder for the test.
+class CTempRuntimeFolder
+{
+public:
+    CTempRuntimeFolder()
+    {
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            m_old = old;
+        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
+    }
+    ~CTempRuntimeFolder()
+    {
+        if (m_old.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+    }
+
+private:
+    testsupport::CTempProgramFolder m_folder;
+    std::string m_old;
+};
+
+/// Starts the program; returns its exit status once it ended, while the first copy keeps
+/// handling events. -1 when it runs longer than the time allowed.
+int RunSecondCopy()
+{
+    char program[] = MIRVANDTAL_PROGRAM;
+    char* argv[] = {program, nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0)
+        return -2;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+}
+
+TEST(EnkeltInstans, SecondCopyEndsAndAsksTheFirstToComeForward)
+{
+    testsupport::CTempProgramFolder programFolder;
+    CTempRuntimeFolder runtime;
+    CEnkeltInstans first;
+    int raised = 0;
+    first.SetRaiseHandler([&] { ++raised; });
+    ASSERT_TRUE(first.Init());
+    EXPECT_EQ(first.GetClassName(), "loen Class");
+
+    EXPECT_NE(RunSecondCopy(), -1);
+    // The request may still be on its way when the second copy has ended.
+    for (int i = 0; i < 100 && raised == 0; ++i)
+    {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(raised, 1);
+    // The second copy touched nothing in the program folder.
+    EXPECT_FALSE(std::filesystem::exists(programFolder.File("settings.dat")));
+    EXPECT_FALSE(std::filesystem::exists(programFolder.File("loendb.mdb")));
+}
+
+} // namespace

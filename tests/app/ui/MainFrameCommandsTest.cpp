@@ -1,0 +1,64 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "app/ui/CView.h"
+#include "app/ui/CommandIds.h"
+
+namespace
+{
+
+using MainFrameCommandsTest = AppFixture;
+
+TEST_F(MainFrameCommandsTest, PayCommandNeedsEmployees)
+{
+    AddCompany("11111111", "Uden Folk");
+    AddCompany("22222222", "Med Folk");
+    AddEmployee("22222222", "0101011234", true);
+    m_app.RefreshCompanyFlags();
+    m_app.OpenView(1);
+
+    // No company is current: the first real company is taken, and it has no employees.
+    m_messages.Expect("Der er ingen medarbejdere i virksomheden. Vælg \"Medarbejdere\"");
+    Command(ID_LOEN);
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "11111111");
+    EXPECT_FALSE(m_app.IsViewOpen(4));
+
+    // Every row counts here, even of a stopped employee.
+    m_app.OpenView(3);
+    m_app.CloseView(3);
+    Pump();
+    m_app.GetActiveDoc()->SetSeNr("22222222");
+    m_app.GetActiveDoc()->ValgteMedarbejdere() = {"0101011234"};
+    m_app.CreateView(3);
+    Command(ID_LOEN);
+    ASSERT_TRUE(m_app.IsViewOpen(4));
+    EXPECT_EQ(m_app.IsViewOpen(4)->GetSeNr(), "22222222");
+    EXPECT_TRUE(m_app.GetActiveDoc()->ValgteMedarbejdere().empty());
+
+    // Again: the open pay view is closed and made afresh.
+    CView* first = m_app.IsViewOpen(4);
+    Command(ID_LOEN);
+    Pump();
+    ASSERT_TRUE(m_app.IsViewOpen(4));
+    EXPECT_NE(m_app.IsViewOpen(4), first);
+    EXPECT_EQ(m_app.GetViews().size(), 3u);
+}
+
+TEST_F(MainFrameCommandsTest, CompanyListCommandEmptiesTheDocument)
+{
+    AddCompany("11111111", "Et");
+    m_app.GetActiveDoc()->SetSeNr("11111111");
+    m_app.GetActiveDoc()->SetFirmaNavn("Et");
+    Command(ID_VIRKSOMHEDER);
+    EXPECT_TRUE(m_app.IsViewOpen(1));
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "");
+    EXPECT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "");
+}
+
+TEST_F(MainFrameCommandsTest, FunctionNotBuiltSaysSo)
+{
+    m_messages.Expect("endnu ikke tilgængelig");
+    Command(ID_SIKKERHED);
+}
+
+} // namespace

@@ -1,0 +1,264 @@
+#include "MedarbejdereTestSupport.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+
+using platform::CDateTime;
+using testsupport::CountRows;
+using testsupport::MakeMedarbejder;
+namespace db = platform::db;
+
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::kSeB;
+
+namespace
+{
+const std::string kOld = "0101801111";
+
+// Key columns of the tables of other subsystems, as the maintenance statements use them.
+const std::map<std::string, std::vector<const char*>> kKeyTables = {
+    {"Tillaeg_fradrag", {"cpr_nr", "se_nr"}}, {"Ferieregnskab", {"cpr_nr", "se_nr"}},
+    {"Tael", {"cpr_nr", "se_nr"}},            {"Taeladm", {"cpr_nr", "se_nr"}},
+    {"Skattekort", {"cpr_nr", "se_nr"}},      {"Statistik", {"cpr_nr", "se_nr"}},
+    {"EFeriekort", {"cpr_nr", "se_nr"}},      {"Ferienedskriv", {"cpr_nr", "se_nr"}},
+    {"GemtFerieregnskab", {"cprnr", "senr"}}, {"LetloenCPRdata", {"cpr", "senr"}},
+    {"Taellevaerk", {"se_nr"}},               {"TF_Stock", {"se_nr"}}};
+
+class MedarbejderTabellerTest : public testsupport::DatabaseTest
+{
+protected:
+    // One employee in two companies, each company with a statistics run.
+    MedarbejderTabellerTest()
+    {
+        platform::clock::Set(CDateTime(2026, 6, 1));
+        EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
+        EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
+        CVirksomhedsdataTabel firmaer(&m_db);
+        EXPECT_EQ(firmaer.CreateTable(), 1);
+        for (const auto& [table, keys] : kKeyTables)
+            testsupport::CreateFixtureTable(m_db, table, testsupport::TextFields(keys));
+        testsupport::CreateFixtureTable(
+            m_db, "Statinfo",
+            {{"id", db::dbLong, 4, db::dbFixedField},
+             {"se_nr", db::dbText, 8, db::dbVariableField}});
+        for (const char* table : {"statcpr", "Statudtr", "Statrec"})
+        {
+            auto fields = testsupport::TextFields(
+                {std::string(table) == "Statudtr" ? "cprnr" : "cpr_nr"});
+            fields.push_back({"statid", db::dbLong, 4, db::dbFixedField});
+            testsupport::CreateFixtureTable(m_db, table, fields);
+        }
+
+        for (const std::string& se : {kSeA, kSeB})
+        {
+            CMedarbejdereTabel tabel(&m_db);
+            EXPECT_TRUE(tabel.Save(MakeMedarbejder(se, kOld, false, CDateTime(2026, 4, 30)), true));
+            EXPECT_TRUE(tabel.Save(MakeMedarbejder(se, kOld, true, CDateTime(2026, 5, 31)), true));
+            CFirmaData firma;
+            firma.se_nr = se;
+            firma.navn = "Firma " + se;
+            EXPECT_EQ(firmaer.Write(firma, true), 1);
+            CMedarbejdereExtraData extra;
+            extra.se_nr = se;
+            extra.cpr_nr = kOld;
+            EXPECT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(extra, true));
+            for (const auto& [table, keys] : kKeyTables)
+                Insert(table, keys, se);
+            const long run = se == kSeA ? 1 : 2;
+            Execute("insert into Statinfo (id, se_nr) values (?, ?)", {run, se});
+            Execute("insert into statcpr (cpr_nr, statid) values (?, ?)", {kOld, run});
+            Execute("insert into Statudtr (cprnr, statid) values (?, ?)", {kOld, run});
+            Execute("insert into Statrec (cpr_nr, statid) values (?, ?)", {kOld, run});
+        }
+    }
+    ~MedarbejderTabellerTest() override { platform::clock::Reset(); }
+
+    void Execute(const std::string& sql, const db::Params& params = {})
+    {
+        m_db.GetDatabase().Execute(sql, params);
+    }
+
+    void Insert(const std::string& table, const std::vector<const char*>& keys,
+                const std::string& se)
+    {
+        std::string columns;
+        std::string marks;
+        db::Params params;
+        for (const char* key : keys)
+        {
+            columns += std::string(columns.empty() ? "" : ", ") + key;
+            marks += marks.empty() ? "?" : ", ?";
+            params.push_back(keys.size() == 1 || key == keys.back() ? se : kOld);
+        }
+        Execute("insert into " + table + " (" + columns + ") values (" + marks + ")", params);
+    }
+
+    // Rows of the employee per table, under a CPR number, in one company.
+    std::map<std::string, long> RowsOf(const std::string& cpr, const std::string& se)
+    {
+        std::map<std::string, long> rows;
+        for (const char* table : {"Medarbejdere", "MedarbejdereExtra"})
+            rows[table] = CountRows(m_db, table, "cpr_nr = ? and se_nr = ?", {cpr, se});
+        for (const auto& [table, keys] : kKeyTables)
+            if (keys.size() == 2)
+                rows[table] = CountRows(m_db, table,
+                                        std::string(keys[0]) + " = ? and " + keys[1] + " = ?",
+                                        {cpr, se});
+        return rows;
+    }
+
+    std::map<std::string, long> Snapshot()
+    {
+        std::map<std::string, long> all;
+        for (const std::string& se : {kSeA, kSeB})
+            for (const auto& [table, n] : RowsOf(kOld, se))
+                all[table + se] = n;
+        for (const char* table : {"Statinfo", "statcpr", "Statudtr", "Statrec", "Virksomhedsdata"})
+            all[table] = CountRows(m_db, table);
+        return all;
+    }
+
+    void FailOn(const std::string& table, const char* event)
+    {
+        const std::string sql = "CREATE TRIGGER fail_" + table + " BEFORE " + event + " ON "
+                                + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
+        ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(), sql.c_str(), nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+    }
+};
+} // namespace
+
+TEST_F(MedarbejderTabellerTest, ChangeCprNrMovesTheEmployeeInOneCompanyOnly)
+{
+    testsupport::CFakeServices fakes;
+    const std::string newCpr = "0103251235";
+    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, newCpr));
+
+    for (const auto& [table, n] : RowsOf(newCpr, kSeA))
+        EXPECT_EQ(n, table == "Medarbejdere" ? 2 : 1) << table;
+    for (const auto& [table, n] : RowsOf(kOld, kSeA))
+        EXPECT_EQ(n, 0) << table;
+    for (const auto& [table, n] : RowsOf(kOld, kSeB))
+        EXPECT_EQ(n, table == "Medarbejdere" ? 2 : 1) << table;
+    for (const char* table : {"statcpr", "Statudtr"})
+    {
+        const std::string cpr = std::string(table) == "Statudtr" ? "cprnr" : "cpr_nr";
+        EXPECT_EQ(CountRows(m_db, table, cpr + " = ? and statid = 1", {newCpr}), 1) << table;
+        EXPECT_EQ(CountRows(m_db, table, cpr + " = ? and statid = 2", {kOld}), 1) << table;
+    }
+
+    // The current row follows the new number: sex from the last digit, birth in 2025
+    // (year digits below this year's), recalculated.
+    CMedarbejderData current;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, newCpr, current));
+    EXPECT_EQ(current.koen, 1);
+    EXPECT_EQ(current.foedsel, CDateTime(2025, 3, 1));
+    EXPECT_FALSE(current.udland);
+    EXPECT_EQ(fakes.counts.setAgeFlags, 1);
+}
+
+TEST_F(MedarbejderTabellerTest, ChangeCprNrToTheSameNumberCorrectsOnlyTheCurrentRow)
+{
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData current;
+    ASSERT_TRUE(tabel.ReadCurrent(kSeB, kOld, current));
+    current.udland = true;
+    current.koen = 3;
+    ASSERT_TRUE(tabel.Save(current, false));
+
+    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeB, kOld, kOld));
+    ASSERT_TRUE(tabel.ReadCurrent(kSeB, kOld, current));
+    EXPECT_FALSE(current.udland);
+    EXPECT_EQ(current.koen, 1);
+    EXPECT_EQ(current.foedsel, CDateTime(1980, 1, 1));
+
+    // A year of birth equal to this year's digits is the previous century; an even last
+    // digit is a woman.
+    const std::string born26 = "3112262222";
+    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeB, kOld, born26));
+    ASSERT_TRUE(tabel.ReadCurrent(kSeB, born26, current));
+    EXPECT_EQ(current.foedsel, CDateTime(1926, 12, 31));
+    EXPECT_EQ(current.koen, 2);
+}
+
+TEST_F(MedarbejderTabellerTest, ChangeCprNrWithoutCurrentRowSavesNoEmptyRecord)
+{
+    Execute("delete from Medarbejdere where nyeste = -1 and se_nr = ?", {kSeA});
+    const long before = CountRows(m_db, "Medarbejdere");
+    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), before);
+}
+
+TEST_F(MedarbejderTabellerTest, FailureHalfWayChangesNothing)
+{
+    FailOn("Tael", "UPDATE");
+    FailOn("Taeladm", "DELETE");
+    const auto before = Snapshot();
+
+    m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
+    EXPECT_FALSE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"));
+    EXPECT_EQ(Snapshot(), before);
+
+    m_messages.Expect("Tabellen Taeladm er låst eller fejl i SQL sætning");
+    EXPECT_FALSE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA));
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(MedarbejderTabellerTest, DeleteMedarbejderRemovesTheEmployeeFromOneCompany)
+{
+    EXPECT_TRUE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA));
+    for (const auto& [table, n] : RowsOf(kOld, kSeA))
+        EXPECT_EQ(n, table == "LetloenCPRdata" ? 1 : 0) << table;
+    for (const auto& [table, n] : RowsOf(kOld, kSeB))
+        EXPECT_EQ(n, table == "Medarbejdere" ? 2 : 1) << table;
+    EXPECT_EQ(CountRows(m_db, "statcpr"), 2);
+}
+
+TEST_F(MedarbejderTabellerTest, DeleteVirksomhedKeepsTheSettingsEntryUntilTheRowsAreGone)
+{
+    CSettings settings;
+    settings.firmaer.push_back(std::make_unique<CFirmaSettings>(kSeA));
+    settings.firmaer.push_back(std::make_unique<CFirmaSettings>(kSeB));
+
+    FailOn("TF_Stock", "DELETE");
+    const auto before = Snapshot();
+    m_messages.Expect("Tabellen TF_Stock er låst eller fejl i SQL sætning");
+    EXPECT_FALSE(CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA));
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_NE(settings.FindFirma(kSeA), nullptr);
+
+    sqlite3_exec(m_db.GetDatabase().Handle(), "DROP TRIGGER fail_TF_Stock", nullptr, nullptr,
+                 nullptr);
+    EXPECT_TRUE(CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA));
+    EXPECT_EQ(settings.FindFirma(kSeA), nullptr);
+    EXPECT_NE(settings.FindFirma(kSeB), nullptr);
+    for (const auto& [table, keys] : kKeyTables)
+    {
+        const std::string se = keys.back();
+        EXPECT_EQ(CountRows(m_db, table, se + " = ?", {kSeA}), table == "LetloenCPRdata" ? 1 : 0)
+            << table;
+        EXPECT_EQ(CountRows(m_db, table, se + " = ?", {kSeB}), 1) << table;
+    }
+    for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Virksomhedsdata"})
+    {
+        EXPECT_EQ(CountRows(m_db, table, "se_nr = ?", {kSeA}), 0) << table;
+        const long rowsOfB = std::string(table) == "Medarbejdere" ? 2 : 1;
+        EXPECT_EQ(CountRows(m_db, table, "se_nr = ?", {kSeB}), rowsOfB) << table;
+    }
+    for (const char* table : {"statcpr", "Statudtr", "Statrec"})
+        EXPECT_EQ(CountRows(m_db, table, "statid = 1"), 0) << table;
+    EXPECT_EQ(CountRows(m_db, "Statinfo"), 1);
+    EXPECT_EQ(CountRows(m_db, "statcpr", "statid = 2"), 1);
+}

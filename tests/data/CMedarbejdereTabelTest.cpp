@@ -1,0 +1,364 @@
+#include "MedarbejdereTestSupport.h"
+
+#include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereColumns.h"
+
+#include "platform/db/CDaoTableDef.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <vector>
+
+using platform::CDateTime;
+using testsupport::CFakeLoenBeregning;
+using testsupport::CFakeServices;
+using testsupport::MakeMedarbejder;
+
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::kSeB;
+
+namespace
+{
+const std::string kSeC = "33333333";
+
+class MedarbejdereTabelTest : public testsupport::DatabaseTest
+{
+protected:
+    MedarbejdereTabelTest() { EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1); }
+
+    void Add(const CMedarbejderData& record)
+    {
+        CMedarbejdereTabel tabel(&m_db);
+        ASSERT_TRUE(tabel.Save(record, true)) << tabel.GetSaveError();
+    }
+
+    long Count(const std::string& where, const platform::db::Params& params = {})
+    {
+        return testsupport::CountRows(m_db, "Medarbejdere", where, params);
+    }
+};
+} // namespace
+
+TEST_F(MedarbejdereTabelTest, CreateTableMakesTheColumnsInOrderAndBothIndexes)
+{
+    platform::db::CDaoTableDef def(&m_db.GetDatabase());
+    def.Open("Medarbejdere");
+    ASSERT_EQ(def.GetFieldCount(), 247);
+    for (int i = 0; i < def.GetFieldCount(); ++i)
+        EXPECT_EQ(def.GetFieldInfo(i).name, medarbejdere::kColumns[i].name) << i;
+
+    struct Spot
+    {
+        int position;
+        const char* name;
+        short type;
+        long size;
+    };
+    const Spot spots[] = {{0, "cpr_nr", platform::db::dbText, 10},
+                          {2, "nyeste", platform::db::dbBoolean, 1},
+                          {22, "afloen_periode", platform::db::dbByte, 1},
+                          {27, "dispdato", platform::db::dbDate, 8},
+                          {137, "ndagp_til_dato", platform::db::dbInteger, 2},
+                          {163, "besked", platform::db::dbMemo, 0},
+                          {165, "glAtp", platform::db::dbDouble, 8},
+                          {166, "eukm", platform::db::dbDouble, 8},
+                          {245, "sammensat_felt1", platform::db::dbText, 255},
+                          {246, "stBedBeloeb", platform::db::dbDouble, 8}};
+    for (const Spot& spot : spots)
+    {
+        SCOPED_TRACE(spot.name);
+        const auto& info = def.GetFieldInfo(spot.position);
+        EXPECT_EQ(info.name, spot.name);
+        EXPECT_EQ(info.type, spot.type);
+        EXPECT_EQ(info.size, spot.size);
+    }
+
+    const auto& alder = def.GetIndexInfo("alder");
+    ASSERT_EQ(alder.fields.size(), 2u);
+    EXPECT_EQ(alder.fields[0].name, "nyeste");
+    EXPECT_TRUE(alder.fields[0].descending);
+    EXPECT_EQ(alder.fields[1].name, "cpr_nr");
+    EXPECT_FALSE(alder.fields[1].descending);
+    EXPECT_FALSE(alder.unique);
+    const auto& seCpr = def.GetIndexInfo("se_cpr");
+    ASSERT_EQ(seCpr.fields.size(), 2u);
+    EXPECT_EQ(seCpr.fields[0].name, "se_nr");
+    EXPECT_EQ(seCpr.fields[1].name, "cpr_nr");
+}
+
+TEST_F(MedarbejdereTabelTest, SavedRowReadsBackWithAmountsRounded)
+{
+    CMedarbejderData record = MakeMedarbejder(kSeA, kCpr, false, CDateTime(2026, 1, 31));
+    record.adresse1 = "Æblegrød Allé 12";
+    record.postnr_by = "8000 Aarhus C";
+    record.foedsel = CDateTime(1980, 1, 1);
+    record.pens_bank = "PFA Pension";
+    record.pens_indberet_format = 2;
+    record.afloen_periode = 3;
+    record.antal_md_fradrag = 200;
+    record.hoejtraekpct = -5;
+    record.traekprocent = 38.125;
+    record.a_skat = 1234.5;
+    record.sh_af_fritelefon = false;
+    record.pension_af_fribil = false;
+    record.fv_til_pens_ordning = 1;
+    record.fv_til_pens_pct = 12.5;
+    record.indkomsttype = 2;
+    record.feriefridageSaldoDage = 2.5;
+    record.besked = std::string(400, 'x');
+    record.bset = false;
+    Add(record);
+
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData read;
+    ASSERT_TRUE(tabel.ReadBySql("select * from Medarbejdere where cpr_nr = ?", {kCpr}, read));
+    EXPECT_DOUBLE_EQ(read.traekprocent, 38.13);
+    EXPECT_EQ(read.pens_bank, "PFA Pension");
+    EXPECT_EQ(read.pens_indberet_format, 2);
+    EXPECT_EQ(read.antal_md_fradrag, 200);
+    EXPECT_EQ(read.hoejtraekpct, -5);
+    EXPECT_FALSE(read.sh_af_fritelefon);
+    EXPECT_TRUE(read.ferie_af_fritelefon);
+    EXPECT_EQ(read.foedsel, CDateTime(1980, 1, 1));
+    EXPECT_DOUBLE_EQ(read.a_skat_til_dato, 1234.5);
+    record.ComputeTilDato();
+    EXPECT_TRUE(read.IsEqual(record));
+}
+
+TEST_F(MedarbejdereTabelTest, SaveEditsTheCurrentRowOfTheCompanyOrAddsOne)
+{
+    Add(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2025, 12, 31)));
+    Add(MakeMedarbejder(kSeA, kCpr, true));
+    Add(MakeMedarbejder(kSeB, kCpr, true));
+
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData changed = MakeMedarbejder(kSeA, kCpr, true);
+    changed.navn = "Ny Navn";
+    ASSERT_TRUE(tabel.Save(changed, false));
+    EXPECT_EQ(Count("se_nr = ? and nyeste = -1", {kSeA}), 1);
+    EXPECT_EQ(Count("se_nr = ? and nyeste = -1 and navn = ?", {kSeA, "Ny Navn"}), 1);
+    EXPECT_EQ(Count("navn = ?", {"Ny Navn"}), 1);
+
+    // No current row in company C: a row is added, the other companies' rows stay.
+    CMedarbejderData other = MakeMedarbejder(kSeC, kCpr, true);
+    other.navn = "Tredje";
+    ASSERT_TRUE(tabel.Save(other, false));
+    EXPECT_EQ(Count("se_nr = ? and nyeste = -1 and navn = ?", {kSeC, "Tredje"}), 1);
+    EXPECT_EQ(Count("se_nr = ? and navn = ?", {kSeB, "Søren Ærø"}), 1);
+    EXPECT_EQ(Count("cpr_nr = ?", {kCpr}), 4);
+}
+
+TEST_F(MedarbejdereTabelTest, ReadLatestFallsBackToTheNewestClosedRow)
+{
+    const std::string dated = "0101801111";
+    const std::string between = "0101802222";
+    const std::string onlyNew = "0101803333";
+    Add(MakeMedarbejder(kSeA, dated, false, CDateTime(2026, 1, 31)));
+    Add(MakeMedarbejder(kSeA, dated, true, CDateTime(2026, 2, 28)));
+    Add(MakeMedarbejder(kSeA, between, false, CDateTime(2026, 1, 31)));
+    Add(MakeMedarbejder(kSeA, between, false, CDateTime(2026, 2, 28)));
+    Add(MakeMedarbejder(kSeA, between, true));
+    Add(MakeMedarbejder(kSeA, onlyNew, true));
+
+    struct Case
+    {
+        std::string cpr;
+        bool nyeste;
+        CDateTime slutdato;
+    };
+    const Case cases[] = {{dated, true, CDateTime(2026, 2, 28)},
+                          {between, false, CDateTime(2026, 2, 28)},
+                          {onlyNew, true, CDateTime(0.0)}};
+    CMedarbejdereTabel tabel(&m_db);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cpr);
+        CMedarbejderData record;
+        ASSERT_TRUE(tabel.ReadLatest(kSeA, c.cpr, record));
+        EXPECT_EQ(record.nyeste, c.nyeste);
+        EXPECT_EQ(record.slutdato, c.slutdato);
+    }
+    CMedarbejderData none;
+    EXPECT_FALSE(tabel.ReadLatest(kSeB, dated, none));
+}
+
+TEST_F(MedarbejdereTabelTest, OnlyCurrentRowsAreRecalculatedAndAlignedWithTheTaxCard)
+{
+    CMedarbejderData closed = MakeMedarbejder(kSeA, kCpr, false, CDateTime(2026, 1, 31));
+    closed.udbetaling = 100;
+    Add(closed);
+    CMedarbejderData current = MakeMedarbejder(kSeA, kCpr, true, CDateTime(2026, 2, 28));
+    current.skattekorttype = 1;
+    current.traekprocent = 38;
+    Add(current);
+    Add(MakeMedarbejder(kSeB, kCpr, true));
+
+    {
+        CFakeServices fakes;
+        CMedarbejdereTabel tabel(&m_db);
+        CMedarbejderData read;
+        ASSERT_TRUE(tabel.ReadBySql("select * from Medarbejdere where nyeste = 0", {}, read));
+        EXPECT_EQ(fakes.counts.compute, 0);
+        EXPECT_EQ(fakes.cardLookups, 0);
+        EXPECT_EQ(read.udbetaling, 100.0);
+
+        ASSERT_TRUE(tabel.ReadCurrent(kSeA, kCpr, read));
+        EXPECT_EQ(fakes.counts.compute, 1);
+        EXPECT_EQ(fakes.cardLookups, 1);
+        EXPECT_EQ(read.udbetaling, CFakeLoenBeregning::kComputedUdbetaling);
+
+        // Without period dates only the tax card is looked at.
+        ASSERT_TRUE(tabel.ReadCurrent(kSeB, kCpr, read));
+        EXPECT_EQ(fakes.counts.compute, 1);
+        EXPECT_EQ(fakes.cardLookups, 2);
+    }
+    {
+        CFakeServices fakes;
+        data::services::SkattekortVaerdier card;
+        card.type = 2;
+        card.traekprocent = 40;
+        card.mdFradrag = 4100;
+        fakes.SetCard(card);
+        CMedarbejdereTabel tabel(&m_db);
+        CMedarbejderData read;
+        ASSERT_TRUE(tabel.ReadCurrent(kSeA, kCpr, read));
+        EXPECT_EQ(read.skattekorttype, 2);
+        EXPECT_EQ(read.traekprocent, 40.0);
+        EXPECT_EQ(read.md_fradrag, 4100.0);
+        EXPECT_EQ(fakes.counts.compute, 2);
+    }
+}
+
+TEST_F(MedarbejdereTabelTest, NullLaterColumnsReadTheirDefaults)
+{
+    struct Case
+    {
+        std::string cpr;
+        int koen;
+    };
+    const Case cases[] = {{"1111111111", 1}, {"1111111112", 2}, {"111111111", 3}};
+    for (const Case& c : cases)
+        m_db.GetDatabase().Execute(
+            "insert into Medarbejdere (cpr_nr, se_nr, nyeste) values (?, ?, ?)",
+            {c.cpr, kSeA, false});
+
+    CMedarbejdereTabel tabel(&m_db);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cpr);
+        CMedarbejderData read;
+        read.persgrp = 7;
+        read.bset = false;
+        ASSERT_TRUE(
+            tabel.ReadBySql("select * from Medarbejdere where cpr_nr = ?", {c.cpr}, read));
+        EXPECT_EQ(read.koen, c.koen);
+        EXPECT_TRUE(read.bset);
+        EXPECT_EQ(read.persgrp, -1);
+        EXPECT_EQ(read.landkode, "DK");
+        EXPECT_TRUE(read.ferie_af_fritelefon && read.pension_af_fribil);
+        EXPECT_EQ(read.fv_til_pens_ordning, 2);
+        EXPECT_TRUE(read.feriefridageBeregnFerieShFv);
+        EXPECT_EQ(read.navn, "");
+        EXPECT_EQ(read.startdato.GetOleDate(), 0.0);
+    }
+}
+
+TEST_F(MedarbejdereTabelTest, SaveReportsFailureAndWritesNothing)
+{
+    Add(MakeMedarbejder(kSeA, kCpr, true));
+    CMedarbejdereTabel tabel(&m_db);
+
+    // Another copy of the program holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_folder.File("loendb.mdb").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_db.GetDatabase().SetBusyTimeout(50);
+    CMedarbejderData changed = MakeMedarbejder(kSeA, kCpr, true);
+    changed.navn = "Låst";
+    EXPECT_FALSE(tabel.Save(changed, false));
+    EXPECT_FALSE(tabel.GetSaveError().empty());
+    EXPECT_FALSE(tabel.Save(changed, true));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    // A value its packed column cannot hold; a text longer than its column.
+    changed.feriefridageSaldoDage = 5000;
+    EXPECT_FALSE(tabel.Save(changed, false));
+    EXPECT_FALSE(tabel.GetSaveError().empty());
+    changed.feriefridageSaldoDage = 0;
+    changed.navn = std::string(51, 'x');
+    EXPECT_FALSE(tabel.Save(changed, false));
+    EXPECT_NE(tabel.GetSaveError().find("navn"), std::string::npos);
+
+    EXPECT_EQ(Count("cpr_nr = ?", {kCpr}), 1);
+    EXPECT_EQ(Count("navn = ?", {"Søren Ærø"}), 1);
+}
+
+TEST_F(MedarbejdereTabelTest, MarkPrintedTouchesOnlyTheEmployeesCurrentRowInTheCompany)
+{
+    for (CMedarbejderData record :
+         {MakeMedarbejder(kSeA, kCpr, true), MakeMedarbejder(kSeA, kCpr, false),
+          MakeMedarbejder(kSeB, kCpr, true), MakeMedarbejder(kSeA, "0101809999", true)})
+    {
+        record.bset = false;
+        Add(record);
+    }
+    EXPECT_EQ(CMedarbejdereTabel(&m_db).MarkPrinted(kSeA, kCpr), 1);
+    EXPECT_EQ(Count("bset <> 0"), 1);
+    EXPECT_EQ(Count("bset <> 0 and se_nr = ? and cpr_nr = ? and nyeste = -1", {kSeA, kCpr}), 1);
+}
+
+TEST_F(MedarbejdereTabelTest, ReadFirstCurrentWalksTheCompanysCurrentRows)
+{
+    Add(MakeMedarbejder(kSeA, "0101801111", true));
+    Add(MakeMedarbejder(kSeA, "0101802222", true));
+    Add(MakeMedarbejder(kSeA, "0101803333", false, CDateTime(2026, 1, 31)));
+    Add(MakeMedarbejder(kSeB, "0101804444", true));
+
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData record;
+    std::vector<std::string> seen;
+    for (bool more = tabel.ReadFirstCurrent(record, kSeA); more; more = tabel.ReadNext(record))
+        seen.push_back(record.cpr_nr);
+    tabel.Close();
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{"0101801111", "0101802222"}));
+
+    CMedarbejderData untouched;
+    untouched.navn = "Uændret";
+    EXPECT_FALSE(tabel.ReadFirstCurrent(untouched, kSeC));
+    tabel.Close();
+    EXPECT_EQ(untouched.navn, "Uændret");
+}
+
+namespace
+{
+// Accrual years as calendar years, taken in the following year.
+class CFakeFerieAar : public data::services::IFerieAarRegler
+{
+public:
+    int GetAfholdelsesaar(const CDateTime& date) override { return date.GetYear() - 1; }
+    void GetOptjeningsperiode(int aar, CDateTime& first, CDateTime& last) override
+    {
+        first = CDateTime(aar, 1, 1);
+        last = CDateTime(aar, 12, 31);
+    }
+};
+} // namespace
+
+TEST_F(MedarbejdereTabelTest, ReadLatestInFerieAarTakesTheNewestRowOfTheAccrualYear)
+{
+    Add(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2024, 3, 31)));
+    Add(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2024, 12, 31)));
+    Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(2025, 1, 31)));
+    data::services::SetFerieAarReglerFactory([] { return std::make_unique<CFakeFerieAar>(); });
+
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData record;
+    EXPECT_TRUE(tabel.ReadLatestInFerieAar(kSeA, kCpr, CDateTime(2025, 6, 1), record));
+    EXPECT_EQ(record.slutdato, CDateTime(2024, 12, 31));
+    EXPECT_FALSE(tabel.ReadLatestInFerieAar(kSeA, kCpr, CDateTime(2030, 6, 1), record));
+    data::services::SetFerieAarReglerFactory({});
+}

@@ -1,0 +1,114 @@
+#include "MedarbejdereTestSupport.h"
+
+#include "data/CTabelDefinition.h"
+
+#include "platform/db/CDaoTableDef.h"
+
+namespace testsupport
+{
+
+namespace services = data::services;
+
+namespace
+{
+class CFakeSkattekort : public services::ISkattekortOpslag
+{
+public:
+    CFakeSkattekort(int& lookups, const services::SkattekortVaerdier* card)
+        : m_lookups(lookups), m_card(card)
+    {
+    }
+    bool FindValidCard(const std::string&, const std::string&, const platform::CDateTime&,
+                       services::SkattekortVaerdier& card) override
+    {
+        ++m_lookups;
+        if (m_card == nullptr)
+            return false;
+        card = *m_card;
+        return true;
+    }
+
+private:
+    int& m_lookups;
+    const services::SkattekortVaerdier* m_card;
+};
+} // namespace
+
+CFakeServices::CFakeServices()
+{
+    services::SetLoenBeregningFactory([this](CLoenDatabase&) {
+        return std::make_unique<CFakeLoenBeregning>(counts);
+    });
+    services::SetSkattekortOpslagFactory([this](CLoenDatabase&) {
+        return std::make_unique<CFakeSkattekort>(cardLookups, m_hasCard ? &m_card : nullptr);
+    });
+}
+
+CFakeServices::~CFakeServices()
+{
+    services::SetLoenBeregningFactory({});
+    services::SetSkattekortOpslagFactory({});
+}
+
+void CFakeServices::SetCard(const services::SkattekortVaerdier& card)
+{
+    m_card = card;
+    m_hasCard = true;
+}
+
+DatabaseTest::DatabaseTest()
+{
+    m_db.Create(m_folder.File("loendb.mdb").string());
+}
+
+DatabaseTest::~DatabaseTest()
+{
+    m_db.CloseAll();
+}
+
+void CreateFixtureTable(CLoenDatabase& db, const std::string& name,
+                        const std::vector<CTabelUpgrade::Field>& fields)
+{
+    CTabelDefinition definition(&db);
+    definition.CreateTableDef(name);
+    int ordinal = 0;
+    for (const CTabelUpgrade::Field& field : fields)
+        definition.AddField(ordinal++, field.name, field.type, field.size, field.attributes);
+    definition.AppendTableDef();
+}
+
+std::vector<CTabelUpgrade::Field> TextFields(const std::vector<const char*>& names)
+{
+    std::vector<CTabelUpgrade::Field> fields;
+    for (const char* name : names)
+        fields.push_back({name, platform::db::dbText, 10, platform::db::dbVariableField});
+    return fields;
+}
+
+long CountRows(CLoenDatabase& db, const std::string& table, const std::string& where,
+               const platform::db::Params& params)
+{
+    CTabelRecordset rs(&db);
+    rs.OpenSql("select count(*) from " + table + (where.empty() ? "" : " where " + where),
+               params);
+    return rs.GetFieldValue(0).AsLong();
+}
+
+CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
+                                 bool nyeste, const platform::CDateTime& slutdato)
+{
+    CMedarbejderData record;
+    record.se_nr = seNr;
+    record.cpr_nr = cprNr;
+    record.nyeste = nyeste;
+    record.navn = "Søren Ærø";
+    if (slutdato.GetOleDate() != 0.0)
+    {
+        record.startdato = platform::CDateTime(slutdato.GetYear(), slutdato.GetMonth(), 1);
+        record.slutdato = slutdato;
+        record.dispdato = slutdato;
+    }
+    return record;
+}
+
+} // namespace testsupport

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "common/TestSupport.h"
+#include "data/CLoenDatabase.h"
+#include "data/CMedarbejderData.h"
+#include "data/CTabelUpgrade.h"
+#include "data/MedarbejderServices.h"
+
+#include "platform/DateTime.h"
+
+#include <string>
+#include <vector>
+
+namespace testsupport
+{
+
+/// Two companies and an employee the employee-table tests share.
+inline const std::string kSeA = "11111111";
+inline const std::string kSeB = "22222222";
+inline const std::string kCpr = "0101801235";
+
+/// Counts what the employee table asks of the pay calculation; Compute marks the record.
+class CFakeLoenBeregning : public data::services::ILoenBeregning
+{
+public:
+    struct Counts
+    {
+        int seekCache = 0;
+        int setAgeFlags = 0;
+        int compute = 0;
+    };
+    explicit CFakeLoenBeregning(Counts& counts) : m_counts(counts) {}
+
+    void SeekCache(CTFCache&, const std::string&, const std::string&,
+                   const platform::CDateTime&) override
+    {
+        ++m_counts.seekCache;
+    }
+    void SetAgeFlags(CMedarbejderData&) override { ++m_counts.setAgeFlags; }
+    void Compute(CMedarbejderData& record, CTFCache*) override
+    {
+        ++m_counts.compute;
+        record.udbetaling = kComputedUdbetaling;
+    }
+
+    static constexpr double kComputedUdbetaling = 4242.0;
+
+private:
+    Counts& m_counts;
+};
+
+/// Installs the fake pay calculation (and optionally a tax card) for one test.
+class CFakeServices
+{
+public:
+    CFakeServices();
+    ~CFakeServices();
+    /// Every lookup finds this card.
+    void SetCard(const data::services::SkattekortVaerdier& card);
+
+    CFakeLoenBeregning::Counts counts;
+    int cardLookups = 0;
+
+private:
+    bool m_hasCard = false;
+    data::services::SkattekortVaerdier m_card;
+};
+
+/// Fixture: a new database "loendb.mdb" in a fresh program folder.
+class DatabaseTest : public ProgramFolderTest
+{
+protected:
+    DatabaseTest();
+    ~DatabaseTest() override;
+
+    CLoenDatabase m_db;
+};
+
+/// Creates a table with these columns through the table-definition builder.
+void CreateFixtureTable(CLoenDatabase& db, const std::string& name,
+                        const std::vector<CTabelUpgrade::Field>& fields);
+/// Text columns of the given names, each 10 characters.
+std::vector<CTabelUpgrade::Field> TextFields(const std::vector<const char*>& names);
+/// Rows in a table (with an optional where clause and its values).
+long CountRows(CLoenDatabase& db, const std::string& table, const std::string& where = {},
+               const platform::db::Params& params = {});
+
+/// A record with keys, a name and a period.
+CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
+                                 bool nyeste, const platform::CDateTime& slutdato = {});
+
+} // namespace testsupport
