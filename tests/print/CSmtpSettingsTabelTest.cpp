@@ -1,7 +1,7 @@
 #include "print/CSmtpSettingsTabel.h"
 
-#include "common/TestSupport.h"
-#include "data/CLoenDatabase.h"
+#include "common/DbTest.h"
+#include "data/CBase64.h"
 #include "platform/Secret.h"
 
 #include <filesystem>
@@ -10,15 +10,9 @@
 namespace
 {
 
-class SmtpSettingsTabelTest : public testsupport::ProgramFolderTest
+class SmtpSettingsTabelTest : public testsupport::DbTest
 {
 protected:
-    void SetUp() override { m_db.Create(m_folder.File("loendb.mdb").string()); }
-    void TearDown() override
-    {
-        m_db.CloseAll();
-        ProgramFolderTest::TearDown();
-    }
     long Rows()
     {
         CSmtpSettingsTabel t(&m_db);
@@ -49,8 +43,6 @@ protected:
         d.kodeord = "Hemmeligt æøå 1";
         return d;
     }
-
-    CLoenDatabase m_db;
 };
 
 void ExpectSame(const CMailData& a, const CMailData& b)

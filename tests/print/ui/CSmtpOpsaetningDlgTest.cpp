@@ -1,8 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "common/SmtpTestServer.h"
-#include "common/TestSupport.h"
-#include "data/CLoenDatabase.h"
+#include "common/DbTest.h"
 #include "print/CSmtpSettingsTabel.h"
 #include "print/ui/CSmtpOpsaetningDlg.h"
 
@@ -57,15 +56,9 @@ const int kServerFields[] = {D::ID_FRA_ADRESSE, D::ID_BCC,        D::ID_HOST,
                              D::ID_UDBYDER,     D::ID_PORT,       D::ID_BRUGERNAVN,
                              D::ID_KODEORD,     D::ID_SEND_PROEVE};
 
-class SmtpOpsaetningDlgTest : public testsupport::ProgramFolderTest
+class SmtpOpsaetningDlgTest : public testsupport::DbTest
 {
 protected:
-    void SetUp() override { m_db.Create(m_folder.File("loendb.mdb").string()); }
-    void TearDown() override
-    {
-        m_db.CloseAll();
-        ProgramFolderTest::TearDown();
-    }
     void ExpectServerFieldsEnabled(D& dlg, bool enabled)
     {
         for (int id : kServerFields)
@@ -77,8 +70,6 @@ protected:
         wxCommandEvent e(wxEVT_CHOICE, D::ID_UDBYDER);
         dlg.OnProviderSelected(e);
     }
-
-    CLoenDatabase m_db;
 };
 
 TEST_F(SmtpOpsaetningDlgTest, FirstUsePresetsAndPortText)
