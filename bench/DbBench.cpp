@@ -48,25 +48,15 @@ std::string Cpr(int k)
     return platform::text::Format("%010d", k);
 }
 
-void AddField(CDaoTableDef& def, const char* name, short type, long size, long attributes)
-{
-    CDaoFieldInfo info;
-    info.name = name;
-    info.type = type;
-    info.size = size;
-    info.attributes = attributes;
-    def.CreateField(info);
-}
-
 void CreateLayerTable(CDaoDatabase& db)
 {
     CDaoTableDef def(&db);
     def.Create("Personer");
-    AddField(def, "id", dbLong, 4, dbFixedField | dbAutoIncrField);
-    AddField(def, "cpr_nr", dbText, 10, dbVariableField);
-    AddField(def, "navn", dbText, 30, dbVariableField);
-    AddField(def, "loen", dbDouble, 8, dbFixedField);
-    AddField(def, "nyeste", dbBoolean, 1, dbFixedField);
+    def.CreateField("id", dbLong, 4, dbFixedField | dbAutoIncrField);
+    def.CreateField("cpr_nr", dbText, 10, dbVariableField);
+    def.CreateField("navn", dbText, 30, dbVariableField);
+    def.CreateField("loen", dbDouble, 8, dbFixedField);
+    def.CreateField("nyeste", dbBoolean, 1, dbFixedField);
     CDaoIndexInfo index;
     index.name = "cpr_nr";
     index.unique = true;
@@ -123,7 +113,9 @@ void BM_InsertRawSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_InsertRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_InsertLayerExecute(benchmark::State& state)
+/// Times insert(db) on a fresh file with the layer's table, per iteration.
+template <typename Insert>
+void TimeLayerInserts(benchmark::State& state, Insert insert)
 {
     for (auto _ : state)
     {
@@ -133,27 +125,27 @@ void BM_InsertLayerExecute(benchmark::State& state)
         db.Create(file.Path());
         CreateLayerTable(db);
         state.ResumeTiming();
-        for (int k = 0; k < kRows; ++k)
-            db.Execute(kInsert, {Cpr(k), "Søren Ærø", 1234.5, true});
+        insert(db);
         state.PauseTiming();
         db.Close();
         state.ResumeTiming();
     }
 }
+
+void BM_InsertLayerExecute(benchmark::State& state)
+{
+    TimeLayerInserts(state, [](CDaoDatabase& db) {
+        for (int k = 0; k < kRows; ++k)
+            db.Execute(kInsert, {Cpr(k), "Søren Ærø", 1234.5, true});
+    });
+}
 BENCHMARK(BM_InsertLayerExecute)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_InsertLayerRecordset(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        CBenchFile file;
-        CDaoDatabase db;
-        db.Create(file.Path());
-        CreateLayerTable(db);
+    TimeLayerInserts(state, [](CDaoDatabase& db) {
         CDaoRecordset rs(&db);
         rs.OpenTable("Personer");
-        state.ResumeTiming();
         for (int k = 0; k < kRows; ++k)
         {
             rs.AddNew();
@@ -163,11 +155,7 @@ void BM_InsertLayerRecordset(benchmark::State& state)
             rs.SetFieldValue("nyeste", true);
             rs.Update();
         }
-        state.PauseTiming();
-        rs.Close();
-        db.Close();
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_InsertLayerRecordset)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -129,10 +129,10 @@ int CTabel::OpenTable()
 
 int CTabel::OpenTableDef()
 {
+    m_openedBySql = false;
     try
     {
         m_definition->OpenTableDef(GetTableName());
-        m_openedBySql = false;
         return 1;
     }
     catch (const CDaoException&)

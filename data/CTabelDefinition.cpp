@@ -39,7 +39,7 @@ void CTabelDefinition::OpenRecordset()
     if (!m_tableDef->IsOpen())
         m_tableDef->Open(m_tableName);
     m_recordset = std::make_unique<CTabelRecordset>(m_database);
-    m_recordset->OpenTable(m_tableDef->GetName());
+    m_recordset->OpenTable(*m_tableDef);
 }
 
 void CTabelDefinition::OpenTableDef(const std::string& tableName)

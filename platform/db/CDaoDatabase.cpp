@@ -8,6 +8,11 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <thread>
+#include <unistd.h>
 #include <filesystem>
 #include <new>
 #include <sys/vfs.h>
@@ -140,8 +145,51 @@ void CDaoDatabase::Open(const std::string& path, bool exclusive, const std::stri
     }
 }
 
+void CDaoDatabase::LockUsers(const std::string& path, bool exclusive)
+{
+    // SQLite holds no lock while a copy of the program merely has the file open (in
+    // rollback-journal mode), yet compaction renames the file and must know that no
+    // one else has it. Every copy therefore holds a lock on a file beside it: shared
+    // for ordinary use, exclusive for exclusive use. Open-file-description locks, so
+    // that two connections in one process see each other too, and so that closing
+    // this descriptor never touches SQLite's own locks.
+    const int fd = ::open(UsersFile(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;   // a read-only folder: the database's own locks still guard it
+    struct flock lock{};
+    lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(m_busyTimeoutMs);
+    for (;;)
+    {
+        if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        {
+            m_usersFd = fd;
+            return;
+        }
+        if (errno != EAGAIN && errno != EACCES)
+        {
+            ::close(fd);   // no such locks on this file system
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ::close(fd);
+            throw CDaoException(jet::kOpenedExclusively,
+                                exclusive ? "The file is in use by another user: " + path
+                                          : "The file is opened exclusively by another user: " +
+                                                path);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool create)
 {
+    LockUsers(path, exclusive);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                       (create ? SQLITE_OPEN_CREATE : 0);
@@ -150,10 +198,17 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     {
         const CDaoException error = MakeException(db, rc, path);
         sqlite3_close_v2(db);
+        Close();
         throw error;
     }
     m_db = db;
     m_path = path;
+    if (sqlite3_db_readonly(db, "main") == 1)
+    {
+        // SQLite falls back to reading only; the program always writes.
+        Close();
+        throw CDaoException(jet::kCannotOpen, "No permission to write the file " + path);
+    }
     m_cache = std::make_unique<CStatementCache>(db);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, m_busyTimeoutMs);
@@ -266,9 +321,10 @@ void CDaoDatabase::Close()
 {
     m_cache.reset();
     if (m_db)
-    {
         sqlite3_close_v2(m_db);
-    }
+    if (m_usersFd >= 0)
+        ::close(m_usersFd);
+    m_usersFd = -1;
     m_db = nullptr;
     m_path.clear();
 }

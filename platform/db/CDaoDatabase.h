@@ -55,6 +55,8 @@ public:
     /// The program's tables, without the engine's and the layer's own.
     std::vector<std::string> GetTableNames();
 
+    /// The file beside the database whose lock tells who has it open.
+    static std::string UsersFile(const std::string& path) { return path + "-users"; }
     /// How long a statement waits for another user's lock before it fails with 3218.
     void SetBusyTimeout(int milliseconds);
     int GetBusyTimeout() const { return m_busyTimeoutMs; }
@@ -83,9 +85,13 @@ public:
 
 private:
     void OpenHandle(const std::string& path, bool exclusive, bool create);
+    void LockUsers(const std::string& path, bool exclusive);
     void ChooseJournal(const std::string& path);
 
     sqlite3* m_db = nullptr;
+    /// The file beside the database on which every user holds a shared lock, and an
+    /// exclusive user an exclusive one (-1 when the folder allows no such file).
+    int m_usersFd = -1;
     std::string m_path;
     int m_busyTimeoutMs = 3000;
     bool m_wal = false;

@@ -78,9 +78,17 @@ void CDaoRecordset::IndexColumns()
 
 void CDaoRecordset::OpenTable(const std::string& table)
 {
-    Reset();
     CDaoTableDef def(m_db);
     def.Open(table);
+    OpenTable(def);
+}
+
+void CDaoRecordset::OpenTable(const CDaoTableDef& def)
+{
+    Reset();
+    if (!def.IsInDatabase())
+        throw CDaoException(jet::kNoSuchTable,
+                            "The engine cannot find the input table '" + def.GetName() + "'");
     m_table = def.GetName();
     for (int k = 0; k < def.GetFieldCount(); ++k)
     {
@@ -230,7 +238,8 @@ void CDaoRecordset::FetchFirst()
     m_rowids.clear();
     m_deleted.clear();
     m_noMatch = false;
-    m_pageSize = kFirstPage * 16;
+    // Few rows at first: most opens are followed by a seek or read one row.
+    m_pageSize = kFirstPage;
     const std::size_t got = ReadRows(m_db->Prepare(SelectSql() + OrderSql() + " LIMIT ?"),
                                      {static_cast<long long>(m_pageSize)}, 0);
     m_exhausted = got < m_pageSize;

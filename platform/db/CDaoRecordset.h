@@ -39,6 +39,8 @@ public:
 
     /// Opens a table-type recordset; 3078 when the table does not exist.
     void OpenTable(const std::string& table);
+    /// Opens a table-type recordset on an open table definition.
+    void OpenTable(const CDaoTableDef& definition);
     /// Opens a dynaset on a Jet SQL statement; params fill its "?" in order.
     void OpenSql(const std::string& jetSql, const Params& params = {});
     /// Closes; a pending AddNew/Edit is dropped. Never throws.

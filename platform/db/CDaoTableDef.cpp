@@ -179,6 +179,17 @@ void CDaoTableDef::BuildIndex(const CDaoIndexInfo& info)
     m_db->Run(sql);
 }
 
+void CDaoTableDef::CreateField(const std::string& name, short type, long size, long attributes)
+{
+    CDaoFieldInfo info;
+    info.name = name;
+    info.type = type;
+    info.size = size;
+    info.attributes = attributes;
+    info.allowZeroLength = type == dbText || type == dbMemo;
+    CreateField(info);
+}
+
 void CDaoTableDef::BuildYesNoTriggers()
 {
     // Yes/no columns hold exactly -1 or 0, as in Jet: whatever else a statement writes

@@ -99,6 +99,8 @@ public:
     bool HasField(const std::string& name) const;
     /// Adds a field. On a table in the database it is added last at once.
     void CreateField(const CDaoFieldInfo& info);
+    /// Adds a field by name, type, size and attributes (the rest as the defaults).
+    void CreateField(const std::string& name, short type, long size, long attributes);
 
     int GetIndexCount() const { return static_cast<int>(m_indexes.size()); }
     const CDaoIndexInfo& GetIndexInfo(int index) const;

@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 using namespace platform::db;
 
@@ -36,13 +39,13 @@ protected:
         m_db.Create(m_path);
         CDaoTableDef def(&m_db);
         def.Create("Personer");
-        Field(def, "id", dbLong, 4, dbFixedField | dbAutoIncrField);
-        Field(def, "cpr_nr", dbText, 10, dbVariableField);
-        Field(def, "navn", dbText, 40, dbVariableField);
-        Field(def, "nyeste", dbBoolean, 1, dbVariableField);
-        Field(def, "foedsel", dbDate, 8, dbFixedField);
-        Field(def, "loen", dbDouble, 8, dbFixedField);
-        Field(def, "note", dbMemo, 0, dbVariableField);
+        def.CreateField("id", dbLong, 4, dbFixedField | dbAutoIncrField);
+        def.CreateField("cpr_nr", dbText, 10, dbVariableField);
+        def.CreateField("navn", dbText, 40, dbVariableField);
+        def.CreateField("nyeste", dbBoolean, 1, dbVariableField);
+        def.CreateField("foedsel", dbDate, 8, dbFixedField);
+        def.CreateField("loen", dbDouble, 8, dbFixedField);
+        def.CreateField("note", dbMemo, 0, dbVariableField);
         CDaoIndexInfo alder;
         alder.name = "alder";
         alder.fields = {{"nyeste", true}, {"cpr_nr", false}};
@@ -53,16 +56,6 @@ protected:
         cpr.fields = {{"cpr_nr", false}, {"nyeste", false}};
         def.CreateIndex(cpr);
         def.Append();
-    }
-
-    static void Field(CDaoTableDef& def, const char* name, short type, long size, long attr)
-    {
-        CDaoFieldInfo info;
-        info.name = name;
-        info.type = type;
-        info.size = size;
-        info.attributes = attr;
-        def.CreateField(info);
     }
 
     void Add(const std::string& cpr, const std::string& navn, bool nyeste, double foedsel = 0)
@@ -97,6 +90,14 @@ TEST_F(DaoDatabaseTest, OpenReportsTheJetErrors)
     EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("text.mdb").string(), false, ""); }),
               jet::kUnrecognisedFormat);
     EXPECT_EQ(JetErrorOf([&] { other.Create(m_path); }), jet::kDatabaseExists);
+    // Never opened for reading only.
+    fs::copy_file(m_path, m_folder.File("ro.mdb"));
+    fs::permissions(m_folder.File("ro.mdb"), fs::perms::owner_read);
+    if (geteuid() != 0)   // root may write anyway
+    {
+        EXPECT_EQ(JetErrorOf([&] { other.Open(m_folder.File("ro.mdb").string(), false, ""); }),
+                  jet::kCannotOpen);
+    }
     EXPECT_EQ(JetErrorOf([&] { other.Open(m_path, false, ""); }), 0);
     EXPECT_TRUE(other.UsesWal());
     EXPECT_EQ(other.GetName(), m_path);
@@ -292,6 +293,17 @@ TEST_F(DaoDatabaseTest, ExclusiveOpenShutsOthersOut)
     CDaoDatabase second;
     second.SetBusyTimeout(100);
     EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, false, ""); }), jet::kOpenedExclusively);
+}
+
+TEST_F(DaoDatabaseTest, ExclusiveOpenNeedsEveryOtherCopyClosed)
+{
+    // An idle copy in rollback-journal mode holds no lock of SQLite's; it still counts.
+    m_db.Execute("PRAGMA journal_mode=DELETE");
+    CDaoDatabase second;
+    second.SetBusyTimeout(100);
+    EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, true, ""); }), jet::kOpenedExclusively);
+    m_db.Close();
+    EXPECT_EQ(JetErrorOf([&] { second.Open(m_path, true, ""); }), 0);
 }
 
 TEST_F(DaoDatabaseTest, TransactionRollsBackUnlessCommitted)
