@@ -348,6 +348,7 @@ void CDaoRecordset::SetCurrentIndex(const std::string& index)
                 throw CDaoException(jet::kItemNotFound, "Index field not found: " + field.name);
             columns.push_back(column);
         }
+        CancelUpdate();
         m_index = info;
         m_indexColumns = std::move(columns);
         m_hasIndex = true;
@@ -367,6 +368,7 @@ bool CDaoRecordset::Seek(const char* comparison, const Params& keys)
         throw CDaoException(jet::kNotSupported, "Only the comparison \"=\" is supported");
     if (keys.empty() || keys.size() > m_index.fields.size())
         throw CDaoException(jet::kGeneral, "Wrong number of key values");
+    CancelUpdate();
     m_rows.clear();
     m_rowids.clear();
     m_deleted.clear();
@@ -404,6 +406,7 @@ void CDaoRecordset::MoveFirst()
 {
     if (!m_open)
         NoCurrentRecord();
+    CancelUpdate();
     if (m_tableType)
         FetchFirst();
     else
@@ -414,7 +417,9 @@ void CDaoRecordset::MoveNext()
 {
     if (!m_open || m_eof)
         NoCurrentRecord();
-    SeekFirstLive(m_pos + 1);
+    CancelUpdate();
+    // From before the first row, the first row.
+    SeekFirstLive(m_bof ? 0 : m_pos + 1);
     m_bof = false;
 }
 
@@ -422,6 +427,7 @@ void CDaoRecordset::MovePrev()
 {
     if (!m_open || m_bof)
         NoCurrentRecord();
+    CancelUpdate();
     std::size_t pos = m_pos;
     while (pos > 0)
     {
@@ -441,6 +447,7 @@ void CDaoRecordset::MoveLast()
 {
     if (!m_open)
         NoCurrentRecord();
+    CancelUpdate();
     if (m_tableType)
         while (FetchMore())
         {

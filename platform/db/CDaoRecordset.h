@@ -27,8 +27,8 @@ class CDaoDatabase;
 ///   grouping), its rows can be edited, added and deleted.
 ///
 /// After opening, the first row is current (IsBOF and IsEOF both true when there is
-/// none). Changing a row: Edit() or AddNew(), SetFieldValue() per column, Update().
-/// Failures throw CDaoException.
+/// none). Changing a row: Edit() or AddNew(), SetFieldValue() per column, Update(); a
+/// move or seek drops a pending change. Failures throw CDaoException.
 class CDaoRecordset
 {
 public:

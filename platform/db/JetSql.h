@@ -13,7 +13,8 @@ struct sqlite3;
 /// - #mm-dd-yyyy# (or #mm/dd/yyyy#, with an optional hh:mm[:ss]) is a date, stored
 ///   and compared as its day number from 30 December 1899;
 /// - True and False are -1 and 0, as yes/no columns hold them;
-/// - & joins texts; LIKE patterns use * and ? as wildcards;
+/// - & joins texts; a LIKE pattern written in the statement uses * and ? as wildcards
+///   (a bound pattern uses SQLite's % and _);
 /// - SELECT [DISTINCT] TOP n ... becomes ... LIMIT n.
 /// Functions (case-insensitive): Year, Month, Day, Weekday, Hour, Minute, Second over day
 /// numbers, DateSerial, Nz, IIf (SQLite's own), Len, Left, Right, Mid, Trim, LTrim,

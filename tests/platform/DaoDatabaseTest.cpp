@@ -263,6 +263,16 @@ TEST_F(DaoDatabaseTest, DynasetAddsEditsAndDeletes)
     EXPECT_EQ(rs.GetFieldValue("id").AsLong(), rs.GetLastAddedId());
     EXPECT_EQ(rs.GetRecordCount(), 2);
     EXPECT_EQ(Column("select navn from Personer order by navn", "navn"), (Names{"b", "c"}));
+    // Before the first row, MoveNext comes to the first row; a move drops a pending edit.
+    rs.MovePrev();
+    rs.MovePrev();
+    EXPECT_TRUE(rs.IsBOF());
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetFieldValue("navn").AsText(), "b");
+    rs.Edit();
+    rs.SetFieldValue("navn", "glemt");
+    rs.MoveNext();
+    EXPECT_EQ(JetErrorOf([&] { rs.Update(); }), jet::kUpdateWithoutEdit);
 
     CDaoRecordset counted(&m_db);
     counted.OpenSql("select count(*) from Personer");

@@ -1,0 +1,98 @@
+#include "app/Opsaetning.h"
+
+#include "app/CSettings.h"
+#include "app/CSettingsExtraTabel.h"
+#include "platform/Text.h"
+
+namespace opsaetning
+{
+
+namespace
+{
+
+/// The rate members in the dialog's order (const or not, as the settings are).
+template <class TSettings>
+auto RateMembers(TSettings& s)
+{
+    return std::array{&s.feriepenge_pct, &s.sh_pct,       &s.amb_pct,
+                      &s.sats_f_20,      &s.sats_e_20,    &s.sats_EU,
+                      &s.sats_f_20_gl,   &s.sats_e_20_gl, &s.sats_EU_gl};
+}
+
+bool SameDay(const platform::CDateTime& a, const platform::CDateTime& b)
+{
+    return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() &&
+           a.GetDay() == b.GetDay();
+}
+
+} // namespace
+
+Options ReadOptions(const CSettings& settings, CSettingsExtraTabel& extra)
+{
+    Options o;
+    o.advarEfterDisp = settings.bAdvarEfterDisp;
+    o.opgoerPaaEnDato = settings.bOpgoerPaaEnDato;
+    o.spoergGem = settings.bSpoergGem;
+    o.pensAfFritvalg = settings.bPensAfFritvalg;
+    std::string value;
+    extra.GetValue(CSettingsExtraTabel::kNoDatePicker, value);
+    o.ingenDatovaelger = value == "1";
+    extra.GetValue(CSettingsExtraTabel::kWithdraw210211, value);
+    o.tilbagetraekning210211 = value != "0";
+    return o;
+}
+
+OptionsChange CompareOptions(const CSettings& settings, const Options& o)
+{
+    OptionsChange change;
+    change.closeWorkViews = o.opgoerPaaEnDato != settings.bOpgoerPaaEnDato ||
+                            o.spoergGem != settings.bSpoergGem;
+    change.settings = change.closeWorkViews || o.advarEfterDisp != settings.bAdvarEfterDisp ||
+                      o.pensAfFritvalg != settings.bPensAfFritvalg;
+    return change;
+}
+
+void StoreOptions(CSettings& settings, CSettingsExtraTabel& extra, const Options& o)
+{
+    settings.bAdvarEfterDisp = o.advarEfterDisp;
+    settings.bOpgoerPaaEnDato = o.opgoerPaaEnDato;
+    settings.bSpoergGem = o.spoergGem;
+    settings.bPensAfFritvalg = o.pensAfFritvalg;
+    extra.SetValue(CSettingsExtraTabel::kNoDatePicker, o.ingenDatovaelger ? "1" : "0");
+    extra.SetValue(CSettingsExtraTabel::kWithdraw210211, o.tilbagetraekning210211 ? "1" : "0");
+}
+
+Rates ReadRates(const CSettings& settings)
+{
+    Rates r;
+    const auto members = RateMembers(settings);
+    for (int i = 0; i < kSatsCount; ++i)
+        r.satser[i] = *members[i];
+    r.satserFra = settings.satser_fra;
+    return r;
+}
+
+bool RatesChanged(const CSettings& settings, const Rates& rates)
+{
+    const Rates stored = ReadRates(settings);
+    // Exact comparison: any change of a rate is stored.
+    return stored.satser != rates.satser || !SameDay(stored.satserFra, rates.satserFra);
+}
+
+void StoreRates(CSettings& settings, const Rates& rates)
+{
+    auto members = RateMembers(settings);
+    for (int i = 0; i < kSatsCount; ++i)
+        *members[i] = rates.satser[i];
+    settings.satser_fra = platform::CDateTime(rates.satserFra.GetYear(),
+                                              rates.satserFra.GetMonth(),
+                                              rates.satserFra.GetDay());
+}
+
+std::string FormatDateField(const platform::CDateTime& date)
+{
+    return platform::text::Format("%02d/%02d %04d", date.GetDay(), date.GetMonth(),
+                                  date.GetYear());
+}
+
+} // namespace opsaetning

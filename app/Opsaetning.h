@@ -1,0 +1,73 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+#include <array>
+#include <string>
+
+class CSettings;
+class CSettingsExtraTabel;
+
+/// The values of the general options and the general rates, apart from their dialogs.
+namespace opsaetning
+{
+
+/// The six general options.
+struct Options
+{
+    bool advarEfterDisp = false;
+    bool spoergGem = false;
+    bool opgoerPaaEnDato = false;
+    bool pensAfFritvalg = false;
+    /// "EXTRA_NO_DATEPICKER" is "1".
+    bool ingenDatovaelger = false;
+    /// "EXTRA_WITHDRAW_210_211" is not "0".
+    bool tilbagetraekning210211 = true;
+};
+
+Options ReadOptions(const CSettings& settings, CSettingsExtraTabel& extra);
+
+/// What OK with these options changes in the settings file.
+struct OptionsChange
+{
+    /// One of the four options of the settings file changed: store and save them.
+    bool settings = false;
+    /// A change that the open work views must start afresh with.
+    bool closeWorkViews = false;
+};
+OptionsChange CompareOptions(const CSettings& settings, const Options& options);
+
+/// Stores the four settings-file options (when changed) and always both keys.
+void StoreOptions(CSettings& settings, CSettingsExtraTabel& extra, const Options& options);
+
+/// The nine general rates in the dialog's order.
+enum Sats
+{
+    kFeriepengePct,
+    kShPct,
+    kAmbPct,
+    kSatsF20,
+    kSatsE20,
+    kSatsEU,
+    kSatsF20Gl,
+    kSatsE20Gl,
+    kSatsEUGl,
+    kSatsCount
+};
+
+struct Rates
+{
+    std::array<double, kSatsCount> satser{};
+    platform::CDateTime satserFra;
+};
+
+Rates ReadRates(const CSettings& settings);
+/// True when a rate differs at all, or the date's year, month or day does.
+bool RatesChanged(const CSettings& settings, const Rates& rates);
+/// Stores the rates, and the date at midnight.
+void StoreRates(CSettings& settings, const Rates& rates);
+
+/// The date as the plain date field shows it: "01/01 2025".
+std::string FormatDateField(const platform::CDateTime& date);
+
+} // namespace opsaetning

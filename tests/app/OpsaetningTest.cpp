@@ -1,0 +1,90 @@
+#include "app/CSettings.h"
+#include "app/CSettingsExtraTabel.h"
+#include "app/Opsaetning.h"
+
+#include "common/TestSupport.h"
+
+namespace
+{
+
+class OpsaetningTest : public testsupport::ProgramFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        m_db.Create(m_folder.File("loendb.mdb").string());
+        m_settings.SetDefaults();
+    }
+    void TearDown() override
+    {
+        m_db.CloseAll();
+        ProgramFolderTest::TearDown();
+    }
+
+    CLoenDatabase m_db;
+    CSettings m_settings;
+};
+
+TEST_F(OpsaetningTest, MissingKeysGiveTheirDefaultsAndOkWritesBoth)
+{
+    CSettingsExtraTabel extra(&m_db);
+    opsaetning::Options o = opsaetning::ReadOptions(m_settings, extra);
+    EXPECT_FALSE(o.ingenDatovaelger);
+    EXPECT_TRUE(o.tilbagetraekning210211);
+    const auto change = opsaetning::CompareOptions(m_settings, o);
+    EXPECT_FALSE(change.settings);
+    opsaetning::StoreOptions(m_settings, extra, o);
+    std::string value;
+    ASSERT_TRUE(extra.GetValue("EXTRA_NO_DATEPICKER", value));
+    EXPECT_EQ(value, "0");
+    ASSERT_TRUE(extra.GetValue("EXTRA_WITHDRAW_210_211", value));
+    EXPECT_EQ(value, "1");
+}
+
+TEST_F(OpsaetningTest, WhichChangesCloseTheWorkViews)
+{
+    CSettingsExtraTabel extra(&m_db);
+    const opsaetning::Options stored = opsaetning::ReadOptions(m_settings, extra);
+    struct Case
+    {
+        const char* name;
+        bool opsaetning::Options::*member;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"advar", &opsaetning::Options::advarEfterDisp, false},
+        {"pension", &opsaetning::Options::pensAfFritvalg, false},
+        {"opgoer", &opsaetning::Options::opgoerPaaEnDato, true},
+        {"spoerg", &opsaetning::Options::spoergGem, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        opsaetning::Options o = stored;
+        o.*c.member = !(o.*c.member);
+        const auto change = opsaetning::CompareOptions(m_settings, o);
+        EXPECT_TRUE(change.settings);
+        EXPECT_EQ(change.closeWorkViews, c.closes);
+    }
+    opsaetning::Options o = stored;
+    o.ingenDatovaelger = true;
+    EXPECT_FALSE(opsaetning::CompareOptions(m_settings, o).settings);
+}
+
+TEST_F(OpsaetningTest, RatesChangeOnlyWhenAValueOrTheDayDiffers)
+{
+    opsaetning::Rates r = opsaetning::ReadRates(m_settings);
+    EXPECT_DOUBLE_EQ(r.satser[opsaetning::kFeriepengePct], 12.5);
+    EXPECT_FALSE(opsaetning::RatesChanged(m_settings, r));
+    // The time of day does not count.
+    r.satserFra = platform::CDateTime(2025, 1, 1, 13, 30);
+    EXPECT_FALSE(opsaetning::RatesChanged(m_settings, r));
+    r.satser[opsaetning::kSatsF20] = 3.8;
+    EXPECT_TRUE(opsaetning::RatesChanged(m_settings, r));
+    opsaetning::StoreRates(m_settings, r);
+    EXPECT_DOUBLE_EQ(m_settings.sats_f_20, 3.8);
+    EXPECT_EQ(m_settings.satser_fra.GetHour(), 0);
+    EXPECT_EQ(opsaetning::FormatDateField(m_settings.satser_fra), "01/01 2025");
+}
+
+} // namespace
