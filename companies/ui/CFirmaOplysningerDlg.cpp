@@ -1,5 +1,7 @@
 #include "companies/ui/CFirmaOplysningerDlg.h"
 
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CLoenApp.h"
 #include "companies/FirmaRegler.h"
 
 #include <wx/button.h>
@@ -35,6 +37,28 @@ void DigitsOnly(wxKeyEvent& event)
     }
 }
 
+/// Passes the dialog's news on to the application.
+class CAppNotifikation : public IFirmaNotifikation
+{
+public:
+    void SaveSettings() override { CLoenApp::Get().SaveSettings(); }
+    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override
+    {
+        CLoenApp::Get().OnCompanySeNrChanged(oldSeNr, newSeNr);
+    }
+    void OnCompanyChanged(const std::string& seNr) override
+    {
+        CLoenApp::Get().OnCompanyChanged(seNr);
+    }
+};
+
+const bool kRegistered = RegisterDialog(121, [](const DialogCall& call) {
+    CLoenApp& app = CLoenApp::Get();
+    CAppNotifikation notifikation;
+    CFirmaOplysningerDlg dlg(app.GetDatabase(), &app.GetSettings(), call.seNr, &notifikation);
+    dlg.ShowModal();
+});
+
 } // namespace
 
 CFirmaOplysningerDlg::CFirmaOplysningerDlg(CLoenDatabase* db, CSettings* settings,
@@ -44,6 +68,7 @@ CFirmaOplysningerDlg::CFirmaOplysningerDlg(CLoenDatabase* db, CSettings* setting
                wxDEFAULT_DIALOG_STYLE),
       m_core(db, settings, app, seNr)
 {
+    (void)kRegistered;
     CreateControls();
 }
 

@@ -4,6 +4,7 @@
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
 #include "app/CSettingsStore.h"
+#include "app/ui/CChildFrame.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
@@ -21,12 +22,13 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/toplevel.h>
 
 namespace ui = platform::ui;
 
 namespace
 {
+
+const bool kRegistered = RegisterView<CVirView>(1);
 
 wxString W(const std::string& s)
 {
@@ -35,9 +37,15 @@ wxString W(const std::string& s)
 
 } // namespace
 
+CVirView::CVirView(wxWindow* parent, CLoenDoc& doc)
+    : CVirView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+{
+}
+
 CVirView::CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
     : CView(parent, doc), m_db(db), m_settings(settings), m_firmaer(db)
 {
+    (void)kRegistered;
     CreateControls();
 }
 
@@ -241,9 +249,32 @@ void CVirView::FillList()
     m_status->SetLabel(W(CFirmaListe::StatusTekst(raekker)));
 }
 
+CChildFrame* CVirView::OwnFrame() const
+{
+    // On GTK a child frame is no top-level window, so the frame is looked for by class.
+    for (wxWindow* w = GetParent(); w != nullptr; w = w->GetParent())
+    {
+        if (auto* frame = dynamic_cast<CChildFrame*>(w))
+        {
+            return frame;
+        }
+    }
+    return nullptr;
+}
+
+bool CVirView::OnAppData() const
+{
+    CLoenApp* app = CLoenApp::Find();
+    return app != nullptr && app->GetDatabase() == m_db && &app->GetSettings() == m_settings;
+}
+
 void CVirView::SaveSettings()
 {
-    if (m_settings != nullptr)
+    if (OnAppData())
+    {
+        CLoenApp::Get().SaveSettings();
+    }
+    else if (m_settings != nullptr)
     {
         CSettingsStore().Save(*m_settings);
     }
@@ -251,12 +282,9 @@ void CVirView::SaveSettings()
 
 void CVirView::RefreshCompanyFlags()
 {
-    if (auto* app = CLoenApp::Find())
+    if (OnAppData())
     {
-        CFirmaListe liste(m_db);
-        liste.Hent(1);
-        app->SetRealCompany(liste.HasRealCompany());
-        app->SetPlaceholderCompany(liste.HasPlaceholderCompany());
+        CLoenApp::Get().RefreshCompanyFlags();
     }
 }
 
@@ -291,7 +319,7 @@ void CVirView::OnVaelg()
         app->CloseAllButCompanyList();
         app->CreateView(2);
     }
-    if (wxWindow* frame = wxGetTopLevelParent(this))
+    if (CChildFrame* frame = OwnFrame())
     {
         frame->Close();
     }
@@ -383,7 +411,7 @@ void CVirView::OnFlytTilArkiv()
 
 void CVirView::OnGaaTilArkiv()
 {
-    wxTopLevelWindow* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(this));
+    CChildFrame* frame = OwnFrame();
     if (frame != nullptr)
     {
         frame->Iconize(true);

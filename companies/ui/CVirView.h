@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class CChildFrame;
 class CLoenDatabase;
 class CSettings;
 class wxButton;
@@ -35,6 +36,8 @@ public:
         ID_STATUS = 1830
     };
 
+    /// On the application's database and settings.
+    CVirView(wxWindow* parent, CLoenDoc& doc);
     CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
 
     void OnInitialUpdate() override;
@@ -71,6 +74,10 @@ public:
 
 private:
     void CreateControls();
+    /// The child frame the view lives in; none outside the switchboard.
+    CChildFrame* OwnFrame() const;
+    /// True when the view works on the application's own database and settings.
+    bool OnAppData() const;
     void SaveSettings();
     void RefreshCompanyFlags();
     void SelectRow(long row);

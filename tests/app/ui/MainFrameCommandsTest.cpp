@@ -11,13 +11,13 @@ using MainFrameCommandsTest = AppFixture;
 
 TEST_F(MainFrameCommandsTest, PayCommandNeedsEmployees)
 {
-    AddCompany("11111111", "Uden Folk");
+    AddCompany("11111111", "Anker uden folk");
     AddCompany("22222222", "Med Folk");
     AddEmployee("22222222", "0101011234", true);
     m_app.RefreshCompanyFlags();
     m_app.OpenView(1);
 
-    // No company is current: the first real company is taken, and it has no employees.
+    // The company marked in the company list (its first row by name) has no employees.
     m_messages.Expect("Der er ingen medarbejdere i virksomheden. Vælg \"Medarbejdere\"");
     Command(ID_LOEN);
     EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "11111111");

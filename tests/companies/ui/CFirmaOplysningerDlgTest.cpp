@@ -5,34 +5,12 @@
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CFirmaOplysningerDlg.h"
+#include "companies/ui/FirmaDlgExpect.h"
 
-#include <functional>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
-
-/// Fills the dialog as the test says and presses OK.
-template <>
-class wxExpectModal<CFirmaOplysningerDlg> : public wxExpectModalBase<CFirmaOplysningerDlg>
-{
-public:
-    explicit wxExpectModal(std::function<void(CFirmaOplysningerDlg&)> fill)
-        : m_fill(std::move(fill))
-    {
-    }
-
-protected:
-    int OnInvoked(CFirmaOplysningerDlg* dlg) const override
-    {
-        dlg->TransferDataToWindow();
-        m_fill(*dlg);
-        return dlg->GetCore().Ok(dlg->GetFelter()) ? wxID_OK : wxID_CANCEL;
-    }
-
-private:
-    std::function<void(CFirmaOplysningerDlg&)> m_fill;
-};
 
 class CFirmaOplysningerDlgTest : public CompanyDbTest
 {

@@ -1,0 +1,378 @@
+#include "app/ui/CLoenView.h"
+
+#include "app/CLoenDoc.h"
+#include "app/SwitchboardRules.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CViewRegistry.h"
+#include "app/ui/CommandIds.h"
+#include "app/ui/Help.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CVaerktoej.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace
+{
+
+const bool kRegistered = RegisterView<CLoenView>(switchboard::kMainMenu);
+
+CLoenView::ImportDialogRunner g_importDialog = nullptr;
+
+wxString U(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+struct Knap
+{
+    int id;
+    const char* label;
+    bool help;
+};
+
+struct Gruppe
+{
+    const char* title;
+    std::vector<Knap> knapper;
+};
+
+// The five groups in their three columns, each button in its place.
+const std::vector<std::vector<Gruppe>> kKolonner = {
+    {{"Løn", {{CLoenView::ID_LOEN, "&Løn", true},
+              {CLoenView::ID_LOEN_INDTASTNING, "Løn-indtastning", false}}},
+     {"Kartotek", {{CLoenView::ID_MEDARBEJDERE, "&Medarbejdere", true},
+                   {CLoenView::ID_AFDELINGER, "&Afdelinger", true},
+                   {CLoenView::ID_PERSONALEGRUPPER, "&Personalegrupper", false},
+                   {CLoenView::ID_FIRMA, "&Firma", true},
+                   {CLoenView::ID_FERIEREGNSKAB, "Ferie&regnskab", true},
+                   {CLoenView::ID_SATSER, "&Satser", true}}}},
+    {{"Indberetning", {{CLoenView::ID_EINDKOMST, "eIndkomst", true},
+                       {CLoenView::ID_LETLOEN, "LetL&øn", true},
+                       {CLoenView::ID_BELOEB_SKAT, "Beløb til Skat", true},
+                       {CLoenView::ID_BELOEB_FERIEKONTO, "Beløb til FerieKonto", false},
+                       {CLoenView::ID_TILBAGEHOLDT_ATP, "&Tilbageholdt ATP", true},
+                       {CLoenView::ID_FERIEKONTO, "Ferie&Konto / feriekort", true},
+                       {CLoenView::ID_PENSION, "&Pension", true},
+                       {CLoenView::ID_DABARSEL, "DA-Barsel", true},
+                       {CLoenView::ID_STATISTIK, "DS/DA Statistik", true}}}},
+    {{"Værktøjer", {{CLoenView::ID_BOGFOERING, "&Bogføring", true},
+                    {CLoenView::ID_TOTAL, "T&otal for virksomhed", true},
+                    {CLoenView::ID_UDSKRIFT, "&Udskrift", true},
+                    {CLoenView::ID_CHECK_LOENKOERSEL, "&Check lønkørsel", false},
+                    {CLoenView::ID_IMPORT, "&Import", true},
+                    {CLoenView::ID_EKSPORT_EXCEL, "&Eksport til Excel", false},
+                    {CLoenView::ID_FUNKTIONAER, "Funktionær 2019/20", false}}},
+     {"Overførsel", {{CLoenView::ID_AFREGN_BANK, "Afre&gn med banken", true},
+                     {CLoenView::ID_NETS, "Nets", false}}}},
+};
+
+/// "12 34 56 78  Navn": the SE number's display form, two blanks, the name.
+std::string EntryText(const std::string& seNr, const std::string& navn)
+{
+    return CVaerktoej::FormatSeNr(seNr) + "  " + navn;
+}
+
+} // namespace
+
+bool CLoenView::SetImportDialog(ImportDialogRunner runner)
+{
+    g_importDialog = runner;
+    return true;
+}
+
+CLoenView::CLoenView(wxWindow* parent, CLoenDoc& doc) : CView(parent, doc)
+{
+    CreateControls();
+}
+
+void CLoenView::CreateControls()
+{
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(this, wxID_ANY, U("&Virksomhed")),
+             wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(8)));
+    m_virksomhed = new wxChoice(this, ID_VIRKSOMHED, wxDefaultPosition,
+                                wxSize(FromDIP(360), -1));
+    top->Add(m_virksomhed, wxSizerFlags().CenterVertical());
+    auto* virksomheder = new wxButton(this, ID_VIRKSOMHEDER, U("..v&irksomheder"));
+    m_buttons[ID_VIRKSOMHEDER] = virksomheder;
+    top->Add(virksomheder, wxSizerFlags().CenterVertical().Border(wxLEFT, FromDIP(8)));
+    outer->Add(top, wxSizerFlags().Border(wxALL, FromDIP(8)));
+
+    auto* kolonner = new wxBoxSizer(wxHORIZONTAL);
+    std::vector<int> withHelp{ID_VIRKSOMHED, ID_VIRKSOMHEDER};
+    for (const auto& kolonne : kKolonner)
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        for (const auto& gruppe : kolonne)
+        {
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, this, U(gruppe.title));
+            for (const auto& knap : gruppe.knapper)
+            {
+                auto* button = new wxButton(box->GetStaticBox(), knap.id, U(knap.label),
+                                            wxDefaultPosition, wxSize(FromDIP(150), -1));
+                m_buttons[knap.id] = button;
+                box->Add(button, wxSizerFlags().Expand().Border(wxALL, FromDIP(4)));
+                if (knap.help)
+                    withHelp.push_back(knap.id);
+            }
+            column->Add(box, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(10)));
+        }
+        kolonner->Add(column, wxSizerFlags().Border(wxLEFT | wxRIGHT, FromDIP(12)));
+    }
+    outer->Add(kolonner, wxSizerFlags().Border(wxTOP, FromDIP(8)));
+    SetSizer(outer);
+
+    m_virksomhed->Bind(wxEVT_CHOICE, &CLoenView::OnCompanyChosen, this);
+    for (const auto& [id, button] : m_buttons)
+        button->Bind(wxEVT_BUTTON, &CLoenView::OnButton, this);
+    // A help request on these goes to the program's help; others are handled as usual.
+    for (int id : withHelp)
+        FindWindow(id)->Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
+}
+
+wxButton* CLoenView::GetButton(int id) const
+{
+    const auto it = m_buttons.find(id);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+void CLoenView::OnInitialUpdate()
+{
+    CLoenApp& app = CLoenApp::Get();
+    app.SetRealCompany(false);
+    app.SetPlaceholderCompany(false);
+
+    m_virksomhed->Clear();
+    CVirksomhedsdataTabel tabel(app.GetDatabase());
+    const char* sql = "select navn, se_nr from %s where ophoert = 0 order by navn";
+    if (tabel.OpenSql(tabel.TableSql(sql), true) != 1)
+    {
+        tabel.Close();
+        // The menu cannot show its companies: it closes itself once this event is done.
+        CallAfter([this] { GetParent()->Close(); });
+        return;
+    }
+    try
+    {
+        auto& rs = tabel.Recordset();
+        for (; !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string seNr = CVaerktoej::VariantToString(rs.GetFieldValue("se_nr"));
+            const std::string navn = CVaerktoej::VariantToString(rs.GetFieldValue("navn"));
+            m_virksomhed->Append(U(EntryText(seNr, navn)));
+        }
+    }
+    catch (const std::exception&)
+    {
+        // The entries read so far stay.
+    }
+    tabel.Close();
+
+    CLoenDoc& doc = GetDocument();
+    std::string seNr = doc.GetSeNr();
+    if (seNr.empty())
+        seNr = app.GetViewSeNr(false);
+    if (seNr.empty())
+        seNr = app.GetCommandLineSeNr();
+    if (seNr.empty())
+        seNr = app.GetSettings().sStartSeNr;
+    if (!seNr.empty())
+        m_virksomhed->SetSelection(FindEntry(seNr));
+    else if (m_virksomhed->GetCount() > 0)
+        m_virksomhed->SetSelection(0);
+
+    TakeSelectedCompany();
+    m_seNr = doc.GetSeNr();
+    EnableButtons();
+    Layout();
+}
+
+int CLoenView::FindEntry(const std::string& seNr) const
+{
+    const std::string prefix = CVaerktoej::FormatSeNr(seNr);
+    for (unsigned i = 0; i < m_virksomhed->GetCount(); ++i)
+        if (m_virksomhed->GetString(i).utf8_string().rfind(prefix, 0) == 0)
+            return static_cast<int>(i);
+    return wxNOT_FOUND;
+}
+
+void CLoenView::TakeSelectedCompany()
+{
+    CLoenDoc& doc = GetDocument();
+    if (m_virksomhed->GetCount() == 0)
+    {
+        doc.SetSeNr({});
+        doc.SetFirmaNavn({});
+        m_seNr.clear();
+        return;
+    }
+    const int selected = m_virksomhed->GetSelection();
+    const std::string entry =
+        m_virksomhed->GetString(selected == wxNOT_FOUND ? 0 : selected).utf8_string();
+    std::string seNr = platform::text::Left(entry, 11);
+    seNr.erase(std::remove(seNr.begin(), seNr.end(), ' '), seNr.end());
+    doc.SetSeNr(seNr);
+    doc.SetFirmaNavn(platform::text::Mid(entry, 13));
+    m_seNr = seNr;
+}
+
+void CLoenView::EnableButtons()
+{
+    const std::string& seNr = GetDocument().GetSeNr();
+    const bool placeholder = seNr == switchboard::kPlaceholderSeNr;
+    const bool real = !seNr.empty() && !placeholder;
+    for (const auto& [id, button] : m_buttons)
+    {
+        if (id == ID_VIRKSOMHEDER || id == ID_SATSER)
+            continue;
+        button->Enable(id == ID_FIRMA ? real || placeholder : real);
+    }
+    CLoenApp& app = CLoenApp::Get();
+    app.SetRealCompany(real);
+    app.SetPlaceholderCompany(placeholder);
+}
+
+void CLoenView::OnCompanyChosen(wxCommandEvent&)
+{
+    // The work screens of the previous company never stay beside another company's menu.
+    CLoenApp::Get().CloseWorkViews();
+    TakeSelectedCompany();
+    m_seNr = GetDocument().GetSeNr();
+    EnableButtons();
+}
+
+void CLoenView::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)
+{
+    const int index = FindEntry(oldSeNr);
+    if (index == wxNOT_FOUND)
+        return;
+    CVirksomhedsdataTabel tabel(CLoenApp::Get().GetDatabase());
+    CFirmaData firma;
+    if (!tabel.ReadBySeNr(newSeNr, &firma))
+        return;
+    m_virksomhed->Delete(static_cast<unsigned>(index));
+    m_virksomhed->Insert(U(EntryText(newSeNr, firma.navn)), static_cast<unsigned>(index));
+    m_virksomhed->SetSelection(index);
+    TakeSelectedCompany();
+    EnableButtons();
+}
+
+bool CLoenView::HasCurrentEmployees()
+{
+    return CLoenApp::Get().CompanyHasEmployees(GetDocument().GetSeNr(), true);
+}
+
+void CLoenView::OpenAnew(int n)
+{
+    CLoenApp& app = CLoenApp::Get();
+    if (app.IsViewOpen(n))
+        app.CloseView(n);
+    app.CreateView(n);
+}
+
+void CLoenView::OnStatistik()
+{
+    RunDialog(IDD_STATISTIK_LISTE);
+}
+
+void CLoenView::OnImport()
+{
+    if (!g_importDialog)
+    {
+        ShowNotAvailable();
+        return;
+    }
+    CLoenApp& app = CLoenApp::Get();
+    CSettingsListe<CImportLoenSettings>& formats = app.GetSettings().importLoenFormater;
+    CSettingsListe<CImportLoenSettings> edited;
+    if (!g_importDialog(formats, edited))
+        return;
+    // All formats are replaced when any differs, so that their order follows the dialog.
+    if (ListsEqual(formats, edited))
+        return;
+    formats.clear();
+    for (const auto& format : edited)
+    {
+        auto copy = std::make_unique<CImportLoenSettings>();
+        copy->CopyFrom(*format);
+        formats.push_back(std::move(copy));
+    }
+    app.SaveSettings();
+}
+
+void CLoenView::OnButton(wxCommandEvent& event)
+{
+    CLoenApp& app = CLoenApp::Get();
+    CLoenDoc& doc = GetDocument();
+    const auto take = [&] { TakeSelectedCompany(); };
+    const auto view = [&](int n) {
+        take();
+        app.OpenView(n);
+    };
+    const auto dialog = [&](int n) {
+        take();
+        RunDialog(n, {doc.GetSeNr()});
+    };
+    const auto incomeReport = [&](int parameter) {
+        if (app.IsViewOpen(switchboard::kIncomeReport))
+            app.CloseView(switchboard::kIncomeReport);
+        take();
+        doc.SetViewParameter(parameter);
+        app.OpenView(switchboard::kIncomeReport);
+    };
+    switch (event.GetId())
+    {
+    case ID_VIRKSOMHEDER:
+        take();
+        app.OpenView(switchboard::kCompanyList);
+        // The company list takes the menu's place.
+        GetParent()->Close();
+        break;
+    case ID_LOEN:
+        take();
+        if (HasCurrentEmployees())
+        {
+            doc.ValgteMedarbejdere().clear();
+            OpenAnew(switchboard::kPayData);
+        }
+        break;
+    case ID_LOEN_INDTASTNING:
+        take();
+        if (HasCurrentEmployees())
+            OpenAnew(switchboard::kPayEntrySheet);
+        break;
+    case ID_MEDARBEJDERE: view(3); break;
+    case ID_AFDELINGER: dialog(IDD_AFDELINGER); break;
+    case ID_PERSONALEGRUPPER: dialog(IDD_PERSONALEGRUPPER); break;
+    case ID_FIRMA: dialog(IDD_FIRMA_OPLYSNINGER); break;
+    case ID_FERIEREGNSKAB: view(13); break;
+    case ID_SATSER: RunDialog(IDD_SATSER); break;
+    case ID_EINDKOMST: incomeReport(2); break;
+    case ID_LETLOEN: incomeReport(1); break;
+    case ID_BELOEB_SKAT: view(14); break;
+    case ID_BELOEB_FERIEKONTO: view(25); break;
+    case ID_TILBAGEHOLDT_ATP: dialog(IDD_TILBAGEHOLDT_ATP); break;
+    case ID_FERIEKONTO: view(8); break;
+    case ID_PENSION: view(7); break;
+    case ID_DABARSEL: view(18); break;
+    case ID_STATISTIK: OnStatistik(); break;
+    case ID_BOGFOERING: view(5); break;
+    case ID_TOTAL: view(11); break;
+    case ID_UDSKRIFT: view(17); break;
+    case ID_CHECK_LOENKOERSEL: view(21); break;
+    case ID_IMPORT: OnImport(); break;
+    case ID_EKSPORT_EXCEL: dialog(IDD_EKSPORT_EXCEL); break;
+    case ID_FUNKTIONAER: view(24); break;
+    case ID_AFREGN_BANK: view(9); break;
+    case ID_NETS: RunDialog(IDD_NETS_EKSPORT); break;
+    default: break;
+    }
+}

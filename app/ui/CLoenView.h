@@ -1,0 +1,86 @@
+#pragma once
+
+#include "app/CImportLoenSettings.h"
+#include "app/CSettingsObject.h"
+#include "app/ui/CView.h"
+
+#include <map>
+
+class wxButton;
+class wxChoice;
+
+/// View 2, the main function menu: the company chosen at the top, and buttons in five
+/// groups that open the company's screens or run its dialogs.
+class CLoenView : public CView
+{
+public:
+    enum
+    {
+        ID_VIRKSOMHEDER = 1004,
+        ID_VIRKSOMHED = 1005,
+        ID_LOEN = 1006,
+        ID_AFDELINGER = 1007,
+        ID_BOGFOERING = 1008,
+        ID_PERSONALEGRUPPER = 1009,
+        ID_PENSION = 1011,
+        ID_FERIEKONTO = 1012,
+        ID_BELOEB_SKAT = 1014,
+        ID_BELOEB_FERIEKONTO = 1015,
+        ID_SATSER = 1016,
+        ID_STATISTIK = 1017,
+        ID_FIRMA = 1018,
+        ID_TILBAGEHOLDT_ATP = 1019,
+        ID_FERIEREGNSKAB = 1022,
+        ID_UDSKRIFT = 1023,
+        ID_IMPORT = 1024,
+        ID_EKSPORT_EXCEL = 1025,
+        ID_CHECK_LOENKOERSEL = 1026,
+        ID_FUNKTIONAER = 1027,
+        ID_DABARSEL = 1358,
+        ID_LOEN_INDTASTNING = 1359,
+        ID_MEDARBEJDERE = 1362,
+        ID_LETLOEN = 1363,
+        ID_AFREGN_BANK = 1364,
+        ID_TOTAL = 1365,
+        ID_NETS = 1366,
+        ID_EINDKOMST = 1367
+    };
+
+    /// The pay-import dialog: shows the formats, and on OK fills edited with the whole
+    /// set as edited and returns true.
+    using ImportDialogRunner = bool (*)(const CSettingsListe<CImportLoenSettings>& formats,
+                                        CSettingsListe<CImportLoenSettings>& edited);
+    /// Registers the pay-import dialog; returns true for a one-line registration.
+    static bool SetImportDialog(ImportDialogRunner runner);
+
+    CLoenView(wxWindow* parent, CLoenDoc& doc);
+
+    void OnInitialUpdate() override;
+    /// Replaces the entry of a company whose SE number or data changed, and makes it the
+    /// menu's company.
+    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
+    /// The "DS/DA Statistik" button: the list of statistics runs.
+    void OnStatistik();
+
+    /// Takes the selected entry (the first when none is) into the document and the view.
+    void TakeSelectedCompany();
+    /// Enables the buttons, and sets the application's company flags, by the company.
+    void EnableButtons();
+
+    wxChoice* GetCompanyChoice() const { return m_virksomhed; }
+    wxButton* GetButton(int id) const;
+
+private:
+    void CreateControls();
+    void OnCompanyChosen(wxCommandEvent& event);
+    void OnButton(wxCommandEvent& event);
+    void OnImport();
+    /// Selects the first entry that begins with the SE number's display form; -1 if none.
+    int FindEntry(const std::string& seNr) const;
+    /// The employee check of the two pay buttons.
+    bool HasCurrentEmployees();
+    void OpenAnew(int n);
+
+    wxChoice* m_virksomhed = nullptr;
+    std::map<int, wxButton*> m_buttons;
+};

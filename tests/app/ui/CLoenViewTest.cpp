@@ -1,0 +1,183 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "app/ui/CLoenView.h"
+#include "app/ui/CommandIds.h"
+
+#include <filesystem>
+#include <wx/button.h>
+#include <wx/choice.h>
+
+namespace
+{
+
+class CLoenViewTest : public AppFixture
+{
+protected:
+    CLoenView* OpenMenu()
+    {
+        m_app.OpenView(2);
+        return dynamic_cast<CLoenView*>(m_app.IsViewOpen(2));
+    }
+
+    static void Click(CLoenView* menu, int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(menu->GetButton(id));
+        menu->GetButton(id)->ProcessWindowEvent(event);
+    }
+
+    static void Choose(CLoenView* menu, int index)
+    {
+        menu->GetCompanyChoice()->SetSelection(index);
+        wxCommandEvent event(wxEVT_CHOICE, CLoenView::ID_VIRKSOMHED);
+        event.SetEventObject(menu->GetCompanyChoice());
+        event.SetInt(index);
+        menu->GetCompanyChoice()->ProcessWindowEvent(event);
+    }
+
+    std::vector<int> OpenNumbers() const
+    {
+        std::vector<int> numbers;
+        for (CView* v : m_app.GetViews())
+            numbers.push_back(v->GetViewNumber());
+        return numbers;
+    }
+};
+
+TEST_F(CLoenViewTest, OnlyThePlaceholderCompany)
+{
+    AddCompany("00000000", "Ny virksomhed");
+    CLoenView* menu = OpenMenu();
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 1u);
+    EXPECT_EQ(menu->GetCompanyChoice()->GetString(0).utf8_string(), "00 00 00 00  Ny virksomhed");
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "00000000");
+    for (int id : {CLoenView::ID_FIRMA, CLoenView::ID_SATSER, CLoenView::ID_VIRKSOMHEDER})
+        EXPECT_TRUE(menu->GetButton(id)->IsEnabled()) << id;
+    for (int id : {CLoenView::ID_LOEN, CLoenView::ID_MEDARBEJDERE, CLoenView::ID_NETS,
+                   CLoenView::ID_IMPORT, CLoenView::ID_AFDELINGER})
+        EXPECT_FALSE(menu->GetButton(id)->IsEnabled()) << id;
+    EXPECT_FALSE(m_app.HasRealCompany());
+    EXPECT_TRUE(m_app.HasPlaceholderCompany());
+}
+
+TEST_F(CLoenViewTest, ChoosingACompanyClosesTheWorkViewsButNotTheCompanyList)
+{
+    AddCompany("11111111", "Anders");
+    AddCompany("22222222", "Bodil");
+    AddCompany("33333333", "Arkiveret", true);
+    m_app.OpenView(1);
+    m_app.GetActiveDoc()->SetSeNr("11111111");
+    CLoenView* menu = OpenMenu();
+    ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 2u);
+    EXPECT_EQ(menu->GetCompanyChoice()->GetSelection(), 0);
+    EXPECT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Anders");
+    Click(menu, CLoenView::ID_MEDARBEJDERE);
+    Click(menu, CLoenView::ID_PENSION);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 2, 3, 7}));
+
+    Choose(menu, 1);
+    Pump();
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "22222222");
+    EXPECT_EQ(menu->GetSeNr(), "22222222");
+    EXPECT_TRUE(m_app.HasRealCompany());
+}
+
+TEST_F(CLoenViewTest, AnArchivedCompanyInTheDocumentGivesTheFirstEntry)
+{
+    AddCompany("11111111", "Anders");
+    AddCompany("33333333", "Arkiveret", true);
+    m_app.GetActiveDoc()->SetSeNr("33333333");
+    CLoenView* menu = OpenMenu();
+    EXPECT_EQ(menu->GetCompanyChoice()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "11111111");
+    EXPECT_TRUE(menu->GetButton(CLoenView::ID_LOEN)->IsEnabled());
+}
+
+TEST_F(CLoenViewTest, PayButtonCountsOnlyCurrentEmployees)
+{
+    AddCompany("11111111", "Anders");
+    AddEmployee("11111111", "0101011234", true);
+    m_app.OpenView(1);
+    CLoenView* menu = OpenMenu();
+    m_messages.Expect("Der er ingen medarbejdere i virksomheden.");
+    Click(menu, CLoenView::ID_LOEN);
+    EXPECT_FALSE(m_app.IsViewOpen(4));
+    // The main window's command counts every row.
+    Command(ID_LOEN);
+    EXPECT_TRUE(m_app.IsViewOpen(4));
+}
+
+TEST_F(CLoenViewTest, ChangedSeNumberReplacesTheEntry)
+{
+    AddCompany("11111111", "Anders");
+    AddCompany("22222222", "Bodil");
+    CLoenView* menu = OpenMenu();
+    m_app.GetDatabase()->GetDatabase().Execute(
+        "update Virksomhedsdata set se_nr = ?, navn = ? where se_nr = ?",
+        {platform::db::CVariant("44444444"), platform::db::CVariant("Bodil Ny"),
+         platform::db::CVariant("22222222")});
+    m_app.OnCompanySeNrChanged("22222222", "44444444");
+    EXPECT_EQ(menu->GetCompanyChoice()->GetString(1).utf8_string(), "44 44 44 44  Bodil Ny");
+    EXPECT_EQ(menu->GetCompanyChoice()->GetSelection(), 1);
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "44444444");
+}
+
+bool g_importAnswer = false;
+std::string g_importName;
+
+bool FakeImportDialog(const CSettingsListe<CImportLoenSettings>& formats,
+                      CSettingsListe<CImportLoenSettings>& edited)
+{
+    for (const auto& format : formats)
+    {
+        auto copy = std::make_unique<CImportLoenSettings>();
+        copy->CopyFrom(*format);
+        edited.push_back(std::move(copy));
+    }
+    if (!g_importName.empty())
+        edited.front()->sFormatNavn = g_importName;
+    return g_importAnswer;
+}
+
+TEST_F(CLoenViewTest, ImportFormatsAreReplacedOnlyWhenChanged)
+{
+    AddCompany("11111111", "Anders");
+    auto format = std::make_unique<CImportLoenSettings>();
+    format->sFormatNavn = "Timer";
+    m_app.GetSettings().importLoenFormater.push_back(std::move(format));
+    CLoenView* menu = OpenMenu();
+    CLoenView::SetImportDialog(&FakeImportDialog);
+    const auto settingsFile = m_folder.File("settings.dat");
+
+    g_importAnswer = true;
+    g_importName.clear();
+    Click(menu, CLoenView::ID_IMPORT);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
+
+    g_importName = "Timer og tillæg";
+    g_importAnswer = false;
+    Click(menu, CLoenView::ID_IMPORT);
+    EXPECT_FALSE(std::filesystem::exists(settingsFile));
+
+    g_importAnswer = true;
+    Click(menu, CLoenView::ID_IMPORT);
+    EXPECT_TRUE(std::filesystem::exists(settingsFile));
+    EXPECT_EQ(m_app.GetSettings().importLoenFormater.front()->sFormatNavn, "Timer og tillæg");
+    CLoenView::SetImportDialog(nullptr);
+}
+
+TEST_F(CLoenViewTest, CompanyListButtonReplacesTheMenu)
+{
+    AddCompany("11111111", "Anders");
+    CLoenView* menu = OpenMenu();
+    EXPECT_EQ(dynamic_cast<wxMDIChildFrame*>(menu->GetParent())->GetTitle().utf8_string(),
+              "Menu");
+    Click(menu, CLoenView::ID_VIRKSOMHEDER);
+    Pump();
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{1}));
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CommandIds.h"
+#include "companies/CFirmaListe.h"
+#include "companies/ui/CVirView.h"
+#include "companies/ui/FirmaDlgExpect.h"
+
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+void TypeSeNr(CFirmaOplysningerDlg& dlg, const char* seNr)
+{
+    auto* edit = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CFirmaOplysningerDlg::ID_SE_NR));
+    ASSERT_NE(edit, nullptr);
+    edit->SetValue(seNr);
+}
+
+} // namespace
+
+class FirmaAppTest : public AppFixture
+{
+protected:
+    CVirView* CompanyList()
+    {
+        return dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+    }
+};
+
+TEST_F(FirmaAppTest, TheCompanyListOpensThroughTheSwitchboardAndChoosesACompany)
+{
+    AddCompany("12345678", "Bageren");
+    AddEmployee("12345678", "0101010001", false);
+    m_app.OpenView(1);
+    Pump();
+    CVirView* list = CompanyList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(list->GetList()->GetItemText(0, 2).utf8_string(), "1");
+    EXPECT_EQ(m_app.GetCurrentSeNr(), "12345678");
+    EXPECT_TRUE(m_app.HasRealCompany());
+
+    list->OnVaelg();
+    Pump();
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "12345678");
+    EXPECT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Bageren");
+    EXPECT_NE(m_app.IsViewOpen(2), nullptr);
+    EXPECT_EQ(CompanyList(), nullptr);
+}
+
+TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
+{
+    m_app.OpenView(1);
+    Pump();
+    CVirView* list = CompanyList();
+    ASSERT_NE(list, nullptr);
+    list->OnNy();
+    list->OnNy();
+    EXPECT_EQ(m_app.GetCurrentSeNr(), "00000000");
+
+    // "&Firma..." of the main window, as the main function menu's "&Firma" button does.
+    wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>(
+                                         [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "12 34 56 78"); }));
+    Pump();
+    EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "12 34 56 78");
+    EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "00 00 00 00");
+    EXPECT_NE(m_app.GetSettings().FindFirma("12345678"), nullptr);
+
+    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, {"00000000"}),
+                  wxExpectModal<CFirmaOplysningerDlg>(
+                      [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "87654321"); }));
+    Pump();
+    EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "87 65 43 21");
+    EXPECT_EQ(CFirmaListe(m_app.GetDatabase()).Hent(1).size(), 2u);
+}
