@@ -30,7 +30,8 @@ public:
     void Create(const std::string& path);
     /// Opens an existing file, never read-only. 3024 when it does not exist, 3343 when
     /// it is no database, 3031 for a wrong password (an empty one when one is set),
-    /// 3356 when another user holds it exclusively.
+    /// 3051 when it may only be read, 3356 when another user holds it exclusively (or,
+    /// for an exclusive open, has it open at all).
     void Open(const std::string& path, bool exclusive, const std::string& password);
     /// Closes the file; nothing when it is not open. Never throws.
     void Close();
