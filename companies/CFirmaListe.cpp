@@ -4,31 +4,19 @@
 #include "companies/CFirmaTabeller.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
+#include "data/CMedarbejderTabeller.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 using platform::db::CDaoException;
 using platform::db::CVariant;
 
-namespace
-{
-
-/// The employee table, used here only to count; it is never created from here.
-class CMedarbejderTaeller : public CTabel
-{
-public:
-    using CTabel::CTabel;
-    std::string GetTableName() const override { return "Medarbejdere"; }
-    int CreateTable() override { return -1; }
-};
-
-} // namespace
-
 CFirmaListe::CFirmaListe(CLoenDatabase* db) : m_db(db) {}
 
 int CFirmaListe::CountEmployees(const std::string& seNr)
 {
-    CMedarbejderTaeller tabel(m_db);
+    // Only counted here: the employee table is never created from the company list.
+    CNavngivetTabel tabel(m_db, "Medarbejdere");
     if (!tabel.TableExists())
     {
         return 0;

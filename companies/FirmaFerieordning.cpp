@@ -20,7 +20,7 @@ struct Optaelling
 };
 
 /// Employees whose current scheme differs from the new one, and those without a scheme.
-Optaelling Tael(CLoenDatabase* db, const std::string& seNr, const std::string& ordning)
+Optaelling TaelOrdninger(CLoenDatabase* db, const std::string& seNr, const std::string& ordning)
 {
     Optaelling antal;
     CMedarbejdereTabel medarbejdere(db);
@@ -111,7 +111,7 @@ bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordn
 
 void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool feriekort)
 {
-    const Optaelling antal = Tael(m_db, m_seNr, ordning);
+    const Optaelling antal = TaelOrdninger(m_db, m_seNr, ordning);
     if (antal.anden == 0 && antal.uden == 0)
     {
         return;

@@ -101,7 +101,8 @@ void CVirView::CreateControls()
     m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnSelectionChanged(); });
     m_liste->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OnSelectionChanged(); });
     m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnSort(e.GetColumn()); });
-    web->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(!GetSelectedSeNr().empty()); });
+    web->Bind(wxEVT_UPDATE_UI,
+              [this](wxUpdateUIEvent& e) { e.Enable(!GetSelectedSeNr().empty()); });
 
     auto* midte = new wxBoxSizer(wxHORIZONTAL);
     auto* venstre = new wxBoxSizer(wxVERTICAL);

@@ -27,14 +27,11 @@ TEST(FirmaListeUdskrift, TextForm)
     int pages = 0;
     const std::string rule(80, '-');
     EXPECT_EQ(Print({{"12345678", "Bageren", 3}, {"00000000", "Nyt firma 1", 0}}, pages),
-              "Virksomheder i Mirvandtal                                   udskrevet 05-03-2024\n"
-              "\n\n"
-              "SE-nr.          Virksomhed                                   Aktive medarbejdere\n"
-                  + rule + "\n"
-                  "12 34 56 78     Bageren                                                        3\n"
-                  "00 00 00 00     Nyt firma 1                                                    0\n"
-                  + rule + "\n"
-                  "2 virksomheder                                                                 3\n");
+              "Virksomheder i Mirvandtal" + std::string(35, ' ') + "udskrevet 05-03-2024\n\n\n"
+                  + "SE-nr.          Virksomhed" + std::string(35, ' ') + "Aktive medarbejdere\n"
+                  + rule + "\n" + "12 34 56 78     Bageren" + std::string(56, ' ') + "3\n"
+                  + "00 00 00 00     Nyt firma 1" + std::string(52, ' ') + "0\n" + rule + "\n"
+                  + "2 virksomheder" + std::string(65, ' ') + "3\n");
     EXPECT_EQ(pages, 1);
 
     const std::string empty = Print({}, pages);

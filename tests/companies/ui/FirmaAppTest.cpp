@@ -63,8 +63,8 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     EXPECT_EQ(m_app.GetCurrentSeNr(), "00000000");
 
     // "&Firma..." of the main window, as the main function menu's "&Firma" button does.
-    wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>(
-                                         [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "12 34 56 78"); }));
+    const auto typeNumber = [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "12 34 56 78"); };
+    wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>(typeNumber));
     Pump();
     EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "12 34 56 78");
     EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "00 00 00 00");
