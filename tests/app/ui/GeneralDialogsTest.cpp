@@ -2,6 +2,7 @@
 
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
+#include "app/ui/CAboutDlg.h"
 #include "app/ui/COpsaetningDlg.h"
 #include "app/ui/CSatserDlg.h"
 #include "app/ui/CommandIds.h"
@@ -30,6 +31,12 @@ private:
 
 template <>
 class wxExpectModal<CSatserDlg> : public CAnswerDialog<CSatserDlg>
+{
+    using CAnswerDialog::CAnswerDialog;
+};
+
+template <>
+class wxExpectModal<CAboutDlg> : public CAnswerDialog<CAboutDlg>
 {
     using CAnswerDialog::CAnswerDialog;
 };
@@ -154,6 +161,7 @@ TEST_F(GeneralDialogsTest, MenuRunsTheRegisteredDialogs)
 {
     wxTEST_DIALOG(Command(ID_GENERELLE_SATSER), wxExpectModal<CSatserDlg>(wxID_CANCEL));
     wxTEST_DIALOG(Command(ID_GENEREL), wxExpectModal<COpsaetningDlg>(wxID_CANCEL));
+    wxTEST_DIALOG(Command(wxID_ABOUT), wxExpectModal<CAboutDlg>(wxID_OK));
     EXPECT_FALSE(SettingsWritten());
 }
 

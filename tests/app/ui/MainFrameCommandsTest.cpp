@@ -4,6 +4,22 @@
 #include "app/ui/CView.h"
 #include "app/ui/CommandIds.h"
 
+#include <filesystem>
+#include <wx/dirdlg.h>
+
+template <>
+class wxExpectModal<wxDirDialog> : public wxExpectModalBase<wxDirDialog>
+{
+public:
+    explicit wxExpectModal(int id) : m_id(id) {}
+
+protected:
+    int OnInvoked(wxDirDialog*) const override { return m_id; }
+
+private:
+    int m_id;
+};
+
 namespace
 {
 
@@ -59,6 +75,14 @@ TEST_F(MainFrameCommandsTest, FunctionNotBuiltSaysSo)
 {
     m_messages.Expect("endnu ikke tilgængelig");
     Command(ID_SIKKERHED);
+}
+
+TEST_F(MainFrameCommandsTest, CancelledBogvikFolderChangesNothing)
+{
+    m_app.GetSettings().sBogvikMappe = "/tmp";
+    wxTEST_DIALOG(Command(ID_BOGVIK), wxExpectModal<wxDirDialog>(wxID_CANCEL));
+    EXPECT_EQ(m_app.GetSettings().sBogvikMappe, "/tmp");
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat")));
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "app/ui/CAboutDlg.h"
+
+#include "app/Maker.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CommandIds.h"
+
+#include <string>
+#include <wx/artprov.h>
+#include <wx/hyperlink.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
+
+namespace
+{
+
+const bool kRegistered = RegisterDialog(IDD_ABOUT, [](const DialogCall&) {
+    CAboutDlg dlg;
+    dlg.ShowModal();
+});
+
+wxString U(const std::string& text)
+{
+    return wxString::FromUTF8(text);
+}
+
+} // namespace
+
+CAboutDlg::CAboutDlg(wxWindow* parent) : CStdDialog(parent, "Om Mirvandtal")
+{
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticBitmap(this, wxID_ANY,
+                                wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)),
+             wxSizerFlags().Border(wxRIGHT, FromDIP(12)));
+    auto* texts = new wxBoxSizer(wxVERTICAL);
+    texts->Add(new wxStaticText(this, wxID_ANY,
+                                U("Mirvandtal 2025 version 1   (17. december 2024)")));
+    texts->AddSpacer(FromDIP(10));
+    auto* links = new wxFlexGridSizer(2, FromDIP(4), FromDIP(10));
+    links->Add(new wxStaticText(this, wxID_ANY, U("Hjemmeside")));
+    links->Add(new wxHyperlinkCtrl(this, ID_HJEMMESIDE, U(maker::kWebAddress),
+                                   U(maker::kWebAddress)));
+    links->Add(new wxStaticText(this, wxID_ANY, U("E-mail")));
+    links->Add(new wxHyperlinkCtrl(this, ID_EMAIL, U(maker::kSupportEmail),
+                                   U(std::string("mailto:") + maker::kSupportEmail)));
+    texts->Add(links);
+    top->Add(texts, wxSizerFlags(1).Expand());
+    Body()->Add(top, wxSizerFlags(1).Expand());
+    FinishLayout(wxOK);
+}
