@@ -141,6 +141,19 @@ TEST_F(SwitchboardTest, CompanyChangeClosesThatCompanysViews)
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 13}));
 }
 
+TEST_F(SwitchboardTest, ExitClosesNoScreenOneByOne)
+{
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.OpenView(3);
+    m_app.OpenView(13);
+    // The main window's own close keeps what must be kept; the screens' own closing,
+    // which could open the main menu, does not run.
+    m_frame->Close(true);
+    Pump();
+    EXPECT_TRUE(g_closed.empty());
+    m_frame = m_app.CreateMainFrame();
+}
+
 TEST_F(SwitchboardTest, ChildTitlesAndPlaceholder)
 {
     CLoenDoc& doc = *m_app.GetActiveDoc();
