@@ -49,7 +49,12 @@ wxSizer* OutputButtons(wxWindow* page, const SelvudKnapper& knapper, int udskriv
         });
         column->Add(button, wxSizerFlags().Expand().Border(wxBOTTOM, page->FromDIP(4)));
     }
-    page->Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
+    page->Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_F1)
+            ShowProgramHelp();
+        else
+            e.Skip();
+    });
     return column;
 }
 

@@ -3,6 +3,8 @@
 #include "../../companies/CompanyDbTest.h"
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
+#include "app/CSettingsExtraTabel.h"
+#include "platform/Clock.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/FileIo.h"
 #include "print/CEgenUdskriftTabel.h"
@@ -15,6 +17,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 /// Answers the name dialog with a typed name.
@@ -147,6 +150,38 @@ TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)
     m_messages.Expect("PDF'en kunne ikke gemmes.");
     view->SaveAsPdfTo(m_folder.File("ud.pdf"));
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(SelvudViewTest, PeriodPageFollowsTheDateOptions)
+{
+    platform::clock::Set(platform::CDateTime(2024, 12, 10));
+    {
+        CSelvudView* view = MakeView();
+        CSelvudPeriode* periode = view->GetSheet()->GetPeriode();
+        EXPECT_TRUE(periode->UsesDatePickers());
+        EXPECT_FALSE(periode->Radio(CSelvudPeriode::ID_BEGGE)->IsShown());
+        const SelvudPeriode p = periode->GetPeriode();
+        EXPECT_EQ(p.basis, 0);
+        EXPECT_EQ(p.art, 2);
+        EXPECT_EQ(p.maaned, 11);
+        EXPECT_EQ(p.maanedAar, "2024");
+        EXPECT_EQ(periode->Radio(CSelvudPeriode::ID_MAANED)->GetLabel().utf8_string(),
+                  "Datoen skal ligge i denne måned:");
+    }
+    CSettingsExtraTabel(&m_db).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    m_settings.bOpgoerPaaEnDato = true;
+    CSelvudView* view = MakeView();
+    CSelvudPeriode* periode = view->GetSheet()->GetPeriode();
+    EXPECT_FALSE(periode->UsesDatePickers());
+    auto* fra = static_cast<wxTextCtrl*>(periode->FindWindow(CSelvudPeriode::ID_FRA_TEKST));
+    EXPECT_EQ(fra->GetValue(), "10/12 2024");
+    fra->ChangeValue("ikke en dato");
+    periode->Radio(CSelvudPeriode::ID_INTERVAL)->SetValue(true);
+    const SelvudPeriode p = periode->GetPeriode();
+    EXPECT_EQ(p.basis, 2);
+    EXPECT_EQ(p.art, 1);
+    EXPECT_EQ(p.fra, platform::CDateTime(2024, 12, 10));
+    EXPECT_EQ(selvud::GetPeriodText(p), "Dispositionsdatoer mellem 10/12-24 og 10/12-24");
 }
 
 } // namespace
