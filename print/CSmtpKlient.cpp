@@ -162,7 +162,7 @@ bool CSmtpKlient::SendMail(CMailData settings, const std::string& modtager,
 
     // A failed send shows as a missing reply to the end of the data.
     if (SendHeaders(settings, modtager, emne, modtagerNavn, afsenderNavn))
-        SendBody(settings, bodyKind, bodyTekst, periode, vedhaeftNavn);
+        SendBody(settings, bodyKind, bodyFil.empty(), bodyTekst, periode, vedhaeftNavn);
 
     if (Step("\r\n.\r\n", 10, "", fejlTekst) || Step("QUIT\r\n", 11, "", fejlTekst))
         return false;
@@ -219,11 +219,11 @@ bool CSmtpKlient::SendHeaders(const CMailData& settings, const std::string& modt
     return ok && SendLine("Subject: " + subject + "\r\n");
 }
 
-bool CSmtpKlient::SendBody(const CMailData& settings, int bodyKind,
+bool CSmtpKlient::SendBody(const CMailData& settings, int bodyKind, bool testMail,
                            const std::string& bodyTekst, const std::string& periode,
                            const std::string& vedhaeftNavn)
 {
-    if (bodyKind == kTekst && bodyTekst.empty())
+    if (bodyKind == kTekst && testMail)
     {
         return SendLine("\r\n") &&
                SendLine(Wire("Denne test-mail blev sendt fra Mirvandtal med følgende "

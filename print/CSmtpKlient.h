@@ -65,8 +65,10 @@ private:
     bool SendHeaders(const CMailData& settings, const std::string& modtager,
                      const std::string& emne, const std::string& modtagerNavn,
                      const std::string& afsenderNavn);
-    bool SendBody(const CMailData& settings, int bodyKind, const std::string& bodyTekst,
-                  const std::string& periode, const std::string& vedhaeftNavn);
+    /// testMail: kind 1 without a body file, which describes the settings.
+    bool SendBody(const CMailData& settings, int bodyKind, bool testMail,
+                  const std::string& bodyTekst, const std::string& periode,
+                  const std::string& vedhaeftNavn);
     bool SendFileLines(const std::string& tekst, bool stripHtml);
 
     std::string m_reply;

@@ -275,14 +275,18 @@ TEST_F(SmtpKlientTest, BodyFileLines)
     {
         int kind;
         std::string wantBody;
+        std::string fil;
     };
     const Case cases[] = {
-        {CSmtpKlient::kTekst, "\r\nHej\r\nSlut. \r\n.. \r\n..skjult\r\nx\r\n"},
+        {CSmtpKlient::kTekst, "\r\nHej\r\nSlut. \r\n.. \r\n..skjult\r\nx\r\n", fil},
+        // An empty body file gives an empty body, not the test mail's text.
+        {CSmtpKlient::kTekst, "\r\n", WriteFile("tom.txt", "")},
         {CSmtpKlient::kHtml, "MIME-Version: 1.0\r\n"
                              "Content-Type: text/html; charset=\"iso-8859-1\"\r\n"
                              "Content-Transfer-Encoding: 7bit\r\n\r\n"
                              "<html><body><pre>Hej\r\nSlut. \r\n.. \r\n..skjult\r\n"
-                             "x</pre></body></html>\r\n"},
+                             "x</pre></body></html>\r\n",
+         fil},
     };
     for (const auto& c : cases)
     {
@@ -291,12 +295,28 @@ TEST_F(SmtpKlientTest, BodyFileLines)
         CSmtpKlient klient;
         std::string fejl;
         ASSERT_TRUE(klient.SendMail(Settings(server.Port()), "a@b.dk", "Emne", "", "", c.kind,
-                                    fil, "", "", fejl))
+                                    c.fil, "", "", fejl))
             << fejl;
         const std::string data = server.Received().at(7);
         const auto subjectEnd = data.find("?=\r\n") + 4;
         EXPECT_EQ(data.substr(subjectEnd), c.wantBody);
     }
+}
+
+TEST_F(SmtpKlientTest, LineBreaksInValuesStartNoCommandOrHeader)
+{
+    CSmtpTestServer server(GoodReplies());
+    CSmtpKlient klient;
+    std::string fejl;
+    ASSERT_TRUE(klient.SendMail(Settings(server.Port()), "a@b.dk>\r\nRCPT TO: <c@d.dk",
+                                "Emne\r\nBcc: c@d.dk", "", "", CSmtpKlient::kTekst,
+                                WriteFile("body.txt", "x"), "", "", fejl))
+        << fejl;
+    const auto got = server.Received();
+    ASSERT_EQ(got.size(), 9u);
+    EXPECT_EQ(got[5], "RCPT TO: <a@b.dk>  RCPT TO: <c@d.dk>");
+    EXPECT_NE(got[7].find("Subject: =?iso-8859-1?Q?Emne=0D=0ABcc:_c@d.dk?=\r\n"),
+              std::string::npos);
 }
 
 TEST_F(SmtpKlientTest, StartTlsBeforeLogin)
