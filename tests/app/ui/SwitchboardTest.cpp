@@ -1,5 +1,6 @@
 #include "ui/WxTesting.h"
 
+#include "app/ui/AppFixture.h"
 #include "app/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
@@ -52,11 +53,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    static void Pump()
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
+    static void Pump() { PumpEvents(); }
 
     std::vector<int> OpenNumbers() const
     {
