@@ -1,5 +1,7 @@
 #include "employees/CSkattekortTabel.h"
 
+#include "employees/TabelSkriv.h"
+
 #include "data/CTabelUpgrade.h"
 #include "data/TabelRows.h"
 
@@ -61,13 +63,8 @@ void CSkattekortTabel::Upgrade()
 int CSkattekortTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        int ordinal = 0;
-        for (const CTabelUpgrade::Field& field : kFields)
-            definition.AddField(ordinal++, field.name, field.type, field.size,
-                                field.attributes);
-        definition.BeginIndex("cprindex", 1, false, false, false, true, false, false);
-        definition.AddIndexField("cpr_nr", false);
-        definition.CreateIndex();
+        tabelskriv::AddFields(definition, kFields);
+        tabelskriv::AddIndex(definition, "cprindex", {"cpr_nr"}, false);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "employees/CTillaegFradragTabel.h"
 
+#include "employees/TabelSkriv.h"
+
 #include "data/CTabelUpgrade.h"
 #include "data/TabelRows.h"
 
@@ -13,7 +15,6 @@
 using platform::CDateTime;
 using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
-using platform::db::CVariant;
 
 namespace
 {
@@ -56,14 +57,6 @@ const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
     return groups;
 }
 
-void CreateIndex(CTabelDefinition& definition, const char* name, const char* field,
-                 bool primary)
-{
-    definition.BeginIndex(name, 1, primary, primary, false, true, false, false);
-    definition.AddIndexField(field, false);
-    definition.CreateIndex();
-}
-
 bool IsOpenPeriodDate(const CDateTime& date)
 {
     return date.IsValid() && date.GetOleDate() == CTillaegFradragTabel::OpenPeriodDate().GetOleDate();
@@ -97,12 +90,9 @@ void CTillaegFradragTabel::Upgrade()
 int CTillaegFradragTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        int ordinal = 0;
-        for (const CTabelUpgrade::Field& field : kFields)
-            definition.AddField(ordinal++, field.name, field.type, field.size,
-                                field.attributes);
-        CreateIndex(definition, "autoid", "id", true);
-        CreateIndex(definition, "tekst", "text", false);
+        tabelskriv::AddFields(definition, kFields);
+        tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+        tabelskriv::AddIndex(definition, "tekst", {"text"}, false);
     });
 }
 
@@ -182,42 +172,8 @@ bool CTillaegFradragTabel::ReadById(int id, CTillaegFradragData& line)
 
 bool CTillaegFradragTabel::WriteRow(const CTillaegFradragData& line, bool insert)
 {
-    bool written = false;
-    try
-    {
-        if (OpenTable() == -1)
-        {
-            if (insert)
-                return false;
-            // As the table recordset could not be had, one is opened directly and the
-            // line is added.
-            GetDefinition()->OpenRecordset();
-            insert = true;
-        }
-        CTabelRecordset& rs = Recordset();
-        bool found = insert;
-        if (!insert)
-        {
-            rs.SetCurrentIndex("autoid");
-            found = rs.Seek("=", CVariant(line.id));
-            if (found)
-                rs.Edit();
-        }
-        else
-            rs.AddNew();
-        if (found)
-        {
-            WriteFields(line, rs);
-            rs.Update();
-            written = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        written = false;
-    }
-    Close();
-    return written;
+    return tabelskriv::WriteById(*this, line.id, insert,
+                                 [&](CDaoRecordset& rs) { WriteFields(line, rs); });
 }
 
 void CTillaegFradragTabel::ReadRow(CTillaegFradragData& line, const CDaoRecordset& rs)

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "data/CTabel.h"
+
+#include <string>
+
+/// One counter definition (row of "Taellevaerk"). type: 0 counted by hand, 1 summed from
+/// addition/deduction lines of kind tfkode whose text begins with (beting 0) or contains
+/// (beting 1) txt, taking their quantity (felt 0) or amount (felt 1), 2 computed by the
+/// formula in txt. An empty se_nr makes the counter common to all companies.
+class CTaellevaerkData
+{
+public:
+    int id = 0;
+    std::string se_nr;
+    std::string navn;
+    int type = 0;
+    int tfkode = 0;
+    int beting = 0;
+    std::string txt;
+    int felt = 0;
+    /// The period figure is added to (else subtracted from) the status.
+    bool plus = false;
+    bool udper = false;
+    std::string udpertxt;
+    bool udialt = false;
+    std::string udialttxt;
+
+    void Assign(const CTaellevaerkData& other) { *this = other; }
+    bool Equals(const CTaellevaerkData& other) const;
+    bool IsEqual(const CTaellevaerkData& other) const { return Equals(other); }
+};
+
+/// Table class of "Taellevaerk", the counter definitions.
+class CTaellevaerkTabel : public CTabel
+{
+public:
+    static constexpr const char* kTableName = "Taellevaerk";
+
+    explicit CTaellevaerkTabel(CLoenDatabase* database);
+    ~CTaellevaerkTabel() override;
+
+    int CreateTable() override;
+    std::string GetTableName() const override { return kTableName; }
+
+    /// The definition with that id; false when there is none (with a warning when the
+    /// table cannot be read).
+    bool ReadById(int id, CTaellevaerkData& definition);
+    /// Deletes the definition; its values and stop marks are the other tables' to delete.
+    void DeleteById(int id);
+    /// Moves the open recordset to its first row; false when nothing is open.
+    bool MoveFirst();
+
+    static void ReadRow(CTaellevaerkData& definition, const platform::db::CDaoRecordset& rs);
+    void ReadRow(CTaellevaerkData& definition) { ReadRow(definition, Recordset()); }
+    static void WriteFields(const CTaellevaerkData& definition, platform::db::CDaoRecordset& rs);
+    /// insert adds a row; otherwise the row with the definition's id is rewritten, and
+    /// nothing is written when there is none. True when a row was written.
+    bool WriteRow(const CTaellevaerkData& definition, bool insert);
+    bool Write(const CTaellevaerkData& definition, bool insert)
+    {
+        return WriteRow(definition, insert);
+    }
+};
