@@ -6,6 +6,8 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderServices.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTillaegFradragTabel.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -77,6 +79,10 @@ CTabelSaet::CTabelSaet(CLoenDatabase* database, const std::vector<std::string>& 
             m_tabeller.push_back(std::make_unique<CMedarbejdereExtraTabel>(database));
         else if (name == "Virksomhedsdata")
             m_tabeller.push_back(std::make_unique<CVirksomhedsdataTabel>(database));
+        else if (name == CTillaegFradragTabel::kTableName)
+            m_tabeller.push_back(std::make_unique<CTillaegFradragTabel>(database));
+        else if (name == CSkattekortTabel::kTableName)
+            m_tabeller.push_back(std::make_unique<CSkattekortTabel>(database));
         else
             m_tabeller.push_back(std::make_unique<CNavngivetTabel>(database, name));
     }

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/CTabel.h"
+
+#include <string>
+
+/// A company's predefined addition/deduction line, found by its key and staff group
+/// (persgrp -1: none). The flags mean what they mean on a line of "Tillaeg_fradrag".
+class CTfStockData
+{
+public:
+    int id = 0;
+    int persgrp = -1;
+    std::string key;
+    int kode = 1;
+    std::string se_nr;
+    std::string text;
+    double antal = 0.0;
+    double sats = 0.0;
+    double total = 0.0;
+    bool bKunTotal = false;
+    bool bFerie = false;
+    bool bSH = false;
+    bool bPens = false;
+    bool bAmbi = false;
+    bool bSygedagp = false;
+    bool bATP = false;
+    bool bFritvalg = false;
+
+    void Assign(const CTfStockData& other) { *this = other; }
+    /// Every member exactly equal.
+    bool Equals(const CTfStockData& other) const;
+};
+
+/// Table class of "TF_Stock", the predefined addition/deduction lines.
+class CTfStockTabel : public CTabel
+{
+public:
+    static constexpr const char* kTableName = "TF_Stock";
+
+    /// Gives an older table the column bFritvalg.
+    explicit CTfStockTabel(CLoenDatabase* database);
+    ~CTfStockTabel() override;
+
+    int CreateTable() override;
+    std::string GetTableName() const override { return kTableName; }
+
+    /// The company's line with that key for the staff group; false when there is none
+    /// (with a warning when the table cannot be read).
+    bool ReadByKey(const std::string& key, int persgrp, const std::string& seNr,
+                   CTfStockData& line);
+    bool ReadById(int id, CTfStockData& line);
+
+    static void ReadRow(CTfStockData& line, const platform::db::CDaoRecordset& rs);
+    static void WriteFields(const CTfStockData& line, platform::db::CDaoRecordset& rs);
+    /// insert adds a row; otherwise the row with the line's id is rewritten, and nothing
+    /// is written when there is none (nor when the key is too long). True when written.
+    bool WriteRow(const CTfStockData& line, bool insert);
+
+private:
+    void Upgrade();
+};
