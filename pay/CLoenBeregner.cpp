@@ -36,9 +36,13 @@ bool IsSet(const CDateTime& date)
     return date.GetOleDate() != 0.0;
 }
 
-/// The first day of the special pension savings' last month: periods mostly before it
-/// pay the SP contribution.
-const CDateTime kSpSlut(2004, 6, 1);
+/// The end of the special pension savings: periods mostly before it pay the SP
+/// contribution. (Dates are made on use: the date layer's constants are not yet set up
+/// while other files' statics are initialised.)
+CDateTime SpSlut()
+{
+    return CDateTime(2004, 6, 1);
+}
 } // namespace
 
 CLoenBeregner::CLoenBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase* database,
@@ -112,12 +116,13 @@ void CLoenBeregner::ReadLinjer(const CMedarbejderData& m,
 
 bool CLoenBeregner::IsSpPeriode() const
 {
-    if (m_periodeSlut < kSpSlut)
+    const CDateTime spSlut = SpSlut();
+    if (m_periodeSlut < spSlut)
         return true;
-    if (m_periodeStart >= kSpSlut)
+    if (m_periodeStart >= spSlut)
         return false;
     // A period across the end belongs to the side that holds more of its days.
-    return (kSpSlut - m_periodeStart).GetDays() >= (m_periodeSlut - kSpSlut).GetDays();
+    return (spSlut - m_periodeStart).GetDays() >= (m_periodeSlut - spSlut).GetDays();
 }
 
 int CLoenBeregner::SetAgeFlags(CMedarbejderData& m) const

@@ -12,9 +12,15 @@ namespace
 {
 /// From this period end holiday pay that the employer administers itself is booked
 /// without withholding (the new holiday act).
-const CDateTime kEgenUdenTilbageholdelse(2019, 9, 1);
+CDateTime EgenUdenTilbageholdelse()
+{
+    return CDateTime(2019, 9, 1);
+}
 /// From this period end there is no holiday basic deduction.
-const CDateTime kIngenFerieGrundfradrag(2020, 9, 1);
+CDateTime IngenFerieGrundfradrag()
+{
+    return CDateTime(2020, 9, 1);
+}
 
 /// Which parts of the pay a percentage (holiday pay, S&H) is computed of.
 struct Grundlag
@@ -111,7 +117,7 @@ double CLoenBeregner::Withhold(Beregning& b, double beloeb, bool medSp, bool gru
 
 void CLoenBeregner::ComputeFerieGrundfradrag(CMedarbejderData& m) const
 {
-    if (m_periodeSlut >= kIngenFerieGrundfradrag)
+    if (m_periodeSlut >= IngenFerieGrundfradrag())
     {
         m.ferie_grundfradrag = 0;
         return;
@@ -156,7 +162,7 @@ void CLoenBeregner::ComputeFeriepenge(Beregning& b) const
     m.ferie_grundfradrag = 0;
     if (m.feriepenge == 0.0)
         return;
-    if (b.egenUdbetaler && m_periodeSlut >= kEgenUdenTilbageholdelse)
+    if (b.egenUdbetaler && m_periodeSlut >= EgenUdenTilbageholdelse())
     {
         m.ferie_grundfradrag = 0;
         m.mpf = 0;
