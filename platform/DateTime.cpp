@@ -9,8 +9,9 @@ namespace platform
 namespace
 {
 
-// Days from 1970-01-01 for a civil date (proleptic Gregorian calendar).
-long DaysFromCivil(long y, unsigned m, unsigned d)
+// Days from 1970-01-01 for a civil date (proleptic Gregorian calendar). Constant
+// expressions, so that dates made before main() in other files see the constants below.
+constexpr long DaysFromCivil(long y, unsigned m, unsigned d)
 {
     y -= m <= 2;
     const long era = (y >= 0 ? y : y - 399) / 400;
@@ -35,10 +36,10 @@ void CivilFromDays(long z, int& y, int& m, int& d)
 }
 
 // 1899-12-30 counted from 1970-01-01.
-const long kOleEpoch = DaysFromCivil(1899, 12, 30);
+constexpr long kOleEpoch = DaysFromCivil(1899, 12, 30);
 // Valid range: 1 January 100 to 31 December 9999.
-const double kMinLinear = static_cast<double>(DaysFromCivil(100, 1, 1) - kOleEpoch);
-const double kMaxLinear = static_cast<double>(DaysFromCivil(9999, 12, 31) - kOleEpoch) + 1.0;
+constexpr double kMinLinear = static_cast<double>(DaysFromCivil(100, 1, 1) - kOleEpoch);
+constexpr double kMaxLinear = static_cast<double>(DaysFromCivil(9999, 12, 31) - kOleEpoch) + 1.0;
 
 } // namespace
 

@@ -6,6 +6,17 @@
 using platform::CDateTime;
 using platform::CDateTimeSpan;
 
+namespace
+{
+// Made before main(), whatever order the files' constants are set up in.
+const CDateTime kMadeEarly(2020, 12, 1);
+} // namespace
+
+TEST(DateTime, DatesMadeBeforeMain)
+{
+    EXPECT_EQ(kMadeEarly.GetOleDate(), 44166.0);
+}
+
 TEST(DateTime, DayNumbersOfKnownDates)
 {
     struct Case

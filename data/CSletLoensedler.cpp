@@ -1,0 +1,172 @@
+#include "data/CSletLoensedler.h"
+
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+using platform::db::Params;
+namespace ui = platform::ui;
+
+namespace
+{
+
+constexpr const char* kTillaegFradrag = "Tillaeg_fradrag";
+constexpr const char* kMislykkedes = "Sletning mislykkedes";
+
+// Lines of Tillaeg_fradrag dated on or before this date are kept whatever the cut-off.
+const CDateTime kTillaegFradragFra(1980, 1, 1);
+
+struct Sletning
+{
+    const char* table;
+    const char* sql;
+    const char* fejl;
+};
+
+// The rows of closed pay periods before the cut-off; the newest row of every employee
+// stays here (an employee wholly before the cut-off has been deleted whole already).
+const Sletning kSletninger[] = {
+    {CMedarbejdereTabel::kTableName, "delete from %s where nyeste=0 and slutdato>0 and slutdato<?",
+     "Sletning i Medarbejdere fejlede"},
+    {CMedarbejdereExtraTabel::kTableName,
+     "delete from %s where nyeste=0 and slutdato>0 and slutdato<?",
+     "Sletning i MedarbejdereExtra fejlede"},
+    {kTillaegFradrag, "delete from %s where slutdato>? and slutdato<?",
+     "Sletning i Tillaeg_fradrag fejlede"},
+};
+
+void Tell(const std::string& text, const char* caption)
+{
+    ui::Message(text, ui::Buttons::Ok, ui::Icon::Information, caption);
+}
+
+bool Ask(const std::string& text)
+{
+    return ui::Message(text, ui::Buttons::YesNo, ui::Icon::Question, "Advarsel")
+           == ui::Answer::Yes;
+}
+
+// The first column of the statement's first row; 0 when it cannot be read.
+long CountOf(CTabel& tabel, const std::string& sql, const Params& params)
+{
+    long n = 0;
+    if (tabel.OpenSql(tabel.TableSql(sql), params) != -1)
+    {
+        try
+        {
+            if (tabel.HasRows())
+                n = tabel.Recordset().GetFieldValue(0).AsLong();
+        }
+        catch (const CDaoException&)
+        {
+        }
+        tabel.Close();
+    }
+    return n;
+}
+
+// CPR and SE numbers of the employees whose newest payslip ended before the cut-off;
+// an engine failure ends the reading with what was read so far.
+std::vector<std::pair<std::string, std::string>> WhollyBefore(CTabel& medarbejdere,
+                                                              const CDateTime& skaeringsdato)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (medarbejdere.OpenSql(
+            medarbejdere.TableSql(
+                "select cpr_nr, se_nr from %s where nyeste=-1 and slutdato>0 and slutdato<?"),
+            {skaeringsdato})
+        == -1)
+        return keys;
+    try
+    {
+        for (CTabelRecordset& rs = medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            keys.emplace_back(rs.GetFieldValue("cpr_nr").AsText(),
+                              rs.GetFieldValue("se_nr").AsText());
+    }
+    catch (const CDaoException&)
+    {
+    }
+    medarbejdere.Close();
+    return keys;
+}
+
+} // namespace
+
+CSletLoensedler::CSletLoensedler(CLoenDatabase* database) : m_database(database)
+{
+}
+
+CSletLoensedler::Antal CSletLoensedler::Count(const CDateTime& skaeringsdato)
+{
+    CMedarbejdereTabel medarbejdere(m_database);
+    Antal antal;
+    antal.foer =
+        CountOf(medarbejdere, "select count(*) from %s where slutdato>0 and slutdato<?",
+                {skaeringsdato});
+    antal.ialt = CountOf(medarbejdere, "select count(*) from %s", {});
+    return antal;
+}
+
+bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
+                          const std::function<void()>& closeWorkViews)
+{
+    const Antal antal = Count(skaeringsdato);
+    if (antal.foer <= 0)
+    {
+        Tell("Der findes ingen lønsedler før den angivne skæringsdato", "Meddelelse");
+        return false;
+    }
+    Tell("Det kan være en god idé at tage backup af filen loendb.mdb inden denne funktion "
+         "bruges, da der muligvis slettes en masse data.",
+         "Information");
+    const std::string spoergsmaal = platform::text::Format(
+        "Slet %ld lønsedler ud af ialt %ld?", antal.foer, antal.ialt);
+    if (!Ask(spoergsmaal) || !Ask("Er du helt sikker?\n\n" + spoergsmaal))
+        return false;
+
+    // Views close before anything is deleted: what they save as they close must not
+    // depend on the outcome of the deletion.
+    if (closeWorkViews)
+        closeWorkViews();
+
+    CTabelSaet tabeller(m_database, {CMedarbejdereTabel::kTableName,
+                                     CMedarbejdereExtraTabel::kTableName, kTillaegFradrag});
+    CSletMedarbejderTabeller sletMedarbejder(m_database);
+    const char* fejl = nullptr;
+    const bool deleted = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
+        // Each such employee is deleted whole or not at all; the outcome is not looked
+        // at: one that stays keeps its newest payslip, as any other employee.
+        for (const auto& [cprNr, seNr] :
+             WhollyBefore(tabeller.Get(CMedarbejdereTabel::kTableName), skaeringsdato))
+            sletMedarbejder.DeleteMedarbejder(cprNr, seNr);
+        for (const Sletning& s : kSletninger)
+        {
+            const Params params = s.table == std::string(kTillaegFradrag)
+                                      ? Params{kTillaegFradragFra, skaeringsdato}
+                                      : Params{skaeringsdato};
+            if (!tabeller.Run(s.table, s.sql, params))
+            {
+                fejl = s.fejl;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (fejl)
+        Tell(fejl, kMislykkedes);
+    else if (deleted)
+        Tell("Sletningen lykkedes!\n\nDet kan være en god idé at vælge 'Komprimer database...' "
+             "for at gøre databasen mindre og systemet hurtigere.",
+             "Information");
+    return deleted;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+#include <functional>
+
+class CLoenDatabase;
+
+/// Deletes the payslips that ended before a cut-off date, in every company, after asking
+/// the user twice. Each employee's newest payslip stays, unless it too ended before the
+/// cut-off: such an employee is deleted from every table. Everything is deleted in one
+/// transaction, or nothing.
+class CSletLoensedler
+{
+public:
+    explicit CSletLoensedler(CLoenDatabase* database);
+
+    struct Antal
+    {
+        /// Payslips that ended before the cut-off (0 when they cannot be counted).
+        long foer = 0;
+        /// All payslips (0 when they cannot be counted).
+        long ialt = 0;
+    };
+    Antal Count(const platform::CDateTime& skaeringsdato);
+
+    /// Counts, asks and deletes, telling the user each step. closeWorkViews runs after
+    /// the user has said yes and before anything is deleted. True when rows were deleted.
+    bool Run(const platform::CDateTime& skaeringsdato,
+             const std::function<void()>& closeWorkViews);
+
+private:
+    CLoenDatabase* m_database;
+};

@@ -1,0 +1,184 @@
+#include "MedarbejdereTestSupport.h"
+
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CSletLoensedler.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <sqlite3.h>
+
+using platform::CDateTime;
+using platform::ui::Answer;
+using testsupport::CountRows;
+using testsupport::kSeA;
+using testsupport::kSeB;
+namespace db = platform::db;
+
+namespace
+{
+
+const std::string kCprA = "0101801235"; // newest payslip after the cut-off
+const std::string kCprB = "0202802222"; // newest payslip before the cut-off in company A
+const std::string kCprC = "0303803333"; // rows without an end date
+const CDateTime kSkaering(2020, 12, 1);
+
+class SletLoensedlerTest : public testsupport::DatabaseTest
+{
+protected:
+    SletLoensedlerTest()
+    {
+        platform::clock::Set(CDateTime(2026, 12, 14));
+        EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
+        EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
+        auto fields = testsupport::TextFields({"cpr_nr", "se_nr"});
+        fields.push_back({"slutdato", db::dbDate, 8, db::dbFixedField});
+        testsupport::CreateFixtureTable(m_db, "Tillaeg_fradrag", fields);
+        testsupport::CreateFixtureTable(m_db, "Skattekort",
+                                        testsupport::TextFields({"cpr_nr", "se_nr"}));
+
+        Payslip(kSeA, kCprA, false, CDateTime(2020, 10, 31));
+        Payslip(kSeA, kCprA, false, CDateTime(2020, 11, 30));
+        Payslip(kSeA, kCprA, false, kSkaering); // on the cut-off day: stays
+        Payslip(kSeA, kCprA, true, CDateTime(2021, 1, 31));
+        Payslip(kSeA, kCprB, false, CDateTime(2020, 9, 30));
+        Payslip(kSeA, kCprB, true, CDateTime(2020, 10, 31));
+        Payslip(kSeB, kCprB, true, CDateTime(2021, 1, 31));
+        Payslip(kSeA, kCprC, false, CDateTime());
+        Payslip(kSeA, kCprC, true, CDateTime());
+
+        for (const CDateTime& slut : {CDateTime(1979, 6, 30), CDateTime(1980, 1, 1),
+                                      CDateTime(2020, 11, 30), kSkaering})
+            Execute("insert into Tillaeg_fradrag (cpr_nr, se_nr, slutdato) values (?, ?, ?)",
+                    {kCprA, kSeA, slut});
+        Execute("insert into Tillaeg_fradrag (cpr_nr, se_nr, slutdato) values (?, ?, ?)",
+                {kCprB, kSeA, kSkaering});
+        for (const std::string& se : {kSeA, kSeB})
+            Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)", {kCprB, se});
+    }
+    ~SletLoensedlerTest() override { platform::clock::Reset(); }
+
+    // One payslip in both employee tables.
+    void Payslip(const std::string& se, const std::string& cpr, bool nyeste,
+                 const CDateTime& slut)
+    {
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).Save(
+            testsupport::MakeMedarbejder(se, cpr, nyeste, slut), true));
+        CMedarbejdereExtraData extra;
+        extra.se_nr = se;
+        extra.cpr_nr = cpr;
+        extra.nyeste = nyeste;
+        extra.slutdato = slut;
+        EXPECT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(extra, true));
+    }
+
+    void Execute(const std::string& sql, const db::Params& params = {})
+    {
+        m_db.GetDatabase().Execute(sql, params);
+    }
+
+    // Rows per table and employee.
+    std::map<std::string, long> Snapshot()
+    {
+        std::map<std::string, long> rows;
+        for (const char* table :
+             {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag", "Skattekort"})
+            for (const std::string& se : {kSeA, kSeB})
+                for (const std::string& cpr : {kCprA, kCprB, kCprC})
+                    rows[std::string(table) + se + cpr] =
+                        CountRows(m_db, table, "cpr_nr = ? and se_nr = ?", {cpr, se});
+        return rows;
+    }
+
+    long Rows(const char* table, const std::string& se, const std::string& cpr)
+    {
+        return CountRows(m_db, table, "cpr_nr = ? and se_nr = ?", {cpr, se});
+    }
+
+    void ExpectQuestions(Answer first, Answer second)
+    {
+        m_messages.Expect("tage backup af filen loendb.mdb");
+        m_messages.Expect("Slet 4 lønsedler ud af ialt 9?", first);
+        if (first == Answer::Yes)
+            m_messages.Expect("Er du helt sikker?\n\nSlet 4 lønsedler ud af ialt 9?", second);
+    }
+};
+
+} // namespace
+
+TEST_F(SletLoensedlerTest, DeletesOnlyWhatEndedBeforeTheCutOff)
+{
+    EXPECT_EQ(CSletLoensedler(&m_db).Count(kSkaering).foer, 4);
+    ExpectQuestions(Answer::Yes, Answer::Yes);
+    m_messages.Expect("Sletningen lykkedes!");
+    int closed = 0;
+    EXPECT_TRUE(CSletLoensedler(&m_db).Run(kSkaering, [&] {
+        // Views close before anything is gone.
+        EXPECT_EQ(Rows("Medarbejdere", kSeA, kCprB), 2);
+        ++closed;
+    }));
+    EXPECT_EQ(closed, 1);
+
+    // A keeps the payslip of the cut-off day and the newest; its older history goes.
+    EXPECT_EQ(Rows("Medarbejdere", kSeA, kCprA), 2);
+    EXPECT_EQ(Rows("MedarbejdereExtra", kSeA, kCprA), 2);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and slutdato < ?", {kCprA, kSkaering}),
+              0);
+    // B's newest payslip in A ended before the cut-off: B is gone from company A only.
+    for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag", "Skattekort"})
+    {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Rows(table, kSeA, kCprB), 0);
+    }
+    EXPECT_EQ(Rows("Medarbejdere", kSeB, kCprB), 1);
+    EXPECT_EQ(Rows("Skattekort", kSeB, kCprB), 1);
+    // Rows without an end date stay.
+    EXPECT_EQ(Rows("Medarbejdere", kSeA, kCprC), 2);
+    EXPECT_EQ(Rows("MedarbejdereExtra", kSeA, kCprC), 2);
+    // Lines up to 1 January 1980 and from the cut-off on stay.
+    EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "cpr_nr = ?", {kCprA}), 3);
+    EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "slutdato = ?", {CDateTime(2020, 11, 30)}), 0);
+}
+
+TEST_F(SletLoensedlerTest, NoToEitherQuestionDeletesNothing)
+{
+    const auto before = Snapshot();
+    for (const auto& [first, second] :
+         {std::pair{Answer::No, Answer::No}, std::pair{Answer::Yes, Answer::No}})
+    {
+        ExpectQuestions(first, second);
+        bool closed = false;
+        EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, [&] { closed = true; }));
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SletLoensedlerTest, NothingBeforeTheCutOffOnlySaysSo)
+{
+    m_messages.Expect("Der findes ingen lønsedler før den angivne skæringsdato");
+    EXPECT_FALSE(CSletLoensedler(&m_db).Run(CDateTime(2020, 1, 1), {}));
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+}
+
+TEST_F(SletLoensedlerTest, AFailureOnTheWayChangesNothing)
+{
+    const auto before = Snapshot();
+    ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
+                           "CREATE TRIGGER fejl BEFORE DELETE ON Tillaeg_fradrag "
+                           "WHEN old.slutdato > 30000 BEGIN SELECT RAISE(ABORT, 'fejl'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    ExpectQuestions(Answer::Yes, Answer::Yes);
+    // The employee deletion of B fails on its own line first and is left out; the
+    // dated deletion then fails and takes everything back.
+    m_messages.Expect("Tabellen Tillaeg_fradrag er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Tillaeg_fradrag er låst eller fejl i SQL sætning");
+    m_messages.Expect("Sletning i Tillaeg_fradrag fejlede");
+    EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, {}));
+    EXPECT_EQ(Snapshot(), before);
+}
