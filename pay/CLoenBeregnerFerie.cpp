@@ -66,6 +66,15 @@ double BegraensTilBeskat(double saldo, double& tilBeskat)
         tilBeskat = saldo;
     return RoundBeloeb(saldo - tilBeskat);
 }
+
+/// The taxed savings after the period; a payout asked of them is capped by what they hold.
+double BegraensUdbetaling(double sidste, double beskattet, double& tilUdbetaling)
+{
+    const double saldo = sidste + beskattet;
+    if (tilUdbetaling > saldo)
+        tilUdbetaling = saldo;
+    return saldo - tilUdbetaling;
+}
 } // namespace
 
 double CLoenBeregner::ApplyFrikort(Beregning& b, double beloeb) const
@@ -217,10 +226,8 @@ void CLoenBeregner::ComputeSh(Beregning& b) const
         m.sh_beskat = Withhold(b, m.sh_til_beskat, true, false, m.sh_beskat_ambi, m.sh_beskat_mp,
                                m.sh_beskat_a_skat);
 
-    const double beskattet = m.sh_beskat_til_dato_sidste_periode + m.sh_beskat;
-    if (m.sh_beskat_til_udbetaling > beskattet)
-        m.sh_beskat_til_udbetaling = beskattet;
-    m.sh_beskat_til_dato = beskattet - m.sh_beskat_til_udbetaling;
+    m.sh_beskat_til_dato = BegraensUdbetaling(m.sh_beskat_til_dato_sidste_periode, m.sh_beskat,
+                                              m.sh_beskat_til_udbetaling);
 }
 
 void CLoenBeregner::ComputeFritvalg(Beregning& b) const
@@ -271,8 +278,6 @@ void CLoenBeregner::ComputeFritvalg(Beregning& b) const
         m.fv_beskat = Withhold(b, m.fv_til_beskat, false, true, m.fv_beskat_ambi, ingenSp,
                                m.fv_beskat_a_skat);
 
-    const double beskattet = m.fv_beskat_til_dato_sidste_periode + m.fv_beskat;
-    if (m.fv_beskat_til_udbetaling > beskattet)
-        m.fv_beskat_til_udbetaling = beskattet;
-    m.fv_beskat_til_dato = beskattet - m.fv_beskat_til_udbetaling;
+    m.fv_beskat_til_dato = BegraensUdbetaling(m.fv_beskat_til_dato_sidste_periode, m.fv_beskat,
+                                              m.fv_beskat_til_udbetaling);
 }
