@@ -5,6 +5,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -16,6 +17,7 @@
 #include "print/ui/CUdskriftPrintout.h"
 
 #include <algorithm>
+#include <memory>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -28,11 +30,6 @@ namespace
 {
 
 const bool kRegistered = RegisterView<CSelvudView>(17);
-
-wxString U(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
 
 constexpr const char* kPdfFejl =
     "PDF'en kunne ikke gemmes. Enten er der ikke valgt nogen felter under fanebladet Data, "
@@ -89,7 +86,10 @@ void CSelvudView::OnInitialUpdate()
                                         m_db, m_firma, knapper);
     GetSizer()->Add(m_sheet, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM,
                                                                 FromDIP(8)));
+    // The sheet is made once the company is known; the frame fits the grown view.
     Layout();
+    if (GetParent() != nullptr)
+        GetParent()->Layout();
 
     m_currentId = -1;
     m_udskrifter->Clear();
@@ -271,10 +271,10 @@ void CSelvudView::Print(bool preview)
 {
     const UdskriftSettings udskrift =
         m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings();
-    const UdskriftDocument document = [this, valg = BuildValg()](CUdskrift& u, int& page,
-                                                                 int toOutput) {
-        CSelvudRapport rapport(m_db, m_firma, valg);
-        rapport.Udskriv(u, page, toOutput);
+    // One report for every pass: the rows are read once, each page only lays them out.
+    auto rapport = std::make_shared<CSelvudRapport>(m_db, m_firma, BuildValg());
+    const UdskriftDocument document = [rapport](CUdskrift& u, int& page, int toOutput) {
+        rapport->Udskriv(u, page, toOutput);
     };
     const wxString title = U("Lav selv en udskrift");
     if (preview)
