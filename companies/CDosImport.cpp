@@ -8,6 +8,7 @@
 #include "data/MedarbejdereColumns.h"
 #include "platform/FileIo.h"
 #include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
 #include "platform/Text.h"
 
 #include <cstdint>
@@ -100,7 +101,7 @@ fs::path FindFile(const fs::path& path)
 
 std::optional<CKestrupFil> Open(const fs::path& path)
 {
-    auto bytes = platform::ReadAll(FindFile(path));
+    auto bytes = platform::file::ReadAll(FindFile(path));
     if (!bytes)
         return std::nullopt;
     return CKestrupFil(std::move(*bytes));
@@ -199,7 +200,9 @@ bool CDosImport::ReadFirmaer(const fs::path& folder)
     // A company count above the number of slots takes only the slots there are.
     const std::size_t noegler = 41 + 100 * static_cast<std::size_t>(m_pladser);
     m_noegler.clear();
-    for (std::size_t i = 0; i < std::min<std::size_t>(antal, m_pladser); ++i)
+    for (std::size_t i = 0; i < std::min<std::size_t>(antal, m_pladser)
+                            && fil->Has(noegler + 9 * i, 9);
+         ++i)
         m_noegler.push_back(fil->Ansi(noegler + 9 * i, 9));
     m_hale = fil->Ansi(noegler + 9 * static_cast<std::size_t>(m_pladser) + 14, 6);
     return true;
@@ -224,13 +227,28 @@ bool CDosImport::ImportFirmaer(const fs::path& folder)
 
 bool CDosImport::ImportFirma(const fs::path& folder, const std::string& seNr)
 {
+    // The company's old rows go and its new rows come in one transaction.
+    try
+    {
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (!ImportFirmaRows(folder, seNr))
+            return false;
+        transaktion.Commit();
+        return true;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+}
+
+bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr)
+{
     const fs::path mappe = folder / (seNr + ".VIR");
     const auto info = Open(mappe / "firminfo.dat");
     // A company without its whole master-data file is left out, untouched.
     if (!info || !info->Has(0, 4792))
         return false;
-    // The company's old rows go and its new rows come in one transaction.
-    platform::db::CTransaction transaktion(m_database->GetDatabase());
     m_settings->RemoveFirma(seNr);
     CSletVirksomhedTabeller(m_database, m_settings).DeleteVirksomhed(seNr);
 
@@ -261,7 +279,6 @@ bool CDosImport::ImportFirma(const fs::path& folder, const std::string& seNr)
     CVirksomhedsdataTabel(m_database).Write(firma, true);
     for (const std::string& cprNr : medarbejdere)
         ImportMedarbejder(mappe, cprNr, seNr);
-    transaktion.Commit();
     return true;
 }
 

@@ -39,6 +39,7 @@ public:
 
 private:
     bool ImportFirma(const std::filesystem::path& folder, const std::string& seNr);
+    bool ImportFirmaRows(const std::filesystem::path& folder, const std::string& seNr);
 
     CLoenDatabase* m_database;
     CSettings* m_settings;

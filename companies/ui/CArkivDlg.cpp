@@ -172,7 +172,7 @@ COphoerteDlg::COphoerteDlg(const std::string& seNr, wxWindow* parent)
     : CStdDialog(parent, "Ophørte medarbejdere"), m_seNr(seNr), m_arkiv(Database())
 {
     m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(440, 260)),
-                             wxLC_REPORT | wxLC_SHOW_SEL_ALWAYS);
+                             wxLC_REPORT);
     m_liste->AppendColumn(W("CPR-nr"), wxLIST_FORMAT_LEFT, FromDIP(120));
     m_liste->AppendColumn(W("Navn"), wxLIST_FORMAT_LEFT, FromDIP(190));
     m_liste->AppendColumn(W("Ophørsdato"), wxLIST_FORMAT_LEFT, FromDIP(120));

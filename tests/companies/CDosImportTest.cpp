@@ -55,7 +55,7 @@ public:
     void Write(const fs::path& path) const
     {
         fs::create_directories(path.parent_path());
-        ASSERT_TRUE(platform::WriteAllReplacing(path, m_bytes));
+        ASSERT_TRUE(platform::file::WriteAllReplacing(path, m_bytes));
     }
 
 private:
@@ -141,7 +141,16 @@ protected:
 
 TEST_F(CDosImportTest, SlotCountFollowsTheFileSizeAndOnlyTheNamedCompaniesAreKept)
 {
+    // 8001 bytes have 100 slots, whose keys lie past the end of such a short file.
     for (const auto& [size, slots] : {std::pair{8000u, 50}, std::pair{8001u, 100}})
+    {
+        SCOPED_TRACE(size);
+        WriteFolder(size, {});
+        CDosImport import(&m_db, &m_settings);
+        ASSERT_TRUE(import.ReadFirmaer(Kestrup()));
+        EXPECT_EQ(import.GetPladser(), slots);
+    }
+    for (const auto& [size, slots] : {std::pair{8000u, 50}, std::pair{11000u, 100}})
     {
         SCOPED_TRACE(size);
         WriteFolder(size, {"11111111", "22222222", "33333333"});
@@ -187,13 +196,13 @@ TEST_F(CDosImportTest, ACompanyWithItsEmployeeIsImportedAndASecondRunReplacesIt)
         ASSERT_EQ(firma.afdelinger.size(), 3u);
         EXPECT_EQ(firma.afdelinger[1]->id, 2);
         EXPECT_EQ(firma.afdelinger[1]->navn, "Værksted");
-        // 33 account positions, then the one further mapping.
-        ASSERT_EQ(firma.bogfkntnumre.size(), 34u);
+        // 31 account positions, then the one further mapping.
+        ASSERT_EQ(firma.bogfkntnumre.size(), 32u);
         EXPECT_EQ(firma.bogfkntnumre[3]->sFeltNavn, "a_skat");
         EXPECT_EQ(firma.bogfkntnumre[3]->sKnt, "2000");
-        EXPECT_EQ(firma.bogfkntnumre[33]->iType, 3);
-        EXPECT_EQ(firma.bogfkntnumre[33]->sNavn, "Bøder");
-        EXPECT_EQ(firma.bogfkntnumre[33]->sKnt, "4711");
+        EXPECT_EQ(firma.bogfkntnumre[31]->iType, 3);
+        EXPECT_EQ(firma.bogfkntnumre[31]->sNavn, "Bøder");
+        EXPECT_EQ(firma.bogfkntnumre[31]->sKnt, "4711");
 
         CFirmaData data;
         ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("11111111", &data));

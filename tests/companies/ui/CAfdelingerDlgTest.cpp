@@ -41,6 +41,7 @@ protected:
     void SetUp() override
     {
         AppFixture::SetUp();
+        m_app.GetSettings().firmaer.clear();
         AddCompany("12345678", "Bageren");
         auto firma = std::make_unique<CFirmaSettings>("12345678");
         for (int nr : {0, 1, 3})

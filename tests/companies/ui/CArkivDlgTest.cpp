@@ -117,7 +117,7 @@ TEST_F(CArkivDlgTest, TerminatedEmployeesSortKeepSelectionAndDeleteAsAnswered)
     EXPECT_EQ(Rows(liste), (std::vector<std::string>{"Anna", "Carl"}));
     EXPECT_EQ(Count("select count(*) from Medarbejdere where cpr_nr = '0101010002'"), 0);
 
-    liste->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    liste->SetItemState(0, 0, wxLIST_STATE_SELECTED);
     dlg.OnFlytTilbage();
     EXPECT_EQ(Rows(liste), (std::vector<std::string>{"Anna"}));
     EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = 0"), 2);
