@@ -3,6 +3,7 @@
 #include "app/Maker.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/WxText.h"
 
 #include <string>
 #include <wx/artprov.h>
@@ -18,11 +19,6 @@ const bool kRegistered = RegisterDialog(IDD_ABOUT, [](const DialogCall&) {
     CAboutDlg dlg;
     dlg.ShowModal();
 });
-
-wxString U(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
 
 } // namespace
 

@@ -35,7 +35,12 @@ public:
 
 CLoenApp::CLoenApp() = default;
 
-CLoenApp::~CLoenApp() = default;
+CLoenApp::~CLoenApp()
+{
+    // Start-up may have ended before OnExit could take the hook back.
+    if (platform::ui::GetMessageHook() == &m_messageHook)
+        platform::ui::SetMessageHook(nullptr);
+}
 
 CLoenApp* CLoenApp::Find()
 {

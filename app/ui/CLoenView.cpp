@@ -7,6 +7,7 @@
 #include "app/ui/CViewRegistry.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/Help.h"
+#include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "platform/Text.h"
@@ -25,10 +26,6 @@ const bool kRegistered = RegisterView<CLoenView>(switchboard::kMainMenu);
 
 CLoenView::ImportDialogRunner g_importDialog = nullptr;
 
-wxString U(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
 
 struct Knap
 {

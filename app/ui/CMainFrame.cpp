@@ -3,6 +3,7 @@
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CView.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/WxText.h"
 
 #include <wx/artprov.h>
 #include <wx/display.h>
@@ -15,11 +16,6 @@ namespace
 {
 
 const char* const kTitle = "Mirvandtal 2025 v.1";
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "app/ui/CView.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/Help.h"
+#include "app/ui/WxText.h"
 
 #include <wx/accel.h>
 #include <wx/dirdlg.h>
@@ -17,10 +18,6 @@ using mainframe::UpdateRule;
 namespace
 {
 
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 /// The printer set-up belongs to the report writer, which registers it under this number.
 constexpr int kPrinterSetup = 57606;

@@ -5,6 +5,7 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/WxText.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -17,11 +18,6 @@ const bool kRegistered = RegisterDialog(IDD_OPSAETNING, [](const DialogCall&) {
     COpsaetningDlg dlg;
     dlg.ShowModal();
 });
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CommandIds.h"
+#include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 
@@ -21,11 +22,6 @@ const bool kRegistered = RegisterDialog(IDD_SATSER, [](const DialogCall&) {
     CSatserDlg dlg;
     dlg.ShowModal();
 });
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 } // namespace
 

@@ -1,20 +1,11 @@
 #include "app/ui/CStartupDlgs.h"
+#include "app/ui/WxText.h"
 
 #include <wx/artprov.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-namespace
-{
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
-
-} // namespace
 
 CKodeordDlg::CKodeordDlg(std::string* password, wxWindow* parent)
     : CStdDialog(parent, "Indtast kodeord"), m_password(password)

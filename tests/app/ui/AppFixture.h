@@ -7,6 +7,13 @@
 
 #include <wx/app.h>
 
+/// Handles what is queued: deferred frame closes, pending deletes.
+inline void PumpEvents()
+{
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
 /// A started application in a fresh program folder: settings, a new database with every
 /// table, and the main window. Companies and employees are added by the test.
 class AppFixture : public testsupport::ProgramFolderTest
@@ -46,11 +53,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    static void Pump()
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
+    static void Pump() { PumpEvents(); }
 
     void AddCompany(const std::string& seNr, const std::string& navn, bool ophoert = false)
     {

@@ -1,5 +1,6 @@
 #include "ui/WxTesting.h"
 
+#include "app/ui/AppFixture.h"
 #include "app/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
@@ -52,11 +53,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    static void Pump()
-    {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->ProcessIdle();
-    }
+    static void Pump() { PumpEvents(); }
 
     std::vector<int> OpenNumbers() const
     {
@@ -139,6 +136,19 @@ TEST_F(SwitchboardTest, CompanyChangeClosesThatCompanysViews)
     m_app.OnCompanyChanged("11111111");
     Pump();
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 13}));
+}
+
+TEST_F(SwitchboardTest, ExitClosesNoScreenOneByOne)
+{
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.OpenView(3);
+    m_app.OpenView(13);
+    // The main window's own close keeps what must be kept; the screens' own closing,
+    // which could open the main menu, does not run.
+    m_frame->Close(true);
+    Pump();
+    EXPECT_TRUE(g_closed.empty());
+    m_frame = m_app.CreateMainFrame();
 }
 
 TEST_F(SwitchboardTest, ChildTitlesAndPlaceholder)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Secrets the program must be able to read back (a mail server's password) are kept
+/// encrypted with the installation's key, so that the database and its copies never
+/// hold them readably. The key is a file of the program folder that only its owner may
+/// read; it is made on first use.
+namespace platform::secret
+{
+
+/// The key file's name in the program folder.
+inline constexpr const char* kKeyFileName = "secret.key";
+
+/// The sealed bytes (nonce, then authenticated cipher text); none when the key file
+/// cannot be read or made.
+std::optional<std::string> Seal(std::string_view plain);
+
+/// The plain bytes; none when the key is missing or the bytes were not sealed with it.
+std::optional<std::string> Open(std::string_view sealed);
+
+} // namespace platform::secret

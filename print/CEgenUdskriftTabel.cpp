@@ -1,0 +1,210 @@
+#include "print/CEgenUdskriftTabel.h"
+
+#include "data/TabelRows.h"
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoException.h"
+
+namespace db = platform::db;
+
+namespace
+{
+
+constexpr const char* kIndex = "autoid";
+
+/// Adds the index "autoid" on id, as both tables have it.
+void AddAutoIdIndex(CTabelDefinition& definition)
+{
+    definition.BeginIndex(kIndex, 1, true, true, false, true, false, false);
+    definition.AddIndexField("id", false);
+    definition.CreateIndex();
+}
+
+/// Writes one row of either table: a new row, or over the row of its id. Nothing is
+/// written for an id that no longer exists; engine failures are swallowed.
+template <class TTabel, class TRow>
+void SaveRow(TTabel& tabel, const TRow& row, bool addNew)
+{
+    try
+    {
+        if (tabel.OpenTable() == 1)
+        {
+            CTabelRecordset& rs = tabel.Recordset();
+            if (addNew)
+            {
+                rs.AddNew();
+            }
+            else
+            {
+                rs.SetCurrentIndex(kIndex);
+                if (!rs.Seek("=", db::CVariant(row.id)))
+                {
+                    tabel.Close();
+                    return;
+                }
+                rs.Edit();
+            }
+            tabel.WriteRow(row, rs);
+            rs.Update();
+        }
+        else if (addNew)
+        {
+            // The table could not be opened as a table: try a recordset on its
+            // definition once more before giving up.
+            tabel.GetDefinition()->OpenRecordset();
+            CTabelRecordset& rs = tabel.Recordset();
+            rs.AddNew();
+            tabel.WriteRow(row, rs);
+            rs.Update();
+        }
+    }
+    catch (const std::exception&)
+    {
+        // A row that could not be written is simply missing; callers look it up again.
+    }
+    tabel.Close();
+}
+
+} // namespace
+
+CEgenUdskriftTabel::CEgenUdskriftTabel(CLoenDatabase* database) : CTabel(database) {}
+
+CEgenUdskriftTabel::~CEgenUdskriftTabel() = default;
+
+int CEgenUdskriftTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& d) {
+        d.AddField(0, "id", db::dbLong, 4, db::dbAutoIncrField | db::dbFixedField);
+        d.AddField(1, "navn", db::dbText, 255, db::dbVariableField);
+        AddAutoIdIndex(d);
+    });
+}
+
+void CEgenUdskriftTabel::ReadRow(CEgenUdskriftData& row, CTabelRecordset& rs)
+{
+    row.id = static_cast<std::int32_t>(rs.GetFieldValue("id").AsLong());
+    row.navn = m_vaerktoej.VariantToString(rs.GetFieldValue("navn"));
+}
+
+void CEgenUdskriftTabel::WriteRow(const CEgenUdskriftData& row, CTabelRecordset& rs)
+{
+    rs.SetFieldValue("navn", db::CVariant(row.navn));
+}
+
+bool CEgenUdskriftTabel::ReadBySql(const std::string& sql, const db::Params& params,
+                                   CEgenUdskriftData& row)
+{
+    return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(row, Recordset()); });
+}
+
+bool CEgenUdskriftTabel::ReadById(std::int32_t id, CEgenUdskriftData& row)
+{
+    return ReadBySql(TableSql("select * from %s where id = ?"), {id}, row);
+}
+
+bool CEgenUdskriftTabel::ReadNewestByName(const std::string& navn, CEgenUdskriftData& row)
+{
+    return ReadBySql(TableSql("select * from %s where navn = ? order by id desc"), {navn}, row);
+}
+
+std::vector<CEgenUdskriftData> CEgenUdskriftTabel::ReadAll()
+{
+    std::vector<CEgenUdskriftData> rows;
+    if (OpenSql(TableSql("select * from %s order by id")) != 1)
+    {
+        return rows;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CEgenUdskriftData row;
+            ReadRow(row, rs);
+            rows.push_back(row);
+        }
+    }
+    catch (const db::CDaoException&)
+    {
+        // The list keeps the printouts read so far.
+    }
+    Close();
+    return rows;
+}
+
+void CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
+{
+    SaveRow(*this, row, addNew);
+}
+
+void CEgenUdskriftTabel::DeleteById(std::int32_t id)
+{
+    ExecuteSql(TableSql("delete from %s where id=?"), {id});
+}
+
+CEgenUdskriftFelterTabel::CEgenUdskriftFelterTabel(CLoenDatabase* database) : CTabel(database)
+{
+}
+
+CEgenUdskriftFelterTabel::~CEgenUdskriftFelterTabel() = default;
+
+int CEgenUdskriftFelterTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& d) {
+        d.AddField(0, "id", db::dbLong, 4, db::dbAutoIncrField | db::dbFixedField);
+        d.AddField(1, "selvudId", db::dbLong, 4, db::dbFixedField);
+        d.AddField(2, "feltnavn", db::dbText, 255, db::dbVariableField);
+        AddAutoIdIndex(d);
+    });
+}
+
+void CEgenUdskriftFelterTabel::ReadRow(CEgenUdskriftFeltData& row, CTabelRecordset& rs)
+{
+    row.id = static_cast<std::int32_t>(rs.GetFieldValue("id").AsLong());
+    row.selvudId = static_cast<std::int32_t>(rs.GetFieldValue("selvudId").AsLong());
+    row.feltnavn = m_vaerktoej.VariantToString(rs.GetFieldValue("feltnavn"));
+}
+
+void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabelRecordset& rs)
+{
+    rs.SetFieldValue("selvudId", db::CVariant(row.selvudId));
+    rs.SetFieldValue("feltnavn", db::CVariant(row.feltnavn));
+}
+
+void CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
+{
+    SaveRow(*this, row, addNew);
+}
+
+std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t selvudId)
+{
+    std::vector<std::string> names;
+    if (OpenSql(TableSql("select * from %s where selvudId=?"), db::Params{selvudId}) != 1)
+    {
+        return names;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CEgenUdskriftFeltData row;
+            ReadRow(row, rs);
+            names.push_back(row.feltnavn);
+        }
+    }
+    catch (const db::CDaoException&)
+    {
+        // The captions read so far stand.
+    }
+    Close();
+    return names;
+}
+
+void CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::string& feltnavn)
+{
+    ExecuteSql(TableSql("delete from %s where selvudId=? and feltnavn=?"),
+               {db::CVariant(selvudId), db::CVariant(feltnavn)});
+}
+
+void CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)
+{
+    ExecuteSql(TableSql("delete from %s where selvudId=?"), {selvudId});
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "data/CTabel.h"
+#include "data/CVaerktoej.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// One user-defined printout: a row of "EgenUdskrift".
+struct CEgenUdskriftData
+{
+    std::int32_t id = 0;
+    std::string navn;
+};
+
+/// One field chosen for a printout: a row of "EgenUdskriftFelter". The field is known by
+/// its list caption.
+struct CEgenUdskriftFeltData
+{
+    std::int32_t id = 0;
+    std::int32_t selvudId = 0;
+    std::string feltnavn;
+};
+
+/// The table "EgenUdskrift": the named user-defined printouts, shared by every company.
+class CEgenUdskriftTabel : public CTabel
+{
+public:
+    static constexpr const char* kTableName = "EgenUdskrift";
+
+    explicit CEgenUdskriftTabel(CLoenDatabase* database);
+    ~CEgenUdskriftTabel() override;
+
+    int CreateTable() override;
+    std::string GetTableName() const override { return kTableName; }
+
+    void ReadRow(CEgenUdskriftData& row, CTabelRecordset& rs);
+    /// Sets navn only; the database numbers the rows.
+    void WriteRow(const CEgenUdskriftData& row, CTabelRecordset& rs);
+
+    /// The first row of a statement. An empty result is silent; a statement that cannot
+    /// be opened is told with "Tabellen %s er låst eller den søgte record findes ikke!".
+    bool ReadBySql(const std::string& sql, const platform::db::Params& params,
+                   CEgenUdskriftData& row);
+    bool ReadById(std::int32_t id, CEgenUdskriftData& row);
+    /// Of several printouts of that name the newest (highest id).
+    bool ReadNewestByName(const std::string& navn, CEgenUdskriftData& row);
+    /// Every printout in id order; stops silently at an engine failure.
+    std::vector<CEgenUdskriftData> ReadAll();
+    /// Adds the row (addNew), or writes it over the row of its id; an id that no longer
+    /// exists writes nothing. Engine failures are swallowed.
+    void Save(const CEgenUdskriftData& row, bool addNew);
+    void DeleteById(std::int32_t id);
+
+private:
+    CVaerktoej m_vaerktoej;
+};
+
+/// The table "EgenUdskriftFelter": the chosen fields of every printout.
+class CEgenUdskriftFelterTabel : public CTabel
+{
+public:
+    static constexpr const char* kTableName = "EgenUdskriftFelter";
+
+    explicit CEgenUdskriftFelterTabel(CLoenDatabase* database);
+    ~CEgenUdskriftFelterTabel() override;
+
+    int CreateTable() override;
+    std::string GetTableName() const override { return kTableName; }
+
+    void ReadRow(CEgenUdskriftFeltData& row, CTabelRecordset& rs);
+    /// Sets selvudId and feltnavn; the database numbers the rows.
+    void WriteRow(const CEgenUdskriftFeltData& row, CTabelRecordset& rs);
+    /// As CEgenUdskriftTabel::Save.
+    void Save(const CEgenUdskriftFeltData& row, bool addNew);
+    /// The captions of a printout's fields in row order; stops silently at an engine
+    /// failure.
+    std::vector<std::string> ReadFieldNames(std::int32_t selvudId);
+    void DeleteField(std::int32_t selvudId, const std::string& feltnavn);
+    void DeleteAllFields(std::int32_t selvudId);
+
+private:
+    CVaerktoej m_vaerktoej;
+};

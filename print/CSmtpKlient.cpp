@@ -1,0 +1,397 @@
+#include "print/CSmtpKlient.h"
+
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+#include "platform/Text.h"
+#include "platform/net/CTcpConnection.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+using platform::text::Format;
+
+namespace
+{
+
+constexpr std::size_t kReceiveSize = 500;
+/// A reply longer than this is not a real server's.
+constexpr std::size_t kMaxReply = 64 * 1024;
+
+constexpr const char* kLoginFejl =
+    "Login på SMTP-serveren fejlede.\nVær opmærksom på at Mirvandtal endnu ikke understøtter "
+    "forbindelse til SMTP-servere beskyttet af TLS/SSL.";
+constexpr const char* kAdobeReaderAdresse = "https://get.adobe.com/dk/reader/";
+constexpr const char* kHtmlStart = "<html><body><pre>";
+constexpr const char* kHtmlSlut = "</pre></body></html>";
+
+/// The Windows-1252 bytes that go on the wire.
+std::string Wire(const std::string& utf8)
+{
+    return platform::text::ToCp1252(utf8).bytes;
+}
+
+/// A value put into a command or header line: a line break in it would start a command
+/// or header of its own.
+std::string OneLine(std::string s)
+{
+    for (char& c : s)
+    {
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    }
+    return s;
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+/// True when the text holds the last line of a reply: one without '-' after its code
+/// (or a line that is no reply line at all).
+bool ReplyComplete(const std::string& reply)
+{
+    std::size_t start = 0;
+    for (std::size_t end; (end = reply.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        const std::string_view line(reply.data() + start, end - start);
+        if (line.size() < 4 || !IsDigit(line[0]) || !IsDigit(line[1]) || !IsDigit(line[2]) ||
+            line[3] != '-')
+            return true;
+    }
+    return false;
+}
+
+bool OffersStartTls(const std::string& reply)
+{
+    std::size_t start = 0;
+    for (std::size_t end; (end = reply.find('\n', start)) != std::string::npos; start = end + 1)
+    {
+        if (end - start > 4 &&
+            platform::text::EqualsNoCase(
+                platform::text::Trim(reply.substr(start + 4, end - start - 4)), "STARTTLS"))
+            return true;
+    }
+    return false;
+}
+
+/// "Date: Mon, 07 Jan 2030 09:05:03 +0100" with the zone of the local time.
+std::string DateHeader()
+{
+    static const char* const kDage[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const kMaaneder[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const platform::CDateTime now = platform::clock::Now();
+    std::tm tm{};
+    tm.tm_year = now.GetYear() - 1900;
+    tm.tm_mon = now.GetMonth() - 1;
+    tm.tm_mday = now.GetDay();
+    tm.tm_hour = now.GetHour();
+    tm.tm_min = now.GetMinute();
+    tm.tm_sec = now.GetSecond();
+    tm.tm_isdst = -1;
+    const std::time_t t = std::mktime(&tm);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const long offset = local.tm_gmtoff / 60;
+    const long absOffset = offset < 0 ? -offset : offset;
+    return Format("Date: %s, %02d %s %d %02d:%02d:%02d %c%02ld%02ld\r\n",
+                  kDage[now.GetDayOfWeek() - 1], now.GetDay(), kMaaneder[now.GetMonth() - 1],
+                  now.GetYear(), now.GetHour(), now.GetMinute(), now.GetSecond(),
+                  offset < 0 ? '-' : '+', absOffset / 60, absOffset % 60);
+}
+
+} // namespace
+
+CSmtpKlient::CSmtpKlient() : m_socket(std::make_unique<platform::net::CTcpConnection>())
+{
+}
+
+CSmtpKlient::~CSmtpKlient() = default;
+
+bool CSmtpKlient::SendTestMail(CMailData settings, std::string& fejlTekst)
+{
+    const std::string modtager = settings.frommail;
+    return SendMail(std::move(settings), modtager, "Test-mail fra Mirvandtal", "", "", kTekst,
+                    "", "", "", fejlTekst);
+}
+
+bool CSmtpKlient::SendMail(CMailData settings, const std::string& modtager,
+                           const std::string& emne, const std::string& modtagerNavn,
+                           const std::string& afsenderNavn, int bodyKind,
+                           const std::string& bodyFil, const std::string& periode,
+                           const std::string& vedhaeftNavn, std::string& fejlTekst)
+{
+    // The body is read before the server is contacted, so that a file that cannot be
+    // read never leaves a mail half sent.
+    std::string bodyTekst;
+    if (!bodyFil.empty() || bodyKind == kPdf || bodyKind == kPdfMedKodeord)
+    {
+        const auto indhold = platform::file::ReadAll(bodyFil);
+        if (!indhold)
+            return false;
+        bodyTekst = *indhold;
+    }
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int fejl = m_socket->Connect(settings.hostaddress, settings.hostport);
+    if (fejl != 0)
+    {
+        fejlTekst = Format("Socket connect fejlede med kode %d", fejl);
+        return false;
+    }
+
+    if (CheckReply(ReadReply(), 1, "", fejlTekst) || Greet(settings, fejlTekst) ||
+        Step("AUTH LOGIN\r\n", 3, kLoginFejl, fejlTekst) ||
+        Step(m_base64.Encode(Wire(settings.brugernavn)) + "\r\n", 4, "Fejl i brugernavn",
+             fejlTekst) ||
+        Step(m_base64.Encode(Wire(settings.kodeord)) + "\r\n", 5,
+             "Fejl i brugernavn eller kodeord", fejlTekst) ||
+        Step("MAIL FROM: <" + Wire(OneLine(settings.frommail)) + ">\r\n", 6,
+             "Fejl i Mail-adresse der sendes fra", fejlTekst) ||
+        Step("RCPT TO: <" + Wire(OneLine(modtager)) + ">\r\n", 8, "Fejl i modtager-adresse",
+             fejlTekst))
+        return false;
+    if (!settings.bcc.empty() &&
+        Step("RCPT TO: <" + Wire(OneLine(settings.bcc)) + ">\r\n", 8,
+             "Fejl i Bcc-modtager-adresse", fejlTekst))
+        return false;
+    if (Step("DATA\r\n", 9, "", fejlTekst))
+        return false;
+
+    // A failed send shows as a missing reply to the end of the data.
+    if (SendHeaders(settings, modtager, emne, modtagerNavn, afsenderNavn))
+        SendBody(settings, bodyKind, bodyFil.empty(), bodyTekst, periode, vedhaeftNavn);
+
+    if (Step("\r\n.\r\n", 10, "", fejlTekst) || Step("QUIT\r\n", 11, "", fejlTekst))
+        return false;
+    m_socket->Close();
+    return true;
+}
+
+bool CSmtpKlient::Greet(const CMailData& settings, std::string& fejlTekst)
+{
+    const std::string argument = Wire(OneLine(HeloArgument(settings)));
+    SendLine("EHLO " + argument + "\r\n");
+    const std::string reply = ReadReply();
+    // A server that knows no EHLO is greeted the old way.
+    if (reply.size() >= 3 && reply[0] == '5' && IsDigit(reply[1]) && IsDigit(reply[2]))
+        return Step("HELO " + argument + "\r\n", 2, "", fejlTekst);
+    if (CheckReply(reply, 2, "", fejlTekst))
+        return true;
+    if (!OffersStartTls(reply))
+        return false;
+
+    if (Step("STARTTLS\r\n", 2, "", fejlTekst))
+        return true;
+    std::string grund;
+    if (!m_socket->StartTls(settings.hostaddress, grund))
+    {
+        fejlTekst = Format("Der kunne ikke oprettes en sikker forbindelse (TLS) til "
+                           "SMTP-serveren: %s",
+                           grund.c_str());
+        m_socket->Close();
+        return true;
+    }
+    return Step("EHLO " + argument + "\r\n", 2, "", fejlTekst);
+}
+
+bool CSmtpKlient::SendHeaders(const CMailData& settings, const std::string& modtager,
+                              const std::string& emne, const std::string& modtagerNavn,
+                              const std::string& afsenderNavn)
+{
+    const std::string fra = Wire(OneLine(settings.frommail));
+    const std::string til = Wire(OneLine(modtager));
+    std::string navn = afsenderNavn;
+    QEncode(navn);
+    bool ok = SendLine(DateHeader());
+    ok = ok && SendLine(afsenderNavn.empty() ? "From: <" + fra + ">\r\n"
+                                             : "From: \"" + navn + "\" <" + fra + ">\r\n");
+    navn = modtagerNavn;
+    QEncode(navn);
+    ok = ok && SendLine(modtagerNavn.empty() ? "To: <" + til + ">\r\n"
+                                             : "To: \"" + navn + "\" <" + til + ">\r\n");
+    if (!settings.bcc.empty())
+        ok = ok && SendLine("Bcc: <" + Wire(OneLine(settings.bcc)) + ">\r\n");
+    std::string subject = emne;
+    QEncode(subject);
+    return ok && SendLine("Subject: " + subject + "\r\n");
+}
+
+bool CSmtpKlient::SendBody(const CMailData& settings, int bodyKind, bool testMail,
+                           const std::string& bodyTekst, const std::string& periode,
+                           const std::string& vedhaeftNavn)
+{
+    if (bodyKind == kTekst && testMail)
+    {
+        return SendLine("\r\n") &&
+               SendLine(Wire("Denne test-mail blev sendt fra Mirvandtal med følgende "
+                             "indstillinger:\r\n\r\n")) &&
+               SendLine(Wire(Format("Afsenders mail-adresse: %s\r\n",
+                                    OneLine(settings.frommail).c_str()))) &&
+               SendLine(Wire(Format("SMTP-server: %s\r\n",
+                                    OneLine(settings.hostaddress).c_str()))) &&
+               SendLine(Format("SMTP-servers portnummer: %d\r\n", settings.hostport)) &&
+               SendLine(Wire(Format("Brugernavn på SMTP-server: %s\r\n",
+                                    OneLine(settings.brugernavn).c_str())));
+    }
+    if (bodyKind == kTekst)
+        return SendLine("\r\n") && SendFileLines(bodyTekst, true);
+    if (bodyKind == kHtml)
+    {
+        return SendLine("MIME-Version: 1.0\r\n") &&
+               SendLine("Content-Type: text/html; charset=\"iso-8859-1\"\r\n") &&
+               SendLine("Content-Transfer-Encoding: 7bit\r\n") && SendLine("\r\n") &&
+               SendFileLines(bodyTekst, false);
+    }
+
+    std::string filnavn = Format("lønafregning-%s.pdf", vedhaeftNavn.c_str());
+    QEncode(filnavn);
+    const std::string encoded = EncodeAttachment(bodyTekst);
+    bool ok = SendLine("MIME-Version: 1.0\r\n") &&
+              SendLine("Content-Type: multipart/mixed; boundary=nysektion\r\n") &&
+              SendLine("\r\n") && SendLine("--nysektion\r\n") &&
+              SendLine("Content-Type: text/html; charset=\"iso-8859-1\"\r\n") &&
+              SendLine("\r\n") &&
+              SendLine(Wire(Format("Lønafregning for perioden %s er vedhæftet som PDF.<br />\r\n",
+                                   OneLine(periode).c_str())));
+    if (bodyKind == kPdfMedKodeord)
+    {
+        ok = ok && SendLine(Wire("PDF'en er beskyttet med et kodeord, som er angivet af din "
+                                 "arbejdsgiver.<br />\r\n"));
+    }
+    return ok &&
+           SendLine(Wire(Format("Lønafregningen kan læses med Adobe Reader. Adobe Reader er "
+                                "gratis og kan downloades her: <a href=\"%s\">%s</a>\r\n",
+                                kAdobeReaderAdresse, kAdobeReaderAdresse))) &&
+           SendLine("--nysektion\r\n") && SendLine("Content-Type: application/pdf\r\n") &&
+           SendLine("Content-Disposition: inline;filename=" + filnavn + "\r\n") &&
+           SendLine("Content-Transfer-Encoding: base64\r\n") &&
+           SendLine(Format("Content-Length: %zu\r\n", encoded.size() + 1)) &&
+           SendLine("\r\n") && SendLine(encoded) && SendLine("--nysektion--\r\n");
+}
+
+bool CSmtpKlient::SendFileLines(const std::string& tekst, bool stripHtml)
+{
+    const std::string_view start = kHtmlStart;
+    const std::string_view slut = kHtmlSlut;
+    std::size_t pos = 0;
+    while (pos < tekst.size())
+    {
+        std::size_t end = tekst.find('\n', pos);
+        if (end == std::string::npos)
+            end = tekst.size();
+        std::string line = tekst.substr(pos, end - pos);
+        pos = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (stripHtml && line.starts_with(start))
+            line.erase(0, start.size());
+        if (stripHtml && line.ends_with(slut))
+            line.erase(line.size() - slut.size());
+        if (!line.empty() && line.back() == '.')
+            line += ' ';
+        // The server takes a leading dot away again; without the second one a line
+        // beginning with a dot would lose it.
+        if (line.starts_with('.'))
+            line.insert(0, 1, '.');
+        if (!SendLine(line + "\r\n"))
+            return false;
+    }
+    return true;
+}
+
+void CSmtpKlient::QEncode(std::string& text)
+{
+    std::string out = "=?iso-8859-1?Q?";
+    for (const char c : Wire(text))
+    {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == ' ')
+            out += '_';
+        else if (b > 32 && b < 127 && b != '=' && b != '?' && b != '_')
+            out += c;
+        else
+            out += Format("=%02X", b);
+    }
+    text = out + "?=";
+}
+
+std::string CSmtpKlient::EncodeAttachment(const std::string& bytes) const
+{
+    const std::string base64 = m_base64.Encode(bytes);
+    std::string out;
+    out.reserve(base64.size() + base64.size() / 245 + 2);
+    for (std::size_t i = 0; i < base64.size(); ++i)
+    {
+        out += base64[i];
+        if (i > 400 && i % 490 == 0)
+            out += "\r\n";
+    }
+    if (out.empty() || out.back() != '\n')
+        out += "\r\n";
+    return out;
+}
+
+std::string CSmtpKlient::HeloArgument(const CMailData& settings)
+{
+    const std::size_t domaene = settings.hostaddress.find(kHeloDomaene);
+    const std::size_t at = settings.brugernavn.find('@');
+    if (domaene != std::string::npos && domaene > 0 && at != std::string::npos && at > 0 &&
+        at + 1 < settings.brugernavn.size())
+        return settings.brugernavn.substr(at + 1);
+    return settings.brugernavn;
+}
+
+bool CSmtpKlient::SendLine(const std::string& text)
+{
+    return m_socket->Send(text);
+}
+
+std::string CSmtpKlient::ReadReply()
+{
+    m_reply.clear();
+    while (m_reply.size() < kMaxReply)
+    {
+        const std::string part = m_socket->Receive(kReceiveSize);
+        if (part.empty())
+            break;
+        m_reply += part;
+        if (ReplyComplete(m_reply))
+            break;
+    }
+    return m_reply;
+}
+
+bool CSmtpKlient::CheckReply(const std::string& reply, int trin, const std::string& trinBesked,
+                             std::string& fejlTekst)
+{
+    const std::string tekst =
+        platform::text::IsValidUtf8(reply) ? reply : platform::text::FromCp1252(reply);
+    const std::string kode = reply.substr(0, 3);
+    if (kode.size() < 3 || !IsDigit(kode[0]) || !IsDigit(kode[1]) || !IsDigit(kode[2]))
+    {
+        fejlTekst = Format("Fejlede på trin %d med koden: %s\r\n%s\r\n%s", trin,
+                           platform::text::Left(tekst, 3).c_str(), tekst.c_str(),
+                           trinBesked.c_str());
+        m_socket->Close();
+        return true;
+    }
+    const int vaerdi = std::stoi(kode);
+    if (vaerdi < 220 || vaerdi > 354)
+    {
+        fejlTekst = Format("Fejlede på trin %d med SMTP-koden: %d\r\n%s\r\n%s", trin, vaerdi,
+                           tekst.c_str(), trinBesked.c_str());
+        m_socket->Close();
+        return true;
+    }
+    return false;
+}
+
+bool CSmtpKlient::Step(const std::string& command, int trin, const std::string& trinBesked,
+                       std::string& fejlTekst)
+{
+    SendLine(command);
+    return CheckReply(ReadReply(), trin, trinBesked, fejlTekst);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "data/CBase64.h"
+#include "print/CMailData.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::net
+{
+class CTcpConnection;
+}
+
+/// Sends one mail at a time to an SMTP server with AUTH LOGIN: a plain-text or HTML body
+/// read from a file, or a note with a PDF attachment. When the server offers STARTTLS
+/// the dialogue continues encrypted before the login. Each mail has its own connection.
+class CSmtpKlient
+{
+public:
+    /// What the body of a mail is.
+    enum BodyKind
+    {
+        kTekst = 1,
+        kHtml = 2,
+        kPdf = 3,
+        kPdfMedKodeord = 4
+    };
+
+    /// The web host whose servers are greeted with the domain of the login.
+    static constexpr const char* kHeloDomaene = "one.com";
+
+    CSmtpKlient();
+    virtual ~CSmtpKlient();
+
+    /// The whole dialogue for one mail; true when every reply up to QUIT was accepted.
+    /// On failure fejlTekst says which step failed and what the server answered (a body
+    /// file that cannot be read leaves it unchanged, and nothing is sent).
+    bool SendMail(CMailData settings, const std::string& modtager, const std::string& emne,
+                  const std::string& modtagerNavn, const std::string& afsenderNavn,
+                  int bodyKind, const std::string& bodyFil, const std::string& periode,
+                  const std::string& vedhaeftNavn, std::string& fejlTekst);
+    /// A test mail to the sender address that names the settings (never the password).
+    bool SendTestMail(CMailData settings, std::string& fejlTekst);
+
+    /// Turns a header text into an "=?iso-8859-1?Q?...?=" encoded word.
+    static void QEncode(std::string& text);
+    /// The Base64 text of an attachment, in lines as the client sends them.
+    std::string EncodeAttachment(const std::string& bytes) const;
+    /// What the client greets the server with.
+    static std::string HeloArgument(const CMailData& settings);
+
+private:
+    bool SendLine(const std::string& text);
+    /// The server's whole reply, continuation lines included.
+    std::string ReadReply();
+    /// True when the reply failed the check; the connection is then closed.
+    bool CheckReply(const std::string& reply, int trin, const std::string& trinBesked,
+                    std::string& fejlTekst);
+    /// Sends a command and checks the reply; true when it failed.
+    bool Step(const std::string& command, int trin, const std::string& trinBesked,
+              std::string& fejlTekst);
+    /// EHLO (HELO when the server knows no EHLO) and STARTTLS when offered; true when
+    /// it failed.
+    bool Greet(const CMailData& settings, std::string& fejlTekst);
+    bool SendHeaders(const CMailData& settings, const std::string& modtager,
+                     const std::string& emne, const std::string& modtagerNavn,
+                     const std::string& afsenderNavn);
+    /// testMail: kind 1 without a body file, which describes the settings.
+    bool SendBody(const CMailData& settings, int bodyKind, bool testMail,
+                  const std::string& bodyTekst, const std::string& periode,
+                  const std::string& vedhaeftNavn);
+    bool SendFileLines(const std::string& tekst, bool stripHtml);
+
+    std::string m_reply;
+    std::unique_ptr<platform::net::CTcpConnection> m_socket;
+    CBase64 m_base64;
+};

@@ -1,0 +1,128 @@
+#include "print/CSmtpSettingsTabel.h"
+
+#include "data/CVaerktoej.h"
+#include "platform/Secret.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <cstdint>
+
+using namespace platform::db;
+
+namespace
+{
+
+constexpr const char* kBruges = "bruges";
+constexpr const char* kFrommail = "frommail";
+constexpr const char* kBcc = "bcc";
+constexpr const char* kHostaddress = "hostaddress";
+constexpr const char* kHostport = "hostport";
+constexpr const char* kBrugernavn = "brugernavn";
+constexpr const char* kInitsekvens = "initsekvens";
+
+} // namespace
+
+CSmtpSettingsTabel::CSmtpSettingsTabel(CLoenDatabase* database) : CTabel(database)
+{
+}
+
+std::string CSmtpSettingsTabel::GetTableName() const
+{
+    return "SMTPSettings";
+}
+
+int CSmtpSettingsTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& def) {
+        def.AddField(0, kBruges, dbBoolean, 1, dbFixedField);
+        def.AddField(1, kFrommail, dbText, 100, dbVariableField);
+        def.AddField(2, kBcc, dbText, 100, dbVariableField);
+        def.AddField(3, kHostaddress, dbText, 100, dbVariableField);
+        def.AddField(4, kHostport, dbInteger, 2, dbFixedField);
+        def.AddField(5, kBrugernavn, dbText, 100, dbVariableField);
+        // The sealed password needs room for its nonce and tag besides the text.
+        def.AddField(6, kInitsekvens, dbText, 255, dbVariableField);
+    });
+}
+
+bool CSmtpSettingsTabel::Load(CMailData& data)
+{
+    bool found = false;
+    try
+    {
+        if (OpenSql(TableSql("select * from %s"), false) == 1 && HasRows())
+        {
+            CMailData read = data;
+            ReadRow(read);
+            data = read;
+            found = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        found = false;
+    }
+    Close();
+    return found;
+}
+
+bool CSmtpSettingsTabel::Save(const CMailData& data)
+{
+    if (platform::text::Length(data.kodeord) > kMaxKodeord)
+        return false;
+    const auto sealed = platform::secret::Seal(data.kodeord);
+    if (!sealed)
+        return false;
+
+    CheckSingleRow();
+    bool saved = false;
+    try
+    {
+        if (OpenSql(TableSql("select * from %s"), false) == 1)
+        {
+            if (HasRows())
+                Recordset().Edit();
+            else
+                Recordset().AddNew();
+            WriteRow(data, *sealed);
+            Recordset().Update();
+            saved = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        saved = false;
+    }
+    Close();
+    return saved;
+}
+
+void CSmtpSettingsTabel::ReadRow(CMailData& data)
+{
+    CTabelRecordset& rs = Recordset();
+    data.bruges = rs.GetFieldValue(kBruges).AsBool();
+    data.frommail = CVaerktoej::VariantToString(rs.GetFieldValue(kFrommail));
+    data.bcc = CVaerktoej::VariantToString(rs.GetFieldValue(kBcc));
+    data.hostaddress = CVaerktoej::VariantToString(rs.GetFieldValue(kHostaddress));
+    // Ports above 32767 are stored as their 16-bit pattern and read back unsigned.
+    data.hostport = static_cast<std::uint16_t>(rs.GetFieldValue(kHostport).AsLong());
+    data.brugernavn = CVaerktoej::VariantToString(rs.GetFieldValue(kBrugernavn));
+    const std::string stored = CVaerktoej::VariantToString(rs.GetFieldValue(kInitsekvens));
+    // A password that cannot be unsealed (another installation's key) reads as empty,
+    // so the user is asked to type it again rather than a wrong one being sent.
+    const auto plain =
+        platform::secret::Open(m_base64.Decode(CBase64::MarkerToPadding(stored)));
+    data.kodeord = plain ? *plain : std::string();
+}
+
+void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& sealed)
+{
+    CTabelRecordset& rs = Recordset();
+    rs.SetFieldValue(kBruges, data.bruges);
+    rs.SetFieldValue(kFrommail, data.frommail);
+    rs.SetFieldValue(kBcc, data.bcc);
+    rs.SetFieldValue(kHostaddress, data.hostaddress);
+    rs.SetFieldValue(kHostport, static_cast<long>(static_cast<std::int16_t>(data.hostport)));
+    rs.SetFieldValue(kBrugernavn, data.brugernavn);
+    rs.SetFieldValue(kInitsekvens, CBase64::PaddingToMarker(m_base64.Encode(sealed)));
+}

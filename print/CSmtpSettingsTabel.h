@@ -1,0 +1,33 @@
+#pragma once
+
+#include "data/CBase64.h"
+#include "data/CTabel.h"
+#include "print/CMailData.h"
+
+/// The table "SMTPSettings", which holds the mail-server settings as its one row. The
+/// password is stored sealed with the installation's key (platform/Secret.h), in the
+/// stored Base64 form.
+class CSmtpSettingsTabel : public CTabel
+{
+public:
+    /// The longest password Save stores, in characters.
+    static constexpr std::size_t kMaxKodeord = 74;
+
+    explicit CSmtpSettingsTabel(CLoenDatabase* database);
+
+    std::string GetTableName() const override;
+    int CreateTable() override;
+
+    /// Reads the row into data; false, with data unchanged, when there is none or the
+    /// database fails.
+    bool Load(CMailData& data);
+    /// Makes data the table's one row. False, with the table as it was, when the
+    /// database refuses it, the password is longer than kMaxKodeord or cannot be sealed.
+    bool Save(const CMailData& data);
+
+private:
+    void ReadRow(CMailData& data);
+    void WriteRow(const CMailData& data, const std::string& sealed);
+
+    CBase64 m_base64;
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "app/ui/CView.h"
+#include "print/CEgenUdskriftTabel.h"
+#include "print/SelvudValg.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class CFirmaSettings;
+class CLoenDatabase;
+class CSettings;
+class CUdskrivPropertySheet;
+class wxButton;
+class wxChoice;
+
+/// View 17, "Lav selv en udskrift": named user-defined printouts of the current company's
+/// pay data, chosen on a sheet of three pages and printed, previewed, saved as PDF or
+/// exported ";"-separated. Ticked fields are stored with the printout as they change.
+class CSelvudView : public CView
+{
+public:
+    enum
+    {
+        ID_UDSKRIFT = 1831,
+        ID_NY = 1832,
+        ID_SLET = 1833,
+        ID_OMDOEB = 1834
+    };
+
+    CSelvudView(wxWindow* parent, CLoenDoc& doc);
+    CSelvudView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+
+    void OnInitialUpdate() override;
+    std::string GetTitle() override;
+    void SaveBeforeClose() override { SaveFieldSelection(); }
+    bool OnViewCommand(int id) override;
+
+    void OnSelectPrintout();
+    void OnNew();
+    void OnRename();
+    void OnDelete();
+    /// Stores the difference between the ticked fields and the stored ones.
+    void SaveFieldSelection();
+    /// The choices of one output (the field selection is stored first).
+    SelvudValg BuildValg();
+
+    void Print(bool preview);
+    void ExportCsv();
+    void SaveAsPdf();
+    /// The export and the PDF into a chosen file, with the messages that follow.
+    void ExportCsvTo(const std::filesystem::path& path);
+    void SaveAsPdfTo(const std::filesystem::path& path);
+
+    wxChoice* GetUdskrifter() const { return m_udskrifter; }
+    wxButton* GetSlet() const { return m_slet; }
+    CUdskrivPropertySheet* GetSheet() const { return m_sheet; }
+    std::int32_t GetCurrentId() const { return m_currentId; }
+
+private:
+    void CreateControls();
+    /// Adds a printout of that name and returns its id; -1 when it cannot be read back.
+    std::int32_t AddPrintout(const std::string& navn);
+
+    CLoenDatabase* m_db;
+    CSettings* m_settings;
+    const CFirmaSettings* m_firma = nullptr;
+    CEgenUdskriftTabel m_udskriftTabel;
+    CEgenUdskriftFelterTabel m_felterTabel;
+    std::vector<std::int32_t> m_ids;
+    std::int32_t m_currentId = -1;
+    std::vector<std::string> m_storedCaptions;
+    std::string m_title;
+
+    wxChoice* m_udskrifter = nullptr;
+    wxButton* m_slet = nullptr;
+    CUdskrivPropertySheet* m_sheet = nullptr;
+};

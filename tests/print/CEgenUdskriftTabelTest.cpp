@@ -1,0 +1,84 @@
+#include "print/CEgenUdskriftTabel.h"
+
+#include "data/MedarbejdereTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using testsupport::CountRows;
+
+class EgenUdskriftTabelTest : public testsupport::DatabaseTest
+{
+protected:
+    CEgenUdskriftTabel m_udskrifter{&m_db};
+    CEgenUdskriftFelterTabel m_felter{&m_db};
+
+    std::int32_t Add(const std::string& navn)
+    {
+        m_udskrifter.Save({0, navn}, true);
+        CEgenUdskriftData row;
+        EXPECT_TRUE(m_udskrifter.ReadNewestByName(navn, row));
+        return row.id;
+    }
+};
+
+TEST_F(EgenUdskriftTabelTest, SameNameTwiceGivesTwoRowsAndTheNewestIsRead)
+{
+    const std::int32_t first = Add("Løn \"2024\"");
+    const std::int32_t second = Add("Løn \"2024\"");
+    EXPECT_GT(second, first);
+    EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 2);
+
+    CEgenUdskriftData row;
+    ASSERT_TRUE(m_udskrifter.ReadById(first, row));
+    EXPECT_EQ(row.navn, "Løn \"2024\"");
+    EXPECT_FALSE(m_udskrifter.ReadNewestByName("Ingen", row));
+
+    const auto all = m_udskrifter.ReadAll();
+    ASSERT_EQ(all.size(), 2U);
+    EXPECT_EQ(all[0].id, first);
+}
+
+TEST_F(EgenUdskriftTabelTest, RenameWritesOverTheRowAndAMissingIdWritesNothing)
+{
+    const std::int32_t id = Add("Udskrift 1");
+    m_udskrifter.Save({id, "Omdøbt"}, false);
+    m_udskrifter.Save({id + 100, "Findes ikke"}, false);
+
+    CEgenUdskriftData row;
+    ASSERT_TRUE(m_udskrifter.ReadById(id, row));
+    EXPECT_EQ(row.navn, "Omdøbt");
+    EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 1);
+
+    m_udskrifter.DeleteById(id);
+    EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 0);
+}
+
+TEST_F(EgenUdskriftTabelTest, FieldsAreKeptPerPrintoutAndDeletedByCaptionOrAll)
+{
+    for (const char* felt : {"navn", "sum af A-skat", "CPR-nr"})
+    {
+        m_felter.Save({0, 1, felt}, true);
+    }
+    m_felter.Save({0, 2, "navn"}, true);
+
+    EXPECT_EQ(m_felter.ReadFieldNames(1),
+              (std::vector<std::string>{"navn", "sum af A-skat", "CPR-nr"}));
+    m_felter.DeleteField(1, "sum af A-skat");
+    EXPECT_EQ(m_felter.ReadFieldNames(1), (std::vector<std::string>{"navn", "CPR-nr"}));
+
+    m_felter.DeleteAllFields(7);
+    m_felter.DeleteAllFields(1);
+    EXPECT_TRUE(m_felter.ReadFieldNames(1).empty());
+    EXPECT_EQ(m_felter.ReadFieldNames(2), std::vector<std::string>{"navn"});
+}
+
+TEST_F(EgenUdskriftTabelTest, ANameTooLongForItsColumnIsNotStored)
+{
+    m_udskrifter.Save({0, std::string(256, 'x')}, true);
+    EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 0);
+}
+
+} // namespace
