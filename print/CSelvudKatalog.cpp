@@ -5,7 +5,6 @@
 #include "platform/Text.h"
 
 #include <array>
-#include <cctype>
 
 namespace
 {
@@ -306,17 +305,6 @@ std::string DatoEllerStreger(const platform::CDateTime& dato)
     return dato.GetOleDate() == 0.0 ? "--------" : dato.Format("%#d/%#m-%y");
 }
 
-std::string Lower(std::string s)
-{
-    // ASCII letters only; Danish letters in captions are compared as they stand, and
-    // the captions hold them in lower case alone.
-    for (char& c : s)
-    {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return s;
-}
-
 } // namespace
 
 std::string CSelvudKatalog::GetCaption(int felt)
@@ -389,10 +377,9 @@ std::string CSelvudKatalog::MapOldCaption(const std::string& caption)
 
 int CSelvudKatalog::FindCaption(const std::string& caption)
 {
-    const std::string wanted = Lower(caption);
     for (int i = 0; i < kFeltAntal; ++i)
     {
-        if (Lower(kFelter[static_cast<std::size_t>(i)].caption) == wanted)
+        if (platform::text::EqualsNoCase(kFelter[static_cast<std::size_t>(i)].caption, caption))
         {
             return i;
         }

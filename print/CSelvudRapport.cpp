@@ -27,7 +27,22 @@ void CSelvudRapport::ReadFirma()
 
 void CSelvudRapport::Walk(const Output& output)
 {
+    if (!m_read)
+    {
+        ReadEmployees();
+        m_read = true;
+    }
     m_antal = 0;
+    for (const Medarbejder& m : m_medarbejdere)
+    {
+        m_katalog.SetRowCount(m.rows);
+        ++m_antal;
+        output(m.last, m.sum);
+    }
+}
+
+void CSelvudRapport::ReadEmployees()
+{
     CMedarbejdereTabel tabel(m_db);
     platform::db::Params params;
     const std::string sql = selvud::BuildStatement(m_valg, params);
@@ -36,11 +51,9 @@ void CSelvudRapport::Walk(const Output& output)
         return;
     }
     CMedarbejderData current;
-    CMedarbejderData last;
-    CMedarbejderData sum;
+    Medarbejder m;
     std::string previousCpr;
     bool passes = true;
-    int rows = 0;
     try
     {
         CTabelRecordset& rs = tabel.Recordset();
@@ -55,13 +68,11 @@ void CSelvudRapport::Walk(const Output& output)
             {
                 if (!previousCpr.empty() && passes)
                 {
-                    m_katalog.SetRowCount(rows);
-                    ++m_antal;
-                    output(last, sum);
+                    m_medarbejdere.push_back(m);
                 }
                 // A fresh record: its dates are 0 and its sums start at 0.
-                sum = CMedarbejderData();
-                rows = 0;
+                m.sum = CMedarbejderData();
+                m.rows = 0;
                 passes = false;
                 if (end)
                 {
@@ -76,17 +87,17 @@ void CSelvudRapport::Walk(const Output& output)
             {
                 passes = CSelvudKatalog::PassesFilter(m_valg.filter, current);
             }
-            CSelvudKatalog::AddToSums(current, sum);
-            last = current;
-            ++rows;
-            CSelvudKatalog::UpdateSumDates(current, sum);
+            CSelvudKatalog::AddToSums(current, m.sum);
+            m.last = current;
+            ++m.rows;
+            CSelvudKatalog::UpdateSumDates(current, m.sum);
             previousCpr = current.cpr_nr;
             rs.MoveNext();
         }
     }
     catch (const platform::db::CDaoException&)
     {
-        // The employees output so far stand; the report ends normally.
+        // The employees folded so far stand; the report ends normally.
     }
     tabel.Close();
 }

@@ -41,9 +41,13 @@ public:
 private:
     using Output = std::function<void(const CMedarbejderData& last, const CMedarbejderData& sum)>;
 
-    /// Walks the statement's rows, folding each employee's rows; calls output for every
-    /// employee that passes the filter. An engine failure ends the walk.
+    /// Calls output for every employee that passes the filter, in CPR-number order. The
+    /// rows are read and folded on the first call only; later passes over the same
+    /// printout (one per printed page) reuse them.
     void Walk(const Output& output);
+    /// Reads the statement's rows and folds each employee's rows; an engine failure ends
+    /// the reading with the employees folded so far.
+    void ReadEmployees();
     void ReadFirma();
     /// Right edges of the columns from the writer's widths.
     std::vector<int> ColumnEdges(CUdskrift& writer);
@@ -55,4 +59,13 @@ private:
     CBeloebFormat m_beloebFormat;
     std::string m_firmaNavn;
     int m_antal = 0;
+
+    struct Medarbejder
+    {
+        CMedarbejderData last;
+        CMedarbejderData sum;
+        int rows = 0;
+    };
+    std::vector<Medarbejder> m_medarbejdere;
+    bool m_read = false;
 };

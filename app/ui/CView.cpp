@@ -1,6 +1,7 @@
 #include "app/ui/CView.h"
 
 #include "app/CLoenDoc.h"
+#include "app/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
 
@@ -22,4 +23,17 @@ void CView::OnInitialUpdate()
 std::string CView::GetTitle()
 {
     return DefaultViewTitle(m_viewNumber, m_doc);
+}
+
+void CView::RefreshFrameTitle()
+{
+    // The pay-entry sheet's panes sit in a splitter inside the frame.
+    for (wxWindow* w = GetParent(); w; w = w->GetParent())
+    {
+        if (auto* frame = dynamic_cast<CChildFrame*>(w))
+        {
+            frame->UpdateTitle();
+            return;
+        }
+    }
 }

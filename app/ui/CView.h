@@ -25,6 +25,8 @@ public:
     virtual void OnInitialUpdate();
     /// The child frame's title while this view is active.
     virtual std::string GetTitle();
+    /// Sets the frame's title again from GetTitle(), for a view whose title changes.
+    void RefreshFrameTitle();
     /// Lets the view keep its data before its frame closes on its own; cannot stop it.
     virtual void SaveBeforeClose() {}
     /// Lets the view keep its data when the program ends; cannot stop it.

@@ -16,6 +16,7 @@
 #include "print/ui/CUdskriftPrintout.h"
 
 #include <algorithm>
+#include <memory>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
@@ -89,7 +90,10 @@ void CSelvudView::OnInitialUpdate()
                                         m_db, m_firma, knapper);
     GetSizer()->Add(m_sheet, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM,
                                                                 FromDIP(8)));
+    // The sheet is made once the company is known; the frame fits the grown view.
     Layout();
+    if (GetParent() != nullptr)
+        GetParent()->Layout();
 
     m_currentId = -1;
     m_udskrifter->Clear();
@@ -271,10 +275,10 @@ void CSelvudView::Print(bool preview)
 {
     const UdskriftSettings udskrift =
         m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings();
-    const UdskriftDocument document = [this, valg = BuildValg()](CUdskrift& u, int& page,
-                                                                 int toOutput) {
-        CSelvudRapport rapport(m_db, m_firma, valg);
-        rapport.Udskriv(u, page, toOutput);
+    // One report for every pass: the rows are read once, each page only lays them out.
+    auto rapport = std::make_shared<CSelvudRapport>(m_db, m_firma, BuildValg());
+    const UdskriftDocument document = [rapport](CUdskrift& u, int& page, int toOutput) {
+        rapport->Udskriv(u, page, toOutput);
     };
     const wxString title = U("Lav selv en udskrift");
     if (preview)

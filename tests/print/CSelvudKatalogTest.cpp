@@ -34,6 +34,7 @@ TEST(SelvudKatalogTest, OlderCaptionsMapToThePresentOnesAndLookupIgnoresCase)
     EXPECT_EQ(CSelvudKatalog::FindCaption(CSelvudKatalog::MapOldCaption("kapitalpension")), 109);
     EXPECT_EQ(CSelvudKatalog::MapOldCaption("Kapitalpension"), "Kapitalpension");
     EXPECT_EQ(CSelvudKatalog::FindCaption("SUM AF ATP"), 36);
+    EXPECT_EQ(CSelvudKatalog::FindCaption("SÆRLIG INDKOMST"), 121);
     EXPECT_EQ(CSelvudKatalog::FindCaption("findes ikke"), -1);
 }
 

@@ -157,15 +157,25 @@ TEST_F(SwitchboardTest, ChildTitlesAndPlaceholder)
     doc.SetFirmaNavn("Bager Ørn");
     m_app.OpenView(1);
     m_app.OpenView(7);
-    const CView* pension = m_app.IsViewOpen(7);
+    CView* pension = m_app.IsViewOpen(7);
     ASSERT_TRUE(pension);
     auto* frame = dynamic_cast<CChildFrame*>(pension->GetParent());
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->GetTitle().utf8_string(), "Pension - Bager Ørn");
+    // The placeholder keeps its title; a view whose title changes sets it again.
+    doc.SetFirmaNavn("Bager Ørn og Søn");
+    pension->RefreshFrameTitle();
+    EXPECT_EQ(frame->GetTitle().utf8_string(), "Pension - Bager Ørn");
+    m_app.OpenView(3);
+    CView* ansatte = m_app.IsViewOpen(3);
+    doc.SetFirmaNavn("Bager Ørn & Søn");
+    ansatte->RefreshFrameTitle();
+    EXPECT_EQ(dynamic_cast<CChildFrame*>(ansatte->GetParent())->GetTitle().utf8_string(),
+              "Medarbejdere - Bager Ørn & Søn");
     auto* listFrame = dynamic_cast<CChildFrame*>(m_app.IsViewOpen(1)->GetParent());
     EXPECT_EQ(listFrame->GetTitle().utf8_string(), "Virksomheder");
     m_app.OpenView(6);
-    EXPECT_EQ(m_app.GetViews().size(), 2u);
+    EXPECT_EQ(m_app.GetViews().size(), 3u);
 }
 
 TEST_F(SwitchboardTest, MenuEnablingFollowsTheCompanyFlags)
