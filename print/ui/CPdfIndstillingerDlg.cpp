@@ -3,6 +3,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/WxText.h"
 #include "data/CBeloebFormat.h"
 
 #include <wx/button.h>
@@ -19,11 +20,6 @@ const bool kRegistered = RegisterDialog(CPdfIndstillingerDlg::IDD, [](const Dial
     CPdfIndstillingerDlg dlg(CLoenApp::Get().GetDatabase());
     dlg.ShowModal();
 });
-
-wxString U(const char* text)
-{
-    return wxString::FromUTF8(text);
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/Help.h"
+#include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -23,11 +24,6 @@ using platform::CDateTime;
 
 namespace
 {
-
-wxString U(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
 
 /// The four output buttons in a column at the page's right edge; F1 opens the help.
 wxSizer* OutputButtons(wxWindow* page, const SelvudKnapper& knapper, int udskriv, int vis,

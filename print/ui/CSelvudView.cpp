@@ -5,6 +5,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -29,11 +30,6 @@ namespace
 {
 
 const bool kRegistered = RegisterView<CSelvudView>(17);
-
-wxString U(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
 
 constexpr const char* kPdfFejl =
     "PDF'en kunne ikke gemmes. Enten er der ikke valgt nogen felter under fanebladet Data, "

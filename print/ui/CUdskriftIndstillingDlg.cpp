@@ -3,6 +3,7 @@
 #include "app/CSettings.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/WxText.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -27,11 +28,6 @@ const bool kRegistered = RegisterDialog(CUdskriftIndstillingDlg::IDD, [](const D
                                 [&app] { app.SaveSettings(); });
     dlg.ShowModal();
 });
-
-wxString U(const std::string& text)
-{
-    return wxString::FromUTF8(text);
-}
 
 constexpr int kPictureControls[] = {
     CUdskriftIndstillingDlg::ID_BILLEDFIL_TEKST,      CUdskriftIndstillingDlg::ID_BILLEDFIL,

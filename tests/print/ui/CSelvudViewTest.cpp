@@ -4,6 +4,8 @@
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CViewRegistry.h"
 #include "platform/Clock.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/FileIo.h"
@@ -85,6 +87,9 @@ protected:
 
 TEST_F(SelvudViewTest, AFreshDatabaseGetsTheFirstPrintoutFromTheSettings)
 {
+    EXPECT_TRUE(IsViewRegistered(17));
+    EXPECT_TRUE(IsDialogRegistered(130));
+    EXPECT_TRUE(IsDialogRegistered(201));
     CSelvudView* view = MakeView();
     EXPECT_EQ(view->GetTitle(), "Lav selv en udskrift - 12 34 56 78   Bager");
     ASSERT_EQ(view->GetUdskrifter()->GetCount(), 1U);
