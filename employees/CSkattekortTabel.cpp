@@ -1,0 +1,199 @@
+#include "employees/CSkattekortTabel.h"
+
+#include "data/CTabelUpgrade.h"
+#include "data/TabelRows.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+#include "platform/db/CDaoTableDef.h"
+
+#include <cstdint>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+using platform::db::CDaoRecordset;
+
+namespace
+{
+namespace db = platform::db;
+
+constexpr const char* kSelectHistory =
+    "select * from %s where cpr_nr = ? and se_nr = ? order by dato desc";
+constexpr const char* kSelectByDate =
+    "select * from %s where cpr_nr = ? and se_nr = ? and dato = ?";
+
+const CTabelUpgrade::Field kFields[] = {
+    {"cpr_nr", db::dbText, 10, db::dbVariableField},
+    {"se_nr", db::dbText, 8, db::dbVariableField},
+    {"dato", db::dbDate, 8, db::dbFixedField},
+    {"type", db::dbInteger, 2, db::dbFixedField},
+    {"traekpct", db::dbDouble, 8, db::dbFixedField},
+    {"frikort", db::dbDouble, 8, db::dbFixedField},
+    {"dag", db::dbDouble, 8, db::dbFixedField},
+    {"uge", db::dbDouble, 8, db::dbFixedField},
+    {"_14dag", db::dbDouble, 8, db::dbFixedField},
+    {"md", db::dbDouble, 8, db::dbFixedField},
+    {"lbnr", db::dbDouble, 8, db::dbFixedField},
+};
+
+const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
+{
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kFields[10]}}};
+    return groups;
+}
+} // namespace
+
+CSkattekortTabel::CSkattekortTabel(CLoenDatabase* database) : CTabel(database)
+{
+    Upgrade();
+}
+
+CSkattekortTabel::~CSkattekortTabel() = default;
+
+void CSkattekortTabel::Upgrade()
+{
+    CTabelUpgrade upgrade(*this, UpgradeGroups(), {});
+    if (upgrade.Plan())
+        upgrade.Apply();
+}
+
+int CSkattekortTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        int ordinal = 0;
+        for (const CTabelUpgrade::Field& field : kFields)
+            definition.AddField(ordinal++, field.name, field.type, field.size,
+                                field.attributes);
+        definition.BeginIndex("cprindex", 1, false, false, false, true, false, false);
+        definition.AddIndexField("cpr_nr", false);
+        definition.CreateIndex();
+    });
+}
+
+void CSkattekortTabel::ReadRow(CSkattekortData& card, const CDaoRecordset& rs)
+{
+    card.cpr_nr = rs.GetFieldValue("cpr_nr").AsText();
+    card.se_nr = rs.GetFieldValue("se_nr").AsText();
+    card.dato = rs.GetFieldValue("dato").AsDate();
+    card.type = static_cast<std::int16_t>(rs.GetFieldValue("type").AsLong());
+    card.traekpct = rs.GetFieldValue("traekpct").AsDouble();
+    card.frikort = rs.GetFieldValue("frikort").AsDouble();
+    card.dag = rs.GetFieldValue("dag").AsDouble();
+    card.uge = rs.GetFieldValue("uge").AsDouble();
+    card._14dag = rs.GetFieldValue("_14dag").AsDouble();
+    card.md = rs.GetFieldValue("md").AsDouble();
+    card.lbnr = rs.GetFieldValue("lbnr").AsDouble();
+}
+
+void CSkattekortTabel::WriteFields(const CSkattekortData& card, CDaoRecordset& rs)
+{
+    rs.SetFieldValue("cpr_nr", card.cpr_nr);
+    rs.SetFieldValue("se_nr", card.se_nr);
+    rs.SetFieldValue("dato", card.dato);
+    rs.SetFieldValue("type", static_cast<int>(static_cast<std::int16_t>(card.type)));
+    rs.SetFieldValue("traekpct", card.traekpct);
+    rs.SetFieldValue("frikort", card.frikort);
+    rs.SetFieldValue("dag", card.dag);
+    rs.SetFieldValue("uge", card.uge);
+    rs.SetFieldValue("_14dag", card._14dag);
+    rs.SetFieldValue("md", card.md);
+    rs.SetFieldValue("lbnr", card.lbnr);
+}
+
+bool CSkattekortTabel::OpenHistory(const std::string& seNr, const std::string& cprNr)
+{
+    if (OpenSql(TableSql(kSelectHistory), {cprNr, seNr}, true) == -1)
+    {
+        platform::ui::Warning(platform::text::Format(
+            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
+        return false;
+    }
+    return true;
+}
+
+bool CSkattekortTabel::ReadCurrent(CSkattekortData& card)
+{
+    if (!HasRows())
+        return false;
+    return ReadNext(card);
+}
+
+bool CSkattekortTabel::ReadNext(CSkattekortData& card)
+{
+    CTabelRecordset* rs = GetDefinition()->GetRecordset();
+    if (!rs || !rs->IsOpen() || rs->IsEOF())
+        return false;
+    try
+    {
+        ReadRow(card, *rs);
+        rs->MoveNext();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        return false;
+    }
+}
+
+bool CSkattekortTabel::FindByDate(const std::string& seNr, const std::string& cprNr,
+                                  const CDateTime& dato, CSkattekortData& card)
+{
+    if (dato.GetOleDate() == 0.0)
+        return false;
+    return tabelrows::ReadFirst(*this, TableSql(kSelectByDate), {cprNr, seNr, dato},
+                                [&] { ReadRow(card, Recordset()); }, false);
+}
+
+bool CSkattekortTabel::FindValidCard(const std::string& seNr, const std::string& cprNr,
+                                     const CDateTime& date, CSkattekortData& card)
+{
+    if (date.GetOleDate() == 0.0)
+        return false;
+    if (OpenSql(TableSql(kSelectHistory), {cprNr, seNr}, true) == -1)
+        return false;
+    bool found = false;
+    try
+    {
+        CTabelRecordset& rs = Recordset();
+        while (!found && !rs.IsEOF())
+        {
+            ReadRow(card, rs);
+            found = card.dato <= date;
+            rs.MoveNext();
+        }
+    }
+    catch (const CDaoException&)
+    {
+        found = false;
+    }
+    Close();
+    return found;
+}
+
+bool CSkattekortTabel::WriteCard(const CSkattekortData& card, bool insert)
+{
+    const int opened = insert ? OpenTable()
+                              : OpenSql(TableSql(kSelectByDate),
+                                        {card.cpr_nr, card.se_nr, card.dato}, true);
+    if (opened == -1)
+        return false;
+    bool written = false;
+    try
+    {
+        CTabelRecordset& rs = Recordset();
+        if (!insert && HasRows())
+            rs.Edit();
+        else
+            rs.AddNew();
+        WriteFields(card, rs);
+        rs.Update();
+        written = true;
+    }
+    catch (const CDaoException&)
+    {
+        written = false;
+    }
+    Close();
+    return written;
+}
