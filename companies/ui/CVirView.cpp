@@ -8,6 +8,7 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "companies/CDosImport.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
@@ -19,6 +20,8 @@
 #include <cstdlib>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/utils.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -70,7 +73,7 @@ void CVirView::CreateControls()
         {ID_VAELG, "&Vælg", &CVirView::OnVaelg},
         {ID_NY, "&Ny", &CVirView::OnNy},
         {ID_SLET, "&Slet", &CVirView::OnSlet},
-        {ID_IMPORT, "&Import", nullptr},
+        {ID_IMPORT, "&Import", &CVirView::OnImport},
         {ID_UDSKRIV, "&Udskriv", nullptr},
         {ID_VIS_UDSKRIFT, "&Vis udskrift", nullptr},
         {ID_FLYT_TIL_ARKIV, "&Flyt til arkiv", &CVirView::OnFlytTilArkiv},
@@ -92,7 +95,6 @@ void CVirView::CreateControls()
     }
     auto* web = new wxButton(this, ID_WEB_EKSPORT, W("Eksport til Mirvandtal Web-versionen..."));
 
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); }, ID_IMPORT);
     Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); }, ID_WEB_EKSPORT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); }, ID_UDSKRIV);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); }, ID_VIS_UDSKRIFT);
@@ -408,6 +410,55 @@ void CVirView::OnFlytTilArkiv()
         m_liste->DeleteItem(row);
         m_status->SetLabel(wxString());
     }
+}
+
+void CVirView::OnImport()
+{
+    wxDirDialog valg(this, W("Vælg den mappe hvor Kestrup er placeret (eks. C:\\KESTRUP) ..."),
+                     wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (valg.ShowModal() != wxID_OK)
+    {
+        return;
+    }
+    ImportKestrup(valg.GetPath().utf8_string());
+}
+
+void CVirView::ImportKestrup(const std::string& mappe)
+{
+    if (!CDosImport::HasFirmaer(mappe))
+    {
+        ui::Message("Importen afbrydes da Kestrup ikke findes i det angivne katalog!");
+        return;
+    }
+    if (ui::Message("Importer Kestrup ?", ui::Buttons::YesNoCancel, ui::Icon::Question)
+        != ui::Answer::Yes)
+    {
+        return;
+    }
+    CLoenApp* app = CLoenApp::Find();
+    if (app == nullptr)
+    {
+        return;
+    }
+    app->CloseAllButCompanyList();
+    bool ok = false;
+    {
+        wxBusyCursor vent;
+        ok = CDosImport(m_db, &app->GetSettings()).Run(mappe);
+    }
+    if (!ok)
+    {
+        ui::Message("Importen af Kestrup til DOS mislykkedes!", ui::Buttons::Ok, ui::Icon::Error,
+                    "Fejl");
+        return;
+    }
+    m_liste->DeleteAllItems();
+    FillList();
+    app->SaveSettings();
+    m_startFirma->Disable();
+    ui::Message("Importen af Kestrup til DOS er nu foretaget!", ui::Buttons::Ok,
+                ui::Icon::Information, "Information");
+    RefreshCompanyFlags();
 }
 
 void CVirView::OnGaaTilArkiv()

@@ -67,6 +67,9 @@ public:
     void OnSlet();
     void OnFlytTilArkiv();
     void OnGaaTilArkiv();
+    void OnImport();
+    /// Imports the Kestrup data folder after asking; the step after the folder browser.
+    void ImportKestrup(const std::string& mappe);
     void OnStartFirma();
     void OnSort(int kolonne);
     void OnSelectionChanged();

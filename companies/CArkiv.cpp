@@ -1,0 +1,96 @@
+#include "companies/CArkiv.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include <algorithm>
+#include <exception>
+
+CArkiv::CArkiv(CLoenDatabase* database) : m_database(database)
+{
+}
+
+std::vector<ArkivLinje> CArkiv::Firmaer()
+{
+    std::vector<ArkivLinje> linjer;
+    CVirksomhedsdataTabel tabel(m_database);
+    if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s where ophoert = ? order by navn"),
+                      {true}, false)
+        == -1)
+        return linjer;
+    try
+    {
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            linjer.push_back({rs.GetFieldValue("se_nr").AsText(),
+                              rs.GetFieldValue("navn").AsText(), {}});
+    }
+    catch (const std::exception&)
+    {
+        // A failed read leaves the list as far as it got.
+    }
+    tabel.Close();
+    return linjer;
+}
+
+bool CArkiv::FlytFirmaTilbage(const std::string& seNr)
+{
+    CVirksomhedsdataTabel tabel(m_database);
+    return tabel.ExecuteSql(
+               tabel.TableSql("update %s set ophoert = ? where se_nr = ? and ophoert = ?"),
+               {false, seNr, true})
+           != -1;
+}
+
+std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonne)
+{
+    static const char* const kOrden[] = {"cpr_nr", "navn", "ophoerdato"};
+    const char* orden = kOrden[sortKolonne >= 0 && sortKolonne <= 2 ? sortKolonne : 0];
+    std::vector<ArkivLinje> linjer;
+    CMedarbejdereTabel tabel(m_database);
+    const std::string sql = tabel.TableSql("select cpr_nr, navn, ophoerdato from %s where "
+                                           "se_nr = ? and nyeste = ? and stoppet = ? order by ")
+                            + orden;
+    if (tabel.OpenSql(sql, {seNr, true, true}, false) == -1)
+        return linjer;
+    try
+    {
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const platform::CDateTime dato = rs.GetFieldValue("ophoerdato").AsDate();
+            linjer.push_back({rs.GetFieldValue("cpr_nr").AsText(),
+                              rs.GetFieldValue("navn").AsText(),
+                              dato.GetOleDate() == 0.0 ? std::string() : dato.Format("%d-%m-%Y")});
+        }
+    }
+    catch (const std::exception&)
+    {
+        // A failed read leaves the list as far as it got.
+    }
+    tabel.Close();
+    return linjer;
+}
+
+bool CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const std::string& cprNr)
+{
+    CMedarbejdereTabel tabel(m_database);
+    return tabel.ExecuteSql(tabel.TableSql("update %s set stoppet = ? where se_nr = ? and "
+                                           "cpr_nr = ? and stoppet = ?"),
+                            {false, seNr, cprNr, true})
+           != -1;
+}
+
+bool CArkiv::IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,
+                              const platform::CDateTime& dato)
+{
+    CMedarbejdereTabel tabel(m_database);
+    CMedarbejderData record;
+    return tabel.ReadLatest(seNr, cprNr, record) && record.slutdato < dato;
+}
+
+platform::CDateTime CArkiv::StandardSkaeringsdato(const platform::CDateTime& idag)
+{
+    const int aar = idag.GetYear() - 5;
+    const int dag = std::min(idag.GetDay(), platform::CDateTime::DaysInMonth(aar, idag.GetMonth()));
+    return platform::CDateTime(aar, idag.GetMonth(), dag);
+}

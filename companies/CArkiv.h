@@ -1,0 +1,43 @@
+#pragma once
+
+#include "data/CLoenDatabase.h"
+#include "platform/DateTime.h"
+
+#include <string>
+#include <vector>
+
+/// What an archived company or a terminated employee is listed with.
+struct ArkivLinje
+{
+    std::string nr;
+    std::string navn;
+    /// Termination date as "%d-%m-%Y"; empty for companies and when no date is set.
+    std::string dato;
+};
+
+/// The archive of companies (ophoert set) and of terminated employees (stoppet set).
+class CArkiv
+{
+public:
+    explicit CArkiv(CLoenDatabase* database);
+
+    /// The archived companies in name order; as far as read on a database error.
+    std::vector<ArkivLinje> Firmaer();
+    /// Makes the archived company active again; false when the statement failed.
+    bool FlytFirmaTilbage(const std::string& seNr);
+
+    /// The company's terminated employees (current rows), ordered by column 0 cpr_nr,
+    /// 1 navn or 2 ophoerdato; as far as read on a database error.
+    std::vector<ArkivLinje> Ophoerte(const std::string& seNr, int sortKolonne);
+    /// Makes the employee active again in every row of the company.
+    bool FlytMedarbejderTilbage(const std::string& seNr, const std::string& cprNr);
+    /// True when the employee's latest pay period ended before the date.
+    bool IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,
+                          const platform::CDateTime& dato);
+
+    /// The proposed cut-off date: the day five years before today (28 February for 29).
+    static platform::CDateTime StandardSkaeringsdato(const platform::CDateTime& idag);
+
+private:
+    CLoenDatabase* m_database;
+};

@@ -1,0 +1,524 @@
+#include "companies/CDosImport.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "data/MedarbejdereColumns.h"
+#include "platform/FileIo.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+#include "platform/Text.h"
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <variant>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+
+/// Reads the little-endian fields of one Kestrup file; a read past the end gives 0 or "".
+class CKestrupFil
+{
+public:
+    explicit CKestrupFil(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+    std::size_t Size() const { return m_bytes.size(); }
+    bool Has(std::size_t offset, std::size_t size) const { return offset + size <= Size(); }
+
+    unsigned Byte(std::size_t offset) const
+    {
+        return Has(offset, 1) ? static_cast<unsigned char>(m_bytes[offset]) : 0u;
+    }
+    unsigned Uint16(std::size_t offset) const { return Byte(offset) | (Byte(offset + 1) << 8); }
+    double Float(std::size_t offset) const
+    {
+        float value = 0;
+        if (Has(offset, 4))
+            std::memcpy(&value, m_bytes.data() + offset, 4);
+        return value;
+    }
+    double Double(std::size_t offset) const
+    {
+        double value = 0;
+        if (Has(offset, 8))
+            std::memcpy(&value, m_bytes.data() + offset, 8);
+        return value;
+    }
+    /// The field's bytes up to the first zero byte.
+    std::string Raw(std::size_t offset, std::size_t width) const
+    {
+        if (offset >= Size())
+            return {};
+        std::string felt = m_bytes.substr(offset, width);
+        return felt.substr(0, felt.find('\0'));
+    }
+    /// A text in the DOS code page.
+    std::string Oem(std::size_t offset, std::size_t width) const
+    {
+        return platform::text::FromDos(Raw(offset, width));
+    }
+    /// A text taken byte for byte in the Windows code page.
+    std::string Ansi(std::size_t offset, std::size_t width) const
+    {
+        return platform::text::FromCp1252(Raw(offset, width));
+    }
+    /// uint16 year, byte month, byte day; no date when any is 0.
+    platform::CDateTime Dato(std::size_t offset) const
+    {
+        const int aar = static_cast<int>(Uint16(offset));
+        const int md = static_cast<int>(Byte(offset + 2));
+        const int dag = static_cast<int>(Byte(offset + 3));
+        platform::CDateTime dato;
+        // A month or day out of range gives no date rather than a wrong one.
+        if (aar == 0 || md == 0 || dag == 0 || !dato.SetDate(aar, md, dag))
+            return platform::CDateTime();
+        return dato;
+    }
+
+private:
+    std::string m_bytes;
+};
+
+/// The file of that name in the folder, in any case of the name (the files come from DOS).
+fs::path FindFile(const fs::path& path)
+{
+    std::error_code ec;
+    if (fs::exists(path, ec) || !fs::is_directory(path.parent_path(), ec))
+        return path;
+    const std::string navn = platform::text::ToUpper(path.filename().string());
+    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec))
+    {
+        if (platform::text::ToUpper(entry.path().filename().string()) == navn)
+            return entry.path();
+    }
+    return path;
+}
+
+std::optional<CKestrupFil> Open(const fs::path& path)
+{
+    auto bytes = platform::file::ReadAll(FindFile(path));
+    if (!bytes)
+        return std::nullopt;
+    return CKestrupFil(std::move(*bytes));
+}
+
+/// Sets the employee record's member of that column, converting a number to its type.
+void Set(CMedarbejderData& record, const char* kolonne, double value)
+{
+    for (const auto& c : medarbejdere::kColumns)
+    {
+        if (std::strcmp(c.name, kolonne) != 0)
+            continue;
+        std::visit(
+            [&](auto member) {
+                using M = decltype(member);
+                if constexpr (std::is_same_v<M, double CMedarbejderData::*>)
+                    record.*member = value;
+                else if constexpr (std::is_same_v<M, bool CMedarbejderData::*>)
+                    record.*member = value != 0;
+                else if constexpr (std::is_same_v<M, int CMedarbejderData::*>
+                                   || std::is_same_v<M, std::uint8_t CMedarbejderData::*>)
+                    record.*member = static_cast<std::remove_reference_t<
+                        decltype(record.*member)>>(value);
+            },
+            c.member);
+        return;
+    }
+}
+
+/// Reads a block of doubles into the named columns; nullptr marks a value not kept.
+void ReadBlock(const CKestrupFil& fil, std::size_t offset, std::initializer_list<const char*> navne,
+               CMedarbejderData& record)
+{
+    for (const char* navn : navne)
+    {
+        if (navn != nullptr)
+            Set(record, navn, fil.Double(offset));
+        offset += 8;
+    }
+}
+
+constexpr const char* kKontoFelter[60] = {
+    "fast_lon", "time_lon", "akkord_lon", "a_skat", "b_indkomst", "kapital_egen", "pens_egen",
+    "amp_egen", "a_conto", "fradrag_a_conto", "jubigrat", "fratraed_godtg", "saerlig_indkomst",
+    "kostlogi_debet", "kostlogi_kredit", "bestyr", "atp", "dagpenge", "koersel", "ambi",
+    "sh_ubeskat_til_beskat", "sh_til_beskat", "sh_beskat", "sh_beskat_til_udbetaling",
+    "bogf_negativ_lqn", "negativ_lqn", "udbetaling", nullptr, nullptr, nullptr,
+    "bogf_optj_ferie", nullptr, nullptr, "bogf_ferie", "mp+mpf", "mpsyg"};
+
+/// One addition or deduction line slot of an employee's file.
+struct Linje
+{
+    std::string navn;
+    double antal = 0;
+    double sats = 0;
+    double total = 0;
+    bool bFerie = false;
+    bool bSH = false;
+    bool bPens = false;
+    bool bAmbi = false;
+};
+
+} // namespace
+
+CDosImport::CDosImport(CLoenDatabase* database, CSettings* settings)
+    : m_database(database), m_settings(settings)
+{
+}
+
+bool CDosImport::Run(const fs::path& folder)
+{
+    if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
+        return false;
+    ImportFirmaer(folder);
+    return true;
+}
+
+bool CDosImport::HasFirmaer(const fs::path& folder)
+{
+    std::error_code ec;
+    return fs::is_regular_file(FindFile(folder / "FIRMAER.DAT"), ec);
+}
+
+bool CDosImport::ReadFirmaer(const fs::path& folder)
+{
+    const auto fil = Open(folder / "FIRMAER.DAT");
+    if (!fil)
+        return false;
+    m_pladser = fil->Size() <= 8000 ? 50 : 100;
+    const std::size_t antal = fil->Uint16(3);
+    m_settings->amb_pct = fil->Float(21);
+    m_settings->sats_f_20_gl = fil->Float(25);
+    m_settings->sats_e_20_gl = fil->Float(29);
+    m_settings->feriepenge_pct = fil->Float(33);
+    m_settings->sh_pct = fil->Float(37);
+    // A company count above the number of slots takes only the slots there are.
+    const std::size_t noegler = 41 + 100 * static_cast<std::size_t>(m_pladser);
+    m_noegler.clear();
+    for (std::size_t i = 0; i < std::min<std::size_t>(antal, m_pladser)
+                            && fil->Has(noegler + 9 * i, 9);
+         ++i)
+        m_noegler.push_back(fil->Ansi(noegler + 9 * i, 9));
+    m_hale = fil->Ansi(noegler + 9 * static_cast<std::size_t>(m_pladser) + 14, 6);
+    return true;
+}
+
+bool CDosImport::ReadAtpAud(const fs::path& folder)
+{
+    const auto fil = Open(folder / "ATP_AUD.DAT");
+    if (!fil || !fil->Has(0, 13 * 4))
+        return false;
+    for (std::size_t i = 0; i < 13; ++i)
+        m_settings->atp_satser[kAtpA][i] = fil->Float(4 * i);
+    return true;
+}
+
+bool CDosImport::ImportFirmaer(const fs::path& folder)
+{
+    for (const std::string& seNr : m_noegler)
+        ImportFirma(folder, seNr);
+    return true;
+}
+
+bool CDosImport::ImportFirma(const fs::path& folder, const std::string& seNr)
+{
+    // The company's old rows go and its new rows come in one transaction.
+    try
+    {
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (!ImportFirmaRows(folder, seNr))
+            return false;
+        transaktion.Commit();
+        return true;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+}
+
+bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr)
+{
+    const fs::path mappe = folder / (seNr + ".VIR");
+    const auto info = Open(mappe / "firminfo.dat");
+    // A company without its whole master-data file is left out, untouched.
+    if (!info || !info->Has(0, 4792))
+        return false;
+    m_settings->RemoveFirma(seNr);
+    CSletVirksomhedTabeller(m_database, m_settings).DeleteVirksomhed(seNr);
+
+    CFirmaData firma;
+    firma.navn = info->Oem(0, 51);
+    firma.adresse1 = info->Oem(51, 31);
+    firma.adresse2 = info->Oem(82, 31);
+    firma.postnr_by = info->Oem(113, 31);
+    firma.telefon = info->Ansi(144, 9);
+    firma.feriekundenr = info->Ansi(4786, 6);
+    firma.se_nr = seNr;
+    std::vector<std::string> medarbejdere;
+    const std::size_t antal = std::min<std::size_t>(info->Uint16(4362), 100);
+    for (std::size_t i = 0; i < antal; ++i)
+        medarbejdere.push_back(info->Ansi(162 + 42 * i + 31, 11));
+
+    m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(seNr));
+    CFirmaSettings& indstillinger = *m_settings->FindFirma(seNr);
+    for (std::size_t pos = 0; pos < 60; ++pos)
+    {
+        if (kKontoFelter[pos] != nullptr)
+            indstillinger.bogfkntnumre.push_back(std::make_unique<CBogfSettings>(
+                0, "", kKontoFelter[pos], info->Ansi(4366 + 7 * pos, 7), -1));
+    }
+    ReadRegKonto(mappe, firma.regnr, firma.konto);
+    ReadAfdelinger(mappe, indstillinger);
+    ReadTilFra(mappe, indstillinger);
+    CVirksomhedsdataTabel(m_database).Write(firma, true);
+    for (const std::string& cprNr : medarbejdere)
+        ImportMedarbejder(mappe, cprNr, seNr);
+    return true;
+}
+
+void CDosImport::ReadRegKonto(const fs::path& firmaMappe, std::string& regnr, std::string& konto)
+{
+    const auto fil = Open(firmaMappe / "regkonto.txt");
+    regnr = fil ? fil->Ansi(0, 4) : std::string();
+    konto = fil ? fil->Ansi(4, 10) : std::string();
+}
+
+void CDosImport::ReadAfdelinger(const fs::path& firmaMappe, CFirmaSettings& firma)
+{
+    const auto fil = Open(firmaMappe / "afdeling.dat");
+    if (!fil)
+        return;
+    int nr = 1;
+    for (std::size_t pos = 0; fil->Has(pos, 51); pos += 51)
+        firma.afdelinger.push_back(std::make_unique<CAfdSettings>(nr++, fil->Oem(pos, 51)));
+}
+
+void CDosImport::ReadTilFra(const fs::path& firmaMappe, CFirmaSettings& firma)
+{
+    const auto fil = Open(firmaMappe / "tilfra.bgf");
+    if (!fil)
+        return;
+    const auto trim = [](std::string s, bool left, bool right) {
+        if (left)
+            s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size()
+                                                                      : s.find_first_not_of(' '));
+        if (right)
+            s.erase(s.find_last_not_of(' ') + 1);
+        return s;
+    };
+    for (std::size_t pos = 0; fil->Has(pos, 36); pos += 36)
+    {
+        const std::string tekst = trim(fil->Raw(pos, 30), true, false);
+        int slags = !tekst.empty() && tekst[0] >= '0' && tekst[0] <= '9' ? tekst[0] - '0' : 0;
+        // Kestrup numbers the deduction kinds the other way round.
+        if (slags == 2 || slags == 3)
+            slags = 5 - slags;
+        const std::string navn = platform::text::FromDos(tekst.empty() ? tekst : tekst.substr(1));
+        const std::string konto = trim(fil->Ansi(pos + 30, 6), true, true);
+        firma.bogfkntnumre.push_back(std::make_unique<CBogfSettings>(slags, navn, "", konto, -1));
+    }
+}
+
+bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string& cprNr,
+                                   const std::string& seNr)
+{
+    // "0101011234" lies in the 8.3 folder "01010112.34".
+    const std::string mappe = cprNr.size() > 8 ? cprNr.substr(0, 8) + "." + cprNr.substr(8) : cprNr;
+    const auto fil = Open(firmaMappe / mappe / "LQNOPL.DAT");
+    // A missing or short file would give a row of zeros: the employee is left out.
+    if (!fil || !fil->Has(0, 4714))
+        return false;
+
+    CMedarbejderData r;
+    r.cpr_nr = cprNr;
+    r.se_nr = seNr;
+    r.nyeste = true;
+    r.afdeling = -1;
+    r.persgrp = -1;
+    r.mp_beret = 1;
+    r.egen_sh_pct = 0;
+
+    r.ansatdato = fil->Dato(20);
+    r.ophoerdato = fil->Dato(33);
+    r.foedsel = fil->Dato(46);
+    r.navn = fil->Oem(100, 31);
+    r.adresse1 = fil->Oem(131, 31);
+    r.adresse2 = fil->Oem(162, 31);
+    r.postnr_by = fil->Oem(193, 31);
+    r.stilling = fil->Oem(224, 31);
+    r.reg_nr = CVaerktoej::PadRegNr(fil->Ansi(348, 5));
+    r.bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(353, 11));
+    r.pens_bank = fil->Oem(364, 31);
+    r.pens_reg_nr = CVaerktoej::PadRegNr(fil->Ansi(395, 5));
+    r.pens_bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(400, 11));
+    r.kapital_bank = fil->Oem(411, 31);
+    r.kapital_reg_nr = CVaerktoej::PadRegNr(fil->Ansi(442, 5));
+    r.kapital_bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(447, 11));
+    r.amp_bank = fil->Oem(458, 31);
+    r.amp_reg_nr = CVaerktoej::PadRegNr(fil->Ansi(489, 5));
+    r.amp_bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(494, 11));
+    r.afloen_periode = static_cast<int>(fil->Uint16(505));
+    r.afloen_form = static_cast<int>(fil->Uint16(507));
+    r.brug_sidste_dato = fil->Byte(509) != 0;
+    r.startdato = fil->Dato(519);
+    r.slutdato = fil->Dato(540);
+    r.dispdato = fil->Dato(561);
+
+    ReadBlock(*fil, 2197,
+              {"ferie_lon", "atp", "rejse", "kapitalpension", "kapital_egen", "kapital_firma",
+               "kapital_eget_beloeb", "kapital_firma_beloeb", "kapital_egen_pct",
+               "kapital_firma_pct", "pens", "pens_egen", "pens_firma", "pens_eget_beloeb",
+               "pens_firma_beloeb", "pens_egen_pct", "pens_firma_pct", "a_skat", "grundfradrag",
+               "md_fradrag", "_14dage_fradrag", "uge_fradrag", "dag_fradrag", "traekgrundlag",
+               "traekprocent", "koersel", "kilometer", "a_indkomst", "b_indkomst", "udbetaling",
+               nullptr, "udbetaling_til_dato_sidste_periode", nullptr,
+               "ferie_lon_til_dato_sidste_periode", nullptr,
+               "a_indkomst_til_dato_sidste_periode", nullptr, "a_skat_til_dato_sidste_periode",
+               nullptr, "b_indkomst_til_dato_sidste_periode", nullptr,
+               "atp_til_dato_sidste_periode", nullptr},
+              r);
+    const double atpV = fil->Double(2541);
+    ReadBlock(*fil, 2597,
+              {"feriepenge", nullptr, "feriepenge_til_dato_sidste_periode", "sh", nullptr,
+               "sh_til_dato_sidste_periode", "sh_ubeskat_til_beskat", "sh_ubeskat_ambi",
+               "sh_ubeskat_a_skat", "sh_ubeskat_til_udbetaling", "sh_til_beskat",
+               "sh_beskat_ambi", "sh_beskat_a_skat", "sh_beskat", nullptr,
+               "sh_beskat_til_dato_sidste_periode"},
+              r);
+    ReadBlock(*fil, 2725,
+              {"sh_beskat_til_udbetaling", nullptr,
+               "tillaeg_efter_skat_til_dato_sidste_periode", nullptr,
+               "koersel_til_dato_sidste_periode", nullptr, "kilometer_til_dato_sidste_periode",
+               nullptr, "fradrag_efter_skat_til_dato_sidste_periode", nullptr,
+               "kapitalpension_til_dato_sidste_periode", nullptr,
+               "pens_til_dato_sidste_periode", nullptr, "timer_til_dato_sidste_periode"},
+              r);
+
+    std::vector<Linje> linjer(56);
+    for (std::size_t n = 0; n < 56; ++n)
+        linjer[n].navn = fil->Oem(573 + 29 * n, 29);
+    // Full slots 0-6, 28-34, 14-20, 42-48, then the totals of 7-13, 35-41, 21-27, 49-55.
+    constexpr std::size_t kGrupper[4] = {0, 28, 14, 42};
+    for (std::size_t g = 0; g < 4; ++g)
+    {
+        for (std::size_t i = 0; i < 7; ++i)
+        {
+            Linje& fuld = linjer[kGrupper[g] + i];
+            const std::size_t pos = 2845 + 24 * (7 * g + i);
+            fuld.antal = fil->Double(pos);
+            fuld.sats = fil->Double(pos + 8);
+            fuld.total = fil->Double(pos + 16);
+            linjer[kGrupper[g] + 7 + i].total = fil->Double(3517 + 8 * (7 * g + i));
+        }
+    }
+    ReadBlock(*fil, 3741,
+              {"tillaeg_efter_skat", "fradrag_efter_skat", "a_conto", "fradrag_a_conto",
+               "fast_lon", "time_lon", "time_sats", "antal_timer", "akkord_lon",
+               "atp_aud_timer", "frikort_rest", "frikort_rest_sidste_periode"},
+              r);
+    ReadBlock(*fil, 3845,
+              {"ferie_grundfradrag", "jubigrat", nullptr, "jubigrat_til_dato_sidste_periode",
+               "fratraed_godtg", nullptr, "fratraed_godtg_til_dato_sidste_periode", "ambi",
+               nullptr, "ambi_til_dato_sidste_periode", "amp", "amp_egen", "amp_firma",
+               "amp_eget_beloeb", "amp_firma_beloeb", "amp_egen_pct", "amp_firma_pct", nullptr,
+               "amp_til_dato_sidste_periode", "saerlig_indkomst", nullptr,
+               "saerlig_indkomst_til_dato_sidste_periode", "kostlogi", nullptr,
+               "kostlogi_til_dato_sidste_periode", "bestyr", nullptr,
+               "bestyr_til_dato_sidste_periode", "bogf_optj_ferie", "bogf_ferie_a_skat",
+               "bogf_ferie", "bogf_ambi_ferie", "negativ_lqn"},
+              r);
+    for (std::size_t n = 0; n < 14; ++n)
+    {
+        linjer[n].bFerie = fil->Byte(4109 + n) != 0;
+        linjer[n].bSH = fil->Byte(4123 + n) != 0;
+        const unsigned kode = fil->Byte(4137 + n);
+        linjer[n].bAmbi = kode == 1 || kode == 17;
+        linjer[n].bPens = kode != 16 && kode != 17;
+    }
+    const char* const kFlag[] = {"ferie_af_fast", "ferie_af_time", "ferie_af_akkord",
+                                 "sh_af_fast",    "sh_af_time",    "sh_af_akkord"};
+    for (std::size_t i = 0; i < 6; ++i)
+        Set(r, kFlag[i], fil->Byte(4151 + i) != 0 ? 1.0 : 0.0);
+    const char* const kAntal[] = {"antal_md_fradrag", "antal_14dage_fradrag", "antal_uge_fradrag",
+                                  "antal_dag_fradrag"};
+    for (std::size_t i = 0; i < 4; ++i)
+        Set(r, kAntal[i], fil->Byte(4166 + i));
+    const bool flagL = fil->Byte(4170) != 0;
+    Set(r, "atp_beret", fil->Byte(4172) != 0 ? 1.0 : 0.0);
+    const bool flagP = fil->Byte(4173) != 0;
+    Set(r, "ejambi", fil->Double(4174));
+    Set(r, "ejambi_til_dato_sidste_periode", fil->Double(4190));
+    std::string besked;
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        const std::string linje = fil->Raw(4198 + 71 * i, 71);
+        if (linje.empty())
+            continue;
+        besked += (besked.empty() ? "" : "\r\n") + linje;
+    }
+    r.besked = platform::text::FromDos(besked);
+    Set(r, "dagpenge", fil->Double(4553));
+    r.ndagp_til_dato = static_cast<int>(fil->Uint16(4561));
+    r.ndagp = static_cast<int>(fil->Uint16(4563));
+    r.dagptxt = fil->Oem(4565, 29);
+    ReadBlock(*fil, 4594,
+              {"sygeatp", "sygeatp_timer", nullptr, "feriepes_til_dato_sidste_periode",
+               "sh_ubeskat_mp", "sh_beskat_mp", "mp", nullptr, "mp_til_dato_sidste_periode",
+               "mpf", nullptr, "mpf_til_dato_sidste_periode", "mpsyg", nullptr,
+               "mpsyg_til_dato_sidste_periode"},
+              r);
+    if (fil->Has(4714, 2))
+        r.mp_beret = static_cast<int>(fil->Uint16(4714));
+    if (fil->Has(4724, 2))
+        r.afdeling = static_cast<int16_t>(fil->Uint16(4724));
+    if (fil->Has(4726, 4))
+        r.egen_sh_pct = fil->Float(4726);
+
+    // Flag L: no ATP carried over, and no holiday-pay carry-over either unless flag P.
+    r.glAtp = flagL ? -1 : atpV;
+    r.glFeriepes = flagL && !flagP ? -1 : fil->Double(4594 + 3 * 8);
+    for (const char* nul :
+         {"egen_ferie_pct", "egen_inden20k", "egen_efter20k", "fribil",
+          "fribil_til_dato_sidste_periode", "lonindhold", "lonindhold_til_dato_sidste_periode",
+          "lonindhold_pct", "b_indk_ejam", "b_indk_ejam_til_dato",
+          "b_indk_ejam_til_dato_sidste_periode", "fritlf", "fritlf_til_dato_sidste_periode"})
+        Set(r, nul, 0.0);
+
+    CMedarbejdereTabel tabel(m_database);
+    if (!tabel.Save(r, true))
+        return false;
+
+    CNavngivetTabel linjeTabel(m_database, "Tillaeg_fradrag");
+    if (!linjeTabel.TableExists())
+        return true;
+    // Lines of the open period carry 1 January 1950 in the table.
+    const platform::CDateTime aaben(1950, 1, 1);
+    for (std::size_t n = 0; n < 56; ++n)
+    {
+        const Linje& l = linjer[n];
+        if (l.navn.empty())
+            continue;
+        static constexpr int kKode[4] = {1, 3, 2, 4};
+        const int kode = kKode[n / 14];
+        const bool kunTotal = n % 14 >= 7;
+        const bool dateret = l.total != 0 && r.startdato.GetOleDate() != 0
+                             && r.slutdato.GetOleDate() != 0;
+        linjeTabel.ExecuteSql(
+            linjeTabel.TableSql(
+                "insert into %s (kode, cpr_nr, se_nr, startdato, slutdato, text, antal, sats, "
+                "total, bKunTotal, bFerie, bSH, bPens, bAmbi, bFast, bSygedagp, bATP, "
+                "bFritvalg, bFerieberettiget) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                "?, ?, ?, ?, ?)"),
+            {kode, cprNr, seNr, dateret ? r.startdato : aaben, dateret ? r.slutdato : aaben,
+             l.navn, kunTotal ? 0.0 : l.antal, kunTotal ? 0.0 : l.sats, l.total, kunTotal,
+             l.bFerie, l.bSH, l.bPens, l.bAmbi, false, kode == 1 && !l.bAmbi, false, false,
+             false});
+    }
+    return true;
+}

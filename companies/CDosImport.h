@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/CSettings.h"
+#include "data/CLoenDatabase.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+/// Takes over the companies and employees of the older DOS payroll program Kestrup from its
+/// data folder: the program-wide rates, one company row and settings entry per company, and
+/// per employee one current pay-period row with its addition and deduction lines. A company
+/// that exists under the same SE number is wiped first.
+class CDosImport
+{
+public:
+    CDosImport(CLoenDatabase* database, CSettings* settings);
+
+    /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read. The
+    /// caller writes the settings file only then.
+    bool Run(const std::filesystem::path& folder);
+    /// True when the folder holds "FIRMAER.DAT", in any case of the name.
+    static bool HasFirmaer(const std::filesystem::path& folder);
+
+    bool ReadFirmaer(const std::filesystem::path& folder);
+    bool ReadAtpAud(const std::filesystem::path& folder);
+    bool ImportFirmaer(const std::filesystem::path& folder);
+    /// Reads the company's registration and account number; both empty without the file.
+    void ReadRegKonto(const std::filesystem::path& firmaMappe, std::string& regnr,
+                      std::string& konto);
+    void ReadAfdelinger(const std::filesystem::path& firmaMappe, CFirmaSettings& firma);
+    void ReadTilFra(const std::filesystem::path& firmaMappe, CFirmaSettings& firma);
+    /// Stores the employee's current row and lines; false when its file is missing or short.
+    bool ImportMedarbejder(const std::filesystem::path& firmaMappe, const std::string& cprNr,
+                           const std::string& seNr);
+
+    const std::vector<std::string>& GetFirmaNoegler() const { return m_noegler; }
+    int GetPladser() const { return m_pladser; }
+
+private:
+    bool ImportFirma(const std::filesystem::path& folder, const std::string& seNr);
+    bool ImportFirmaRows(const std::filesystem::path& folder, const std::string& seNr);
+
+    CLoenDatabase* m_database;
+    CSettings* m_settings;
+    std::vector<std::string> m_noegler;
+    int m_pladser = 0;
+    std::string m_hale;
+};

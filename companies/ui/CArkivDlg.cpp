@@ -1,0 +1,301 @@
+#include "companies/ui/CArkivDlg.h"
+
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CLoenApp.h"
+#include "app/SwitchboardRules.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereTabel.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CVaerktoej.h"
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <wx/button.h>
+#include <wx/datectrl.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <algorithm>
+
+namespace ui = platform::ui;
+
+// View 3 of the switchboard: the employee list.
+constexpr int kEmployeeList = 3;
+
+namespace
+{
+
+wxString W(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+CLoenDatabase* Database()
+{
+    CLoenApp* app = CLoenApp::Find();
+    return app != nullptr ? app->GetDatabase() : nullptr;
+}
+
+const bool kRegistered = RegisterDialog(188, [](const DialogCall&) {
+    CArkiveredeVirkDlg dlg;
+    dlg.ShowModal();
+}) && RegisterDialog(164, [](const DialogCall& call) {
+    COphoerteDlg dlg(call.seNr);
+    dlg.ShowModal();
+});
+
+wxSizer* ButtonColumn(wxWindow* parent, std::initializer_list<std::pair<int, const char*>> knapper)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    for (const auto& [id, tekst] : knapper)
+        sizer->Add(new wxButton(parent, id, W(tekst)),
+                   wxSizerFlags().Expand().Border(wxBOTTOM, parent->FromDIP(4)));
+    return sizer;
+}
+
+} // namespace
+
+CArkiveredeVirkDlg::CArkiveredeVirkDlg(wxWindow* parent)
+    : CStdDialog(parent, "Arkiverede virksomheder")
+{
+    (void)kRegistered;
+    m_liste = new wxListBox(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(360, 220)), 0,
+                            nullptr, wxLB_SINGLE);
+    auto* midte = new wxBoxSizer(wxHORIZONTAL);
+    auto* venstre = new wxBoxSizer(wxVERTICAL);
+    venstre->Add(new wxStaticText(this, wxID_ANY, W("&Arkiverede virksomheder")));
+    venstre->Add(m_liste, wxSizerFlags(1).Expand());
+    midte->Add(venstre, wxSizerFlags(1).Expand());
+    midte->Add(ButtonColumn(this, {{ID_FLYT_TILBAGE, "&Flyt tilbage som aktiv"},
+                                   {ID_SLET, "&Slet virksomhed"}}),
+               wxSizerFlags().Border(wxLEFT, FromDIP(8)));
+    Body()->Add(midte, wxSizerFlags(1).Expand());
+    FinishLayout(wxOK, "&Luk vinduet");
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFlytTilbage(); }, ID_FLYT_TILBAGE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSletVirksomhed(); }, ID_SLET);
+
+    if (CLoenDatabase* db = Database())
+    {
+        for (const ArkivLinje& linje : CArkiv(db).Firmaer())
+            m_liste->Append(W(platform::text::Format(
+                "%s  %s", CVaerktoej::FormatSeNr(linje.nr).c_str(), linje.navn.c_str())));
+    }
+}
+
+std::string CArkiveredeVirkDlg::SelectedSeNr(int& sel, std::string& visning) const
+{
+    sel = m_liste->GetSelection();
+    if (sel == wxNOT_FOUND)
+        return {};
+    const std::string linje = m_liste->GetString(static_cast<unsigned>(sel)).utf8_string();
+    if (linje.size() <= 10)
+        return {};
+    visning = linje.substr(0, 11);
+    return CVaerktoej::UnformatSeNr(visning);
+}
+
+void CArkiveredeVirkDlg::OnFlytTilbage()
+{
+    int sel = 0;
+    std::string visning;
+    const std::string seNr = SelectedSeNr(sel, visning);
+    if (seNr.empty())
+        return;
+    m_liste->Delete(static_cast<unsigned>(sel));
+    CLoenApp* app = CLoenApp::Find();
+    if (CArkiv(Database()).FlytFirmaTilbage(seNr) && app != nullptr)
+        app->CloseAllButCompanyList();
+}
+
+void CArkiveredeVirkDlg::OnSletVirksomhed()
+{
+    int sel = 0;
+    std::string visning;
+    const std::string seNr = SelectedSeNr(sel, visning);
+    CLoenApp* app = CLoenApp::Find();
+    if (seNr.empty() || app == nullptr)
+        return;
+    CFirmaData firma;
+    CVirksomhedsdataTabel(app->GetDatabase()).ReadBySeNr(seNr, &firma);
+    if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", visning.c_str(),
+                                           firma.navn.c_str()),
+                    ui::Buttons::YesNo, ui::Icon::Question, "Advarsel!")
+        != ui::Answer::Yes)
+        return;
+    // The rows and the settings entry go in one transaction; nothing is gone when it fails.
+    if (!CSletVirksomhedTabeller(app->GetDatabase(), &app->GetSettings()).DeleteVirksomhed(seNr))
+        return;
+    m_liste->Delete(static_cast<unsigned>(sel));
+    app->SaveSettings();
+    ui::Message(platform::text::Format("%s er slettet!", firma.navn.c_str()), ui::Buttons::Ok,
+                ui::Icon::Information, "Information");
+}
+
+CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* parent)
+    : CStdDialog(parent, "Slet medarbejdere"), m_dato(dato)
+{
+    const platform::CDateTime forslag = CArkiv::StandardSkaeringsdato(platform::clock::Today());
+    const wxDateTime start(static_cast<wxDateTime::wxDateTime_t>(forslag.GetDay()),
+                           static_cast<wxDateTime::Month>(forslag.GetMonth() - 1),
+                           forslag.GetYear());
+    const int bredde = FromDIP(380);
+    const auto tekst = [&](const char* t) {
+        auto* label = new wxStaticText(this, wxID_ANY, W(t));
+        label->Wrap(bredde);
+        Body()->Add(label, wxSizerFlags().Border(wxBOTTOM, FromDIP(8)));
+    };
+    tekst("Angiv en dato herunder og tryk OK for at markere de medarbejdere, der ikke har fået "
+          "løn siden datoen.");
+    tekst("Når medarbejderne er markeret i Medarbejder-listen kan man bruge knappen 'Slet "
+          "medarbejder(e)' til at slette dem med. Så forsvinder de helt ud af Mirvandtal.");
+    tekst("Vær forsigtig med denne funktion, og tag evt. backup af databasen loendb.mdb, inden "
+          "medarbejderne slettes.");
+    Body()->Add(new wxStaticText(this, wxID_ANY, W("Skæringsdato")));
+    m_picker = new wxDatePickerCtrl(this, ID_DATO, start, wxDefaultPosition, wxDefaultSize,
+                                    wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    Body()->Add(m_picker);
+    FinishLayout(wxOK | wxCANCEL);
+}
+
+bool CSletMedarbejdereDlg::TransferDataFromWindow()
+{
+    const wxDateTime d = m_picker->GetValue();
+    m_dato = platform::CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay());
+    return true;
+}
+
+COphoerteDlg::COphoerteDlg(const std::string& seNr, wxWindow* parent)
+    : CStdDialog(parent, "Ophørte medarbejdere"), m_seNr(seNr), m_arkiv(Database())
+{
+    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(440, 260)),
+                             wxLC_REPORT);
+    m_liste->AppendColumn(W("CPR-nr"), wxLIST_FORMAT_LEFT, FromDIP(120));
+    m_liste->AppendColumn(W("Navn"), wxLIST_FORMAT_LEFT, FromDIP(190));
+    m_liste->AppendColumn(W("Ophørsdato"), wxLIST_FORMAT_LEFT, FromDIP(120));
+    auto* midte = new wxBoxSizer(wxHORIZONTAL);
+    auto* venstre = new wxBoxSizer(wxVERTICAL);
+    venstre->Add(new wxStaticText(this, wxID_ANY, W("&Ophørte medarbejdere")));
+    venstre->Add(m_liste, wxSizerFlags(1).Expand());
+    venstre->Add(new wxStaticText(this, wxID_ANY,
+                                  W("Hold <Ctrl>-tasten nede for at vælge flere medarbejdere")));
+    midte->Add(venstre, wxSizerFlags(1).Expand());
+    midte->Add(ButtonColumn(this, {{ID_FLYT_TILBAGE, "&Flyt tilbage som aktiv"},
+                                   {ID_SLET, "&Slet medarbejder(e)"},
+                                   {ID_SLET_AELDRE, "Slet ældre end dato..."}}),
+               wxSizerFlags().Border(wxLEFT, FromDIP(8)));
+    Body()->Add(midte, wxSizerFlags(1).Expand());
+    FinishLayout(wxOK, "&Luk vinduet");
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFlytTilbage(); }, ID_FLYT_TILBAGE);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSletMedarbejdere(); }, ID_SLET);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSletAeldreEndDato(); }, ID_SLET_AELDRE);
+    m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnColumnClick(e.GetColumn()); });
+
+    if (Database() != nullptr)
+    {
+        for (int kolonne = 0; kolonne < 3; ++kolonne)
+            m_kopier[static_cast<std::size_t>(kolonne)] = m_arkiv.Ophoerte(seNr, kolonne);
+    }
+    FillList();
+}
+
+void COphoerteDlg::FillList()
+{
+    m_liste->DeleteAllItems();
+    long row = 0;
+    for (const ArkivLinje& linje : m_kopier[static_cast<std::size_t>(m_sortKolonne)])
+    {
+        m_liste->InsertItem(row, W(CVaerktoej::FormatCprNr(linje.nr)));
+        m_liste->SetItem(row, 1, W(linje.navn));
+        m_liste->SetItem(row, 2, W(linje.dato));
+        if (std::find(m_valgte.begin(), m_valgte.end(), linje.nr) != m_valgte.end())
+            m_liste->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        ++row;
+    }
+}
+
+void COphoerteDlg::GetSelected()
+{
+    m_valgte.clear();
+    for (long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+         row = m_liste->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        m_valgte.push_back(CVaerktoej::UnformatCprNr(m_liste->GetItemText(row, 0).utf8_string()));
+}
+
+void COphoerteDlg::RemoveFromLists(const std::string& cprNr)
+{
+    const long row = m_liste->FindItem(-1, W(CVaerktoej::FormatCprNr(cprNr)));
+    if (row != -1)
+        m_liste->DeleteItem(row);
+    for (auto& kopi : m_kopier)
+        kopi.erase(std::remove_if(kopi.begin(), kopi.end(),
+                                  [&](const ArkivLinje& l) { return l.nr == cprNr; }),
+                   kopi.end());
+}
+
+void COphoerteDlg::OnColumnClick(int kolonne)
+{
+    GetSelected();
+    m_sortKolonne = kolonne >= 0 && kolonne <= 2 ? kolonne : 0;
+    FillList();
+}
+
+void COphoerteDlg::OnFlytTilbage()
+{
+    GetSelected();
+    if (m_valgte.empty())
+        return;
+    for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
+    {
+        m_arkiv.FlytMedarbejderTilbage(m_seNr, *it);
+        RemoveFromLists(*it);
+    }
+    // The employee list is built again with the returned employees when next opened.
+    CLoenApp* app = CLoenApp::Find();
+    if (app != nullptr && app->IsViewOpen(kEmployeeList) != nullptr)
+        app->CloseView(kEmployeeList);
+}
+
+void COphoerteDlg::OnSletMedarbejdere()
+{
+    GetSelected();
+    CLoenDatabase* db = Database();
+    if (m_valgte.empty() || db == nullptr)
+        return;
+    for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
+    {
+        CMedarbejderData record;
+        CMedarbejdereTabel(db).ReadCurrent(m_seNr, *it, record);
+        const ui::Answer svar = ui::Message(
+            platform::text::Format("Slet medarbejderen: %s %s?",
+                                   CVaerktoej::FormatCprNr(*it).c_str(), record.navn.c_str()),
+            ui::Buttons::YesNoCancel, ui::Icon::Question, "Advarsel!");
+        if (svar == ui::Answer::Cancel)
+            break;
+        if (svar != ui::Answer::Yes)
+            continue;
+        CSletMedarbejderTabeller(db).DeleteMedarbejder(*it, m_seNr);
+        RemoveFromLists(*it);
+    }
+}
+
+void COphoerteDlg::OnSletAeldreEndDato()
+{
+    platform::CDateTime dato;
+    CSletMedarbejdereDlg dlg(dato, this);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    m_valgte.clear();
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+    {
+        const std::string cprNr =
+            CVaerktoej::UnformatCprNr(m_liste->GetItemText(row, 0).utf8_string());
+        const bool marker = m_arkiv.IkkeLoennetSiden(m_seNr, cprNr, dato);
+        m_liste->SetItemState(row, marker ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+        if (marker)
+            m_valgte.push_back(cprNr);
+    }
+}

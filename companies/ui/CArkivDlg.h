@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/ui/CStdDialog.h"
+#include "companies/CArkiv.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class wxDatePickerCtrl;
+class wxListBox;
+class wxListCtrl;
+
+/// Dialog 188 "Arkiverede virksomheder": moves an archived company back or deletes it.
+class CArkiveredeVirkDlg : public CStdDialog
+{
+public:
+    enum
+    {
+        ID_LISTE = 1673,
+        ID_FLYT_TILBAGE = 1674,
+        ID_SLET = 1675
+    };
+    explicit CArkiveredeVirkDlg(wxWindow* parent = nullptr);
+
+    wxListBox* GetListe() const { return m_liste; }
+    void OnFlytTilbage();
+    void OnSletVirksomhed();
+
+private:
+    /// The SE number of the selected line; "" without a usable selection.
+    std::string SelectedSeNr(int& sel, std::string& visning) const;
+
+    wxListBox* m_liste;
+};
+
+/// Dialog 210 "Slet medarbejdere": the cut-off date of the marking.
+class CSletMedarbejdereDlg : public CStdDialog
+{
+public:
+    enum
+    {
+        ID_DATO = 1897
+    };
+    CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* parent = nullptr);
+
+    bool TransferDataFromWindow() override;
+    wxDatePickerCtrl* GetPicker() const { return m_picker; }
+
+private:
+    platform::CDateTime& m_dato;
+    wxDatePickerCtrl* m_picker;
+};
+
+/// Dialog 164 "Ophørte medarbejdere": the company's terminated employees.
+class COphoerteDlg : public CStdDialog
+{
+public:
+    enum
+    {
+        ID_LISTE = 1410,
+        ID_FLYT_TILBAGE = 100,
+        ID_SLET = 101,
+        ID_SLET_AELDRE = 102
+    };
+    explicit COphoerteDlg(const std::string& seNr, wxWindow* parent = nullptr);
+
+    wxListCtrl* GetListe() const { return m_liste; }
+    void OnColumnClick(int kolonne);
+    void OnFlytTilbage();
+    void OnSletMedarbejdere();
+    void OnSletAeldreEndDato();
+
+private:
+    void FillList();
+    void GetSelected();
+    void RemoveFromLists(const std::string& cprNr);
+
+    std::string m_seNr;
+    CArkiv m_arkiv;
+    std::array<std::vector<ArkivLinje>, 3> m_kopier;
+    int m_sortKolonne = 0;
+    std::vector<std::string> m_valgte;
+    wxListCtrl* m_liste;
+};

@@ -1,0 +1,138 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "companies/ui/CAfdelingerDlg.h"
+
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+/// Types the name into dialog 119 and presses "&Ok", or leaves it with Escape.
+template <>
+class wxExpectModal<CNytNavnDlg> : public wxExpectModalBase<CNytNavnDlg>
+{
+public:
+    explicit wxExpectModal(const char* navn, bool ok = true, std::string* titel = nullptr)
+        : m_navn(navn), m_ok(ok), m_titel(titel)
+    {
+    }
+
+protected:
+    int OnInvoked(CNytNavnDlg* dlg) const override
+    {
+        dlg->TransferDataToWindow();
+        if (m_titel != nullptr)
+            *m_titel = dlg->GetTitle().utf8_string();
+        dlg->GetEdit()->SetValue(wxString::FromUTF8(m_navn));
+        if (!m_ok)
+            return wxID_CANCEL;
+        dlg->TransferDataFromWindow();
+        return wxID_OK;
+    }
+
+private:
+    const char* m_navn;
+    bool m_ok;
+    std::string* m_titel;
+};
+
+class CAfdelingerDlgTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        m_app.GetSettings().firmaer.clear();
+        AddCompany("12345678", "Bageren");
+        auto firma = std::make_unique<CFirmaSettings>("12345678");
+        for (int nr : {0, 1, 3})
+            firma->afdelinger.push_back(
+                std::make_unique<CAfdSettings>(nr, "Afd " + std::to_string(nr)));
+        firma->bogfafdkntnumre.push_back(std::make_unique<CBogfSettings>(0, "", "a_skat", "1", 1));
+        firma->bogfafdkntnumre.push_back(std::make_unique<CBogfSettings>(0, "", "atp", "2", 1));
+        firma->bogfafdkntnumre.push_back(std::make_unique<CBogfSettings>(0, "", "atp", "3", 0));
+        m_app.GetSettings().firmaer.push_back(std::move(firma));
+        m_app.SaveSettings();
+    }
+
+    void AddRow(const char* cprNr, int afdeling, bool nyeste)
+    {
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "insert into Medarbejdere (se_nr, cpr_nr, nyeste, afdeling) values (?, ?, ?, ?)",
+            {"12345678", cprNr, nyeste, afdeling});
+    }
+
+    long CountAfdeling(int afdeling)
+    {
+        auto& db = m_app.GetDatabase()->GetDatabase();
+        platform::db::CDaoRecordset rs(&db);
+        rs.OpenSql("select count(*) from Medarbejdere where afdeling = ?", {afdeling});
+        return rs.GetFieldValue(0).AsLong();
+    }
+
+    CFirmaSettings& Firma() { return *m_app.GetSettings().FindFirma("12345678"); }
+};
+
+TEST_F(CAfdelingerDlgTest, NewDepartmentsTakeTheLowestFreeNumbersAndCloseSaves)
+{
+    CAfdelingerDlg dlg("12345678");
+    EXPECT_EQ(dlg.GetVirksomhed()->GetValue().utf8_string(), "Bageren");
+    EXPECT_EQ(dlg.GetTitle().utf8_string(), "Afdelinger - 12 34 56 78   Bageren");
+    ASSERT_EQ(dlg.GetListe()->GetCount(), 3u);
+    dlg.OnNy();
+    dlg.OnNy();
+    ASSERT_EQ(Firma().afdelinger.size(), 5u);
+    EXPECT_EQ(Firma().afdelinger[3]->id, 2);
+    EXPECT_EQ(Firma().afdelinger[4]->id, 4);
+    EXPECT_EQ(dlg.GetListe()->GetString(4).utf8_string(), "Ny afdeling");
+    EXPECT_EQ(dlg.GetListe()->GetSelection(), 4);
+    dlg.OnLuk();
+    EXPECT_FALSE(dlg.IsChanged());
+
+    m_app.LoadSettings();
+    EXPECT_EQ(Firma().afdelinger.size(), 5u);
+}
+
+TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingAndEscapeBringsTheEntryBack)
+{
+    AddRow("0101010001", 1, true);
+    AddRow("0101010001", 1, false);
+    AddRow("0101010002", 3, true);
+    {
+        CAfdelingerDlg dlg("12345678");
+        dlg.GetListe()->SetSelection(1);
+        dlg.OnSelChange();
+        m_messages.Expect("Slet afdeling: Afd 1?", platform::ui::Answer::No);
+        dlg.OnSlet();
+        EXPECT_EQ(Firma().afdelinger.size(), 3u);
+        m_messages.Expect("Slet afdeling: Afd 1?", platform::ui::Answer::Yes);
+        dlg.OnSlet();
+        EXPECT_EQ(dlg.GetListe()->GetCount(), 2u);
+        ASSERT_EQ(Firma().bogfafdkntnumre.size(), 1u);
+        EXPECT_EQ(Firma().bogfafdkntnumre[0]->iAfdID, 0);
+        EXPECT_EQ(CountAfdeling(1), 0);
+        EXPECT_EQ(CountAfdeling(-1), 2);
+        EXPECT_EQ(CountAfdeling(3), 1);
+    }
+    // Closed without "&Luk vinduet": the settings file's department comes back, the rows
+    // stay moved.
+    EXPECT_EQ(Firma().afdelinger.size(), 3u);
+    EXPECT_EQ(CountAfdeling(-1), 2);
+}
+
+TEST_F(CAfdelingerDlgTest, RenameSetsTheFlagOnlyForANewName)
+{
+    CPersonalegrupperDlg dlg("12345678");
+    dlg.OnNy();
+    dlg.OnLuk();
+    std::string titel;
+    wxTEST_DIALOG(dlg.OnSkiftNavn(), wxExpectModal<CNytNavnDlg>("Ny personalegruppe", true, &titel));
+    EXPECT_EQ(titel, "Nyt personalegruppenavn");
+    EXPECT_FALSE(dlg.IsChanged());
+    wxTEST_DIALOG(dlg.OnSkiftNavn(), wxExpectModal<CNytNavnDlg>("Kontor", false));
+    EXPECT_FALSE(dlg.IsChanged());
+    wxTEST_DIALOG(dlg.OnSkiftNavn(), wxExpectModal<CNytNavnDlg>("Kontor"));
+    EXPECT_TRUE(dlg.IsChanged());
+    EXPECT_EQ(dlg.GetListe()->GetString(0).utf8_string(), "Kontor");
+    EXPECT_EQ(Firma().persgrupper[0]->navn, "Kontor");
+    dlg.OnLuk();
+}
