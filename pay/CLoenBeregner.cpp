@@ -1,0 +1,277 @@
+#include "pay/CLoenBeregnerIntern.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "employees/CTFCache.h"
+#include "employees/CTillaegFradragData.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include "platform/Clock.h"
+
+#include <cmath>
+#include <tuple>
+
+using platform::CDateTime;
+using platform::CDateTimeSpan;
+
+namespace loenberegning
+{
+double HalfUp(double x)
+{
+    return std::floor(x + 0.5);
+}
+
+double SkatteGrundlag(double x)
+{
+    return std::floor(x * 0.1) * 10.0;
+}
+} // namespace loenberegning
+
+namespace
+{
+bool IsSet(const CDateTime& date)
+{
+    return date.GetOleDate() != 0.0;
+}
+
+/// The end of the special pension savings: periods mostly before it pay the SP
+/// contribution. (Dates are made on use: the date layer's constants are not yet set up
+/// while other files' statics are initialised.)
+CDateTime SpSlut()
+{
+    return CDateTime(2004, 6, 1);
+}
+} // namespace
+
+CLoenBeregner::CLoenBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase* database,
+                             const CSettings& settings)
+    : m_tfTabel(tfTabel),
+      m_vaerktoej(database),
+      m_extraTabel(std::make_unique<CMedarbejdereExtraTabel>(database)),
+      m_firmaTabel(std::make_unique<CVirksomhedsdataTabel>(database)),
+      m_settings(settings)
+{
+}
+
+CLoenBeregner::~CLoenBeregner() = default;
+
+void CLoenBeregner::RoundAmount(double& amount)
+{
+    amount = RoundBeloeb(amount);
+}
+
+void CLoenBeregner::SetPeriode(const CMedarbejderData& m)
+{
+    if (IsSet(m.startdato))
+    {
+        m_periodeStart = m.startdato;
+        m_periodeSlut = m.slutdato;
+        m_dispDato = m.dispdato;
+        return;
+    }
+    // A record without dates is calculated for the pay period that begins this month.
+    const CDateTime today = platform::clock::Today();
+    CDateTime first;
+    CDateTime last;
+    CVaerktoej::GetMaanedGraenser(first, last, today.GetMonth(), today.GetYear());
+    m_periodeStart = first;
+    switch (m.afloen_periode)
+    {
+    case 0:
+        m_periodeSlut = last;
+        break;
+    case 1:
+        m_periodeSlut = first + CDateTimeSpan(13.0);
+        break;
+    case 2:
+        m_periodeSlut = first + CDateTimeSpan(6.0);
+        break;
+    default:
+        m_periodeSlut = first;
+        break;
+    }
+    m_dispDato = m_periodeSlut;
+}
+
+void CLoenBeregner::ReadLinjer(const CMedarbejderData& m,
+                               const std::vector<CTillaegFradragData>* linjer, CTFCache* cache,
+                               std::vector<CTillaegFradragData>& arbejde)
+{
+    arbejde.clear();
+    if (cache != nullptr)
+    {
+        arbejde = cache->GetRun();
+        return;
+    }
+    if (linjer != nullptr)
+    {
+        arbejde = *linjer;
+        return;
+    }
+    if (m_tfTabel != nullptr)
+        m_tfTabel->ReadPeriod(m.cpr_nr, m.se_nr, m_periodeSlut, arbejde);
+}
+
+bool CLoenBeregner::IsSpPeriode() const
+{
+    const CDateTime spSlut = SpSlut();
+    if (m_periodeSlut < spSlut)
+        return true;
+    if (m_periodeStart >= spSlut)
+        return false;
+    // A period across the end belongs to the side that holds more of its days.
+    return (spSlut - m_periodeStart).GetDays() >= (m_periodeSlut - spSlut).GetDays();
+}
+
+int CLoenBeregner::SetAgeFlags(CMedarbejderData& m) const
+{
+    // ATP is paid from the 16th birthday up to the upper age, which was lifted in 2010.
+    const int oevreAlder = m.atplivslang ? 65 : 67;
+    const bool ubegraenset = m.GetDispSlutDato().GetYear() >= 2010;
+    const auto slut = std::make_tuple(m.slutdato.GetYear(), m.slutdato.GetMonth(),
+                                      m.slutdato.GetDay());
+    const auto fyldt = [&](int alder) {
+        return std::make_tuple(m.foedsel.GetYear() + alder, m.foedsel.GetMonth(),
+                               m.foedsel.GetDay());
+    };
+    m.atp_beret = slut >= fyldt(16) && (ubegraenset || slut < fyldt(oevreAlder));
+    const int aar = m.slutdato.GetYear() - m.foedsel.GetYear();
+    m.mp_beret = aar >= 17 && aar <= 66 ? 1 : 0;
+    return aar;
+}
+
+void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                            CTFCache* cache)
+{
+    SetPeriode(m);
+    std::vector<CTillaegFradragData> arbejde;
+    ReadLinjer(m, linjer, cache, arbejde);
+
+    Beregning b(m);
+    m_extraTabel->ReadCurrent(m.se_nr, m.cpr_nr, b.extra);
+    m_firmaTabel->ReadBySeNr(m.se_nr, &b.firma);
+    b.spPeriode = IsSpPeriode();
+    b.egenUdbetaler = b.extra.feriepengeUdbetaler == "egen";
+    b.fridageAfholdt = RoundBeloeb(m.feriefridageAfholdSats * m.feriefridageAfholdDage);
+    b.fridageUdbetalt = RoundBeloeb(m.feriefridageUdbetalSats * m.feriefridageUdbetalDage);
+
+    m.fv_til_pens_periode = 0;
+    m.sh_til_pens_periode = 0;
+    if (m.brugtimer)
+        m.atp_aud_timer = m.antal_timer;
+    m.mpsyg_grund = 0;
+
+    Linjesummer& s = b.linjer;
+    for (const CTillaegFradragData& linje : arbejde)
+    {
+        if (linje.kode < 1 || linje.kode > 4)
+            continue;
+        const double total = RoundBeloeb(linje.total);
+        s.kode[static_cast<std::size_t>(linje.kode)] += total;
+        if (linje.kode == 1)
+        {
+            if (!linje.bAmbi)
+                s.ejAmbi += total;
+            if (!linje.bPens)
+                s.ejPens += total;
+            if (linje.bFast)
+                s.fast += total;
+            if (linje.bSygedagp)
+                m.mpsyg_grund += total;
+            if (linje.bATP && m.brugtimer)
+                m.atp_aud_timer += linje.antal;
+        }
+        // Deductions before tax reduce the bases their flags name.
+        const double fortegn = linje.kode == 1 ? 1.0 : linje.kode == 2 ? -1.0 : 0.0;
+        if (linje.bFerie)
+            s.ferie += fortegn * total;
+        if (linje.bSH)
+            s.sh += fortegn * total;
+        if (linje.bFritvalg)
+            s.fritvalg += fortegn * total;
+    }
+
+    if (!m.bangivlontimer)
+        m.lontimer = m.atp_aud_timer;
+    if (m.fritvalg_atptimer)
+        m.fritvalg_timer = m.atp_aud_timer;
+    m.frikort_rest = m.frikort_rest_sidste_periode;
+    m.sh_ubeskat_mp = 0;
+    m.sh_beskat_mp = 0;
+    m.mp = 0;
+    m.mpf = 0;
+    m.mpsyg = 0;
+    m.ferie_lon = 0;
+
+    m.time_lon = RoundBeloeb(m.antal_timer * m.time_sats);
+    m.ferie_lon = RoundBeloeb(m.fast_lon + m.time_lon + s.kode[1] + m.akkord_lon - s.kode[2] +
+                              m.dagpenge + m.kostlogi + m.fribil + m.multimedie + m.sundhed +
+                              m.a_conto - m.fradrag_a_conto + b.fridageUdbetalt +
+                              b.fridageAfholdt);
+
+    ComputeAtp(m);
+
+    if (b.spPeriode)
+    {
+        if (m.mpsyg_grund != 0.0)
+        {
+            // Sick pay that makes up the whole pay is reduced by the ATP paid of it.
+            const double grundlag =
+                m.mpsyg_grund == m.ferie_lon ? m.mpsyg_grund - m.atp : m.mpsyg_grund;
+            m.mpsyg = RoundBeloeb(grundlag * 0.01);
+        }
+        else
+            m.mpsyg = 0;
+    }
+
+    ComputeFeriepenge(b);
+    ComputeSh(b);
+    ComputeFritvalg(b);
+    ComputePension(b);
+    ComputeStoreBededag(b);
+    ComputeSkat(b);
+    ComputeUdbetaling(b);
+    m.ComputeTilDato();
+}
+
+void CLoenBeregner::ComputeAtp(CMedarbejderData& m) const
+{
+    const std::size_t klasse =
+        m.atpsats >= 0 && m.atpsats <= 3 ? static_cast<std::size_t>(m.atpsats) : 0;
+    const CSatsTabel& satser = m_periodeStart >= m_settings.atp_fra
+                                   ? m_settings.atp_satser[klasse]
+                                   : m_settings.atp_satser_gl[klasse];
+    const double timer = m.atp_aud_timer;
+    const auto band = [&](std::size_t first, double b1, double b2, double b3) {
+        return timer >= b1   ? satser[first]
+               : timer >= b2 ? satser[first + 1]
+               : timer >= b3 ? satser[first + 2]
+                             : satser[first + 3];
+    };
+    switch (m.afloen_periode)
+    {
+    case 0:
+        m.atp = band(0, 117, 78, 39);
+        break;
+    case 1:
+        m.atp = band(4, 54, 36, 18);
+        break;
+    case 2:
+        m.atp = band(8, 27, 18, 9);
+        break;
+    case 3:
+        // A casual worker pays by the hour, at most a full month's contribution.
+        m.atp = std::min(satser[12] * timer, satser[0]);
+        break;
+    default:
+        m.atp = 0;
+        break;
+    }
+    m.sygeatp = 0;
+    m.sygeatp_timer = 0;
+    if (!m.atp_beret)
+        m.atp = 0;
+    m.atp = RoundBeloeb(m.atp);
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "data/CVaerktoej.h"
+
+#include "platform/DateTime.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CFirmaData;
+class CLoenDatabase;
+class CMedarbejderData;
+class CMedarbejdereExtraData;
+class CMedarbejdereExtraTabel;
+class CSettings;
+class CTFCache;
+class CTillaegFradragData;
+class CTillaegFradragTabel;
+class CVirksomhedsdataTabel;
+
+/// The payslip calculation: every amount of one employee's pay period computed into the
+/// record from its input values, the period's addition/deduction lines, the employee's
+/// current extra row, the company and the program-wide rates. Writes no table.
+class CLoenBeregner
+{
+public:
+    /// The line table is used when neither a cache nor a line list is given; not owned.
+    CLoenBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase* database,
+                  const CSettings& settings);
+    virtual ~CLoenBeregner();
+    CLoenBeregner(const CLoenBeregner&) = delete;
+    CLoenBeregner& operator=(const CLoenBeregner&) = delete;
+
+    /// Computes the record in place. Lines come from the cache (already positioned on the
+    /// employee's period) when given, else from the list when given, else from the table.
+    void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                 CTFCache* cache);
+
+    /// atp_beret and mp_beret from the birth date and the period end; returns the
+    /// difference of the two calendar years.
+    int SetAgeFlags(CMedarbejderData& m) const;
+
+    /// The holiday basic deduction for the calculator's current period.
+    void ComputeFerieGrundfradrag(CMedarbejderData& m) const;
+
+    static void RoundAmount(double& amount);
+
+    const platform::CDateTime& GetPeriodeStart() const { return m_periodeStart; }
+    const platform::CDateTime& GetPeriodeSlut() const { return m_periodeSlut; }
+    const platform::CDateTime& GetDispDato() const { return m_dispDato; }
+
+private:
+    struct Linjesummer;
+    struct Beregning;
+
+    void SetPeriode(const CMedarbejderData& m);
+    void ReadLinjer(const CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                    CTFCache* cache, std::vector<CTillaegFradragData>& arbejde);
+    bool IsSpPeriode() const;
+
+    void ComputeAtp(CMedarbejderData& m) const;
+    void ComputeFeriepenge(Beregning& b) const;
+    void ComputeSh(Beregning& b) const;
+    void ComputeFritvalg(Beregning& b) const;
+    void ComputePension(Beregning& b) const;
+    void ComputeStoreBededag(Beregning& b) const;
+    void ComputeSkat(Beregning& b) const;
+    void ComputeUdbetaling(Beregning& b) const;
+    void ComputeKoersel(CMedarbejderData& m) const;
+
+    /// The tax-free allowance applied to an amount about to be taxed: the part taxed.
+    double ApplyFrikort(Beregning& b, double beloeb) const;
+    /// AM contribution, SP contribution and tax withheld from a payout; the net amount.
+    /// The holiday booking passes its basic deduction, which the taxed amount is reduced by.
+    double Withhold(Beregning& b, double beloeb, bool medSp, bool grupperingA,
+                    double& ambi, double& sp, double& skat,
+                    std::optional<double> fradrag = std::nullopt) const;
+
+    CTillaegFradragTabel* m_tfTabel;
+    CVaerktoej m_vaerktoej;
+    platform::CDateTime m_periodeStart;
+    platform::CDateTime m_periodeSlut;
+    platform::CDateTime m_dispDato;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extraTabel;
+    std::unique_ptr<CVirksomhedsdataTabel> m_firmaTabel;
+    const CSettings& m_settings;
+};

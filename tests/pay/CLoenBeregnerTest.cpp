@@ -1,0 +1,673 @@
+#include "pay/CLoenBeregner.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+#include "employees/CTillaegFradragData.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+using platform::CDateTime;
+
+namespace
+{
+
+using Flag = bool CTillaegFradragData::*;
+
+CTillaegFradragData Linje(int kode, double total, std::initializer_list<Flag> flags = {})
+{
+    CTillaegFradragData linje;
+    linje.kode = kode;
+    linje.cpr_nr = testsupport::kCpr;
+    linje.se_nr = testsupport::kSeA;
+    linje.total = total;
+    for (Flag flag : flags)
+        linje.*flag = true;
+    return linje;
+}
+
+class LoenBeregnerTest : public testsupport::DatabaseTest
+{
+protected:
+    LoenBeregnerTest()
+    {
+        m_settings.amb_pct = 8.0;
+        m_settings.feriepenge_pct = 12.5;
+        m_settings.sh_pct = 3.5;
+        m_settings.sats_f_20 = 3.81;
+        m_settings.sats_e_20 = 2.23;
+        m_settings.sats_EU = 0.63;
+        m_settings.sats_f_20_gl = 3.0;
+        m_settings.sats_e_20_gl = 2.0;
+        m_settings.sats_EU_gl = 0.5;
+        m_settings.satser_fra = CDateTime(2020, 1, 1);
+        m_settings.atp_fra = CDateTime(2020, 1, 1);
+        m_settings.atp_satser[kAtpA] = {99, 66, 33, 11, 46, 31, 15, 5, 23, 15, 8, 3, 0.6};
+        m_settings.atp_satser[kAtpB] = {50, 40, 30, 20, 25, 20, 15, 10, 12, 10, 8, 6, 0.3};
+        m_settings.atp_satser_gl[kAtpA] = {90, 60, 30, 10, 45, 30, 14, 4, 22, 14, 7, 2, 0.5};
+    }
+
+    /// A monthly-paid employee in January 2024: 30,000 kr fixed pay, 160.33 ATP hours,
+    /// tax card 38 % with a monthly deduction of 4,000 kr.
+    static CMedarbejderData Medarbejder()
+    {
+        CMedarbejderData m;
+        m.cpr_nr = testsupport::kCpr;
+        m.se_nr = testsupport::kSeA;
+        m.nyeste = true;
+        m.startdato = CDateTime(2024, 1, 1);
+        m.slutdato = CDateTime(2024, 1, 31);
+        m.dispdato = CDateTime(2024, 1, 31);
+        m.afloen_periode = 0;
+        m.afloen_form = 0;
+        m.atp_beret = true;
+        m.mp_beret = 1;
+        m.atp_aud_timer = 160.33;
+        m.fast_lon = 30000;
+        m.traekprocent = 38;
+        m.md_fradrag = 4000;
+        m.antal_md_fradrag = 1;
+        m.indkomsttype = 0;
+        return m;
+    }
+
+    void Beregn(CMedarbejderData& m, const std::vector<CTillaegFradragData>& linjer = {})
+    {
+        m_beregner.Compute(m, &linjer, nullptr);
+    }
+
+    void SetExtra(const std::string& udbetaler, int storeBededag = 0, double grundlag = 0)
+    {
+        CMedarbejdereExtraTabel tabel(&m_db);
+        CMedarbejdereExtraData extra;
+        extra.cpr_nr = testsupport::kCpr;
+        extra.se_nr = testsupport::kSeA;
+        extra.feriepengeUdbetaler = udbetaler;
+        extra.storeBededag = storeBededag;
+        extra.stBedGrundlag = grundlag;
+        ASSERT_TRUE(tabel.Save(extra, false));
+    }
+
+    CSettings m_settings;
+    CTillaegFradragTabel m_tfTabel{&m_db};
+    CLoenBeregner m_beregner{&m_tfTabel, &m_db, m_settings};
+};
+
+TEST_F(LoenBeregnerTest, ASkatByTaxCardAndIncomeType)
+{
+    struct Case
+    {
+        const char* name;
+        int indkomsttype;
+        double traekprocent;
+        int hoejtraek;
+        std::uint8_t antalMd;
+        double frikort;
+        double ambi, traekgrundlag, aSkat, frikortRest, udbetaling;
+    };
+    // Pay 30,000 less ATP 99 gives A-income 29,901 and AM contribution 2,392 (8 %).
+    const Case cases[] = {
+        {"main card", 0, 38, 0, 1, 0, 2392, 23500, 8930, 0, 18579},
+        {"secondary card", 0, 38, 0, 0, 0, 2392, 27500, 10450, 0, 17059},
+        {"extra withholding", 0, 38, 2, 1, 0, 2392, 23500, 9400, 0, 18109},
+        {"allowance used up", 0, 60, 0, 0, 10000, 2392, 17500, 10500, 0, 17009},
+        {"allowance left", 0, 60, 0, 0, 40000, 2392, 0, 0, 12491, 27509},
+        {"A-tax free", 1, 38, 0, 1, 500, 0, 25901, 0, 500, 29901},
+        {"AM free", 2, 38, 0, 1, 0, 0, 25900, 9842, 0, 20059},
+        {"AM and A-tax free", 3, 38, 0, 1, 0, 0, 25901, 0, 0, 29901},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.indkomsttype = c.indkomsttype;
+        m.traekprocent = c.traekprocent;
+        m.hoejtraekpct = c.hoejtraek;
+        m.antal_md_fradrag = c.antalMd;
+        m.frikort_rest_sidste_periode = c.frikort;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.atp, 99);
+        EXPECT_DOUBLE_EQ(m.a_indkomst, 29901);
+        EXPECT_DOUBLE_EQ(m.ambi, c.ambi);
+        EXPECT_DOUBLE_EQ(m.traekgrundlag, c.traekgrundlag);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
+        EXPECT_DOUBLE_EQ(m.frikort_rest, c.frikortRest);
+        EXPECT_DOUBLE_EQ(m.udbetaling, c.udbetaling);
+        EXPECT_DOUBLE_EQ(m.a_skat_til_dato, c.aSkat);
+    }
+}
+
+TEST_F(LoenBeregnerTest, ASkatRoundsTheBaseToTensAndTheTaxUp)
+{
+    struct Case
+    {
+        double pay, pct, traekgrundlag, aSkat;
+    };
+    // (B x p) x 0.01: 1000 x 37.7 x 0.01 is exactly 377, the other grouping would give 378.
+    const Case cases[] = {{12345.67, 38, 12340, 4690}, {1000, 37.7, 1000, 377},
+                          {1009.99, 41, 1000, 410}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.pay);
+        CMedarbejderData m = Medarbejder();
+        m.indkomsttype = 2;
+        m.atp_beret = false;
+        m.antal_md_fradrag = 0;
+        m.fast_lon = c.pay;
+        m.traekprocent = c.pct;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.traekgrundlag, c.traekgrundlag);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
+    }
+}
+
+TEST_F(LoenBeregnerTest, AmBidragLeavesOutNonAmAdditionsAndDailyBenefits)
+{
+    CMedarbejderData m = Medarbejder();
+    m.dagpenge = 1000;
+    Beregn(m, {Linje(1, 2000, {&CTillaegFradragData::bPens}),
+               Linje(1, 1000, {&CTillaegFradragData::bAmbi}), Linje(2, 500)});
+    EXPECT_DOUBLE_EQ(m.ferie_lon, 33500);
+    EXPECT_DOUBLE_EQ(m.ejambi, 3000);
+    // 33,500 - 1,000 daily benefits - 99 ATP - 2,000 = 30,401; 8 % = 2,432.08.
+    EXPECT_DOUBLE_EQ(m.ambi, 2432);
+    EXPECT_DOUBLE_EQ(m.ambi_til_dato, 2432);
+}
+
+TEST_F(LoenBeregnerTest, AtpByBandRateSetAndDate)
+{
+    struct Case
+    {
+        int periode;
+        double timer;
+        int atpsats;
+        bool beret;
+        CDateTime start;
+        double atp;
+    };
+    const CDateTime jan(2024, 1, 1);
+    const Case cases[] = {
+        {0, 117, 0, true, jan, 99},   {0, 116.5, 0, true, jan, 66},
+        {0, 39, 0, true, jan, 33},    {0, 38.99, 0, true, jan, 11},
+        {1, 54, 0, true, jan, 46},    {1, 17, 0, true, jan, 5},
+        {2, 27, 0, true, jan, 23},    {2, 9, 0, true, jan, 8},
+        {3, 10, 0, true, jan, 6},     {3, 500, 0, true, jan, 99},
+        {0, 117, 1, true, jan, 50},   {0, 117, 7, true, jan, 99},
+        {0, 117, 0, false, jan, 0},   {0, 117, 0, true, CDateTime(2019, 12, 1), 90},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.periode << " " << c.timer << " " << c.atpsats);
+        CMedarbejderData m = Medarbejder();
+        m.afloen_periode = c.periode;
+        m.atp_aud_timer = c.timer;
+        m.atpsats = c.atpsats;
+        m.atp_beret = c.beret;
+        m.startdato = c.start;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.atp, c.atp);
+    }
+}
+
+TEST_F(LoenBeregnerTest, AtpHoursFromHoursAndLines)
+{
+    CMedarbejderData m = Medarbejder();
+    m.brugtimer = true;
+    m.antal_timer = 100;
+    CTillaegFradragData overtid = Linje(1, 500, {&CTillaegFradragData::bATP});
+    overtid.antal = 17;
+    Beregn(m, {overtid});
+    EXPECT_DOUBLE_EQ(m.atp_aud_timer, 117);
+    EXPECT_DOUBLE_EQ(m.lontimer, 117);
+    EXPECT_DOUBLE_EQ(m.atp, 99);
+}
+
+TEST_F(LoenBeregnerTest, PensionOwnAndCompanyParts)
+{
+    struct Case
+    {
+        double pay, egenPct, firmaPct, firmaBeloeb, stored, egen, firma;
+    };
+    const Case cases[] = {
+        // 3 % of 30,000.17 rounds to 900.01; the company's 6 % is twice that.
+        {30000.17, 3, 6, 0, 0, 900.01, 1800.02},
+        {30000.17, 3, 6.5, 0, 0, 900.01, 1950.01},
+        {30000, 0, 0, 1000.01, 1000.00, 0, 1000.00},
+        {30000, 0, 0, 1000.02, 1000.00, 0, 1000.02},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.firmaPct << " " << c.firmaBeloeb);
+        CMedarbejderData m = Medarbejder();
+        m.fast_lon = c.pay;
+        m.kapital_egen_pct = c.egenPct;
+        m.kapital_firma_pct = c.firmaPct;
+        m.kapital_firma_beloeb = c.firmaBeloeb;
+        m.kapital_firma = c.stored;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.kapital_egen, c.egen);
+        EXPECT_DOUBLE_EQ(m.kapital_firma, c.firma);
+        EXPECT_DOUBLE_EQ(m.kapitalpension, c.egen + c.firma);
+        EXPECT_DOUBLE_EQ(m.a_indkomst, RoundBeloeb(c.pay - 99 - c.egen));
+    }
+}
+
+TEST_F(LoenBeregnerTest, PensionBasisLeavesOutNonPensionableAndHolidayPayWhenTheCompanySays)
+{
+    CMedarbejderData m = Medarbejder();
+    m.pens_egen_pct = 10;
+    m.ferie_af_fast = true;
+    m.fribil = 5000;
+    m.pension_af_fribil = false;
+    Beregn(m, {Linje(1, 1000, {&CTillaegFradragData::bAmbi})});
+    // 36,000 gross + 4,375 holiday pay (of the car too) - 5,000 car - 1,000 not pensionable.
+    EXPECT_DOUBLE_EQ(m.pens_egen, 3437.5);
+
+    CFirmaData firma;
+    firma.se_nr = testsupport::kSeA;
+    firma.navn = "Firma";
+    firma.pensionAfFerie = false;
+    CVirksomhedsdataTabel(&m_db).Write(firma, true);
+    Beregn(m, {Linje(1, 1000, {&CTillaegFradragData::bAmbi})});
+    EXPECT_DOUBLE_EQ(m.pens_egen, 3000);
+}
+
+TEST_F(LoenBeregnerTest, HolidayPayAndItsBooking)
+{
+    struct Case
+    {
+        const char* name;
+        bool afTime, afFritelefon;
+        int afloenForm;
+        double linjeFerie, feriepenge;
+    };
+    const Case cases[] = {
+        // 12.5 % of 10,000 hourly pay, 1,000 on account and 300 free phone.
+        {"hourly pay flag", true, true, 0, 0, 1412.5},
+        // Without a pay flag neither the account nor the benefits count.
+        {"only lines", false, true, 0, 2000, 250},
+        {"director", true, true, 3, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.fast_lon = 0;
+        m.antal_timer = 100;
+        m.time_sats = 100;
+        m.a_conto = 1000;
+        m.multimedie = 300;
+        m.ferie_af_time = c.afTime;
+        m.ferie_af_fritelefon = c.afFritelefon;
+        m.afloen_form = c.afloenForm;
+        std::vector<CTillaegFradragData> linjer;
+        if (c.linjeFerie != 0)
+            linjer.push_back(Linje(1, c.linjeFerie, {&CTillaegFradragData::bFerie}));
+        Beregn(m, linjer);
+        EXPECT_DOUBLE_EQ(m.feriepenge, c.feriepenge);
+        EXPECT_DOUBLE_EQ(m.bogf_optj_ferie, c.feriepenge);
+    }
+
+    // Booked for the fund: AM 113, then 38 % of 1,290 rounded up.
+    CMedarbejderData m = Medarbejder();
+    m.fast_lon = 0;
+    m.antal_timer = 100;
+    m.time_sats = 100;
+    m.a_conto = 1000;
+    m.multimedie = 300;
+    m.ferie_af_time = true;
+    m.ferie_af_fritelefon = true;
+    Beregn(m);
+    EXPECT_DOUBLE_EQ(m.bogf_ambi_ferie, 113);
+    EXPECT_DOUBLE_EQ(m.bogf_ferie_a_skat, 491);
+    EXPECT_DOUBLE_EQ(m.bogf_ferie, 808.5);
+    EXPECT_DOUBLE_EQ(m.ambi_til_dato, m.ambi + 113);
+}
+
+TEST_F(LoenBeregnerTest, OwnHolidayPayerIsNotWithheldFromSeptember2019)
+{
+    SetExtra("egen");
+    struct Case
+    {
+        CDateTime slut;
+        double bogfFerie;
+    };
+    // 3,750 holiday pay of 30,000: AM 300, and 38 % of 3,750 - 300 - the basic deduction
+    // of 3.25 x 200 = 2,800 in 2019.
+    const Case cases[] = {{CDateTime(2019, 8, 31), 2386}, {CDateTime(2019, 9, 1), 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.slut.Format("%d-%m-%Y"));
+        CMedarbejderData m = Medarbejder();
+        m.ferie_af_fast = true;
+        m.dag_fradrag = 200;
+        m.startdato = CDateTime(c.slut.GetYear(), c.slut.GetMonth(), 1);
+        m.slutdato = c.slut;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.feriepenge, 3750);
+        EXPECT_DOUBLE_EQ(m.bogf_optj_ferie, 3750);
+        EXPECT_DOUBLE_EQ(m.bogf_ferie, c.bogfFerie);
+    }
+}
+
+TEST_F(LoenBeregnerTest, HolidayBasicDeduction)
+{
+    struct Case
+    {
+        const char* name;
+        CDateTime start, slut, ansat;
+        bool angivDage;
+        int dage;
+        double fradrag;
+    };
+    const CDateTime jan1(2020, 1, 1), jan31(2020, 1, 31), none;
+    const Case cases[] = {
+        {"whole month", jan1, jan31, none, false, 0, 650},
+        {"12 of 31 days", jan1, jan31, CDateTime(2020, 1, 20), false, 0, 150},
+        {"two weeks", jan1, CDateTime(2020, 1, 14), none, false, 0, 300},
+        {"one week", jan1, CDateTime(2020, 1, 7), none, false, 0, 150},
+        {"days given", jan1, jan31, none, true, 15, 300},
+        {"20 days given", jan1, jan31, none, true, 20, 650},
+        {"new holiday act", CDateTime(2020, 9, 1), CDateTime(2020, 9, 30), none, false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.startdato = c.start;
+        m.slutdato = c.slut;
+        m.ansatdato = c.ansat;
+        m.ferie_af_fast = true;
+        m.dag_fradrag = 200;
+        m.bangivdage = c.angivDage;
+        m.dageferiefradrag = c.angivDage;
+        m.iangivdage = c.dage;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.ferie_grundfradrag, c.fradrag);
+    }
+}
+
+TEST_F(LoenBeregnerTest, ShCapsAndTransfers)
+{
+    struct Case
+    {
+        const char* name;
+        double fast, sidste, tilBeskat, tilPensPct;
+        bool opsp;
+        double sh, tilBeskatEfter, tilDato, tilPens;
+    };
+    const Case cases[] = {
+        {"capped to balance", 0, 3000.004, 5000, 0, false, 0, 3000.004, 0, 0},
+        {"tiny balance", 0, 0.009, 5000, 0, false, 0, 0, 0.01, 0},
+        {"all to pension", 10000, 0, 0, 100, false, 350, 0, 0, 350},
+        {"over 100 % moves nothing", 10000, 0, 0, 100.5, false, 350, 0, 350, 0},
+        {"taxed into savings", 10000, 1000, 0, 50, true, 350, 1350, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.fast_lon = c.fast;
+        m.sh_af_fast = true;
+        m.sh_til_dato_sidste_periode = c.sidste;
+        m.sh_til_beskat = c.tilBeskat;
+        m.sh_til_pens_pct = c.tilPensPct;
+        m.sh2opsp = c.opsp;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.sh, c.sh);
+        EXPECT_DOUBLE_EQ(m.sh_til_beskat, c.tilBeskatEfter);
+        EXPECT_DOUBLE_EQ(m.sh_til_dato, c.tilDato);
+        EXPECT_DOUBLE_EQ(m.sh_til_pens_periode, c.tilPens);
+    }
+}
+
+TEST_F(LoenBeregnerTest, ShPayoutsAreWithheldAndCleared)
+{
+    CMedarbejderData m = Medarbejder();
+    m.fast_lon = 10000;
+    m.antal_md_fradrag = 0;
+    m.sh_til_dato_sidste_periode = 2000;
+    m.sh_ubeskat_til_beskat = 1350;
+    Beregn(m);
+    // AM 108, then ceil(1,240 x (38 x 0.01)) = 472.
+    EXPECT_DOUBLE_EQ(m.sh_ubeskat_ambi, 108);
+    EXPECT_DOUBLE_EQ(m.sh_ubeskat_a_skat, 472);
+    EXPECT_DOUBLE_EQ(m.sh_ubeskat_til_udbetaling, 770);
+    EXPECT_DOUBLE_EQ(m.sh_til_dato, 650);
+    const double medUdbetaling = m.udbetaling;
+
+    // Cleared again, the payout must not stay on the payslip.
+    m.sh_ubeskat_til_beskat = 0;
+    Beregn(m);
+    EXPECT_DOUBLE_EQ(m.sh_ubeskat_til_udbetaling, 0);
+    EXPECT_DOUBLE_EQ(m.sh_ubeskat_a_skat, 0);
+    EXPECT_DOUBLE_EQ(m.udbetaling, medUdbetaling - 770);
+}
+
+TEST_F(LoenBeregnerTest, FreeChoiceWithholdingGroupings)
+{
+    CMedarbejderData m = Medarbejder();
+    m.indkomsttype = 2;
+    m.traekprocent = 41;
+    m.fritvalg_pct = 4;
+    m.fv_til_dato_sidste_periode = 5000;
+    m.fv_ubeskat_til_beskat = 1000;
+    m.fv_til_beskat = 1000;
+    m.fv_beskat_til_dato_sidste_periode = 300;
+    m.fv_beskat_til_udbetaling = 2000;
+    Beregn(m);
+    EXPECT_DOUBLE_EQ(m.fv, 1200);
+    // 1000 x (41 x 0.01) lies just above 410 in doubles; (1000 x 41) x 0.01 does not.
+    EXPECT_DOUBLE_EQ(m.fv_ubeskat_a_skat, 411);
+    EXPECT_DOUBLE_EQ(m.fv_beskat_a_skat, 410);
+    EXPECT_DOUBLE_EQ(m.fv_ubeskat_til_udbetaling, 589);
+    EXPECT_DOUBLE_EQ(m.fv_beskat, 590);
+    EXPECT_DOUBLE_EQ(m.fv_til_dato, 4200);
+    // The payout from taxed savings is capped by what they hold.
+    EXPECT_DOUBLE_EQ(m.fv_beskat_til_udbetaling, 890);
+    EXPECT_DOUBLE_EQ(m.fv_beskat_til_dato, 0);
+}
+
+TEST_F(LoenBeregnerTest, TaxFreeAllowanceServesHolidayPayFirst)
+{
+    CMedarbejderData m = Medarbejder();
+    m.indkomsttype = 2;
+    m.atp_beret = false;
+    m.fast_lon = 4800;
+    m.ferie_af_fast = true;
+    m.md_fradrag = 3300;
+    m.frikort_rest_sidste_periode = 1000;
+    Beregn(m);
+    EXPECT_DOUBLE_EQ(m.feriepenge, 600);
+    EXPECT_DOUBLE_EQ(m.bogf_ferie_a_skat, 0);
+    EXPECT_DOUBLE_EQ(m.traekgrundlag, 1100);
+    EXPECT_DOUBLE_EQ(m.a_skat, 418);
+    EXPECT_DOUBLE_EQ(m.frikort_rest, 0);
+}
+
+TEST_F(LoenBeregnerTest, GreatPrayerDaySupplement)
+{
+    struct Case
+    {
+        const char* name;
+        int ordning, afloenForm;
+        CDateTime slut;
+        double beloeb;
+    };
+    const Case cases[] = {
+        {"every period", 1, 0, CDateTime(2024, 6, 30), 135},
+        {"May and August, June", 2, 0, CDateTime(2024, 6, 30), 0},
+        {"May and August, May", 2, 0, CDateTime(2024, 5, 31), 405},
+        {"before 2024", 1, 0, CDateTime(2023, 5, 31), 0},
+        {"director", 1, 3, CDateTime(2024, 5, 31), 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SetExtra(CMedarbejdereExtraData::kStandardUdbetaler, c.ordning, 60000);
+        CMedarbejderData m = Medarbejder();
+        m.afloen_form = c.afloenForm;
+        m.startdato = CDateTime(c.slut.GetYear(), c.slut.GetMonth(), 1);
+        m.slutdato = c.slut;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.stBedBeloeb, c.beloeb);
+        EXPECT_DOUBLE_EQ(m.ferie_lon, 30000 + c.beloeb);
+    }
+}
+
+TEST_F(LoenBeregnerTest, MileageAcrossTheYearlyLimit)
+{
+    struct Case
+    {
+        double km, tidligere, eukm;
+        CDateTime slut;
+        double koersel;
+    };
+    const CDateTime jan(2024, 1, 31);
+    const Case cases[] = {
+        {300, 19900, 0, jan, 827},        {300, 0, 0, jan, 1143},
+        {300, 20000.5, 0, jan, 669},      {0, 0, 10, jan, 6.3},
+        {100, 0, -5, jan, 381},           {100, 0, 0, CDateTime(2019, 12, 31), 300},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.km << " " << c.tidligere << " " << c.eukm);
+        CMedarbejderData m = Medarbejder();
+        m.startdato = CDateTime(c.slut.GetYear(), c.slut.GetMonth(), 1);
+        m.slutdato = c.slut;
+        m.kilometer_til_dato_sidste_periode = c.tidligere;
+        CMedarbejderData uden = m;
+        m.kilometer = c.km;
+        m.eukm = c.eukm;
+        Beregn(m);
+        Beregn(uden);
+        EXPECT_DOUBLE_EQ(m.koersel, c.koersel);
+        EXPECT_DOUBLE_EQ(m.udbetaling, RoundBeloeb(uden.udbetaling + c.koersel));
+    }
+}
+
+TEST_F(LoenBeregnerTest, PayoutWithAfterTaxItemsBenefitsAndNegativePay)
+{
+    CMedarbejderData m = Medarbejder();
+    m.negativ_lqn = 150;
+    m.kostlogi = 1000;
+    m.b_indkomst = 500;
+    Beregn(m, {Linje(3, 200), Linje(4, 300)});
+    // Board and lodging raises the A-income by 1,000 and is deducted after tax.
+    EXPECT_DOUBLE_EQ(m.a_indkomst, 30901);
+    EXPECT_DOUBLE_EQ(m.tillaeg_efter_skat, 700);
+    EXPECT_DOUBLE_EQ(m.fradrag_efter_skat, 1450);
+    EXPECT_DOUBLE_EQ(m.udbetaling, 30901 - m.ambi - m.a_skat + 200 - 300 - 150 - 1000 + 500);
+}
+
+TEST_F(LoenBeregnerTest, SpContributionBeforeJune2004)
+{
+    struct Case
+    {
+        CDateTime start, slut;
+        bool sp;
+    };
+    // 17 days before 1 June against 13 after; 12 against 18.
+    const Case cases[] = {{CDateTime(2004, 5, 15), CDateTime(2004, 6, 14), true},
+                          {CDateTime(2004, 5, 20), CDateTime(2004, 6, 19), false},
+                          {CDateTime(2004, 1, 1), CDateTime(2004, 1, 31), true},
+                          {CDateTime(2004, 6, 1), CDateTime(2004, 6, 30), false}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.start.Format("%d-%m-%Y"));
+        CMedarbejderData m = Medarbejder();
+        m.startdato = c.start;
+        m.slutdato = c.slut;
+        m.dispdato = c.slut;
+        Beregn(m);
+        // 1 % of the AM base 29,901.
+        EXPECT_DOUBLE_EQ(m.mp, c.sp ? 299 : 0);
+    }
+}
+
+TEST_F(LoenBeregnerTest, PeriodFromTodayWhenTheRecordHasNoDates)
+{
+    platform::clock::Set(CDateTime(2026, 3, 10));
+    CMedarbejderData m = Medarbejder();
+    m.startdato = m.slutdato = m.dispdato = CDateTime();
+    m.afloen_periode = 1;
+    Beregn(m);
+    EXPECT_EQ(m_beregner.GetPeriodeStart(), CDateTime(2026, 3, 1));
+    EXPECT_EQ(m_beregner.GetPeriodeSlut(), CDateTime(2026, 3, 14));
+    EXPECT_EQ(m_beregner.GetDispDato(), CDateTime(2026, 3, 14));
+    EXPECT_EQ(m.startdato.GetOleDate(), 0);
+    platform::clock::Reset();
+}
+
+TEST_F(LoenBeregnerTest, LinesFromTheTableAndTwiceTheSameResult)
+{
+    CMedarbejderData m = Medarbejder();
+    m.ferie_af_fast = true;
+    m.sh_af_fast = true;
+    m.fritvalg_pct = 2;
+    m.amp_egen_pct = 4;
+    m.amp_firma_pct = 8;
+    const std::vector<CTillaegFradragData> linjer = {
+        Linje(1, 1234.565, {&CTillaegFradragData::bAmbi, &CTillaegFradragData::bFerie}),
+        Linje(2, 100, {&CTillaegFradragData::bSH}), Linje(4, 50)};
+    for (CTillaegFradragData linje : linjer)
+    {
+        linje.startdato = m.startdato;
+        linje.slutdato = m.slutdato;
+        m_tfTabel.WriteRow(linje, true);
+    }
+    CMedarbejderData fraListe = m;
+    Beregn(fraListe, linjer);
+    CMedarbejderData fraTabel = m;
+    m_beregner.Compute(fraTabel, nullptr, nullptr);
+    EXPECT_TRUE(fraTabel.IsEqual(fraListe));
+    EXPECT_DOUBLE_EQ(fraTabel.udbetaling, fraListe.udbetaling);
+    EXPECT_DOUBLE_EQ(fraListe.ferie_lon, 31134.57);
+
+    CMedarbejderData igen = fraListe;
+    Beregn(igen, linjer);
+    EXPECT_TRUE(igen.IsEqual(fraListe));
+    EXPECT_DOUBLE_EQ(igen.udbetaling, fraListe.udbetaling);
+}
+
+TEST_F(LoenBeregnerTest, AgeFlags)
+{
+    struct Case
+    {
+        CDateTime foedsel, slut;
+        bool livslang;
+        bool atp;
+        int mp, aar;
+    };
+    const Case cases[] = {
+        {CDateTime(2000, 3, 15), CDateTime(2016, 3, 14), false, false, 0, 16},
+        {CDateTime(2000, 3, 15), CDateTime(2016, 3, 15), false, true, 0, 16},
+        {CDateTime(1990, 1, 1), CDateTime(2007, 1, 31), false, true, 1, 17},
+        {CDateTime(1940, 5, 1), CDateTime(2007, 4, 30), false, true, 0, 67},
+        {CDateTime(1940, 5, 1), CDateTime(2007, 5, 1), false, false, 0, 67},
+        {CDateTime(1942, 5, 1), CDateTime(2007, 5, 1), true, false, 1, 65},
+        {CDateTime(1940, 5, 1), CDateTime(2012, 5, 1), false, true, 0, 72},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.slut.Format("%d-%m-%Y"));
+        CMedarbejderData m = Medarbejder();
+        m.foedsel = c.foedsel;
+        m.slutdato = m.dispdato = c.slut;
+        m.atplivslang = c.livslang;
+        EXPECT_EQ(m_beregner.SetAgeFlags(m), c.aar);
+        EXPECT_EQ(m.atp_beret, c.atp);
+        EXPECT_EQ(m.mp_beret, c.mp);
+    }
+}
+
+} // namespace
