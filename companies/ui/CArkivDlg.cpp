@@ -1,5 +1,6 @@
 #include "companies/ui/CArkivDlg.h"
 
+#include "app/CSettingsExtraTabel.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/SwitchboardRules.h"
@@ -18,6 +19,7 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 
@@ -155,14 +157,35 @@ CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* 
     tekst("Vær forsigtig med denne funktion, og tag evt. backup af databasen loendb.mdb, inden "
           "medarbejderne slettes.");
     Body()->Add(new wxStaticText(this, wxID_ANY, W("Skæringsdato")));
-    m_picker = new wxDatePickerCtrl(this, ID_DATO, start, wxDefaultPosition, wxDefaultSize,
-                                    wxDP_DROPDOWN | wxDP_SHOWCENTURY);
-    Body()->Add(m_picker);
+    if (CSettingsExtraTabel(Database()).UseDatePickers())
+    {
+        m_picker = new wxDatePickerCtrl(this, ID_DATO, start, wxDefaultPosition, wxDefaultSize,
+                                        wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+        Body()->Add(m_picker);
+    }
+    else
+    {
+        m_datoFelt = new wxTextCtrl(this, ID_DATO, W(forslag.Format("%d-%m-%Y")));
+        Body()->Add(m_datoFelt);
+    }
     FinishLayout(wxOK | wxCANCEL);
 }
 
 bool CSletMedarbejdereDlg::TransferDataFromWindow()
 {
+    if (m_datoFelt != nullptr)
+    {
+        platform::CDateTime dato;
+        if (!CVaerktoej::ParseDato(m_datoFelt->GetValue().utf8_string(), dato))
+        {
+            ui::Message("Fejl i dato");
+            m_datoFelt->SetFocus();
+            m_datoFelt->SelectAll();
+            return false;
+        }
+        m_dato = dato;
+        return true;
+    }
     const wxDateTime d = m_picker->GetValue();
     m_dato = platform::CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay());
     return true;

@@ -10,6 +10,7 @@
 class wxDatePickerCtrl;
 class wxListBox;
 class wxListCtrl;
+class wxTextCtrl;
 
 /// Dialog 188 "Arkiverede virksomheder": moves an archived company back or deletes it.
 class CArkiveredeVirkDlg : public CStdDialog
@@ -46,10 +47,13 @@ public:
 
     bool TransferDataFromWindow() override;
     wxDatePickerCtrl* GetPicker() const { return m_picker; }
+    /// The plain date field used in place of the picker when date pickers are turned off.
+    wxTextCtrl* GetDatoFelt() const { return m_datoFelt; }
 
 private:
     platform::CDateTime& m_dato;
-    wxDatePickerCtrl* m_picker;
+    wxDatePickerCtrl* m_picker = nullptr;
+    wxTextCtrl* m_datoFelt = nullptr;
 };
 
 /// Dialog 164 "Ophørte medarbejdere": the company's terminated employees.

@@ -3,7 +3,10 @@
 #include "app/ui/AppFixture.h"
 #include "companies/CArkiv.h"
 #include "companies/ui/CArkivDlg.h"
+#include "app/CSettingsExtraTabel.h"
 #include "platform/Clock.h"
+
+#include <wx/textctrl.h>
 
 #include <wx/datectrl.h>
 #include <wx/listbox.h>
@@ -121,6 +124,23 @@ TEST_F(CArkivDlgTest, TerminatedEmployeesSortKeepSelectionAndDeleteAsAnswered)
     dlg.OnFlytTilbage();
     EXPECT_EQ(Rows(liste), (std::vector<std::string>{"Anna"}));
     EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = 0"), 2);
+}
+
+TEST_F(CArkivDlgTest, WithoutDatePickersTheCutOffIsAPlainDateField)
+{
+    CSettingsExtraTabel(m_app.GetDatabase()).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    platform::clock::Set(platform::CDateTime(2028, 2, 29));
+    platform::CDateTime dato;
+    CSletMedarbejdereDlg dlg(dato);
+    platform::clock::Reset();
+    ASSERT_NE(dlg.GetDatoFelt(), nullptr);
+    EXPECT_EQ(dlg.GetDatoFelt()->GetValue().utf8_string(), "28-02-2023");
+    dlg.GetDatoFelt()->SetValue("x");
+    m_messages.Expect("Fejl i dato");
+    EXPECT_FALSE(dlg.TransferDataFromWindow());
+    dlg.GetDatoFelt()->SetValue("01-03-2024");
+    ASSERT_TRUE(dlg.TransferDataFromWindow());
+    EXPECT_EQ(dato.Format("%d-%m-%Y"), "01-03-2024");
 }
 
 TEST(CArkivTest, TheProposedCutOffIsFiveYearsBack)
