@@ -1,0 +1,80 @@
+#include "pay/CTaellerBeregner.h"
+
+#include "employees/CTaelTabel.h"
+#include "employees/CTaeladmTabel.h"
+#include "employees/CTaellevaerkTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/TaellerOpdatering.h"
+
+#include "platform/db/CDaoException.h"
+
+/// The database's counter tables as the counter update asks for them.
+struct CTaellerBeregner::Tabeller
+{
+    using Definition = CTaellevaerkData;
+    using Vaerdi = CTaelData;
+
+    CTaellerBeregner& b;
+
+    /// The counters of every company and those of the company, in stored order.
+    bool ReadDefinitions(const std::string& seNr, std::vector<Definition>& list)
+    {
+        CTaellevaerkTabel& tabel = *b.m_taellevaerk;
+        if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? or se_nr = ?"),
+                          {std::string(), seNr}, false) == -1)
+            return false;
+        bool ok = true;
+        try
+        {
+            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            {
+                Definition definition;
+                CTaellevaerkTabel::ReadRow(definition, rs);
+                list.push_back(definition);
+            }
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            ok = false;
+        }
+        tabel.Close();
+        return ok;
+    }
+    bool IsAttachedAt(int id, const std::string& seNr, const std::string& cprNr,
+                      const platform::CDateTime& slut)
+    {
+        return b.m_taeladm->IsAttachedAt(id, seNr, cprNr, slut);
+    }
+    int FindValueForPeriod(int id, const std::string& seNr, const std::string& cprNr,
+                           const platform::CDateTime& slut, Vaerdi& value)
+    {
+        return b.m_tael->FindValueForPeriod(id, seNr, cprNr, slut, value);
+    }
+    void WriteRow(const Vaerdi& value, bool add) { b.m_tael->WriteRow(value, add); }
+    void DeleteRow(int id)
+    {
+        b.m_tael->ExecuteSql(b.m_tael->TableSql("delete from %s where id = ?"), {id});
+    }
+};
+
+CTaellerBeregner::CTaellerBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase* database)
+    : m_tfTabel(tfTabel),
+      m_taellevaerk(std::make_unique<CTaellevaerkTabel>(database)),
+      m_taeladm(std::make_unique<CTaeladmTabel>(database)),
+      m_tael(std::make_unique<CTaelTabel>(database)),
+      m_vaerktoej(database)
+{
+}
+
+CTaellerBeregner::~CTaellerBeregner() = default;
+
+void CTaellerBeregner::Recompute(const CMedarbejderData& m)
+{
+    if (m.slutdato.GetOleDate() == 0.0)
+        return;
+    std::vector<CTillaegFradragData> linjer;
+    const bool laest =
+        m_tfTabel != nullptr && m_tfTabel->ReadPeriod(m.cpr_nr, m.se_nr, m.slutdato, linjer);
+    Tabeller tabeller{*this};
+    taeller::Opdater(tabeller, m, laest ? &linjer : nullptr);
+}
