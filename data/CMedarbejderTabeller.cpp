@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderServices.h"
 #include "employees/CSkattekortTabel.h"
+#include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 
 #include "platform/Clock.h"
@@ -83,6 +84,8 @@ CTabelSaet::CTabelSaet(CLoenDatabase* database, const std::vector<std::string>& 
             m_tabeller.push_back(std::make_unique<CTillaegFradragTabel>(database));
         else if (name == CSkattekortTabel::kTableName)
             m_tabeller.push_back(std::make_unique<CSkattekortTabel>(database));
+        else if (name == CTfStockTabel::kTableName)
+            m_tabeller.push_back(std::make_unique<CTfStockTabel>(database));
         else
             m_tabeller.push_back(std::make_unique<CNavngivetTabel>(database, name));
     }

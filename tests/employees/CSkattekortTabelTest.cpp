@@ -1,5 +1,6 @@
 #include "data/MedarbejdereTestSupport.h"
 
+#include "data/CMedarbejderTabeller.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/SkattekortOpslag.h"
 
@@ -160,4 +161,22 @@ TEST_F(SkattekortTabelTest, InstalledLookupGivesTheValidCardToTheEmployeeTables)
     EXPECT_EQ(values.mdFradrag, 4000.0);
     EXPECT_FALSE(opslag->FindValidCard(kSeA, kCpr, CDateTime(2023, 3, 31), values));
     data::services::SetSkattekortOpslagFactory({});
+}
+
+TEST_F(SkattekortTabelTest, EmployeeMaintenanceUpgradesTheTablesItTouches)
+{
+    testsupport::CreateFixtureTable(m_db, "Skattekort",
+                                    {{"cpr_nr", db::dbText, 10, db::dbVariableField},
+                                     {"se_nr", db::dbText, 8, db::dbVariableField},
+                                     {"dato", db::dbDate, 8, db::dbFixedField}});
+    m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
+                               {kCpr, kSeA});
+    {
+        CSletMedarbejderTabeller slet(&m_db);
+        EXPECT_TRUE(slet.DeleteMedarbejder(kCpr, kSeA));
+    }
+    EXPECT_EQ(testsupport::CountRows(m_db, "Skattekort"), 0);
+    db::CDaoTableDef def(&m_db.GetDatabase());
+    def.Open("Skattekort");
+    EXPECT_TRUE(def.HasField("lbnr"));
 }
