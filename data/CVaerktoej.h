@@ -11,6 +11,7 @@
 class CBase64;
 class CLoenDatabase;
 class CMedarbejderData;
+class CMedarbejdereExtraData;
 class CMedarbejdereTabel;
 class CSettings;
 
@@ -181,6 +182,10 @@ public:
     /// the period's holiday-earning additions and deductions and the paid holiday days.
     static double GetFeriepenge2019_20(const CMedarbejderData& m, double plus, double minus,
                                        double betalteFerieDage, const CSettings& settings);
+    /// The same, with the sums read from the period's stored addition/deduction lines
+    /// (none without a database) and the paid holiday days from the extra record.
+    double GetFeriepenge2019_20(const CMedarbejderData& m, const CMedarbejdereExtraData& extra,
+                                const CSettings& settings);
     /// Pay during the period's holiday days for a monthly amount.
     static double GetLoenUnderFerie(const CMedarbejderData& m, double beloeb);
 

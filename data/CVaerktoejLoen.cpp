@@ -5,7 +5,9 @@
 #include "app/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
 #include "data/CUdtryk.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "holiday/CFerieAar.h"
 #include "platform/Text.h"
 
@@ -381,6 +383,30 @@ double CVaerktoej::GetFeriepenge2019_20(const CMedarbejderData& m, double plus, 
     const double grundlag = std::max(0.0, RoundBeloeb(e - fradrag));
     const double pct = m.egen_ferie_pct != 0.0 ? m.egen_ferie_pct : settings.feriepenge_pct;
     return RoundBeloeb(pct * 0.01 * grundlag);
+}
+
+double CVaerktoej::GetFeriepenge2019_20(const CMedarbejderData& m,
+                                        const CMedarbejdereExtraData& extra,
+                                        const CSettings& settings)
+{
+    const CDateTime& slut = m.slutdato;
+    if (!IsSet(slut) || slut < CDateTime(2019, 9, 1) || slut >= CDateTime(2020, 9, 1))
+        return 0.0;
+    double plus = 0.0;
+    double minus = 0.0;
+    std::vector<CTillaegFradragData> lines;
+    if (m_database)
+        CTillaegFradragTabel(m_database).ReadPeriod(m.cpr_nr, m.se_nr, slut, lines);
+    for (const CTillaegFradragData& line : lines)
+    {
+        if (!line.bFerieberettiget)
+            continue;
+        if (line.kode == 1)
+            plus += RoundBeloeb(line.total);
+        else if (line.kode == 2)
+            minus += RoundBeloeb(line.total);
+    }
+    return GetFeriepenge2019_20(m, plus, minus, extra.betalteFerieDage, settings);
 }
 
 double CVaerktoej::GetLoenUnderFerie(const CMedarbejderData& m, double beloeb)
