@@ -569,6 +569,53 @@ TEST_F(LoenBeregnerTest, PayoutWithAfterTaxItemsBenefitsAndNegativePay)
     EXPECT_DOUBLE_EQ(m.udbetaling, 30901 - m.ambi - m.a_skat + 200 - 300 - 150 - 1000 + 500);
 }
 
+TEST_F(LoenBeregnerTest, WageGarnishmentUpTo2008)
+{
+    struct Case
+    {
+        int aar;
+        bool nedskriv;
+        double restFoer, lonindhold, rest, pct;
+    };
+    // A payout of 18,583 kr in 2008; 10 % of it is kept back.
+    const Case cases[] = {{2008, true, 500, 500, 0, 10},
+                          {2008, true, 5000, 1858.3, 3141.7, 10},
+                          {2008, false, 5000, 1858.3, 5000, 10},
+                          {2009, true, 5000, 0, 77, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.aar << " " << c.nedskriv << " " << c.restFoer);
+        CMedarbejderData m = Medarbejder();
+        m.startdato = CDateTime(c.aar, 1, 1);
+        m.slutdato = m.dispdato = CDateTime(c.aar, 1, 31);
+        m.lonindhold_pct = 10;
+        m.nedskriv_offrest = c.nedskriv;
+        m.off_rest_sidste_periode = c.restFoer;
+        m.off_rest = 77;
+        CMedarbejderData uden = m;
+        uden.lonindhold_pct = 0;
+        Beregn(m);
+        Beregn(uden);
+        EXPECT_DOUBLE_EQ(m.lonindhold, c.lonindhold);
+        EXPECT_DOUBLE_EQ(m.off_rest, c.rest);
+        EXPECT_DOUBLE_EQ(m.lonindhold_pct, c.pct);
+        EXPECT_DOUBLE_EQ(m.udbetaling, uden.udbetaling - c.lonindhold);
+    }
+}
+
+TEST_F(LoenBeregnerTest, LabourMarketPensionOnTopOfThePay)
+{
+    CMedarbejderData m = Medarbejder();
+    m.amp_egen_pct = 10;
+    m.amp_firma_pct = 5;
+    m.bampplusegen = true;
+    Beregn(m);
+    // 10 % of 30,000 grossed up: 3,000 / 0.9 on top of the pay.
+    EXPECT_DOUBLE_EQ(m.amp_egen, 3333.33);
+    EXPECT_DOUBLE_EQ(m.amp_firma, 1666.67);
+    EXPECT_DOUBLE_EQ(m.amp, 5000);
+}
+
 TEST_F(LoenBeregnerTest, SpContributionBeforeJune2004)
 {
     struct Case
