@@ -50,6 +50,9 @@ public:
     /// Brings every table up to date in the fixed order, filling reference tables that are
     /// empty, and counts the active companies.
     void BringUpTables();
+    /// Installs the payslip calculation and the tax-card lookup that the employee tables
+    /// use when they read a current row; needs the settings loaded.
+    void InstallServices();
     /// Gives every company but the placeholder its company settings; saves once when any
     /// was added.
     void SyncCompanySettings();

@@ -7,6 +7,16 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaeladmTabel.h"
+#include "employees/CTaellevaerkTabel.h"
+#include "employees/CTfStockTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "employees/SkattekortOpslag.h"
+#include "pay/LoenBeregningService.h"
+#include "print/CEgenUdskriftTabel.h"
+#include "print/CSmtpSettingsTabel.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
@@ -72,6 +82,7 @@ void CLoenAppCore::BringUpTables()
     m_realCompany = m_activeCompanies > 0;
     tabeller.push_back(std::move(virksomheder));
     tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
+    tabeller.push_back(BringUp<CTillaegFradragTabel>(db));
 
     auto postnr = BringUp<CPostnrTabel>(db);
     const long postnumre = postnr->GetDefinition()->GetRecordCount(postnr->GetTableName());
@@ -81,8 +92,22 @@ void CLoenAppCore::BringUpTables()
         postnr->FixTownNames();
     tabeller.push_back(std::move(postnr));
 
+    tabeller.push_back(BringUp<CTaellevaerkTabel>(db));
+    tabeller.push_back(BringUp<CTaeladmTabel>(db));
+    tabeller.push_back(BringUp<CTaelTabel>(db));
+    tabeller.push_back(BringUp<CSkattekortTabel>(db));
+    tabeller.push_back(BringUp<CTfStockTabel>(db));
+    tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
     tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
     tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
+    tabeller.push_back(BringUp<CEgenUdskriftTabel>(db));
+    tabeller.push_back(BringUp<CEgenUdskriftFelterTabel>(db));
+}
+
+void CLoenAppCore::InstallServices()
+{
+    pay::InstallLoenBeregning(m_settings);
+    employees::InstallSkattekortOpslag();
 }
 
 void CLoenAppCore::SyncCompanySettings()

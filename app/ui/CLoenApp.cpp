@@ -79,6 +79,7 @@ bool CLoenApp::OnInit()
     if (!m_core.OpenDatabase(dialogs))
         return false;
     m_core.BringUpTables();
+    m_core.InstallServices();
     m_core.SyncCompanySettings();
     const int firstScreen = m_core.ChooseFirstScreen();
 

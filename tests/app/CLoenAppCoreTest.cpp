@@ -1,3 +1,4 @@
+#include "data/MedarbejderServices.h"
 #include "app/CLoenAppCore.h"
 
 #include "common/TestSupport.h"
@@ -81,7 +82,10 @@ TEST_F(StartupTest, EmptyFolderCreatesTheDatabaseAndWritesNoSettings)
     EXPECT_EQ(Start(core), 1);
     EXPECT_TRUE(std::filesystem::exists(DbPath()));
     auto& engine = core.GetDatabase()->GetDatabase();
-    for (const char* table : {"Virksomhedsdata", "Postnr", "SettingsExtra"})
+    for (const char* table :
+         {"Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Postnr", "Taellevaerk",
+          "Taeladm", "Tael", "Skattekort", "TF_Stock", "SMTPSettings", "MedarbejdereExtra",
+          "SettingsExtra", "EgenUdskrift", "EgenUdskriftFelter"})
         EXPECT_TRUE(engine.TableExists(table)) << table;
     EXPECT_GT(CVirksomhedsdataTabel(core.GetDatabase()).GetDefinition()->GetRecordCount("Postnr"),
               1000);
@@ -204,3 +208,15 @@ TEST_F(StartupTest, AFileThatIsNoDatabase)
 }
 
 } // namespace
+
+TEST_F(StartupTest, InstallsTheCalculationAndTaxCardServices)
+{
+    CLoenAppCore core;
+    Start(core);
+    ASSERT_FALSE(data::services::MakeLoenBeregning(*core.GetDatabase()));
+    core.InstallServices();
+    EXPECT_TRUE(data::services::MakeLoenBeregning(*core.GetDatabase()));
+    EXPECT_TRUE(data::services::MakeSkattekortOpslag(*core.GetDatabase()));
+    data::services::SetLoenBeregningFactory({});
+    data::services::SetSkattekortOpslagFactory({});
+}
