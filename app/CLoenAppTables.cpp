@@ -84,12 +84,8 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
     tabeller.push_back(BringUp<CTillaegFradragTabel>(db));
 
-    auto postnr = BringUp<CPostnrTabel>(db);
-    const long postnumre = postnr->GetDefinition()->GetRecordCount(postnr->GetTableName());
-    if (postnumre <= 0)
-        postnr->ImportPostnrTxt();
-    else if (postnumre > 100 && postnumre < 746)
-        postnr->FixTownNames();
+    auto postnr = std::make_unique<CPostnrTabel>(db);
+    postnr->LoadAtStartup();
     tabeller.push_back(std::move(postnr));
 
     tabeller.push_back(BringUp<CTaellevaerkTabel>(db));

@@ -14,6 +14,7 @@
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
 #include <algorithm>
@@ -517,22 +518,8 @@ bool CVirView::OnViewCommand(int id)
 
 void CVirView::Print(bool preview)
 {
-    UdskriftSettings udskrift;
-    if (m_settings != nullptr)
-    {
-        if (!m_settings->sFontName.empty())
-        {
-            udskrift.skrifttype = m_settings->sFontName;
-        }
-        if (m_settings->iFontPointSize > 0)
-        {
-            udskrift.skriftstoerrelse = m_settings->iFontPointSize;
-        }
-        udskrift.topmargin = m_settings->iTopMargin;
-        udskrift.bundmargin = m_settings->iBottomMargin;
-        udskrift.venstremargin = m_settings->iLeftMargin;
-        udskrift.hoejremargin = m_settings->iRightMargin;
-    }
+    const UdskriftSettings udskrift =
+        m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings{};
     const UdskriftDocument document = [rows = GetRows()](CUdskrift& u, int& page, int toOutput) {
         CFirmaListe::Udskriv(u, rows, page, toOutput);
     };
