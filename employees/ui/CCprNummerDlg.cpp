@@ -117,7 +117,7 @@ CUdenlandskMedarbejderDlg::CUdenlandskMedarbejderDlg(wxWindow* parent, int& resu
     // Both controls exist at the same place; the setting decides which one is used.
     m_datovaelger = new wxDatePickerCtrl(this, ID_DATOVAELGER, wxDefaultDateTime,
                                          wxDefaultPosition, wxDefaultSize,
-                                         wxDP_SPIN | wxDP_SHOWCENTURY);
+                                         wxDP_DROPDOWN | wxDP_SHOWCENTURY);
     m_datofelt = new wxTextCtrl(this, ID_DATOFELT);
     Body()->Add(m_datovaelger);
     Body()->Add(m_datofelt);
