@@ -242,13 +242,15 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(const std::string& cprN
 
     CFirmaData firma;
     CVirksomhedsdataTabel firmaer(m_db);
-    const bool harFirma = firmaer.ReadBySeNr(m_seNr, &firma);
-    if (harFirma)
+    // Without the company record its defaults serve.
+    if (firmaer.ReadBySeNr(m_seNr, &firma))
         record.feriekort = firma.feriekort;
+    else
+        firma = CFirmaData();
 
     CMedarbejdereExtraData extra;
     extra.SetFromMedarbejder(record);
-    extra.feriepengeUdbetaler = harFirma ? firma.feriepengeUdbetaler : CFirmaData().feriepengeUdbetaler;
+    extra.feriepengeUdbetaler = firma.feriepengeUdbetaler;
 
     try
     {

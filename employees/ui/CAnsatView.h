@@ -93,6 +93,10 @@ private:
     /// Asks dialog 105 (and 178) for a number; false when cancelled.
     bool AskNumber(bool skiftMode, std::string& nummer, bool& udland,
                    platform::CDateTime& foedsel);
+    /// Asks until the number is free in the company (a new employee: no current row; a
+    /// change from *gammel: no row at all); false when cancelled or the test failed.
+    bool AskFreeNumber(const std::string* gammel, std::string& nummer, bool& udland,
+                       platform::CDateTime& foedsel);
     void SelectOnly(long row);
     void SetSelected(long row, bool selected);
     void RemoveRow(long row);

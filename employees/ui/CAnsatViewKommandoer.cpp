@@ -94,29 +94,41 @@ bool CAnsatView::AskNumber(bool skiftMode, std::string& nummer, bool& udland,
     return resultat == kCprAngivet;
 }
 
+bool CAnsatView::AskFreeNumber(const std::string* gammel, std::string& nummer, bool& udland,
+                               platform::CDateTime& foedsel)
+{
+    for (;;)
+    {
+        nummer.clear();
+        if (!AskNumber(gammel != nullptr, nummer, udland, foedsel))
+            return false;
+        // A number changed to itself needs no test.
+        if (gammel != nullptr && nummer == *gammel)
+            return true;
+        // A new employee may take a number that has only closed rows; a changed number
+        // must be unused altogether.
+        switch (m_ansatte.FindCpr(nummer, gammel == nullptr))
+        {
+        case CprOpslag::Fri: return true;
+        case CprOpslag::Fejl: return false;
+        case CprOpslag::Brugt: Tell("Cpr-nummeret er allerede brugt!"); break;
+        }
+    }
+}
+
 void CAnsatView::OnNewEmployee()
 {
     CloseViews({kPayView});
     std::string cpr;
     bool udland = false;
     platform::CDateTime foedsel;
-    for (;;)
-    {
-        cpr.clear();
-        if (!AskNumber(false, cpr, udland, foedsel))
-            return;
-        const CprOpslag opslag = m_ansatte.FindCpr(cpr, true);
-        if (opslag == CprOpslag::Fejl)
-            return;
-        if (opslag == CprOpslag::Fri)
-            break;
-        Tell("Cpr-nummeret er allerede brugt!");
-    }
+    if (!AskFreeNumber(nullptr, cpr, udland, foedsel))
+        return;
     const auto medarbNr = m_ansatte.OpretMedarbejder(cpr, udland, foedsel);
     if (!medarbNr)
         return;
-    const long row =
-        m_liste->InsertItem(m_liste->GetItemCount(), wxString::FromUTF8(CVaerktoej::FormatCprNr(cpr)));
+    const long row = m_liste->InsertItem(m_liste->GetItemCount(),
+                                         wxString::FromUTF8(CVaerktoej::FormatCprNr(cpr)));
     m_liste->SetItem(row, 1, wxString::FromUTF8(*medarbNr));
     m_liste->SetItem(row, 2, wxString::FromUTF8("Ny medarbejder"));
     m_udland.push_back(udland);
@@ -152,22 +164,10 @@ void CAnsatView::OnChangeCpr()
         return;
     const std::string gammel = CVaerktoej::UnformatCprNr(ColumnText(rows[0], 0));
     std::string ny;
-    for (;;)
-    {
-        ny.clear();
-        bool udland = false;
-        platform::CDateTime foedsel;
-        if (!AskNumber(true, ny, udland, foedsel))
-            return;
-        if (ny == gammel)
-            break;
-        const CprOpslag opslag = m_ansatte.FindCpr(ny, false);
-        if (opslag == CprOpslag::Fejl)
-            return;
-        if (opslag == CprOpslag::Fri)
-            break;
-        Tell("Cpr-nummeret er allerede brugt!");
-    }
+    bool udland = false;
+    platform::CDateTime foedsel;
+    if (!AskFreeNumber(&gammel, ny, udland, foedsel))
+        return;
     // Whole or not at all; a failure has been reported and leaves the old number.
     if (!m_ansatte.SkiftCpr(gammel, ny))
         return;

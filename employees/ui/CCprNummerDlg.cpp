@@ -48,6 +48,15 @@ void Finish(wxDialog& dlg, int id)
         dlg.SetReturnCode(id);
 }
 
+// Every cancel (button, Escape, close box) reports result 0.
+void BindCancel(wxDialog& dlg, int& resultat)
+{
+    dlg.Bind(wxEVT_BUTTON, [&dlg, &resultat](wxCommandEvent&) {
+        resultat = kCprAfbrudt;
+        Finish(dlg, wxID_CANCEL);
+    }, wxID_CANCEL);
+}
+
 } // namespace
 
 CCprNummerDlg::CCprNummerDlg(wxWindow* parent, int& resultat, std::string& nummer,
@@ -68,10 +77,7 @@ CCprNummerDlg::CCprNummerDlg(wxWindow* parent, int& resultat, std::string& numme
 
     m_udlaending->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUdlaending(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_resultat = kCprAfbrudt;
-        Finish(*this, wxID_CANCEL);
-    }, wxID_CANCEL);
+    BindCancel(*this, m_resultat);
 }
 
 void CCprNummerDlg::OnOK()
@@ -132,10 +138,7 @@ CUdenlandskMedarbejderDlg::CUdenlandskMedarbejderDlg(wxWindow* parent, int& resu
     m_nummer->SetFocus();
 
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        m_resultat = kCprAfbrudt;
-        Finish(*this, wxID_CANCEL);
-    }, wxID_CANCEL);
+    BindCancel(*this, m_resultat);
 }
 
 void CUdenlandskMedarbejderDlg::OnOK()

@@ -64,11 +64,7 @@ protected:
     }
     void FailOn(const std::string& table, const char* event)
     {
-        const std::string sql = "CREATE TRIGGER fail_" + table + " BEFORE " + event + " ON "
-                                + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
-        ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(), sql.c_str(), nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
+        testsupport::FailOn(m_db, table, event);
     }
     using Texts = std::vector<std::string>;
 };

@@ -92,7 +92,8 @@ protected:
              bool udland = false, int afloenForm = 0)
     {
         Db().Execute("insert into Medarbejdere (se_nr, cpr_nr, navn, medarbnr, udland, "
-                     "afloen_form, nyeste, stoppet, ophoerdato) values (?, ?, ?, ?, ?, ?, -1, 0, ?)",
+                     "afloen_form, nyeste, stoppet, ophoerdato) "
+                     "values (?, ?, ?, ?, ?, ?, -1, 0, ?)",
                      {kSe, cpr, navn, nr, udland ? -1L : 0L, static_cast<long>(afloenForm),
                       platform::CDateTime(2026, 5, 31).GetOleDate()});
         Db().Execute("insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
