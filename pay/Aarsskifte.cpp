@@ -5,7 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "data/MedarbejderServices.h"
+#include "holiday/CFerieAar.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -154,8 +154,7 @@ void SkiftFradragsart(CMedarbejderData& r)
 
 bool NytFerieaar(const CDateTime& gammelSlut, const CDateTime& nySlut)
 {
-    auto regler = data::services::MakeFerieAarRegler();
-    return regler && regler->GetAfholdelsesaar(nySlut) > regler->GetAfholdelsesaar(gammelSlut);
+    return CFerieAar::GetAfholdelsesaar(nySlut) > CFerieAar::GetAfholdelsesaar(gammelSlut);
 }
 
 void OverfoerFeriefridage(CMedarbejdereTabel& tabel, const CSettings& settings,

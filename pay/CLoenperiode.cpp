@@ -204,6 +204,16 @@ std::optional<Loenperiode> CLoenperiode::OnStartDateChanged(const Loenperiode& s
     return std::nullopt;
 }
 
+Loenperiode CLoenperiode::ParseTextsQuietly(const std::array<std::string, 3>& texts)
+{
+    Loenperiode periode;
+    CDateTime* datoer[] = {&periode.start, &periode.slut, &periode.disp};
+    for (std::size_t i = 0; i < 3; ++i)
+        *datoer[i] = CVaerktoej::ParseDato(texts[i], *datoer[i]) ? datoer[i]->DateOnly()
+                                                                 : CDateTime(0.0);
+    return periode;
+}
+
 int CLoenperiode::ParseTexts(const std::array<std::string, 3>& texts, Loenperiode& out)
 {
     static const char* const kFejl[] = {"Fejl i Startdato", "Fejl i Slutdato",

@@ -45,6 +45,8 @@ public:
     /// Parses the three date texts; -1 when all parse, else the index (0 start, 1 end,
     /// 2 disposition) of the first that does not, after its message.
     static int ParseTexts(const std::array<std::string, 3>& texts, Loenperiode& out);
+    /// The three date texts; one that does not parse gives the date 0.
+    static Loenperiode ParseTextsQuietly(const std::array<std::string, 3>& texts);
     /// "%d/%m %Y", or "" for a date 0.
     static std::string FormatDato(const platform::CDateTime& date);
 

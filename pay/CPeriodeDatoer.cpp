@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "holiday/CGemtFerieregnskabTabel.h"
 #include "pay/CLoenBeregner.h"
 
 #include "platform/MessageHook.h"
@@ -21,7 +22,6 @@ constexpr const char* kStatistik = "Statistik";
 constexpr const char* kFerienedskriv = "Ferienedskriv";
 constexpr const char* kTael = "Tael";
 constexpr const char* kTaeladm = "Taeladm";
-constexpr const char* kGemtFerieregnskab = "GemtFerieregnskab";
 } // namespace
 
 CPeriodeDatoer::CPeriodeDatoer(CLoenDatabase* database, const CSettings& settings)
@@ -82,7 +82,7 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
     CTabelSaet tabeller(m_database, {CMedarbejdereTabel::kTableName,
                                      CMedarbejdereExtraTabel::kTableName, kStatistik,
                                      CTillaegFradragTabel::kTableName, kFerienedskriv, kTael,
-                                     kTaeladm, kGemtFerieregnskab});
+                                     kTaeladm});
     auto& medarbejdere = static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
     auto& extraTabel =
         static_cast<CMedarbejdereExtraTabel&>(tabeller.Get(CMedarbejdereExtraTabel::kTableName));
@@ -124,10 +124,7 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
                                      "and se_nr = ?",
                                      nySlut)))
                 return false;
-            if (!tabeller.Run(kGemtFerieregnskab,
-                              "update %s set slutdato = ? where cprnr = ? and senr = ? and "
-                              "slutdato = ?",
-                              {ny.slut, cprNr, seNr, r.slutdato}))
+            if (!CGemtFerieregnskabTabel(m_database).MovePeriode(cprNr, seNr, r.slutdato, ny.slut))
                 return false;
         }
 

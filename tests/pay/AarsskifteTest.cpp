@@ -1,6 +1,9 @@
 #include "pay/Aarsskifte.h"
 
+#include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "pay/NyPeriodeFerie.h"
 #include "pay/PeriodeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +126,65 @@ TEST_F(AarsskifteTest, ExtraHolidayDaysMoveOnWhenTheUserSaysYes)
         EXPECT_DOUBLE_EQ(r.feriefridageSaldoBeloeb, beloeb);
         EXPECT_DOUBLE_EQ(r.feriefridageAfholdSats, RoundBeloeb(beloeb / c.want));
     }
+}
+
+} // namespace
+
+
+namespace
+{
+
+class FerieregnskabVedAarsskifteTest : public testsupport::PeriodeTest
+{
+protected:
+    void Raekke(const std::string& cpr, int aar)
+    {
+        CFerieregnskabData raekke;
+        raekke.cpr_nr = cpr;
+        raekke.se_nr = testsupport::kSeA;
+        raekke.aar = aar;
+        raekke.godtg = 100;
+        ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(raekke, true), 1);
+    }
+    long Antal(int aar, const std::string& cpr = kCpr)
+    {
+        return testsupport::CountRows(m_db, "Ferieregnskab", "aar = ? and cpr_nr = ?",
+                                      {aar, cpr});
+    }
+};
+
+TEST_F(FerieregnskabVedAarsskifteTest, OldActYearGetsItsRowUnlessWrittenDown)
+{
+    // August to September 2019 closes the accrual year 2019.
+    for (const int foer : {0, 1, 2})
+    {
+        SCOPED_TRACE(foer);
+        const std::string cpr = "010180123" + std::to_string(foer);
+        for (int i = 0; i < foer; ++i)
+            Raekke(cpr, 2019);
+        CMedarbejderData r = Medarbejder(cpr, Periode(2019, 8, 1, 2019, 8, 31));
+        r.feriepes_til_dato = 2500;
+        ASSERT_TRUE(nyperiodeferie::LukOptjeningsaar(&m_db, r, CMedarbejdereExtraData(), false,
+                                                     CDateTime(2019, 8, 31),
+                                                     CDateTime(2019, 9, 30)));
+        EXPECT_EQ(Antal(2019, cpr), foer == 2 ? 2 : 1);
+        EXPECT_EQ(testsupport::CountRows(m_db, "Ferieregnskab", "godtg = 2500 and cpr_nr = ?",
+                                         {cpr}),
+                  foer == 2 ? 0 : 1);
+        EXPECT_EQ(r.feriepes_til_dato, 0);
+    }
+}
+
+TEST_F(FerieregnskabVedAarsskifteTest, NewActYearIsClosedWithWhatItEarned)
+{
+    Gem(Medarbejder(kCpr, Periode(2021, 8, 1, 2021, 8, 31)));
+    CMedarbejderData r = Medarbejder(kCpr, Periode(2021, 8, 1, 2021, 8, 31));
+    ASSERT_TRUE(nyperiodeferie::LukNyLovsAar(&m_db, r, CDateTime(2021, 8, 31),
+                                             CDateTime(2021, 9, 30)));
+    EXPECT_EQ(Antal(2020), 1);
+    ASSERT_TRUE(nyperiodeferie::LukNyLovsAar(&m_db, r, CDateTime(2021, 7, 31),
+                                             CDateTime(2021, 8, 31)));
+    EXPECT_EQ(testsupport::CountRows(m_db, "Ferieregnskab"), 1);
 }
 
 } // namespace
