@@ -35,6 +35,12 @@ CChildFrame* CView::OwnFrame() const
     return nullptr;
 }
 
+void CView::CloseFrame()
+{
+    if (CChildFrame* frame = OwnFrame())
+        frame->Close();
+}
+
 void CView::RefreshFrameTitle()
 {
     if (CChildFrame* frame = OwnFrame())

@@ -30,6 +30,8 @@ public:
     void RefreshFrameTitle();
     /// The child frame the view lives in; none outside the switchboard.
     CChildFrame* OwnFrame() const;
+    /// Asks the view's own child frame to close ("Luk vinduet"); nothing outside one.
+    void CloseFrame();
     /// Lets the view keep its data before its frame closes on its own; cannot stop it.
     virtual void SaveBeforeClose() {}
     /// Lets the view keep its data when the program ends; cannot stop it.
