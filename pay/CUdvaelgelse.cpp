@@ -3,6 +3,7 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include "platform/Clock.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -157,4 +158,47 @@ std::vector<CDateTime> CUdvaelgelse::LoadDates(CMedarbejdereTabel& tabel, const 
     }
     tabel.Close();
     return datoer;
+}
+
+PeriodeUdvalgFormaal GetPeriodeUdvalgFormaal(const std::string& purpose)
+{
+    constexpr const char* kOversigt =
+        "%s bygger på en opsummering af nogle medarbejderes lønkørsler. Disse lønkørsler "
+        "udvælges på baggrund af det tidsrum, der angives nedenfor.";
+    PeriodeUdvalgFormaal f;
+    f.caption = "Udvælg medarbejdere";
+    if (purpose == "Angivelse af den periode, bogføringsbilaget skal dække")
+    {
+        f.caption = purpose;
+        f.forklaring = platform::text::Format(kOversigt, "Et bogføringsbilag");
+    }
+    else if (purpose == "Pensionsliste")
+    {
+        f.caption = purpose;
+        f.forklaring = platform::text::Format(kOversigt, "En pensionsliste");
+    }
+    else if (purpose == "kun afdeling")
+    {
+        f.forklaring = "Udvælg medarbejdere ud fra den afdeling de tilhører.";
+        f.kunAfdeling = true;
+    }
+    else if (purpose == "kun dato")
+    {
+        f.forklaring = "Udvælg medarbejdere ud fra deres nuværende lønperiodes dato.";
+        f.kunDato = true;
+    }
+    return f;
+}
+
+std::array<std::string, 3> GetPeriodeUdvalgLabels(int dateColumn)
+{
+    const char* hvad = dateColumn == CUdvaelgelse::kEfterAfloening ? "Datoen"
+                       : dateColumn == CUdvaelgelse::kSlutdato    ? "Slutdatoen"
+                                                                  : "Dispositionsdatoen";
+    const char* flertal = dateColumn == CUdvaelgelse::kEfterAfloening ? "datoer"
+                          : dateColumn == CUdvaelgelse::kSlutdato    ? "slutdatoer"
+                                                                     : "dispositionsdatoer";
+    return {std::string(hvad) + " skal ligge indenfor denne periode:",
+            std::string(hvad) + " skal ligge i denne måned:",
+            std::string("Udvælg ") + flertal + ":"};
 }

@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 #include "platform/db/CVariant.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -52,3 +53,19 @@ public:
     int year;
     std::vector<platform::CDateTime> dates;
 };
+
+/// The texts and limits of the selection dialog for the purpose its caller gives.
+struct PeriodeUdvalgFormaal
+{
+    std::string caption;
+    /// "" keeps the dialog's own explanation.
+    std::string forklaring;
+    /// Only departments can be chosen ("kun afdeling").
+    bool kunAfdeling = false;
+    /// Departments cannot be chosen ("kun dato").
+    bool kunDato = false;
+};
+PeriodeUdvalgFormaal GetPeriodeUdvalgFormaal(const std::string& purpose);
+
+/// The captions of the interval, the month and the chosen dates for a date column.
+std::array<std::string, 3> GetPeriodeUdvalgLabels(int dateColumn);
