@@ -116,9 +116,15 @@ TEST_F(SammenlignViewTest, ComparesTheNewestPayRunInBlocks)
         if (item.kind == RecordedItem::Kind::Text)
             printed.insert(item.text);
     for (int column = 0; column < 7; ++column)
+    {
         for (const std::string& text : Column(list, column))
+        {
             if (!text.empty())
+            {
                 EXPECT_TRUE(printed.count(text) > 0) << text;
+            }
+        }
+    }
     EXPECT_TRUE(printed.count("Sidste periode i sammenligningen har dispositionsdato 29/02 2024"));
 
     view->GetPicker()->SetValue(ToWx(CDateTime(2023, 5, 1)));
