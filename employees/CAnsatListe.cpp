@@ -11,6 +11,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
+#include "pay/CUdvaelgelse.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -186,6 +187,76 @@ std::vector<std::string> CAnsatListe::CprNumreIGruppe(AnsatGruppe gruppe)
         cprNumre.clear();
     }
     return cprNumre;
+}
+
+std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& udvalg)
+{
+    std::vector<std::string> cprNumre;
+    CMedarbejdereTabel tabel(m_db);
+    platform::db::Params params;
+    std::string sql = udvalg.BuildQuery(tabel.GetTableName(), m_seNr, params);
+    if (sql.empty())
+        return cprNumre;
+    sql += " and nyeste = -1";
+    sql.replace(0, std::string("select *").size(), "select cpr_nr");
+    if (tabel.OpenSql(sql, params, true) != 1)
+    {
+        tabel.Close();
+        return cprNumre;
+    }
+    try
+    {
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
+    }
+    catch (const CDaoException&)
+    {
+        cprNumre.clear();
+    }
+    tabel.Close();
+    return cprNumre;
+}
+
+bool CAnsatListe::MatchesDato(const CUdvaelgelse& udvalg, const CMedarbejderData& m)
+{
+    const CDateTime dato = udvalg.dateColumn == CUdvaelgelse::kDispdato  ? m.dispdato
+                           : udvalg.dateColumn == CUdvaelgelse::kSlutdato ? m.slutdato
+                           : m.brugdisp                                  ? m.dispdato
+                                                                         : m.slutdato;
+    const double d = dato.DateOnly().GetOleDate();
+    switch (udvalg.kind)
+    {
+    case CUdvaelgelse::kInterval:
+        return d >= udvalg.fromDate.DateOnly().GetOleDate()
+               && d <= udvalg.toDate.DateOnly().GetOleDate();
+    case CUdvaelgelse::kMaaned:
+        return dato.IsValid() && dato.GetMonth() == udvalg.month && dato.GetYear() == udvalg.year;
+    case CUdvaelgelse::kDatoer:
+        return std::any_of(udvalg.dates.begin(), udvalg.dates.end(),
+                           [d](const CDateTime& v) { return v.DateOnly().GetOleDate() == d; });
+    default: return false;
+    }
+}
+
+std::vector<std::string> CAnsatListe::CprNumreIDatoUdvalg(const CUdvaelgelse& udvalg,
+                                                          const std::vector<std::string>& cprNumre)
+{
+    std::vector<std::string> fundne;
+    CMedarbejdereTabel tabel(m_db);
+    for (const std::string& cpr : cprNumre)
+    {
+        try
+        {
+            CMedarbejderData record;
+            if (tabel.ReadLatest(m_seNr, cpr, record) && MatchesDato(udvalg, record))
+                fundne.push_back(cpr);
+        }
+        catch (const CDaoException&)
+        {
+            // An employee that cannot be read is passed over.
+        }
+    }
+    return fundne;
 }
 
 AnsatKnapper CAnsatListe::Knapper(int valgte, bool enkeltUdlaending)

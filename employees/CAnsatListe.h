@@ -8,6 +8,7 @@
 
 class CLoenDatabase;
 class CMedarbejderData;
+class CUdvaelgelse;
 
 /// One row of the employee list.
 struct AnsatRaekke
@@ -103,6 +104,18 @@ public:
     /// CPR numbers of the company's current rows in the pay-type group (read in full with
     /// their lines); empty after a database error.
     std::vector<std::string> CprNumreIGruppe(AnsatGruppe gruppe);
+    /// CPR numbers of the company's current rows in the departments of the selection
+    /// (dialog 114 in the mode "kun afdeling"); empty when the selection gives no statement
+    /// or it cannot be opened.
+    std::vector<std::string> CprNumreIAfdelinger(const CUdvaelgelse& udvalg);
+    /// True when the date of the employee's period that the selection's date basis names
+    /// lies in its interval (both ends included), its month or its chosen dates.
+    static bool MatchesDato(const CUdvaelgelse& udvalg, const CMedarbejderData& record);
+    /// Of the given CPR numbers, those whose latest period (the current row, or the last
+    /// closed period when the current row has no start date) matches the selection;
+    /// employees that cannot be read are passed over.
+    std::vector<std::string> CprNumreIDatoUdvalg(const CUdvaelgelse& udvalg,
+                                                 const std::vector<std::string>& cprNumre);
     static AnsatKnapper Knapper(int valgte, bool enkeltUdlaending);
 
     // Commands.

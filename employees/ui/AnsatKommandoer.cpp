@@ -14,12 +14,6 @@ std::map<AnsatKommando, AnsatKommandoFunktion>& Kommandoer()
     return kommandoer;
 }
 
-AnsatUdvalgFunktion& Udvalg()
-{
-    static AnsatUdvalgFunktion udvalg;
-    return udvalg;
-}
-
 } // namespace
 
 bool SetAnsatKommando(AnsatKommando kommando, AnsatKommandoFunktion funktion)
@@ -43,15 +37,4 @@ void RunAnsatKommando(AnsatKommando kommando, const AnsatValg& valg)
         return;
     }
     it->second(valg);
-}
-
-bool SetAnsatUdvalg(AnsatUdvalgFunktion funktion)
-{
-    Udvalg() = std::move(funktion);
-    return true;
-}
-
-const AnsatUdvalgFunktion& GetAnsatUdvalg()
-{
-    return Udvalg();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,13 +49,3 @@ bool SetAnsatKommando(AnsatKommando kommando, AnsatKommandoFunktion funktion);
 bool HasAnsatKommando(AnsatKommando kommando);
 /// Runs the command, or says in Danish that it is not available yet.
 void RunAnsatKommando(AnsatKommando kommando, const AnsatValg& valg);
-
-/// The department and date entries of the group combo box: dialog 114 in the mode
-/// "kun afdeling" (afdeling true) or "kun dato" for the company; returns the CPR numbers
-/// (stored form) of the list rows that match, or nothing when the dialog was cancelled.
-using AnsatUdvalgFunktion = std::function<std::optional<std::vector<std::string>>(
-    const std::string& seNr, bool afdeling, const std::vector<std::string>& listeCprNumre)>;
-
-bool SetAnsatUdvalg(AnsatUdvalgFunktion funktion);
-/// The installed selection, or an empty function.
-const AnsatUdvalgFunktion& GetAnsatUdvalg();

@@ -11,6 +11,8 @@
 #include "companies/ui/CArkivDlg.h"
 #include "data/CVaerktoej.h"
 #include "employees/ui/CCprNummerDlg.h"
+#include "pay/CUdvaelgelse.h"
+#include "pay/ui/CPeriodeUdvalgDlg.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -342,21 +344,34 @@ void CAnsatView::OnGroupSelected(int entry)
         UpdateButtons();
         OnItemChanged();
         return;
-    case AnsatGruppe::Dato:
     case AnsatGruppe::Afdeling:
+    case AnsatGruppe::Dato:
     {
-        const AnsatUdvalgFunktion& udvalg = GetAnsatUdvalg();
-        if (!udvalg)
+        if (m_settings == nullptr)
+            return;
+        const bool afdeling = valg.gruppe == AnsatGruppe::Afdeling;
+        CUdvaelgelse udvalg;
+        // By date the basis is the disposition date when amounts may be dated on one date
+        // alone, otherwise each row's own dating.
+        udvalg.dateColumn = !afdeling && m_settings->bOpgoerPaaEnDato
+                                ? CUdvaelgelse::kDispdato
+                                : CUdvaelgelse::kEfterAfloening;
+        CPeriodeUdvalgDlg dlg(m_seNr, udvalg, true, afdeling ? "kun afdeling" : "kun dato", m_db,
+                              *m_settings, this);
+        if (dlg.ShowModal() != wxID_OK)
         {
-            ShowNotAvailable();
+            UpdateButtons();
             return;
         }
-        std::vector<std::string> liste;
-        for (long row = 0; row < m_liste->GetItemCount(); ++row)
-            liste.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
-        const auto fundne = udvalg(m_seNr, valg.gruppe == AnsatGruppe::Afdeling, liste);
-        if (fundne)
-            cprNumre = *fundne;
+        if (afdeling)
+            cprNumre = m_ansatte.CprNumreIAfdelinger(udvalg);
+        else
+        {
+            std::vector<std::string> liste;
+            for (long row = 0; row < m_liste->GetItemCount(); ++row)
+                liste.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
+            cprNumre = m_ansatte.CprNumreIDatoUdvalg(udvalg, liste);
+        }
         break;
     }
     default: cprNumre = m_ansatte.CprNumreIGruppe(valg.gruppe); break;

@@ -10,6 +10,7 @@
 #include "employees/CAnsatListe.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CprIndtastning.h"
+#include "pay/CUdvaelgelse.h"
 
 #include "platform/Clock.h"
 
@@ -121,6 +122,50 @@ TEST_F(AnsatListeTest, GroupEntriesKeepTheirMeaningWithoutDepartments)
     // Terminated employees are matched too: the list passes them over as it has no row.
     EXPECT_EQ(CAnsatListe(&m_db, kSeA).CprNumreIGruppe(AnsatGruppe::Akkordloennede),
               (Texts{"0202020002", "0303030003"}));
+}
+
+TEST_F(AnsatListeTest, DateSelectionJudgesTheLatestPeriod)
+{
+    const auto period = [this](const char* cpr, bool nyeste, CDateTime start, CDateTime slut,
+                               CDateTime disp, bool brugdisp) {
+        m_db.GetDatabase().Execute(
+            "insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet, startdato, slutdato, "
+            "dispdato, brugdisp) values (?, ?, ?, 0, ?, ?, ?, ?)",
+            {kSeA, cpr, nyeste ? -1L : 0L, start.GetOleDate(), slut.GetOleDate(),
+             disp.GetOleDate(), brugdisp ? -1L : 0L});
+    };
+    // Paid in arrears: dated by the disposition date in May.
+    period("0101010001", true, CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
+           CDateTime(2026, 5, 3), true);
+    // Between periods: judged by the last closed period, which ends in May.
+    period("0202020002", false, CDateTime(2026, 5, 1), CDateTime(2026, 5, 31),
+           CDateTime(2026, 6, 2), false);
+    period("0202020002", true, CDateTime(), CDateTime(), CDateTime(), false);
+    // Paid in advance, ending in April.
+    period("0303030003", true, CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
+           CDateTime(2026, 5, 3), false);
+
+    CAnsatListe liste(&m_db, kSeA);
+    const Texts alle = {"0101010001", "0202020002", "0303030003", "0909090009"};
+    CUdvaelgelse udvalg;
+    udvalg.kind = CUdvaelgelse::kMaaned;
+    udvalg.month = 5;
+    udvalg.year = 2026;
+    udvalg.dateColumn = CUdvaelgelse::kEfterAfloening;
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), (Texts{"0101010001", "0202020002"}));
+    udvalg.dateColumn = CUdvaelgelse::kDispdato;
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), (Texts{"0101010001", "0303030003"}));
+
+    // An interval includes both ends.
+    udvalg.kind = CUdvaelgelse::kInterval;
+    udvalg.dateColumn = CUdvaelgelse::kSlutdato;
+    udvalg.fromDate = CDateTime(2026, 4, 30);
+    udvalg.toDate = CDateTime(2026, 5, 31);
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle),
+              (Texts{"0101010001", "0202020002", "0303030003"}));
+    udvalg.kind = CUdvaelgelse::kDatoer;
+    udvalg.dates = {CDateTime(2026, 5, 31)};
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), (Texts{"0202020002"}));
 }
 
 TEST_F(AnsatListeTest, ButtonsFollowTheSelection)

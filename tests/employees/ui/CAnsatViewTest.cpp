@@ -7,6 +7,7 @@
 #include "employees/ui/AnsatKommandoer.h"
 #include "employees/ui/CAnsatView.h"
 #include "employees/ui/CCprNummerDlg.h"
+#include "pay/ui/CPeriodeUdvalgDlg.h"
 #include "platform/Clock.h"
 
 #include <functional>
@@ -334,12 +335,12 @@ TEST_F(AnsatViewTest, SortOrderGroupsAndChoosingForThePayView)
     EXPECT_FALSE(view->GetButton(CAnsatView::ID_VAELG)->IsEnabled());
     EXPECT_TRUE(view->GetButton(CAnsatView::ID_NY)->IsEnabled());
 
-    // The date entries need the pay-run selection, which is not installed.
-    m_messages.Expect("Denne funktion er endnu ikke tilgængelig");
-    view->OnGroupSelected(at("Tilvælg via disp./slutdato"));
-    EXPECT_TRUE(m_messages.AllShown());
-
+    // Cancel in the selection dialog changes no row.
     view->OnGroupSelected(at("Tilvælg alle"));
+    wxTEST_DIALOG(view->OnGroupSelected(at("Fravælg via disp./slutdato")),
+                  wxExpectDismissableModal<CPeriodeUdvalgDlg>(wxID_CANCEL));
+    EXPECT_EQ(Column(view, 2, true).size(), 3u);
+
     view->OnChoose();
     EXPECT_EQ(m_app.GetActiveDoc()->ValgteMedarbejdere(),
               (Texts{"0202020002", "0101010001", "0303030003"}));
