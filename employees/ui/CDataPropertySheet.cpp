@@ -2,6 +2,7 @@
 
 #include "app/ui/WxText.h"
 #include "employees/ui/CBesked.h"
+#include "employees/ui/CFeriefridageDlg.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -75,6 +76,9 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             break;
         case kEIndkomst:
             m_pages[i] = new CeIndkomst(m_notebook, m_host, kontekst);
+            break;
+        case kFeriefridage:
+            m_pages[i] = new CFeriefridageDlg(m_notebook, m_host, kontekst);
             break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
