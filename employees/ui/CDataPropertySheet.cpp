@@ -3,6 +3,7 @@
 #include "app/ui/WxText.h"
 #include "employees/ui/CBesked.h"
 #include "employees/ui/CFeriefridageDlg.h"
+#include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -80,6 +81,9 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
         case kFeriefridage:
             m_pages[i] = new CFeriefridageDlg(m_notebook, m_host, kontekst);
             break;
+        case kLoen:
+            m_pages[i] = new CLoenDlg(m_notebook, m_host, kontekst);
+            break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
             break;
@@ -93,6 +97,16 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
 CStamdata* CDataPropertySheet::GetStamdata() const
 {
     return static_cast<CStamdata*>(m_pages[kStamdata]);
+}
+
+CLoenDlg* CDataPropertySheet::GetLoen() const
+{
+    return static_cast<CLoenDlg*>(m_pages[kLoen]);
+}
+
+double CDataPropertySheet::GetAtpTimer() const
+{
+    return GetLoen()->GetAtpTimer();
 }
 
 CBesked* CDataPropertySheet::GetBesked() const
