@@ -62,3 +62,31 @@ TEST_F(FerieViewTest, ModeChoosesTheSchemeAndAnEmptyPeriodSaysSo)
 }
 
 } // namespace
+
+#include "holiday/ui/CFerieKontoForm.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+TEST_F(FerieViewTest, FerieKontoFormStepsMonthsAndKeepsThePaymentLine)
+{
+    EXPECT_TRUE(IsViewRegistered(25));
+    auto* form = new CFerieKontoForm(m_frame, m_doc, &m_db, &m_settings);
+    form->OnInitialUpdate();
+    EXPECT_EQ(form->GetTitle(), "Betaling til FerieKonto - 12 34 56 78   Bager");
+    const std::string month = form->GetMaaned()->GetLabel().utf8_string();
+    form->OnNextMonth();
+    form->OnPrevMonth();
+    EXPECT_EQ(form->GetMaaned()->GetLabel().utf8_string(), month);
+    EXPECT_EQ(form->GetText(CFerieKontoForm::ID_TIL15)->GetValue(), "0,00");
+
+    form->GetBeloeb()->SaveBetalingslinje(" +71<42> ");
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.feriebetalingslinje, "+71<42>");
+}
+
+} // namespace
