@@ -90,3 +90,26 @@ TEST_F(FerieViewTest, FerieKontoFormStepsMonthsAndKeepsThePaymentLine)
 }
 
 } // namespace
+
+#include "holiday/ui/CFerie9999View.h"
+
+#include <wx/choice.h>
+
+namespace
+{
+
+TEST_F(FerieViewTest, FreezeYearViewChoosesAMonthOfTheFreezeYear)
+{
+    EXPECT_TRUE(IsViewRegistered(24));
+    m_settings.firmaer.push_back(std::make_unique<CFirmaSettings>("12345678"));
+    auto* view = new CFerie9999View(m_frame, m_doc, &m_db, &m_settings);
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->GetTitle(),
+              "Fortsættende funktionærer i ferieår 9999 (1.9.2019 - 31.8.2020) - 12 34 56 78   "
+              "Bager");
+    ASSERT_EQ(view->GetMaaned()->GetCount(), 12U);
+    // Any date after the freeze year chooses its last month.
+    EXPECT_EQ(view->GetMaaned()->GetSelection(), 11);
+}
+
+} // namespace
