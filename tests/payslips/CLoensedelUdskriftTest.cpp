@@ -207,3 +207,69 @@ TEST_F(Payslip, UnreadableLinesMakeNoPayslip)
 }
 
 } // namespace
+
+namespace
+{
+
+using testsupport::PdfToText;
+
+TEST_F(Payslip, PdfNameHidesLastFourCprDigitsAndCleansTheName)
+{
+    CMedarbejderData m = Row();
+    m.navn = "Jens \"Smed\" Hansen/Lund ";
+    m.dispdato = CDateTime(2023, 3, 31);
+    CLoensedelUdskrift job(&m_db);
+    const std::string folder = m_folder.File("pdf").string();
+    ASSERT_TRUE(job.BuildPdfPath(folder, m));
+    const std::filesystem::path path = job.GetPdfPath();
+    EXPECT_EQ(path.parent_path(), std::filesystem::path(folder) / "12345678" / "31_03_2023");
+    EXPECT_TRUE(std::filesystem::is_directory(path.parent_path()));
+    const std::string name = path.filename().string();
+    EXPECT_EQ(name.rfind("12345678_31_03_2023_Jens_Smed_HansenLund_010180_", 0), 0u) << name;
+    EXPECT_EQ(name.find("1235"), std::string::npos) << name;
+    // The same employee gets the same name every time.
+    CLoensedelUdskrift again(&m_db);
+    ASSERT_TRUE(again.BuildPdfPath(folder, m));
+    EXPECT_EQ(again.GetPdfPath(), job.GetPdfPath());
+
+    m.cpr_nr = "010180123";
+    ASSERT_TRUE(job.BuildPdfPath(folder, m));
+    EXPECT_TRUE(job.GetPdfPath().ends_with("_010180123.pdf")) << job.GetPdfPath();
+    m.navn = "../..";
+    ASSERT_TRUE(job.BuildPdfPath(folder, m));
+    EXPECT_EQ(std::filesystem::path(job.GetPdfPath()).parent_path().filename(), "31_03_2023");
+    m.se_nr = "1234/../";
+    EXPECT_FALSE(job.BuildPdfPath(folder, m));
+}
+
+TEST_F(Payslip, PdfPasswordAndUnprotectedFile)
+{
+    CMedarbejderData m = Row();
+    const auto draw = [&](const std::string& kodeord, const std::filesystem::path& path)
+    {
+        CLoensedelUdskrift job(&m_db);
+        job.SetPdfPath(path.string());
+        int page = 0;
+        return job.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), kodeord);
+    };
+    const auto plain = m_folder.File("plain.pdf");
+    EXPECT_EQ(draw("", plain), 1);
+    const std::string t = PdfToText(plain);
+    EXPECT_NE(t.find("LØNAFREGNING"), std::string::npos);
+    EXPECT_NE(t.find("Jens Hansen"), std::string::npos);
+
+    const auto locked = m_folder.File("locked.pdf");
+    EXPECT_EQ(draw("CPRNR6", locked), 1);
+    int status = 0;
+    PdfToText(locked, "", false, &status);
+    EXPECT_NE(status, 0);
+    PdfToText(locked, "1235", false, &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(PdfToText(locked, "010180", false, &status).find("Jens Hansen"), std::string::npos);
+    EXPECT_EQ(status, 0);
+
+    // A "folder" that is a file cannot be written into, whoever runs the test.
+    EXPECT_EQ(draw("", plain / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+}
+
+} // namespace
