@@ -80,6 +80,7 @@ std::string CLoensedelUdskrift::PdfFilNavn(const CMedarbejderData& m)
 bool CLoensedelUdskrift::BuildPdfPath(const std::string& folder, const CMedarbejderData& m)
 {
     const std::string name = PdfFilNavn(m);
+    m_pdfPath = folder;
     if (name.empty())
         return false;
     const std::filesystem::path folder1 = std::filesystem::path(folder) / m.se_nr;
