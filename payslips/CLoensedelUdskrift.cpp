@@ -7,6 +7,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"
+#include "holiday/CFerieSaldo.h"
 #include "payslips/LoensedelLayout.h"
 #include "platform/MessageHook.h"
 #include "platform/Secret.h"
@@ -23,7 +24,8 @@ LoensedelTabeller::LoensedelTabeller(CLoenDatabase* database)
 }
 
 CLoensedelUdskrift::CLoensedelUdskrift(CLoenDatabase* database, const CLandeListe* lande)
-    : m_database(database), m_lande(lande)
+    : m_database(database), m_lande(lande),
+      m_ferieSaldo(std::make_unique<CFerieSaldo>(database))
 {
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class CFerieSaldo;
 class CFirmaData;
 class CFirmaSettings;
 class CLandeListe;
@@ -129,6 +130,7 @@ private:
     const CLandeListe* m_lande;
     std::ostream* m_tekstFil = nullptr;
     std::string m_pdfPath;
+    std::unique_ptr<CFerieSaldo> m_ferieSaldo;
     platform::image::CImage m_logo;
     bool m_logoPaaDevice = false;
     int m_logoX = 0;

@@ -5,27 +5,16 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "holiday/CFerieAar.h"
+#include "holiday/CFerieSaldo.h"
 #include "payslips/LoensedelLayout.h"
 #include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace text = platform::text;
 using platform::CDateTime;
 
-namespace
-{
-
-/// The accrual year of a date (stand-in until the holiday rules give it).
-int OptjeningsaarAf(const CDateTime& d)
-{
-    const int y = d.GetYear();
-    if (y < 2019 || (y == 2019 && d.GetMonth() <= 8))
-        return y;
-    if (d < CDateTime(2020, 9, 1))
-        return 9999;
-    return d.GetMonth() >= 9 ? y : y - 1;
-}
-
-} // namespace
 
 void CLoensedelUdskrift::Ferie(Layout& l)
 {
@@ -70,8 +59,85 @@ void CLoensedelUdskrift::Feriepenge(Layout& l)
     l.Line(text::Format("%s\t%s", netto, l.A(m.bogf_ferie).c_str()));
 }
 
-void CLoensedelUdskrift::Ferieregnskab(Layout&)
+void CLoensedelUdskrift::Ferieregnskab(Layout& l)
 {
+    CMedarbejderData m = l.m;
+    CFerieSaldoArray linjer;
+    m_ferieSaldo->SetMedarbejder(&m);
+    m_ferieSaldo->ComputeSaldi(linjer);
+    m_ferieSaldo->SetMedarbejder(nullptr);
+
+    const int aar = CFerieAar::GetOptjeningsaar(m.slutdato);
+    const auto vises = [&](const CFerieSaldoLinje& f)
+    { return f.dage > 0 || (f.godtg > 0 && m.afloen_form != 0); };
+    if (m.afloen_form == 3 || std::none_of(linjer.begin(), linjer.end(), vises))
+        return;
+    // Days to one decimal, half up in one step: rounding to øre first would carry 12,346
+    // up to 12,4.
+    const auto dage = [&](double d) { return l.T(std::floor(d * 10 + 0.5 + 1e-9) / 10); };
+    const int pairTab = l.u.GetColumnPairTab();
+    const int amountTab = static_cast<int>(0.65 * l.u.GetPrintableWidth());
+    const auto linje = [&](const std::string& tekst, const std::string& beloeb)
+    {
+        if (m.afloen_form == 0)
+        {
+            l.Line(tekst);
+            return;
+        }
+        l.u.SetTabStops({pairTab, amountTab});
+        l.Line(tekst + "\t" + beloeb);
+        l.u.SetTabStops({pairTab});
+    };
+    const auto optjent = [&](const CFerieSaldoLinje& f, const std::string& tekst)
+    { linje(tekst, l.A(f.godtg)); };
+
+    if (CFerieAar::IsNyFerielovAar(aar))
+    {
+        // The older of two years is left out once its holiday is used up.
+        const std::size_t foerste = linjer.size() == 2 && linjer[0].saldo_dage <= 0 ? 1 : 0;
+        double behov = 0;
+        for (std::size_t i = foerste; i < linjer.size(); ++i)
+            behov += linjer[i].saldo_dage != linjer[i].dage ? 2 : 1;
+        if (!l.u.CheckPageBreak(l.page, behov + 3))
+            l.Rule();
+        l.Line("Ferieregnskab");
+        l.u.BeginColumnPairs();
+        l.u.SetTabStops({pairTab});
+        for (std::size_t i = linjer.size(); i-- > foerste;)
+        {
+            const CFerieSaldoLinje& f = linjer[i];
+            if (vises(f))
+                optjent(f, text::Format("\tFerie optjent i %s%s\t%s dage",
+                                        CFerieAar::FormatAar(f.aar).c_str(),
+                                        f.brutto ? " (brutto)" : "", dage(f.dage).c_str()));
+            if (f.saldo_dage != f.dage)
+                linje(text::Format("\tRestferie i %s\t%s dage",
+                                   CFerieAar::FormatAfholdelsesperiode(f.aar).c_str(),
+                                   dage(f.saldo_dage).c_str()),
+                      f.brutto ? l.A(f.saldo_godtg) : std::string());
+        }
+        return;
+    }
+
+    if (!l.u.CheckPageBreak(l.page, static_cast<double>(linjer.size()) + 3))
+        l.Rule();
+    l.Line("Ferieregnskab");
+    l.u.BeginColumnPairs();
+    l.u.SetTabStops({pairTab});
+    for (const CFerieSaldoLinje& f : linjer)
+    {
+        if (!vises(f))
+            continue;
+        const char* brutto = f.brutto ? " (brutto)" : "";
+        if (f.aar == 9999)
+            optjent(f, text::Format("\tIndefrosset ferie optjent i 2019/20%s\t%s dage", brutto,
+                                    dage(f.dage).c_str()));
+        else
+            optjent(f, text::Format("\t%s optjent i %s%s\t%s dage",
+                                    f.aar == aar ? "Ferie" : "Restferie",
+                                    CFerieAar::FormatAar(f.aar).c_str(), brutto,
+                                    dage(f.dage).c_str()));
+    }
 }
 
 void CLoensedelUdskrift::AaretTilDato(Layout& l)
@@ -82,7 +148,7 @@ void CLoensedelUdskrift::AaretTilDato(Layout& l)
     auto vis = [](int valg, double beloeb) { return valg == 1 || (valg == 2 && beloeb != 0); };
 
     CDateTime first, last;
-    CFerieAar::GetOptjeningsperiode(OptjeningsaarAf(m.slutdato), first, last);
+    CFerieAar::GetOptjeningsperiode(CFerieAar::GetOptjeningsaar(m.slutdato), first, last);
     const std::string periode = text::Format("%d.%d-%d.%d", first.GetDay(), first.GetMonth(),
                                              last.GetDay(), last.GetMonth());
     const double mpTilDato = m.mp_til_dato + m.mpf_til_dato;

@@ -273,3 +273,66 @@ TEST_F(Payslip, PdfPasswordAndUnprotectedFile)
 }
 
 } // namespace
+
+#include "holiday/CGemtFerieregnskabTabel.h"
+
+namespace
+{
+
+class PayslipLedger : public LoensedelTest
+{
+protected:
+    /// A closed period of March 2024 that shows its holiday ledger, with saved balance lines.
+    CMedarbejderData Closed(int afloenForm)
+    {
+        CMedarbejderData m = Row();
+        m.nyeste = false;
+        m.afloen_form = afloenForm;
+        m.ferieregnskab_paa_loenafr = true;
+        m.startdato = CDateTime(2024, 3, 1);
+        m.slutdato = m.dispdato = CDateTime(2024, 3, 31);
+        return m;
+    }
+
+    void Saldo(const CMedarbejderData& m, int aar, double dage, double saldoDage,
+               double godtg = 0, double saldoGodtg = 0, bool brutto = false)
+    {
+        CFerieSaldoLinje f;
+        f.cprnr = m.cpr_nr;
+        f.senr = m.se_nr;
+        f.slutdato = m.slutdato;
+        f.aar = aar;
+        f.dage = dage;
+        f.saldo_dage = saldoDage;
+        f.godtg = godtg;
+        f.saldo_godtg = saldoGodtg;
+        f.brutto = brutto;
+        CGemtFerieregnskabTabel tabel(&m_db);
+        ASSERT_TRUE(tabel.WriteLine(f, true));
+    }
+};
+
+TEST_F(PayslipLedger, UsedUpOlderYearIsLeftOutAndDaysAreRounded)
+{
+    CMedarbejderData m = Closed(0);
+    Saldo(m, 2022, 25, 0);
+    Saldo(m, 2023, 12.346, 12.346);
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "\nFerieregnskab\nFerie optjent i 2023 (1.9.23-31.8.24) 12,3 dage\n"));
+    EXPECT_FALSE(Has(t, "2022"));
+    EXPECT_FALSE(Has(t, "Restferie"));
+}
+
+TEST_F(PayslipLedger, HourlyPaidSeeAmountsAndRemainingHoliday)
+{
+    CMedarbejderData m = Closed(1);
+    Saldo(m, 2023, 15, 10, 9000, 6000, true);
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "Ferie optjent i 2023 (1.9.23-31.8.24) (brutto) 15 dage 9.000,00\n"));
+    EXPECT_TRUE(Has(t, "Restferie i 2023 (1.9.23-31.12.24) 10 dage 6.000,00\n"));
+    EXPECT_FALSE(Has(Tekst(Closed(3)), "Ferieregnskab"));
+}
+
+} // namespace
