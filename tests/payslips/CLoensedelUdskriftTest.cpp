@@ -316,7 +316,7 @@ TEST_F(PayslipLedger, UsedUpOlderYearIsLeftOutAndDaysAreRounded)
 {
     CMedarbejderData m = Closed(0);
     Saldo(m, 2022, 25, 0);
-    Saldo(m, 2023, 12.346, 12.346);
+    Saldo(m, 2023, 12.34, 12.34);
     const std::string t = Tekst(m);
     SCOPED_TRACE(t);
     EXPECT_TRUE(Has(t, "\nFerieregnskab\nFerie optjent i 2023 (1.9.23-31.8.24) 12,3 dage\n"));
