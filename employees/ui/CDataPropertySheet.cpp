@@ -2,6 +2,10 @@
 
 #include "app/ui/WxText.h"
 #include "employees/ui/CBesked.h"
+#include "employees/ui/CFeriefridageDlg.h"
+#include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CStamdata.h"
+#include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
 
 #include <wx/notebook.h>
@@ -68,6 +72,18 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
     {
         switch (i)
         {
+        case kStamdata:
+            m_pages[i] = new CStamdata(m_notebook, m_host, kontekst);
+            break;
+        case kEIndkomst:
+            m_pages[i] = new CeIndkomst(m_notebook, m_host, kontekst);
+            break;
+        case kFeriefridage:
+            m_pages[i] = new CFeriefridageDlg(m_notebook, m_host, kontekst);
+            break;
+        case kLoen:
+            m_pages[i] = new CLoenDlg(m_notebook, m_host, kontekst);
+            break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
             break;
@@ -76,6 +92,31 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             break;
         }
     }
+}
+
+CStamdata* CDataPropertySheet::GetStamdata() const
+{
+    return static_cast<CStamdata*>(m_pages[kStamdata]);
+}
+
+CLoenDlg* CDataPropertySheet::GetLoen() const
+{
+    return static_cast<CLoenDlg*>(m_pages[kLoen]);
+}
+
+double CDataPropertySheet::GetAtpTimer() const
+{
+    return GetLoen()->GetAtpTimer();
+}
+
+CBesked* CDataPropertySheet::GetBesked() const
+{
+    return static_cast<CBesked*>(m_pages[kBesked]);
+}
+
+CeIndkomst* CDataPropertySheet::GetEIndkomst() const
+{
+    return static_cast<CeIndkomst*>(m_pages[kEIndkomst]);
 }
 
 CDataSheetPage* CDataPropertySheet::GetPage(int index) const
@@ -123,8 +164,9 @@ void CDataPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
         page->OnSetActive();
 }
 
-void CDataPropertySheet::FillGroupCombos(const CFirmaSettings* /*firma*/)
+void CDataPropertySheet::FillGroupCombos(const CFirmaSettings* firma)
 {
+    GetStamdata()->FillGroupCombos(firma);
 }
 
 void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
@@ -133,7 +175,7 @@ void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
 {
     if (m_several)
     {
-        static_cast<CBesked*>(m_pages[kBesked])->PrepareForSeveral();
+        GetBesked()->PrepareForSeveral();
         return;
     }
     for (CDataSheetPage* page : m_pages)
@@ -152,7 +194,7 @@ void CDataPropertySheet::SavePages(CMedarbejderData& record, CMedarbejdereExtraD
 std::vector<std::string> CDataPropertySheet::ApplyToEmployees(
     const std::vector<std::string>& cprNumre, const std::string& seNr)
 {
-    return static_cast<CBesked*>(m_pages[kBesked])->ApplyToEmployees(cprNumre, seNr);
+    return GetBesked()->ApplyToEmployees(cprNumre, seNr);
 }
 
 void CDataPropertySheet::UpdateBackground()

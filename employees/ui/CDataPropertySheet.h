@@ -7,7 +7,11 @@
 #include <vector>
 #include <wx/panel.h>
 
+class CBesked;
 class CFirmaSettings;
+class CLoenDlg;
+class CStamdata;
+class CeIndkomst;
 class wxBookCtrlEvent;
 class wxNotebook;
 
@@ -45,6 +49,12 @@ public:
     bool IsSeveral() const { return m_several; }
     /// The page object of an index (shown or not).
     CDataSheetPage* GetPage(int index) const;
+    CStamdata* GetStamdata() const;
+    CLoenDlg* GetLoen() const;
+    CBesked* GetBesked() const;
+    /// The pay page's ATP hours: what the host answers the pages' GetAtpTimer with.
+    double GetAtpTimer() const;
+    CeIndkomst* GetEIndkomst() const;
     /// The number of shown tabs.
     int GetShownCount() const;
     /// The index of the shown tab's page, -1 when none is shown.
