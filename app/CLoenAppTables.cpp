@@ -17,6 +17,7 @@
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
+#include "taxreport/CLetloenTabeller.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
@@ -98,6 +99,9 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
     tabeller.push_back(BringUp<CEgenUdskriftTabel>(db));
     tabeller.push_back(BringUp<CEgenUdskriftFelterTabel>(db));
+    tabeller.push_back(BringUp<CLetloendataTabel>(db));
+    tabeller.push_back(BringUp<CLetloenSEdataTabel>(db));
+    tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
 }
 
 void CLoenAppCore::InstallServices()
