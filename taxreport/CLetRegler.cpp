@@ -164,6 +164,14 @@ void CLetRegler::VisRapport(bool laes)
     m_firmaerAendret = false;
 }
 
+void CLetRegler::Vaelg(int index)
+{
+    if (m_nyeste)
+        StoreReport();
+    m_valgt = index;
+    VisRapport(true);
+}
+
 void CLetRegler::SetType(int type)
 {
     felter.type = type;
