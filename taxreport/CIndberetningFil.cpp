@@ -213,22 +213,44 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
 void CIndberetningFil::SkattekortTrin(const std::string& seNr, CDateTime& kortDato,
                                       bool& hovedkort, bool tekst)
 {
-    CSkattekortData kort;
-    if (m_skattekort.FindValidCard(seNr, m_medarbejder.cpr_nr, m_medarbejder.GetDispSlutDato(),
-                                   kort))
+    // The latest row, and so the card, is the same in every group of the company.
+    const std::string& cpr = m_medarbejder.cpr_nr;
+    if (const auto it = m_kort.find(cpr); it != m_kort.end())
     {
-        kortDato = kort.dato;
-        hovedkort = kort.type == 2 || kort.type == 3 ||
-                    (kort.type == -1 && (kort.frikort != 0 || kort.dag != 0 || kort.uge != 0 ||
-                                         kort._14dag != 0 || kort.md != 0));
+        kortDato = it->second.dato;
+        hovedkort = it->second.hovedkort;
+        if (tekst && !it->second.fundet && !it->second.tekst)
+        {
+            m_udenSkattekortTekst += "\n" + MedarbejderLinje(seNr);
+            it->second.tekst = true;
+        }
         return;
     }
-    kortDato = CDateTime(platform::clock::Today().GetYear(), 1, 1);
-    const CMedarbejderData& m = m_medarbejder;
-    hovedkort = m.md_fradrag != 0 || m._14dage_fradrag != 0 || m.uge_fradrag != 0 ||
-                m.dag_fradrag != 0 || m.frikort_rest_sidste_periode != 0;
-    if (tekst)
-        m_udenSkattekortTekst += "\n" + MedarbejderLinje(seNr);
+    Kortvalg valg;
+    CSkattekortData kort;
+    if (m_skattekort.FindValidCard(seNr, cpr, m_medarbejder.GetDispSlutDato(), kort))
+    {
+        valg.fundet = true;
+        valg.dato = kort.dato;
+        valg.hovedkort = kort.type == 2 || kort.type == 3 ||
+                         (kort.type == -1 && (kort.frikort != 0 || kort.dag != 0 ||
+                                              kort.uge != 0 || kort._14dag != 0 || kort.md != 0));
+    }
+    else
+    {
+        valg.dato = CDateTime(platform::clock::Today().GetYear(), 1, 1);
+        const CMedarbejderData& m = m_medarbejder;
+        valg.hovedkort = m.md_fradrag != 0 || m._14dage_fradrag != 0 || m.uge_fradrag != 0 ||
+                         m.dag_fradrag != 0 || m.frikort_rest_sidste_periode != 0;
+        if (tekst)
+        {
+            m_udenSkattekortTekst += "\n" + MedarbejderLinje(seNr);
+            valg.tekst = true;
+        }
+    }
+    kortDato = valg.dato;
+    hovedkort = valg.hovedkort;
+    m_kort.emplace(cpr, valg);
 }
 
 bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& totaler,
@@ -251,6 +273,9 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
     for (CLetloenSEdataData& firmaRow : firmaer)
     {
         const std::string& seNr = firmaRow.senr;
+        m_aktuelle.clear();
+        m_seneste.clear();
+        m_kort.clear();
         firmaRow.ident =
             m_rapport.indberetHovedIdent + text::Format("%.4d", m_sektionsNummer + 1);
         cache.Load(m_database, kCacheSql,
@@ -307,7 +332,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
                 continue;
             for (const std::string& cpr : g.cprNumre)
             {
-                if (!m_medarbejdere.ReadLatest(seNr, cpr, m_medarbejder, &cache))
+                if (!LaesSeneste(seNr, cpr, m_medarbejder, &cache))
                 {
                     Fejl(CVaerktoej::FormatSeNr(seNr) + " - " + CVaerktoej::FormatCprNr(cpr) +
                          ": Medarbejderens lønoplysninger kunne ikke læses.");

@@ -15,6 +15,7 @@
 #include "platform/DateTime.h"
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -143,6 +144,11 @@ private:
     bool GenerateSkattekortAnmodning(std::string& fil,
                                      const std::vector<CLetloenSEdataData>& firmaer);
     void NySektion();
+    /// The employee's current (latest) row, read once per company of a run.
+    bool LaesAktuel(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
+                    CTFCache* cache);
+    bool LaesSeneste(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
+                     CTFCache* cache);
 
     // Holiday pay of leaving salaried employees.
     bool ErOphoertFunktionaer() const;
@@ -175,6 +181,16 @@ private:
     CMedarbejderData m_medarbejder;
     CMedarbejdereExtraData m_extra;
     CTFCache* m_cache = nullptr;
+    std::map<std::string, std::optional<CMedarbejderData>> m_aktuelle;
+    std::map<std::string, std::optional<CMedarbejderData>> m_seneste;
+    struct Kortvalg
+    {
+        platform::CDateTime dato;
+        bool hovedkort = false;
+        bool fundet = false;
+        bool tekst = false;
+    };
+    std::map<std::string, Kortvalg> m_kort;
     CBeloebFormat m_beloebFormat;
     std::vector<std::string> m_udeladteCpr;
     std::vector<std::string> m_udeladteSe;

@@ -128,7 +128,7 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
                                              const CDateTime& disp, CMedarbejderData& t,
                                              CTFCache* cache, bool samletRejse)
 {
-    m_medarbejdere.ReadCurrent(seNr, cprNr, t, cache);
+    LaesAktuel(seNr, cprNr, t, cache);
     m_extra.SetFromMedarbejder(t);
     m_extraTabel.ReadBySlutdato(seNr, cprNr, slut, m_extra);
     t.startdato = start;
@@ -201,6 +201,38 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
     {
     }
     m_medarbejdere2.Close();
+}
+
+bool CIndberetningFil::LaesAktuel(const std::string& seNr, const std::string& cprNr,
+                                  CMedarbejderData& m, CTFCache* cache)
+{
+    auto it = m_aktuelle.find(cprNr);
+    if (it == m_aktuelle.end())
+    {
+        CMedarbejderData row;
+        const bool found = m_medarbejdere.ReadCurrent(seNr, cprNr, row, cache);
+        it = m_aktuelle.emplace(cprNr, found ? std::optional(row) : std::nullopt).first;
+    }
+    if (!it->second)
+        return false;
+    m = *it->second;
+    return true;
+}
+
+bool CIndberetningFil::LaesSeneste(const std::string& seNr, const std::string& cprNr,
+                                   CMedarbejderData& m, CTFCache* cache)
+{
+    auto it = m_seneste.find(cprNr);
+    if (it == m_seneste.end())
+    {
+        CMedarbejderData row;
+        const bool found = m_medarbejdere.ReadLatest(seNr, cprNr, row, cache);
+        it = m_seneste.emplace(cprNr, found ? std::optional(row) : std::nullopt).first;
+    }
+    if (!it->second)
+        return false;
+    m = *it->second;
+    return true;
 }
 
 int CIndberetningFil::GetIdentNummer(const std::string& ident)
