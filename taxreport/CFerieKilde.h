@@ -30,12 +30,27 @@ public:
                                         const platform::CDateTime& slutdato) = 0;
 };
 
+class CLoenDatabase;
+
+/// The holiday ledger of the program as the income report's holiday source.
+class CFerieregnskabKilde : public IFerieKilde
+{
+public:
+    explicit CFerieregnskabKilde(CLoenDatabase* database) : m_database(database) {}
+    std::vector<int> ListAabneOptjeningsaar(const platform::CDateTime& dato) override;
+    Saldo GetSaldo(const std::string& seNr, const std::string& cprNr, int aar) override;
+    double SumFerieudbetalinger(const std::string& seNr, const std::string& cprNr,
+                                const platform::CDateTime& slutdato) override;
+
+private:
+    CLoenDatabase* m_database;
+};
+
 namespace taxreport
 {
-/// Installs the holiday source the income report uses; nullptr removes it.
+/// Installs another holiday source for the income report (tests); nullptr returns to the
+/// holiday ledger.
 void SetFerieKilde(std::shared_ptr<IFerieKilde> kilde);
-std::shared_ptr<IFerieKilde> GetFerieKilde();
-/// Label of an accrual year: "%d" to 2018, "2019 (1.1-31.8)", "9999 (1.9.19-31.8.20)",
-/// and "%d (1.9.%d-31.8.%d)" with two-digit years from 2020.
-std::string FormatOptjeningsaar(int aar);
+/// The installed source, or the holiday ledger on the database.
+std::shared_ptr<IFerieKilde> GetFerieKilde(CLoenDatabase* database);
 } // namespace taxreport

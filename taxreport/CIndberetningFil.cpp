@@ -481,8 +481,8 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
     WriteRecord6001(fil, 69, m.jubigrat);
     if (flag.nyLov && egen)
     {
-        const auto kilde = taxreport::GetFerieKilde();
-        const double sum = kilde ? kilde->SumFerieudbetalinger(seNr, cprNr, g.slut) : 0.0;
+        const auto kilde = taxreport::GetFerieKilde(m_database);
+        const double sum = kilde->SumFerieudbetalinger(seNr, cprNr, g.slut);
         if (sum > 0)
             WriteRecord6001(fil, 113, sum);
     }

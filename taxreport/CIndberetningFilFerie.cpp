@@ -3,6 +3,7 @@
 #include "taxreport/CFerieKilde.h"
 
 #include "data/CVaerktoej.h"
+#include "holiday/CFerieAar.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -21,12 +22,10 @@ struct Aarsfigur
     IFerieKilde::Saldo saldo;
 };
 
-std::vector<Aarsfigur> LaesAar(const CMedarbejderData& m)
+std::vector<Aarsfigur> LaesAar(CLoenDatabase* database, const CMedarbejderData& m)
 {
     std::vector<Aarsfigur> figurer;
-    const auto kilde = taxreport::GetFerieKilde();
-    if (!kilde)
-        return figurer;
+    const auto kilde = taxreport::GetFerieKilde(database);
     for (int aar : kilde->ListAabneOptjeningsaar(m.slutdato))
     {
         const IFerieKilde::Saldo saldo = kilde->GetSaldo(m.se_nr, m.cpr_nr, aar);
@@ -85,10 +84,10 @@ bool CIndberetningFil::CheckFerieFunktionaer(std::string& tekst, bool spoerg,
             return udelad();
     }
     std::string blok = hoved + m.navn + "\nOphørsdato: " + m.ophoerdato.Format("%d-%m-%Y") + "\n";
-    const auto figurer = LaesAar(m);
+    const auto figurer = LaesAar(m_database, m);
     for (const Aarsfigur& f : figurer)
     {
-        blok += "Feriepenge for optjeningsåret " + taxreport::FormatOptjeningsaar(f.aar) + ": " +
+        blok += "Feriepenge for optjeningsåret " + CFerieAar::FormatAar(f.aar) + ": " +
                 m_beloebFormat.Format(f.saldo.godtg) + (f.saldo.brutto ? " (brutto)" : " (netto)") +
                 " fordelt på " + m_beloebFormat.FormatNoZeroDecimals(f.saldo.dage) +
                 " feriedage.\n";
@@ -115,7 +114,7 @@ void CIndberetningFil::WriteFeriepengeFunktionaer(std::string& fil)
                               "-ferie-tallene mangler. Kontakt venligst Mirvand.\nMedarbejder: " +
                               hvem);
     };
-    for (const Aarsfigur& f : LaesAar(m))
+    for (const Aarsfigur& f : LaesAar(m_database, m))
     {
         const bool brutto = f.saldo.brutto;
         if (f.aar <= 2019 || !egen)
