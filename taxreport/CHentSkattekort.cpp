@@ -229,9 +229,10 @@ bool CHentSkattekort::Ok()
                 ok = cprData.Save(a, false);
             }
             else if (m_gemt[i])
-                ok = cprData.ExecuteSql(
-                         cprData.TableSql("delete from %s where refid = ? and senr = ? and cpr = ?"),
-                         {a.refid, a.senr, a.cpr}) == 1;
+            {
+                const char* sql = "delete from %s where refid = ? and senr = ? and cpr = ?";
+                ok = cprData.ExecuteSql(cprData.TableSql(sql), {a.refid, a.senr, a.cpr}) == 1;
+            }
         }
         if (ok)
             transaction.Commit();

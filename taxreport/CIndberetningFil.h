@@ -129,6 +129,8 @@ public:
 private:
     struct Flag;
     bool Linje(std::string& fil, const std::string& type, const std::string& body);
+    bool WriteRecordFerie(std::string& fil, const char* type, int aar, double beloeb,
+                          double dage);
     void Fejl(const std::string& text);
     std::string MedarbejderLinje(const std::string& seNr) const;
     bool GenerateIndberetning(std::string& fil, CLetloendataData& totaler, bool interaktiv,
@@ -149,6 +151,11 @@ private:
                     CTFCache* cache);
     bool LaesSeneste(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
                      CTFCache* cache);
+    using Laeser = bool (CMedarbejdereTabel::*)(const std::string&, const std::string&,
+                                                CMedarbejderData&, CTFCache*);
+    bool LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
+                    Laeser laes, const std::string& seNr, const std::string& cprNr,
+                    CMedarbejderData& m, CTFCache* cache);
 
     // Holiday pay of leaving salaried employees.
     bool ErOphoertFunktionaer() const;

@@ -203,15 +203,16 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
     m_medarbejdere2.Close();
 }
 
-bool CIndberetningFil::LaesAktuel(const std::string& seNr, const std::string& cprNr,
+bool CIndberetningFil::LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
+                                  Laeser laes, const std::string& seNr, const std::string& cprNr,
                                   CMedarbejderData& m, CTFCache* cache)
 {
-    auto it = m_aktuelle.find(cprNr);
-    if (it == m_aktuelle.end())
+    auto it = husket.find(cprNr);
+    if (it == husket.end())
     {
         CMedarbejderData row;
-        const bool found = m_medarbejdere.ReadCurrent(seNr, cprNr, row, cache);
-        it = m_aktuelle.emplace(cprNr, found ? std::optional(row) : std::nullopt).first;
+        const bool found = (m_medarbejdere.*laes)(seNr, cprNr, row, cache);
+        it = husket.emplace(cprNr, found ? std::optional(row) : std::nullopt).first;
     }
     if (!it->second)
         return false;
@@ -219,20 +220,16 @@ bool CIndberetningFil::LaesAktuel(const std::string& seNr, const std::string& cp
     return true;
 }
 
+bool CIndberetningFil::LaesAktuel(const std::string& seNr, const std::string& cprNr,
+                                  CMedarbejderData& m, CTFCache* cache)
+{
+    return LaesHusket(m_aktuelle, &CMedarbejdereTabel::ReadCurrent, seNr, cprNr, m, cache);
+}
+
 bool CIndberetningFil::LaesSeneste(const std::string& seNr, const std::string& cprNr,
                                    CMedarbejderData& m, CTFCache* cache)
 {
-    auto it = m_seneste.find(cprNr);
-    if (it == m_seneste.end())
-    {
-        CMedarbejderData row;
-        const bool found = m_medarbejdere.ReadLatest(seNr, cprNr, row, cache);
-        it = m_seneste.emplace(cprNr, found ? std::optional(row) : std::nullopt).first;
-    }
-    if (!it->second)
-        return false;
-    m = *it->second;
-    return true;
+    return LaesHusket(m_seneste, &CMedarbejdereTabel::ReadLatest, seNr, cprNr, m, cache);
 }
 
 int CIndberetningFil::GetIdentNummer(const std::string& ident)

@@ -360,7 +360,8 @@ std::optional<std::string> FerieBody(int aar, double beloeb, double dage,
 }
 } // namespace
 
-bool CIndberetningFil::WriteRecord6102(std::string& fil, int aar, double beloeb, double dage)
+bool CIndberetningFil::WriteRecordFerie(std::string& fil, const char* type, int aar,
+                                        double beloeb, double dage)
 {
     if (aar < 1000 || aar > 9999)
         return false;
@@ -370,20 +371,17 @@ bool CIndberetningFil::WriteRecord6102(std::string& fil, int aar, double beloeb,
         Fejl(MedarbejderLinje(m_medarbejder.se_nr) + ": Feriepengene passer ikke i feltet.");
         return false;
     }
-    return Linje(fil, "6102", *body);
+    return Linje(fil, type, *body);
+}
+
+bool CIndberetningFil::WriteRecord6102(std::string& fil, int aar, double beloeb, double dage)
+{
+    return WriteRecordFerie(fil, "6102", aar, beloeb, dage);
 }
 
 bool CIndberetningFil::WriteRecord6202(std::string& fil, int aar, double beloeb, double dage)
 {
-    if (aar < 1000 || aar > 9999)
-        return false;
-    const auto body = FerieBody(aar, beloeb, dage, m_medarbejder.ophoerdato);
-    if (!body)
-    {
-        Fejl(MedarbejderLinje(m_medarbejder.se_nr) + ": Feriepengene passer ikke i feltet.");
-        return false;
-    }
-    return Linje(fil, "6202", *body);
+    return WriteRecordFerie(fil, "6202", aar, beloeb, dage);
 }
 
 bool CIndberetningFil::WriteRecord8001(std::string& fil)

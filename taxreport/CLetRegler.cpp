@@ -507,10 +507,11 @@ bool CLetRegler::DanFil()
     std::string advarsel;
     for (const std::string& del : dele)
         advarsel += (advarsel.empty() ? "" : "\n\n") + del;
-    ui::Message(advarsel.empty()
-                    ? std::string("Filen er dannet og kan uploades på Skats hjemmeside!")
-                    : "Filen er dannet og kan indsendes. Men med følgende advarsel:\n\n" + advarsel,
-                ui::Buttons::Ok, ui::Icon::Information, "Information");
+    const std::string besked =
+        advarsel.empty() ? std::string("Filen er dannet og kan uploades på Skats hjemmeside!")
+                         : "Filen er dannet og kan indsendes. Men med følgende advarsel:\n\n" +
+                               advarsel;
+    ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
     return true;
 }
 
@@ -573,8 +574,9 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
         if (r < 0 || r >= static_cast<int>(m_firmaer.size()))
             continue;
         Firma& firma = m_firmaer[r];
-        ok &= m_cprData.ExecuteSql(m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
-                                   {m_vist.id, firma.seNr}) == 1;
+        ok &= m_cprData.ExecuteSql(
+                  m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
+                  {m_vist.id, firma.seNr}) == 1;
         std::erase(m_afmeldte, firma.seNr);
         if (afmeld)
         {

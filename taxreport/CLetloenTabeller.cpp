@@ -117,6 +117,31 @@ void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
     tabel.Close();
 }
 
+/// Every row of the statement, read by read; what was read before an error stays.
+template <class TRecord>
+std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
+                             const platform::db::Params& params,
+                             void (*read)(TRecord&, const CDaoRecordset&))
+{
+    std::vector<TRecord> rows;
+    if (tabel.OpenSql(sql, params, true) == -1)
+        return rows;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            TRecord row;
+            read(row, rs);
+            rows.push_back(row);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    tabel.Close();
+    return rows;
+}
+
 void WarnNotFound(const char* table)
 {
     platform::ui::Warning(platform::text::Format(
@@ -246,22 +271,8 @@ bool CLetloendataTabel::Save(const CLetloendataData& record, bool addNew)
 
 std::vector<CLetloendataData> CLetloendataTabel::ReadMode(bool bLet)
 {
-    std::vector<CLetloendataData> rows;
-    if (OpenSql(TableSql("select * from %s where bLet = ? order by id asc"), {bLet}, true) ==
-        -1)
-        return rows;
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-            ReadRow(rows.emplace_back(), rs);
-    }
-    catch (const CDaoException&)
-    {
-        if (!rows.empty())
-            rows.pop_back();
-    }
-    Close();
-    return rows;
+    return ReadAll<CLetloendataData>(
+        *this, TableSql("select * from %s where bLet = ? order by id asc"), {bLet}, &ReadRow);
 }
 
 long CLetloendataTabel::CountHovedident(const std::string& hovedident)
@@ -355,24 +366,8 @@ bool CLetloenSEdataTabel::Save(const CLetloenSEdataData& record, bool addNew)
 
 std::vector<CLetloenSEdataData> CLetloenSEdataTabel::ReadReport(int refid)
 {
-    std::vector<CLetloenSEdataData> rows;
-    if (OpenSql(TableSql("select * from %s where refid = ? order by senr asc"), {refid},
-                true) == -1)
-        return rows;
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CLetloenSEdataData row;
-            ReadRow(row, rs);
-            rows.push_back(row);
-        }
-    }
-    catch (const CDaoException&)
-    {
-    }
-    Close();
-    return rows;
+    return ReadAll<CLetloenSEdataData>(
+        *this, TableSql("select * from %s where refid = ? order by senr asc"), {refid}, &ReadRow);
 }
 
 // ---------------------------------------------------------------- LetloenCPRdata
@@ -435,22 +430,7 @@ bool CLetloenCPRdataTabel::IsReleased(int refid, const std::string& seNr)
 std::vector<CLetloenCPRdataData> CLetloenCPRdataTabel::ReadCompany(int refid,
                                                                     const std::string& seNr)
 {
-    std::vector<CLetloenCPRdataData> rows;
-    if (OpenSql(TableSql("select * from %s where refid = ? and senr = ?"), {refid, seNr},
-                true) == -1)
-        return rows;
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CLetloenCPRdataData row;
-            ReadRow(row, rs);
-            rows.push_back(row);
-        }
-    }
-    catch (const CDaoException&)
-    {
-    }
-    Close();
-    return rows;
+    return ReadAll<CLetloenCPRdataData>(
+        *this, TableSql("select * from %s where refid = ? and senr = ?"), {refid, seNr},
+        &ReadRow);
 }

@@ -241,9 +241,12 @@ CLetKvitteringDlg::CLetKvitteringDlg(const kvittering::Resultat& resultat, CSett
         const char* navn;
         int bredde;
         wxListColumnFormat format;
-    } kolonner[] = {{"Kortart", 50, wxLIST_FORMAT_RIGHT},   {"Betalingsident", 120, wxLIST_FORMAT_RIGHT},
-                    {"Kreditornr", 80, wxLIST_FORMAT_RIGHT}, {"Beløb", 120, wxLIST_FORMAT_RIGHT},
-                    {"Periode", 80, wxLIST_FORMAT_LEFT},    {"Betalingsdato", 100, wxLIST_FORMAT_LEFT}};
+    } kolonner[] = {{"Kortart", 50, wxLIST_FORMAT_RIGHT},
+                    {"Betalingsident", 120, wxLIST_FORMAT_RIGHT},
+                    {"Kreditornr", 80, wxLIST_FORMAT_RIGHT},
+                    {"Beløb", 120, wxLIST_FORMAT_RIGHT},
+                    {"Periode", 80, wxLIST_FORMAT_LEFT},
+                    {"Betalingsdato", 100, wxLIST_FORMAT_LEFT}};
     for (const auto& k : kolonner)
         m_ocr->AppendColumn(U(k.navn), k.format, FromDIP(k.bredde));
     long i = 0;

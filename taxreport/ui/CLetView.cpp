@@ -41,8 +41,9 @@ namespace
 {
 const bool kRegistered = RegisterView<CLetView>(16);
 
-const char* const kMaaneder[] = {"januar", "februar", "marts",     "april",   "maj",      "juni",
-                                 "juli",   "august",  "september", "oktober", "november", "december"};
+const char* const kMaaneder[] = {"januar",    "februar", "marts",    "april",
+                                 "maj",       "juni",    "juli",     "august",
+                                 "september", "oktober", "november", "december"};
 
 /// The two state images: a green V (in the report) and a red mark (not in it).
 wxBitmap Maerke(bool groen)

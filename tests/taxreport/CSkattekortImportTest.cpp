@@ -64,9 +64,11 @@ protected:
 
 TEST(SkattekortFil, ReadsCardsAndRefusesBadLines)
 {
+    // Lines 3 and 4 are 159 and 157 characters long.
     const std::string file = kHeader + "\r\n" +
                              Card("0101801235", "20260301", '2', "     5000", "0000005") + "\r\n" +
-                             Card("0101801235", "20260301", '0', "        0", "0000006") + "xxx\r\n" +
+                             Card("0101801235", "20260301", '0', "        0", "0000006") +
+                             "xxx\r\n" +
                              Card("0101801235", "20260301", '2', "     5000", "0000007") + "x\r\n" +
                              Card("01018012A5", "20260301", '2', "     5000", "0000005") + "\r\n" +
                              Card("0101801235", "20260231", '2', "     5000", "0000005") + "\r\n" +
