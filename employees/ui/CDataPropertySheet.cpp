@@ -2,6 +2,8 @@
 
 #include "app/ui/WxText.h"
 #include "employees/ui/CBesked.h"
+#include "employees/ui/CStamdata.h"
+#include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
 
 #include <wx/notebook.h>
@@ -68,6 +70,12 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
     {
         switch (i)
         {
+        case kStamdata:
+            m_pages[i] = new CStamdata(m_notebook, m_host, kontekst);
+            break;
+        case kEIndkomst:
+            m_pages[i] = new CeIndkomst(m_notebook, m_host, kontekst);
+            break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
             break;
@@ -76,6 +84,21 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             break;
         }
     }
+}
+
+CStamdata* CDataPropertySheet::GetStamdata() const
+{
+    return static_cast<CStamdata*>(m_pages[kStamdata]);
+}
+
+CBesked* CDataPropertySheet::GetBesked() const
+{
+    return static_cast<CBesked*>(m_pages[kBesked]);
+}
+
+CeIndkomst* CDataPropertySheet::GetEIndkomst() const
+{
+    return static_cast<CeIndkomst*>(m_pages[kEIndkomst]);
 }
 
 CDataSheetPage* CDataPropertySheet::GetPage(int index) const
@@ -123,8 +146,9 @@ void CDataPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
         page->OnSetActive();
 }
 
-void CDataPropertySheet::FillGroupCombos(const CFirmaSettings* /*firma*/)
+void CDataPropertySheet::FillGroupCombos(const CFirmaSettings* firma)
 {
+    GetStamdata()->FillGroupCombos(firma);
 }
 
 void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
@@ -133,7 +157,7 @@ void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
 {
     if (m_several)
     {
-        static_cast<CBesked*>(m_pages[kBesked])->PrepareForSeveral();
+        GetBesked()->PrepareForSeveral();
         return;
     }
     for (CDataSheetPage* page : m_pages)
@@ -152,7 +176,7 @@ void CDataPropertySheet::SavePages(CMedarbejderData& record, CMedarbejdereExtraD
 std::vector<std::string> CDataPropertySheet::ApplyToEmployees(
     const std::vector<std::string>& cprNumre, const std::string& seNr)
 {
-    return static_cast<CBesked*>(m_pages[kBesked])->ApplyToEmployees(cprNumre, seNr);
+    return GetBesked()->ApplyToEmployees(cprNumre, seNr);
 }
 
 void CDataPropertySheet::UpdateBackground()

@@ -7,7 +7,10 @@
 #include <vector>
 #include <wx/panel.h>
 
+class CBesked;
 class CFirmaSettings;
+class CStamdata;
+class CeIndkomst;
 class wxBookCtrlEvent;
 class wxNotebook;
 
@@ -45,6 +48,9 @@ public:
     bool IsSeveral() const { return m_several; }
     /// The page object of an index (shown or not).
     CDataSheetPage* GetPage(int index) const;
+    CStamdata* GetStamdata() const;
+    CBesked* GetBesked() const;
+    CeIndkomst* GetEIndkomst() const;
     /// The number of shown tabs.
     int GetShownCount() const;
     /// The index of the shown tab's page, -1 when none is shown.

@@ -46,6 +46,13 @@ public:
 class SheetFixture : public AppFixture
 {
 protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        // Tests that want the disposition-date warning turn it on themselves.
+        m_app.GetSettings().bAdvarEfterDisp = false;
+    }
+
     void TearDown() override
     {
         if (m_sheetFrame != nullptr)
