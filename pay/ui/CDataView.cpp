@@ -173,8 +173,11 @@ void CDataView::OnInitialUpdate()
         m_valgte.push_back(m_medarbejdere.front().first);
     if (m_valgte.empty())
     {
-        if (wxWindow* frame = wxGetTopLevelParent(this); frame != nullptr && frame != this)
-            frame->Close();
+        // No employee to show: the view's frame closes once the opening has returned.
+        CallAfter([this] {
+            if (wxWindow* frame = wxGetTopLevelParent(this); frame != nullptr && frame != this)
+                frame->Close();
+        });
         return;
     }
     m_several = m_valgte.size() > 1;
