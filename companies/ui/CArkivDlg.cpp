@@ -5,6 +5,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/WxDato.h"
 #include "app/SwitchboardRules.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
@@ -142,9 +143,7 @@ CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* 
     : CStdDialog(parent, "Slet medarbejdere"), m_dato(dato)
 {
     const platform::CDateTime forslag = CArkiv::StandardSkaeringsdato(platform::clock::Today());
-    const wxDateTime start(static_cast<wxDateTime::wxDateTime_t>(forslag.GetDay()),
-                           static_cast<wxDateTime::Month>(forslag.GetMonth() - 1),
-                           forslag.GetYear());
+    const wxDateTime start = ToWx(forslag);
     const int bredde = FromDIP(380);
     const auto tekst = [&](const char* t) {
         auto* label = new wxStaticText(this, wxID_ANY, W(t));
@@ -193,7 +192,7 @@ bool CSletMedarbejdereDlg::TransferDataFromWindow()
         m_picker->SetFocus();
         return false;
     }
-    m_dato = platform::CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay());
+    m_dato = FromWx(d);
     return true;
 }
 

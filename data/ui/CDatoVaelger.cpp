@@ -76,8 +76,8 @@ private:
 } // namespace
 
 CDatoVaelger::CDatoVaelger(wxWindow* parent, wxWindowID id, const wxDateTime& date,
-                           const wxPoint& pos, const wxSize& size, long style)
-    : wxPanel(parent, id, pos, size, style | wxTAB_TRAVERSAL),
+                           const wxPoint& pos, const wxSize& size, long)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL),
       m_combo(new wxComboCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
                               wxSize(FromDIP(120), -1)))
 {

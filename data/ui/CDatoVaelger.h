@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wx/datectrl.h>
 #include <wx/datetime.h>
 #include <wx/panel.h>
 
@@ -8,13 +9,15 @@ class wxComboCtrl;
 /// The program's date field: shows and reads dd-mm-yyyy whatever the system locale (the
 /// date picker of wx follows the C locale), with a calendar to pick from. Typed dates
 /// are read as the program reads dates elsewhere ("1-12-2020", "01122020", "1.12.20").
-/// Sends wxEVT_DATE_CHANGED when a valid date is typed or picked.
+/// Sends wxEVT_DATE_CHANGED when a valid date is typed or picked. Takes the place of
+/// wxDatePickerCtrl with the same constructor; the field may always be left empty (its
+/// value is then invalid), so the wxDP_ styles change nothing.
 class CDatoVaelger : public wxPanel
 {
 public:
     CDatoVaelger(wxWindow* parent, wxWindowID id, const wxDateTime& date = wxDefaultDateTime,
                  const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                 long style = 0);
+                 long datePickerStyle = 0);
 
     /// Shows the date; an invalid date empties the field.
     void SetValue(const wxDateTime& date);

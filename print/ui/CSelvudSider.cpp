@@ -1,9 +1,11 @@
 #include "print/ui/CSelvudSider.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CFirmaSettings.h"
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/Help.h"
+#include "app/ui/WxDato.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "platform/Clock.h"
@@ -12,7 +14,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -54,16 +55,9 @@ wxSizer* OutputButtons(wxWindow* page, const SelvudKnapper& knapper, int udskriv
     return column;
 }
 
-wxDateTime ToWx(const CDateTime& d)
+CDateTime FraVaelger(const wxDateTime& d)
 {
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.GetDay()),
-                      static_cast<wxDateTime::Month>(d.GetMonth() - 1), d.GetYear());
-}
-
-CDateTime FromWx(const wxDateTime& d)
-{
-    return d.IsValid() ? CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay())
-                       : platform::clock::Today();
+    return d.IsValid() ? FromWx(d) : platform::clock::Today();
 }
 
 } // namespace
@@ -105,8 +99,8 @@ CSelvudPeriode::CSelvudPeriode(wxWindow* parent, const CSettings& settings, CLoe
                                 wxRB_GROUP),
               wxSizerFlags().CenterVertical());
     auto* interval = new wxBoxSizer(wxHORIZONTAL);
-    m_fra = new wxDatePickerCtrl(this, ID_FRA, ToWx(today));
-    m_til = new wxDatePickerCtrl(this, ID_TIL, ToWx(today));
+    m_fra = new CDatoVaelger(this, ID_FRA, ToWx(today));
+    m_til = new CDatoVaelger(this, ID_TIL, ToWx(today));
     const std::string todayText = today.Format("%d/%m %Y");
     m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST, U(todayText));
     m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST, U(todayText));
@@ -175,8 +169,8 @@ SelvudPeriode CSelvudPeriode::GetPeriode() const
     p.art = Radio(ID_INTERVAL)->GetValue() ? 1 : Radio(ID_AAR)->GetValue() ? 3 : 2;
     if (m_pickers)
     {
-        p.fra = FromWx(m_fra->GetValue());
-        p.til = FromWx(m_til->GetValue());
+        p.fra = FraVaelger(m_fra->GetValue());
+        p.til = FraVaelger(m_til->GetValue());
     }
     else
     {
