@@ -2,6 +2,8 @@
 
 #include "app/ui/WxText.h"
 #include "employees/ui/CBesked.h"
+#include "employees/ui/CFeriefridageDlg.h"
+#include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -76,6 +78,12 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
         case kEIndkomst:
             m_pages[i] = new CeIndkomst(m_notebook, m_host, kontekst);
             break;
+        case kFeriefridage:
+            m_pages[i] = new CFeriefridageDlg(m_notebook, m_host, kontekst);
+            break;
+        case kLoen:
+            m_pages[i] = new CLoenDlg(m_notebook, m_host, kontekst);
+            break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
             break;
@@ -89,6 +97,16 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
 CStamdata* CDataPropertySheet::GetStamdata() const
 {
     return static_cast<CStamdata*>(m_pages[kStamdata]);
+}
+
+CLoenDlg* CDataPropertySheet::GetLoen() const
+{
+    return static_cast<CLoenDlg*>(m_pages[kLoen]);
+}
+
+double CDataPropertySheet::GetAtpTimer() const
+{
+    return GetLoen()->GetAtpTimer();
 }
 
 CBesked* CDataPropertySheet::GetBesked() const

@@ -9,6 +9,7 @@
 
 class CBesked;
 class CFirmaSettings;
+class CLoenDlg;
 class CStamdata;
 class CeIndkomst;
 class wxBookCtrlEvent;
@@ -49,7 +50,10 @@ public:
     /// The page object of an index (shown or not).
     CDataSheetPage* GetPage(int index) const;
     CStamdata* GetStamdata() const;
+    CLoenDlg* GetLoen() const;
     CBesked* GetBesked() const;
+    /// The pay page's ATP hours: what the host answers the pages' GetAtpTimer with.
+    double GetAtpTimer() const;
     CeIndkomst* GetEIndkomst() const;
     /// The number of shown tabs.
     int GetShownCount() const;
