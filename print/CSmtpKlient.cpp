@@ -21,9 +21,6 @@ constexpr std::size_t kMaxReply = 64 * 1024;
 constexpr const char* kLoginFejl =
     "Login på SMTP-serveren fejlede.\nVær opmærksom på at Mirvandtal endnu ikke understøtter "
     "forbindelse til SMTP-servere beskyttet af TLS/SSL.";
-constexpr const char* kAdobeReaderAdresse = "https://get.adobe.com/dk/reader/";
-constexpr const char* kHtmlStart = "<html><body><pre>";
-constexpr const char* kHtmlSlut = "</pre></body></html>";
 
 /// The Windows-1252 bytes that go on the wire.
 std::string Wire(const std::string& utf8)
