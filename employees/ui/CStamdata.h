@@ -2,6 +2,7 @@
 
 #include "employees/CStamdataRegler.h"
 #include "employees/ui/CDataSheetPage.h"
+#include "employees/ui/CLoenDlg.h"
 
 #include <array>
 #include <functional>
@@ -72,6 +73,13 @@ public:
     /// False when a bank number was refused (the period keeps its stored one).
     bool SaveToRecord(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     void SetFradragSkift(FradragSkift skift) { m_fradragSkift = std::move(skift); }
+    /// Puts the gross holiday income into the eIndkomst page.
+    void SetFerieindkomstSaetter(std::function<void(double)> saetter)
+    {
+        m_ferieindkomst = std::move(saetter);
+    }
+    /// The pay view's scratch record and calculator, as the pay page gets them.
+    void SetCalcContext(const CLoenDlg::CalcContext& context) { m_context = context; }
 
     void LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
                   const DataArkRedigering& redigering) override;
@@ -97,6 +105,10 @@ private:
     bool m_editable = false;
     bool m_harEgetKodeord = false;
     FradragSkift m_fradragSkift;
+    std::function<void(double)> m_ferieindkomst;
+    CLoenDlg::CalcContext m_context;
+    std::string m_seNr;
+    std::string m_cprNr;
 
     wxTextCtrl* m_cpr = nullptr;
     wxChoice* m_afdeling = nullptr;
