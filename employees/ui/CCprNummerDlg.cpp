@@ -2,12 +2,12 @@
 
 #include "app/CSettingsExtraTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/ui/CDatoVaelger.h"
 #include "employees/CprIndtastning.h"
 
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
-#include <wx/datectrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -121,9 +121,7 @@ CUdenlandskMedarbejderDlg::CUdenlandskMedarbejderDlg(wxWindow* parent, int& resu
             "CPR-nummer.");
     Body()->Add(new wxStaticText(this, wxID_ANY, W("Fødselsdato")));
     // Both controls exist at the same place; the setting decides which one is used.
-    m_datovaelger = new wxDatePickerCtrl(this, ID_DATOVAELGER, wxDefaultDateTime,
-                                         wxDefaultPosition, wxDefaultSize,
-                                         wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    m_datovaelger = new CDatoVaelger(this, ID_DATOVAELGER);
     m_datofelt = new wxTextCtrl(this, ID_DATOFELT);
     Body()->Add(m_datovaelger);
     Body()->Add(m_datofelt);

@@ -8,7 +8,7 @@
 
 class CLoenDatabase;
 class wxButton;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxTextCtrl;
 
 /// Result codes the two new-employee dialogs write into their caller's variable.
@@ -60,7 +60,7 @@ public:
                               platform::CDateTime& foedsel, CLoenDatabase* db);
 
     wxTextCtrl* GetNummer() const { return m_nummer; }
-    wxDatePickerCtrl* GetDatovaelger() const { return m_datovaelger; }
+    CDatoVaelger* GetDatovaelger() const { return m_datovaelger; }
     wxTextCtrl* GetDatofelt() const { return m_datofelt; }
     bool UsesDatePicker() const { return m_brugDatovaelger; }
     void OnOK();
@@ -71,6 +71,6 @@ private:
     platform::CDateTime& m_foedsel;
     bool m_brugDatovaelger = true;
     wxTextCtrl* m_nummer;
-    wxDatePickerCtrl* m_datovaelger;
+    CDatoVaelger* m_datovaelger;
     wxTextCtrl* m_datofelt;
 };
