@@ -1,4 +1,5 @@
 #include "employees/ui/CStamdata.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CLandeListe.h"
 #include "app/CSettings.h"
@@ -16,7 +17,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -104,9 +104,9 @@ void CStamdata::CreateControls()
         add(c);
         return c;
     };
-    auto date = [&](int pickerId, int textId, wxDatePickerCtrl*& picker, wxTextCtrl*& tekst) {
+    auto date = [&](int pickerId, int textId, CDatoVaelger*& picker, wxTextCtrl*& tekst) {
         auto* box = new wxBoxSizer(wxHORIZONTAL);
-        picker = new wxDatePickerCtrl(this, pickerId, wxDefaultDateTime, wxDefaultPosition,
+        picker = new CDatoVaelger(this, pickerId, wxDefaultDateTime, wxDefaultPosition,
                                       wxDefaultSize,
                                       wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
         tekst = new wxTextCtrl(this, textId);

@@ -10,7 +10,7 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -139,8 +139,8 @@ private:
     wxChoice* m_forudBagud = nullptr;
     wxChoice* m_ordning = nullptr;
     wxCheckBox* m_visFerieregnskab = nullptr;
-    wxDatePickerCtrl* m_ansatPicker = nullptr;
-    wxDatePickerCtrl* m_ophoerPicker = nullptr;
+    CDatoVaelger* m_ansatPicker = nullptr;
+    CDatoVaelger* m_ophoerPicker = nullptr;
     wxTextCtrl* m_ansatTekst = nullptr;
     wxTextCtrl* m_ophoerTekst = nullptr;
     wxTextCtrl* m_regnr = nullptr;
