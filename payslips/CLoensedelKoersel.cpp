@@ -51,15 +51,17 @@ CLoensedelKoersel::CLoensedelKoersel(CLoenDatabase* database, CSettings& setting
 
 CLoensedelKoersel::~CLoensedelKoersel() = default;
 
-LoensedelKilder CLoensedelKoersel::Kilder(int tekstBredde)
+const LoensedelKilder& CLoensedelKoersel::Kilder()
 {
-    LoensedelKilder k;
+    if (m_kilder)
+        return *m_kilder;
+    LoensedelKilder& k = m_kilder.emplace();
     k.settings = &m_settings;
     k.firmaSettings = m_settings.FindFirma(m_seNr);
     k.firma = &m_firma;
     k.tabeller = &m_tabeller;
     k.seNr = m_seNr;
-    k.tekstBredde = tekstBredde;
+    k.tekstBredde = kTekstBredde;
     k.print = MakeUdskriftSettings(m_settings);
     k.pdf = MakePdfSettings(m_settingsExtra);
     return k;
@@ -74,7 +76,7 @@ int CLoensedelKoersel::Tegn(IUdskriftDevice* dc, bool printing, int& page, int t
                             const CMedarbejderData& m, const CMedarbejdereExtraData* x,
                             const std::string& kodeord)
 {
-    return m_job.DrawLoensedel(dc, printing, page, toOutput, m, x, Kilder(kTekstBredde),
+    return m_job.DrawLoensedel(dc, printing, page, toOutput, m, x, Kilder(),
                                kodeord);
 }
 

@@ -9,6 +9,7 @@
 #include "payslips/CLoensedelUdskrift.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,8 @@ private:
         std::string beskyttet;
     };
 
-    LoensedelKilder Kilder(int tekstBredde);
+    /// What every payslip of the run is drawn from; read once.
+    const LoensedelKilder& Kilder();
     bool ReadFirma();
     bool Eksporter(const std::string& path, const char* fejlTekst,
                    const std::function<bool(std::ostream&, int&)>& body);
@@ -105,6 +107,7 @@ private:
     LoensedelTabeller m_tabeller;
     CLoensedelUdskrift m_job;
     CFirmaData m_firma;
+    std::optional<LoensedelKilder> m_kilder;
     /// First page of each employee of a print run.
     std::vector<int> m_sideStart;
 };
