@@ -115,7 +115,8 @@ protected:
         EXPECT_NE(view, nullptr);
         return view;
     }
-    static std::vector<std::string> Column(CAnsatView* view, int column, bool onlySelected = false)
+    static std::vector<std::string> Column(CAnsatView* view, int column,
+                                           bool onlySelected = false)
     {
         std::vector<std::string> texts;
         wxListCtrl* list = view->GetList();
