@@ -48,6 +48,9 @@ public:
     void RemoveFirma(const std::string& seNr);
     void ClearLists();
 
+    /// Gives every rate that is not a finite number its default; true when any was.
+    bool RepairRates();
+
     /// The built-in DA-Barsel table; with gl also the built-in previous table.
     void SetDaBarselSatser(bool gl);
     /// The built-in ATP tables of the four classes, and class B of the previous tables.

@@ -22,8 +22,17 @@ const char* const kTitle = "Mirvandtal 2025 v.1";
 CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
     : wxMDIParentFrame(nullptr, wxID_ANY, U(kTitle))
 {
-    const wxRect screen = wxDisplay(0u).GetClientArea();
-    const auto r = mainframe::InitialRect(placement, screen.width, screen.height);
+    std::vector<mainframe::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+    {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            screens.insert(screens.begin(), screen);
+        else
+            screens.push_back(screen);
+    }
+    const auto r = mainframe::InitialRect(placement, screens);
     SetSize(r.x, r.y, r.width, r.height);
     CreateMenus();
     CreateBars(placement);
