@@ -109,8 +109,13 @@ void CLoenAppCore::InstallServices()
 void CLoenAppCore::SyncCompanySettings()
 {
     CVirksomhedsdataTabel tabel(m_database.get());
-    bool added = false;
-    for (const std::string& seNr : ReadSeNumbers(tabel))
+    const std::vector<std::string> numbers = ReadSeNumbers(tabel);
+    // A re-key interrupted by a crash leaves the company's entry under both numbers: the
+    // one the database does not know goes.
+    bool added = !numbers.empty() && m_settings.DropReKeyTwins([&numbers](const std::string& s) {
+        return std::find(numbers.begin(), numbers.end(), s) != numbers.end();
+    });
+    for (const std::string& seNr : numbers)
     {
         if (seNr == switchboard::kPlaceholderSeNr || m_settings.FindFirma(seNr))
             continue;

@@ -4,7 +4,12 @@
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 
+#include "companies/CFirmaOplysninger.h"
+
+#include <csignal>
 #include <deque>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -219,4 +224,92 @@ TEST_F(StartupTest, InstallsTheCalculationAndTaxCardServices)
     EXPECT_TRUE(data::services::MakeSkattekortOpslag(*core.GetDatabase()));
     data::services::SetLoenBeregningFactory({});
     data::services::SetSkattekortOpslagFactory({});
+}
+
+namespace
+{
+
+/// The application's side of a re-key in a child process that kills itself at one step:
+/// before or after the first or second save of the settings file.
+class CKillingApp : public IFirmaNotifikation
+{
+public:
+    CKillingApp(CLoenAppCore& core, int killAt) : m_core(core), m_killAt(killAt) {}
+    void SaveSettings() override
+    {
+        if (m_killAt == 2 * m_calls)
+            std::raise(SIGKILL);
+        m_core.SaveSettings();
+        if (m_killAt == 2 * m_calls + 1)
+            std::raise(SIGKILL);
+        ++m_calls;
+    }
+    void OnCompanySeNrChanged(const std::string&, const std::string&) override {}
+    void OnCompanyChanged(const std::string&) override {}
+
+private:
+    CLoenAppCore& m_core;
+    int m_killAt;
+    int m_calls = 0;
+};
+
+} // namespace
+
+TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumber)
+{
+    // 0: before the first save; 1: after it, before the commit; 2: after the commit,
+    // before the second save; 3: after the second save; 4: not killed.
+    for (int killAt = 0; killAt <= 4; ++killAt)
+    {
+        SCOPED_TRACE(killAt);
+        std::filesystem::remove(DbPath());
+        std::filesystem::remove(m_folder.File("settings.dat"));
+        MakeDatabase({{"11111111", false}});
+        {
+            CLoenAppCore core;
+            Start(core);
+            CFirmaSettings* firma = core.GetSettings().FindFirma("11111111");
+            ASSERT_NE(firma, nullptr);
+            firma->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Kontor"));
+            firma->persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, "Timeløn"));
+            core.SaveSettings();
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            CLoenAppCore core;
+            core.LoadSettings();
+            CScriptedStartup dialogs;
+            if (!core.OpenDatabase(dialogs))
+                _exit(2);
+            CKillingApp app(core, killAt);
+            CFirmaOplysninger dlg(core.GetDatabase(), &core.GetSettings(), &app, "11111111");
+            if (!dlg.Load())
+                _exit(3);
+            FirmaFelter felter = dlg.GetFelter();
+            felter.seNr = "22222222";
+            felter.navn = "Flyttet";
+            _exit(dlg.Ok(felter) ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (killAt < 4)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        CLoenAppCore core;
+        Start(core);
+        const std::string seNr = core.GetFirstRealSeNr();
+        EXPECT_EQ(seNr, killAt >= 2 ? "22222222" : "11111111");
+        const std::string other = seNr == "11111111" ? "22222222" : "11111111";
+        const CFirmaSettings* firma = core.GetSettings().FindFirma(seNr);
+        ASSERT_NE(firma, nullptr);
+        ASSERT_EQ(firma->afdelinger.size(), 1u);
+        EXPECT_EQ(firma->afdelinger[0]->navn, "Kontor");
+        ASSERT_EQ(firma->persgrupper.size(), 1u);
+        EXPECT_EQ(core.GetSettings().FindFirma(other), nullptr);
+        EXPECT_EQ(core.GetSettings().firmaer.size(), 1u);
+    }
 }
