@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -150,6 +151,17 @@ void CSmtpOpsaetningDlg::CreateControls()
                       "Kodeord. Det password, der er knyttet til kontoen på SMTP-serveren",
                       ID_KODEORD, nullptr, wxTE_PASSWORD);
 
+    m_ukrypteret = new wxCheckBox(this, wxID_ANY, W("Tillad login uden kryptering"));
+    auto* advarsel = new wxStaticText(
+        this, wxID_ANY,
+        W("Advarsel: uden kryptering kan brugernavn og kodeord læses af andre på netværket. "
+          "Sæt kun hak, hvis serveren hverken kan bruge port 465 eller STARTTLS."));
+    advarsel->Wrap(FromDIP(380));
+    auto* ukrypteret = new wxBoxSizer(wxHORIZONTAL);
+    ukrypteret->Add(m_ukrypteret, wxSizerFlags().Top());
+    ukrypteret->Add(advarsel, wxSizerFlags(1).Border(wxLEFT, gap));
+    body->Add(ukrypteret, wxSizerFlags().Expand().Border(wxTOP, gap));
+
     auto* proeve = new wxBoxSizer(wxHORIZONTAL);
     m_sendProeve = new wxButton(this, ID_SEND_PROEVE, W("&Send prøve-mail"));
     proeve->Add(m_sendProeve, wxSizerFlags().CenterVertical());
@@ -174,6 +186,7 @@ bool CSmtpOpsaetningDlg::TransferDataToWindow()
     m_port->ChangeValue(W(platform::text::Format("%d", m_data.hostport)));
     m_brugernavn->ChangeValue(W(m_data.brugernavn));
     m_kodeord->ChangeValue(W(m_data.kodeord));
+    m_ukrypteret->SetValue(m_data.tilladUkrypteret);
     m_udbyder->SetSelection(wxNOT_FOUND);
     return true;
 }
@@ -193,6 +206,7 @@ bool CSmtpOpsaetningDlg::TransferDataFromWindow()
     }
     m_data.brugernavn = m_brugernavn->GetValue().utf8_string();
     m_data.kodeord = m_kodeord->GetValue().utf8_string();
+    m_data.tilladUkrypteret = m_ukrypteret->GetValue();
     m_data.bruges = m_smtpServer->GetValue();
     return true;
 }
@@ -201,7 +215,7 @@ void CSmtpOpsaetningDlg::EnableServerFields(bool enable)
 {
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_fraAdresse, m_bcc, m_host, m_udbyder,
                                                          m_port, m_brugernavn, m_kodeord,
-                                                         m_sendProeve})
+                                                         m_ukrypteret, m_sendProeve})
         w->Enable(enable);
 }
 

@@ -7,6 +7,7 @@
 class wxButton;
 class wxChoice;
 class wxRadioButton;
+class wxCheckBox;
 class wxTextCtrl;
 
 /// Dialog 195 "E-mail opsætning (SMTP server)": whether payslips are mailed through the
@@ -64,5 +65,6 @@ private:
     wxTextCtrl* m_port = nullptr;
     wxTextCtrl* m_brugernavn = nullptr;
     wxTextCtrl* m_kodeord = nullptr;
+    wxCheckBox* m_ukrypteret = nullptr;
     wxButton* m_sendProeve = nullptr;
 };

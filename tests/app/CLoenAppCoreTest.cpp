@@ -313,3 +313,78 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
         EXPECT_EQ(core.GetSettings().firmaer.size(), 1u);
     }
 }
+
+TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
+{
+    MakeDatabase({{"11111111", false}});
+    {
+        CLoenDatabase db;
+        db.Open(DbPath(), false, "");
+        auto& engine = db.GetDatabase();
+        engine.Execute("create table Fyld (id integer primary key, tekst text)");
+        for (int i = 0; i < 400; ++i)
+            engine.Execute("insert into Fyld (tekst) values (?)", {std::string(200, 'x')});
+        db.CloseAll();
+    }
+    {
+        // Garbage over the middle of the file: the first page (the schema) stays readable.
+        std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(DbPath()) / 2));
+        f << std::string(3000, '\x5a');
+    }
+    {
+        CLoenAppCore core;
+        core.LoadSettings();
+        m_messages.Expect("beskadiget", platform::ui::Answer::No);
+        EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    CLoenAppCore core;
+    core.LoadSettings();
+    m_messages.Expect("Komprimer database", platform::ui::Answer::Yes);
+    EXPECT_TRUE(core.OpenDatabase(m_dialogs));
+    EXPECT_TRUE(m_dialogs.errors.empty());
+}
+
+TEST_F(StartupTest, AMissingOrEmptyDatabaseIsNotReplacedWithoutAsking)
+{
+    MakeDatabase({{"11111111", false}});
+    {
+        CLoenAppCore core;
+        Start(core);
+    }
+    ASSERT_TRUE(std::filesystem::exists(m_folder.File("settings.dat")));
+    std::filesystem::remove(DbPath());
+    {
+        CLoenAppCore core;
+        core.LoadSettings();
+        m_messages.Expect("findes ikke, selv om der er oprettet virksomheder",
+                          platform::ui::Answer::No);
+        EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+        EXPECT_FALSE(std::filesystem::exists(DbPath()));
+    }
+
+    // An empty file with the copy of the last compaction beside it: the copy comes back.
+    MakeDatabase({{"22222222", false}});
+    std::filesystem::rename(DbPath(), DbPath() + "IndenKomp");
+    std::ofstream(DbPath()).close();
+    {
+        CLoenAppCore core;
+        core.LoadSettings();
+        m_messages.Expect("loendb.mdbIndenKomp", platform::ui::Answer::Yes);
+        ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+        EXPECT_EQ(core.GetFirstRealSeNr(), "22222222");
+        EXPECT_TRUE(std::filesystem::exists(DbPath() + "IndenKomp"));
+    }
+
+    // Declining both: a new empty database after the question.
+    std::filesystem::remove(DbPath());
+    CLoenAppCore core;
+    core.LoadSettings();
+    m_messages.Expect("loendb.mdbIndenKomp", platform::ui::Answer::No);
+    m_messages.Expect("ny, tom database", platform::ui::Answer::Yes);
+    ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+    EXPECT_EQ(core.GetFirstRealSeNr(), "");
+    EXPECT_EQ(std::filesystem::status(DbPath()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
