@@ -151,7 +151,7 @@ void CSmtpOpsaetningDlg::CreateControls()
                       "Kodeord. Det password, der er knyttet til kontoen på SMTP-serveren",
                       ID_KODEORD, nullptr, wxTE_PASSWORD);
 
-    m_ukrypteret = new wxCheckBox(this, wxID_ANY, W("Tillad login uden kryptering"));
+    m_ukrypteret = new wxCheckBox(this, ID_UKRYPTERET, W("Tillad login uden kryptering"));
     auto* advarsel = new wxStaticText(
         this, wxID_ANY,
         W("Advarsel: uden kryptering kan brugernavn og kodeord læses af andre på netværket. "
@@ -257,14 +257,21 @@ void CSmtpOpsaetningDlg::OnSendTestMail(wxCommandEvent&)
                               "Mail-afsendelsen fejlede");
 }
 
-void CSmtpOpsaetningDlg::SaveSettings()
+bool CSmtpOpsaetningDlg::SaveSettings()
 {
     TransferDataFromWindow();
-    m_tabel.Save(m_data);
+    if (m_tabel.Save(m_data))
+        return true;
+    // A password that cannot be sealed (no key file) or a refused row: nothing is lost
+    // while the dialog stays open.
+    platform::ui::Error("Mail-indstillingerne kunne ikke gemmes. Kontroller at kodeordet "
+                        "højst har 74 tegn, og at filen secret.key i programmappen kan "
+                        "læses og skrives.");
+    return false;
 }
 
 void CSmtpOpsaetningDlg::OnOK(wxCommandEvent&)
 {
-    SaveSettings();
-    EndModal(wxID_OK);
+    if (SaveSettings())
+        EndModal(wxID_OK);
 }

@@ -26,7 +26,8 @@ public:
         ID_KODEORD = 1767,
         ID_UDBYDER = 1768,
         ID_SEND_PROEVE = 1769,
-        ID_BCC = 1770
+        ID_BCC = 1770,
+        ID_UKRYPTERET = 1771
     };
 
     /// Reads the settings from the database's "SMTPSettings".
@@ -44,7 +45,7 @@ public:
     void OnOK(wxCommandEvent& event);
 
     /// Reads the controls and stores the settings.
-    void SaveSettings();
+    bool SaveSettings();
     const CMailData& GetMailData() const { return m_data; }
 
 private:
