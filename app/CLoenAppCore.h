@@ -67,6 +67,10 @@ public:
     bool HasPlaceholderCompany() const { return m_placeholderCompany; }
     void SetPlaceholderCompany(bool value) { m_placeholderCompany = value; }
 
+    /// The unsaved-change flag: set by every edit on a data-sheet page, read and cleared
+    /// by the pay view before it switches employee.
+    bool& UnsavedChanges() { return m_unsavedChanges; }
+
     /// The first company that is not the placeholder; "" when none or on an error.
     std::string GetFirstRealSeNr();
     /// Number of the company's rows in "Medarbejdere" (all, or only current ones not
@@ -89,4 +93,5 @@ private:
     int m_activeCompanies = 0;
     bool m_realCompany = false;
     bool m_placeholderCompany = false;
+    bool m_unsavedChanges = false;
 };

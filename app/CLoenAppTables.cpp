@@ -14,6 +14,10 @@
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortOpslag.h"
+#include "holiday/CFerienedskrivTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "holiday/CGemtFerieregnskabTabel.h"
+#include "holiday/FerieAarService.h"
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
@@ -83,6 +87,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(std::move(virksomheder));
     tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
     tabeller.push_back(BringUp<CTillaegFradragTabel>(db));
+    tabeller.push_back(BringUp<CFerieregnskabTabel>(db));
 
     auto postnr = std::make_unique<CPostnrTabel>(db);
     postnr->LoadAtStartup();
@@ -93,17 +98,25 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CTaelTabel>(db));
     tabeller.push_back(BringUp<CSkattekortTabel>(db));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
+    tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
     tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
     tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
     tabeller.push_back(BringUp<CEgenUdskriftTabel>(db));
     tabeller.push_back(BringUp<CEgenUdskriftFelterTabel>(db));
+
+    // The write-down table is created once, together with the conversion of the older
+    // ledger rows that recorded write-downs of new-act years.
+    auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
+    nedskriv->CreateAndConvert();
+    tabeller.push_back(std::move(nedskriv));
 }
 
 void CLoenAppCore::InstallServices()
 {
     pay::InstallLoenBeregning(m_settings);
     employees::InstallSkattekortOpslag();
+    holiday::InstallFerieAarRegler();
 }
 
 void CLoenAppCore::SyncCompanySettings()

@@ -91,18 +91,11 @@ std::vector<std::string> CFirmaOplysninger::GetOrdninger() const
 
 std::optional<std::string> CFirmaOplysninger::LookupBy(const std::string& postnrTekst)
 {
-    const int code = postnr::LeadingInt(postnrTekst);
-    if (!postnr::FixedTown(code) && !m_postnrOpen)
+    if (!postnr::FixedTown(postnr::LeadingInt(postnrTekst)) && !m_postnrOpen)
     {
         return std::nullopt;
     }
-    if (!m_postnrTabel->SeekPostnr(code))
-    {
-        return std::nullopt;
-    }
-    CPostnrData row;
-    m_postnrTabel->ReadPostnr(code, row);
-    return row.by;
+    return m_postnrTabel->LookupBy(postnrTekst);
 }
 
 CFirmaData CFirmaOplysninger::FromFelter(const CFirmaData& base, const FirmaFelter& felter) const

@@ -224,6 +224,18 @@ bool CPostnrTabel::SeekPostnr(int postnr)
     }
 }
 
+std::optional<std::string> CPostnrTabel::LookupBy(std::string_view postnrTekst)
+{
+    const int code = postnr::LeadingInt(postnrTekst);
+    if (!SeekPostnr(code))
+    {
+        return std::nullopt;
+    }
+    CPostnrData row;
+    ReadPostnr(code, row);
+    return row.by;
+}
+
 void CPostnrTabel::ReadPostnr(int postnr, CPostnrData& row)
 {
     if (const auto by = postnr::FixedTown(postnr))

@@ -3,6 +3,10 @@
 #include "companies/CPostnrData.h"
 #include "data/CTabel.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 /// The table "Postnr": Danish post codes and their towns, loaded from "postnr.txt".
 class CPostnrTabel : public CTabel
 {
@@ -34,6 +38,9 @@ public:
     bool SeekPostnr(int postnr);
     /// The row of a code SeekPostnr found.
     void ReadPostnr(int postnr, CPostnrData& row);
+    /// The town of a typed post code (its leading digits) in the open table; none for an
+    /// unknown code.
+    std::optional<std::string> LookupBy(std::string_view postnrTekst);
 
     void ReadRow(CPostnrData& row, CTabelRecordset& rs);
     void WriteRow(const CPostnrData& row, CTabelRecordset& rs);

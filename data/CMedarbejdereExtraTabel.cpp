@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/CTabelUpgrade.h"
+#include "data/SegletTekst.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
@@ -42,6 +43,8 @@ const CTabelUpgrade::Field kFields[] = {
     {"tin", db::dbText, 27, db::dbVariableField},
     {"storeBededag", db::dbInteger, 2, db::dbFixedField},
     {"stBedGrundlag", db::dbDouble, 8, db::dbFixedField},
+    // An own PDF password, sealed with the installation key; mailKodeord then stays empty.
+    {"mailKodeordSeglet", db::dbText, 255, db::dbVariableField},
 };
 
 // The columns later versions appended, in the order of their introduction.
@@ -49,8 +52,14 @@ const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
 {
     static const std::vector<CTabelUpgrade::Group> groups = {
         {{kFields[7]}}, {{kFields[8]}}, {{kFields[9]}}, {{kFields[10]}}, {{kFields[11]}},
-        {{kFields[12], kFields[13]}}};
+        {{kFields[12], kFields[13]}}, {{kFields[14]}}};
     return groups;
+}
+
+/// A password of the user's own choice, not one of the CPR-number rules.
+bool IsOwnPassword(const std::string& kodeord)
+{
+    return !kodeord.empty() && kodeord != "CPRNR" && kodeord != "CPRNR6" && kodeord != "CPRNR4";
 }
 
 int Integer16(const CVariant& value)
@@ -131,6 +140,8 @@ bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool ad
 {
     if (record.cpr_nr.empty() || record.se_nr.empty())
         return true;
+    if (IsOwnPassword(record.mailKodeord) && !seglettekst::Seal(record.mailKodeord))
+        return false;
     return tabelrows::Save(*this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
                            [&](CTabelRecordset& rs) {
                                WriteRow(record, rs);
@@ -150,6 +161,13 @@ void CMedarbejdereExtraTabel::ReadRow(CMedarbejdereExtraData& record)
     record.feriepengeUdbetaler = rs.GetFieldValue("feriepengeUdbetaler").AsText();
     record.mailFormat = Integer16(rs.GetFieldValue("mailFormat"));
     record.mailKodeord = rs.GetFieldValue("mailKodeord").AsText();
+    const std::string sealed = rs.GetFieldValue("mailKodeordSeglet").AsText();
+    if (!sealed.empty())
+    {
+        // Another installation's key cannot open it: the password must be typed again.
+        const auto plain = seglettekst::Open(sealed);
+        record.mailKodeord = plain ? *plain : std::string();
+    }
     record.ingenForholdTimerLoen = rs.GetFieldValue("ingenForholdTimerLoen").AsBool();
     record.betalteFerieDage =
         m_beloebFormat.Rounded(rs.GetFieldValue("betalteFerieDage").AsDouble());
@@ -169,7 +187,17 @@ void CMedarbejdereExtraTabel::WriteRow(const CMedarbejdereExtraData& record,
     rs.SetFieldValue("dispdato", record.dispdato);
     rs.SetFieldValue("feriepengeUdbetaler", record.feriepengeUdbetaler);
     rs.SetFieldValue("mailFormat", static_cast<int>(static_cast<std::int16_t>(record.mailFormat)));
-    rs.SetFieldValue("mailKodeord", record.mailKodeord);
+    if (IsOwnPassword(record.mailKodeord))
+    {
+        const auto sealed = seglettekst::Seal(record.mailKodeord);
+        rs.SetFieldValue("mailKodeord", std::string());
+        rs.SetFieldValue("mailKodeordSeglet", sealed ? *sealed : std::string());
+    }
+    else
+    {
+        rs.SetFieldValue("mailKodeord", record.mailKodeord);
+        rs.SetFieldValue("mailKodeordSeglet", std::string());
+    }
     rs.SetFieldValue("ingenForholdTimerLoen", record.ingenForholdTimerLoen);
     rs.SetFieldValue("betalteFerieDage", record.betalteFerieDage);
     rs.SetFieldValue("tin", record.tin);

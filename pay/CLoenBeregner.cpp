@@ -147,12 +147,27 @@ int CLoenBeregner::SetAgeFlags(CMedarbejderData& m) const
 void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                             CTFCache* cache)
 {
+    Compute(m, linjer, cache, nullptr);
+}
+
+void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                            CTFCache* cache, const CMedarbejdereExtraData& extra)
+{
+    Compute(m, linjer, cache, &extra);
+}
+
+void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                            CTFCache* cache, const CMedarbejdereExtraData* extra)
+{
     SetPeriode(m);
     std::vector<CTillaegFradragData> arbejde;
     ReadLinjer(m, linjer, cache, arbejde);
 
     Beregning b(m);
-    m_extraTabel->ReadCurrent(m.se_nr, m.cpr_nr, b.extra);
+    if (extra != nullptr)
+        b.extra = *extra;
+    else
+        m_extraTabel->ReadCurrent(m.se_nr, m.cpr_nr, b.extra);
     m_firmaTabel->ReadBySeNr(m.se_nr, &b.firma);
     b.spPeriode = IsSpPeriode();
     b.egenUdbetaler = b.extra.feriepengeUdbetaler == "egen";

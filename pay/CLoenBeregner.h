@@ -36,6 +36,10 @@ public:
     /// employee's period) when given, else from the list when given, else from the table.
     void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                  CTFCache* cache);
+    /// As above, with the period's extra record given by the caller instead of the
+    /// employee's current extra row (a new period whose extra row is not stored yet).
+    void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                 CTFCache* cache, const CMedarbejdereExtraData& extra);
 
     /// atp_beret and mp_beret from the birth date and the period end; returns the
     /// difference of the two calendar years.
@@ -54,6 +58,8 @@ private:
     struct Linjesummer;
     struct Beregning;
 
+    void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                 CTFCache* cache, const CMedarbejdereExtraData* extra);
     void SetPeriode(const CMedarbejderData& m);
     void ReadLinjer(const CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                     CTFCache* cache, std::vector<CTillaegFradragData>& arbejde);

@@ -2,7 +2,7 @@
 
 #include "data/CTabelUpgrade.h"
 #include "data/CVaerktoej.h"
-#include "platform/Secret.h"
+#include "data/SegletTekst.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -86,7 +86,7 @@ bool CSmtpSettingsTabel::Save(const CMailData& data)
 {
     if (platform::text::Length(data.kodeord) > kMaxKodeord)
         return false;
-    const auto sealed = platform::secret::Seal(data.kodeord);
+    const auto sealed = seglettekst::Seal(data.kodeord);
     if (!sealed)
         return false;
 
@@ -128,8 +128,7 @@ void CSmtpSettingsTabel::ReadRow(CMailData& data)
     const std::string stored = CVaerktoej::VariantToString(rs.GetFieldValue(kInitsekvens));
     // A password that cannot be unsealed (another installation's key) reads as empty,
     // so the user is asked to type it again rather than a wrong one being sent.
-    const auto plain =
-        platform::secret::Open(m_base64.Decode(CBase64::MarkerToPadding(stored)));
+    const auto plain = seglettekst::Open(stored);
     data.kodeord = plain ? *plain : std::string();
 }
 
@@ -143,5 +142,5 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
     rs.SetFieldValue(kHostport, static_cast<long>(static_cast<std::int16_t>(data.hostport)));
     rs.SetFieldValue(kBrugernavn, data.brugernavn);
     rs.SetFieldValue(kUkrypteret, data.tilladUkrypteret);
-    rs.SetFieldValue(kInitsekvens, CBase64::PaddingToMarker(m_base64.Encode(sealed)));
+    rs.SetFieldValue(kInitsekvens, sealed);
 }

@@ -28,6 +28,4 @@ public:
 private:
     void ReadRow(CMailData& data);
     void WriteRow(const CMailData& data, const std::string& sealed);
-
-    CBase64 m_base64;
 };

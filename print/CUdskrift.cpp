@@ -207,7 +207,9 @@ void CUdskrift::PrintLineText(const std::string& line, int rightEdge, bool wrap)
     m_column = 0;
     const int length = static_cast<int>(text::Length(line));
     const int lastTab = static_cast<int>(text::Length(line.substr(0, line.rfind('\t'))));
-    const int c0 = m_tabStopCount > 0 ? m_tabStops[0] : lastTab + m_widthInCharacters - length;
+    const int right = rightEdge == -1 ? m_widthInCharacters : rightEdge;
+    // Without tab stops the last field ends at the right edge, as on a device.
+    const int c0 = m_tabStopCount > 0 ? m_tabStops[0] : lastTab + right - length;
     const std::string field0 = FieldOf(line, 0);
     if (!wrap)
     {
@@ -228,7 +230,6 @@ void CUdskrift::PrintLineText(const std::string& line, int rightEdge, bool wrap)
         m_column = c0 - 1;
     }
 
-    const int right = rightEdge == -1 ? m_widthInCharacters : rightEdge;
     for (int i = 0; i < m_tabStopCount; ++i)
     {
         const int width = i + 1 < m_tabStopCount

@@ -2,6 +2,7 @@
 
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CDialogRegistry.h"
+#include "app/ui/WxDato.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/WxText.h"
@@ -126,9 +127,7 @@ bool CSatserDlg::TransferDataToWindow()
     const platform::CDateTime& fra = r.satserFra;
     m_datoEdit->ChangeValue(wxString::FromUTF8(opsaetning::FormatDateField(fra)));
     if (fra.IsValid() && fra.GetYear() > 1900)
-        m_datoVaelger->SetValue(
-            wxDateTime(static_cast<wxDateTime::wxDateTime_t>(fra.GetDay()),
-                       static_cast<wxDateTime::Month>(fra.GetMonth() - 1), fra.GetYear()));
+        m_datoVaelger->SetValue(ToWx(fra));
     return true;
 }
 
@@ -139,8 +138,7 @@ bool CSatserDlg::TransferDataFromWindow()
         r.satser[i] = m_format.Parse(m_satser[i]->GetValue().utf8_string());
     if (m_datovaelger)
     {
-        const wxDateTime d = m_datoVaelger->GetValue();
-        r.satserFra = platform::CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay());
+        r.satserFra = FromWx(m_datoVaelger->GetValue());
     }
     else if (!CVaerktoej::ParseDato(m_datoEdit->GetValue().utf8_string(), r.satserFra))
     {

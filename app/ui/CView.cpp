@@ -25,6 +25,18 @@ std::string CView::GetTitle()
     return DefaultViewTitle(m_viewNumber, m_doc);
 }
 
+void CView::CloseFrame()
+{
+    for (wxWindow* w = GetParent(); w; w = w->GetParent())
+    {
+        if (auto* frame = dynamic_cast<CChildFrame*>(w))
+        {
+            frame->Close();
+            return;
+        }
+    }
+}
+
 void CView::RefreshFrameTitle()
 {
     // The pay-entry sheet's panes sit in a splitter inside the frame.

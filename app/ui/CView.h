@@ -27,6 +27,8 @@ public:
     virtual std::string GetTitle();
     /// Sets the frame's title again from GetTitle(), for a view whose title changes.
     void RefreshFrameTitle();
+    /// Asks the view's own child frame to close ("Luk vinduet"); nothing outside one.
+    void CloseFrame();
     /// Lets the view keep its data before its frame closes on its own; cannot stop it.
     virtual void SaveBeforeClose() {}
     /// Lets the view keep its data when the program ends; cannot stop it.

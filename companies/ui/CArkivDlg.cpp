@@ -3,6 +3,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/WxDato.h"
 #include "app/SwitchboardRules.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
@@ -141,9 +142,7 @@ CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* 
     : CStdDialog(parent, "Slet medarbejdere"), m_dato(dato)
 {
     const platform::CDateTime forslag = CArkiv::StandardSkaeringsdato(platform::clock::Today());
-    const wxDateTime start(static_cast<wxDateTime::wxDateTime_t>(forslag.GetDay()),
-                           static_cast<wxDateTime::Month>(forslag.GetMonth() - 1),
-                           forslag.GetYear());
+    const wxDateTime start = ToWx(forslag);
     const int bredde = FromDIP(380);
     const auto tekst = [&](const char* t) {
         auto* label = new wxStaticText(this, wxID_ANY, W(t));
@@ -186,8 +185,7 @@ bool CSletMedarbejdereDlg::TransferDataFromWindow()
         m_dato = dato;
         return true;
     }
-    const wxDateTime d = m_picker->GetValue();
-    m_dato = platform::CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay());
+    m_dato = FromWx(m_picker->GetValue());
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "app/Maker.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/WxDato.h"
 #include "data/CSletLoensedler.h"
 #include "data/Datafiler.h"
 
@@ -21,18 +22,6 @@
 
 namespace
 {
-
-wxDateTime ToWx(const platform::CDateTime& date)
-{
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(date.GetDay()),
-                      static_cast<wxDateTime::Month>(date.GetMonth() - 1), date.GetYear());
-}
-
-platform::CDateTime FromWx(const wxDateTime& date)
-{
-    return platform::CDateTime(date.GetYear(), static_cast<int>(date.GetMonth()) + 1,
-                               date.GetDay());
-}
 
 wxStaticText* Label(wxWindow* parent, const std::string& text, int wrapDialogUnits = 0)
 {

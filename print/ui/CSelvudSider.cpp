@@ -4,6 +4,7 @@
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/Help.h"
+#include "app/ui/WxDato.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "platform/Clock.h"
@@ -54,16 +55,9 @@ wxSizer* OutputButtons(wxWindow* page, const SelvudKnapper& knapper, int udskriv
     return column;
 }
 
-wxDateTime ToWx(const CDateTime& d)
+CDateTime FraVaelger(const wxDateTime& d)
 {
-    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.GetDay()),
-                      static_cast<wxDateTime::Month>(d.GetMonth() - 1), d.GetYear());
-}
-
-CDateTime FromWx(const wxDateTime& d)
-{
-    return d.IsValid() ? CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay())
-                       : platform::clock::Today();
+    return d.IsValid() ? FromWx(d) : platform::clock::Today();
 }
 
 } // namespace
@@ -175,8 +169,8 @@ SelvudPeriode CSelvudPeriode::GetPeriode() const
     p.art = Radio(ID_INTERVAL)->GetValue() ? 1 : Radio(ID_AAR)->GetValue() ? 3 : 2;
     if (m_pickers)
     {
-        p.fra = FromWx(m_fra->GetValue());
-        p.til = FromWx(m_til->GetValue());
+        p.fra = FraVaelger(m_fra->GetValue());
+        p.til = FraVaelger(m_til->GetValue());
     }
     else
     {

@@ -3,6 +3,13 @@
 
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "holiday/CGemtFerieregnskabTabel.h"
+#include "holiday/CFerienedskrivTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include <sqlite3.h>
 
 #include "companies/CFirmaOplysninger.h"
 
@@ -90,7 +97,8 @@ TEST_F(StartupTest, EmptyFolderCreatesTheDatabaseAndWritesNoSettings)
     for (const char* table :
          {"Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Postnr", "Taellevaerk",
           "Taeladm", "Tael", "Skattekort", "TF_Stock", "SMTPSettings", "MedarbejdereExtra",
-          "SettingsExtra", "EgenUdskrift", "EgenUdskriftFelter"})
+          "SettingsExtra", "EgenUdskrift", "EgenUdskriftFelter", "Ferieregnskab",
+          "GemtFerieregnskab", "Ferienedskriv"})
         EXPECT_TRUE(engine.TableExists(table)) << table;
     EXPECT_GT(CVirksomhedsdataTabel(core.GetDatabase()).GetDefinition()->GetRecordCount("Postnr"),
               1000);
@@ -387,4 +395,51 @@ TEST_F(StartupTest, AMissingOrEmptyDatabaseIsNotReplacedWithoutAsking)
     EXPECT_EQ(core.GetFirstRealSeNr(), "");
     EXPECT_EQ(std::filesystem::status(DbPath()).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(StartupTest, SecondBringUpChangesNothingAndHolidayYearsAnswer)
+{
+    CLoenAppCore core;
+    Start(core);
+    sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
+    auto marks = [handle] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(handle, "PRAGMA schema_version", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        const int schema = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return std::make_pair(sqlite3_total_changes(handle), schema);
+    };
+    // The holiday ledger tables are up to date and the conversion does not run again.
+    const auto before = marks();
+    CFerieregnskabTabel regnskab(core.GetDatabase());
+    CGemtFerieregnskabTabel gemt(core.GetDatabase());
+    CFerienedskrivTabel nedskriv(core.GetDatabase());
+    nedskriv.CreateAndConvert();
+    EXPECT_EQ(marks(), before);
+    core.BringUpTables();
+    EXPECT_EQ(marks().first, before.first);
+
+    // Holiday of accrual year 2022 is taken at 1 June 2023: its newest pay row counts.
+    core.InstallServices();
+    CMedarbejdereTabel tabel(core.GetDatabase());
+    for (const auto& [slut, nyeste] :
+         {std::pair{platform::CDateTime(2022, 8, 31), false},
+          std::pair{platform::CDateTime(2022, 10, 31), false},
+          std::pair{platform::CDateTime(2023, 9, 30), true}})
+    {
+        CMedarbejderData m;
+        m.se_nr = "11111111";
+        m.cpr_nr = "0101801235";
+        m.nyeste = nyeste;
+        m.slutdato = slut;
+        ASSERT_TRUE(tabel.Save(m, true));
+    }
+    CMedarbejderData found;
+    EXPECT_TRUE(tabel.ReadLatestInFerieAar("11111111", "0101801235",
+                                           platform::CDateTime(2023, 6, 1), found));
+    EXPECT_EQ(found.slutdato, platform::CDateTime(2022, 10, 31));
+    data::services::SetLoenBeregningFactory({});
+    data::services::SetSkattekortOpslagFactory({});
+    data::services::SetFerieAarReglerFactory({});
 }

@@ -50,9 +50,9 @@ TEST_F(MedarbejdereExtraTabelTest, OldSevenColumnTableGainsTheLaterColumnsAndInd
     def.Open("MedarbejdereExtra");
     const char* later[] = {"mailFormat",       "mailKodeord", "ingenForholdTimerLoen",
                            "betalteFerieDage", "tin",         "storeBededag",
-                           "stBedGrundlag"};
-    ASSERT_EQ(def.GetFieldCount(), 14);
-    for (int i = 0; i < 7; ++i)
+                           "stBedGrundlag",    "mailKodeordSeglet"};
+    ASSERT_EQ(def.GetFieldCount(), 15);
+    for (int i = 0; i < 8; ++i)
         EXPECT_EQ(def.GetFieldInfo(7 + i).name, later[i]);
     EXPECT_EQ(def.GetFieldInfo("tin").size, 27);
     for (const char* index : {"cpr_nr", "se_nr", "nyeste"})

@@ -1,0 +1,228 @@
+#include "employees/CLoenRegler.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragData.h"
+#include "platform/Clock.h"
+
+#include <cstdio>
+
+using platform::CDateTime;
+
+namespace
+{
+
+constexpr int kTaerskler[] = {2009, 2011, 2013, 2015, 2017, 2019, 2020, 2022, 2023, 2024};
+
+/// The free-phone values per band, newest band first; the flag index of each band.
+struct Baand
+{
+    int flag;
+    std::array<double, 3> vaerdier;
+};
+const Baand kBaand[] = {
+    {9, {275.00, 126.92, 63.46}}, {8, {266.67, 123.08, 61.54}}, {7, {258.33, 119.23, 59.62}},
+    {6, {250.00, 115.38, 57.69}}, {5, {241.67, 111.54, 55.77}}, {4, {233.33, 107.69, 53.85}},
+    {3, {225.00, 103.85, 51.92}}, {2, {216.67, 100.00, 50.00}}, {1, {208.33, 96.15, 48.08}},
+    {0, {250.00, 115.00, 58.00}},
+};
+
+constexpr std::array<bool CMedarbejderData::*, 16> kBeregn = {
+    &CMedarbejderData::ferie_af_fritelefon, &CMedarbejderData::sh_af_fritelefon,
+    &CMedarbejderData::fv_af_fritelefon,    &CMedarbejderData::pension_af_fritelefon,
+    &CMedarbejderData::ferie_af_sundhed,    &CMedarbejderData::sh_af_sundhed,
+    &CMedarbejderData::fv_af_sundhed,       &CMedarbejderData::pension_af_sundhed,
+    &CMedarbejderData::ferie_af_kostlogi,   &CMedarbejderData::sh_af_kostlogi,
+    &CMedarbejderData::fv_af_kostlogi,      &CMedarbejderData::pension_af_kostlogi,
+    &CMedarbejderData::ferie_af_fribil,     &CMedarbejderData::sh_af_fribil,
+    &CMedarbejderData::fv_af_fribil,        &CMedarbejderData::pension_af_fribil};
+
+bool IsZero(const CDateTime& date)
+{
+    return !date.IsValid() || date.GetOleDate() == 0.0;
+}
+
+} // namespace
+
+CLoenRegler::Aarsflag CLoenRegler::FlagFor(int year)
+{
+    Aarsflag flag{};
+    for (std::size_t i = 0; i < flag.size(); ++i)
+        flag[i] = year > kTaerskler[i];
+    return flag;
+}
+
+CLoenRegler::Aarsflag CLoenRegler::FlagFor(const CMedarbejderData& record,
+                                           CMedarbejdereTabel* tabel)
+{
+    if (!IsZero(record.slutdato))
+        return FlagFor(record.GetDispSlutDato().GetYear());
+    int year = platform::clock::Today().GetYear();
+    CMedarbejderData latest;
+    if (tabel != nullptr && tabel->ReadLatest(record.se_nr, record.cpr_nr, latest) &&
+        !IsZero(latest.slutdato))
+        year = latest.GetDispSlutDato().GetYear();
+    Aarsflag flag = FlagFor(year);
+    for (int i = 0; i < 4; ++i)
+        flag[static_cast<std::size_t>(i)] = true;
+    return flag;
+}
+
+const std::map<int, double CMedarbejderData::*>& CLoenRegler::BeloebFelter()
+{
+    static const std::map<int, double CMedarbejderData::*> felter = {
+        {ID_FAST_LON, &CMedarbejderData::fast_lon},
+        {ID_ANTAL_TIMER, &CMedarbejderData::antal_timer},
+        {ID_TIME_SATS, &CMedarbejderData::time_sats},
+        {ID_AKKORD, &CMedarbejderData::akkord_lon},
+        {ID_A_CONTO, &CMedarbejderData::a_conto},
+        {ID_FRADRAG_A_CONTO, &CMedarbejderData::fradrag_a_conto},
+        {ID_B_INDKOMST, &CMedarbejderData::b_indkomst},
+        {ID_B_UDEN_AM, &CMedarbejderData::b_indk_ejam},
+        {ID_SAERLIG, &CMedarbejderData::saerlig_indkomst},
+        {ID_KOSTLOGI, &CMedarbejderData::kostlogi},
+        {ID_BESTYR, &CMedarbejderData::bestyr},
+        {ID_KILOMETER, &CMedarbejderData::kilometer},
+        {ID_REJSE, &CMedarbejderData::rejse},
+        {ID_JUBIGRAT, &CMedarbejderData::jubigrat},
+        {ID_FRATRAED, &CMedarbejderData::fratraed_godtg},
+        {ID_FRIBIL, &CMedarbejderData::fribil},
+        {ID_EUKM, &CMedarbejderData::eukm},
+    };
+    return felter;
+}
+
+const std::map<int, bool CMedarbejderData::*>& CLoenRegler::ValgFelter()
+{
+    static const std::map<int, bool CMedarbejderData::*> felter = {
+        {ID_SH_FAST, &CMedarbejderData::sh_af_fast},
+        {ID_FERIE_FAST, &CMedarbejderData::ferie_af_fast},
+        {ID_SH_TIME, &CMedarbejderData::sh_af_time},
+        {ID_FERIE_TIME, &CMedarbejderData::ferie_af_time},
+        {ID_SH_AKKORD, &CMedarbejderData::sh_af_akkord},
+        {ID_FERIE_AKKORD, &CMedarbejderData::ferie_af_akkord},
+    };
+    return felter;
+}
+
+LoenFelter CLoenRegler::Load(const CMedarbejderData& r, bool editable, double tfAtpTimer,
+                             CMedarbejdereTabel* tabel)
+{
+    LoenFelter f;
+    f.editable = editable;
+    for (const auto& [id, member] : BeloebFelter())
+        f.beloeb[id] = m_format.Format(r.*member);
+    for (const auto& [id, member] : ValgFelter())
+        f.valg[id] = r.*member;
+    f.brugtimer = r.brugtimer;
+    f.egneAtpTimer = m_format.FormatTrimDecimals(r.atp_aud_timer);
+    f.atpsats = r.atpsats >= 0 && r.atpsats <= 3 ? r.atpsats : 0;
+    m_flag = FlagFor(r, tabel);
+    f.sumAtpTimer = m_format.FormatTrimDecimals(r.antal_timer + tfAtpTimer);
+    f.fra2012 = m_flag[1];
+    f.foer2010 = !m_flag[0];
+    f.fritlfLabel = m_flag[1]   ? "Værdi af fri telefon m.m."
+                    : m_flag[0] ? "Værdi af multimedie"
+                                : "Værdi af fri telefon";
+    f.atplivslang = r.atplivslang;
+    f.beloeb[ID_FRITLF] = m_format.Format(r.fritlf);
+    f.beloeb[ID_MULTIMEDIE] = m_format.Format(r.multimedie);
+    f.beloeb[ID_SUNDHED] = m_format.Format(r.sundhed);
+    if (const auto* band = Band())
+        for (int i = 0; i < 3; ++i)
+            if (m_format.IsEqual((*band)[static_cast<std::size_t>(i)], r.multimedie))
+            {
+                f.periodeType = i + 1;
+                break;
+            }
+    for (std::size_t i = 0; i < kBeregn.size(); ++i)
+        f.beregn[i] = r.*kBeregn[i];
+    return f;
+}
+
+void CLoenRegler::Save(const LoenFelter& f, CMedarbejderData& r, double tfAtpTimer)
+{
+    auto parse = [&](int id) {
+        const auto it = f.beloeb.find(id);
+        return it == f.beloeb.end() ? 0.0 : m_format.Parse(it->second);
+    };
+    for (const auto& [id, member] : BeloebFelter())
+        r.*member = parse(id);
+    for (const auto& [id, member] : ValgFelter())
+    {
+        const auto it = f.valg.find(id);
+        r.*member = it != f.valg.end() && it->second;
+    }
+    const bool fra2010 = m_flag[0];
+    r.fritlf = fra2010 ? 0.0 : parse(ID_FRITLF);
+    r.brugtimer = f.brugtimer;
+    r.atp_aud_timer =
+        f.brugtimer ? tfAtpTimer + r.antal_timer : m_format.Parse(f.egneAtpTimer);
+    r.atpsats = f.atpsats >= 0 && f.atpsats <= 3 ? f.atpsats : 0;
+    if (!fra2010)
+        r.atplivslang = f.atplivslang;
+    r.multimedie = fra2010 ? parse(ID_MULTIMEDIE) : 0.0;
+    r.sundhed = m_flag[1] ? parse(ID_SUNDHED) : 0.0;
+    for (std::size_t i = 0; i < kBeregn.size(); ++i)
+        r.*kBeregn[i] = f.beregn[i];
+}
+
+double CLoenRegler::GetAtpTimer(bool brugtimer, const std::string& antalTimer,
+                                const std::string& egneTimer, double tfAtpTimer)
+{
+    if (!brugtimer)
+        return m_format.Parse(egneTimer);
+    return m_format.Parse(antalTimer) + tfAtpTimer;
+}
+
+std::string CLoenRegler::SumAtpTimer(const std::string& antalTimer, double tfAtpTimer)
+{
+    return m_format.FormatTrimDecimals(m_format.Parse(antalTimer) + tfAtpTimer);
+}
+
+const std::array<double, 3>* CLoenRegler::Band() const
+{
+    for (const Baand& baand : kBaand)
+        if (m_flag[static_cast<std::size_t>(baand.flag)])
+            return &baand.vaerdier;
+    return nullptr;
+}
+
+std::string CLoenRegler::BandTekst(int periodeType) const
+{
+    const auto* band = Band();
+    if (band == nullptr || periodeType < 1 || periodeType > 3)
+        return {};
+    CBeloebFormat format;
+    return format.Format((*band)[static_cast<std::size_t>(periodeType - 1)]);
+}
+
+int CLoenRegler::PeriodeTypeForText(const std::string& text) const
+{
+    for (int i = 1; i <= 3; ++i)
+        if (!BandTekst(i).empty() && BandTekst(i) == text)
+            return i;
+    return 0;
+}
+
+CTillaegFradragData CLoenRegler::FerietillaegLinje(const CMedarbejderData& scratch,
+                                                   double grundlag, double pct, int fraMaaned,
+                                                   int fraAar, int tilMaaned, int tilAar)
+{
+    CBeloebFormat format;
+    CTillaegFradragData line;
+    line.kode = 1;
+    line.cpr_nr = scratch.cpr_nr;
+    line.se_nr = scratch.se_nr;
+    line.startdato = scratch.startdato;
+    line.slutdato = scratch.slutdato;
+    line.total = RoundBeloeb(grundlag * pct * 0.01);
+    char text[256];
+    std::snprintf(text, sizeof text, "Ferietillæg %.2d.%d - %.2d.%d (%s%% af %s)", fraMaaned,
+                  fraAar, tilMaaned, tilAar, format.Format(pct).c_str(),
+                  format.Format(grundlag).c_str());
+    line.text = text;
+    line.bKunTotal = true;
+    line.bAmbi = true;
+    return line;
+}

@@ -1,0 +1,312 @@
+#include "employees/CStamdataRegler.h"
+
+#include "app/CFirmaSettings.h"
+#include "app/CLandeListe.h"
+#include "companies/CPostnrTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CVaerktoej.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+namespace text = platform::text;
+namespace ui = platform::ui;
+
+namespace
+{
+
+constexpr const char* kCprModes[] = {"CPRNR", "CPRNR6", "CPRNR4"};
+
+bool IsZero(const platform::CDateTime& date)
+{
+    return !date.IsValid() || date.GetOleDate() == 0.0;
+}
+
+template <class Liste>
+std::vector<std::string> Names(const Liste& liste, const char* none, const char* empty)
+{
+    if (liste.empty())
+        return {empty};
+    std::vector<std::string> names{none};
+    for (const auto& entry : liste)
+        names.push_back(entry->navn);
+    return names;
+}
+
+template <class Liste>
+int GroupId(const Liste& liste, int index)
+{
+    if (index <= 0 || index > static_cast<int>(liste.size()))
+        return -1;
+    return liste[static_cast<std::size_t>(index - 1)]->id;
+}
+
+/// The bank's number as the payment files need it: refused, not cut, when too long.
+bool PadBankNumber(const std::string& typed, std::size_t digits, const char* message,
+                   std::string& stored)
+{
+    if (text::Length(text::Trim(typed)) > digits)
+    {
+        ui::Message(message, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    stored = digits == 4 ? CVaerktoej::PadRegNr(typed) : CVaerktoej::PadKontoNr(typed);
+    return true;
+}
+
+} // namespace
+
+CStamdataRegler::CStamdataRegler(const DataArkKontekst& kontekst)
+    : m_kontekst(kontekst), m_postnr(std::make_unique<CPostnrTabel>(kontekst.database))
+{
+    m_postnrOpen = kontekst.database != nullptr && m_postnr->OpenTable() == 1;
+}
+
+CStamdataRegler::~CStamdataRegler() = default;
+
+void CStamdataRegler::SetFirma(const CFirmaSettings* firma)
+{
+    m_firma = firma;
+}
+
+std::vector<std::string> CStamdataRegler::GetAfdelingListe() const
+{
+    if (m_firma == nullptr)
+        return {"Ingen afdelinger"};
+    return Names(m_firma->afdelinger, "Ingen afdeling", "Ingen afdelinger");
+}
+
+std::vector<std::string> CStamdataRegler::GetPersgrpListe() const
+{
+    if (m_firma == nullptr)
+        return {"Ingen personalegrupper"};
+    return Names(m_firma->persgrupper, "Ingen personalegruppe", "Ingen personalegrupper");
+}
+
+StamdataFelter CStamdataRegler::Load(const CMedarbejderData& r, const CMedarbejdereExtraData& x,
+                                     bool editable)
+{
+    StamdataFelter f;
+    f.editable = editable;
+    m_loadedOrdning = x.feriepengeUdbetaler;
+    m_loadedKodeord = x.mailKodeord;
+
+    f.cprNr = CVaerktoej::FormatCprNr(r.cpr_nr);
+    const bool harAfd = m_firma != nullptr && !m_firma->afdelinger.empty();
+    const bool harGrp = m_firma != nullptr && !m_firma->persgrupper.empty();
+    f.afdelingEnabled = harAfd && editable;
+    f.persgrpEnabled = harGrp && editable;
+    if (harAfd && r.afdeling != -1)
+        f.afdeling = 1 + m_firma->FindAfdeling(r.afdeling);
+    if (harGrp && r.persgrp != -1)
+        f.persgrp = 1 + m_firma->FindPersonalegruppe(r.persgrp);
+
+    f.navn = r.navn;
+    f.adresse1 = r.adresse1;
+    f.adresse2 = r.adresse2;
+    CVaerktoej::SplitPostnrBy(r.postnr_by, f.postnr, f.by);
+    f.afloenPeriode = r.afloen_periode;
+    f.afloenForm = r.afloen_form;
+    f.land = m_kontekst.lande != nullptr ? m_kontekst.lande->FindKode(r.landkode) : -1;
+    f.koen = r.koen == 1 ? 0 : r.koen == 2 ? 1 : 2;
+    f.koenEnabled = editable && r.udland;
+    f.tin = x.tin;
+    f.tinShown = !r.landkode.empty() && r.landkode != "DK";
+    f.foedsel = IsZero(r.foedsel) ? std::string() : r.foedsel.Format("%d-%m-%Y");
+    f.medarbnr = r.medarbnr;
+    f.stilling = r.stilling;
+    f.tlf = r.tlf;
+    f.mailadr = r.mailadr;
+
+    switch (x.mailFormat)
+    {
+    case 1: f.mailFormat = 1; break;
+    case 3: f.mailFormat = 2; break;
+    case 4: f.mailFormat = 3; break;
+    case 0: f.mailFormat = r.mailrentekst ? 1 : 0; break;
+    default: f.mailFormat = 0; break;
+    }
+    f.kodeordShown = f.mailFormat == 3;
+    f.kodeordValg = x.mailKodeord.empty() ? -1 : kEgetKodeord;
+    for (int i = 0; i < 3; ++i)
+        if (x.mailKodeord == kCprModes[i])
+            f.kodeordValg = i;
+    f.harEgetKodeord = f.kodeordValg == kEgetKodeord;
+
+    f.brugSidsteDato = r.brug_sidste_dato;
+    f.indkomsttype = r.indkomsttype >= 0 && r.indkomsttype <= 3 ? r.indkomsttype : 0;
+    f.forudBagud = r.brugdisp ? 0 : 1;
+
+    f.ordninger = m_fonde.ComboEntries(m_loadedOrdning);
+    if (x.cpr_nr.empty() && !editable)
+        f.ordning = r.feriekort ? 1 : 0;
+    else
+        f.ordning = std::max(0, m_fonde.PositionOf(m_loadedOrdning, m_loadedOrdning));
+    f.visFerieregnskab = r.ferieregnskab_paa_loenafr;
+    f.ansatdato = r.ansatdato;
+    f.ophoerdato = r.ophoerdato;
+    f.regNr = r.reg_nr;
+    f.kontoNr = r.bankkonti;
+    f.storeBededag = x.storeBededag;
+    f.storeBededagShown = r.afloen_form == 0;
+    f.fratraedelseEnabled = editable && !IsZero(r.slutdato) && r.afloen_form == 0;
+    return f;
+}
+
+bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
+                           CMedarbejdereExtraData& x)
+{
+    r.afdeling = m_firma != nullptr ? GroupId(m_firma->afdelinger, f.afdeling) : -1;
+    r.persgrp = m_firma != nullptr ? GroupId(m_firma->persgrupper, f.persgrp) : -1;
+    r.navn = text::Left(f.navn, 50);
+    r.adresse1 = text::Left(f.adresse1, 50);
+    r.adresse2 = text::Left(f.adresse2, 50);
+    r.postnr_by = text::Left(f.postnr.empty() ? f.by : f.postnr + " " + f.by, 50);
+    r.afloen_periode = f.afloenPeriode;
+    r.afloen_form = f.afloenForm;
+    r.landkode = LandKode(f.land);
+    r.koen = f.koen == 0 ? 1 : f.koen == 1 ? 2 : 3;
+    x.tin = text::Left(f.tin, 27);
+    r.medarbnr = text::Left(f.medarbnr, 10);
+    r.stilling = text::Left(f.stilling, 50);
+    r.tlf = text::Left(f.tlf, 50);
+    r.mailadr = text::Left(f.mailadr, 100);
+
+    r.mailrentekst = f.mailFormat == 1;
+    constexpr int kFormat[] = {2, 1, 3, 4};
+    x.mailFormat = f.mailFormat >= 0 && f.mailFormat <= 3 ? kFormat[f.mailFormat] : 2;
+    x.mailKodeord.clear();
+    if (x.mailFormat == 4)
+    {
+        if (f.kodeordValg >= 0 && f.kodeordValg < 3)
+            x.mailKodeord = kCprModes[f.kodeordValg];
+        else if (f.kodeordValg == kEgetKodeord)
+        {
+            // A stored own password is never shown back: an empty field keeps it.
+            const std::string typed = text::Trim(f.egetKodeord);
+            if (!typed.empty())
+                x.mailKodeord = typed;
+            else if (f.harEgetKodeord)
+                x.mailKodeord = m_loadedKodeord;
+        }
+    }
+
+    r.brug_sidste_dato = f.brugSidsteDato;
+    r.indkomsttype = f.indkomsttype >= 0 && f.indkomsttype <= 3 ? f.indkomsttype : 0;
+    r.brugdisp = f.forudBagud == 0;
+    x.feriepengeUdbetaler = m_fonde.KodeAt(f.ordning, m_loadedOrdning);
+    r.feriekort = !x.feriepengeUdbetaler.empty() && x.feriepengeUdbetaler != "33088566";
+    r.ferieregnskab_paa_loenafr = f.visFerieregnskab;
+    r.ansatdato = f.ansatdato;
+    r.ophoerdato = f.ophoerdato;
+    x.storeBededag = f.storeBededag;
+
+    bool ok = PadBankNumber(f.regNr, 4,
+                            "Reg.nr. må højst have 4 cifre.\nDet gemte reg.nr. er ikke ændret.",
+                            r.reg_nr);
+    ok = PadBankNumber(f.kontoNr, 10,
+                       "Kontonummeret må højst have 10 cifre.\n"
+                       "Det gemte kontonummer er ikke ændret.",
+                       r.bankkonti) &&
+         ok;
+    return ok;
+}
+
+std::optional<std::string> CStamdataRegler::LookupBy(const std::string& postnrTekst)
+{
+    if (!m_postnrOpen)
+        return std::nullopt;
+    return m_postnr->LookupBy(postnrTekst);
+}
+
+std::string CStamdataRegler::LandKode(int landIndex) const
+{
+    if (m_kontekst.lande == nullptr || landIndex < 0 || landIndex >= m_kontekst.lande->GetCount())
+        return "DK";
+    return m_kontekst.lande->GetLand(landIndex).GetKode();
+}
+
+bool CStamdataRegler::ShowTin(int landIndex) const
+{
+    const std::string kode = LandKode(landIndex);
+    return !kode.empty() && kode != "DK";
+}
+
+std::optional<std::array<int, 4>> CStamdataRegler::FradragAntal(int afloenPeriode)
+{
+    switch (afloenPeriode)
+    {
+    case 0: return std::array<int, 4>{1, 0, 0, 0};
+    case 1: return std::array<int, 4>{0, 1, 0, 0};
+    case 2: return std::array<int, 4>{0, 0, 1, 0};
+    default: return std::nullopt;
+    }
+}
+
+std::string CStamdataRegler::FradragBesked(int afloenPeriode)
+{
+    switch (afloenPeriode)
+    {
+    case 0: return "Under Skattekort-fanebladet benyttes nu et månedsfradrag";
+    case 1: return "Under Skattekort-fanebladet benyttes nu et 14-dages fradrag";
+    case 2: return "Under Skattekort-fanebladet benyttes nu et ugefradrag";
+    default: return {};
+    }
+}
+
+const std::vector<std::string>& CStamdataRegler::AfloenPerioder()
+{
+    static const std::vector<std::string> list{"Måned", "14 dage", "Uge", "Løsarbejder"};
+    return list;
+}
+
+const std::vector<std::string>& CStamdataRegler::AfloenFormer()
+{
+    static const std::vector<std::string> list{"Fastlønnet", "Timelønnet", "Akkordlønnet",
+                                               "Direktør el.lign (uden ferie)"};
+    return list;
+}
+
+const std::vector<std::string>& CStamdataRegler::Indkomsttyper()
+{
+    static const std::vector<std::string> list{
+        "Almindelig lønmodtager", "A-skattefri (f.eks. bosat i udlandet)", "AM-bidragsfri",
+        "AM-bidrags- og A-skattefri (det samme som punkt 2: A-skattefri)"};
+    return list;
+}
+
+const std::vector<std::string>& CStamdataRegler::ForudBagud()
+{
+    static const std::vector<std::string> list{
+        "Bagudlønnet - Alle beløb henregnes til dispositionsdatoens måned",
+        "Forudlønnet - Alle beløb henregnes til startdatoens måned"};
+    return list;
+}
+
+const std::vector<std::string>& CStamdataRegler::MailFormater()
+{
+    static const std::vector<std::string> list{"HTML", "ren tekst", "vedhæft PDF",
+                                               "vedhæft PDF med kodeord"};
+    return list;
+}
+
+const std::vector<std::string>& CStamdataRegler::Kodeord()
+{
+    static const std::vector<std::string> list{"CPR-nummeret", "Første 6 cifre af CPR-nummer",
+                                               "Sidste 4 cifre af CPR-nummer", "Eget kodeord"};
+    return list;
+}
+
+const std::vector<std::string>& CStamdataRegler::Koen()
+{
+    static const std::vector<std::string> list{"Mand", "Kvinde", "Ukendt"};
+    return list;
+}
+
+const std::vector<std::string>& CStamdataRegler::StoreBededag()
+{
+    static const std::vector<std::string> list{"Der udbetales ingen kompensation",
+                                               "Udbetaling hver periode",
+                                               "Udbetaling i maj og august"};
+    return list;
+}

@@ -1,0 +1,83 @@
+#include "employees/CStoreBededagBeregner.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include "platform/db/CDaoException.h"
+
+#include <vector>
+
+using platform::CDateTime;
+
+namespace
+{
+constexpr int kSupplementHverMajAugust = 2;
+} // namespace
+
+CStoreBededagBeregner::CStoreBededagBeregner(CLoenDatabase* database) : m_database(database) {}
+
+double CStoreBededagBeregner::SumBase(const CMedarbejderData& m, int fromYear, int fromMonth,
+                                      int toYear, int toMonth)
+{
+    const CDateTime fra(fromYear, fromMonth, 1);
+    const CDateTime til = toMonth == 12 ? CDateTime(toYear + 1, 1, 1)
+                                        : CDateTime(toYear, toMonth + 1, 1);
+    CMedarbejdereTabel tabel(m_database);
+    CTillaegFradragTabel tfTabel(m_database);
+    double sum = 0.0;
+    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? "
+                                     "and slutdato >= ? and slutdato < ?"),
+                      {m.se_nr, m.cpr_nr, fra, til}, true)
+        == -1)
+        return 0.0;
+    // The rows are read first: reading a current row may recalculate it through the same
+    // tables.
+    std::vector<CMedarbejderData> raekker;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejderData raekke;
+            tabel.ReadRow(raekke, nullptr);
+            raekker.push_back(raekke);
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+    for (const CMedarbejderData& r : raekker)
+    {
+        sum += RoundBeloeb(r.antal_timer * r.time_sats);
+        sum += r.amp_firma + r.pens_firma + r.kapital_firma;
+        sum += r.fv + r.akkord_lon + r.fast_lon;
+        std::vector<CTillaegFradragData> linjer;
+        tfTabel.ReadPeriod(r.cpr_nr, r.se_nr, r.slutdato, linjer);
+        for (const CTillaegFradragData& linje : linjer)
+            if (linje.kode == 1 && linje.bFast)
+                sum += linje.total;
+    }
+    return RoundBeloeb(sum);
+}
+
+void CStoreBededagBeregner::ComputeBase(const CMedarbejderData& m, CMedarbejdereExtraData& extra)
+{
+    extra.stBedGrundlag = 0.0;
+    if (m.afloen_form != 0 || extra.storeBededag != kSupplementHverMajAugust)
+        return;
+    const int aar = m.slutdato.GetYear();
+    const int maaned = m.slutdato.GetMonth();
+    if (aar < 2024 || (maaned != 5 && maaned != 8))
+        return;
+    // A May payout covers the periods since the August payout (January to April in the
+    // first year); an August payout covers June and July.
+    if (maaned == 8)
+        extra.stBedGrundlag = SumBase(m, aar, 6, aar, 7);
+    else if (aar == 2024)
+        extra.stBedGrundlag = SumBase(m, 2024, 1, 2024, 4);
+    else
+        extra.stBedGrundlag = SumBase(m, aar - 1, 9, aar, 4);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "data/CLoenDatabase.h"
+
+class CMedarbejderData;
+class CMedarbejdereExtraData;
+
+/// The Store bededag supplement of salaried employees: the pay base of earlier periods
+/// on which the 0.45 % supplement is computed.
+class CStoreBededagBeregner
+{
+public:
+    explicit CStoreBededagBeregner(CLoenDatabase* database);
+
+    /// The pay base of the employee's periods that end within the months from
+    /// fromYear/fromMonth to toYear/toMonth, both included (months 1 to 12).
+    double SumBase(const CMedarbejderData& m, int fromYear, int fromMonth, int toYear,
+                   int toMonth);
+    /// Sets the extra record's stBedGrundlag for the record's period: the base of the
+    /// months a May or August payout covers, for salaried employees with supplement
+    /// choice 2 from 2024 on; 0 otherwise.
+    void ComputeBase(const CMedarbejderData& m, CMedarbejdereExtraData& extra);
+
+private:
+    CLoenDatabase* m_database;
+};

@@ -1,0 +1,214 @@
+#include "employees/ui/CDataPropertySheet.h"
+
+#include "app/ui/WxText.h"
+#include "employees/ui/CBesked.h"
+#include "employees/ui/CFeriefridageDlg.h"
+#include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CStamdata.h"
+#include "employees/ui/CeIndkomst.h"
+#include "employees/ui/IDataSheetHost.h"
+
+#include <wx/notebook.h>
+#include <wx/sizer.h>
+
+namespace
+{
+
+constexpr const char* kCaptions[CDataPropertySheet::kAntalSider] = {
+    "&Tillæg og fradrag", "St&amdata", "S&kattekort", "&Løn",
+    "S&H, dagpenge",      "P&ension",  "&Besked",     "Tælleværk",
+    "eIndkomst",          "Statistik", "Fritvalg",    "Feriefridage"};
+
+constexpr const char* kIkkeTilgaengelig = "Denne side findes endnu ikke i Mirvandtal.";
+
+/// wx reads '&' in a tab caption as a mnemonic marker only on some ports; shown plainly.
+wxString TabText(const char* caption)
+{
+    wxString text = U(caption);
+    text.Replace("&", "");
+    return text;
+}
+
+} // namespace
+
+const char* CDataPropertySheet::GetCaption(int index)
+{
+    return index >= 0 && index < kAntalSider ? kCaptions[index] : "";
+}
+
+CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
+                                       const DataArkKontekst& kontekst, bool several)
+    : wxPanel(parent, wxID_ANY), m_host(host), m_several(several)
+{
+    m_notebook = new wxNotebook(this, wxID_ANY);
+    CreatePages(kontekst);
+    for (int i = 0; i < kAntalSider; ++i)
+    {
+        if (!several || i == kBesked)
+            m_notebook->AddPage(m_pages[i], TabText(kCaptions[i]));
+        else
+            m_pages[i]->Hide();
+    }
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_notebook, wxSizerFlags(1).Expand());
+    SetSizer(sizer);
+
+    if (m_host != nullptr && m_host->GetDialogFont() != nullptr)
+    {
+        m_notebook->SetFont(*m_host->GetDialogFont());
+        for (CDataSheetPage* page : m_pages)
+            CDataSheetPage::ApplyFont(page, *m_host->GetDialogFont());
+    }
+    Bind(wxEVT_CHAR_HOOK, &CDataPropertySheet::OnCharHook, this);
+    m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDataPropertySheet::OnPageChanged, this);
+    UpdateBackground();
+}
+
+CDataPropertySheet::~CDataPropertySheet() = default;
+
+void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
+{
+    for (int i = 0; i < kAntalSider; ++i)
+    {
+        switch (i)
+        {
+        case kStamdata:
+            m_pages[i] = new CStamdata(m_notebook, m_host, kontekst);
+            break;
+        case kEIndkomst:
+            m_pages[i] = new CeIndkomst(m_notebook, m_host, kontekst);
+            break;
+        case kFeriefridage:
+            m_pages[i] = new CFeriefridageDlg(m_notebook, m_host, kontekst);
+            break;
+        case kLoen:
+            m_pages[i] = new CLoenDlg(m_notebook, m_host, kontekst);
+            break;
+        case kBesked:
+            m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
+            break;
+        default:
+            m_pages[i] = new CTomDataSide(m_notebook, m_host, kontekst, kIkkeTilgaengelig);
+            break;
+        }
+    }
+}
+
+CStamdata* CDataPropertySheet::GetStamdata() const
+{
+    return static_cast<CStamdata*>(m_pages[kStamdata]);
+}
+
+CLoenDlg* CDataPropertySheet::GetLoen() const
+{
+    return static_cast<CLoenDlg*>(m_pages[kLoen]);
+}
+
+double CDataPropertySheet::GetAtpTimer() const
+{
+    return GetLoen()->GetAtpTimer();
+}
+
+CBesked* CDataPropertySheet::GetBesked() const
+{
+    return static_cast<CBesked*>(m_pages[kBesked]);
+}
+
+CeIndkomst* CDataPropertySheet::GetEIndkomst() const
+{
+    return static_cast<CeIndkomst*>(m_pages[kEIndkomst]);
+}
+
+CDataSheetPage* CDataPropertySheet::GetPage(int index) const
+{
+    return index >= 0 && index < kAntalSider ? m_pages[index] : nullptr;
+}
+
+int CDataPropertySheet::GetShownCount() const
+{
+    return static_cast<int>(m_notebook->GetPageCount());
+}
+
+int CDataPropertySheet::GetActiveIndex() const
+{
+    const int selection = m_notebook->GetSelection();
+    if (selection == wxNOT_FOUND)
+        return -1;
+    wxWindow* page = m_notebook->GetPage(selection);
+    for (int i = 0; i < kAntalSider; ++i)
+        if (m_pages[i] == page)
+            return i;
+    return -1;
+}
+
+bool CDataPropertySheet::SetActivePage(int index)
+{
+    CDataSheetPage* page = GetPage(index);
+    const int position = page != nullptr ? m_notebook->FindPage(page) : wxNOT_FOUND;
+    if (position == wxNOT_FOUND)
+        return false;
+    if (m_notebook->GetSelection() == position)
+        page->OnSetActive();
+    else
+        m_notebook->SetSelection(position);
+    return true;
+}
+
+void CDataPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
+{
+    event.Skip();
+    const int selection = event.GetSelection();
+    if (selection == wxNOT_FOUND)
+        return;
+    if (auto* page = dynamic_cast<CDataSheetPage*>(m_notebook->GetPage(selection)))
+        page->OnSetActive();
+}
+
+void CDataPropertySheet::FillGroupCombos(const CFirmaSettings* firma)
+{
+    GetStamdata()->FillGroupCombos(firma);
+}
+
+void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
+                                   const CMedarbejdereExtraData& extra,
+                                   const DataArkRedigering& redigering)
+{
+    if (m_several)
+    {
+        GetBesked()->PrepareForSeveral();
+        return;
+    }
+    for (CDataSheetPage* page : m_pages)
+        page->LoadPage(record, extra, redigering);
+}
+
+void CDataPropertySheet::SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra)
+{
+    if (m_several)
+        return;
+    for (int i = kStamdata; i < kAntalSider; ++i)
+        if (i != kStatistik)
+            m_pages[i]->SavePage(record, extra);
+}
+
+std::vector<std::string> CDataPropertySheet::ApplyToEmployees(
+    const std::vector<std::string>& cprNumre, const std::string& seNr)
+{
+    return GetBesked()->ApplyToEmployees(cprNumre, seNr);
+}
+
+void CDataPropertySheet::UpdateBackground()
+{
+    const bool red = !m_several && m_host != nullptr && m_host->IsAfterDispositionDate();
+    const wxColour colour = red ? wxColour(200, 0, 0) : wxNullColour;
+    SetBackgroundColour(colour);
+    for (CDataSheetPage* page : m_pages)
+        page->SetBackgroundColour(colour);
+    Refresh();
+}
+
+void CDataPropertySheet::OnCharHook(wxKeyEvent& event)
+{
+    if (!CDataSheetPage::PreTranslateKey(event, m_host, m_several))
+        event.Skip();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "employees/ui/CDataSheetPage.h"
+
+#include <array>
+#include <string>
+#include <vector>
+#include <wx/panel.h>
+
+class CBesked;
+class CFirmaSettings;
+class CLoenDlg;
+class CStamdata;
+class CeIndkomst;
+class wxBookCtrlEvent;
+class wxNotebook;
+
+/// The employee data sheet: one employee's data for one pay period on twelve tabbed pages,
+/// hosted by the pay view. All twelve pages always exist; for several employees at once
+/// only the message page is shown. The host loads the pages, saves them back, and is asked
+/// by the pages for what lies outside the sheet (IDataSheetHost).
+class CDataPropertySheet : public wxPanel
+{
+public:
+    enum Side
+    {
+        kTillaegFradrag = 0,
+        kStamdata,
+        kSkattekort,
+        kLoen,
+        kDiverse,
+        kPension,
+        kBesked,
+        kTaellevaerk,
+        kEIndkomst,
+        kStatistik,
+        kFritvalg,
+        kFeriefridage,
+        kAntalSider
+    };
+
+    /// The tab caption of each page, by index.
+    static const char* GetCaption(int index);
+
+    CDataPropertySheet(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst,
+                       bool several);
+    ~CDataPropertySheet() override;
+
+    bool IsSeveral() const { return m_several; }
+    /// The page object of an index (shown or not).
+    CDataSheetPage* GetPage(int index) const;
+    CStamdata* GetStamdata() const;
+    CLoenDlg* GetLoen() const;
+    CBesked* GetBesked() const;
+    /// The pay page's ATP hours: what the host answers the pages' GetAtpTimer with.
+    double GetAtpTimer() const;
+    CeIndkomst* GetEIndkomst() const;
+    /// The number of shown tabs.
+    int GetShownCount() const;
+    /// The index of the shown tab's page, -1 when none is shown.
+    int GetActiveIndex() const;
+    /// Shows the page of an index; false when it is not one of the shown tabs.
+    bool SetActivePage(int index);
+
+    /// The master-data page's department and staff-group lists for the company.
+    void FillGroupCombos(const CFirmaSettings* firma);
+    /// Fills every page in sheet order from the period (several mode: empties the message).
+    void LoadPages(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
+                   const DataArkRedigering& redigering);
+    /// Copies the pages back in sheet order; the line page and the statistics page store
+    /// their own data and are left out. Nothing in several mode.
+    void SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra);
+    /// Several mode: writes the typed message into each employee's current period. The
+    /// CPR numbers of the rows that could not be read are returned.
+    std::vector<std::string> ApplyToEmployees(const std::vector<std::string>& cprNumre,
+                                              const std::string& seNr);
+
+    /// Paints the sheet red while the host says the period lies after its disposition date.
+    void UpdateBackground();
+    /// The keyboard step of every page (Alt keys, main-menu shortcuts).
+    void OnCharHook(wxKeyEvent& event);
+
+private:
+    void CreatePages(const DataArkKontekst& kontekst);
+    void OnPageChanged(wxBookCtrlEvent& event);
+
+    IDataSheetHost* m_host;
+    bool m_several;
+    wxNotebook* m_notebook = nullptr;
+    std::array<CDataSheetPage*, kAntalSider> m_pages{};
+};

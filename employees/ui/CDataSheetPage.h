@@ -1,0 +1,68 @@
+#pragma once
+
+#include "employees/CDataSideTilstand.h"
+
+#include <string>
+#include <wx/panel.h>
+
+class CMedarbejderData;
+class CMedarbejdereExtraData;
+class IDataSheetHost;
+class wxKeyEvent;
+
+/// How far the shown period may be edited: N when the newest row is shown and the period
+/// is not locked; E when in addition the period has an end date (or lies between periods).
+struct DataArkRedigering
+{
+    bool e = false;
+    bool n = false;
+};
+
+/// Base of every page of the employee data sheet: the loaded flag and change step, the
+/// host's font and the shared keyboard handling.
+class CDataSheetPage : public wxPanel
+{
+public:
+    CDataSheetPage(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst);
+    ~CDataSheetPage() override;
+
+    /// Fills the page from the period as the sheet's load does (each page picks its own
+    /// editable flag). Pages that have no data do nothing.
+    virtual void LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
+                          const DataArkRedigering& redigering);
+    /// Copies the page back into the period.
+    virtual void SavePage(CMedarbejderData& record, CMedarbejdereExtraData& extra);
+    /// The page was chosen in the sheet.
+    virtual void OnSetActive() {}
+
+    /// The change step: marks unsaved changes and warns after the disposition date.
+    void WarnAfterDispositionDate() { m_tilstand.WarnAfterDispositionDate(); }
+    bool IsLoaded() const { return m_tilstand.IsLoaded(); }
+    IDataSheetHost* Host() const { return m_host; }
+
+    /// The shared keyboard step of every page: Alt + letter first to the host, then the
+    /// main window's menu shortcuts; other Alt + letter keys are swallowed so that no
+    /// mnemonic fires. True when the key was used.
+    static bool PreTranslateKey(wxKeyEvent& event, IDataSheetHost* host, bool several);
+    /// Sets the font on the window and everything inside it.
+    static void ApplyFont(wxWindow* window, const wxFont& font);
+
+protected:
+    /// Runs the change step on the control's edit, selection or click notifications.
+    void BindChange(wxWindow* control);
+    /// Sets a text without it counting as the user's edit.
+    void SetTextQuiet(wxWindow* control, const std::string& text);
+
+    CDataSideTilstand m_tilstand;
+
+private:
+    IDataSheetHost* m_host;
+};
+
+/// A page whose subsystem is not part of this version: it says so and holds no data.
+class CTomDataSide : public CDataSheetPage
+{
+public:
+    CTomDataSide(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst,
+                 const std::string& tekst);
+};

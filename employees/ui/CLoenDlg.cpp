@@ -1,0 +1,374 @@
+#include "employees/ui/CLoenDlg.h"
+
+#include "app/ui/WxText.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragData.h"
+#include "employees/ui/CFriTelefonDlg.h"
+#include "platform/MessageHook.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using R = CLoenRegler;
+
+namespace
+{
+
+std::string Text(const wxTextCtrl* edit)
+{
+    return edit->GetValue().utf8_string();
+}
+
+/// The amount edits that are always there (the year decides about 1412, 1413 and 1046).
+constexpr int kFasteBeloeb[] = {R::ID_FAST_LON, R::ID_ANTAL_TIMER, R::ID_TIME_SATS, R::ID_AKKORD,
+                                R::ID_A_CONTO, R::ID_FRADRAG_A_CONTO, R::ID_B_INDKOMST,
+                                R::ID_B_UDEN_AM, R::ID_SAERLIG, R::ID_KOSTLOGI, R::ID_BESTYR,
+                                R::ID_KILOMETER, R::ID_REJSE, R::ID_JUBIGRAT, R::ID_FRATRAED,
+                                R::ID_FRIBIL, R::ID_EUKM};
+
+} // namespace
+
+CLoenDlg::CLoenDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
+    : CDataSheetPage(parent, host, kontekst)
+{
+    if (kontekst.database != nullptr)
+        m_tabel = std::make_unique<CMedarbejdereTabel>(kontekst.database);
+    CreateControls();
+    BindHandlers();
+}
+
+CLoenDlg::~CLoenDlg() = default;
+
+wxTextCtrl* CLoenDlg::Edit(int id) const
+{
+    return static_cast<wxTextCtrl*>(FindWindow(id));
+}
+
+void CLoenDlg::CreateControls()
+{
+    const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    auto* pay = new wxFlexGridSizer(4, FromDIP(wxSize(8, 2)));
+    pay->AddSpacer(0);
+    pay->AddSpacer(0);
+    pay->Add(new wxStaticText(this, wxID_ANY, U("Beregn SH / feriepenge af beløbet ?")));
+    pay->AddSpacer(0);
+    auto payRow = [&](const char* label, int editId, int shId, int ferieId) {
+        pay->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
+        pay->Add(new wxTextCtrl(this, editId));
+        if (shId == 0)
+        {
+            pay->AddSpacer(0);
+            pay->AddSpacer(0);
+            return;
+        }
+        pay->Add(new wxCheckBox(this, shId, U("SH")));
+        pay->Add(new wxCheckBox(this, ferieId, U("Fe&riepenge")));
+    };
+    payRow("Fast l&øn", R::ID_FAST_LON, R::ID_SH_FAST, R::ID_FERIE_FAST);
+    payRow("Antal t&imer", R::ID_ANTAL_TIMER, 0, 0);
+    payRow("* Ti&mesats", R::ID_TIME_SATS, R::ID_SH_TIME, R::ID_FERIE_TIME);
+    payRow("Akk&ordløn", R::ID_AKKORD, R::ID_SH_AKKORD, R::ID_FERIE_AKKORD);
+    top->Add(pay, border);
+
+    auto* atp = new wxStaticBoxSizer(wxVERTICAL, this, U("ATP"));
+    wxWindow* box = atp->GetStaticBox();
+    auto* atpGrid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
+    m_brugtimer = new wxRadioButton(box, ID_BRUGTIMER, U("Brug sammentalte ATP timer"),
+                                    wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_atpSum = new wxTextCtrl(box, ID_ATP_SUM);
+    m_atpSum->Disable();
+    m_angivTimer = new wxRadioButton(box, ID_ANGIV_TIMER,
+                                     U("Angiv selv timer, ATP beregnes ud fra"));
+    m_atpEgne = new wxTextCtrl(box, ID_ATP_EGNE);
+    atpGrid->Add(m_brugtimer);
+    atpGrid->Add(m_atpSum);
+    atpGrid->Add(m_angivTimer);
+    atpGrid->Add(m_atpEgne);
+    atpGrid->Add(new wxStaticText(box, wxID_ANY, U("ATP sats")));
+    m_atpsats = new wxChoice(box, ID_ATPSATS);
+    for (const char* sats : {"A (standard)", "B", "C", "D"})
+        m_atpsats->Append(U(sats));
+    atpGrid->Add(m_atpsats);
+    atp->Add(atpGrid, border);
+    m_atplivslang = new wxCheckBox(
+        box, ID_ATPLIVSLANG, U("ATP Livslang Pension  (optjeningen stopper ved 65. år)"));
+    atp->Add(m_atplivslang, border);
+    top->Add(atp, border);
+
+    auto* other = new wxFlexGridSizer(6, FromDIP(wxSize(8, 2)));
+    auto row = [&](const char* label, int editId, int buttonId = 0) {
+        auto* l = new wxStaticText(this, wxID_ANY, U(label));
+        other->Add(l, wxSizerFlags().CenterVertical());
+        other->Add(new wxTextCtrl(this, editId));
+        if (buttonId != 0)
+            other->Add(new wxButton(this, buttonId, "...", wxDefaultPosition, wxDefaultSize,
+                                    wxBU_EXACTFIT));
+        else
+            other->AddSpacer(0);
+        return l;
+    };
+    row("A-conto løn", R::ID_A_CONTO);
+    row("Fradrag af tidl. udbetalt a-conto løn", R::ID_FRADRAG_A_CONTO);
+    row("B-indkomst", R::ID_B_INDKOMST);
+    row("B-indkomst uden AM", R::ID_B_UDEN_AM);
+    row("Særlig indkomst", R::ID_SAERLIG);
+    row("Best&yrelseshonorar", R::ID_BESTYR);
+    row("V&ærdi af fri bil", R::ID_FRIBIL, ID_BEREGN_FRIBIL);
+    row("K&ost og logi", R::ID_KOSTLOGI, ID_BEREGN_KOSTLOGI);
+    m_sundhedLabel = row("Sundhedsforsikring (arb.giv. betalt)", R::ID_SUNDHED,
+                         ID_BEREGN_SUNDHED);
+    m_sundhedLabel->SetId(ID_SUNDHED_LABEL);
+    m_fritlfLabel = new wxStaticText(this, ID_FRITLF_LABEL, U("Værdi af fri telefon"));
+    other->Add(m_fritlfLabel, wxSizerFlags().CenterVertical());
+    auto* fritlf = new wxBoxSizer(wxHORIZONTAL);
+    fritlf->Add(new wxTextCtrl(this, R::ID_FRITLF));
+    m_periodeType = new wxChoice(this, ID_PERIODETYPE);
+    fritlf->Add(m_periodeType);
+    fritlf->Add(new wxTextCtrl(this, R::ID_MULTIMEDIE));
+    other->Add(fritlf);
+    other->Add(new wxButton(this, ID_BEREGN_FRITLF, "...", wxDefaultPosition, wxDefaultSize,
+                            wxBU_EXACTFIT));
+    row("K&ørte kilometer", R::ID_KILOMETER);
+    row("Kørte km på cykel, EU-knallert", R::ID_EUKM);
+    row("Anden skattefri godtgørelse (rejse)", R::ID_REJSE);
+    row("&Jubilæumsgratiale", R::ID_JUBIGRAT);
+    row("Fratr&ædelsesgodtgørelse", R::ID_FRATRAED);
+    top->Add(other, border);
+
+    auto* tillaeg = new wxBoxSizer(wxHORIZONTAL);
+    m_ferietillaeg = new wxButton(this, ID_FERIETILLAEG, U("Beregn ferietillæg..."));
+    tillaeg->Add(m_ferietillaeg);
+    tillaeg->Add(new wxStaticText(this, wxID_ANY,
+                                  U("Benyt denne funktion når ferietillæg skal udbetales til "
+                                    "funktionæren")),
+                 wxSizerFlags().CenterVertical().Border(wxLEFT, FromDIP(8)));
+    top->Add(tillaeg, border);
+    m_beregnSundhed = static_cast<wxButton*>(FindWindow(ID_BEREGN_SUNDHED));
+    m_beregnFritlf = static_cast<wxButton*>(FindWindow(ID_BEREGN_FRITLF));
+    SetSizer(top);
+}
+
+void CLoenDlg::BindHandlers()
+{
+    for (int id : kFasteBeloeb)
+    {
+        wxTextCtrl* edit = Edit(id);
+        BindChange(edit);
+        edit->Bind(wxEVT_KILL_FOCUS, [this, edit, id](wxFocusEvent& event) {
+            CBeloebFormat format;
+            format.SetText(Text(edit));
+            SetTextQuiet(edit, format.Reformat());
+            if (id == R::ID_ANTAL_TIMER)
+                ShowSumAtpTimer();
+            event.Skip();
+        });
+    }
+    for (const auto& [id, member] : R::ValgFelter())
+        BindChange(FindWindow(id));
+    BindChange(m_atpEgne);
+    BindChange(m_atpsats);
+    BindChange(m_atplivslang);
+    m_atpEgne->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        CBeloebFormat format;
+        SetTextQuiet(m_atpEgne, format.FormatTrimDecimals(format.Parse(Text(m_atpEgne))));
+        event.Skip();
+    });
+
+    // The year decides which of the benefit fields count as the user's edits.
+    Edit(R::ID_FRITLF)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (m_loaded.foer2010)
+            WarnAfterDispositionDate();
+    });
+    Edit(R::ID_MULTIMEDIE)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (!m_loaded.foer2010)
+            WarnAfterDispositionDate();
+    });
+    Edit(R::ID_SUNDHED)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+        if (m_loaded.fra2012)
+            WarnAfterDispositionDate();
+    });
+    for (int id : {int(R::ID_FRITLF), int(R::ID_SUNDHED)})
+    {
+        wxTextCtrl* edit = Edit(id);
+        edit->Bind(wxEVT_KILL_FOCUS, [this, edit, id](wxFocusEvent& event) {
+            if ((id == R::ID_FRITLF && m_loaded.foer2010) ||
+                (id == R::ID_SUNDHED && m_loaded.fra2012))
+            {
+                CBeloebFormat format;
+                format.SetText(Text(edit));
+                SetTextQuiet(edit, format.Reformat());
+            }
+            event.Skip();
+        });
+    }
+    Edit(R::ID_MULTIMEDIE)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+        OnMultimedieKillFocus();
+        event.Skip();
+    });
+    m_periodeType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPeriodeType(); });
+
+    auto hours = [this](wxCommandEvent&) {
+        WarnAfterDispositionDate();
+        m_atpEgne->Enable(m_loaded.editable && m_angivTimer->GetValue());
+    };
+    m_brugtimer->Bind(wxEVT_RADIOBUTTON, hours);
+    m_angivTimer->Bind(wxEVT_RADIOBUTTON, hours);
+
+    const std::pair<int, int> buttons[] = {{ID_BEREGN_FRITLF, 1},
+                                           {ID_BEREGN_SUNDHED, 2},
+                                           {ID_BEREGN_KOSTLOGI, 3},
+                                           {ID_BEREGN_FRIBIL, 4}};
+    for (const auto& [id, kind] : buttons)
+        FindWindow(id)->Bind(wxEVT_BUTTON,
+                             [this, kind = kind](wxCommandEvent&) { OpenBenefitDialog(kind); });
+    m_ferietillaeg->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        platform::ui::Message("Beregning af ferietillæg findes endnu ikke i Mirvandtal.");
+    });
+}
+
+double CLoenDlg::LinjeAtpTimer() const
+{
+    return m_linjeAtpTimer ? m_linjeAtpTimer() : 0.0;
+}
+
+void CLoenDlg::ShowSumAtpTimer()
+{
+    SetTextQuiet(m_atpSum, m_regler.SumAtpTimer(Text(Edit(R::ID_ANTAL_TIMER)), LinjeAtpTimer()));
+}
+
+double CLoenDlg::GetAtpTimer()
+{
+    return m_regler.GetAtpTimer(!m_angivTimer->GetValue(), Text(Edit(R::ID_ANTAL_TIMER)),
+                                Text(m_atpEgne), LinjeAtpTimer());
+}
+
+void CLoenDlg::OnSetActive()
+{
+    ShowSumAtpTimer();
+}
+
+void CLoenDlg::OnPeriodeType()
+{
+    if (m_loaded.foer2010)
+        return;
+    const int type = m_periodeType->GetSelection();
+    if (type < 1 || type > 3)
+        return;
+    WarnAfterDispositionDate();
+    SetTextQuiet(Edit(R::ID_MULTIMEDIE), m_regler.BandTekst(type));
+}
+
+void CLoenDlg::OnMultimedieKillFocus()
+{
+    if (m_loaded.foer2010)
+        return;
+    CBeloebFormat format;
+    format.SetText(Text(Edit(R::ID_MULTIMEDIE)));
+    const std::string text = format.Reformat();
+    SetTextQuiet(Edit(R::ID_MULTIMEDIE), text);
+    m_periodeType->SetSelection(m_regler.PeriodeTypeForText(text));
+}
+
+void CLoenDlg::OpenBenefitDialog(int kind)
+{
+    if (m_loaded.editable)
+        WarnAfterDispositionDate();
+    const std::size_t first = static_cast<std::size_t>(kind - 1) * 4;
+    CFriTelefonDlg dialog(m_loaded.editable, kind,
+                          {&m_beregn[first], &m_beregn[first + 1], &m_beregn[first + 2],
+                           &m_beregn[first + 3]},
+                          this);
+    dialog.ShowModal();
+}
+
+void CLoenDlg::LoadFromRecord(const CMedarbejderData& record, bool editable)
+{
+    m_tilstand.BeginLoad(record.dispdato);
+    m_loaded = m_regler.Load(record, editable, LinjeAtpTimer(), m_tabel.get());
+    const LoenFelter& f = m_loaded;
+    for (const auto& [id, text] : f.beloeb)
+    {
+        Edit(id)->ChangeValue(U(text));
+        Edit(id)->Enable(editable);
+    }
+    for (const auto& [id, value] : f.valg)
+    {
+        auto* box = static_cast<wxCheckBox*>(FindWindow(id));
+        box->SetValue(value);
+        box->Enable(editable);
+    }
+    m_brugtimer->SetValue(f.brugtimer);
+    m_angivTimer->SetValue(!f.brugtimer);
+    m_brugtimer->Enable(editable);
+    m_angivTimer->Enable(editable);
+    m_atpEgne->ChangeValue(U(f.egneAtpTimer));
+    m_atpEgne->Enable(editable && !f.brugtimer);
+    m_atpSum->ChangeValue(U(f.sumAtpTimer));
+    m_atpsats->SetSelection(f.atpsats);
+    m_atpsats->Enable(editable);
+    m_ferietillaeg->Enable(editable);
+
+    m_fritlfLabel->SetLabel(U(f.fritlfLabel));
+    Edit(R::ID_FRITLF)->Show(f.foer2010);
+    Edit(R::ID_FRITLF)->Enable(f.foer2010 && editable);
+    m_atplivslang->Show(f.foer2010);
+    m_atplivslang->SetValue(f.atplivslang);
+    m_atplivslang->Enable(f.foer2010 && editable);
+    m_periodeType->Show(!f.foer2010);
+    Edit(R::ID_MULTIMEDIE)->Show(!f.foer2010);
+    m_beregnFritlf->Show(!f.foer2010);
+    m_periodeType->Clear();
+    for (const char* type : {"Intet/skæv periode", "Måned", "14 dage", "Uge"})
+        m_periodeType->Append(U(type));
+    m_periodeType->SetSelection(f.periodeType);
+    m_periodeType->Enable(!f.foer2010 && editable);
+    Edit(R::ID_MULTIMEDIE)->Enable(!f.foer2010 && editable);
+    m_sundhedLabel->Show(f.fra2012);
+    Edit(R::ID_SUNDHED)->Show(f.fra2012);
+    Edit(R::ID_SUNDHED)->Enable(f.fra2012 && editable);
+    m_beregnSundhed->Show(f.fra2012);
+    m_beregn = f.beregn;
+    Layout();
+    m_tilstand.EndLoad();
+}
+
+LoenFelter CLoenDlg::GetFelter() const
+{
+    LoenFelter f = m_loaded;
+    for (auto& [id, text] : f.beloeb)
+        text = Text(Edit(id));
+    for (auto& [id, value] : f.valg)
+        value = static_cast<wxCheckBox*>(FindWindow(id))->GetValue();
+    f.brugtimer = m_brugtimer->GetValue();
+    f.egneAtpTimer = Text(m_atpEgne);
+    f.atpsats = m_atpsats->GetSelection();
+    f.atplivslang = m_atplivslang->GetValue();
+    f.periodeType = m_periodeType->GetSelection();
+    f.beregn = m_beregn;
+    return f;
+}
+
+void CLoenDlg::SaveToRecord(CMedarbejderData& record)
+{
+    m_regler.Save(GetFelter(), record, LinjeAtpTimer());
+}
+
+void CLoenDlg::LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData&,
+                        const DataArkRedigering& redigering)
+{
+    LoadFromRecord(record, redigering.e);
+}
+
+void CLoenDlg::SavePage(CMedarbejderData& record, CMedarbejdereExtraData&)
+{
+    SaveToRecord(record);
+}

@@ -1,0 +1,405 @@
+#include "holiday/CFerieData.h"
+
+#include "holiday/CFerieAar.h"
+#include "holiday/CFerienedskrivTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+
+#include "employees/CTFCache.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+#include "platform/db/JetSql.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+namespace ui = platform::ui;
+
+namespace
+{
+constexpr const char* kSelectMedarbejdere = "select medarbnr, cpr_nr, navn from %s where "
+                                            "se_nr = ? and nyeste = -1 and stoppet = 0";
+constexpr const char* kSelectAarListe =
+    "select distinct aar from %s where se_nr = ? and cpr_nr = ? order by aar";
+constexpr const char* kSelectAar =
+    "select * from %s where se_nr = ? and cpr_nr = ? and aar = ? order by id";
+constexpr const char* kDeleteAar = "delete from %s where se_nr = ? and cpr_nr = ? and aar = ?";
+constexpr const char* kSelectPayRows =
+    "select * from %s where se_nr = ? and cpr_nr = ? and slutdato >= ? and slutdato <= ? "
+    "order by slutdato desc";
+constexpr int kLoesarbejder = 3;
+} // namespace
+
+CFerieData::CFerieData(CLoenDatabase* database, IFerieDataDialoger& dialoger)
+    : m_database(database), m_dialoger(dialoger),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
+      m_regnskab(std::make_unique<CFerieregnskabTabel>(database)),
+      m_nedskriv(std::make_unique<CFerienedskrivTabel>(database)),
+      m_tillaeg(std::make_unique<CTillaegFradragTabel>(database)), m_vaerktoej(database)
+{
+}
+
+CFerieData::~CFerieData() = default;
+
+bool CFerieData::Load(const std::string& seNr)
+{
+    m_strSeNr = seNr;
+    m_entries.clear();
+    m_cprNumre.clear();
+    CMedarbejdereTabel& tabel = *m_medarbejdere;
+    if (tabel.OpenSql(tabel.TableSql(kSelectMedarbejdere), {seNr}, true) == -1)
+    {
+        tabel.Close();
+        m_close = true;
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>> rows;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string medarbnr = rs.GetFieldValue("medarbnr").AsText();
+            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+            const std::string navn = rs.GetFieldValue("navn").AsText();
+            std::string entry = CVaerktoej::FormatCprNr(cpr) + "  " + navn;
+            if (!medarbnr.empty())
+                entry = medarbnr + "  " + entry;
+            rows.emplace_back(entry, cpr);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    tabel.Close();
+    // The list is sorted by its text; each entry keeps its own CPR number.
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+        return platform::db::CompareDanish(a.first, b.first) < 0;
+    });
+    for (auto& [entry, cpr] : rows)
+    {
+        m_entries.push_back(entry);
+        m_cprNumre.push_back(cpr);
+    }
+    SelectMedarbejder(m_entries.empty() ? -1 : 0);
+    return true;
+}
+
+void CFerieData::SelectMedarbejder(int index)
+{
+    m_selectedMedarbejder = index;
+    if (index < 0 || index >= static_cast<int>(m_entries.size()))
+    {
+        m_selectedMedarbejder = -1;
+        m_aarListe.clear();
+        m_selectedAar = -1;
+        m_raekker.clear();
+        m_strNavn.clear();
+        m_knapper = Knapper();
+        return;
+    }
+    m_strCprNr = m_cprNumre[index];
+    const std::string& entry = m_entries[index];
+    const std::size_t start = entry.find_first_not_of(" -0123456789");
+    m_strNavn = start == std::string::npos ? std::string() : entry.substr(start);
+    FillAarListe();
+    if (m_aarListe.empty())
+        ClearFerieListe();
+    else
+        SelectAar(static_cast<int>(m_aarListe.size()) - 1);
+}
+
+int CFerieData::CurrentOptjeningsaar()
+{
+    CMedarbejderData latest;
+    if (!m_medarbejdere->ReadLatest(m_strSeNr, m_strCprNr, latest) ||
+        latest.slutdato.GetOleDate() == 0.0)
+        return 0;
+    return CFerieAar::GetOptjeningsaar(latest.slutdato);
+}
+
+void CFerieData::FillAarListe()
+{
+    const int current = CurrentOptjeningsaar();
+    m_aarListe.clear();
+    m_selectedAar = -1;
+    CFerieregnskabTabel& tabel = *m_regnskab;
+    if (tabel.OpenSql(tabel.TableSql(kSelectAarListe), {m_strSeNr, m_strCprNr}, true) == -1)
+    {
+        tabel.Close();
+        m_close = true;
+        return;
+    }
+    bool found = false;
+    std::ptrdiff_t pos2019 = -1;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const int aar = static_cast<int>(rs.GetFieldValue(0).AsLong());
+            found = found || aar == current;
+            // The freeze year sorts last but belongs right after 2019.
+            if (aar == 2019)
+                pos2019 = static_cast<std::ptrdiff_t>(m_aarListe.size());
+            if (aar == 9999)
+                m_aarListe.insert(m_aarListe.begin() + (pos2019 + 1), aar);
+            else
+                m_aarListe.push_back(aar);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    tabel.Close();
+    if (!found && current > 0)
+        m_aarListe.push_back(current);
+}
+
+bool CFerieData::IsOldAct() const
+{
+    return !CFerieAar::IsNyFerielovAar(m_nAar);
+}
+
+void CFerieData::SelectAar(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_aarListe.size()))
+        return;
+    m_selectedAar = index;
+    m_nAar = m_aarListe[index];
+    FillFerieListe();
+    SetKnapper();
+}
+
+void CFerieData::SetKnapper()
+{
+    const std::size_t n = m_raekker.size();
+    Knapper k;
+    k.nytAar = true;
+    if (n == 1)
+        k.slet = false;
+    else
+    {
+        k.redigerTekst = "Rediger nedskrivning";
+        k.visTekst = "Vis restferiekort";
+        k.udskrivTekst = "Udskriv restferiekort";
+        k.slet = IsOldAct() || !m_bTidligerePeriode;
+    }
+    k.vis = true;
+    k.udskriv = true;
+    k.rediger = n != 1 || IsOldAct();
+    k.nedskriv = m_nAar != 9999;
+    k.fjernAar = IsOldAct() || n < 2;
+    m_knapper = k;
+}
+
+void CFerieData::ClearFerieListe()
+{
+    m_raekker.clear();
+    m_knapper = Knapper();
+    m_knapper.nytAar = true;
+}
+
+FerieListeRaekke CFerieData::Raekke(double godtg, bool brutto, double dage,
+                                    const std::string& memo, const std::string& tid)
+{
+    return {m_format.Format(godtg), brutto ? "Brutto" : "Netto", m_format.Format(dage), memo,
+            tid};
+}
+
+void CFerieData::FillFerieListe()
+{
+    m_bTidligerePeriode = false;
+    m_raekker.clear();
+    if (IsOldAct())
+    {
+        CFerieregnskabTabel& tabel = *m_regnskab;
+        if (tabel.OpenSql(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, m_nAar}, true) ==
+            -1)
+        {
+            tabel.Close();
+            m_close = true;
+            return;
+        }
+        try
+        {
+            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            {
+                CFerieregnskabData row;
+                CFerieregnskabTabel::ReadRow(row, rs);
+                m_raekker.push_back(
+                    Raekke(row.godtg, row.brutto, row.dage, row.memo, row.tid.Format("%d/%m %y")));
+            }
+        }
+        catch (const CDaoException&)
+        {
+        }
+        tabel.Close();
+        return;
+    }
+
+    m_regnskab->ComputeSaldo(m_strCprNr, m_strSeNr, m_nAar, *m_medarbejdere, *m_extra,
+                             *m_nedskriv, m_optjent, m_nedskrivninger, m_saldo);
+    CMedarbejderData current;
+    m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
+    if (!m_nedskrivninger.empty())
+    {
+        const CDateTime& slut = m_nedskrivninger.back().slutdato;
+        m_bTidligerePeriode = slut.GetOleDate() != 0.0 &&
+                              !(slut == current.slutdato &&
+                                slut.GetStatus() == current.slutdato.GetStatus());
+    }
+    m_raekker.push_back(Raekke(m_optjent.godtg, m_optjent.brutto, m_optjent.dage,
+                               m_optjent.memo, {}));
+    double godtg = m_optjent.godtg;
+    double dage = m_optjent.dage;
+    for (const CFerienedskrivData& w : m_nedskrivninger)
+    {
+        godtg -= w.godtg;
+        dage -= w.dage;
+        m_raekker.push_back(Raekke(godtg, w.brutto, dage, w.memo, w.tid.Format("%d/%m %y")));
+    }
+}
+
+void CFerieData::OnNytAar()
+{
+    int aar = 0;
+    if (!m_dialoger.AskNytAar(aar) || aar < 1995)
+        return;
+    if (aar == CurrentOptjeningsaar())
+        return;
+    CFerieregnskabTabel& tabel = *m_regnskab;
+    bool exists = true;
+    try
+    {
+        if (tabel.OpenSql(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, aar}, true) == 1)
+            exists = tabel.HasRows();
+    }
+    catch (const CDaoException&)
+    {
+        exists = true;
+    }
+    tabel.Close();
+    if (exists)
+        return;
+
+    CFerieregnskabData row;
+    row.cpr_nr = m_strCprNr;
+    row.se_nr = m_strSeNr;
+    row.aar = aar;
+    ComputeNytAar(row);
+    row.tid = platform::clock::Now();
+    if (tabel.WriteRow(row, true) != 1)
+        return;
+    m_aarListe.push_back(aar);
+    SelectAar(static_cast<int>(m_aarListe.size()) - 1);
+}
+
+void CFerieData::ComputeNytAar(CFerieregnskabData& row)
+{
+    row.godtg = 0.0;
+    row.dage = 0.0;
+    row.brutto = false;
+    CMedarbejdereExtraData currentExtra;
+    const bool hasExtra = m_extra->ReadCurrent(m_strSeNr, m_strCprNr, currentExtra);
+    if (hasExtra)
+        row.brutto = currentExtra.feriepengeUdbetaler == "egen" && row.aar >= 2020;
+
+    CDateTime first;
+    CDateTime last;
+    CFerieAar::GetOptjeningsperiode(row.aar, first, last);
+    const platform::db::Params params = {m_strSeNr, m_strCprNr, first, last};
+    CMedarbejdereTabel& tabel = *m_medarbejdere;
+    const std::string sql = tabel.TableSql(kSelectPayRows);
+    CTFCache cache(m_database, sql, params, false);
+    if (tabel.OpenSql(sql, params, true) == -1)
+    {
+        tabel.Close();
+        return;
+    }
+    std::vector<CMedarbejderData> rows;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejderData m;
+            tabel.ReadRow(m, &cache);
+            rows.push_back(m);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    tabel.Close();
+
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        const CMedarbejderData& m = rows[i];
+        const bool loesUdenDage = m.afloen_periode == kLoesarbejder && !m.bangivdage;
+        if (i == 0)
+        {
+            if (!loesUdenDage)
+                row.dage = m_vaerktoej.GetOptjenteFeriedageKvartal(m, true, row.aar, 1);
+            // Each pay row is judged by its own period's scheme, read into a fresh record.
+            CMedarbejdereExtraData extra;
+            if (!m_extra->ReadBySlutdato(m_strSeNr, m_strCprNr, m.slutdato, extra))
+                extra = currentExtra;
+            if (extra.feriepengeUdbetaler == "egen" && row.aar >= 2020)
+            {
+                row.godtg = m.feriepenge + m.feriepenge_til_dato_sidste_periode;
+                row.brutto = true;
+            }
+            else
+            {
+                row.godtg = m.bogf_ferie + m.feriepes_til_dato_sidste_periode;
+                row.brutto = false;
+            }
+        }
+        // A casual worker without stated days earns 0,07 day per day of each pay period.
+        if (loesUdenDage)
+            row.dage += std::floor(m.slutdato.GetOleDate() - m.startdato.GetOleDate()) * 0.07;
+    }
+}
+
+void CFerieData::OnFjernAar()
+{
+    if (CurrentOptjeningsaar() == m_nAar)
+    {
+        m_knapper.fjernAar = false;
+        ui::Message("Det aktuelle optjeningsår kan ikke fjernes", ui::Buttons::Ok,
+                    ui::Icon::Information, "Information");
+        return;
+    }
+    if (!IsOldAct() && m_raekker.size() >= 2)
+    {
+        m_knapper.fjernAar = false;
+        ui::Message("Året kan ikke fjernes da det indeholder nedskrivninger af ferie",
+                    ui::Buttons::Ok, ui::Icon::Information, "Information");
+        return;
+    }
+    const std::string question = platform::text::Format(
+        "Fjern opsparet ferie for %s for året %d ?", m_strNavn.c_str(), m_nAar);
+    if (ui::Message(question, ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel") !=
+        ui::Answer::Yes)
+        return;
+    CFerieregnskabTabel& tabel = *m_regnskab;
+    if (tabel.ExecuteSql(tabel.TableSql(kDeleteAar), {m_strSeNr, m_strCprNr, m_nAar}) == -1)
+        return;
+    if (m_selectedAar >= 0 && m_selectedAar < static_cast<int>(m_aarListe.size()))
+        m_aarListe.erase(m_aarListe.begin() + m_selectedAar);
+    m_selectedAar = -1;
+    if (m_aarListe.empty())
+        ClearFerieListe();
+    else
+        SelectAar(static_cast<int>(m_aarListe.size()) - 1);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "holiday/CFerieregnskabData.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CVaerktoej.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFerieopgoerelse;
+class CFerienedskrivTabel;
+class CFerieregnskabTabel;
+class CLoenDatabase;
+class CMedarbejderData;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+class CNedskrivFerie;
+class CTillaegFradragTabel;
+class CUdskrift;
+
+/// What the holiday ledger asks of its window: the three dialogs and the pay view.
+class IFerieDataDialoger
+{
+public:
+    virtual ~IFerieDataDialoger() = default;
+    /// "Nyt optjeningsår"; false when cancelled.
+    virtual bool AskNytAar(int& aar) = 0;
+    /// The statement dialog titled title; false when cancelled.
+    virtual bool EditOpgoerelse(CFerieopgoerelse& opgoerelse, const std::string& title) = 0;
+    /// "Nedskrivning af ferie"; false when cancelled.
+    virtual bool EditNedskrivning(CNedskrivFerie& nedskrivning) = 0;
+    /// Closes an open pay view (screen 4), so that it cannot write back older pay lines.
+    virtual void ClosePayView() = 0;
+};
+
+/// One row of the ledger list: amount, "Brutto"/"Netto", days, remark, time stamp.
+struct FerieListeRaekke
+{
+    std::string beloeb;
+    std::string type;
+    std::string dage;
+    std::string memo;
+    std::string tid;
+};
+
+/// The six figures of the holiday card: days earned, taken, left; amounts earned, paid,
+/// left.
+struct CFeriekortTal
+{
+    double tal[6] = {};
+};
+
+/// The rules of the holiday ledger screen: one employee of a company, one accrual year,
+/// its saved holiday and write-downs. Old-act years (before 2020, and 9999) are rows of
+/// "Ferieregnskab" whose newest row is the balance; new-act years are computed and their
+/// write-downs are "Ferienedskriv" rows, which an "egen" employee may have paid out
+/// through an addition line of the current pay period.
+class CFerieData
+{
+public:
+    CFerieData(CLoenDatabase* database, IFerieDataDialoger& dialoger);
+    ~CFerieData();
+
+    /// Reads the company's current, not stopped employees into the sorted list and chooses
+    /// the first. False when they could not be read (the screen then closes).
+    bool Load(const std::string& seNr);
+    const std::vector<std::string>& Medarbejdere() const { return m_entries; }
+    /// The CPR number of list entry i.
+    const std::string& CprAt(std::size_t i) const { return m_cprNumre[i]; }
+    int SelectedMedarbejder() const { return m_selectedMedarbejder; }
+    /// Chooses list entry i (-1: none), fills its years and chooses the last.
+    void SelectMedarbejder(int index);
+
+    /// The year list, in display order ("%d" of each).
+    const std::vector<int>& AarListe() const { return m_aarListe; }
+    int SelectedAar() const { return m_selectedAar; }
+    /// Chooses year entry i, refills the ledger list and sets the buttons.
+    void SelectAar(int index);
+    int GetAar() const { return m_nAar; }
+    const std::string& GetNavn() const { return m_strNavn; }
+    const std::string& GetCprNr() const { return m_strCprNr; }
+
+    const std::vector<FerieListeRaekke>& Raekker() const { return m_raekker; }
+    /// The balance and write-downs of the chosen new-act year as last computed.
+    const CFerieregnskabData& Optjent() const { return m_optjent; }
+    const CFerieregnskabData& Saldo() const { return m_saldo; }
+    const CFerienedskrivArray& Nedskrivninger() const { return m_nedskrivninger; }
+    bool IsTidligerePeriode() const { return m_bTidligerePeriode; }
+
+    /// Buttons of the screen: enabled flags and the three changing captions.
+    struct Knapper
+    {
+        bool nytAar = false, fjernAar = false, nedskriv = false, slet = false,
+             rediger = false, vis = false, udskriv = false;
+        std::string redigerTekst = "Rediger feriedata";
+        std::string visTekst = "Vis feriekort";
+        std::string udskrivTekst = "Udskriv feriekort";
+    };
+    const Knapper& GetKnapper() const { return m_knapper; }
+    /// True when a statement failed and the screen should close.
+    bool ShouldClose() const { return m_close; }
+
+    void OnNytAar();
+    void OnFjernAar();
+    void OnNedskrivFerie();
+    void OnRedigerNedskrivning();
+    void OnSletNedskrivning();
+
+    /// The card's figures for the chosen year.
+    CFeriekortTal GetFeriekortTal();
+    /// Lays the holiday card out on the writer (only the page toOutput is drawn).
+    void DrawFeriekort(CUdskrift& writer, int& page, int toOutput);
+
+    /// The amount and days of a new year's row, computed from its pay rows.
+    void ComputeNytAar(CFerieregnskabData& row);
+
+private:
+    int CurrentOptjeningsaar();
+    void FillAarListe();
+    void FillFerieListe();
+    void ClearFerieListe();
+    void SetKnapper();
+    bool IsOldAct() const;
+    FerieListeRaekke Raekke(double godtg, bool brutto, double dage, const std::string& memo,
+                            const std::string& tid);
+    bool ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* second);
+    void RedigerGammel();
+    void RedigerNy();
+    bool SletNy();
+    bool WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivData& redigeret,
+                     const CMedarbejderData& current);
+
+    CLoenDatabase* m_database;
+    IFerieDataDialoger& m_dialoger;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
+    std::unique_ptr<CFerieregnskabTabel> m_regnskab;
+    std::unique_ptr<CFerienedskrivTabel> m_nedskriv;
+    std::unique_ptr<CTillaegFradragTabel> m_tillaeg;
+    CVaerktoej m_vaerktoej;
+    CBeloebFormat m_format;
+
+    std::string m_strSeNr;
+    std::string m_strCprNr;
+    std::string m_strNavn;
+    int m_nAar = 0;
+    std::vector<std::string> m_entries;
+    std::vector<std::string> m_cprNumre;
+    int m_selectedMedarbejder = -1;
+    std::vector<int> m_aarListe;
+    int m_selectedAar = -1;
+    std::vector<FerieListeRaekke> m_raekker;
+    CFerieregnskabData m_optjent;
+    CFerieregnskabData m_saldo;
+    CFerienedskrivArray m_nedskrivninger;
+    bool m_bTidligerePeriode = false;
+    Knapper m_knapper;
+    bool m_close = false;
+};

@@ -1,0 +1,344 @@
+#include "holiday/CFerieData.h"
+
+#include "holiday/CFerieAar.h"
+#include "holiday/CFerienedskrivTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "holiday/CNedskrivFerie.h"
+
+#include "employees/CTillaegFradragTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+namespace ui = platform::ui;
+
+namespace
+{
+constexpr const char* kDeleteLine = "delete from %s where id=?";
+constexpr const char* kDeleteLedgerRow = "delete from %s where id = ?";
+constexpr const char* kDeleteNedskriv = "delete from %s where se_nr = ? and cpr_nr = ? and id = ?";
+constexpr const char* kBundet =
+    "Nedskrivningen kan ikke fjernes da den er knyttet til en tidligere lønperiode";
+
+bool SameDate(const CDateTime& a, const CDateTime& b)
+{
+    return a == b && a.GetStatus() == b.GetStatus();
+}
+
+bool IsZero(const CDateTime& d)
+{
+    return d.GetOleDate() == 0.0;
+}
+
+void Information(const std::string& text)
+{
+    ui::Message(text, ui::Buttons::Ok, ui::Icon::Information, "Information");
+}
+
+/// "Udbetaling af optjent ferie, 3 feriedage"; singular for one day or less.
+std::string PayoutText(double dage)
+{
+    CBeloebFormat format;
+    return platform::text::Format(dage > 1.0 ? "Udbetaling af optjent ferie, %s feriedage"
+                                             : "Udbetaling af optjent ferie, %s feriedag",
+                                  format.FormatTrimDecimals(dage).c_str());
+}
+
+void SetPayoutValues(CTillaegFradragData& line, const CFerienedskrivData& w)
+{
+    line.text = PayoutText(w.dage);
+    line.antal = 0.0;
+    line.sats = 0.0;
+    line.total = w.godtg;
+    line.bKunTotal = true;
+    line.bAmbi = true;
+    line.bFerie = line.bSH = line.bPens = line.bFast = line.bSygedagp = line.bATP =
+        line.bFritvalg = line.bFerieberettiget = false;
+}
+} // namespace
+
+bool CFerieData::ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* second)
+{
+    if (!m_regnskab->OpenAar(m_strCprNr, m_strSeNr, m_nAar))
+        return false;
+    bool read = false;
+    try
+    {
+        CTabelRecordset& rs = m_regnskab->Recordset();
+        if (!rs.IsEOF())
+        {
+            CFerieregnskabTabel::ReadRow(newest, rs);
+            read = true;
+            rs.MoveNext();
+            if (second && !rs.IsEOF())
+                CFerieregnskabTabel::ReadRow(*second, rs);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    m_regnskab->Close();
+    return read;
+}
+
+void CFerieData::OnNedskrivFerie()
+{
+    if (IsOldAct())
+    {
+        // The new row starts as a copy of the balance, so that nothing is written down
+        // until the user edits it.
+        CFerieregnskabData newest;
+        if (!ReadOldActRows(newest, nullptr))
+            return;
+        CFerieregnskabData row;
+        row.cpr_nr = m_strCprNr;
+        row.se_nr = m_strSeNr;
+        row.aar = m_nAar;
+        row.godtg = newest.godtg;
+        row.dage = newest.dage;
+        row.brutto = newest.brutto;
+        row.tid = platform::clock::Now();
+        m_regnskab->WriteRow(row, true);
+    }
+    else
+    {
+        CFerienedskrivData w;
+        w.cpr_nr = m_strCprNr;
+        w.se_nr = m_strSeNr;
+        w.aar = m_nAar;
+        w.tid = platform::clock::Now();
+        CMedarbejdereExtraData extra;
+        w.brutto = m_extra->ReadCurrent(m_strSeNr, m_strCprNr, extra) &&
+                   extra.feriepengeUdbetaler == "egen" && m_nAar >= 2020;
+        m_nedskriv->WriteRow(w, true);
+    }
+    SelectAar(m_selectedAar);
+}
+
+void CFerieData::OnRedigerNedskrivning()
+{
+    if (IsOldAct())
+        RedigerGammel();
+    else
+        RedigerNy();
+}
+
+void CFerieData::RedigerGammel()
+{
+    CFerieregnskabData redigeret;
+    CFerieregnskabData forrige;
+    if (!ReadOldActRows(redigeret, &forrige))
+        return;
+    if (m_raekker.size() == 1)
+    {
+        CFerieopgoerelse opgoerelse(redigeret);
+        const std::string title = platform::text::Format("Ferieopgørelse for %d for %s", m_nAar,
+                                                         m_strNavn.c_str());
+        if (!m_dialoger.EditOpgoerelse(opgoerelse, title))
+            return;
+        opgoerelse.Ok();
+    }
+    else
+    {
+        CNedskrivFerie nedskrivning(forrige, redigeret);
+        if (!m_dialoger.EditNedskrivning(nedskrivning))
+            return;
+        nedskrivning.Ok();
+    }
+    if (m_regnskab->WriteRow(redigeret, false) != 1 || m_raekker.empty())
+        return;
+    m_raekker.back() = Raekke(redigeret.godtg, redigeret.brutto, redigeret.dage,
+                              redigeret.memo, redigeret.tid.Format("%d/%m %y"));
+}
+
+void CFerieData::RedigerNy()
+{
+    FillFerieListe();
+    if (m_nedskrivninger.empty() || m_bTidligerePeriode)
+        return;
+    CFerienedskrivData redigeret = m_nedskrivninger.back();
+    CFerienedskrivData uaendret = redigeret;
+
+    CMedarbejderData current;
+    m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
+    CMedarbejdereExtraData extra;
+    const bool hasExtra = m_extra->ReadCurrent(m_strSeNr, m_strCprNr, extra);
+    // Payout is offered by the balance before this write-down, so that re-editing one
+    // that took the whole balance keeps its line and link.
+    const bool offered = hasExtra && !IsZero(current.slutdato) &&
+                         extra.feriepengeUdbetaler == "egen" && m_nAar >= 2020 &&
+                         m_saldo.godtg + uaendret.godtg > 0.0;
+    const CDateTime payoutDate = offered ? current.slutdato : CDateTime();
+
+    CTillaegFradragData line;
+    if (uaendret.tfid > 0 && !m_tillaeg->ReadById(uaendret.tfid, line))
+    {
+        // The payout line was deleted on the pay page: the link is stale.
+        for (CFerienedskrivData* w : {&redigeret, &uaendret})
+        {
+            w->slutdato = CDateTime();
+            w->tfid = 0;
+        }
+        m_nedskriv->WriteRow(redigeret, false);
+    }
+
+    CNedskrivFerie nedskrivning(m_saldo, redigeret, payoutDate);
+    if (!m_dialoger.EditNedskrivning(nedskrivning))
+    {
+        FillFerieListe();
+        SetKnapper();
+        return;
+    }
+    nedskrivning.Ok();
+
+    const bool linkUnchanged =
+        SameDate(redigeret.slutdato, uaendret.slutdato) && redigeret.tfid == uaendret.tfid;
+    if (redigeret.dage == uaendret.dage && redigeret.godtg == uaendret.godtg &&
+        redigeret.memo == uaendret.memo && (!offered || linkUnchanged))
+        return;
+
+    if (!offered)
+        m_nedskriv->WriteRow(redigeret, false);
+    else
+    {
+        m_dialoger.ClosePayView();
+        WritePayout(uaendret, redigeret, current);
+    }
+    FillFerieListe();
+    SetKnapper();
+}
+
+bool CFerieData::WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivData& redigeret,
+                             const CMedarbejderData& current)
+{
+    const bool slutdatoChanged = !SameDate(redigeret.slutdato, uaendret.slutdato);
+    CTillaegFradragTabel& tillaeg = *m_tillaeg;
+    try
+    {
+        // The write-down and its payout line change together or not at all.
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        if (uaendret.tfid > 0 && (redigeret.tfid == 0 || slutdatoChanged) &&
+            tillaeg.ExecuteSql(tillaeg.TableSql(kDeleteLine), {uaendret.tfid}) == -1)
+            return false;
+        if (!IsZero(redigeret.slutdato) && (uaendret.tfid == 0 || slutdatoChanged))
+        {
+            CTillaegFradragData line;
+            line.kode = 1;
+            line.cpr_nr = m_strCprNr;
+            line.se_nr = m_strSeNr;
+            line.startdato = current.startdato;
+            line.slutdato = redigeret.slutdato;
+            SetPayoutValues(line, redigeret);
+            if (!tillaeg.WriteRow(line, true))
+                return false;
+            // The write lock is held since the insert, so the highest id is this line's.
+            const int id = tillaeg.GetMaxId();
+            if (id <= 0)
+                return false;
+            redigeret.tfid = id;
+        }
+        else if (!slutdatoChanged && redigeret.tfid == uaendret.tfid && redigeret.tfid > 0 &&
+                 (redigeret.godtg != uaendret.godtg || redigeret.dage != uaendret.dage))
+        {
+            CTillaegFradragData line;
+            if (tillaeg.ReadById(redigeret.tfid, line))
+            {
+                SetPayoutValues(line, redigeret);
+                if (!tillaeg.WriteRow(line, false))
+                    return false;
+            }
+        }
+        if (m_nedskriv->WriteRow(redigeret, false) != 1)
+            return false;
+        transaction.Commit();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        ui::Warning(platform::text::Format("Tabellen %s er låst!",
+                                           CFerienedskrivTabel::kTableName));
+        return false;
+    }
+}
+
+void CFerieData::OnSletNedskrivning()
+{
+    const std::string question = platform::text::Format(
+        "Fjern nyeste nedskrivning af ferie for %s for året %d ?", m_strNavn.c_str(), m_nAar);
+    if (ui::Message(question, ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel") !=
+        ui::Answer::Yes)
+        return;
+    if (IsOldAct())
+    {
+        CFerieregnskabData newest;
+        if (!ReadOldActRows(newest, nullptr))
+            return;
+        CFerieregnskabTabel& tabel = *m_regnskab;
+        if (tabel.ExecuteSql(tabel.TableSql(kDeleteLedgerRow), {newest.id}) == -1)
+            return;
+        SelectAar(m_selectedAar);
+        return;
+    }
+    if (SletNy())
+        SelectAar(m_selectedAar);
+}
+
+bool CFerieData::SletNy()
+{
+    if (m_bTidligerePeriode)
+    {
+        Information(kBundet);
+        return false;
+    }
+    if (m_nedskrivninger.empty())
+        return false;
+    const CFerienedskrivData w = m_nedskrivninger.back();
+    const bool paidOut = !IsZero(w.slutdato) && w.tfid > 0;
+    if (paidOut)
+    {
+        CMedarbejderData current;
+        m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
+        bool found = false;
+        std::vector<CTillaegFradragData> lines;
+        if (SameDate(current.slutdato, w.slutdato) &&
+            m_tillaeg->ReadPeriod(m_strCprNr, m_strSeNr, w.slutdato, lines))
+            for (const CTillaegFradragData& line : lines)
+                found = found || line.id == w.tfid;
+        if (!found)
+        {
+            Information(kBundet);
+            return false;
+        }
+        // An open pay view must not write the deleted line back.
+        m_dialoger.ClosePayView();
+    }
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        CTillaegFradragTabel& tillaeg = *m_tillaeg;
+        if (paidOut && tillaeg.ExecuteSql(tillaeg.TableSql(kDeleteLine), {w.tfid}) == -1)
+            return false;
+        CFerienedskrivTabel& nedskriv = *m_nedskriv;
+        if (nedskriv.ExecuteSql(nedskriv.TableSql(kDeleteNedskriv),
+                                {m_strSeNr, m_strCprNr, w.id}) == -1)
+            return false;
+        transaction.Commit();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        ui::Warning(platform::text::Format("Tabellen %s er låst!",
+                                           CFerienedskrivTabel::kTableName));
+        return false;
+    }
+}

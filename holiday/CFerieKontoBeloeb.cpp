@@ -1,0 +1,204 @@
+#include "holiday/CFerieKontoBeloeb.h"
+
+#include "holiday/CFerieAar.h"
+#include "holiday/CFerienedskrivTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+#include "print/CUdskrift.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <set>
+
+using platform::CDateTime;
+using platform::text::Format;
+
+namespace
+{
+constexpr const char* kSelectMaaned =
+    "select * from %s where se_nr = ? and YEAR(slutdato)=? AND MONTH(slutdato)=?";
+
+/// FerieKonto is the empty scheme code or its CVR number.
+bool IsFerieKonto(const std::string& kode)
+{
+    return kode.empty() || kode == CMedarbejdereExtraData::kStandardUdbetaler;
+}
+} // namespace
+
+CFerieKontoBeloeb::CFerieKontoBeloeb(CLoenDatabase* database, std::string seNr)
+    : m_database(database), m_seNr(std::move(seNr)),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_saldoMedarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
+      m_regnskab(std::make_unique<CFerieregnskabTabel>(database)),
+      m_nedskriv(std::make_unique<CFerienedskrivTabel>(database))
+{
+}
+
+CFerieKontoBeloeb::~CFerieKontoBeloeb() = default;
+
+void CFerieKontoBeloeb::ChooseStartMonth(const CDateTime& today)
+{
+    m_aar = today.GetYear();
+    m_maaned = today.GetMonth();
+    if (today.GetDay() < 15)
+        PrevMonth();
+}
+
+void CFerieKontoBeloeb::PrevMonth()
+{
+    if (--m_maaned < 1)
+    {
+        m_maaned = 12;
+        --m_aar;
+    }
+}
+
+void CFerieKontoBeloeb::NextMonth()
+{
+    if (++m_maaned > 12)
+    {
+        m_maaned = 1;
+        ++m_aar;
+    }
+}
+
+std::string CFerieKontoBeloeb::MaanedTekst() const
+{
+    return Format("%s %d", CVaerktoej::GetMaanedNavn(m_maaned - 1).c_str(), m_aar);
+}
+
+void CFerieKontoBeloeb::Recalculate()
+{
+    if (m_aar < 2020 || (m_aar == 2020 && m_maaned < 9))
+        m_frist1 = m_frist2 = "Før ny ferielov";
+    else
+    {
+        const int dage = CVaerktoej::GetDageIMaaned(CDateTime(m_aar, m_maaned, 1));
+        m_frist1 = Format("%d. %s", dage, CVaerktoej::GetMaanedNavn(m_maaned - 1).c_str());
+        m_frist2 = m_maaned == 12
+                       ? Format("15. januar %d", m_aar + 1)
+                       : Format("15. %s", CVaerktoej::GetMaanedNavn(m_maaned).c_str());
+    }
+
+    m_til15 = m_efter15 = m_fratraadt = m_iAlt = 0.0;
+    CMedarbejdereTabel& tabel = *m_medarbejdere;
+    if (tabel.OpenSql(tabel.TableSql(kSelectMaaned), {m_seNr, m_aar, m_maaned}, true) == 1)
+    {
+        // A resigning salaried employee's balance counts once, however many pay rows.
+        std::set<std::string> fratraadte;
+        try
+        {
+            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            {
+                CMedarbejderData m;
+                tabel.ReadRow(m, nullptr);
+                // Each pay row is judged by its own period's scheme, read into a fresh record.
+                CMedarbejdereExtraData extra;
+                m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra);
+                if (!IsFerieKonto(extra.feriepengeUdbetaler))
+                    continue;
+                (m.slutdato.GetDay() <= 15 ? m_til15 : m_efter15) += m.bogf_ferie;
+                const bool fratraeder = m.ophoerdato.GetOleDate() != 0.0 &&
+                                        m.ophoerdato.GetYear() == m_aar &&
+                                        m.ophoerdato.GetMonth() == m_maaned && m.afloen_form == 0;
+                if (!fratraeder || !fratraadte.insert(m.cpr_nr).second)
+                    continue;
+                std::vector<int> aabne;
+                CFerieAar::ListAabneOptjeningsaar(m.ophoerdato, aabne);
+                for (int aar : aabne)
+                {
+                    CFerieregnskabData optjent, saldo;
+                    CFerienedskrivArray nedskrivninger;
+                    m_regnskab->ComputeSaldo(m.cpr_nr, m_seNr, aar, *m_saldoMedarbejdere,
+                                             *m_extra, *m_nedskriv, optjent, nedskrivninger,
+                                             saldo);
+                    m_fratraadt += saldo.godtg;
+                }
+            }
+        }
+        catch (const platform::db::CDaoException&)
+        {
+        }
+    }
+    tabel.Close();
+    m_format.Round(m_til15);
+    m_format.Round(m_efter15);
+    m_format.Round(m_fratraadt);
+    m_iAlt = m_format.Rounded(m_fratraadt + m_til15);
+}
+
+void CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member, const std::string& text)
+{
+    CVirksomhedsdataTabel tabel(m_database);
+    CFirmaData firma;
+    if (!tabel.ReadBySeNr(m_seNr, &firma))
+        return;
+    const std::string trimmed = platform::text::Trim(text);
+    if (firma.*member == trimmed)
+        return;
+    firma.*member = trimmed;
+    tabel.Write(firma, false);
+}
+
+void CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)
+{
+    SaveCompanyText(&CFirmaData::feriebetalingslinje, text);
+}
+
+void CFerieKontoBeloeb::SaveMailInfo(const std::string& text)
+{
+    SaveCompanyText(&CFirmaData::mailadr, text);
+}
+
+void CFerieKontoBeloeb::Draw(CUdskrift& w, int& page, int toOutput)
+{
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
+        return;
+    const int pw = w.GetPrintableWidth();
+    w.PrintLine(Format("Betaling til FerieKonto for %s\tudskrevet %s", MaanedTekst().c_str(),
+                       platform::clock::Today().Format("%d/%m %Y").c_str()),
+                page, toOutput);
+    w.LineFeed(1.0, page);
+    w.SelectBoldFont();
+    w.PrintLine(Format("%s   %s", CVaerktoej::FormatSeNr(firma.se_nr).c_str(),
+                       firma.navn.c_str()),
+                page, toOutput);
+    w.SelectNormalFont();
+    w.LineFeed(3.0, page);
+    const int e = static_cast<int>(0.6 * pw);
+    auto item = [&](const char* label, const std::string& value) {
+        w.PrintLine(Format("%s\t%s", label, value.c_str()), page, toOutput, 0, e);
+        w.LineFeed(1.3, page);
+    };
+    item("Frist", m_frist1);
+    item("Feriepenge", m_format.Format(m_til15));
+    item("Fratrådt funktionær", m_format.Format(m_fratraadt));
+    item("I alt", m_format.Format(m_iAlt));
+    w.LineFeed(3.0, page);
+    item("Frist", m_frist2);
+    item("Feriepenge", m_format.Format(m_efter15));
+    w.LineFeed(3.0, page);
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"Betalingslinje\t", &firma.feriebetalingslinje},
+        {"Mail / info-felt\t", &firma.mailadr}};
+    for (const auto& [label, value] : texts)
+    {
+        if (value->empty())
+            continue;
+        w.PrintLine(label, page, toOutput, 0, e);
+        w.PrintLine(*value, page, toOutput, static_cast<int>(0.25 * pw));
+        w.LineFeed(0.3, page);
+    }
+    w.ReleaseFonts();
+}

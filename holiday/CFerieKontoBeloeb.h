@@ -1,0 +1,69 @@
+#pragma once
+
+#include "companies/CFirmaData.h"
+#include "data/CBeloebFormat.h"
+
+#include "platform/DateTime.h"
+
+#include <memory>
+#include <string>
+
+class CFerienedskrivTabel;
+class CFerieregnskabTabel;
+class CLoenDatabase;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+class CUdskrift;
+
+/// The amounts a company pays to FerieKonto for one month and their deadlines: the net
+/// holiday pay of the periods ending by the 15th, the balance of resigning salaried staff,
+/// their total, and the net holiday pay of the periods ending after the 15th.
+class CFerieKontoBeloeb
+{
+public:
+    CFerieKontoBeloeb(CLoenDatabase* database, std::string seNr);
+    ~CFerieKontoBeloeb();
+
+    /// Today's month, or the month before until the 15th.
+    void ChooseStartMonth(const platform::CDateTime& today);
+    void PrevMonth();
+    void NextMonth();
+    int GetAar() const { return m_aar; }
+    int GetMaaned() const { return m_maaned; }
+
+    /// Computes the deadlines and amounts of the chosen month.
+    void Recalculate();
+    std::string MaanedTekst() const;
+    const std::string& Frist1() const { return m_frist1; }
+    const std::string& Frist2() const { return m_frist2; }
+    double Til15() const { return m_til15; }
+    double Efter15() const { return m_efter15; }
+    double Fratraadt() const { return m_fratraadt; }
+    double IAlt() const { return m_iAlt; }
+
+    /// Stores the company's payment line or mail/info text when the trimmed text differs.
+    void SaveBetalingslinje(const std::string& text);
+    void SaveMailInfo(const std::string& text);
+    /// The sheet as last computed.
+    void Draw(CUdskrift& writer, int& page, int toOutput);
+
+private:
+    void SaveCompanyText(std::string CFirmaData::*member, const std::string& text);
+
+    CLoenDatabase* m_database;
+    std::string m_seNr;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CMedarbejdereTabel> m_saldoMedarbejdere;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
+    std::unique_ptr<CFerieregnskabTabel> m_regnskab;
+    std::unique_ptr<CFerienedskrivTabel> m_nedskriv;
+    CBeloebFormat m_format;
+    int m_aar = 0;
+    int m_maaned = 1;
+    std::string m_frist1;
+    std::string m_frist2;
+    double m_til15 = 0.0;
+    double m_efter15 = 0.0;
+    double m_fratraadt = 0.0;
+    double m_iAlt = 0.0;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "holiday/CFerieregnskabData.h"
+
+#include "data/CVaerktoej.h"
+
+#include <memory>
+
+class CFerieregnskabTabel;
+class CFerienedskrivTabel;
+class CGemtFerieregnskabTabel;
+class CLoenDatabase;
+class CMedarbejderData;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+
+/// The holiday balance of one employee's pay period, one line per open accrual year:
+/// computed for the current pay row, read from the saved snapshot for a closed period.
+/// The caller owns the employee record, keeps it alive and sets it before every use.
+class CFerieSaldo
+{
+public:
+    explicit CFerieSaldo(CLoenDatabase* database);
+    virtual ~CFerieSaldo();
+    CFerieSaldo(const CFerieSaldo&) = delete;
+    CFerieSaldo& operator=(const CFerieSaldo&) = delete;
+
+    /// The record whose balance the next calls compute (not copied).
+    void SetMedarbejder(CMedarbejderData* medarbejder) { m_medarbejder = medarbejder; }
+    /// The lines of the record's pay period into the emptied array: computed for a current
+    /// row, the saved snapshot for a closed one.
+    void ComputeSaldi(CFerieSaldoArray& lines);
+    /// Stores the lines of the record's current pay period in "GemtFerieregnskab" in place
+    /// of those saved before, in one transaction; nothing unless the row is current and
+    /// shows the holiday ledger. False (after a message) when nothing was changed.
+    bool SaveSnapshot();
+    /// Appends the computed lines of the record's pay period.
+    void ComputeCurrent(CFerieSaldoArray& lines);
+    /// The saved lines of the record's pay period, in ascending year order.
+    void ReadSnapshot(CFerieSaldoArray& lines);
+
+private:
+    CLoenDatabase* m_database;
+    std::unique_ptr<CFerieregnskabTabel> m_regnskab;
+    std::unique_ptr<CGemtFerieregnskabTabel> m_gemt;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CFerienedskrivTabel> m_nedskriv;
+    CVaerktoej m_vaerktoej;
+    CMedarbejderData* m_medarbejder = nullptr;
+};

@@ -1,0 +1,201 @@
+#include "holiday/CFerienedskrivTabel.h"
+
+#include "holiday/CFerieregnskabTabel.h"
+
+#include "employees/TabelSkriv.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+using platform::db::CDaoRecordset;
+
+namespace
+{
+namespace db = platform::db;
+using D = CFerienedskrivData;
+
+const feriekolonner::Kolonne<D> kUdbetaling[] = {
+    {{"slutdato", db::dbDate, 8, db::dbFixedField}, &D::slutdato},
+    {{"tfid", db::dbLong, 4, db::dbFixedField}, &D::tfid},
+};
+
+constexpr const char* kSelectAar =
+    "select * from %s where cpr_nr = ? and se_nr = ? and aar = ? order by id";
+constexpr const char* kUnbind =
+    "update %s set slutdato=0,tfid=0 where slutdato = ? and cpr_nr = ? and se_nr = ?";
+constexpr const char* kSelectNyeAar =
+    "select * from %s where aar >= 2020 and aar < 9999 order by se_nr,cpr_nr,aar,id";
+
+bool SameGroup(const CFerieregnskabData& a, const CFerieregnskabData& b)
+{
+    return a.se_nr == b.se_nr && a.cpr_nr == b.cpr_nr && a.aar == b.aar;
+}
+} // namespace
+
+CFerienedskrivTabel::CFerienedskrivTabel(CLoenDatabase* database) : CTabel(database) {}
+
+CFerienedskrivTabel::~CFerienedskrivTabel() = default;
+
+int CFerienedskrivTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        auto fields = feriekolonner::Fields(CFerieregnskabTabel::Kolonner());
+        for (const auto& k : kUdbetaling)
+            fields.push_back(k.field);
+        tabelskriv::AddFields(definition, fields);
+        tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+        tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
+    });
+}
+
+void CFerienedskrivTabel::ReadRow(D& record, const CDaoRecordset& rs)
+{
+    feriekolonner::Read(record, rs, CFerieregnskabTabel::Kolonner());
+    feriekolonner::Read(record, rs, std::span<const feriekolonner::Kolonne<D>>(kUdbetaling));
+}
+
+void CFerienedskrivTabel::WriteValues(const D& record, CDaoRecordset& rs)
+{
+    feriekolonner::Write(record, rs, CFerieregnskabTabel::Kolonner());
+    feriekolonner::Write(record, rs, std::span<const feriekolonner::Kolonne<D>>(kUdbetaling));
+}
+
+int CFerienedskrivTabel::WriteRow(const D& record, bool addNew)
+{
+    return tabelskriv::WriteById(*this, record.id, addNew,
+                                 [&](CDaoRecordset& rs) { WriteValues(record, rs); })
+               ? 1
+               : 0;
+}
+
+void CFerienedskrivTabel::SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
+                                    CFerienedskrivArray& rows)
+{
+    rows.clear();
+    if (OpenSql(TableSql(kSelectAar), {cprNr, seNr, aar}, true) == -1)
+    {
+        Close();
+        return;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            D row;
+            ReadRow(row, rs);
+            rows.push_back(row);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    Close();
+}
+
+bool CFerienedskrivTabel::UnbindPeriode(const std::string& cprNr, const std::string& seNr,
+                                        const CDateTime& slutdato)
+{
+    if (!TableExists())
+        return true;
+    return ExecuteSql(TableSql(kUnbind), {slutdato, cprNr, seNr}) != -1;
+}
+
+bool CFerienedskrivTabel::ConvertFerieregnskab()
+{
+    CFerieregnskabTabel regnskab(m_database);
+    if (!regnskab.TableExists())
+        return true;
+    // The rows of each group (employee, company, year) after its first, each preceded by
+    // the group's first row marked with id 0.
+    CFerieregnskabArray collected;
+    try
+    {
+        if (regnskab.OpenSql(regnskab.TableSql(kSelectNyeAar), true) == -1)
+        {
+            regnskab.Close();
+            return false;
+        }
+        CFerieregnskabData first;
+        bool firstCollected = false;
+        bool haveGroup = false;
+        for (CTabelRecordset& rs = regnskab.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CFerieregnskabData row;
+            CFerieregnskabTabel::ReadRow(row, rs);
+            if (!haveGroup || !SameGroup(row, first))
+            {
+                first = row;
+                haveGroup = true;
+                firstCollected = false;
+                continue;
+            }
+            if (!firstCollected)
+            {
+                collected.push_back(first);
+                collected.back().id = 0;
+                firstCollected = true;
+            }
+            collected.push_back(row);
+        }
+        regnskab.Close();
+
+        // Each later row becomes the amount and days by which the year went down since the
+        // row before it, as read; walk backwards so that the row before is still unchanged.
+        for (std::size_t i = collected.size(); i-- > 1;)
+        {
+            if (collected[i].id == 0)
+                continue;
+            collected[i].godtg = collected[i - 1].godtg - collected[i].godtg;
+            collected[i].dage = collected[i - 1].dage - collected[i].dage;
+        }
+
+        db::CTransaction transaction(m_database->GetDatabase());
+        if (OpenTable() == -1)
+            return false;
+        CTabelRecordset& rs = Recordset();
+        for (const CFerieregnskabData& row : collected)
+        {
+            if (row.id == 0)
+                continue;
+            D nedskriv;
+            static_cast<CFerieregnskabData&>(nedskriv) = row;
+            rs.AddNew();
+            WriteValues(nedskriv, rs);
+            rs.Update();
+        }
+        Close();
+        transaction.Commit();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        regnskab.Close();
+        Close();
+        platform::ui::Warning(platform::text::Format(
+            "Ferieregnskabets nedskrivninger kunne ikke overføres til tabellen %s. "
+            "Overførslen prøves igen ved næste start.",
+            kTableName));
+        return false;
+    }
+}
+
+void CFerienedskrivTabel::CreateAndConvert()
+{
+    if (TableExists())
+        return;
+    try
+    {
+        db::CTransaction transaction(m_database->GetDatabase());
+        if (CreateTable() != 1 || !ConvertFerieregnskab())
+            return;
+        transaction.Commit();
+    }
+    catch (const CDaoException&)
+    {
+        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", kTableName));
+    }
+}

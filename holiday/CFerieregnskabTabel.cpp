@@ -1,0 +1,225 @@
+#include "holiday/CFerieregnskabTabel.h"
+
+#include "holiday/CFerieAar.h"
+#include "holiday/CFerienedskrivTabel.h"
+
+#include "employees/TabelSkriv.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include "data/TabelRows.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+using platform::db::CDaoException;
+using platform::db::CDaoRecordset;
+
+namespace
+{
+namespace db = platform::db;
+using D = CFerieregnskabData;
+
+const feriekolonner::Kolonne<D> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
+    {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
+    {{"aar", db::dbInteger, 2, db::dbFixedField}, &D::aar},
+    {{"godtg", db::dbDouble, 8, db::dbFixedField}, &D::godtg},
+    {{"dage", db::dbDouble, 8, db::dbFixedField}, &D::dage},
+    {{"memo", db::dbText, 255, db::dbVariableField}, &D::memo},
+    {{"tid", db::dbDate, 8, db::dbFixedField}, &D::tid},
+    {{"brutto", db::dbBoolean, 1, db::dbFixedField}, &D::brutto},
+};
+
+constexpr const char* kSelectAarNewest =
+    "select * from %s where se_nr = ? and cpr_nr = ? and aar = ? order by id desc";
+constexpr const char* kSelectAar =
+    "select * from %s where cpr_nr = ? and se_nr = ? and aar = ? order by id";
+constexpr const char* kCountAar =
+    "select count(*) from %s where cpr_nr = ? and se_nr = ? and aar = ?";
+constexpr const char* kDeleteAar = "delete from %s where cpr_nr = ? and se_nr = ? and aar = ?";
+} // namespace
+
+CFerieregnskabTabel::CFerieregnskabTabel(CLoenDatabase* database)
+    : CTabel(database), m_vaerktoej(database)
+{
+    Upgrade();
+}
+
+CFerieregnskabTabel::~CFerieregnskabTabel() = default;
+
+std::span<const feriekolonner::Kolonne<D>> CFerieregnskabTabel::Kolonner()
+{
+    return kKolonner;
+}
+
+void CFerieregnskabTabel::Upgrade()
+{
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kKolonner[8].field}}};
+    CTabelUpgrade upgrade(*this, groups, {});
+    if (upgrade.Plan())
+        upgrade.Apply();
+}
+
+int CFerieregnskabTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        tabelskriv::AddFields(definition, feriekolonner::Fields(Kolonner()));
+        tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+        tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
+    });
+}
+
+void CFerieregnskabTabel::ReadRow(D& record, const CDaoRecordset& rs)
+{
+    feriekolonner::Read(record, rs, Kolonner());
+}
+
+void CFerieregnskabTabel::WriteValues(const D& record, CDaoRecordset& rs)
+{
+    feriekolonner::Write(record, rs, Kolonner());
+}
+
+int CFerieregnskabTabel::WriteRow(const D& record, bool addNew)
+{
+    return tabelskriv::WriteById(*this, record.id, addNew,
+                                 [&](CDaoRecordset& rs) { WriteValues(record, rs); })
+               ? 1
+               : 0;
+}
+
+bool CFerieregnskabTabel::OpenAar(const std::string& cprNr, const std::string& seNr, int aar)
+{
+    if (OpenSql(TableSql(kSelectAarNewest), {seNr, cprNr, aar}, false) == -1)
+    {
+        Close();
+        platform::ui::Warning(platform::text::Format(
+            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
+        return false;
+    }
+    return true;
+}
+
+bool CFerieregnskabTabel::DeleteAar(const std::string& cprNr, const std::string& seNr, int aar)
+{
+    if (!TableExists())
+        return true;
+    try
+    {
+        // Count and delete as one: another user must not add a write-down in between.
+        db::CTransaction transaction(m_database->GetDatabase());
+        long count = -1;
+        if (OpenSql(TableSql(kCountAar), {cprNr, seNr, aar}, true) == 1 && HasRows())
+            count = Recordset().GetFieldValue(0).AsLong();
+        Close();
+        if (count == 0)
+            return true;
+        if (count != 1 || ExecuteSql(TableSql(kDeleteAar), {cprNr, seNr, aar}) == -1)
+            return false;
+        transaction.Commit();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        Close();
+        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", kTableName));
+        return false;
+    }
+}
+
+void CFerieregnskabTabel::SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
+                                    CFerieregnskabArray& rows)
+{
+    rows.clear();
+    if (OpenSql(TableSql(kSelectAar), {cprNr, seNr, aar}, true) == -1)
+    {
+        Close();
+        return;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            D row;
+            ReadRow(row, rs);
+            rows.push_back(row);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    Close();
+}
+
+void CFerieregnskabTabel::ReadNewest(const std::string& cprNr, const std::string& seNr, int aar,
+                                     D& record)
+{
+    record.id = 0;
+    D newest;
+    if (tabelrows::ReadFirst(*this, TableSql(kSelectAarNewest), {seNr, cprNr, aar},
+                             [&] { ReadRow(newest, Recordset()); }, false))
+        record = newest;
+}
+
+void CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::string& seNr,
+                                       int aar, CMedarbejdereTabel& medarbejdere,
+                                       CMedarbejdereExtraTabel& extra,
+                                       CFerienedskrivTabel& nedskriv, D& optjent,
+                                       CFerienedskrivArray& nedskrivninger, D& saldo)
+{
+    nedskrivninger.clear();
+    if (!CFerieAar::IsNyFerielovAar(aar))
+        return;
+
+    CMedarbejderData seneste;
+    int loebende = 0;
+    if (medarbejdere.ReadLatest(seNr, cprNr, seneste) && seneste.slutdato.GetOleDate() != 0.0)
+        loebende = CFerieAar::GetOptjeningsaar(seneste.slutdato);
+    // With the employer's own holiday cards the employer holds the gross holiday pay;
+    // with every other scheme the net amount is what is owed.
+    const bool egen = extra.GetFeriepengeUdbetaler(seNr, cprNr) == "egen";
+
+    if (aar == loebende)
+    {
+        optjent.cpr_nr = cprNr;
+        optjent.se_nr = seNr;
+        optjent.aar = aar;
+        optjent.brutto = egen;
+        optjent.godtg = egen ? seneste.feriepenge_til_dato : seneste.feriepes_til_dato;
+        platform::CDateTime first;
+        platform::CDateTime last;
+        CFerieAar::GetOptjeningsperiode(aar, first, last);
+        optjent.dage = m_beloebFormat.Rounded(
+            m_vaerktoej.GetOptjenteFeriedage(seneste, aar, first, seneste.slutdato));
+    }
+    else
+    {
+        ReadNewest(cprNr, seNr, aar, optjent);
+        if (optjent.id == 0)
+        {
+            optjent.cpr_nr = cprNr;
+            optjent.se_nr = seNr;
+            optjent.aar = aar;
+            optjent.godtg = 0.0;
+            optjent.dage = 0.0;
+            optjent.brutto = egen;
+        }
+    }
+
+    nedskriv.SelectAar(cprNr, seNr, aar, nedskrivninger);
+    double godtg = optjent.godtg;
+    double dage = optjent.dage;
+    for (const CFerienedskrivData& n : nedskrivninger)
+    {
+        godtg -= n.godtg;
+        dage -= n.dage;
+    }
+    saldo.brutto = optjent.brutto;
+    saldo.godtg = m_beloebFormat.Rounded(godtg);
+    saldo.dage = m_beloebFormat.Rounded(dage);
+}

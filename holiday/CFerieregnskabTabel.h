@@ -1,0 +1,69 @@
+#pragma once
+
+#include "holiday/CFerieregnskabData.h"
+#include "holiday/FerieKolonner.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CTabel.h"
+#include "data/CVaerktoej.h"
+
+#include <string>
+
+class CFerienedskrivTabel;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+
+/// Table class of "Ferieregnskab", the holiday ledger: earned holiday pay and days per
+/// employee, company and accrual year.
+class CFerieregnskabTabel : public CTabel
+{
+public:
+    static constexpr const char* kTableName = "Ferieregnskab";
+
+    /// Gives an older table the column "brutto".
+    explicit CFerieregnskabTabel(CLoenDatabase* database);
+    ~CFerieregnskabTabel() override;
+
+    int CreateTable() override;
+    std::string GetTableName() const override { return kTableName; }
+
+    /// The nine columns in table order; "Ferienedskriv" begins with the same.
+    static std::span<const feriekolonner::Kolonne<CFerieregnskabData>> Kolonner();
+
+    /// Copies the recordset's current row into the record; a NULL brutto reads as false.
+    static void ReadRow(CFerieregnskabData& record, const platform::db::CDaoRecordset& rs);
+    /// Sets every column but id on the row being added or edited.
+    static void WriteValues(const CFerieregnskabData& record, platform::db::CDaoRecordset& rs);
+    /// addNew adds a row; otherwise the row with the record's id is edited, and nothing is
+    /// written when there is none. 1 when a row was written, else 0.
+    int WriteRow(const CFerieregnskabData& record, bool addNew);
+
+    /// Opens the employee's rows of the year newest first and leaves them open for
+    /// ReadRow; the caller closes. False (after a warning) when it cannot be opened.
+    bool OpenAar(const std::string& cprNr, const std::string& seNr, int aar);
+    /// Removes the year's row when it has exactly one, in one transaction. True when the
+    /// year now has no row; false when it has two or more (a written-down year, left as
+    /// it is) or on a failure.
+    bool DeleteAar(const std::string& cprNr, const std::string& seNr, int aar);
+    /// Every row of the year, oldest first, into the emptied array.
+    void SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
+                   CFerieregnskabArray& rows);
+    /// The newest row of the year; with none the record's id is 0 and the rest untouched.
+    void ReadNewest(const std::string& cprNr, const std::string& seNr, int aar,
+                    CFerieregnskabData& record);
+
+    /// The balance of one new-act accrual year: what was earned (the running year from
+    /// the employee's latest pay row, an ended year from its ledger row), the year's
+    /// write-downs in id order, and earned less written down. Of the balance only godtg,
+    /// dage and brutto are set. For other years only the write-down list is emptied.
+    void ComputeSaldo(const std::string& cprNr, const std::string& seNr, int aar,
+                      CMedarbejdereTabel& medarbejdere, CMedarbejdereExtraTabel& extra,
+                      CFerienedskrivTabel& nedskriv, CFerieregnskabData& optjent,
+                      CFerienedskrivArray& nedskrivninger, CFerieregnskabData& saldo);
+
+private:
+    void Upgrade();
+
+    CVaerktoej m_vaerktoej;
+    CBeloebFormat m_beloebFormat;
+};

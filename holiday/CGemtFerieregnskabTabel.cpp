@@ -1,0 +1,158 @@
+#include "holiday/CGemtFerieregnskabTabel.h"
+
+#include "holiday/FerieKolonner.h"
+
+#include "employees/TabelSkriv.h"
+
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+using platform::db::CDaoRecordset;
+
+namespace
+{
+namespace db = platform::db;
+using L = CFerieSaldoLinje;
+
+const feriekolonner::Kolonne<L> kKolonner[] = {
+    {{"cprnr", db::dbText, 10, db::dbVariableField}, &L::cprnr},
+    {{"senr", db::dbText, 8, db::dbVariableField}, &L::senr},
+    {{"slutdato", db::dbDate, 8, db::dbFixedField}, &L::slutdato},
+    {{"aar", db::dbInteger, 2, db::dbFixedField}, &L::aar},
+    {{"godtg", db::dbDouble, 8, db::dbFixedField}, &L::godtg},
+    {{"dage", db::dbDouble, 8, db::dbFixedField}, &L::dage},
+    {{"brutto", db::dbBoolean, 1, db::dbFixedField}, &L::brutto},
+    {{"saldo_godtg", db::dbDouble, 8, db::dbFixedField}, &L::saldo_godtg},
+    {{"saldo_dage", db::dbDouble, 8, db::dbFixedField}, &L::saldo_dage},
+};
+constexpr std::span<const feriekolonner::Kolonne<L>> kSpan(kKolonner);
+
+constexpr const char* kSelectLine = "select * from %s where cprnr = ? and senr = ? and aar=? "
+                                    "and slutdato=?";
+constexpr const char* kSelectPeriode =
+    "select * from %s where cprnr = ? and senr = ? and slutdato=? order by aar asc";
+constexpr const char* kDeletePeriode =
+    "delete from %s where cprnr = ? and senr = ? and slutdato=?";
+constexpr const char* kMovePeriode =
+    "update %s set slutdato=? where cprnr = ? and senr = ? and slutdato=?";
+} // namespace
+
+CGemtFerieregnskabTabel::CGemtFerieregnskabTabel(CLoenDatabase* database) : CTabel(database)
+{
+    Upgrade();
+}
+
+CGemtFerieregnskabTabel::~CGemtFerieregnskabTabel() = default;
+
+void CGemtFerieregnskabTabel::Upgrade()
+{
+    static const std::vector<CTabelUpgrade::Group> groups = {
+        {{kKolonner[6].field}}, {{kKolonner[7].field, kKolonner[8].field}}};
+    CTabelUpgrade upgrade(*this, groups, {});
+    if (upgrade.Plan())
+        upgrade.Apply();
+}
+
+int CGemtFerieregnskabTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        tabelskriv::AddFields(definition, feriekolonner::Fields(kSpan));
+        tabelskriv::AddIndex(definition, "cprsedato", {"cprnr", "senr", "slutdato"}, false);
+    });
+}
+
+void CGemtFerieregnskabTabel::ReadLine(L& line, const CDaoRecordset& rs) const
+{
+    feriekolonner::Read(line, rs, kSpan);
+    // Lines saved before the balance columns existed have their balance in godtg and dage.
+    if (rs.GetFieldValue("saldo_godtg").IsNull())
+        line.saldo_godtg = line.godtg;
+    if (rs.GetFieldValue("saldo_dage").IsNull())
+        line.saldo_dage = line.dage;
+    m_beloebFormat.Round(line.godtg);
+    m_beloebFormat.Round(line.dage);
+    m_beloebFormat.Round(line.saldo_godtg);
+    m_beloebFormat.Round(line.saldo_dage);
+}
+
+void CGemtFerieregnskabTabel::WriteValues(const L& line, CDaoRecordset& rs)
+{
+    feriekolonner::Write(line, rs, kSpan);
+}
+
+bool CGemtFerieregnskabTabel::WriteLine(const L& line, bool addNew)
+{
+    const int opened =
+        addNew ? OpenTable()
+               : OpenSql(TableSql(kSelectLine), {line.cprnr, line.senr, line.aar, line.slutdato},
+                         true);
+    if (opened == -1)
+    {
+        Close();
+        return false;
+    }
+    bool written = false;
+    try
+    {
+        CTabelRecordset& rs = Recordset();
+        if (addNew)
+            rs.AddNew();
+        if (addNew || HasRows())
+        {
+            if (!addNew)
+                rs.Edit();
+            WriteValues(line, rs);
+            rs.Update();
+            written = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        written = false;
+    }
+    Close();
+    return written;
+}
+
+bool CGemtFerieregnskabTabel::SelectPeriode(const std::string& seNr, const std::string& cprNr,
+                                            const CDateTime& slutdato, CFerieSaldoArray& lines)
+{
+    lines.clear();
+    if (OpenSql(TableSql(kSelectPeriode), {cprNr, seNr, slutdato}, true) == -1)
+    {
+        Close();
+        return false;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            L line;
+            ReadLine(line, rs);
+            lines.push_back(line);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    Close();
+    return !lines.empty();
+}
+
+bool CGemtFerieregnskabTabel::DeletePeriode(const std::string& cprNr, const std::string& seNr,
+                                            const CDateTime& slutdato)
+{
+    if (!TableExists())
+        return true;
+    return ExecuteSql(TableSql(kDeletePeriode), {cprNr, seNr, slutdato}) != -1;
+}
+
+bool CGemtFerieregnskabTabel::MovePeriode(const std::string& cprNr, const std::string& seNr,
+                                          const CDateTime& gammelSlutdato,
+                                          const CDateTime& nySlutdato)
+{
+    if (!TableExists())
+        return true;
+    return ExecuteSql(TableSql(kMovePeriode), {nySlutdato, cprNr, seNr, gammelSlutdato}) != -1;
+}

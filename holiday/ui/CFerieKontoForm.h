@@ -1,0 +1,60 @@
+#pragma once
+
+#include "holiday/CFerieKontoBeloeb.h"
+
+#include "app/ui/CView.h"
+
+#include <memory>
+#include <string>
+
+class CLoenDatabase;
+class CSettings;
+class wxStaticText;
+class wxTextCtrl;
+
+/// View 25 "Betaling til FerieKonto": a month's amounts to FerieKonto and their deadlines,
+/// with the company's payment line and mail/info text.
+class CFerieKontoForm : public CView
+{
+public:
+    enum
+    {
+        ID_LUK = 1925,
+        ID_MAANED = 1924,
+        ID_FRIST1 = 1918,
+        ID_TIL15 = 1919,
+        ID_FRATRAADT = 1922,
+        ID_IALT = 1923,
+        ID_FRIST2 = 1920,
+        ID_EFTER15 = 1921,
+        ID_BETALINGSLINJE = 1926,
+        ID_MAIL = 1927,
+        ID_FORRIGE = 1916,
+        ID_NAESTE = 1917,
+        ID_UDSKRIV = 1914,
+        ID_VIS = 1915
+    };
+
+    CFerieKontoForm(wxWindow* parent, CLoenDoc& doc);
+    CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+
+    void OnInitialUpdate() override;
+    std::string GetTitle() override;
+    bool OnViewCommand(int id) override;
+
+    void OnPrevMonth();
+    void OnNextMonth();
+    void Print(bool preview);
+    wxTextCtrl* GetText(int id) const;
+    wxStaticText* GetMaaned() const { return m_maaned; }
+    CFerieKontoBeloeb* GetBeloeb() { return m_beloeb.get(); }
+
+private:
+    void ShowFigures();
+
+    CLoenDatabase* m_db;
+    CSettings* m_settings;
+    std::unique_ptr<CFerieKontoBeloeb> m_beloeb;
+    std::string m_title;
+    wxStaticText* m_maaned = nullptr;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "pay/Loenperiode.h"
+
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CSettings;
+class IPeriodeDialoger;
+
+/// Closing one open pay period for all its employees (dialog 208).
+namespace afslutperiode
+{
+
+struct AabenPeriode
+{
+    Loenperiode periode;
+    int antal = 0;
+};
+
+/// The company's open periods of current, not stopped employees, by their dates, the
+/// latest end date first, with the number of employees in each.
+std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::string& seNr);
+
+/// After the user's Yes: closes the period for each of its employees, with the warning
+/// about unprinted changes and the changes dialog for each; reports and returns how many
+/// were closed.
+int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string& seNr,
+           const AabenPeriode& periode, IPeriodeDialoger& dialoger);
+
+/// The question before closing: "Afslut perioden for %d medarbejdere?...".
+bool Bekraeft(const AabenPeriode& periode);
+
+/// The warning about a payslip changed since it was printed; true to go on.
+bool AdvarOmUdskrift(const std::string& cprNr, const std::string& navn);
+
+} // namespace afslutperiode

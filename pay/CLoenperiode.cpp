@@ -1,0 +1,258 @@
+#include "pay/CLoenperiode.h"
+
+#include "app/CSettingsExtraTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "pay/CNyLoenperiode.h"
+#include "pay/CPeriodeDatoer.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <cstdlib>
+
+using platform::CDateTime;
+using platform::CDateTimeSpan;
+namespace ui = platform::ui;
+
+namespace
+{
+// Pay forms (afloen_periode).
+constexpr int kMaaned = 0;
+constexpr int kFjortenDage = 1;
+constexpr int kUge = 2;
+
+// A start date this many years or more from the current one is taken for a typing error.
+constexpr int kMaxAarFrem = 10;
+// Whole periods OnStartDateChanged steps at most: ten years of one-day periods.
+constexpr int kMaxSkridt = 10 * 366;
+
+bool IsZero(const CDateTime& date)
+{
+    return date.GetOleDate() == 0.0;
+}
+
+CDateTime FoersteINaesteMaaned(const CDateTime& date)
+{
+    return date.GetMonth() == 12 ? CDateTime(date.GetYear() + 1, 1, 1)
+                                 : CDateTime(date.GetYear(), date.GetMonth() + 1, 1);
+}
+
+// One month on from the date. From day fraDag on, the result lies as far before the end of
+// its month as the date did before the end of its own (31 January gives the last day of
+// February); before it, the result is the same day of the next month.
+CDateTime MaanedFrem(const CDateTime& date, int fraDag)
+{
+    if (date.GetDay() >= fraDag)
+    {
+        const CDateTime naeste = FoersteINaesteMaaned(date);
+        const double k = naeste.GetOleDate() - date.DateOnly().GetOleDate();
+        return FoersteINaesteMaaned(naeste) - CDateTimeSpan(k);
+    }
+    const CDateTime naeste = FoersteINaesteMaaned(date);
+    return CDateTime(naeste.GetYear(), naeste.GetMonth(), date.GetDay());
+}
+
+// Days a period of the pay form adds to its first day; -1 for a month.
+double PeriodeLaengde(int afloenPeriode)
+{
+    switch (afloenPeriode)
+    {
+    case kMaaned:
+        return -1;
+    case kFjortenDage:
+        return 13;
+    case kUge:
+        return 6;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+CLoenperiode::CLoenperiode(CLoenDatabase* database, const CSettings& settings,
+                           const Loenperiode& current, std::string seNr,
+                           std::vector<std::string> cprNumre, bool nyPeriode)
+    : m_database(database),
+      m_settings(settings),
+      m_current(current),
+      m_seNr(std::move(seNr)),
+      m_cprNumre(std::move(cprNumre)),
+      m_nyPeriode(nyPeriode),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database))
+{
+}
+
+CLoenperiode::~CLoenperiode() = default;
+
+std::string CLoenperiode::FormatDato(const CDateTime& date)
+{
+    return IsZero(date) ? std::string() : date.Format("%d/%m %Y");
+}
+
+std::array<std::string, 3> CLoenperiode::GetCurrentTexts() const
+{
+    return {IsZero(m_current.start) ? "Ingen startdato" : FormatDato(m_current.start),
+            IsZero(m_current.slut) ? "Ingen slutdato" : FormatDato(m_current.slut),
+            IsZero(m_current.disp) ? "Ingen dispositionsdato" : FormatDato(m_current.disp)};
+}
+
+std::string CLoenperiode::GetEmployeeLabel() const
+{
+    if (IsSeveral())
+        return platform::text::Format("%d medarbejdere behandles på en gang:",
+                                      static_cast<int>(m_cprNumre.size()));
+    return "Medarbejder:";
+}
+
+std::string CLoenperiode::GetNewPeriodLabel() const
+{
+    return m_nyPeriode ? "Ny lønperiode:" : "Nye datoer for perioden:";
+}
+
+std::string CLoenperiode::GetTitle() const
+{
+    return m_nyPeriode ? "Angiv lønperiode" : "Ændr nuværende periodes datoer";
+}
+
+bool CLoenperiode::Setup()
+{
+    CSettingsExtraTabel extra(m_database);
+    std::string value;
+    extra.GetValue(CSettingsExtraTabel::kNoDatePicker, value);
+    m_useDatePickers = value != "1";
+
+    m_linjer.clear();
+    const std::size_t antal = IsSeveral() ? m_cprNumre.size() : std::min<std::size_t>(1, m_cprNumre.size());
+    for (std::size_t i = 0; i < antal; ++i)
+    {
+        CMedarbejderData m;
+        if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[i], m))
+            return false;
+        m_linjer.push_back(CVaerktoej::FormatCprNr(m_cprNumre[i]) + "  " + m.navn);
+    }
+    if (m_cprNumre.empty())
+        return false;
+
+    if (m_current.HasZero())
+    {
+        // The last day of the month before this one stands for the previous period.
+        const CDateTime today = platform::clock::Today();
+        const CDateTime slut = today - CDateTimeSpan(static_cast<double>(today.GetDay()));
+        if (!ProposeNextPeriod(slut, slut))
+            return false;
+    }
+    else if (m_nyPeriode && !ProposeNextPeriod(m_current.slut, m_current.disp))
+        return false;
+    if (!m_nyPeriode)
+        m_proposed = m_current;
+
+    if (m_preset.start.GetOleDate() > 0 && m_preset.slut.GetOleDate() > 0
+        && m_preset.disp.GetOleDate() > 0)
+        m_proposed = m_preset;
+    return true;
+}
+
+bool CLoenperiode::ProposeNextPeriod(const CDateTime& slut, const CDateTime& disp)
+{
+    CMedarbejderData m;
+    if (m_cprNumre.empty() || !m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre.front(), m))
+        return false;
+    const CDateTimeSpan enDag(1.0);
+    const double laengde = PeriodeLaengde(m.afloen_periode);
+
+    Loenperiode ny;
+    ny.start = slut.DateOnly() + enDag;
+    ny.slut = laengde >= 0 ? ny.start + CDateTimeSpan(laengde) : MaanedFrem(slut.DateOnly(), 28);
+    if (laengde >= 0)
+        ny.disp = disp.DateOnly() + enDag + CDateTimeSpan(laengde);
+    else if (m.brug_sidste_dato)
+    {
+        CDateTime dag = disp.DateOnly() + enDag;
+        while (dag.IsValid() && dag.GetDay() != 1)
+            dag += enDag;
+        ny.disp = m_bankdage.GetLastBankDayOfMonth(dag);
+    }
+    else
+        ny.disp = MaanedFrem(disp.DateOnly(), 25);
+    m_proposed = ny;
+    return true;
+}
+
+std::optional<Loenperiode> CLoenperiode::OnStartDateChanged(const Loenperiode& shown)
+{
+    if (!m_nyPeriode || IsZero(m_current.start))
+        return std::nullopt;
+    if (shown.start == m_proposed.start || !(shown.slut == m_proposed.slut)
+        || !(shown.disp == m_proposed.disp))
+        return std::nullopt;
+
+    const Loenperiode kopi = m_proposed;
+    m_proposed = m_current;
+    if (shown.start.IsValid()
+        && std::abs(shown.start.GetYear() - m_current.start.GetYear()) < kMaxAarFrem)
+    {
+        for (int skridt = 0; m_proposed.start < shown.start && skridt < kMaxSkridt; ++skridt)
+            if (!ProposeNextPeriod(m_proposed.slut, m_proposed.disp))
+                break;
+    }
+    if (m_proposed.start == shown.start)
+        return m_proposed;
+    m_proposed = kopi;
+    return std::nullopt;
+}
+
+Loenperiode CLoenperiode::ParseTextsQuietly(const std::array<std::string, 3>& texts)
+{
+    Loenperiode periode;
+    CDateTime* datoer[] = {&periode.start, &periode.slut, &periode.disp};
+    for (std::size_t i = 0; i < 3; ++i)
+        *datoer[i] = CVaerktoej::ParseDato(texts[i], *datoer[i]) ? datoer[i]->DateOnly()
+                                                                 : CDateTime(0.0);
+    return periode;
+}
+
+int CLoenperiode::ParseTexts(const std::array<std::string, 3>& texts, Loenperiode& out)
+{
+    static const char* const kFejl[] = {"Fejl i Startdato", "Fejl i Slutdato",
+                                         "Fejl i Dispositionsdato"};
+    CDateTime* datoer[] = {&out.start, &out.slut, &out.disp};
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!CVaerktoej::ParseDato(texts[static_cast<std::size_t>(i)], *datoer[i]))
+        {
+            ui::Message(kFejl[i], ui::Buttons::Ok, ui::Icon::Warning, ui::kAppTitle);
+            return i;
+        }
+        *datoer[i] = datoer[i]->DateOnly();
+    }
+    return -1;
+}
+
+bool CLoenperiode::Ok(const Loenperiode& chosen)
+{
+    if (chosen.start > chosen.slut)
+    {
+        ui::Message("Startdatoen skal ligge før slutdatoen.", ui::Buttons::Ok, ui::Icon::Warning,
+                    "Fejl i dato");
+        return false;
+    }
+    if (!m_bankdage.IsBankDay(chosen.disp)
+        && ui::Message(platform::text::Format(
+                           "Banken har lukket på dispositionsdagen %s!\nFortsæt alligevel?",
+                           FormatDato(chosen.disp).c_str()),
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+               != ui::Answer::Yes)
+        return false;
+    m_proposed = chosen;
+
+    if (!m_nyPeriode)
+    {
+        CPeriodeDatoer datoer(m_database, m_settings);
+        return datoer.Change(m_seNr, m_cprNumre.front(), m_current, chosen);
+    }
+    CNyLoenperiode start(m_database, m_settings);
+    return start.Start(m_seNr, m_cprNumre, m_current, chosen);
+}

@@ -1,0 +1,338 @@
+#include "pay/CNyLoenperiode.h"
+
+#include "app/CSettings.h"
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CStoreBededagBeregner.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/Aarsskifte.h"
+#include "pay/CLoenBeregner.h"
+#include "pay/CTaellerBeregner.h"
+#include "pay/NyPeriodeFerie.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+namespace ui = platform::ui;
+
+namespace
+{
+bool IsZero(const CDateTime& date)
+{
+    return date.GetOleDate() == 0.0;
+}
+
+Loenperiode PeriodeAf(const CMedarbejderData& m)
+{
+    return {m.startdato, m.slutdato, m.dispdato};
+}
+
+void SaetDatoer(CMedarbejderData& m, const Loenperiode& p)
+{
+    m.startdato = p.start;
+    m.slutdato = p.slut;
+    m.dispdato = p.disp;
+}
+
+void SaetDatoer(CMedarbejdereExtraData& extra, const Loenperiode& p)
+{
+    extra.startdato = p.start;
+    extra.slutdato = p.slut;
+    extra.dispdato = p.disp;
+}
+
+// Salaried employees' additions before tax in periods ending September 2019 to August 2020
+// (the transition to the new holiday act) earn holiday.
+void FerieberettigelseIOvergangsaar(CTillaegFradragData& linje, const CMedarbejderData& r,
+                                    const CDateTime& nySlut)
+{
+    const int aar = nySlut.GetYear();
+    const int maaned = nySlut.GetMonth();
+    if (linje.kode == 1 && r.afloen_form == 0
+        && ((aar == 2019 && maaned >= 9) || (aar == 2020 && maaned <= 8)))
+        linje.bFerieberettiget = true;
+}
+
+std::string Liste(const std::vector<std::string>& cprNumre)
+{
+    std::string tekst;
+    for (const std::string& cpr : cprNumre)
+        tekst += "\n" + CVaerktoej::FormatCprNr(cpr);
+    return tekst;
+}
+} // namespace
+
+CNyLoenperiode::CNyLoenperiode(CLoenDatabase* database, const CSettings& settings)
+    : m_database(database),
+      m_settings(settings),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
+      m_tfLaes(std::make_unique<CTillaegFradragTabel>(database)),
+      m_tfSkriv(std::make_unique<CTillaegFradragTabel>(database)),
+      m_beregner(std::make_unique<CLoenBeregner>(m_tfLaes.get(), database, settings)),
+      m_taeller(std::make_unique<CTaellerBeregner>(m_tfLaes.get(), database)),
+      m_skattekort(std::make_unique<CSkattekortTabel>(database)),
+      m_storeBededag(std::make_unique<CStoreBededagBeregner>(database))
+{
+}
+
+CNyLoenperiode::~CNyLoenperiode() = default;
+
+bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
+                           const Loenperiode& current, const Loenperiode& ny)
+{
+    if (!current.IsEmpty() && ny.slut <= current.slut)
+    {
+        ui::Message("Slutdatoen for den nye periode skal ligge senere end slutdatoen for den "
+                    "gamle periode.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Fejl i slutdato");
+        return false;
+    }
+    m_resultat = Resultat();
+    for (const std::string& cprNr : cprNumre)
+    {
+        switch (StartEn(seNr, cprNr, current, ny))
+        {
+        case Udfald::Startet:
+            m_resultat.startet.push_back(cprNr);
+            break;
+        case Udfald::Flyttet:
+            m_resultat.flyttet.push_back(cprNr);
+            break;
+        case Udfald::Fejlet:
+            m_resultat.fejlet.push_back(cprNr);
+            break;
+        }
+    }
+    VisResultat();
+    return true;
+}
+
+void CNyLoenperiode::VisResultat() const
+{
+    if (m_resultat.flyttet.empty() && m_resultat.fejlet.empty())
+        return;
+    std::string tekst = platform::text::Format("Ny lønperiode er startet for %d medarbejdere.",
+                                               static_cast<int>(m_resultat.startet.size()));
+    if (!m_resultat.flyttet.empty())
+        tekst += "\n\nIkke startet, fordi perioden allerede var ændret:" +
+                 Liste(m_resultat.flyttet);
+    if (!m_resultat.fejlet.empty())
+        tekst += "\n\nIkke startet på grund af en fejl (intet er ændret):" +
+                 Liste(m_resultat.fejlet);
+    ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Warning, "Angiv lønperiode");
+}
+
+CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
+                                               const std::string& cprNr,
+                                               const Loenperiode& current,
+                                               const Loenperiode& ny)
+{
+    try
+    {
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        // Another copy of the program, or an earlier run, may have moved the period on.
+        CMedarbejderData seneste;
+        if (!m_medarbejdere->ReadLatest(seNr, cprNr, seneste))
+            return Udfald::Fejlet;
+        if (!(PeriodeAf(seneste) == current))
+            return Udfald::Flyttet;
+        const bool ok = current.IsEmpty() ? DaterFoersteGang(seNr, cprNr, ny)
+                                          : StartNaeste(seNr, cprNr, ny);
+        if (!ok)
+            return Udfald::Fejlet;
+        transaktion.Commit();
+        return Udfald::Startet;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return Udfald::Fejlet;
+    }
+}
+
+void CNyLoenperiode::Beregn(CMedarbejderData& r, const CMedarbejdereExtraData* extra)
+{
+    if (extra != nullptr)
+        m_beregner->Compute(r, nullptr, nullptr, *extra);
+    else
+        m_beregner->Compute(r, nullptr, nullptr);
+}
+
+bool CNyLoenperiode::DaterFoersteGang(const std::string& seNr, const std::string& cprNr,
+                                      const Loenperiode& ny)
+{
+    CMedarbejderData r;
+    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r))
+        return false;
+    SaetDatoer(r, ny);
+    m_beregner->SetAgeFlags(r);
+    if (!r.antal_md_fradrag && !r.antal_14dage_fradrag && !r.antal_uge_fradrag
+        && !r.antal_dag_fradrag)
+    {
+        switch (r.afloen_periode)
+        {
+        case 0:
+            r.antal_md_fradrag = 1;
+            break;
+        case 1:
+            r.antal_14dage_fradrag = 1;
+            break;
+        case 2:
+            r.antal_uge_fradrag = 1;
+            break;
+        case 3:
+            r.antal_dag_fradrag = 1;
+            break;
+        default:
+            break;
+        }
+    }
+    CMedarbejdereExtraData extra;
+    const bool harExtra = m_extra->ReadCurrent(seNr, cprNr, extra);
+    if (harExtra)
+        SaetDatoer(extra, ny);
+    else
+        extra.SetFromMedarbejder(r);
+    Beregn(r, &extra);
+    r.bset = true;
+    return m_medarbejdere->Save(r, false) && m_extra->Save(extra, !harExtra);
+}
+
+bool CNyLoenperiode::FlytLinjer(const CMedarbejderData& r, const CDateTime& gammelSlut,
+                                bool mellem, const Loenperiode& ny)
+{
+    // A line that cannot be read ends the walk; the lines read so far are carried.
+    std::vector<CTillaegFradragData> linjer;
+    m_tfLaes->ReadPeriod(r.cpr_nr, r.se_nr, mellem ? CDateTime(0.0) : gammelSlut, linjer);
+    for (CTillaegFradragData& linje : linjer)
+    {
+        if (!mellem && !linje.bFast)
+            continue;
+        linje.startdato = ny.start;
+        linje.slutdato = ny.slut;
+        FerieberettigelseIOvergangsaar(linje, r, ny.slut);
+        // Carried fixed lines become new lines; the open lines are dated in place.
+        if (!m_tfSkriv->WriteRow(linje, !mellem))
+            return false;
+    }
+    return true;
+}
+
+bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cprNr,
+                                 const Loenperiode& ny)
+{
+    CMedarbejderData r;
+    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r))
+        return false;
+    const bool mellem = IsZero(r.startdato);
+    CMedarbejdereExtraData extra;
+    bool harExtra = false;
+    if (mellem)
+    {
+        CMedarbejderData seneste;
+        if (!m_medarbejdere->ReadLatest(seNr, cprNr, seneste))
+            return false;
+        SaetDatoer(r, PeriodeAf(seneste));
+        harExtra = m_extra->ReadCurrent(seNr, cprNr, extra);
+    }
+    const Loenperiode gammel = PeriodeAf(r);
+
+    CSkattekortData kort;
+    CDateTime gammelKortDato(0.0);
+    if (m_skattekort->FindValidCard(seNr, cprNr, r.GetDispSlutDato(), kort))
+        gammelKortDato = kort.dato;
+
+    if (!nyperiodeferie::LukNyLovsAar(m_database, r, gammel.slut, ny.slut))
+        return false;
+
+    if (!mellem)
+    {
+        // The present period becomes the booked one.
+        if (!nyperiodeferie::GemSaldo(m_database, r))
+            return false;
+        Beregn(r, nullptr);
+        r.nyeste = false;
+        if (!m_medarbejdere->Save(r, false))
+            return false;
+        harExtra = m_extra->ReadCurrent(seNr, cprNr, extra);
+        if (harExtra)
+        {
+            extra.nyeste = false;
+            if (!m_extra->Save(extra, false))
+                return false;
+        }
+        else
+            extra.SetFromMedarbejder(r);
+        harExtra = true;
+        r.nyeste = true;
+        extra.nyeste = true;
+    }
+    if (!FlytLinjer(r, gammel.slut, mellem, ny))
+        return false;
+
+    aarsskifte::NulstilAtp(r, gammel, ny);
+    if (!nyperiodeferie::LukOptjeningsaar(m_database, r, extra, mellem, gammel.slut, ny.slut))
+        return false;
+    aarsskifte::NytKalenderaar(*m_medarbejdere, r, gammel, ny);
+    const bool nytFerieaar = aarsskifte::NytFerieaar(gammel.slut, ny.slut);
+
+    SaetDatoer(r, ny);
+    aarsskifte::SkiftFradragsart(r);
+    r.bset = true;
+    if (!mellem)
+    {
+        r.negativ_lqn = r.udbetaling < 0 ? -r.udbetaling : 0.0;
+        r.glFeriepes = 0;
+        r.glAtp = 0;
+        m_medarbejdere->RollTilDato(r);
+        r.sh_ubeskat_til_beskat = 0;
+        r.sh_beskat_til_udbetaling = 0;
+        r.fv_ubeskat_til_beskat = 0;
+        r.fv_beskat_til_udbetaling = 0;
+        extra.betalteFerieDage = 0;
+    }
+    // The new period's extra values are in place before the row is calculated.
+    SaetDatoer(extra, ny);
+    m_storeBededag->ComputeBase(r, extra);
+    const CMedarbejdereExtraData* beregnExtra = harExtra ? &extra : nullptr;
+    m_beregner->SetAgeFlags(r);
+    if (!mellem)
+    {
+        r.pens_firma = 0;
+        r.kapital_firma = 0;
+        r.amp_firma = 0;
+        Beregn(r, beregnExtra);
+    }
+
+    // The tax-free amount left carries on the card that stays valid; a card that becomes
+    // valid with the new period brings its own.
+    if (m_skattekort->FindValidCard(seNr, cprNr, r.GetDispSlutDato(), kort))
+    {
+        if (!(kort.dato == gammelKortDato))
+        {
+            r.frikort_rest_sidste_periode = kort.frikort;
+            Beregn(r, beregnExtra);
+        }
+        else if (!CBeloebFormat().IsEqual(kort.frikort, r.frikort_rest_sidste_periode))
+        {
+            kort.frikort = r.frikort_rest_sidste_periode;
+            if (!m_skattekort->WriteCard(kort, false))
+                return false;
+        }
+    }
+    if (nytFerieaar)
+        aarsskifte::OverfoerFeriefridage(*m_medarbejdere, m_settings, r, gammel.slut);
+
+    if (!m_medarbejdere->Save(r, !mellem))
+        return false;
+    m_taeller->Recompute(r);
+    return !harExtra || m_extra->Save(extra, !mellem);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "pay/Loenperiode.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLoenBeregner;
+class CLoenDatabase;
+class CMedarbejderData;
+class CMedarbejdereExtraData;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+class CSettings;
+class CSkattekortTabel;
+class CStoreBededagBeregner;
+class CTaellerBeregner;
+class CTillaegFradragTabel;
+
+/// Starts a new pay period for a group of employees of one company whose periods have the
+/// same dates: a dated period is booked and followed by a new current row, an undated one
+/// is dated in place. Each employee is done in one transaction, whole or not at all.
+class CNyLoenperiode
+{
+public:
+    struct Resultat
+    {
+        /// Given the new period.
+        std::vector<std::string> startet;
+        /// Left alone: their period no longer had the group's dates.
+        std::vector<std::string> flyttet;
+        /// Not changed because something failed.
+        std::vector<std::string> fejlet;
+    };
+
+    CNyLoenperiode(CLoenDatabase* database, const CSettings& settings);
+    ~CNyLoenperiode();
+    CNyLoenperiode(const CNyLoenperiode&) = delete;
+    CNyLoenperiode& operator=(const CNyLoenperiode&) = delete;
+
+    /// Gives every employee the new period; current is the group's present period. False
+    /// (nothing written) when the new period does not end after the current one; else
+    /// true, after a summary when some employee was left out.
+    bool Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
+               const Loenperiode& current, const Loenperiode& ny);
+    const Resultat& GetResultat() const { return m_resultat; }
+
+private:
+    enum class Udfald
+    {
+        Startet,
+        Flyttet,
+        Fejlet
+    };
+    Udfald StartEn(const std::string& seNr, const std::string& cprNr, const Loenperiode& current,
+                   const Loenperiode& ny);
+    /// An employee who never had a period.
+    bool DaterFoersteGang(const std::string& seNr, const std::string& cprNr,
+                          const Loenperiode& ny);
+    /// An employee with a dated period or between periods.
+    bool StartNaeste(const std::string& seNr, const std::string& cprNr, const Loenperiode& ny);
+    /// Lines carried into the new period, or the open lines dated; false when one could
+    /// not be written.
+    bool FlytLinjer(const CMedarbejderData& r, const platform::CDateTime& gammelSlut,
+                    bool mellem, const Loenperiode& ny);
+    void Beregn(CMedarbejderData& r, const CMedarbejdereExtraData* extra);
+    void VisResultat() const;
+
+    CLoenDatabase* m_database;
+    const CSettings& m_settings;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
+    std::unique_ptr<CTillaegFradragTabel> m_tfLaes;
+    std::unique_ptr<CTillaegFradragTabel> m_tfSkriv;
+    std::unique_ptr<CLoenBeregner> m_beregner;
+    std::unique_ptr<CTaellerBeregner> m_taeller;
+    std::unique_ptr<CSkattekortTabel> m_skattekort;
+    std::unique_ptr<CStoreBededagBeregner> m_storeBededag;
+    Resultat m_resultat;
+};

@@ -1,0 +1,161 @@
+#include "pay/CPeriodeDatoer.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "holiday/CGemtFerieregnskabTabel.h"
+#include "pay/CLoenBeregner.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+namespace ui = platform::ui;
+
+namespace
+{
+constexpr const char* kStatistik = "Statistik";
+constexpr const char* kFerienedskriv = "Ferienedskriv";
+constexpr const char* kTael = "Tael";
+constexpr const char* kTaeladm = "Taeladm";
+} // namespace
+
+CPeriodeDatoer::CPeriodeDatoer(CLoenDatabase* database, const CSettings& settings)
+    : m_database(database), m_settings(settings)
+{
+}
+
+Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::string& cprNr,
+                                           const Loenperiode& current)
+{
+    Loenperiode forrige;
+    CMedarbejdereTabel tabel(m_database);
+    if (tabel.OpenSql(tabel.TableSql("select startdato, slutdato, dispdato from %s where "
+                                     "se_nr = ? and cpr_nr = ? order by slutdato desc"),
+                      {seNr, cprNr}, false)
+        == -1)
+        return forrige;
+    try
+    {
+        // The row right after the current period's row; the last such row counts.
+        bool efterCurrent = false;
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const Loenperiode raekke{rs.GetFieldValue("startdato").AsDate(),
+                                     rs.GetFieldValue("slutdato").AsDate(),
+                                     rs.GetFieldValue("dispdato").AsDate()};
+            if (efterCurrent)
+                forrige = raekke;
+            efterCurrent = raekke == current;
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+    return forrige;
+}
+
+bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
+                            const Loenperiode& current, const Loenperiode& ny)
+{
+    const Loenperiode forrige = ForrigePeriode(seNr, cprNr, current);
+    if (!forrige.IsEmpty() && ny.slut <= forrige.slut)
+    {
+        ui::Message("Slutdatoen for perioden skal ligge senere end slutdatoen for den gamle "
+                    "periode.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Fejl i slutdato");
+        return false;
+    }
+    if (ny.slut.GetYear() != current.slut.GetYear() || ny.disp.GetYear() != current.disp.GetYear())
+    {
+        ui::Message("Slut- og dispositionsdato skal ligge i samme år som de tidligere definerede "
+                    "datoer.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Fejl i datoer");
+        return false;
+    }
+
+    CTabelSaet tabeller(m_database, {CMedarbejdereTabel::kTableName,
+                                     CMedarbejdereExtraTabel::kTableName, kStatistik,
+                                     CTillaegFradragTabel::kTableName, kFerienedskriv, kTael,
+                                     kTaeladm});
+    auto& medarbejdere = static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
+    auto& extraTabel =
+        static_cast<CMedarbejdereExtraTabel&>(tabeller.Get(CMedarbejdereExtraTabel::kTableName));
+    auto& tfTabel =
+        static_cast<CTillaegFradragTabel&>(tabeller.Get(CTillaegFradragTabel::kTableName));
+
+    CMedarbejderData r;
+    if (!medarbejdere.ReadCurrent(seNr, cprNr, r))
+        return false;
+    const bool startFlyttes = !(r.startdato == ny.start);
+    const bool slutFlyttes = !(r.slutdato == ny.slut);
+
+    return tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
+        if (startFlyttes || slutFlyttes)
+        {
+            const platform::db::Params nySlut = {ny.slut, r.slutdato, cprNr, seNr};
+            if (startFlyttes
+                && !tabeller.Run(kStatistik,
+                                 "update %s set dato = ? where dato = ? and cpr_nr = ? "
+                                 "and se_nr = ?",
+                                 {ny.start, r.startdato, cprNr, seNr}))
+                return false;
+            if (!tabeller.Run(CTillaegFradragTabel::kTableName,
+                              "update %s set startdato = ?, slutdato = ? where startdato = ? "
+                              "and slutdato = ? and cpr_nr = ? and se_nr = ?",
+                              {ny.start, ny.slut, r.startdato, r.slutdato, cprNr, seNr})
+                || !tabeller.Run(kFerienedskriv,
+                                 "update %s set slutdato = ? where slutdato = ? and cpr_nr = ? "
+                                 "and se_nr = ?",
+                                 nySlut))
+                return false;
+            if (slutFlyttes
+                && (!tabeller.Run(kTael,
+                                  "update %s set slut = ? where slut = ? and cpr_nr = ? and "
+                                  "se_nr = ?",
+                                  nySlut)
+                    || !tabeller.Run(kTaeladm,
+                                     "update %s set ophoer = ? where ophoer = ? and cpr_nr = ? "
+                                     "and se_nr = ?",
+                                     nySlut)))
+                return false;
+            if (!CGemtFerieregnskabTabel(m_database).MovePeriode(cprNr, seNr, r.slutdato, ny.slut))
+                return false;
+        }
+
+        r.startdato = ny.start;
+        r.slutdato = ny.slut;
+        r.dispdato = ny.disp;
+        CMedarbejdereExtraData extra;
+        const bool harExtra = extraTabel.ReadCurrent(seNr, cprNr, extra);
+        const bool extraFlyttes = harExtra && !(extra.startdato == ny.start
+                                                && extra.slutdato == ny.slut
+                                                && extra.dispdato == ny.disp);
+        extra.startdato = ny.start;
+        extra.slutdato = ny.slut;
+        extra.dispdato = ny.disp;
+        CLoenBeregner beregner(&tfTabel, m_database, m_settings);
+        beregner.SetAgeFlags(r);
+        if (harExtra)
+            beregner.Compute(r, nullptr, nullptr, extra);
+        else
+            beregner.Compute(r, nullptr, nullptr);
+        if (!medarbejdere.Save(r, false))
+        {
+            ui::Warning(medarbejdere.GetSaveError());
+            return false;
+        }
+        if (extraFlyttes && !extraTabel.Save(extra, false))
+        {
+            ui::Warning(platform::text::Format("Tabellen %s er låst!",
+                                               CMedarbejdereExtraTabel::kTableName));
+            return false;
+        }
+        return true;
+    });
+}

@@ -1,0 +1,172 @@
+#include "pay/CPeriodeKontrol.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/CLoenBeregner.h"
+#include "pay/NyPeriodeFerie.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+
+using platform::CDateTime;
+
+namespace
+{
+Loenperiode PeriodeAf(const CMedarbejderData& m)
+{
+    return {m.startdato, m.slutdato, m.dispdato};
+}
+} // namespace
+
+CPeriodeKontrol::CPeriodeKontrol(CLoenDatabase* database, const CSettings& settings)
+    : m_database(database),
+      m_settings(settings),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
+      m_tfLaes(std::make_unique<CTillaegFradragTabel>(database)),
+      m_tfSkriv(std::make_unique<CTillaegFradragTabel>(database)),
+      m_beregner(std::make_unique<CLoenBeregner>(m_tfLaes.get(), database, settings))
+{
+}
+
+CPeriodeKontrol::~CPeriodeKontrol() = default;
+
+bool CPeriodeKontrol::ClosePeriod(const std::string& cprNr, const std::string& seNr)
+{
+    bool ok = false;
+    try
+    {
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        ok = Close(cprNr, seNr);
+        if (ok)
+            transaktion.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ok = false;
+    }
+    if (!ok)
+        platform::ui::Warning(platform::text::Format(
+            "Perioden for %s kunne ikke afsluttes. Intet er ændret.", cprNr.c_str()));
+    return ok;
+}
+
+bool CPeriodeKontrol::Close(const std::string& cprNr, const std::string& seNr)
+{
+    CMedarbejderData r;
+    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r) || r.startdato.GetOleDate() == 0)
+        return true;
+    if (!nyperiodeferie::GemSaldo(m_database, r))
+        return false;
+    m_beregner->Compute(r, nullptr, nullptr);
+    r.nyeste = false;
+    if (!m_medarbejdere->Save(r, false))
+        return false;
+
+    CMedarbejdereExtraData extra;
+    if (m_extra->ReadCurrent(seNr, cprNr, extra))
+    {
+        extra.nyeste = false;
+        if (!m_extra->Save(extra, false))
+            return false;
+    }
+    else
+        extra.SetFromMedarbejder(r);
+
+    // The fixed lines go on into the coming period, which has no dates yet.
+    std::vector<CTillaegFradragData> linjer;
+    std::vector<CTillaegFradragData> faste;
+    m_tfLaes->ReadPeriod(r.cpr_nr, seNr, r.slutdato, linjer);
+    for (CTillaegFradragData linje : linjer)
+    {
+        if (!linje.bFast)
+            continue;
+        linje.startdato = CDateTime(0.0);
+        linje.slutdato = CDateTime(0.0);
+        if (!m_tfSkriv->WriteRow(linje, true))
+            return false;
+        faste.push_back(linje);
+    }
+
+    r.startdato = r.slutdato = r.dispdato = CDateTime(0.0);
+    r.bset = true;
+    r.negativ_lqn = r.udbetaling < 0 ? -r.udbetaling : 0.0;
+    r.glFeriepes = 0;
+    r.glAtp = 0;
+    m_medarbejdere->RollTilDato(r);
+    r.sh_ubeskat_til_beskat = 0;
+    r.sh_beskat_til_udbetaling = 0;
+    r.fv_ubeskat_til_beskat = 0;
+    r.fv_beskat_til_udbetaling = 0;
+    r.kapital_firma = 0;
+    r.pens_firma = 0;
+    r.amp_firma = 0;
+    // The new row is calculated with its own extra record, not the booked one, and with
+    // the carried lines (stored as lines of a period without dates).
+    extra.startdato = extra.slutdato = extra.dispdato = CDateTime(0.0);
+    extra.betalteFerieDage = 0;
+    extra.nyeste = true;
+    m_beregner->Compute(r, &faste, nullptr, extra);
+    r.nyeste = true;
+    return m_medarbejdere->Save(r, true) && m_extra->Save(extra, true);
+}
+
+void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprNumre,
+                                            bool several, const std::string& seNr,
+                                            IPeriodeDialoger& dialoger)
+{
+    if (cprNumre.empty())
+        return;
+    if (!several)
+    {
+        CMedarbejderData seneste;
+        Loenperiode periode{CDateTime(0.0), CDateTime(0.0), CDateTime(0.0)};
+        if (m_medarbejdere->ReadLatest(seNr, cprNumre.front(), seneste))
+            periode = PeriodeAf(seneste);
+        dialoger.ShowNyLoenperiode(seNr, cprNumre, periode);
+        return;
+    }
+
+    std::vector<Loenperiode> noegler;
+    std::vector<Loenperiode> perioder;
+    for (const std::string& cpr : cprNumre)
+    {
+        CMedarbejderData seneste;
+        if (!m_medarbejdere->ReadLatest(seNr, cpr, seneste))
+            return;
+        perioder.push_back(PeriodeAf(seneste));
+        if (std::find(noegler.begin(), noegler.end(), perioder.back()) == noegler.end())
+            noegler.push_back(perioder.back());
+    }
+    for (const Loenperiode& noegle : noegler)
+    {
+        std::vector<std::string> gruppe;
+        for (std::size_t i = 0; i < cprNumre.size(); ++i)
+        {
+            if (!(perioder[i] == noegle))
+                continue;
+            CMedarbejderData seneste;
+            CMedarbejderData current;
+            if (!m_medarbejdere->ReadLatest(seNr, cprNumre[i], seneste)
+                || !m_medarbejdere->ReadCurrent(seNr, cprNumre[i], current))
+                return;
+            if (current.startdato.GetOleDate() != 0)
+            {
+                CAendringsliste liste(m_database, m_settings);
+                CAendringsLinjer rows;
+                liste.CompareWithPrevious(seneste, rows);
+                if (HasPeriodChanges(rows) && !dialoger.ShowAendringer(seneste, rows, false))
+                    return;
+            }
+            gruppe.push_back(cprNumre[i]);
+        }
+        dialoger.ShowNyLoenperiode(seNr, gruppe, noegle);
+    }
+}

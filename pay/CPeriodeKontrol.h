@@ -1,0 +1,63 @@
+#pragma once
+
+#include "pay/CAendringsliste.h"
+#include "pay/Loenperiode.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLoenBeregner;
+class CLoenDatabase;
+class CMedarbejderData;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+class CSettings;
+class CTillaegFradragTabel;
+
+/// The dialogs the period control shows, bound to wx by the program and scripted by tests.
+class IPeriodeDialoger
+{
+public:
+    virtual ~IPeriodeDialoger() = default;
+    /// Dialog 204 with an employee's changes; true to go on. closeMode: the period is
+    /// closed, not followed by a new one.
+    virtual bool ShowAendringer(const CMedarbejderData& record, const CAendringsLinjer& rows,
+                                bool closeMode) = 0;
+    /// Dialog 108 in new-period mode for a group of employees with one current period.
+    virtual void ShowNyLoenperiode(const std::string& seNr, const std::vector<std::string>& cprNumre,
+                                   const Loenperiode& current) = 0;
+};
+
+/// Carries an employee's pay period through its turning points: closing it (booking it and
+/// starting an undated current row) and starting the next period for a set of employees.
+class CPeriodeKontrol
+{
+public:
+    CPeriodeKontrol(CLoenDatabase* database, const CSettings& settings);
+    virtual ~CPeriodeKontrol();
+    CPeriodeKontrol(const CPeriodeKontrol&) = delete;
+    CPeriodeKontrol& operator=(const CPeriodeKontrol&) = delete;
+
+    /// Books the employee's dated current period and leaves the employee between periods,
+    /// in one transaction. False, after a message, when it failed (nothing changed); true
+    /// also when there was nothing to close.
+    bool ClosePeriod(const std::string& cprNr, const std::string& seNr);
+
+    /// Starts the next period: one new-period dialog per group of employees with the same
+    /// latest period; several: each dated employee's changes are shown first, and Cancel
+    /// there ends everything.
+    void NewPeriodForEmployees(const std::vector<std::string>& cprNumre, bool several,
+                               const std::string& seNr, IPeriodeDialoger& dialoger);
+
+private:
+    bool Close(const std::string& cprNr, const std::string& seNr);
+
+    CLoenDatabase* m_database;
+    const CSettings& m_settings;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
+    std::unique_ptr<CTillaegFradragTabel> m_tfLaes;
+    std::unique_ptr<CTillaegFradragTabel> m_tfSkriv;
+    std::unique_ptr<CLoenBeregner> m_beregner;
+};

@@ -1,0 +1,117 @@
+#include "pay/CSammenligning.h"
+
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "print/CUdskrift.h"
+
+#include "platform/Clock.h"
+#include "platform/db/CDaoException.h"
+
+using platform::CDateTime;
+
+namespace sammenligning
+{
+
+const std::array<const char*, 7> kOverskrifter = {
+    "Medarbejder", "Periode 1", "Status", "Felt / tillæg / fradrag", "Før", "Nu",
+    "Advarsel / information"};
+
+std::vector<Raekke> Raekker(const CAendringsLinjer& linjer)
+{
+    std::vector<Raekke> raekker;
+    for (const CAendringsLinje& l : linjer)
+    {
+        std::string periode;
+        if (!l.medarbejder.empty())
+            periode = l.forrigeDato.GetOleDate() != 0 ? l.forrigeDato.Format("%d-%m-%Y")
+                                                      : "Ingen for nylig";
+        raekker.push_back({l.medarbejder, periode, l.status, l.felt, l.foer, l.nu, l.bemaerkning});
+    }
+    return raekker;
+}
+
+CDateTime NyesteDispdato(CLoenDatabase* database, const std::string& seNr)
+{
+    CMedarbejdereTabel tabel(database);
+    CDateTime dato(0.0);
+    if (tabel.OpenSql(tabel.TableSql("select dispdato from %s where se_nr = ? "
+                                     "order by dispdato desc"),
+                      {seNr}, true)
+        == -1)
+        return dato;
+    try
+    {
+        if (!tabel.Recordset().IsEOF())
+            dato = tabel.Recordset().GetFieldValue("dispdato").AsDate();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+    return dato;
+}
+
+std::string Titel(CLoenDatabase* database, const std::string& seNr)
+{
+    return "Sammenlign med sidste periode - " + CVirksomhedsdataTabel(database).GetVisningsnavn(seNr);
+}
+
+void Udskriv(CUdskrift& u, CLoenDatabase* database, const std::string& seNr,
+             const CDateTime& dispdato, const std::vector<Raekke>& raekker, int& page,
+             int toOutput)
+{
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(database).ReadBySeNr(seNr, &firma))
+        return;
+    u.SelectLargeFont();
+    u.PrintLine("Check lønkørsel\tudskrevet " + platform::clock::Today().Format("%d/%m %Y"), page,
+                toOutput);
+    u.LineFeed(1, page);
+    u.SelectBoldFont();
+    u.PrintLine(CVaerktoej::FormatSeNr(firma.se_nr) + "   " + firma.navn, page, toOutput);
+    u.LineFeed(1, page);
+    u.PrintLine("Sidste periode i sammenligningen har dispositionsdato "
+                    + dispdato.Format("%d/%m %Y"),
+                page, toOutput);
+    u.SelectNormalFont();
+    u.LineFeed(2, page);
+
+    const int w = u.GetPrintableWidth();
+    const std::array<int, 7> x = {0,
+                                  w * 17 / 117,
+                                  w * 27 / 117,
+                                  w * 37 / 117,
+                                  w * 62 / 117,
+                                  w * 77 / 117,
+                                  w * 92 / 117};
+    const auto linje = [&](const Raekke& r, bool overskrift) {
+        // Columns 0 to 3 are cut at the next column; the amounts end at the next column.
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            u.SetTabStops({x[i + 1]});
+            u.PrintLine(r[i], page, toOutput, x[i], x[i + 1]);
+        }
+        u.SetTabStops(0, nullptr);
+        for (std::size_t i = 4; i < 6; ++i)
+        {
+            if (overskrift)
+                u.PrintLine(r[i], page, toOutput, x[i], x[i + 1]);
+            else
+                u.PrintLine("\t" + r[i], page, toOutput, x[i], x[i + 1]);
+        }
+        u.PrintLine(r[6], page, toOutput, x[6]);
+    };
+    Raekke overskrift;
+    for (std::size_t i = 0; i < overskrift.size(); ++i)
+        overskrift[i] = kOverskrifter[i];
+    linje(overskrift, true);
+    u.PrintRule(page, toOutput);
+    u.LineFeed(1, page);
+    for (const Raekke& r : raekker)
+        linje(r, false);
+    u.ReleaseFonts();
+}
+
+} // namespace sammenligning

@@ -1,0 +1,157 @@
+#include "ui/WxTesting.h"
+
+#include "employees/ui/SheetFixture.h"
+
+#include "app/ui/CommandIds.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "employees/ui/CBesked.h"
+#include "platform/Clock.h"
+
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+class DataPropertySheetTest : public SheetFixture
+{
+protected:
+    void TearDown() override
+    {
+        platform::clock::Reset();
+        SheetFixture::TearDown();
+    }
+
+    static wxKeyEvent AltKey(int key, bool control = false)
+    {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.m_altDown = !control;
+        event.m_controlDown = control;
+        return event;
+    }
+
+    wxNotebook* Notebook() const
+    {
+        return dynamic_cast<wxNotebook*>(m_sheet->GetChildren().front());
+    }
+};
+
+TEST_F(DataPropertySheetTest, SingleModeShowsTwelvePagesInOrder)
+{
+    MakeSheet(false);
+    ASSERT_EQ(m_sheet->GetShownCount(), 12);
+    const char* want[] = {"Tillæg og fradrag", "Stamdata", "Skattekort", "Løn",
+                          "SH, dagpenge",      "Pension",  "Besked",     "Tælleværk",
+                          "eIndkomst",         "Statistik", "Fritvalg",  "Feriefridage"};
+    for (int i = 0; i < 12; ++i)
+    {
+        EXPECT_EQ(Notebook()->GetPageText(i).utf8_string(), want[i]);
+        EXPECT_EQ(Notebook()->GetPage(i), m_sheet->GetPage(i));
+    }
+    EXPECT_TRUE(m_sheet->SetActivePage(CDataPropertySheet::kBesked));
+    EXPECT_EQ(m_sheet->GetActiveIndex(), CDataPropertySheet::kBesked);
+}
+
+TEST_F(DataPropertySheetTest, SeveralModeShowsOnlyTheMessagePageAndSwallowsAltLetters)
+{
+    MakeSheet(true);
+    ASSERT_EQ(m_sheet->GetShownCount(), 1);
+    EXPECT_EQ(Notebook()->GetPageText(0).utf8_string(), "Besked");
+    EXPECT_FALSE(m_sheet->SetActivePage(CDataPropertySheet::kStamdata));
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+        EXPECT_NE(m_sheet->GetPage(i), nullptr);
+
+    wxKeyEvent key = AltKey('L');
+    EXPECT_TRUE(CDataSheetPage::PreTranslateKey(key, &m_host, true));
+    EXPECT_TRUE(m_host.altKeys.empty());
+}
+
+TEST_F(DataPropertySheetTest, AltKeysGoToTheHostThenToTheMainMenu)
+{
+    MakeSheet(false);
+    wxKeyEvent letter = AltKey('l');
+    EXPECT_TRUE(CDataSheetPage::PreTranslateKey(letter, &m_host, false));
+    ASSERT_EQ(m_host.altKeys.size(), 1u);
+    EXPECT_EQ(m_host.altKeys[0], 'L');
+
+    // Not the host's letter: swallowed, so no mnemonic of a tab or label fires.
+    m_host.handleAlt = false;
+    wxKeyEvent other = AltKey('Q');
+    EXPECT_TRUE(CDataSheetPage::PreTranslateKey(other, &m_host, false));
+
+    // The main menu's "Hovedmenu...\tAlt+2" still works from inside the sheet, also in
+    // several mode.
+    int commands = 0;
+    m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++commands; }, ID_HOVEDMENU);
+    wxKeyEvent digit = AltKey('2');
+    EXPECT_TRUE(CDataSheetPage::PreTranslateKey(digit, &m_host, true));
+    EXPECT_EQ(commands, 1);
+
+    // Keys without Alt are left to the controls.
+    wxKeyEvent plain(wxEVT_CHAR_HOOK);
+    plain.m_keyCode = 'A';
+    EXPECT_FALSE(CDataSheetPage::PreTranslateKey(plain, &m_host, false));
+}
+
+TEST_F(DataPropertySheetTest, RedBackgroundWhileTheHostSaysAfterDispositionDate)
+{
+    m_host.afterDisp = true;
+    MakeSheet(false);
+    EXPECT_EQ(m_sheet->GetPage(CDataPropertySheet::kBesked)->GetBackgroundColour(),
+              wxColour(200, 0, 0));
+    m_host.afterDisp = false;
+    m_sheet->UpdateBackground();
+    EXPECT_NE(m_sheet->GetPage(CDataPropertySheet::kBesked)->GetBackgroundColour(),
+              wxColour(200, 0, 0));
+}
+
+TEST_F(DataPropertySheetTest, FillingNeverCountsAndEveryEditAfterDispositionDateWarns)
+{
+    platform::clock::Set(platform::CDateTime(2024, 3, 15, 10, 0, 0));
+    m_app.GetSettings().bAdvarEfterDisp = true;
+    MakeSheet(false);
+    CMedarbejderData record;
+    record.dispdato = platform::CDateTime(2024, 3, 14);
+    record.besked = "Første linje\r\nAnden linje";
+    m_app.GetCore().UnsavedChanges() = false;
+    m_sheet->LoadPages(record, CMedarbejdereExtraData(), {true, true});
+    EXPECT_FALSE(m_app.GetCore().UnsavedChanges());
+    EXPECT_TRUE(m_messages.Shown().empty());
+
+    auto* besked = static_cast<CBesked*>(m_sheet->GetPage(CDataPropertySheet::kBesked));
+    m_messages.Expect("Den valgte ændring foretages efter periodens dispositionsdato!");
+    m_messages.Expect("Den valgte ændring foretages efter periodens dispositionsdato!");
+    besked->GetBeskedCtrl()->AppendText("x");
+    besked->GetBeskedCtrl()->AppendText("y");
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(m_app.GetCore().UnsavedChanges());
+
+    CMedarbejderData saved;
+    CMedarbejdereExtraData extra;
+    m_sheet->SavePages(saved, extra);
+    EXPECT_EQ(saved.besked, "Første linje\r\nAnden linjexy");
+}
+
+TEST_F(DataPropertySheetTest, MessageEnterDoesNotBreakTheLineCtrlEnterDoes)
+{
+    MakeSheet(false);
+    auto* besked = static_cast<CBesked*>(m_sheet->GetPage(CDataPropertySheet::kBesked));
+    CMedarbejderData record;
+    record.besked = "ab";
+    besked->LoadFromRecord(record, true);
+    wxTextCtrl* edit = besked->GetBeskedCtrl();
+    edit->SetInsertionPointEnd();
+
+    wxKeyEvent enter(wxEVT_KEY_DOWN);
+    enter.m_keyCode = WXK_RETURN;
+    edit->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "ab");
+
+    enter.m_controlDown = true;
+    edit->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(edit->GetValue().utf8_string(), "ab\n");
+}
+
+} // namespace

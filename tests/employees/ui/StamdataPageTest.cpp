@@ -1,0 +1,191 @@
+#include "ui/WxTesting.h"
+
+#include "employees/ui/SheetFixture.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/ui/CBesked.h"
+#include "employees/ui/CStamdata.h"
+#include "employees/ui/CeIndkomst.h"
+#include "platform/Clock.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+using platform::CDateTime;
+
+class StamdataPageTest : public SheetFixture
+{
+protected:
+    void SetUp() override
+    {
+        SheetFixture::SetUp();
+        MakeSheet(false);
+        m_record.se_nr = "12345678";
+        m_record.cpr_nr = "0101801235";
+        m_record.nyeste = true;
+        m_record.startdato = CDateTime(2024, 3, 1);
+        m_record.slutdato = CDateTime(2024, 3, 31);
+        m_record.dispdato = CDateTime(2024, 3, 28);
+        m_extra.SetFromMedarbejder(m_record);
+    }
+    void TearDown() override
+    {
+        platform::clock::Reset();
+        SheetFixture::TearDown();
+    }
+
+    template <class T>
+    T* Ctrl(wxWindow* page, int id)
+    {
+        return dynamic_cast<T*>(page->FindWindow(id));
+    }
+
+    void Load() { m_sheet->LoadPages(m_record, m_extra, {true, true}); }
+
+    CMedarbejderData m_record;
+    CMedarbejdereExtraData m_extra;
+};
+
+TEST_F(StamdataPageTest, EveryPageWarnsOnEachEditAfterDispositionDateButNeverWhileFilling)
+{
+    platform::clock::Set(CDateTime(2024, 3, 29, 9, 0, 0));
+    m_app.GetSettings().bAdvarEfterDisp = true;
+    m_record.navn = "Anna";
+    m_record.besked = "Hej";
+    m_record.dispdato = CDateTime(2024, 3, 28);
+    m_app.GetCore().UnsavedChanges() = false;
+    Load();
+    EXPECT_FALSE(m_app.GetCore().UnsavedChanges());
+
+    struct Edit
+    {
+        wxWindow* page;
+        int id;
+    };
+    const Edit edits[] = {
+        {m_sheet->GetStamdata(), CStamdata::ID_NAVN},
+        {m_sheet->GetStamdata(), CStamdata::ID_REGNR},
+        {m_sheet->GetBesked(), CBesked::ID_BESKED},
+        {m_sheet->GetEIndkomst(), CeIndkomst::ID_PNUMMER},
+        {m_sheet->GetEIndkomst(), CeIndkomst::ID_EGNE_TIMER},
+    };
+    for (const Edit& edit : edits)
+    {
+        SCOPED_TRACE(edit.id);
+        m_app.GetCore().UnsavedChanges() = false;
+        m_messages.Expect("Den valgte ændring foretages efter periodens dispositionsdato!");
+        m_messages.Expect("Den valgte ændring foretages efter periodens dispositionsdato!");
+        Ctrl<wxTextCtrl>(edit.page, edit.id)->AppendText("1");
+        Ctrl<wxTextCtrl>(edit.page, edit.id)->AppendText("2");
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_TRUE(m_app.GetCore().UnsavedChanges());
+    }
+
+    // Setting off: the edit counts, but nobody is warned.
+    m_app.GetSettings().bAdvarEfterDisp = false;
+    const std::size_t shown = m_messages.Shown().size();
+    Ctrl<wxTextCtrl>(m_sheet->GetStamdata(), CStamdata::ID_NAVN)->AppendText("3");
+    EXPECT_EQ(m_messages.Shown().size(), shown);
+
+    // A number from the statistics page arrives without the change step.
+    m_app.GetSettings().bAdvarEfterDisp = true;
+    m_app.GetCore().UnsavedChanges() = false;
+    m_sheet->GetEIndkomst()->SetPNummer("1000000001");
+    EXPECT_EQ(m_sheet->GetEIndkomst()->GetPNummer(), "1000000001");
+    EXPECT_TRUE(m_app.GetCore().UnsavedChanges());
+    EXPECT_EQ(m_messages.Shown().size(), shown);
+}
+
+TEST_F(StamdataPageTest, CountryTinMailPasswordAndPostCodeOnThePage)
+{
+    m_record.landkode = "SE";
+    m_extra.tin = "SE-99";
+    Load();
+    CStamdata* page = m_sheet->GetStamdata();
+    auto* tin = Ctrl<wxTextCtrl>(page, CStamdata::ID_TIN);
+    EXPECT_TRUE(tin->IsShown());
+    EXPECT_TRUE(tin->IsEnabled());
+
+    auto* land = Ctrl<wxChoice>(page, CStamdata::ID_LAND);
+    land->SetSelection(m_app.GetLandeListe().FindKode("DK"));
+    wxCommandEvent choose(wxEVT_CHOICE, CStamdata::ID_LAND);
+    land->GetEventHandler()->ProcessEvent(choose);
+    EXPECT_FALSE(tin->IsShown());
+
+    auto* format = Ctrl<wxChoice>(page, CStamdata::ID_MAILFORMAT);
+    auto* kodeord = Ctrl<wxChoice>(page, CStamdata::ID_KODEORD);
+    EXPECT_FALSE(kodeord->IsShown());
+    format->SetSelection(3);
+    wxCommandEvent chooseFormat(wxEVT_CHOICE, CStamdata::ID_MAILFORMAT);
+    format->GetEventHandler()->ProcessEvent(chooseFormat);
+    EXPECT_TRUE(kodeord->IsShown());
+    kodeord->SetSelection(1);
+
+    // Typing a known post code fills the town; an unknown one leaves it.
+    auto* by = Ctrl<wxTextCtrl>(page, CStamdata::ID_BY);
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_POSTNR)->SetValue("8000");
+    EXPECT_EQ(by->GetValue().utf8_string(), "Aarhus C");
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_POSTNR)->SetValue("0001");
+    EXPECT_EQ(by->GetValue().utf8_string(), "Aarhus C");
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_POSTNR)->SetValue("8000");
+
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.landkode, "DK");
+    EXPECT_EQ(m_extra.mailFormat, 4);
+    EXPECT_EQ(m_extra.mailKodeord, "CPRNR6");
+    EXPECT_EQ(m_record.postnr_by, "8000 Aarhus C");
+}
+
+TEST_F(StamdataPageTest, TypedMasterDataIsStoredAndTheHostHearsOfNameAndNumber)
+{
+    CMedarbejdereTabel tabel(m_app.GetDatabase());
+    ASSERT_TRUE(tabel.Save(m_record, true));
+    ASSERT_TRUE(tabel.ReadCurrent(m_record.se_nr, m_record.cpr_nr, m_record));
+    Load();
+    CStamdata* page = m_sheet->GetStamdata();
+    auto* navn = Ctrl<wxTextCtrl>(page, CStamdata::ID_NAVN);
+    auto* nr = Ctrl<wxTextCtrl>(page, CStamdata::ID_MEDARBNR);
+    navn->SetValue(wxString::FromUTF8("Søren Ærø"));
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_ADRESSE1)->SetValue(wxString::FromUTF8("Åvej 1"));
+    nr->SetValue("42");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS);
+    navn->GetEventHandler()->ProcessEvent(lost);
+    nr->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(m_host.names, std::vector<std::string>{"Søren Ærø"});
+    EXPECT_EQ(m_host.numbers, std::vector<std::string>{"42"});
+
+    m_sheet->SavePages(m_record, m_extra);
+    ASSERT_TRUE(tabel.Save(m_record, false));
+    CMedarbejderData stored;
+    ASSERT_TRUE(tabel.ReadCurrent(m_record.se_nr, m_record.cpr_nr, stored));
+    EXPECT_EQ(stored.navn, "Søren Ærø");
+    EXPECT_EQ(stored.adresse1, "Åvej 1");
+    EXPECT_EQ(stored.medarbnr, "42");
+}
+
+TEST_F(StamdataPageTest, EIndkomstPageHidesTheWorkplaceBoxFromNovember2020)
+{
+    m_record.dispdato = CDateTime(2020, 12, 15);
+    m_record.slutdato = CDateTime(2020, 12, 31);
+    m_record.barbejdvaek = true;
+    m_host.atpTimer = 160.33;
+    Load();
+    CeIndkomst* page = m_sheet->GetEIndkomst();
+    EXPECT_FALSE(Ctrl<wxCheckBox>(page, CeIndkomst::ID_ARBEJDSSTED)->IsShown());
+    EXPECT_FALSE(Ctrl<wxTextCtrl>(page, CeIndkomst::ID_FERIE_VAERDI)->IsShown());
+    m_sheet->SetActivePage(CDataPropertySheet::kEIndkomst);
+    EXPECT_EQ(Ctrl<wxTextCtrl>(page, CeIndkomst::ID_ATP_TIMER)->GetValue(), "160,33");
+
+    m_record.barbejdvaek = false;
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_TRUE(m_record.barbejdvaek);
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "holiday/CFerie9999Rapport.h"
+
+#include "app/CSettings.h"
+#include "print/CUdskrift.h"
+
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using platform::CDateTime;
+using testsupport::kSeA;
+
+namespace
+{
+
+class Ferie9999RapportTest : public testsupport::DatabaseTest
+{
+protected:
+    Ferie9999RapportTest() : m_medarbejdere(&m_db)
+    {
+        m_medarbejdere.CreateTable();
+        CMedarbejdereExtraTabel(&m_db).CreateTable();
+        m_settings.SetDefaults();
+    }
+
+    void AddRow(const std::string& cpr, const CDateTime& slut, int afloenForm)
+    {
+        CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, cpr, false, slut);
+        m.afloen_form = afloenForm;
+        m.medarbnr = "7";
+        m.fast_lon = 30000;
+        m.ferie_lon = 30000;
+        ASSERT_TRUE(m_medarbejdere.Save(m, true));
+    }
+
+    CMedarbejdereTabel m_medarbejdere;
+    CSettings m_settings;
+};
+
+TEST_F(Ferie9999RapportTest, MonthEntriesAndRows)
+{
+    const auto maaneder = CFerie9999Rapport::Maaneder();
+    ASSERT_EQ(maaneder.size(), 12u);
+    EXPECT_EQ(maaneder[0], "09  2019  (september)");
+    EXPECT_EQ(maaneder[11], "08  2020  (august)");
+    EXPECT_EQ(CFerie9999Rapport::MaanedIndex(CDateTime(2023, 5, 1)), 11);
+    EXPECT_EQ(CFerie9999Rapport::MaanedIndex(CDateTime(2018, 5, 1)), 0);
+    EXPECT_EQ(CFerie9999Rapport::MaanedIndex(CDateTime(2020, 1, 10)), 4);
+
+    AddRow("0101801235", CDateTime(2019, 9, 30), 0);
+    AddRow("0101801235", CDateTime(2019, 10, 31), 0);
+    AddRow("0101801235", CDateTime(2019, 11, 30), 1);
+    AddRow("0202802345", CDateTime(2020, 1, 31), 0);
+    AddRow("0303803456", CDateTime(2020, 9, 30), 0);
+
+    CFerie9999Rapport rapport(&m_db, m_settings);
+    rapport.Collect(kSeA, 1);
+    const auto& l = rapport.Linjer();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].cpr_nr, "0101801235");
+    EXPECT_GT(l[0].maaned, 0.0);
+    EXPECT_DOUBLE_EQ(l[0].aar, 2 * l[0].maaned);
+    EXPECT_EQ(l[1].maaned, 0.0);
+    EXPECT_GT(l[1].aar, 0.0);
+
+    std::ostringstream text;
+    CUdskrift writer(nullptr, false, 80);
+    writer.SetTextFile(&text);
+    int page = 1;
+    rapport.Draw(writer, page, 1);
+    for (const char* want : {"Bruttoferiepenge for fortsættende funktionærer 2019/20",
+                             "10.2019", "09.2019 - 08.2020", "01.01.80", "Ialt 2 medarbejdere"})
+        EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
+}
+
+} // namespace

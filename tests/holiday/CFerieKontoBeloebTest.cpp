@@ -1,0 +1,144 @@
+#include "holiday/CFerieKontoBeloeb.h"
+
+#include "holiday/CFerieregnskabTabel.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+#include "print/CUdskrift.h"
+
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using platform::CDateTime;
+using testsupport::kSeA;
+
+namespace
+{
+
+class FerieKontoBeloebTest : public testsupport::DatabaseTest
+{
+protected:
+    FerieKontoBeloebTest() : m_medarbejdere(&m_db), m_extra(&m_db), m_regnskab(&m_db)
+    {
+        m_medarbejdere.CreateTable();
+        m_extra.CreateTable();
+        m_regnskab.CreateTable();
+        CVirksomhedsdataTabel firmaer(&m_db);
+        firmaer.CreateTable();
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        firma.navn = "Bageriet";
+        firma.feriebetalingslinje = "+71<123>";
+        firmaer.Write(firma, true);
+    }
+
+    /// A closed pay row ending on the date; ordning "-" stands for no extra row at all.
+    void AddRow(const std::string& cpr, const CDateTime& slut, double bogfFerie,
+                const std::string& ordning, const CDateTime& ophoer = {}, int afloenForm = 0)
+    {
+        CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, cpr, false, slut);
+        m.bogf_ferie = bogfFerie;
+        m.ophoerdato = ophoer;
+        m.afloen_form = afloenForm;
+        ASSERT_TRUE(m_medarbejdere.Save(m, true));
+        if (ordning == "-")
+            return;
+        CMedarbejdereExtraData extra;
+        extra.SetFromMedarbejder(m);
+        extra.nyeste = false;
+        extra.feriepengeUdbetaler = ordning;
+        ASSERT_TRUE(m_extra.Save(extra, true));
+    }
+
+    CMedarbejdereTabel m_medarbejdere;
+    CMedarbejdereExtraTabel m_extra;
+    CFerieregnskabTabel m_regnskab;
+};
+
+TEST_F(FerieKontoBeloebTest, MonthAndDeadlines)
+{
+    CFerieKontoBeloeb b(&m_db, kSeA);
+    b.ChooseStartMonth(CDateTime(2022, 3, 14));
+    EXPECT_EQ(b.MaanedTekst(), "februar 2022");
+    b.ChooseStartMonth(CDateTime(2022, 3, 15));
+    EXPECT_EQ(b.MaanedTekst(), "marts 2022");
+    const struct
+    {
+        CDateTime today;
+        const char* frist1;
+        const char* frist2;
+    } cases[] = {
+        {CDateTime(2021, 12, 20), "31. december", "15. januar 2022"},
+        {CDateTime(2024, 2, 20), "29. februar", "15. marts"},
+        {CDateTime(2020, 8, 20), "Før ny ferielov", "Før ny ferielov"},
+    };
+    for (const auto& c : cases)
+    {
+        b.ChooseStartMonth(c.today);
+        b.Recalculate();
+        EXPECT_EQ(b.Frist1(), c.frist1);
+        EXPECT_EQ(b.Frist2(), c.frist2);
+    }
+    b.ChooseStartMonth(CDateTime(2022, 1, 5));
+    EXPECT_EQ(b.MaanedTekst(), "december 2021");
+    b.NextMonth();
+    EXPECT_EQ(b.MaanedTekst(), "januar 2022");
+}
+
+TEST_F(FerieKontoBeloebTest, FerieKontoRowsByDayAndResignedBalanceOnce)
+{
+    AddRow("0101801235", CDateTime(2022, 10, 15), 100.005, "33088566");
+    AddRow("0202802345", CDateTime(2022, 10, 16), 200, "");
+    AddRow("0303803456", CDateTime(2022, 10, 31), 300, "-");
+    AddRow("0404804567", CDateTime(2022, 10, 31), 999, "egen");
+    AddRow("0505805678", CDateTime(2022, 10, 31), 999, "31378028");
+    // A salaried employee resigning in October with two FerieKonto pay rows and 5.000,00
+    // left of accrual year 2021; an hourly-paid one adds no balance.
+    CFerieregnskabData r;
+    r.cpr_nr = "0606806789";
+    r.se_nr = kSeA;
+    r.aar = 2021;
+    r.godtg = 5000;
+    ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    AddRow("0606806789", CDateTime(2022, 10, 14), 50, "33088566", CDateTime(2022, 10, 20));
+    AddRow("0606806789", CDateTime(2022, 10, 20), 50, "33088566", CDateTime(2022, 10, 20));
+    r.cpr_nr = "0707807890";
+    ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    AddRow("0707807890", CDateTime(2022, 10, 20), 70, "33088566", CDateTime(2022, 10, 20), 1);
+
+    CFerieKontoBeloeb b(&m_db, kSeA);
+    b.ChooseStartMonth(CDateTime(2022, 10, 20));
+    b.Recalculate();
+    EXPECT_DOUBLE_EQ(b.Til15(), 150.01);
+    EXPECT_DOUBLE_EQ(b.Efter15(), 200 + 300 + 50 + 70);
+    EXPECT_DOUBLE_EQ(b.Fratraadt(), 5000.0);
+    EXPECT_DOUBLE_EQ(b.IAlt(), 5150.01);
+
+    std::ostringstream text;
+    CUdskrift writer(nullptr, false, 80);
+    writer.SetTextFile(&text);
+    int page = 1;
+    b.Draw(writer, page, 1);
+    for (const char* want : {"Betaling til FerieKonto for oktober 2022", "11 11 11 11   Bageriet",
+                             "31. oktober", "5.150,01", "15. november", "+71<123>"})
+        EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
+}
+
+TEST_F(FerieKontoBeloebTest, PaymentLineIsStoredTrimmedOnlyWhenChanged)
+{
+    CFerieKontoBeloeb b(&m_db, kSeA);
+    CVirksomhedsdataTabel firmaer(&m_db);
+    b.SaveBetalingslinje("  +71<999>  ");
+    b.SaveMailInfo("info@bageriet.dk");
+    CFirmaData firma;
+    ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
+    EXPECT_EQ(firma.feriebetalingslinje, "+71<999>");
+    EXPECT_EQ(firma.mailadr, "info@bageriet.dk");
+}
+
+} // namespace

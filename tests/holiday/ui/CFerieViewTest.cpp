@@ -1,0 +1,115 @@
+#include "ui/WxTesting.h"
+
+#include "common/DbTest.h"
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "app/ui/CViewRegistry.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "holiday/ui/CFerieView.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+
+namespace
+{
+
+class FerieViewTest : public testsupport::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        CVirksomhedsdataTabel virksomheder(&m_db);
+        virksomheder.CreateTable();
+        CFirmaData firma;
+        firma.se_nr = "12345678";
+        firma.navn = "Bager";
+        virksomheder.Write(firma, true);
+        CMedarbejdereTabel(&m_db).CreateTable();
+        m_doc.SetSeNr("12345678");
+        m_frame = new wxFrame(nullptr, wxID_ANY, "test");
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        DbTest::TearDown();
+    }
+    CLoenDoc m_doc;
+    CSettings m_settings;
+    wxFrame* m_frame = nullptr;
+};
+
+TEST_F(FerieViewTest, ModeChoosesTheSchemeAndAnEmptyPeriodSaysSo)
+{
+    EXPECT_TRUE(IsViewRegistered(8));
+    auto* konto = new CFerieView(m_frame, m_doc, &m_db, &m_settings);
+    konto->OnInitialUpdate();
+    EXPECT_EQ(konto->GetTitle(), "Feriepenge - 12 34 56 78   Bager");
+    EXPECT_TRUE(konto->GetRadio(CFerieView::ID_FERIEKONTO)->GetValue());
+    EXPECT_TRUE(konto->GetRadio(CFerieView::ID_KVARTAL_1)->IsEnabled());
+
+    m_doc.SetFerieMode("Feriekort");
+    auto* kort = new CFerieView(m_frame, m_doc, &m_db, &m_settings);
+    kort->OnInitialUpdate();
+    EXPECT_TRUE(kort->GetRadio(CFerieView::ID_EGEN)->GetValue());
+    EXPECT_FALSE(kort->GetRadio(CFerieView::ID_KVARTAL_1)->IsEnabled());
+    m_messages.Expect("Der er ikke optjent feriepenge i den angivne periode!");
+    EXPECT_FALSE(kort->Collect());
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+} // namespace
+
+#include "holiday/ui/CFerieKontoForm.h"
+
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+TEST_F(FerieViewTest, FerieKontoFormStepsMonthsAndKeepsThePaymentLine)
+{
+    EXPECT_TRUE(IsViewRegistered(25));
+    auto* form = new CFerieKontoForm(m_frame, m_doc, &m_db, &m_settings);
+    form->OnInitialUpdate();
+    EXPECT_EQ(form->GetTitle(), "Betaling til FerieKonto - 12 34 56 78   Bager");
+    const std::string month = form->GetMaaned()->GetLabel().utf8_string();
+    form->OnNextMonth();
+    form->OnPrevMonth();
+    EXPECT_EQ(form->GetMaaned()->GetLabel().utf8_string(), month);
+    EXPECT_EQ(form->GetText(CFerieKontoForm::ID_TIL15)->GetValue(), "0,00");
+
+    form->GetBeloeb()->SaveBetalingslinje(" +71<42> ");
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.feriebetalingslinje, "+71<42>");
+}
+
+} // namespace
+
+#include "holiday/ui/CFerie9999View.h"
+
+#include <wx/choice.h>
+
+namespace
+{
+
+TEST_F(FerieViewTest, FreezeYearViewChoosesAMonthOfTheFreezeYear)
+{
+    EXPECT_TRUE(IsViewRegistered(24));
+    m_settings.firmaer.push_back(std::make_unique<CFirmaSettings>("12345678"));
+    auto* view = new CFerie9999View(m_frame, m_doc, &m_db, &m_settings);
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->GetTitle(),
+              "Fortsættende funktionærer i ferieår 9999 (1.9.2019 - 31.8.2020) - 12 34 56 78   "
+              "Bager");
+    ASSERT_EQ(view->GetMaaned()->GetCount(), 12U);
+    // Any date after the freeze year chooses its last month.
+    EXPECT_EQ(view->GetMaaned()->GetSelection(), 11);
+}
+
+} // namespace

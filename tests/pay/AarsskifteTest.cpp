@@ -1,0 +1,190 @@
+#include "pay/Aarsskifte.h"
+
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "pay/NyPeriodeFerie.h"
+#include "pay/PeriodeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using platform::ui::Answer;
+using testsupport::kCpr;
+using testsupport::Periode;
+
+namespace
+{
+
+class AarsskifteTest : public testsupport::PeriodeTest
+{
+};
+
+TEST_F(AarsskifteTest, CalendarYearConvertsBenefitValues)
+{
+    struct Case
+    {
+        const char* name;
+        int oldYear;
+        int afloenPeriode;
+        double multimedie, fritlf;
+        double wantMultimedie, wantFritlf;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2012 konverteret", 2011, 0, 250.00, 0, 208.33, 0, "automatisk konverteret"},
+        {"2012 ikke konverteret", 2011, 0, 200.00, 0, 200.00, 0, "ikke konverteret"},
+        {"2012 intet", 2011, 0, 0, 0, 0, 0, nullptr},
+        {"2010 uge", 2009, 2, 0, 100.00, 58, 0, nullptr},
+        {"2014", 2013, 1, 96.15, 0, 100.00, 0, nullptr},
+        {"2024", 2023, 0, 258.33, 0, 266.67, 0, nullptr},
+        {"2025", 2024, 0, 266.67, 0, 275.00, 0, nullptr},
+        {"2025 ukendt", 2024, 0, 300.00, 0, 300.00, 0, nullptr},
+    };
+    CMedarbejdereTabel tabel(&m_db);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Loenperiode gammel = Periode(c.oldYear, 12, 1, c.oldYear, 12, 31);
+        const Loenperiode ny = Periode(c.oldYear + 1, 1, 1, c.oldYear + 1, 1, 31);
+        CMedarbejderData r = Medarbejder(kCpr, gammel, c.afloenPeriode);
+        r.multimedie = c.multimedie;
+        r.fritlf = c.fritlf;
+        r.a_indkomst_til_dato_sidste_periode = 5000;
+        if (c.message)
+            m_messages.Expect(c.message);
+        aarsskifte::NytKalenderaar(tabel, r, gammel, ny);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_DOUBLE_EQ(r.multimedie, c.wantMultimedie);
+        EXPECT_DOUBLE_EQ(r.fritlf, c.wantFritlf);
+        EXPECT_EQ(r.a_indkomst_til_dato_sidste_periode, 0);
+    }
+}
+
+TEST_F(AarsskifteTest, CalendarYearOfDispositionDatesWithBrugdisp)
+{
+    CMedarbejdereTabel tabel(&m_db);
+    const Loenperiode dec = {CDateTime(2023, 12, 1), CDateTime(2023, 12, 31),
+                             CDateTime(2024, 1, 2)};
+    const Loenperiode jan = {CDateTime(2024, 1, 1), CDateTime(2024, 1, 31), CDateTime(2024, 2, 1)};
+    for (const bool brugdisp : {true, false})
+    {
+        CMedarbejderData r = Medarbejder(kCpr, dec);
+        r.brugdisp = brugdisp;
+        r.a_indkomst_til_dato_sidste_periode = 5000;
+        aarsskifte::NytKalenderaar(tabel, r, dec, jan);
+        EXPECT_EQ(r.a_indkomst_til_dato_sidste_periode, brugdisp ? 5000 : 0) << brugdisp;
+    }
+}
+
+TEST_F(AarsskifteTest, DayDeductionFollowsThePeriodLength)
+{
+    struct Case
+    {
+        int lastDay;
+        int dag, uge, fjorten, md;
+    };
+    const Case cases[] = {{7, 1, 0, 0, 0}, {8, 0, 1, 0, 0}, {14, 0, 0, 1, 0}, {31, 0, 0, 0, 1}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.lastDay);
+        CMedarbejderData r = Medarbejder(kCpr, Periode(2024, 1, 1, 2024, 1, c.lastDay), 3);
+        r.antal_dag_fradrag = 1;
+        aarsskifte::SkiftFradragsart(r);
+        EXPECT_EQ(r.antal_dag_fradrag, c.dag);
+        EXPECT_EQ(r.antal_uge_fradrag, c.uge);
+        EXPECT_EQ(r.antal_14dage_fradrag, c.fjorten);
+        EXPECT_EQ(r.antal_md_fradrag, c.md);
+    }
+}
+
+TEST_F(AarsskifteTest, ExtraHolidayDaysMoveOnWhenTheUserSaysYes)
+{
+    CMedarbejdereTabel tabel(&m_db);
+    struct Case
+    {
+        double saldo;
+        Answer answer;
+        double want;
+    };
+    const Case cases[] = {{2.5, Answer::Yes, 7.5}, {2.5, Answer::No, 5}, {0, Answer::Ok, 5}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.want);
+        CMedarbejderData r = Medarbejder(kCpr, Periode(2024, 8, 1, 2024, 8, 31));
+        r.feriefridagePrAar = 5;
+        r.feriefridageSaldoDage = c.saldo;
+        r.feriefridageSaldoBeloeb = c.saldo * 1000;
+        if (c.saldo != 0)
+            m_messages.Expect("2,50 feriefridage blev ikke brugt i det gamle ferieår af Søren Ærø",
+                              c.answer);
+        aarsskifte::OverfoerFeriefridage(tabel, m_settings, r, CDateTime(2024, 8, 31));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_DOUBLE_EQ(r.feriefridageSaldoDage, c.want);
+        // The amount moved with the days gives the rate of a day.
+        const double beloeb = c.answer == Answer::Yes ? 2500 : 0;
+        EXPECT_DOUBLE_EQ(r.feriefridageSaldoBeloeb, beloeb);
+        EXPECT_DOUBLE_EQ(r.feriefridageAfholdSats, RoundBeloeb(beloeb / c.want));
+    }
+}
+
+} // namespace
+
+
+namespace
+{
+
+class FerieregnskabVedAarsskifteTest : public testsupport::PeriodeTest
+{
+protected:
+    void Raekke(const std::string& cpr, int aar)
+    {
+        CFerieregnskabData raekke;
+        raekke.cpr_nr = cpr;
+        raekke.se_nr = testsupport::kSeA;
+        raekke.aar = aar;
+        raekke.godtg = 100;
+        ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(raekke, true), 1);
+    }
+    long Antal(int aar, const std::string& cpr = kCpr)
+    {
+        return testsupport::CountRows(m_db, "Ferieregnskab", "aar = ? and cpr_nr = ?",
+                                      {aar, cpr});
+    }
+};
+
+TEST_F(FerieregnskabVedAarsskifteTest, OldActYearGetsItsRowUnlessWrittenDown)
+{
+    // August to September 2019 closes the accrual year 2019.
+    for (const int foer : {0, 1, 2})
+    {
+        SCOPED_TRACE(foer);
+        const std::string cpr = "010180123" + std::to_string(foer);
+        for (int i = 0; i < foer; ++i)
+            Raekke(cpr, 2019);
+        CMedarbejderData r = Medarbejder(cpr, Periode(2019, 8, 1, 2019, 8, 31));
+        r.feriepes_til_dato = 2500;
+        ASSERT_TRUE(nyperiodeferie::LukOptjeningsaar(&m_db, r, CMedarbejdereExtraData(), false,
+                                                     CDateTime(2019, 8, 31),
+                                                     CDateTime(2019, 9, 30)));
+        EXPECT_EQ(Antal(2019, cpr), foer == 2 ? 2 : 1);
+        EXPECT_EQ(testsupport::CountRows(m_db, "Ferieregnskab", "godtg = 2500 and cpr_nr = ?",
+                                         {cpr}),
+                  foer == 2 ? 0 : 1);
+        EXPECT_EQ(r.feriepes_til_dato, 0);
+    }
+}
+
+TEST_F(FerieregnskabVedAarsskifteTest, NewActYearIsClosedWithWhatItEarned)
+{
+    Gem(Medarbejder(kCpr, Periode(2021, 8, 1, 2021, 8, 31)));
+    CMedarbejderData r = Medarbejder(kCpr, Periode(2021, 8, 1, 2021, 8, 31));
+    ASSERT_TRUE(nyperiodeferie::LukNyLovsAar(&m_db, r, CDateTime(2021, 8, 31),
+                                             CDateTime(2021, 9, 30)));
+    EXPECT_EQ(Antal(2020), 1);
+    ASSERT_TRUE(nyperiodeferie::LukNyLovsAar(&m_db, r, CDateTime(2021, 7, 31),
+                                             CDateTime(2021, 8, 31)));
+    EXPECT_EQ(testsupport::CountRows(m_db, "Ferieregnskab"), 1);
+}
+
+} // namespace

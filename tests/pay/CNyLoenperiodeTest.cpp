@@ -1,0 +1,197 @@
+#include "pay/CNyLoenperiode.h"
+
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/PeriodeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using testsupport::CountRows;
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::Periode;
+using testsupport::Vis;
+
+namespace
+{
+
+class NyLoenperiodeTest : public testsupport::PeriodeTest
+{
+protected:
+    CTillaegFradragData Linje(const std::string& cprNr, const Loenperiode& p, const char* text,
+                              double total, bool fast)
+    {
+        CTillaegFradragData linje;
+        linje.cpr_nr = cprNr;
+        linje.se_nr = kSeA;
+        linje.kode = 1;
+        linje.text = text;
+        linje.total = total;
+        linje.bFast = fast;
+        linje.startdato = p.start;
+        linje.slutdato = p.slut;
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).WriteRow(linje, true));
+        return linje;
+    }
+    std::vector<CTillaegFradragData> Linjer(const std::string& cprNr, const CDateTime& slut)
+    {
+        std::vector<CTillaegFradragData> linjer;
+        CTillaegFradragTabel(&m_db).ReadPeriod(cprNr, kSeA, slut, linjer);
+        return linjer;
+    }
+    CMedarbejderData Laes(const std::string& sql, const platform::db::Params& params)
+    {
+        CMedarbejderData m;
+        CMedarbejdereTabel tabel(&m_db);
+        EXPECT_TRUE(tabel.ReadBySql(tabel.TableSql(sql), params, m));
+        return m;
+    }
+    bool Start(const std::vector<std::string>& cprNumre, const Loenperiode& current,
+               const Loenperiode& ny)
+    {
+        CNyLoenperiode start(&m_db, m_settings);
+        return start.Start(kSeA, cprNumre, current, ny);
+    }
+
+    const Loenperiode m_jan = Periode(2024, 1, 1, 2024, 1, 31);
+    const Loenperiode m_feb = Periode(2024, 2, 1, 2024, 2, 29);
+};
+
+TEST_F(NyLoenperiodeTest, DatedPeriodIsBookedAndFollowedByANewRow)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    const CTillaegFradragData fast = Linje(kCpr, m_jan, "Fast tillæg", 1000, true);
+    Linje(kCpr, m_jan, "Bonus", 500, false);
+    // A card that becomes valid with the new period brings its own free amount.
+    CSkattekortData kort;
+    kort.cpr_nr = kCpr;
+    kort.se_nr = kSeA;
+    kort.dato = CDateTime(2024, 2, 1);
+    kort.type = 3;
+    kort.frikort = 40000;
+    ASSERT_TRUE(CSkattekortTabel(&m_db).WriteCard(kort, true));
+
+    ASSERT_TRUE(Start({kCpr}, m_jan, m_feb));
+
+    const CMedarbejderData booked =
+        Laes("select * from %s where cpr_nr = ? and nyeste = 0", {kCpr});
+    EXPECT_EQ(booked.slutdato, m_jan.slut);
+    // Pay 20,000 plus 1,500 of additions.
+    EXPECT_DOUBLE_EQ(booked.a_indkomst, 21500);
+
+    const CMedarbejderData ny = Laes("select * from %s where cpr_nr = ? and nyeste = -1", {kCpr});
+    EXPECT_EQ(ny.startdato, m_feb.start);
+    EXPECT_EQ(ny.slutdato, m_feb.slut);
+    EXPECT_TRUE(ny.bset);
+    EXPECT_DOUBLE_EQ(ny.a_indkomst_til_dato_sidste_periode, booked.a_indkomst);
+    EXPECT_DOUBLE_EQ(ny.frikort_rest_sidste_periode, 40000);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 2);
+    // The employee had no extra row: the new period gets one, the booked one none.
+    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "nyeste = -1 and slutdato = ?", {m_feb.slut}),
+              1);
+    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra"), 1);
+
+    const auto feb = Linjer(kCpr, m_feb.slut);
+    ASSERT_EQ(feb.size(), 1u);
+    EXPECT_EQ(feb[0].text, "Fast tillæg");
+    EXPECT_EQ(feb[0].startdato, m_feb.start);
+    EXPECT_NE(feb[0].id, fast.id);
+    EXPECT_EQ(Linjer(kCpr, m_jan.slut).size(), 2u);
+}
+
+TEST_F(NyLoenperiodeTest, BetweenPeriodsTheRowAndItsOpenLinesAreDated)
+{
+    CMedarbejderData closed = Medarbejder(kCpr, m_jan);
+    closed.nyeste = false;
+    Gem(closed);
+    Gem(Medarbejder(kCpr, {}));
+    Linje(kCpr, {}, "Kommende tillæg", 300, false);
+
+    ASSERT_TRUE(Start({kCpr}, m_jan, m_feb));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 2);
+    const CMedarbejderData ny = Laes("select * from %s where cpr_nr = ? and nyeste = -1", {kCpr});
+    EXPECT_EQ(ny.slutdato, m_feb.slut);
+    EXPECT_TRUE(Linjer(kCpr, CDateTime(0.0)).empty());
+    ASSERT_EQ(Linjer(kCpr, m_feb.slut).size(), 1u);
+}
+
+TEST_F(NyLoenperiodeTest, CarriedSalaryLinesEarnHolidayInTheTransitionYear)
+{
+    struct Case
+    {
+        Loenperiode gammel, ny;
+        bool want;
+    };
+    const Case cases[] = {{Periode(2019, 9, 1, 2019, 9, 30), Periode(2019, 10, 1, 2019, 10, 31), true},
+                          {Periode(2020, 8, 1, 2020, 8, 31), Periode(2020, 9, 1, 2020, 9, 30), false}};
+    int n = 0;
+    for (const Case& c : cases)
+    {
+        const std::string cpr = "010180123" + std::to_string(n++);
+        Gem(Medarbejder(cpr, c.gammel));
+        Linje(cpr, c.gammel, "Fast tillæg", 1000, true);
+        ASSERT_TRUE(Start({cpr}, c.gammel, c.ny));
+        const auto linjer = Linjer(cpr, c.ny.slut);
+        ASSERT_EQ(linjer.size(), 1u);
+        EXPECT_EQ(linjer[0].bFerieberettiget, c.want) << Vis(c.ny.slut);
+    }
+}
+
+TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
+{
+    const std::vector<std::string> cprs = {"0101801231", "0101801232", "0101801233"};
+    for (const std::string& cpr : cprs)
+    {
+        Gem(Medarbejder(cpr, m_jan));
+        Linje(cpr, m_jan, "Fast tillæg", 1000, true);
+    }
+    m_db.GetDatabase().Execute(
+        "create trigger Fejl before insert on Medarbejdere when new.cpr_nr = '0101801233' "
+        "begin select raise(abort, 'fejl'); end");
+
+    m_messages.Expect("Ny lønperiode er startet for 2 medarbejdere.");
+    CNyLoenperiode start(&m_db, m_settings);
+    ASSERT_TRUE(start.Start(kSeA, cprs, m_jan, m_feb));
+    EXPECT_EQ(start.GetResultat().startet.size(), 2u);
+    ASSERT_EQ(start.GetResultat().fejlet.size(), 1u);
+    for (const std::string& cpr : cprs)
+    {
+        SCOPED_TRACE(cpr);
+        const bool ok = cpr != cprs[2];
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {cpr}), ok ? 2 : 1);
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = -1", {cpr}), 1);
+        EXPECT_EQ(Linjer(cpr, m_feb.slut).size(), ok ? 1u : 0u);
+        EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {cpr}), ok ? 1 : 0);
+    }
+
+    m_db.GetDatabase().Execute("drop trigger Fejl");
+    m_messages.Expect("Ny lønperiode er startet for 1 medarbejdere.");
+    CNyLoenperiode igen(&m_db, m_settings);
+    ASSERT_TRUE(igen.Start(kSeA, cprs, m_jan, m_feb));
+    EXPECT_EQ(igen.GetResultat().flyttet.size(), 2u);
+    for (const std::string& cpr : cprs)
+    {
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {cpr}), 2);
+        EXPECT_EQ(Linjer(cpr, m_feb.slut).size(), 1u);
+    }
+}
+
+TEST_F(NyLoenperiodeTest, FirstPeriodIsDatedInPlace)
+{
+    CMedarbejderData m = Medarbejder(kCpr, {}, 2);
+    m.antal_md_fradrag = 0;
+    Gem(m);
+    const Loenperiode uge = Periode(2024, 1, 1, 2024, 1, 7);
+    ASSERT_TRUE(Start({kCpr}, {}, uge));
+    const CMedarbejderData r = Laes("select * from %s where cpr_nr = ?", {kCpr});
+    EXPECT_EQ(r.slutdato, uge.slut);
+    EXPECT_EQ(r.antal_uge_fradrag, 1);
+    EXPECT_TRUE(r.bset);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
+    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "slutdato = ?", {uge.slut}), 1);
+}
+
+} // namespace

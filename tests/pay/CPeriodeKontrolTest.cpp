@@ -1,0 +1,202 @@
+#include "pay/CPeriodeKontrol.h"
+
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/AfslutPeriode.h"
+#include "pay/CPeriodeFjern.h"
+#include "pay/PeriodeTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using platform::ui::Answer;
+using testsupport::CountRows;
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::Periode;
+
+namespace
+{
+
+class CFakeDialoger : public IPeriodeDialoger
+{
+public:
+    bool ShowAendringer(const CMedarbejderData& record, const CAendringsLinjer&, bool) override
+    {
+        aendringer.push_back(record.cpr_nr);
+        return static_cast<int>(aendringer.size()) != afbrydVed;
+    }
+    void ShowNyLoenperiode(const std::string&, const std::vector<std::string>& cprNumre,
+                           const Loenperiode& current) override
+    {
+        grupper.push_back(cprNumre);
+        perioder.push_back(current);
+    }
+
+    int afbrydVed = -1;
+    std::vector<std::string> aendringer;
+    std::vector<std::vector<std::string>> grupper;
+    std::vector<Loenperiode> perioder;
+};
+
+class PeriodeKontrolTest : public testsupport::PeriodeTest
+{
+protected:
+    void Linje(const std::string& cpr, const Loenperiode& p, const char* text, bool fast)
+    {
+        CTillaegFradragData linje;
+        linje.cpr_nr = cpr;
+        linje.se_nr = kSeA;
+        linje.kode = 1;
+        linje.text = text;
+        linje.total = 1000;
+        linje.bFast = fast;
+        linje.startdato = p.start;
+        linje.slutdato = p.slut;
+        ASSERT_TRUE(CTillaegFradragTabel(&m_db).WriteRow(linje, true));
+    }
+    CMedarbejderData Current(const std::string& cpr = kCpr)
+    {
+        CMedarbejderData m;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, cpr, m));
+        return m;
+    }
+    long Linjer(const CDateTime& slut)
+    {
+        return CountRows(m_db, "Tillaeg_fradrag", "slutdato = ?", {slut});
+    }
+
+    const Loenperiode m_jan = Periode(2024, 1, 1, 2024, 1, 31);
+};
+
+TEST_F(PeriodeKontrolTest, CloseBooksThePeriodAndReopenTakesItBack)
+{
+    CMedarbejderData jan = Medarbejder(kCpr, m_jan);
+    jan.bset = false;
+    Gem(jan);
+    Linje(kCpr, m_jan, "Fast tillæg", true);
+    Linje(kCpr, m_jan, "Bonus", false);
+    CPeriodeKontrol kontrol(&m_db, m_settings);
+    ASSERT_TRUE(kontrol.ClosePeriod(kCpr, kSeA));
+
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1"), 1);
+    const CMedarbejderData booked = [&] {
+        CMedarbejderData m;
+        CMedarbejdereTabel tabel(&m_db);
+        EXPECT_TRUE(tabel.ReadBySql(tabel.TableSql("select * from %s where nyeste = 0"), {}, m));
+        return m;
+    }();
+    EXPECT_EQ(booked.slutdato, m_jan.slut);
+    const CMedarbejderData ny = Current();
+    EXPECT_EQ(ny.startdato.GetOleDate(), 0);
+    EXPECT_TRUE(ny.bset);
+    EXPECT_DOUBLE_EQ(ny.a_indkomst_til_dato_sidste_periode, booked.a_indkomst_til_dato);
+    EXPECT_GT(booked.a_indkomst_til_dato, 0);
+    EXPECT_EQ(Linjer(CTillaegFradragTabel::OpenPeriodDate()), 1);
+    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "nyeste = -1 and slutdato = 0"), 1);
+
+    // Closing again without dates writes nothing.
+    ASSERT_TRUE(kontrol.ClosePeriod(kCpr, kSeA));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 2);
+
+    // "Genåben periode": the closed period is current again and its carried lines go.
+    std::string navn;
+    ASSERT_TRUE(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn));
+    EXPECT_EQ(navn, "Søren Ærø");
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
+    EXPECT_EQ(Current().slutdato, m_jan.slut);
+    EXPECT_EQ(Linjer(CTillaegFradragTabel::OpenPeriodDate()), 0);
+    EXPECT_EQ(Linjer(m_jan.slut), 2);
+}
+
+TEST_F(PeriodeKontrolTest, FailedCloseChangesNothing)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Linje(kCpr, m_jan, "Fast tillæg", true);
+    m_db.GetDatabase().Execute("create trigger Fejl before insert on Medarbejdere "
+                               "begin select raise(abort, 'fejl'); end");
+    m_messages.Expect("kunne ikke afsluttes");
+    EXPECT_FALSE(CPeriodeKontrol(&m_db, m_settings).ClosePeriod(kCpr, kSeA));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
+    EXPECT_EQ(Current().slutdato, m_jan.slut);
+    EXPECT_EQ(Linjer(CTillaegFradragTabel::OpenPeriodDate()), 0);
+}
+
+TEST_F(PeriodeKontrolTest, RemovingTheNewestOfThreeMakesTheSecondCurrent)
+{
+    for (int month = 1; month <= 3; ++month)
+    {
+        CMedarbejderData m = Medarbejder(kCpr, Periode(2024, month, 1, 2024, month,
+                                                       CDateTime::DaysInMonth(2024, month)));
+        m.nyeste = month == 3;
+        m.bset = false;
+        Gem(m);
+    }
+    std::string navn;
+    ASSERT_TRUE(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn));
+    const CMedarbejderData feb = Current();
+    EXPECT_EQ(feb.slutdato, CDateTime(2024, 2, 29));
+    EXPECT_TRUE(feb.bset);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0"), 1);
+
+    // The only period emptied keeps the pay settings and loses its dates and amounts.
+    const std::string anden = "0202020202";
+    CMedarbejderData m = Medarbejder(anden, m_jan);
+    m.afdeling = 3;
+    Gem(m);
+    ASSERT_TRUE(CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden));
+    const CMedarbejderData tom = Current(anden);
+    EXPECT_EQ(tom.slutdato.GetOleDate(), 0);
+    EXPECT_EQ(tom.afdeling, 3);
+    EXPECT_EQ(tom.fast_lon, 0);
+    EXPECT_EQ(tom.navn, "Søren Ærø");
+}
+
+TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)
+{
+    const Loenperiode halv = Periode(2024, 1, 1, 2024, 1, 14);
+    Gem(Medarbejder("0101010001", m_jan));
+    CMedarbejderData aendret = Medarbejder("0101010002", m_jan);
+    aendret.bset = false;
+    Gem(aendret);
+    Gem(Medarbejder("0101010003", halv));
+    Gem(Medarbejder("0101010004", {}));
+
+    const auto perioder = afslutperiode::LaesAabnePerioder(&m_db, kSeA);
+    ASSERT_EQ(perioder.size(), 2u);
+    EXPECT_EQ(perioder[0].periode.slut, m_jan.slut);
+    EXPECT_EQ(perioder[0].antal, 2);
+    EXPECT_EQ(perioder[1].antal, 1);
+
+    CFakeDialoger dialoger;
+    m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::No);
+    m_messages.Expect("1 medarbejdere fik afsluttet perioden 1/1 2024 - 31/1 2024.");
+    EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder[0], dialoger), 1);
+    EXPECT_EQ(Current("0101010001").startdato.GetOleDate(), 0);
+    EXPECT_EQ(Current("0101010002").slutdato, m_jan.slut);
+}
+
+TEST_F(PeriodeKontrolTest, NewPeriodsByGroupAndCancelStopsTheRun)
+{
+    const Loenperiode halv = Periode(2024, 1, 1, 2024, 1, 14);
+    const std::vector<std::string> cprs = {"0101010001", "0101010003", "0101010002"};
+    Gem(Medarbejder(cprs[0], m_jan));
+    Gem(Medarbejder(cprs[1], halv));
+    Gem(Medarbejder(cprs[2], m_jan));
+
+    CPeriodeKontrol kontrol(&m_db, m_settings);
+    CFakeDialoger alle;
+    kontrol.NewPeriodForEmployees(cprs, true, kSeA, alle);
+    ASSERT_EQ(alle.grupper.size(), 2u);
+    EXPECT_EQ(alle.grupper[0], (std::vector<std::string>{cprs[0], cprs[2]}));
+    EXPECT_TRUE(alle.perioder[0] == m_jan);
+    EXPECT_TRUE(alle.perioder[1] == halv);
+
+    CFakeDialoger afbrudt;
+    afbrudt.afbrydVed = 2;
+    kontrol.NewPeriodForEmployees(cprs, true, kSeA, afbrudt);
+    EXPECT_EQ(afbrudt.aendringer.size(), 2u);
+    EXPECT_TRUE(afbrudt.grupper.empty());
+}
+
+} // namespace

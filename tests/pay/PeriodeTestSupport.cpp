@@ -1,0 +1,47 @@
+#include "pay/PeriodeTestSupport.h"
+
+#include "data/CMedarbejdereTabel.h"
+#include "pay/LoenBeregningService.h"
+
+namespace testsupport
+{
+
+PeriodeTest::PeriodeTest()
+{
+    m_settings.amb_pct = 8.0;
+    m_settings.feriepenge_pct = 12.5;
+    pay::InstallLoenBeregning(m_settings);
+}
+
+PeriodeTest::~PeriodeTest()
+{
+    data::services::SetLoenBeregningFactory({});
+}
+
+CMedarbejderData PeriodeTest::Medarbejder(const std::string& cprNr, const Loenperiode& periode,
+                                          int afloenPeriode)
+{
+    CMedarbejderData m = MakeMedarbejder(kSeA, cprNr, true);
+    m.startdato = periode.start;
+    m.slutdato = periode.slut;
+    m.dispdato = periode.disp;
+    m.foedsel = platform::CDateTime(1980, 1, 1);
+    m.afloen_periode = afloenPeriode;
+    m.afloen_form = 0;
+    m.fast_lon = 20000;
+    m.antal_md_fradrag = afloenPeriode == 0 ? 1 : 0;
+    return m;
+}
+
+void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)
+{
+    CMedarbejdereTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.Save(m, addNew));
+}
+
+void PeriodeTest::LavTabel(const std::string& name, const std::string& columns)
+{
+    m_db.GetDatabase().Execute("create table " + name + " (" + columns + ")");
+}
+
+} // namespace testsupport

@@ -1,0 +1,135 @@
+#include "ui/WxTesting.h"
+
+#include "app/CSettings.h"
+#include "app/CSettingsExtraTabel.h"
+#include "app/ui/WxDato.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "pay/CLoenperiode.h"
+#include "common/DbTest.h"
+#include "pay/LoenBeregningService.h"
+#include "pay/ui/CLoenperiodeDlg.h"
+
+#include <wx/datectrl.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSeA = "11111111";
+const std::string kCpr = "0101801235";
+
+std::string Vis(const CDateTime& d)
+{
+    return d.Format("%d-%m-%Y");
+}
+
+class LoenperiodeDlgTest : public testsupport::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        m_settings.amb_pct = 8.0;
+        pay::InstallLoenBeregning(m_settings);
+        CMedarbejderData m;
+        m.se_nr = kSeA;
+        m.cpr_nr = kCpr;
+        m.nyeste = true;
+        m.navn = "Søren Ærø";
+        m.foedsel = CDateTime(1980, 1, 1);
+        m.fast_lon = 20000;
+        m.antal_md_fradrag = 1;
+        m.startdato = m_jan.start;
+        m.slutdato = m_jan.slut;
+        m.dispdato = m_jan.disp;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+    }
+    void TearDown() override
+    {
+        data::services::SetLoenBeregningFactory({});
+        DbTest::TearDown();
+    }
+    long Rows()
+    {
+        CMedarbejdereTabel tabel(&m_db);
+        tabel.OpenSql(tabel.TableSql("select count(*) as n from %s"));
+        const long n = tabel.Recordset().GetFieldValue("n").AsLong();
+        tabel.Close();
+        return n;
+    }
+
+    static wxDatePickerCtrl* Vaelger(wxWindow& dlg, int id)
+    {
+        return dynamic_cast<wxDatePickerCtrl*>(dlg.FindWindow(id));
+    }
+    static wxTextCtrl* Tekst(wxWindow& dlg, int id)
+    {
+        return dynamic_cast<wxTextCtrl*>(dlg.FindWindow(id));
+    }
+    CMedarbejderData Current()
+    {
+        CMedarbejderData m;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, kCpr, m));
+        return m;
+    }
+
+    CSettings m_settings;
+    const Loenperiode m_jan = {CDateTime(2024, 1, 1), CDateTime(2024, 1, 31),
+                               CDateTime(2024, 1, 31)};
+};
+
+TEST_F(LoenperiodeDlgTest, OkOnTheProposalStartsTheNextPeriodAndChangeDatesMovesIt)
+{
+    {
+        CLoenperiode regler(&m_db, m_settings, m_jan, kSeA, {kCpr}, true);
+        CLoenperiodeDlg dlg(regler);
+        dlg.TransferDataToWindow();
+        EXPECT_EQ(Tekst(dlg, CLoenperiodeDlg::ID_MEDARBEJDER)->GetValue().utf8_string(),
+                  "01 01 80-1235  Søren Ærø");
+        EXPECT_EQ(Tekst(dlg, CLoenperiodeDlg::ID_NU_SLUT)->GetValue().utf8_string(),
+                  "31/01 2024");
+        EXPECT_EQ(Vis(FromWx(Vaelger(dlg, CLoenperiodeDlg::ID_SLUT_VAELGER)->GetValue())),
+                  "29-02-2024");
+        // 29 February 2024 is a Thursday and a bank day: no question.
+        ASSERT_TRUE(dlg.TransferDataFromWindow());
+    }
+    EXPECT_EQ(Vis(Current().slutdato), "29-02-2024");
+    EXPECT_EQ(Rows(), 2);
+
+    const Loenperiode feb = {CDateTime(2024, 2, 1), CDateTime(2024, 2, 29),
+                             CDateTime(2024, 2, 29)};
+    CLoenperiode regler(&m_db, m_settings, feb, kSeA, {kCpr}, false);
+    CLoenperiodeDlg dlg(regler);
+    dlg.TransferDataToWindow();
+    EXPECT_EQ(dlg.GetTitle().utf8_string(), "Ændr nuværende periodes datoer");
+    Vaelger(dlg, CLoenperiodeDlg::ID_SLUT_VAELGER)->SetValue(ToWx(CDateTime(2024, 2, 28)));
+    ASSERT_TRUE(dlg.TransferDataFromWindow());
+    EXPECT_EQ(Vis(Current().slutdato), "28-02-2024");
+    EXPECT_EQ(Rows(), 2);
+}
+
+TEST_F(LoenperiodeDlgTest, PlainDateFieldsFollowTheStartDateAndReportBadText)
+{
+    CSettingsExtraTabel(&m_db).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    CLoenperiode regler(&m_db, m_settings, m_jan, kSeA, {kCpr}, true);
+    CLoenperiodeDlg dlg(regler);
+    dlg.TransferDataToWindow();
+    EXPECT_EQ(dlg.FindWindow(CLoenperiodeDlg::ID_START_VAELGER), nullptr);
+    wxTextCtrl* start = Tekst(dlg, CLoenperiodeDlg::ID_START_TEKST);
+    EXPECT_EQ(start->GetValue().utf8_string(), "01/02 2024");
+
+    start->ChangeValue("01-03-2024");
+    dlg.OnStartDateChanged();
+    EXPECT_EQ(Tekst(dlg, CLoenperiodeDlg::ID_SLUT_TEKST)->GetValue().utf8_string(),
+              "31/03 2024");
+
+    Tekst(dlg, CLoenperiodeDlg::ID_DISP_TEKST)->ChangeValue("31-13-2024");
+    m_messages.Expect("Fejl i Dispositionsdato");
+    EXPECT_FALSE(dlg.TransferDataFromWindow());
+    EXPECT_EQ(Rows(), 1);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "ui/WxTesting.h"
+
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "app/ui/WxDato.h"
+#include "common/DbTest.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "pay/ui/CSammenlignView.h"
+#include "print/CRecordingDevice.h"
+#include "print/CUdskrift.h"
+
+#include <set>
+#include <wx/app.h>
+#include <wx/datectrl.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSe = "12345678";
+
+class SammenlignViewTest : public testsupport::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        CFirmaData firma;
+        firma.se_nr = kSe;
+        firma.navn = "Bageriet";
+        CVirksomhedsdataTabel(&m_db).Write(firma, true);
+        // Zoe paid in January and February with a raise; Adam new in February, without
+        // pay hours (a warning).
+        Raekke("0101800001", "Zoe", 1, false, 20000, 160.33);
+        Raekke("0101800001", "Zoe", 2, true, 21000, 160.33);
+        Raekke("0202900002", "Adam", 2, true, 18000, 0);
+        m_doc.SetSeNr(kSe);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "test");
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        DbTest::TearDown();
+    }
+    void Raekke(const std::string& cpr, const std::string& navn, int month, bool nyeste,
+                double fastLon, double loentimer)
+    {
+        CMedarbejderData m;
+        m.se_nr = kSe;
+        m.cpr_nr = cpr;
+        m.navn = navn;
+        m.nyeste = nyeste;
+        m.startdato = CDateTime(2024, month, 1);
+        m.slutdato = m.dispdato = CDateTime(2024, month, CDateTime::DaysInMonth(2024, month));
+        m.fast_lon = fastLon;
+        m.lontimer = loentimer;
+        m.bangivlontimer = true;
+        m.antal_md_fradrag = 1;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+    }
+    CSammenlignView* MakeView()
+    {
+        auto* view = new CSammenlignView(m_frame, m_doc, &m_db, &m_settings);
+        view->OnInitialUpdate();
+        return view;
+    }
+    static std::vector<std::string> Column(const wxListCtrl& list, int column)
+    {
+        std::vector<std::string> texts;
+        for (long i = 0; i < list.GetItemCount(); ++i)
+            texts.push_back(list.GetItemText(i, column).utf8_string());
+        return texts;
+    }
+
+    CLoenDoc m_doc;
+    CSettings m_settings;
+    wxFrame* m_frame = nullptr;
+};
+
+TEST_F(SammenlignViewTest, ComparesTheNewestPayRunInBlocks)
+{
+    CSammenlignView* view = MakeView();
+    EXPECT_EQ(FromWx(view->GetPicker()->GetValue()), CDateTime(2024, 2, 29));
+    EXPECT_EQ(view->GetTitle(), "Sammenlign med sidste periode - 12 34 56 78   Bageriet");
+
+    ASSERT_TRUE(view->OnSammenlign());
+    using Texts = std::vector<std::string>;
+    const wxListCtrl& list = *view->GetList();
+    EXPECT_EQ(Column(list, 0), (Texts{"01.01.80  Zoe", "02.02.90  Adam", "", ""}));
+    EXPECT_EQ(Column(list, 1), (Texts{"31-01-2024", "Ingen for nylig", "", ""}));
+    EXPECT_EQ(Column(list, 3)[0], "Fast løn");
+    EXPECT_EQ(Column(list, 4)[0], "20.000,00");
+    EXPECT_EQ(Column(list, 5)[0], "21.000,00");
+
+    view->GetNameRadio()->SetValue(true);
+    ASSERT_TRUE(view->OnSammenlign());
+    EXPECT_EQ(Column(list, 0), (Texts{"02.02.90  Adam", "", "", "01.01.80  Zoe"}));
+
+    // The printout holds the list's rows.
+    CRecordingDevice device;
+    {
+        CUdskrift u(&device, false, 80);
+        int page = 1;
+        sammenligning::Udskriv(u, &m_db, kSe, CDateTime(2024, 2, 29), view->GetRows(), page, 1);
+    }
+    std::multiset<std::string> printed;
+    for (const RecordedItem& item : device.Items())
+        if (item.kind == RecordedItem::Kind::Text)
+            printed.insert(item.text);
+    for (int column = 0; column < 7; ++column)
+    {
+        for (const std::string& text : Column(list, column))
+        {
+            if (!text.empty())
+            {
+                EXPECT_TRUE(printed.count(text) > 0) << text;
+            }
+        }
+    }
+    EXPECT_TRUE(printed.count("Sidste periode i sammenligningen har dispositionsdato 29/02 2024"));
+
+    view->GetPicker()->SetValue(ToWx(CDateTime(2023, 5, 1)));
+    m_messages.Expect("Der findes ingen lønperioder med den angivne dispositionsdato");
+    EXPECT_FALSE(view->OnSammenlign());
+    EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+} // namespace
