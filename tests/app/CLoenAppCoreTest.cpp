@@ -10,6 +10,7 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 
 #include "companies/CFirmaOplysninger.h"
 
@@ -442,4 +443,46 @@ TEST_F(StartupTest, SecondBringUpChangesNothingAndHolidayYearsAnswer)
     data::services::SetLoenBeregningFactory({});
     data::services::SetSkattekortOpslagFactory({});
     data::services::SetFerieAarReglerFactory({});
+}
+
+TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
+{
+    // The fixed bring-up order; tables of subsystems not built yet are simply absent,
+    // and tables beyond the list come after it.
+    const std::vector<std::string> order = {
+        "Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "LetloenSEdata",
+        "Letloendata", "Postnr", "Taellevaerk", "Taeladm", "Tael", "Skattekort",
+        "LetloenCPRdata", "Statistik", "Statinfo", "statcpr", "Statrec", "Statudtr", "Disco",
+        "Disco08", "DiscoKonv", "TF_Stock", "GemImport", "EFeriekort", "GemtFerieregnskab",
+        "SMTPSettings", "oekonomisk", "MedarbejdereExtra", "SettingsExtra", "EgenUdskrift",
+        "EgenUdskriftFelter", "Ferienedskriv"};
+    CLoenAppCore core;
+    Start(core);
+    sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle,
+                                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                 "NOT LIKE 'sqlite%' AND name NOT LIKE 'MSys%' ORDER BY rowid",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> created;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        created.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    std::size_t next = 0;
+    bool beyond = false;
+    for (const std::string& name : created)
+    {
+        const auto it = std::find(order.begin(), order.end(), name);
+        if (it == order.end())
+        {
+            beyond = true;
+            continue;
+        }
+        EXPECT_FALSE(beyond) << name << " comes after a table beyond the list";
+        const auto pos = static_cast<std::size_t>(it - order.begin());
+        EXPECT_GE(pos, next) << name << " is out of order";
+        next = pos + 1;
+    }
+    EXPECT_GE(created.size(), 15u);
 }
