@@ -14,6 +14,7 @@
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortOpslag.h"
+#include "holiday/CEFeriekortTabel.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
@@ -98,6 +99,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CTaelTabel>(db));
     tabeller.push_back(BringUp<CSkattekortTabel>(db));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
+    tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
     tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));

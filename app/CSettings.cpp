@@ -306,14 +306,19 @@ void CSettings::SetArkStandard()
 
 void CSettings::SetBundPktStandard()
 {
-    // 0 "Medtag ikke", 2 "Medtag hvis beløbet er større end 0".
-    constexpr std::array<int, 19> kStandard = {0, 0, 2, 2, 2, 0, 0, 2, 0, 2,
-                                               2, 2, 2, 0, 0, 0, 0, 2, 2};
-    const auto fields = BundPkt19();
+    const auto fields = AarTilDatoValg();
     for (std::size_t i = 0; i < fields.size(); ++i)
-        *fields[i] = kStandard[i];
-    iBundPkt_fritvalg = 2;
-    iBundPkt_fritvalgbeskat = 2;
+        *fields[i] = kAarTilDatoStandard[i];
+}
+
+std::array<int*, 21> CSettings::AarTilDatoValg()
+{
+    std::array<int*, 21> all{};
+    const auto first = BundPkt19();
+    std::copy(first.begin(), first.end(), all.begin());
+    all[19] = &iBundPkt_fritvalg;
+    all[20] = &iBundPkt_fritvalgbeskat;
+    return all;
 }
 
 std::array<int*, 19> CSettings::BundPkt19()

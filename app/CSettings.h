@@ -68,6 +68,12 @@ public:
     void SetArkStandard();
     /// The 21 year-to-date choices of the payslip at their defaults.
     void SetBundPktStandard();
+    /// The 21 year-to-date choices (0 never, 1 always, 2 when not 0) in the order of the
+    /// set-up dialog.
+    std::array<int*, 21> AarTilDatoValg();
+    /// Their defaults, in the same order.
+    static constexpr std::array<int, 21> kAarTilDatoStandard = {
+        0, 0, 2, 2, 2, 0, 0, 2, 0, 2, 2, 2, 2, 0, 0, 0, 0, 2, 2, 2, 2};
 
     CSettingsListe<CFirmaSettings> firmaer;
 

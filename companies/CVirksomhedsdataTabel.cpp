@@ -423,3 +423,11 @@ int CVirksomhedsdataTabel::CountActive()
     Close();
     return count;
 }
+
+long CVirksomhedsdataTabel::GetTekstLaengde(std::string_view kolonne)
+{
+    for (const auto& k : kKolonner)
+        if (kolonne == k.navn)
+            return k.type == db::dbText ? k.size : 0;
+    return 0;
+}

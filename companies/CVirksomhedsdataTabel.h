@@ -4,11 +4,15 @@
 #include "data/CTabel.h"
 
 #include <string>
+#include <string_view>
 
 /// The table "Virksomhedsdata": one row per company, keyed by its SE number.
 class CVirksomhedsdataTabel : public CTabel
 {
 public:
+    /// The declared size of a text column ("navn" 50); 0 for other columns.
+    static long GetTekstLaengde(std::string_view kolonne);
+
     /// Upgrades an older table with the columns later versions added. When that adds
     /// `underskrift`, every company gets the signature text older versions kept in the
     /// settings (gammelUnderskrift) when it is not empty.

@@ -25,7 +25,7 @@ constexpr const char* kCompactFailed =
 constexpr const char* kRepairNotSupported =
     "Funktionen er ikke understøttet på denne computer, da dens database-version er for "
     "ny.\n\n\"Reparer database\" er en udfaset funktion, som findes i ældre "
-    "Windows-versioner.\n\nBrug istedet \"Komprimer database\", den foretager både en "
+    "versioner af programmet.\n\nBrug istedet \"Komprimer database\", den foretager både en "
     "reparation og komprimering af databasen.";
 
 /// Flushes a file's data to the disk.

@@ -46,8 +46,8 @@ bool AabnMappe(const std::string& programMappe)
 {
     if (platform::shell::Open(programMappe) == 0)
         return true;
-    platform::ui::Message("Windows Stifinder kunne ikke åbne mappen indefra Mirvandtal!\nPrøv "
-                          "selv via Windows Stifinder",
+    platform::ui::Message("Filhåndteringen kunne ikke åbne mappen indefra Mirvandtal!\nÅbn "
+                          "selv mappen " + programMappe + " i filhåndteringen.",
                           platform::ui::Buttons::Ok, platform::ui::Icon::Information, "Fejl");
     return false;
 }

@@ -11,7 +11,7 @@ class CSettings;
 struct DataArkKontekst
 {
     CLoenDatabase* database = nullptr;
-    const CSettings* settings = nullptr;
+    CSettings* settings = nullptr;
     /// Set by every user edit on a page; the pay view reads and clears it.
     bool* unsavedChanges = nullptr;
     const CLandeListe* lande = nullptr;

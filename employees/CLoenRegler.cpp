@@ -110,6 +110,10 @@ LoenFelter CLoenRegler::Load(const CMedarbejderData& r, bool editable, double tf
 {
     LoenFelter f;
     f.editable = editable;
+    m_seNr = r.se_nr;
+    m_cprNr = r.cpr_nr;
+    m_startdato = r.startdato;
+    m_slutdato = r.slutdato;
     for (const auto& [id, member] : BeloebFelter())
         f.beloeb[id] = m_format.Format(r.*member);
     for (const auto& [id, member] : ValgFelter())

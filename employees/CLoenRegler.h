@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "platform/DateTime.h"
 
 #include <array>
 #include <map>
@@ -85,6 +86,11 @@ public:
                     CMedarbejdereTabel* tabel);
     void Save(const LoenFelter& felter, CMedarbejderData& record, double tfAtpTimer);
     const Aarsflag& GetFlag() const { return m_flag; }
+    /// Keys and dates of the period last loaded.
+    const std::string& GetSeNr() const { return m_seNr; }
+    const std::string& GetCprNr() const { return m_cprNr; }
+    const platform::CDateTime& GetStartdato() const { return m_startdato; }
+    const platform::CDateTime& GetSlutdato() const { return m_slutdato; }
     void SetFlag(const Aarsflag& flag) { m_flag = flag; }
 
     /// The ATP hours as the page stands: hand-typed hours, or hourly hours plus the lines'.
@@ -107,4 +113,6 @@ private:
 
     CBeloebFormat m_format;
     Aarsflag m_flag{};
+    std::string m_seNr, m_cprNr;
+    platform::CDateTime m_startdato, m_slutdato;
 };

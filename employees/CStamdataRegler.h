@@ -82,6 +82,8 @@ public:
     /// TIN is asked for employees of another country than Denmark.
     bool ShowTin(int landIndex) const;
     std::string LandKode(int landIndex) const;
+    /// The holiday-pay scheme code of the last load.
+    const std::string& GetLoadedOrdning() const { return m_loadedOrdning; }
 
     /// The deduction counts (month, 14 days, week, day) a pay period choice asks the tax-
     /// card page for, and the notice about it; none for "Løsarbejder".

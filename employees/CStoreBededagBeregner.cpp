@@ -81,3 +81,26 @@ void CStoreBededagBeregner::ComputeBase(const CMedarbejderData& m, CMedarbejdere
     else
         extra.stBedGrundlag = SumBase(m, aar - 1, 9, aar, 4);
 }
+
+CTillaegFradragData CStoreBededagBeregner::Linje(const CMedarbejderData& m, double base)
+{
+    CTillaegFradragData line;
+    line.InitTillaeg(m.se_nr, m.cpr_nr, m.startdato, m.slutdato, false, false, false, false,
+                     false);
+    line.bPens = false;
+    line.kode = 1;
+    line.text = "Store bededag kompensation (0,45%)";
+    line.bKunTotal = true;
+    line.total = RoundBeloeb(base * 0.0045);
+    return line;
+}
+
+bool CStoreBededagBeregner::InsertLine(const CMedarbejderData& m, int fromYear, int fromMonth,
+                                       int toYear, int toMonth)
+{
+    if (m.afloen_form != 0)
+        return true;
+    const double base = SumBase(m, fromYear, fromMonth, toYear, toMonth);
+    CTillaegFradragTabel tabel(m_database);
+    return tabel.WriteRow(Linje(m, base), true);
+}

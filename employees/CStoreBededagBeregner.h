@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CLoenDatabase.h"
+#include "employees/CTillaegFradragData.h"
 
 class CMedarbejderData;
 class CMedarbejdereExtraData;
@@ -20,6 +21,13 @@ public:
     /// months a May or August payout covers, for salaried employees with supplement
     /// choice 2 from 2024 on; 0 otherwise.
     void ComputeBase(const CMedarbejderData& m, CMedarbejdereExtraData& extra);
+
+    /// The supplement line of a period for a base: 0.45 %, counting for AM-contribution only.
+    static CTillaegFradragData Linje(const CMedarbejderData& m, double base);
+    /// Adds the supplement line for the months to the record's period; nothing for an
+    /// employee who is not salaried. False when the line could not be stored.
+    [[nodiscard]] bool InsertLine(const CMedarbejderData& m, int fromYear, int fromMonth,
+                                  int toYear, int toMonth);
 
 private:
     CLoenDatabase* m_database;

@@ -1,5 +1,6 @@
 #include "platform/FileIo.h"
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,6 +85,25 @@ bool WriteAllReplacing(const fs::path& path, std::string_view bytes)
     if (!ok)
         fs::remove(tmp, ec);
     return ok;
+}
+
+std::filesystem::path WithExtension(const std::filesystem::path& path,
+                                    std::string_view extension)
+{
+    const std::string name = path.filename().string();
+    if (name.size() > extension.size())
+    {
+        const std::string_view tail = std::string_view(name).substr(name.size() - extension.size());
+        bool same = true;
+        for (std::size_t i = 0; i < tail.size(); ++i)
+            same = same && std::tolower(static_cast<unsigned char>(tail[i])) ==
+                               std::tolower(static_cast<unsigned char>(extension[i]));
+        if (same)
+            return path;
+    }
+    std::filesystem::path result = path;
+    result += std::string(extension);
+    return result;
 }
 
 } // namespace platform::file

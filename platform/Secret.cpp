@@ -120,4 +120,20 @@ std::optional<std::string> Open(std::string_view sealed)
     return plain;
 }
 
+std::optional<std::uint32_t> KeyedNumber(std::string_view text)
+{
+    const auto key = Key(true);
+    if (!key)
+        return std::nullopt;
+    // A domain prefix keeps these numbers apart from any other use of the key.
+    const std::string input = std::string("mirvandtal-number:") + std::string(text);
+    unsigned char hash[16];
+    crypto_generichash(hash, sizeof hash, Bytes(input), input.size(), Bytes(*key),
+                       key->size());
+    std::uint64_t n = 0;
+    for (int i = 0; i < 8; ++i)
+        n = (n << 8) | hash[i];
+    return static_cast<std::uint32_t>(n % 1000000u);
+}
+
 } // namespace platform::secret

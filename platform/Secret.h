@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,5 +21,9 @@ std::optional<std::string> Seal(std::string_view plain);
 
 /// The plain bytes; none when the key is missing or the bytes were not sealed with it.
 std::optional<std::string> Open(std::string_view sealed);
+
+/// A number below 1,000,000 derived from the text with the installation's key, the same
+/// on every call, from which the text cannot be read back; none without a key.
+std::optional<std::uint32_t> KeyedNumber(std::string_view text);
 
 } // namespace platform::secret

@@ -26,9 +26,6 @@ constexpr const char* kUkrypteretFejl =
     "blive sendt ukrypteret over netværket. Mailen er ikke sendt.\nBrug port 465, hvis "
     "serveren understøtter det, eller sæt hak i \"Tillad login uden kryptering\" under "
     "mail-indstillingerne.";
-constexpr const char* kAdobeReaderAdresse = "https://get.adobe.com/dk/reader/";
-constexpr const char* kHtmlStart = "<html><body><pre>";
-constexpr const char* kHtmlSlut = "</pre></body></html>";
 
 /// The Windows-1252 bytes that go on the wire.
 std::string Wire(const std::string& utf8)

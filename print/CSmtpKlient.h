@@ -28,6 +28,12 @@ public:
         kPdfMedKodeord = 4
     };
 
+    /// Where the reader of PDF payslips is downloaded.
+    static constexpr const char* kAdobeReaderAdresse = "https://get.adobe.com/dk/reader/";
+    /// The wrapper of an HTML payslip body, left out of a plain-text body.
+    static constexpr const char* kHtmlStart = "<html><body><pre>";
+    static constexpr const char* kHtmlSlut = "</pre></body></html>";
+
     /// The web host whose servers are greeted with the domain of the login.
     static constexpr const char* kHeloDomaene = "one.com";
     /// The port on which the server speaks TLS from the start.

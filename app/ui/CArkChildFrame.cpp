@@ -4,7 +4,7 @@
 
 #include <wx/splitter.h>
 
-CArkChildFrame::CArkChildFrame(wxMDIParentFrame* parent, int viewNumber)
+CArkChildFrame::CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber)
     : CChildFrame(parent, viewNumber),
       m_splitter(new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxSP_LIVE_UPDATE | wxSP_3D))

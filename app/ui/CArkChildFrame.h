@@ -9,7 +9,7 @@ class wxSplitterWindow;
 class CArkChildFrame : public CChildFrame
 {
 public:
-    CArkChildFrame(wxMDIParentFrame* parent, int viewNumber);
+    CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber);
 
     wxWindow* GetViewParent() override;
     void SetView(CView* view) override;

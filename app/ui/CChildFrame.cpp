@@ -6,14 +6,21 @@
 
 #include <wx/sizer.h>
 
-CChildFrame::CChildFrame(wxMDIParentFrame* parent, int viewNumber)
-    // No sizing border: views fit their frame to themselves. On GTK the frame is a tab
-    // and position and border do not apply.
-    : wxMDIChildFrame(parent, wxID_ANY, wxString(), wxPoint(10, 10), wxDefaultSize,
+CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber)
+    // The frame is a tab: position and border do not apply.
+    : wxAuiMDIChildFrame(parent, wxID_ANY, wxString(), wxPoint(10, 10), wxDefaultSize,
                       wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER),
       m_viewNumber(viewNumber)
 {
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
+}
+
+CChildFrame::~CChildFrame()
+{
+    // While the main window is being destroyed its tab book is already half gone: the tab
+    // frame's own destructor must not reach back into it.
+    if (m_pMDIParentFrame && m_pMDIParentFrame->IsBeingDeleted())
+        m_pMDIParentFrame = nullptr;
 }
 
 void CChildFrame::SetView(CView* view)

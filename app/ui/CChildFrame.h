@@ -1,15 +1,17 @@
 #pragma once
 
-#include <wx/mdi.h>
+#include <wx/defs.h> // before the tab frame header, which tests wxUSE_AUI first
+#include <wx/aui/tabmdi.h>
 
 class CView;
 
-/// The MDI child window of one view. It takes its title from the view and asks the view
-/// switchboard before it lets itself close.
-class CChildFrame : public wxMDIChildFrame
+/// The tab of one view in the main window. It takes its title from the view and asks the
+/// view switchboard before it lets itself close (close box, "Luk", Ctrl+W, Ctrl+F4).
+class CChildFrame : public wxAuiMDIChildFrame
 {
 public:
-    CChildFrame(wxMDIParentFrame* parent, int viewNumber);
+    CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber);
+    ~CChildFrame() override;
 
     int GetViewNumber() const { return m_viewNumber; }
     CView* GetView() const { return m_view; }

@@ -26,6 +26,14 @@ bool IsDialogRegistered(int n)
     return Runners().count(n) != 0;
 }
 
+std::vector<int> RegisteredDialogs()
+{
+    std::vector<int> numbers;
+    for (const auto& [n, runner] : Runners())
+        numbers.push_back(n);
+    return numbers;
+}
+
 void RunDialog(int n, const DialogCall& call)
 {
     const auto it = Runners().find(n);

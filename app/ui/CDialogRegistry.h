@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /// What a menu command or a button hands to the dialog it runs.
 struct DialogCall
@@ -25,6 +26,9 @@ void RunDialog(int n, const DialogCall& call = {});
 
 /// True when dialog n is registered.
 bool IsDialogRegistered(int n);
+
+/// The registered dialog numbers in ascending order.
+std::vector<int> RegisteredDialogs();
 
 /// Tells the user, in Danish, that a function is not part of this version yet.
 void ShowNotAvailable();

@@ -3,6 +3,7 @@
 #include "app/ui/CMainFrame.h"
 #include "app/ui/CStartupDlgs.h"
 #include "app/ui/CView.h"
+#include "app/ui/DanskSprog.h"
 #include "platform/MessageHook.h"
 
 #include <cassert>
@@ -71,6 +72,7 @@ bool CLoenApp::OnInit()
     }
     // '.' is the decimal point wherever the runtime converts numbers, whatever GTK set.
     std::setlocale(LC_NUMERIC, "C");
+    InstallDanishTexts();
     platform::ui::SetMessageHook(&m_messageHook);
 
     std::string arguments;

@@ -20,8 +20,15 @@ const char* const kTitle = "Mirvandtal 2025 v.1";
 } // namespace
 
 CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
-    : wxMDIParentFrame(nullptr, wxID_ANY, U(kTitle))
+    : wxAuiMDIParentFrame(nullptr, wxID_ANY, U(kTitle))
 {
+    // The program's own "Vindue" menu takes the place of the tab frame's English one.
+    SetWindowMenu(nullptr);
+    // Every tab has a close box; a list button reaches tabs scrolled out of sight.
+    wxAuiNotebook* tabs = GetNotebook();
+    tabs->SetWindowStyleFlag((tabs->GetWindowStyleFlag() & ~(wxAUI_NB_TAB_SPLIT |
+                                                             wxAUI_NB_CLOSE_ON_ACTIVE_TAB)) |
+                             wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_WINDOWLIST_BUTTON);
     std::vector<mainframe::WindowRect> screens;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
     {
@@ -136,5 +143,14 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     const mainframe::WindowPlacement now = CurrentPlacement();
     if (mainframe::ShouldStorePlacement(app.GetWindowPlacement(), now, IsIconized()))
         app.StoreWindowPlacement(now);
-    event.Skip();
+    // The program ends whole: the tab frame would ask every screen, and the last company
+    // list or main menu refuses to close on its own.
+    (void)event;
+    Destroy();
+}
+
+void CMainFrame::CloseActiveView()
+{
+    if (wxAuiMDIChildFrame* child = GetActiveChild())
+        child->Close();
 }

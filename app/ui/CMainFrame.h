@@ -3,14 +3,15 @@
 #include "app/MainFrameRules.h"
 
 #include <string>
-#include <wx/mdi.h>
+#include <wx/defs.h> // before the tab frame header, which tests wxUSE_AUI first
+#include <wx/aui/tabmdi.h>
 
 class wxToolBar;
 class wxStatusBar;
 
-/// The program's main window: MDI parent of every view's frame, with the menu, toolbar,
-/// status bar and accelerators, and the placement kept in the settings.
-class CMainFrame : public wxMDIParentFrame
+/// The program's main window: parent of every view's frame, shown as closable tabs, with
+/// the menu, toolbar, status bar and accelerators, and the placement kept in the settings.
+class CMainFrame : public wxAuiMDIParentFrame
 {
 public:
     /// Places itself by the stored placement; the caller shows it.
@@ -41,6 +42,8 @@ private:
     void OnViewCommand(wxCommandEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
+    /// Closes the active screen, as its close box does (the switchboard may refuse).
+    void CloseActiveView();
 
     /// Makes the document name a company; false when none can be found.
     bool CompanyStep();

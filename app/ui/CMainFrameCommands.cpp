@@ -116,6 +116,8 @@ void CMainFrame::CreateMenus()
     Add(vindue, ID_WINDOW_CASCADE, "&Overlappet", "Arranger vinduer så de overlapper");
     Add(vindue, ID_WINDOW_TILE_HORZ, "&Arranger alle", "Arranger vinduer så de ikke overlapper");
     Add(vindue, ID_WINDOW_ARRANGE, "Arranger &ikoner", "Arranger ikoner i bunden af vinduet");
+    vindue->AppendSeparator();
+    Add(vindue, wxID_CLOSE, "&Luk\tCtrl+W", "Lukker det aktive vindue");
 
     auto* hjaelp = new wxMenu;
     Add(hjaelp, wxID_HELP, "&Hjælp\tF1", "Vis hjælp for den nuværende opgave");
@@ -136,6 +138,7 @@ void CMainFrame::CreateMenus()
         {wxACCEL_NORMAL, WXK_F2, ID_F2}, {wxACCEL_NORMAL, WXK_F3, ID_F3},
         {wxACCEL_NORMAL, WXK_F4, ID_F4}, {wxACCEL_NORMAL, WXK_F5, ID_F5},
         {wxACCEL_NORMAL, WXK_F6, ID_F6}, {wxACCEL_SHIFT, WXK_F1, wxID_HELP},
+        {wxACCEL_CTRL, WXK_F4, wxID_CLOSE},
     };
     SetAcceleratorTable(wxAcceleratorTable(std::size(keys), keys));
 }
@@ -146,7 +149,8 @@ void CMainFrame::BindCommands()
     Bind(wxEVT_TOOL, &CMainFrame::OnCommand, this, ID_VIRKSOMHEDER, ID_EFERIEKORT);
     const int frameCommands[] = {ID_WINDOW_ARRANGE, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ,
                                  ID_VIEW_TOOLBAR,   ID_VIEW_STATUS_BAR, wxID_EXIT,
-                                 wxID_HELP,         wxID_ABOUT,        wxID_PRINT_SETUP};
+                                 wxID_HELP,         wxID_ABOUT,        wxID_PRINT_SETUP,
+                                 wxID_CLOSE};
     for (int id : frameCommands)
         Bind(wxEVT_MENU, &CMainFrame::OnCommand, this, id);
     const int viewCommands[] = {wxID_PRINT, wxID_PREVIEW, ID_F2, ID_F3, ID_F4, ID_F5, ID_F6};
@@ -307,6 +311,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
     case wxID_PRINT_SETUP: RunDialog(kPrinterSetup); break;
     case wxID_EXIT: Close(); break;
+    case wxID_CLOSE: CloseActiveView(); break;
     case wxID_HELP: ShowProgramHelp(); break;
     case wxID_ABOUT: RunDialog(IDD_ABOUT); break;
     default: break;

@@ -41,7 +41,7 @@ COpsaetningDlg::COpsaetningDlg(wxWindow* parent) : CStdDialog(parent, "Opsætnin
     add(ID_PENS_AF_FRITVALG, "Beregn pension af optjening til Fritvalgs Lønkonto");
     add(ID_INGEN_DATOVAELGER, "Ingen datovælgere, benyt simpelt indtastningsfelt for datoer.");
     add(ID_TILBAGETRAEKNING_210_211,
-        "Inkluder tilbagetrækning af bruttoferie (felterne 210 og 211) i eIndkomst-fil. "
+        "Inkluder tilbagetrækning af bruttoferie (felterne 210 og 211) i eIndkomst-fil.\n"
         "Bruges kun når funktionær ophører i indefrysningsåret (1.9.2019 - 31.8.2020)");
     FinishLayout(wxOK);
 }

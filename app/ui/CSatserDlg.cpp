@@ -7,10 +7,10 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/ui/CDatoVaelger.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
-#include <wx/datectrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -60,7 +60,7 @@ CSatserDlg::CSatserDlg(wxWindow* parent) : CStdDialog(parent, "Satser")
              wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(8)));
     m_datoEdit = new wxTextCtrl(this, ID_SATSER_FRA, wxString(), wxDefaultPosition,
                                 wxSize(FromDIP(100), -1));
-    m_datoVaelger = new wxDatePickerCtrl(this, ID_SATSER_FRA_VAELGER);
+    m_datoVaelger = new CDatoVaelger(this, ID_SATSER_FRA_VAELGER);
     fra->Add(m_datoEdit);
     fra->Add(m_datoVaelger);
     // One of the two date fields is in use; the other is hidden and disabled.
@@ -138,7 +138,14 @@ bool CSatserDlg::TransferDataFromWindow()
         r.satser[i] = m_format.Parse(m_satser[i]->GetValue().utf8_string());
     if (m_datovaelger)
     {
-        r.satserFra = FromWx(m_datoVaelger->GetValue());
+        const wxDateTime d = m_datoVaelger->GetValue();
+        if (!d.IsValid())
+        {
+            platform::ui::Message("Fejl i dato");
+            m_datoVaelger->SetFocus();
+            return false;
+        }
+        r.satserFra = FromWx(d);
     }
     else if (!CVaerktoej::ParseDato(m_datoEdit->GetValue().utf8_string(), r.satserFra))
     {

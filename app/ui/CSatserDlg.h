@@ -6,7 +6,7 @@
 
 #include <array>
 
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxTextCtrl;
 
 /// Dialog 129 "Satser": the general percentages and the mileage rates with their date.
@@ -46,7 +46,7 @@ private:
 
     std::array<wxTextCtrl*, opsaetning::kSatsCount> m_satser{};
     wxTextCtrl* m_datoEdit = nullptr;
-    wxDatePickerCtrl* m_datoVaelger = nullptr;
+    CDatoVaelger* m_datoVaelger = nullptr;
     bool m_datovaelger = true;
     CBeloebFormat m_format;
 };

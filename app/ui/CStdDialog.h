@@ -4,20 +4,30 @@
 
 class wxBoxSizer;
 
-/// Base of the program's dialogs: a padded body sizer above a standard button row.
+/// Base of the program's dialogs: a padded body sizer above a standard button row
+/// (wxStdDialogButtonSizer, so OK and Afbryd stand in the platform's order). Escape and
+/// the close box always end the dialog as Afbryd, never as OK, so they store nothing;
+/// the dialog opens with the focus on its first input field.
 class CStdDialog : public wxDialog
 {
 public:
     /// No parent: the main window owns the dialog. Title in UTF-8.
     CStdDialog(wxWindow* parent, const char* title);
 
+    /// The first enabled, editable input field in creation order (text fields, lists,
+    /// check boxes...), or null; it gets the focus when the dialog opens.
+    wxWindow* FirstInput() const;
+
 protected:
     /// Where the dialog puts its controls.
     wxBoxSizer* Body() const { return m_body; }
     /// Adds the button row (wxOK, wxCANCEL), labels OK okLabel and Cancel "&Afbryd", and
     /// fits the dialog.
+    /// Every dialog must fit a 1024x768 screen: wrap long texts rather than widen it.
     void FinishLayout(long buttons, const char* okLabel = "&OK");
 
 private:
+    void OnCharHook(wxKeyEvent& event);
+
     wxBoxSizer* m_body;
 };

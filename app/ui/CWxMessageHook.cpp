@@ -2,11 +2,19 @@
 
 #include <wx/app.h>
 #include <wx/msgdlg.h>
+#include <wx/stockitem.h>
 #include <wx/window.h>
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::Icon;
+
+void SetDanishButtons(wxMessageDialog& dlg)
+{
+    dlg.SetYesNoCancelLabels(wxGetStockLabel(wxID_YES), wxGetStockLabel(wxID_NO),
+                             wxGetStockLabel(wxID_CANCEL));
+    dlg.SetOKCancelLabels(wxGetStockLabel(wxID_OK), wxGetStockLabel(wxID_CANCEL));
+}
 
 Answer CWxMessageHook::Show(const std::string& text, const std::string& caption,
                             Buttons buttons, Icon icon)
@@ -26,13 +34,14 @@ Answer CWxMessageHook::Show(const std::string& text, const std::string& caption,
     case Icon::Error: style |= wxICON_ERROR; break;
     case Icon::Question: style |= wxICON_QUESTION; break;
     }
-    const int answer = wxMessageBox(wxString::FromUTF8(text), wxString::FromUTF8(caption), style,
-                                    wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-    switch (answer)
+    wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
+                        wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+    SetDanishButtons(dlg);
+    switch (dlg.ShowModal())
     {
-    case wxYES: return Answer::Yes;
-    case wxNO: return Answer::No;
-    case wxOK: return Answer::Ok;
+    case wxID_YES: return Answer::Yes;
+    case wxID_NO: return Answer::No;
+    case wxID_OK: return Answer::Ok;
     default: return Answer::Cancel;
     }
 }

@@ -2,6 +2,12 @@
 
 #include "platform/MessageHook.h"
 
+class wxMessageDialog;
+
+/// Gives a message box wx's Danish button texts ("Ja", "Nej", "Annuller", "OK"); GTK's own
+/// stock buttons would follow the system locale. Every message box of the program gets them.
+void SetDanishButtons(wxMessageDialog& dlg);
+
 /// Shows the core's messages as wx message boxes.
 class CWxMessageHook : public platform::ui::IMessageHook
 {

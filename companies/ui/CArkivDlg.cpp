@@ -1,5 +1,7 @@
 #include "companies/ui/CArkivDlg.h"
 
+#include "data/ui/CDatoVaelger.h"
+
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
@@ -15,7 +17,6 @@
 #include "platform/Text.h"
 
 #include <wx/button.h>
-#include <wx/datectrl.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -158,8 +159,7 @@ CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* 
     Body()->Add(new wxStaticText(this, wxID_ANY, W("Skæringsdato")));
     if (CSettingsExtraTabel(Database()).UseDatePickers())
     {
-        m_picker = new wxDatePickerCtrl(this, ID_DATO, start, wxDefaultPosition, wxDefaultSize,
-                                        wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+        m_picker = new CDatoVaelger(this, ID_DATO, start);
         Body()->Add(m_picker);
     }
     else
@@ -185,7 +185,14 @@ bool CSletMedarbejdereDlg::TransferDataFromWindow()
         m_dato = dato;
         return true;
     }
-    m_dato = FromWx(m_picker->GetValue());
+    const wxDateTime d = m_picker->GetValue();
+    if (!d.IsValid())
+    {
+        ui::Message("Fejl i dato");
+        m_picker->SetFocus();
+        return false;
+    }
+    m_dato = FromWx(d);
     return true;
 }
 

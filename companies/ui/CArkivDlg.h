@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxListBox;
 class wxListCtrl;
 class wxTextCtrl;
@@ -46,13 +46,13 @@ public:
     CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* parent = nullptr);
 
     bool TransferDataFromWindow() override;
-    wxDatePickerCtrl* GetPicker() const { return m_picker; }
+    CDatoVaelger* GetPicker() const { return m_picker; }
     /// The plain date field used in place of the picker when date pickers are turned off.
     wxTextCtrl* GetDatoFelt() const { return m_datoFelt; }
 
 private:
     platform::CDateTime& m_dato;
-    wxDatePickerCtrl* m_picker = nullptr;
+    CDatoVaelger* m_picker = nullptr;
     wxTextCtrl* m_datoFelt = nullptr;
 };
 

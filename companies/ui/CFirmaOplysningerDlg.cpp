@@ -2,6 +2,7 @@
 
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
 
 #include <wx/button.h>
@@ -78,7 +79,14 @@ void CFirmaOplysningerDlg::CreateControls()
         sizer->Add(new wxStaticText(this, wxID_ANY, W(text)),
                    wxSizerFlags().CenterVertical());
     };
-    const auto edit = [this](int id) { return new wxTextCtrl(this, id); };
+    // Each field takes no more than its column stores.
+    // The numbers are shown in groups ("12 34 56 78") and checked on OK.
+    const auto edit = [this](int id, const char* kolonne = nullptr, long fradrag = 0) {
+        auto* text = new wxTextCtrl(this, id);
+        if (kolonne)
+            text->SetMaxLength(CVirksomhedsdataTabel::GetTekstLaengde(kolonne) - fradrag);
+        return text;
+    };
 
     auto* grid = new wxFlexGridSizer(2, wxSize(FromDIP(8), FromDIP(4)));
     grid->AddGrowableCol(1);
@@ -96,19 +104,19 @@ void CFirmaOplysningerDlg::CreateControls()
     grid->Add(cvrRow, wxSizerFlags().Expand());
 
     label(grid, "&Navn");
-    m_navn = edit(ID_NAVN);
+    m_navn = edit(ID_NAVN, "navn");
     grid->Add(m_navn, wxSizerFlags().Expand());
     label(grid, "A&dresse1");
-    m_adresse1 = edit(ID_ADRESSE1);
+    m_adresse1 = edit(ID_ADRESSE1, "adresse1");
     grid->Add(m_adresse1, wxSizerFlags().Expand());
     label(grid, "Ad&resse2");
-    m_adresse2 = edit(ID_ADRESSE2);
+    m_adresse2 = edit(ID_ADRESSE2, "adresse2");
     grid->Add(m_adresse2, wxSizerFlags().Expand());
 
     label(grid, "&Postnr");
     auto* postRow = new wxBoxSizer(wxHORIZONTAL);
-    m_postnr = edit(ID_POSTNR);
-    m_by = edit(ID_BY);
+    m_postnr = edit(ID_POSTNR, "postnr_by", 46);
+    m_by = edit(ID_BY, "postnr_by", 5);
     postRow->Add(m_postnr, wxSizerFlags().CenterVertical());
     postRow->Add(new wxStaticText(this, wxID_ANY, W("&By")),
                  wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT));
@@ -119,10 +127,10 @@ void CFirmaOplysningerDlg::CreateControls()
     m_telefon = edit(ID_TELEFON);
     grid->Add(m_telefon, wxSizerFlags().Expand());
     label(grid, "Danmarks Statistiks arbejdsstedskode");
-    m_dsKode = edit(ID_DS_KODE);
+    m_dsKode = edit(ID_DS_KODE, "ds_kode");
     grid->Add(m_dsKode, wxSizerFlags().Expand());
     label(grid, "Dansk Arbejdsgiverforenings foreningskode");
-    m_daKode = edit(ID_DA_KODE);
+    m_daKode = edit(ID_DA_KODE, "da_kode");
     grid->Add(m_daKode, wxSizerFlags().Expand());
 
     label(grid, "DA medlemsorganisationskode (MO-kode)");
@@ -185,11 +193,13 @@ void CFirmaOplysningerDlg::CreateControls()
     bankGrid->Add(m_konto, wxSizerFlags().Expand());
     bankBox->Add(bankGrid, wxSizerFlags().Expand().Border(wxALL, FromDIP(4)));
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // OK and Afbryd in the platform's order.
+    auto* buttons = new wxStdDialogButtonSizer;
     auto* ok = new wxButton(this, wxID_OK, W("&Ok"));
     ok->SetDefault();
-    buttons->Add(ok);
-    buttons->Add(new wxButton(this, wxID_CANCEL, W("&Afbryd")), wxSizerFlags().Border(wxLEFT));
+    buttons->AddButton(ok);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, W("&Afbryd")));
+    buttons->Realize();
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
@@ -197,7 +207,7 @@ void CFirmaOplysningerDlg::CreateControls()
     top->Add(m_visAltidTimer, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, FromDIP(10)));
     top->Add(nets, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
     top->Add(bankBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
-    top->Add(buttons, wxSizerFlags().Right().Border(wxALL, FromDIP(10)));
+    top->Add(buttons, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
     SetSizerAndFit(top);
     SetMinSize(GetSize());
 

@@ -415,7 +415,7 @@ void CVirView::OnFlytTilArkiv()
 
 void CVirView::OnImport()
 {
-    wxDirDialog valg(this, W("Vælg den mappe hvor Kestrup er placeret (eks. C:\\KESTRUP) ..."),
+    wxDirDialog valg(this, W("Vælg den mappe hvor Kestrup er placeret (eks. ~/KESTRUP) ..."),
                      wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (valg.ShowModal() != wxID_OK)
     {

@@ -1,4 +1,5 @@
 #include "data/ui/CDatafilerDlg.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/Maker.h"
 #include "app/ui/CDialogRegistry.h"
@@ -13,7 +14,6 @@
 #include <string>
 #include <utility>
 #include <wx/button.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -23,11 +23,14 @@
 namespace
 {
 
-wxStaticText* Label(wxWindow* parent, const std::string& text, int wrapDialogUnits = 0)
+/// Width of the explaining texts, so that the dialog fits a 1024x768 screen.
+constexpr int kTekstBredde = 640;
+
+wxStaticText* Label(wxWindow* parent, const std::string& text, int wrapWidth = 0)
 {
     auto* label = new wxStaticText(parent, wxID_ANY, wxString::FromUTF8(text));
-    if (wrapDialogUnits > 0)
-        label->Wrap(parent->ConvertDialogToPixels(wxSize(wrapDialogUnits, 0)).x);
+    if (wrapWidth > 0)
+        label->Wrap(parent->FromDIP(wrapWidth));
     return label;
 }
 
@@ -54,7 +57,7 @@ CDatafilerDlg::CDatafilerDlg(DatafilerKontekst kontekst, wxWindow* parent)
                     std::string("Se vejledningen på ") + maker::kWebAddress
                         + "/Flytning-af-Mirvandtal.pdf for nærmere forklaring af hvor "
                           "datafilerne kan gemme sig.",
-                    600),
+                    kTekstBredde),
               wxSizerFlags().Border(wxBOTTOM, 2 * gap));
 
     auto* vedligehold = new wxStaticBoxSizer(
@@ -65,7 +68,7 @@ CDatafilerDlg::CDatafilerDlg(DatafilerKontekst kontekst, wxWindow* parent)
           "der puttes i databasen, jo mere fragmenteret bliver den, og det nedsætter hastigheden.",
           "Det er en god idé at tage backup inden databasen komprimeres eller repareres.",
           "Alle andre brugere skal være ude af Mirvandtal når funktionerne benyttes."})
-        vedligehold->Add(Label(vedligehold->GetStaticBox(), text, 590),
+        vedligehold->Add(Label(vedligehold->GetStaticBox(), text, kTekstBredde),
                          wxSizerFlags().Border(wxALL, gap / 2));
     auto* dbKnapper = new wxBoxSizer(wxHORIZONTAL);
     auto* komprimer = new wxButton(vedligehold->GetStaticBox(), ID_KOMPRIMER,
@@ -85,12 +88,10 @@ CDatafilerDlg::CDatafilerDlg(DatafilerKontekst kontekst, wxWindow* parent)
           "år og 6 måneder (vistnok).",
           "Denne funktion sletter alle lønsedler i hele systemet, hvor slutdatoen er tidligere end "
           "den angivne skæringsdato. Medarbejdernes seneste lønseddel slettes ikke."})
-        oprydning->Add(Label(box, text, 590), wxSizerFlags().Border(wxALL, gap / 2));
+        oprydning->Add(Label(box, text, kTekstBredde), wxSizerFlags().Border(wxALL, gap / 2));
     auto* datoLinje = new wxBoxSizer(wxHORIZONTAL);
     datoLinje->Add(Label(box, "Skæringsdato"), wxSizerFlags().Center().Border(wxRIGHT, gap));
-    m_skaeringsdato = new wxDatePickerCtrl(box, ID_SKAERINGSDATO, wxDefaultDateTime,
-                                           wxDefaultPosition, wxDefaultSize,
-                                           wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    m_skaeringsdato = new CDatoVaelger(box, ID_SKAERINGSDATO);
     datoLinje->Add(m_skaeringsdato, wxSizerFlags().Center().Border(wxRIGHT, gap));
     auto* slet = new wxButton(box, ID_SLET, wxString::FromUTF8("Slet..."));
     datoLinje->Add(slet, wxSizerFlags().Center());
@@ -113,7 +114,7 @@ wxTextCtrl* CDatafilerDlg::AddPath(const char* label, int id)
 {
     Body()->Add(Label(this, label));
     auto* edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
-                                wxSize(ConvertDialogToPixels(wxSize(600, 0)).x, -1),
+                                wxSize(FromDIP(kTekstBredde), -1),
                                 wxTE_READONLY);
     Body()->Add(edit, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(6)));
     return edit;
@@ -154,6 +155,12 @@ void CDatafilerDlg::OnRepair(wxCommandEvent&)
 
 void CDatafilerDlg::OnDeleteLoensedler(wxCommandEvent&)
 {
+    if (!m_skaeringsdato->GetValue().IsValid())
+    {
+        platform::ui::Message("Fejl i dato");
+        m_skaeringsdato->SetFocus();
+        return;
+    }
     if (m_kontekst.database)
         CSletLoensedler(m_kontekst.database)
             .Run(FromWx(m_skaeringsdato->GetValue()), m_kontekst.closeWorkViews);

@@ -6,7 +6,7 @@
 #include <string>
 
 class CLoenDatabase;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxTextCtrl;
 
 /// What the data-files dialog works on.
@@ -59,7 +59,7 @@ private:
     wxTextCtrl* m_programMappe;
     wxTextCtrl* m_database;
     wxTextCtrl* m_settings;
-    wxDatePickerCtrl* m_skaeringsdato;
+    CDatoVaelger* m_skaeringsdato;
 };
 
 /// Runs the data-files dialog modally for the application's database and folder.

@@ -59,6 +59,8 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
         for (CDataSheetPage* page : m_pages)
             CDataSheetPage::ApplyFont(page, *m_host->GetDialogFont());
     }
+    GetStamdata()->SetFerieindkomstSaetter(
+        [this](double beloeb) { GetEIndkomst()->SetFerieVaerdi(beloeb); });
     Bind(wxEVT_CHAR_HOOK, &CDataPropertySheet::OnCharHook, this);
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDataPropertySheet::OnPageChanged, this);
     UpdateBackground();
@@ -195,6 +197,12 @@ std::vector<std::string> CDataPropertySheet::ApplyToEmployees(
     const std::vector<std::string>& cprNumre, const std::string& seNr)
 {
     return GetBesked()->ApplyToEmployees(cprNumre, seNr);
+}
+
+void CDataPropertySheet::SetCalcContext(const CLoenDlg::CalcContext& context)
+{
+    GetLoen()->SetCalcContext(context);
+    GetStamdata()->SetCalcContext(context);
 }
 
 void CDataPropertySheet::UpdateBackground()

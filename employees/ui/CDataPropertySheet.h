@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employees/ui/CDataSheetPage.h"
+#include "employees/ui/CLoenDlg.h"
 
 #include <array>
 #include <string>
@@ -9,7 +10,6 @@
 
 class CBesked;
 class CFirmaSettings;
-class CLoenDlg;
 class CStamdata;
 class CeIndkomst;
 class wxBookCtrlEvent;
@@ -75,6 +75,9 @@ public:
     std::vector<std::string> ApplyToEmployees(const std::vector<std::string>& cprNumre,
                                               const std::string& seNr);
 
+    /// The pay view's scratch record, calculator, line table and lines after RefreshPages,
+    /// for the master-data and pay pages.
+    void SetCalcContext(const CLoenDlg::CalcContext& context);
     /// Paints the sheet red while the host says the period lies after its disposition date.
     void UpdateBackground();
     /// The keyboard step of every page (Alt keys, main-menu shortcuts).

@@ -1,4 +1,5 @@
 #include "employees/ui/CDataSheetPage.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/ui/WxText.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -8,7 +9,6 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -149,7 +149,7 @@ void CDataSheetPage::BindChange(wxWindow* control)
         control->Bind(wxEVT_CHECKBOX, step);
     else if (wxDynamicCast(control, wxRadioButton) != nullptr)
         control->Bind(wxEVT_RADIOBUTTON, step);
-    else if (wxDynamicCast(control, wxDatePickerCtrl) != nullptr)
+    else if (dynamic_cast<CDatoVaelger*>(control) != nullptr)
         control->Bind(wxEVT_DATE_CHANGED, step);
 }
 

@@ -4,7 +4,11 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragData.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CFriTelefonDlg.h"
+#include "employees/ui/IDataSheetHost.h"
+#include "holiday/ui/CFerietillaegDlg.h"
+#include "app/CSettings.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
@@ -230,9 +234,7 @@ void CLoenDlg::BindHandlers()
     for (const auto& [id, kind] : buttons)
         FindWindow(id)->Bind(wxEVT_BUTTON,
                              [this, kind = kind](wxCommandEvent&) { OpenBenefitDialog(kind); });
-    m_ferietillaeg->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-        platform::ui::Message("Beregning af ferietillæg findes endnu ikke i Mirvandtal.");
-    });
+    m_ferietillaeg->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFerietillaeg(); });
 }
 
 double CLoenDlg::LinjeAtpTimer() const
@@ -288,6 +290,74 @@ void CLoenDlg::OpenBenefitDialog(int kind)
                            &m_beregn[first + 3]},
                           this);
     dialog.ShowModal();
+}
+
+void CLoenDlg::OnFerietillaeg()
+{
+    WarnAfterDispositionDate();
+    IDataSheetHost* host = Host();
+    if (host != nullptr)
+    {
+        host->SaveCurrent();
+        host->RefreshPages();
+    }
+    int fraAar = 0, fraMd = 0, tilAar = 0, tilMd = 0;
+    CFerietillaegPeriodeDlg periode(&fraAar, &fraMd, &tilAar, &tilMd, this);
+    if (periode.ShowModal() != wxID_OK)
+        return;
+    double grundlag = 0.0, pct = 0.0;
+    int aar = 0;
+    CFerietillaegDlg tillaeg(true, m_regler.GetSeNr(), m_regler.GetCprNr(), &grundlag, &pct,
+                             &aar, fraAar, fraMd, tilAar, tilMd, this,
+                             m_tilstand.Kontekst().database);
+    if (tillaeg.ShowModal() != wxID_OK)
+        return;
+    if (!StoreFerietillaeg(grundlag, pct, fraMd, fraAar, tilMd, tilAar))
+        return;
+
+    // The view re-reads, stores and re-reads the employee without asking.
+    CSettings* settings = m_tilstand.Kontekst().settings;
+    const bool spoerg = settings != nullptr && settings->bSpoergGem;
+    if (settings != nullptr)
+        settings->bSpoergGem = false;
+    if (host != nullptr)
+    {
+        host->ReloadEmployee();
+        host->SaveCurrent();
+        host->ReloadEmployee();
+    }
+    if (settings != nullptr)
+        settings->bSpoergGem = spoerg;
+    platform::ui::Message(
+        "Der er oprettet et tillæg. Det kan findes og ændres under Tillæg og fradrag-fanebladet.");
+}
+
+bool CLoenDlg::StoreFerietillaeg(double grundlag, double pct, int fraMd, int fraAar, int tilMd,
+                                 int tilAar)
+{
+    CMedarbejderData periode;
+    if (m_context.scratch != nullptr)
+        periode = *m_context.scratch;
+    else
+        SaveToRecord(periode);
+    if (periode.cpr_nr.empty())
+    {
+        periode.cpr_nr = m_regler.GetCprNr();
+        periode.se_nr = m_regler.GetSeNr();
+        periode.startdato = m_regler.GetStartdato();
+        periode.slutdato = m_regler.GetSlutdato();
+    }
+    const CTillaegFradragData line =
+        CLoenRegler::FerietillaegLinje(periode, grundlag, pct, fraMd, fraAar, tilMd, tilAar);
+    CTillaegFradragTabel own(m_tilstand.Kontekst().database);
+    CTillaegFradragTabel& tabel = m_context.tabel != nullptr ? *m_context.tabel : own;
+    if (!tabel.WriteRow(line, true))
+    {
+        platform::ui::Message("Ferietillægget kunne ikke gemmes.", platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Error, "Fejl");
+        return false;
+    }
+    return true;
 }
 
 void CLoenDlg::LoadFromRecord(const CMedarbejderData& record, bool editable)

@@ -68,6 +68,10 @@ public:
     void SavePage(CMedarbejderData& record, CMedarbejdereExtraData& extra) override;
 
     LoenFelter GetFelter() const;
+    /// Adds the holiday-supplement line to the period; false (after saying so) when it
+    /// could not be stored.
+    bool StoreFerietillaeg(double grundlag, double pct, int fraMd, int fraAar, int tilMd,
+                           int tilAar);
     CLoenRegler& Regler() { return m_regler; }
 
 private:
@@ -78,6 +82,9 @@ private:
     void OnPeriodeType();
     void OnMultimedieKillFocus();
     void OpenBenefitDialog(int kind);
+    /// The holiday supplement: stores the period, asks for months and amounts and adds the
+    /// addition line.
+    void OnFerietillaeg();
     wxTextCtrl* Edit(int id) const;
 
     CLoenRegler m_regler;

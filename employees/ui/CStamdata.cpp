@@ -1,7 +1,13 @@
 #include "employees/ui/CStamdata.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CLandeListe.h"
+#include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CFratraedelsesferie.h"
+#include "holiday/ui/CFerieDialoger.h"
+#include "holiday/ui/CFerietillaegDlg.h"
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
@@ -11,7 +17,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -99,9 +104,9 @@ void CStamdata::CreateControls()
         add(c);
         return c;
     };
-    auto date = [&](int pickerId, int textId, wxDatePickerCtrl*& picker, wxTextCtrl*& tekst) {
+    auto date = [&](int pickerId, int textId, CDatoVaelger*& picker, wxTextCtrl*& tekst) {
         auto* box = new wxBoxSizer(wxHORIZONTAL);
-        picker = new wxDatePickerCtrl(this, pickerId, wxDefaultDateTime, wxDefaultPosition,
+        picker = new CDatoVaelger(this, pickerId, wxDefaultDateTime, wxDefaultPosition,
                                       wxDefaultSize,
                                       wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
         tekst = new wxTextCtrl(this, textId);
@@ -264,6 +269,8 @@ void CStamdata::LoadFromRecord(const CMedarbejderData& record,
 {
     m_tilstand.BeginLoad(record.dispdato);
     m_editable = editable;
+    m_seNr = record.se_nr;
+    m_cprNr = record.cpr_nr;
     SetFelter(m_regler.Load(record, extra, editable));
     m_navn->SelectAll();
     m_tilstand.EndLoad();
@@ -428,7 +435,57 @@ void CStamdata::OnAfloenPeriode(wxCommandEvent&)
 
 void CStamdata::OnFratraedelse(wxCommandEvent&)
 {
-    ui::Message("Beregning af feriegodtgørelse ved fratrædelse findes endnu ikke i Mirvandtal.");
+    WarnAfterDispositionDate();
+    if (m_datePickers && !m_ophoerPicker->GetValue().IsValid())
+    {
+        ui::Message("Udfyld først ophørsdatoen for den fratrædende funktionær.");
+        return;
+    }
+    CFratraedelseFerieDlg intro(this);
+    if (intro.ShowModal() != wxID_OK)
+        return;
+    IDataSheetHost* host = Host();
+    if (host != nullptr)
+    {
+        host->SaveCurrent();
+        host->RefreshPages();
+    }
+    double loen = 0.0, pct = 0.0;
+    int aar = 0;
+    CLoenDatabase* database = m_tilstand.Kontekst().database;
+    CFerietillaegDlg dialog(false, m_seNr, m_cprNr, &loen, &pct, &aar, 0, 0, 0, 0, this,
+                            database);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    CMedarbejderData periode;
+    if (m_context.scratch != nullptr)
+        periode = *m_context.scratch;
+    else if (!CMedarbejdereTabel(database).ReadCurrent(m_seNr, m_cprNr, periode))
+        return;
+    CSettings* settings = m_tilstand.Kontekst().settings;
+    CSettings defaults;
+    CFratraedelsesferie ferie(database, settings != nullptr ? *settings : defaults);
+    const auto resultat = ferie.Run(periode, m_regler.GetLoadedOrdning(), aar, loen, pct);
+    if (resultat.udfald == CFratraedelsesferie::Udfald::Linjer)
+    {
+        // The view re-reads, stores and re-reads the employee without asking.
+        const bool spoerg = settings != nullptr && settings->bSpoergGem;
+        if (settings != nullptr)
+            settings->bSpoergGem = false;
+        if (host != nullptr)
+            host->ReloadEmployee();
+        if (resultat.opdaterEIndkomst && m_ferieindkomst)
+            m_ferieindkomst(resultat.bruttoLinjer);
+        if (host != nullptr)
+        {
+            host->SaveCurrent();
+            host->ReloadEmployee();
+        }
+        if (settings != nullptr)
+            settings->bSpoergGem = spoerg;
+    }
+    if (!resultat.besked.empty())
+        ui::Message(resultat.besked);
 }
 
 void CStamdata::LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,

@@ -2,6 +2,7 @@
 
 #include "employees/CStamdataRegler.h"
 #include "employees/ui/CDataSheetPage.h"
+#include "employees/ui/CLoenDlg.h"
 
 #include <array>
 #include <functional>
@@ -9,7 +10,7 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxRadioButton;
 class wxStaticText;
 class wxTextCtrl;
@@ -72,6 +73,13 @@ public:
     /// False when a bank number was refused (the period keeps its stored one).
     bool SaveToRecord(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     void SetFradragSkift(FradragSkift skift) { m_fradragSkift = std::move(skift); }
+    /// Puts the gross holiday income into the eIndkomst page.
+    void SetFerieindkomstSaetter(std::function<void(double)> saetter)
+    {
+        m_ferieindkomst = std::move(saetter);
+    }
+    /// The pay view's scratch record and calculator, as the pay page gets them.
+    void SetCalcContext(const CLoenDlg::CalcContext& context) { m_context = context; }
 
     void LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
                   const DataArkRedigering& redigering) override;
@@ -97,6 +105,10 @@ private:
     bool m_editable = false;
     bool m_harEgetKodeord = false;
     FradragSkift m_fradragSkift;
+    std::function<void(double)> m_ferieindkomst;
+    CLoenDlg::CalcContext m_context;
+    std::string m_seNr;
+    std::string m_cprNr;
 
     wxTextCtrl* m_cpr = nullptr;
     wxChoice* m_afdeling = nullptr;
@@ -127,8 +139,8 @@ private:
     wxChoice* m_forudBagud = nullptr;
     wxChoice* m_ordning = nullptr;
     wxCheckBox* m_visFerieregnskab = nullptr;
-    wxDatePickerCtrl* m_ansatPicker = nullptr;
-    wxDatePickerCtrl* m_ophoerPicker = nullptr;
+    CDatoVaelger* m_ansatPicker = nullptr;
+    CDatoVaelger* m_ophoerPicker = nullptr;
     wxTextCtrl* m_ansatTekst = nullptr;
     wxTextCtrl* m_ophoerTekst = nullptr;
     wxTextCtrl* m_regnr = nullptr;

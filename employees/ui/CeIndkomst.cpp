@@ -210,6 +210,12 @@ void CeIndkomst::SetPNummer(const std::string& pnummer)
     SetTextQuiet(m_pnummer, pnummer);
 }
 
+void CeIndkomst::SetFerieVaerdi(double beloeb)
+{
+    CBeloebFormat format;
+    m_ferieVaerdi->ChangeValue(U(format.Format(beloeb)));
+}
+
 void CeIndkomst::OnSetActive()
 {
     SetTextQuiet(m_atpTimer, m_regler.FormatTimer(AtpTimer()));

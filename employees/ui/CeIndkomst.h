@@ -41,6 +41,8 @@ public:
     std::string GetPNummer() const;
     /// Takes a number typed on the statistics page, without the change step.
     void SetPNummer(const std::string& pnummer);
+    /// The gross holiday income the leaving allowance found; stored by the next save.
+    void SetFerieVaerdi(double beloeb);
     /// Shows the pay page's ATP hours.
     void OnSetActive() override;
 

@@ -1,4 +1,5 @@
 #include "holiday/ui/CFerietillaegDlg.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/WxDato.h"
@@ -10,7 +11,6 @@
 #include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/dcmemory.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -148,10 +148,10 @@ CFerietillaegDlg::CFerietillaegDlg(bool tillaegMode, const std::string& seNr,
     auto* ferieRow = new wxBoxSizer(wxHORIZONTAL);
     ferieRow->Add(new wxStaticText(this, wxID_ANY, "ferie fra"),
                   wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(4)));
-    auto dateField = [&](int pickerId, int textId, wxDatePickerCtrl*& picker) {
+    auto dateField = [&](int pickerId, int textId, CDatoVaelger*& picker) {
         if (m_pickers)
         {
-            picker = new wxDatePickerCtrl(this, pickerId, wxDefaultDateTime, wxDefaultPosition,
+            picker = new CDatoVaelger(this, pickerId, wxDefaultDateTime, wxDefaultPosition,
                                           wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
             ferieRow->Add(picker, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
         }
@@ -282,7 +282,7 @@ void CFerietillaegDlg::FillListe()
         m_liste->SetItem(row, 2, U(format.Format(p.beloeb)));
         ++row;
     }
-    auto setDate = [](wxDatePickerCtrl* picker, wxTextCtrl* text, const std::string& value) {
+    auto setDate = [](CDatoVaelger* picker, wxTextCtrl* text, const std::string& value) {
         platform::CDateTime date;
         CVaerktoej::ParseDato(value, date);
         if (picker != nullptr)

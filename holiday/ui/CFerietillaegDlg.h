@@ -8,7 +8,7 @@
 
 class CLoenDatabase;
 class wxButton;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxListCtrl;
 class wxRadioButton;
 class wxSpinCtrl;
@@ -74,8 +74,8 @@ private:
     bool m_pickers = true;
     wxSpinCtrl* m_aarCtrl = nullptr;
     wxListCtrl* m_liste = nullptr;
-    wxDatePickerCtrl* m_fraPicker = nullptr;
-    wxDatePickerCtrl* m_tilPicker = nullptr;
+    CDatoVaelger* m_fraPicker = nullptr;
+    CDatoVaelger* m_tilPicker = nullptr;
 };
 
 /// Dialog 212 "Periode for ferietillæg": the months of the supplement.

@@ -1,4 +1,5 @@
 #include "pay/ui/CLoenperiodeDlg.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/ui/WxDato.h"
 #include "app/ui/WxText.h"
@@ -6,7 +7,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -61,7 +61,7 @@ CLoenperiodeDlg::CLoenperiodeDlg(CLoenperiode& regler, wxWindow* parent)
                 wxSizerFlags().CenterVertical());
         if (m_regler.UseDatePickers())
         {
-            m_vaelgere[i] = new wxDatePickerCtrl(this, vaelgerIds[i], wxDefaultDateTime,
+            m_vaelgere[i] = new CDatoVaelger(this, vaelgerIds[i], wxDefaultDateTime,
                                                  wxDefaultPosition, wxDefaultSize,
                                                  wxDP_DROPDOWN | wxDP_SHOWCENTURY);
             ny->Add(m_vaelgere[i]);

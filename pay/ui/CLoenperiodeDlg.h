@@ -7,7 +7,7 @@
 
 class CLoenperiode;
 class wxChoice;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -49,6 +49,6 @@ private:
     void ShowDates(const Loenperiode& periode);
 
     CLoenperiode& m_regler;
-    std::array<wxDatePickerCtrl*, 3> m_vaelgere{};
+    std::array<CDatoVaelger*, 3> m_vaelgere{};
     std::array<wxTextCtrl*, 3> m_tekster{};
 };

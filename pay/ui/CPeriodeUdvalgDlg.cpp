@@ -1,4 +1,5 @@
 #include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CFirmaSettings.h"
 #include "app/CSettings.h"
@@ -16,7 +17,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -101,9 +101,9 @@ CPeriodeUdvalgDlg::CPeriodeUdvalgDlg(const std::string& seNr, CUdvaelgelse& udva
     interval->Add(m_fraLabel, wxSizerFlags().CenterVertical());
     if (m_vaelgere)
     {
-        m_fra = new wxDatePickerCtrl(this, ID_FRA_VAELGER, wxDefaultDateTime, wxDefaultPosition,
+        m_fra = new CDatoVaelger(this, ID_FRA_VAELGER, wxDefaultDateTime, wxDefaultPosition,
                                      wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
-        m_til = new wxDatePickerCtrl(this, ID_TIL_VAELGER, wxDefaultDateTime, wxDefaultPosition,
+        m_til = new CDatoVaelger(this, ID_TIL_VAELGER, wxDefaultDateTime, wxDefaultPosition,
                                      wxDefaultSize, wxDP_DROPDOWN | wxDP_SHOWCENTURY);
         interval->Add(m_fra);
         interval->Add(m_tilLabel, wxSizerFlags().CenterVertical());
@@ -177,7 +177,7 @@ bool CPeriodeUdvalgDlg::TransferDataToWindow()
     }
     m_maaned->SetSelection(std::clamp(m_arbejde.month, 1, 12) - 1);
     m_aar->SetValue(m_arbejde.year);
-    const auto visDato = [this](wxDatePickerCtrl* vaelger, wxTextCtrl* tekst, const CDateTime& d) {
+    const auto visDato = [this](CDatoVaelger* vaelger, wxTextCtrl* tekst, const CDateTime& d) {
         const CDateTime dato = d.GetOleDate() > 0 ? d : platform::clock::Today();
         if (vaelger != nullptr)
             vaelger->SetValue(ToWx(dato));

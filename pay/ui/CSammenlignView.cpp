@@ -1,4 +1,5 @@
 #include "pay/ui/CSammenlignView.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <wx/button.h>
-#include <wx/datectrl.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -70,7 +70,7 @@ void CSammenlignView::CreateControls()
                    wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
     if (m_brugVaelger)
     {
-        m_vaelger = new wxDatePickerCtrl(this, ID_DATO_VAELGER, wxDefaultDateTime,
+        m_vaelger = new CDatoVaelger(this, ID_DATO_VAELGER, wxDefaultDateTime,
                                          wxDefaultPosition, wxDefaultSize,
                                          wxDP_DROPDOWN | wxDP_SHOWCENTURY);
         datoLinje->Add(m_vaelger, wxSizerFlags().Border(wxRIGHT, gap));

@@ -9,7 +9,7 @@
 
 class CLoenDatabase;
 class CSettings;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxListCtrl;
 class wxRadioButton;
 class wxTextCtrl;
@@ -46,7 +46,7 @@ public:
     void Print(bool preview);
 
     wxListCtrl* GetList() const { return m_liste; }
-    wxDatePickerCtrl* GetPicker() const { return m_vaelger; }
+    CDatoVaelger* GetPicker() const { return m_vaelger; }
     wxTextCtrl* GetDateText() const { return m_tekst; }
     wxRadioButton* GetNameRadio() const { return m_navn; }
     /// The rows shown, as the printout prints them.
@@ -61,7 +61,7 @@ private:
     CLoenDatabase* m_db;
     const CSettings* m_settings;
     bool m_brugVaelger = true;
-    wxDatePickerCtrl* m_vaelger = nullptr;
+    CDatoVaelger* m_vaelger = nullptr;
     wxTextCtrl* m_tekst = nullptr;
     wxRadioButton* m_cpr = nullptr;
     wxRadioButton* m_navn = nullptr;

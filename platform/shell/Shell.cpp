@@ -76,15 +76,31 @@ void SetRunner(Runner runner)
     CurrentRunner() = std::move(runner);
 }
 
-int Open(const std::string& target)
+namespace
 {
-    const std::vector<std::string> argv = {"xdg-open", target};
+
+int RunHelper(const std::vector<std::string>& argv)
+{
     Runner runner;
     {
         std::lock_guard lock(RunnerMutex());
         runner = CurrentRunner();
     }
     return runner ? runner(argv) : Run(argv);
+}
+
+} // namespace
+
+int Open(const std::string& target)
+{
+    return RunHelper({"xdg-open", target});
+}
+
+int Email(const std::vector<std::string>& arguments)
+{
+    std::vector<std::string> argv = {"xdg-email"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return RunHelper(argv);
 }
 
 } // namespace platform::shell

@@ -68,7 +68,7 @@ CPdfIndstillingerDlg::CPdfIndstillingerDlg(CLoenDatabase* db, wxWindow* parent)
         Body()->Add(row, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(12)));
         return edit;
     };
-    m_mappe = folderRow("Mappe, hvor lønafregnings-PDF'er gemmes. F.eks. C:\\Mirvandtal\\PDF",
+    m_mappe = folderRow("Mappe, hvor lønafregnings-PDF'er gemmes. F.eks. ~/Mirvandtal/PDF",
                         ID_MAPPE, ID_VAELG_MAPPE,
                         "Vælg den mappe, hvor lønafregnings-PDF'er skal gemmes...");
     label("Mappen herunder benyttes til medarbejdere, hvis lønafregnings-PDF er beskyttet med "
@@ -79,7 +79,7 @@ CPdfIndstillingerDlg::CPdfIndstillingerDlg(CLoenDatabase* db, wxWindow* parent)
           480);
     m_mappePassword = folderRow(
         "Mappe, hvor password-beskyttede lønafregnings-PDF'er gemmes. F.eks. "
-        "C:\\Mirvandtal\\PDF-password",
+        "~/Mirvandtal/PDF-password",
         ID_MAPPE_PASSWORD, ID_VAELG_MAPPE_PASSWORD,
         "Vælg den mappe, hvor password-beskyttede lønafregnings-PDF'er skal gemmes...");
     FinishLayout(wxOK | wxCANCEL, "OK");

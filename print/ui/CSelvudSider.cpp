@@ -1,4 +1,5 @@
 #include "print/ui/CSelvudSider.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CFirmaSettings.h"
 #include "app/CSettings.h"
@@ -13,7 +14,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -99,8 +99,8 @@ CSelvudPeriode::CSelvudPeriode(wxWindow* parent, const CSettings& settings, CLoe
                                 wxRB_GROUP),
               wxSizerFlags().CenterVertical());
     auto* interval = new wxBoxSizer(wxHORIZONTAL);
-    m_fra = new wxDatePickerCtrl(this, ID_FRA, ToWx(today));
-    m_til = new wxDatePickerCtrl(this, ID_TIL, ToWx(today));
+    m_fra = new CDatoVaelger(this, ID_FRA, ToWx(today));
+    m_til = new CDatoVaelger(this, ID_TIL, ToWx(today));
     const std::string todayText = today.Format("%d/%m %Y");
     m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST, U(todayText));
     m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST, U(todayText));

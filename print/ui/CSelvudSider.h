@@ -12,7 +12,7 @@ class CFirmaSettings;
 class CLoenDatabase;
 class CSettings;
 class wxChoice;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxListBox;
 class wxRadioButton;
 class wxSpinCtrl;
@@ -66,8 +66,8 @@ private:
     void SetCaptions(const char* noun);
 
     bool m_pickers;
-    wxDatePickerCtrl* m_fra;
-    wxDatePickerCtrl* m_til;
+    CDatoVaelger* m_fra;
+    CDatoVaelger* m_til;
     wxTextCtrl* m_fraTekst;
     wxTextCtrl* m_tilTekst;
     wxChoice* m_maaned;

@@ -5,6 +5,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/MessageHook.h"
@@ -285,11 +286,11 @@ void CSelvudView::Print(bool preview)
 
 void CSelvudView::ExportCsv()
 {
-    wxFileDialog dlg(this, wxString(), wxString(), "*.csv",
-                     U("Komma-separeret fil (*.csv)|*.csv|Alle filer (*.*)|*.*"),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() == wxID_OK)
-        ExportCsvTo(dlg.GetPath().utf8_string());
+    if (const auto path = AskSaveFile(this, {"", "Udskrift.csv", ".csv",
+                                             "Komma-separeret fil (*.csv)|*.csv|Alle filer "
+                                             "(*.*)|*.*",
+                                             ""}))
+        ExportCsvTo(*path);
 }
 
 void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
@@ -303,15 +304,9 @@ void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
 
 void CSelvudView::SaveAsPdf()
 {
-    wxFileDialog dlg(this, wxString(), wxString(), wxString(),
-                     U("PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*"),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK)
-        return;
-    std::filesystem::path path = dlg.GetPath().utf8_string();
-    if (!path.has_extension())
-        path += ".pdf";
-    SaveAsPdfTo(path);
+    if (const auto path = AskSaveFile(
+            this, {"", "Udskrift.pdf", ".pdf", "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*", ""}))
+        SaveAsPdfTo(*path);
 }
 
 void CSelvudView::SaveAsPdfTo(const std::filesystem::path& path)

@@ -99,7 +99,7 @@ TEST_F(StartupTest, EmptyFolderCreatesTheDatabaseAndWritesNoSettings)
          {"Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Postnr", "Taellevaerk",
           "Taeladm", "Tael", "Skattekort", "TF_Stock", "SMTPSettings", "MedarbejdereExtra",
           "SettingsExtra", "EgenUdskrift", "EgenUdskriftFelter", "Ferieregnskab",
-          "GemtFerieregnskab", "Ferienedskriv"})
+          "GemtFerieregnskab", "Ferienedskriv", "EFeriekort"})
         EXPECT_TRUE(engine.TableExists(table)) << table;
     EXPECT_GT(CVirksomhedsdataTabel(core.GetDatabase()).GetDefinition()->GetRecordCount("Postnr"),
               1000);

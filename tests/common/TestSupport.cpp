@@ -2,7 +2,9 @@
 
 #include "platform/Clock.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -69,6 +71,29 @@ void ProgramFolderTest::TearDown()
 {
     EXPECT_TRUE(m_messages.AllShown()) << "An expected message was never shown";
     platform::clock::Reset();
+}
+
+std::string PdfToText(const std::filesystem::path& file, const std::string& password,
+                      bool layout, int* status)
+{
+    std::string command = "pdftotext";
+    if (layout)
+        command += " -layout";
+    if (!password.empty())
+        command += " -upw '" + password + "'";
+    command += " '" + file.string() + "' - 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        out.append(buffer, n);
+    const int rc = pclose(pipe);
+    if (status != nullptr)
+        *status = WEXITSTATUS(rc);
+    return out;
 }
 
 } // namespace testsupport

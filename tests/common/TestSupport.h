@@ -56,6 +56,11 @@ private:
     platform::ui::IMessageHook* m_previous;
 };
 
+/// The text of a PDF file as poppler's pdftotext gives it (with -layout when asked),
+/// opened with a user password when one is given; status gets the tool's exit status.
+std::string PdfToText(const std::filesystem::path& file, const std::string& password = {},
+                      bool layout = false, int* status = nullptr);
+
 /// Fixture: a fresh program folder and scripted messages for every test.
 class ProgramFolderTest : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "common/TestSupport.h"
 
+#include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 
 #include <fstream>
@@ -78,4 +79,21 @@ TEST(MessageHook, DefaultCaptionAndSilentDefault)
     EXPECT_EQ(capture.caption, "Mirvandtal");
     SetMessageHook(nullptr);
     EXPECT_FALSE(AskYesNo("Uden hook?"));
+}
+
+TEST(FileIo, ExtensionIsAddedOnlyWhenMissing)
+{
+    struct Case
+    {
+        const char* in;
+        const char* want;
+    };
+    const Case cases[] = {{"/t/x", "/t/x.csv"},         {"/t/x.csv", "/t/x.csv"},
+                          {"/t/x.CSV", "/t/x.CSV"},     {"/t/x.txt", "/t/x.txt.csv"},
+                          {"/t/.csv", "/t/.csv.csv"},   {"/t/a.csv/x", "/t/a.csv/x.csv"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(platform::file::WithExtension(c.in, ".csv").string(), c.want);
+    }
 }

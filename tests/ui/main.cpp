@@ -1,4 +1,5 @@
 #include "app/ui/CLoenApp.h"
+#include "app/ui/DanskSprog.h"
 
 #include <clocale>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::setlocale(LC_NUMERIC, "C");
+    InstallDanishTexts();
     // A failed wx assertion is a test failure, never a dialog that hangs the run.
     wxSetAssertHandler([](const wxString& file, int line, const wxString& func,
                           const wxString& cond, const wxString& msg) {

@@ -173,7 +173,7 @@ TEST_F(CLoenViewTest, CompanyListButtonReplacesTheMenu)
 {
     AddCompany("11111111", "Anders");
     CLoenView* menu = OpenMenu();
-    EXPECT_EQ(dynamic_cast<wxMDIChildFrame*>(menu->GetParent())->GetTitle().utf8_string(),
+    EXPECT_EQ(dynamic_cast<wxAuiMDIChildFrame*>(menu->GetParent())->GetTitle().utf8_string(),
               "Menu");
     Click(menu, CLoenView::ID_VIRKSOMHEDER);
     Pump();

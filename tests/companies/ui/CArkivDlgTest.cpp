@@ -8,7 +8,7 @@
 
 #include <wx/textctrl.h>
 
-#include <wx/datectrl.h>
+#include "data/ui/CDatoVaelger.h"
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 

@@ -86,3 +86,24 @@ TEST_F(CFirmaOplysningerDlgTest, TheSameAsSeBoxCopiesTheNumber)
     EXPECT_FALSE(Ctrl<wxTextCtrl>(dlg, D::ID_CVR_NR)->IsEnabled());
     EXPECT_EQ(Text(dlg, D::ID_CVR_NR), "11 22 33 44");
 }
+
+TEST_F(CFirmaOplysningerDlgTest, TheNameTakesNoMoreThanItsColumnStores)
+{
+    CFirmaListe(&m_db).NytFirma();
+    CFirmaOplysningerDlg dlg(&m_db, &m_settings, "00000000");
+    const auto type60 = [](CFirmaOplysningerDlg& d) {
+        auto* navn = Ctrl<wxTextCtrl>(d, CFirmaOplysningerDlg::ID_NAVN);
+        navn->Clear();
+        // Typed one key at a time: the field stops taking them at the column's size.
+        for (int i = 0; i < 60; ++i)
+            navn->WriteText("N");
+        EXPECT_EQ(navn->GetValue().length(), 50u);
+        SetText(d, CFirmaOplysningerDlg::ID_SE_NR, "12 34 56 78");
+    };
+    int rc = 0;
+    wxTEST_DIALOG(rc = dlg.ShowModal(), wxExpectModal<CFirmaOplysningerDlg>(type60));
+    EXPECT_EQ(rc, wxID_OK);
+    CFirmaData f;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &f));
+    EXPECT_EQ(f.navn, std::string(50, 'N'));
+}

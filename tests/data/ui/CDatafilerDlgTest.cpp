@@ -9,7 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/shell/Shell.h"
 
-#include <wx/datectrl.h>
+#include "data/ui/CDatoVaelger.h"
 #include <wx/textctrl.h>
 
 using platform::CDateTime;
@@ -40,9 +40,9 @@ protected:
     {
         return dynamic_cast<wxTextCtrl*>(dlg.FindWindow(id))->GetValue().utf8_string();
     }
-    static wxDatePickerCtrl* Picker(wxWindow& dlg)
+    static CDatoVaelger* Picker(wxWindow& dlg)
     {
-        return dynamic_cast<wxDatePickerCtrl*>(dlg.FindWindow(CDatafilerDlg::ID_SKAERINGSDATO));
+        return dynamic_cast<CDatoVaelger*>(dlg.FindWindow(CDatafilerDlg::ID_SKAERINGSDATO));
     }
 
     void Payslip(const std::string& cpr, bool nyeste, const CDateTime& slut)
@@ -93,7 +93,7 @@ TEST_F(DatafilerDlgTest, OpensTheProgramFolderOrSaysItCouldNot)
     EXPECT_EQ(opened, (std::vector<std::string>{"xdg-open", m_kontekst.programMappe}));
 
     status = 3;
-    m_messages.Expect("Windows Stifinder kunne ikke åbne mappen indefra Mirvandtal!");
+    m_messages.Expect("Filhåndteringen kunne ikke åbne mappen indefra Mirvandtal!");
     dlg.OnOpenFolder(m_event);
 }
 

@@ -36,6 +36,8 @@ private:
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderPacking.h"
 #include "employees/CLoenRegler.h"
+#include "employees/CTillaegFradragData.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CLoenDlg.h"
 
 #include <wx/button.h>
@@ -197,6 +199,22 @@ TEST_F(LoenPageTest, BenefitDialogWritesOnlyOnOkAndOnlyWhenEditable)
     const auto packed = PackColumns(m_record, error);
     ASSERT_TRUE(packed) << error;
     EXPECT_EQ(packed->fritlf_sundhed_beregn, 1);
+}
+
+TEST_F(LoenPageTest, HolidaySupplementAddsAnAmContributionLineToThePeriod)
+{
+    m_record.startdato = CDateTime(2024, 5, 1);
+    LoadYear(2024);
+    ASSERT_TRUE(m_page->StoreFerietillaeg(100000.0, 1.0, 5, 2023, 4, 2024));
+    CTillaegFradragTabel tabel(m_app.GetDatabase());
+    ASSERT_TRUE(tabel.OpenPeriod(m_record.cpr_nr, m_record.se_nr, m_record.slutdato));
+    CTillaegFradragData line;
+    ASSERT_TRUE(tabel.ReadCurrent(line));
+    EXPECT_EQ(line.text, "Ferietillæg 05.2023 - 04.2024 (1,00% af 100.000,00)");
+    EXPECT_DOUBLE_EQ(line.total, 1000.0);
+    EXPECT_TRUE(line.bAmbi);
+    EXPECT_FALSE(line.bFerie);
+    EXPECT_FALSE(tabel.ReadNext(line));
 }
 
 } // namespace

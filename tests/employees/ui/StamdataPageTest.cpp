@@ -188,4 +188,21 @@ TEST_F(StamdataPageTest, EIndkomstPageHidesTheWorkplaceBoxFromNovember2020)
     EXPECT_TRUE(m_record.barbejdvaek);
 }
 
+TEST_F(StamdataPageTest, LeavingAllowanceNeedsALeavingDateFirst)
+{
+    m_record.afloen_form = 0;
+    Load();
+    wxWindow* button = m_sheet->GetStamdata()->FindWindow(CStamdata::ID_FRATRAEDELSE);
+    EXPECT_TRUE(button->IsEnabled());
+    m_messages.Expect("Udfyld først ophørsdatoen for den fratrædende funktionær.");
+    wxCommandEvent click(wxEVT_BUTTON, CStamdata::ID_FRATRAEDELSE);
+    button->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_host.saves, 0);
+
+    m_record.afloen_form = 1;
+    Load();
+    EXPECT_FALSE(button->IsEnabled());
+}
+
 } // namespace

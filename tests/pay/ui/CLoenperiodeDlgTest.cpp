@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
@@ -10,7 +11,6 @@
 #include "pay/LoenBeregningService.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 
-#include <wx/datectrl.h>
 #include <wx/textctrl.h>
 
 using platform::CDateTime;
@@ -61,9 +61,9 @@ protected:
         return n;
     }
 
-    static wxDatePickerCtrl* Vaelger(wxWindow& dlg, int id)
+    static CDatoVaelger* Vaelger(wxWindow& dlg, int id)
     {
-        return dynamic_cast<wxDatePickerCtrl*>(dlg.FindWindow(id));
+        return dynamic_cast<CDatoVaelger*>(dlg.FindWindow(id));
     }
     static wxTextCtrl* Tekst(wxWindow& dlg, int id)
     {

@@ -8,6 +8,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/ui/CDatoVaelger.h"
 #include "pay/ui/CSammenlignView.h"
 #include "print/CRecordingDevice.h"
 #include "print/CUdskrift.h"

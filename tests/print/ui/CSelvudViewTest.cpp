@@ -17,6 +17,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/filedlg.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
@@ -149,6 +150,21 @@ TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)
     m_messages.Expect("Filen er dannet!");
     view->ExportCsvTo(csv);
     EXPECT_EQ(platform::file::ReadAll(csv).value_or(""), "\"navn\";\"sum pension\"\r\n");
+
+    // The save dialog's answer is the file: the extension is added only when missing.
+    for (const char* typed : {"x.csv", "y"})
+    {
+        SCOPED_TRACE(typed);
+        m_messages.Expect("Filen er dannet!");
+        wxTEST_DIALOG(view->ExportCsv(),
+                      wxExpectModal<wxFileDialog>(m_folder.File(typed).string()));
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("x.csv")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("x.csv.csv")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("y.csv")));
+    // An existing file that only the added extension names is asked about first.
+    m_messages.Expect("findes allerede", platform::ui::Answer::No);
+    wxTEST_DIALOG(view->ExportCsv(), wxExpectModal<wxFileDialog>(m_folder.File("y").string()));
 
     view->GetSheet()->GetUdvaelg()->OnDeselectAll();
     m_messages.Expect("papirretningen", platform::ui::Answer::Cancel);

@@ -1,0 +1,121 @@
+#include "data/ui/CDatoVaelger.h"
+
+#include "data/CVaerktoej.h"
+#include "platform/DateTime.h"
+
+#include <wx/calctrl.h>
+#include <wx/combo.h>
+#include <wx/dateevt.h>
+#include <wx/sizer.h>
+
+namespace
+{
+
+wxString Format(const wxDateTime& date)
+{
+    if (!date.IsValid())
+        return {};
+    const platform::CDateTime d(date.GetYear(), date.GetMonth() + 1, date.GetDay());
+    return wxString::FromUTF8(d.Format("%d-%m-%Y"));
+}
+
+wxDateTime Parse(const wxString& text)
+{
+    platform::CDateTime d;
+    if (!CVaerktoej::ParseDato(text.utf8_string(), d))
+        return wxDefaultDateTime;
+    return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.GetDay()),
+                      static_cast<wxDateTime::Month>(d.GetMonth() - 1), d.GetYear());
+}
+
+/// The calendar that drops down below the field.
+class CKalenderPopup : public wxComboPopup
+{
+public:
+    bool Create(wxWindow* parent) override
+    {
+        m_kalender = new wxCalendarCtrl(parent, wxID_ANY, wxDefaultDateTime, wxDefaultPosition,
+                                        wxDefaultSize, wxCAL_MONDAY_FIRST);
+        m_kalender->Bind(wxEVT_CALENDAR_DOUBLECLICKED, [this](wxCalendarEvent&) { Pick(); });
+        m_kalender->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+            if (e.GetKeyCode() == WXK_RETURN || e.GetKeyCode() == WXK_NUMPAD_ENTER)
+                Pick();
+            else
+                e.Skip();
+        });
+        return true;
+    }
+
+    wxWindow* GetControl() override { return m_kalender; }
+
+    void SetStringValue(const wxString& text) override
+    {
+        const wxDateTime date = Parse(text);
+        m_kalender->SetDate(date.IsValid() ? date : wxDateTime::Today());
+    }
+
+    wxString GetStringValue() const override { return Format(m_kalender->GetDate()); }
+
+    wxSize GetAdjustedSize(int minWidth, int, int) override
+    {
+        const wxSize best = m_kalender->GetBestSize();
+        return {std::max(minWidth, best.x), best.y};
+    }
+
+private:
+    void Pick()
+    {
+        // Dismiss() alone keeps the old text; the picked date goes into the field.
+        GetComboCtrl()->SetValueByUser(GetStringValue());
+        Dismiss();
+    }
+
+    wxCalendarCtrl* m_kalender = nullptr;
+};
+
+} // namespace
+
+CDatoVaelger::CDatoVaelger(wxWindow* parent, wxWindowID id, const wxDateTime& date,
+                           const wxPoint& pos, const wxSize& size, long)
+    : wxPanel(parent, id, pos, size, wxTAB_TRAVERSAL),
+      m_combo(new wxComboCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
+                              wxSize(FromDIP(120), -1)))
+{
+    m_combo->SetPopupControl(new CKalenderPopup);
+    m_combo->SetPopupMaxHeight(-1);
+    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(m_combo, wxSizerFlags(1).Expand());
+    SetSizerAndFit(sizer);
+    SetValue(date);
+    m_combo->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnText(); });
+}
+
+void CDatoVaelger::SetValue(const wxDateTime& date)
+{
+    m_combo->ChangeValue(Format(date));
+}
+
+wxDateTime CDatoVaelger::GetValue() const
+{
+    return Parse(m_combo->GetValue());
+}
+
+wxString CDatoVaelger::GetText() const
+{
+    return m_combo->GetValue();
+}
+
+bool CDatoVaelger::Enable(bool enable)
+{
+    m_combo->Enable(enable);
+    return wxPanel::Enable(enable);
+}
+
+void CDatoVaelger::OnText()
+{
+    const wxDateTime date = GetValue();
+    if (!date.IsValid())
+        return;
+    wxDateEvent event(this, date, wxEVT_DATE_CHANGED);
+    ProcessWindowEvent(event);
+}

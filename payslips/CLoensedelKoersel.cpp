@@ -1,0 +1,453 @@
+#include "payslips/CLoensedelKoersel.h"
+
+#include "app/CSettings.h"
+#include "data/CVaerktoej.h"
+#include "payslips/CMailLoensedler.h"
+#include "platform/FileIo.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+#include "print/CPdfIndstillinger.h"
+#include "print/CUdskriftIndstilling.h"
+
+#include <sstream>
+
+namespace text = platform::text;
+namespace ui = platform::ui;
+using platform::CDateTime;
+
+namespace
+{
+
+bool HarSlutdato(const CMedarbejderData& m)
+{
+    return m.slutdato.IsValid() && m.slutdato.GetOleDate() != 0;
+}
+
+std::string MedCrLf(const std::string& s)
+{
+    std::string out;
+    out.reserve(s.size() + s.size() / 40);
+    for (const char c : s)
+    {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+CLoensedelKoersel::CLoensedelKoersel(CLoenDatabase* database, CSettings& settings,
+                                     const CLandeListe* lande, std::string seNr,
+                                     std::vector<std::string> cprNumre, bool flereValgt)
+    : m_database(database), m_settings(settings), m_lande(lande), m_seNr(std::move(seNr)),
+      m_cprNumre(std::move(cprNumre)), m_flereValgt(flereValgt), m_medarbejdere(database),
+      m_extra(database), m_firmaer(database), m_settingsExtra(database), m_tabeller(database),
+      m_job(database, lande)
+{
+}
+
+CLoensedelKoersel::~CLoensedelKoersel() = default;
+
+const LoensedelKilder& CLoensedelKoersel::Kilder()
+{
+    if (m_kilder)
+        return *m_kilder;
+    LoensedelKilder& k = m_kilder.emplace();
+    k.settings = &m_settings;
+    k.firmaSettings = m_settings.FindFirma(m_seNr);
+    k.firma = &m_firma;
+    k.tabeller = &m_tabeller;
+    k.seNr = m_seNr;
+    k.tekstBredde = kTekstBredde;
+    k.print = MakeUdskriftSettings(m_settings);
+    k.pdf = MakePdfSettings(m_settingsExtra);
+    return k;
+}
+
+bool CLoensedelKoersel::ReadFirma()
+{
+    return m_firmaer.ReadBySeNr(m_seNr, &m_firma);
+}
+
+int CLoensedelKoersel::Tegn(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
+                            const CMedarbejderData& m, const CMedarbejdereExtraData* x,
+                            const std::string& kodeord)
+{
+    return m_job.DrawLoensedel(dc, printing, page, toOutput, m, x, Kilder(),
+                               kodeord);
+}
+
+bool CLoensedelKoersel::ForberedUdskrift()
+{
+    std::erase_if(m_cprNumre,
+                  [this](const std::string& cpr)
+                  {
+                      CMedarbejderData m;
+                      return m_medarbejdere.ReadLatest(m_seNr, cpr, m) && !HarSlutdato(m);
+                  });
+    return !m_cprNumre.empty();
+}
+
+void CLoensedelKoersel::Udskriv(IUdskriftDevice* dc, bool printing, int& page, int toOutput)
+{
+    if (!ReadFirma())
+        return;
+    const bool counting = toOutput == -1;
+    if (counting)
+        m_sideStart.clear();
+    std::size_t foerste = 0;
+    std::size_t sidste = m_cprNumre.size();
+    if (!counting)
+    {
+        // The employee whose payslip holds the page.
+        std::size_t i = 0;
+        while (i + 1 < m_sideStart.size() && m_sideStart[i + 1] <= toOutput)
+            ++i;
+        if (i >= m_sideStart.size())
+            return;
+        foerste = i;
+        sidste = i + 1;
+        page = m_sideStart[i];
+    }
+    for (std::size_t i = foerste; i < sidste; ++i)
+    {
+        const std::string& cpr = m_cprNumre[i];
+        CMedarbejderData m;
+        CMedarbejdereExtraData x;
+        if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m))
+            break;
+        m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
+        if (counting)
+            m_sideStart.push_back(page);
+        const int result = Tegn(dc, printing, page, toOutput, m, &x, "");
+        if (result < 0)
+            break;
+        page = result;
+        if (!counting)
+            m_medarbejdere.MarkPrinted(m_seNr, cpr);
+        else if (i + 1 < sidste)
+            ++page; // every employee starts on a new page
+    }
+}
+
+bool CLoensedelKoersel::Eksporter(const std::string& path, const char* fejlTekst,
+                                  const std::function<bool(std::ostream&, int&)>& body)
+{
+    std::ostringstream out;
+    m_job.SetTekstFil(&out);
+    int antal = 0;
+    const bool ok = ReadFirma() && body(out, antal);
+    m_job.SetTekstFil(nullptr);
+    // Written whole under a temporary name, or not at all.
+    if (!ok || !platform::file::WriteAllReplacing(path, MedCrLf(out.str())))
+    {
+        ui::Message(fejlTekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    ui::Message("Eksporten er nu foretaget!", ui::Buttons::Ok, ui::Icon::Information,
+                "Information");
+    return true;
+}
+
+bool CLoensedelKoersel::EksporterNye(const std::string& path)
+{
+    return Eksporter(path, "Eksporten af nye lønafregninger mislykkedes!",
+                     [this](std::ostream& out, int& antal)
+                     {
+                         for (const std::string& cpr : m_cprNumre)
+                         {
+                             CMedarbejderData m;
+                             CMedarbejdereExtraData x;
+                             if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m))
+                                 return false;
+                             m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
+                             if (!HarSlutdato(m))
+                                 continue;
+                             if (antal++ > 0)
+                                 out << '\f';
+                             int page = 1;
+                             if (Tegn(nullptr, false, page, 1, m, &x, "") < 0)
+                                 return false;
+                         }
+                         return true;
+                     });
+}
+
+bool CLoensedelKoersel::ReadPeriode(const std::string& cprNr, const CDateTime& fra,
+                                    const CDateTime& til, std::vector<CMedarbejderData>& rows)
+{
+    const std::string sql = m_medarbejdere.TableSql(
+        "select * from %s where cpr_nr = ? and se_nr = ? and slutdato >= ? and slutdato <= ? "
+        "order by slutdato");
+    if (m_medarbejdere.OpenSql(sql, {cprNr, m_seNr, fra.DateOnly(), til.DateOnly()}, true) != 1)
+    {
+        m_medarbejdere.Close();
+        return false;
+    }
+    bool ok = true;
+    try
+    {
+        for (auto& rs = m_medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            rows.emplace_back();
+            m_medarbejdere.ReadRow(rows.back(), nullptr);
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ok = false;
+    }
+    m_medarbejdere.Close();
+    return ok;
+}
+
+bool CLoensedelKoersel::EksporterPeriode(const std::string& path, const CDateTime& fra,
+                                         const CDateTime& til)
+{
+    return Eksporter(path, "Eksporten af lønafregninger mislykkedes!",
+                     [&](std::ostream& out, int& antal)
+                     {
+                         for (const std::string& cpr : m_cprNumre)
+                         {
+                             std::vector<CMedarbejderData> rows;
+                             if (!ReadPeriode(cpr, fra, til, rows))
+                                 return false;
+                             for (const CMedarbejderData& m : rows)
+                             {
+                                 if (!HarSlutdato(m))
+                                     continue;
+                                 CMedarbejdereExtraData x;
+                                 m_extra.ReadBySlutdato(m.se_nr, m.cpr_nr, m.slutdato, x);
+                                 if (antal++ > 0)
+                                     out << '\f';
+                                 int page = 1;
+                                 if (Tegn(nullptr, false, page, 1, m, &x, "") < 0)
+                                     return false;
+                             }
+                         }
+                         return true;
+                     });
+}
+
+void CLoensedelKoersel::MailNye(const MailFunktion& send)
+{
+    int ikkeSendt = 0;
+    for (const std::string& cpr : m_cprNumre)
+    {
+        CMedarbejderData m;
+        CMedarbejderData current;
+        if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m)
+            || !m_medarbejdere.ReadCurrent(m_seNr, cpr, current))
+            return;
+        if (!HarSlutdato(m))
+        {
+            ++ikkeSendt;
+            continue;
+        }
+        if (current.mailadr.empty())
+        {
+            ui::Message(text::Format("%s %s mangler en e-mail adresse! Den angives i "
+                                     "Løn-vinduet under Stamdata-fanebladet.",
+                                     CVaerktoej::FormatCprNr(cpr).c_str(), current.navn.c_str()),
+                        ui::Buttons::Ok, ui::Icon::Information, "Information");
+            ++ikkeSendt;
+            continue;
+        }
+        CMedarbejdereExtraData x;
+        m_extra.ReadCurrent(m_seNr, cpr, x);
+        std::string kodeord;
+        if (x.mailFormat == 4)
+        {
+            kodeord = x.mailKodeord;
+            if (kodeord.empty())
+            {
+                ui::Message(text::Format("Mailen til %s kunne ikke afsendes, da vedkommende "
+                                         "ikke har noget kodeord. Det sættes under "
+                                         "Stamdata-fanebladet",
+                                         current.navn.c_str()),
+                            ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+                ++ikkeSendt;
+                continue;
+            }
+        }
+        const int result = send(m_seNr, cpr, m.slutdato, kodeord);
+        if (result == CMailLoensedler::kSendt || result == CMailLoensedler::kOverdraget)
+            m_medarbejdere.MarkPrinted(m_seNr, cpr);
+        else
+            ++ikkeSendt;
+    }
+    if (ikkeSendt != 0)
+        ui::Message(text::Format("%d mails blev ikke afsendt!", ikkeSendt), ui::Buttons::Ok,
+                    ui::Icon::Information, "Information");
+}
+
+bool CLoensedelKoersel::GetPdfMapper(PdfMapper& mapper)
+{
+    m_settingsExtra.GetValue("EXTRA_PDF_PATH", mapper.almindelig);
+    m_settingsExtra.GetValue("EXTRA_PDF_PATH_PROTECT", mapper.beskyttet);
+    if (!mapper.almindelig.empty() || !mapper.beskyttet.empty())
+        return true;
+    ui::Message("Der mangler angivelse af hvilken mappe PDF'erne skal gemmes i. Det gøres under "
+                "Opsætning (menuen øverst) - PDF.",
+                ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return false;
+}
+
+CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder,
+                                                       const CMedarbejderData& m,
+                                                       const CMedarbejdereExtraData& x,
+                                                       const std::string& kodeord)
+{
+    const char* spoergsmaal = nullptr;
+    int result = 0;
+    if (!m_job.BuildPdfPath(folder, m))
+    {
+        spoergsmaal = "PDF-filen %s kan ikke dannes. Check om drevet og stien er tilgængelig. "
+                      "Afbryd?";
+    }
+    else
+    {
+        int page = 1;
+        result = Tegn(nullptr, true, page, 1, m, &x, kodeord);
+        if (result == CLoensedelUdskrift::kLinjerMangler)
+            return PdfUdfald::Videre;
+        if (result == CLoensedelUdskrift::kIkkeGemt)
+            spoergsmaal = "PDF-filen %s kan ikke gemmes. Check om drevet og stien er "
+                          "tilgængelig. Afbryd?";
+    }
+    if (spoergsmaal == nullptr)
+        return PdfUdfald::Gemt;
+    const ui::Answer a =
+        ui::Message(text::Format(spoergsmaal, m_job.GetPdfPath().c_str()),
+                    ui::Buttons::YesNoCancel, ui::Icon::Error, "Fejl");
+    return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
+}
+
+void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t,
+                                     const char* caption)
+{
+    std::string almindelig;
+    std::string beskyttet;
+    if (!mapper.almindelig.empty())
+        almindelig = text::Format("%d af %d mulige PDF'er blev gemt i den mappe, der er valgt "
+                                  "under Opsætning - PDF.",
+                                  t.gemt, t.mulige);
+    if (!mapper.beskyttet.empty())
+        beskyttet = text::Format("%d af %d mulige password-beskyttede PDF'er blev gemt i den "
+                                 "mappe, der er valgt under Opsætning - PDF.",
+                                 t.gemtBeskyttet, t.mulige);
+    const std::string status = !almindelig.empty() && !beskyttet.empty()
+                                   ? almindelig + "\n" + beskyttet
+                                   : almindelig + beskyttet;
+    ui::Message(status, ui::Buttons::Ok, ui::Icon::Information, caption);
+}
+
+void CLoensedelKoersel::GemPdfNye()
+{
+    if (!ReadFirma())
+        return;
+    PdfMapper mapper;
+    if (!GetPdfMapper(mapper))
+        return;
+    PdfTaeller t;
+    for (const std::string& cpr : m_cprNumre)
+    {
+        CMedarbejderData m;
+        CMedarbejdereExtraData current;
+        if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m))
+            return;
+        m_extra.ReadCurrent(m_seNr, cpr, current);
+        if (!HarSlutdato(m))
+            continue;
+        ++t.mulige;
+        if (!mapper.almindelig.empty())
+        {
+            CMedarbejdereExtraData x;
+            m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
+            const PdfUdfald u = GemPdf(mapper.almindelig, m, x, "");
+            if (u == PdfUdfald::Afbryd)
+                return;
+            t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
+        }
+        if (!mapper.beskyttet.empty() && current.mailFormat == 4 && !current.mailKodeord.empty())
+        {
+            const PdfUdfald u = GemPdf(mapper.beskyttet, m, current, current.mailKodeord);
+            if (u == PdfUdfald::Afbryd)
+                return;
+            t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
+        }
+    }
+    VisPdfStatus(mapper, t, "Status på Gem nye lønafregninger som PDF'er");
+}
+
+void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til)
+{
+    if (!ReadFirma())
+        return;
+    PdfMapper mapper;
+    if (!GetPdfMapper(mapper))
+        return;
+    PdfTaeller t;
+    bool spurgt = false;
+    bool brugNyeste = false;
+    for (const std::string& cpr : m_cprNumre)
+    {
+        std::vector<CMedarbejderData> rows;
+        if (!ReadPeriode(cpr, fra, til, rows))
+            return;
+        for (const CMedarbejderData& m : rows)
+        {
+            if (!HarSlutdato(m))
+                continue;
+            ++t.mulige;
+            CMedarbejdereExtraData x;
+            CMedarbejdereExtraData current;
+            m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
+            m_extra.ReadCurrent(m_seNr, cpr, current);
+            if (!mapper.almindelig.empty())
+            {
+                const PdfUdfald u = GemPdf(mapper.almindelig, m, x, "");
+                if (u == PdfUdfald::Afbryd)
+                    return;
+                t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
+            }
+            if (mapper.beskyttet.empty() || (x.mailFormat != 4 && current.mailFormat != 4))
+                continue;
+            std::string kodeord = x.mailKodeord;
+            if (!current.mailKodeord.empty() && current.mailKodeord != kodeord)
+            {
+                if (!spurgt)
+                {
+                    spurgt = true;
+                    brugNyeste =
+                        ui::Message(text::Format("Kodeordet for %s er ændret i senere "
+                                                 "lønperioder. Skal det nyeste kodeord benyttes "
+                                                 "til at beskytte PDF'en med?",
+                                                 m.navn.c_str()),
+                                    ui::Buttons::YesNoCancel, ui::Icon::Question, "Gem som PDF")
+                        == ui::Answer::Yes;
+                }
+                if (brugNyeste)
+                    kodeord = current.mailKodeord;
+            }
+            if (!kodeord.empty())
+            {
+                const PdfUdfald u = GemPdf(mapper.beskyttet, m, x, kodeord);
+                if (u == PdfUdfald::Afbryd)
+                    return;
+                t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
+            }
+            else if (mapper.almindelig.empty())
+            {
+                ui::Message(text::Format("Der blev ikke dannet nogen password-beskyttet PDF for "
+                                         "%s. Der mangler et kodeord. Det kan sættes under "
+                                         "Stamdata-fanebladet",
+                                         m.navn.c_str()));
+            }
+        }
+    }
+    VisPdfStatus(mapper, t, "Status på Gem lønafregninger som PDF'er");
+}

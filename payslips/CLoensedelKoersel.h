@@ -1,0 +1,113 @@
+#pragma once
+
+#include "app/CSettingsExtraTabel.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "payslips/CLoensedelUdskrift.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CLandeListe;
+class CSettings;
+
+/// The payslip runs of the employee list for the chosen employees of one company: print
+/// the newest payslips, export them (or a period's) as one text file, mail the newest, and
+/// save the newest (or a period's) as PDF files in the folders of the PDF settings.
+class CLoensedelKoersel
+{
+public:
+    /// Mails one payslip: CMailLoensedler::SendLoensedel's arguments and result.
+    using MailFunktion = std::function<int(const std::string& seNr, const std::string& cprNr,
+                                           const platform::CDateTime& slutdato,
+                                           const std::string& kodeord)>;
+
+    CLoensedelKoersel(CLoenDatabase* database, CSettings& settings, const CLandeListe* lande,
+                      std::string seNr, std::vector<std::string> cprNumre, bool flereValgt);
+    ~CLoensedelKoersel();
+
+    /// Leaves out the employees whose newest period has no end date; false when no one
+    /// is left to print.
+    bool ForberedUdskrift();
+    /// Draws the newest payslips on the device, each from a new page: with toOutput -1
+    /// only counts (page ends as the page count); otherwise draws that page and marks
+    /// its employee printed.
+    void Udskriv(IUdskriftDevice* dc, bool printing, int& page, int toOutput);
+
+    /// Writes the newest payslips (or all payslips ending from fra to til) to one text
+    /// file, form feeds between them, and reports the outcome.
+    bool EksporterNye(const std::string& path);
+    bool EksporterPeriode(const std::string& path, const platform::CDateTime& fra,
+                          const platform::CDateTime& til);
+
+    /// Mails the newest payslips; a payslip mailed or handed to the mail program marks its
+    /// employee printed, a failure is counted and reported at the end.
+    void MailNye(const MailFunktion& send);
+
+    /// Saves the newest payslips (or all payslips ending from fra to til) as PDF files and
+    /// shows the status.
+    void GemPdfNye();
+    void GemPdfPeriode(const platform::CDateTime& fra, const platform::CDateTime& til);
+
+    /// The layout width of text exports.
+    static constexpr int kTekstBredde = 80;
+
+private:
+    /// Result of one PDF file.
+    enum class PdfUdfald
+    {
+        Gemt,
+        Videre,
+        Afbryd
+    };
+    struct PdfTaeller
+    {
+        int mulige = 0;
+        int gemt = 0;
+        int gemtBeskyttet = 0;
+    };
+    struct PdfMapper
+    {
+        std::string almindelig;
+        std::string beskyttet;
+    };
+
+    /// What every payslip of the run is drawn from; read once.
+    const LoensedelKilder& Kilder();
+    bool ReadFirma();
+    bool Eksporter(const std::string& path, const char* fejlTekst,
+                   const std::function<bool(std::ostream&, int&)>& body);
+    int Tegn(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
+             const CMedarbejderData& m, const CMedarbejdereExtraData* x,
+             const std::string& kodeord);
+    /// The period rows of an employee ending from fra to til, oldest first; false when the
+    /// statement failed (rows read so far are kept).
+    bool ReadPeriode(const std::string& cprNr, const platform::CDateTime& fra,
+                     const platform::CDateTime& til, std::vector<CMedarbejderData>& rows);
+    bool GetPdfMapper(PdfMapper& mapper);
+    PdfUdfald GemPdf(const std::string& folder, const CMedarbejderData& m,
+                     const CMedarbejdereExtraData& x, const std::string& kodeord);
+    void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption);
+
+    CLoenDatabase* m_database;
+    CSettings& m_settings;
+    const CLandeListe* m_lande;
+    std::string m_seNr;
+    std::vector<std::string> m_cprNumre;
+    bool m_flereValgt;
+    CMedarbejdereTabel m_medarbejdere;
+    CMedarbejdereExtraTabel m_extra;
+    CVirksomhedsdataTabel m_firmaer;
+    CSettingsExtraTabel m_settingsExtra;
+    LoensedelTabeller m_tabeller;
+    CLoensedelUdskrift m_job;
+    CFirmaData m_firma;
+    std::optional<LoensedelKilder> m_kilder;
+    /// First page of each employee of a print run.
+    std::vector<int> m_sideStart;
+};

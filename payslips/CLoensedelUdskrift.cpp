@@ -1,0 +1,233 @@
+// The payslip job's frame: targets, picture, PDF path and the end of a payslip.
+
+#include "payslips/CLoensedelUdskrift.h"
+
+#include "app/CFirmaSettings.h"
+#include "app/CSettings.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CVaerktoej.h"
+#include "holiday/CFerieSaldo.h"
+#include "payslips/LoensedelLayout.h"
+#include "platform/MessageHook.h"
+#include "platform/Secret.h"
+#include "platform/Text.h"
+
+#include <cctype>
+#include <filesystem>
+
+namespace text = platform::text;
+
+LoensedelTabeller::LoensedelTabeller(CLoenDatabase* database)
+    : tillaegFradrag(database), taellevaerk(database), taeladm(database), tael(database)
+{
+}
+
+CLoensedelUdskrift::CLoensedelUdskrift(CLoenDatabase* database, const CLandeListe* lande)
+    : m_database(database), m_lande(lande),
+      m_ferieSaldo(std::make_unique<CFerieSaldo>(database))
+{
+}
+
+CLoensedelUdskrift::~CLoensedelUdskrift() = default;
+
+namespace
+{
+
+/// A file-name part without characters that change what a path means: control
+/// characters and "\"\\/:*?<>|" go, leading dots go, blanks become '_'.
+std::string CleanNamePart(const std::string& s)
+{
+    std::string out;
+    for (const char c : text::Trim(s))
+    {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || std::string_view("\"\\/:*?<>|").find(c) != std::string::npos)
+            continue;
+        out += c == ' ' ? '_' : c;
+    }
+    const std::size_t firstNonDot = out.find_first_not_of('.');
+    return firstNonDot == std::string::npos ? std::string() : out.substr(firstNonDot);
+}
+
+bool IsDigits(const std::string& s, std::size_t length)
+{
+    return s.size() == length && CVaerktoej::IsDigits(s);
+}
+
+} // namespace
+
+std::string CLoensedelUdskrift::PdfFilNavn(const CMedarbejderData& m)
+{
+    if (!IsDigits(m.se_nr, 8))
+        return {};
+    const std::string dato = m.dispdato.Format("%d_%m_%Y");
+    std::string cpr;
+    if (text::Length(m.cpr_nr) == 10)
+    {
+        // The last four digits never appear: a keyed number stands in their place.
+        const auto number = platform::secret::KeyedNumber(m.cpr_nr.substr(6));
+        if (!number)
+            return {};
+        cpr = text::Format("%s_%u", CleanNamePart(text::Left(m.cpr_nr, 6)).c_str(), *number);
+    }
+    else
+    {
+        cpr = CleanNamePart(m.cpr_nr);
+    }
+    return text::Format("%s_%s_%s_%s.pdf", m.se_nr.c_str(), dato.c_str(),
+                        CleanNamePart(m.navn).c_str(), cpr.c_str());
+}
+
+bool CLoensedelUdskrift::BuildPdfPath(const std::string& folder, const CMedarbejderData& m)
+{
+    const std::string name = PdfFilNavn(m);
+    m_pdfPath = folder;
+    if (name.empty())
+        return false;
+    const std::filesystem::path folder1 = std::filesystem::path(folder) / m.se_nr;
+    const std::filesystem::path folder2 = folder1 / m.dispdato.Format("%d_%m_%Y");
+    m_pdfPath = (folder2 / name).string();
+    return CVaerktoej::CreateFolder(folder) && CVaerktoej::CreateFolder(folder1.string())
+           && CVaerktoej::CreateFolder(folder2.string());
+}
+
+bool CLoensedelUdskrift::LoadLogo(const std::string& path)
+{
+    namespace image = platform::image;
+    const std::size_t dot = path.rfind('.');
+    image::Format format = image::Format::Unknown;
+    if (dot != std::string::npos && dot != 0 && dot + 1 < path.size())
+        format = image::FormatFromExtension(std::string_view(path).substr(dot + 1));
+    m_logo.SetJpegQuality(100);
+    if (m_logo.Load(path, format))
+        return true;
+    // A wrong extension: let the content tell the format.
+    return format != image::Format::Unknown && m_logo.Load(path, image::Format::Unknown);
+}
+
+CLoensedelUdskrift::Billede CLoensedelUdskrift::GetBillede(const LoensedelKilder& k)
+{
+    const CFirmaSettings* f = k.firmaSettings;
+    if (f && !f->sBilledfil.empty())
+        return {f->sBilledfil, f->iBilledX, f->iBilledY, f->iBilledBredde, f->bFjernBillede};
+    const CSettings& s = *k.settings;
+    return {s.sBilledfil, s.iBilledX, s.iBilledY, s.iBilledBredde, s.bFjernBillede};
+}
+
+int CLoensedelUdskrift::GetBrevhoved(const LoensedelKilder& k)
+{
+    if (k.firmaSettings && k.firmaSettings->iBrevhoved != 0)
+        return k.firmaSettings->iBrevhoved;
+    return k.settings->iBrevhoved;
+}
+
+void CLoensedelUdskrift::DrawLogoOnDevice(IUdskriftDevice& dc, bool printing, const Billede& b)
+{
+    const bool vis = !b.ikkeIPreview || printing;
+    if (!m_logoPaaDevice && !b.fil.empty() && vis && LoadLogo(b.fil))
+    {
+        // Device units per mm in whole numbers, one factor for x and y.
+        const int factor = dc.HorzSize() > 0 ? dc.HorzRes() / dc.HorzSize() : 1;
+        m_logoX = factor * b.x;
+        m_logoY = factor * b.y;
+        m_logoBredde = m_logo.GetWidth();
+        m_logoHoejde = m_logo.GetHeight();
+        if (b.bredde > 0)
+        {
+            const double target = factor * b.bredde;
+            const double scale = target / m_logo.GetWidth();
+            m_logoBredde = static_cast<int>(target);
+            m_logoHoejde = static_cast<int>(m_logo.GetHeight() * scale);
+            if (scale > 1)
+                m_logo.Resample(m_logoBredde, m_logoHoejde);
+            else if (scale < 1)
+                m_logo.QIShrink(m_logoBredde, m_logoHoejde);
+        }
+        m_logoPaaDevice = true;
+    }
+    if (m_logoPaaDevice && vis)
+        dc.DrawImage(m_logoX, m_logoY, m_logoBredde, m_logoHoejde, m_logo);
+}
+
+void CLoensedelUdskrift::DrawLogoOnPdf(CPdfUdskrift& pdf, const Billede& b)
+{
+    if (b.fil.empty() || !LoadLogo(b.fil))
+        return;
+    if (auto jpeg = m_logo.EncodeJpeg())
+    {
+        pdf.DrawImage(std::move(*jpeg), b.x, b.y, b.bredde, m_logo.GetWidth(),
+                      m_logo.GetHeight(), false);
+        return;
+    }
+    // Inverted RGBA reads as CMYK with no black; rows from the top.
+    m_logo.Negative();
+    m_logo.Flip();
+    std::vector<std::uint8_t> raw = m_logo.EncodeRgba();
+    if (raw.empty())
+        return;
+    if (raw.size() > 500000)
+        platform::ui::Warning(
+            "Grafik-filen, der vises på lønafregningen, er GIF eller et lignende bitmap-format. "
+            "Mirvandtal understøtter ikke disse formater særlig godt, og PDF'en bliver alt for "
+            "stor. Omform i stedet grafikfilen til en JPG, PNG eller BMP-fil.");
+    pdf.DrawImage(std::move(raw), b.x, b.y, b.bredde, m_logo.GetWidth(), m_logo.GetHeight(),
+                  true);
+}
+
+int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& page,
+                                      int toOutput, const CMedarbejderData& m,
+                                      const CMedarbejdereExtraData* extra,
+                                      const LoensedelKilder& kilder, const std::string& kodeord)
+{
+    // A payslip without its lines would show a wrong pay: make none at all.
+    std::vector<CTillaegFradragData> linjer;
+    if (!kilder.tabeller->tillaegFradrag.ReadPeriod(m.cpr_nr, m.se_nr, m.slutdato, linjer))
+    {
+        platform::ui::Message(
+            text::Format("Lønafregningen for %s kan ikke dannes, da periodens tillæg og "
+                         "fradrag ikke kan læses.",
+                         m.navn.c_str()),
+            platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+        return kLinjerMangler;
+    }
+
+    std::unique_ptr<CUdskrift> writer;
+    CPdfUdskrift* pdf = nullptr;
+    const Billede billede = GetBillede(kilder);
+    if (dc != nullptr || m_tekstFil != nullptr)
+    {
+        writer = std::make_unique<CUdskrift>(dc, false, kilder.tekstBredde, kilder.print);
+        if (dc == nullptr)
+            writer->SetTextFile(m_tekstFil);
+        else
+            DrawLogoOnDevice(*dc, printing, billede);
+    }
+    else
+    {
+        auto p = std::make_unique<CPdfUdskrift>(210, 297, false, kilder.print, kilder.pdf);
+        pdf = p.get();
+        writer = std::move(p);
+        if (!kodeord.empty() && !pdf->SetPassword(kodeord, m.cpr_nr))
+            return kIkkeGemt;
+        page = 1;
+        DrawLogoOnPdf(*pdf, billede);
+    }
+
+    Layout l{*writer, page, toOutput, m, extra, kilder, dc == nullptr && pdf == nullptr};
+    l.linjer = std::move(linjer);
+    l.aar = m.GetDispSlutDato().GetYear();
+    l.godeOrd = l.aar < 2012 ? "multimedie" : "fri telefon m.m.";
+
+    Hoved(l);
+    Loenlinjer(l);
+    SkatOgBidrag(l);
+    Udbetaling(l);
+    Ferie(l);
+    AaretTilDato(l);
+
+    writer->ReleaseFonts();
+    if (pdf != nullptr && !pdf->SaveToFile(m_pdfPath))
+        return kIkkeGemt;
+    return page;
+}

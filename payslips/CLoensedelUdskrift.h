@@ -1,0 +1,140 @@
+#pragma once
+
+#include "data/CBeloebFormat.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaeladmTabel.h"
+#include "employees/CTaellevaerkTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "platform/image/CImage.h"
+#include "print/CPdfUdskrift.h"
+#include "print/CUdskrift.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class CFerieSaldo;
+class CFirmaData;
+class CFirmaSettings;
+class CLandeListe;
+class CLoenDatabase;
+class CMedarbejderData;
+class CMedarbejdereExtraData;
+class CSettings;
+
+/// The tables a payslip reads besides the pay row: its addition/deduction lines and the
+/// counters. One set serves every payslip of a run.
+struct LoensedelTabeller
+{
+    explicit LoensedelTabeller(CLoenDatabase* database);
+
+    CTillaegFradragTabel tillaegFradrag;
+    CTaellevaerkTabel taellevaerk;
+    CTaeladmTabel taeladm;
+    CTaelTabel tael;
+};
+
+/// What a payslip is drawn from besides the pay row and its extra row.
+struct LoensedelKilder
+{
+    const CSettings* settings = nullptr;
+    /// The company's own settings entry; may be null.
+    const CFirmaSettings* firmaSettings = nullptr;
+    const CFirmaData* firma = nullptr;
+    LoensedelTabeller* tabeller = nullptr;
+    /// The company whose counters are shown.
+    std::string seNr;
+    /// Line width in characters of the text target.
+    int tekstBredde = 80;
+    UdskriftSettings print;
+    PdfSettings pdf;
+};
+
+/// The payslip job: lays out one employee's payslip of one pay period at a time on a
+/// printer or preview device, into a text stream, or as a PDF file of its own.
+class CLoensedelUdskrift
+{
+public:
+    /// The PDF file could not be saved.
+    static constexpr int kIkkeGemt = -1;
+    /// The period's addition/deduction lines could not be read: no payslip was made (the
+    /// user has been told).
+    static constexpr int kLinjerMangler = -2;
+
+    /// lande names the countries of foreign addresses; may be null.
+    explicit CLoensedelUdskrift(CLoenDatabase* database, const CLandeListe* lande = nullptr);
+    ~CLoensedelUdskrift();
+
+    CLoensedelUdskrift(const CLoensedelUdskrift&) = delete;
+    CLoensedelUdskrift& operator=(const CLoensedelUdskrift&) = delete;
+
+    /// The text target, used when no device is given; the caller owns the stream.
+    void SetTekstFil(std::ostream* file) { m_tekstFil = file; }
+    void SetPdfPath(const std::string& path) { m_pdfPath = path; }
+    const std::string& GetPdfPath() const { return m_pdfPath; }
+
+    /// Makes the PDF path under folder from the record (folder/SE number/date/file) and
+    /// creates the folders; false when the SE number is not 8 digits, the name cannot be
+    /// made or a folder cannot be made.
+    bool BuildPdfPath(const std::string& folder, const CMedarbejderData& m);
+
+    /// The PDF file name (without folder) of a record; "" when it cannot be made.
+    static std::string PdfFilNavn(const CMedarbejderData& m);
+
+    /// Loads the picture file, the format chosen by its extension.
+    bool LoadLogo(const std::string& path);
+
+    /// Lays out one payslip. With a device: on it (printing: false for the preview). With
+    /// none and a text target: as text. Otherwise: a PDF saved under the PDF path, with
+    /// the password kodeord ("" none, "CPRNR", "CPRNR6", "CPRNR4" or the password
+    /// itself). Returns the page counter after the payslip, kIkkeGemt or kLinjerMangler.
+    int DrawLoensedel(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
+                      const CMedarbejderData& m, const CMedarbejdereExtraData* extra,
+                      const LoensedelKilder& kilder, const std::string& kodeord);
+
+private:
+    struct Layout;
+
+    /// The five picture settings in force: the company's when it names a picture file.
+    struct Billede
+    {
+        std::string fil;
+        int x = 0;
+        int y = 0;
+        int bredde = 0;
+        bool ikkeIPreview = false;
+    };
+    static Billede GetBillede(const LoensedelKilder& kilder);
+    static int GetBrevhoved(const LoensedelKilder& kilder);
+
+    void DrawLogoOnDevice(IUdskriftDevice& dc, bool printing, const Billede& billede);
+    void DrawLogoOnPdf(CPdfUdskrift& pdf, const Billede& billede);
+
+    // The six sections, in order.
+    void Hoved(Layout& l);
+    void Loenlinjer(Layout& l);
+    void SkatOgBidrag(Layout& l);
+    void Udbetaling(Layout& l);
+    void Ferie(Layout& l);
+    void AaretTilDato(Layout& l);
+
+    // Pieces of the sections.
+    void TfLinje(Layout& l, const CTillaegFradragData& linje, const char* fortegn);
+    void PeriodensTaellere(Layout& l);
+    void AaretsTaellere(Layout& l);
+    void Feriepenge(Layout& l);
+    void Ferieregnskab(Layout& l);
+
+    CLoenDatabase* m_database;
+    const CLandeListe* m_lande;
+    std::ostream* m_tekstFil = nullptr;
+    std::string m_pdfPath;
+    std::unique_ptr<CFerieSaldo> m_ferieSaldo;
+    platform::image::CImage m_logo;
+    bool m_logoPaaDevice = false;
+    int m_logoX = 0;
+    int m_logoY = 0;
+    int m_logoBredde = 0;
+    int m_logoHoejde = 0;
+};

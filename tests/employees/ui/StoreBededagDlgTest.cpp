@@ -1,0 +1,43 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "employees/ui/CStoreBededagDlg.h"
+
+namespace
+{
+
+using platform::CDateTime;
+
+class StoreBededagDlgTest : public AppFixture
+{
+};
+
+TEST_F(StoreBededagDlgTest, ReversedMonthsAreRefusedAndAYearBoundaryIsAccepted)
+{
+    CMedarbejderData current;
+    current.se_nr = "12345678";
+    current.cpr_nr = "0101801235";
+    current.nyeste = true;
+    current.startdato = CDateTime(2025, 2, 1);
+    current.slutdato = CDateTime(2025, 2, 28);
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(current, true));
+
+    CStoreBededagDlg dlg("12345678", "0101801235", m_app.GetDatabase(), m_frame);
+    dlg.SetRange(5, 2025, 4, 2025);
+    m_messages.Expect("Fra-måned må ikke være senere end Til-måned");
+    EXPECT_FALSE(dlg.TransferDataFromWindow());
+    EXPECT_TRUE(m_messages.AllShown());
+
+    dlg.SetRange(12, 2024, 1, 2025);
+    EXPECT_TRUE(dlg.TransferDataFromWindow());
+    std::vector<CTillaegFradragData> lines;
+    CTillaegFradragTabel(m_app.GetDatabase())
+        .ReadPeriod(current.cpr_nr, current.se_nr, current.slutdato, lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Store bededag kompensation (0,45%)");
+}
+
+} // namespace

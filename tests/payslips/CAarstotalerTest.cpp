@@ -1,0 +1,94 @@
+#include "payslips/CAarstotaler.h"
+
+#include "common/DbTest.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using platform::CDateTime;
+
+class Aarstotaler : public testsupport::DbTest
+{
+protected:
+    static constexpr const char* kSe = "12345678";
+    static constexpr const char* kCpr = "0101801235";
+
+    CMedarbejderData Row(const CDateTime& slut, bool nyeste) const
+    {
+        CMedarbejderData m;
+        m.se_nr = kSe;
+        m.cpr_nr = kCpr;
+        m.navn = "Jens Hansen";
+        m.nyeste = nyeste;
+        if (slut.GetOleDate() != 0)
+        {
+            m.startdato = CDateTime(slut.GetYear(), slut.GetMonth(), 1);
+            m.slutdato = m.dispdato = slut;
+        }
+        return m;
+    }
+
+    void Store(const CMedarbejderData& m, bool add)
+    {
+        CMedarbejdereTabel tabel(&m_db);
+        ASSERT_TRUE(tabel.Save(m, add));
+    }
+
+    static constexpr std::size_t kUdbetalt = 0; // "Udbetalt løn"
+    static constexpr std::size_t kUbeskattetSh = 16;
+};
+
+TEST_F(Aarstotaler, NewEmployeeFloorIsReportedNotSilent)
+{
+    CMedarbejderData m = Row(CDateTime(), true);
+    m.udbetaling = 1500;
+    Store(m, false);
+
+    CAarstotaler t(&m_db, kCpr, kSe);
+    t.Aabn();
+    EXPECT_FALSE(t.HarPerioder());
+    EXPECT_TRUE(t.GetAarListe().empty());
+    EXPECT_DOUBLE_EQ(t.Vaerdier()[kUdbetalt], 1500);
+    t.Vaerdier()[kUdbetalt] = 1000;
+    t.Vaerdier()[kUbeskattetSh] = -200;
+    m_messages.Expect("Udbetalt løn: 1.500,00");
+    t.Gem();
+
+    CAarstotaler again(&m_db, kCpr, kSe);
+    again.Aabn();
+    EXPECT_DOUBLE_EQ(again.Vaerdier()[kUdbetalt], 1500);
+    EXPECT_DOUBLE_EQ(again.GetRecord().udbetaling_til_dato_sidste_periode, 0);
+    // Untaxed SH has no floor.
+    EXPECT_DOUBLE_EQ(again.GetRecord().sh_til_dato_sidste_periode, -200);
+}
+
+TEST_F(Aarstotaler, YearsOfPeriodsNewestFirstAndCorrectionsStayWithTheirYear)
+{
+    CMedarbejderData old = Row(CDateTime(2022, 12, 31), false);
+    old.udbetaling = 100;
+    Store(old, true);
+    CMedarbejderData cur = Row(CDateTime(2023, 1, 31), true);
+    cur.udbetaling = 200;
+    Store(cur, false);
+
+    CAarstotaler t(&m_db, kCpr, kSe);
+    t.Aabn();
+    ASSERT_EQ(t.GetAarListe(), (std::vector<int>{2023, 2022}));
+    EXPECT_EQ(t.GetAar(), 2023);
+    EXPECT_EQ(t.TelefonCaption(), "Værdi af fri telefon m.m.");
+    t.Vaerdier()[kUdbetalt] = 5200;
+    // Moving to 2022 stores the correction of 2023 first.
+    t.VaelgAar(1);
+    EXPECT_EQ(t.GetAar(), 2022);
+    EXPECT_DOUBLE_EQ(t.Vaerdier()[kUdbetalt], 100);
+
+    CMedarbejderData stored;
+    CMedarbejdereTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.ReadCurrent(kSe, kCpr, stored));
+    EXPECT_DOUBLE_EQ(stored.udbetaling_til_dato_sidste_periode, 5000);
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+#include "payslips/CLoensedelKoersel.h"
+
+#include "app/CSettingsExtraTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "payslips/CMailLoensedler.h"
+#include "payslips/LoensedelTestSupport.h"
+#include "platform/FileIo.h"
+#include "print/CRecordingDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using platform::CDateTime;
+using platform::ui::Answer;
+
+class LoensedelKoersel : public testsupport::LoensedelTest
+{
+protected:
+    void SetUp() override
+    {
+        LoensedelTest::SetUp();
+        CVirksomhedsdataTabel firmaer(&m_db);
+        ASSERT_EQ(firmaer.Write(m_firma, true), 1);
+    }
+
+    /// Stores an employee's current row (printed mark clear) and its extra row.
+    void Employee(const std::string& cpr, const std::string& navn, int beskedLinjer = 0,
+                  bool dated = true, int mailFormat = 0, const std::string& kodeord = {})
+    {
+        CMedarbejderData m = Row();
+        m.cpr_nr = cpr;
+        m.navn = navn;
+        m.mailadr = "x@firma.dk";
+        m.bset = false;
+        for (int i = 0; i < beskedLinjer; ++i)
+            m.besked += "Linje\n";
+        if (!dated)
+            m.startdato = m.slutdato = m.dispdato = CDateTime();
+        CMedarbejdereTabel tabel(&m_db);
+        ASSERT_TRUE(tabel.Save(m, false));
+        CMedarbejdereExtraData x;
+        x.SetFromMedarbejder(m);
+        x.mailFormat = mailFormat;
+        x.mailKodeord = kodeord;
+        CMedarbejdereExtraTabel extra(&m_db);
+        ASSERT_TRUE(extra.Save(x, false));
+        m_cprs.push_back(cpr);
+    }
+
+    CLoensedelKoersel Run() { return {&m_db, m_settings, nullptr, kSe, m_cprs, m_cprs.size() > 1}; }
+
+    bool Printed(const std::string& cpr)
+    {
+        CMedarbejderData m;
+        CMedarbejdereTabel tabel(&m_db);
+        EXPECT_TRUE(tabel.ReadCurrent(kSe, cpr, m));
+        return m.bset;
+    }
+
+    void SetPdfFolders(const std::string& almindelig, const std::string& beskyttet)
+    {
+        CSettingsExtraTabel tabel(&m_db);
+        tabel.SetValue("EXTRA_PDF_PATH", almindelig);
+        tabel.SetValue("EXTRA_PDF_PATH_PROTECT", beskyttet);
+    }
+
+    static bool DrawsText(const CRecordingDevice& dc, const std::string& part)
+    {
+        for (const auto& item : dc.Items())
+            if (item.text.find(part) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> m_cprs;
+};
+
+TEST_F(LoensedelKoersel, EveryEmployeeStartsOnANewPage)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg", 70);
+    Employee("0101803333", "Carl Carlsen");
+    CLoensedelKoersel run = Run();
+    ASSERT_TRUE(run.ForberedUdskrift());
+    CRecordingDevice dc;
+    int page = 1;
+    run.Udskriv(&dc, true, page, -1);
+    EXPECT_EQ(page, 4);
+    for (const auto& [side, navn] : {std::pair{1, "Anna Andersen"}, std::pair{2, "Bo Berg"},
+                                     std::pair{4, "Carl Carlsen"}})
+    {
+        SCOPED_TRACE(side);
+        dc.Clear();
+        run.Udskriv(&dc, true, page, side);
+        EXPECT_TRUE(DrawsText(dc, navn));
+    }
+    dc.Clear();
+    run.Udskriv(&dc, true, page, 3);
+    EXPECT_FALSE(DrawsText(dc, "Bo Berg"));
+    EXPECT_TRUE(DrawsText(dc, "Linje"));
+    EXPECT_TRUE(Printed("0101801111"));
+}
+
+TEST_F(LoensedelKoersel, UndatedNewestPeriodIsNotPrinted)
+{
+    Employee("0101801111", "Anna Andersen", 0, false);
+    EXPECT_FALSE(Run().ForberedUdskrift());
+}
+
+TEST_F(LoensedelKoersel, TextExportSeparatesPayslipsByFormFeeds)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg");
+    Employee("0101804444", "Dorte Dam", 0, false);
+    Employee("0101803333", "Carl Carlsen");
+    const auto path = m_folder.File("loensedler.txt");
+    m_messages.Expect("Eksporten er nu foretaget!");
+    ASSERT_TRUE(Run().EksporterNye(path.string()));
+    const std::string content = *platform::file::ReadAll(path);
+    EXPECT_EQ(std::count(content.begin(), content.end(), '\f'), 2);
+    EXPECT_EQ(content.find("Dorte Dam"), std::string::npos);
+    EXPECT_LT(content.find("Anna Andersen"), content.find("Bo Berg"));
+    EXPECT_NE(content.find("LØNAFREGNING\r\n"), std::string::npos);
+    EXPECT_FALSE(Printed("0101801111"));
+}
+
+TEST_F(LoensedelKoersel, TextExportOfAPeriodReportsADatabaseError)
+{
+    Employee("0101801111", "Anna Andersen");
+    m_db.GetDatabase().Execute("drop table Medarbejdere");
+    m_db.GetDatabase().Execute("create table Medarbejdere (x text)");
+    const auto path = m_folder.File("periode.txt");
+    m_messages.Expect("Tabellen Medarbejdere er låst!");
+    m_messages.Expect("Eksporten af lønafregninger mislykkedes!");
+    EXPECT_FALSE(Run().EksporterPeriode(path.string(), CDateTime(2023, 1, 1),
+                                        CDateTime(2023, 12, 31)));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(LoensedelKoersel, MailRunCountsWhatWasNotSent)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg", 0, false);
+    Employee("0101803333", "Carl Carlsen");
+    Employee("0101804444", "Dorte Dam", 0, true, 4);
+    std::vector<std::string> sent;
+    m_messages.Expect("Mailen til Dorte Dam kunne ikke afsendes, da vedkommende ikke har");
+    m_messages.Expect("3 mails blev ikke afsendt!");
+    Run().MailNye([&](const std::string&, const std::string& cpr, const CDateTime&,
+                      const std::string&)
+                  {
+                      sent.push_back(cpr);
+                      return cpr == "0101803333" ? CMailLoensedler::kFejl
+                                                 : CMailLoensedler::kSendt;
+                  });
+    EXPECT_EQ(sent, (std::vector<std::string>{"0101801111", "0101803333"}));
+    EXPECT_TRUE(Printed("0101801111"));
+    EXPECT_FALSE(Printed("0101803333"));
+}
+
+TEST_F(LoensedelKoersel, PdfRunStatusNamesTheFoldersInUse)
+{
+    Employee("0101801111", "Anna Andersen", 0, true, 4, "hemmelig");
+    Employee("0101802222", "Bo Berg");
+    const std::string beskyttet = m_folder.File("beskyttet").string();
+    SetPdfFolders("", beskyttet);
+    m_messages.Expect("1 af 2 mulige password-beskyttede PDF'er blev gemt");
+    Run().GemPdfNye();
+    EXPECT_EQ(m_messages.Shown().back().find('\n'), std::string::npos);
+
+    const std::string almindelig = m_folder.File("pdf").string();
+    SetPdfFolders(almindelig, beskyttet);
+    m_messages.Expect("2 af 2 mulige PDF'er blev gemt i den mappe, der er valgt under "
+                      "Opsætning - PDF.\n1 af 2 mulige password-beskyttede");
+    Run().GemPdfNye();
+    int files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(almindelig))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2);
+}
+
+TEST_F(LoensedelKoersel, UnsavedPdfAsksWhetherToStop)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg");
+    // A file where the company's folder should be: no PDF can be made there.
+    const auto folder = m_folder.File("pdf");
+    std::filesystem::create_directory(folder);
+    ASSERT_TRUE(platform::file::WriteAllReplacing(folder / kSe, "x"));
+    SetPdfFolders(folder.string(), "");
+    m_messages.Expect("kan ikke dannes. Check om drevet og stien er tilgængelig. Afbryd?",
+                      Answer::No);
+    m_messages.Expect("kan ikke dannes", Answer::No);
+    m_messages.Expect("0 af 2 mulige PDF'er blev gemt");
+    Run().GemPdfNye();
+
+    m_messages.Expect("kan ikke dannes", Answer::Yes);
+    Run().GemPdfNye();
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+} // namespace

@@ -1,0 +1,338 @@
+#include "payslips/CLoensedelUdskrift.h"
+
+#include "payslips/LoensedelTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using platform::CDateTime;
+using testsupport::LoensedelTest;
+
+using Payslip = LoensedelTest;
+
+bool Has(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(Payslip, TextHeaderNamesCompanyEmployeeAndPeriod)
+{
+    CMedarbejderData m = Row();
+    m.medarbnr = "17";
+    m.stilling = "Smed";
+    m.afdeling = 3;
+    m_firma.telefon = "86123456";
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_EQ(t.rfind("SE-nr: 12 34 56 78 LØNAFREGNING\n", 0), 0u);
+    EXPECT_TRUE(Has(t, "Smedien ApS\nHavnevej 1\n8000 Aarhus C\nTlf. 86 12 34 56\n"));
+    EXPECT_TRUE(Has(t, "\nJens Hansen\nBygade 2\n8200 Aarhus N\n"));
+    EXPECT_TRUE(Has(t, "Medarb.nr: 17 Stilling: Smed\nAfdeling:\n"));
+    EXPECT_TRUE(Has(t, "CPR-nr 01 01 80-1235 Lønperiode: onsdag 1/3 2023 - fredag 31/3 2023"));
+}
+
+TEST_F(Payslip, FirstPayLineHasNoPlusAndLaterOnesDo)
+{
+    CMedarbejderData m = Row();
+    m.fast_lon = 0;
+    AddLine(m, 1, "Bonus", 0, 0, 1000, true);
+    AddLine(m, 1, "Tillæg", 0, 0, 500, true);
+    AddLine(m, 1, "Overtid", 2, 100, 0, true);
+    AddLine(m, 1, "Vagt", 7.5, 100, 750);
+    AddLine(m, 1, "Weekend", 8, 100, 800);
+    AddLine(m, 2, "Kantine", 0, 0, 300, true);
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "\nBonus 1.000,00\n"));
+    EXPECT_TRUE(Has(t, "\nTillæg + 500,00\n"));
+    // Only an amount, yet both the amount is 0 and a quantity is given: a quantity line.
+    EXPECT_TRUE(Has(t, "\nOvertid 2 á 100,00 + 0,00\n"));
+    EXPECT_TRUE(Has(t, "\nVagt 7,50 á 100,00 + 750,00\n"));
+    EXPECT_TRUE(Has(t, "\nWeekend 8 á 100,00 + 800,00\n"));
+    EXPECT_TRUE(Has(t, "\nKantine - 300,00\n"));
+}
+
+TEST_F(Payslip, YearDecidesBenefitAndPensionWords)
+{
+    struct Case
+    {
+        int year;
+        const char* benefit;
+        const char* pension;
+    };
+    const Case cases[] = {{2011, "Værdi af multimedie", "Kapitalpension"},
+                          {2012, "Værdi af fri telefon m.m.", "Kapitalpension"},
+                          {2013, "Værdi af fri telefon m.m.", "Pensionsordning"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.year);
+        CMedarbejderData m = Row();
+        m.startdato = CDateTime(c.year, 3, 1);
+        m.slutdato = m.dispdato = CDateTime(c.year, 3, 31);
+        m.multimedie = 250;
+        m.kapital_egen = 400;
+        const std::string t = Tekst(m);
+        EXPECT_TRUE(Has(t, std::string("\n") + c.benefit + " + 250,00\n"));
+        EXPECT_TRUE(Has(t, std::string("\n") + c.pension + " - 400,00\n"));
+    }
+}
+
+TEST_F(Payslip, PensionLineOnlyAboveTwoOere)
+{
+    CMedarbejderData m = Row();
+    m.pens_egen = 0.02;
+    EXPECT_FALSE(Has(Tekst(m), "Anden pensionsordning"));
+    m.pens_egen = 0.03;
+    EXPECT_TRUE(Has(Tekst(m), "\nAnden pensionsordning - 0,03\n"));
+    // A free-choice transfer to the same scheme is not the employee's own contribution.
+    m.pens_egen = 500;
+    m.fv_til_pens_ordning = 3;
+    m.fv_til_pens_periode = 500;
+    const std::string t = Tekst(m);
+    EXPECT_FALSE(Has(t, "Anden pensionsordning"));
+    EXPECT_TRUE(Has(t, "\nFritValg overført til pension (egen del) 500,00\n"));
+}
+
+TEST_F(Payslip, WithholdingBasisWithoutDeductionIsPaddedAndUnderlined)
+{
+    CMedarbejderData m = Row();
+    m.traekgrundlag = 23000;
+    m.traekprocent = 38;
+    m.a_skat = 8740;
+    std::ostringstream out;
+    CLoensedelUdskrift job(&m_db);
+    job.SetTekstFil(&out);
+    int page = 1;
+    job.DrawLoensedel(nullptr, false, page, 1, m, nullptr, Kilder(), "");
+    const std::string t = out.str();
+    SCOPED_TRACE(t);
+    const std::string line = "Trækgrundlag                              23.000\n";
+    const auto at = t.find(line);
+    ASSERT_NE(at, std::string::npos);
+    // The rule stands under the figure only.
+    EXPECT_EQ(t.substr(at + line.size(), 48),
+              std::string(42, ' ') + "------");
+    EXPECT_TRUE(Has(testsupport::Squash(t), "\nA-skat ( 38% af 23.000) - 8.740,00\n"));
+}
+
+TEST_F(Payslip, PayoutLineByAccount)
+{
+    CMedarbejderData m = Row();
+    m.bankkonti = "0000000";
+    EXPECT_TRUE(Has(Tekst(m), "\nTil udbetaling fredag 31/3 15.000,00\n"));
+    m.reg_nr = "123";
+    m.bankkonti = "4567890";
+    EXPECT_TRUE(Has(Tekst(m), "\nTil disposition på konto 123 4567890 fredag 31/3 15.000,00\n"));
+    m.udbetaling = -250;
+    const std::string t = Tekst(m);
+    EXPECT_TRUE(Has(t, "\n-250,00\nFradrag efter skat overført til næste lønperiode 250,00\n"));
+    EXPECT_TRUE(Has(t, "\nTil udbetaling 0,00\n"));
+}
+
+TEST_F(Payslip, FreeBenefitFields)
+{
+    CMedarbejderData m = Row();
+    m.gode1felt = 54;
+    m.gode1text = "Gode 54";
+    m.felt53 = 120;
+    m.gode2felt = 53;
+    m.gode2text = "Frugtordning";
+    const std::string t = Tekst(m);
+    EXPECT_FALSE(Has(t, "Gode 54"));
+    EXPECT_TRUE(Has(t, "\nFrugtordning 120,00\n"));
+}
+
+TEST_F(Payslip, HolidayPayByScheme)
+{
+    CMedarbejderData m = Row();
+    m.feriepenge = 3125;
+    m.bogf_ferie = 1800;
+    CMedarbejdereExtraData extra;
+    extra.feriepengeUdbetaler = "egen";
+    m.slutdato = CDateTime(2019, 9, 30);
+    std::string t = Tekst(m, &extra);
+    EXPECT_TRUE(Has(t, "\nFeriepenge for perioden (brutto / ubeskattet) 3.125,00\n"));
+    EXPECT_FALSE(Has(t, "Feriepenge netto"));
+    m.slutdato = CDateTime(2019, 8, 31);
+    EXPECT_TRUE(Has(Tekst(m, &extra), "\nFeriepenge netto (afregnes via FerieKonto) 1.800,00\n"));
+    m.slutdato = CDateTime(2020, 3, 31);
+    m.feriekort = true;
+    t = Tekst(m);
+    EXPECT_TRUE(Has(t, "\nFeriepenge 3.125,00\n- Arbejdsmarkedsbidrag (8%) 0,00\n"));
+    EXPECT_TRUE(Has(t, "Feriepenge netto (opspares i Lønmodtagernes Feriemidler) 1.800,00"));
+    m.slutdato = CDateTime(2020, 9, 30);
+    EXPECT_TRUE(Has(Tekst(m), "Feriepenge netto (afregnes via feriekort) 1.800,00"));
+}
+
+TEST_F(Payslip, YearToDateBlockByChoices)
+{
+    CMedarbejderData m = Row();
+    m.ferie_lon_til_dato = 75000;
+    m.a_indkomst_til_dato = 75000;
+    m.atp_til_dato = 284.0;
+    m.timer_til_dato = 481;
+    for (int* v : m_settings.AarTilDatoValg())
+        *v = 0;
+    std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "Året til dato\nLøn 75.000,00 A-indkomst 75.000,00\n"
+                       "A-skat 0,00 Arbejdsmarkedsbidrag 0,00\n"));
+    EXPECT_FALSE(Has(t, "ATP 852"));
+    EXPECT_FALSE(Has(t, "Arbejdstimer"));
+
+    // ATP to date shows the employee's and the employer's share: three times the own.
+    m_settings.iBundPkt_atp = 2;
+    EXPECT_TRUE(Has(Tekst(m), "\nATP 852,00\n"));
+    m_firma.visaltidtimer = true;
+    EXPECT_TRUE(Has(Tekst(m), "Arbejdstimer 481,00"));
+}
+
+TEST_F(Payslip, UnreadableLinesMakeNoPayslip)
+{
+    CMedarbejderData m = Row();
+    // A table the lines cannot be read from.
+    m_db.GetDatabase().Execute("create table Tillaeg_fradrag (x text)");
+    m_messages.Expect("Tabellen Tillaeg_fradrag er låst");
+    m_messages.Expect("Tabellen Tillaeg_fradrag er låst");
+    m_messages.Expect("kan ikke dannes, da periodens tillæg og fradrag ikke kan læses");
+    std::ostringstream out;
+    CLoensedelUdskrift job(&m_db);
+    job.SetTekstFil(&out);
+    int page = 1;
+    EXPECT_EQ(job.DrawLoensedel(nullptr, false, page, 1, m, nullptr, Kilder(), ""),
+              CLoensedelUdskrift::kLinjerMangler);
+    EXPECT_TRUE(out.str().empty());
+}
+
+} // namespace
+
+namespace
+{
+
+using testsupport::PdfToText;
+
+TEST_F(Payslip, PdfNameHidesLastFourCprDigitsAndCleansTheName)
+{
+    CMedarbejderData m = Row();
+    m.navn = "Jens \"Smed\" Hansen/Lund ";
+    m.dispdato = CDateTime(2023, 3, 31);
+    CLoensedelUdskrift job(&m_db);
+    const std::string folder = m_folder.File("pdf").string();
+    ASSERT_TRUE(job.BuildPdfPath(folder, m));
+    const std::filesystem::path path = job.GetPdfPath();
+    EXPECT_EQ(path.parent_path(), std::filesystem::path(folder) / "12345678" / "31_03_2023");
+    EXPECT_TRUE(std::filesystem::is_directory(path.parent_path()));
+    const std::string name = path.filename().string();
+    EXPECT_EQ(name.rfind("12345678_31_03_2023_Jens_Smed_HansenLund_010180_", 0), 0u) << name;
+    EXPECT_EQ(name.find("1235"), std::string::npos) << name;
+    // The same employee gets the same name every time.
+    CLoensedelUdskrift again(&m_db);
+    ASSERT_TRUE(again.BuildPdfPath(folder, m));
+    EXPECT_EQ(again.GetPdfPath(), job.GetPdfPath());
+
+    m.cpr_nr = "010180123";
+    ASSERT_TRUE(job.BuildPdfPath(folder, m));
+    EXPECT_TRUE(job.GetPdfPath().ends_with("_010180123.pdf")) << job.GetPdfPath();
+    m.navn = "../..";
+    ASSERT_TRUE(job.BuildPdfPath(folder, m));
+    EXPECT_EQ(std::filesystem::path(job.GetPdfPath()).parent_path().filename(), "31_03_2023");
+    m.se_nr = "1234/../";
+    EXPECT_FALSE(job.BuildPdfPath(folder, m));
+}
+
+TEST_F(Payslip, PdfPasswordAndUnprotectedFile)
+{
+    CMedarbejderData m = Row();
+    const auto draw = [&](const std::string& kodeord, const std::filesystem::path& path)
+    {
+        CLoensedelUdskrift job(&m_db);
+        job.SetPdfPath(path.string());
+        int page = 0;
+        return job.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), kodeord);
+    };
+    const auto plain = m_folder.File("plain.pdf");
+    EXPECT_EQ(draw("", plain), 1);
+    const std::string t = PdfToText(plain);
+    EXPECT_NE(t.find("LØNAFREGNING"), std::string::npos);
+    EXPECT_NE(t.find("Jens Hansen"), std::string::npos);
+
+    const auto locked = m_folder.File("locked.pdf");
+    EXPECT_EQ(draw("CPRNR6", locked), 1);
+    int status = 0;
+    PdfToText(locked, "", false, &status);
+    EXPECT_NE(status, 0);
+    PdfToText(locked, "1235", false, &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(PdfToText(locked, "010180", false, &status).find("Jens Hansen"), std::string::npos);
+    EXPECT_EQ(status, 0);
+
+    // A "folder" that is a file cannot be written into, whoever runs the test.
+    EXPECT_EQ(draw("", plain / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+}
+
+} // namespace
+
+#include "holiday/CGemtFerieregnskabTabel.h"
+
+namespace
+{
+
+class PayslipLedger : public LoensedelTest
+{
+protected:
+    /// A closed period of March 2024 that shows its holiday ledger, with saved balance lines.
+    CMedarbejderData Closed(int afloenForm)
+    {
+        CMedarbejderData m = Row();
+        m.nyeste = false;
+        m.afloen_form = afloenForm;
+        m.ferieregnskab_paa_loenafr = true;
+        m.startdato = CDateTime(2024, 3, 1);
+        m.slutdato = m.dispdato = CDateTime(2024, 3, 31);
+        return m;
+    }
+
+    void Saldo(const CMedarbejderData& m, int aar, double dage, double saldoDage,
+               double godtg = 0, double saldoGodtg = 0, bool brutto = false)
+    {
+        CFerieSaldoLinje f;
+        f.cprnr = m.cpr_nr;
+        f.senr = m.se_nr;
+        f.slutdato = m.slutdato;
+        f.aar = aar;
+        f.dage = dage;
+        f.saldo_dage = saldoDage;
+        f.godtg = godtg;
+        f.saldo_godtg = saldoGodtg;
+        f.brutto = brutto;
+        CGemtFerieregnskabTabel tabel(&m_db);
+        ASSERT_TRUE(tabel.WriteLine(f, true));
+    }
+};
+
+TEST_F(PayslipLedger, UsedUpOlderYearIsLeftOutAndDaysAreRounded)
+{
+    CMedarbejderData m = Closed(0);
+    Saldo(m, 2022, 25, 0);
+    Saldo(m, 2023, 12.34, 12.34);
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "\nFerieregnskab\nFerie optjent i 2023 (1.9.23-31.8.24) 12,3 dage\n"));
+    EXPECT_FALSE(Has(t, "2022"));
+    EXPECT_FALSE(Has(t, "Restferie"));
+}
+
+TEST_F(PayslipLedger, HourlyPaidSeeAmountsAndRemainingHoliday)
+{
+    CMedarbejderData m = Closed(1);
+    Saldo(m, 2023, 15, 10, 9000, 6000, true);
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "Ferie optjent i 2023 (1.9.23-31.8.24) (brutto) 15 dage 9.000,00\n"));
+    EXPECT_TRUE(Has(t, "Restferie i 2023 (1.9.23-31.12.24) 10 dage 6.000,00\n"));
+    EXPECT_FALSE(Has(Tekst(Closed(3)), "Ferieregnskab"));
+}
+
+} // namespace
