@@ -90,6 +90,8 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
     tabeller.push_back(BringUp<CTillaegFradragTabel>(db));
     tabeller.push_back(BringUp<CFerieregnskabTabel>(db));
+    tabeller.push_back(BringUp<CLetloenSEdataTabel>(db));
+    tabeller.push_back(BringUp<CLetloendataTabel>(db));
 
     auto postnr = std::make_unique<CPostnrTabel>(db);
     postnr->LoadAtStartup();
@@ -99,6 +101,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CTaeladmTabel>(db));
     tabeller.push_back(BringUp<CTaelTabel>(db));
     tabeller.push_back(BringUp<CSkattekortTabel>(db));
+    tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
@@ -113,9 +116,6 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
-    tabeller.push_back(BringUp<CLetloendataTabel>(db));
-    tabeller.push_back(BringUp<CLetloenSEdataTabel>(db));
-    tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
 }
 
 void CLoenAppCore::InstallServices()

@@ -147,20 +147,20 @@ void CSmtpOpsaetningDlg::CreateControls()
     m_brugernavn = field(this, body,
                          "Brugernavn. Det login-navn, der er knyttet til kontoen på SMTP-serveren",
                          ID_BRUGERNAVN, "F.eks. ole@firma.dk");
-    m_kodeord = field(this, body,
-                      "Kodeord. Det password, der er knyttet til kontoen på SMTP-serveren",
-                      ID_KODEORD, nullptr, wxTE_PASSWORD);
-
+    // The password row carries the check box for an unencrypted login, with its warning.
+    body->Add(text(this, "Kodeord. Det password, der er knyttet til kontoen på SMTP-serveren"),
+              wxSizerFlags().Border(wxTOP, gap));
+    auto* kodeordRow = new wxBoxSizer(wxHORIZONTAL);
+    m_kodeord = new wxTextCtrl(this, ID_KODEORD, wxEmptyString, wxDefaultPosition,
+                               wxSize(FromDIP(240), -1), wxTE_PASSWORD);
+    kodeordRow->Add(m_kodeord, wxSizerFlags().CenterVertical());
+    auto* ukrypteret = new wxBoxSizer(wxVERTICAL);
     m_ukrypteret = new wxCheckBox(this, ID_UKRYPTERET, W("Tillad login uden kryptering"));
-    auto* advarsel = new wxStaticText(
-        this, wxID_ANY,
-        W("Advarsel: uden kryptering kan brugernavn og kodeord læses af andre på netværket. "
-          "Sæt kun hak, hvis serveren hverken kan bruge port 465 eller STARTTLS."));
-    advarsel->Wrap(FromDIP(380));
-    auto* ukrypteret = new wxBoxSizer(wxHORIZONTAL);
-    ukrypteret->Add(m_ukrypteret, wxSizerFlags().Top());
-    ukrypteret->Add(advarsel, wxSizerFlags(1).Border(wxLEFT, gap));
-    body->Add(ukrypteret, wxSizerFlags().Expand().Border(wxTOP, gap));
+    ukrypteret->Add(m_ukrypteret);
+    ukrypteret->Add(new wxStaticText(this, wxID_ANY,
+                                     W("Advarsel: kodeordet kan da læses på netværket.")));
+    kodeordRow->Add(ukrypteret, wxSizerFlags(1).CenterVertical().Border(wxLEFT, gap));
+    body->Add(kodeordRow, wxSizerFlags().Expand());
 
     auto* proeve = new wxBoxSizer(wxHORIZONTAL);
     m_sendProeve = new wxButton(this, ID_SEND_PROEVE, W("&Send prøve-mail"));
