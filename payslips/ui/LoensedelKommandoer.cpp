@@ -1,0 +1,115 @@
+// The employee list's payslip commands and "&Årstotaler", installed into the list.
+
+#include "app/CSettings.h"
+#include "app/ui/CLoenApp.h"
+#include "employees/ui/AnsatKommandoer.h"
+#include "payslips/CLoensedelKoersel.h"
+#include "payslips/CMailLoensedler.h"
+#include "payslips/ui/CAarstotalerDlg.h"
+#include "payslips/ui/CEksportLoenafregningerDlg.h"
+#include "print/CUdskriftIndstilling.h"
+#include "print/ui/CUdskriftPrintout.h"
+
+#include <wx/filedlg.h>
+#include <wx/utils.h>
+
+namespace
+{
+
+CLoensedelKoersel MakeKoersel(const AnsatValg& v)
+{
+    CLoenApp& app = CLoenApp::Get();
+    return {app.GetDatabase(), app.GetSettings(), &app.GetLandeListe(), v.seNr, v.cprNumre,
+            v.flereValgt};
+}
+
+/// The save-as dialog of the text exports; "" when cancelled.
+std::string AskTextFile(wxWindow* parent)
+{
+    wxFileDialog dlg(parent, wxFileSelectorPromptStr, wxEmptyString, "*.txt",
+                     wxString::FromUTF8("Alle filer (*.*)|*.*"),
+                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dlg.ShowModal() != wxID_OK)
+        return {};
+    std::string path = dlg.GetPath().utf8_string();
+    if (path.find('.', path.find_last_of('/') + 1) == std::string::npos)
+        path += ".txt";
+    return path;
+}
+
+/// The period of dialog 148; false when cancelled.
+bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platform::CDateTime& til)
+{
+    CEksportLoenafregningerDlg dlg(fra, til, eksport, CLoenApp::Get().GetDatabase(), parent);
+    return dlg.ShowModal() == wxID_OK;
+}
+
+[[maybe_unused]] const bool kInstalled =
+    SetAnsatKommando(AnsatKommando::Aarstotaler,
+                     [](const AnsatValg& v)
+                     {
+                         CLoenApp& app = CLoenApp::Get();
+                         CAarstotalerDlg dlg(app.GetDatabase(), app.GetSettings(),
+                                             v.cprNumre.front(), v.seNr);
+                         dlg.ShowModal();
+                     })
+    && SetAnsatKommando(AnsatKommando::UdskrivNye,
+                        [](const AnsatValg& v)
+                        {
+                            CLoensedelKoersel run = MakeKoersel(v);
+                            if (!run.ForberedUdskrift())
+                                return;
+                            PrintUdskriftPaaDevice(
+                                v.parent, wxString::FromUTF8("Lønafregninger"),
+                                [&run](IUdskriftDevice& dc, int& page, int toOutput)
+                                { run.Udskriv(&dc, true, page, toOutput); },
+                                MakeUdskriftSettings(CLoenApp::Get().GetSettings()));
+                        })
+    && SetAnsatKommando(AnsatKommando::EksporterNye,
+                        [](const AnsatValg& v)
+                        {
+                            const std::string path = AskTextFile(v.parent);
+                            if (!path.empty())
+                                MakeKoersel(v).EksporterNye(path);
+                        })
+    && SetAnsatKommando(AnsatKommando::EksporterPeriode,
+                        [](const AnsatValg& v)
+                        {
+                            platform::CDateTime fra;
+                            platform::CDateTime til;
+                            if (!AskPeriod(true, v.parent, fra, til))
+                                return;
+                            const std::string path = AskTextFile(v.parent);
+                            if (!path.empty())
+                                MakeKoersel(v).EksporterPeriode(path, fra, til);
+                        })
+    && SetAnsatKommando(AnsatKommando::MailNye,
+                        [](const AnsatValg& v)
+                        {
+                            CLoenApp& app = CLoenApp::Get();
+                            CMailLoensedler mailer(app.GetDatabase(), app.GetSettings(),
+                                                   &app.GetLandeListe());
+                            wxBusyCursor busy;
+                            MakeKoersel(v).MailNye(
+                                [&](const std::string& se, const std::string& cpr,
+                                    const platform::CDateTime& slut, const std::string& kode)
+                                { return mailer.SendLoensedel(se, cpr, slut, kode); });
+                        })
+    && SetAnsatKommando(AnsatKommando::GemPdfNye,
+                        [](const AnsatValg& v)
+                        {
+                            wxBusyCursor busy;
+                            MakeKoersel(v).GemPdfNye();
+                        })
+    && SetAnsatKommando(AnsatKommando::GemPdfPeriode,
+                        [](const AnsatValg& v)
+                        {
+                            platform::CDateTime fra;
+                            platform::CDateTime til;
+                            if (!AskPeriod(false, v.parent, fra, til))
+                                return;
+                            wxBusyCursor busy;
+                            MakeKoersel(v).GemPdfPeriode(fra, til);
+                        });
+
+} // namespace
