@@ -80,12 +80,11 @@ bool CUdskriftPrintout::OnPrintPage(int page)
     return true;
 }
 
-void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
-                         const UdskriftSettings& settings, bool pageNumbers)
+namespace
 {
-    auto* preview =
-        new wxPrintPreview(new CUdskriftPrintout(title, document, settings, pageNumbers),
-                           new CUdskriftPrintout(title, document, settings, pageNumbers));
+void ShowPreview(wxWindow* parent, const wxString& title, wxPrintout* first, wxPrintout* second)
+{
+    auto* preview = new wxPrintPreview(first, second);
     if (!preview->IsOk())
     {
         delete preview;
@@ -94,6 +93,22 @@ void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const Udskrift
     auto* frame = new wxPreviewFrame(preview, parent, title);
     frame->Initialize();
     frame->Show();
+}
+} // namespace
+
+void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
+                         const UdskriftSettings& settings, bool pageNumbers)
+{
+    ShowPreview(parent, title, new CUdskriftPrintout(title, document, settings, pageNumbers),
+                new CUdskriftPrintout(title, document, settings, pageNumbers));
+}
+
+void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
+                                  const UdskriftDeviceDocument& document,
+                                  const UdskriftSettings& settings)
+{
+    ShowPreview(parent, title, new CUdskriftPrintout(title, document, settings),
+                new CUdskriftPrintout(title, document, settings));
 }
 
 bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
