@@ -80,43 +80,59 @@ bool CUdskriftPrintout::OnPrintPage(int page)
     return true;
 }
 
-namespace
+wxPrintData& ValgtPrintData()
 {
-void ShowPreview(wxWindow* parent, const wxString& title, wxPrintout* first, wxPrintout* second)
+    static wxPrintData data;
+    return data;
+}
+
+bool RunPrinterOpsaetning(wxWindow* parent)
 {
-    auto* preview = new wxPrintPreview(first, second);
+    wxPageSetupDialogData setup(ValgtPrintData());
+    wxPageSetupDialog dlg(parent, &setup);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    ValgtPrintData() = dlg.GetPageSetupDialogData().GetPrintData();
+    return true;
+}
+
+wxPrintPreview* MakeUdskriftPreview(const wxString& title, const UdskriftDocument& document,
+                                    const UdskriftSettings& settings, bool pageNumbers)
+{
+    wxPrintDialogData data(ValgtPrintData());
+    auto* preview =
+        new wxPrintPreview(new CUdskriftPrintout(title, document, settings, pageNumbers),
+                           new CUdskriftPrintout(title, document, settings, pageNumbers), &data);
     if (!preview->IsOk())
     {
         delete preview;
-        return;
+        return nullptr;
     }
-    auto* frame = new wxPreviewFrame(preview, parent, title);
-    frame->Initialize();
-    frame->Show();
+    return preview;
 }
-} // namespace
 
 void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                          const UdskriftSettings& settings, bool pageNumbers)
 {
-    ShowPreview(parent, title, new CUdskriftPrintout(title, document, settings, pageNumbers),
-                new CUdskriftPrintout(title, document, settings, pageNumbers));
-}
-
-void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
-                                  const UdskriftDeviceDocument& document,
-                                  const UdskriftSettings& settings)
-{
-    ShowPreview(parent, title, new CUdskriftPrintout(title, document, settings),
-                new CUdskriftPrintout(title, document, settings));
+    wxPrintPreview* preview = MakeUdskriftPreview(title, document, settings, pageNumbers);
+    if (preview == nullptr)
+        return;
+    auto* frame = new wxPreviewFrame(preview, parent, title);
+    frame->Initialize();
+    frame->Show();
 }
 
 bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                    const UdskriftSettings& settings, bool pageNumbers)
 {
-    wxPrinter printer;
+    wxPrintDialogData data(ValgtPrintData());
+    wxPrinter printer(&data);
     CUdskriftPrintout printout(title, document, settings, pageNumbers);
-    return printer.Print(parent, &printout, true);
+    const bool printed = printer.Print(parent, &printout, true);
+    // The printer and paper chosen in the print dialog hold for the next printout.
+    if (printed)
+        ValgtPrintData() = printer.GetPrintDialogData().GetPrintData();
+    return printed;
 }
 
 bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,
@@ -126,4 +142,21 @@ bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,
     wxPrinter printer;
     CUdskriftPrintout printout(title, document, settings);
     return printer.Print(parent, &printout, true);
+}
+
+void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
+                                  const UdskriftDeviceDocument& document,
+                                  const UdskriftSettings& settings)
+{
+    wxPrintDialogData data(ValgtPrintData());
+    auto* preview = new wxPrintPreview(new CUdskriftPrintout(title, document, settings),
+                                       new CUdskriftPrintout(title, document, settings), &data);
+    if (!preview->IsOk())
+    {
+        delete preview;
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, parent, title);
+    frame->Initialize();
+    frame->Show();
 }
