@@ -5,7 +5,6 @@
 #include "employees/ui/AnsatKommandoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "payslips/CMailLoensedler.h"
-#include "payslips/ui/CAarstotalerDlg.h"
 #include "payslips/ui/CEksportLoenafregningerDlg.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -45,15 +44,7 @@ bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platfor
 }
 
 [[maybe_unused]] const bool kInstalled =
-    SetAnsatKommando(AnsatKommando::Aarstotaler,
-                     [](const AnsatValg& v)
-                     {
-                         CLoenApp& app = CLoenApp::Get();
-                         CAarstotalerDlg dlg(app.GetDatabase(), app.GetSettings(),
-                                             v.cprNumre.front(), v.seNr);
-                         dlg.ShowModal();
-                     })
-    && SetAnsatKommando(AnsatKommando::UdskrivNye,
+    SetAnsatKommando(AnsatKommando::UdskrivNye,
                         [](const AnsatValg& v)
                         {
                             CLoensedelKoersel run = MakeKoersel(v);
