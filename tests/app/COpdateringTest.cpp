@@ -106,22 +106,21 @@ TEST_F(COpdateringTest, ABadOrMissingSignatureWritesNothingAndAsksAgain)
     Put("satser.dat", "ændrede satser"); // the signature no longer fits
     PutSigned("andet.dat", "x");
 
-    m_messages.Expect("Ønsker du at opdatere?", Answer::Yes);
-    m_messages.Expect("mislykkedes");
-    m_messages.Expect("Ønsker du at opdatere?", Answer::No);
-    Update().TjekVedStart();
-    EXPECT_TRUE(m_messages.AllShown());
-    EXPECT_FALSE(std::filesystem::exists(m_folder.File("satser.dat")));
+    // Each attempt fails, is reported, and the question comes again.
+    auto failsAndAsksAgain = [this] {
+        m_messages.Expect("Ønsker du at opdatere?", Answer::Yes);
+        m_messages.Expect("mislykkedes");
+        m_messages.Expect("Ønsker du at opdatere?", Answer::No);
+        Update().TjekVedStart();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_FALSE(std::filesystem::exists(m_folder.File("satser.dat")));
+    };
+    failsAndAsksAgain();
 
+    // A missing signature, after a file that is good.
     std::filesystem::remove(m_server.Path() / "nyversion" / "satser.dat.sig");
-    PutSigned("andet.dat", "x");
     Put("mirvandtal.txt", "202601\n1234567\nFILE:Bandet.dat\nFILE:Bsatser.dat\n");
-    m_messages.Expect("Ønsker du at opdatere?", Answer::Yes);
-    m_messages.Expect("mislykkedes");
-    m_messages.Expect("Ønsker du at opdatere?", Answer::No);
-    Update().TjekVedStart();
-    EXPECT_TRUE(m_messages.AllShown());
-    EXPECT_FALSE(std::filesystem::exists(m_folder.File("satser.dat")));
+    failsAndAsksAgain();
 }
 
 TEST_F(COpdateringTest, ReportAfterUpdateRemovesLeftoversAndComparesTheVersion)
