@@ -22,6 +22,7 @@
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
+#include "taxreport/CLetloenTabeller.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
@@ -112,6 +113,9 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
+    tabeller.push_back(BringUp<CLetloendataTabel>(db));
+    tabeller.push_back(BringUp<CLetloenSEdataTabel>(db));
+    tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
 }
 
 void CLoenAppCore::InstallServices()

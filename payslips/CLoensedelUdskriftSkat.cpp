@@ -26,18 +26,6 @@ double ShTilPension(const CMedarbejderData& m)
     return m.sh_til_pens_periode + m.sh_saldo_til_pens_beloeb;
 }
 
-/// The transfers to a pension scheme (1 capital, 2 labour-market, 3 other): that money is
-/// not the employee's own contribution.
-double OverfoertTilOrdning(const CMedarbejderData& m, int ordning)
-{
-    double t = 0;
-    if (m.fv_til_pens_ordning == ordning && FvTilPension(m) != 0)
-        t = FvTilPension(m);
-    if (m.sh_til_pens_ordning == ordning && ShTilPension(m) != 0)
-        t += ShTilPension(m);
-    return t;
-}
-
 } // namespace
 
 void CLoensedelUdskrift::SkatOgBidrag(Layout& l)
@@ -63,7 +51,8 @@ void CLoensedelUdskrift::SkatOgBidrag(Layout& l)
     };
     for (const auto& p : pensioner)
     {
-        const double v = p.egen - OverfoertTilOrdning(m, p.ordning);
+        // Money moved from the free-choice and SH accounts is not the own contribution.
+        const double v = p.egen - CVaerktoej::GetPensionBeloeb(m, p.ordning);
         if (std::fabs(v) > 0.02)
         {
             l.Line(text::Format("%s\t-\t%s", p.tekst, l.A(v).c_str()));

@@ -12,6 +12,13 @@ CUdskriftPrintout::CUdskriftPrintout(const wxString& title, UdskriftDocument doc
 {
 }
 
+CUdskriftPrintout::CUdskriftPrintout(const wxString& title, UdskriftDeviceDocument document,
+                                     const UdskriftSettings& settings)
+    : wxPrintout(title), m_deviceDocument(std::move(document)), m_settings(settings),
+      m_pageNumbers(false)
+{
+}
+
 int CUdskriftPrintout::RunPass(int toOutput)
 {
     // The counting pass may come before the framework hands over a device context: it
@@ -36,6 +43,12 @@ int CUdskriftPrintout::RunPass(int toOutput)
         FitThisSizeToPaper(wxSize(dotsWidth, dotsHeight));
 
     CWxUdskriftDevice device(*dc, wxSize(dotsWidth, dotsHeight), wxSize(mmWidth, mmHeight), ppiY);
+    if (m_deviceDocument)
+    {
+        int page = 1;
+        m_deviceDocument(device, page, toOutput);
+        return page;
+    }
     CUdskrift writer(&device, m_pageNumbers, 80, m_settings);
     int page = 1;
     m_document(writer, page, toOutput);
@@ -88,5 +101,14 @@ bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocume
 {
     wxPrinter printer;
     CUdskriftPrintout printout(title, document, settings, pageNumbers);
+    return printer.Print(parent, &printout, true);
+}
+
+bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,
+                            const UdskriftDeviceDocument& document,
+                            const UdskriftSettings& settings)
+{
+    wxPrinter printer;
+    CUdskriftPrintout printout(title, document, settings);
     return printer.Print(parent, &printout, true);
 }

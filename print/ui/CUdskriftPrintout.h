@@ -9,6 +9,10 @@
 /// to output (-1: none), and advances the page counter over the document's pages.
 using UdskriftDocument = std::function<void(CUdskrift& writer, int& page, int toOutput)>;
 
+/// A printing routine that makes its own writers on the device (one per part of the
+/// document, as the payslip job does), with the same page rules.
+using UdskriftDeviceDocument = std::function<void(IUdskriftDevice& device, int& page, int toOutput)>;
+
 /// Prints or previews a document through the report writer: one pass that only counts
 /// the pages, then one pass per page, each with a fresh writer.
 class CUdskriftPrintout : public wxPrintout
@@ -16,6 +20,8 @@ class CUdskriftPrintout : public wxPrintout
 public:
     CUdskriftPrintout(const wxString& title, UdskriftDocument document,
                       const UdskriftSettings& settings, bool pageNumbers);
+    CUdskriftPrintout(const wxString& title, UdskriftDeviceDocument document,
+                      const UdskriftSettings& settings);
 
     void OnPreparePrinting() override;
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
@@ -29,6 +35,7 @@ private:
     int RunPass(int toOutput);
 
     UdskriftDocument m_document;
+    UdskriftDeviceDocument m_deviceDocument;
     UdskriftSettings m_settings;
     bool m_pageNumbers;
     int m_pageCount = 0;
@@ -41,3 +48,6 @@ void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const Udskrift
 /// Prints a document after the print dialog; false when cancelled or failed.
 bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                    const UdskriftSettings& settings, bool pageNumbers);
+bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,
+                            const UdskriftDeviceDocument& document,
+                            const UdskriftSettings& settings);

@@ -57,6 +57,8 @@ protected:
     {
         AppFixture::SetUp();
         AddCompany("11111111", "Bager Ørn");
+        // The pay view closes itself in a company without employees.
+        AddEmployee("11111111", "0101011234", false);
         m_app.GetActiveDoc()->SetSeNr("11111111");
         m_app.OpenView(1);
         m_app.OpenView(4);

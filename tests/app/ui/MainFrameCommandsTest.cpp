@@ -30,6 +30,8 @@ TEST_F(MainFrameCommandsTest, PayCommandNeedsEmployees)
     AddCompany("11111111", "Anker uden folk");
     AddCompany("22222222", "Med Folk");
     AddEmployee("22222222", "0101011234", true);
+    // The pay view itself shows only employees who have not stopped.
+    AddEmployee("22222222", "0202021234", false);
     m_app.RefreshCompanyFlags();
     m_app.OpenView(1);
 

@@ -1,0 +1,157 @@
+#include "pay/CLoenVisning.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/CLoenBeregner.h"
+#include "pay/CTaellerBeregner.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoException.h"
+
+#include <cstdlib>
+
+using platform::CDateTime;
+
+CLoenVisning::CLoenVisning(CLoenDatabase* database, const CSettings& settings)
+    : m_database(database),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
+      m_tfTabel(std::make_unique<CTillaegFradragTabel>(database)),
+      m_beregner(std::make_unique<CLoenBeregner>(m_tfTabel.get(), database, settings)),
+      m_taeller(std::make_unique<CTaellerBeregner>(m_tfTabel.get(), database))
+{
+}
+
+CLoenVisning::~CLoenVisning() = default;
+
+std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
+    const std::string& seNr)
+{
+    std::vector<std::pair<std::string, std::string>> liste;
+    CMedarbejdereTabel& t = *m_medarbejdere;
+    if (t.OpenSql(t.TableSql("select cpr_nr, navn from %s where se_nr = ? and nyeste = -1 and "
+                             "stoppet = 0"),
+                  {seNr}, true)
+        == -1)
+        return liste;
+    try
+    {
+        for (CTabelRecordset& rs = t.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            liste.emplace_back(rs.GetFieldValue("cpr_nr").AsText(),
+                               rs.GetFieldValue("navn").AsText());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    t.Close();
+    return liste;
+}
+
+std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const std::string& cprNr)
+{
+    std::vector<std::string> perioder;
+    CMedarbejderData current;
+    CMedarbejdereTabel& t = *m_medarbejdere;
+    if (!t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
+                                "nyeste = -1"),
+                     {seNr, cprNr}, current))
+        return {kIngenSlutdato};
+    if (t.OpenSql(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
+                             "order by slutdato desc"),
+                  {seNr, cprNr}, true)
+        != -1)
+    {
+        try
+        {
+            for (CTabelRecordset& rs = t.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            {
+                const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
+                if (slut.GetOleDate() != 0)
+                    perioder.push_back(slut.Format("%d/%m %Y"));
+            }
+        }
+        catch (const platform::db::CDaoException&)
+        {
+        }
+        t.Close();
+    }
+    if (current.slutdato.GetOleDate() == 0)
+    {
+        if (perioder.empty())
+            perioder.emplace_back(kIngenSlutdato);
+        else
+            perioder.insert(perioder.begin(), kMellemPerioder);
+    }
+    return perioder;
+}
+
+bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr,
+                               const std::string& entry, CMedarbejderData& record,
+                               CMedarbejdereExtraData& extra)
+{
+    // "dd/mm yyyy" names a period by its end date; any other entry is the undated
+    // current row.
+    CDateTime slut(0.0);
+    if (entry.size() >= 10)
+    {
+        const int dag = std::atoi(entry.substr(0, 2).c_str());
+        const int maaned = std::atoi(entry.substr(3, 2).c_str());
+        const int aar = std::atoi(entry.substr(6, 4).c_str());
+        if (dag != 0 && maaned != 0 && aar != 0)
+            slut = CDateTime(aar, maaned, dag);
+    }
+    CMedarbejdereTabel& t = *m_medarbejdere;
+    const std::string sql = "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ?";
+    if (!t.ReadBySql(t.TableSql(sql), {cprNr, seNr, slut}, record))
+        return false;
+    if (!m_extra->ReadBySql(m_extra->TableSql(sql), {cprNr, seNr, slut}, extra))
+    {
+        if (!record.nyeste)
+            extra.Clear();
+        else if (!m_extra->ReadCurrent(seNr, cprNr, extra))
+        {
+            extra.SetFromMedarbejder(record);
+            (void)m_extra->Save(extra, true);
+        }
+    }
+    return true;
+}
+
+void CLoenVisning::Beregn(CMedarbejderData& record)
+{
+    m_beregner->Compute(record, nullptr, nullptr);
+}
+
+bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
+                       const CMedarbejdereExtraData& storedExtra, bool printed)
+{
+    m_beregner->Compute(edited, nullptr, nullptr, extra);
+    edited.bset = printed;
+    if (!m_medarbejdere->Save(edited, false))
+    {
+        platform::ui::Warning(m_medarbejdere->GetSaveError());
+        return false;
+    }
+    m_taeller->Recompute(edited);
+    if (!extra.IsEqual(storedExtra))
+        (void)m_extra->Save(extra, false);
+    return true;
+}
+
+bool CLoenVisning::ErEfterDispositionsdato(const CMedarbejderData& record)
+{
+    return record.nyeste && record.dispdato.IsValid() && record.dispdato.GetOleDate() > 0
+           && platform::clock::Today() > record.dispdato.DateOnly();
+}
+
+std::string CLoenVisning::Titel(const std::string& seNr, const CMedarbejderData& shown,
+                                bool several)
+{
+    const std::string firma = CVirksomhedsdataTabel(m_database).GetVisningsnavn(seNr);
+    if (!several && ErEfterDispositionsdato(shown))
+        return "ADVARSEL: Evt. ændringer foretages efter dispositionsdatoen! - " + firma;
+    return "Løn - " + firma;
+}

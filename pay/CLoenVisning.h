@@ -1,0 +1,61 @@
+#pragma once
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CLoenBeregner;
+class CLoenDatabase;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+class CSettings;
+class CTaellerBeregner;
+class CTillaegFradragTabel;
+
+/// The record cycle of the pay view without a display: the company's current employees,
+/// an employee's periods, reading a chosen period and storing the edited current one.
+class CLoenVisning
+{
+public:
+    static constexpr const char* kMellemPerioder = "Mellem perioder";
+    static constexpr const char* kIngenSlutdato = "Ingen slutdato";
+
+    CLoenVisning(CLoenDatabase* database, const CSettings& settings);
+    ~CLoenVisning();
+    CLoenVisning(const CLoenVisning&) = delete;
+    CLoenVisning& operator=(const CLoenVisning&) = delete;
+
+    /// CPR number and name of every current, not stopped employee, in the query's order.
+    std::vector<std::pair<std::string, std::string>> Medarbejdere(const std::string& seNr);
+    /// The period selector's entries: end dates "%d/%m %Y" newest first, with
+    /// "Mellem perioder" or "Ingen slutdato" on top for a current row without an end date.
+    std::vector<std::string> Perioder(const std::string& seNr, const std::string& cprNr);
+    /// Reads the period of a selector entry into the record and its extra record; the
+    /// current row without an extra row gets one made and stored.
+    bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry,
+                     CMedarbejderData& record, CMedarbejdereExtraData& extra);
+    /// Stores the edited current period: calculated, bset = printed, the row, the counters
+    /// and the extra row when it changed. False after a message when the row could not be
+    /// stored.
+    bool Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
+             const CMedarbejdereExtraData& storedExtra, bool printed);
+    /// Calculates a record with the period's lines from the table.
+    void Beregn(CMedarbejderData& record);
+
+    /// The period lies after its disposition date: shown current rows are then locked.
+    static bool ErEfterDispositionsdato(const CMedarbejderData& record);
+    /// "Løn - " or the "ADVARSEL: ..." title, and the company's display text.
+    std::string Titel(const std::string& seNr, const CMedarbejderData& shown, bool several);
+
+private:
+    CLoenDatabase* m_database;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
+    std::unique_ptr<CTillaegFradragTabel> m_tfTabel;
+    std::unique_ptr<CLoenBeregner> m_beregner;
+    std::unique_ptr<CTaellerBeregner> m_taeller;
+};

@@ -1,0 +1,614 @@
+#include "pay/ui/CDataView.h"
+
+#include "app/CFirmaSettings.h"
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CViewRegistry.h"
+#include "app/ui/WxText.h"
+#include "data/CVaerktoej.h"
+#include "employees/ui/CDataPropertySheet.h"
+#include "pay/AfslutPeriode.h"
+#include "pay/CAendringsliste.h"
+#include "pay/CLoenperiode.h"
+#include "pay/CPeriodeFjern.h"
+#include "pay/CPeriodeKontrol.h"
+#include "pay/ui/CAendringerDlg.h"
+#include "pay/ui/CLoenperiodeDlg.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace ui = platform::ui;
+using platform::CDateTime;
+
+namespace
+{
+const bool kRegistered = RegisterView<CDataView>(4);
+
+std::string VisDato(const CDateTime& d, const char* ingen)
+{
+    return d.GetOleDate() != 0 ? d.Format("%d/%m %Y") : std::string(ingen);
+}
+
+int FindString(wxChoice* choice, const std::string& text)
+{
+    return choice->FindString(U(text), true);
+}
+} // namespace
+
+CDataView::CDataView(wxWindow* parent, CLoenDoc& doc)
+    : CDataView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings(),
+                &CLoenApp::Get().GetLandeListe())
+{
+}
+
+CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings,
+                     const CLandeListe* lande, IPeriodeDialoger* dialoger)
+    : CView(parent, doc),
+      m_db(db),
+      m_settings(settings),
+      m_lande(lande),
+      m_egneDialoger(dialoger == nullptr ? std::make_unique<CWxPeriodeDialoger>(db, *settings)
+                                         : nullptr),
+      m_dialoger(dialoger != nullptr ? dialoger : m_egneDialoger.get()),
+      m_visning(db, *settings)
+{
+    (void)kRegistered;
+    CreateControls();
+}
+
+CDataView::~CDataView() = default;
+
+wxButton* CDataView::GetButton(int id) const
+{
+    return dynamic_cast<wxButton*>(FindWindow(id));
+}
+
+void CDataView::CreateControls()
+{
+    const int gap = FromDIP(6);
+    auto* main = new wxBoxSizer(wxHORIZONTAL);
+    auto* venstre = new wxBoxSizer(wxVERTICAL);
+    const std::pair<int, const char*> periodeKnapper[] = {{ID_START, "&Start ny lønperiode"},
+                                                          {ID_FJERN, "&Fjern ny lønperiode"},
+                                                          {ID_AFSLUT, "&Afslut lønperiode"}};
+    for (const auto& [id, label] : periodeKnapper)
+        venstre->Add(new wxButton(this, id, U(label)),
+                     wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
+    auto* loenafregning = new wxStaticBoxSizer(wxVERTICAL, this, U("Lønafregning"));
+    const std::pair<int, const char*> udskrift[] = {{ID_MAIL, "Mail lønafregning"},
+                                                    {ID_PDF, "&Gem som PDF"},
+                                                    {ID_UDSKRIV, "&Udskriv lønafregning"},
+                                                    {ID_VIS, "&Vis lønafregning"}};
+    for (const auto& [id, label] : udskrift)
+    {
+        auto* knap = new wxButton(loenafregning->GetStaticBox(), id, U(label));
+        loenafregning->Add(knap, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
+        // The payslip job is not part of this version.
+        knap->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); });
+    }
+    venstre->Add(loenafregning, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
+
+    venstre->Add(new wxStaticText(this, wxID_ANY, U("&Cpr-nr            F2 forrige / F3 næste")));
+    m_cpr = new wxChoice(this, ID_CPR, wxDefaultPosition, wxSize(FromDIP(200), -1), 0, nullptr,
+                         wxCB_SORT);
+    venstre->Add(m_cpr, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
+    venstre->Add(new wxStaticText(this, wxID_ANY, U("&Navn  F4 liste/ F5 forrige/ F6 næste")));
+    m_navn = new wxChoice(this, ID_NAVN, wxDefaultPosition, wxSize(FromDIP(200), -1), 0, nullptr,
+                          wxCB_SORT);
+    venstre->Add(m_navn, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
+    venstre->Add(new wxStaticText(this, wxID_ANY, U("Periodens startdato")));
+    m_start = new wxTextCtrl(this, ID_START_DATO, wxString(), wxDefaultPosition, wxDefaultSize,
+                             wxTE_READONLY);
+    venstre->Add(m_start, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
+    venstre->Add(new wxStaticText(this, wxID_ANY, U("&Periodens slutdato")));
+    m_periode = new wxChoice(this, ID_PERIODE);
+    venstre->Add(m_periode, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
+    venstre->Add(new wxButton(this, ID_AENDR_DATOER, U("&Ændr\nperiodens\ndatoer")),
+                 wxSizerFlags().Border(wxBOTTOM, gap / 2));
+    venstre->Add(new wxStaticText(this, wxID_ANY, U("Dispositionsdato")));
+    m_disp = new wxTextCtrl(this, ID_DISP_DATO, wxString(), wxDefaultPosition, wxDefaultSize,
+                            wxTE_READONLY);
+    venstre->Add(m_disp, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
+    auto* laasOp = new wxButton(this, ID_LAAS_OP, U("---->\n---->\n\nLÅS\nOP\n\n---->\n---->"));
+    laasOp->Hide();
+    venstre->Add(laasOp);
+    main->Add(venstre, wxSizerFlags().Border(wxALL, gap));
+    SetSizer(main);
+
+    GetButton(ID_START)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStartNyLoenperiode(); });
+    GetButton(ID_FJERN)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFjernNyLoenperiode(); });
+    GetButton(ID_AFSLUT)->Bind(wxEVT_BUTTON,
+                               [this](wxCommandEvent&) { OnAfslutGenaabenPeriode(); });
+    GetButton(ID_AENDR_DATOER)
+        ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangePeriodDates(); });
+    laasOp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLaasOp(); });
+    m_cpr->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        if (m_several)
+            m_cpr->SetSelection(0);
+        else if (SelectedCpr() != m_stored.cpr_nr)
+            SelectEmployee(true);
+    });
+    m_navn->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        if (m_several)
+        {
+            m_navn->SetSelection(0);
+            return;
+        }
+        const std::string navn = m_navn->GetStringSelection().utf8_string();
+        for (const auto& [cpr, n] : m_medarbejdere)
+            if (n == navn)
+            {
+                if (cpr != m_stored.cpr_nr)
+                    SelectCpr(cpr);
+                return;
+            }
+    });
+    m_periode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        SelectPeriode(m_periode->GetSelection());
+    });
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+        if (e.AltDown() && !m_several && HandleAltKey(e.GetKeyCode()))
+            return;
+        e.Skip();
+    });
+}
+
+void CDataView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    m_valgte = GetDocument().ValgteMedarbejdere();
+    m_medarbejdere = m_visning.Medarbejdere(m_seNr);
+    if (m_valgte.empty() && !m_medarbejdere.empty())
+        m_valgte.push_back(m_medarbejdere.front().first);
+    if (m_valgte.empty())
+    {
+        // No employee to show: the view's frame closes once the opening has returned.
+        CallAfter([this] {
+            if (wxWindow* frame = wxGetTopLevelParent(this); frame != nullptr && frame != this)
+                frame->Close();
+        });
+        return;
+    }
+    m_several = m_valgte.size() > 1;
+
+    DataArkKontekst kontekst;
+    kontekst.database = m_db;
+    kontekst.settings = m_settings;
+    kontekst.unsavedChanges = &m_unsaved;
+    kontekst.lande = m_lande;
+    m_sheet = new CDataPropertySheet(this, this, kontekst, m_several);
+    GetSizer()->Add(m_sheet, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(6)));
+    m_sheet->FillGroupCombos(m_settings->FindFirma(m_seNr));
+
+    if (m_several)
+    {
+        for (int id : {ID_FJERN, ID_AFSLUT, ID_VIS, ID_MAIL, ID_AENDR_DATOER, ID_START, ID_PDF})
+            GetButton(id)->Hide();
+        const std::string antal = platform::text::Format(
+            " %d medarbejdere:", static_cast<int>(m_valgte.size()));
+        m_cpr->Append(U(antal));
+        m_navn->Append(U(antal));
+        m_cpr->SetSelection(0);
+        m_navn->SetSelection(0);
+        m_periode->Disable();
+        m_currentShown = true;
+        m_sheet->LoadPages(CMedarbejderData(), CMedarbejdereExtraData(), {});
+        Layout();
+        return;
+    }
+
+    for (const auto& [cpr, navn] : m_medarbejdere)
+    {
+        m_cpr->Append(U(CVaerktoej::FormatCprNr(cpr)));
+        m_navn->Append(U(navn));
+    }
+    const std::string valgt =
+        std::any_of(m_medarbejdere.begin(), m_medarbejdere.end(),
+                    [&](const auto& m) { return m.first == m_valgte.front(); })
+            ? m_valgte.front()
+            : m_medarbejdere.empty() ? m_valgte.front() : m_medarbejdere.front().first;
+    SelectCpr(valgt);
+    if (m_edited.startdato.GetOleDate() == 0 && m_edited.a_indkomst_til_dato_sidste_periode == 0)
+        m_sheet->SetActivePage(CDataPropertySheet::kStamdata);
+    Layout();
+}
+
+std::string CDataView::SelectedCpr() const
+{
+    return CVaerktoej::UnformatCprNr(m_cpr->GetStringSelection().utf8_string());
+}
+
+void CDataView::SelectCpr(const std::string& cprNr)
+{
+    m_cpr->SetSelection(FindString(m_cpr, CVaerktoej::FormatCprNr(cprNr)));
+    for (const auto& [cpr, navn] : m_medarbejdere)
+        if (cpr == cprNr)
+        {
+            m_navn->SetSelection(FindString(m_navn, navn));
+            break;
+        }
+    SelectEmployee(true);
+}
+
+void CDataView::SelectPeriode(int index)
+{
+    if (index < 0)
+        return;
+    const std::string tekst = m_periode->GetString(static_cast<unsigned>(index)).utf8_string();
+    if (tekst.size() <= 6 || tekst.rfind("Ingen", 0) == 0)
+        return;
+    const CDateTime slut = m_stored.slutdato;
+    if (tekst == VisDato(slut, "") || (tekst == CLoenVisning::kMellemPerioder
+                                       && slut.GetOleDate() == 0 && m_stored.nyeste))
+        return;
+    SelectEmployee(false);
+}
+
+void CDataView::FillPeriodChoice(const std::string& cprNr)
+{
+    m_periode->Clear();
+    for (const std::string& tekst : m_visning.Perioder(m_seNr, cprNr))
+        m_periode->Append(U(tekst));
+    m_periodeTekst = m_periode->GetString(0).utf8_string();
+    m_periode->SetSelection(0);
+}
+
+void CDataView::SelectEmployee(bool newPeriodList)
+{
+    if (m_cpr->GetSelection() == wxNOT_FOUND || m_several)
+        return;
+    const std::string cpr = SelectedCpr();
+    if (newPeriodList)
+    {
+        StoreShown();
+        FillPeriodChoice(cpr);
+    }
+    else
+        StoreShown();
+    const std::string tekst = m_periode->GetStringSelection().utf8_string();
+    m_unsaved = false;
+    if (!m_visning.LaesPeriode(m_seNr, cpr, tekst, m_edited, m_extra))
+        return;
+    m_stored = m_edited;
+    m_storedExtra = m_extra;
+    m_valgte.front() = m_edited.cpr_nr;
+    m_locked = m_edited.nyeste && CLoenVisning::ErEfterDispositionsdato(m_edited);
+    const bool mellem = tekst == CLoenVisning::kMellemPerioder;
+    m_start->ChangeValue(U(mellem ? tekst : VisDato(m_edited.startdato, "Ingen startdato")));
+    m_disp->ChangeValue(U(mellem ? tekst : VisDato(m_edited.dispdato, "Ingen dispositionsdato")));
+    LoadPages();
+    UpdateButtons();
+    PaintBackground();
+    RefreshFrameTitle();
+}
+
+void CDataView::LoadPages()
+{
+    m_currentShown = m_edited.nyeste;
+    DataArkRedigering redigering;
+    redigering.n = m_edited.nyeste && !m_locked;
+    redigering.e = redigering.n && (m_edited.slutdato.GetOleDate() != 0
+                                    || m_periodeTekst == CLoenVisning::kMellemPerioder);
+    m_sheet->LoadPages(m_edited, m_extra, redigering);
+}
+
+void CDataView::UpdateButtons()
+{
+    const std::string tekst = m_periode->GetStringSelection().utf8_string();
+    const bool ingen = tekst == CLoenVisning::kIngenSlutdato;
+    GetButton(ID_FJERN)->Enable(!ingen);
+    wxButton* afslut = GetButton(ID_AFSLUT);
+    afslut->Enable(!ingen);
+    afslut->SetLabel(U(m_periodeTekst == CLoenVisning::kMellemPerioder ? "Genåben periode"
+                                                                       : "&Afslut lønperiode"));
+    const bool datoer = m_edited.slutdato.GetOleDate() != 0;
+    for (int id : {ID_VIS, ID_UDSKRIV, ID_MAIL, ID_PDF})
+        GetButton(id)->Enable(datoer);
+    GetButton(ID_AENDR_DATOER)->Enable(datoer && m_edited.nyeste);
+    GetButton(ID_LAAS_OP)->Show(m_locked);
+    Layout();
+}
+
+void CDataView::PaintBackground()
+{
+    // Red while the shown current period lies after its disposition date.
+    const bool roed = !m_several && m_edited.nyeste && CLoenVisning::ErEfterDispositionsdato(m_edited);
+    SetBackgroundColour(roed ? wxColour(200, 0, 0) : wxNullColour);
+    if (m_sheet != nullptr)
+        m_sheet->UpdateBackground();
+    Refresh();
+}
+
+std::string CDataView::GetTitle()
+{
+    return m_visning.Titel(m_seNr, m_edited, m_several);
+}
+
+bool CDataView::AskSaveChanges()
+{
+    if (!m_unsaved)
+        return false;
+    m_unsaved = false;
+    if (!m_settings->bSpoergGem)
+        return true;
+    if (ui::Message(platform::text::Format("Skal ændringerne for %s gemmes ?",
+                                           m_edited.navn.c_str()),
+                    ui::Buttons::YesNo, ui::Icon::Question, "Gem ændringer?")
+        == ui::Answer::Yes)
+        return true;
+    if (m_stored.navn != m_edited.navn)
+        OnNameChanged(m_stored.navn);
+    return false;
+}
+
+void CDataView::StoreShown()
+{
+    if (!m_currentShown || m_locked || m_sheet == nullptr || !m_edited.nyeste)
+        return;
+    m_sheet->SavePages(m_edited, m_extra);
+    if (m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra))
+        return;
+    if (AskSaveChanges())
+        m_visning.Gem(m_edited, m_extra, m_storedExtra, false);
+}
+
+void CDataView::SaveCurrent(bool ask, bool printed)
+{
+    if (m_saveGuard || m_sheet == nullptr)
+        return;
+    m_saveGuard = true;
+    if (m_several)
+        m_sheet->ApplyToEmployees(m_valgte, m_seNr);
+    else if (m_currentShown && m_edited.nyeste && !m_locked)
+    {
+        m_sheet->SavePages(m_edited, m_extra);
+        const bool uaendret =
+            m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra) && !printed;
+        if (!uaendret && (!ask || AskSaveChanges() || printed))
+        {
+            if (m_visning.Gem(m_edited, m_extra, m_storedExtra, printed))
+            {
+                m_stored = m_edited;
+                m_storedExtra = m_extra;
+            }
+        }
+    }
+    m_saveGuard = false;
+}
+
+void CDataView::SaveBeforeClose()
+{
+    SaveCurrent(true, false);
+}
+
+void CDataView::SaveOnExit()
+{
+    SaveCurrent(true, false);
+}
+
+bool CDataView::OnViewCommand(int id)
+{
+    if (id != wxID_PRINT && id != wxID_PREVIEW)
+        return false;
+    ShowNotAvailable();
+    return true;
+}
+
+void CDataView::RefreshPages() {}
+
+void CDataView::ReloadEmployee()
+{
+    m_currentShown = false;
+    SelectEmployee(false);
+}
+
+void CDataView::OnNameChanged(const std::string& navn)
+{
+    if (m_several)
+        return;
+    const std::string cpr = SelectedCpr();
+    for (auto& [c, n] : m_medarbejdere)
+        if (c == cpr)
+            n = navn;
+    const int gammel = m_navn->GetSelection();
+    if (gammel != wxNOT_FOUND)
+        m_navn->Delete(static_cast<unsigned>(gammel));
+    m_navn->SetSelection(m_navn->Append(U(navn)));
+}
+
+double CDataView::GetAtpTimer()
+{
+    return m_sheet != nullptr ? m_sheet->GetAtpTimer() : 0.0;
+}
+
+bool CDataView::HandleAltKey(int key)
+{
+    if (m_several || m_sheet == nullptr)
+        return false;
+    switch (key)
+    {
+    case 'C':
+        m_cpr->SetFocus();
+        return true;
+    case 'N':
+        m_navn->SetFocus();
+        return true;
+    case 'P':
+        m_periode->SetFocus();
+        return true;
+    case 'S':
+        OnStartNyLoenperiode();
+        return true;
+    case 'F':
+        OnFjernNyLoenperiode();
+        return true;
+    case 'A':
+        OnAfslutGenaabenPeriode();
+        return true;
+    case 'U':
+    case 'V':
+        ShowNotAvailable();
+        return true;
+    default:
+        break;
+    }
+    const std::pair<int, int> sider[] = {{'T', CDataPropertySheet::kTillaegFradrag},
+                                         {'K', CDataPropertySheet::kSkattekort},
+                                         {'L', CDataPropertySheet::kLoen},
+                                         {'H', CDataPropertySheet::kDiverse},
+                                         {'E', CDataPropertySheet::kPension},
+                                         {'B', CDataPropertySheet::kBesked}};
+    for (const auto& [bogstav, side] : sider)
+        if (key == bogstav)
+            return m_sheet->SetActivePage(side);
+    return false;
+}
+
+void CDataView::OnStartNyLoenperiode()
+{
+    if (m_several)
+        return;
+    m_periode->SetSelection(0);
+    SelectEmployee(false);
+    if (m_edited.startdato.GetOleDate() != 0)
+    {
+        SaveCurrent(true, false);
+        if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
+            return;
+        CAendringsliste liste(m_db, *m_settings);
+        CAendringsLinjer rows;
+        liste.CompareWithPrevious(m_edited, rows);
+        if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, false))
+            return;
+    }
+    if (!m_edited.bset || m_edited.startdato.GetOleDate() == 0)
+        SaveCurrent(false, true);
+    CPeriodeKontrol kontrol(m_db, *m_settings);
+    kontrol.NewPeriodForEmployees({m_edited.cpr_nr}, false, m_seNr, *m_dialoger);
+    m_currentShown = false;
+    SelectEmployee(true);
+}
+
+void CDataView::OnFjernNyLoenperiode()
+{
+    if (m_several || m_cpr->GetSelection() == wxNOT_FOUND)
+        return;
+    const std::string cpr = SelectedCpr();
+    if (m_periodeTekst == CLoenVisning::kMellemPerioder)
+    {
+        ui::Message("Der er ingen aktiv periode. Vælg først \"Genåben periode\" for at gøre "
+                    "seneste periode aktiv. Derefter kan \"Fjern ny lønperiode\" benyttes.");
+        return;
+    }
+    CPeriodeFjern fjern(m_db);
+    if (m_periode->GetCount() == 1)
+    {
+        if (m_periodeTekst == CLoenVisning::kIngenSlutdato
+            || ui::Message("Der findes kun en lønperiode for den valgte medarbejder.\nSkal denne "
+                           "lønperiode fjernes ?",
+                           ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel")
+                   != ui::Answer::Yes)
+            return;
+        fjern.EmptyOnlyPeriod(m_seNr, cpr);
+    }
+    else
+    {
+        if (ui::Message("Fjern den nyeste lønperiode, og gå tilbage til den tidligere "
+                        "lønperiode ?",
+                        ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel")
+            != ui::Answer::Yes)
+            return;
+        std::string navn;
+        if (fjern.DropNewestPeriod(m_seNr, cpr, navn) && !navn.empty() && navn != m_edited.navn)
+            OnNameChanged(navn);
+    }
+    m_currentShown = false;
+    SelectEmployee(true);
+}
+
+void CDataView::OnAfslutGenaabenPeriode()
+{
+    if (m_several)
+        return;
+    m_periode->SetSelection(0);
+    SelectEmployee(false);
+    if (m_edited.startdato.GetOleDate() != 0)
+    {
+        ClosePeriodeOfShown();
+        return;
+    }
+    if (m_periodeTekst != CLoenVisning::kMellemPerioder || m_periode->GetCount() <= 1)
+        return;
+    if (ui::Message("Genåben periode? Ændringer, foretaget siden perioden blev afsluttet, går "
+                    "tabt.",
+                    ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel")
+        != ui::Answer::Yes)
+        return;
+    std::string navn;
+    if (CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn) && !navn.empty()
+        && navn != m_edited.navn)
+        OnNameChanged(navn);
+    m_currentShown = false;
+    SelectEmployee(true);
+}
+
+void CDataView::ClosePeriodeOfShown()
+{
+    SaveCurrent(true, false);
+    if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
+        return;
+    CAendringsliste liste(m_db, *m_settings);
+    CAendringsLinjer rows;
+    liste.CompareWithPrevious(m_edited, rows);
+    if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, true))
+        return;
+    if (!m_edited.bset)
+        SaveCurrent(false, true);
+    CPeriodeKontrol(m_db, *m_settings).ClosePeriod(m_edited.cpr_nr, m_seNr);
+    m_currentShown = false;
+    SelectEmployee(true);
+}
+
+void CDataView::OnChangePeriodDates()
+{
+    if (m_several || m_edited.slutdato.GetOleDate() == 0 || !m_edited.nyeste)
+        return;
+    SaveCurrent(true, false);
+    if (ui::Message("Benyt kun denne funktion hvis start-/slut- eller dispositionsdatoen for den "
+                    "nuværende periode skal ændres. Hvis det er en ny lønperiode, der skal "
+                    "dannes, så vælges 'Start ny lønperiode'. Fortsæt med at ændre nuværende "
+                    "lønperiodes datoer ?",
+                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+        != ui::Answer::Yes)
+        return;
+    CLoenperiode regler(m_db, *m_settings,
+                        {m_edited.startdato, m_edited.slutdato, m_edited.dispdato}, m_seNr,
+                        {m_edited.cpr_nr}, false);
+    CLoenperiodeDlg dlg(regler);
+    dlg.ShowModal();
+    m_currentShown = false;
+    SelectEmployee(true);
+}
+
+void CDataView::OnLaasOp()
+{
+    m_locked = false;
+    GetButton(ID_LAAS_OP)->Hide();
+    ui::Message("Evt. ændringer foretages efter dispositionsdatoen. Det kan give "
+                "afstemningsproblemer ved slutningen af året.\nTryk 'Start ny lønperiode' for at "
+                "starte på en ny periode.",
+                ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
+    LoadPages();
+    Layout();
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "app/ui/CView.h"
+#include "employees/ui/IDataSheetHost.h"
+#include "pay/CLoenVisning.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CDataPropertySheet;
+class CLoenDatabase;
+class CLandeListe;
+class CSettings;
+class IPeriodeDialoger;
+class wxButton;
+class wxChoice;
+class wxTextCtrl;
+
+/// View 4, the pay view: one employee's pay period in the data sheet, the employee and
+/// period selectors, and the period buttons (start, remove, close or re-open, dates).
+class CDataView : public CView, public IDataSheetHost
+{
+public:
+    enum
+    {
+        ID_START_DATO = 1031,
+        ID_DISP_DATO = 1033,
+        ID_START = 1050,
+        ID_FJERN = 1051,
+        ID_UDSKRIV = 1052,
+        ID_VIS = 1053,
+        ID_CPR = 1054,
+        ID_NAVN = 1055,
+        ID_PERIODE = 1056,
+        ID_MAIL = 1057,
+        ID_AENDR_DATOER = 1058,
+        ID_PDF = 1059,
+        ID_AFSLUT = 1060,
+        ID_LAAS_OP = 1370
+    };
+
+    /// On the application's database, settings and country list.
+    CDataView(wxWindow* parent, CLoenDoc& doc);
+    /// dialoger: the period dialogs (204 and 108); the view's own wx ones when null.
+    CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings,
+              const CLandeListe* lande, IPeriodeDialoger* dialoger = nullptr);
+    ~CDataView() override;
+
+    void OnInitialUpdate() override;
+    std::string GetTitle() override;
+    void SaveBeforeClose() override;
+    void SaveOnExit() override;
+    bool OnViewCommand(int id) override;
+
+    // IDataSheetHost
+    void RefreshPages() override;
+    void SaveCurrent() override { SaveCurrent(false, false); }
+    void ReloadEmployee() override;
+    void OnNameChanged(const std::string& navn) override;
+    void OnEmployeeNumberChanged(const std::string&) override {}
+    void CopyPNummerToStatistik(const std::string&) override {}
+    void CopyPNummerToEIndkomst(const std::string&) override {}
+    std::string GetEIndkomstPNummer() override { return {}; }
+    double GetAtpTimer() override;
+    bool HandleAltKey(int key) override;
+    bool IsAfterDispositionDate() const override { return m_locked; }
+    const wxFont* GetDialogFont() const override { return nullptr; }
+
+    /// Shows the employee of the CPR selector and the chosen period, after storing the
+    /// edits of what was shown.
+    void SelectEmployee(bool newPeriodList);
+    /// Stores the edited current period; ask: the question of the settings.
+    void SaveCurrent(bool ask, bool printed);
+    void SelectCpr(const std::string& cprNr);
+    void SelectPeriode(int index);
+
+    void OnStartNyLoenperiode();
+    void OnFjernNyLoenperiode();
+    void OnAfslutGenaabenPeriode();
+    void OnChangePeriodDates();
+    void OnLaasOp();
+
+    const CMedarbejderData& GetRecord() const { return m_edited; }
+    CDataPropertySheet* GetSheet() const { return m_sheet; }
+    wxChoice* GetPeriodChoice() const { return m_periode; }
+    wxChoice* GetCprChoice() const { return m_cpr; }
+    wxChoice* GetNameChoice() const { return m_navn; }
+    wxButton* GetButton(int id) const;
+    bool IsLocked() const { return m_locked; }
+
+private:
+    void CreateControls();
+    void FillPeriodChoice(const std::string& cprNr);
+    std::string SelectedCpr() const;
+    bool AskSaveChanges();
+    void StoreShown();
+    void LoadPages();
+    void UpdateButtons();
+    void PaintBackground();
+    void ClosePeriodeOfShown();
+
+    CLoenDatabase* m_db;
+    CSettings* m_settings;
+    const CLandeListe* m_lande;
+    std::unique_ptr<IPeriodeDialoger> m_egneDialoger;
+    IPeriodeDialoger* m_dialoger;
+    CLoenVisning m_visning;
+    bool m_several = false;
+    std::vector<std::string> m_valgte;
+    std::vector<std::pair<std::string, std::string>> m_medarbejdere;
+    CMedarbejderData m_edited;
+    CMedarbejderData m_stored;
+    CMedarbejdereExtraData m_extra;
+    CMedarbejdereExtraData m_storedExtra;
+    bool m_currentShown = false;
+    bool m_locked = false;
+    bool m_saveGuard = false;
+    bool m_unsaved = false;
+    std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
+
+    CDataPropertySheet* m_sheet = nullptr;
+    wxChoice* m_cpr = nullptr;
+    wxChoice* m_navn = nullptr;
+    wxChoice* m_periode = nullptr;
+    wxTextCtrl* m_start = nullptr;
+    wxTextCtrl* m_disp = nullptr;
+};

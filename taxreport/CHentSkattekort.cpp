@@ -1,0 +1,249 @@
+#include "taxreport/CHentSkattekort.h"
+
+#include "taxreport/CLetloenTabeller.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortTabel.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using platform::CDateTime;
+namespace text = platform::text;
+namespace ui = platform::ui;
+
+namespace
+{
+bool ErNul(const CDateTime& d)
+{
+    return d.GetOleDate() == 0.0;
+}
+
+bool ErGenrekvirering(int kind)
+{
+    return kind == 2 || kind == 3;
+}
+} // namespace
+
+std::string CHentSkattekort::KindTekst(int kind)
+{
+    switch (kind)
+    {
+    case 0: return "Hovedkort / ukendt";
+    case 1: return "Bikort";
+    case 2: return "Genrekvirér hovedkort";
+    case 3: return "Genrekvirér bikort";
+    default: return {};
+    }
+}
+
+CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string seNr,
+                                 bool redigerbar)
+    : m_database(database), m_redigerbar(redigerbar)
+{
+    CMedarbejdereTabel liste(database);
+    CMedarbejdereTabel seneste(database);
+    CSkattekortTabel skattekort(database);
+    std::vector<CMedarbejderData> rows;
+    if (liste.OpenSql(liste.TableSql("select * from %s where se_nr = ? and nyeste = -1 and "
+                                     "stoppet = 0 order by cpr_nr"),
+                      {seNr}, false) != -1)
+    {
+        try
+        {
+            for (CTabelRecordset& rs = liste.Recordset(); !rs.IsEOF(); rs.MoveNext())
+                liste.ReadRow(rows.emplace_back(), nullptr);
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            if (!rows.empty())
+                rows.pop_back();
+        }
+        liste.Close();
+    }
+    for (const CMedarbejderData& m : rows)
+    {
+        m_medarbejdere.push_back({m.cpr_nr, m.medarbnr, m.navn});
+        CLetloenCPRdataData a;
+        a.refid = refid;
+        a.senr = seNr;
+        a.cpr = m.cpr_nr;
+        if (m.skattekorttype == -1 || m.skattekorttype == 0)
+            a.anvendfra = m.startdato;
+        m_anmodninger.push_back(a);
+        m_gemt.push_back(false);
+        std::string nu;
+        if (m.skattekorttype != -1 && m.skattekorttype != 0)
+        {
+            CMedarbejderData latest;
+            CSkattekortData kort;
+            if (seneste.ReadLatest(m.se_nr, m.cpr_nr, latest) &&
+                skattekort.FindValidCard(seNr, m.cpr_nr, latest.GetDispSlutDato(), kort))
+            {
+                static const char* const kTyper[] = {"", "Bruttokort ", "Hovedkort ",
+                                                     "Frikort ", "Bikort "};
+                nu = (kort.type >= 1 && kort.type <= 4 ? kTyper[kort.type] : "") +
+                     kort.dato.Format("%d-%m-%Y");
+            }
+        }
+        m_nuvaerende.push_back(nu);
+    }
+    CLetloenCPRdataTabel cprData(database);
+    for (const CLetloenCPRdataData& row : cprData.ReadCompany(refid, seNr))
+        for (std::size_t i = 0; i < m_medarbejdere.size(); ++i)
+            if (m_medarbejdere[i].cpr == row.cpr)
+            {
+                m_anmodninger[i] = row;
+                m_gemt[i] = true;
+            }
+    Sorter(0);
+}
+
+void CHentSkattekort::Sorter(int kolonne)
+{
+    if (kolonne < 0 || kolonne > 2)
+        return;
+    m_orden.resize(m_medarbejdere.size());
+    for (std::size_t i = 0; i < m_orden.size(); ++i)
+        m_orden[i] = static_cast<int>(i);
+    const auto& m = m_medarbejdere;
+    std::stable_sort(m_orden.begin(), m_orden.end(), [&](int a, int b) {
+        switch (kolonne)
+        {
+        case 0: return m[a].cpr < m[b].cpr;
+        case 1: return std::atol(m[a].medarbnr.c_str()) < std::atol(m[b].medarbnr.c_str());
+        default: return m[a].navn < m[b].navn;
+        }
+    });
+}
+
+std::vector<std::string> CHentSkattekort::Kolonner(int row) const
+{
+    const int e = m_orden[row];
+    const CLetloenCPRdataData& a = m_anmodninger[e];
+    std::string cpr = m_medarbejdere[e].cpr;
+    if (cpr.size() == 10)
+        cpr = cpr.substr(0, 2) + " " + cpr.substr(2, 2) + " " + cpr.substr(4, 2) + "-" +
+              cpr.substr(6);
+    const std::string dato =
+        ErGenrekvirering(a.skattekort) || ErNul(a.anvendfra) ? "" : a.anvendfra.Format("%d-%m-%Y");
+    return {cpr, m_medarbejdere[e].medarbnr, m_medarbejdere[e].navn, m_nuvaerende[e],
+            KindTekst(a.skattekort), dato};
+}
+
+std::vector<int> CHentSkattekort::RaekkerUdenKort() const
+{
+    std::vector<int> rows;
+    for (int r = 0; r < GetAntal(); ++r)
+        if (m_nuvaerende[m_orden[r]].empty())
+            rows.push_back(r);
+    return rows;
+}
+
+int CHentSkattekort::FaellesKind(const std::vector<int>& rows) const
+{
+    if (rows.empty())
+        return -2;
+    const int kind = Anmodning(rows[0]).skattekort;
+    for (int r : rows)
+        if (Anmodning(r).skattekort != kind)
+            return -2;
+    return kind;
+}
+
+CDateTime CHentSkattekort::FaellesDato(const std::vector<int>& rows) const
+{
+    if (rows.empty())
+        return {};
+    const CDateTime dato = Anmodning(rows[0]).anvendfra;
+    for (int r : rows)
+        if (!(Anmodning(r).anvendfra == dato))
+            return {};
+    return dato;
+}
+
+bool CHentSkattekort::DatoAktiv(const std::vector<int>& rows) const
+{
+    return m_redigerbar && !rows.empty() &&
+           std::none_of(rows.begin(), rows.end(),
+                        [&](int r) { return ErGenrekvirering(Anmodning(r).skattekort); });
+}
+
+void CHentSkattekort::SetKind(const std::vector<int>& rows, int kind, bool checked)
+{
+    if (!m_redigerbar)
+        return;
+    for (int r : rows)
+        m_anmodninger[m_orden[r]].skattekort = checked ? kind : -1;
+}
+
+void CHentSkattekort::SetDato(const std::vector<int>& rows, const CDateTime& dato)
+{
+    if (!m_redigerbar)
+        return;
+    for (int r : rows)
+        m_anmodninger[m_orden[r]].anvendfra = dato.IsValid() ? dato.DateOnly() : CDateTime();
+}
+
+std::vector<int> CHentSkattekort::ManglerDato() const
+{
+    // A card requested again is used from the date of the card it replaces.
+    std::vector<int> rows;
+    for (int r = 0; r < GetAntal(); ++r)
+    {
+        const CLetloenCPRdataData& a = Anmodning(r);
+        if ((a.skattekort == 0 || a.skattekort == 1) && ErNul(a.anvendfra))
+            rows.push_back(r);
+    }
+    return rows;
+}
+
+bool CHentSkattekort::Ok()
+{
+    const auto mangler = ManglerDato();
+    if (!mangler.empty())
+    {
+        ui::Message(text::Format("Anvendelsesdatoen mangler for %d medarbejdere, der skal have "
+                                 "skattekort!",
+                                 static_cast<int>(mangler.size())),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    CLetloenCPRdataTabel cprData(m_database);
+    bool ok = true;
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        for (std::size_t i = 0; i < m_anmodninger.size() && ok; ++i)
+        {
+            CLetloenCPRdataData a = m_anmodninger[i];
+            if (a.skattekort >= 0 && a.skattekort <= 3)
+            {
+                a.anvendfra = a.anvendfra.DateOnly();
+                ok = cprData.Save(a, false);
+            }
+            else if (m_gemt[i])
+            {
+                const char* sql = "delete from %s where refid = ? and senr = ? and cpr = ?";
+                ok = cprData.ExecuteSql(cprData.TableSql(sql), {a.refid, a.senr, a.cpr}) == 1;
+            }
+        }
+        if (ok)
+            transaction.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ok = false;
+    }
+    if (!ok)
+        ui::Message("Skattekortanmodningerne kunne ikke gemmes i registret (tabellen "
+                    "LetloenCPRdata).",
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return ok;
+}

@@ -1,0 +1,668 @@
+#include "taxreport/CIndberetningFil.h"
+
+#include "taxreport/CFerieKilde.h"
+
+#include "app/CSettings.h"
+#include "app/CSettingsExtraTabel.h"
+#include "data/CVaerktoej.h"
+#include "employees/CTFCache.h"
+
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+
+using platform::CDateTime;
+using platform::CDateTimeSpan;
+namespace text = platform::text;
+
+/// The year and holiday-act flags of one pay-period group.
+struct CIndberetningFil::Flag
+{
+    bool foer2010;
+    bool foer2017;
+    bool foer2018;
+    bool gammelLov;
+    bool overgangsaar;
+    bool nyLov;
+    bool foerNov2020;
+
+    Flag(const CLoenperiodeGruppe& g, int brugdato)
+    {
+        const int aar = (brugdato == 1 ? g.slut : g.disp).GetYear();
+        foer2010 = aar < 2010;
+        foer2017 = aar < 2017;
+        foer2018 = aar < 2018;
+        const CDateTime slut = g.slut.DateOnly();
+        gammelLov = slut < CDateTime(2019, 9, 1);
+        nyLov = !(slut < CDateTime(2020, 9, 1));
+        overgangsaar = !gammelLov && !nyLov;
+        const CDateTime senest = g.start < g.disp ? g.disp : g.start;
+        foerNov2020 = senest.DateOnly() < CDateTime(2020, 11, 1);
+    }
+};
+
+namespace
+{
+constexpr const char* kCacheSql =
+    "select * from Medarbejdere where se_nr = ? and nyeste = -1 and ((slutdato >= ? and "
+    "slutdato <= ?) or (dispdato >= ? and dispdato <= ?))";
+
+/// The payer number of the file: FerieKonto for none, the company for its own scheme.
+std::string UdbetalerNummer(const std::string& udbetaler, const std::string& seNr)
+{
+    if (udbetaler.empty() || udbetaler == "33088566")
+        return "33088566";
+    if (udbetaler == "egen")
+        return seNr;
+    return udbetaler;
+}
+
+void Advarsel(const std::string& tekst)
+{
+    platform::ui::Message(tekst, platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
+}
+} // namespace
+
+CIndberetningFil::CIndberetningFil(CLoenDatabase* database, CSettings* settings)
+    : m_database(database), m_settings(settings), m_medarbejdere(database),
+      m_medarbejdere2(database), m_extraTabel(database), m_virksomheder(database),
+      m_letloendata(database), m_seData(database), m_cprData(database), m_skattekort(database)
+{
+}
+
+CIndberetningFil::~CIndberetningFil() = default;
+
+void CIndberetningFil::ClearUdeladte()
+{
+    m_udeladteCpr.clear();
+    m_udeladteSe.clear();
+}
+
+void CIndberetningFil::NySektion()
+{
+    ++m_sektionsNummer;
+    m_sektionsIdent = m_rapport.indberetHovedIdent + text::Format("%.4d", m_sektionsNummer);
+}
+
+bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bool nyHovedIdent,
+                                   bool bLet, bool interaktiv, CLetloendataData* totaler,
+                                   const std::optional<CDateTime>& stempel)
+{
+    m_bLet = bLet;
+    m_antalUdenAnsatdato = 0;
+    m_udenAnsatdatoTekst.clear();
+    m_udenSkattekortTekst.clear();
+    m_nulLoentimerTekst.clear();
+    m_ophoertTekst.clear();
+    m_tinTekst.clear();
+    m_fejl.clear();
+
+    if (!m_letloendata.ReadById(id, m_rapport))
+    {
+        platform::ui::Error("Indberetningen kunne ikke læses fra registret.");
+        return false;
+    }
+    if (stempel)
+    {
+        m_rapport.datosend = *stempel;
+        m_rapport.datosend_start = m_rapport.start;
+        m_rapport.datosend_slut = m_rapport.slut;
+    }
+    if (nyHovedIdent)
+    {
+        const auto ident = NextHovedIdent();
+        if (!ident)
+        {
+            platform::ui::Error("Der kan ikke dannes flere filer til denne indberetning: "
+                                "løbenummeret i hovedidentifikationen er større end 99999.");
+            return false;
+        }
+        m_rapport.indberetHovedIdent = *ident;
+    }
+
+    std::string fil;
+    bool ok = false;
+    CLetloendataData summer;
+    std::vector<CLetloenSEdataData> firmaer;
+    if (m_rapport.type == 1)
+        ok = GenerateTilbagefoersel(fil);
+    else
+    {
+        firmaer = m_seData.ReadReport(id);
+        if (m_rapport.type == 2)
+            ok = GenerateSkattekortAnmodning(fil, firmaer);
+        else
+            ok = GenerateIndberetning(fil, summer, interaktiv, firmaer);
+    }
+    if (!ok || !m_fejl.empty())
+    {
+        std::string tekst = "Filen er ikke dannet.";
+        for (const std::string& f : m_fejl)
+            tekst += "\n" + f;
+        platform::ui::Error(tekst);
+        return false;
+    }
+
+    // Only an income report stores what its file holds, and only the main run.
+    const bool gem = m_rapport.type == 0 && !totaler;
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        if (gem || stempel || nyHovedIdent)
+        {
+            CLetloendataData row = m_rapport;
+            if (gem)
+            {
+                row.a_indkomst = summer.a_indkomst;
+                row.a_skat = summer.a_skat;
+                row.ambi = summer.ambi;
+                row.mp = summer.mp;
+                row.atp = summer.atp;
+                row.feriep = summer.feriep;
+                row.feriedage = summer.feriedage;
+                row.lonindhold = summer.lonindhold;
+            }
+            if (!m_letloendata.Save(row, false))
+                throw platform::db::CDaoException(3163, "Letloendata");
+            m_rapport = row;
+        }
+        if (gem)
+            for (const CLetloenSEdataData& firma : firmaer)
+                if (!m_seData.Save(firma, false))
+                    throw platform::db::CDaoException(3163, "LetloenSEdata");
+        if (!platform::file::WriteAllReplacing(path, fil))
+        {
+            platform::ui::Error(text::Format(
+                "Der opstod en fejl ved dannelse af filen %s! Findes mappen?",
+                path.string().c_str()));
+            return false;
+        }
+        transaction.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        platform::ui::Error("Indberetningen kunne ikke gemmes i registret. Filen er ikke "
+                            "dannet.");
+        return false;
+    }
+
+    if (totaler)
+    {
+        totaler->a_indkomst = summer.a_indkomst;
+        totaler->a_skat = summer.a_skat;
+        totaler->ambi = summer.ambi;
+        totaler->mp = summer.mp;
+        totaler->atp = summer.atp;
+        totaler->feriep = summer.feriep;
+        totaler->feriedage = summer.feriedage;
+        totaler->lonindhold = summer.lonindhold;
+    }
+    if (interaktiv && !m_ophoertTekst.empty())
+        Advarsel("Filen indeholder indberetning af feriepenge for ophørte funktionærer.\n\n" +
+                 m_ophoertTekst);
+    if (interaktiv && !m_tinTekst.empty())
+        Advarsel(m_tinTekst);
+    return true;
+}
+
+void CIndberetningFil::SkattekortTrin(const std::string& seNr, CDateTime& kortDato,
+                                      bool& hovedkort, bool tekst)
+{
+    // The latest row, and so the card, is the same in every group of the company.
+    const std::string& cpr = m_medarbejder.cpr_nr;
+    if (const auto it = m_kort.find(cpr); it != m_kort.end())
+    {
+        kortDato = it->second.dato;
+        hovedkort = it->second.hovedkort;
+        if (tekst && !it->second.fundet && !it->second.tekst)
+        {
+            m_udenSkattekortTekst += "\n" + MedarbejderLinje(seNr);
+            it->second.tekst = true;
+        }
+        return;
+    }
+    Kortvalg valg;
+    CSkattekortData kort;
+    if (m_skattekort.FindValidCard(seNr, cpr, m_medarbejder.GetDispSlutDato(), kort))
+    {
+        valg.fundet = true;
+        valg.dato = kort.dato;
+        valg.hovedkort = kort.type == 2 || kort.type == 3 ||
+                         (kort.type == -1 && (kort.frikort != 0 || kort.dag != 0 ||
+                                              kort.uge != 0 || kort._14dag != 0 || kort.md != 0));
+    }
+    else
+    {
+        valg.dato = CDateTime(platform::clock::Today().GetYear(), 1, 1);
+        const CMedarbejderData& m = m_medarbejder;
+        valg.hovedkort = m.md_fradrag != 0 || m._14dage_fradrag != 0 || m.uge_fradrag != 0 ||
+                         m.dag_fradrag != 0 || m.frikort_rest_sidste_periode != 0;
+        if (tekst)
+        {
+            m_udenSkattekortTekst += "\n" + MedarbejderLinje(seNr);
+            valg.tekst = true;
+        }
+    }
+    kortDato = valg.dato;
+    hovedkort = valg.hovedkort;
+    m_kort.emplace(cpr, valg);
+}
+
+bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& totaler,
+                                            bool interaktiv,
+                                            std::vector<CLetloenSEdataData>& firmaer)
+{
+    m_recordNummer = 1;
+    m_sektionsNummer = 1;
+    WriteRecord1000(fil);
+    CTFCache cache;
+    m_cache = &cache;
+    struct Nulstil
+    {
+        CTFCache*& cache;
+        ~Nulstil() { cache = nullptr; }
+    } nulstil{m_cache};
+    std::vector<CLoenperiodeGruppe> grupper;
+    const CDateTime start = m_rapport.start;
+    const CDateTime slut = m_rapport.slut;
+    for (CLetloenSEdataData& firmaRow : firmaer)
+    {
+        const std::string& seNr = firmaRow.senr;
+        m_aktuelle.clear();
+        m_seneste.clear();
+        m_kort.clear();
+        firmaRow.ident =
+            m_rapport.indberetHovedIdent + text::Format("%.4d", m_sektionsNummer + 1);
+        cache.Load(m_database, kCacheSql,
+                   {seNr, start - CDateTimeSpan(30), slut + CDateTimeSpan(30),
+                    start - CDateTimeSpan(30), slut + CDateTimeSpan(30)},
+                   true);
+        WriteRecord2001(fil, seNr, m_cprData.IsReleased(m_rapport.id, seNr));
+        CollectLoenperioder(seNr, start, slut, m_rapport.brugdato, grupper, &cache);
+        CFirmaData firma;
+        if (!m_virksomheder.ReadBySeNr(seNr, &firma))
+            firma.se_nr = seNr;
+
+        // Employees who left shortly before or in the period without pay in it.
+        std::vector<std::string> ophoerte;
+        if (m_medarbejdere2.OpenSql(
+                m_medarbejdere2.TableSql("select cpr_nr from %s where se_nr = ? and ophoerdato "
+                                         ">= ? and ophoerdato <= ? and nyeste = -1"),
+                {seNr, start - CDateTimeSpan(90), slut}, false) != -1)
+        {
+            try
+            {
+                for (CTabelRecordset& rs = m_medarbejdere2.Recordset(); !rs.IsEOF();
+                     rs.MoveNext())
+                    ophoerte.push_back(rs.GetFieldValue("cpr_nr").AsText());
+            }
+            catch (const platform::db::CDaoException&)
+            {
+            }
+            m_medarbejdere2.Close();
+        }
+        std::sort(ophoerte.begin(), ophoerte.end());
+        for (const std::string& cpr : ophoerte)
+        {
+            const bool iGruppe = std::any_of(grupper.begin(), grupper.end(), [&](const auto& g) {
+                return std::find(g.cprNumre.begin(), g.cprNumre.end(), cpr) != g.cprNumre.end();
+            });
+            if (iGruppe || !m_medarbejdere.ReadLatest(seNr, cpr, m_medarbejder))
+                continue;
+            CDateTime kortDato;
+            bool hovedkort = false;
+            SkattekortTrin(seNr, kortDato, hovedkort, false);
+            WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+        }
+
+        if (grupper.empty())
+        {
+            NySektion();
+            WriteRecord3101(fil, "0000");
+            continue;
+        }
+        for (const CLoenperiodeGruppe& g : grupper)
+        {
+            if (g.indkomstType == 5)
+                continue;
+            for (const std::string& cpr : g.cprNumre)
+            {
+                if (!LaesSeneste(seNr, cpr, m_medarbejder, &cache))
+                {
+                    Fejl(CVaerktoej::FormatSeNr(seNr) + " - " + CVaerktoej::FormatCprNr(cpr) +
+                         ": Medarbejderens lønoplysninger kunne ikke læses.");
+                    return false;
+                }
+                CDateTime kortDato;
+                bool hovedkort = false;
+                SkattekortTrin(seNr, kortDato, hovedkort, true);
+                WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+            }
+        }
+        for (const CLoenperiodeGruppe& g : grupper)
+        {
+            const Flag flag(g, m_rapport.brugdato);
+            NySektion();
+            WriteRecord5000(fil, g);
+            bool tilbagetraek = false;
+            for (const std::string& cpr : g.cprNumre)
+            {
+                m_medarbejder.cpr_nr = cpr;
+                if (!SkrivMedarbejderBlok(fil, seNr, g, flag, interaktiv, totaler,
+                                          tilbagetraek))
+                    return false;
+            }
+            if (tilbagetraek)
+            {
+                CSettingsExtraTabel extra(m_database);
+                std::string value;
+                extra.GetValue(CSettingsExtraTabel::kWithdraw210211, value);
+                if (value != "0" && !SkrivTilbagetraek(fil, seNr, g, flag))
+                    return false;
+            }
+        }
+    }
+    WriteRecord9999(fil);
+    return true;
+}
+
+bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string& seNr,
+                                            const CLoenperiodeGruppe& g, const Flag& flag,
+                                            bool interaktiv, CLetloendataData& totaler,
+                                            bool& tilbagetraek)
+{
+    const std::string cprNr = m_medarbejder.cpr_nr;
+    SumMedarbejderPeriode(seNr, cprNr, g.start, g.slut, g.disp, m_medarbejder, m_cache,
+                          flag.foer2018);
+    CMedarbejderData& m = m_medarbejder;
+    const std::string udbetaler = m_extra.feriepengeUdbetaler;
+    const bool egen = udbetaler == "egen";
+    const bool acf = udbetaler == "acf";
+    const int type = g.indkomstType;
+    const std::string linje = MedarbejderLinje(seNr);
+
+    if (interaktiv && !m.prodenhedsnr.empty() &&
+        !(m.prodenhedsnr.size() == 10 && CVaerktoej::IsDigits(m.prodenhedsnr)))
+        Advarsel(text::Format("P-nummer (produktionsenhedsnummer) for %s - %s %s skal enten "
+                              "være tomt eller et gyldigt 10-cifret P-nummer. Indberetningen "
+                              "bliver formentlig afvist af Skat. P-nummer kan ændres i "
+                              "Løn-vinduet under eIndkomst-fanebladet.",
+                              CVaerktoej::FormatSeNr(seNr).c_str(),
+                              CVaerktoej::FormatCprNr(cprNr).c_str(), m.navn.c_str()));
+    if (flag.foer2017)
+    {
+        if (m.mpsyg_grund > 0 || m.dagpenge > 0)
+        {
+            WriteRecord6000(fil, "0003", type);
+            WriteRecord6001(fil, 14, m.mpsyg_grund + m.dagpenge);
+        }
+    }
+    else
+    {
+        if (m.mpsyg_grund > 0)
+        {
+            WriteRecord6000(fil, "0103", type);
+            WriteRecord6001(fil, 14, m.mpsyg_grund);
+        }
+        if (m.dagpenge > 0)
+        {
+            WriteRecord6000(fil, "0104", type);
+            WriteRecord6001(fil, 14, m.dagpenge);
+        }
+        if (!flag.foer2018)
+        {
+            if (m.rejse > 0)
+            {
+                WriteRecord6000(fil, "0108", type);
+                WriteRecord6001(fil, 48, m.rejse);
+            }
+            if (m.koersel > 0)
+            {
+                WriteRecord6000(fil, "0109", type);
+                WriteRecord6001(fil, 48, m.koersel);
+            }
+        }
+    }
+    WriteRecord6000(fil, "0000", type);
+    const bool udland = m.udland || (m.landkode != "DK" && !m.landkode.empty());
+    if (udland)
+        WriteRecord8001(fil);
+    if (interaktiv && m.landkode != "DK" && !m.landkode.empty() &&
+        text::Trim(m_extra.tin).empty())
+    {
+        if (m_tinTekst.empty())
+            m_tinTekst = "Følgende medarbejdere er bosat i udlandet, men TIN er ikke udfyldt.\n"
+                         "Indberetningen giver måske en advis fra Skat.\nTIN udfyldes under "
+                         "Løn - fanebladet Stamdata.\n\n";
+        m_tinTekst += linje + "\n";
+    }
+    WriteRecord6001(fil, 13, m.a_indkomst);
+    if (interaktiv && m.a_indkomst < 0)
+        Advarsel(text::Format("Advarsel: A-indkomsten for %s - %s  %s er negativ (%s)\n"
+                              "LetLøn/eIndkomst vil formentlig afvise indberetningen. Har "
+                              "medarbejderen fået 0 kr i løn, men trukket ATP?",
+                              CVaerktoej::FormatSeNr(seNr).c_str(),
+                              CVaerktoej::FormatCprNr(cprNr).c_str(), m.navn.c_str(),
+                              m_beloebFormat.Format(m.a_indkomst).c_str()));
+    const double amFri = m.ejambi - (m.mpsyg_grund + m.dagpenge);
+    if (interaktiv && m.mpsyg_grund + m.dagpenge > m.ejambi)
+        Advarsel(text::Format(
+            "Advarsel: For %s - %s  %s indberettes negativ AM-fri A-indkomst (%s)\n"
+            "LetLøn/eIndkomst vil formentlig afvise indberetningen. Der er måske lavet et "
+            "tillæg før skat på et minus-beløb hvor Arbejdsmarkedsbidrag fluebenet er "
+            "fjernet. Brug i stedet fradrag før skat.",
+            CVaerktoej::FormatSeNr(seNr).c_str(), CVaerktoej::FormatCprNr(cprNr).c_str(),
+            m.navn.c_str(), m_beloebFormat.Format(amFri).c_str()));
+    WriteRecord6001(fil, 14, amFri);
+    WriteRecord6001(fil, 15, m.a_skat);
+    WriteRecord6001(fil, 16, m.ambi);
+    WriteRecord6001(fil, 19, m.fribil);
+    if (!flag.foer2010)
+        WriteRecord6001(fil, 20, m.multimedie);
+    WriteRecord6001(fil, 21, m.kostlogi);
+    WriteRecord6001(fil, 26, m.sundhed);
+    WriteRecord6001(fil, 36, m.b_indkomst);
+    WriteRecord6001(fil, 38, m.b_indk_ejam);
+    WriteRecord6001(fil, 46, m.atp);
+    if (flag.foer2018)
+        WriteRecord6001(fil, 48, m.koersel);
+    WriteRecord6001(fil, 50, m.felt50);
+    WriteRecord6001(fil, 51, m.felt51);
+    WriteRecord6001(fil, 52, m.felt52);
+    WriteRecord6001(fil, 53, m.felt53);
+    if (flag.foer2010)
+        WriteRecord6001(fil, 54, m.fritlf);
+    WriteRecord6001(fil, 55, m.felt55);
+    WriteRecord6001(fil, 69, m.jubigrat);
+    if (flag.nyLov && egen)
+    {
+        const auto kilde = taxreport::GetFerieKilde(m_database);
+        const double sum = kilde->SumFerieudbetalinger(seNr, cprNr, g.slut);
+        if (sum > 0)
+            WriteRecord6001(fil, 113, sum);
+    }
+    if (!flag.foer2017)
+    {
+        WriteRecord6001(fil, 147, m.amp_egen + m.pens_egen + m.kapital_egen);
+        WriteRecord6001(fil, 148, m.amp_firma + m.pens_firma + m.kapital_firma);
+    }
+    if (!flag.gammelLov && egen)
+        WriteRecord6001(fil, 198, feriepengeOptjent);
+    if (flag.foer2017)
+        WriteRecord6001(fil, 200, bruttoLoen);
+    if (flag.gammelLov)
+    {
+        WriteRecord6001(fil, 201, feriepengeOptjent);
+        if (!acf)
+            WriteRecord6001(fil, 202, m.bogf_ferie);
+    }
+    else if (m.bogf_ferie != 0 && !egen)
+        WriteRecord6001(fil, 202, m.bogf_ferie);
+
+    const bool ophoert = CheckFerieFunktionaer(m_ophoertTekst, interaktiv, totaler);
+    if (flag.overgangsaar && m.afloen_form == 0 && m.bogf_ferie == 0)
+    {
+        if (!ophoert || egen)
+        {
+            CVaerktoej vaerktoej(m_database);
+            WriteRecord6001(fil, 210, vaerktoej.GetFeriepenge2019_20(m, m_extra, *m_settings));
+        }
+        else
+        {
+            double beloeb = 0.0;
+            double dage = 0.0;
+            SumFeriepenge2019_20(beloeb, dage);
+            if (beloeb != 0 || dage != 0)
+                tilbagetraek = true;
+        }
+    }
+    WriteRecord6001(fil, 248, m.sh_til_beskat);
+    if (m.lonindholdkode > 0)
+        totaler.lonindhold += m.lonindhold;
+
+    const std::string nummer = UdbetalerNummer(udbetaler, seNr);
+    if (flag.gammelLov)
+    {
+        if ((!acf && m.bogf_ferie != 0) || ophoert)
+            WriteRecord6002(fil, 209, nummer);
+    }
+    else if (feriepengeOptjent != 0 && egen)
+        WriteRecord6002(fil, 209, seNr);
+    else if (flag.overgangsaar && m.afloen_form == 0 && m.bogf_ferie == 0 && !ophoert)
+        WriteRecord6002(fil, 209, seNr);
+    else if (m.bogf_ferie != 0 || ophoert)
+        WriteRecord6002(fil, 209, nummer);
+
+    WriteRecord6003(fil, 11, flag.foerNov2020 && m.barbejdvaek);
+    WriteRecord6003(fil, 220, !flag.foer2017 && m_extra.ingenForholdTimerLoen);
+    if (m.atp != 0 && m.atpsats >= 0 && m.atpsats <= 3)
+        WriteRecord6004(fil, 45, std::string(1, static_cast<char>('A' + m.atpsats)));
+    if (m.lontimer <= 0 && !m_extra.ingenForholdTimerLoen)
+        m_nulLoentimerTekst += "\n" + linje;
+    if (flag.foer2017 || !m_extra.ingenForholdTimerLoen)
+        WriteRecord6005Plus(fil, 200, m.lontimer);
+    if (!acf && feriedageOptjent != 0 &&
+        (m.bogf_ferie != 0 || (!flag.gammelLov && feriepengeOptjent != 0 && egen)))
+        WriteRecord6005Plus(fil, 203, feriedageOptjent);
+    if (flag.overgangsaar && m.afloen_form == 0 && m.bogf_ferie == 0 && (!ophoert || egen) &&
+        feriedageOptjent != 0)
+        WriteRecord6005Plus(fil, 211, feriedageOptjent);
+    if (ophoert)
+        WriteFeriepengeFunktionaer(fil);
+
+    totaler.a_indkomst += m.ejambi + m.a_indkomst;
+    totaler.a_skat += m.a_skat;
+    totaler.ambi += m.ambi;
+    totaler.mp += m.mp;
+    totaler.atp += m.atp;
+    if (!acf)
+    {
+        totaler.feriep += m.bogf_ferie;
+        totaler.feriedage += feriedageOptjent;
+    }
+    return m_fejl.empty();
+}
+
+bool CIndberetningFil::SkrivTilbagetraek(std::string& fil, const std::string& seNr,
+                                         const CLoenperiodeGruppe& g, const Flag& flag)
+{
+    NySektion();
+    WriteRecord5000(fil, g);
+    for (const std::string& cpr : g.cprNumre)
+    {
+        SumMedarbejderPeriode(seNr, cpr, g.start, g.slut, g.disp, m_medarbejder, nullptr,
+                              flag.foer2018);
+        std::string egenTekst;
+        CLetloendataData egneTotaler;
+        const bool ophoert = CheckFerieFunktionaer(egenTekst, false, egneTotaler);
+        if (!(flag.overgangsaar && m_medarbejder.afloen_form == 0 && ophoert &&
+              m_extra.feriepengeUdbetaler != "egen"))
+            continue;
+        double beloeb = 0.0;
+        double dage = 0.0;
+        SumFeriepenge2019_20(beloeb, dage);
+        if (beloeb == 0 && dage == 0)
+            continue;
+        WriteRecord6000(fil, "0000", g.indkomstType);
+        const CMedarbejderData& m = m_medarbejder;
+        if (m.udland || (m.landkode != "DK" && !m.landkode.empty()))
+            WriteRecord8001(fil);
+        WriteRecord6001(fil, 210, -beloeb);
+        WriteRecord6002(fil, 209, seNr);
+        if (dage != 0)
+            WriteRecord6005Minus(fil, 211, dage);
+    }
+    return m_fejl.empty();
+}
+
+bool CIndberetningFil::GenerateTilbagefoersel(std::string& fil)
+{
+    CLetloendataData tidligere;
+    m_letloendata.ReadById(m_rapport.refid, tidligere);
+    const auto tidligereFirmaer = m_seData.ReadReport(tidligere.id);
+    const auto firmaer = m_seData.ReadReport(m_rapport.id);
+    m_recordNummer = 1;
+    WriteRecord1000(fil);
+    int sektion = 2;
+    for (const CLetloenSEdataData& firma : firmaer)
+    {
+        WriteRecord2001(fil, firma.senr, false);
+        m_sektionsIdent = m_rapport.indberetHovedIdent + text::Format("%.4d", sektion++);
+        std::string ident;
+        for (const CLetloenSEdataData& t : tidligereFirmaer)
+            if (t.senr == firma.senr)
+                ident = t.ident;
+        WriteRecord4101(fil, ident);
+    }
+    WriteRecord9999(fil);
+    return true;
+}
+
+bool CIndberetningFil::GenerateSkattekortAnmodning(std::string& fil,
+                                                   const std::vector<CLetloenSEdataData>& firmaer)
+{
+    m_recordNummer = 1;
+    WriteRecord1000(fil);
+    int sektion = 2;
+    for (const CLetloenSEdataData& firmaRow : firmaer)
+    {
+        const std::string& seNr = firmaRow.senr;
+        WriteRecord2001(fil, seNr, false);
+        CFirmaData firma;
+        if (!m_virksomheder.ReadBySeNr(seNr, &firma))
+            firma.se_nr = seNr;
+        m_sektionsIdent = m_rapport.indberetHovedIdent + text::Format("%.4d", sektion++);
+        auto anmodninger = m_cprData.ReadCompany(m_rapport.id, seNr);
+        std::sort(anmodninger.begin(), anmodninger.end(),
+                  [](const auto& a, const auto& b) { return a.cpr < b.cpr; });
+        for (CLetloenCPRdataData& a : anmodninger)
+        {
+            if (a.cpr == CLetloenCPRdataData::kAlle)
+                continue;
+            if (!m_medarbejdere.ReadLatest(seNr, a.cpr, m_medarbejder))
+            {
+                Fejl(CVaerktoej::FormatSeNr(seNr) + " - " + CVaerktoej::FormatCprNr(a.cpr) +
+                     ": Medarbejderens lønoplysninger kunne ikke læses.");
+                return false;
+            }
+            CDateTime dato = a.anvendfra;
+            CSkattekortData kort;
+            if ((a.skattekort == 2 || a.skattekort == 3) &&
+                m_skattekort.FindValidCard(seNr, a.cpr, m_medarbejder.GetDispSlutDato(), kort))
+                dato = kort.dato;
+            const bool genrekvirer = a.skattekort == 2 || a.skattekort == 3;
+            WriteRecord2101(fil, firma, dato, a.skattekort == 0 || a.skattekort == 2,
+                            genrekvirer ? 'R' : ' ');
+            const CMedarbejderData& m = m_medarbejder;
+            if (m.udland || (m.landkode != "DK" && !m.landkode.empty()))
+                WriteRecord8001(fil);
+        }
+    }
+    WriteRecord9999(fil);
+    return true;
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "taxreport/CLetloenData.h"
+#include "taxreport/CLetloenTabeller.h"
+
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortTabel.h"
+
+#include "platform/DateTime.h"
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CSettings;
+class CSettingsExtraTabel;
+class CTFCache;
+
+/// One pay-period group of a company: the rows that share start, end and disposition
+/// date and income type.
+struct CLoenperiodeGruppe
+{
+    std::vector<std::string> cprNumre;
+    platform::CDateTime start;
+    platform::CDateTime slut;
+    platform::CDateTime disp;
+    int indkomstType = 0;
+};
+
+/// The income report builder: writes the fixed-width report file for Skat (eIndkomst or
+/// LetLøn, a reversal or a tax-card request) from the register and the pay rows, and
+/// stores what the file holds in the register. Lines are Windows-1252 with CR LF.
+class CIndberetningFil
+{
+public:
+    /// The employment date written for an employee without one, and the card date for
+    /// an employee without a tax card date.
+    static platform::CDateTime FallbackDato() { return platform::CDateTime(2024, 1, 1); }
+
+    CIndberetningFil(CLoenDatabase* database, CSettings* settings);
+    virtual ~CIndberetningFil();
+
+    /// Writes the file of report id at path. nyHovedIdent gives the delivery a new main
+    /// ident; stempel (when given) is the time the file is made, stored as datosend with
+    /// the period. Without totaler the register receives the totals, the idents and the
+    /// stamp; with it only totaler does. The file is written whole or not at all: false,
+    /// after a message naming the employee or path, when anything failed; nothing is then
+    /// stored.
+    bool GenerateFil(int id, const std::filesystem::path& path, bool nyHovedIdent, bool bLet,
+                     bool interaktiv, CLetloendataData* totaler,
+                     const std::optional<platform::CDateTime>& stempel = std::nullopt);
+
+    int GetAntalUdenAnsatdato() const { return m_antalUdenAnsatdato; }
+    const std::string& GetUdenAnsatdatoTekst() const { return m_udenAnsatdatoTekst; }
+    const std::string& GetUdenSkattekortTekst() const { return m_udenSkattekortTekst; }
+    const std::string& GetNulLoentimerTekst() const { return m_nulLoentimerTekst; }
+    /// Forgets the employees whose holiday pay the user chose to leave out.
+    void ClearUdeladte();
+
+    // Record writers: each appends one line to fil and returns true, or writes nothing
+    // and returns false. A value that does not fit its field is refused: nothing is
+    // written and the reason joins GetFejl().
+    bool WriteRecord1000(std::string& fil);
+    bool WriteRecord2001(std::string& fil, const std::string& seNr, bool afmeldt);
+    bool WriteRecord2101(std::string& fil, const CFirmaData& firma,
+                         const platform::CDateTime& kortDato, bool hovedkort, char mark);
+    bool WriteRecord3101(std::string& fil, const std::string& kode);
+    bool WriteRecord4101(std::string& fil, const std::string& tidligereIdent);
+    bool WriteRecord5000(std::string& fil, const CLoenperiodeGruppe& gruppe);
+    bool WriteRecord6000(std::string& fil, const std::string& kode, int indkomstType);
+    bool WriteRecord6001(std::string& fil, int felt, double beloeb);
+    bool WriteRecord6002(std::string& fil, int felt, const std::string& cifre);
+    bool WriteRecord6003(std::string& fil, int felt, bool saet);
+    bool WriteRecord6004(std::string& fil, int felt, const std::string& tekst);
+    bool WriteRecord6005Plus(std::string& fil, int felt, double antal);
+    bool WriteRecord6005Minus(std::string& fil, int felt, double antal);
+    bool WriteRecord6102(std::string& fil, int aar, double beloeb, double dage);
+    bool WriteRecord6202(std::string& fil, int aar, double beloeb, double dage);
+    bool WriteRecord8001(std::string& fil);
+    bool WriteRecord9999(std::string& fil);
+
+    /// Number field of n digits with d implied decimals; none when it needs more digits.
+    static std::optional<std::string> FormatTalfelt(double value, int n, int d);
+    static std::string FormatLoebenummer(int value, int n);
+    /// Windows-1252 bytes of the text, cut to n and blank-padded to n.
+    static std::string FormatTekstfelt(const std::string& text, std::size_t n);
+    /// Blanks removed, '0' in front to 4 (10) digits; none when longer or not digits.
+    static std::optional<std::string> FormatRegNr(const std::string& text);
+    static std::optional<std::string> FormatKontoNr(const std::string& text);
+    /// Removes ', ", <, >, & and ;.
+    static void CleanTekst(std::string& text);
+
+    // Data collection.
+    static int GetIndkomstType(const CMedarbejderData& row);
+    void CollectLoenperioder(const std::string& seNr, const platform::CDateTime& fra,
+                             const platform::CDateTime& til, int brugdato,
+                             std::vector<CLoenperiodeGruppe>& grupper, CTFCache* cache);
+    void SumMedarbejderPeriode(const std::string& seNr, const std::string& cprNr,
+                               const platform::CDateTime& start, const platform::CDateTime& slut,
+                               const platform::CDateTime& disp, CMedarbejderData& target,
+                               CTFCache* cache, bool samletRejse);
+    /// The next main ident of the report row (prefix and a five-digit serial); none when
+    /// the serial would pass 99999.
+    std::optional<std::string> NextHovedIdent();
+    static int GetIdentNummer(const std::string& ident);
+
+    /// The reasons the last run refused the file.
+    const std::vector<std::string>& GetFejl() const { return m_fejl; }
+    /// Test access to the working state.
+    CMedarbejderData& Medarbejder() { return m_medarbejder; }
+    CMedarbejdereExtraData& Extra() { return m_extra; }
+    CLetloendataData& Rapport() { return m_rapport; }
+    void SetLet(bool bLet) { m_bLet = bLet; }
+    void SetRecordNummer(int n) { m_recordNummer = n; }
+    void SetSektionsIdent(const std::string& ident) { m_sektionsIdent = ident; }
+    double bruttoLoen = 0.0;
+    double feriepengeOptjent = 0.0;
+    double feriedageOptjent = 0.0;
+    bool bOphoerIPerioden = false;
+
+private:
+    struct Flag;
+    bool Linje(std::string& fil, const std::string& type, const std::string& body);
+    bool WriteRecordFerie(std::string& fil, const char* type, int aar, double beloeb,
+                          double dage);
+    void Fejl(const std::string& text);
+    std::string MedarbejderLinje(const std::string& seNr) const;
+    bool GenerateIndberetning(std::string& fil, CLetloendataData& totaler, bool interaktiv,
+                              std::vector<CLetloenSEdataData>& firmaer);
+    bool SkrivMedarbejderBlok(std::string& fil, const std::string& seNr,
+                              const CLoenperiodeGruppe& gruppe, const Flag& flag,
+                              bool interaktiv, CLetloendataData& totaler, bool& tilbagetraek);
+    bool SkrivTilbagetraek(std::string& fil, const std::string& seNr,
+                           const CLoenperiodeGruppe& gruppe, const Flag& flag);
+    void SkattekortTrin(const std::string& seNr, platform::CDateTime& kortDato, bool& hovedkort,
+                        bool tekst);
+    bool GenerateTilbagefoersel(std::string& fil);
+    bool GenerateSkattekortAnmodning(std::string& fil,
+                                     const std::vector<CLetloenSEdataData>& firmaer);
+    void NySektion();
+    /// The employee's current (latest) row, read once per company of a run.
+    bool LaesAktuel(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
+                    CTFCache* cache);
+    bool LaesSeneste(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
+                     CTFCache* cache);
+    using Laeser = bool (CMedarbejdereTabel::*)(const std::string&, const std::string&,
+                                                CMedarbejderData&, CTFCache*);
+    bool LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
+                    Laeser laes, const std::string& seNr, const std::string& cprNr,
+                    CMedarbejderData& m, CTFCache* cache);
+
+    // Holiday pay of leaving salaried employees.
+    bool ErOphoertFunktionaer() const;
+    bool CheckFerieFunktionaer(std::string& tekst, bool spoerg, CLetloendataData& totaler);
+    void WriteFeriepengeFunktionaer(std::string& fil);
+    bool WasFratraadtSidstePeriode();
+    void SumFeriepenge2019_20(double& beloeb, double& dage);
+
+    CLoenDatabase* m_database;
+    CSettings* m_settings;
+    int m_antalUdenAnsatdato = 0;
+    std::string m_udenAnsatdatoTekst;
+    std::string m_udenSkattekortTekst;
+    std::string m_nulLoentimerTekst;
+    std::string m_ophoertTekst;
+    std::string m_tinTekst;
+    bool m_bLet = false;
+    CLetloendataData m_rapport;
+    int m_recordNummer = 1;
+    int m_sektionsNummer = 1;
+    std::string m_sektionsIdent;
+    CMedarbejdereTabel m_medarbejdere;
+    CMedarbejdereTabel m_medarbejdere2;
+    CMedarbejdereExtraTabel m_extraTabel;
+    CVirksomhedsdataTabel m_virksomheder;
+    CLetloendataTabel m_letloendata;
+    CLetloenSEdataTabel m_seData;
+    CLetloenCPRdataTabel m_cprData;
+    CSkattekortTabel m_skattekort;
+    CMedarbejderData m_medarbejder;
+    CMedarbejdereExtraData m_extra;
+    CTFCache* m_cache = nullptr;
+    std::map<std::string, std::optional<CMedarbejderData>> m_aktuelle;
+    std::map<std::string, std::optional<CMedarbejderData>> m_seneste;
+    struct Kortvalg
+    {
+        platform::CDateTime dato;
+        bool hovedkort = false;
+        bool fundet = false;
+        bool tekst = false;
+    };
+    std::map<std::string, Kortvalg> m_kort;
+    CBeloebFormat m_beloebFormat;
+    std::vector<std::string> m_udeladteCpr;
+    std::vector<std::string> m_udeladteSe;
+    std::vector<std::string> m_fejl;
+};

@@ -1,0 +1,270 @@
+#include "taxreport/CIndberetningFil.h"
+
+#include "data/CVaerktoej.h"
+#include "employees/CTFCache.h"
+
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+
+namespace
+{
+double Ole(const CDateTime& d)
+{
+    return d.GetOleDate();
+}
+
+// Summed as they stand: the same column of every row of the group.
+double CMedarbejderData::*const kSammeKolonne[] = {
+    &CMedarbejderData::ejambi,         &CMedarbejderData::kostlogi,
+    &CMedarbejderData::fribil,         &CMedarbejderData::fritlf,
+    &CMedarbejderData::multimedie,     &CMedarbejderData::b_indkomst,
+    &CMedarbejderData::b_indk_ejam,    &CMedarbejderData::felt50,
+    &CMedarbejderData::felt51,         &CMedarbejderData::felt52,
+    &CMedarbejderData::felt53,         &CMedarbejderData::felt55,
+    &CMedarbejderData::bogf_ferie,     &CMedarbejderData::lonindhold,
+    &CMedarbejderData::lontimer,       &CMedarbejderData::dagpenge,
+    &CMedarbejderData::mpsyg_grund,    &CMedarbejderData::sh_ubeskat_til_beskat,
+    &CMedarbejderData::sh_til_beskat,  &CMedarbejderData::sundhed,
+    &CMedarbejderData::pens_egen,      &CMedarbejderData::kapital_egen,
+    &CMedarbejderData::amp_egen,       &CMedarbejderData::pens_firma,
+    &CMedarbejderData::kapital_firma,  &CMedarbejderData::amp_firma,
+};
+
+// Summed by their own rule below.
+double CMedarbejderData::*const kSumKolonne[] = {
+    &CMedarbejderData::a_indkomst, &CMedarbejderData::a_skat, &CMedarbejderData::ambi,
+    &CMedarbejderData::mp,         &CMedarbejderData::atp,    &CMedarbejderData::koersel,
+    &CMedarbejderData::rejse,      &CMedarbejderData::jubigrat,
+};
+} // namespace
+
+int CIndberetningFil::GetIndkomstType(const CMedarbejderData& r)
+{
+    if (r.ejambi > 0 && r.ejambi == r.ferie_lon && r.ambi == 0 && r.sh_ubeskat_ambi == 0 &&
+        r.sh_beskat_ambi == 0 && r.bogf_ambi_ferie == 0 && r.fv_ubeskat_ambi == 0 &&
+        r.fv_beskat_ambi == 0)
+        return 4;
+    if (r.a_indkomst == 0 && r.b_indk_ejam + r.b_indkomst > 0)
+        return 5;
+    if (r.PaysASkat() || r.PaysAmbi())
+        return 0;
+    return 9;
+}
+
+void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateTime& fra,
+                                           const CDateTime& til, int brugdato,
+                                           std::vector<CLoenperiodeGruppe>& grupper,
+                                           CTFCache* cache)
+{
+    grupper.clear();
+    std::string sql;
+    platform::db::Params params;
+    switch (brugdato)
+    {
+    case 0:
+        sql = "select * from %s where se_nr = ? and ((brugdisp = 0 and startdato >= ? and "
+              "startdato <= ?) or (brugdisp = -1 and dispdato >= ? and dispdato <= ?))";
+        params = {seNr, fra, til, fra, til};
+        break;
+    case 1:
+        sql = "select * from %s where se_nr = ? and slutdato >= ? and slutdato <= ?";
+        params = {seNr, fra, til};
+        break;
+    case 2:
+        sql = "select * from %s where se_nr = ? and dispdato >= ? and dispdato <= ?";
+        params = {seNr, fra, til};
+        break;
+    default:
+        return;
+    }
+    if (m_medarbejdere2.OpenSql(m_medarbejdere2.TableSql(sql.c_str()), params, false) == -1)
+        return;
+    try
+    {
+        for (CTabelRecordset& rs = m_medarbejdere2.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejderData row;
+            m_medarbejdere2.ReadRow(row, cache);
+            const int type = GetIndkomstType(row);
+            auto it = std::find_if(grupper.begin(), grupper.end(), [&](const auto& g) {
+                return Ole(g.start) == Ole(row.startdato) && Ole(g.slut) == Ole(row.slutdato) &&
+                       Ole(g.disp) == Ole(row.dispdato) && g.indkomstType == type;
+            });
+            if (it == grupper.end())
+            {
+                grupper.push_back({{}, row.startdato, row.slutdato, row.dispdato, type});
+                it = grupper.end() - 1;
+            }
+            it->cprNumre.push_back(row.cpr_nr);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    m_medarbejdere2.Close();
+    // A fixed order (dates, income type, CPR number), so that a report made again differs
+    // only where the data do. Every row of an employee in the group is summed at once, so
+    // the employee is listed once.
+    std::sort(grupper.begin(), grupper.end(), [](const auto& a, const auto& b) {
+        return std::make_tuple(Ole(a.start), Ole(a.slut), Ole(a.disp), a.indkomstType) <
+               std::make_tuple(Ole(b.start), Ole(b.slut), Ole(b.disp), b.indkomstType);
+    });
+    for (CLoenperiodeGruppe& g : grupper)
+    {
+        std::sort(g.cprNumre.begin(), g.cprNumre.end());
+        g.cprNumre.erase(std::unique(g.cprNumre.begin(), g.cprNumre.end()), g.cprNumre.end());
+    }
+}
+
+void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std::string& cprNr,
+                                             const CDateTime& start, const CDateTime& slut,
+                                             const CDateTime& disp, CMedarbejderData& t,
+                                             CTFCache* cache, bool samletRejse)
+{
+    LaesAktuel(seNr, cprNr, t, cache);
+    m_extra.SetFromMedarbejder(t);
+    m_extraTabel.ReadBySlutdato(seNr, cprNr, slut, m_extra);
+    t.startdato = start;
+    t.slutdato = slut;
+    t.dispdato = disp;
+    for (double CMedarbejderData::*k : kSammeKolonne)
+        t.*k = 0.0;
+    for (double CMedarbejderData::*k : kSumKolonne)
+        t.*k = 0.0;
+    bruttoLoen = feriepengeOptjent = feriedageOptjent = 0.0;
+    bOphoerIPerioden = false;
+
+    const CDateTime ferielov(2019, 9, 1);
+    const bool gammelLov = slut.DateOnly() < ferielov;
+    const bool overgangsaar = !gammelLov && slut.DateOnly() < CDateTime(2020, 9, 1);
+    const bool egen = m_extra.feriepengeUdbetaler == "egen";
+    const char* sql = "select * from %s where se_nr = ? and cpr_nr = ? and startdato = ? and "
+                      "slutdato = ? and dispdato = ?";
+    if (m_medarbejdere2.OpenSql(m_medarbejdere2.TableSql(sql), {seNr, cprNr, start, slut, disp},
+                                false) == -1)
+        return;
+    CVaerktoej vaerktoej;
+    try
+    {
+        for (CTabelRecordset& rs = m_medarbejdere2.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejderData r;
+            m_medarbejdere2.ReadRow(r, cache);
+            bOphoerIPerioden = r.ophoerdato.GetOleDate() != 0.0;
+            double p = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
+                       r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
+                       r.fv_ubeskat_til_beskat;
+            // The employer pays its own holiday pay under the new act: not A-income here.
+            if (!gammelLov && egen)
+                p -= r.feriepenge;
+            for (double CMedarbejderData::*k : kSammeKolonne)
+                t.*k += r.*k;
+            t.a_indkomst += p;
+            t.a_skat += r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat +
+                        r.bogf_ferie_a_skat + r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
+            t.ambi += r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
+                      r.sh_beskat_ambi + r.sh_ubeskat_ambi;
+            t.mp += r.mp + r.mpf;
+            // The employee's share counted as the whole contribution.
+            t.atp += 3 * r.atp + r.mpsyg;
+            t.koersel += r.koersel + (samletRejse ? r.rejse : 0.0);
+            if (!samletRejse)
+                t.rejse += r.rejse;
+            t.jubigrat += r.jubigrat + r.fratraed_godtg;
+            bruttoLoen += p + r.amp_egen + r.pens_egen + r.kapital_egen + r.atp + r.ejambi;
+            feriepengeOptjent += r.bogf_optj_ferie + (gammelLov ? r.ekstraferieindkomst : 0.0);
+            t.barbejdvaek = r.barbejdvaek;
+
+            // Pay of 0 kr with ATP withheld: the negative A-income is the ATP taken from
+            // the AM-free income.
+            if (t.a_indkomst < 0 && m_beloebFormat.IsEqual(t.a_indkomst, -r.atp) &&
+                t.ejambi > r.atp)
+            {
+                t.a_indkomst = 0.0;
+                t.ejambi -= r.atp;
+            }
+            const bool dage = (gammelLov && t.bogf_ferie != 0) ||
+                              (!gammelLov && (t.bogf_ferie != 0 ||
+                                              (feriepengeOptjent != 0 && egen))) ||
+                              (overgangsaar && t.afloen_form == 0);
+            feriedageOptjent = dage ? r.GetOptjenteFeriedagePeriode(vaerktoej) : 0.0;
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    m_medarbejdere2.Close();
+}
+
+bool CIndberetningFil::LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
+                                  Laeser laes, const std::string& seNr, const std::string& cprNr,
+                                  CMedarbejderData& m, CTFCache* cache)
+{
+    auto it = husket.find(cprNr);
+    if (it == husket.end())
+    {
+        CMedarbejderData row;
+        const bool found = (m_medarbejdere.*laes)(seNr, cprNr, row, cache);
+        it = husket.emplace(cprNr, found ? std::optional(row) : std::nullopt).first;
+    }
+    if (!it->second)
+        return false;
+    m = *it->second;
+    return true;
+}
+
+bool CIndberetningFil::LaesAktuel(const std::string& seNr, const std::string& cprNr,
+                                  CMedarbejderData& m, CTFCache* cache)
+{
+    return LaesHusket(m_aktuelle, &CMedarbejdereTabel::ReadCurrent, seNr, cprNr, m, cache);
+}
+
+bool CIndberetningFil::LaesSeneste(const std::string& seNr, const std::string& cprNr,
+                                   CMedarbejderData& m, CTFCache* cache)
+{
+    return LaesHusket(m_seneste, &CMedarbejdereTabel::ReadLatest, seNr, cprNr, m, cache);
+}
+
+int CIndberetningFil::GetIdentNummer(const std::string& ident)
+{
+    if (ident.size() < 5)
+        return 0;
+    return std::atoi(ident.substr(ident.size() - 5).c_str());
+}
+
+std::optional<std::string> CIndberetningFil::NextHovedIdent()
+{
+    const std::string& hoved = m_rapport.hovedident;
+    const std::string prefix = hoved.substr(0, std::min<std::size_t>(7, hoved.size()));
+    int n = 0;
+    if (hoved.size() >= 7 &&
+        m_letloendata.OpenSql(
+            m_letloendata.TableSql("select hovedident, indberetHovedIdent from %s"), false) !=
+            -1)
+    {
+        try
+        {
+            for (CTabelRecordset& rs = m_letloendata.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            {
+                const std::string h = rs.GetFieldValue("hovedident").AsText();
+                if (h.size() > 7 && h.compare(0, 7, prefix) == 0)
+                    n = std::max({n, GetIdentNummer(h),
+                                  GetIdentNummer(rs.GetFieldValue("indberetHovedIdent").AsText())});
+            }
+        }
+        catch (const CDaoException&)
+        {
+        }
+        m_letloendata.Close();
+    }
+    if (n + 1 > 99999)
+        return std::nullopt;
+    return prefix + platform::text::Format("%.5d", n + 1);
+}

@@ -1,0 +1,420 @@
+#include "taxreport/CIndberetningFil.h"
+
+#include "app/CSettings.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+using platform::CDateTime;
+namespace text = platform::text;
+
+namespace
+{
+bool IsZeroDate(const CDateTime& d)
+{
+    return d.GetOleDate() == 0.0;
+}
+
+/// "%Y%m%d", or "00000000" for no date.
+std::string Dato8(const CDateTime& d)
+{
+    return IsZeroDate(d) ? std::string("00000000") : d.Format("%Y%m%d");
+}
+
+bool IsTenDigits(const std::string& cpr)
+{
+    return cpr.size() == 10 && CVaerktoej::IsDigits(cpr);
+}
+
+std::string Sign(double value)
+{
+    return value < 0 ? "-" : "+";
+}
+} // namespace
+
+std::optional<std::string> CIndberetningFil::FormatTalfelt(double value, int n, int d)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "%0*.*f", n + 1, d, value);
+    std::string digits;
+    for (const char* p = buffer; *p; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits += *p;
+    if (digits.size() > static_cast<std::size_t>(n))
+    {
+        // Leading zeros of the padding may be dropped; real digits may not.
+        const std::size_t extra = digits.size() - static_cast<std::size_t>(n);
+        if (digits.find_first_not_of('0') < extra)
+            return std::nullopt;
+        digits.erase(0, extra);
+    }
+    return text::PadLeft(digits, static_cast<std::size_t>(n), '0');
+}
+
+std::string CIndberetningFil::FormatLoebenummer(int value, int n)
+{
+    return text::Format("%0*d", n, value);
+}
+
+std::string CIndberetningFil::FormatTekstfelt(const std::string& tekst, std::size_t n)
+{
+    // Converted before it is cut and padded, so that "ø" counts as one position.
+    std::string bytes = text::ToCp1252(tekst).bytes;
+    if (bytes.size() > n)
+        bytes.resize(n);
+    bytes.append(n - bytes.size(), ' ');
+    return bytes;
+}
+
+namespace
+{
+std::optional<std::string> PadNumber(const std::string& value, std::size_t width)
+{
+    std::string s;
+    for (char c : value)
+        if (c != ' ')
+            s += c;
+    if (s.size() > width || !CVaerktoej::IsDigits(s))
+        return std::nullopt;
+    return text::PadLeft(s, width, '0');
+}
+} // namespace
+
+std::optional<std::string> CIndberetningFil::FormatRegNr(const std::string& value)
+{
+    return PadNumber(value, 4);
+}
+
+std::optional<std::string> CIndberetningFil::FormatKontoNr(const std::string& value)
+{
+    return PadNumber(value, 10);
+}
+
+void CIndberetningFil::CleanTekst(std::string& tekst)
+{
+    std::string out;
+    for (char c : tekst)
+        if (c != '\'' && c != '"' && c != '<' && c != '>' && c != '&' && c != ';')
+            out += c;
+    tekst = out;
+}
+
+bool CIndberetningFil::Linje(std::string& fil, const std::string& type, const std::string& body)
+{
+    fil += FormatLoebenummer(m_recordNummer++, 7);
+    fil += type;
+    fil += body;
+    fil += "\r\n";
+    return true;
+}
+
+void CIndberetningFil::Fejl(const std::string& tekst)
+{
+    m_fejl.push_back(tekst);
+}
+
+std::string CIndberetningFil::MedarbejderLinje(const std::string& seNr) const
+{
+    return CVaerktoej::FormatSeNr(seNr) + " - " + CVaerktoej::FormatCprNr(m_medarbejder.cpr_nr) +
+           "  " + m_medarbejder.navn;
+}
+
+bool CIndberetningFil::WriteRecord1000(std::string& fil)
+{
+    const std::string& seNr = m_bLet ? m_settings->sLetSeNr : m_settings->sEindkomstSeNr;
+    const bool flere =
+        m_bLet ? m_settings->bLetFlereFirmaer : m_settings->bEindkomstFlereFirmaer;
+    if (seNr.empty())
+    {
+        Fejl("Fejl: Indberetters SE-nr skal angives under Opsætning");
+        return false;
+    }
+    if (seNr.size() != 8 || !CVaerktoej::IsDigits(seNr))
+    {
+        Fejl("Indberetters SE-nr skal bestå af otte cifre: " + seNr);
+        return false;
+    }
+    std::string cvr = seNr;
+    CFirmaData firma;
+    if (m_virksomheder.ReadBySeNr(seNr, &firma) && firma.cvr_nr.size() == 8 &&
+        CVaerktoej::IsDigits(firma.cvr_nr))
+        cvr = firma.cvr_nr;
+    if (m_rapport.indberetHovedIdent.size() > 12)
+    {
+        Fejl("Hovedidentifikationen " + m_rapport.indberetHovedIdent + " er for lang.");
+        return false;
+    }
+    std::string body = Dato8(m_rapport.datosend);
+    body += IsZeroDate(m_rapport.datosend) ? std::string("000000")
+                                           : m_rapport.datosend.Format("%H%M%S");
+    body += seNr + cvr + (flere ? "02" : "01") + "000000";
+    body += FormatTekstfelt("Mirvandtal", 20) + FormatTekstfelt("2025v1", 20);
+    body += FormatTekstfelt(m_rapport.indberetHovedIdent, 12);
+    body += "00012.0";
+    body += "P";
+    body += std::string(32, ' ');
+    body += m_bLet ? "L" : "E";
+    return Linje(fil, "1000", body);
+}
+
+bool CIndberetningFil::WriteRecord2001(std::string& fil, const std::string& seNr, bool afmeldt)
+{
+    if (seNr.size() != 8 || !CVaerktoej::IsDigits(seNr))
+    {
+        Fejl("SE-nummeret " + seNr + " skal bestå af otte cifre.");
+        return false;
+    }
+    return Linje(fil, "2001", std::string(16, ' ') + seNr + (afmeldt ? "A" : " ") + "DKK");
+}
+
+bool CIndberetningFil::WriteRecord2101(std::string& fil, const CFirmaData& firma,
+                                       const CDateTime& kortDato, bool hovedkort, char mark)
+{
+    const CMedarbejderData& m = m_medarbejder;
+    bool ok = true;
+    if (!IsTenDigits(m.cpr_nr))
+    {
+        Fejl(MedarbejderLinje(firma.se_nr) + ": CPR-nummeret skal bestå af 10 cifre.");
+        ok = false;
+    }
+    const auto regNr = FormatRegNr(m.reg_nr);
+    const auto konto = FormatKontoNr(m.bankkonti);
+    if (!regNr)
+    {
+        Fejl(MedarbejderLinje(firma.se_nr) + ": Reg.nr. må højst have 4 cifre.");
+        ok = false;
+    }
+    if (!konto)
+    {
+        Fejl(MedarbejderLinje(firma.se_nr) + ": Kontonummeret må højst have 10 cifre.");
+        ok = false;
+    }
+    const long daKode = std::strtol(firma.da_kode.c_str(), nullptr, 10);
+    if (daKode < 0 || daKode > 99999)
+    {
+        Fejl(firma.se_nr + ": DA-koden må højst have 5 cifre.");
+        ok = false;
+    }
+    if (!ok)
+        return false;
+
+    CDateTime ansat = m.ansatdato;
+    if (IsZeroDate(ansat) || ansat.GetYear() <= 1900)
+    {
+        ansat = FallbackDato();
+        ++m_antalUdenAnsatdato;
+        m_udenAnsatdatoTekst += "\n" + MedarbejderLinje(firma.se_nr);
+    }
+    CDateTime kort = IsZeroDate(kortDato) ? FallbackDato() : kortDato;
+    if (kort.DateOnly() < ansat.DateOnly())
+        kort = ansat;
+
+    const std::string visning = CVaerktoej::FormatCprNr(m.cpr_nr);
+    std::string body = m.cpr_nr + "00000000" + FormatTekstfelt(visning, 15);
+    body += Dato8(ansat) + Dato8(m.ophoerdato) + "00000";
+    body += text::Format("%.5ld", daKode);
+    body += *regNr + *konto;
+    body += hovedkort ? "1" : "2";
+    body += Dato8(kort);
+    body += FormatTekstfelt(visning, 50);
+    body += mark;
+    return Linje(fil, "2101", body);
+}
+
+bool CIndberetningFil::WriteRecord3101(std::string& fil, const std::string& kode)
+{
+    std::string body = "I" + FormatTekstfelt(m_sektionsIdent, 16) + std::string(16, ' ');
+    body += Dato8(m_rapport.start) + Dato8(m_rapport.slut);
+    body += kode == "0000" ? "N" : " ";
+    body += FormatTekstfelt(kode, 4) + std::string(16, '0') + "+";
+    return Linje(fil, "3101", body);
+}
+
+bool CIndberetningFil::WriteRecord4101(std::string& fil, const std::string& tidligereIdent)
+{
+    return Linje(fil, "4101",
+                 FormatTekstfelt(m_sektionsIdent, 16) + FormatTekstfelt(tidligereIdent, 16) +
+                     " J0000000000");
+}
+
+bool CIndberetningFil::WriteRecord5000(std::string& fil, const CLoenperiodeGruppe& g)
+{
+    std::string body = " " + FormatTekstfelt(m_sektionsIdent, 16) + std::string(16, ' ');
+    body += Dato8(g.start) + Dato8(g.slut) + Dato8(g.disp) + " ";
+    body += g.disp.DateOnly() < g.start.DateOnly() ? "F" : "B";
+    body += "000" + text::Format("%.2d", g.indkomstType);
+    return Linje(fil, "5000", body);
+}
+
+bool CIndberetningFil::WriteRecord6000(std::string& fil, const std::string& kode,
+                                       int indkomstType)
+{
+    const CMedarbejderData& m = m_medarbejder;
+    const std::string seNr = m.se_nr;
+    bool ok = true;
+    if (!IsTenDigits(m.cpr_nr))
+    {
+        Fejl(MedarbejderLinje(seNr) + ": CPR-nummeret skal bestå af 10 cifre.");
+        ok = false;
+    }
+    std::string land = m.landkode.size() == 2 ? m.landkode : "DK";
+    std::string tin = text::Trim(m_extra.tin);
+    if (land == "DK" || tin.empty())
+    {
+        land = "  ";
+        tin.clear();
+    }
+    if (text::Length(tin) > 27)
+    {
+        Fejl(MedarbejderLinje(seNr) + ": TIN må højst have 27 tegn.");
+        ok = false;
+    }
+    const bool udenPnr = indkomstType == 4 || indkomstType == 5;
+    if (!udenPnr && text::Length(m.prodenhedsnr) > 10)
+    {
+        Fejl(MedarbejderLinje(seNr) + ": P-nummeret må højst have 10 cifre.");
+        ok = false;
+    }
+    if (!ok)
+        return false;
+    std::string body = "00000000";
+    body += m.udland ? std::string("0000000000") : m.cpr_nr;
+    body += "00000000" + FormatTekstfelt(CVaerktoej::FormatCprNr(m.cpr_nr), 15);
+    body += FormatTekstfelt(tin, 27) + FormatTekstfelt(land, 2) + FormatTekstfelt(kode, 4);
+    body += udenPnr ? std::string(10, ' ') : FormatTekstfelt(m.prodenhedsnr, 10);
+    return Linje(fil, "6000", body);
+}
+
+bool CIndberetningFil::WriteRecord6001(std::string& fil, int felt, double beloeb)
+{
+    if (beloeb == 0.0)
+        return false;
+    const auto tal = FormatTalfelt(beloeb, 16, 6);
+    if (!tal)
+    {
+        Fejl(MedarbejderLinje(m_medarbejder.se_nr) +
+             text::Format(": Beløbet i felt %d er for stort.", felt));
+        return false;
+    }
+    return Linje(fil, "6001", FormatLoebenummer(felt, 4) + *tal + Sign(beloeb));
+}
+
+bool CIndberetningFil::WriteRecord6002(std::string& fil, int felt, const std::string& cifre)
+{
+    if (cifre.empty() || !CVaerktoej::IsDigits(cifre))
+        return false;
+    if (cifre.size() > 10)
+    {
+        Fejl(MedarbejderLinje(m_medarbejder.se_nr) +
+             text::Format(": Nummeret i felt %d har mere end 10 cifre.", felt));
+        return false;
+    }
+    return Linje(fil, "6002", FormatLoebenummer(felt, 4) + text::PadLeft(cifre, 10, '0'));
+}
+
+bool CIndberetningFil::WriteRecord6003(std::string& fil, int felt, bool saet)
+{
+    if (!saet)
+        return false;
+    return Linje(fil, "6003", FormatLoebenummer(felt, 4) + "X");
+}
+
+bool CIndberetningFil::WriteRecord6004(std::string& fil, int felt, const std::string& tekst)
+{
+    return Linje(fil, "6004", FormatLoebenummer(felt, 4) + FormatTekstfelt(tekst, 58));
+}
+
+namespace
+{
+std::string Antal(double antal)
+{
+    // Hours and days beyond 999.999,99 do not occur; the field keeps its width.
+    return CIndberetningFil::FormatTalfelt(antal, 8, 2).value_or("99999999");
+}
+} // namespace
+
+bool CIndberetningFil::WriteRecord6005Plus(std::string& fil, int felt, double antal)
+{
+    return Linje(fil, "6005", FormatLoebenummer(felt, 4) + Antal(antal) + "+");
+}
+
+bool CIndberetningFil::WriteRecord6005Minus(std::string& fil, int felt, double antal)
+{
+    return Linje(fil, "6005", FormatLoebenummer(felt, 4) + Antal(antal) + "-");
+}
+
+namespace
+{
+std::optional<std::string> FerieBody(int aar, double beloeb, double dage,
+                                     const CDateTime& ophoer)
+{
+    const auto tal = CIndberetningFil::FormatTalfelt(beloeb < 0 ? -beloeb : beloeb, 16, 6);
+    const auto antal = CIndberetningFil::FormatTalfelt(dage < 0 ? -dage : dage, 4, 2);
+    if (!tal || !antal)
+        return std::nullopt;
+    return *tal + Sign(beloeb) + *antal + Sign(dage) + text::Format("%.4d", aar) +
+           Dato8(ophoer);
+}
+} // namespace
+
+bool CIndberetningFil::WriteRecordFerie(std::string& fil, const char* type, int aar,
+                                        double beloeb, double dage)
+{
+    if (aar < 1000 || aar > 9999)
+        return false;
+    const auto body = FerieBody(aar, beloeb, dage, m_medarbejder.ophoerdato);
+    if (!body)
+    {
+        Fejl(MedarbejderLinje(m_medarbejder.se_nr) + ": Feriepengene passer ikke i feltet.");
+        return false;
+    }
+    return Linje(fil, type, *body);
+}
+
+bool CIndberetningFil::WriteRecord6102(std::string& fil, int aar, double beloeb, double dage)
+{
+    return WriteRecordFerie(fil, "6102", aar, beloeb, dage);
+}
+
+bool CIndberetningFil::WriteRecord6202(std::string& fil, int aar, double beloeb, double dage)
+{
+    return WriteRecordFerie(fil, "6202", aar, beloeb, dage);
+}
+
+bool CIndberetningFil::WriteRecord8001(std::string& fil)
+{
+    CMedarbejderData& m = m_medarbejder;
+    std::string land = m.landkode.size() == 2 ? m.landkode : "DK";
+    if (land == "DK")
+        land = "X1";
+    CleanTekst(land);
+    CleanTekst(m.navn);
+    std::string adresse = text::Trim(m.adresse1);
+    const std::string adresse2 = text::Trim(m.adresse2);
+    if (adresse.empty())
+        adresse = adresse2;
+    else if (!adresse2.empty())
+        adresse += ", " + adresse2;
+    std::string postnr;
+    std::string by;
+    CVaerktoej::SplitPostnrBy(m.postnr_by, postnr, by);
+    for (std::string* s : {&adresse, &postnr, &by})
+    {
+        if (s->empty())
+            *s = "EJ OPLYST";
+        CleanTekst(*s);
+    }
+    std::string body = Dato8(m.foedsel) + text::Format("%d", m.koen % 10);
+    body += FormatTekstfelt(land, 2) + FormatTekstfelt(m.navn, 40);
+    body += FormatTekstfelt(adresse, 40) + FormatTekstfelt(postnr, 9) + FormatTekstfelt(by, 35);
+    return Linje(fil, "8001", body);
+}
+
+bool CIndberetningFil::WriteRecord9999(std::string& fil)
+{
+    const int n = m_recordNummer;
+    return Linje(fil, "9999", FormatLoebenummer(n, 7));
+}

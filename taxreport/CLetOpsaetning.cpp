@@ -1,0 +1,70 @@
+#include "taxreport/CLetOpsaetning.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+
+CLetOpsaetning::CLetOpsaetning(CLoenDatabase* database, CSettings* settings, bool bLet,
+                               std::function<void()> gemIndstillinger)
+    : m_settings(settings), m_bLet(bLet), m_gemIndstillinger(std::move(gemIndstillinger))
+{
+    CVirksomhedsdataTabel tabel(database);
+    if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s where ophoert = 0 order by navn"),
+                      false) == -1)
+        return;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            m_firmaer.push_back(CVaerktoej::FormatSeNr(rs.GetFieldValue("se_nr").AsText()) +
+                                "  " + rs.GetFieldValue("navn").AsText());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+    std::sort(m_firmaer.begin(), m_firmaer.end());
+}
+
+std::string CLetOpsaetning::GetStartTekst() const
+{
+    const std::string& seNr = m_bLet ? m_settings->sLetSeNr : m_settings->sEindkomstSeNr;
+    const std::string vis = CVaerktoej::FormatSeNr(seNr);
+    if (!vis.empty())
+        for (const std::string& firma : m_firmaer)
+            if (firma.compare(0, vis.size(), vis) == 0)
+                return firma;
+    return seNr;
+}
+
+bool CLetOpsaetning::GetFlereFirmaer() const
+{
+    return m_bLet ? m_settings->bLetFlereFirmaer : m_settings->bEindkomstFlereFirmaer;
+}
+
+bool CLetOpsaetning::Ok(const std::string& tekst, bool flereFirmaer)
+{
+    std::string seNr = tekst;
+    CVaerktoej::RemoveNonDigits(seNr);
+    if (seNr.size() > 8)
+        seNr.resize(8);
+    if (seNr.size() != 8)
+    {
+        platform::ui::Message("SE-nummeret skal bestå af otte cifre!", platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Error, "Fejl");
+        return false;
+    }
+    std::string& gemtSe = m_bLet ? m_settings->sLetSeNr : m_settings->sEindkomstSeNr;
+    bool& gemtFlag = m_bLet ? m_settings->bLetFlereFirmaer : m_settings->bEindkomstFlereFirmaer;
+    if (gemtSe == seNr && gemtFlag == flereFirmaer)
+        return true;
+    gemtSe = seNr;
+    gemtFlag = flereFirmaer;
+    if (m_gemIndstillinger)
+        m_gemIndstillinger();
+    return true;
+}

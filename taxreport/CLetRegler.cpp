@@ -1,0 +1,606 @@
+#include "taxreport/CLetRegler.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+using platform::CDateTime;
+using platform::CDateTimeSpan;
+namespace text = platform::text;
+namespace ui = platform::ui;
+
+namespace
+{
+bool ErHelMaaned(const CDateTime& start, const CDateTime& slut)
+{
+    if (!start.IsValid() || start.GetOleDate() == 0.0)
+        return false;
+    CDateTime first;
+    CDateTime last;
+    CVaerktoej::GetMaanedGraenser(first, last, start.GetMonth(), start.GetYear());
+    return start == first && slut == last;
+}
+
+void MaanedFoer(const CDateTime& nu, CDateTime& start, CDateTime& slut)
+{
+    int maaned = nu.GetMonth() - 1;
+    int aar = nu.GetYear();
+    if (maaned == 0)
+    {
+        maaned = 12;
+        --aar;
+    }
+    CVaerktoej::GetMaanedGraenser(start, slut, maaned, aar);
+}
+
+bool HarPrefix(const std::string& navn)
+{
+    return text::Length(navn) >= 10 &&
+           text::EqualsNoCase(text::Left(navn, 9), CLetRegler::kAfmeldtPrefix);
+}
+} // namespace
+
+CLetRegler::CLetRegler(CLoenDatabase* database, CSettings* settings, bool bLet,
+                       std::string currentSeNr, std::function<void()> gemIndstillinger)
+    : m_database(database), m_settings(settings), m_bLet(bLet),
+      m_currentSeNr(std::move(currentSeNr)), m_gemIndstillinger(std::move(gemIndstillinger)),
+      m_mappe(platform::ProgramFolder() / (bLet ? "Let" : "eIndkomst")),
+      m_letloendata(database), m_seData(database), m_cprData(database),
+      m_builder(database, settings)
+{
+}
+
+std::string CLetRegler::GetTitle() const
+{
+    return m_bLet ? "LetLøn - indberetning til Skat" : "eIndkomst - indberetning til Skat";
+}
+
+std::string CLetRegler::RapportTekst(const CLetloendataData& row)
+{
+    static const char* const kMaaneder[] = {"jan", "feb", "mar", "apr", "maj", "jun",
+                                            "jul", "aug", "sep", "okt", "nov", "dec"};
+    const CDateTime& d = row.opretdato;
+    if (!d.IsValid() || d.GetMonth() < 1)
+        return {};
+    return text::Format("%d. %s %s %d:%s", d.GetDay(), kMaaneder[d.GetMonth() - 1],
+                        d.Format("%y").c_str(), d.GetHour(), d.Format("%M:%S").c_str());
+}
+
+std::filesystem::path CLetRegler::GetFilnavn() const
+{
+    return m_mappe / (m_vist.hovedident + ".txt");
+}
+
+bool CLetRegler::GetDatobasisSynlig() const
+{
+    return m_settings->bOpgoerPaaEnDato;
+}
+
+std::pair<std::string, std::string> CLetRegler::GetDatoTekster() const
+{
+    if (felter.brugdato == 2)
+        return {"Dispositionsdatoen skal ligge i denne måned:", "Dispositionsdato fra og med"};
+    if (felter.brugdato == 1)
+        return {"Slutdatoen skal ligge i denne måned:", "Slutdato fra og med"};
+    return {"Datoen skal ligge i denne måned:", "Datoer fra og med"};
+}
+
+std::string CLetRegler::GetFirmaOverskrift() const
+{
+    if (!HarRapport())
+        return "Virksomheder";
+    switch (felter.type)
+    {
+    case 1: return "Virksomheder (dem med grønt V tilbageføres)";
+    case 2: return "Virksomheder (dem med grønt V får hentet skattekort)";
+    default: return "Virksomheder (dem med grønt V indberettes)";
+    }
+}
+
+void CLetRegler::Init()
+{
+    LaesRegister();
+    m_valgt = static_cast<int>(m_rapporter.size()) - 1;
+    VisRapport(true);
+    if (!m_bLet && m_settings->sEindkomstSeNr.empty() && !m_currentSeNr.empty())
+    {
+        m_settings->sEindkomstSeNr = m_currentSeNr;
+        if (m_gemIndstillinger)
+            m_gemIndstillinger();
+    }
+}
+
+void CLetRegler::LaesRegister()
+{
+    m_rapporter = m_letloendata.ReadMode(m_bLet);
+}
+
+void CLetRegler::VisRapport(bool laes)
+{
+    m_firmaerAendret = false;
+    if (m_valgt < 0 || m_valgt >= static_cast<int>(m_rapporter.size()) ||
+        (laes && !m_letloendata.ReadById(m_rapporter[m_valgt].id, m_vist)))
+    {
+        m_valgt = -1;
+        m_nyeste = false;
+        m_vist = {};
+        m_firmaer.clear();
+        m_afmeldte.clear();
+        felter = {};
+        felter.type = -1;
+        felter.brugdato = -1;
+        return;
+    }
+    m_rapporter[m_valgt] = m_vist;
+    m_nyeste = m_valgt == static_cast<int>(m_rapporter.size()) - 1;
+    felter = {};
+    felter.type = m_vist.type;
+    felter.gemOgsaa = !m_vist.filnavn.empty();
+    felter.ekstraFilnavn = m_vist.filnavn;
+    felter.fra = m_vist.start;
+    felter.til = m_vist.slut;
+    felter.maanedNr = m_vist.start.IsValid() && m_vist.start.GetOleDate() != 0.0
+                          ? m_vist.start.GetMonth()
+                          : 1;
+    felter.aar = m_vist.start.GetOleDate() != 0.0 ? text::Format("%d", m_vist.start.GetYear())
+                                                   : std::string();
+    felter.tilbagefoert = -1;
+    for (int i = 0; i < m_valgt; ++i)
+        if (m_rapporter[i].id == m_vist.refid)
+            felter.tilbagefoert = i;
+    SetType(m_vist.type);
+    m_firmaerAendret = false;
+}
+
+void CLetRegler::Vaelg(int index)
+{
+    if (m_nyeste)
+        StoreReport();
+    m_valgt = index;
+    VisRapport(true);
+}
+
+void CLetRegler::SetType(int type)
+{
+    felter.type = type;
+    m_afmeldte.clear();
+    m_firmaerAendret = true;
+    if (type == 0)
+    {
+        felter.maaned = ErHelMaaned(felter.fra, felter.til);
+        if (m_vist.brugdato >= 0 && m_vist.brugdato <= 2)
+            felter.brugdato = m_vist.brugdato;
+        else
+            felter.brugdato = GetDatobasisSynlig() ? 1 : 0;
+        FyldFirmaer();
+        // The released companies of the report.
+        for (const Firma& firma : m_firmaer)
+            if (m_cprData.IsReleased(m_vist.id, firma.seNr))
+                m_afmeldte.push_back(firma.seNr);
+        return;
+    }
+    felter.brugdato = -1;
+    felter.maaned.reset();
+    if (type == 2)
+        FyldFirmaer();
+    else
+    {
+        if (felter.tilbagefoert < 0 && m_valgt > 0)
+            felter.tilbagefoert = m_valgt - 1;
+        FyldTilbagefoerte();
+    }
+}
+
+void CLetRegler::SetTilbagefoert(int index)
+{
+    felter.tilbagefoert = index;
+    SetType(1);
+}
+
+void CLetRegler::FyldFirmaer()
+{
+    m_firmaer.clear();
+    CVirksomhedsdataTabel virksomheder(m_database);
+    if (virksomheder.OpenSql(virksomheder.TableSql("select se_nr, navn from %s where ophoert = 0 "
+                                                   "order by navn"),
+                             false) != -1)
+    {
+        try
+        {
+            for (CTabelRecordset& rs = virksomheder.Recordset(); !rs.IsEOF(); rs.MoveNext())
+                m_firmaer.push_back({rs.GetFieldValue("se_nr").AsText(),
+                                     rs.GetFieldValue("navn").AsText(), false});
+        }
+        catch (const platform::db::CDaoException&)
+        {
+        }
+        virksomheder.Close();
+    }
+    for (Firma& firma : m_firmaer)
+        if (m_cprData.IsReleased(m_vist.id, firma.seNr))
+            firma.navn = kAfmeldtPrefix + firma.navn;
+    for (const CLetloenSEdataData& row : m_seData.ReadReport(m_vist.id))
+        for (Firma& firma : m_firmaer)
+            if (firma.seNr == row.senr)
+                firma.inkluderet = true;
+}
+
+void CLetRegler::FyldTilbagefoerte()
+{
+    m_firmaer.clear();
+    if (felter.tilbagefoert < 0 || felter.tilbagefoert >= m_valgt)
+        return;
+    CVirksomhedsdataTabel virksomheder(m_database);
+    for (const CLetloenSEdataData& row : m_seData.ReadReport(m_rapporter[felter.tilbagefoert].id))
+    {
+        CFirmaData firma;
+        if (virksomheder.ReadBySeNr(row.senr, &firma))
+            m_firmaer.push_back({row.senr, firma.navn, false});
+    }
+    for (const CLetloenSEdataData& row : m_seData.ReadReport(m_vist.id))
+        for (Firma& firma : m_firmaer)
+            if (firma.seNr == row.senr)
+                firma.inkluderet = true;
+}
+
+void CLetRegler::Marker(const std::vector<int>& rows, bool inkluder)
+{
+    for (int r : rows)
+        if (r >= 0 && r < static_cast<int>(m_firmaer.size()))
+            m_firmaer[r].inkluderet = inkluder;
+    m_firmaerAendret = true;
+}
+
+bool CLetRegler::StoreReport()
+{
+    if (!HarRapport())
+        return true;
+    CLetloendataData row = m_vist;
+    row.bSlut = false;
+    row.bLet = m_bLet;
+    row.brugdato = felter.type == 0 ? felter.brugdato : -1;
+    row.type = felter.type < 0 ? 0 : felter.type;
+    row.refid = 0;
+    if (row.type == 1 && felter.tilbagefoert >= 0 && felter.tilbagefoert < m_valgt)
+        row.refid = m_rapporter[felter.tilbagefoert].id;
+    if (felter.maaned && *felter.maaned)
+    {
+        const std::string aarTekst = text::Trim(felter.aar);
+        const int aar = std::atoi(aarTekst.c_str());
+        if (!CVaerktoej::IsDigits(aarTekst) || aar < 2000 || aar > 2200)
+        {
+            ui::Message("Året skal være et tal mellem 2000 og 2200.", ui::Buttons::Ok,
+                        ui::Icon::Error, "Fejl");
+            return false;
+        }
+        CVaerktoej::GetMaanedGraenser(row.start, row.slut, felter.maanedNr, aar);
+    }
+    else if (felter.maaned)
+    {
+        if (!felter.fra.IsValid() || !felter.til.IsValid() || felter.til < felter.fra)
+        {
+            ui::Message("Perioden er ugyldig: datoerne skal være gyldige, og slutdatoen må "
+                        "ikke ligge før startdatoen.",
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return false;
+        }
+        row.start = felter.fra.DateOnly();
+        row.slut = felter.til.DateOnly();
+    }
+    row.filnavn = felter.gemOgsaa ? text::Trim(felter.ekstraFilnavn) : std::string();
+    if (!row.IsEqual(m_vist))
+    {
+        if (!m_letloendata.Save(row, false))
+        {
+            ui::Message("Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).",
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return false;
+        }
+        m_vist = row;
+        m_rapporter[m_valgt] = row;
+    }
+    if (m_firmaerAendret)
+    {
+        if (!GemFirmaer())
+        {
+            ui::Message("Virksomhederne i indberetningen kunne ikke gemmes i registret (tabellen "
+                        "LetloenSEdata).",
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return false;
+        }
+        m_firmaerAendret = false;
+    }
+    return true;
+}
+
+bool CLetRegler::GemFirmaer()
+{
+    std::vector<std::string> groenne;
+    for (const Firma& firma : m_firmaer)
+        if (firma.inkluderet)
+            groenne.push_back(firma.seNr);
+    const auto gemte = m_seData.ReadReport(m_vist.id);
+    bool ok = true;
+    for (const CLetloenSEdataData& row : gemte)
+        if (std::find(groenne.begin(), groenne.end(), row.senr) == groenne.end())
+            ok &= m_seData.ExecuteSql(
+                      m_seData.TableSql("delete from %s where refid = ? and senr = ?"),
+                      {m_vist.id, row.senr}) == 1;
+    for (const std::string& se : groenne)
+        if (std::none_of(gemte.begin(), gemte.end(), [&](const auto& r) { return r.senr == se; }))
+            ok &= m_seData.Save({m_vist.id, se, ""}, true);
+    return ok;
+}
+
+std::string CLetRegler::NyIdent(const CDateTime& nu)
+{
+    std::string ident = nu.Format("%y%m%d%H%M%S");
+    for (;;)
+    {
+        const long count = m_letloendata.CountHovedident(ident);
+        if (count < 0)
+            return {};
+        if (count == 0)
+            return ident;
+        int n = std::atoi(ident.substr(ident.size() - 5).c_str()) + 1;
+        if (n > 99999)
+            n = 0;
+        ident = ident.substr(0, ident.size() - 5) + text::Format("%.5d", n);
+    }
+}
+
+bool CLetRegler::NyRapport()
+{
+    if (m_nyeste && !StoreReport())
+        return false;
+    const CDateTime nu = platform::clock::Now();
+    CLetloendataData row;
+    if (!m_rapporter.empty())
+    {
+        CLetloendataData forrige;
+        if (!m_letloendata.ReadById(m_rapporter.back().id, forrige))
+            return false;
+        row = forrige;
+        row.datosend = CDateTime();
+        row.type = 0;
+        row.refid = 0;
+        row.ClearTotals();
+        if (ErHelMaaned(forrige.start, forrige.slut) &&
+            forrige.start.GetMonth() == forrige.slut.GetMonth())
+        {
+            row.start = forrige.slut.DateOnly() + CDateTimeSpan(1);
+            CDateTime first;
+            CVaerktoej::GetMaanedGraenser(first, row.slut, row.start.GetMonth(),
+                                          row.start.GetYear());
+        }
+        else
+            MaanedFoer(nu, row.start, row.slut);
+    }
+    else
+    {
+        row.brugdato = GetDatobasisSynlig() ? 1 : 0;
+        MaanedFoer(nu, row.start, row.slut);
+    }
+    row.id = 0;
+    row.opretdato = nu;
+    row.bSlut = false;
+    row.bLet = m_bLet;
+    row.hovedident = NyIdent(nu);
+    row.indberetHovedIdent.clear();
+    if (row.hovedident.empty())
+        return false;
+    std::vector<std::string> groenne;
+    for (const Firma& firma : m_firmaer)
+        if (firma.inkluderet)
+            groenne.push_back(firma.seNr);
+    if (!m_letloendata.Save(row, true))
+    {
+        ui::Message("Den nye indberetning kunne ikke gemmes i registret.", ui::Buttons::Ok,
+                    ui::Icon::Error, "Fejl");
+        return false;
+    }
+    LaesRegister();
+    m_valgt = -1;
+    for (int i = 0; i < static_cast<int>(m_rapporter.size()); ++i)
+        if (m_rapporter[i].hovedident == row.hovedident)
+            m_valgt = i;
+    if (m_valgt < 0)
+        return false;
+    m_vist = m_rapporter[m_valgt];
+    for (const std::string& se : groenne)
+        (void)m_seData.Save({m_vist.id, se, ""}, true);
+    VisRapport(false);
+    m_firmaerAendret = true;
+    return true;
+}
+
+bool CLetRegler::SletRapport()
+{
+    if (!m_nyeste)
+        return false;
+    if (ui::Message(text::Format("Slet indberetning fra %s ?", RapportTekst(m_vist).c_str()),
+                    ui::Buttons::YesNo, ui::Icon::Question,
+                    "Slet indberetning") != ui::Answer::Yes)
+        return false;
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        if (m_letloendata.ExecuteSql(m_letloendata.TableSql("delete from %s where id = ?"),
+                                     {m_vist.id}) != 1 ||
+            m_seData.ExecuteSql(m_seData.TableSql("delete from %s where refid = ?"),
+                                {m_vist.id}) != 1 ||
+            m_cprData.ExecuteSql(m_cprData.TableSql("delete from %s where refid = ?"),
+                                 {m_vist.id}) != 1)
+            return false;
+        transaction.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::remove(GetFilnavn(), ec);
+    m_rapporter.erase(m_rapporter.begin() + m_valgt);
+    m_valgt = static_cast<int>(m_rapporter.size()) - 1;
+    VisRapport(true);
+    return true;
+}
+
+bool CLetRegler::DanFil()
+{
+    if (!HarRapport() || (m_nyeste && !StoreReport()))
+        return false;
+    std::error_code ec;
+    std::filesystem::create_directories(m_mappe, ec);
+    if (!std::filesystem::is_directory(m_mappe))
+    {
+        ui::Error(text::Format("Mappen %s kunne ikke oprettes.", m_mappe.string().c_str()));
+        return false;
+    }
+    m_builder.ClearUdeladte();
+    if (!m_builder.GenerateFil(m_vist.id, GetFilnavn(), true, m_bLet, true, nullptr,
+                               platform::clock::Now()))
+        return false;
+    if (!m_vist.filnavn.empty())
+    {
+        CLetloendataData kopi;
+        m_builder.GenerateFil(m_vist.id, m_vist.filnavn, false, m_bLet, false, &kopi);
+    }
+    // What the main run left in the builder.
+    CIndberetningFil& b = m_builder;
+    const std::string udenKort = b.GetUdenSkattekortTekst();
+    const int udenAnsat = b.GetAntalUdenAnsatdato();
+    const std::string udenAnsatTekst = b.GetUdenAnsatdatoTekst();
+    const std::string nulTimer = b.GetNulLoentimerTekst();
+    m_letloendata.ReadById(m_vist.id, m_vist);
+    m_rapporter[m_valgt] = m_vist;
+
+    std::vector<std::string> dele;
+    if (!udenKort.empty())
+        dele.push_back(std::string("Det anbefales at der først hentes og indlæses skattekort for "
+                                   "følgende medarbejdere (deres skattekort er ikke hentet via ") +
+                       (m_bLet ? "LetLøn" : "eIndkomst") + "):" + udenKort);
+    if (udenAnsat > 0)
+        dele.push_back(text::Format(
+            "Der var %d medarbejdere uden ansættelsesdato. LetLøn / eIndkomst kræver "
+            "ansættelsesdato for hver medarbejder. Datoen 1. januar 2024 er brugt som "
+            "ansættelsesdato for de %d medarbejdere. Evt. kan filen dannes igen efter disse "
+            "medarbejdere har fået angivet deres ansættelsesdato: %s",
+            udenAnsat, udenAnsat, udenAnsatTekst.c_str()));
+    if (!nulTimer.empty())
+        dele.push_back("Løntimer var 0 for nedenstående medarbejdere. Skat godkender "
+                       "indberetningen, men løntimer bør udfyldes i Løn-vinduet under "
+                       "eIndkomst-fanebladet." +
+                       nulTimer);
+    std::string advarsel;
+    for (const std::string& del : dele)
+        advarsel += (advarsel.empty() ? "" : "\n\n") + del;
+    const std::string besked =
+        advarsel.empty() ? std::string("Filen er dannet og kan uploades på Skats hjemmeside!")
+                         : "Filen er dannet og kan indsendes. Men med følgende advarsel:\n\n" +
+                               advarsel;
+    ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
+    return true;
+}
+
+std::optional<CLetRegler::Beloeb> CLetRegler::BeregnBeloeb()
+{
+    if (!HarRapport())
+        return std::nullopt;
+    std::error_code ec;
+    std::filesystem::create_directories(m_mappe, ec);
+    Beloeb beloeb;
+    beloeb.nu = m_vist;
+    if (m_nyeste && !StoreReport())
+        return std::nullopt;
+    // The scratch file holds pay data: readable by the user alone, and removed at once.
+    const std::filesystem::path temp = m_mappe / "temp.txt";
+    std::filesystem::remove(temp, ec);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    const bool made = m_builder.GenerateFil(m_vist.id, temp, false, m_bLet, false, &beloeb.nu);
+    if (!made)
+    {
+        std::filesystem::remove(temp, ec);
+        return std::nullopt;
+    }
+    const std::filesystem::path fil = GetFilnavn();
+    if (std::filesystem::exists(fil))
+    {
+        beloeb.gemt = m_vist;
+        beloeb.forskellig = std::filesystem::file_size(temp, ec) !=
+                                std::filesystem::file_size(fil, ec) ||
+                            CVaerktoej::FilesDiffer(temp.string(), fil.string());
+    }
+    std::filesystem::remove(temp, ec);
+    return beloeb;
+}
+
+bool CLetRegler::ErAfmeldt(const std::vector<int>& rows) const
+{
+    if (m_afmeldte.empty() || rows.empty())
+        return false;
+    return std::all_of(rows.begin(), rows.end(), [&](int r) {
+        return r >= 0 && r < static_cast<int>(m_firmaer.size()) &&
+               std::find(m_afmeldte.begin(), m_afmeldte.end(), m_firmaer[r].seNr) !=
+                   m_afmeldte.end();
+    });
+}
+
+bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
+{
+    if (rows.empty() || !m_nyeste || felter.type != 0)
+        return false;
+    if (afmeld && ui::Message(rows.size() == 1 ? "Afmeld virksomheden?" : "Afmeld virksomhederne?",
+                              ui::Buttons::YesNo, ui::Icon::Warning,
+                              "Advarsel") != ui::Answer::Yes)
+        return false;
+    bool ok = true;
+    for (int r : rows)
+    {
+        if (r < 0 || r >= static_cast<int>(m_firmaer.size()))
+            continue;
+        Firma& firma = m_firmaer[r];
+        ok &= m_cprData.ExecuteSql(
+                  m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
+                  {m_vist.id, firma.seNr}) == 1;
+        std::erase(m_afmeldte, firma.seNr);
+        if (afmeld)
+        {
+            CLetloenCPRdataData release;
+            release.refid = m_vist.id;
+            release.senr = firma.seNr;
+            release.cpr = CLetloenCPRdataData::kAlle;
+            release.skattekort = -1;
+            ok &= m_cprData.Save(release, true);
+            m_afmeldte.push_back(firma.seNr);
+            if (!HarPrefix(firma.navn))
+                firma.navn = kAfmeldtPrefix + firma.navn;
+        }
+        else if (HarPrefix(firma.navn))
+            firma.navn = text::Mid(firma.navn, 9);
+    }
+    if (!ok)
+        ui::Message("Afmeldingen kunne ikke gemmes i registret (tabellen LetloenCPRdata).",
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return ok;
+}
+
+void CLetRegler::Luk()
+{
+    if (m_nyeste)
+        StoreReport();
+}

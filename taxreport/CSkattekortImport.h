@@ -1,0 +1,49 @@
+#pragma once
+
+#include "employees/CSkattekortData.h"
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+class CLoenDatabase;
+
+/// Imports Skat's tax-card file: compares each card with the stored card of its date,
+/// lets the user choose the cards to take over, stores them, removes the cards they
+/// supersede and brings the employees' current pay rows up to date.
+class CSkattekortImport
+{
+public:
+    /// Shows the cards and sets one flag per card (true = take it over); may change the
+    /// cards' dates. False for Cancel.
+    using VaelgKort = std::function<bool(std::vector<CSkattekortData>&, std::vector<bool>&)>;
+
+    struct Taelling
+    {
+        int nye = 0;
+        int opdaterede = 0;
+        int identiske = 0;
+        int ignorerede = 0;
+        int afviste = 0;
+    };
+
+    CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg);
+
+    /// The dialog that shows imported cards (installed by the employees' screens); none
+    /// until it is installed.
+    static void SetStandardVaelg(VaelgKort vaelg);
+    static const VaelgKort& GetStandardVaelg();
+
+    /// Runs the import of the file and shows the summary. False when the file could not be
+    /// read or holds no tax cards (after an error message), or the user cancelled.
+    bool Importer(const std::filesystem::path& path);
+    const Taelling& GetTaelling() const { return m_taelling; }
+    /// The summary text of the last import.
+    const std::string& GetOpsummering() const { return m_opsummering; }
+
+private:
+    CLoenDatabase* m_database;
+    VaelgKort m_vaelg;
+    Taelling m_taelling;
+    std::string m_opsummering;
+};

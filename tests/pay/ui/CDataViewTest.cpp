@@ -1,0 +1,176 @@
+#include "ui/WxTesting.h"
+
+#include "../../app/ui/AppFixture.h"
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CLoenRegler.h"
+#include "employees/ui/CDataPropertySheet.h"
+#include "employees/ui/CLoenDlg.h"
+#include "pay/CLoenBeregner.h"
+#include "pay/CLoenperiode.h"
+#include "pay/CPeriodeKontrol.h"
+#include "pay/ui/CDataView.h"
+
+#include "platform/Clock.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+using platform::ui::Answer;
+
+namespace
+{
+
+const std::string kSe = "12345678";
+
+// Dialog 108 answered with OK on the given dates; dialog 204 with OK.
+class COkDialoger : public IPeriodeDialoger
+{
+public:
+    COkDialoger(CLoenDatabase* db, const CSettings& settings) : m_db(db), m_settings(settings) {}
+    bool ShowAendringer(const CMedarbejderData&, const CAendringsLinjer&, bool) override
+    {
+        ++aendringer;
+        return true;
+    }
+    void ShowNyLoenperiode(const std::string& seNr, const std::vector<std::string>& cprNumre,
+                           const Loenperiode& current) override
+    {
+        CLoenperiode regler(m_db, m_settings, current, seNr, cprNumre, true);
+        regler.Setup();
+        EXPECT_TRUE(regler.Ok(ny));
+    }
+
+    Loenperiode ny;
+    int aendringer = 0;
+
+private:
+    CLoenDatabase* m_db;
+    const CSettings& m_settings;
+};
+
+class DataViewTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        platform::clock::Set(CDateTime(2024, 3, 15, 9, 0, 0));
+        AddCompany(kSe, "Bageriet");
+        Medarbejder("0101800001", "Anna");
+        Medarbejder("0202900002", "Bent");
+        m_doc.SetSeNr(kSe);
+        m_testFrame = new wxFrame(nullptr, wxID_ANY, "test");
+    }
+    void TearDown() override
+    {
+        m_testFrame->Destroy();
+        Pump();
+        platform::clock::Reset();
+        AppFixture::TearDown();
+    }
+    void Medarbejder(const std::string& cpr, const std::string& navn)
+    {
+        CMedarbejderData m;
+        m.se_nr = kSe;
+        m.cpr_nr = cpr;
+        m.navn = navn;
+        m.nyeste = true;
+        m.foedsel = CDateTime(1980, 1, 1);
+        m.fast_lon = 20000;
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(m, true));
+    }
+    CDataView* MakeView(IPeriodeDialoger& dialoger)
+    {
+        auto* view = new CDataView(m_testFrame, m_doc, m_app.GetDatabase(), &m_app.GetSettings(),
+                                   &m_app.GetLandeListe(), &dialoger);
+        view->OnInitialUpdate();
+        return view;
+    }
+    long Rows(const std::string& where)
+    {
+        CMedarbejdereTabel tabel(m_app.GetDatabase());
+        tabel.OpenSql(tabel.TableSql("select count(*) as n from %s where " + where));
+        const long n = tabel.Recordset().GetFieldValue("n").AsLong();
+        tabel.Close();
+        return n;
+    }
+
+    CLoenDoc m_doc;
+    wxFrame* m_testFrame = nullptr;
+};
+
+TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
+{
+    m_app.GetSettings().bSpoergGem = true;
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "Ingen slutdato");
+    EXPECT_EQ(view->GetSheet()->GetActiveIndex(), CDataPropertySheet::kStamdata);
+
+    view->OnStartNyLoenperiode();
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(view->GetTitle(), "Løn - 12 34 56 78   Bageriet");
+
+    // "Fast løn" changed on the pay page and stored by choosing the next employee.
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    ASSERT_NE(fastLon, nullptr);
+    fastLon->SetValue("25.000,00");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->SelectCpr("0202900002");
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    view->SelectCpr("0101800001");
+    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 25000);
+
+    // Changed since printing: the warning, then the close.
+    m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::Yes);
+    view->OnAfslutGenaabenPeriode();
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "Mellem perioder");
+    EXPECT_EQ(view->GetButton(CDataView::ID_AFSLUT)->GetLabel().utf8_string(), "Genåben periode");
+    EXPECT_EQ(Rows("cpr_nr = '0101800001' and nyeste = -1 and slutdato = 0"), 1);
+
+    CMedarbejderData booked;
+    CMedarbejdereTabel tabel(m_app.GetDatabase());
+    ASSERT_TRUE(tabel.ReadBySql(tabel.TableSql("select * from %s where cpr_nr = ? and nyeste = 0"),
+                                {std::string("0101800001")}, booked));
+    EXPECT_DOUBLE_EQ(booked.fast_lon, 25000);
+    CMedarbejderData igen = booked;
+    CLoenBeregner(nullptr, m_app.GetDatabase(), m_app.GetSettings()).Compute(igen, nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(igen.udbetaling, booked.udbetaling);
+    EXPECT_DOUBLE_EQ(igen.a_skat, booked.a_skat);
+
+    // "Genåben periode" makes the closed period current again.
+    m_messages.Expect("Genåben periode?", Answer::Yes);
+    view->OnAfslutGenaabenPeriode();
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 1);
+}
+
+TEST_F(DataViewTest, PassedDispositionDateLocksAndWarns)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 14)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    EXPECT_TRUE(view->IsLocked());
+    EXPECT_EQ(view->GetTitle().rfind("ADVARSEL: Evt. ændringer foretages efter dispositionsdatoen!",
+                                     0),
+              0u);
+    m_messages.Expect("Evt. ændringer foretages efter dispositionsdatoen.");
+    view->OnLaasOp();
+    EXPECT_FALSE(view->IsLocked());
+    // Showing another employee and back locks again.
+    view->SelectCpr("0202900002");
+    view->SelectCpr("0101800001");
+    EXPECT_TRUE(view->IsLocked());
+}
+
+} // namespace

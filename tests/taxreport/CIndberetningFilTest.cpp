@@ -1,0 +1,261 @@
+#include "data/MedarbejdereTestSupport.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "taxreport/CFerieKilde.h"
+#include "taxreport/CIndberetningFil.h"
+
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using platform::text::PadRight;
+
+namespace
+{
+constexpr const char* kSeA = "12345678";
+constexpr const char* kSeB = "87654321";
+
+/// Ledger figures of one leaving employee: 2021 gross, the employer's own scheme.
+class CFakeFerie : public IFerieKilde
+{
+public:
+    std::vector<int> ListAabneOptjeningsaar(const CDateTime&) override { return {2021, 2022}; }
+    Saldo GetSaldo(const std::string&, const std::string& cpr, int aar) override
+    {
+        if (cpr == "0202802222" && aar == 2021)
+            return {3000.0, 5.0, true};
+        return {};
+    }
+    double SumFerieudbetalinger(const std::string&, const std::string&,
+                                const CDateTime&) override
+    {
+        return 0.0;
+    }
+};
+
+class IndberetningFilTest : public testsupport::DatabaseTest
+{
+protected:
+    IndberetningFilTest()
+    {
+        m_settings.sEindkomstSeNr = kSeA;
+        taxreport::SetFerieKilde(std::make_shared<CFakeFerie>());
+        CVirksomhedsdataTabel firmaer(&m_db);
+        firmaer.CreateTable();
+        for (const char* se : {kSeA, kSeB})
+        {
+            CFirmaData firma;
+            firma.se_nr = se;
+            firma.navn = "Firma";
+            firma.cvr_nr = "11223344";
+            EXPECT_EQ(firmaer.Write(firma, true), 1);
+        }
+        m_medarbejdere.CreateTable();
+        m_extra.CreateTable();
+    }
+    ~IndberetningFilTest() override { taxreport::SetFerieKilde(nullptr); }
+
+    CMedarbejderData Row(const char* se, const char* cpr, const char* navn, CDateTime start,
+                         CDateTime slut)
+    {
+        CMedarbejderData m = testsupport::MakeMedarbejder(se, cpr, true, slut);
+        m.navn = navn;
+        m.startdato = start;
+        m.dispdato = slut;
+        m.ansatdato = CDateTime(2020, 1, 1);
+        m.reg_nr = "1234";
+        m.bankkonti = "567890";
+        m.afloen_form = 1;
+        m.lontimer = 160;
+        m.bangivlontimer = true;
+        return m;
+    }
+    void Save(const CMedarbejderData& m)
+    {
+        ASSERT_TRUE(m_medarbejdere.Save(m, true)) << m_medarbejdere.GetSaveError();
+    }
+    int MakeReport()
+    {
+        CLetloendataTabel register_(&m_db);
+        register_.CreateTable();
+        CLetloendataData row;
+        row.hovedident = "261201080000";
+        row.bLet = false;
+        row.brugdato = 1;
+        row.start = CDateTime(2026, 11, 1);
+        row.slut = CDateTime(2026, 11, 30);
+        EXPECT_TRUE(register_.Save(row, true));
+        const int id = register_.ReadMode(false).back().id;
+        CLetloenSEdataTabel se(&m_db);
+        se.CreateTable();
+        EXPECT_TRUE(se.Save({id, kSeB, ""}, true));
+        EXPECT_TRUE(se.Save({id, kSeA, ""}, true));
+        CLetloenCPRdataTabel cpr(&m_db);
+        cpr.CreateTable();
+        CLetloenCPRdataData released;
+        released.refid = id;
+        released.senr = kSeB;
+        released.cpr = CLetloenCPRdataData::kAlle;
+        EXPECT_TRUE(cpr.Save(released, true));
+        return id;
+    }
+    std::string Read(const std::filesystem::path& path)
+    {
+        return platform::file::ReadAll(path).value_or("<missing>");
+    }
+
+    CSettings m_settings;
+    CMedarbejdereTabel m_medarbejdere{&m_db};
+    CMedarbejdereExtraTabel m_extra{&m_db};
+};
+
+std::string L(int n, const std::string& body)
+{
+    return platform::text::Format("%.7d", n) + body + "\r\n";
+}
+} // namespace
+
+TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
+{
+    // Company A: a monthly employee and a salaried employee leaving mid-month, paid in
+    // their own group; company B (released): an employee living in Sweden.
+    CMedarbejderData a = Row(kSeA, "0101801111", "Anna Ø", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 30));
+    a.a_indkomst = 30000;
+    a.a_skat = 9000.5;
+    a.ambi = 2400;
+    a.atp = 99;
+    a.atpsats = 0;
+    Save(a);
+    CMedarbejderData b = Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 15));
+    b.afloen_form = 0;
+    b.ophoerdato = CDateTime(2026, 11, 15);
+    b.a_indkomst = 15000;
+    b.lontimer = 80;
+    Save(b);
+    CMedarbejdereExtraData bExtra;
+    bExtra.SetFromMedarbejder(b);
+    bExtra.feriepengeUdbetaler = "egen";
+    ASSERT_TRUE(m_extra.Save(bExtra, true));
+    CMedarbejderData c = Row(kSeB, "0303803333", "Carl", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 30));
+    c.udland = true;
+    c.landkode = "SE";
+    c.adresse1 = "Storgatan 1";
+    c.postnr_by = "11122 Stockholm";
+    c.foedsel = CDateTime(1980, 3, 3);
+    c.a_indkomst = 1000;
+    Save(c);
+
+    const int id = MakeReport();
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto path = m_folder.File("eIndkomst.txt");
+    const CDateTime stempel(2026, 12, 14, 10, 11, 12);
+    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr, stempel));
+
+    // The serial continues from the last five digits of the report's ident.
+    const std::string ident = "261201080001";
+    auto pad = [](const std::string& s, std::size_t n) {
+        return platform::text::ToCp1252(PadRight(s, n)).bytes;
+    };
+    auto e2101 = [&](const std::string& cpr, const std::string& ophoer) {
+        const std::string vis = cpr.substr(0, 2) + " " + cpr.substr(2, 2) + " " +
+                                cpr.substr(4, 2) + "-" + cpr.substr(6);
+        // No tax card: 1 January of the current year, main-card flag "2".
+        return "2101" + cpr + "00000000" + pad(vis, 15) + "20200101" + ophoer + "00000" +
+               "00000" + "1234" + "0000567890" + "2" +
+               platform::clock::Today().Format("%Y") + "0101" + pad(vis, 50) + " ";
+    };
+    auto e6000 = [&](const std::string& cpr, bool udland) {
+        const std::string vis = cpr.substr(0, 2) + " " + cpr.substr(2, 2) + " " +
+                                cpr.substr(4, 2) + "-" + cpr.substr(6);
+        // Without a TIN the country field stays blank.
+        return "6000" "00000000" + (udland ? std::string(10, '0') : cpr) + "00000000" +
+               pad(vis, 15) + std::string(27, ' ') + "  " + "0000" + std::string(10, ' ');
+    };
+    std::string want;
+    int n = 1;
+    want += L(n++, "1000" "20261214" "101112" "12345678" "11223344" "01" "000000" +
+                       pad("Mirvandtal", 20) + pad("2025v1", 20) + ident + "00012.0" "P" +
+                       std::string(32, ' ') + "E");
+    // Company A: both employees' 2101 first, then one section per group (by dates).
+    want += L(n++, "2001" + std::string(16, ' ') + "12345678" " " "DKK");
+    want += L(n++, e2101("0202802222", "20261115"));
+    want += L(n++, e2101("0101801111", "00000000"));
+    want += L(n++, "5000 " + ident + "0002" + std::string(16, ' ') +
+                       "20261101" "20261115" "20261115" " B000" "00");
+    want += L(n++, e6000("0202802222", false));
+    want += L(n++, "6001" "0013" "0000015000000000" "+");
+    // The employer's own scheme: the company is the holiday-pay payer.
+    want += L(n++, "6002" "0209" "0012345678");
+    want += L(n++, "6005" "0200" "00008000" "+");
+    // The leaver's 2021 gross holiday pay under the employer's own scheme.
+    want += L(n++, "6202" "0000003000000000" "+" "0500" "+" "2021" "20261115");
+    want += L(n++, "5000 " + ident + "0003" + std::string(16, ' ') +
+                       "20261101" "20261130" "20261130" " B000" "00");
+    want += L(n++, e6000("0101801111", false));
+    want += L(n++, "6001" "0013" "0000030000000000" "+");
+    want += L(n++, "6001" "0015" "0000009000500000" "+");
+    want += L(n++, "6001" "0016" "0000002400000000" "+");
+    want += L(n++, "6001" "0046" "0000000297000000" "+");
+    want += L(n++, "6004" "0045" + pad("A", 58));
+    want += L(n++, "6005" "0200" "00016000" "+");
+    // Company B, released: its employee abroad with an address record.
+    want += L(n++, "2001" + std::string(16, ' ') + "87654321" "A" "DKK");
+    want += L(n++, e2101("0303803333", "00000000"));
+    want += L(n++, "5000 " + ident + "0004" + std::string(16, ' ') +
+                       "20261101" "20261130" "20261130" " B000" "00");
+    want += L(n++, e6000("0303803333", true));
+    want += L(n++, "8001" "19800303" "1" "SE" + pad("Carl", 40) + pad("Storgatan 1", 40) +
+                       pad("11122", 9) + pad("Stockholm", 35));
+    want += L(n++, "6001" "0013" "0000001000000000" "+");
+    want += L(n++, "6005" "0200" "00016000" "+");
+    want += L(n, "9999" + platform::text::Format("%.7d", n));
+    EXPECT_EQ(Read(path), want);
+
+    CLetloendataTabel register_(&m_db);
+    CLetloendataData row;
+    ASSERT_TRUE(register_.ReadById(id, row));
+    EXPECT_EQ(row.indberetHovedIdent, ident);
+    EXPECT_EQ(row.datosend, stempel);
+    EXPECT_DOUBLE_EQ(row.a_indkomst, 46000);
+    EXPECT_DOUBLE_EQ(row.a_skat, 9000.5);
+    EXPECT_DOUBLE_EQ(row.atp, 297);
+    EXPECT_DOUBLE_EQ(row.feriep, 3000);
+    EXPECT_DOUBLE_EQ(row.feriedage, 5);
+    CLetloenSEdataTabel se(&m_db);
+    const auto firmaer = se.ReadReport(id);
+    ASSERT_EQ(firmaer.size(), 2u);
+    EXPECT_EQ(firmaer[0].ident, ident + "0002");
+    EXPECT_EQ(firmaer[1].ident, ident + "0004");
+}
+
+TEST_F(IndberetningFilTest, UnreadableEmployeeLeavesNoFileAndNoStamp)
+{
+    Save(Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    // The second employee has a closed row in the period but no current row.
+    CMedarbejderData closed =
+        Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30));
+    closed.nyeste = false;
+    Save(closed);
+    const int id = MakeReport();
+
+    m_messages.Expect("02 02 80-2222");
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto path = m_folder.File("eIndkomst.txt");
+    EXPECT_FALSE(fil.GenerateFil(id, path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    CLetloendataTabel register_(&m_db);
+    CLetloendataData row;
+    ASSERT_TRUE(register_.ReadById(id, row));
+    EXPECT_EQ(row.datosend.GetOleDate(), 0.0);
+    EXPECT_EQ(row.indberetHovedIdent, "");
+    EXPECT_TRUE(m_messages.AllShown());
+}

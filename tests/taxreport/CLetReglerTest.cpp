@@ -1,0 +1,173 @@
+#include "data/MedarbejdereTestSupport.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "taxreport/CLetRegler.h"
+
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using platform::CDateTime;
+
+namespace
+{
+class LetReglerTest : public testsupport::DatabaseTest
+{
+protected:
+    LetReglerTest()
+    {
+        platform::clock::Set(CDateTime(2026, 12, 14, 10, 0, 0));
+        CVirksomhedsdataTabel firmaer(&m_db);
+        firmaer.CreateTable();
+        for (const char* se : {"12345678", "87654321"})
+        {
+            CFirmaData firma;
+            firma.se_nr = se;
+            firma.navn = std::string("Firma ") + se;
+            EXPECT_EQ(firmaer.Write(firma, true), 1);
+        }
+        CLetloendataTabel(&m_db).CreateTable();
+        CLetloenSEdataTabel(&m_db).CreateTable();
+        CLetloenCPRdataTabel(&m_db).CreateTable();
+    }
+    ~LetReglerTest() override { platform::clock::Reset(); }
+
+    std::unique_ptr<CLetRegler> Open(bool bLet = false)
+    {
+        auto regler = std::make_unique<CLetRegler>(&m_db, &m_settings, bLet, "12345678",
+                                                   [this] { ++m_gemt; });
+        regler->Init();
+        return regler;
+    }
+
+    CSettings m_settings;
+    int m_gemt = 0;
+};
+} // namespace
+
+TEST_F(LetReglerTest, NewReportsProposeTheirPeriodAndUniqueIdents)
+{
+    auto r = Open();
+    EXPECT_FALSE(r->HarRapport());
+    EXPECT_EQ(r->GetFirmaOverskrift(), "Virksomheder");
+    // The eIndkomst reporter defaults to the current company.
+    EXPECT_EQ(m_settings.sEindkomstSeNr, "12345678");
+    EXPECT_EQ(m_gemt, 1);
+
+    ASSERT_TRUE(r->NyRapport());
+    EXPECT_EQ(r->GetVist().hovedident, "261214100000");
+    EXPECT_EQ(r->GetVist().start, CDateTime(2026, 11, 1));
+    EXPECT_EQ(r->GetVist().slut, CDateTime(2026, 11, 30));
+    EXPECT_FALSE(r->GetVist().bLet);
+    EXPECT_EQ(r->GetVist().brugdato, 0);
+    EXPECT_TRUE(r->felter.maaned.value_or(false));
+
+    // The same second: the serial goes on; a whole month: the next month.
+    ASSERT_TRUE(r->NyRapport());
+    EXPECT_EQ(r->GetVist().hovedident, "261214100001");
+    EXPECT_EQ(r->GetVist().start, CDateTime(2026, 12, 1));
+    EXPECT_EQ(r->GetVist().slut, CDateTime(2026, 12, 31));
+
+    // Not a whole month: the month before today.
+    r->felter.maaned = false;
+    r->felter.fra = CDateTime(2026, 3, 15);
+    r->felter.til = CDateTime(2026, 4, 14);
+    ASSERT_TRUE(r->StoreReport());
+    platform::clock::Set(CDateTime(2027, 1, 5, 8, 0, 0));
+    ASSERT_TRUE(r->NyRapport());
+    EXPECT_EQ(r->GetVist().start, CDateTime(2026, 12, 1));
+    EXPECT_EQ(r->GetRapporter().size(), 3u);
+
+    // LetLøn reports are not listed in eIndkomst mode and the reverse.
+    EXPECT_FALSE(Open(true)->HarRapport());
+    EXPECT_EQ(Open(false)->GetRapporter().size(), 3u);
+}
+
+TEST_F(LetReglerTest, DanFilMakesTheFileUnderTheIdentAndStampsTheRow)
+{
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    r->Marker({0}, true);
+    r->felter.maanedNr = 3;
+    r->felter.aar = "2026";
+    ASSERT_TRUE(r->StoreReport());
+    m_messages.Expect("Filen er dannet og kan uploades på Skats hjemmeside!");
+    ASSERT_TRUE(r->DanFil());
+    const auto path = m_folder.Path() / "eIndkomst" / "261214100000.txt";
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(r->GetVist().datosend, CDateTime(2026, 12, 14, 10, 0, 0));
+    EXPECT_EQ(r->GetVist().datosend_start, CDateTime(2026, 3, 1));
+    EXPECT_EQ(r->GetVist().indberetHovedIdent, "261214100001");
+    const std::string content = platform::file::ReadAll(path).value();
+    EXPECT_NE(content.find("2001                12345678 DKK\r\n"), std::string::npos);
+
+    // The amounts of the same report again: equal, and the scratch file is gone.
+    const auto beloeb = r->BeregnBeloeb();
+    ASSERT_TRUE(beloeb.has_value());
+    EXPECT_TRUE(beloeb->gemt.has_value());
+    EXPECT_FALSE(std::filesystem::exists(m_folder.Path() / "eIndkomst" / "temp.txt"));
+}
+
+TEST_F(LetReglerTest, AmountsBeforeAnyFileAndAfterAChange)
+{
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    r->Marker({0}, true);
+    auto beloeb = r->BeregnBeloeb();
+    ASSERT_TRUE(beloeb.has_value());
+    EXPECT_FALSE(beloeb->gemt.has_value());
+    EXPECT_FALSE(beloeb->forskellig);
+
+    m_messages.Expect("Filen er dannet");
+    ASSERT_TRUE(r->DanFil());
+    r->Marker({1}, true);
+    beloeb = r->BeregnBeloeb();
+    ASSERT_TRUE(beloeb.has_value());
+    EXPECT_TRUE(beloeb->forskellig);
+}
+
+TEST_F(LetReglerTest, ReleaseReplacesRequestsAndReRegisterRemovesIt)
+{
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    const int id = r->GetVist().id;
+    CLetloenCPRdataTabel cpr(&m_db);
+    CLetloenCPRdataData request;
+    request.refid = id;
+    request.senr = r->GetFirmaer()[0].seNr;
+    request.cpr = "0101801235";
+    request.skattekort = 0;
+    ASSERT_TRUE(cpr.Save(request, true));
+
+    m_messages.Expect("Afmeld virksomheden?", platform::ui::Answer::Yes);
+    ASSERT_TRUE(r->Afmeld({0}, true));
+    EXPECT_TRUE(cpr.IsReleased(id, request.senr));
+    EXPECT_EQ(testsupport::CountRows(m_db, "LetloenCPRdata"), 1);
+    EXPECT_EQ(r->GetFirmaer()[0].navn, "AFMELDT: Firma 12345678");
+    EXPECT_TRUE(r->ErAfmeldt({0}));
+
+    ASSERT_TRUE(r->Afmeld({0}, false));
+    EXPECT_EQ(testsupport::CountRows(m_db, "LetloenCPRdata"), 0);
+    EXPECT_EQ(r->GetFirmaer()[0].navn, "Firma 12345678");
+}
+
+TEST_F(LetReglerTest, BadYearIsRefusedAndDeleteAsksFirst)
+{
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    r->felter.aar = "20x6";
+    m_messages.Expect("Året skal være et tal mellem 2000 og 2200.");
+    EXPECT_FALSE(r->StoreReport());
+
+    r->felter.aar = "2026";
+    m_messages.Expect("Slet indberetning fra 14. dec 26 10:00:00 ?", platform::ui::Answer::No);
+    EXPECT_FALSE(r->SletRapport());
+    m_messages.Expect("Slet indberetning", platform::ui::Answer::Yes);
+    EXPECT_TRUE(r->SletRapport());
+    EXPECT_FALSE(r->HarRapport());
+    EXPECT_EQ(testsupport::CountRows(m_db, "Letloendata"), 0);
+}

@@ -1,0 +1,137 @@
+#include "ui/WxTesting.h"
+
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "common/DbTest.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "taxreport/ui/CLetDialoger.h"
+#include "taxreport/ui/CLetView.h"
+
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+
+#include <wx/app.h>
+#include <wx/choice.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+
+namespace
+{
+class LetViewTest : public testsupport::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        platform::clock::Set(CDateTime(2026, 12, 14, 10, 0, 0));
+        CVirksomhedsdataTabel firmaer(&m_db);
+        firmaer.CreateTable();
+        CFirmaData firma;
+        firma.se_nr = "12345678";
+        firma.navn = "Bager";
+        firmaer.Write(firma, true);
+        CMedarbejdereTabel(&m_db).CreateTable();
+        m_doc.SetSeNr("12345678");
+        m_frame = new wxFrame(nullptr, wxID_ANY, "test");
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        platform::clock::Reset();
+        DbTest::TearDown();
+    }
+    CLetView* MakeView(int mode)
+    {
+        m_doc.SetViewParameter(mode);
+        auto* view = new CLetView(m_frame, m_doc, &m_db, &m_settings);
+        view->OnInitialUpdate();
+        return view;
+    }
+
+    CSettings m_settings;
+    CLoenDoc m_doc;
+    wxFrame* m_frame = nullptr;
+};
+} // namespace
+
+TEST_F(LetViewTest, NewReportForMarchMakesTheFileInTheModesFolder)
+{
+    CLetView* view = MakeView(2);
+    EXPECT_EQ(view->GetTitle(), "eIndkomst - indberetning til Skat");
+    EXPECT_EQ(view->GetFirmaLabel()->GetLabel().utf8_string(), "Virksomheder");
+
+    view->OnNy();
+    ASSERT_EQ(view->GetRapportBox()->GetCount(), 1u);
+    EXPECT_EQ(view->GetFirmaLabel()->GetLabel().utf8_string(),
+              "Virksomheder (dem med grønt V indberettes)");
+    ASSERT_EQ(view->GetFirmaListe()->GetItemCount(), 1);
+    view->GetFirmaListe()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    view->OnInkluder(true);
+    view->GetMaanedBox()->SetSelection(2);
+    view->GetAarEdit()->ChangeValue("2026");
+
+    m_messages.Expect("Filen er dannet og kan uploades på Skats hjemmeside!");
+    view->OnDanFil();
+    EXPECT_TRUE(m_messages.AllShown());
+    const CLetloendataData& row = view->GetRegler().GetVist();
+    EXPECT_EQ(row.start, CDateTime(2026, 3, 1));
+    EXPECT_EQ(row.datosend, CDateTime(2026, 12, 14, 10, 0, 0));
+    const auto path = m_folder.Path() / "eIndkomst" / (row.hovedident + ".txt");
+    ASSERT_TRUE(std::filesystem::exists(path));
+    EXPECT_NE(platform::file::ReadAll(path)->find("12345678 DKK"), std::string::npos);
+
+    // Closing stores the shown newest report; a second view reads it back.
+    view->GetMaanedBox()->SetSelection(3);
+    view->SaveBeforeClose();
+    CLetView* again = MakeView(2);
+    EXPECT_EQ(again->GetRegler().GetVist().start, CDateTime(2026, 4, 1));
+    EXPECT_EQ(again->GetMaanedBox()->GetSelection(), 3);
+    // LetLøn mode does not list it.
+    EXPECT_EQ(MakeView(1)->GetRapportBox()->GetCount(), 0u);
+}
+
+TEST_F(LetViewTest, AmountsDialogTexts)
+{
+    CLetRegler::Beloeb beloeb;
+    beloeb.nu.a_indkomst = 1234.5;
+    beloeb.nu.feriedage = 2.08;
+    {
+        CBeloebIndberetningDlg dlg(beloeb, m_frame);
+        EXPECT_EQ(dlg.GetNu(0), "1.234,50");
+        EXPECT_EQ(dlg.GetNu(6), "2,08");
+        EXPECT_EQ(dlg.GetGemt(0), "");
+        EXPECT_EQ(dlg.GetInfo().substr(0, 42), "Der er endnu ikke dannet nogen fil for den");
+    }
+    beloeb.gemt = beloeb.nu;
+    beloeb.gemt->datosend = CDateTime(2026, 12, 1, 9, 5, 7);
+    beloeb.forskellig = true;
+    CBeloebIndberetningDlg dlg(beloeb, m_frame);
+    EXPECT_NE(dlg.GetInfo().find("dannet 1. dec 26 9:05:07.\r\nHvis filen allerede er sendt til "
+                                 "eIndkomst"),
+              std::string::npos);
+    EXPECT_EQ(dlg.GetGemt(0), "1.234,50");
+}
+
+TEST_F(LetViewTest, ReceiptDialogFillsTheCopyFields)
+{
+    kvittering::Resultat r;
+    r.laest = true;
+    r.art = 2;
+    r.titel = "Kvittering med beløb fra LetLøn / eIndkomst";
+    r.linjer = {"Indberetningskvittering:"};
+    r.ocr.push_back({"71", "000000000012345", "12345678", "-1.234,56", "11-2026", "10/12 2026"});
+    r.oversprungne = 2;
+    CLetKvitteringDlg dlg(r, &m_settings, m_frame);
+    EXPECT_EQ(dlg.GetKopi(CLetKvitteringDlg::ID_IDENT), "000000000012345");
+    EXPECT_EQ(dlg.GetKopi(CLetKvitteringDlg::ID_BELOEB), "-1234,56");
+    // The skipped short lines are counted at the end of the list.
+    EXPECT_EQ(dlg.GetLinjer()->GetString(1).utf8_string(),
+              "2 linier var for korte og blev sprunget over.");
+}
