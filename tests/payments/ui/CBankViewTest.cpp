@@ -34,7 +34,7 @@ TEST_F(BankViewTest, BankViewWritesTheSdcFileAndKeepsTheChoices)
     m_app.OpenView(9);
     auto* view = dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetTitle(), "Overførsel af løn - Bageren");
+    EXPECT_EQ(view->GetTitle(), "Overførsel af løn - 12 34 56 78   Bageren");
     ASSERT_EQ(view->GetDates()->GetCount(), 1u);
     EXPECT_EQ(view->GetDates()->GetString(0).utf8_string(), "07/04 2025");
     // Nothing marked: the outputs are disabled.
