@@ -1,6 +1,7 @@
 #include "holiday/CEFeriekortBeregner.h"
 
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/SHFritvalgSaldi.h"
 
 #include "app/CSettings.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -158,24 +159,15 @@ bool CEFeriekortBeregner::ApplyPayRows(CEFeriekortData& card)
                 card.Ferieberettiget_loen_beloeb =
                     procentOk ? RoundBeloeb(m.feriepenge_til_dato * 100.0 / p) : 0.0;
                 card.Feriegodtgoerelse_ialt_beloeb = m.feriepenge_til_dato;
-                const double shSaldo = m.sh_til_dato_sidste_periode + m.sh -
-                                       m.sh_saldo_til_pens_beloeb - m.sh_til_pens_periode -
-                                       m.sh_ubeskat_til_beskat - m.sh_til_beskat;
-                const double fvSaldo = m.fv_til_dato_sidste_periode + m.fv -
-                                       m.fv_saldo_til_pens_beloeb - m.fv_til_pens_periode -
-                                       m.fv_ubeskat_til_beskat - m.fv_til_beskat;
-                const double shBeskat =
-                    m.sh_beskat + m.sh_beskat_til_dato_sidste_periode - m.sh_beskat_til_udbetaling;
-                const double fvBeskat =
-                    m.fv_beskat + m.fv_beskat_til_dato_sidste_periode - m.fv_beskat_til_udbetaling;
-                card.SH_Fritvalgoverskud_beloeb = RoundBeloeb(fvSaldo + shSaldo);
+                const SHFritvalgSaldi saldi(m);
+                card.SH_Fritvalgoverskud_beloeb = RoundBeloeb(saldi.fvBrutto + saldi.shBrutto);
                 card.AMbidrag_beloeb = RoundBeloeb(m.fv_ubeskat_ambi + m.fv_beskat_ambi +
                                                    m.sh_ubeskat_ambi + m.sh_beskat_ambi);
                 card.Askat_beloeb = RoundBeloeb(m.fv_ubeskat_a_skat + m.fv_beskat_a_skat +
                                                 m.sh_ubeskat_a_skat + m.sh_beskat_a_skat);
                 card.SH_Fritvalgoverskud_netto_beloeb =
-                    RoundBeloeb(m.fv_ubeskat_til_udbetaling + fvBeskat +
-                                m.sh_ubeskat_til_udbetaling + shBeskat);
+                    RoundBeloeb(m.fv_ubeskat_til_udbetaling + saldi.fvNetto +
+                                m.sh_ubeskat_til_udbetaling + saldi.shNetto);
                 card.Skattegrundlag_SH_Fritvalg_beloeb =
                     card.AMbidrag_beloeb == 0.0 && card.Askat_beloeb == 0.0
                         ? 0.0

@@ -46,6 +46,10 @@ public:
     /// Calculates a record with the period's lines from the table.
     void Beregn(CMedarbejderData& record);
 
+    /// The calculator and the line table the pages use for their own calculations.
+    CLoenBeregner* GetBeregner() const { return m_beregner.get(); }
+    CTillaegFradragTabel* GetTfTabel() const { return m_tfTabel.get(); }
+
     /// The period lies after its disposition date: shown current rows are then locked.
     static bool ErEfterDispositionsdato(const CMedarbejderData& record);
     /// "Løn - " or the "ADVARSEL: ..." title, and the company's display text.

@@ -2,6 +2,7 @@
 
 #include "app/ui/WxText.h"
 #include "employees/ui/CBesked.h"
+#include "employees/ui/CDiverse.h"
 #include "employees/ui/CFeriefridageDlg.h"
 #include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CStamdata.h"
@@ -86,6 +87,9 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
         case kLoen:
             m_pages[i] = new CLoenDlg(m_notebook, m_host, kontekst);
             break;
+        case kDiverse:
+            m_pages[i] = new CDiverse(m_notebook, m_host, kontekst);
+            break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
             break;
@@ -109,6 +113,11 @@ CLoenDlg* CDataPropertySheet::GetLoen() const
 double CDataPropertySheet::GetAtpTimer() const
 {
     return GetLoen()->GetAtpTimer();
+}
+
+CDiverse* CDataPropertySheet::GetDiverse() const
+{
+    return static_cast<CDiverse*>(m_pages[kDiverse]);
 }
 
 CBesked* CDataPropertySheet::GetBesked() const

@@ -9,6 +9,7 @@
 #include <wx/panel.h>
 
 class CBesked;
+class CDiverse;
 class CFirmaSettings;
 class CStamdata;
 class CeIndkomst;
@@ -52,6 +53,7 @@ public:
     CStamdata* GetStamdata() const;
     CLoenDlg* GetLoen() const;
     CBesked* GetBesked() const;
+    CDiverse* GetDiverse() const;
     /// The pay page's ATP hours: what the host answers the pages' GetAtpTimer with.
     double GetAtpTimer() const;
     CeIndkomst* GetEIndkomst() const;

@@ -4,11 +4,13 @@
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
 #include "app/ui/CDialogRegistry.h"
+#include "app/ui/CommandIds.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "employees/ui/CDataPropertySheet.h"
+#include "employees/ui/CLoenDlg.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CAendringsliste.h"
 #include "pay/CLoenperiode.h"
@@ -281,6 +283,7 @@ void CDataView::SelectEmployee(bool newPeriodList)
     if (!m_visning.LaesPeriode(m_seNr, cpr, tekst, m_edited, m_extra))
         return;
     m_stored = m_edited;
+    m_scratch = m_edited;
     m_storedExtra = m_extra;
     m_valgte.front() = m_edited.cpr_nr;
     m_locked = m_edited.nyeste && CLoenVisning::ErEfterDispositionsdato(m_edited);
@@ -288,6 +291,7 @@ void CDataView::SelectEmployee(bool newPeriodList)
     m_start->ChangeValue(U(mellem ? tekst : VisDato(m_edited.startdato, "Ingen startdato")));
     m_disp->ChangeValue(U(mellem ? tekst : VisDato(m_edited.dispdato, "Ingen dispositionsdato")));
     LoadPages();
+    RefreshPages();
     UpdateButtons();
     PaintBackground();
     RefreshFrameTitle();
@@ -399,13 +403,64 @@ void CDataView::SaveOnExit()
 
 bool CDataView::OnViewCommand(int id)
 {
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
+    if (id == wxID_PRINT || id == wxID_PREVIEW)
+    {
+        ShowNotAvailable();
+        return true;
+    }
+    if (m_several || m_cpr->GetCount() == 0)
         return false;
-    ShowNotAvailable();
-    return true;
+    // F2/F3 step through the CPR numbers, F5/F6 through the names, F4 opens the name list.
+    const auto step = [this](wxChoice* choice, int delta) {
+        const int n = static_cast<int>(choice->GetCount());
+        const int pos = choice->GetSelection();
+        const int next = pos == wxNOT_FOUND ? 0 : (pos + delta + n) % n;
+        return choice->GetString(static_cast<unsigned>(next)).utf8_string();
+    };
+    switch (id)
+    {
+    case ID_F2:
+    case ID_F3:
+        SelectCpr(CVaerktoej::UnformatCprNr(step(m_cpr, id == ID_F2 ? -1 : 1)));
+        return true;
+    case ID_F5:
+    case ID_F6:
+    {
+        const std::string navn = step(m_navn, id == ID_F5 ? -1 : 1);
+        for (const auto& [cpr, n] : m_medarbejdere)
+            if (n == navn)
+            {
+                SelectCpr(cpr);
+                break;
+            }
+        return true;
+    }
+    case ID_F4:
+        m_navn->SetFocus();
+        return true;
+    default:
+        return false;
+    }
 }
 
-void CDataView::RefreshPages() {}
+void CDataView::RefreshPages()
+{
+    if (m_sheet == nullptr || m_several || !m_scratch.nyeste)
+        return;
+    // The pages' own amounts are calculated on a copy of what they show.
+    CMedarbejdereExtraData extra = m_extra;
+    m_sheet->SavePages(m_scratch, extra);
+    CLoenDlg::CalcContext context;
+    context.scratch = &m_scratch;
+    context.beregner = m_visning.GetBeregner();
+    context.tabel = m_visning.GetTfTabel();
+    m_sheet->SetCalcContext(context);
+}
+
+bool CDataView::IsAfterDispositionDate() const
+{
+    return !m_several && CLoenVisning::ErEfterDispositionsdato(m_edited);
+}
 
 void CDataView::ReloadEmployee()
 {

@@ -65,7 +65,7 @@ public:
     std::string GetEIndkomstPNummer() override { return {}; }
     double GetAtpTimer() override;
     bool HandleAltKey(int key) override;
-    bool IsAfterDispositionDate() const override { return m_locked; }
+    bool IsAfterDispositionDate() const override;
     const wxFont* GetDialogFont() const override { return nullptr; }
 
     /// Shows the employee of the CPR selector and the chosen period, after storing the
@@ -112,6 +112,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_medarbejdere;
     CMedarbejderData m_edited;
     CMedarbejderData m_stored;
+    CMedarbejderData m_scratch;
     CMedarbejdereExtraData m_extra;
     CMedarbejdereExtraData m_storedExtra;
     bool m_currentShown = false;

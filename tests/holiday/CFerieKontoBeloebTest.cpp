@@ -9,6 +9,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "holiday/FerieTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,9 @@ protected:
         m_medarbejdere.CreateTable();
         m_extra.CreateTable();
         m_regnskab.CreateTable();
-        CVirksomhedsdataTabel firmaer(&m_db);
-        firmaer.CreateTable();
-        CFirmaData firma;
-        firma.se_nr = kSeA;
-        firma.navn = "Bageriet";
+        CFirmaData firma = testsupport::MakeFirma(kSeA, "Bageriet");
         firma.feriebetalingslinje = "+71<123>";
-        firmaer.Write(firma, true);
+        testsupport::AddFirma(m_db, firma);
     }
 
     /// A closed pay row ending on the date; ordning "-" stands for no extra row at all.

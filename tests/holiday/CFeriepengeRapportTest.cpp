@@ -5,6 +5,7 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "holiday/FerieTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,8 @@ protected:
     FeriepengeRapportTest() : m_medarbejdere(&m_db)
     {
         m_medarbejdere.CreateTable();
-        CVirksomhedsdataTabel firmaer(&m_db);
-        firmaer.CreateTable();
-        CFirmaData firma;
-        firma.se_nr = kSeA;
-        firma.navn = "Bageriet";
-        firmaer.Write(firma, true);
+        CFirmaData firma = testsupport::MakeFirma(kSeA, "Bageriet");
+        testsupport::AddFirma(m_db, firma);
     }
 
     void AddRow(const std::string& cpr, const CDateTime& start, const CDateTime& slut,

@@ -3,6 +3,7 @@
 #include "../../app/ui/AppFixture.h"
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
+#include "app/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CLoenRegler.h"
@@ -167,10 +168,24 @@ TEST_F(DataViewTest, PassedDispositionDateLocksAndWarns)
     m_messages.Expect("Evt. ændringer foretages efter dispositionsdatoen.");
     view->OnLaasOp();
     EXPECT_FALSE(view->IsLocked());
+    // The colour follows the disposition date, not the lock.
+    EXPECT_TRUE(view->IsAfterDispositionDate());
     // Showing another employee and back locks again.
     view->SelectCpr("0202900002");
     view->SelectCpr("0101800001");
     EXPECT_TRUE(view->IsLocked());
+}
+
+TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = MakeView(dialoger);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_TRUE(view->OnViewCommand(ID_F3));
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    EXPECT_TRUE(view->OnViewCommand(ID_F5));
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Anna");
 }
 
 } // namespace

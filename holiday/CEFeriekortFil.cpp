@@ -1,0 +1,250 @@
+#include "holiday/CEFeriekortFil.h"
+
+#include "holiday/CEFeriekortMaanedXml.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "holiday/SHFritvalgSaldi.h"
+
+#include "employees/CTFCache.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/Clock.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <random>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+
+namespace
+{
+constexpr const char* kLedgerRows =
+    "select * from %s where se_nr = ? and tid >= ? and tid < ? order by cpr_nr, id";
+
+bool IsSet(const CDateTime& d)
+{
+    return d.GetOleDate() != 0.0;
+}
+
+CEFeriekortLoenmodtager NewEntry(const CMedarbejderData& m)
+{
+    CEFeriekortLoenmodtager l;
+    l.navn = m.navn;
+    l.medarbejdernummer = m.medarbnr.empty() ? m.cpr_nr : m.medarbnr;
+    l.cpr_nr = m.cpr_nr;
+    l.ansatdato = m.ansatdato;
+    l.ophoerdato = m.ophoerdato;
+    return l;
+}
+} // namespace
+
+EFeriekortKilder EFeriekortKilder::Standard()
+{
+    auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+    return {[] { return platform::clock::Now(); },
+            [engine] { return std::uniform_int_distribution<int>(0, 32767)(*engine); }};
+}
+
+CEFeriekortFil::CEFeriekortFil(CLoenDatabase* database, EFeriekortKilder kilder)
+    : m_database(database), m_kilder(std::move(kilder)),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
+      m_regnskab(std::make_unique<CFerieregnskabTabel>(database)),
+      m_regnskab2(std::make_unique<CFerieregnskabTabel>(database))
+{
+}
+
+CEFeriekortFil::~CEFeriekortFil() = default;
+
+bool CEFeriekortFil::CreateMonthlyFile(const std::string& filnavn, const std::string& seNr,
+                                       const CDateTime& first, const CDateTime& last,
+                                       const std::string& fhKode, int datoGrundlag,
+                                       std::string& missing, bool& ingenMedarbejdere)
+{
+    m_seNr = seNr;
+    m_first = first.DateOnly();
+    m_last = last.DateOnly();
+    m_datoGrundlag = datoGrundlag;
+    m_liste.clear();
+    CollectOptjening();
+    CollectNedskrivning();
+    ingenMedarbejdere = m_liste.empty();
+    missing.clear();
+    CheckAnsatdato(missing);
+    if (!missing.empty())
+        return false;
+    CEFeriekortMaanedXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_first, m_last,
+                             fhKode);
+    return xml.Write();
+}
+
+void CEFeriekortFil::CollectOptjening()
+{
+    const char* condition =
+        m_datoGrundlag == 1   ? "(slutdato >= ? and slutdato <= ?)"
+        : m_datoGrundlag == 2 ? "(dispdato >= ? and dispdato <= ?)"
+                              : "((brugdisp = 0 and startdato >= ? and startdato <= ?) or "
+                                "(brugdisp = -1 and dispdato >= ? and dispdato <= ?))";
+    platform::db::Params params = {m_seNr, m_first, m_last};
+    if (m_datoGrundlag != 1 && m_datoGrundlag != 2)
+    {
+        params.push_back(m_first);
+        params.push_back(m_last);
+    }
+    CMedarbejdereTabel& tabel = *m_medarbejdere;
+    const std::string sql = tabel.TableSql(
+        std::string("select * from %s where se_nr=? and bogf_ferie <> 0 and ") + condition +
+        " order by cpr_nr, slutdato");
+    CTFCache cache(m_database, sql, params, false);
+    if (tabel.OpenSql(sql, params, true) == -1)
+    {
+        tabel.Close();
+        return;
+    }
+    CVaerktoej vaerktoej(m_database);
+    const int aar = m_last.GetYear();
+    std::string previous;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejderData m;
+            tabel.ReadRow(m, &cache);
+            // Each pay row is judged by its own period's extra row; a row without one is not
+            // under ACF.
+            CMedarbejdereExtraData extra;
+            if (!m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra) ||
+                extra.feriepengeUdbetaler != "acf")
+                continue;
+            if (extra.slutdato.GetYear() != aar || m.slutdato.GetYear() != aar)
+                continue;
+            if (m.cpr_nr != previous)
+            {
+                m_liste.push_back(NewEntry(m));
+                CEFeriekortBevaegelse b;
+                b.type = "Optjening";
+                b.aar = aar;
+                m_liste.back().bevaegelser.push_back(b);
+            }
+            CEFeriekortLoenmodtager& l = m_liste.back();
+            if (!IsSet(l.ansatdato) && IsSet(m.ansatdato))
+                l.ansatdato = m.ansatdato;
+            if (!IsSet(l.ophoerdato) && IsSet(m.ophoerdato))
+                l.ophoerdato = m.ophoerdato;
+            CEFeriekortBevaegelse& b = l.bevaegelser.back();
+            const SHFritvalgSaldi saldi(m);
+            b.saldoBeloeb = m.feriepes_til_dato;
+            b.saldoDage = vaerktoej.GetOptjenteFeriedage(m, aar, CDateTime(aar, 1, 1), m_last);
+            b.shNetto = saldi.shNetto;
+            b.shBrutto = saldi.shBrutto;
+            b.fritvalgNetto = saldi.fvNetto;
+            b.fritvalgBrutto = saldi.fvBrutto;
+            b.ledgerId = 0;
+            previous = m.cpr_nr;
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    tabel.Close();
+}
+
+bool CEFeriekortFil::FindPreviousLedgerRows(const CFerieregnskabData& row,
+                                            CFerieregnskabData& previous,
+                                            CFerieregnskabData& first)
+{
+    CFerieregnskabArray rows;
+    m_regnskab2->SelectAar(row.cpr_nr, row.se_nr, row.aar, rows);
+    if (rows.empty())
+        return false;
+    first = rows.front();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+        if (it->id < row.id)
+        {
+            previous = *it;
+            return true;
+        }
+    return false;
+}
+
+bool CEFeriekortFil::IsAcfEmployee(const std::string& cprNr)
+{
+    CMedarbejdereExtraData extra;
+    return m_extra->ReadCurrent(m_seNr, cprNr, extra) && extra.feriepengeUdbetaler == "acf";
+}
+
+void CEFeriekortFil::CollectNedskrivning()
+{
+    CFerieregnskabTabel& tabel = *m_regnskab;
+    // Every row stamped at any time on the last date belongs to the period.
+    const CDateTime dagenEfter(m_last.GetOleDate() + 1.0);
+    if (tabel.OpenSql(tabel.TableSql(kLedgerRows), {m_seNr, m_first, dagenEfter}, true) == -1)
+    {
+        tabel.Close();
+        return;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CFerieregnskabData f;
+            CFerieregnskabTabel::ReadRow(f, rs);
+            CFerieregnskabData previous, first;
+            if (!FindPreviousLedgerRows(f, previous, first) || !IsAcfEmployee(f.cpr_nr))
+                continue;
+            const bool positive = [&] {
+                for (const CFerieregnskabData* r : {&first, &previous, &f})
+                    if (r->dage > 0.0 && r->godtg > 0.0)
+                        return true;
+                return false;
+            }();
+            if (!positive)
+                continue;
+            auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(),
+                                      [&](const auto& l) { return l.cpr_nr == f.cpr_nr; });
+            CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
+            if (l == nullptr)
+            {
+                CMedarbejderData m;
+                m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
+                m.cpr_nr = f.cpr_nr;
+                m_liste.push_back(NewEntry(m));
+                l = &m_liste.back();
+            }
+            CEFeriekortBevaegelse b;
+            b.type = "Nedskrivning";
+            b.aar = f.aar;
+            b.ledgerId = f.id;
+            b.saldoDage = f.dage;
+            b.saldoBeloeb = f.godtg;
+            b.nedskrivDage = previous.dage - f.dage;
+            b.nedskrivBeloeb = previous.godtg - f.godtg;
+            b.startDage = first.dage;
+            b.startBeloeb = first.godtg;
+            l->bevaegelser.push_back(b);
+        }
+    }
+    catch (const CDaoException&)
+    {
+    }
+    tabel.Close();
+}
+
+void CEFeriekortFil::CheckAnsatdato(std::string& missing)
+{
+    for (CEFeriekortLoenmodtager& l : m_liste)
+    {
+        if (IsSet(l.ansatdato))
+            continue;
+        CMedarbejderData m;
+        if (m_medarbejdere->ReadCurrent(m_seNr, l.cpr_nr, m) && IsSet(m.ansatdato))
+            l.ansatdato = m.ansatdato;
+        else
+            missing += CVaerktoej::FormatCprNr(l.cpr_nr) + "  " + l.navn + "\n";
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/DateTime.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFerieregnskabTabel;
+class CLoenDatabase;
+class CMedarbejdereExtraTabel;
+class CMedarbejdereTabel;
+struct CFerieregnskabData;
+
+/// One movement of an eFeriekort entry: an accrual ("Optjening") or a write-down
+/// ("Nedskrivning") of one accrual year.
+struct CEFeriekortBevaegelse
+{
+    std::string type;
+    int aar = 0;
+    /// 0 for an accrual; the "Ferieregnskab" row's id for a write-down.
+    int ledgerId = 0;
+    double shNetto = 0.0, shBrutto = 0.0;
+    double feriefridageNetto = 0.0, feriefridageBrutto = 0.0;
+    double fritvalgNetto = 0.0, fritvalgBrutto = 0.0;
+    double saldoDage = 0.0, saldoBeloeb = 0.0;
+    double nedskrivDage = 0.0, nedskrivBeloeb = 0.0;
+    double startDage = 0.0, startBeloeb = 0.0;
+};
+
+/// One employee of an eFeriekort file with the movements.
+struct CEFeriekortLoenmodtager
+{
+    std::vector<CEFeriekortBevaegelse> bevaegelser;
+    std::string navn;
+    std::string medarbejdernummer;
+    std::string cpr_nr;
+    platform::CDateTime ansatdato;
+    platform::CDateTime ophoerdato;
+};
+
+/// What the eFeriekort writers take from outside: the clock and the run number.
+struct EFeriekortKilder
+{
+    std::function<platform::CDateTime()> now;
+    std::function<int()> random;
+    /// The program's own: the clock and a generator seeded from std::random_device.
+    static EFeriekortKilder Standard();
+};
+
+/// Builds the monthly eFeriekort report (accruals and write-downs of the employees under
+/// the holiday fund ACF) and writes it.
+class CEFeriekortFil
+{
+public:
+    CEFeriekortFil(CLoenDatabase* database, EFeriekortKilder kilder);
+    virtual ~CEFeriekortFil();
+
+    /// Collects the period and writes the file. False when no file was written: missing then
+    /// names the employees without an employment date, or the write failed (after the
+    /// message). ingenMedarbejdere is set when the file holds no employee.
+    bool CreateMonthlyFile(const std::string& filnavn, const std::string& seNr,
+                           const platform::CDateTime& first, const platform::CDateTime& last,
+                           const std::string& fhKode, int datoGrundlag, std::string& missing,
+                           bool& ingenMedarbejdere);
+    const std::vector<CEFeriekortLoenmodtager>& Loenmodtagere() const { return m_liste; }
+
+protected:
+    void CollectOptjening();
+    void CollectNedskrivning();
+    bool FindPreviousLedgerRows(const CFerieregnskabData& row, CFerieregnskabData& previous,
+                                CFerieregnskabData& first);
+    bool IsAcfEmployee(const std::string& cprNr);
+    void CheckAnsatdato(std::string& missing);
+
+    CLoenDatabase* m_database;
+    EFeriekortKilder m_kilder;
+    std::vector<CEFeriekortLoenmodtager> m_liste;
+    std::string m_seNr;
+    platform::CDateTime m_first;
+    platform::CDateTime m_last;
+    int m_datoGrundlag = 0;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
+    std::unique_ptr<CFerieregnskabTabel> m_regnskab;
+    std::unique_ptr<CFerieregnskabTabel> m_regnskab2;
+};

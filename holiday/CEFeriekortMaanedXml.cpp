@@ -1,0 +1,194 @@
+#include "holiday/CEFeriekortMaanedXml.h"
+
+#include "app/Maker.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CUtf8Fil.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+using platform::CDateTime;
+
+namespace eferiekortxml
+{
+
+std::string Element(const char* name, const std::string& value)
+{
+    std::string out = std::string("<") + name + ">";
+    for (char c : value)
+    {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
+    }
+    return out + "</" + name + ">";
+}
+
+std::string Beloeb(double value)
+{
+    return CBeloebFormat().FormatPlain(value);
+}
+
+std::string Dato(const CDateTime& date)
+{
+    return date.GetOleDate() == 0.0 ? std::string() : date.Format("%Y-%m-%d");
+}
+
+std::string Header(CLoenDatabase* database, const EFeriekortKilder& kilder,
+                   const std::string& transaktion, const std::string& seNr,
+                   const CDateTime* first, const CDateTime* last)
+{
+    const CDateTime now = kilder.now();
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(database).ReadBySeNr(seNr, &firma))
+        firma = CFirmaData();
+    const bool found = !firma.se_nr.empty();
+    const std::string navn = found ? firma.navn : std::string();
+    const std::string cvr = found ? firma.cvr_nr : std::string();
+    const std::string se = found ? firma.se_nr : std::string();
+    std::string out = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Indberetninger><Hoved>"
+                      "<Identifikation>";
+    out += Element("Transaktion", transaktion) + Element("Modtager", "ACF") +
+           Element("ACF_Version", "1.5") + Element("Indberetningstype", "Prod") +
+           Element("Dannet_dato", now.Format("%Y-%m-%d")) +
+           Element("Dannet_klokken", now.Format("%H:%M:%S")) +
+           Element("Koersels_ID",
+                   platform::text::Format("%s%d", now.Format("%Y%m%d%H%M%S").c_str(),
+                                          kilder.random())) +
+           Element("Reference1", "") + "<Indberetter>" +
+           Element("Indberetter_Type", "Medlemsvirksomhed") + Element("Indberetter_Navn", navn) +
+           Element("Indberetter_CVRnr", cvr) + Element("Indberetter_SEnr", se) +
+           Element("Indberetter_Kontaktperson", "") + "</Indberetter>" +
+           Element("Reference2", "") + "<System>" + Element("Genereret_Af", "Mirvandtal") +
+           Element("Version", "2018") + Element("UDBID", maker::kEFeriekortUdbId) +
+           Element("SYSID", "0001") + Element("OPDATO", "2018-01-01") + "</System>";
+    out += "</Identifikation></Hoved><Data><Indberetning><Ident>";
+    out += Element("Virksomheds_Navn", navn) + Element("Virksomheds_CVRnr", cvr) +
+           Element("Virksomheds_SEnr", se) + Element("Reference3", "") +
+           Element("MOFO_kode", found ? firma.GetMofoKode() : std::string());
+    if (first != nullptr && last != nullptr)
+        out += Element("Loenperiode_Fra", Dato(*first)) + Element("Loenperiode_Til", Dato(*last));
+    out += "</Ident><Loenmodtagere>";
+    return out;
+}
+
+bool WriteFile(const std::string& filnavn, const std::string& document)
+{
+    CUtf8Fil fil;
+    const bool ok = fil.Create(filnavn) && fil.WriteBom() && fil.WriteString(document) &&
+                    fil.Close();
+    if (!ok)
+        platform::ui::Warning("Der opstod en fejl ved dannelse af filen!");
+    return ok;
+}
+
+} // namespace eferiekortxml
+
+using namespace eferiekortxml;
+
+CEFeriekortMaanedXml::CEFeriekortMaanedXml(CLoenDatabase* database, EFeriekortKilder kilder,
+                                           std::string filnavn,
+                                           const std::vector<CEFeriekortLoenmodtager>& liste,
+                                           std::string seNr, const CDateTime& first,
+                                           const CDateTime& last, std::string fhKode)
+    : m_database(database), m_kilder(std::move(kilder)), m_filnavn(std::move(filnavn)),
+      m_liste(liste), m_seNr(std::move(seNr)), m_first(first), m_last(last),
+      m_fhKode(std::move(fhKode))
+{
+}
+
+std::string CEFeriekortMaanedXml::Document()
+{
+    std::string out =
+        Header(m_database, m_kilder, "Optjening/Nedskrivning", m_seNr, &m_first, &m_last);
+    for (const CEFeriekortLoenmodtager& l : m_liste)
+        WriteLoenmodtager(out, l);
+    out += "</Loenmodtagere></Indberetning></Data></Indberetninger>";
+    return out;
+}
+
+bool CEFeriekortMaanedXml::Write()
+{
+    return WriteFile(m_filnavn, Document());
+}
+
+void CEFeriekortMaanedXml::WriteLoenmodtager(std::string& out, const CEFeriekortLoenmodtager& l)
+{
+    out += "<Loenmodtager>" + Element("Navn", l.navn) +
+           Element("Medarbejdernummer", l.medarbejdernummer) + Element("CPR_nummer", l.cpr_nr) +
+           Element("Tiltraadt_dato", Dato(l.ansatdato)) +
+           Element("Fratraadt_dato", l.ophoerdato.IsValid() ? Dato(l.ophoerdato) : "") +
+           Element("MOFO_kode", "") + Element("Reference4", "") + "<Bevaegelser>";
+    std::vector<int> aar;
+    for (const CEFeriekortBevaegelse& b : l.bevaegelser)
+        if (std::find(aar.begin(), aar.end(), b.aar) == aar.end())
+            aar.push_back(b.aar);
+    for (int a : aar)
+        WriteBevaegelse(out, l, a);
+    out += "</Bevaegelser></Loenmodtager>";
+}
+
+void CEFeriekortMaanedXml::WriteBevaegelse(std::string& out, const CEFeriekortLoenmodtager& l,
+                                           int aar)
+{
+    const CEFeriekortBevaegelse* lowest = nullptr;
+    const CEFeriekortBevaegelse* latest = nullptr;
+    int count = 0;
+    std::string udbetalinger;
+    for (const CEFeriekortBevaegelse& b : l.bevaegelser)
+    {
+        if (b.aar != aar)
+            continue;
+        ++count;
+        if (lowest == nullptr || b.ledgerId < lowest->ledgerId)
+            lowest = &b;
+        if (latest == nullptr || b.ledgerId > latest->ledgerId)
+            latest = &b;
+        if (b.type == "Nedskrivning")
+            WriteUdbetaling(udbetalinger, b);
+    }
+    const bool optjening = lowest->ledgerId == 0;
+    const bool kunOptjening = optjening && count == 1;
+    // With an accrual and write-downs of one year the latest write-down gives the totals,
+    // whose balances are the balance after it.
+    const double nettoDage = !optjening ? latest->startDage : latest->saldoDage;
+    const double nettoBeloeb = !optjening ? latest->startBeloeb : latest->saldoBeloeb;
+    const CEFeriekortBevaegelse none;
+    const CEFeriekortBevaegelse& saldi = kunOptjening ? *lowest : none;
+    out += "<Bevaegelse>" + Element("Optjeningsaar", std::to_string(aar)) +
+           Element("Valuta", "DKK") + "<Udbetalinger>" + udbetalinger + "</Udbetalinger>" +
+           Element("Saldo_overfoert_Dage", Beloeb(0)) +
+           Element("Saldo_overfoert_Beloeb", Beloeb(0)) +
+           Element("Feriesaldo_Dage", Beloeb(latest->saldoDage)) +
+           Element("Feriesaldo_Beloeb", Beloeb(latest->saldoBeloeb)) +
+           Element("Netto_til_ferie_ialt_Dage", Beloeb(nettoDage)) +
+           Element("Netto_til_ferie_ialt_Beloeb", Beloeb(nettoBeloeb)) +
+           Element("Netto_til_ferie_ialt_overfoert_Dage", Beloeb(0)) +
+           Element("Netto_til_ferie_ialt_overfoert_Beloeb", Beloeb(0)) +
+           Element("FH_kode", optjening ? "FH0" : m_fhKode) +
+           Element("SHsaldo_Netto_Beloeb", Beloeb(saldi.shNetto)) +
+           Element("SHsaldo_Brutto_Beloeb", Beloeb(saldi.shBrutto)) +
+           Element("Feriefridagssaldo_Netto_Beloeb", Beloeb(0)) +
+           Element("Feriefridagssaldo_Brutto_Beloeb", Beloeb(0)) +
+           Element("Fritvalgssaldo_Netto_Beloeb", Beloeb(saldi.fritvalgNetto)) +
+           Element("Fritvalgssaldo_Brutto_Beloeb", Beloeb(saldi.fritvalgBrutto)) +
+           "</Bevaegelse>";
+}
+
+void CEFeriekortMaanedXml::WriteUdbetaling(std::string& out, const CEFeriekortBevaegelse& b)
+{
+    out += "<Udbetaling>" + Element("Udbetalingsformaal", "UDB1") +
+           Element("Foerste_Feriedag", Dato(m_first)) +
+           Element("Perioden_udbetalt_Dage", Beloeb(b.nedskrivDage)) +
+           Element("Perioden_udbetalt_Beloeb", Beloeb(b.nedskrivBeloeb)) + "</Udbetaling>";
+}
