@@ -1,16 +1,23 @@
 #include "app/CLoenAppCore.h"
 
 #include "app/Maker.h"
+#include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
+#include <filesystem>
 #include <new>
 
 namespace
 {
 
 namespace jet = platform::db::jet;
+
+constexpr const char* kDamaged =
+    "Databasen loendb.mdb er beskadiget.\n\nGendan den fra en sikkerhedskopi. Du kan også "
+    "bruge \"Komprimer database\" under Opsætning, Datafiler, som genopbygger det, der kan "
+    "læses; tag en kopi af loendb.mdb først.\n\nVil du åbne databasen alligevel?";
 
 /// What one pass of opening the database found.
 struct OpenOutcome
@@ -55,6 +62,8 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
     // SQLite is the one engine, so the choice between two engine versions and its marker
     // file fall away; the messages follow the newer engine's.
     const std::string path = platform::ProgramFile(kDatabaseName).string();
+    if (!CheckMissingDatabase(path))
+        return false;
     m_database = std::make_unique<CLoenDatabase>();
     bool askPassword = false;
     OpenOutcome outcome;
@@ -92,8 +101,10 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
                     outcome.wrongPassword = true;
                 break;
             default:
+                // The engine's own text is English: the user gets the number only.
                 dialogs.ShowStartupError(platform::text::Format(
-                    "Fejl ved opstart! %d: %s", e.GetJetError(), e.what()));
+                    "Fejl ved opstart! Databasen kunne ikke åbnes (fejl %d).",
+                    e.GetJetError()));
                 break;
             }
         }
@@ -117,12 +128,18 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
         return false;
     }
     if (!outcome.failed)
-        return true;
+    {
+        if (m_database->GetDatabase().QuickCheck() || platform::ui::AskYesNo(kDamaged))
+            return true;
+        m_database->CloseAll();
+        return false;
+    }
     if (outcome.wrongFormat)
     {
         dialogs.ShowStartupError(
-            std::string("Programmet kan ikke starte p.gr.a. forkert databaseversion. Prøv evt. "
-                        "at starte uden Jet 4.0 support. Eller kontakt Mirvand på tlf. ") +
+            std::string("Programmet kan ikke starte p.gr.a. forkert databaseversion. Filen "
+                        "loendb.mdb er ikke en database fra Mirvandtal, eller den er "
+                        "beskadiget. Kontakt Mirvand på tlf. ") +
             maker::kSupportPhone + " eller " + maker::kSupportEmail);
         return false;
     }
@@ -147,6 +164,51 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
             "Programmet kunne ikke starte da løndatabasen ikke kunne dannes.");
         return false;
     }
+    return true;
+}
+
+bool CLoenAppCore::CheckMissingDatabase(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    const bool missing = !fs::exists(status);
+    const bool empty = fs::is_regular_file(status) && fs::file_size(path, ec) == 0 && !ec;
+    if (!missing && !empty)
+        return true;
+    const std::string kept = path + CLoenDatabase::kIndenKompSuffix;
+    const bool hasKept = fs::is_regular_file(kept, ec) && fs::file_size(kept, ec) > 0;
+    const std::string what = missing ? "Databasen loendb.mdb findes ikke"
+                                     : "Databasen loendb.mdb er tom";
+    if (hasKept &&
+        platform::ui::AskYesNo(what + ", men den tidligere udgave fra før sidste komprimering "
+                                      "(loendb.mdbIndenKomp) findes.\n\nSkal den tages i brug "
+                                      "igen?"))
+    {
+        // A copy: the kept file stays as it is, whatever happens to the restored one.
+        const std::string tmp = path + ".gendan";
+        fs::remove(tmp, ec);
+        fs::copy_file(kept, tmp, ec);
+        if (!ec)
+            fs::rename(tmp, path, ec);
+        if (ec)
+        {
+            fs::remove(tmp, ec);
+            platform::ui::Error("Den tidligere udgave kunne ikke tages i brug. Programmet "
+                                "afsluttes.");
+            return false;
+        }
+        return true;
+    }
+    if ((hasKept || !m_settings.firmaer.empty()) &&
+        !platform::ui::AskYesNo(what + ", selv om der er oprettet virksomheder.\n\nSkal "
+                                       "der oprettes en ny, tom database?\nSvar Nej, hvis du "
+                                       "vil lægge en sikkerhedskopi af loendb.mdb tilbage "
+                                       "først."))
+        return false;
+    // An empty file is no database: it makes way for the new one.
+    if (empty)
+        fs::remove(path, ec);
     return true;
 }
 

@@ -81,6 +81,11 @@ public:
     void Close();
 
 private:
+    /// A missing or empty database file while companies are known, or while the copy kept
+    /// by the last compaction lies beside it: asks before a new empty database is made,
+    /// and offers to restore the kept copy. False when start-up must end.
+    bool CheckMissingDatabase(const std::string& path);
+
     CommandLine m_commandLine;
     CSettings m_settings;
     std::unique_ptr<CSettingsStore> m_store;

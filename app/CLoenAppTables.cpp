@@ -90,6 +90,8 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
     tabeller.push_back(BringUp<CTillaegFradragTabel>(db));
     tabeller.push_back(BringUp<CFerieregnskabTabel>(db));
+    tabeller.push_back(BringUp<CLetloenSEdataTabel>(db));
+    tabeller.push_back(BringUp<CLetloendataTabel>(db));
 
     auto postnr = std::make_unique<CPostnrTabel>(db);
     postnr->LoadAtStartup();
@@ -99,6 +101,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CTaeladmTabel>(db));
     tabeller.push_back(BringUp<CTaelTabel>(db));
     tabeller.push_back(BringUp<CSkattekortTabel>(db));
+    tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
@@ -113,9 +116,6 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
-    tabeller.push_back(BringUp<CLetloendataTabel>(db));
-    tabeller.push_back(BringUp<CLetloenSEdataTabel>(db));
-    tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
 }
 
 void CLoenAppCore::InstallServices()
@@ -128,8 +128,13 @@ void CLoenAppCore::InstallServices()
 void CLoenAppCore::SyncCompanySettings()
 {
     CVirksomhedsdataTabel tabel(m_database.get());
-    bool added = false;
-    for (const std::string& seNr : ReadSeNumbers(tabel))
+    const std::vector<std::string> numbers = ReadSeNumbers(tabel);
+    // A re-key interrupted by a crash leaves the company's entry under both numbers: the
+    // one the database does not know goes.
+    bool added = !numbers.empty() && m_settings.DropReKeyTwins([&numbers](const std::string& s) {
+        return std::find(numbers.begin(), numbers.end(), s) != numbers.end();
+    });
+    for (const std::string& seNr : numbers)
     {
         if (seNr == switchboard::kPlaceholderSeNr || m_settings.FindFirma(seNr))
             continue;

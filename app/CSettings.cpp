@@ -1,6 +1,7 @@
 #include "app/CSettings.h"
 
 #include <algorithm>
+#include <cmath>
 
 using platform::CArchive;
 using platform::CArchiveException;
@@ -31,7 +32,7 @@ constexpr CSatsTabel kSatserAtpD = {
     15, 10, 5, 0,
     0.41};
 constexpr CSatsTabel kAtpGlA = {
-    94.67, 63.12, 31.55, 0,
+    94.65, 63.10, 31.55, 0,
     49.80, 33.20, 16.60, 0,
     24.90, 16.60, 8.30, 0,
     0.67};
@@ -200,6 +201,49 @@ void CSettings::RemoveFirma(const std::string& seNr)
     std::erase_if(firmaer, [&seNr](const auto& firma) { return firma->sSeNr == seNr; });
 }
 
+namespace
+{
+
+/// The entry's stored bytes, without its number.
+std::string EntryBytes(CFirmaSettings& firma)
+{
+    const std::string seNr = firma.sSeNr;
+    firma.sSeNr.clear();
+    CArchive ar;
+    firma.Serialize(ar);
+    firma.sSeNr = seNr;
+    return ar.Bytes();
+}
+
+} // namespace
+
+void CSettings::CopyFirma(const std::string& from, const std::string& to)
+{
+    CFirmaSettings* source = FindFirma(from);
+    if (source == nullptr || FindFirma(to) != nullptr)
+        return;
+    CArchive in(EntryBytes(*source));
+    auto copy = std::make_unique<CFirmaSettings>();
+    copy->Serialize(in);
+    copy->sSeNr = to;
+    firmaer.push_back(std::move(copy));
+}
+
+bool CSettings::DropReKeyTwins(const std::function<bool(const std::string&)>& known)
+{
+    std::vector<std::string> knownEntries;
+    for (auto& firma : firmaer)
+        if (known(firma->sSeNr))
+            knownEntries.push_back(EntryBytes(*firma));
+    const auto before = firmaer.size();
+    std::erase_if(firmaer, [&](auto& firma) {
+        return !known(firma->sSeNr) &&
+               std::find(knownEntries.begin(), knownEntries.end(), EntryBytes(*firma)) !=
+                   knownEntries.end();
+    });
+    return firmaer.size() != before;
+}
+
 void CSettings::ClearLists()
 {
     firmaer.clear();
@@ -207,6 +251,37 @@ void CSettings::ClearLists()
     importLoenFormater.clear();
     arkFelter.clear();
     egenUdskriftFelter.clear();
+}
+
+bool CSettings::RepairRates()
+{
+    CSettings defaults;
+    defaults.SetDefaults();
+    bool repaired = false;
+    const auto repair = [&repaired](double& value, double fallback) {
+        if (!std::isfinite(value))
+        {
+            value = fallback;
+            repaired = true;
+        }
+    };
+    for (double CSettings::*rate :
+         {&CSettings::amb_pct, &CSettings::sats_f_20, &CSettings::sats_e_20, &CSettings::sats_EU,
+          &CSettings::sats_f_20_gl, &CSettings::sats_e_20_gl, &CSettings::sats_EU_gl,
+          &CSettings::feriepenge_pct, &CSettings::sh_pct})
+        repair(this->*rate, defaults.*rate);
+    const auto repairTable = [&repair](CSatsTabel& table, const CSatsTabel& fallback) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            repair(table[i], fallback[i]);
+    };
+    repairTable(daBarsel_satser, defaults.daBarsel_satser);
+    repairTable(daBarsel_satser_gl, defaults.daBarsel_satser_gl);
+    for (std::size_t k = 0; k < atp_satser.size(); ++k)
+    {
+        repairTable(atp_satser[k], defaults.atp_satser[k]);
+        repairTable(atp_satser_gl[k], defaults.atp_satser_gl[k]);
+    }
+    return repaired;
 }
 
 void CSettings::SetDaBarselSatser(bool gl)
@@ -269,23 +344,33 @@ void CSettings::Serialize(CArchive& ar)
 
 void CSettings::Load(CArchive& ar)
 {
-    int version = -1;
+    ClearLists();
+    SetAtpSatser();
+    SetDaBarselSatser(true);
+    if (ar.Bytes().empty())
+    {
+        // An empty file: the defaults.
+        SetDefaults();
+        UpgradeRates();
+        return;
+    }
+    // A file with something in it but no valid version is damaged, not empty: its
+    // companies must not be replaced by defaults without the user's consent. The program
+    // goes on with the defaults in memory.
+    int version = 0;
     try
     {
         version = ar.ReadInt();
     }
     catch (const CArchiveException&)
     {
-        // An empty file: the defaults.
+        SetDefaults();
+        throw;
     }
-    ClearLists();
-    SetAtpSatser();
-    SetDaBarselSatser(true);
     if (version < 1)
     {
         SetDefaults();
-        UpgradeRates();
-        return;
+        throw CArchiveException("invalid settings version");
     }
 
     TransferItem(ar, 2, version);
@@ -315,6 +400,15 @@ void CSettings::Load(CArchive& ar)
         iBundPkt_fritvalgbeskat = 2;
     }
     UpgradeRates();
+    // Earlier versions of the program shipped 94.67 and 63.12 as the monthly shares of
+    // the previous table; the rates in force were 94.65 and 63.10. Nobody typed the
+    // wrong pair, so exactly that pair is corrected and any other value kept.
+    CSatsTabel& gl = atp_satser_gl[kAtpA];
+    if (gl[0] == 94.67 && gl[1] == 63.12)
+    {
+        gl[0] = kAtpGlA[0];
+        gl[1] = kAtpGlA[1];
+    }
 }
 
 void CSettings::TransferItem(CArchive& ar, int item, int version)

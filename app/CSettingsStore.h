@@ -44,6 +44,8 @@ public:
     bool IsDamaged() const { return m_damaged; }
 
 private:
+    void RemoveInterruptedSaves() const;
+
     std::filesystem::path m_folder;
     bool m_damaged = false;
 };

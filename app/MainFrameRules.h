@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 /// The main window's decisions apart from any window: which commands are enabled and
 /// where the window is placed.
@@ -46,6 +47,9 @@ struct WindowRect
 /// The window's rectangle at creation: the stored one, or when the window was maximised or
 /// never placed, 5/6 of the screen in each direction, centred.
 WindowRect InitialRect(const WindowPlacement& stored, int screenWidth, int screenHeight);
+/// The same on several screens (their client areas, the primary first): a stored
+/// rectangle that lies on no screen whole is fitted onto the primary one.
+WindowRect InitialRect(const WindowPlacement& stored, const std::vector<WindowRect>& screens);
 
 /// True when the placement at close must be stored: the window is not minimised and the
 /// placement or a bar's visibility differs from the stored one.

@@ -11,6 +11,8 @@
 #include "platform/db/CDaoException.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -83,6 +85,12 @@ public:
 private:
     std::string m_bytes;
 };
+
+bool IsDigits(const std::string& s, std::size_t min, std::size_t max)
+{
+    return s.size() >= min && s.size() <= max &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
 
 /// The file of that name in the folder, in any case of the name (the files come from DOS).
 fs::path FindFile(const fs::path& path)
@@ -173,8 +181,23 @@ CDosImport::CDosImport(CLoenDatabase* database, CSettings* settings)
 
 bool CDosImport::Run(const fs::path& folder)
 {
+    m_sprunget.clear();
     if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
         return false;
+    const Satser& s = m_satser;
+    bool finite = true;
+    for (double v : {s.amb_pct, s.sats_f_20_gl, s.sats_e_20_gl, s.feriepenge_pct, s.sh_pct})
+        finite = finite && std::isfinite(v);
+    for (double v : s.atp)
+        finite = finite && std::isfinite(v);
+    if (!finite)
+        return false;
+    m_settings->amb_pct = s.amb_pct;
+    m_settings->sats_f_20_gl = s.sats_f_20_gl;
+    m_settings->sats_e_20_gl = s.sats_e_20_gl;
+    m_settings->feriepenge_pct = s.feriepenge_pct;
+    m_settings->sh_pct = s.sh_pct;
+    m_settings->atp_satser[kAtpA] = s.atp;
     ImportFirmaer(folder);
     return true;
 }
@@ -192,18 +215,25 @@ bool CDosImport::ReadFirmaer(const fs::path& folder)
         return false;
     m_pladser = fil->Size() <= 8000 ? 50 : 100;
     const std::size_t antal = fil->Uint16(3);
-    m_settings->amb_pct = fil->Float(21);
-    m_settings->sats_f_20_gl = fil->Float(25);
-    m_settings->sats_e_20_gl = fil->Float(29);
-    m_settings->feriepenge_pct = fil->Float(33);
-    m_settings->sh_pct = fil->Float(37);
+    m_satser.amb_pct = fil->Float(21);
+    m_satser.sats_f_20_gl = fil->Float(25);
+    m_satser.sats_e_20_gl = fil->Float(29);
+    m_satser.feriepenge_pct = fil->Float(33);
+    m_satser.sh_pct = fil->Float(37);
     // A company count above the number of slots takes only the slots there are.
     const std::size_t noegler = 41 + 100 * static_cast<std::size_t>(m_pladser);
     m_noegler.clear();
     for (std::size_t i = 0; i < std::min<std::size_t>(antal, m_pladser)
                             && fil->Has(noegler + 9 * i, 9);
          ++i)
-        m_noegler.push_back(fil->Ansi(noegler + 9 * i, 9));
+    {
+        // The key names the company's folder: anything but an SE number is left out.
+        const std::string noegle = fil->Ansi(noegler + 9 * i, 9);
+        if (IsDigits(noegle, 8, 8))
+            m_noegler.push_back(noegle);
+        else
+            m_sprunget.push_back("Virksomhed " + noegle);
+    }
     m_hale = fil->Ansi(noegler + 9 * static_cast<std::size_t>(m_pladser) + 14, 6);
     return true;
 }
@@ -214,7 +244,7 @@ bool CDosImport::ReadAtpAud(const fs::path& folder)
     if (!fil || !fil->Has(0, 13 * 4))
         return false;
     for (std::size_t i = 0; i < 13; ++i)
-        m_settings->atp_satser[kAtpA][i] = fil->Float(4 * i);
+        m_satser.atp[i] = fil->Float(4 * i);
     return true;
 }
 
@@ -244,6 +274,8 @@ bool CDosImport::ImportFirma(const fs::path& folder, const std::string& seNr)
 
 bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr)
 {
+    if (!IsDigits(seNr, 8, 8))
+        return false;
     const fs::path mappe = folder / (seNr + ".VIR");
     const auto info = Open(mappe / "firminfo.dat");
     // A company without its whole master-data file is left out, untouched.
@@ -263,7 +295,14 @@ bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr
     std::vector<std::string> medarbejdere;
     const std::size_t antal = std::min<std::size_t>(info->Uint16(4362), 100);
     for (std::size_t i = 0; i < antal; ++i)
-        medarbejdere.push_back(info->Ansi(162 + 42 * i + 31, 11));
+    {
+        // The key names the employee's folder: anything but a CPR number is left out.
+        const std::string cprNr = info->Ansi(162 + 42 * i + 31, 11);
+        if (IsDigits(cprNr, 1, 10))
+            medarbejdere.push_back(cprNr);
+        else
+            m_sprunget.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr);
+    }
 
     m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(seNr));
     CFirmaSettings& indstillinger = *m_settings->FindFirma(seNr);
@@ -328,6 +367,8 @@ void CDosImport::ReadTilFra(const fs::path& firmaMappe, CFirmaSettings& firma)
 bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string& cprNr,
                                    const std::string& seNr)
 {
+    if (!IsDigits(cprNr, 1, 10))
+        return false;
     // "0101011234" lies in the 8.3 folder "01010112.34".
     const std::string mappe = cprNr.size() > 8 ? cprNr.substr(0, 8) + "." + cprNr.substr(8) : cprNr;
     const auto fil = Open(firmaMappe / mappe / "LQNOPL.DAT");

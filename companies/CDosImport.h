@@ -16,8 +16,20 @@ class CDosImport
 public:
     CDosImport(CLoenDatabase* database, CSettings* settings);
 
-    /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read. The
-    /// caller writes the settings file only then.
+    /// The program-wide rates Kestrup keeps, as read.
+    struct Satser
+    {
+        double amb_pct = 0;
+        double sats_f_20_gl = 0;
+        double sats_e_20_gl = 0;
+        double feriepenge_pct = 0;
+        double sh_pct = 0;
+        CSatsTabel atp{};
+    };
+
+    /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read and
+    /// their rates are numbers. The rates reach the settings only then; the caller writes
+    /// the settings file only then.
     bool Run(const std::filesystem::path& folder);
     /// True when the folder holds "FIRMAER.DAT", in any case of the name.
     static bool HasFirmaer(const std::filesystem::path& folder);
@@ -35,6 +47,10 @@ public:
                            const std::string& seNr);
 
     const std::vector<std::string>& GetFirmaNoegler() const { return m_noegler; }
+    const Satser& GetSatser() const { return m_satser; }
+    /// Company keys that are not 8 digits and employee keys that are not 1 to 10 digits:
+    /// left out, never used as a folder name.
+    const std::vector<std::string>& GetSprunget() const { return m_sprunget; }
     int GetPladser() const { return m_pladser; }
 
 private:
@@ -44,6 +60,8 @@ private:
     CLoenDatabase* m_database;
     CSettings* m_settings;
     std::vector<std::string> m_noegler;
+    std::vector<std::string> m_sprunget;
+    Satser m_satser;
     int m_pladser = 0;
     std::string m_hale;
 };

@@ -8,6 +8,8 @@
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
 
 using platform::db::CVariant;
 namespace ui = platform::ui;
@@ -15,6 +17,9 @@ namespace text = platform::text;
 
 namespace
 {
+
+constexpr const char* kWriteFailed =
+    "Virksomhedens oplysninger kunne ikke gemmes i databasen.\nRet fejlen eller tryk Afbryd.";
 
 void ShowFejl(const firmaregler::Fejl& fejl)
 {
@@ -159,29 +164,41 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
                       "Fejl i SE-nr"});
             return false;
         }
-        const std::string old = m_firma.se_nr;
-        if (!ReKey(old, se))
+    }
+
+    // The company row is read again, so that columns the dialog does not edit keep what
+    // others wrote meanwhile.
+    const auto build = [&](const CFirmaData& base) {
+        CFirmaData ny = FromFelter(base, felter);
+        ny.se_nr = se;
+        ny.cvr_nr = cvr;
+        return ny;
+    };
+    CFirmaData ny;
+    if (se != m_firma.se_nr)
+    {
+        if (!ReKey(m_firma.se_nr, se, build, ny))
         {
             return false;
         }
-        m_firma.se_nr = se;
-        m_seNr = se;
     }
-
-    CFirmaData ny;
-    if (!m_firmaTabel->ReadBySeNr(se, &ny))
+    else
     {
-        return false;
+        CFirmaData fresh;
+        if (!m_firmaTabel->ReadBySeNr(se, &fresh))
+        {
+            return false;
+        }
+        ny = build(fresh);
+        if (!m_firma.IsEqual(ny) && m_firmaTabel->Write(ny, false) != 1)
+        {
+            ui::Error(kWriteFailed);
+            return false;
+        }
     }
-    ny = FromFelter(ny, felter);
-    ny.se_nr = se;
-    ny.cvr_nr = cvr;
     const bool payerChanged = ny.feriepengeUdbetaler != m_firma.feriepengeUdbetaler;
     const bool nameChanged = ny.navn != m_firma.navn;
-    if (!m_firma.IsEqual(ny))
-    {
-        m_firmaTabel->Write(ny, false);
-    }
+    m_firma = ny;
     if (nameChanged && m_app != nullptr)
     {
         m_app->OnCompanyChanged(se);
@@ -193,13 +210,58 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     return true;
 }
 
-bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& newSeNr)
+bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& newSeNr,
+                              const std::function<CFirmaData(const CFirmaData&)>& build,
+                              CFirmaData& ny)
 {
-    if (!firmatabeller::ReKey(m_db, oldSeNr, newSeNr, m_firma.navn))
+    // The settings entry is saved under both numbers before the database commits; the
+    // next start drops the one the database does not know. So a crash at any moment
+    // leaves the company's departments and mappings under the database's number.
+    const bool copied = m_settings != nullptr && m_app != nullptr &&
+                        m_settings->FindFirma(oldSeNr) != nullptr &&
+                        m_settings->FindFirma(newSeNr) == nullptr;
+    if (copied)
     {
+        m_settings->CopyFirma(oldSeNr, newSeNr);
+        m_app->SaveSettings();
+    }
+    bool moved = false;
+    try
+    {
+        platform::db::CTransaction transaction(m_db->GetDatabase());
+        // The company row is matched by its old number and name, as the placeholder
+        // number is shared; its new data is written in the same transaction.
+        CFirmaData fresh;
+        if (firmatabeller::ReKey(m_db, oldSeNr, newSeNr, m_firma.navn) &&
+            m_firmaTabel->ReadBySeNr(newSeNr, &fresh))
+        {
+            ny = build(fresh);
+            if (m_firma.IsEqual(ny) || m_firmaTabel->Write(ny, false) == 1)
+            {
+                transaction.Commit();
+                moved = true;
+            }
+            else
+            {
+                ui::Error(kWriteFailed);
+            }
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ui::Error(kWriteFailed);
+    }
+    if (!moved)
+    {
+        if (copied)
+        {
+            m_settings->RemoveFirma(newSeNr);
+            m_app->SaveSettings();
+        }
         return false;
     }
     MoveSettings(oldSeNr, newSeNr);
+    m_seNr = newSeNr;
     if (m_app != nullptr)
     {
         m_app->SaveSettings();
@@ -213,6 +275,11 @@ void CFirmaOplysninger::MoveSettings(const std::string& oldSeNr, const std::stri
     if (m_settings == nullptr)
     {
         return;
+    }
+    // The copy saved before the commit takes the old entry's place.
+    if (m_settings->FindFirma(newSeNr) != nullptr)
+    {
+        m_settings->RemoveFirma(oldSeNr);
     }
     bool moved = false;
     for (auto& firma : m_settings->firmaer)

@@ -3,6 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "holiday/CFeriefondListe.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,7 +82,10 @@ public:
     void UpdateEmployeeSchemes(const std::string& ordning, bool feriekort);
 
 private:
-    bool ReKey(const std::string& oldSeNr, const std::string& newSeNr);
+    /// Moves the company to the new number and writes its row as build makes it from the
+    /// moved row (returned in ny), in one transaction.
+    bool ReKey(const std::string& oldSeNr, const std::string& newSeNr,
+               const std::function<CFirmaData(const CFirmaData&)>& build, CFirmaData& ny);
     void MoveSettings(const std::string& oldSeNr, const std::string& newSeNr);
     CFirmaData FromFelter(const CFirmaData& base, const FirmaFelter& felter) const;
 

@@ -63,7 +63,7 @@ std::int32_t LeadingInt(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
-std::optional<CPostnrData> ParseLine(std::string_view line)
+std::optional<CPostnrData> ParseLine(std::string_view line, bool utf8)
 {
     line = TrimBytes(line);
     const auto a = line.find(';');
@@ -75,7 +75,8 @@ std::optional<CPostnrData> ParseLine(std::string_view line)
     CPostnrData row;
     row.postnr = LeadingInt(line.substr(0, a));
     // The town stands between one enclosing character at each end, as a rule '"'.
-    row.by = platform::text::FromCp1252(line.substr(a + 2, b - a - 3));
+    const std::string_view by = line.substr(a + 2, b - a - 3);
+    row.by = utf8 ? std::string(by) : platform::text::FromCp1252(by);
     row.land = LeadingInt(line.substr(b + 1));
     return row;
 }

@@ -16,9 +16,10 @@ struct CPostnrData
 namespace postnr
 {
 
-/// Reads one line of "postnr.txt" (Windows-1252): code;"town";country. Lines without the
-/// two semicolons in their places give nothing. The town comes back as UTF-8.
-std::optional<CPostnrData> ParseLine(std::string_view line);
+/// Reads one line of "postnr.txt" (Windows-1252, or UTF-8 when utf8): code;"town";country.
+/// Lines without the two semicolons in their places give nothing. The town comes back as
+/// UTF-8.
+std::optional<CPostnrData> ParseLine(std::string_view line, bool utf8 = false);
 
 /// The Copenhagen and Frederiksberg codes 1000-1999 have fixed towns, never looked up.
 std::optional<std::string> FixedTown(std::int32_t code);

@@ -4,8 +4,13 @@
 #include "platform/ProgramFolder.h"
 #include "platform/db/CDaoException.h"
 
-#include <fstream>
+#include "platform/FileIo.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+
+#include <set>
 #include <string>
+#include <vector>
 
 using platform::db::CDaoException;
 using platform::db::CVariant;
@@ -15,6 +20,7 @@ namespace
 {
 
 constexpr const char* kIndex = "postix";
+constexpr std::size_t kMaxBy = 100;
 
 } // namespace
 
@@ -36,7 +42,7 @@ int CPostnrTabel::CreateTable()
     try
     {
         m_definition->AddField(0, "postnr", db::dbLong, 4, db::dbFixedField);
-        m_definition->AddField(1, "by", db::dbText, 100, db::dbVariableField);
+        m_definition->AddField(1, "by", db::dbText, kMaxBy, db::dbVariableField);
         m_definition->AddField(2, "land", db::dbLong, 4, db::dbFixedField);
         m_definition->BeginIndex(kIndex, 1, true, true, false, true, false, false);
         m_definition->AddIndexField("postnr", false);
@@ -54,12 +60,10 @@ int CPostnrTabel::CreateTable()
 
 void CPostnrTabel::LoadAtStartup()
 {
-    if (!TableExists())
-    {
-        CreateTable();
-    }
+    // Creating the table loads the file once already.
+    const bool created = !TableExists() && CreateTable() == 1;
     const long count = m_definition->GetRecordCount(GetTableName());
-    if (count < 1)
+    if (count < 1 && !created)
     {
         ImportPostnrTxt();
     }
@@ -69,31 +73,72 @@ void CPostnrTabel::LoadAtStartup()
     }
 }
 
-void CPostnrTabel::ImportPostnrTxt()
+CPostnrTabel::ImportResult CPostnrTabel::ImportPostnrTxt()
 {
-    if (OpenTable() != 1)
+    ImportResult result;
+    const auto path = platform::ProgramFile("postnr.txt");
+    const auto bytes = platform::file::ReadAll(path);
+    if (!bytes)
     {
-        return;
+        // Without the file there is nothing to load; one that is there but cannot be read
+        // is told about.
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            platform::ui::Warning(
+                "Filen postnr.txt kunne ikke læses; postnumrene er ikke indlæst.");
+        return result;
     }
-    std::ifstream file(platform::ProgramFile("postnr.txt"), std::ios::binary);
+    // The file is Windows-1252 as shipped; one saved by an editor in UTF-8 is read as such.
+    const bool utf8 = platform::text::IsValidUtf8(*bytes);
+    std::vector<CPostnrData> rows;
+    std::set<std::int32_t> seen;
+    std::size_t start = 0;
+    while (start < bytes->size())
+    {
+        std::size_t end = bytes->find('\n', start);
+        if (end == std::string::npos)
+            end = bytes->size();
+        const std::string_view line(bytes->data() + start, end - start);
+        start = end + 1;
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos)
+            continue;
+        const auto row = postnr::ParseLine(line, utf8);
+        // A duplicate keeps the first line; a line that does not parse or whose town does
+        // not fit the column is left out.
+        if (!row || platform::text::Length(row->by) > kMaxBy || !seen.insert(row->postnr).second)
+        {
+            ++result.skipped;
+            continue;
+        }
+        rows.push_back(*row);
+    }
     try
     {
-        std::string line;
-        while (file && std::getline(file, line))
+        platform::db::CTransaction transaction(GetLoenDatabase()->GetDatabase());
+        if (OpenTable() != 1)
+            return result;
+        for (const CPostnrData& row : rows)
         {
-            if (const auto row = postnr::ParseLine(line))
-            {
-                Recordset().AddNew();
-                WriteRow(*row, Recordset());
-                Recordset().Update();
-            }
+            Recordset().AddNew();
+            WriteRow(row, Recordset());
+            Recordset().Update();
         }
+        Close();
+        transaction.Commit();
+        result.loaded = rows.size();
     }
     catch (const CDaoException&)
     {
-        // A duplicate code or a lock ends the load; the rows so far stay.
+        // Nothing is loaded; the next start tries again.
+        Close();
+        platform::ui::Warning("Postnumrene kunne ikke indlæses fra postnr.txt.");
+        return result;
     }
-    Close();
+    if (result.skipped > 0)
+        platform::ui::Warning(platform::text::Format(
+            "%zu linje(r) i postnr.txt kunne ikke indlæses og blev sprunget over.",
+            result.skipped));
+    return result;
 }
 
 void CPostnrTabel::FixTownNames()

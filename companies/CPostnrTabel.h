@@ -21,9 +21,16 @@ public:
     /// Start-up: creates a missing table, loads an empty one and corrects one that holds
     /// an older list (101 to 745 rows).
     void LoadAtStartup();
-    /// Adds the usable lines of "postnr.txt" in the program folder; stops silently at
-    /// the first failure.
-    void ImportPostnrTxt();
+    struct ImportResult
+    {
+        std::size_t loaded = 0;
+        std::size_t skipped = 0;
+    };
+    /// Adds the lines of "postnr.txt" in the program folder (Windows-1252, or UTF-8 when
+    /// the whole file is) in one transaction: all or none. A duplicate code keeps its
+    /// first line; lines that do not parse or whose town does not fit are skipped, and
+    /// the user is told how many.
+    ImportResult ImportPostnrTxt();
     /// Renames and adds the towns older lists had wrong or lacked.
     void FixTownNames();
 

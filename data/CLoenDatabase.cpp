@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <filesystem>
 #include <new>
 
@@ -25,6 +27,27 @@ constexpr const char* kRepairNotSupported =
     "ny.\n\n\"Reparer database\" er en udfaset funktion, som findes i ældre "
     "versioner af programmet.\n\nBrug istedet \"Komprimer database\", den foretager både en "
     "reparation og komprimering af databasen.";
+
+/// Flushes a file's data to the disk.
+bool SyncFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+/// Flushes the folder of a file, so that a rename in it is on the disk.
+void SyncFolder(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
 
 bool Exists(const std::string& path)
 {
@@ -129,14 +152,28 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     // or to an unfinished commit: renaming the file away from it would lose data.
     if (Exists(path + "-wal") || Exists(path + "-journal"))
         return false;
-    fs::remove(before, ec);
-    if (!RenameFile(path, before))
+    // The copy is on the disk before it takes the name, and the name is never without a
+    // file: the old file gets its second name by a link (or a copy) first, then the new
+    // one is renamed over it in one step.
+    if (!SyncFile(comp))
         return false;
+    fs::remove(before, ec);
+    if (::link(path.c_str(), before.c_str()) != 0)
+    {
+        std::error_code copyEc;
+        fs::copy_file(path, before, copyEc);
+        if (copyEc || !SyncFile(before))
+        {
+            fs::remove(before, ec);
+            return false;
+        }
+    }
     if (!RenameFile(comp, path))
     {
-        RenameFile(before, path);
+        fs::remove(before, ec);
         return false;
     }
+    SyncFolder(path);
     return true;
 }
 

@@ -110,8 +110,10 @@ void CLoenBeregner::ReadLinjer(const CMedarbejderData& m,
         arbejde = *linjer;
         return;
     }
+    // The record's own end date: a record without dates has its lines in the open
+    // period, not under the period end the calculation assumes for it.
     if (m_tfTabel != nullptr)
-        m_tfTabel->ReadPeriod(m.cpr_nr, m.se_nr, m_periodeSlut, arbejde);
+        m_tfTabel->ReadPeriod(m.cpr_nr, m.se_nr, m.slutdato, arbejde);
 }
 
 bool CLoenBeregner::IsSpPeriode() const

@@ -152,6 +152,19 @@ bool CLoensedelKoersel::Eksporter(const std::string& path, const char* fejlTekst
     return true;
 }
 
+bool CLoensedelKoersel::SkrivTekst(std::ostream& out, int& antal, const CMedarbejderData& m)
+{
+    if (!HarSlutdato(m))
+        return true;
+    CMedarbejdereExtraData x;
+    m_extra.ReadBySlutdato(m.se_nr, m.cpr_nr, m.slutdato, x);
+    // A form feed between payslips, none before the first.
+    if (antal++ > 0)
+        out << '\f';
+    int page = 1;
+    return Tegn(nullptr, false, page, 1, m, &x, "") >= 0;
+}
+
 bool CLoensedelKoersel::EksporterNye(const std::string& path)
 {
     return Eksporter(path, "Eksporten af nye lønafregninger mislykkedes!",
@@ -160,16 +173,8 @@ bool CLoensedelKoersel::EksporterNye(const std::string& path)
                          for (const std::string& cpr : m_cprNumre)
                          {
                              CMedarbejderData m;
-                             CMedarbejdereExtraData x;
-                             if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m))
-                                 return false;
-                             m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
-                             if (!HarSlutdato(m))
-                                 continue;
-                             if (antal++ > 0)
-                                 out << '\f';
-                             int page = 1;
-                             if (Tegn(nullptr, false, page, 1, m, &x, "") < 0)
+                             if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m)
+                                 || !SkrivTekst(out, antal, m))
                                  return false;
                          }
                          return true;
@@ -216,17 +221,8 @@ bool CLoensedelKoersel::EksporterPeriode(const std::string& path, const CDateTim
                              if (!ReadPeriode(cpr, fra, til, rows))
                                  return false;
                              for (const CMedarbejderData& m : rows)
-                             {
-                                 if (!HarSlutdato(m))
-                                     continue;
-                                 CMedarbejdereExtraData x;
-                                 m_extra.ReadBySlutdato(m.se_nr, m.cpr_nr, m.slutdato, x);
-                                 if (antal++ > 0)
-                                     out << '\f';
-                                 int page = 1;
-                                 if (Tegn(nullptr, false, page, 1, m, &x, "") < 0)
+                                 if (!SkrivTekst(out, antal, m))
                                      return false;
-                             }
                          }
                          return true;
                      });

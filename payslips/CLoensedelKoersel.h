@@ -82,6 +82,8 @@ private:
     bool ReadFirma();
     bool Eksporter(const std::string& path, const char* fejlTekst,
                    const std::function<bool(std::ostream&, int&)>& body);
+    /// Writes the payslip of a row with an end date into the text; false when it failed.
+    bool SkrivTekst(std::ostream& out, int& antal, const CMedarbejderData& m);
     int Tegn(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
              const CMedarbejderData& m, const CMedarbejdereExtraData* x,
              const std::string& kodeord);

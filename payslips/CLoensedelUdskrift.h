@@ -9,6 +9,7 @@
 #include "print/CPdfUdskrift.h"
 #include "print/CUdskrift.h"
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -121,6 +122,9 @@ private:
 
     // Pieces of the sections.
     void TfLinje(Layout& l, const CTillaegFradragData& linje, const char* fortegn);
+    /// Runs f on each counter definition of the company (and the common ones) by name.
+    static void ForEachTaeller(Layout& l,
+                               const std::function<void(const CTaellevaerkData&)>& f);
     void PeriodensTaellere(Layout& l);
     void AaretsTaellere(Layout& l);
     void Feriepenge(Layout& l);

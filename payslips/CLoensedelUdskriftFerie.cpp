@@ -270,39 +270,22 @@ void CLoensedelUdskrift::AaretsTaellere(Layout& l)
 {
     const CMedarbejderData& m = l.m;
     LoensedelTabeller& t = *l.k.tabeller;
-    const std::string sql =
-        t.taellevaerk.TableSql("select * from %s where se_nr = ? or se_nr = ? order by navn");
-    if (t.taellevaerk.OpenSql(sql, {std::string(), l.k.seNr}, true) != 1)
+    bool foerste = true;
+    ForEachTaeller(l, [&](const CTaellevaerkData& def)
     {
-        t.taellevaerk.Close();
-        return;
-    }
-    try
-    {
-        bool foerste = true;
-        CTaellevaerkData def;
-        for (auto& rs = t.taellevaerk.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        if (!def.udialt)
+            return;
+        CTaelData v;
+        t.tael.FindValueForPeriod(def.id, l.k.seNr, m.cpr_nr, m.slutdato, v);
+        if (!t.taeladm.IsAttachedAt(def.id, l.k.seNr, m.cpr_nr, m.slutdato)
+            || (v.ialt == 0 && v.periode == 0 && v.opned == 0))
+            return;
+        if (foerste)
         {
-            t.taellevaerk.ReadRow(def);
-            if (!def.udialt)
-                continue;
-            CTaelData v;
-            t.tael.FindValueForPeriod(def.id, l.k.seNr, m.cpr_nr, m.slutdato, v);
-            if (!t.taeladm.IsAttachedAt(def.id, l.k.seNr, m.cpr_nr, m.slutdato)
-                || (v.ialt == 0 && v.periode == 0 && v.opned == 0))
-                continue;
-            if (foerste)
-            {
-                l.u.LineFeed(0.3, l.page);
-                l.NoTabs();
-                foerste = false;
-            }
-            l.Line(def.udialttxt + "\t" + l.A(v.ialt));
+            l.u.LineFeed(0.3, l.page);
+            l.NoTabs();
+            foerste = false;
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The totals printed so far stay; the payslip goes on.
-    }
-    t.taellevaerk.Close();
+        l.Line(def.udialttxt + "\t" + l.A(v.ialt));
+    });
 }

@@ -8,6 +8,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <cmath>
+#include <functional>
 
 namespace text = platform::text;
 using loensedel::DagEnhed;
@@ -294,9 +295,9 @@ void CLoensedelUdskrift::Udbetaling(Layout& l)
     PeriodensTaellere(l);
 }
 
-void CLoensedelUdskrift::PeriodensTaellere(Layout& l)
+void CLoensedelUdskrift::ForEachTaeller(Layout& l,
+                                        const std::function<void(const CTaellevaerkData&)>& f)
 {
-    const CMedarbejderData& m = l.m;
     LoensedelTabeller& t = *l.k.tabeller;
     const std::string sql =
         t.taellevaerk.TableSql("select * from %s where se_nr = ? or se_nr = ? order by navn");
@@ -311,47 +312,7 @@ void CLoensedelUdskrift::PeriodensTaellere(Layout& l)
         for (auto& rs = t.taellevaerk.Recordset(); !rs.IsEOF(); rs.MoveNext())
         {
             t.taellevaerk.ReadRow(def);
-            CTaelData v;
-            if (!def.udper
-                || t.tael.FindValueForPeriod(def.id, l.k.seNr, m.cpr_nr, m.slutdato, v) != 0
-                || !t.taeladm.IsAttachedAt(def.id, l.k.seNr, m.cpr_nr, m.slutdato))
-                continue;
-            double vaerdi = v.periode + v.opned;
-            if (def.type == 1 && !def.plus)
-                vaerdi = v.opned != 0 ? v.opned - v.periode : v.periode;
-            const int bredde = l.u.GetPrintableWidth();
-            if (v.periode != 0 && v.opned != 0)
-            {
-                const std::string suffix =
-                    v.opned > 0 ? text::Format(" (%s + opskrivning på %s)\t%s",
-                                               l.A(v.periode).c_str(), l.A(v.opned).c_str(),
-                                               l.A(vaerdi).c_str())
-                                : text::Format(" (%s - nedskrivning på %s)\t%s",
-                                               l.A(v.periode).c_str(), l.A(-v.opned).c_str(),
-                                               l.A(vaerdi).c_str());
-                if (l.u.GetTextWidth(v.txt) + l.u.GetTextWidth(suffix) > bredde)
-                {
-                    l.Line(v.txt);
-                    l.Line(std::string(16, ' ') + suffix);
-                }
-                else
-                {
-                    l.Line(v.txt + suffix);
-                }
-            }
-            else
-            {
-                const std::string suffix = l.A(vaerdi);
-                if (l.u.GetTextWidth(v.txt) + l.u.GetTextWidth(suffix) > bredde)
-                {
-                    l.Line(v.txt);
-                    l.Line("\t" + suffix);
-                }
-                else
-                {
-                    l.Line(v.txt + "\t" + suffix);
-                }
-            }
+            f(def);
         }
     }
     catch (const platform::db::CDaoException&)
@@ -359,4 +320,54 @@ void CLoensedelUdskrift::PeriodensTaellere(Layout& l)
         // The counters printed so far stay; the payslip goes on.
     }
     t.taellevaerk.Close();
+}
+
+void CLoensedelUdskrift::PeriodensTaellere(Layout& l)
+{
+    const CMedarbejderData& m = l.m;
+    LoensedelTabeller& t = *l.k.tabeller;
+    ForEachTaeller(l, [&](const CTaellevaerkData& def)
+    {
+        CTaelData v;
+        if (!def.udper
+            || t.tael.FindValueForPeriod(def.id, l.k.seNr, m.cpr_nr, m.slutdato, v) != 0
+            || !t.taeladm.IsAttachedAt(def.id, l.k.seNr, m.cpr_nr, m.slutdato))
+            return;
+        double vaerdi = v.periode + v.opned;
+        if (def.type == 1 && !def.plus)
+            vaerdi = v.opned != 0 ? v.opned - v.periode : v.periode;
+        const int bredde = l.u.GetPrintableWidth();
+        if (v.periode != 0 && v.opned != 0)
+        {
+            const std::string suffix =
+                v.opned > 0 ? text::Format(" (%s + opskrivning på %s)\t%s",
+                                           l.A(v.periode).c_str(), l.A(v.opned).c_str(),
+                                           l.A(vaerdi).c_str())
+                            : text::Format(" (%s - nedskrivning på %s)\t%s",
+                                           l.A(v.periode).c_str(), l.A(-v.opned).c_str(),
+                                           l.A(vaerdi).c_str());
+            if (l.u.GetTextWidth(v.txt) + l.u.GetTextWidth(suffix) > bredde)
+            {
+                l.Line(v.txt);
+                l.Line(std::string(16, ' ') + suffix);
+            }
+            else
+            {
+                l.Line(v.txt + suffix);
+            }
+        }
+        else
+        {
+            const std::string suffix = l.A(vaerdi);
+            if (l.u.GetTextWidth(v.txt) + l.u.GetTextWidth(suffix) > bredde)
+            {
+                l.Line(v.txt);
+                l.Line("\t" + suffix);
+            }
+            else
+            {
+                l.Line(v.txt + "\t" + suffix);
+            }
+        }
+    });
 }

@@ -22,7 +22,10 @@ fs::path ProgramFolder()
     else
         folder = fs::current_path() / "mirvandtal";
     std::error_code ec;
-    fs::create_directories(folder, ec);
+    // A folder made here is the user's own; one that exists keeps the mode the user gave
+    // it (a shared folder on a server keeps its group rights).
+    if (fs::create_directories(folder, ec))
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
     return folder;
 }
 

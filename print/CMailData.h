@@ -18,4 +18,6 @@ public:
     /// Login name; also what the client greets the server with.
     std::string brugernavn;
     std::string kodeord;
+    /// The login may cross the network unencrypted when the server offers no STARTTLS.
+    bool tilladUkrypteret = false;
 };

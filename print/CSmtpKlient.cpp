@@ -19,8 +19,13 @@ constexpr std::size_t kReceiveSize = 500;
 constexpr std::size_t kMaxReply = 64 * 1024;
 
 constexpr const char* kLoginFejl =
-    "Login på SMTP-serveren fejlede.\nVær opmærksom på at Mirvandtal endnu ikke understøtter "
-    "forbindelse til SMTP-servere beskyttet af TLS/SSL.";
+    "Login på SMTP-serveren fejlede.\nKontroller SMTP-serverens navn, portnummer og om "
+    "serveren kræver en sikker forbindelse (port 465 eller STARTTLS).";
+constexpr const char* kUkrypteretFejl =
+    "SMTP-serveren tilbyder ikke en krypteret forbindelse (STARTTLS), så kodeordet ville "
+    "blive sendt ukrypteret over netværket. Mailen er ikke sendt.\nBrug port 465, hvis "
+    "serveren understøtter det, eller sæt hak i \"Tillad login uden kryptering\" under "
+    "mail-indstillingerne.";
 
 /// The Windows-1252 bytes that go on the wire.
 std::string Wire(const std::string& utf8)
@@ -138,6 +143,9 @@ bool CSmtpKlient::SendMail(CMailData settings, const std::string& modtager,
         fejlTekst = Format("Socket connect fejlede med kode %d", fejl);
         return false;
     }
+    // Port 465 speaks TLS from the first byte (implicit TLS).
+    if (settings.hostport == kImplicitTlsPort && !StartTls(settings, fejlTekst))
+        return false;
 
     if (CheckReply(ReadReply(), 1, "", fejlTekst) || Greet(settings, fejlTekst) ||
         Step("AUTH LOGIN\r\n", 3, kLoginFejl, fejlTekst) ||
@@ -177,21 +185,35 @@ bool CSmtpKlient::Greet(const CMailData& settings, std::string& fejlTekst)
         return Step("HELO " + argument + "\r\n", 2, "", fejlTekst);
     if (CheckReply(reply, 2, "", fejlTekst))
         return true;
-    if (!OffersStartTls(reply))
+    if (m_socket->IsTls())
         return false;
-
-    if (Step("STARTTLS\r\n", 2, "", fejlTekst))
-        return true;
-    std::string grund;
-    if (!m_socket->StartTls(settings.hostaddress, grund))
+    if (!OffersStartTls(reply))
     {
-        fejlTekst = Format("Der kunne ikke oprettes en sikker forbindelse (TLS) til "
-                           "SMTP-serveren: %s",
-                           grund.c_str());
+        // The password would cross the network readable to anyone on the way.
+        if (settings.tilladUkrypteret)
+            return false;
+        fejlTekst = kUkrypteretFejl;
         m_socket->Close();
         return true;
     }
+
+    if (Step("STARTTLS\r\n", 2, "", fejlTekst))
+        return true;
+    if (!StartTls(settings, fejlTekst))
+        return true;
     return Step("EHLO " + argument + "\r\n", 2, "", fejlTekst);
+}
+
+bool CSmtpKlient::StartTls(const CMailData& settings, std::string& fejlTekst)
+{
+    std::string grund;
+    if (m_socket->StartTls(settings.hostaddress, grund))
+        return true;
+    fejlTekst = Format("Der kunne ikke oprettes en sikker forbindelse (TLS) til "
+                       "SMTP-serveren: %s",
+                       grund.c_str());
+    m_socket->Close();
+    return false;
 }
 
 bool CSmtpKlient::SendHeaders(const CMailData& settings, const std::string& modtager,

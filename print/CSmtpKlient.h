@@ -12,8 +12,10 @@ class CTcpConnection;
 }
 
 /// Sends one mail at a time to an SMTP server with AUTH LOGIN: a plain-text or HTML body
-/// read from a file, or a note with a PDF attachment. When the server offers STARTTLS
-/// the dialogue continues encrypted before the login. Each mail has its own connection.
+/// read from a file, or a note with a PDF attachment. On port 465 the connection is TLS
+/// from the start; elsewhere the dialogue turns to TLS by STARTTLS before the login, and a
+/// server without STARTTLS gets no login unless the settings allow it unencrypted. Each
+/// mail has its own connection.
 class CSmtpKlient
 {
 public:
@@ -34,6 +36,8 @@ public:
 
     /// The web host whose servers are greeted with the domain of the login.
     static constexpr const char* kHeloDomaene = "one.com";
+    /// The port on which the server speaks TLS from the start.
+    static constexpr int kImplicitTlsPort = 465;
 
     CSmtpKlient();
     virtual ~CSmtpKlient();
@@ -68,6 +72,9 @@ private:
     /// EHLO (HELO when the server knows no EHLO) and STARTTLS when offered; true when
     /// it failed.
     bool Greet(const CMailData& settings, std::string& fejlTekst);
+    /// Starts TLS on the connection; false, with the reason in fejlTekst and the
+    /// connection closed, when it fails.
+    bool StartTls(const CMailData& settings, std::string& fejlTekst);
     bool SendHeaders(const CMailData& settings, const std::string& modtager,
                      const std::string& emne, const std::string& modtagerNavn,
                      const std::string& afsenderNavn);

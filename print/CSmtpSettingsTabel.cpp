@@ -1,11 +1,13 @@
 #include "print/CSmtpSettingsTabel.h"
 
+#include "data/CTabelUpgrade.h"
 #include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 #include <cstdint>
+#include <vector>
 
 using namespace platform::db;
 
@@ -19,11 +21,30 @@ constexpr const char* kHostaddress = "hostaddress";
 constexpr const char* kHostport = "hostport";
 constexpr const char* kBrugernavn = "brugernavn";
 constexpr const char* kInitsekvens = "initsekvens";
+constexpr const char* kUkrypteret = "tilladUkrypteret";
+
+// The columns in order; the last came later and is added to older tables.
+const CTabelUpgrade::Field kFields[] = {
+    {kBruges, dbBoolean, 1, dbFixedField},
+    {kFrommail, dbText, 100, dbVariableField},
+    {kBcc, dbText, 100, dbVariableField},
+    {kHostaddress, dbText, 100, dbVariableField},
+    {kHostport, dbInteger, 2, dbFixedField},
+    {kBrugernavn, dbText, 100, dbVariableField},
+    // The sealed password needs room for its nonce and tag besides the text.
+    {kInitsekvens, dbText, 255, dbVariableField},
+    {kUkrypteret, dbBoolean, 1, dbFixedField},
+};
 
 } // namespace
 
 CSmtpSettingsTabel::CSmtpSettingsTabel(CLoenDatabase* database) : CTabel(database)
 {
+    // The upgrade keeps a reference to its groups.
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kFields[7]}}};
+    CTabelUpgrade upgrade(*this, groups, {});
+    if (upgrade.Plan())
+        upgrade.Apply();
 }
 
 std::string CSmtpSettingsTabel::GetTableName() const
@@ -34,14 +55,9 @@ std::string CSmtpSettingsTabel::GetTableName() const
 int CSmtpSettingsTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& def) {
-        def.AddField(0, kBruges, dbBoolean, 1, dbFixedField);
-        def.AddField(1, kFrommail, dbText, 100, dbVariableField);
-        def.AddField(2, kBcc, dbText, 100, dbVariableField);
-        def.AddField(3, kHostaddress, dbText, 100, dbVariableField);
-        def.AddField(4, kHostport, dbInteger, 2, dbFixedField);
-        def.AddField(5, kBrugernavn, dbText, 100, dbVariableField);
-        // The sealed password needs room for its nonce and tag besides the text.
-        def.AddField(6, kInitsekvens, dbText, 255, dbVariableField);
+        short ordinal = 0;
+        for (const auto& field : kFields)
+            def.AddField(ordinal++, field.name, field.type, field.size, field.attributes);
     });
 }
 
@@ -107,6 +123,8 @@ void CSmtpSettingsTabel::ReadRow(CMailData& data)
     // Ports above 32767 are stored as their 16-bit pattern and read back unsigned.
     data.hostport = static_cast<std::uint16_t>(rs.GetFieldValue(kHostport).AsLong());
     data.brugernavn = CVaerktoej::VariantToString(rs.GetFieldValue(kBrugernavn));
+    const CVariant ukrypteret = rs.GetFieldValue(kUkrypteret);
+    data.tilladUkrypteret = !ukrypteret.IsNull() && ukrypteret.AsBool();
     const std::string stored = CVaerktoej::VariantToString(rs.GetFieldValue(kInitsekvens));
     // A password that cannot be unsealed (another installation's key) reads as empty,
     // so the user is asked to type it again rather than a wrong one being sent.
@@ -123,5 +141,6 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
     rs.SetFieldValue(kHostaddress, data.hostaddress);
     rs.SetFieldValue(kHostport, static_cast<long>(static_cast<std::int16_t>(data.hostport)));
     rs.SetFieldValue(kBrugernavn, data.brugernavn);
+    rs.SetFieldValue(kUkrypteret, data.tilladUkrypteret);
     rs.SetFieldValue(kInitsekvens, sealed);
 }

@@ -1,6 +1,9 @@
 #include "app/ui/CEnkeltInstans.h"
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/ipc.h>
@@ -48,6 +51,25 @@ private:
     const std::function<void()>& m_raise;
 };
 
+/// True unless the process whose number the lock file holds is gone or a zombie.
+bool OwnerAlive(const fs::path& lockFile)
+{
+    std::ifstream in(lockFile);
+    long pid = 0;
+    if (!(in >> pid) || pid <= 0)
+        return true;   // no telling: leave the lock alone
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+    // "pid (name) S ...": the state follows the name, which may itself hold blanks.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || close + 2 >= line.size())
+        return true;
+    const char state = line[close + 2];
+    return state != 'Z' && state != 'X';
+}
+
 } // namespace
 
 CEnkeltInstans::CEnkeltInstans() = default;
@@ -86,7 +108,18 @@ bool CEnkeltInstans::Init()
         m_checker.reset();
         return true;
     }
-    if (m_checker->IsAnotherRunning())
+    if (m_checker->IsAnotherRunning() && !OwnerAlive(folder / (m_className + ".lock")))
+    {
+        // The copy that holds the lock has ended (killed, and perhaps not yet reaped by
+        // its parent): the lock is stale, and this copy is the first.
+        m_checker.reset();
+        ::unlink((folder / (m_className + ".lock")).c_str());
+        m_checker = std::make_unique<wxSingleInstanceChecker>();
+        if (!m_checker->Create(wxString::FromUTF8(m_className + ".lock"),
+                               wxString::FromUTF8(folder.string())))
+            m_checker.reset();
+    }
+    if (m_checker && m_checker->IsAnotherRunning())
     {
         m_checker.reset();
         wxClient client;

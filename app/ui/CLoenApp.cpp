@@ -65,7 +65,11 @@ bool CLoenApp::OnInit()
     // A second copy brings the first one forward and ends before it touches any file.
     m_enkeltInstans.SetRaiseHandler([this] { RaiseMainFrame(); });
     if (!m_enkeltInstans.Init())
-        return false;
+    {
+        // Handing over to the running copy is a normal end (status 0), not a failed start.
+        m_handedOver = true;
+        return true;
+    }
     // '.' is the decimal point wherever the runtime converts numbers, whatever GTK set.
     std::setlocale(LC_NUMERIC, "C");
     InstallDanishTexts();
@@ -119,6 +123,13 @@ void CLoenApp::RaiseMainFrame()
     m_mainFrame->Iconize(false);
     m_mainFrame->Show();
     m_mainFrame->Raise();
+}
+
+int CLoenApp::OnRun()
+{
+    if (m_handedOver)
+        return 0;
+    return wxApp::OnRun();
 }
 
 int CLoenApp::OnExit()

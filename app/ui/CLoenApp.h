@@ -32,6 +32,7 @@ public:
     static CLoenApp& Get();
 
     bool OnInit() override;
+    int OnRun() override;
     int OnExit() override;
     bool OnExceptionInMainLoop() override;
 
@@ -129,6 +130,7 @@ private:
     void RaiseMainFrame();
 
     CEnkeltInstans m_enkeltInstans;
+    bool m_handedOver = false;
     CWxMessageHook m_messageHook;
     CLoenAppCore m_core;
     CLandeListe m_landeListe;

@@ -29,8 +29,17 @@ CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
     tabs->SetWindowStyleFlag((tabs->GetWindowStyleFlag() & ~(wxAUI_NB_TAB_SPLIT |
                                                              wxAUI_NB_CLOSE_ON_ACTIVE_TAB)) |
                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_WINDOWLIST_BUTTON);
-    const wxRect screen = wxDisplay(0u).GetClientArea();
-    const auto r = mainframe::InitialRect(placement, screen.width, screen.height);
+    std::vector<mainframe::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+    {
+        const wxRect area = wxDisplay(i).GetClientArea();
+        const mainframe::WindowRect screen{area.x, area.y, area.width, area.height};
+        if (wxDisplay(i).IsPrimary())
+            screens.insert(screens.begin(), screen);
+        else
+            screens.push_back(screen);
+    }
+    const auto r = mainframe::InitialRect(placement, screens);
     SetSize(r.x, r.y, r.width, r.height);
     CreateMenus();
     CreateBars(placement);

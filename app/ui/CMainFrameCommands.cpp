@@ -35,6 +35,7 @@ const CommandEntry kRules[] = {
     {ID_LOEN_INDTASTNING, UpdateRule::U1}, {ID_AFDELINGER, UpdateRule::U1},
     {ID_BOGFOERING, UpdateRule::U1},     {ID_LETLOEN, UpdateRule::U1},
     {ID_EINDKOMST, UpdateRule::U1},      {ID_BELOEB_SKAT, UpdateRule::U1},
+    {ID_LOENOPLYSNINGSSEDLER, UpdateRule::U1},
     {ID_FERIEKONTO, UpdateRule::U1},     {ID_FERIEKORT, UpdateRule::U1},
     {ID_FERIEREGNSKAB, UpdateRule::U1},  {ID_FIRMA, UpdateRule::U2},
     {ID_GENERELLE_SATSER, UpdateRule::U3}, {ID_ATP_SATSER, UpdateRule::U3},
@@ -83,6 +84,8 @@ void CMainFrame::CreateMenus()
     Add(funktioner, ID_EINDKOMST, "eIndkomst hos Skat...");
     Add(funktioner, ID_BELOEB_SKAT, "Beløb til Skat...",
         "Vis tal der skal indberettes til Skat for en given måned");
+    Add(funktioner, ID_LOENOPLYSNINGSSEDLER, "Lønoplysningssedler...",
+        "S73 og S74 lønoplysningssedler");
     funktioner->AppendSubMenu(ferie, U("F&eriepenge"));
     Add(funktioner, ID_FIRMA, "&Firma...", "SE-nr, navn og adresse på virksomheden");
     funktioner->AppendSubMenu(satser, U("&Satser"));
@@ -264,6 +267,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         }
         break;
     case ID_BELOEB_SKAT: view(14); break;
+    case ID_LOENOPLYSNINGSSEDLER: view(12); break;
     case ID_FERIEKONTO:
     case ID_FERIEKORT:
         if (CompanyStep())

@@ -24,6 +24,7 @@ enum CommandId : int
     ID_MAERKEDAGE = 32802 - kCommandIdOffset,
     ID_DATAFILER = 32803 - kCommandIdOffset,
     ID_TOTAL = 32805 - kCommandIdOffset,
+    ID_LOENOPLYSNINGSSEDLER = 32806 - kCommandIdOffset,
     ID_FERIEREGNSKAB = 32807 - kCommandIdOffset,
     ID_BOGVIK = 32808 - kCommandIdOffset,
     ID_SIKKERHED = 32809 - kCommandIdOffset,

@@ -443,9 +443,10 @@ void CVirView::ImportKestrup(const std::string& mappe)
     }
     app->CloseAllButCompanyList();
     bool ok = false;
+    CDosImport import(m_db, &app->GetSettings());
     {
         wxBusyCursor vent;
-        ok = CDosImport(m_db, &app->GetSettings()).Run(mappe);
+        ok = import.Run(mappe);
     }
     if (!ok)
     {
@@ -457,8 +458,14 @@ void CVirView::ImportKestrup(const std::string& mappe)
     FillList();
     app->SaveSettings();
     m_startFirma->Disable();
-    ui::Message("Importen af Kestrup til DOS er nu foretaget!", ui::Buttons::Ok,
-                ui::Icon::Information, "Information");
+    std::string besked = "Importen af Kestrup til DOS er nu foretaget!";
+    if (!import.GetSprunget().empty())
+    {
+        besked += "\n\nFølgende blev sprunget over, da nøglen ikke er et gyldigt nummer:";
+        for (const std::string& sprunget : import.GetSprunget())
+            besked += "\n" + sprunget;
+    }
+    ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
     RefreshCompanyFlags();
 }
 

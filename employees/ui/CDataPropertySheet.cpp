@@ -2,6 +2,7 @@
 
 #include "app/ui/WxText.h"
 #include "employees/ui/CBesked.h"
+#include "data/CMedarbejderData.h"
 #include "employees/ui/CDiverse.h"
 #include "employees/ui/CFeriefridageDlg.h"
 #include "employees/ui/CLoenDlg.h"
@@ -212,6 +213,23 @@ void CDataPropertySheet::SetCalcContext(const CLoenDlg::CalcContext& context)
 {
     GetLoen()->SetCalcContext(context);
     GetStamdata()->SetCalcContext(context);
+}
+
+void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
+                                         CMedarbejdereExtraData& extra, CLoenBeregner* beregner,
+                                         CTillaegFradragTabel* tabel,
+                                         const std::vector<CTillaegFradragData>* linjer)
+{
+    if (m_several)
+        return;
+    if (beregner == nullptr)
+    {
+        GetDiverse()->Recalculate(&scratch, nullptr, nullptr);
+        return;
+    }
+    SavePages(scratch, extra);
+    GetDiverse()->Recalculate(&scratch, beregner, linjer);
+    SetCalcContext({&scratch, beregner, tabel, linjer});
 }
 
 void CDataPropertySheet::UpdateBackground()

@@ -80,6 +80,12 @@ public:
     /// The pay view's scratch record, calculator, line table and lines after RefreshPages,
     /// for the master-data and pay pages.
     void SetCalcContext(const CLoenDlg::CalcContext& context);
+    /// The page side of the host's RefreshPages. With a calculator: copies the pages into
+    /// the scratch record, lets the S&H page calculate and show it and hands the context to
+    /// the master-data and pay pages. Without one the S&H page only shows its fields again.
+    void RefreshComputed(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
+                         CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
+                         const std::vector<CTillaegFradragData>* linjer);
     /// Paints the sheet red while the host says the period lies after its disposition date.
     void UpdateBackground();
     /// The keyboard step of every page (Alt keys, main-menu shortcuts).

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <filesystem>
@@ -124,6 +126,11 @@ void CDaoDatabase::Create(const std::string& path)
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         throw CDaoException(jet::kDatabaseExists, "Database already exists: " + path);
+    // The file is made here, private to the user (payroll data), before SQLite opens
+    // it: the engine gives its journal and log files the mode of the database file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
     OpenHandle(path, false, true);
 }
 
@@ -432,6 +439,25 @@ long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
     const std::string& sql = Translate(jetSql);
     Run(sql, params);
     return static_cast<long>(sqlite3_changes(m_db));
+}
+
+bool CDaoDatabase::QuickCheck()
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK)
+    {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    // One row "ok" when sound; otherwise one row per problem, or an error.
+    bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
+              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) ==
+                  "ok";
+    ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_finalize(stmt);
+    return ok;
 }
 
 std::string CDaoDatabase::FindTable(const std::string& name)

@@ -49,6 +49,10 @@ public:
     /// result is the number of rows it changed.
     long Execute(const std::string& jetSql, const Params& params = {});
 
+    /// The engine's quick integrity check of the open file: true when it finds nothing
+    /// wrong, false when the file is damaged (or cannot be read through).
+    bool QuickCheck();
+
     /// True when a table of exactly this name (case-sensitive) exists.
     bool TableExists(const std::string& name);
     /// The stored name of a table, found case-insensitively as Jet does; "" if none.

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -146,9 +147,20 @@ void CSmtpOpsaetningDlg::CreateControls()
     m_brugernavn = field(this, body,
                          "Brugernavn. Det login-navn, der er knyttet til kontoen på SMTP-serveren",
                          ID_BRUGERNAVN, "F.eks. ole@firma.dk");
-    m_kodeord = field(this, body,
-                      "Kodeord. Det password, der er knyttet til kontoen på SMTP-serveren",
-                      ID_KODEORD, nullptr, wxTE_PASSWORD);
+    // The password row carries the check box for an unencrypted login, with its warning.
+    body->Add(text(this, "Kodeord. Det password, der er knyttet til kontoen på SMTP-serveren"),
+              wxSizerFlags().Border(wxTOP, gap));
+    auto* kodeordRow = new wxBoxSizer(wxHORIZONTAL);
+    m_kodeord = new wxTextCtrl(this, ID_KODEORD, wxEmptyString, wxDefaultPosition,
+                               wxSize(FromDIP(240), -1), wxTE_PASSWORD);
+    kodeordRow->Add(m_kodeord, wxSizerFlags().CenterVertical());
+    auto* ukrypteret = new wxBoxSizer(wxVERTICAL);
+    m_ukrypteret = new wxCheckBox(this, ID_UKRYPTERET, W("Tillad login uden kryptering"));
+    ukrypteret->Add(m_ukrypteret);
+    ukrypteret->Add(new wxStaticText(this, wxID_ANY,
+                                     W("Advarsel: kodeordet kan da læses på netværket.")));
+    kodeordRow->Add(ukrypteret, wxSizerFlags(1).CenterVertical().Border(wxLEFT, gap));
+    body->Add(kodeordRow, wxSizerFlags().Expand());
 
     auto* proeve = new wxBoxSizer(wxHORIZONTAL);
     m_sendProeve = new wxButton(this, ID_SEND_PROEVE, W("&Send prøve-mail"));
@@ -174,6 +186,7 @@ bool CSmtpOpsaetningDlg::TransferDataToWindow()
     m_port->ChangeValue(W(platform::text::Format("%d", m_data.hostport)));
     m_brugernavn->ChangeValue(W(m_data.brugernavn));
     m_kodeord->ChangeValue(W(m_data.kodeord));
+    m_ukrypteret->SetValue(m_data.tilladUkrypteret);
     m_udbyder->SetSelection(wxNOT_FOUND);
     return true;
 }
@@ -193,6 +206,7 @@ bool CSmtpOpsaetningDlg::TransferDataFromWindow()
     }
     m_data.brugernavn = m_brugernavn->GetValue().utf8_string();
     m_data.kodeord = m_kodeord->GetValue().utf8_string();
+    m_data.tilladUkrypteret = m_ukrypteret->GetValue();
     m_data.bruges = m_smtpServer->GetValue();
     return true;
 }
@@ -201,7 +215,7 @@ void CSmtpOpsaetningDlg::EnableServerFields(bool enable)
 {
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_fraAdresse, m_bcc, m_host, m_udbyder,
                                                          m_port, m_brugernavn, m_kodeord,
-                                                         m_sendProeve})
+                                                         m_ukrypteret, m_sendProeve})
         w->Enable(enable);
 }
 
@@ -243,14 +257,21 @@ void CSmtpOpsaetningDlg::OnSendTestMail(wxCommandEvent&)
                               "Mail-afsendelsen fejlede");
 }
 
-void CSmtpOpsaetningDlg::SaveSettings()
+bool CSmtpOpsaetningDlg::SaveSettings()
 {
     TransferDataFromWindow();
-    m_tabel.Save(m_data);
+    if (m_tabel.Save(m_data))
+        return true;
+    // A password that cannot be sealed (no key file) or a refused row: nothing is lost
+    // while the dialog stays open.
+    platform::ui::Error("Mail-indstillingerne kunne ikke gemmes. Kontroller at kodeordet "
+                        "højst har 74 tegn, og at filen secret.key i programmappen kan "
+                        "læses og skrives.");
+    return false;
 }
 
 void CSmtpOpsaetningDlg::OnOK(wxCommandEvent&)
 {
-    SaveSettings();
-    EndModal(wxID_OK);
+    if (SaveSettings())
+        EndModal(wxID_OK);
 }

@@ -7,6 +7,7 @@
 class wxButton;
 class wxChoice;
 class wxRadioButton;
+class wxCheckBox;
 class wxTextCtrl;
 
 /// Dialog 195 "E-mail opsætning (SMTP server)": whether payslips are mailed through the
@@ -25,7 +26,8 @@ public:
         ID_KODEORD = 1767,
         ID_UDBYDER = 1768,
         ID_SEND_PROEVE = 1769,
-        ID_BCC = 1770
+        ID_BCC = 1770,
+        ID_UKRYPTERET = 1771
     };
 
     /// Reads the settings from the database's "SMTPSettings".
@@ -43,7 +45,7 @@ public:
     void OnOK(wxCommandEvent& event);
 
     /// Reads the controls and stores the settings.
-    void SaveSettings();
+    bool SaveSettings();
     const CMailData& GetMailData() const { return m_data; }
 
 private:
@@ -64,5 +66,6 @@ private:
     wxTextCtrl* m_port = nullptr;
     wxTextCtrl* m_brugernavn = nullptr;
     wxTextCtrl* m_kodeord = nullptr;
+    wxCheckBox* m_ukrypteret = nullptr;
     wxButton* m_sendProeve = nullptr;
 };

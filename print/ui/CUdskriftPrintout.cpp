@@ -80,17 +80,43 @@ bool CUdskriftPrintout::OnPrintPage(int page)
     return true;
 }
 
-void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
-                         const UdskriftSettings& settings, bool pageNumbers)
+wxPrintData& ValgtPrintData()
 {
+    static wxPrintData data;
+    return data;
+}
+
+bool RunPrinterOpsaetning(wxWindow* parent)
+{
+    wxPageSetupDialogData setup(ValgtPrintData());
+    wxPageSetupDialog dlg(parent, &setup);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    ValgtPrintData() = dlg.GetPageSetupDialogData().GetPrintData();
+    return true;
+}
+
+wxPrintPreview* MakeUdskriftPreview(const wxString& title, const UdskriftDocument& document,
+                                    const UdskriftSettings& settings, bool pageNumbers)
+{
+    wxPrintDialogData data(ValgtPrintData());
     auto* preview =
         new wxPrintPreview(new CUdskriftPrintout(title, document, settings, pageNumbers),
-                           new CUdskriftPrintout(title, document, settings, pageNumbers));
+                           new CUdskriftPrintout(title, document, settings, pageNumbers), &data);
     if (!preview->IsOk())
     {
         delete preview;
-        return;
+        return nullptr;
     }
+    return preview;
+}
+
+void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
+                         const UdskriftSettings& settings, bool pageNumbers)
+{
+    wxPrintPreview* preview = MakeUdskriftPreview(title, document, settings, pageNumbers);
+    if (preview == nullptr)
+        return;
     auto* frame = new wxPreviewFrame(preview, parent, title);
     frame->Initialize();
     frame->Show();
@@ -99,9 +125,14 @@ void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const Udskrift
 bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                    const UdskriftSettings& settings, bool pageNumbers)
 {
-    wxPrinter printer;
+    wxPrintDialogData data(ValgtPrintData());
+    wxPrinter printer(&data);
     CUdskriftPrintout printout(title, document, settings, pageNumbers);
-    return printer.Print(parent, &printout, true);
+    const bool printed = printer.Print(parent, &printout, true);
+    // The printer and paper chosen in the print dialog hold for the next printout.
+    if (printed)
+        ValgtPrintData() = printer.GetPrintDialogData().GetPrintData();
+    return printed;
 }
 
 bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,

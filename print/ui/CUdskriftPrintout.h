@@ -41,6 +41,19 @@ private:
     int m_pageCount = 0;
 };
 
+/// The paper, orientation and printer chosen under "&Printer..." (or in a print dialog),
+/// kept for every printout until the program ends.
+wxPrintData& ValgtPrintData();
+
+/// Shows the page set-up dialog on the chosen print data; true when the user chose OK
+/// (the choice is then kept).
+bool RunPrinterOpsaetning(wxWindow* parent);
+
+/// The print preview of a document on the chosen print data; nullptr when it cannot be
+/// made.
+wxPrintPreview* MakeUdskriftPreview(const wxString& title, const UdskriftDocument& document,
+                                    const UdskriftSettings& settings, bool pageNumbers);
+
 /// Opens the print preview of a document in a frame of its own.
 void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                          const UdskriftSettings& settings, bool pageNumbers);

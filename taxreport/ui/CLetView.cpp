@@ -2,12 +2,14 @@
 #include "data/ui/CDatoVaelger.h"
 
 #include "taxreport/ui/CLetDialoger.h"
+#include "taxreport/ui/Datobasis.h"
 
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "taxreport/CSkattekortImport.h"
@@ -118,11 +120,7 @@ void CLetView::CreateControls()
     top->Add(linje1, wxSizerFlags().Expand());
 
     auto* basis = new wxBoxSizer(wxHORIZONTAL);
-    m_basis[0] = new wxRadioButton(this, ID_BASIS_EGEN, U("Brug disp-/slutdato for hhv. "
-                                                          "bag-/forudlønnede"),
-                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_basis[1] = new wxRadioButton(this, ID_BASIS_SLUT, U("Brug slutdato"));
-    m_basis[2] = new wxRadioButton(this, ID_BASIS_DISP, U("Brug dispositionsdato"));
+    m_basis = datobasis::Lav(this, {ID_BASIS_EGEN, ID_BASIS_SLUT, ID_BASIS_DISP});
     for (wxRadioButton* r : m_basis)
         basis->Add(r, gap);
     top->Add(basis);
@@ -594,11 +592,12 @@ void CLetView::VisKvittering(const std::string& path)
 
 void CLetView::OnEkstraVaelg()
 {
-    wxFileDialog dlg(this, U("Gem også filen under dette navn"), wxString(),
-                     m_ekstraFil->GetValue(), U("Alle filer (*.*)|*.*"),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() == wxID_OK)
-        m_ekstraFil->ChangeValue(dlg.GetPath());
+    const std::filesystem::path nu(m_ekstraFil->GetValue().utf8_string());
+    const std::string navn = nu.filename().string();
+    if (const auto path = AskSaveFile(this, {"Gem også filen under dette navn",
+                                             navn.empty() ? "indberetning.txt" : navn, "",
+                                             "Alle filer (*.*)|*.*", nu.parent_path().string()}))
+        m_ekstraFil->ChangeValue(U(path->string()));
 }
 
 void CLetView::OnIndlaesSkattekort()

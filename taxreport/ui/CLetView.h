@@ -3,6 +3,7 @@
 #include "app/ui/CView.h"
 #include "taxreport/CLetRegler.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,7 +130,7 @@ private:
 
     wxChoice* m_rapporter = nullptr;
     wxButton* m_slet = nullptr;
-    wxRadioButton* m_basis[3] = {};
+    std::array<wxRadioButton*, 3> m_basis{};
     wxRadioButton* m_maanedRadio = nullptr;
     wxRadioButton* m_intervalRadio = nullptr;
     wxChoice* m_maaned = nullptr;

@@ -10,8 +10,14 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include <sqlite3.h>
+#include <algorithm>
 
+#include "companies/CFirmaOplysninger.h"
+
+#include <csignal>
 #include <deque>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 
@@ -229,6 +235,169 @@ TEST_F(StartupTest, InstallsTheCalculationAndTaxCardServices)
     data::services::SetSkattekortOpslagFactory({});
 }
 
+namespace
+{
+
+/// The application's side of a re-key in a child process that kills itself at one step:
+/// before or after the first or second save of the settings file.
+class CKillingApp : public IFirmaNotifikation
+{
+public:
+    CKillingApp(CLoenAppCore& core, int killAt) : m_core(core), m_killAt(killAt) {}
+    void SaveSettings() override
+    {
+        if (m_killAt == 2 * m_calls)
+            std::raise(SIGKILL);
+        m_core.SaveSettings();
+        if (m_killAt == 2 * m_calls + 1)
+            std::raise(SIGKILL);
+        ++m_calls;
+    }
+    void OnCompanySeNrChanged(const std::string&, const std::string&) override {}
+    void OnCompanyChanged(const std::string&) override {}
+
+private:
+    CLoenAppCore& m_core;
+    int m_killAt;
+    int m_calls = 0;
+};
+
+} // namespace
+
+TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumber)
+{
+    // 0: before the first save; 1: after it, before the commit; 2: after the commit,
+    // before the second save; 3: after the second save; 4: not killed.
+    for (int killAt = 0; killAt <= 4; ++killAt)
+    {
+        SCOPED_TRACE(killAt);
+        std::filesystem::remove(DbPath());
+        std::filesystem::remove(m_folder.File("settings.dat"));
+        MakeDatabase({{"11111111", false}});
+        {
+            CLoenAppCore core;
+            Start(core);
+            CFirmaSettings* firma = core.GetSettings().FindFirma("11111111");
+            ASSERT_NE(firma, nullptr);
+            firma->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Kontor"));
+            firma->persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, "Timeløn"));
+            core.SaveSettings();
+        }
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            CLoenAppCore core;
+            core.LoadSettings();
+            CScriptedStartup dialogs;
+            if (!core.OpenDatabase(dialogs))
+                _exit(2);
+            CKillingApp app(core, killAt);
+            CFirmaOplysninger dlg(core.GetDatabase(), &core.GetSettings(), &app, "11111111");
+            if (!dlg.Load())
+                _exit(3);
+            FirmaFelter felter = dlg.GetFelter();
+            felter.seNr = "22222222";
+            felter.navn = "Flyttet";
+            _exit(dlg.Ok(felter) ? 0 : 4);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (killAt < 4)
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        else
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+        CLoenAppCore core;
+        Start(core);
+        const std::string seNr = core.GetFirstRealSeNr();
+        EXPECT_EQ(seNr, killAt >= 2 ? "22222222" : "11111111");
+        const std::string other = seNr == "11111111" ? "22222222" : "11111111";
+        const CFirmaSettings* firma = core.GetSettings().FindFirma(seNr);
+        ASSERT_NE(firma, nullptr);
+        ASSERT_EQ(firma->afdelinger.size(), 1u);
+        EXPECT_EQ(firma->afdelinger[0]->navn, "Kontor");
+        ASSERT_EQ(firma->persgrupper.size(), 1u);
+        EXPECT_EQ(core.GetSettings().FindFirma(other), nullptr);
+        EXPECT_EQ(core.GetSettings().firmaer.size(), 1u);
+    }
+}
+
+TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
+{
+    MakeDatabase({{"11111111", false}});
+    {
+        CLoenDatabase db;
+        db.Open(DbPath(), false, "");
+        auto& engine = db.GetDatabase();
+        engine.Execute("create table Fyld (id integer primary key, tekst text)");
+        for (int i = 0; i < 400; ++i)
+            engine.Execute("insert into Fyld (tekst) values (?)", {std::string(200, 'x')});
+        db.CloseAll();
+    }
+    {
+        // Garbage over the middle of the file: the first page (the schema) stays readable.
+        std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(DbPath()) / 2));
+        f << std::string(3000, '\x5a');
+    }
+    {
+        CLoenAppCore core;
+        core.LoadSettings();
+        m_messages.Expect("beskadiget", platform::ui::Answer::No);
+        EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    CLoenAppCore core;
+    core.LoadSettings();
+    m_messages.Expect("Komprimer database", platform::ui::Answer::Yes);
+    EXPECT_TRUE(core.OpenDatabase(m_dialogs));
+    EXPECT_TRUE(m_dialogs.errors.empty());
+}
+
+TEST_F(StartupTest, AMissingOrEmptyDatabaseIsNotReplacedWithoutAsking)
+{
+    MakeDatabase({{"11111111", false}});
+    {
+        CLoenAppCore core;
+        Start(core);
+    }
+    ASSERT_TRUE(std::filesystem::exists(m_folder.File("settings.dat")));
+    std::filesystem::remove(DbPath());
+    {
+        CLoenAppCore core;
+        core.LoadSettings();
+        m_messages.Expect("findes ikke, selv om der er oprettet virksomheder",
+                          platform::ui::Answer::No);
+        EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+        EXPECT_FALSE(std::filesystem::exists(DbPath()));
+    }
+
+    // An empty file with the copy of the last compaction beside it: the copy comes back.
+    MakeDatabase({{"22222222", false}});
+    std::filesystem::rename(DbPath(), DbPath() + "IndenKomp");
+    std::ofstream(DbPath()).close();
+    {
+        CLoenAppCore core;
+        core.LoadSettings();
+        m_messages.Expect("loendb.mdbIndenKomp", platform::ui::Answer::Yes);
+        ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+        EXPECT_EQ(core.GetFirstRealSeNr(), "22222222");
+        EXPECT_TRUE(std::filesystem::exists(DbPath() + "IndenKomp"));
+    }
+
+    // Declining both: a new empty database after the question.
+    std::filesystem::remove(DbPath());
+    CLoenAppCore core;
+    core.LoadSettings();
+    m_messages.Expect("loendb.mdbIndenKomp", platform::ui::Answer::No);
+    m_messages.Expect("ny, tom database", platform::ui::Answer::Yes);
+    ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+    EXPECT_EQ(core.GetFirstRealSeNr(), "");
+    EXPECT_EQ(std::filesystem::status(DbPath()).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(StartupTest, SecondBringUpChangesNothingAndHolidayYearsAnswer)
 {
     CLoenAppCore core;
@@ -274,4 +443,46 @@ TEST_F(StartupTest, SecondBringUpChangesNothingAndHolidayYearsAnswer)
     data::services::SetLoenBeregningFactory({});
     data::services::SetSkattekortOpslagFactory({});
     data::services::SetFerieAarReglerFactory({});
+}
+
+TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
+{
+    // The fixed bring-up order; tables of subsystems not built yet are simply absent,
+    // and tables beyond the list come after it.
+    const std::vector<std::string> order = {
+        "Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "LetloenSEdata",
+        "Letloendata", "Postnr", "Taellevaerk", "Taeladm", "Tael", "Skattekort",
+        "LetloenCPRdata", "Statistik", "Statinfo", "statcpr", "Statrec", "Statudtr", "Disco",
+        "Disco08", "DiscoKonv", "TF_Stock", "GemImport", "EFeriekort", "GemtFerieregnskab",
+        "SMTPSettings", "oekonomisk", "MedarbejdereExtra", "SettingsExtra", "EgenUdskrift",
+        "EgenUdskriftFelter", "Ferienedskriv"};
+    CLoenAppCore core;
+    Start(core);
+    sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(handle,
+                                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                                 "NOT LIKE 'sqlite%' AND name NOT LIKE 'MSys%' ORDER BY rowid",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> created;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        created.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    std::size_t next = 0;
+    bool beyond = false;
+    for (const std::string& name : created)
+    {
+        const auto it = std::find(order.begin(), order.end(), name);
+        if (it == order.end())
+        {
+            beyond = true;
+            continue;
+        }
+        EXPECT_FALSE(beyond) << name << " comes after a table beyond the list";
+        const auto pos = static_cast<std::size_t>(it - order.begin());
+        EXPECT_GE(pos, next) << name << " is out of order";
+        next = pos + 1;
+    }
+    EXPECT_GE(created.size(), 15u);
 }

@@ -4,6 +4,8 @@
 #include "app/CSettingsStore.h"
 #include "platform/FileIo.h"
 
+#include <limits>
+
 using platform::CArchive;
 using platform::CDateTime;
 
@@ -544,4 +546,98 @@ TEST_F(CSettingsStoreTest, FailedWriteIsReported)
     CSettings s = Defaults();
     m_messages.Expect("kunne ikke gemmes");
     EXPECT_FALSE(store.Save(s));
+}
+
+TEST_F(CSettingsStoreTest, FilesWithoutAValidVersionAreDamagedNotEmpty)
+{
+    CSettings withCompany = Defaults();
+    withCompany.firmaer.push_back(std::make_unique<CFirmaSettings>("12345678"));
+    std::string zero = Store(withCompany);
+    zero[0] = 0;
+    std::string negative = Store(withCompany);
+    negative.replace(0, 4, "\xff\xff\xff\xff");
+    const std::string cases[] = {zero, negative, std::string("\x0c", 1), "abc"};
+    for (const std::string& bytes : cases)
+    {
+        SCOPED_TRACE(bytes.size());
+        ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat"), bytes));
+        CSettingsStore store;
+        CSettings loaded;
+        EXPECT_EQ(store.Load(loaded), CSettingsStore::ReadResult::Failed);
+        EXPECT_EQ(loaded.amb_pct, 8.0);
+        m_messages.Expect("settings.dat", platform::ui::Answer::No);
+        EXPECT_FALSE(store.Save(loaded));
+        EXPECT_EQ(platform::file::ReadAll(m_folder.File("settings.dat")), bytes);
+    }
+}
+
+TEST_F(CSettingsStoreTest, UnreadableFileIsReportedAndNeverReplacedSilently)
+{
+    std::filesystem::create_directory(m_folder.File("settings.dat"));
+    CSettingsStore store;
+    CSettings loaded;
+    m_messages.Expect("kunne ikke læses");
+    EXPECT_EQ(store.Load(loaded), CSettingsStore::ReadResult::Failed);
+    EXPECT_EQ(loaded.amb_pct, 8.0);
+    m_messages.Expect("settings.dat", platform::ui::Answer::No);
+    EXPECT_FALSE(store.Save(loaded));
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.File("settings.dat")));
+}
+
+TEST_F(CSettingsStoreTest, ClearPasswordLeftoversAndInterruptedSavesAreCleanedAtLoad)
+{
+    const std::string old = OldStream({});
+    ASSERT_NE(old.find("kodeord"), std::string::npos);
+    ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat"), old));
+    ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat.Ab12Cd"), "x"));
+    ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat.bak"), "x"));
+
+    CSettingsStore store;
+    CSettings loaded;
+    EXPECT_EQ(store.Load(loaded), CSettingsStore::ReadResult::Read);
+    EXPECT_EQ(platform::file::ReadAll(m_folder.File("settings.dat"))->find("kodeord"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat.Ab12Cd")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("settings.dat.bak")));
+}
+
+TEST_F(CSettingsStoreTest, RatesThatAreNoNumbersFallBackToTheirDefaults)
+{
+    CSettings s = Defaults();
+    s.amb_pct = std::numeric_limits<double>::quiet_NaN();
+    s.atp_satser[kAtpB][3] = std::numeric_limits<double>::infinity();
+    s.feriepenge_pct = 11.0;
+    ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat"), Store(s)));
+    CSettingsStore store;
+    CSettings loaded;
+    m_messages.Expect("ugyldige");
+    EXPECT_EQ(store.Load(loaded), CSettingsStore::ReadResult::Read);
+    EXPECT_EQ(loaded.amb_pct, 8.0);
+    EXPECT_EQ(loaded.atp_satser[kAtpB][3], 0.0);
+    EXPECT_EQ(loaded.feriepenge_pct, 11.0);
+}
+
+TEST(CSettings, PreviousAtpSharesOfEarlierProgramsAreCorrected)
+{
+    CSettings defaults = Defaults();
+    EXPECT_EQ(defaults.atp_satser_gl[kAtpA][0], 94.65);
+    EXPECT_EQ(defaults.atp_satser_gl[kAtpA][1], 63.10);
+
+    // Exactly the shipped wrong pair is corrected; a value the user typed is kept.
+    const std::pair<std::array<double, 2>, std::array<double, 2>> cases[] = {
+        {{94.67, 63.12}, {94.65, 63.10}},
+        {{94.67, 60.00}, {94.67, 60.00}},
+        {{90.00, 63.12}, {90.00, 63.12}},
+    };
+    for (const auto& [stored, want] : cases)
+    {
+        SCOPED_TRACE(stored[0]);
+        CSettings s = Defaults();
+        s.atp_satser_gl[kAtpA][0] = stored[0];
+        s.atp_satser_gl[kAtpA][1] = stored[1];
+        CSettings read;
+        LoadFrom(read, Store(s));
+        EXPECT_EQ(read.atp_satser_gl[kAtpA][0], want[0]);
+        EXPECT_EQ(read.atp_satser_gl[kAtpA][1], want[1]);
+    }
 }

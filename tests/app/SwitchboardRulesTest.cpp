@@ -117,6 +117,38 @@ TEST(MainFrameRules, InitialRect)
     EXPECT_EQ(mainframe::InitialRect(p, 1200, 900).width, 1000);
 }
 
+TEST(MainFrameRules, PlacementOffEveryScreenIsFittedToThePrimary)
+{
+    using mainframe::WindowRect;
+    const std::vector<WindowRect> screens = {{0, 0, 1200, 900}, {1200, 0, 800, 600}};
+    struct Case
+    {
+        const char* name;
+        int x, y, bredde, hoejde;
+        WindowRect want;
+    };
+    const Case cases[] = {
+        {"on the second screen", 1300, 10, 500, 400, {1300, 10, 500, 400}},
+        {"from a screen that is gone", 5000, 4000, 700, 500, {500, 400, 700, 500}},
+        {"negative and too large", -3000, -20, 3000, 2000, {0, 0, 1200, 900}},
+        {"no size", 40, 40, -5, 0, {100, 75, 1000, 750}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mainframe::WindowPlacement p;
+        p.x = c.x;
+        p.y = c.y;
+        p.bredde = c.bredde;
+        p.hoejde = c.hoejde;
+        const WindowRect r = mainframe::InitialRect(p, screens);
+        EXPECT_EQ(r.x, c.want.x);
+        EXPECT_EQ(r.y, c.want.y);
+        EXPECT_EQ(r.width, c.want.width);
+        EXPECT_EQ(r.height, c.want.height);
+    }
+}
+
 TEST(MainFrameRules, PlacementStoredOnlyWhenChangedAndNotMinimised)
 {
     mainframe::WindowPlacement stored;

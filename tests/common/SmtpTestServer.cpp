@@ -112,16 +112,27 @@ CTestCertificate::CTestCertificate(const std::filesystem::path& folder)
 }
 
 CSmtpTestServer::CSmtpTestServer(std::vector<std::string> replies,
-                                 const CTestCertificate* certificate)
-    : m_replies(std::move(replies)), m_certificate(certificate)
+                                 const CTestCertificate* certificate, int port, bool implicitTls)
+    : m_replies(std::move(replies)), m_certificate(certificate), m_implicitTls(implicitTls)
 {
     m_listenFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    ::setsockopt(m_listenFd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
     socklen_t len = sizeof addr;
-    if (::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::listen(m_listenFd, 1) != 0 ||
+    // A fixed port may be held for a moment by another test run.
+    int bound = -1;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        bound = ::bind(m_listenFd, reinterpret_cast<sockaddr*>(&addr), len);
+        if (bound == 0 || port == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (bound != 0 || ::listen(m_listenFd, 1) != 0 ||
         ::getsockname(m_listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
         throw std::runtime_error("test server cannot listen");
     m_port = ntohs(addr.sin_port);
@@ -152,6 +163,12 @@ void CSmtpTestServer::Run()
     if (m_stop)
         return;
     CPeer peer(::accept(m_listenFd, nullptr, nullptr));
+    if (m_implicitTls)
+    {
+        if (!m_certificate || !peer.StartTls(*m_certificate))
+            return;
+        m_received.push_back("[TLS]");
+    }
     auto reply = [&](const std::string& text) {
         // Each line on its own, so the client must gather a reply of several lines.
         for (std::size_t pos = 0; pos < text.size();)

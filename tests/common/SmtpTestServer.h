@@ -26,8 +26,10 @@ struct CTestCertificate
 class CSmtpTestServer
 {
 public:
+    /// port 0 takes a free port; implicitTls starts TLS at once (as on port 465).
     explicit CSmtpTestServer(std::vector<std::string> replies,
-                             const CTestCertificate* certificate = nullptr);
+                             const CTestCertificate* certificate = nullptr, int port = 0,
+                             bool implicitTls = false);
     ~CSmtpTestServer();
 
     int Port() const { return m_port; }
@@ -40,6 +42,7 @@ private:
 
     std::vector<std::string> m_replies;
     const CTestCertificate* m_certificate;
+    bool m_implicitTls = false;
     int m_listenFd = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};

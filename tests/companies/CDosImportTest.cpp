@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 namespace fs = std::filesystem;
 
@@ -159,9 +160,44 @@ TEST_F(CDosImportTest, SlotCountFollowsTheFileSizeAndOnlyTheNamedCompaniesAreKep
         EXPECT_EQ(import.GetPladser(), slots);
         EXPECT_EQ(import.GetFirmaNoegler(),
                   (std::vector<std::string>{"11111111", "22222222", "33333333"}));
-        EXPECT_DOUBLE_EQ(m_settings.amb_pct, 8.0);
-        EXPECT_DOUBLE_EQ(m_settings.feriepenge_pct, 12.5);
+        EXPECT_DOUBLE_EQ(import.GetSatser().amb_pct, 8.0);
+        EXPECT_DOUBLE_EQ(import.GetSatser().feriepenge_pct, 12.5);
     }
+}
+
+TEST_F(CDosImportTest, RatesReachTheSettingsOnlyWhenTheImportSucceeds)
+{
+    m_settings.SetDefaults();
+    // FIRMAER.DAT reads, ATP_AUD.DAT is too short: nothing of the first file stays.
+    WriteFolder(8000, {});
+    CBytes(8000).Float(21, 99.0f).Float(33, 50.0f).Write(Kestrup() / "FIRMAER.DAT");
+    CBytes(12 * 4).Write(Kestrup() / "ATP_AUD.DAT");
+    EXPECT_FALSE(CDosImport(&m_db, &m_settings).Run(Kestrup()));
+    EXPECT_DOUBLE_EQ(m_settings.amb_pct, 8.0);
+    EXPECT_DOUBLE_EQ(m_settings.feriepenge_pct, 12.5);
+
+    // A rate that is no number refuses the import.
+    WriteFolder(8000, {});
+    CBytes(8000).Float(21, std::numeric_limits<float>::quiet_NaN()).Write(
+        Kestrup() / "FIRMAER.DAT");
+    EXPECT_FALSE(CDosImport(&m_db, &m_settings).Run(Kestrup()));
+    EXPECT_DOUBLE_EQ(m_settings.amb_pct, 8.0);
+    EXPECT_DOUBLE_EQ(m_settings.atp_satser[kAtpA][0], 99.0);
+}
+
+TEST_F(CDosImportTest, KeysThatAreNoNumbersAreSkippedAndListed)
+{
+    WriteFolder(8000, {"../x", "11111111", "1234567"});
+    WriteCompany("11111111", "Bager", {"0101011234", "../../y", "01010112345"});
+    WriteEmployee("11111111", "0101011234", 4730);
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+    EXPECT_EQ(import.GetFirmaNoegler(), std::vector<std::string>{"11111111"});
+    EXPECT_EQ(import.GetSprunget(),
+              (std::vector<std::string>{"Virksomhed ../x", "Virksomhed 1234567",
+                                        "Medarbejder ../../y i virksomhed 11111111",
+                                        "Medarbejder 01010112345 i virksomhed 11111111"}));
+    EXPECT_EQ(Count("select count(*) from Medarbejdere"), 1);
 }
 
 TEST_F(CDosImportTest, MissingOrShortFilesFailTheRun)

@@ -156,6 +156,34 @@ TEST_F(CFirmaOplysningerTest, ANumberInUseIsRefusedAndUnchangedDataIsNotWritten)
     EXPECT_TRUE(m_app.changes.empty());
 }
 
+TEST_F(CFirmaOplysningerTest, AFailedWriteKeepsTheDialogOpenAndTheReKeyUndone)
+{
+    // The company row refuses a changed name, as a full disk or a lock would.
+    Exec("create trigger nej before update of navn on Virksomhedsdata "
+         "begin select raise(abort, 'nej'); end");
+    {
+        CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+        ASSERT_TRUE(core.Load());
+        FirmaFelter f = core.GetFelter();
+        f.seNr = "12345678";
+        f.navn = "Bageren";
+        m_messages.Expect("kunne ikke gemmes");
+        EXPECT_FALSE(core.Ok(f));
+        // The name and the new number go together or not at all.
+        EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
+        EXPECT_EQ(Count("Medarbejdere", "se_nr", "00000000"), 1);
+    }
+    Exec("update Virksomhedsdata set se_nr = ? where navn = ?", {"87654321", "Nyt firma 1"});
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "87654321");
+    ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    f.navn = "Bageren";
+    m_messages.Expect("kunne ikke gemmes");
+    EXPECT_FALSE(core.Ok(f));
+    EXPECT_EQ(Read("87654321").navn, "Nyt firma 1");
+    EXPECT_TRUE(m_app.changes.empty());
+}
+
 TEST_F(CFirmaOplysningerTest, PostCodeLookup)
 {
     CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");

@@ -86,7 +86,7 @@ TEST_F(CPostnrTabelTest, OlderListsAreCorrectedOnlyInTheirWindow)
     t.Close();
 }
 
-TEST_F(CPostnrTabelTest, LargeTablesAreLeftAloneAndDuplicatesEndTheLoad)
+TEST_F(CPostnrTabelTest, LargeTablesAreLeftAloneAndBadLinesAreSkippedAndCounted)
 {
     WriteFile(1200);
     {
@@ -97,9 +97,46 @@ TEST_F(CPostnrTabelTest, LargeTablesAreLeftAloneAndDuplicatesEndTheLoad)
     Exec("delete from Postnr");
     {
         std::ofstream out(m_folder.File("postnr.txt"), std::ios::binary);
-        out << "5000;\"A\";1\r\n5001;\"B\";1\r\n5000;\"C\";1\r\n5002;\"D\";1\r\n";
+        out << "5000;\"A\";1\r\n5001;\"B\";1\r\n5000;\"C\";1\r\n5002;\"D\";1\r\n"
+            << "5003;\"" << std::string(101, 'x') << "\";1\r\nkaput\r\n5004;\"\xc6r\xf8\";1\r\n";
     }
     CPostnrTabel t(&m_db);
-    t.ImportPostnrTxt();
-    EXPECT_EQ(Rows(), 2);
+    m_messages.Expect("3 linje(r) i postnr.txt");
+    const auto result = t.ImportPostnrTxt();
+    EXPECT_EQ(result.loaded, 4u);
+    EXPECT_EQ(result.skipped, 3u);
+    EXPECT_EQ(Rows(), 4);
+    ASSERT_EQ(t.OpenTable(), 1);
+    EXPECT_EQ(Lookup(t, 5000), "A");
+    EXPECT_EQ(Lookup(t, 5004), "Ærø");
+    t.Close();
+}
+
+TEST_F(CPostnrTabelTest, Utf8FileIsRecognised)
+{
+    {
+        std::ofstream out(m_folder.File("postnr.txt"), std::ios::binary);
+        out << "2100;\"København Ø\";1\r\n8000;\"Aarhus C\";1\r\n";
+    }
+    CPostnrTabel t(&m_db);
+    t.LoadAtStartup();
+    ASSERT_EQ(t.OpenTable(), 1);
+    EXPECT_EQ(Lookup(t, 2100), "København Ø");
+    t.Close();
+}
+
+TEST_F(CPostnrTabelTest, UnreadableFileIsReportedAndTriedAgainAtTheNextStart)
+{
+    std::filesystem::create_directory(m_folder.File("postnr.txt"));
+    {
+        CPostnrTabel t(&m_db);
+        m_messages.Expect("postnr.txt kunne ikke læses");
+        t.LoadAtStartup();
+    }
+    EXPECT_EQ(Rows(), 0);
+    std::filesystem::remove(m_folder.File("postnr.txt"));
+    WriteFile(3);
+    CPostnrTabel t(&m_db);
+    t.LoadAtStartup();
+    EXPECT_EQ(Rows(), 3);
 }

@@ -48,8 +48,9 @@ TEST(CBeloebFormat, SameTextUnderADanishLocale)
     // The program keeps LC_NUMERIC at "C"; the formatter must not depend on LC_ALL else.
     const char* old = std::setlocale(LC_ALL, nullptr);
     const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_ALL, "da_DK.UTF-8"))
-        std::setlocale(LC_ALL, "C.UTF-8");
+    // The install script generates the locale: without it the test would prove nothing.
+    ASSERT_NE(std::setlocale(LC_ALL, "da_DK.UTF-8"), nullptr)
+        << "da_DK.UTF-8 is missing; scripts/install-deps generates it";
     std::setlocale(LC_NUMERIC, "C");
     CheckFormatting();
     std::setlocale(LC_ALL, saved.c_str());

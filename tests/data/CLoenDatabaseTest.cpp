@@ -4,7 +4,9 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoRecordset.h"
 
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 using namespace platform::db;
 namespace fs = std::filesystem;
@@ -23,6 +25,21 @@ protected:
     {
         if (from.size() > 4 && from.compare(from.size() - 4, 4, "comp") == 0)
             return false;
+        return CLoenDatabase::RenameFile(from, to);
+    }
+};
+
+/// Notes at every rename whether the database file and the kept copy exist.
+class CWatchingRenameDatabase : public CLoenDatabase
+{
+public:
+    std::vector<std::pair<bool, bool>> seen;
+
+protected:
+    bool RenameFile(const std::string& from, const std::string& to) override
+    {
+        const std::string path = from.substr(0, from.size() - std::strlen(kCompSuffix));
+        seen.emplace_back(fs::exists(path), fs::exists(path + kIndenKompSuffix));
         return CLoenDatabase::RenameFile(from, to);
     }
 };
@@ -89,6 +106,19 @@ TEST_F(CLoenDatabaseTest, FailedSecondRenameGivesTheFileItsNameBack)
     EXPECT_EQ(db.GetName(), m_path);
     EXPECT_EQ(Rows(db), 200);
     EXPECT_FALSE(Exists("IndenKomp"));
+}
+
+TEST_F(CLoenDatabaseTest, CompactionNeverLeavesTheNameWithoutAFile)
+{
+    CWatchingRenameDatabase db;
+    Fill(db);
+    m_messages.Expect(kOk);
+    ASSERT_TRUE(db.Compact(m_path, ""));
+    // One rename, the copy over the file, with the old file kept under its second name.
+    ASSERT_EQ(db.seen.size(), 1u);
+    EXPECT_TRUE(db.seen[0].first);
+    EXPECT_TRUE(db.seen[0].second);
+    EXPECT_EQ(Rows(db), 200);
 }
 
 TEST_F(CLoenDatabaseTest, CompactionFailsForSmallCopiesAndOtherUsers)

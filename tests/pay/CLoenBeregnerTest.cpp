@@ -686,6 +686,21 @@ TEST_F(LoenBeregnerTest, LinesFromTheTableAndTwiceTheSameResult)
     EXPECT_DOUBLE_EQ(igen.udbetaling, fraListe.udbetaling);
 }
 
+TEST_F(LoenBeregnerTest, RecordWithoutDatesCountsTheOpenPeriodsLines)
+{
+    CMedarbejderData m = Medarbejder();
+    m.startdato = CDateTime();
+    m.slutdato = CDateTime();
+    m.dispdato = CDateTime();
+    m.fast_lon = 25000;
+    m.ferie_af_fast = true;
+    // Stored with both dates 0, i.e. under 1 January 1950.
+    m_tfTabel.WriteRow(Linje(1, 2500, {&CTillaegFradragData::bFerie}), true);
+    m_beregner.Compute(m, nullptr, nullptr);
+    // 25,000 fixed pay + 2,500 holiday-entitled addition.
+    EXPECT_DOUBLE_EQ(m.ferie_lon, 27500);
+}
+
 TEST_F(LoenBeregnerTest, AgeFlags)
 {
     struct Case

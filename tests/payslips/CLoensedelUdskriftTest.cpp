@@ -336,3 +336,45 @@ TEST_F(PayslipLedger, HourlyPaidSeeAmountsAndRemainingHoliday)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(Payslip, CountersOfThePeriodAndOfTheYear)
+{
+    CMedarbejderData m = Row();
+    CTaellevaerkData def;
+    def.se_nr = "";
+    def.navn = "Overtid";
+    def.type = 0;
+    def.plus = true;
+    def.udper = true;
+    def.udialt = true;
+    def.udialttxt = "Overtid i år";
+    ASSERT_TRUE(m_tabeller->taellevaerk.WriteRow(def, true));
+    CTaellevaerkData other = def;
+    other.navn = "Andet firma";
+    other.se_nr = "99999999";
+    ASSERT_TRUE(m_tabeller->taellevaerk.WriteRow(other, true));
+    for (int id : {1, 2})
+    {
+        CTaelData v;
+        v.refid = id;
+        v.se_nr = kSe;
+        v.cpr_nr = kCpr;
+        v.slut = m.slutdato;
+        v.periode = 10;
+        v.opned = -2.5;
+        v.ialt = 37.5;
+        v.txt = std::string(70, 'x');
+        ASSERT_TRUE(m_tabeller->tael.WriteRow(v, true));
+    }
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    // Too wide for one line: the figures follow on the next, indented.
+    EXPECT_TRUE(Has(t, "\n" + std::string(70, 'x') + "\n(10,00 - nedskrivning på 2,50) 7,50\n"));
+    EXPECT_TRUE(Has(t, "\nOvertid i år 37,50\n"));
+    EXPECT_EQ(t.find("Overtid i år"), t.rfind("Overtid i år")); // the other company's is not
+}
+
+} // namespace

@@ -55,6 +55,8 @@ protected:
         s.hostport = port;
         s.brugernavn = "bruger";
         s.kodeord = "hemmeligt";
+        // The plain test server offers no STARTTLS.
+        s.tilladUkrypteret = true;
         CSmtpSettingsTabel tabel(&m_db);
         ASSERT_TRUE(tabel.Save(s));
     }

@@ -175,12 +175,17 @@ TEST(FileIo, WriteReplacesWholeOrNotAtAll)
     ASSERT_TRUE(platform::file::WriteAllReplacing(path, std::string("sec\0nd", 6)));
     EXPECT_EQ(platform::file::ReadAll(path), std::string("sec\0nd", 6));
     EXPECT_FALSE(platform::file::ReadAll(folder.File("missing.dat")));
+    // A new file is the user's own.
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     // A target that cannot be replaced (a folder with content) fails and leaves no
     // temporary file behind.
     std::filesystem::create_directory(folder.File("dir"));
     std::ofstream(folder.File("dir") / "x") << "x";
     EXPECT_FALSE(platform::file::WriteAllReplacing(folder.File("dir"), "data"));
+    // A folder in a file's place is no file to read, and no exception.
+    EXPECT_FALSE(platform::file::ReadAll(folder.File("dir")));
     EXPECT_FALSE(platform::file::WriteAllReplacing(folder.File("no") / "such.dat", "data"));
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(folder.Path()))

@@ -33,6 +33,13 @@ TEST(ProgramFolder, CreatedWhenMissing)
     setenv("MIRVANDTAL_DIR", nested.c_str(), 1);
     EXPECT_EQ(platform::ProgramFolder(), nested);
     EXPECT_TRUE(std::filesystem::is_directory(nested));
+    namespace fs = std::filesystem;
+    // A folder made by the program is private; one that exists keeps the user's mode.
+    EXPECT_EQ(fs::status(nested).permissions() & fs::perms::all, fs::perms::owner_all);
+    fs::permissions(nested, fs::perms::owner_all | fs::perms::group_all);
+    platform::ProgramFolder();
+    EXPECT_EQ(fs::status(nested).permissions() & fs::perms::all,
+              fs::perms::owner_all | fs::perms::group_all);
 }
 
 TEST(MessageHook, ScriptedAnswers)

@@ -17,8 +17,8 @@ using testsupport::CSmtpTestServer;
 using testsupport::CTestCertificate;
 
 const char* const kLoginFejl =
-    "Login på SMTP-serveren fejlede.\nVær opmærksom på at Mirvandtal endnu ikke understøtter "
-    "forbindelse til SMTP-servere beskyttet af TLS/SSL.";
+    "Login på SMTP-serveren fejlede.\nKontroller SMTP-serverens navn, portnummer og om "
+    "serveren kræver en sikker forbindelse (port 465 eller STARTTLS).";
 
 std::string B64(const std::string& s)
 {
@@ -78,6 +78,8 @@ protected:
         s.hostport = port;
         s.brugernavn = "bruger@firma.dk";
         s.kodeord = "hemmeligt ø";
+        // The plain test server offers no STARTTLS.
+        s.tilladUkrypteret = true;
         return s;
     }
     std::string WriteFile(const std::string& name, const std::string& bytes)
@@ -356,6 +358,40 @@ TEST_F(SmtpKlientTest, StartTlsBeforeLogin)
             << fejl;
         EXPECT_EQ(server.Received(), (std::vector<std::string>{"EHLO bruger@firma.dk",
                                                                "STARTTLS"}));
+    }
+    unsetenv("SSL_CERT_FILE");
+}
+
+TEST_F(SmtpKlientTest, NoLoginInTheClearWithoutConsent)
+{
+    CSmtpTestServer server(GoodReplies());
+    CMailData settings = Settings(server.Port());
+    settings.tilladUkrypteret = false;
+    CSmtpKlient klient;
+    std::string fejl;
+    EXPECT_FALSE(klient.SendTestMail(settings, fejl));
+    EXPECT_NE(fejl.find("Tillad login uden kryptering"), std::string::npos) << fejl;
+    // The password never left the program.
+    EXPECT_EQ(server.Received(), std::vector<std::string>{"EHLO bruger@firma.dk"});
+}
+
+TEST_F(SmtpKlientTest, ImplicitTlsOnPort465)
+{
+    const CTestCertificate cert(m_folder.Path());
+    setenv("SSL_CERT_FILE", cert.certFile.c_str(), 1);
+    {
+        CSmtpTestServer server(GoodReplies(), &cert, CSmtpKlient::kImplicitTlsPort, true);
+        CMailData settings = Settings(server.Port());
+        settings.tilladUkrypteret = false;
+        CSmtpKlient klient;
+        std::string fejl;
+        EXPECT_TRUE(klient.SendTestMail(settings, fejl)) << fejl;
+        const auto got = server.Received();
+        ASSERT_GE(got.size(), 3u);
+        EXPECT_EQ(got[0], "[TLS]");
+        EXPECT_EQ(got[1], "EHLO bruger@firma.dk");
+        EXPECT_EQ(got[2], "AUTH LOGIN");
+        EXPECT_EQ(got.back(), "QUIT");
     }
     unsetenv("SSL_CERT_FILE");
 }

@@ -41,6 +41,7 @@ protected:
         d.hostport = 2525;
         d.brugernavn = "søren@firma.dk";
         d.kodeord = "Hemmeligt æøå 1";
+        d.tilladUkrypteret = true;
         return d;
     }
 };
@@ -54,6 +55,7 @@ void ExpectSame(const CMailData& a, const CMailData& b)
     EXPECT_EQ(a.hostport, b.hostport);
     EXPECT_EQ(a.brugernavn, b.brugernavn);
     EXPECT_EQ(a.kodeord, b.kodeord);
+    EXPECT_EQ(a.tilladUkrypteret, b.tilladUkrypteret);
 }
 
 TEST_F(SmtpSettingsTabelTest, NewInstallationLoadsNothing)
@@ -128,6 +130,23 @@ TEST_F(SmtpSettingsTabelTest, TwoOldRowsBecomeOne)
     CMailData back;
     ASSERT_TRUE(tabel.Load(back));
     ExpectSame(back, d);
+}
+
+TEST_F(SmtpSettingsTabelTest, AnOlderTableGetsTheUnencryptedLoginColumnOff)
+{
+    m_db.GetDatabase().Execute(
+        "create table SMTPSettings (bruges bit, frommail text(100), bcc text(100), "
+        "hostaddress text(100), hostport short, brugernavn text(100), initsekvens text(255))");
+    m_db.GetDatabase().Execute("insert into SMTPSettings (hostaddress) values (?)", {"a.dk"});
+    CSmtpSettingsTabel tabel(&m_db);
+    CMailData back;
+    back.tilladUkrypteret = true;
+    ASSERT_TRUE(tabel.Load(back));
+    EXPECT_EQ(back.hostaddress, "a.dk");
+    EXPECT_FALSE(back.tilladUkrypteret);
+    ASSERT_TRUE(tabel.Save(Sample()));
+    ASSERT_TRUE(tabel.Load(back));
+    ExpectSame(back, Sample());
 }
 
 TEST_F(SmtpSettingsTabelTest, AnotherKeyGivesAnEmptyPassword)

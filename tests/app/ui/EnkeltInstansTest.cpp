@@ -4,6 +4,7 @@
 #include "common/TestSupport.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -71,7 +72,8 @@ TEST(EnkeltInstans, SecondCopyEndsAndAsksTheFirstToComeForward)
     ASSERT_TRUE(first.Init());
     EXPECT_EQ(first.GetClassName(), "loen Class");
 
-    EXPECT_NE(RunSecondCopy(), -1);
+    // Handing over is a normal end.
+    EXPECT_EQ(RunSecondCopy(), 0);
     // The request may still be on its way when the second copy has ended.
     for (int i = 0; i < 100 && raised == 0; ++i)
     {
@@ -82,6 +84,31 @@ TEST(EnkeltInstans, SecondCopyEndsAndAsksTheFirstToComeForward)
     // The second copy touched nothing in the program folder.
     EXPECT_FALSE(std::filesystem::exists(programFolder.File("settings.dat")));
     EXPECT_FALSE(std::filesystem::exists(programFolder.File("loendb.mdb")));
+}
+
+TEST(EnkeltInstans, ALockLeftByAKilledCopyIsStale)
+{
+    testsupport::CTempProgramFolder programFolder;
+    CTempRuntimeFolder runtime;
+    // A copy that took the lock and was killed; its parent has not reaped it yet.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        CEnkeltInstans killed;
+        if (killed.Init())
+            std::raise(SIGKILL);
+        _exit(1);
+    }
+    const auto lock = CEnkeltInstans::Folder() / "loen Class.lock";
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(info.si_status, SIGKILL);
+    ASSERT_TRUE(std::filesystem::exists(lock));
+
+    CEnkeltInstans next;
+    EXPECT_TRUE(next.Init());
+    waitpid(child, nullptr, 0);
 }
 
 } // namespace

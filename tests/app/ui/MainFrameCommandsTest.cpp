@@ -2,6 +2,7 @@
 
 #include "app/ui/AppFixture.h"
 #include "app/ui/CView.h"
+#include "app/ui/CDialogRegistry.h"
 #include "app/ui/CommandIds.h"
 
 #include <filesystem>
@@ -75,8 +76,9 @@ TEST_F(MainFrameCommandsTest, CompanyListCommandEmptiesTheDocument)
 
 TEST_F(MainFrameCommandsTest, FunctionNotBuiltSaysSo)
 {
+    // A dialog number that no built function registers.
     m_messages.Expect("endnu ikke tilgængelig");
-    Command(ID_SIKKERHED);
+    RunDialog(9999);
 }
 
 TEST_F(MainFrameCommandsTest, CancelledBogvikFolderChangesNothing)

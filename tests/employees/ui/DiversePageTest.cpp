@@ -5,7 +5,9 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "employees/CLoenRegler.h"
 #include "employees/ui/CDiverse.h"
+#include "employees/ui/CLoenDlg.h"
 #include "pay/CLoenBeregner.h"
 
 #include <memory>
@@ -97,6 +99,32 @@ TEST_F(DiversePageTest, RecalculateShowsTheBalancesOfAFreshCalculation)
     CBeloebFormat format;
     EXPECT_EQ(Text(CDiverse::ID_SH_SALDO), format.Format(scratch.sh_til_dato));
     EXPECT_NE(Text(CDiverse::ID_SH_SALDO), "0,00");
+}
+
+TEST_F(DiversePageTest, SheetRefreshCopiesThePagesAndCalculatesTheScratchRecord)
+{
+    CMedarbejderData record;
+    record.se_nr = "12345678";
+    record.cpr_nr = "0101801235";
+    record.startdato = CDateTime(2024, 3, 1);
+    record.slutdato = CDateTime(2024, 3, 31);
+    record.dispdato = CDateTime(2024, 3, 28);
+    record.sh_af_fast = true;
+    m_sheet->LoadPages(record, CMedarbejdereExtraData(), {true, true});
+    dynamic_cast<wxTextCtrl*>(
+        m_sheet->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON))->SetValue("20.000,00");
+
+    CTillaegFradragTabel tf(m_app.GetDatabase());
+    CLoenBeregner beregner(&tf, m_app.GetDatabase(), m_app.GetSettings());
+    const std::vector<CTillaegFradragData> linjer;
+    CMedarbejderData scratch = record;
+    CMedarbejdereExtraData extra;
+    m_sheet->RefreshComputed(scratch, extra, &beregner, &tf, &linjer);
+    EXPECT_DOUBLE_EQ(scratch.fast_lon, 20000.0);
+    EXPECT_GT(scratch.sh, 0.0);
+    CBeloebFormat format;
+    EXPECT_EQ(Text(CDiverse::ID_SH_SALDO), format.Format(scratch.sh_til_dato));
+    EXPECT_EQ(m_sheet->GetLoen()->GetCalcContext().scratch, &scratch);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "print/ui/CSmtpOpsaetningDlg.h"
 
 #include <functional>
+#include <filesystem>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -155,6 +157,9 @@ TEST_F(SmtpOpsaetningDlgTest, TestMailUsesTheFieldsAndStoresNothing)
     SetText(dlg, D::ID_HOST, "127.0.0.1");
     SetText(dlg, D::ID_PORT, std::to_string(good.Port()));
     SetText(dlg, D::ID_FRA_ADRESSE, "");
+    // The test servers offer no STARTTLS.
+    EXPECT_FALSE(Ctrl<wxCheckBox>(dlg, D::ID_UKRYPTERET)->GetValue());
+    Ctrl<wxCheckBox>(dlg, D::ID_UKRYPTERET)->SetValue(true);
     wxCommandEvent e(wxEVT_BUTTON, D::ID_SEND_PROEVE);
     m_messages.Expect("Mailen er afsendt!");
     dlg.OnSendTestMail(e);
@@ -167,6 +172,19 @@ TEST_F(SmtpOpsaetningDlgTest, TestMailUsesTheFieldsAndStoresNothing)
     m_messages.Expect("Mailen fejlede med følgende besked: Fejlede på trin 3 med SMTP-koden: 535");
     dlg.OnSendTestMail(e);
 
+    CMailData saved;
+    EXPECT_FALSE(CSmtpSettingsTabel(&m_db).Load(saved));
+}
+
+TEST_F(SmtpOpsaetningDlgTest, AnUnusableKeyFileKeepsTheDialogOpenWithAMessage)
+{
+    // secret.key is a folder: the password cannot be sealed.
+    std::filesystem::create_directory(m_folder.File("secret.key"));
+    D dlg(&m_db);
+    dlg.TransferDataToWindow();
+    SetText(dlg, D::ID_KODEORD, "kode");
+    m_messages.Expect("Mail-indstillingerne kunne ikke gemmes");
+    EXPECT_FALSE(dlg.SaveSettings());
     CMailData saved;
     EXPECT_FALSE(CSmtpSettingsTabel(&m_db).Load(saved));
 }

@@ -114,3 +114,17 @@ TEST(CUdskriftPrintout, CountsPagesAndPreviewsThem)
 }
 
 } // namespace
+
+TEST(PrinterOpsaetning, TheChosenOrientationHoldsForTheNextPreview)
+{
+    const UdskriftDocument document = [](CUdskrift& writer, int& page, int toOutput) {
+        writer.PrintLine("Linje", page, toOutput);
+    };
+    const wxPrintData before = ValgtPrintData();
+    ValgtPrintData().SetOrientation(wxLANDSCAPE);
+    wxPrintPreview* preview = MakeUdskriftPreview("Test", document, UdskriftSettings{}, false);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPrintDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
+    delete preview;
+    ValgtPrintData() = before;
+}

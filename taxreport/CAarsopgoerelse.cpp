@@ -1,0 +1,142 @@
+#include "taxreport/CAarsopgoerelse.h"
+
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "employees/CTFCache.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace text = platform::text;
+namespace ui = platform::ui;
+
+CAarsopgoerelse::CAarsopgoerelse(CLoenDatabase* database, std::string seNr, int basis)
+    : m_database(database), m_seNr(std::move(seNr)), m_basis(basis)
+{
+}
+
+std::string CAarsopgoerelse::Betingelse() const
+{
+    switch (m_basis)
+    {
+    case 1: return "Year(slutdato) = ?";
+    case 2: return "Year(dispdato) = ?";
+    default:
+        return "((brugdisp = 0 and Year(startdato) = ?) or (brugdisp = -1 and Year(dispdato) = "
+               "?))";
+    }
+}
+
+double CAarsopgoerelse::R(double x)
+{
+    const double v = std::ceil(x - 0.5);
+    return v == 0 ? 0.0 : v;
+}
+
+void CAarsopgoerelse::LoadYear(int aar)
+{
+    m_aar = aar;
+    m_cpr.clear();
+    m_tekster.clear();
+    m_totaler.fill(0.0);
+    CMedarbejdereTabel tabel(m_database);
+    const std::string sql = tabel.TableSql(("select * from %s where se_nr = ? and " +
+                                            Betingelse() + " order by cpr_nr, slutdato desc")
+                                               .c_str());
+    const platform::db::Params params = m_basis == 0 ? platform::db::Params{m_seNr, aar, aar}
+                                                     : platform::db::Params{m_seNr, aar};
+    CTFCache cache(m_database, sql, params, true);
+    if (tabel.OpenSql(sql, params, true) == -1)
+        return;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+            if (!m_cpr.empty() && m_cpr.back() == cpr)
+                continue;
+            CMedarbejderData m;
+            tabel.ReadRow(m, &cache);
+            m_cpr.push_back(cpr);
+            m_tekster.push_back(CVaerktoej::FormatCprNr(cpr) + "  " + m.navn);
+            const double felter[10] = {
+                R(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.mpsyg_til_dato),
+                R(m.a_skat_til_dato),
+                R(m.ambi_til_dato),
+                R(m.kostlogi_til_dato) + R(m.fribil_til_dato),
+                R(m.b_indkomst_til_dato),
+                R(m.b_indk_ejam_til_dato),
+                std::ceil(m.atp_til_dato * 3 + m.mpsyg_til_dato),
+                R(m.koersel_til_dato),
+                R(m.fritlf_til_dato),
+                R(m.jubigrat_til_dato + m.fratraed_godtg_til_dato)};
+            for (int i = 0; i < 10; ++i)
+                m_totaler[i] += felter[i];
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+}
+
+bool CAarsopgoerelse::ReadEmployeeYear(const std::string& cprNr, CMedarbejderData& m,
+                                       const std::string& seNr) const
+{
+    CMedarbejdereTabel tabel(m_database);
+    const platform::db::Params params = m_basis == 0
+                                            ? platform::db::Params{seNr, cprNr, m_aar, m_aar}
+                                            : platform::db::Params{seNr, cprNr, m_aar};
+    const std::string hvor = " where se_nr = ? and cpr_nr = ? and " + Betingelse();
+    if (!tabel.ReadBySql(tabel.TableSql(("select * from %s" + hvor + " order by slutdato desc")
+                                            .c_str()),
+                         params, m))
+        return false;
+    bool ok = false;
+    if (tabel.OpenSql(tabel.TableSql(("select sum(dagpenge) from %s" + hvor).c_str()), params,
+                      true) == -1)
+        return false;
+    try
+    {
+        const platform::db::CVariant sum = tabel.Recordset().GetFieldValue(0);
+        m.dagpenge = sum.IsNull() ? 0.0 : sum.AsDouble();
+        ok = true;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ok = false;
+    }
+    tabel.Close();
+    return ok;
+}
+
+std::vector<std::string> CAarsopgoerelse::CprNumre(const std::string& seNr) const
+{
+    std::vector<std::string> cpr;
+    CMedarbejdereTabel tabel(m_database);
+    const platform::db::Params params = m_basis == 0 ? platform::db::Params{seNr, m_aar, m_aar}
+                                                     : platform::db::Params{seNr, m_aar};
+    if (tabel.OpenSql(tabel.TableSql(("select distinct cpr_nr from %s where se_nr = ? and " +
+                                      Betingelse())
+                                         .c_str()),
+                      params, true) == -1)
+        return cpr;
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            cpr.push_back(rs.GetFieldValue("cpr_nr").AsText());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+    // A fixed order of the employees in the file.
+    std::sort(cpr.begin(), cpr.end());
+    return cpr;
+}
