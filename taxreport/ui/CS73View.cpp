@@ -195,8 +195,7 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
                         ui::Buttons::Ok, ui::Icon::Information, "Information");
         }, id);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (wxWindow* frame = wxGetTopLevelParent(this); frame && frame != this)
-            frame->Close();
+        CloseFrame(); // the tab, not the main window
     }, ID_LUK);
 }
 
