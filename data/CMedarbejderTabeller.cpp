@@ -5,18 +5,17 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
 #include "data/MedarbejderServices.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 
-#include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 #include <cstdlib>
-#include <string_view>
 #include <utility>
 
 using platform::db::CDaoException;
@@ -50,12 +49,6 @@ constexpr TableStatement kCprUpdates[] = {
     {"LetloenCPRdata", "update %s set cpr = ? where cpr = ? and senr = ?"},
     {"Ferienedskriv", kUpdateCpr},
 };
-
-// The number in characters [pos, pos + 2) of the text, 0 where it has none.
-int TwoDigits(const std::string& text, std::size_t pos)
-{
-    return pos < text.size() ? std::atoi(text.substr(pos, 2).c_str()) : 0;
-}
 
 // Tells the user that the operation could not start: another user holds the database.
 void WarnLocked(const std::string& table)
@@ -190,16 +183,8 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
         return true;
 
     record.udland = false;
-    record.koen =
-        record.cpr_nr.size() >= 10 && std::string_view("13579").find(record.cpr_nr[9])
-                                          != std::string_view::npos
-            ? 1
-            : 2;
-    // The century follows from the clock: year digits below this year's are 20yy.
-    const int yy = TwoDigits(record.cpr_nr, 4);
-    const int year = yy < platform::clock::Today().GetYear() % 100 ? 2000 + yy : 1900 + yy;
-    record.foedsel =
-        platform::CDateTime(year, TwoDigits(record.cpr_nr, 2), TwoDigits(record.cpr_nr, 0));
+    record.koen = CVaerktoej::GetKoenFraCpr(record.cpr_nr);
+    record.foedsel = CVaerktoej::GetFoedselFraCpr(record.cpr_nr);
 
     if (record.startdato.GetOleDate() != 0.0)
     {

@@ -3,10 +3,13 @@
 #include "data/CBase64.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 #include <cerrno>
 #include <filesystem>
 #include <sys/stat.h>
@@ -107,6 +110,26 @@ std::string CVaerktoej::GetCprFoedselsdato(const std::string& cpr)
     if (text::Length(cpr) != 10)
         return cpr;
     return text::Mid(cpr, 0, 2) + "." + text::Mid(cpr, 2, 2) + "." + text::Mid(cpr, 4, 2);
+}
+
+int CVaerktoej::GetKoenFraCpr(const std::string& cpr)
+{
+    return cpr.size() >= 10 && std::string_view("13579").find(cpr[9]) != std::string_view::npos
+               ? 1
+               : 2;
+}
+
+platform::CDateTime CVaerktoej::GetFoedselFraCpr(const std::string& cpr)
+{
+    const auto twoDigits = [&cpr](std::size_t pos) {
+        return pos < cpr.size() ? std::atoi(cpr.substr(pos, 2).c_str()) : 0;
+    };
+    const int yy = twoDigits(4);
+    const int year = yy < platform::clock::Today().GetYear() % 100 ? 2000 + yy : 1900 + yy;
+    platform::CDateTime foedsel(year, twoDigits(2), twoDigits(0));
+    // A number can pass the check although its digits form no date: store no date rather
+    // than an invalid one; the user sets it on the master data.
+    return foedsel.IsValid() ? foedsel : platform::CDateTime();
 }
 
 bool CVaerktoej::CheckCprModulus11(const std::string& cpr)

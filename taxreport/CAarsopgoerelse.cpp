@@ -5,6 +5,8 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
+#include "print/CUdskrift.h"
+#include "taxreport/Loenoplysningssedler.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -139,4 +141,22 @@ std::vector<std::string> CAarsopgoerelse::CprNumre(const std::string& seNr) cons
     // A fixed order of the employees in the file.
     std::sort(cpr.begin(), cpr.end());
     return cpr;
+}
+
+void CAarsopgoerelse::UdskrivS74(CUdskrift& u, int& page, int toOutput,
+                                 const std::vector<std::string>& cpr,
+                                 const CFirmaData& firma) const
+{
+    bool foerste = true;
+    for (const std::string& nr : cpr)
+    {
+        CMedarbejderData m;
+        if (!ReadEmployeeYear(nr, m, m_seNr))
+            return;
+        // Each statement begins on a page of its own.
+        if (!foerste)
+            u.CheckPageBreak(page, 1e6);
+        foerste = false;
+        loenoplysning::DrawS74(u, page, toOutput, m, firma, m_aar);
+    }
 }

@@ -10,6 +10,7 @@
 
 class CFirmaData;
 class CLoenDatabase;
+class CUdskrift;
 
 /// The year of the yearly wage statements: one company's employees with pay rows in a
 /// calendar year by a date basis, each employee's year read from the latest row, the ten
@@ -56,6 +57,11 @@ public:
     std::string S74Linje(const CFirmaData& firma, const CMedarbejderData& m) const;
     /// Writes the S74 file of the employees. False, after a message, when no file was made.
     bool ExportS74(const std::filesystem::path& path, const std::vector<std::string>& cpr) const;
+
+    /// Prints the S74 statements of the employees, each from a new page; a year that
+    /// cannot be read ends the pass with the pages counted so far.
+    void UdskrivS74(CUdskrift& u, int& page, int toOutput, const std::vector<std::string>& cpr,
+                    const CFirmaData& firma) const;
 
 private:
     std::string Betingelse() const;

@@ -25,27 +25,24 @@ std::string CView::GetTitle()
     return DefaultViewTitle(m_viewNumber, m_doc);
 }
 
+CChildFrame* CView::OwnFrame() const
+{
+    // On GTK a child frame is no top-level window, and the pay-entry sheet's panes sit in
+    // a splitter inside it: the frame is looked for by class.
+    for (wxWindow* w = GetParent(); w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<CChildFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
 void CView::CloseFrame()
 {
-    for (wxWindow* w = GetParent(); w; w = w->GetParent())
-    {
-        if (auto* frame = dynamic_cast<CChildFrame*>(w))
-        {
-            frame->Close();
-            return;
-        }
-    }
+    if (CChildFrame* frame = OwnFrame())
+        frame->Close();
 }
 
 void CView::RefreshFrameTitle()
 {
-    // The pay-entry sheet's panes sit in a splitter inside the frame.
-    for (wxWindow* w = GetParent(); w; w = w->GetParent())
-    {
-        if (auto* frame = dynamic_cast<CChildFrame*>(w))
-        {
-            frame->UpdateTitle();
-            return;
-        }
-    }
+    if (CChildFrame* frame = OwnFrame())
+        frame->UpdateTitle();
 }

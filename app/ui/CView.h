@@ -3,6 +3,7 @@
 #include <string>
 #include <wx/panel.h>
 
+class CChildFrame;
 class CLoenDoc;
 
 /// Base of every screen: one view per child frame, on the shared document. The view
@@ -27,6 +28,8 @@ public:
     virtual std::string GetTitle();
     /// Sets the frame's title again from GetTitle(), for a view whose title changes.
     void RefreshFrameTitle();
+    /// The child frame the view lives in; none outside the switchboard.
+    CChildFrame* OwnFrame() const;
     /// Asks the view's own child frame to close ("Luk vinduet"); nothing outside one.
     void CloseFrame();
     /// Lets the view keep its data before its frame closes on its own; cannot stop it.

@@ -253,19 +253,6 @@ void CVirView::FillList()
     m_status->SetLabel(W(CFirmaListe::StatusTekst(raekker)));
 }
 
-CChildFrame* CVirView::OwnFrame() const
-{
-    // On GTK a child frame is no top-level window, so the frame is looked for by class.
-    for (wxWindow* w = GetParent(); w != nullptr; w = w->GetParent())
-    {
-        if (auto* frame = dynamic_cast<CChildFrame*>(w))
-        {
-            return frame;
-        }
-    }
-    return nullptr;
-}
-
 bool CVirView::OnAppData() const
 {
     CLoenApp* app = CLoenApp::Find();

@@ -77,8 +77,6 @@ public:
 
 private:
     void CreateControls();
-    /// The child frame the view lives in; none outside the switchboard.
-    CChildFrame* OwnFrame() const;
     /// True when the view works on the application's own database and settings.
     bool OnAppData() const;
     void SaveSettings();

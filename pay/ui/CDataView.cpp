@@ -11,6 +11,12 @@
 #include "data/CVaerktoej.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "payslips/CLoensedelUdskrift.h"
+#include "print/CUdskriftIndstilling.h"
+#include "print/ui/CUdskriftPrintout.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CAendringsliste.h"
 #include "pay/CLoenperiode.h"
@@ -96,8 +102,11 @@ void CDataView::CreateControls()
     {
         auto* knap = new wxButton(loenafregning->GetStaticBox(), id, U(label));
         loenafregning->Add(knap, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
-        // The payslip job is not part of this version.
-        knap->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); });
+        if (id == ID_UDSKRIV || id == ID_VIS)
+            knap->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { PrintPayslip(id == ID_UDSKRIV); });
+        else
+            // Mail and PDF of the shown payslip are not part of this version.
+            knap->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); });
     }
     venstre->Add(loenafregning, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
 
@@ -402,7 +411,7 @@ bool CDataView::OnViewCommand(int id)
 {
     if (id == wxID_PRINT || id == wxID_PREVIEW)
     {
-        ShowNotAvailable();
+        PrintPayslip(id == wxID_PRINT);
         return true;
     }
     if (m_several || m_cpr->GetCount() == 0)
@@ -651,6 +660,51 @@ void CDataView::OnChangePeriodDates()
     dlg.ShowModal();
     m_currentShown = false;
     SelectEmployee(true);
+}
+
+void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int toOutput)
+{
+    CFirmaData firma;
+    CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma);
+    LoensedelTabeller tabeller(m_db);
+    LoensedelKilder kilder;
+    kilder.settings = m_settings;
+    kilder.firmaSettings = m_settings->FindFirma(m_seNr);
+    kilder.firma = &firma;
+    kilder.tabeller = &tabeller;
+    kilder.seNr = m_seNr;
+    kilder.print = MakeUdskriftSettings(*m_settings);
+    CLoensedelUdskrift job(m_db, m_lande);
+    job.DrawLoensedel(&dc, printing, page, toOutput, m_edited, &m_extra, kilder, "");
+}
+
+void CDataView::PrintPayslip(bool printer)
+{
+    if (m_several)
+    {
+        ShowNotAvailable();
+        return;
+    }
+    SaveCurrent(true, false);
+    // Edits the user chose not to store are not printed: the stored period is shown again.
+    if (m_edited.nyeste && !m_edited.IsEqual(m_stored))
+        ReloadEmployee();
+    if (m_edited.slutdato.GetOleDate() == 0)
+        return;
+    const UdskriftDeviceDocument document = [this, printer](IUdskriftDevice& dc, int& page,
+                                                            int toOutput) {
+        DrawPayslip(dc, printer, page, toOutput);
+    };
+    const UdskriftSettings settings = MakeUdskriftSettings(*m_settings);
+    if (!printer)
+    {
+        ShowUdskriftPreviewPaaDevice(this, U("Lønafregning"), document, settings);
+        return;
+    }
+    // Only a print that went through marks the payslip printed.
+    if (PrintUdskriftPaaDevice(this, U("Lønafregning"), document, settings) && m_edited.nyeste
+        && CMedarbejdereTabel(m_db).MarkPrinted(m_seNr, m_edited.cpr_nr) == 1)
+        m_edited.bset = m_stored.bset = m_scratch.bset = true;
 }
 
 void CDataView::OnLaasOp()

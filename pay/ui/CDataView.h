@@ -14,6 +14,7 @@ class CLoenDatabase;
 class CLandeListe;
 class CSettings;
 class IPeriodeDialoger;
+class IUdskriftDevice;
 class wxButton;
 class wxChoice;
 class wxTextCtrl;
@@ -81,6 +82,11 @@ public:
     void OnAfslutGenaabenPeriode();
     void OnChangePeriodDates();
     void OnLaasOp();
+    /// Stores the edits, then prints (printer) or previews the shown payslip; a finished
+    /// print marks the current row printed.
+    void PrintPayslip(bool printer);
+    /// Draws the shown payslip (a printout's page, or all pages counted with -1).
+    void DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int toOutput);
 
     const CMedarbejderData& GetRecord() const { return m_edited; }
     CDataPropertySheet* GetSheet() const { return m_sheet; }

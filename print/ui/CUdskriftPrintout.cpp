@@ -143,3 +143,20 @@ bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,
     CUdskriftPrintout printout(title, document, settings);
     return printer.Print(parent, &printout, true);
 }
+
+void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
+                                  const UdskriftDeviceDocument& document,
+                                  const UdskriftSettings& settings)
+{
+    wxPrintDialogData data(ValgtPrintData());
+    auto* preview = new wxPrintPreview(new CUdskriftPrintout(title, document, settings),
+                                       new CUdskriftPrintout(title, document, settings), &data);
+    if (!preview->IsOk())
+    {
+        delete preview;
+        return;
+    }
+    auto* frame = new wxPreviewFrame(preview, parent, title);
+    frame->Initialize();
+    frame->Show();
+}

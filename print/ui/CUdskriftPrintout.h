@@ -58,6 +58,10 @@ wxPrintPreview* MakeUdskriftPreview(const wxString& title, const UdskriftDocumen
 void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                          const UdskriftSettings& settings, bool pageNumbers);
 
+void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
+                                  const UdskriftDeviceDocument& document,
+                                  const UdskriftSettings& settings);
+
 /// Prints a document after the print dialog; false when cancelled or failed.
 bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                    const UdskriftSettings& settings, bool pageNumbers);

@@ -92,8 +92,9 @@ CLetView::CLetView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
     extra.GetValue(CSettingsExtraTabel::kNoDatePicker, value);
     m_datePicker = value != "1";
     m_regler = std::make_unique<CLetRegler>(db, settings, doc.GetViewParameter() == 1,
-                                            doc.GetSeNr(), [] {
-                                                if (CLoenApp* app = CLoenApp::Find())
+                                            doc.GetSeNr(), [settings] {
+                                                CLoenApp* app = CLoenApp::Find();
+                                                if (app && &app->GetSettings() == settings)
                                                     app->SaveSettings();
                                             });
     CreateControls();

@@ -10,7 +10,10 @@
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftIndstillingDlg.h"
+#include "print/ui/CUdskriftPrintout.h"
+#include "taxreport/Loenoplysningssedler.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -188,12 +191,8 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
         }, this);
         dlg.ShowModal();
     }, ID_UDSKRIFTSINDSTILLINGER);
-    for (int id : {ID_UDSKRIV, ID_VIS_UDSKRIFT})
-        Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
-            ui::Message("Udskrift af lønoplysningssedlerne (S73 og S74) er endnu ikke "
-                        "tilgængelig i denne version.",
-                        ui::Buttons::Ok, ui::Icon::Information, "Information");
-        }, id);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); }, ID_UDSKRIV);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); }, ID_VIS_UDSKRIFT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CloseFrame(); // the tab, not the main window
     }, ID_LUK);
@@ -255,6 +254,32 @@ void CS73View::UpdateControls()
     for (int id : {ID_MEDARBEJDERE, ID_S74_EKSPORT, ID_TASTSELV, ID_VAELG_ALLE})
         if (wxWindow* w = FindWindow(id))
             w->Enable(s74);
+}
+
+void CS73View::Udskriv(CUdskrift& u, int& page, int toOutput) const
+{
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma))
+        return;
+    if (m_s73->GetValue())
+        loenoplysning::UdskrivS73(u, page, toOutput, firma, m_aar->GetAar(), m_aar->GetTotaler(),
+                                  static_cast<int>(m_aar->GetCprNumre().size()));
+    else
+        m_aar->UdskrivS74(u, page, toOutput, CollectSelection(), firma);
+}
+
+void CS73View::Print(bool preview)
+{
+    if (m_s73->GetValue())
+        LoadYear(std::atoi(m_aarEdit->GetValue().utf8_string().c_str()));
+    const UdskriftDocument document = [this](CUdskrift& u, int& page, int toOutput) {
+        Udskriv(u, page, toOutput);
+    };
+    const UdskriftSettings udskrift = MakeUdskriftSettings(*m_settings);
+    if (preview)
+        ShowUdskriftPreview(this, U(GetTitle()), document, udskrift, false);
+    else
+        PrintUdskrift(this, U(GetTitle()), document, udskrift, false);
 }
 
 void CS73View::OnSelectAll()

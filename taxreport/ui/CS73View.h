@@ -11,6 +11,7 @@
 
 class CLoenDatabase;
 class CSettings;
+class CUdskrift;
 class wxChoice;
 class wxListBox;
 class wxRadioButton;
@@ -77,6 +78,9 @@ public:
     void OnSelectAll();
     void ExportTastSelv();
     void ExportS74();
+    /// The S73 statement or the S74 statements of the selection on the report writer.
+    void Udskriv(CUdskrift& u, int& page, int toOutput) const;
+    void Print(bool preview);
 
     CAarsopgoerelse& GetAar() { return *m_aar; }
     wxTextCtrl* GetAarEdit() const { return m_aarEdit; }

@@ -131,11 +131,7 @@ protected:
 
     void FailOn(const std::string& table, const char* event)
     {
-        const std::string sql = "CREATE TRIGGER fail_" + table + " BEFORE " + event + " ON "
-                                + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
-        ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(), sql.c_str(), nullptr, nullptr,
-                               nullptr),
-                  SQLITE_OK);
+        testsupport::FailOn(m_db, table, event);
     }
 };
 } // namespace
@@ -239,8 +235,8 @@ TEST_F(MedarbejderTabellerTest, DeleteVirksomhedKeepsTheSettingsEntryUntilTheRow
     EXPECT_EQ(Snapshot(), before);
     EXPECT_NE(settings.FindFirma(kSeA), nullptr);
 
-    sqlite3_exec(m_db.GetDatabase().Handle(), "DROP TRIGGER fail_TF_Stock", nullptr, nullptr,
-                 nullptr);
+    sqlite3_exec(m_db.GetDatabase().Handle(), "DROP TRIGGER fail_TF_Stock_DELETE", nullptr,
+                 nullptr, nullptr);
     EXPECT_TRUE(CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA));
     EXPECT_EQ(settings.FindFirma(kSeA), nullptr);
     EXPECT_NE(settings.FindFirma(kSeB), nullptr);

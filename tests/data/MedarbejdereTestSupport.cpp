@@ -1,5 +1,7 @@
 #include "MedarbejdereTestSupport.h"
 
+#include <sqlite3.h>
+
 #include "data/CTabelDefinition.h"
 
 #include "platform/db/CDaoTableDef.h"
@@ -92,6 +94,14 @@ long CountRows(CLoenDatabase& db, const std::string& table, const std::string& w
     rs.OpenSql("select count(*) from " + table + (where.empty() ? "" : " where " + where),
                params);
     return rs.GetFieldValue(0).AsLong();
+}
+
+void FailOn(CLoenDatabase& db, const std::string& table, const char* event)
+{
+    const std::string sql = "CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event
+                            + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
+    ASSERT_EQ(sqlite3_exec(db.GetDatabase().Handle(), sql.c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
 }
 
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,

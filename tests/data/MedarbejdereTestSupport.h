@@ -85,6 +85,10 @@ std::vector<CTabelUpgrade::Field> TextFields(const std::vector<const char*>& nam
 long CountRows(CLoenDatabase& db, const std::string& table, const std::string& where = {},
                const platform::db::Params& params = {});
 
+/// Makes every later statement of the kind (event "INSERT", "UPDATE" or "DELETE") on the
+/// table fail, as a locked table would.
+void FailOn(CLoenDatabase& db, const std::string& table, const char* event);
+
 /// A record with keys, a name and a period.
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
                                  bool nyeste, const platform::CDateTime& slutdato = {});

@@ -6,6 +6,7 @@
 #include "print/CUdskrift.h"
 #include "taxreport/CAarsopgoerelse.h"
 #include "taxreport/CToldSkatBeloeb.h"
+#include "taxreport/Loenoplysningssedler.h"
 
 #include "platform/FileIo.h"
 #include "platform/Text.h"
@@ -254,4 +255,69 @@ TEST_F(AarsopgoerelseTest, S74File)
     EXPECT_EQ(f[16], "2501");
     EXPECT_EQ(f[17], "-2501");
     EXPECT_EQ(f[26], "298");
+}
+
+TEST_F(AarsopgoerelseTest, PrintedStatements)
+{
+    CMedarbejderData a = Row("0101801111", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
+                             CDateTime(2026, 4, 30), true);
+    a.ansatdato = CDateTime(2026, 4, 1);
+    Save(a);
+    CMedarbejderData b = Row("0202802222", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
+                             CDateTime(2026, 4, 30), true);
+    b.ansatdato = CDateTime(2019, 1, 1);
+    Save(b);
+    CAarsopgoerelse aar(&m_db, kSe, 1);
+    aar.LoadYear(2026);
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSe, &firma));
+
+    auto tekster = [&](int side) {
+        CRecordingDevice device;
+        CUdskrift u(&device, false, 80);
+        int page = 1;
+        aar.UdskrivS74(u, page, side, aar.GetCprNumre(), firma);
+        std::string alt;
+        for (const RecordedItem& item : device.Items())
+            alt += item.text + "|";
+        return std::make_pair(page, alt);
+    };
+    // At the recording device's size a statement takes two pages; the second employee's
+    // begins on a new page after it.
+    const auto [sider, side1] = tekster(1);
+    EXPECT_EQ(sider, 4);
+    EXPECT_NE(tekster(2).second.find("Heraf tingsgaver"), std::string::npos);
+    EXPECT_EQ(tekster(2).second.find("02 02 80-2222"), std::string::npos);
+    EXPECT_NE(side1.find("01 01 80-1111"), std::string::npos);
+    EXPECT_EQ(side1.find("02 02 80-2222"), std::string::npos);
+    // Hired 1 April: 07 empty, 08 from 01 / 04 to 31 / 12.
+    EXPECT_NE(side1.find("[  ]"), std::string::npos);
+    EXPECT_NE(side1.find(" fra     01 / 04     til     31 / 12"), std::string::npos);
+    const std::string side2 = tekster(3).second;
+    EXPECT_NE(side2.find("02 02 80-2222"), std::string::npos);
+    EXPECT_NE(side2.find("[ X]"), std::string::npos);
+    EXPECT_NE(side2.find(" fra        /        til        /"), std::string::npos);
+}
+
+TEST_F(AarsopgoerelseTest, CompanyStatementWithoutEmployees)
+{
+    CAarsopgoerelse aar(&m_db, kSe, 1);
+    aar.LoadYear(2026);
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSe, &firma));
+    CRecordingDevice device;
+    CUdskrift u(&device, false, 80);
+    int page = 1;
+    loenoplysning::UdskrivS73(u, page, 1, firma, 2026, aar.GetTotaler(), 0);
+    std::vector<std::string> tekster;
+    for (const RecordedItem& item : device.Items())
+        tekster.push_back(item.text);
+    auto har = [&](const std::string& t) {
+        return std::find(tekster.begin(), tekster.end(), t) != tekster.end();
+    };
+    EXPECT_TRUE(har("ANGIVELSE AF LØN M.V. FOR 2026"));
+    EXPECT_TRUE(har("75     CVR-/SE-nummer:  12 34 56 78"));
+    EXPECT_TRUE(har("Antal oplysningssedler: 0"));
+    EXPECT_TRUE(har("Jubilæumsgratiale m.m."));
+    EXPECT_EQ(page, 1);
 }

@@ -48,6 +48,8 @@ TEST_F(MainFrameCommandsTest, PayCommandNeedsEmployees)
     Pump();
     m_app.GetActiveDoc()->SetSeNr("22222222");
     m_app.GetActiveDoc()->ValgteMedarbejdere() = {"0101011234"};
+    // The employee list closes itself for a company without settings.
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>("22222222"));
     m_app.CreateView(3);
     Command(ID_LOEN);
     ASSERT_TRUE(m_app.IsViewOpen(4));

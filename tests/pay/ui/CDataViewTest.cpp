@@ -15,6 +15,7 @@
 #include "pay/ui/CDataView.h"
 
 #include "platform/Clock.h"
+#include "print/CRecordingDevice.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -174,6 +175,26 @@ TEST_F(DataViewTest, PassedDispositionDateLocksAndWarns)
     view->SelectCpr("0202900002");
     view->SelectCpr("0101800001");
     EXPECT_TRUE(view->IsLocked());
+}
+
+TEST_F(DataViewTest, PayslipOfTheShownPeriod)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    CRecordingDevice device;
+    int page = 1;
+    view->DrawPayslip(device, true, page, 1);
+    bool titel = false;
+    bool navn = false;
+    for (const RecordedItem& item : device.Items())
+    {
+        titel = titel || item.text == "LØNAFREGNING";
+        navn = navn || item.text.find("Anna") != std::string::npos;
+    }
+    EXPECT_TRUE(titel);
+    EXPECT_TRUE(navn);
 }
 
 TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)

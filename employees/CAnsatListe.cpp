@@ -1,0 +1,416 @@
+#include "employees/CAnsatListe.h"
+
+#include "app/CSettingsExtraTabel.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CLoenDatabase.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "employees/CTFCache.h"
+#include "pay/CUdvaelgelse.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+
+namespace
+{
+
+constexpr const char* kListSql[] = {
+    "select cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
+    "and stoppet = 0 order by cpr_nr",
+    "select cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
+    "and stoppet = 0",
+    "select cpr_nr, navn, medarbnr, udland from %s where se_nr = ? and nyeste = -1 "
+    "and stoppet = 0 order by navn",
+};
+
+// An employee number read as a decimal number; a text without leading digits counts 0.
+long NumberValue(const std::string& medarbNr)
+{
+    return std::strtol(medarbNr.c_str(), nullptr, 10);
+}
+
+void TellDatabaseError()
+{
+    platform::ui::Message("Der opstod en fejl i databasen. Kommandoen er afbrudt.",
+                          platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+}
+
+} // namespace
+
+CAnsatListe::CAnsatListe(CLoenDatabase* db, std::string seNr) : m_db(db), m_seNr(std::move(seNr))
+{
+}
+
+int CAnsatListe::NormalizeSort(int kolonne)
+{
+    return kolonne >= 0 && kolonne <= 2 ? kolonne : 0;
+}
+
+int CAnsatListe::ReadSortColumn()
+{
+    std::string value;
+    CSettingsExtraTabel extra(m_db);
+    if (!extra.GetValue(CSettingsExtraTabel::kMedarbejderListeSortering, value) || value.empty())
+        return 0;
+    return NormalizeSort(std::atoi(value.c_str()));
+}
+
+void CAnsatListe::StoreSortColumn(int kolonne)
+{
+    CSettingsExtraTabel extra(m_db);
+    extra.SetListSortering(CSettingsExtraTabel::kMedarbejderListeSortering,
+                           NormalizeSort(kolonne));
+}
+
+std::size_t CAnsatListe::NumberPosition(const std::vector<AnsatRaekke>& rows,
+                                        const std::string& medarbNr)
+{
+    const long nr = NumberValue(medarbNr);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (NumberValue(rows[i].medarbNr) >= nr)
+            return i;
+    return rows.size();
+}
+
+std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
+{
+    sortKolonne = NormalizeSort(sortKolonne);
+    CMedarbejdereTabel tabel(m_db);
+    if (tabel.OpenSql(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}, true) != 1)
+    {
+        tabel.Close();
+        return std::nullopt;
+    }
+    std::vector<AnsatRaekke> rows;
+    try
+    {
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            AnsatRaekke row;
+            row.cprNr = CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr"));
+            row.navn = CVaerktoej::VariantToString(rs.GetFieldValue("navn"));
+            row.medarbNr = CVaerktoej::VariantToString(rs.GetFieldValue("medarbnr"));
+            const auto udland = rs.GetFieldValue("udland");
+            row.udland = !udland.IsNull() && udland.AsBool();
+            const std::size_t at =
+                sortKolonne == 1 ? NumberPosition(rows, row.medarbNr) : rows.size();
+            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+        }
+    }
+    catch (const CDaoException&)
+    {
+        // The rows read so far stay.
+    }
+    tabel.Close();
+    return rows;
+}
+
+std::vector<GruppeEntry> CAnsatListe::GruppeEntries(bool afdelinger)
+{
+    using G = AnsatGruppe;
+    struct Gruppe
+    {
+        const char* navn;
+        G gruppe;
+    };
+    // Each group appears once as "Tilvælg" and once as "Fravælg".
+    const Gruppe grupper[] = {
+        {"alle", G::Alle},
+        {"via disp./slutdato", G::Dato},
+        {"via afdeling", G::Afdeling},
+        {"månedsaflønnede", G::Maanedsloennede},
+        {"14 dages aflønnede", G::FjortenDages},
+        {"uge aflønnede", G::Ugeloennede},
+        {"løsarbejdere", G::Loesarbejdere},
+        {"fast lønnede", G::Fastloennede},
+        {"timelønnede", G::Timeloennede},
+        {"akkordlønnede", G::Akkordloennede},
+    };
+    std::vector<GruppeEntry> entries = {{"Tilvælg/fravælg gruppe:", G::Ingen, true}};
+    for (bool tilvaelg : {true, false})
+        for (const auto& g : grupper)
+        {
+            if (g.gruppe == G::Afdeling && !afdelinger)
+                continue;
+            entries.push_back(
+                {std::string(tilvaelg ? "Tilvælg " : "Fravælg ") + g.navn, g.gruppe, tilvaelg});
+        }
+    return entries;
+}
+
+bool CAnsatListe::MatchesGroup(AnsatGruppe gruppe, const CMedarbejderData& m)
+{
+    switch (gruppe)
+    {
+    case AnsatGruppe::Alle: return true;
+    case AnsatGruppe::Maanedsloennede: return m.afloen_periode == 0;
+    case AnsatGruppe::FjortenDages: return m.afloen_periode == 1;
+    case AnsatGruppe::Ugeloennede: return m.afloen_periode == 2;
+    case AnsatGruppe::Loesarbejdere: return m.afloen_periode == 3;
+    case AnsatGruppe::Fastloennede: return m.afloen_form == 0;
+    case AnsatGruppe::Timeloennede: return m.afloen_form == 1;
+    case AnsatGruppe::Akkordloennede: return m.afloen_form == 2;
+    default: return false;
+    }
+}
+
+std::vector<std::string> CAnsatListe::CprNumreIGruppe(AnsatGruppe gruppe)
+{
+    std::vector<std::string> cprNumre;
+    try
+    {
+        CMedarbejdereTabel tabel(m_db);
+        CTFCache cache(m_db, tabel.TableSql("select * from %s where se_nr = ? and nyeste = -1"),
+                       {m_seNr}, true);
+        CMedarbejderData record;
+        for (bool ok = tabel.ReadFirstCurrent(record, m_seNr, &cache); ok;
+             ok = tabel.ReadNext(record, &cache))
+            if (MatchesGroup(gruppe, record))
+                cprNumre.push_back(record.cpr_nr);
+        tabel.Close();
+    }
+    catch (const CDaoException&)
+    {
+        cprNumre.clear();
+    }
+    return cprNumre;
+}
+
+std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& udvalg)
+{
+    std::vector<std::string> cprNumre;
+    CMedarbejdereTabel tabel(m_db);
+    platform::db::Params params;
+    std::string sql = udvalg.BuildQuery(tabel.GetTableName(), m_seNr, params);
+    if (sql.empty())
+        return cprNumre;
+    sql += " and nyeste = -1";
+    sql.replace(0, std::string("select *").size(), "select cpr_nr");
+    if (tabel.OpenSql(sql, params, true) != 1)
+    {
+        tabel.Close();
+        return cprNumre;
+    }
+    try
+    {
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
+    }
+    catch (const CDaoException&)
+    {
+        cprNumre.clear();
+    }
+    tabel.Close();
+    return cprNumre;
+}
+
+bool CAnsatListe::MatchesDato(const CUdvaelgelse& udvalg, const CMedarbejderData& m)
+{
+    const CDateTime dato = udvalg.dateColumn == CUdvaelgelse::kDispdato  ? m.dispdato
+                           : udvalg.dateColumn == CUdvaelgelse::kSlutdato ? m.slutdato
+                           : m.brugdisp                                  ? m.dispdato
+                                                                         : m.slutdato;
+    const double d = dato.DateOnly().GetOleDate();
+    switch (udvalg.kind)
+    {
+    case CUdvaelgelse::kInterval:
+        return d >= udvalg.fromDate.DateOnly().GetOleDate()
+               && d <= udvalg.toDate.DateOnly().GetOleDate();
+    case CUdvaelgelse::kMaaned:
+        return dato.IsValid() && dato.GetMonth() == udvalg.month && dato.GetYear() == udvalg.year;
+    case CUdvaelgelse::kDatoer:
+        return std::any_of(udvalg.dates.begin(), udvalg.dates.end(),
+                           [d](const CDateTime& v) { return v.DateOnly().GetOleDate() == d; });
+    default: return false;
+    }
+}
+
+std::vector<std::string> CAnsatListe::CprNumreIDatoUdvalg(const CUdvaelgelse& udvalg,
+                                                          const std::vector<std::string>& cprNumre)
+{
+    std::vector<std::string> fundne;
+    CMedarbejdereTabel tabel(m_db);
+    for (const std::string& cpr : cprNumre)
+    {
+        try
+        {
+            CMedarbejderData record;
+            if (tabel.ReadLatest(m_seNr, cpr, record) && MatchesDato(udvalg, record))
+                fundne.push_back(cpr);
+        }
+        catch (const CDaoException&)
+        {
+            // An employee that cannot be read is passed over.
+        }
+    }
+    return fundne;
+}
+
+AnsatKnapper CAnsatListe::Knapper(int valgte, bool enkeltUdlaending)
+{
+    return {valgte > 0, valgte == 1, valgte == 1 && enkeltUdlaending};
+}
+
+CprOpslag CAnsatListe::FindCpr(const std::string& cprNr, bool kunNyeste)
+{
+    CMedarbejdereTabel tabel(m_db);
+    const char* sql = kunNyeste
+                          ? "select cpr_nr from %s where se_nr = ? and cpr_nr = ? and nyeste = -1"
+                          : "select cpr_nr from %s where se_nr = ? and cpr_nr = ?";
+    try
+    {
+        // A statement that cannot be run never counts as a free number: the new employee
+        // would go on to delete the rows an existing employee has under it.
+        if (tabel.OpenSql(tabel.TableSql(sql), {m_seNr, cprNr}, true) != 1)
+        {
+            tabel.Close();
+            return CprOpslag::Fejl;
+        }
+        const bool found = tabel.HasRows();
+        tabel.Close();
+        return found ? CprOpslag::Brugt : CprOpslag::Fri;
+    }
+    catch (const CDaoException&)
+    {
+        tabel.Close();
+        TellDatabaseError();
+        return CprOpslag::Fejl;
+    }
+}
+
+std::optional<std::string> CAnsatListe::OpretMedarbejder(const std::string& cprNr, bool udland,
+                                                         const CDateTime& foedsel)
+{
+    CMedarbejdereTabel medarbejdere(m_db);
+    CMedarbejdereExtraTabel extraTabel(m_db);
+    CMedarbejderData record;
+    medarbejdere.ClearRecord(record);
+    record.cpr_nr = cprNr;
+    record.se_nr = m_seNr;
+    record.nyeste = true;
+    record.navn = "Ny medarbejder";
+    record.startdato = CDateTime();
+    record.slutdato = CDateTime();
+    record.dispdato = CDateTime();
+    record.antal_md_fradrag = 1;
+    record.landkode = "DK";
+    record.udland = udland;
+    record.koen = udland ? 1 : CVaerktoej::GetKoenFraCpr(cprNr);
+    record.foedsel = udland ? foedsel.DateOnly() : CVaerktoej::GetFoedselFraCpr(cprNr);
+
+    CFirmaData firma;
+    CVirksomhedsdataTabel firmaer(m_db);
+    // Without the company record its defaults serve.
+    if (firmaer.ReadBySeNr(m_seNr, &firma))
+        record.feriekort = firma.feriekort;
+    else
+        firma = CFirmaData();
+
+    CMedarbejdereExtraData extra;
+    extra.SetFromMedarbejder(record);
+    extra.feriepengeUdbetaler = firma.feriepengeUdbetaler;
+
+    try
+    {
+        // A new employee never inherits old rows: the clean-up and the two new rows
+        // happen together or not at all.
+        platform::db::CTransaction transaction(m_db->GetDatabase());
+        if (!CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr))
+            return std::nullopt;
+        if (!medarbejdere.Save(record, true))
+        {
+            platform::ui::Message(medarbejdere.GetSaveError(), platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::Error, "Fejl");
+            return std::nullopt;
+        }
+        if (!extraTabel.Save(extra, true))
+        {
+            TellDatabaseError();
+            return std::nullopt;
+        }
+        transaction.Commit();
+    }
+    catch (const CDaoException&)
+    {
+        TellDatabaseError();
+        return std::nullopt;
+    }
+    return record.medarbnr;
+}
+
+bool CAnsatListe::SletMedarbejder(const std::string& cprNr)
+{
+    return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr);
+}
+
+bool CAnsatListe::SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr)
+{
+    return CMedarbejderTabeller(m_db).ChangeCprNr(m_seNr, gammelCpr, nyCpr);
+}
+
+std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
+    const std::vector<std::string>& cprNumre)
+{
+    CMedarbejdereTabel tabel(m_db);
+    std::vector<std::string> uden;
+    if (tabel.OpenSql(tabel.TableSql("SELECT cpr_nr FROM %s WHERE ophoerdato=0 AND nyeste=-1 "
+                                     "AND se_nr=? AND stoppet=0"),
+                      {m_seNr}, true)
+        != 1)
+    {
+        tabel.Close();
+        return std::nullopt;
+    }
+    try
+    {
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string cpr = CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr"));
+            if (std::find(cprNumre.begin(), cprNumre.end(), cpr) != cprNumre.end())
+                uden.push_back(cpr);
+        }
+    }
+    catch (const CDaoException&)
+    {
+        // A database error only skips the warning.
+        uden.clear();
+    }
+    tabel.Close();
+    return uden;
+}
+
+bool CAnsatListe::FlytTilOphoerte(const std::string& cprNr)
+{
+    CMedarbejdereTabel tabel(m_db);
+    return tabel.ExecuteSql(tabel.TableSql("update %s set stoppet = -1 where cpr_nr = ? and "
+                                           "se_nr = ? and nyeste = -1"),
+                            {cprNr, m_seNr})
+           != -1;
+}
+
+int CAnsatListe::CountIkkeUdskrevne(const std::vector<std::string>& cprNumre)
+{
+    CMedarbejdereTabel tabel(m_db);
+    int count = 0;
+    for (const std::string& cpr : cprNumre)
+    {
+        CMedarbejderData record;
+        if (tabel.ReadCurrent(m_seNr, cpr, record) && !record.bset
+            && record.startdato.GetOleDate() != 0.0)
+            ++count;
+    }
+    return count;
+}

@@ -1,0 +1,417 @@
+#include "employees/ui/CAnsatView.h"
+
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "app/ui/CChildFrame.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CViewRegistry.h"
+#include "app/ui/Help.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/ui/CArkivDlg.h"
+#include "data/CVaerktoej.h"
+#include "employees/ui/CCprNummerDlg.h"
+#include "pay/CUdvaelgelse.h"
+#include "pay/ui/CPeriodeUdvalgDlg.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace ui = platform::ui;
+using platform::text::Format;
+
+namespace
+{
+
+const bool kRegistered = RegisterView<CAnsatView>(3);
+
+constexpr int kPayView = 4;
+
+wxString W(const std::string& s)
+{
+    return wxString::FromUTF8(s);
+}
+
+// Buttons enabled while at least one row is selected.
+constexpr int kMedValgte[] = {
+    CAnsatView::ID_VAELG,          CAnsatView::ID_UDSKRIV_NYE,     CAnsatView::ID_FLYT_OPHOERTE,
+    CAnsatView::ID_SLET,           CAnsatView::ID_NY_PERIODE,      CAnsatView::ID_MAIL_NYE,
+    CAnsatView::ID_EKSPORTER_PERIODE, CAnsatView::ID_EKSPORTER_NYE, CAnsatView::ID_GEM_PDF_NYE,
+    CAnsatView::ID_GEM_PDF_PERIODE};
+
+} // namespace
+
+CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc)
+    : CAnsatView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+{
+}
+
+CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
+    : CView(parent, doc), m_db(db), m_settings(settings), m_ansatte(db, {})
+{
+    (void)kRegistered;
+    CreateControls();
+}
+
+void CAnsatView::CreateControls()
+{
+    m_gruppe = new wxComboBox(this, ID_GRUPPE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                              nullptr, wxCB_READONLY | wxCB_DROPDOWN);
+    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(620, 360)),
+                             wxLC_REPORT);
+    m_liste->AppendColumn(W("CPR-nr"), wxLIST_FORMAT_LEFT, FromDIP(120));
+    m_liste->AppendColumn(W("Medarb.nr"), wxLIST_FORMAT_LEFT, FromDIP(110));
+    m_liste->AppendColumn(W("Navn"), wxLIST_FORMAT_LEFT, FromDIP(380));
+
+    struct Knap
+    {
+        int id;
+        const char* tekst;
+        void (CAnsatView::*handler)();
+    };
+    const Knap hoved[] = {
+        {ID_VAELG, "&Vælg", &CAnsatView::OnChoose},
+        {ID_NY, "&Ny medarbejder", &CAnsatView::OnNewEmployee},
+        {ID_SLET, "&Slet", &CAnsatView::OnDelete},
+        {ID_NY_PERIODE, "S&tart ny lønperiode", &CAnsatView::OnNewPeriod},
+        {ID_AFSLUT_PERIODE, "&Afslut periode...", &CAnsatView::OnClosePeriod},
+        {ID_AARSTOTALER, "&Årstotaler", &CAnsatView::OnYearTotals},
+        {ID_SKIFT_CPR, "&Skift CPR-nummer", &CAnsatView::OnChangeCpr},
+    };
+    const Knap arkiv[] = {
+        {ID_FLYT_OPHOERTE, "Flyt til \"Ophørte medarbejdere\"", &CAnsatView::OnMoveToTerminated},
+        {ID_VIS_OPHOERTE, "Vis \"Ophørte medarbejdere\"....", &CAnsatView::OnShowTerminated},
+    };
+    struct Udskrift
+    {
+        int id;
+        const char* tekst;
+        AnsatKommando kommando;
+    };
+    const Udskrift udskrifter[] = {
+        {ID_UDSKRIV_NYE, "&Udskriv nye lønafregninger", AnsatKommando::UdskrivNye},
+        {ID_MAIL_NYE, "Mail nye lønafregninger", AnsatKommando::MailNye},
+        {ID_EKSPORTER_NYE, "&Eksporter nye lønafregninger", AnsatKommando::EksporterNye},
+        {ID_EKSPORTER_PERIODE, "Eksporter lønafregninger for en periode",
+         AnsatKommando::EksporterPeriode},
+        {ID_GEM_PDF_NYE, "&Gem nye lønafregninger som PDF'er", AnsatKommando::GemPdfNye},
+        {ID_GEM_PDF_PERIODE, "&Gem lønafregninger som PDF'er", AnsatKommando::GemPdfPeriode},
+    };
+
+    const auto addButtons = [this](wxSizer* sizer, wxWindow* parent, const auto& knapper) {
+        for (const auto& k : knapper)
+        {
+            auto* knap = new wxButton(parent, k.id, W(k.tekst));
+            sizer->Add(knap, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(4)));
+            knap->Bind(wxEVT_BUTTON, [this, h = k.handler](wxCommandEvent&) { (this->*h)(); });
+        }
+    };
+    auto* knapSizer = new wxBoxSizer(wxVERTICAL);
+    addButtons(knapSizer, this, hoved);
+    auto* arkivBox = new wxStaticBoxSizer(wxVERTICAL, this, W("Arkiv"));
+    addButtons(arkivBox, arkivBox->GetStaticBox(), arkiv);
+    knapSizer->Add(arkivBox, wxSizerFlags().Expand().Border(wxTOP, FromDIP(6)));
+    auto* loenBox = new wxStaticBoxSizer(wxVERTICAL, this, W("Lønafregning"));
+    for (const auto& u : udskrifter)
+    {
+        auto* knap = new wxButton(loenBox->GetStaticBox(), u.id, W(u.tekst));
+        loenBox->Add(knap, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(4)));
+        knap->Bind(wxEVT_BUTTON,
+                   [this, k = u.kommando](wxCommandEvent&) { OnPayslipCommand(k); });
+    }
+    knapSizer->Add(loenBox, wxSizerFlags().Expand().Border(wxTOP, FromDIP(6)));
+    GetButton(ID_VAELG)->SetDefault();
+    GetButton(ID_SKIFT_CPR)->Disable();
+    GetButton(ID_SKIFT_CPR)->Hide();
+
+    m_gruppe->Bind(wxEVT_COMBOBOX,
+                   [this](wxCommandEvent& e) { OnGroupSelected(e.GetSelection()); });
+    m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnItemChanged(); });
+    m_liste->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OnItemChanged(); });
+    m_liste->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
+        if (e.GetIndex() >= 0 && e.GetIndex() < m_liste->GetItemCount())
+            OnChoose();
+    });
+    m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnColumnClick(e.GetColumn()); });
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
+
+    auto* venstre = new wxBoxSizer(wxVERTICAL);
+    auto* gruppeRaekke = new wxBoxSizer(wxHORIZONTAL);
+    gruppeRaekke->Add(new wxStaticText(this, wxID_ANY, W("&Medarbejdere")),
+                      wxSizerFlags(1).CenterVertical());
+    gruppeRaekke->Add(new wxStaticText(this, wxID_ANY, W("Markér/udvælg gruppe")),
+                      wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(6)));
+    gruppeRaekke->Add(m_gruppe, wxSizerFlags().CenterVertical());
+    venstre->Add(gruppeRaekke, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(4)));
+    venstre->Add(m_liste, wxSizerFlags(1).Expand());
+    venstre->Add(new wxStaticText(this, wxID_ANY,
+                                  W("Hold <Ctrl>-tasten nede for at vælge flere medarbejdere")),
+                 wxSizerFlags().Border(wxTOP, FromDIP(4)));
+
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(venstre, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(8)));
+    top->Add(knapSizer, wxSizerFlags().Border(wxTOP | wxBOTTOM | wxRIGHT, FromDIP(8)));
+    SetSizerAndFit(top);
+}
+
+wxButton* CAnsatView::GetButton(int id) const
+{
+    return dynamic_cast<wxButton*>(FindWindow(id));
+}
+
+void CAnsatView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    m_ansatte.SetSeNr(m_seNr);
+    const CFirmaSettings* firma = m_settings != nullptr ? m_settings->FindFirma(m_seNr) : nullptr;
+    if (firma == nullptr)
+    {
+        CloseOwnFrame();
+        return;
+    }
+    m_sortKolonne = m_ansatte.ReadSortColumn();
+    FillList();
+    m_afdelinger = !firma->afdelinger.empty();
+    m_entries = CAnsatListe::GruppeEntries(m_afdelinger);
+    m_gruppe->Clear();
+    for (const auto& e : m_entries)
+        m_gruppe->Append(W(e.tekst));
+    m_gruppe->SetSelection(0);
+    UpdateButtons();
+}
+
+std::string CAnsatView::GetTitle()
+{
+    if (m_title.empty())
+        m_title = "Medarbejdere - " + CVirksomhedsdataTabel(m_db).GetVisningsnavn(m_seNr);
+    return m_title;
+}
+
+void CAnsatView::CloseOwnFrame()
+{
+    m_lukker = true;
+    // The frame closes after the current event, as a posted close would.
+    if (CChildFrame* frame = OwnFrame())
+        CallAfter([frame] { frame->Close(); });
+}
+
+std::string CAnsatView::ColumnText(long row, int column) const
+{
+    return m_liste->GetItemText(row, column).utf8_string();
+}
+
+std::vector<long> CAnsatView::SelectedRows() const
+{
+    std::vector<long> rows;
+    for (long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row >= 0;
+         row = m_liste->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+        rows.push_back(row);
+    return rows;
+}
+
+std::vector<std::string> CAnsatView::CollectSelected()
+{
+    std::vector<std::string> cprNumre;
+    for (long row : SelectedRows())
+        cprNumre.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
+    m_flereValgt = cprNumre.size() > 1;
+    return cprNumre;
+}
+
+long CAnsatView::FindRow(const std::string& text) const
+{
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+        if (ColumnText(row, 0) == text)
+            return row;
+    return -1;
+}
+
+void CAnsatView::FillList()
+{
+    const std::vector<std::string> valgte = CollectSelected();
+    m_liste->DeleteAllItems();
+    m_udland.clear();
+    m_sortKolonne = CAnsatListe::NormalizeSort(m_sortKolonne);
+    const auto rows = m_ansatte.Hent(m_sortKolonne);
+    if (!rows)
+    {
+        CloseOwnFrame();
+        return;
+    }
+    bool enkeltUdlaending = false;
+    for (const AnsatRaekke& r : *rows)
+    {
+        const long row =
+            m_liste->InsertItem(m_liste->GetItemCount(), W(CVaerktoej::FormatCprNr(r.cprNr)));
+        m_liste->SetItem(row, 1, W(r.medarbNr));
+        m_liste->SetItem(row, 2, W(r.navn));
+        m_udland.push_back(r.udland);
+        if (std::find(valgte.begin(), valgte.end(), r.cprNr) != valgte.end())
+        {
+            SetSelected(row, true);
+            if (valgte.size() == 1)
+                enkeltUdlaending = r.udland;
+        }
+    }
+    GetButton(ID_SKIFT_CPR)->Enable(enkeltUdlaending);
+    GetButton(ID_SKIFT_CPR)->Show(enkeltUdlaending);
+    Layout();
+}
+
+void CAnsatView::UpdateButtons()
+{
+    const auto rows = SelectedRows();
+    const bool enkeltUdlaending =
+        rows.size() == 1 && static_cast<std::size_t>(rows[0]) < m_udland.size()
+        && m_udland[static_cast<std::size_t>(rows[0])];
+    const AnsatKnapper knapper =
+        CAnsatListe::Knapper(static_cast<int>(rows.size()), enkeltUdlaending);
+    for (int id : kMedValgte)
+        GetButton(id)->Enable(knapper.medValgte);
+    GetButton(ID_AARSTOTALER)->Enable(knapper.enValgt);
+    for (int id : {ID_NY, ID_VIS_OPHOERTE, ID_AFSLUT_PERIODE})
+        GetButton(id)->Enable();
+}
+
+void CAnsatView::OnItemChanged()
+{
+    UpdateButtons();
+    const auto rows = SelectedRows();
+    const bool vis = CAnsatListe::Knapper(static_cast<int>(rows.size()),
+                                          rows.size() == 1
+                                              && static_cast<std::size_t>(rows[0]) < m_udland.size()
+                                              && m_udland[static_cast<std::size_t>(rows[0])])
+                         .skiftCpr;
+    wxButton* skift = GetButton(ID_SKIFT_CPR);
+    if (skift->IsShown() != vis)
+    {
+        skift->Enable(vis);
+        skift->Show(vis);
+        Layout();
+    }
+}
+
+void CAnsatView::OnColumnClick(int kolonne)
+{
+    m_sortKolonne = CAnsatListe::NormalizeSort(kolonne);
+    m_ansatte.StoreSortColumn(m_sortKolonne);
+    FillList();
+}
+
+void CAnsatView::SetSelected(long row, bool selected)
+{
+    m_liste->SetItemState(row, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+}
+
+void CAnsatView::SelectOnly(long row)
+{
+    for (long i = 0; i < m_liste->GetItemCount(); ++i)
+        if (i != row)
+            m_liste->SetItemState(i, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_liste->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_liste->EnsureVisible(row);
+}
+
+void CAnsatView::RemoveRow(long row)
+{
+    m_liste->DeleteItem(row);
+    if (static_cast<std::size_t>(row) < m_udland.size())
+        m_udland.erase(m_udland.begin() + row);
+}
+
+void CAnsatView::OnGroupSelected(int entry)
+{
+    m_gruppe->SetSelection(0);
+    if (entry <= 0 || static_cast<std::size_t>(entry) >= m_entries.size())
+        return;
+    const GruppeEntry& valg = m_entries[static_cast<std::size_t>(entry)];
+    std::vector<std::string> cprNumre;
+    switch (valg.gruppe)
+    {
+    case AnsatGruppe::Ingen: return;
+    case AnsatGruppe::Alle:
+        for (long row = 0; row < m_liste->GetItemCount(); ++row)
+            SetSelected(row, valg.tilvaelg);
+        UpdateButtons();
+        OnItemChanged();
+        return;
+    case AnsatGruppe::Afdeling:
+    case AnsatGruppe::Dato:
+    {
+        if (m_settings == nullptr)
+            return;
+        const bool afdeling = valg.gruppe == AnsatGruppe::Afdeling;
+        CUdvaelgelse udvalg;
+        // By date the basis is the disposition date when amounts may be dated on one date
+        // alone, otherwise each row's own dating.
+        udvalg.dateColumn = !afdeling && m_settings->bOpgoerPaaEnDato
+                                ? CUdvaelgelse::kDispdato
+                                : CUdvaelgelse::kEfterAfloening;
+        CPeriodeUdvalgDlg dlg(m_seNr, udvalg, true, afdeling ? "kun afdeling" : "kun dato", m_db,
+                              *m_settings, this);
+        if (dlg.ShowModal() != wxID_OK)
+        {
+            UpdateButtons();
+            return;
+        }
+        if (afdeling)
+            cprNumre = m_ansatte.CprNumreIAfdelinger(udvalg);
+        else
+        {
+            std::vector<std::string> liste;
+            for (long row = 0; row < m_liste->GetItemCount(); ++row)
+                liste.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
+            cprNumre = m_ansatte.CprNumreIDatoUdvalg(udvalg, liste);
+        }
+        break;
+    }
+    default: cprNumre = m_ansatte.CprNumreIGruppe(valg.gruppe); break;
+    }
+    for (const std::string& cpr : cprNumre)
+    {
+        // Terminated employees have no list row.
+        const long row = FindRow(CVaerktoej::FormatCprNr(cpr));
+        if (row >= 0)
+            SetSelected(row, valg.tilvaelg);
+    }
+    OnItemChanged();
+}
+
+void CAnsatView::OnChoose()
+{
+    GetDocument().ValgteMedarbejdere() = CollectSelected();
+    if (GetDocument().ValgteMedarbejdere().empty())
+        return;
+    if (auto* app = CLoenApp::Find())
+    {
+        // The pay view always opens anew on the new choice.
+        if (app->IsViewOpen(kPayView))
+            app->CloseView(kPayView);
+        app->CreateView(kPayView);
+    }
+}
+
+void CAnsatView::SetRowName(const std::string& cprNr, const std::string& navn)
+{
+    const std::string visning = CVaerktoej::FormatCprNr(cprNr);
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+        if (ColumnText(row, 0) == visning)
+            m_liste->SetItem(row, 2, W(navn));
+}
+
+void CAnsatView::SetRowMedarbNr(const std::string& cprNr, const std::string& nr)
+{
+    const std::string visning = CVaerktoej::FormatCprNr(cprNr);
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+        if (ColumnText(row, 0) == visning)
+            m_liste->SetItem(row, 1, W(nr));
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "app/ui/CView.h"
+#include "employees/CAnsatListe.h"
+#include "employees/ui/AnsatKommandoer.h"
+
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CSettings;
+class wxButton;
+class wxComboBox;
+class wxListCtrl;
+
+/// View 3, the employee list: the current company's active employees, the group combo box
+/// and the buttons of every command on the chosen employees.
+class CAnsatView : public CView
+{
+public:
+    enum
+    {
+        ID_LISTE = 1022,
+        ID_VAELG = 1023,
+        ID_NY = 1024,
+        ID_SLET = 1025,
+        ID_GRUPPE = 1026,
+        ID_NY_PERIODE = 1027,
+        ID_UDSKRIV_NYE = 1028,
+        ID_EKSPORTER_NYE = 1029,
+        ID_AARSTOTALER = 1030,
+        ID_EKSPORTER_PERIODE = 1031,
+        ID_MAIL_NYE = 1032,
+        ID_FLYT_OPHOERTE = 1033,
+        ID_VIS_OPHOERTE = 1034,
+        ID_GEM_PDF_NYE = 1035,
+        ID_SKIFT_CPR = 1036,
+        ID_GEM_PDF_PERIODE = 1037,
+        ID_AFSLUT_PERIODE = 1038
+    };
+
+    /// On the application's database and settings.
+    CAnsatView(wxWindow* parent, CLoenDoc& doc);
+    CAnsatView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+
+    void OnInitialUpdate() override;
+    std::string GetTitle() override;
+    void SetRowName(const std::string& cprNr, const std::string& navn) override;
+    void SetRowMedarbNr(const std::string& cprNr, const std::string& nr) override;
+
+    /// Stored CPR numbers of the selected rows in list order; sets the several-selected
+    /// flag.
+    std::vector<std::string> CollectSelected();
+    bool SeveralSelected() const { return m_flereValgt; }
+    /// First row whose column 0 is exactly the text, or -1.
+    long FindRow(const std::string& text) const;
+    void FillList();
+    void UpdateButtons();
+    int GetSortColumn() const { return m_sortKolonne; }
+    /// True once the view has asked its frame to close (no company settings, or the list
+    /// could not be read).
+    bool IsClosingItself() const { return m_lukker; }
+
+    wxListCtrl* GetList() const { return m_liste; }
+    wxComboBox* GetGruppe() const { return m_gruppe; }
+    wxButton* GetButton(int id) const;
+    /// The group entries as the combo box holds them.
+    const std::vector<GruppeEntry>& GetGruppeEntries() const { return m_entries; }
+
+    void OnChoose();
+    void OnItemChanged();
+    void OnColumnClick(int kolonne);
+    void OnGroupSelected(int entry);
+
+    // The maintenance commands.
+    void OnNewEmployee();
+    void OnDelete();
+    void OnChangeCpr();
+    void OnMoveToTerminated();
+    void OnShowTerminated();
+    void OnNewPeriod();
+    void OnClosePeriod();
+    void OnYearTotals();
+    /// The payslip outputs, carried out by the payslip subsystem.
+    void OnPayslipCommand(AnsatKommando kommando);
+
+private:
+    void CreateControls();
+    void CloseOwnFrame();
+    void CloseViews(std::initializer_list<int> numbers);
+    /// Closes the frames of the document's views but the lists and the main menu.
+    void CloseOtherViews();
+    /// Asks dialog 105 (and 178) for a number; false when cancelled.
+    bool AskNumber(bool skiftMode, std::string& nummer, bool& udland,
+                   platform::CDateTime& foedsel);
+    /// Asks until the number is free in the company (a new employee: no current row; a
+    /// change from *gammel: no row at all); false when cancelled or the test failed.
+    bool AskFreeNumber(const std::string* gammel, std::string& nummer, bool& udland,
+                       platform::CDateTime& foedsel);
+    void SelectOnly(long row);
+    void SetSelected(long row, bool selected);
+    void RemoveRow(long row);
+    std::string ColumnText(long row, int column) const;
+    std::vector<long> SelectedRows() const;
+    AnsatValg MakeValg();
+
+    CLoenDatabase* m_db;
+    CSettings* m_settings;
+    CAnsatListe m_ansatte;
+    int m_sortKolonne = 0;
+    bool m_afdelinger = false;
+    bool m_flereValgt = false;
+    bool m_lukker = false;
+    std::string m_title;
+    std::vector<GruppeEntry> m_entries;
+    /// One flag per list row: created as a foreign employee without CPR number.
+    std::vector<bool> m_udland;
+
+    wxListCtrl* m_liste = nullptr;
+    wxComboBox* m_gruppe = nullptr;
+};

@@ -1,0 +1,280 @@
+// The maintenance commands of the employee list: new, delete, change CPR number, move to
+// and show the terminated employees, periods and year totals.
+#include "employees/ui/CAnsatView.h"
+
+#include "app/CLoenDoc.h"
+#include "app/ui/CChildFrame.h"
+#include "app/ui/CLoenApp.h"
+#include "companies/ui/CArkivDlg.h"
+#include "data/CVaerktoej.h"
+#include "employees/ui/CCprNummerDlg.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <wx/button.h>
+#include <wx/listctrl.h>
+
+namespace ui = platform::ui;
+using platform::text::Format;
+
+namespace
+{
+
+constexpr int kPayView = 4;
+constexpr int kHolidayLedger = 13;
+constexpr int kPayEntrySheet = 19;
+// Views that show the employees a command changes, and views that show none.
+constexpr int kEmployeeList = 3;
+constexpr int kMainMenu = 2;
+constexpr int kCompanyList = 1;
+
+bool Ask(const std::string& text)
+{
+    return ui::Message(text, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+           == ui::Answer::Yes;
+}
+
+void Tell(const std::string& text, const std::string& caption = "Information")
+{
+    ui::Message(text, ui::Buttons::Ok, ui::Icon::Information, caption);
+}
+
+} // namespace
+
+void CAnsatView::CloseViews(std::initializer_list<int> numbers)
+{
+    CLoenApp* app = CLoenApp::Find();
+    if (app == nullptr)
+        return;
+    for (int n : numbers)
+        if (app->IsViewOpen(n))
+            app->CloseView(n);
+}
+
+void CAnsatView::CloseOtherViews()
+{
+    CLoenApp* app = CLoenApp::Find();
+    if (app == nullptr)
+        return;
+    for (CView* view : app->GetViews())
+    {
+        const int n = view->GetViewNumber();
+        if (view != this && n != kEmployeeList && n != kMainMenu && n != kCompanyList)
+            if (CChildFrame* frame = view->OwnFrame())
+                frame->Close();
+    }
+}
+
+AnsatValg CAnsatView::MakeValg()
+{
+    AnsatValg valg;
+    valg.seNr = m_seNr;
+    valg.cprNumre = CollectSelected();
+    valg.flereValgt = m_flereValgt;
+    valg.parent = this;
+    return valg;
+}
+
+bool CAnsatView::AskNumber(bool skiftMode, std::string& nummer, bool& udland,
+                           platform::CDateTime& foedsel)
+{
+    int resultat = kCprAfbrudt;
+    udland = false;
+    {
+        CCprNummerDlg dlg(this, resultat, nummer, skiftMode);
+        dlg.ShowModal();
+    }
+    if (resultat == kCprUdlaending)
+    {
+        udland = true;
+        CUdenlandskMedarbejderDlg dlg(this, resultat, nummer, foedsel, m_db);
+        dlg.ShowModal();
+    }
+    return resultat == kCprAngivet;
+}
+
+bool CAnsatView::AskFreeNumber(const std::string* gammel, std::string& nummer, bool& udland,
+                               platform::CDateTime& foedsel)
+{
+    for (;;)
+    {
+        nummer.clear();
+        if (!AskNumber(gammel != nullptr, nummer, udland, foedsel))
+            return false;
+        // A number changed to itself needs no test.
+        if (gammel != nullptr && nummer == *gammel)
+            return true;
+        // A new employee may take a number that has only closed rows; a changed number
+        // must be unused altogether.
+        switch (m_ansatte.FindCpr(nummer, gammel == nullptr))
+        {
+        case CprOpslag::Fri: return true;
+        case CprOpslag::Fejl: return false;
+        case CprOpslag::Brugt: Tell("Cpr-nummeret er allerede brugt!"); break;
+        }
+    }
+}
+
+void CAnsatView::OnNewEmployee()
+{
+    CloseViews({kPayView});
+    std::string cpr;
+    bool udland = false;
+    platform::CDateTime foedsel;
+    if (!AskFreeNumber(nullptr, cpr, udland, foedsel))
+        return;
+    const auto medarbNr = m_ansatte.OpretMedarbejder(cpr, udland, foedsel);
+    if (!medarbNr)
+        return;
+    const long row = m_liste->InsertItem(m_liste->GetItemCount(),
+                                         wxString::FromUTF8(CVaerktoej::FormatCprNr(cpr)));
+    m_liste->SetItem(row, 1, wxString::FromUTF8(*medarbNr));
+    m_liste->SetItem(row, 2, wxString::FromUTF8("Ny medarbejder"));
+    m_udland.push_back(udland);
+    SelectOnly(row);
+    OnItemChanged();
+}
+
+void CAnsatView::OnDelete()
+{
+    const std::vector<long> rows = SelectedRows();
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    {
+        const long row = *it;
+        const std::string visning = ColumnText(row, 0);
+        const std::string navn = ColumnText(row, 2);
+        if (!Ask(Format("Slet medarbejderen: %s %s?", visning.c_str(), navn.c_str())))
+            continue;
+        CloseViews({kPayView, kPayEntrySheet, kHolidayLedger});
+        // Nothing of the employee is gone when the delete fails; the table layer has said
+        // why.
+        if (!m_ansatte.SletMedarbejder(CVaerktoej::UnformatCprNr(visning)))
+            return;
+        RemoveRow(row);
+        Tell(Format("%s er slettet!", navn.c_str()));
+    }
+    OnItemChanged();
+}
+
+void CAnsatView::OnChangeCpr()
+{
+    const std::vector<long> rows = SelectedRows();
+    if (rows.size() != 1)
+        return;
+    const std::string gammel = CVaerktoej::UnformatCprNr(ColumnText(rows[0], 0));
+    std::string ny;
+    bool udland = false;
+    platform::CDateTime foedsel;
+    if (!AskFreeNumber(&gammel, ny, udland, foedsel))
+        return;
+    // Whole or not at all; a failure has been reported and leaves the old number.
+    if (!m_ansatte.SkiftCpr(gammel, ny))
+        return;
+    FillList();
+    CloseOtherViews();
+    Tell("CPR-nummeret er skiftet", ui::kAppTitle);
+}
+
+void CAnsatView::OnMoveToTerminated()
+{
+    const std::vector<long> rows = SelectedRows();
+    if (rows.empty())
+        return;
+    std::vector<std::string> valgte;
+    for (long row : rows)
+        valgte.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
+    const auto uden = m_ansatte.UdenOphoersdato(valgte);
+    if (!uden)
+        return;
+    if (!uden->empty())
+    {
+        std::string linjer;
+        for (const std::string& cpr : *uden)
+        {
+            const long row = FindRow(CVaerktoej::FormatCprNr(cpr));
+            linjer += cpr + "  " + (row >= 0 ? ColumnText(row, 2) : std::string()) + "\r\n";
+        }
+        if (!Ask("Følgende medarbejdere har ikke nogen ophørsdato. Skat vil fortsætte med at "
+                 "sende skattekort for disse medarbejdere. Afbryd og indsæt en ophørsdato i "
+                 "Løn-vinduet så næste eIndkomst/LetLøn-indberetning vil indeholde en "
+                 "afmelding af skattekort.\r\n\r\n"
+                 + linjer + "\r\nFortsæt med at flytte medarbejdere til arkiv (nej)?"))
+            return;
+    }
+    if (rows.size() > 1
+        && !Ask(Format("Overfør %d medarbejdere til \"Ophørte medarbejdere\"",
+                       static_cast<int>(rows.size()))))
+        return;
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    {
+        const long row = *it;
+        const std::string visning = ColumnText(row, 0);
+        if (rows.size() == 1
+            && !Ask(Format("Overfør %s %s til \"Ophørte medarbejdere\"", visning.c_str(),
+                           ColumnText(row, 2).c_str())))
+            continue;
+        CloseViews({kPayView, kPayEntrySheet, kHolidayLedger});
+        if (!m_ansatte.FlytTilOphoerte(CVaerktoej::UnformatCprNr(visning)))
+            return;
+        RemoveRow(row);
+    }
+    OnItemChanged();
+}
+
+void CAnsatView::OnShowTerminated()
+{
+    // The dialog closes the list itself when it moves an employee back.
+    COphoerteDlg dlg(m_seNr);
+    dlg.ShowModal();
+}
+
+void CAnsatView::OnNewPeriod()
+{
+    const AnsatValg valg = MakeValg();
+    if (valg.cprNumre.empty())
+        return;
+    CloseViews({kPayView, kPayEntrySheet});
+    const int aendrede = m_ansatte.CountIkkeUdskrevne(valg.cprNumre);
+    if (aendrede != 0
+        && !Ask(Format(
+            "%d af de valgte medarbejdere er blevet ændret siden lønafregningen sidst blev "
+            "udskrevet. Hvis der fortsættes nu vil bogføringen muligvis ikke stemme, og et "
+            "større afstemningsarbejde ved årsafslutningen vil muligvis kræves. Vær "
+            "opmærksom på, at ændringer for den nye lønperiode først skal foretages efter "
+            "'Afslut lønperiode' eller 'Start ny lønperiode'.\n\nEn god idé vil være at svare "
+            "Nej, tryk 'Vis lønafregning' og sammenlign med den lønafregning, medarbejderen "
+            "har fået.\n\nFortsæt alligevel ?",
+            aendrede)))
+        return;
+    // The change list of one employee and the period control belong to the pay periods;
+    // until they are installed the command says that it is not available yet.
+    RunAnsatKommando(AnsatKommando::NyLoenperiode, valg);
+}
+
+void CAnsatView::OnClosePeriod()
+{
+    // Dialog 208 "Afslut periode" belongs to the pay periods.
+    AnsatValg valg;
+    valg.seNr = m_seNr;
+    valg.parent = this;
+    RunAnsatKommando(AnsatKommando::AfslutPeriode, valg);
+}
+
+void CAnsatView::OnYearTotals()
+{
+    const AnsatValg valg = MakeValg();
+    if (valg.cprNumre.empty())
+        return;
+    CloseViews({kPayView, kPayEntrySheet});
+    // Dialog 140 "Årstotaler" belongs to the payslips.
+    RunAnsatKommando(AnsatKommando::Aarstotaler, valg);
+}
+
+void CAnsatView::OnPayslipCommand(AnsatKommando kommando)
+{
+    const AnsatValg valg = MakeValg();
+    if (valg.cprNumre.empty())
+        return;
+    RunAnsatKommando(kommando, valg);
+}

@@ -1,0 +1,279 @@
+#include "bookkeeping/CBogfBilag.h"
+
+#include "app/CFirmaSettings.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include "data/MedarbejdereTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using testsupport::kSeA;
+
+namespace
+{
+const std::string kCpr1 = "0101801235";
+const std::string kCpr2 = "0202802346";
+const CDateTime kMar(2025, 3, 31);
+
+class BogfBilagTest : public testsupport::DatabaseTest
+{
+protected:
+    BogfBilagTest() : m_medarbejdere(&m_db), m_tf(&m_db), m_extra(&m_db), m_firma(kSeA)
+    {
+        m_medarbejdere.CreateTable();
+        m_tf.CreateTable();
+        m_extra.CreateTable();
+        m_bilag = std::make_unique<CBogfBilag>(&m_db, kSeA, &m_firma);
+        CUdvaelgelse& u = m_bilag->Udvaelgelse();
+        u.kind = CUdvaelgelse::kMaaned;
+        u.dateColumn = CUdvaelgelse::kDispdato;
+        u.month = 3;
+        u.year = 2025;
+    }
+
+    /// A closed row of March 2025 (closed rows are read as stored).
+    CMedarbejderData Row(const std::string& cpr, int afdeling = 0)
+    {
+        CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, cpr, false, kMar);
+        m.afdeling = afdeling;
+        return m;
+    }
+
+    void Save(const CMedarbejderData& m) { ASSERT_TRUE(m_medarbejdere.Save(m, true)); }
+
+    void AddTf(const std::string& cpr, int kode, const std::string& text, double total)
+    {
+        CTillaegFradragData line;
+        line.InitForPeriod(kSeA, cpr, kMar, kMar, false, false, false, false, false);
+        line.kode = kode;
+        line.text = text;
+        line.total = total;
+        ASSERT_TRUE(m_tf.WriteRow(line, true));
+    }
+
+    const CBogfLinie& Key(const std::string& key) const
+    {
+        for (const CBogfLinie& l : m_bilag->AllLines())
+            if (l.kind == 0 && l.postingKey == key)
+                return l;
+        throw std::runtime_error("no key " + key);
+    }
+
+    std::vector<const CBogfLinie*> Lines(const std::string& label) const
+    {
+        std::vector<const CBogfLinie*> found;
+        for (const CBogfLinie& l : m_bilag->AllLines())
+            if (l.label == label)
+                found.push_back(&l);
+        return found;
+    }
+
+    int Build()
+    {
+        m_bilag->Clear();
+        return m_bilag->BuildLines({});
+    }
+
+    CMedarbejdereTabel m_medarbejdere;
+    CTillaegFradragTabel m_tf;
+    CMedarbejdereExtraTabel m_extra;
+    CFirmaSettings m_firma;
+    std::unique_ptr<CBogfBilag> m_bilag;
+};
+
+TEST_F(BogfBilagTest, NoRowsGiveZeroKeysAndEmptyDate)
+{
+    ASSERT_EQ(Build(), 0);
+    ASSERT_EQ(m_bilag->AllLines().size(), 72u);
+    EXPECT_EQ(m_bilag->AllLines().front().postingKey, "fast_lon");
+    EXPECT_EQ(m_bilag->AllLines().back().postingKey, "stbededag");
+    for (const CBogfLinie& l : m_bilag->AllLines())
+        EXPECT_EQ(l.amount, 0.0) << l.postingKey;
+    EXPECT_TRUE(m_bilag->LinesWithAmounts().empty());
+    EXPECT_EQ(m_bilag->GetVoucherDate().GetOleDate(), 0.0);
+    // 2025 is after 2011: the telephone labels.
+    EXPECT_EQ(Key("multimedie_debet").label, "Værdi af fri telefon m.m.");
+    m_bilag->Udvaelgelse().year = 2011;
+    Build();
+    EXPECT_EQ(Key("multimedie_kredit").label, "Fradrag, Værdi af multimedie");
+}
+
+TEST_F(BogfBilagTest, KeysTakeTheirSourcesAndSides)
+{
+    CMedarbejderData a = Row(kCpr1);
+    a.atp = 99.0;
+    a.udbetaling = -1000.0;
+    a.sh_til_pens_ordning = 3;
+    a.sh_saldo_til_pens_beloeb = 50.0;
+    a.sh_til_pens_periode = 25.0;
+    a.fv_til_pens_ordning = 2;
+    a.dispdato = CDateTime(2025, 3, 28);
+    Save(a);
+    CMedarbejderData b = Row(kCpr2);
+    b.udbetaling = 0.0;
+    b.dispdato = CDateTime(2025, 3, 5);
+    Save(b);
+    ASSERT_EQ(Build(), 0);
+
+    // ATP: the employer's share is twice the employee's 99,00.
+    EXPECT_DOUBLE_EQ(Key("atpdebet").amount, 198.0);
+    EXPECT_TRUE(Key("atpdebet").debit);
+    EXPECT_DOUBLE_EQ(Key("atpkredit").amount, 198.0);
+    EXPECT_FALSE(Key("atpkredit").debit);
+    EXPECT_DOUBLE_EQ(Key("atp").amount, 99.0);
+    // A negative payout is carried over, never paid.
+    EXPECT_DOUBLE_EQ(Key("bogf_negativ_lqn").amount, 1000.0);
+    EXPECT_DOUBLE_EQ(Key("udbetaling").amount, 0.0);
+    // The S&H transfer reaches only its target; a free-choice transfer of 0 goes nowhere.
+    for (const char* key : {"sh_til_kapital", "sh_til_amp", "fv_til_kapital", "fv_til_pens",
+                            "fv_til_amp"})
+        EXPECT_EQ(Key(key).amount, 0.0) << key;
+    EXPECT_DOUBLE_EQ(Key("sh_til_pens").amount, 75.0);
+    // The earliest disposition date.
+    EXPECT_EQ(m_bilag->GetVoucherDate().Format("%d-%m-%Y"), "05-03-2025");
+    // Lines with amounts: only the non-zero keys, in list order.
+    std::vector<std::string> keys;
+    for (const CBogfLinie& l : m_bilag->LinesWithAmounts())
+        keys.push_back(l.postingKey);
+    EXPECT_EQ(keys, (std::vector<std::string>{"sh_til_pens", "atpdebet", "atpkredit", "atp",
+                                              "bogf_negativ_lqn"}));
+}
+
+TEST_F(BogfBilagTest, HeldBackHolidayPayOnlyOnOwnCardsFrom2020)
+{
+    CMedarbejderData m = Row(kCpr1);
+    m.bogf_optj_ferie = 500.0;
+    Save(m);
+    ASSERT_EQ(Build(), 0);
+    EXPECT_EQ(Key("indeholdte_fp").amount, 0.0);
+
+    CMedarbejdereExtraData extra;
+    extra.se_nr = kSeA;
+    extra.cpr_nr = kCpr1;
+    extra.slutdato = kMar;
+    extra.feriepengeUdbetaler = "egen";
+    ASSERT_TRUE(m_extra.Save(extra, true));
+    ASSERT_EQ(Build(), 0);
+    EXPECT_DOUBLE_EQ(Key("indeholdte_fp").amount, 500.0);
+    EXPECT_DOUBLE_EQ(Key("bogf_optj_ferie").amount, 500.0);
+}
+
+TEST_F(BogfBilagTest, AdditionLinesMergeByTextAndKind)
+{
+    Save(Row(kCpr1));
+    Save(Row(kCpr2));
+    AddTf(kCpr1, 1, "Bonus", 100.0);
+    AddTf(kCpr2, 1, "Bonus", 250.5);
+    AddTf(kCpr1, 2, "Bonus", 40.0);
+    AddTf(kCpr1, 3, "Refusion", 10.0);
+    AddTf(kCpr2, 3, "Refusion", -10.0);
+    ASSERT_EQ(Build(), 0);
+
+    const auto bonus = Lines("Bonus");
+    ASSERT_EQ(bonus.size(), 2u);
+    EXPECT_EQ(bonus[0]->kind, 1);
+    EXPECT_TRUE(bonus[0]->debit);
+    EXPECT_DOUBLE_EQ(bonus[0]->amount, 350.5);
+    EXPECT_EQ(bonus[1]->kind, 2);
+    EXPECT_FALSE(bonus[1]->debit);
+    EXPECT_DOUBLE_EQ(bonus[1]->amount, 40.0);
+    // Cancelled to exactly 0: kept in all lines, left out of the lines with amounts.
+    ASSERT_EQ(Lines("Refusion").size(), 1u);
+    EXPECT_EQ(m_bilag->AllLines().size(), 75u);
+    EXPECT_EQ(m_bilag->LinesWithAmounts().size(), 2u);
+}
+
+TEST_F(BogfBilagTest, DepartmentEntriesOverrideOnlyForOneDepartment)
+{
+    CMedarbejderData a = Row(kCpr1, 1);
+    a.fast_lon = 1000.0;
+    Save(a);
+    CMedarbejderData b = Row(kCpr2, 2);
+    b.fast_lon = 2000.0;
+    Save(b);
+    AddTf(kCpr1, 1, "Bonus", 100.0);
+    m_firma.bogfkntnumre.push_back(std::make_unique<CBogfSettings>(0, "Fast løn", "fast_lon",
+                                                                    "1010", -1));
+    m_firma.bogfkntnumre.push_back(std::make_unique<CBogfSettings>(1, "Bonus", "", "1020", -1));
+    m_firma.bogfafdkntnumre.push_back(std::make_unique<CBogfSettings>(0, "Fast løn", "fast_lon",
+                                                                       "1011", 1));
+
+    CUdvaelgelse& u = m_bilag->Udvaelgelse();
+    u.useDepartments = true;
+    u.departments = {1, 2};
+    ASSERT_EQ(Build(), 0);
+    EXPECT_EQ(Key("fast_lon").account, "1010");
+    EXPECT_FALSE(Key("fast_lon").departmentAccount);
+    EXPECT_DOUBLE_EQ(Key("fast_lon").amount, 3000.0);
+    EXPECT_EQ(Lines("Bonus")[0]->account, "1020");
+
+    u.departments = {1};
+    ASSERT_EQ(Build(), 0);
+    EXPECT_EQ(Key("fast_lon").account, "1011");
+    EXPECT_TRUE(Key("fast_lon").departmentAccount);
+    EXPECT_EQ(Key("fast_lon").generalAccount, "1010");
+    EXPECT_DOUBLE_EQ(Key("fast_lon").amount, 1000.0);
+}
+
+TEST_F(BogfBilagTest, StoreAccountAddsUpdatesAndRemovesEntries)
+{
+    ASSERT_EQ(Build(), 0);
+    CBogfLinie line = Key("a_skat");
+    line.account = "7200";
+    m_bilag->StoreAccount(line, false, -1);
+    EXPECT_TRUE(m_bilag->IsMappingChanged());
+    ASSERT_EQ(m_firma.bogfkntnumre.size(), 1u);
+    EXPECT_EQ(m_firma.bogfkntnumre[0]->sKnt, "7200");
+    EXPECT_EQ(m_firma.bogfkntnumre[0]->iAfdID, -1);
+    line.account = "7201";
+    m_bilag->StoreAccount(line, false, -1);
+    ASSERT_EQ(m_firma.bogfkntnumre.size(), 1u);
+    EXPECT_EQ(m_firma.bogfkntnumre[0]->sKnt, "7201");
+
+    // A department entry, then taken away again: the general account applies.
+    line.account = "1255";
+    line.departmentAccount = true;
+    m_bilag->StoreAccount(line, false, 4);
+    ASSERT_EQ(m_firma.bogfafdkntnumre.size(), 1u);
+    EXPECT_EQ(m_firma.bogfafdkntnumre[0]->iAfdID, 4);
+    line.departmentAccount = false;
+    line.account = "7201";
+    m_bilag->StoreAccount(line, true, 4);
+    EXPECT_TRUE(m_firma.bogfafdkntnumre.empty());
+    EXPECT_EQ(m_firma.bogfkntnumre.size(), 1u);
+}
+
+TEST_F(BogfBilagTest, PerEmployeeLinesCarryNameAndOwnDate)
+{
+    CMedarbejderData a = Row(kCpr1);
+    a.navn = "Anne Kirstine Sørensen";
+    a.atp = 10.0;
+    a.dispdato = CDateTime(2025, 3, 20);
+    Save(a);
+    CMedarbejderData cur = a;
+    cur.nyeste = true;
+    cur.slutdato = CDateTime(2025, 4, 30);
+    cur.dispdato = CDateTime(2025, 4, 30);
+    Save(cur);
+    CMedarbejderData b = Row(kCpr2);
+    b.dispdato = CDateTime(2025, 3, 3);
+    Save(b);
+
+    std::vector<CBogfLinie> lines;
+    std::vector<CDateTime> dates;
+    ASSERT_EQ(m_bilag->BuildPerEmployee(lines, dates), 0);
+    ASSERT_EQ(lines.size(), 144u);
+    ASSERT_EQ(dates.size(), 144u);
+    EXPECT_EQ(lines[30].label, "Mirv Anne Kirstine S Lønmodtagers ATP");
+    EXPECT_DOUBLE_EQ(lines[30].amount, 10.0);
+    EXPECT_EQ(dates[0].Format("%d%m%y"), "200325");
+    EXPECT_EQ(dates[72].Format("%d%m%y"), "030325");
+    // The whole voucher is rebuilt afterwards.
+    EXPECT_DOUBLE_EQ(Key("atp").amount, 10.0);
+    EXPECT_EQ(m_bilag->GetVoucherDate().Format("%d%m%y"), "030325");
+}
+} // namespace

@@ -1,0 +1,334 @@
+#include "data/MedarbejdereTestSupport.h"
+
+#include "app/CSettingsExtraTabel.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "employees/CAnsatListe.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "employees/CprIndtastning.h"
+#include "pay/CUdvaelgelse.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using platform::CDateTime;
+using testsupport::CountRows;
+using testsupport::kSeA;
+using testsupport::kSeB;
+
+namespace
+{
+
+class AnsatListeTest : public testsupport::DatabaseTest
+{
+protected:
+    AnsatListeTest()
+    {
+        platform::clock::Set(CDateTime(2026, 6, 1));
+        EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
+        EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
+        EXPECT_EQ(CTillaegFradragTabel(&m_db).CreateTable(), 1);
+    }
+    ~AnsatListeTest() override { platform::clock::Reset(); }
+
+    struct Ansat
+    {
+        std::string cpr;
+        std::string medarbnr;
+        std::string navn;
+        bool nyeste = true;
+        bool stoppet = false;
+        std::string se = kSeA;
+        int afloenForm = 0;
+    };
+    void Add(const Ansat& a)
+    {
+        m_db.GetDatabase().Execute(
+            "insert into Medarbejdere (se_nr, cpr_nr, medarbnr, navn, nyeste, stoppet, "
+            "afloen_form, ophoerdato) values (?, ?, ?, ?, ?, ?, ?, 0)",
+            {a.se, a.cpr, a.medarbnr, a.navn, a.nyeste ? -1L : 0L, a.stoppet ? -1L : 0L,
+             static_cast<long>(a.afloenForm)});
+    }
+    static std::vector<std::string> Names(const std::vector<AnsatRaekke>& rows)
+    {
+        std::vector<std::string> names;
+        for (const auto& r : rows)
+            names.push_back(r.navn);
+        return names;
+    }
+    void FailOn(const std::string& table, const char* event)
+    {
+        testsupport::FailOn(m_db, table, event);
+    }
+    using Texts = std::vector<std::string>;
+};
+
+} // namespace
+
+TEST_F(AnsatListeTest, ListsActiveCurrentRowsInTheThreeSortOrders)
+{
+    Add({"0303030003", "10", "Cecilie"});
+    Add({"0101010001", "9", "Bent"});
+    Add({"0202020002", "abc", "Anna"});
+    Add({"0404040004", "9", "Dorthe"});
+    Add({"0505050005", "1", "Stoppet", true, true});
+    Add({"0606060006", "1", "Lukket periode", false});
+    Add({"0707070007", "1", "Andet firma", true, false, kSeB});
+
+    CAnsatListe liste(&m_db, kSeA);
+    EXPECT_EQ(Names(*liste.Hent(0)), (Texts{"Bent", "Anna", "Cecilie", "Dorthe"}));
+    EXPECT_EQ(Names(*liste.Hent(2)), (Texts{"Anna", "Bent", "Cecilie", "Dorthe"}));
+    // By number: no digits count 0; among equal numbers the row read later stands first.
+    EXPECT_EQ(Names(*liste.Hent(1)), (Texts{"Anna", "Dorthe", "Bent", "Cecilie"}));
+    // A sort column outside 0..2 lists by CPR number.
+    EXPECT_EQ(Names(*liste.Hent(7)), Names(*liste.Hent(0)));
+
+    EXPECT_EQ(liste.ReadSortColumn(), 0);
+    CSettingsExtraTabel(&m_db).SetValue("2", "7");
+    EXPECT_EQ(liste.ReadSortColumn(), 0);
+    liste.StoreSortColumn(2);
+    EXPECT_EQ(liste.ReadSortColumn(), 2);
+}
+
+TEST_F(AnsatListeTest, GroupEntriesKeepTheirMeaningWithoutDepartments)
+{
+    for (bool afdelinger : {true, false})
+    {
+        SCOPED_TRACE(afdelinger);
+        const auto entries = CAnsatListe::GruppeEntries(afdelinger);
+        EXPECT_EQ(entries.size(), afdelinger ? 21u : 19u);
+        EXPECT_EQ(entries[0].tekst, "Tilvælg/fravælg gruppe:");
+        const auto akkord = std::find_if(entries.begin(), entries.end(), [](const auto& e) {
+            return e.tekst == "Tilvælg akkordlønnede";
+        });
+        ASSERT_NE(akkord, entries.end());
+        EXPECT_EQ(akkord->gruppe, AnsatGruppe::Akkordloennede);
+        EXPECT_TRUE(akkord->tilvaelg);
+        EXPECT_EQ(entries.back().tekst, "Fravælg akkordlønnede");
+        EXPECT_FALSE(entries.back().tilvaelg);
+    }
+
+    Add({"0101010001", "1", "Fast", true, false, kSeA, 0});
+    Add({"0202020002", "2", "Akkord", true, false, kSeA, 2});
+    Add({"0303030003", "3", "Akkord, stoppet", true, true, kSeA, 2});
+    Add({"0404040004", "4", "Akkord, andet firma", true, false, kSeB, 2});
+    // Terminated employees are matched too: the list passes them over as it has no row.
+    EXPECT_EQ(CAnsatListe(&m_db, kSeA).CprNumreIGruppe(AnsatGruppe::Akkordloennede),
+              (Texts{"0202020002", "0303030003"}));
+}
+
+TEST_F(AnsatListeTest, DateSelectionJudgesTheLatestPeriod)
+{
+    const auto period = [this](const char* cpr, bool nyeste, CDateTime start, CDateTime slut,
+                               CDateTime disp, bool brugdisp) {
+        m_db.GetDatabase().Execute(
+            "insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet, startdato, slutdato, "
+            "dispdato, brugdisp) values (?, ?, ?, 0, ?, ?, ?, ?)",
+            {kSeA, cpr, nyeste ? -1L : 0L, start.GetOleDate(), slut.GetOleDate(),
+             disp.GetOleDate(), brugdisp ? -1L : 0L});
+    };
+    // Paid in arrears: dated by the disposition date in May.
+    period("0101010001", true, CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
+           CDateTime(2026, 5, 3), true);
+    // Between periods: judged by the last closed period, which ends in May.
+    period("0202020002", false, CDateTime(2026, 5, 1), CDateTime(2026, 5, 31),
+           CDateTime(2026, 6, 2), false);
+    period("0202020002", true, CDateTime(), CDateTime(), CDateTime(), false);
+    // Paid in advance, ending in April.
+    period("0303030003", true, CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
+           CDateTime(2026, 5, 3), false);
+
+    CAnsatListe liste(&m_db, kSeA);
+    const Texts alle = {"0101010001", "0202020002", "0303030003", "0909090009"};
+    CUdvaelgelse udvalg;
+    udvalg.kind = CUdvaelgelse::kMaaned;
+    udvalg.month = 5;
+    udvalg.year = 2026;
+    udvalg.dateColumn = CUdvaelgelse::kEfterAfloening;
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), (Texts{"0101010001", "0202020002"}));
+    udvalg.dateColumn = CUdvaelgelse::kDispdato;
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), (Texts{"0101010001", "0303030003"}));
+
+    // An interval includes both ends.
+    udvalg.kind = CUdvaelgelse::kInterval;
+    udvalg.dateColumn = CUdvaelgelse::kSlutdato;
+    udvalg.fromDate = CDateTime(2026, 4, 30);
+    udvalg.toDate = CDateTime(2026, 5, 31);
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle),
+              (Texts{"0101010001", "0202020002", "0303030003"}));
+    udvalg.kind = CUdvaelgelse::kDatoer;
+    udvalg.dates = {CDateTime(2026, 5, 31)};
+    EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), (Texts{"0202020002"}));
+}
+
+TEST_F(AnsatListeTest, ButtonsFollowTheSelection)
+{
+    struct Case
+    {
+        int valgte;
+        bool udland;
+        bool medValgte, enValgt, skiftCpr;
+    };
+    const Case cases[] = {{0, false, false, false, false},
+                          {1, false, true, true, false},
+                          {1, true, true, true, true},
+                          {2, true, true, false, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.valgte);
+        const AnsatKnapper k = CAnsatListe::Knapper(c.valgte, c.udland);
+        EXPECT_EQ(k.medValgte, c.medValgte);
+        EXPECT_EQ(k.enValgt, c.enValgt);
+        EXPECT_EQ(k.skiftCpr, c.skiftCpr);
+    }
+}
+
+TEST_F(AnsatListeTest, NewEmployeeGetsTheRowsOfTheDataModel)
+{
+    CVirksomhedsdataTabel firmaer(&m_db);
+    CFirmaData firma;
+    firma.se_nr = kSeA;
+    firma.feriekort = true;
+    firma.feriepengeUdbetaler = "12345678";
+    ASSERT_EQ(firmaer.Write(firma, true), 1);
+
+    CAnsatListe liste(&m_db, kSeA);
+    struct Case
+    {
+        std::string cpr;
+        int koen;
+        CDateTime foedsel;
+    };
+    // Year digits 25 lie below this year's 26: 2025; 26 and above: the previous century.
+    const Case cases[] = {{"0103251235", 1, CDateTime(2025, 3, 1)},
+                          {"3112262222", 2, CDateTime(1926, 12, 31)},
+                          {"3102801234", 2, CDateTime()}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.cpr);
+        ASSERT_TRUE(liste.OpretMedarbejder(c.cpr, false, CDateTime()));
+        CMedarbejderData m;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, c.cpr, m));
+        EXPECT_EQ(m.navn, "Ny medarbejder");
+        EXPECT_EQ(m.koen, c.koen);
+        EXPECT_EQ(m.foedsel.GetOleDate(), c.foedsel.GetOleDate());
+        EXPECT_EQ(m.landkode, "DK");
+        EXPECT_EQ(m.antal_md_fradrag, 1);
+        EXPECT_TRUE(m.feriekort);
+        EXPECT_FALSE(m.udland);
+        EXPECT_EQ(m.startdato.GetOleDate(), 0.0);
+        CMedarbejdereExtraData extra;
+        ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).ReadCurrent(kSeA, c.cpr, extra));
+        EXPECT_EQ(extra.feriepengeUdbetaler, "12345678");
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {c.cpr}), 1);
+        EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {c.cpr}), 1);
+    }
+
+    // A foreign employee: gender 1 and the birth date given, whatever the number says.
+    ASSERT_TRUE(liste.OpretMedarbejder("12345", true, CDateTime(1990, 5, 17, 13, 5, 0)));
+    CMedarbejderData m;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, "12345", m));
+    EXPECT_TRUE(m.udland);
+    EXPECT_EQ(m.koen, 1);
+    EXPECT_EQ(m.foedsel, CDateTime(1990, 5, 17));
+    EXPECT_EQ(m.landkode, "DK");
+}
+
+TEST_F(AnsatListeTest, DuplicateTestAndTheCleanUpOfClosedRows)
+{
+    Add({"0101010001", "1", "Aktiv"});
+    Add({"0202020002", "2", "Stoppet", true, true});
+    Add({"0303030003", "3", "Gammel periode", false});
+    m_db.GetDatabase().Execute("insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
+                               {kSeA, "0303030003", "gammel linje"});
+    CAnsatListe liste(&m_db, kSeA);
+    EXPECT_EQ(liste.FindCpr("0101010001", true), CprOpslag::Brugt);
+    EXPECT_EQ(liste.FindCpr("0202020002", true), CprOpslag::Brugt);
+    EXPECT_EQ(liste.FindCpr("0303030003", true), CprOpslag::Fri);
+    EXPECT_EQ(liste.FindCpr("0303030003", false), CprOpslag::Brugt);
+    EXPECT_EQ(CAnsatListe(&m_db, kSeB).FindCpr("0101010001", true), CprOpslag::Fri);
+
+    ASSERT_TRUE(liste.OpretMedarbejder("0303030003", false, CDateTime()));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {"0303030003"}), 1);
+    EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "cpr_nr = ?", {"0303030003"}), 0);
+}
+
+TEST_F(AnsatListeTest, AFailedNewEmployeeKeepsTheOldRows)
+{
+    Add({"0303030003", "3", "Gammel periode", false});
+    FailOn("MedarbejdereExtra", "INSERT");
+    m_messages.Expect("");
+    EXPECT_FALSE(CAnsatListe(&m_db, kSeA).OpretMedarbejder("0303030003", false, CDateTime()));
+    // Neither the clean-up nor the new current row stays.
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = 0", {"0303030003"}), 1);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = -1", {"0303030003"}), 0);
+}
+
+TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
+{
+    Add({"0101010001", "1", "Uden ophør"});
+    Add({"0202020002", "2", "Med ophør"});
+    Add({"0303030003", "3", "Uden ophør, ikke valgt"});
+    m_db.GetDatabase().Execute(
+        "update Medarbejdere set ophoerdato = ?, startdato = ?, bset = 0 where cpr_nr = ?",
+        {CDateTime(2026, 5, 31).GetOleDate(), CDateTime(2026, 5, 1).GetOleDate(), "0202020002"});
+    CAnsatListe liste(&m_db, kSeA);
+    EXPECT_EQ(*liste.UdenOphoersdato({"0101010001", "0202020002"}), (Texts{"0101010001"}));
+    // Only the dated period with an unprinted payslip counts.
+    EXPECT_EQ(liste.CountIkkeUdskrevne({"0101010001", "0202020002"}), 1);
+
+    EXPECT_TRUE(liste.FlytTilOphoerte("0101010001"));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and stoppet = -1", {"0101010001"}), 1);
+    EXPECT_EQ(Names(*liste.Hent(0)), (Texts{"Med ophør", "Uden ophør, ikke valgt"}));
+}
+
+TEST(CprIndtastning, NumbersTheDialogsAccept)
+{
+    using cprindtastning::IdFejl;
+    struct CprCase
+    {
+        std::string tekst;
+        std::optional<std::string> want;
+    };
+    const CprCase cprCases[] = {
+        {"01 01 80-1235", "0101801235"},  // blanks and a hyphen
+        {"0101999999", "0101999999"},     // 0101 passes the check
+        {"0101a80b1235", "0101801235"},   // letters dropped
+        {"010180123", std::nullopt},      // nine digits
+        {"01018012355", std::nullopt},    // eleven
+        {"0202801235", std::nullopt},     // fails the check
+    };
+    for (const auto& c : cprCases)
+    {
+        SCOPED_TRACE(c.tekst);
+        EXPECT_EQ(cprindtastning::LaesCprNummer(c.tekst), c.want);
+    }
+
+    struct IdCase
+    {
+        std::string tekst;
+        IdFejl fejl;
+        std::string nummer;
+    };
+    const IdCase idCases[] = {
+        {"  12345678901  ", IdFejl::Ingen, "1234567890"},
+        {"12 34", IdFejl::IkkeHeltal, "12 34"},
+        {"   ", IdFejl::Tomt, ""},
+        {"7", IdFejl::Ingen, "7"},
+    };
+    for (const auto& c : idCases)
+    {
+        SCOPED_TRACE(c.tekst);
+        std::string nummer;
+        EXPECT_EQ(cprindtastning::LaesIdNummer(c.tekst, nummer), c.fejl);
+        if (c.fejl != IdFejl::IkkeHeltal)
+            EXPECT_EQ(nummer, c.nummer);
+    }
+}

@@ -1,0 +1,384 @@
+#include "ui/WxTesting.h"
+
+#include "app/CSettingsExtraTabel.h"
+#include "app/ui/AppFixture.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/ui/AnsatKommandoer.h"
+#include "employees/ui/CAnsatView.h"
+#include "employees/ui/CCprNummerDlg.h"
+#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "platform/Clock.h"
+
+#include <functional>
+#include <sqlite3.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/listctrl.h>
+#include <wx/textctrl.h>
+
+using Answer = platform::ui::Answer;
+
+/// Dialogs 105 and 178 answered by a function of the test.
+template <>
+class wxExpectModal<CCprNummerDlg> : public wxExpectModalBase<CCprNummerDlg>
+{
+public:
+    explicit wxExpectModal(std::function<void(CCprNummerDlg*)> act) : m_act(std::move(act)) {}
+    /// Types the text and presses OK.
+    explicit wxExpectModal(const std::string& text)
+        : m_act([text](CCprNummerDlg* dlg) {
+              dlg->GetNummer()->SetValue(wxString::FromUTF8(text));
+              dlg->OnOK();
+          })
+    {
+    }
+
+protected:
+    int OnInvoked(CCprNummerDlg* dlg) const override
+    {
+        m_act(dlg);
+        return dlg->GetReturnCode();
+    }
+
+private:
+    std::function<void(CCprNummerDlg*)> m_act;
+};
+
+template <>
+class wxExpectModal<CUdenlandskMedarbejderDlg>
+    : public wxExpectModalBase<CUdenlandskMedarbejderDlg>
+{
+public:
+    explicit wxExpectModal(std::function<void(CUdenlandskMedarbejderDlg*)> act)
+        : m_act(std::move(act))
+    {
+    }
+
+protected:
+    int OnInvoked(CUdenlandskMedarbejderDlg* dlg) const override
+    {
+        m_act(dlg);
+        return dlg->GetReturnCode();
+    }
+
+private:
+    std::function<void(CUdenlandskMedarbejderDlg*)> m_act;
+};
+
+namespace
+{
+
+const std::string kSe = "11111111";
+
+class AnsatViewTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        platform::clock::Set(platform::CDateTime(2026, 6, 1));
+        AddCompany(kSe, "Bageriet");
+        m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+        m_app.GetActiveDoc()->SetSeNr(kSe);
+    }
+    void TearDown() override
+    {
+        SetAnsatKommando(AnsatKommando::NyLoenperiode, nullptr);
+        platform::clock::Reset();
+        AppFixture::TearDown();
+    }
+
+    void Add(const std::string& cpr, const std::string& navn, const std::string& nr = "",
+             bool udland = false, int afloenForm = 0)
+    {
+        Db().Execute("insert into Medarbejdere (se_nr, cpr_nr, navn, medarbnr, udland, "
+                     "afloen_form, nyeste, stoppet, ophoerdato) "
+                     "values (?, ?, ?, ?, ?, ?, -1, 0, ?)",
+                     {kSe, cpr, navn, nr, udland ? -1L : 0L, static_cast<long>(afloenForm),
+                      platform::CDateTime(2026, 5, 31).GetOleDate()});
+        Db().Execute("insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
+                     {kSe, cpr});
+    }
+    platform::db::CDaoDatabase& Db() { return m_app.GetDatabase()->GetDatabase(); }
+    long Count(const std::string& sql, const platform::db::Params& params = {})
+    {
+        platform::db::CDaoRecordset rs(&Db());
+        rs.OpenSql(sql, params);
+        return rs.GetFieldValue(0).AsLong();
+    }
+
+    CAnsatView* Open()
+    {
+        m_app.CreateView(3);
+        auto* view = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+    static std::vector<std::string> Column(CAnsatView* view, int column,
+                                           bool onlySelected = false)
+    {
+        std::vector<std::string> texts;
+        wxListCtrl* list = view->GetList();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            if (!onlySelected || list->GetItemState(row, wxLIST_STATE_SELECTED) != 0)
+                texts.push_back(list->GetItemText(row, column).utf8_string());
+        return texts;
+    }
+    static void Select(CAnsatView* view, std::initializer_list<long> rows)
+    {
+        wxListCtrl* list = view->GetList();
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            list->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        for (long row : rows)
+            list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        view->OnItemChanged();
+    }
+    using Texts = std::vector<std::string>;
+};
+
+} // namespace
+
+TEST_F(AnsatViewTest, NewEmployeeFromATypedCprNumber)
+{
+    Add("0202020002", "Anna", "1");
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTitle(), "Medarbejdere - 11 11 11 11   Bageriet");
+
+    wxTEST_DIALOG(view->OnNewEmployee(), wxExpectModal<CCprNummerDlg>("01 01 80-1235"));
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna", "Ny medarbejder"}));
+    EXPECT_EQ(Column(view, 0, true), (Texts{"01 01 80-1235"}));
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where cpr_nr = ? and nyeste = -1",
+                    {"0101801235"}),
+              1);
+    EXPECT_EQ(Count("select count(*) from MedarbejdereExtra where cpr_nr = ? and nyeste = -1",
+                    {"0101801235"}),
+              1);
+    CMedarbejderData m;
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent(kSe, "0101801235", m));
+    EXPECT_EQ(m.koen, 1);
+    EXPECT_EQ(m.foedsel, platform::CDateTime(1980, 1, 1));
+    EXPECT_EQ(m.landkode, "DK");
+    EXPECT_EQ(m.antal_md_fradrag, 1);
+
+    // The same number again: refused, asked anew, and nothing deleted.
+    m_messages.Expect("Cpr-nummeret er allerede brugt!");
+    wxTEST_DIALOG(view->OnNewEmployee(), wxExpectModal<CCprNummerDlg>("0101801235"),
+                  wxExpectModal<CCprNummerDlg>([](CCprNummerDlg* dlg) {
+                      EXPECT_TRUE(dlg->GetNummer()->GetValue().empty());
+                      dlg->SetReturnCode(wxID_CANCEL);
+                  }));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where cpr_nr = ?", {"0101801235"}), 1);
+}
+
+TEST_F(AnsatViewTest, TheTwoDialogsRefuseBadInput)
+{
+    int resultat = kCprAfbrudt;
+    std::string nummer;
+    {
+        CCprNummerDlg dlg(nullptr, resultat, nummer, false);
+        for (const char* bad : {"010180123", "01018012355"})
+        {
+            m_messages.Expect("Prøv igen!");
+            dlg.GetNummer()->SetValue(bad);
+            dlg.OnOK();
+        }
+        EXPECT_EQ(resultat, kCprAfbrudt);
+        EXPECT_EQ(dlg.GetNummer()->GetValue(), "01018012355") << "the text stays as typed";
+        EXPECT_TRUE(dlg.GetUdlaending()->IsEnabled());
+    }
+    {
+        CCprNummerDlg dlg(nullptr, resultat, nummer, true);
+        EXPECT_EQ(dlg.GetTitle(), "Skift CPR-nummer");
+        EXPECT_FALSE(dlg.GetUdlaending()->IsEnabled());
+    }
+
+    CSettingsExtraTabel(m_app.GetDatabase()).SetValue("EXTRA_NO_DATEPICKER", "1");
+    platform::CDateTime foedsel;
+    CUdenlandskMedarbejderDlg dlg(nullptr, resultat, nummer, foedsel, m_app.GetDatabase());
+    ASSERT_FALSE(dlg.UsesDatePicker());
+    m_messages.Expect("Identifikationsnummeret skal bestå af heltal (0 til 9)");
+    dlg.GetNummer()->SetValue("12 34");
+    dlg.OnOK();
+    m_messages.Expect("Der skal angives en gyldig fødselsdato");
+    dlg.GetNummer()->SetValue(" 12345678901 ");
+    dlg.GetDatofelt()->SetValue("31-02-1990");
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAfbrudt);
+    dlg.GetDatofelt()->SetValue("170590");
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAngivet);
+    EXPECT_EQ(nummer, "1234567890");
+    EXPECT_EQ(foedsel, platform::CDateTime(1990, 5, 17));
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(AnsatViewTest, ForeignEmployeeAndTheChangeCprButton)
+{
+    Add("0202020002", "Anna", "1");
+    CAnsatView* view = Open();
+    CSettingsExtraTabel(m_app.GetDatabase()).SetValue("EXTRA_NO_DATEPICKER", "1");
+    wxTEST_DIALOG(view->OnNewEmployee(),
+                  wxExpectModal<CCprNummerDlg>([](CCprNummerDlg* dlg) { dlg->OnUdlaending(); }),
+                  wxExpectModal<CUdenlandskMedarbejderDlg>([](CUdenlandskMedarbejderDlg* dlg) {
+                      dlg->GetNummer()->SetValue("4711");
+                      dlg->GetDatofelt()->SetValue("01-02-1970");
+                      dlg->OnOK();
+                  }));
+    // A number of another length is shown as stored.
+    EXPECT_EQ(Column(view, 0), (Texts{"02 02 02-0002", "4711"}));
+    wxButton* skift = view->GetButton(CAnsatView::ID_SKIFT_CPR);
+    EXPECT_TRUE(skift->IsShown());
+    Select(view, {0, 1});
+    EXPECT_FALSE(skift->IsShown());
+    EXPECT_FALSE(view->GetButton(CAnsatView::ID_AARSTOTALER)->IsEnabled());
+    Select(view, {1});
+    EXPECT_TRUE(skift->IsShown());
+    // After a refill the one remembered foreign employee shows it again.
+    view->FillList();
+    EXPECT_TRUE(skift->IsShown());
+
+    // The foreign employee gets a Danish number: every table follows.
+    m_messages.Expect("CPR-nummeret er skiftet");
+    wxTEST_DIALOG(view->OnChangeCpr(), wxExpectModal<CCprNummerDlg>("0101901234"));
+    EXPECT_EQ(Column(view, 0), (Texts{"01 01 90-1234", "02 02 02-0002"}));
+    EXPECT_EQ(Count("select count(*) from MedarbejdereExtra where cpr_nr = ?", {"0101901234"}),
+              1);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(AnsatViewTest, AFailedCprChangeLeavesEverythingUnderTheOldNumber)
+{
+    Add("4711", "Udlænding", "1", true);
+    Db().Execute("insert into Tael (se_nr, cpr_nr) values (?, ?)", {kSe, "4711"});
+    ASSERT_EQ(sqlite3_exec(Db().Handle(),
+                           "CREATE TRIGGER fail_tael BEFORE UPDATE ON Tael "
+                           "BEGIN SELECT RAISE(ABORT, 'låst'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    CAnsatView* view = Open();
+    Select(view, {0});
+    // Only the failure is told: no success text.
+    m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
+    wxTEST_DIALOG(view->OnChangeCpr(), wxExpectModal<CCprNummerDlg>("0101901234"));
+    EXPECT_TRUE(m_messages.AllShown());
+    for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tael"})
+        EXPECT_EQ(Count(std::string("select count(*) from ") + table + " where cpr_nr = ?",
+                        {"4711"}),
+                  1)
+            << table;
+    EXPECT_EQ(Column(view, 0), (Texts{"4711"}));
+}
+
+TEST_F(AnsatViewTest, DeleteAsksPerRowAndMoveAsksOnce)
+{
+    Add("0101010001", "Anna");
+    Add("0202020002", "Bent");
+    Add("0303030003", "Carl");
+    Add("0404040004", "Dorte");
+    Add("0505050005", "Erik");
+    CAnsatView* view = Open();
+
+    Select(view, {0, 1, 2});
+    m_messages.Expect("Slet medarbejderen: 03 03 03-0003 Carl?", Answer::Yes);
+    m_messages.Expect("Carl er slettet!");
+    m_messages.Expect("Slet medarbejderen: 02 02 02-0002 Bent?", Answer::No);
+    m_messages.Expect("Slet medarbejderen: 01 01 01-0001 Anna?", Answer::Yes);
+    m_messages.Expect("Anna er slettet!");
+    view->OnDelete();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Column(view, 2), (Texts{"Bent", "Dorte", "Erik"}));
+    EXPECT_EQ(Count("select count(*) from MedarbejdereExtra"), 3);
+
+    Select(view, {1, 2});
+    m_messages.Expect("Overfør 2 medarbejdere til \"Ophørte medarbejdere\"", Answer::Yes);
+    view->OnMoveToTerminated();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Column(view, 2), (Texts{"Bent"}));
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 2);
+
+    // Without a termination date the user is warned first; No ends the command.
+    Db().Execute("update Medarbejdere set ophoerdato = 0");
+    Select(view, {0});
+    m_messages.Expect("0202020002  Bent\r\n", Answer::No);
+    view->OnMoveToTerminated();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Column(view, 2), (Texts{"Bent"}));
+}
+
+TEST_F(AnsatViewTest, SortOrderGroupsAndChoosingForThePayView)
+{
+    Add("0303030003", "Carl", "10", false, 2);
+    Add("0101010001", "Anna", "9", false, 0);
+    Add("0202020002", "Bent", "abc", false, 2);
+    CSettingsExtraTabel(m_app.GetDatabase()).SetValue("2", "7");
+    CAnsatView* view = Open();
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna", "Bent", "Carl"}));
+    view->OnColumnClick(1);
+    EXPECT_EQ(Column(view, 1), (Texts{"abc", "9", "10"}));
+
+    // Without departments the later entries move up and keep their meaning.
+    const auto& entries = view->GetGruppeEntries();
+    const auto at = [&](const std::string& text) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].tekst == text)
+                return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(view->GetGruppe()->GetCount(), 19u);
+    view->OnGroupSelected(at("Tilvælg akkordlønnede"));
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Bent", "Carl"}));
+    EXPECT_EQ(view->GetGruppe()->GetSelection(), 0);
+    view->OnGroupSelected(at("Fravælg alle"));
+    EXPECT_TRUE(Column(view, 2, true).empty());
+    EXPECT_FALSE(view->GetButton(CAnsatView::ID_VAELG)->IsEnabled());
+    EXPECT_TRUE(view->GetButton(CAnsatView::ID_NY)->IsEnabled());
+
+    // Cancel in the selection dialog changes no row.
+    view->OnGroupSelected(at("Tilvælg alle"));
+    wxTEST_DIALOG(view->OnGroupSelected(at("Fravælg via disp./slutdato")),
+                  wxExpectDismissableModal<CPeriodeUdvalgDlg>(wxID_CANCEL));
+    EXPECT_EQ(Column(view, 2, true).size(), 3u);
+
+    view->OnChoose();
+    EXPECT_EQ(m_app.GetActiveDoc()->ValgteMedarbejdere(),
+              (Texts{"0202020002", "0101010001", "0303030003"}));
+    EXPECT_NE(m_app.IsViewOpen(4), nullptr);
+}
+
+TEST_F(AnsatViewTest, NewPeriodWarnsAboutUnprintedPayslipsThenHandsOver)
+{
+    Add("0101010001", "Anna");
+    Add("0202020002", "Bent");
+    Db().Execute("update Medarbejdere set startdato = ?, bset = 0",
+                 {platform::CDateTime(2026, 5, 1).GetOleDate()});
+    CAnsatView* view = Open();
+    Select(view, {0, 1});
+
+    m_messages.Expect("2 af de valgte medarbejdere er blevet ændret", Answer::Yes);
+    m_messages.Expect("Denne funktion er endnu ikke tilgængelig");
+    view->OnNewPeriod();
+    EXPECT_TRUE(m_messages.AllShown());
+
+    AnsatValg fik;
+    SetAnsatKommando(AnsatKommando::NyLoenperiode, [&fik](const AnsatValg& v) { fik = v; });
+    m_messages.Expect("2 af de valgte medarbejdere er blevet ændret", Answer::No);
+    view->OnNewPeriod();
+    EXPECT_TRUE(fik.cprNumre.empty()) << "No ends the command";
+    m_messages.Expect("2 af de valgte medarbejdere er blevet ændret", Answer::Yes);
+    view->OnNewPeriod();
+    EXPECT_EQ(fik.cprNumre, (Texts{"0101010001", "0202020002"}));
+    EXPECT_TRUE(fik.flereValgt);
+    EXPECT_EQ(fik.seNr, kSe);
+}
+
+TEST_F(AnsatViewTest, ClosesItselfWithoutCompanySettings)
+{
+    m_app.GetSettings().firmaer.clear();
+    CAnsatView* view = Open();
+    EXPECT_TRUE(view->IsClosingItself());
+    Pump();
+    EXPECT_EQ(m_app.IsViewOpen(3), nullptr);
+}
