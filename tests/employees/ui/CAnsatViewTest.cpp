@@ -81,6 +81,8 @@ protected:
         AddCompany(kSe, "Bageriet");
         m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
         m_app.GetActiveDoc()->SetSeNr(kSe);
+        // The program installs the real command; these tests start without it.
+        SetAnsatKommando(AnsatKommando::NyLoenperiode, nullptr);
     }
     void TearDown() override
     {

@@ -1,0 +1,238 @@
+#include "bookkeeping/CBogfEksportFormat.h"
+
+#include "data/CBeloebFormat.h"
+
+#include "platform/FileIo.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+using platform::text::Format;
+
+namespace
+{
+enum Vaerdi
+{
+    kBetegnelse,
+    kKontonummer,
+    kDato,
+    kMarkering,
+    kBeloeb,
+    kBeloebMinus,
+    kKredit,
+    kKreditMinus,
+    kDebet,
+    kSeNr,
+    kFirmanavn,
+    kAfdelingsnavn
+};
+
+void Fejl(const std::string& text)
+{
+    platform::ui::Message(text, platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+}
+
+std::string FieldText(const CBogfEksportFeltSettings& felt, const CBogfLinie& line,
+                      const CBogfEksportFormat::Kontekst& k)
+{
+    const double a = line.amount;
+    switch (felt.iVaerdi)
+    {
+    case kBetegnelse:
+        return platform::text::Trim(line.label);
+    case kKontonummer:
+        return line.account;
+    case kDato:
+        return k.dato.Format(felt.sDatoFormat.empty() ? "%d%m%y" : felt.sDatoFormat.c_str());
+    case kMarkering:
+        return line.debit ? felt.sDebetTekst : felt.sKreditTekst;
+    case kBeloeb:
+        return CBogfEksportFormat::FormatAmount(felt, a);
+    case kBeloebMinus:
+        return CBogfEksportFormat::FormatAmount(felt, line.debit ? a : -a);
+    case kKredit:
+        return CBogfEksportFormat::FormatAmount(felt, line.debit ? 0.0 : a);
+    case kKreditMinus:
+        return CBogfEksportFormat::FormatAmount(felt, line.debit ? 0.0 : -a);
+    case kDebet:
+        return CBogfEksportFormat::FormatAmount(felt, line.debit ? a : 0.0);
+    case kSeNr:
+        return k.seNr;
+    case kFirmanavn:
+        return k.firmanavn;
+    case kAfdelingsnavn:
+        return k.afdelingsnavn;
+    default:
+        return felt.sTekst;
+    }
+}
+} // namespace
+
+const std::vector<std::string>& CBogfEksportFormat::GetVaerdiNavne()
+{
+    static const std::vector<std::string> navne = {
+        "<Betegnelse/Kontonavn>",
+        "<Kontonummer>",
+        "<Dato>",
+        "<Kredit-Debet markering>",
+        "<Beløb (kredit/debet)>",
+        "<Beløb (kredit som minusbeløb/debet)>",
+        "<Kreditbeløb>",
+        "<Kreditbeløb som minusbeløb>",
+        "<Debetbeløb>",
+        "<SE-nr>",
+        "<Firmanavn>",
+        "<Afdelingsnavn>"};
+    return navne;
+}
+
+const std::vector<std::string>& CBogfEksportFormat::GetDatoFormater()
+{
+    static const std::vector<std::string> formater = {
+        "%d%m%y",   "%d%m%Y",   "%d-%m-%y",  "%d-%m-%Y",  "%d/%m/%y",   "%d/%m/%Y",
+        "%d.%m.%y", "%d.%m.%Y", "%d/%m %y", "%d/%m %Y", "%d. %b %Y", "%d. %B %Y"};
+    return formater;
+}
+
+int CBogfEksportFormat::FindVaerdi(const std::string& name)
+{
+    const auto& navne = GetVaerdiNavne();
+    for (std::size_t i = 0; i < navne.size(); ++i)
+        if (platform::text::EqualsNoCase(navne[i], name))
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::string CBogfEksportFormat::FormatAmount(const CBogfEksportFeltSettings& felt, double amount)
+{
+    // Never "-0,00".
+    if (amount == 0.0)
+        amount = 0.0;
+    switch (felt.iTalFormat)
+    {
+    case 0:
+    {
+        std::string s = Format("%.2f", RoundBeloeb(amount));
+        std::replace(s.begin(), s.end(), '.', ',');
+        return s == "-0,00" ? "0,00" : s;
+    }
+    case 1:
+    {
+        const std::string s = Format("%.2f", RoundBeloeb(amount));
+        return s == "-0.00" ? "0.00" : s;
+    }
+    case 2:
+        return CBeloebFormat().Format(amount);
+    default:
+        return {};
+    }
+}
+
+bool CBogfEksportFormat::FormatLine(const CBogfEksportSettings& format, const CBogfLinie& line,
+                                    const Kontekst& kontekst, std::string& out,
+                                    std::string& error)
+{
+    const char separator = format.bKomma ? ',' : ';';
+    std::string text;
+    for (std::size_t i = 0; i < format.felter.size(); ++i)
+    {
+        const CBogfEksportFeltSettings& felt = *format.felter[i];
+        std::string value = FieldText(felt, line, kontekst);
+        const char omslut = felt.iOmslut == 1 ? '"' : felt.iOmslut == 2 ? '\'' : '\0';
+        if (omslut)
+        {
+            // An enclosing character inside the value is doubled, so the field stays whole.
+            std::string doubled;
+            for (char c : value)
+            {
+                doubled += c;
+                if (c == omslut)
+                    doubled += c;
+            }
+            value = std::string(1, omslut) + doubled + omslut;
+        }
+        else if (value.find(separator) != std::string::npos)
+        {
+            error = Format("Linien \"%s\" kan ikke eksporteres, da felt %d indeholder "
+                           "feltseparatoren (%c). Vælg et omslutningstegn for feltet.",
+                           line.label.c_str(), static_cast<int>(i + 1), separator);
+            return false;
+        }
+        if (i > 0)
+            text += separator;
+        text += value;
+    }
+    out = format.bAnsi ? platform::text::ToCp1252(text).bytes : platform::text::ToDos(text).bytes;
+    return true;
+}
+
+CBogfLinie CBogfEksportFormat::SampleLine(const std::vector<CBogfLinie>& lines)
+{
+    for (const CBogfLinie& l : lines)
+        if (!l.debit && l.amount != 0.0)
+            return l;
+    for (const CBogfLinie& l : lines)
+        if (l.amount != 0.0)
+            return l;
+    CBogfLinie sample;
+    sample.label = "A-skat";
+    sample.account = "765123";
+    sample.debit = false;
+    sample.amount = 41527.0;
+    return sample;
+}
+
+bool CBogfEksportFormat::WriteFile(const CBogfEksportSettings& format,
+                                   const std::vector<CBogfLinie>& lines,
+                                   const std::vector<platform::CDateTime>& dates,
+                                   const Kontekst& kontekst, bool append)
+{
+    if (format.sFil.empty())
+    {
+        Fejl("Der er ikke angivet noget filnavn!\nAngiv hvilken fil, der skal eksporteres til.");
+        return false;
+    }
+    if (format.felter.empty())
+    {
+        Fejl("Filen kan ikke dannes, da der ikke er angivet nogen felter, der skal "
+             "eksporteres.\nDefiner hvilke felter, der skal eksporteres.");
+        return false;
+    }
+    std::string bytes;
+    if (append)
+    {
+        const auto old = platform::file::ReadAll(format.sFil);
+        if (!old)
+        {
+            Fejl("Der opstod en fejl ved dannelse af filen!");
+            return false;
+        }
+        bytes = *old;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i)
+    {
+        const CBogfLinie& line = lines[i];
+        if (line.amount == 0.0 || (!format.bAlleBeloeb && line.account.empty()))
+            continue;
+        Kontekst k = kontekst;
+        if (i < dates.size())
+            k.dato = dates[i];
+        std::string out;
+        std::string error;
+        if (!FormatLine(format, line, k, out, error))
+        {
+            Fejl(error);
+            return false;
+        }
+        bytes += out + "\r\n";
+    }
+    if (!platform::file::WriteAllReplacing(format.sFil, bytes))
+    {
+        Fejl("Der opstod en fejl ved dannelse af filen!");
+        return false;
+    }
+    platform::ui::Message("Filen er dannet!", platform::ui::Buttons::Ok,
+                          platform::ui::Icon::Information, "Succes");
+    return true;
+}

@@ -1,0 +1,56 @@
+#include "bookkeeping/CBogvikFil.h"
+
+#include "data/CBeloebFormat.h"
+
+#include "platform/FileIo.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+fs::path CBogvikFil::GetFilSti(const std::string& folder)
+{
+    std::string base = folder;
+    while (!base.empty() && (base.back() == '/' || base.back() == '\\'))
+        base.pop_back();
+    return fs::path(base + "/DATA/LON/mirvand.lon");
+}
+
+std::string CBogvikFil::FormatLine(const CBogfLinie& line, const platform::CDateTime& date)
+{
+    std::string label = line.label;
+    // Bogvik reads the label between double quotes; one inside would end it.
+    std::replace(label.begin(), label.end(), '"', '\'');
+    CBeloebFormat beloeb;
+    const std::string text =
+        platform::text::Format("\"%s\",%s,%s,\"%s\",%s\r\n", label.c_str(),
+                               line.account.c_str(), line.debit ? "D" : "K",
+                               beloeb.Format(line.amount).c_str(), date.Format("%d%m%y").c_str());
+    return platform::text::ToCp1252(text).bytes;
+}
+
+bool CBogvikFil::Export(const std::string& folder, const std::vector<CBogfLinie>& lines,
+                        const platform::CDateTime& date)
+{
+    const fs::path file = GetFilSti(folder);
+    std::error_code ec;
+    if (!fs::is_directory(file.parent_path(), ec))
+        fs::create_directory(file.parent_path(), ec);
+    std::string bytes;
+    for (const CBogfLinie& line : lines)
+        bytes += FormatLine(line, date);
+    if (!platform::file::WriteAllReplacing(file, bytes))
+    {
+        platform::ui::Message("Der opstod en fejl under eksporten!\nEr det rigtige "
+                              "Bogvik-katalog valgt ?",
+                              platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+        return false;
+    }
+    platform::ui::Message("Eksporten er foretaget. Bogføringsposterne kan nu læses ind i Bogvik!",
+                          platform::ui::Buttons::Ok, platform::ui::Icon::Information,
+                          "Meddelelse");
+    return true;
+}

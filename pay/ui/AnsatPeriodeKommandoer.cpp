@@ -1,0 +1,40 @@
+// The employee list's period and year-total commands, carried out by the period control,
+// dialog 208 and dialog 140.
+#include "app/ui/CLoenApp.h"
+#include "employees/ui/AnsatKommandoer.h"
+#include "pay/CPeriodeKontrol.h"
+#include "pay/ui/CAendringerDlg.h"
+#include "pay/ui/CAfslutPeriodeDlg.h"
+#include "payslips/ui/CAarstotalerDlg.h"
+
+namespace
+{
+
+const bool kNyLoenperiode =
+    SetAnsatKommando(AnsatKommando::NyLoenperiode, [](const AnsatValg& valg) {
+        CLoenApp& app = CLoenApp::Get();
+        CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
+        CPeriodeKontrol kontrol(app.GetDatabase(), app.GetSettings());
+        kontrol.NewPeriodForEmployees(valg.cprNumre, valg.flereValgt, valg.seNr, dialoger);
+    });
+
+const bool kAfslutPeriode =
+    SetAnsatKommando(AnsatKommando::AfslutPeriode, [](const AnsatValg& valg) {
+        CLoenApp& app = CLoenApp::Get();
+        CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
+        CAfslutPeriodeDlg dlg(valg.seNr, app.GetDatabase(), app.GetSettings(), dialoger,
+                              valg.parent);
+        dlg.ShowModal();
+    });
+
+const bool kAarstotaler =
+    SetAnsatKommando(AnsatKommando::Aarstotaler, [](const AnsatValg& valg) {
+        if (valg.cprNumre.empty())
+            return;
+        CLoenApp& app = CLoenApp::Get();
+        CAarstotalerDlg dlg(app.GetDatabase(), app.GetSettings(), valg.cprNumre.front(),
+                            valg.seNr, valg.parent);
+        dlg.ShowModal();
+    });
+
+} // namespace
