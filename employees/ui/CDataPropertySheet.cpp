@@ -5,6 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "employees/ui/CDiverse.h"
 #include "employees/ui/CFeriefridageDlg.h"
+#include "employees/ui/CFritvalgDlg.h"
 #include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
@@ -91,6 +92,9 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
         case kDiverse:
             m_pages[i] = new CDiverse(m_notebook, m_host, kontekst);
             break;
+        case kFritvalg:
+            m_pages[i] = new CFritvalgDlg(m_notebook, m_host, kontekst);
+            break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
             break;
@@ -119,6 +123,11 @@ double CDataPropertySheet::GetAtpTimer() const
 CDiverse* CDataPropertySheet::GetDiverse() const
 {
     return static_cast<CDiverse*>(m_pages[kDiverse]);
+}
+
+CFritvalgDlg* CDataPropertySheet::GetFritvalg() const
+{
+    return static_cast<CFritvalgDlg*>(m_pages[kFritvalg]);
 }
 
 CBesked* CDataPropertySheet::GetBesked() const
@@ -225,10 +234,12 @@ void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
     if (beregner == nullptr)
     {
         GetDiverse()->Recalculate(&scratch, nullptr, nullptr);
+        GetFritvalg()->Recalculate(&scratch, nullptr, nullptr);
         return;
     }
     SavePages(scratch, extra);
     GetDiverse()->Recalculate(&scratch, beregner, linjer);
+    GetFritvalg()->Recalculate(&scratch, beregner, linjer);
     SetCalcContext({&scratch, beregner, tabel, linjer});
 }
 

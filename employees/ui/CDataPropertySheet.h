@@ -11,6 +11,7 @@
 class CBesked;
 class CDiverse;
 class CFirmaSettings;
+class CFritvalgDlg;
 class CStamdata;
 class CeIndkomst;
 class wxBookCtrlEvent;
@@ -54,6 +55,7 @@ public:
     CLoenDlg* GetLoen() const;
     CBesked* GetBesked() const;
     CDiverse* GetDiverse() const;
+    CFritvalgDlg* GetFritvalg() const;
     /// The pay page's ATP hours: what the host answers the pages' GetAtpTimer with.
     double GetAtpTimer() const;
     CeIndkomst* GetEIndkomst() const;
@@ -81,8 +83,8 @@ public:
     /// for the master-data and pay pages.
     void SetCalcContext(const CLoenDlg::CalcContext& context);
     /// The page side of the host's RefreshPages. With a calculator: copies the pages into
-    /// the scratch record, lets the S&H page calculate and show it and hands the context to
-    /// the master-data and pay pages. Without one the S&H page only shows its fields again.
+    /// the scratch record, lets the S&H and free-choice pages calculate and show it and hands the context to
+    /// the master-data and pay pages. Without one those pages only show their fields again.
     void RefreshComputed(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
                          CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
                          const std::vector<CTillaegFradragData>* linjer);

@@ -153,6 +153,24 @@ void CDataSheetPage::BindChange(wxWindow* control)
         control->Bind(wxEVT_DATE_CHANGED, step);
 }
 
+bool CDataSheetPage::ApplyAlwaysToSavings(bool checked, wxWindow* tilBeskat,
+                                          wxWindow* tilOpsparing, const wxWindow* udbetaling,
+                                          wxWindow* overfoer)
+{
+    overfoer->Enable(!checked);
+    if (checked)
+    {
+        SetTextQuiet(tilBeskat, "0,00");
+        SetTextQuiet(tilOpsparing, "1.000.000,00");
+        tilBeskat->Disable();
+        tilOpsparing->Disable();
+        return true;
+    }
+    tilBeskat->Enable(udbetaling->IsEnabled());
+    tilOpsparing->Enable(udbetaling->IsEnabled());
+    return false;
+}
+
 void CDataSheetPage::SetTextQuiet(wxWindow* control, const std::string& text)
 {
     const bool loaded = m_tilstand.IsLoaded();

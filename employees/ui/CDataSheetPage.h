@@ -50,6 +50,12 @@ public:
 protected:
     /// Runs the change step on the control's edit, selection or click notifications.
     void BindChange(wxWindow* control);
+    /// The "always transfer to savings" box of the S&H and free-choice pages: checked, the
+    /// pay-out amount becomes 0 and the savings amount 1.000.000 and both are locked;
+    /// unchecked, both follow the taxed pay-out field. The transfer button is usable only
+    /// while unchecked. True when checked (the caller then recalculates).
+    bool ApplyAlwaysToSavings(bool checked, wxWindow* tilBeskat, wxWindow* tilOpsparing,
+                              const wxWindow* udbetaling, wxWindow* overfoer);
     /// Sets a text without it counting as the user's edit.
     void SetTextQuiet(wxWindow* control, const std::string& text);
 

@@ -258,20 +258,10 @@ void CDiverse::Refresh()
 
 void CDiverse::OnSh2Opsp()
 {
-    const bool checked = m_sh2opsp->GetValue();
-    m_overfoer->Enable(!checked);
-    if (checked)
-    {
-        SetTextQuiet(Edit(ID_SH_TIL_BESKAT), "0,00");
-        SetTextQuiet(Edit(ID_SH_TIL_OPSPARING), "1.000.000,00");
-        Edit(ID_SH_TIL_BESKAT)->Disable();
-        Edit(ID_SH_TIL_OPSPARING)->Disable();
+    if (ApplyAlwaysToSavings(m_sh2opsp->GetValue(), Edit(ID_SH_TIL_BESKAT),
+                             Edit(ID_SH_TIL_OPSPARING), Edit(ID_SH_BESKAT_UDBETALING),
+                             m_overfoer))
         Refresh();
-        return;
-    }
-    const bool enable = Edit(ID_SH_BESKAT_UDBETALING)->IsEnabled();
-    Edit(ID_SH_TIL_BESKAT)->Enable(enable);
-    Edit(ID_SH_TIL_OPSPARING)->Enable(enable);
 }
 
 void CDiverse::OnGodeType(int row)
