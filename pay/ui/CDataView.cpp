@@ -185,10 +185,7 @@ void CDataView::OnInitialUpdate()
     if (m_valgte.empty())
     {
         // No employee to show: the view's frame closes once the opening has returned.
-        CallAfter([this] {
-            if (wxWindow* frame = wxGetTopLevelParent(this); frame != nullptr && frame != this)
-                frame->Close();
-        });
+        CallAfter([this] { CloseFrame(); });
         return;
     }
     m_several = m_valgte.size() > 1;

@@ -113,10 +113,8 @@ void CSammenlignView::CreateControls()
     SetSizer(main);
     SetColumnWidths();
 
-    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (wxWindow* frame = wxGetTopLevelParent(this))
-            frame->Close();
-    });
+    // The tab closes, not the main window.
+    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
     sammenlign->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSammenlign(); });
     vis->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
     udskriv->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });

@@ -1,4 +1,5 @@
 #include "payslips/ui/CEksportLoenafregningerDlg.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/WxDato.h"
@@ -6,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 
-#include <wx/datectrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -32,13 +32,13 @@ CEksportLoenafregningerDlg::CEksportLoenafregningerDlg(CDateTime& fra, CDateTime
     const CDateTime idag = platform::clock::Today();
     const wxString idagTekst = wxString::FromUTF8(idag.Format("%d/%m %Y"));
     auto* grid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(8));
-    auto felt = [&](const char* label, int pickerId, int editId, wxDatePickerCtrl*& picker,
+    auto felt = [&](const char* label, int pickerId, int editId, CDatoVaelger*& picker,
                     wxTextCtrl*& edit)
     {
         grid->Add(new wxStaticText(this, wxID_ANY, label), wxSizerFlags().CenterVertical());
         if (m_vaelgere)
         {
-            picker = new wxDatePickerCtrl(this, pickerId, ToWx(idag));
+            picker = new CDatoVaelger(this, pickerId, ToWx(idag));
             grid->Add(picker);
         }
         else
@@ -53,7 +53,7 @@ CEksportLoenafregningerDlg::CEksportLoenafregningerDlg(CDateTime& fra, CDateTime
     FinishLayout(wxOK | wxCANCEL);
 }
 
-bool CEksportLoenafregningerDlg::ReadDate(wxDatePickerCtrl* picker, wxTextCtrl* edit,
+bool CEksportLoenafregningerDlg::ReadDate(CDatoVaelger* picker, wxTextCtrl* edit,
                                           const char* felt, CDateTime& date)
 {
     if (picker != nullptr)

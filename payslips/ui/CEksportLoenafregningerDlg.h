@@ -4,7 +4,7 @@
 #include "platform/DateTime.h"
 
 class CLoenDatabase;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxStaticText;
 class wxTextCtrl;
 
@@ -32,14 +32,14 @@ public:
 private:
     /// Reads one date field; false (after "Fejl i ..." and with the field selected) when
     /// its text is not a date.
-    bool ReadDate(wxDatePickerCtrl* picker, wxTextCtrl* edit, const char* felt,
+    bool ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const char* felt,
                   platform::CDateTime& date);
 
     platform::CDateTime& m_fra;
     platform::CDateTime& m_til;
     bool m_vaelgere = true;
-    wxDatePickerCtrl* m_startVaelger = nullptr;
-    wxDatePickerCtrl* m_slutVaelger = nullptr;
+    CDatoVaelger* m_startVaelger = nullptr;
+    CDatoVaelger* m_slutVaelger = nullptr;
     wxTextCtrl* m_startTekst = nullptr;
     wxTextCtrl* m_slutTekst = nullptr;
 };

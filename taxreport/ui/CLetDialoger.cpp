@@ -1,4 +1,5 @@
 #include "taxreport/ui/CLetDialoger.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettings.h"
 #include "app/ui/WxText.h"
@@ -13,7 +14,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/datectrl.h>
 #include <wx/dateevt.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -366,7 +366,7 @@ CHentSkattekortDlg::CHentSkattekortDlg(CHentSkattekort& regler, wxWindow* parent
     auto* dato = new wxBoxSizer(wxHORIZONTAL);
     dato->Add(new wxStaticText(this, wxID_ANY, U("Anvend skattekort fra")),
               wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(6)));
-    m_dato = new wxDatePickerCtrl(this, ID_DATO, wxDefaultDateTime, wxDefaultPosition,
+    m_dato = new CDatoVaelger(this, ID_DATO, wxDefaultDateTime, wxDefaultPosition,
                                   wxDefaultSize, wxDP_DEFAULT | wxDP_ALLOWNONE);
     dato->Add(m_dato);
     Body()->Add(dato, wxSizerFlags().Border(wxTOP, FromDIP(6)));

@@ -12,7 +12,7 @@
 class CSettings;
 class wxCheckBox;
 class wxComboBox;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxListBox;
 class wxListCtrl;
 class wxStaticText;
@@ -146,5 +146,5 @@ private:
     CHentSkattekort& m_regler;
     wxListCtrl* m_liste;
     wxToggleButton* m_kind[4];
-    wxDatePickerCtrl* m_dato;
+    CDatoVaelger* m_dato;
 };

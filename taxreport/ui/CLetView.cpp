@@ -1,4 +1,5 @@
 #include "taxreport/ui/CLetView.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "taxreport/ui/CLetDialoger.h"
 #include "taxreport/ui/Datobasis.h"
@@ -23,7 +24,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/datectrl.h>
 #include <wx/dcmemory.h>
 #include <wx/filedlg.h>
 #include <wx/imaglist.h>
@@ -146,10 +146,10 @@ void CLetView::CreateControls()
     auto* intervalLinje = new wxBoxSizer(wxHORIZONTAL);
     m_intervalRadio = new wxRadioButton(pb, ID_INTERVAL_RADIO, U("Datoer fra og med"));
     intervalLinje->Add(m_intervalRadio, gap);
-    m_fra = new wxDatePickerCtrl(pb, ID_FRA);
+    m_fra = new CDatoVaelger(pb, ID_FRA);
     m_fraEdit = new wxTextCtrl(pb, ID_FRA_EDIT);
     m_tilLabel = new wxStaticText(pb, ID_TIL_LABEL, U("&til og med"));
-    m_til = new wxDatePickerCtrl(pb, ID_TIL);
+    m_til = new CDatoVaelger(pb, ID_TIL);
     m_tilEdit = new wxTextCtrl(pb, ID_TIL_EDIT);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_fra, m_fraEdit, m_tilLabel, m_til,
                                                         m_tilEdit})
@@ -301,7 +301,7 @@ void CLetView::SaveColumnWidths()
         app->SaveSettings();
 }
 
-CDateTime CLetView::LaesDato(wxDatePickerCtrl* picker, wxTextCtrl* edit) const
+CDateTime CLetView::LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const
 {
     if (m_datePicker)
     {
@@ -314,7 +314,7 @@ CDateTime CLetView::LaesDato(wxDatePickerCtrl* picker, wxTextCtrl* edit) const
     return d;
 }
 
-void CLetView::VisDato(wxDatePickerCtrl* picker, wxTextCtrl* edit, const CDateTime& d)
+void CLetView::VisDato(CDatoVaelger* picker, wxTextCtrl* edit, const CDateTime& d)
 {
     picker->SetValue(ToWx(d));
     edit->ChangeValue(U(d.GetOleDate() != 0.0 ? d.Format("%d/%m %Y") : ""));
@@ -453,8 +453,8 @@ void CLetView::OpdaterKnapper()
 void CLetView::OnLuk()
 {
     SaveBeforeClose();
-    if (wxWindow* frame = wxGetTopLevelParent(this); frame && frame != this)
-        frame->Close();
+    // The tab closes, not the main window.
+    CloseFrame();
 }
 
 void CLetView::OnOpsaetning()

@@ -13,7 +13,7 @@ class CSettings;
 class wxButton;
 class wxCheckBox;
 class wxChoice;
-class wxDatePickerCtrl;
+class CDatoVaelger;
 class wxListCtrl;
 class wxRadioButton;
 class wxSpinButton;
@@ -118,8 +118,8 @@ public:
 private:
     void CreateControls();
     void VisFirmaer();
-    platform::CDateTime LaesDato(wxDatePickerCtrl* picker, wxTextCtrl* edit) const;
-    void VisDato(wxDatePickerCtrl* picker, wxTextCtrl* edit, const platform::CDateTime& d);
+    platform::CDateTime LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const;
+    void VisDato(CDatoVaelger* picker, wxTextCtrl* edit, const platform::CDateTime& d);
     void OpdaterKnapper();
 
     CLoenDatabase* m_db;
@@ -136,8 +136,8 @@ private:
     wxChoice* m_maaned = nullptr;
     wxTextCtrl* m_aar = nullptr;
     wxSpinButton* m_aarSpin = nullptr;
-    wxDatePickerCtrl* m_fra = nullptr;
-    wxDatePickerCtrl* m_til = nullptr;
+    CDatoVaelger* m_fra = nullptr;
+    CDatoVaelger* m_til = nullptr;
     wxTextCtrl* m_fraEdit = nullptr;
     wxTextCtrl* m_tilEdit = nullptr;
     wxStaticText* m_tilLabel = nullptr;

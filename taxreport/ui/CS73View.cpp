@@ -194,8 +194,7 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); }, ID_UDSKRIV);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); }, ID_VIS_UDSKRIFT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (wxWindow* frame = wxGetTopLevelParent(this); frame && frame != this)
-            frame->Close();
+        CloseFrame(); // the tab, not the main window
     }, ID_LUK);
 }
 

@@ -72,8 +72,7 @@ CToldSkat::CToldSkat(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); }, ID_UDSKRIV);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); }, ID_VIS_UDSKRIFT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (wxWindow* frame = wxGetTopLevelParent(this); frame && frame != this)
-            frame->Close();
+        CloseFrame(); // the tab, not the main window
     }, ID_LUK);
 }
 

@@ -302,6 +302,12 @@ public:
 TEST_F(EscapeTest, EveryRegisteredDialogFitsA1024x768Screen)
 {
     m_app.GetActiveDoc()->SetSeNr("12345678");
+    // A Nets data supplier, so that the Nets dialog opens too.
+    CVirksomhedsdataTabel firmaer(m_app.GetDatabase());
+    CFirmaData firma;
+    ASSERT_TRUE(firmaer.ReadBySeNr("12345678", &firma));
+    firma.pbs = firma.pbsdata = true;
+    ASSERT_EQ(firmaer.Write(firma, false), 1);
     CSizeHook hook;
     hook.Register();
     for (int n : RegisteredDialogs())

@@ -1,0 +1,135 @@
+#include "app/COpdatering.h"
+
+#include "app/Maker.h"
+#include "platform/MessageHook.h"
+#include "platform/ProgramFolder.h"
+
+#include <system_error>
+
+namespace
+{
+
+/// Hex of the 32-byte public key that the maker signs data files with. Empty until a key
+/// is issued: then no data file is accepted.
+constexpr const char* kPublicKeyHex = "";
+
+std::string FraHex(std::string_view hex)
+{
+    std::string bytes;
+    if (hex.size() % 2 != 0)
+        return {};
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+    {
+        const int hi = nibble(hex[i]);
+        const int lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0)
+            return {};
+        bytes += static_cast<char>(hi * 16 + lo);
+    }
+    return bytes;
+}
+
+constexpr std::size_t kMaxDatafil = 64 * 1024 * 1024;
+
+} // namespace
+
+COpdatering::Konfig COpdatering::StandardKonfig()
+{
+    Konfig konfig;
+    konfig.mappeUrl = std::string(maker::kWebAddress) + "/nyversion/";
+    konfig.publicKey = FraHex(kPublicKeyHex);
+    konfig.programMappe = platform::ProgramFolder();
+    return konfig;
+}
+
+COpdatering::COpdatering(Konfig konfig) : m_konfig(std::move(konfig)) {}
+
+std::optional<COpdateringIndeks> COpdatering::HentIndeks() const
+{
+    const auto tekst =
+        platform::net::HttpHent(m_konfig.mappeUrl + kNavn + ".txt", m_konfig.graenser);
+    if (!tekst)
+        return std::nullopt;
+    return COpdateringIndeks::Parse(*tekst);
+}
+
+bool COpdatering::HentDatafiler(const COpdateringIndeks& indeks) const
+{
+    platform::net::HttpGraenser graenser = m_konfig.graenser;
+    graenser.totalSekunder = std::max(graenser.totalSekunder, 300L);
+    graenser.maxBytes = kMaxDatafil;
+    for (const auto& fil : indeks.filer)
+    {
+        const auto indhold = platform::net::HttpHent(m_konfig.mappeUrl + fil.navn, graenser);
+        if (!indhold)
+            return false;
+        const auto signatur =
+            platform::net::HttpHent(m_konfig.mappeUrl + fil.navn + ".sig", m_konfig.graenser);
+        if (!signatur || !GemSigneretFil(m_konfig.programMappe, fil.navn, *indhold, *signatur,
+                                         m_konfig.publicKey))
+            return false;
+    }
+    return true;
+}
+
+void COpdatering::TjekVedStart()
+{
+    for (;;)
+    {
+        const auto indeks = HentIndeks();
+        if (!indeks || !indeks->ErNyere())
+            return;
+        const std::string spoergsmaal = "En ny opdatering af Mirvandtal er klar!\n\n" +
+                                        indeks->nyheder + "\nØnsker du at opdatere?";
+        if (platform::ui::Message(spoergsmaal, platform::ui::Buttons::YesNo,
+                                  platform::ui::Icon::Question,
+                                  "Ny opdatering") != platform::ui::Answer::Yes)
+            return;
+        if (HentDatafiler(*indeks))
+        {
+            platform::ui::Message(
+                "Mirvandtal " + std::to_string(indeks->aar) + " version " +
+                std::to_string(indeks->nummer) +
+                " er klar. Programmet udskiftes ikke automatisk: luk Mirvandtal på alle "
+                "computere i netværket, og installer den nye version fra " +
+                maker::kWebAddress + ".");
+            return;
+        }
+        platform::ui::Message("Overførslen af en eller flere filer mislykkedes. "
+                              "Opdateringen er afbrudt.",
+                              platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
+    }
+}
+
+void COpdatering::RapporterEfterOpdatering() const
+{
+    std::vector<std::filesystem::path> mapper{m_konfig.programMappe};
+    if (const auto dokumenter = platform::DocumentsFolder(); !dokumenter.empty())
+        mapper.push_back(dokumenter.parent_path());
+    for (const auto& mappe : mapper)
+        for (const char* navn : {kGammelProgramfil, kGammelBatchfil})
+        {
+            std::error_code ec;
+            std::filesystem::remove(mappe / navn, ec);
+        }
+
+    const auto indeks = HentIndeks();
+    if (indeks && indeks->aar == COpdateringIndeks::kEgetAar &&
+        indeks->nummer == COpdateringIndeks::kEgetNummer)
+        platform::ui::Message("Opdateringen er gennemført!\n\nMirvandtal er nu opdateret til "
+                              "Mirvandtal " +
+                              std::to_string(COpdateringIndeks::kEgetAar) + " version " +
+                              std::to_string(COpdateringIndeks::kEgetNummer));
+    else
+        platform::ui::Message("Mirvandtal er IKKE opdateret. Husk at lukke Mirvandtal på alle "
+                              "computere i netværket, inden der opdateres.");
+}

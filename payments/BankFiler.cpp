@@ -1,0 +1,340 @@
+#include "payments/BankFiler.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CVaerktoej.h"
+#include "platform/Text.h"
+
+#include <cstdio>
+
+namespace bankfiler
+{
+
+namespace text = platform::text;
+
+namespace
+{
+
+constexpr const char* kCrLf = "\r\n";
+
+/// The program's text in the file's code page: DOS (850) or Windows (1252).
+std::string Kode(const std::string& utf8, bool oem)
+{
+    return oem ? text::ToDos(utf8).bytes : text::ToCp1252(utf8).bytes;
+}
+
+std::string Q(const std::string& s)
+{
+    return "\"" + s + "\"";
+}
+
+std::string Blanke(std::size_t n)
+{
+    return std::string(n, ' ');
+}
+
+/// Left-aligned in width bytes: cut or filled with blanks (the text is already 8-bit).
+std::string Felt(const std::string& bytes, std::size_t width)
+{
+    return bytes.size() >= width ? bytes.substr(0, width) : bytes + Blanke(width - bytes.size());
+}
+
+std::string Nul(long value, int width)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*ld", width, value);
+    return buf;
+}
+
+std::string Punktum(double beloeb)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", beloeb);
+    return buf;
+}
+
+std::string Komma(double beloeb)
+{
+    std::string s = Punktum(beloeb);
+    for (char& c : s)
+        if (c == '.')
+            c = ',';
+    return s;
+}
+
+std::string Reg(const CBankLinje& l)
+{
+    return CVaerktoej::PadRegNr(l.regNr);
+}
+
+std::string Konto(const CBankLinje& l)
+{
+    return CVaerktoej::PadKontoNr(l.konto);
+}
+
+bool ErPension(const CBankLinje& l)
+{
+    return l.slags == CBankLinje::Slags::Pension;
+}
+
+/// Fields joined by commas into one record with its line end.
+std::string Post(const std::vector<std::string>& felter)
+{
+    std::string s;
+    for (std::size_t i = 0; i < felter.size(); ++i)
+        s += (i ? "," : "") + felter[i];
+    return s + kCrLf;
+}
+
+/// A name for a delimited record: quote characters (and commas) would end or split the
+/// field, so they become blanks.
+std::string RensNavn(std::string navn, bool ogsaaKomma)
+{
+    for (char& c : navn)
+        if (c == '"' || c == '\'' || (ogsaaKomma && c == ','))
+            c = ' ';
+    return navn;
+}
+
+std::string Oere(double beloeb, int width)
+{
+    return CVaerktoej::FormatOereDigits(beloeb, width).value_or(std::string(width, '0'));
+}
+
+std::string OereFelt(double beloeb)
+{
+    return CVaerktoej::FormatOereFelt(beloeb, 13).value_or("0000000000000+");
+}
+
+std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    std::string out;
+    for (const auto& l : linjer)
+    {
+        std::vector<std::string> f(72, Q(""));
+        f[0] = Q("CMBO");
+        f[1] = Q(a.regnr + a.konto);
+        f[2] = Q(Reg(l) + Konto(l));
+        f[3] = Q(Komma(l.beloeb));
+        f[4] = Q(l.overfoersel.Format("%d%m%Y"));
+        f[5] = Q("DKK");
+        f[19] = Q(ErPension(l) ? "Overført pension" : "Overført løn");
+        f[21] = Q(ErPension(l) ? "" : "Løn");
+        out += Kode(Post(f), a.oem);
+    }
+    return out;
+}
+
+std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    std::string out;
+    for (const auto& l : linjer)
+    {
+        // Positions 1-94; "" marks a quoted empty field, the rest are bare.
+        std::vector<std::string> f(94, Q(""));
+        const auto bar = [&f](int from, int to) {
+            for (int i = from; i <= to; ++i)
+                f[i - 1].clear();
+        };
+        bar(3, 11);
+        bar(27, 27);
+        bar(32, 32);
+        bar(35, 35);
+        bar(39, 39);
+        bar(43, 43);
+        bar(45, 48);
+        f[0] = "0";
+        f[1] = "9";
+        f[11] = "\"" + Kode(RensNavn(l.navn, true), a.oem) + "\"";
+        f[15] = Reg(l);
+        f[16] = Konto(l);
+        f[32] = Punktum(l.beloeb);
+        f[33] = l.overfoersel.Format("%Y%m%d");
+        f[35] = Q(a.regnr);
+        f[36] = Q(a.konto);
+        f[50] = ErPension(l) ? "156" : "099";
+        f[51] = "001";
+        // Only the name is in the chosen code page; the rest is ASCII.
+        out += Post(f);
+    }
+    return out;
+}
+
+std::string Unitel(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    std::string out;
+    for (const auto& l : linjer)
+    {
+        std::vector<std::string> f(93, Q(""));
+        f[0] = Q("0");
+        f[1] = Q("45");
+        f[11] = "\"" + Kode(RensNavn(l.navn, true), a.oem) + "\"";
+        f[16] = Q(Reg(l) + Konto(l));
+        f[30] = Q("DKK");
+        f[32] = Q(Punktum(l.beloeb));
+        f[33] = Q(l.overfoersel.Format("%Y%m%d"));
+        f[36] = Q(a.regnr + a.konto);
+        f[50] = Q(ErPension(l) ? "156" : "099");
+        f[51] = Q("001");
+        f[90] = Q("0");
+        out += Post(f);
+    }
+    return out;
+}
+
+std::string Bec(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    CBeloebFormat format;
+    std::string out;
+    for (const auto& l : linjer)
+    {
+        const std::vector<std::string> f = {
+            Q("ERH356"), Q(a.regnr + a.konto), "", Q(Reg(l) + Konto(l)), "", "", "", "",
+            Q(format.FormatPlain(l.beloeb)), Q(l.overfoersel.Format("%d%m%y")),
+            Q(ErPension(l) ? "Pension" : "Løn")};
+        // Always the Windows code page, whatever is chosen.
+        out += Kode(Post(f), false);
+    }
+    return out;
+}
+
+std::string ErhvervsGiro(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    std::string out;
+    const auto post = [&out, &a](const std::string& record) { out += Kode(record, a.oem) + kCrLf; };
+    post("000000010" + Blanke(1) + a.regnr + "0" + a.konto + Blanke(5) +
+         a.idag.Format("%y%m%d") + Blanke(4) + "00" + Blanke(32) + "DKK" + Blanke(48));
+    long n = 0;
+    double total = 0.0;
+    for (const auto& l : linjer)
+    {
+        ++n;
+        total += l.beloeb;
+        post(Nul(n, 7) + "30" + Blanke(1) + (ErPension(l) ? "411000000" : "605000000") +
+             Felt(l.cprNr, 10) + "00" + Blanke(2) + Reg(l) + "00000" + Konto(l) + Blanke(4) +
+             "00" + Oere(l.beloeb, 12) + l.overfoersel.Format("%y%m%d") + "0000000000" +
+             Blanke(17) + (ErPension(l) ? "Pension" : Blanke(7)) + Blanke(15));
+    }
+    post("999999999" + Blanke(1) + a.regnr + "0" + a.konto + Nul(n + 2, 10) + "0000000000" +
+         Nul(n, 10) + std::string(14, '0') + Oere(total, 14) + Blanke(32) + "00" + Blanke(8));
+    return out;
+}
+
+std::string Sdc(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    std::string out;
+    for (const auto& l : linjer)
+    {
+        char beloeb[64];
+        std::snprintf(beloeb, sizeof beloeb, "%15.2f", l.beloeb);
+        const bool p = ErPension(l);
+        // Converted before padding, so that "ø" takes one position.
+        out += "3" + a.regnr + a.konto + l.overfoersel.Format("%d%m%y") + beloeb + "N" +
+               Felt(Kode(p ? "Overført pension" : "Overført løn", false), 20) + Reg(l) +
+               Konto(l) + (p ? "0248" : "0027") + Felt(Kode(p ? "Pension" : "Løn", false), 20) +
+               kCrLf;
+    }
+    return out;
+}
+
+std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    const std::string start =
+        (linjer.empty() ? a.idag : linjer.front().overfoersel).Format("%Y%m%d");
+    std::string out = Post({Q("IB000000000000"), Q(start), Q(Blanke(90)), Q(Blanke(255)),
+                            Q(Blanke(255)), Q(Blanke(255))});
+    long grupper = 0;
+    double total = 0.0;
+    for (std::size_t i = 0; i < linjer.size();)
+    {
+        // One group per transfer date: lines of one date follow each other.
+        const platform::CDateTime dato = linjer[i].overfoersel.DateOnly();
+        std::size_t j = i;
+        double sum = 0.0;
+        while (j < linjer.size() && linjer[j].overfoersel.DateOnly() == dato)
+            sum += linjer[j++].beloeb;
+        ++grupper;
+        total += sum;
+        const std::string d = dato.Format("%Y%m%d");
+        out += Post({Q("IB030205000004"), Q("0001"), Q(d), Q(OereFelt(sum)), Q("2"),
+                     Q("0" + a.regnr + a.konto), Q(Nul(static_cast<long>(j - i), 6)),
+                     Q("0000000000"), Q("0000"), Q("0000000000"), Q("0000000000000+"),
+                     Q(Blanke(2)), Q(Blanke(26)), Q(Blanke(7)), Q("0"), Q(Blanke(35)),
+                     Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)), Q(Blanke(215))});
+        for (; i < j; ++i)
+        {
+            const CBankLinje& l = linjer[i];
+            const std::string navn =
+                Felt(Kode(text::Left(RensNavn(l.navn, false), 26), false), 26);
+            out += Post({Q("IB030205000004"), Q("0002"), Q(d), Q("0000000000000+"), Q("0"),
+                         Q("000000000000000"), Q("000000"), Q(l.cprNr), Q(Reg(l)), Q(Konto(l)),
+                         Q(OereFelt(l.beloeb)), Q(Blanke(2)), "\"" + navn + "\"", Q(Blanke(7)),
+                         Q("0"), Q(Blanke(35)), Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)),
+                         Q(Blanke(215))});
+        }
+    }
+    out += Post({Q("IB999999999999"), Q(start), Q(Nul(grupper, 6)), Q(OereFelt(total)),
+                 Q(Blanke(64)), Q(Blanke(255)), Q(Blanke(255)), Q(Blanke(255))});
+    return out;
+}
+
+} // namespace
+
+std::string Skriv(Format format, const std::vector<CBankLinje>& linjer, const Afsender& afsender)
+{
+    switch (format)
+    {
+    case Format::ErhvervsGiro: return ErhvervsGiro(linjer, afsender);
+    case Format::BusinessOnline: return DanskeBank(linjer, afsender);
+    case Format::UnitelGammel: return UnitelGammel(linjer, afsender);
+    case Format::JyskeNetbank: return SkrivJyske(linjer, afsender).data;
+    case Format::Sdc: return Sdc(linjer, afsender);
+    case Format::Bankdata: return Bankdata(linjer, afsender);
+    case Format::Unitel: return Unitel(linjer, afsender);
+    case Format::Bec: return Bec(linjer, afsender);
+    case Format::Brev: break;
+    }
+    return {};
+}
+
+JyskeFiler SkrivJyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    JyskeFiler filer;
+    const std::string fra = CVaerktoej::JoinRegKontoNr(a.regnr, a.konto);
+    for (const auto& l : linjer)
+        filer.data += Kode(Post({Q(ErPension(l) ? "8" : "3"), Q(Reg(l) + Konto(l)),
+                                 Q(l.overfoersel.Format("%d %m %Y")), Q(Punktum(l.beloeb)),
+                                 Q(fra)}),
+                           a.oem);
+    for (const char* linje :
+         {"Ordretype 3", "TilKontoNr 20", "Betalingsdato 10", "Beloeb 15", "FraKontoNr 11"})
+        filer.def += std::string(linje) + kCrLf;
+    return filer;
+}
+
+std::pair<std::filesystem::path, std::filesystem::path>
+JyskeFilnavne(const std::filesystem::path& valgt)
+{
+    const std::string s = valgt.string();
+    const bool dat = s.size() >= 4 && text::ToLower(s.substr(s.size() - 4)) == ".dat";
+    if (dat)
+        return {valgt, s.substr(0, s.size() - 4) + ".def"};
+    return {s + ".dat", s + ".def"};
+}
+
+GemForslag Forslag(Format format)
+{
+    switch (format)
+    {
+    case Format::ErhvervsGiro:
+        return {".txt", "ErhvervsGiro Udbetaling fil (*.txt)|*.txt|Alle filer (*.*)|*.*"};
+    case Format::BusinessOnline:
+        return {".csv", "Danske Bank fil (*.csv)|*.csv|Alle filer (*.*)|*.*"};
+    case Format::UnitelGammel:
+    case Format::Unitel: return {".utf", "Unitel fil (*.utf)|*.utf|Alle filer (*.*)|*.*"};
+    case Format::JyskeNetbank:
+        return {"", "Jyske Netbank Erhverv fil (*.dat)|*.dat|Alle filer (*.*)|*.*"};
+    default: return {"", "Alle filer (*.*)|*.*"};
+    }
+}
+
+} // namespace bankfiler

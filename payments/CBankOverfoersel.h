@@ -1,0 +1,81 @@
+#pragma once
+
+#include "payments/BankFiler.h"
+#include "payments/CBankLinje.h"
+#include "payments/CBankdage.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class CFirmaData;
+class CLoenDatabase;
+class CMedarbejderData;
+
+/// The transfer lines of some pay rows: what may be paid, what was left out, and why a
+/// transfer cannot be made at all.
+struct BankIndsamling
+{
+    std::vector<CBankLinje> linjer;
+    /// Amounts of 0 or less that would have become lines: "navn: beløb".
+    std::vector<std::string> udeladt;
+    /// A registration or account number that cannot be right; empty when none.
+    std::string fejl;
+
+    /// The warning that lists the left-out amounts; empty when none.
+    std::string Advarsel() const;
+};
+
+/// The pay rows' transfer lines in row order: net pay when `udbetaling` is above 0,
+/// then the capital, pension and labour-market pension amounts, each only with an account
+/// holding a digit 1-9. Amounts of 0 or less never become lines (a negative pension is
+/// listed in `udeladt`); a reg.nr. over 4 or an account over 10 digits (blanks removed)
+/// sets `fejl`. Pension lines only with medPension.
+BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
+                              const CBankdage& bankdage, bool medPension);
+
+/// "" when the debit account can be used, else the message (more than 4 or 10 digits).
+std::string KontrolKonto(const std::string& regNr, const std::string& konto,
+                         const std::string& hvis);
+
+/// The screen's choices that are stored in the company record.
+struct BankValg
+{
+    std::string regnr;
+    std::string konto;
+    std::string underskrift;
+    bool medPension = false;
+    bankfiler::Format format = bankfiler::Format::Brev;
+    bool ansi = true;
+};
+
+/// Copies the choices into the record (reg.nr. and account padded, signature cut to 70
+/// characters); true when anything changed.
+bool OverfoerBankValg(const BankValg& valg, CFirmaData& firma);
+
+/// The pay-transfer view's data: disposition dates and pay rows of one company.
+class CBankOverfoersel
+{
+public:
+    explicit CBankOverfoersel(CLoenDatabase* db) : m_db(db) {}
+
+    struct Dato
+    {
+        platform::CDateTime dato;
+        /// The date's pension amounts add up to more than 0.
+        bool harPension = false;
+    };
+    /// The company's disposition dates, newest first; nullopt when the rows cannot be read.
+    std::optional<std::vector<Dato>> LaesDatoer(const std::string& seNr);
+    /// The pay rows of the company with one of the dates, by disposition date.
+    std::vector<CMedarbejderData> LaesRaekker(const std::string& seNr,
+                                              const std::vector<platform::CDateTime>& datoer);
+
+private:
+    CLoenDatabase* m_db;
+};
+
+/// Writes the file of a format at path, whole or not at all (Jyske Netbank: both files or
+/// neither). The lines are those to pay. False on any failure.
+bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linjer,
+                  const bankfiler::Afsender& afsender, const std::filesystem::path& path);

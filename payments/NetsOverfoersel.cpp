@@ -1,0 +1,361 @@
+#include "payments/NetsOverfoersel.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejderData.h"
+#include "data/CVaerktoej.h"
+#include "platform/Text.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace text = platform::text;
+using platform::CDateTime;
+
+namespace
+{
+
+std::string Nul(long v, int w)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*ld", w, v);
+    return buf;
+}
+
+/// Øre digits without sign, the rightmost w kept.
+std::string Oere(double beloeb, int w)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(beloeb));
+    std::string d;
+    for (const char* p = buf; *p; ++p)
+        if (std::isdigit(static_cast<unsigned char>(*p)))
+            d += *p;
+    if (d.size() < static_cast<std::size_t>(w))
+        d.insert(0, w - d.size(), '0');
+    return d.substr(d.size() - w);
+}
+
+/// A ten-character CPR field.
+std::string Cpr(const CMedarbejderData& r)
+{
+    return text::PadRight(text::Left(r.cpr_nr, 10), 10);
+}
+
+/// "%Y%m%d", or eight zeros for no date, so that the record keeps its length.
+std::string D8(const CDateTime& d)
+{
+    return d.GetOleDate() > 0 ? d.Format("%Y%m%d") : "00000000";
+}
+
+bool Begynder(const std::string& s, const char* prefix)
+{
+    const std::string p = prefix;
+    return s.size() >= p.size() && text::ToLower(s.substr(0, p.size())) == p;
+}
+
+bool ErCifre(const std::string& s)
+{
+    if (s.empty())
+        return false;
+    for (char c : s)
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    return true;
+}
+
+struct Ordning
+{
+    const char* liste;
+    double beloeb;
+    const std::string& bank;
+    const std::string& reg;
+    const std::string& konto;
+};
+
+/// One pass over the rows: sections per company and disposition date.
+class CBygger
+{
+public:
+    CBygger(const std::map<std::string, CFirmaData>& firmaer, const NetsValg& valg,
+            NetsLeverance& ud)
+        : m_firmaer(firmaer), m_valg(valg), m_ud(ud)
+    {
+    }
+
+    enum class Pass
+    {
+        Loen,
+        Pension,
+        PenSam,
+        Pka,
+        PensionDanmark
+    };
+
+    void Koer(Pass pass, const std::vector<CMedarbejderData>& raekker)
+    {
+        m_pass = pass;
+        m_aaben = false;
+        const CMedarbejderData* forrige = nullptr;
+        for (const auto& r : raekker)
+        {
+            if (!forrige || forrige->se_nr != r.se_nr || !(forrige->dispdato == r.dispdato))
+            {
+                if (m_aaben)
+                    Slut(*forrige);
+                const auto it = m_firmaer.find(r.se_nr);
+                m_firma = it != m_firmaer.end() ? it->second : CFirmaData();
+            }
+            forrige = &r;
+            if (m_valg.firmaer.count(r.se_nr))
+                Raekke(r);
+        }
+        if (m_aaben)
+            Slut(*forrige);
+    }
+
+    long antal = 0;
+    double total = 0.0;
+
+private:
+    bool Info() const { return m_pass != Pass::Loen && m_pass != Pass::Pension; }
+
+    std::string Reg() const { return CVaerktoej::PadRegNr(m_firma.regnr); }
+    std::string Konto() const { return CVaerktoej::PadKontoNr(m_firma.konto); }
+
+    void Skriv(const std::string& record) { m_ud.fil += text::ToCp1252(record).bytes + "\r\n"; }
+
+    void KontrolSe(const std::string& se)
+    {
+        if (m_ud.fejl.empty() && (se.size() != 8 || !ErCifre(se)))
+            m_ud.fejl = "SE-nummeret \"" + se + "\" har ikke 8 cifre. Der dannes ingen fil.";
+    }
+
+    void Start(const CMedarbejderData& r)
+    {
+        KontrolSe(r.se_nr);
+        const std::string hale = r.dispdato.Format("%d%m%y") + Reg() + Konto() +
+                                 m_valg.leverandoer + r.se_nr + std::string(13, '0');
+        if (Info())
+            Skriv("OSA601500" + std::string(22, '0') + hale);
+        else
+            Skriv(std::string("OS2") + (m_pass == Pass::Loen ? "10" : "90") +
+                  std::string(26, '0') + hale);
+        m_aaben = true;
+        m_sektionAntal = 0;
+        m_sektionTotal = 0.0;
+        m_nr = 0;
+    }
+
+    void Slut(const CMedarbejderData& r)
+    {
+        const std::string hale = Nul(m_sektionAntal, 10) + Oere(m_sektionTotal, 12) +
+                                 r.dispdato.Format("%d%m%y") + Reg() + Konto() +
+                                 m_valg.leverandoer + r.se_nr + std::string(13, '0');
+        if (Info())
+            Skriv("OST601500" + hale);
+        else
+            Skriv(std::string("OS8") + (m_pass == Pass::Loen ? "10" : "90") + "0000" + hale);
+        m_aaben = false;
+    }
+
+    void Taelle(double beloeb)
+    {
+        ++m_sektionAntal;
+        m_sektionTotal += beloeb;
+        ++antal;
+        total += beloeb;
+    }
+
+    void Liste(const CMedarbejderData& r, const std::string& type, double beloeb)
+    {
+        CBeloebFormat f;
+        m_ud.liste.push_back(CVaerktoej::FormatSeNr(r.se_nr) + "\t" +
+                             CVaerktoej::FormatCprNr(r.cpr_nr) + "\t" + r.navn + "\t" +
+                             r.dispdato.Format("%#d.%#m") + "\t" + type + "\t" + f.Format(beloeb));
+        m_ud.listeTotal += beloeb;
+    }
+
+    void Betaling(const CMedarbejderData& r, bool pension, const std::string& reg,
+                  const std::string& konto, double beloeb, const char* listeType)
+    {
+        std::string reference = r.medarbnr.empty() ? r.cpr_nr : r.medarbnr;
+        if (text::Length(reference) > 13 && m_ud.fejl.empty())
+            m_ud.fejl = "Referencen \"" + reference + "\" for " + r.navn +
+                        " er længere end 13 tegn. Der dannes ingen fil.";
+        reference = text::PadRight(text::Left(reference, 13), 13);
+        Skriv(std::string(pension ? "OS590" : "OS510") + CVaerktoej::PadRegNr(reg) +
+              CVaerktoej::PadKontoNr(konto) + Oere(beloeb, 12) + r.dispdato.Format("%d%m%y") +
+              Reg() + Konto() + (pension ? "Pension " : "Løn     ") + reference + "00000000");
+        Liste(r, listeType, beloeb);
+    }
+
+    void Raekke(const CMedarbejderData& r)
+    {
+        const Ordning ordninger[] = {
+            {"AM-Pension", r.amp, r.amp_bank, r.amp_reg_nr, r.amp_bankkonti},
+            {"Anden pension", r.pens, r.pens_bank, r.pens_reg_nr, r.pens_bankkonti},
+            {"Pensionsordning", r.kapitalpension, r.kapital_bank, r.kapital_reg_nr,
+             r.kapital_bankkonti}};
+        switch (m_pass)
+        {
+        case Pass::Loen:
+            // Only what the bank can pay: a positive amount to an account with a digit 1-9.
+            if (r.udbetaling <= 0.0 || r.bankkonti.find_first_of("123456789") == std::string::npos)
+                return;
+            Aabn(r);
+            Betaling(r, false, r.reg_nr, r.bankkonti, r.udbetaling, "Løn");
+            Taelle(r.udbetaling);
+            return;
+        case Pass::Pension:
+        {
+            // Pensionsordning, Arbejdsmarkedspension, Anden pension, as the bank letter.
+            const Ordning* raekkefoelge[] = {&ordninger[2], &ordninger[0], &ordninger[1]};
+            double sum = 0.0;
+            bool nogen = false;
+            for (const Ordning* o : raekkefoelge)
+            {
+                if (o->beloeb == 0.0)
+                    continue;
+                if (o->beloeb < 0.0)
+                {
+                    CBeloebFormat f;
+                    m_ud.udeladt.push_back(r.navn + ": " + f.Format(o->beloeb));
+                    continue;
+                }
+                Aabn(r);
+                Betaling(r, true, o->reg, o->konto, o->beloeb, o->liste);
+                sum += o->beloeb;
+                nogen = true;
+            }
+            if (nogen)
+                Taelle(sum);
+            return;
+        }
+        case Pass::PenSam:
+        {
+            const std::string kode = PenSamKode(r.amp_bank);
+            if (r.amp == 0.0 || kode.empty())
+                return;
+            Aabn(r);
+            ++m_nr;
+            Skriv("OSI6015000" + Nul(m_nr, 7) + "0300700460" + kode + "     4  " +
+                  Cpr(r) + std::string(30, ' ') + Oere(r.amp, 12) + "+" +
+                  D8(r.startdato) + D8(r.slutdato) + "     " +
+                  std::string(12, '0') + "  ");
+            Skriv("OSI6015001" + Nul(m_nr, 7) + "20090101" + std::string(35, ' ') +
+                  "00000000000000200000000" +
+                  D8(r.ophoerdato) +
+                  std::string(37, ' '));
+            Skriv("OSI6015002" + Nul(m_nr, 7) + std::string(70, '0') +
+                  Oere(r.amp_egen_pct + r.amp_firma_pct, 4) + std::string(12, '0') + "     " +
+                  std::string(20, '0'));
+            Liste(r, "PenSam " + kode, r.amp);
+            Taelle(r.amp);
+            return;
+        }
+        case Pass::Pka:
+            for (const auto& o : ordninger)
+            {
+                if (o.beloeb == 0.0 || !Begynder(o.bank, "pka"))
+                    continue;
+                Aabn(r);
+                ++m_nr;
+                Skriv("OSI6015000" + Nul(m_nr, 7) + "0101151525" + std::string(13, ' ') +
+                      Cpr(r) + std::string(30, ' ') + Oere(o.beloeb, 12) +
+                      "+" + D8(r.startdato) + D8(r.slutdato) +
+                      "     " + std::string(12, '0') + "  ");
+                Liste(r, "PKA pension", o.beloeb);
+                Taelle(o.beloeb);
+                return;
+            }
+            return;
+        case Pass::PensionDanmark:
+        {
+            const Ordning* valgt = nullptr;
+            for (const auto& o : ordninger)
+            {
+                std::string visning;
+                int kode = 0;
+                CVaerktoej::ParsePensionsselskab(o.bank, visning, kode);
+                if (kode == 1)
+                    valgt = &o;
+            }
+            if (!valgt)
+                return;
+            Aabn(r);
+            ++m_nr;
+            const std::string konto = CVaerktoej::PadKontoNr(valgt->konto);
+            Skriv("OSI6015000" + Nul(m_nr, 7) + "0101865900" + std::string(13, ' ') +
+                  Cpr(r) + Cpr(r) + std::string(20, ' ') +
+                  Oere(valgt->beloeb, 12) + "+" + r.startdato.Format("%Y%m%d") +
+                  r.slutdato.Format("%Y%m%d") + konto.substr(konto.size() - 5) +
+                  std::string(12, '0') + "  ");
+            Liste(r, "PensionDanmark", valgt->beloeb);
+            Taelle(valgt->beloeb);
+            return;
+        }
+        }
+    }
+
+    void Aabn(const CMedarbejderData& r)
+    {
+        if (!m_aaben)
+            Start(r);
+    }
+
+    const std::map<std::string, CFirmaData>& m_firmaer;
+    const NetsValg& m_valg;
+    NetsLeverance& m_ud;
+    Pass m_pass = Pass::Loen;
+    CFirmaData m_firma;
+    bool m_aaben = false;
+    long m_sektionAntal = 0;
+    double m_sektionTotal = 0.0;
+    long m_nr = 0;
+};
+
+} // namespace
+
+std::string PenSamKode(const std::string& selskab)
+{
+    if (!Begynder(selskab, "pensam"))
+        return {};
+    if (selskab.size() >= 11 && ErCifre(selskab.substr(6, 5)))
+        return selskab.substr(6, 5);
+    return "20115";
+}
+
+NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
+                               const std::map<std::string, CFirmaData>& firmaer,
+                               const NetsValg& valg)
+{
+    NetsLeverance ud;
+    if (valg.leverandoer.size() != 8 || !ErCifre(valg.leverandoer))
+    {
+        ud.fejl = "Dataleverandørens SE-nummer skal have 8 cifre. Der dannes ingen fil.";
+        return ud;
+    }
+    CBygger b(firmaer, valg, ud);
+    ud.fil = text::ToCp1252("OS121PBS-OVERFØRSEL000000000" + valg.fra.Format("%d.%m.%y") +
+                            " - " + valg.til.Format("%d.%m.%y") + " 000" + valg.leverandoer +
+                            std::string(21, '0'))
+                 .bytes +
+             "\r\n";
+    using Pass = CBygger::Pass;
+    if (valg.penSam)
+        b.Koer(Pass::PenSam, raekker);
+    else if (valg.pka)
+        b.Koer(Pass::Pka, raekker);
+    else if (valg.pensionDanmark)
+        b.Koer(Pass::PensionDanmark, raekker);
+    else
+    {
+        b.Koer(Pass::Loen, raekker);
+        if (valg.medPension)
+            b.Koer(Pass::Pension, raekker);
+    }
+    ud.fil += "OS9290000" + Nul(b.antal, 10) + Oere(b.total, 12) + "000000" +
+              std::string(14, '9') + valg.leverandoer + std::string(21, '0') + "\r\n";
+    return ud;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "companies/CFirmaData.h"
+#include "platform/DateTime.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CMedarbejderData;
+
+/// What one Nets delivery covers.
+struct NetsValg
+{
+    platform::CDateTime fra;
+    platform::CDateTime til;
+    /// The data supplier's SE number (8 digits).
+    std::string leverandoer;
+    std::set<std::string> firmaer;
+    bool medPension = false;
+    bool penSam = false;
+    bool pka = false;
+    bool pensionDanmark = false;
+};
+
+/// A built delivery: the file's bytes (Windows code page, CR LF), the list lines of the
+/// printout with their total, the amounts left out, or why nothing can be built.
+struct NetsLeverance
+{
+    std::string fil;
+    std::vector<std::string> liste;
+    double listeTotal = 0.0;
+    /// Pension amounts of 0 or less that would have been paid: "navn: beløb".
+    std::vector<std::string> udeladt;
+    /// Non-empty when the delivery must not be made (a reference over 13 characters, an SE
+    /// number that is not 8 digits).
+    std::string fejl;
+};
+
+/// Builds the delivery from the pay rows of the date range, ordered by SE number and
+/// disposition date; firmaer gives each company's record. Net pay is paid when `udbetaling`
+/// is above 0 and the account holds a digit 1-9; pension amounts only above 0.
+NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
+                               const std::map<std::string, CFirmaData>& firmaer,
+                               const NetsValg& valg);
+
+/// PenSam's code of a pension company text: "20115", or the five digits right after
+/// "PenSam"; none ("") when the text is not PenSam's.
+std::string PenSamKode(const std::string& selskab);

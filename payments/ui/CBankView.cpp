@@ -1,0 +1,338 @@
+#include "payments/ui/CBankView.h"
+
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CViewRegistry.h"
+#include "app/ui/GemFilDialog.h"
+#include "app/ui/WxText.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "payments/BankBrev.h"
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "print/CUdskriftIndstilling.h"
+#include "print/ui/CUdskriftPrintout.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace ui = platform::ui;
+using bankfiler::Format;
+
+namespace
+{
+
+const bool kRegistered = RegisterView<CBankView>(9);
+
+struct Output
+{
+    int id;
+    const char* label;
+};
+
+// Indexed by `bankeksport`.
+const Output kOutputs[9] = {
+    {1186, "Ud&skriv brev til banken"},
+    {1187, "&Dan fil til Danske Bank (ErhvervsGiro Udbetaling)"},
+    {1192, "&Dan fil til Danske Bank (Business Online)"},
+    {1188, "D&an fil til Nordea Bank (ældre Unitel format)"},
+    {1189, "D&an fil til Jyske Netbank Erhverv (gl. format)"},
+    {1190, "D&an fil til sparekassen (SDC-format)"},
+    {1191, "D&an fil til Sydbank, NordJyske, Bankdata, Jyske Netbank Erhverv Plus"},
+    {1193, "D&an fil til Nordea Bank (fra Unitel 4.20 / Corporate Netbank)"},
+    {1194, "D&an fil til Nykredit, ERH Bankens Erhvervsformat (BEC-format)"},
+};
+
+void DigitsOnly(wxKeyEvent& event)
+{
+    const int key = event.GetKeyCode();
+    if ((key >= '0' && key <= '9') || key < WXK_SPACE || key == WXK_DELETE || key > WXK_START ||
+        event.HasModifiers())
+        event.Skip();
+}
+
+} // namespace
+
+CBankView::CBankView(wxWindow* parent, CLoenDoc& doc)
+    : CBankView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+{
+}
+
+CBankView::CBankView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
+    : CView(parent, doc), m_db(db), m_settings(settings), m_data(db)
+{
+    (void)kRegistered;
+    CreateControls();
+}
+
+void CBankView::CreateControls()
+{
+    const int gap = FromDIP(6);
+    auto* main = new wxBoxSizer(wxHORIZONTAL);
+    auto* venstre = new wxBoxSizer(wxVERTICAL);
+    venstre->Add(new wxStaticText(this, wxID_ANY,
+                                  U("&Marker de dispositionsdatoer, der skal medtages:")));
+    m_datoer = new wxListBox(this, ID_DATOER, wxDefaultPosition, FromDIP(wxSize(200, 240)), 0,
+                             nullptr, wxLB_MULTIPLE);
+    venstre->Add(m_datoer, wxSizerFlags(1).Expand().Border(wxBOTTOM, gap));
+    m_pension = new wxCheckBox(this, ID_PENSION, U("Inkluder pension til pensionsselskaber"));
+    venstre->Add(m_pension);
+    main->Add(venstre, wxSizerFlags().Expand().Border(wxALL, gap * 2));
+
+    auto* hoejre = new wxBoxSizer(wxVERTICAL);
+    for (int i = 0; i < 9; ++i)
+    {
+        m_output[i] = new wxRadioButton(this, kOutputs[i].id, U(kOutputs[i].label),
+                                        wxDefaultPosition, wxDefaultSize,
+                                        i == 0 ? wxRB_GROUP : 0);
+        hoejre->Add(m_output[i], wxSizerFlags().Border(wxBOTTOM, gap / 2));
+    }
+    hoejre->AddSpacer(gap);
+    hoejre->Add(new wxStaticText(this, wxID_ANY, U("Hvilken konto skal beløbene hæves fra?")));
+    auto* konto = new wxFlexGridSizer(2, gap, gap);
+    m_regnr = new wxTextCtrl(this, ID_KONTO_REGNR);
+    m_konto = new wxTextCtrl(this, ID_KONTO_NR);
+    m_regnr->SetMaxLength(4);
+    m_konto->SetMaxLength(10);
+    konto->Add(new wxStaticText(this, wxID_ANY, U("&Reg.nr.")), wxSizerFlags().CenterVertical());
+    konto->Add(m_regnr);
+    konto->Add(new wxStaticText(this, wxID_ANY, U("&Kontonummer")),
+               wxSizerFlags().CenterVertical());
+    konto->Add(m_konto);
+    m_underskriftLabel = new wxStaticText(this, ID_UNDERSKRIFT_LABEL, U("&Navn på underskrift"));
+    m_underskrift = new wxTextCtrl(this, ID_UNDERSKRIFT, wxString(), wxDefaultPosition,
+                                   FromDIP(wxSize(260, -1)));
+    m_underskrift->SetMaxLength(70);
+    konto->Add(m_underskriftLabel, wxSizerFlags().CenterVertical());
+    konto->Add(m_underskrift);
+    hoejre->Add(konto, wxSizerFlags().Border(wxTOP | wxBOTTOM, gap));
+    auto* tegnsaet = new wxBoxSizer(wxHORIZONTAL);
+    m_tegnsaet = new wxStaticText(this, ID_TEGNSAET_LABEL, U("Tegnsæt:"));
+    m_ansi = new wxRadioButton(this, ID_ANSI, U("Windows ANSI"), wxDefaultPosition,
+                               wxDefaultSize, wxRB_GROUP);
+    m_oem = new wxRadioButton(this, ID_OEM, U("DOS (OEM)"));
+    tegnsaet->Add(m_tegnsaet, wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
+    tegnsaet->Add(m_ansi, wxSizerFlags().Border(wxRIGHT, gap));
+    tegnsaet->Add(m_oem);
+    hoejre->Add(tegnsaet, wxSizerFlags().Border(wxBOTTOM, gap));
+    auto* knapper = new wxBoxSizer(wxHORIZONTAL);
+    m_udskriv = new wxButton(this, ID_UDSKRIV, U("&Udskriv"));
+    m_vis = new wxButton(this, ID_VIS_UDSKRIFT, U("&Vis udskrift"));
+    m_eksport = new wxButton(this, ID_EKSPORT, U("&Eksport til fil"));
+    auto* luk = new wxButton(this, ID_LUK, U("&Luk vinduet"));
+    for (wxButton* b : {m_udskriv, m_vis, m_eksport, luk})
+        knapper->Add(b, wxSizerFlags().Border(wxRIGHT, gap));
+    hoejre->Add(knapper);
+    main->Add(hoejre, wxSizerFlags(1).Border(wxALL, gap * 2));
+    SetSizer(main);
+
+    m_datoer->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { UpdateControls(); });
+    m_pension->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
+        m_pensionValg = m_pension->GetValue();
+    });
+    for (wxRadioButton* r : m_output)
+        r->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { UpdateControls(); });
+    for (wxTextCtrl* t : {m_regnr, m_konto})
+        t->Bind(wxEVT_CHAR, DigitsOnly);
+    m_udskriv->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
+    m_vis->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
+    m_eksport->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportFile(); });
+    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        SaveBankSettings();
+        CloseFrame();
+    });
+}
+
+void CBankView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    const auto datoer = m_data.LaesDatoer(m_seNr);
+    CVirksomhedsdataTabel firmaer(m_db);
+    if (!datoer || !firmaer.ReadBySeNr(m_seNr, &m_firma))
+    {
+        CallAfter([this] { CloseFrame(); });
+        return;
+    }
+    m_datoListe = *datoer;
+    for (const auto& d : m_datoListe)
+        m_datoer->Append(U(d.dato.Format("%d/%m %Y")));
+    const int eksport = m_firma.bankeksport >= 0 && m_firma.bankeksport <= 8
+                            ? m_firma.bankeksport
+                            : 0;
+    m_output[eksport]->SetValue(true);
+    m_regnr->ChangeValue(U(m_firma.regnr));
+    m_konto->ChangeValue(U(m_firma.konto));
+    m_underskrift->ChangeValue(U(m_firma.underskrift));
+    m_pensionValg = m_firma.bankpens;
+    (m_firma.bankansitegn ? m_ansi : m_oem)->SetValue(true);
+    UpdateControls();
+    Layout();
+}
+
+std::string CBankView::GetTitle()
+{
+    if (m_title.empty())
+        m_title = "Overførsel af løn - " + CVirksomhedsdataTabel(m_db).GetVisningsnavn(m_seNr);
+    return m_title;
+}
+
+bool CBankView::OnViewCommand(int id)
+{
+    if (id != wxID_PRINT && id != wxID_PREVIEW)
+        return false;
+    if (m_udskriv->IsEnabled())
+        Print(id == wxID_PREVIEW);
+    return true;
+}
+
+Format CBankView::ChosenFormat() const
+{
+    for (int i = 0; i < 9; ++i)
+        if (m_output[i]->GetValue())
+            return static_cast<Format>(i);
+    return Format::Brev;
+}
+
+std::vector<platform::CDateTime> CBankView::MarkedDates() const
+{
+    wxArrayInt marked;
+    m_datoer->GetSelections(marked);
+    std::vector<platform::CDateTime> datoer;
+    for (int i : marked)
+        if (i >= 0 && static_cast<std::size_t>(i) < m_datoListe.size())
+            datoer.push_back(m_datoListe[i].dato);
+    return datoer;
+}
+
+void CBankView::UpdateControls()
+{
+    wxArrayInt marked;
+    m_datoer->GetSelections(marked);
+    const bool any = !marked.empty();
+    const bool brev = ChosenFormat() == Format::Brev;
+    bool pension = false;
+    for (int i : marked)
+        pension = pension || m_datoListe[i].harPension;
+    for (wxRadioButton* r : m_output)
+        r->Enable(any);
+    m_eksport->Enable(!brev);
+    m_udskriv->Enable(any && brev);
+    m_vis->Enable(any && brev);
+    m_underskriftLabel->Show(brev);
+    m_underskrift->Show(brev);
+    m_underskrift->Enable(brev && any);
+    for (wxWindow* w : {static_cast<wxWindow*>(m_tegnsaet), static_cast<wxWindow*>(m_ansi),
+                        static_cast<wxWindow*>(m_oem)})
+    {
+        w->Show(!brev);
+        w->Enable(!brev);
+    }
+    m_pension->Enable(pension);
+    m_pension->SetValue(pension && m_pensionValg);
+    Layout();
+}
+
+bool CBankView::SaveBankSettings()
+{
+    BankValg valg{m_regnr->GetValue().utf8_string(), m_konto->GetValue().utf8_string(),
+                  m_underskrift->GetValue().utf8_string(), m_pensionValg, ChosenFormat(),
+                  m_ansi->GetValue()};
+    CVirksomhedsdataTabel firmaer(m_db);
+    CFirmaData firma;
+    if (!firmaer.ReadBySeNr(m_seNr, &firma))
+        return false;
+    if (!OverfoerBankValg(valg, firma))
+    {
+        m_firma = firma;
+        return false;
+    }
+    firmaer.Write(firma, false);
+    m_firma = firma;
+    return true;
+}
+
+bool CBankView::Refused(const std::string& message)
+{
+    if (message.empty())
+        return false;
+    ui::Message(message, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
+    return true;
+}
+
+bool CBankView::CollectAmounts(BankIndsamling& ud)
+{
+    if (Refused(KontrolKonto(m_regnr->GetValue().utf8_string(),
+                             m_konto->GetValue().utf8_string(), "til at hæve fra")))
+        return false;
+    ud = SamlBankLinjer(m_data.LaesRaekker(m_seNr, MarkedDates()), m_bankdage,
+                        m_pension->GetValue());
+    if (Refused(ud.fejl))
+        return false;
+    if (!ud.udeladt.empty())
+        ui::Message(ud.Advarsel(), ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+    return true;
+}
+
+void CBankView::ExportFile()
+{
+    const Format format = ChosenFormat();
+    const bankfiler::GemForslag forslag = bankfiler::Forslag(format);
+    const std::string navn = std::string("Overførsel") + forslag.endelse;
+    if (const auto path = AskSaveFile(this, {"", format == Format::JyskeNetbank ? "Overførsel" : navn,
+                                             forslag.endelse, forslag.filter, ""}))
+        ExportTo(*path);
+}
+
+void CBankView::ExportTo(const std::filesystem::path& path)
+{
+    BankIndsamling ud;
+    if (!CollectAmounts(ud))
+        return;
+    SaveBankSettings();
+    const Format format = ChosenFormat();
+    const bankfiler::Afsender afsender{m_firma.regnr, m_firma.konto, m_oem->GetValue(),
+                                       platform::clock::Today()};
+    const bool jyske = format == Format::JyskeNetbank;
+    if (SkrivBankFil(format, ud.linjer, afsender, path))
+        ui::Message(jyske ? "Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal "
+                            "datoformatet DD MM ÅÅÅÅ benyttes.\nAntal decimaler skal sættes til 2."
+                          : "Filen er dannet.",
+                    ui::Buttons::Ok, ui::Icon::Information, "Information");
+    else
+        ui::Message(jyske ? "Der opstod en fejl ved dannelse af filerne!"
+                          : "Der opstod en fejl ved dannelse af filen!",
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+}
+
+void CBankView::Print(bool preview)
+{
+    BankIndsamling ud;
+    if (!CollectAmounts(ud))
+        return;
+    SaveBankSettings();
+    BankBrevData data{m_seNr, m_firma, ud.linjer, m_pension->GetValue(),
+                      platform::clock::Today()};
+    if (m_settings)
+    {
+        const CFirmaSettings* fs = m_settings->FindFirma(m_seNr);
+        data.brevhoved = fs && fs->iBrevhoved != 0 ? fs->iBrevhoved : m_settings->iBrevhoved;
+        data.foldestreg = m_settings->iFoldestreg;
+        data.xRude = m_settings->iXRude;
+        data.yRude = m_settings->iYRude;
+    }
+    const UdskriftSettings settings =
+        m_settings ? MakeUdskriftSettings(*m_settings) : UdskriftSettings{};
+    const UdskriftDocument document = [data](CUdskrift& u, int& page, int toOutput) {
+        SkrivBankBrev(u, page, toOutput, data);
+    };
+    if (preview)
+        ShowUdskriftPreview(this, U("Overførsel af løn"), document, settings, false);
+    else
+        PrintUdskrift(this, U("Overførsel af løn"), document, settings, false);
+}

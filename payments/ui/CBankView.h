@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/ui/CView.h"
+#include "companies/CFirmaData.h"
+#include "payments/CBankOverfoersel.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CSettings;
+class wxButton;
+class wxCheckBox;
+class wxListBox;
+class wxRadioButton;
+class wxStaticText;
+class wxTextCtrl;
+
+/// View 9, "Overførsel af løn": pays the net pay (and pension amounts) of the marked
+/// disposition dates through a letter to the bank or a bank file.
+class CBankView : public CView
+{
+public:
+    enum
+    {
+        ID_KONTO_REGNR = 1031,
+        ID_KONTO_NR = 1032,
+        ID_UNDERSKRIFT = 1033,
+        ID_DATOER = 1128,
+        ID_UDSKRIV = 1182,
+        ID_VIS_UDSKRIFT = 1183,
+        ID_EKSPORT = 1184,
+        ID_LUK = 1185,
+        ID_BREV = 1186, ///< the output radios 1186-1194 follow in `bankeksport` order below
+        ID_UNDERSKRIFT_LABEL = 1197,
+        ID_TEGNSAET_LABEL = 1198,
+        ID_PENSION = 1251,
+        ID_ANSI = 1256,
+        ID_OEM = 1257
+    };
+
+    CBankView(wxWindow* parent, CLoenDoc& doc);
+    CBankView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+
+    void OnInitialUpdate() override;
+    std::string GetTitle() override;
+    bool OnViewCommand(int id) override;
+
+    /// Enables and shows the controls after the marked dates and the output radio.
+    void UpdateControls();
+    /// The transfer lines of the marked dates with the screen's choices; false (after its
+    /// message) when an account cannot be right or nothing may be paid.
+    bool CollectAmounts(BankIndsamling& ud);
+    /// Stores the screen's choices in the company record; true when they changed.
+    bool SaveBankSettings();
+    /// "&Eksport til fil": asks for the file name, then ExportTo.
+    void ExportFile();
+    /// Writes the chosen format to path (Jyske Netbank: path names both files).
+    void ExportTo(const std::filesystem::path& path);
+    void Print(bool preview);
+
+    wxListBox* GetDates() const { return m_datoer; }
+    wxRadioButton* GetOutput(bankfiler::Format f) const { return m_output[static_cast<int>(f)]; }
+    wxCheckBox* GetPension() const { return m_pension; }
+
+private:
+    void CreateControls();
+    bankfiler::Format ChosenFormat() const;
+    std::vector<platform::CDateTime> MarkedDates() const;
+    bool Refused(const std::string& message);
+
+    CLoenDatabase* m_db;
+    CSettings* m_settings;
+    CBankOverfoersel m_data;
+    CBankdage m_bankdage;
+    CFirmaData m_firma;
+    std::vector<CBankOverfoersel::Dato> m_datoListe;
+    std::string m_title;
+    bool m_pensionValg = false;
+
+    wxListBox* m_datoer = nullptr;
+    wxCheckBox* m_pension = nullptr;
+    std::array<wxRadioButton*, 9> m_output{};
+    wxTextCtrl* m_regnr = nullptr;
+    wxTextCtrl* m_konto = nullptr;
+    wxStaticText* m_underskriftLabel = nullptr;
+    wxTextCtrl* m_underskrift = nullptr;
+    wxStaticText* m_tegnsaet = nullptr;
+    wxRadioButton* m_ansi = nullptr;
+    wxRadioButton* m_oem = nullptr;
+    wxButton* m_udskriv = nullptr;
+    wxButton* m_vis = nullptr;
+    wxButton* m_eksport = nullptr;
+};

@@ -1,0 +1,339 @@
+#include "common/DbTest.h"
+#include "companies/CFirmaData.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "payments/BankFiler.h"
+#include "payments/CBankOverfoersel.h"
+#include "platform/FileIo.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+using platform::CDateTime;
+namespace bf = bankfiler;
+
+namespace
+{
+
+std::string B(std::size_t n)
+{
+    return std::string(n, ' ');
+}
+
+std::string Crlf(const std::string& record)
+{
+    return record + "\r\n";
+}
+
+/// A record of count quoted fields, "" except those given (1-based), joined by commas.
+std::string Quoted(int count, const std::map<int, std::string>& given,
+                   const std::map<int, std::string>& bare = {})
+{
+    std::string s;
+    for (int i = 1; i <= count; ++i)
+    {
+        s += i > 1 ? "," : "";
+        if (bare.count(i))
+            s += bare.at(i);
+        else
+            s += "\"" + (given.count(i) ? given.at(i) : std::string()) + "\"";
+    }
+    return Crlf(s);
+}
+
+/// The fixture of every format: a pay line and a pension line for reg. 7, account 98765,
+/// 250,75 kr., disposition Monday 7 April 2025 (transfer Friday 4 April 2025), company
+/// regnr 1234, konto 0001234567.
+class BankFilerTest : public ::testing::Test
+{
+protected:
+    BankFilerTest()
+    {
+        for (auto slags : {CBankLinje::Slags::Loen, CBankLinje::Slags::Pension})
+            m_linjer.push_back({slags, "Søren Ø", "0101801234", "7", "98765",
+                                CDateTime(2025, 4, 4), CDateTime(2025, 4, 7), 250.75});
+        m_afsender = {"1234", "0001234567", false, CDateTime(2025, 4, 1)};
+    }
+
+    std::vector<CBankLinje> m_linjer;
+    bf::Afsender m_afsender;
+};
+
+} // namespace
+
+TEST_F(BankFilerTest, ErhvervsGiroRecordsAtTheirPlacesAndCounts)
+{
+    const std::string start = "000000010" + B(1) + "1234" + "0" + "0001234567" + B(5) + "250401" +
+                              B(4) + "00" + B(32) + "DKK" + B(48);
+    const auto payment = [](const char* n, const char* code, const std::string& tekst) {
+        return std::string(n) + "30" + B(1) + code + "0101801234" + "00" + B(2) + "0007" +
+               "00000" + "0000098765" + B(4) + "00" + "000000025075" + "250404" +
+               "0000000000" + B(17) + tekst + B(15);
+    };
+    const std::string end = "999999999" + B(1) + "1234" + "0" + "0001234567" + "0000000004" +
+                            "0000000000" + "0000000002" + std::string(14, '0') +
+                            "00000000050150" + B(32) + "00" + B(8);
+    const std::string want = Crlf(start) + Crlf(payment("0000001", "605000000", B(7))) +
+                             Crlf(payment("0000002", "411000000", "Pension")) + Crlf(end);
+    for (const auto& r : {start, end})
+        EXPECT_EQ(r.size(), 125u);
+    EXPECT_EQ(bf::Skriv(bf::Format::ErhvervsGiro, m_linjer, m_afsender), want);
+}
+
+TEST_F(BankFilerTest, SdcAndBankdataFixedFields)
+{
+    // SDC: 95 characters, "ø" one byte in the Windows code page, whatever is chosen.
+    m_afsender.oem = true;
+    const auto sdc = [](const std::string& tekst, const char* kode, const std::string& type) {
+        return Crlf("3" "1234" "0001234567" "040425" + B(9) + "250.75" + "N" + tekst + "0007" +
+                    "0000098765" + kode + type);
+    };
+    EXPECT_EQ(bf::Skriv(bf::Format::Sdc, m_linjer, m_afsender),
+              sdc("Overf\xF8rt l\xF8n" + B(8), "0027", "L\xF8n" + B(17)) +
+                  sdc("Overf\xF8rt pension" + B(4), "0248", "Pension" + B(13)));
+
+    const std::string tail = "\"" + B(7) + "\",\"0\",\"" + B(35) + "\",\"" + B(35) + "\",\"" +
+                             B(159) + "\",\"" + B(255) + "\",\"" + B(215) + "\"";
+    const std::string line = "\"IB030205000004\",\"0002\",\"20250404\",\"0000000000000+\",\"0\","
+                             "\"000000000000000\",\"000000\",\"0101801234\",\"0007\","
+                             "\"0000098765\",\"0000000025075+\",\"  \",\"S\xF8ren \xD8" +
+                             B(19) + "\"," + tail;
+    const std::string want =
+        Crlf("\"IB000000000000\",\"20250404\",\"" + B(90) + "\",\"" + B(255) + "\",\"" +
+             B(255) + "\",\"" + B(255) + "\"") +
+        Crlf("\"IB030205000004\",\"0001\",\"20250404\",\"0000000050150+\",\"2\","
+             "\"012340001234567\",\"000002\",\"0000000000\",\"0000\",\"0000000000\","
+             "\"0000000000000+\",\"  \",\"" +
+             B(26) + "\"," + tail) +
+        Crlf(line) + Crlf(line) +
+        Crlf("\"IB999999999999\",\"20250404\",\"000001\",\"0000000050150+\",\"" + B(64) +
+             "\",\"" + B(255) + "\",\"" + B(255) + "\",\"" + B(255) + "\"");
+    EXPECT_EQ(bf::Skriv(bf::Format::Bankdata, m_linjer, m_afsender), want);
+}
+
+TEST_F(BankFilerTest, DelimitedFormatsFieldByField)
+{
+    EXPECT_EQ(bf::Skriv(bf::Format::BusinessOnline, m_linjer, m_afsender),
+              Quoted(72, {{1, "CMBO"}, {2, "12340001234567"}, {3, "00070000098765"},
+                          {4, "250,75"}, {5, "04042025"}, {6, "DKK"},
+                          {20, "Overf\xF8rt l\xF8n"}, {22, "L\xF8n"}}) +
+                  Quoted(72, {{1, "CMBO"}, {2, "12340001234567"}, {3, "00070000098765"},
+                              {4, "250,75"}, {5, "04042025"}, {6, "DKK"},
+                              {20, "Overf\xF8rt pension"}}));
+
+    std::map<int, std::string> bare = {{1, "0"}, {2, "9"}, {16, "0007"}, {17, "0000098765"},
+                                       {33, "250.75"}, {34, "20250404"}, {52, "001"}};
+    for (int i : {3, 4, 5, 6, 7, 8, 9, 10, 11, 27, 32, 35, 39, 43, 45, 46, 47, 48})
+        bare[i] = "";
+    const std::map<int, std::string> given = {
+        {12, "S\xF8ren \xD8"}, {36, "1234"}, {37, "0001234567"}};
+    auto loen = bare, pension = bare;
+    loen[51] = "099";
+    pension[51] = "156";
+    EXPECT_EQ(bf::Skriv(bf::Format::UnitelGammel, m_linjer, m_afsender),
+              Quoted(94, given, loen) + Quoted(94, given, pension));
+
+    const std::map<int, std::string> u = {{1, "0"},  {2, "45"}, {12, "S\xF8ren \xD8"},
+                                          {17, "00070000098765"},  {31, "DKK"},
+                                          {33, "250.75"},          {34, "20250404"},
+                                          {37, "12340001234567"},  {52, "001"}, {91, "0"}};
+    auto uLoen = u, uPension = u;
+    uLoen[51] = "099";
+    uPension[51] = "156";
+    EXPECT_EQ(bf::Skriv(bf::Format::Unitel, m_linjer, m_afsender),
+              Quoted(93, uLoen) + Quoted(93, uPension));
+
+    const std::map<int, std::string> bec = {{3, ""}, {5, ""}, {6, ""}, {7, ""}, {8, ""}};
+    EXPECT_EQ(bf::Skriv(bf::Format::Bec, m_linjer, m_afsender),
+              Quoted(11, {{1, "ERH356"}, {2, "12340001234567"}, {4, "00070000098765"},
+                          {9, "250,75"}, {10, "040425"}, {11, "L\xF8n"}}, bec) +
+                  Quoted(11, {{1, "ERH356"}, {2, "12340001234567"}, {4, "00070000098765"},
+                              {9, "250,75"}, {10, "040425"}, {11, "Pension"}}, bec));
+
+    const bf::JyskeFiler jyske = bf::SkrivJyske(m_linjer, m_afsender);
+    EXPECT_EQ(jyske.data, Quoted(5, {{1, "3"}, {2, "00070000098765"}, {3, "04 04 2025"},
+                                     {4, "250.75"}, {5, "12341234567"}}) +
+                              Quoted(5, {{1, "8"}, {2, "00070000098765"}, {3, "04 04 2025"},
+                                         {4, "250.75"}, {5, "12341234567"}}));
+    EXPECT_EQ(jyske.def,
+              "Ordretype 3\r\nTilKontoNr 20\r\nBetalingsdato 10\r\nBeloeb 15\r\nFraKontoNr 11\r\n");
+}
+
+TEST_F(BankFilerTest, OemCodePageOnlyWhereTheFormatTakesIt)
+{
+    m_afsender.oem = true;
+    // Danske Bank converts the whole record (ø is 0x9B in code page 850); BEC never does.
+    EXPECT_NE(bf::Skriv(bf::Format::BusinessOnline, m_linjer, m_afsender)
+                  .find("\"Overf\x9Brt l\x9Bn\""),
+              std::string::npos);
+    EXPECT_NE(bf::Skriv(bf::Format::Bec, m_linjer, m_afsender).find("\"L\xF8n\""),
+              std::string::npos);
+    // Unitel converts the name only.
+    const std::string unitel = bf::Skriv(bf::Format::Unitel, m_linjer, m_afsender);
+    EXPECT_NE(unitel.find("\"S\x9Bren \x9D\""), std::string::npos);
+
+    // Quote characters and commas cannot break a record.
+    m_linjer[0].navn = "O'Hara, \"Bo\"";
+    m_afsender.oem = false;
+    EXPECT_NE(bf::Skriv(bf::Format::Unitel, m_linjer, m_afsender).find("\"O Hara   Bo \""),
+              std::string::npos);
+    EXPECT_NE(bf::Skriv(bf::Format::Bankdata, m_linjer, m_afsender).find("\"O Hara,  Bo "),
+              std::string::npos);
+}
+
+TEST(BankFiler, JyskeFileNames)
+{
+    struct Case
+    {
+        const char* valgt;
+        const char* data;
+        const char* def;
+    };
+    const Case cases[] = {{"/t/maj", "/t/maj.dat", "/t/maj.def"},
+                          {"/t/maj.DAT", "/t/maj.DAT", "/t/maj.def"},
+                          {"/t/maj.txt", "/t/maj.txt.dat", "/t/maj.txt.def"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.valgt);
+        const auto [data, def] = bf::JyskeFilnavne(c.valgt);
+        EXPECT_EQ(data.string(), c.data);
+        EXPECT_EQ(def.string(), c.def);
+    }
+}
+
+namespace
+{
+
+CMedarbejderData Raekke(const char* navn, double udbetaling, const char* konto)
+{
+    CMedarbejderData r;
+    r.navn = navn;
+    r.cpr_nr = "0101801234";
+    r.se_nr = "12345678";
+    r.dispdato = CDateTime(2025, 4, 7);
+    r.udbetaling = udbetaling;
+    r.reg_nr = "7";
+    r.bankkonti = konto;
+    return r;
+}
+
+} // namespace
+
+TEST(BankLinjer, OnlyPositiveAmountsToRealAccountsBecomeLines)
+{
+    std::vector<CMedarbejderData> raekker = {Raekke("Nul", 0.0, "98765"),
+                                             Raekke("Minus", -10.0, "98765"),
+                                             Raekke("Nuller", 100.0, "0000"),
+                                             Raekke("Ok", 100.0, "98765")};
+    raekker[3].pens = -100.0;
+    raekker[3].pens_reg_nr = "1";
+    raekker[3].pens_bankkonti = "555";
+    raekker[3].kapitalpension = 40.0;
+    raekker[3].kapital_reg_nr = "2";
+    raekker[3].kapital_bankkonti = "666";
+    const CBankdage bankdage;
+
+    const BankIndsamling med = SamlBankLinjer(raekker, bankdage, true);
+    ASSERT_EQ(med.linjer.size(), 2u);
+    EXPECT_EQ(med.linjer[0].navn, "Ok");
+    EXPECT_EQ(med.linjer[0].overfoersel, CDateTime(2025, 4, 4)); // Friday before Monday
+    EXPECT_EQ(med.linjer[1].slags, CBankLinje::Slags::Pension);
+    EXPECT_EQ(med.linjer[1].beloeb, 40.0);
+    EXPECT_TRUE(med.fejl.empty());
+    EXPECT_NE(med.Advarsel().find("Ok: -100,00"), std::string::npos);
+
+    const BankIndsamling uden = SamlBankLinjer(raekker, bankdage, false);
+    EXPECT_EQ(uden.linjer.size(), 1u);
+    EXPECT_TRUE(uden.Advarsel().empty());
+
+    raekker[3].bankkonti = "123456789012";
+    EXPECT_EQ(SamlBankLinjer(raekker, bankdage, false).fejl,
+              "Kontonummeret 123456789012 for Ok har mere end 10 cifre.");
+    EXPECT_EQ(KontrolKonto("12 34", "1234 567 890", "for X"), "");
+    EXPECT_NE(KontrolKonto("12345", "1", "på skærmen"), "");
+}
+
+TEST(BankLinjer, BankDaysForEveryYear)
+{
+    const CBankdage b;
+    EXPECT_FALSE(b.IsBankDay(CDateTime(2026, 5, 15)));
+    EXPECT_FALSE(b.IsBankDay(CDateTime(2023, 5, 5)));
+    EXPECT_TRUE(b.IsBankDay(CDateTime(2024, 4, 26)));
+    EXPECT_FALSE(b.IsBankDay(CDateTime(2038, 6, 14)));
+    EXPECT_EQ(b.GetLastBankDayOfMonth(CDateTime(2025, 5, 2)), CDateTime(2025, 5, 28));
+    EXPECT_EQ(b.GetLastBankDayOfMonth(CDateTime(2030, 5, 2)), CDateTime(2030, 5, 29));
+    EXPECT_EQ(b.GetPreviousBankDay(CDateTime(2035, 3, 27)), CDateTime(2035, 3, 21));
+}
+
+namespace
+{
+
+class BankOverfoerselTest : public testsupport::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        CMedarbejdereTabel tabel(&m_db);
+        ASSERT_EQ(tabel.CreateTable(), 1);
+    }
+
+    void Gem(CMedarbejderData r)
+    {
+        CMedarbejdereTabel tabel(&m_db);
+        ASSERT_TRUE(tabel.Save(r, true));
+    }
+};
+
+} // namespace
+
+TEST_F(BankOverfoerselTest, DatesNewestFirstWithPensionFlagsAndRowsOfTheMarkedDates)
+{
+    auto a = Raekke("A", 100.0, "1");
+    Gem(a);
+    auto b = Raekke("B", 200.0, "2");
+    b.cpr_nr = "0202802345";
+    b.dispdato = CDateTime(2025, 5, 7);
+    b.amp = 50.0;
+    Gem(b);
+    auto c = Raekke("C", 300.0, "3");
+    c.cpr_nr = "0303803456";
+    c.se_nr = "87654321";
+    Gem(c);
+
+    CBankOverfoersel overfoersel(&m_db);
+    const auto datoer = overfoersel.LaesDatoer("12345678");
+    ASSERT_TRUE(datoer.has_value());
+    ASSERT_EQ(datoer->size(), 2u);
+    EXPECT_EQ((*datoer)[0].dato, CDateTime(2025, 5, 7));
+    EXPECT_TRUE((*datoer)[0].harPension);
+    EXPECT_FALSE((*datoer)[1].harPension);
+
+    const auto raekker = overfoersel.LaesRaekker("12345678", {CDateTime(2025, 4, 7)});
+    ASSERT_EQ(raekker.size(), 1u);
+    EXPECT_EQ(raekker[0].navn, "A");
+    EXPECT_EQ(overfoersel.LaesRaekker("12345678", {}).size(), 0u);
+}
+
+TEST_F(BankOverfoerselTest, ChoicesArePaddedAndTheFileIsWholeOrAbsent)
+{
+    CFirmaData firma;
+    BankValg valg{"12", "123456789012", std::string(80, 'x'), true, bf::Format::Sdc, false};
+    EXPECT_TRUE(OverfoerBankValg(valg, firma));
+    EXPECT_EQ(firma.regnr, "0012");
+    EXPECT_EQ(firma.konto, "1234567890");
+    EXPECT_EQ(firma.underskrift.size(), 70u);
+    EXPECT_EQ(firma.bankeksport, 5);
+    EXPECT_FALSE(OverfoerBankValg(valg, firma));
+
+    const bf::Afsender afsender{"1234", "0001234567", false, CDateTime(2025, 4, 1)};
+    const auto maj = m_folder.File("maj");
+    ASSERT_TRUE(SkrivBankFil(bf::Format::JyskeNetbank, {}, afsender, maj));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("maj.dat")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("maj.def")));
+    // A folder in the way of the definition file: neither file stays.
+    std::filesystem::create_directory(m_folder.File("jun.def"));
+    EXPECT_FALSE(SkrivBankFil(bf::Format::JyskeNetbank, {}, afsender, m_folder.File("jun")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("jun.dat")));
+    EXPECT_FALSE(SkrivBankFil(bf::Format::Sdc, {}, afsender, m_folder.File("ingen/x")));
+}

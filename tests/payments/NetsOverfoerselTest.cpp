@@ -1,0 +1,125 @@
+#include "data/CMedarbejderData.h"
+#include "payments/NetsOverfoersel.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+using platform::CDateTime;
+
+namespace
+{
+
+CMedarbejderData Raekke(const char* cpr, const char* navn, CDateTime disp, double udbetaling)
+{
+    CMedarbejderData r;
+    r.se_nr = "12345678";
+    r.cpr_nr = cpr;
+    r.navn = navn;
+    r.dispdato = disp;
+    r.udbetaling = udbetaling;
+    r.reg_nr = "7";
+    r.bankkonti = "98765";
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& fil)
+{
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < fil.size())
+    {
+        const std::size_t end = fil.find("\r\n", pos);
+        lines.push_back(fil.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    return lines;
+}
+
+class NetsOverfoerselTest : public ::testing::Test
+{
+protected:
+    NetsOverfoerselTest()
+    {
+        CFirmaData firma;
+        firma.se_nr = "12345678";
+        firma.regnr = "1234";
+        firma.konto = "0001234567";
+        m_firmaer["12345678"] = firma;
+        m_valg = {CDateTime(2025, 4, 1), CDateTime(2025, 5, 31), "87654321", {"12345678"}};
+    }
+
+    std::map<std::string, CFirmaData> m_firmaer;
+    NetsValg m_valg;
+};
+
+} // namespace
+
+TEST_F(NetsOverfoerselTest, SectionsPerDispositionDateWithCountsAndTotals)
+{
+    const CDateTime april(2025, 4, 7), maj(2025, 5, 7);
+    std::vector<CMedarbejderData> raekker = {Raekke("0101801234", "Ærlig", april, 100.0),
+                                             Raekke("0202802345", "Bo", april, 200.5),
+                                             Raekke("0303803456", "Cai", maj, 300.0)};
+    raekker[2].medarbnr = "77";
+    raekker[1].pens = -100.0;
+    raekker[1].pens_bankkonti = "555";
+    m_valg.medPension = true;
+    const NetsLeverance ud = BygNetsLeverance(raekker, m_firmaer, m_valg);
+    ASSERT_TRUE(ud.fejl.empty());
+    const auto lines = Lines(ud.fil);
+    ASSERT_EQ(lines.size(), 9u);
+    for (const auto& l : lines)
+        EXPECT_EQ(l.size(), 80u) << l;
+    EXPECT_EQ(lines[0], "OS121PBS-OVERF\xD8RSEL00000000001.04.25 - 31.05.25 00087654321" +
+                            std::string(21, '0'));
+    EXPECT_EQ(lines[1], "OS210" + std::string(26, '0') + "070425" "1234" "0001234567"
+                        "87654321" "12345678" + std::string(13, '0'));
+    EXPECT_EQ(lines[2], "OS510" "0007" "0000098765" "000000010000" "070425" "1234" "0001234567"
+                        "L\xF8n     " "0101801234   " "00000000");
+    EXPECT_EQ(lines[4], "OS810" "0000" "0000000002" "000000030050" "070425" "1234" "0001234567"
+                        "87654321" "12345678" + std::string(13, '0'));
+    EXPECT_EQ(lines[6].substr(59, 13), "77           ");
+    EXPECT_EQ(lines[7].substr(0, 31), "OS810" "0000" "0000000001" "000000030000");
+    EXPECT_EQ(lines[8], "OS9290000" "0000000003" "000000060050" "000000" + std::string(14, '9') +
+                            "87654321" + std::string(21, '0'));
+    // The negative pension is paid nowhere and said.
+    ASSERT_EQ(ud.udeladt.size(), 1u);
+    EXPECT_EQ(ud.liste.size(), 3u);
+    EXPECT_DOUBLE_EQ(ud.listeTotal, 600.5);
+}
+
+TEST_F(NetsOverfoerselTest, PenSamInformationAndTheCodes)
+{
+    EXPECT_EQ(PenSamKode("PENSAM"), "20115");
+    EXPECT_EQ(PenSamKode("PenSam54321"), "54321");
+    EXPECT_EQ(PenSamKode("PenSam 54321"), "20115");
+    EXPECT_EQ(PenSamKode("PKA"), "");
+
+    auto r = Raekke("0101801234", "Ærlig", CDateTime(2025, 4, 7), 100.0);
+    r.amp = 250.0;
+    r.amp_bank = "PenSam54321";
+    r.amp_egen_pct = 4.0;
+    r.amp_firma_pct = 8.5;
+    r.startdato = CDateTime(2025, 3, 1);
+    r.slutdato = CDateTime(2025, 3, 31);
+    m_valg.penSam = true;
+    m_valg.pka = true;
+    const auto lines = Lines(BygNetsLeverance({r}, m_firmaer, m_valg).fil);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[1].substr(0, 9), "OSA601500");
+    EXPECT_EQ(lines[2].substr(0, 32), "OSI60150000000001030070046054321");
+    EXPECT_EQ(lines[4].substr(87, 4), "1250");
+    for (int i : {2, 3, 4})
+        EXPECT_EQ(lines[i].size(), 128u);
+    for (int i : {0, 1, 5, 6})
+        EXPECT_EQ(lines[i].size(), 80u);
+}
+
+TEST_F(NetsOverfoerselTest, RefusesWhatWouldShiftTheFields)
+{
+    auto r = Raekke("0101801234", "Ærlig", CDateTime(2025, 4, 7), 100.0);
+    r.medarbnr = "12345678901234";
+    EXPECT_FALSE(BygNetsLeverance({r}, m_firmaer, m_valg).fejl.empty());
+    m_valg.leverandoer = "1234";
+    EXPECT_FALSE(BygNetsLeverance({}, m_firmaer, m_valg).fejl.empty());
+}

@@ -1,0 +1,63 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "payments/ui/CBankView.h"
+#include "platform/FileIo.h"
+
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+
+class BankViewTest : public AppFixture
+{
+};
+
+TEST_F(BankViewTest, BankViewWritesTheSdcFileAndKeepsTheChoices)
+{
+    AddCompany("12345678", "Bageren");
+    CMedarbejderData r;
+    r.se_nr = "12345678";
+    r.cpr_nr = "0101801234";
+    r.navn = "Søren";
+    r.dispdato = CDateTime(2025, 4, 7);
+    r.udbetaling = 250.75;
+    r.reg_nr = "7";
+    r.bankkonti = "98765";
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.OpenView(9);
+    auto* view = dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTitle(), "Overførsel af løn - 12 34 56 78   Bageren");
+    ASSERT_EQ(view->GetDates()->GetCount(), 1u);
+    EXPECT_EQ(view->GetDates()->GetString(0).utf8_string(), "07/04 2025");
+    // Nothing marked: the outputs are disabled.
+    EXPECT_FALSE(view->GetOutput(bankfiler::Format::Sdc)->IsEnabled());
+
+    view->GetDates()->SetSelection(0);
+    view->UpdateControls();
+    view->GetOutput(bankfiler::Format::Sdc)->SetValue(true);
+    view->UpdateControls();
+    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_REGNR))->ChangeValue("1234");
+    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_NR))->ChangeValue("1234567");
+
+    const auto path = m_folder.File("sdc.txt");
+    m_messages.Expect("Filen er dannet.");
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    EXPECT_EQ(platform::file::ReadAll(path).value_or(""),
+              "3" "1234" "0001234567" "040425" + std::string(9, ' ') + "250.75" + "N" +
+                  "Overf\xF8rt l\xF8n" + std::string(8, ' ') + "0007" + "0000098765" + "0027" +
+                  "L\xF8n" + std::string(17, ' ') + "\r\n");
+
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(m_app.GetDatabase()).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.bankeksport, 5);
+    EXPECT_EQ(firma.regnr, "1234");
+    EXPECT_EQ(firma.konto, "0001234567");
+}

@@ -1,0 +1,82 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/ui/CDatoVaelger.h"
+#include "payments/ui/CNetsEksportDlg.h"
+#include "platform/FileIo.h"
+
+#include <algorithm>
+#include <wx/listctrl.h>
+
+using platform::CDateTime;
+
+namespace
+{
+
+class NetsEksportDlgTest : public AppFixture
+{
+protected:
+    void Firma(const char* seNr, const char* navn, bool pbs, bool pbsdata)
+    {
+        CVirksomhedsdataTabel tabel(m_app.GetDatabase());
+        CFirmaData f;
+        f.se_nr = seNr;
+        f.navn = navn;
+        f.pbs = pbs;
+        f.pbsdata = pbsdata;
+        f.regnr = "1234";
+        f.konto = "0001234567";
+        ASSERT_EQ(tabel.Write(f, true), 1);
+    }
+};
+
+} // namespace
+
+TEST_F(NetsEksportDlgTest, ListsSuppliersAndParticipantsAndBuildsTheDelivery)
+{
+    {
+        CNetsEksportDlg ingen(m_app.GetDatabase());
+        m_messages.Expect("mindst en virksomhed");
+        EXPECT_FALSE(ingen.HasSupplier());
+    }
+    Firma("11111111", "Leverandør", false, true);
+    Firma("22222222", "Bager", true, false);
+    CMedarbejderData r;
+    r.se_nr = "22222222";
+    r.cpr_nr = "0101801234";
+    r.navn = "Ærlig";
+    r.dispdato = CDateTime(2025, 4, 7);
+    r.udbetaling = 100.0;
+    r.reg_nr = "7";
+    r.bankkonti = "98765";
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+
+    CNetsEksportDlg dlg(m_app.GetDatabase(), m_frame);
+    EXPECT_TRUE(dlg.HasSupplier());
+    ASSERT_EQ(dlg.GetCompanies()->GetItemCount(), 1);
+    dynamic_cast<CDatoVaelger*>(dlg.FindWindow(CNetsEksportDlg::ID_FRA))
+        ->SetValue(wxDateTime(1, wxDateTime::Apr, 2025));
+    dynamic_cast<CDatoVaelger*>(dlg.FindWindow(CNetsEksportDlg::ID_TIL))
+        ->SetValue(wxDateTime(30, wxDateTime::Apr, 2025));
+    auto ud = dlg.Build();
+    ASSERT_TRUE(ud.has_value());
+    EXPECT_NE(ud->fil.find("OS510" "0007" "0000098765" "000000010000"), std::string::npos);
+    EXPECT_NE(ud->fil.find("OS9290000" "0000000001"), std::string::npos);
+    ASSERT_EQ(ud->liste.size(), 1u);
+    EXPECT_EQ(ud->liste[0], "22 22 22 22\t01 01 80-1234\tÆrlig\t7.4\tLøn\t100,00");
+
+    // Excluded, the company gives only the delivery start and end.
+    dlg.GetCompanies()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    dlg.MarkSelected(false);
+    ud = dlg.Build();
+    ASSERT_TRUE(ud.has_value());
+    EXPECT_EQ(std::count(ud->fil.begin(), ud->fil.end(), '\n'), 2);
+
+    const auto fil = m_folder.File("kvittering.txt");
+    ASSERT_TRUE(platform::file::WriteAllReplacing(fil, "OS10\r\n"));
+    CNetsKvitteringDlg kvittering(fil.string(), m_frame);
+    EXPECT_EQ(kvittering.GetText(),
+              "Kvitteringen kan ikke læses, eller overholder ikke formatet. Er filen fra Nets?");
+}
