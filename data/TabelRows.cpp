@@ -35,6 +35,25 @@ bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params
     return done;
 }
 
+void ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+             const std::function<void(CTabelRecordset&)>& read)
+{
+    if (tabel.OpenSql(sql, params, true) == -1)
+    {
+        tabel.Close();
+        return;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            read(rs);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+}
+
 bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
           const platform::db::Params& params,
           const std::function<bool(CTabelRecordset&)>& write)

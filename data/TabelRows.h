@@ -17,6 +17,11 @@ namespace tabelrows
 bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
                const std::function<void()>& read, bool warn = true);
 
+/// Opens the statement (the table's own message when it cannot be), calls read on every
+/// row and closes. Rows read before an engine failure stay read.
+void ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+             const std::function<void(CTabelRecordset&)>& read);
+
 /// Writes one row: over the first row of the statement currentSql when it has one,
 /// otherwise (and always with addNew) as a new row. write fills the row and may refuse
 /// it by returning false. False when nothing was written.

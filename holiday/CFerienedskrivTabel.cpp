@@ -1,5 +1,7 @@
 #include "holiday/CFerienedskrivTabel.h"
 
+#include "data/TabelRows.h"
+
 #include "holiday/CFerieregnskabTabel.h"
 
 #include "employees/TabelSkriv.h"
@@ -76,24 +78,12 @@ void CFerienedskrivTabel::SelectAar(const std::string& cprNr, const std::string&
                                     CFerienedskrivArray& rows)
 {
     rows.clear();
-    if (OpenSql(TableSql(kSelectAar), {cprNr, seNr, aar}, true) == -1)
-    {
-        Close();
-        return;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            D row;
-            ReadRow(row, rs);
-            rows.push_back(row);
-        }
-    }
-    catch (const CDaoException&)
-    {
-    }
-    Close();
+    tabelrows::ReadAll(*this, TableSql(kSelectAar), {cprNr, seNr, aar},
+                       [&rows](CTabelRecordset& rs) {
+                           D row;
+                           ReadRow(row, rs);
+                           rows.push_back(row);
+                       });
 }
 
 bool CFerienedskrivTabel::UnbindPeriode(const std::string& cprNr, const std::string& seNr,

@@ -136,24 +136,12 @@ void CFerieregnskabTabel::SelectAar(const std::string& cprNr, const std::string&
                                     CFerieregnskabArray& rows)
 {
     rows.clear();
-    if (OpenSql(TableSql(kSelectAar), {cprNr, seNr, aar}, true) == -1)
-    {
-        Close();
-        return;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            D row;
-            ReadRow(row, rs);
-            rows.push_back(row);
-        }
-    }
-    catch (const CDaoException&)
-    {
-    }
-    Close();
+    tabelrows::ReadAll(*this, TableSql(kSelectAar), {cprNr, seNr, aar},
+                       [&rows](CTabelRecordset& rs) {
+                           D row;
+                           ReadRow(row, rs);
+                           rows.push_back(row);
+                       });
 }
 
 void CFerieregnskabTabel::ReadNewest(const std::string& cprNr, const std::string& seNr, int aar,
