@@ -1,5 +1,7 @@
 #include "employees/ui/CDiverse.h"
 
+#include "payments/ui/COverfoerFritvalgDlg.h"
+
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -128,6 +130,7 @@ CDiverse::CDiverse(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
         lost(id, [this, id] { SetTextQuiet(Edit(id), m_regler.Reformat(Text(Edit(id)))); });
     for (int id : {ID_SH_TIL_BESKAT, ID_SH_TIL_OPSPARING, ID_SH_BESKAT_UDBETALING})
         lost(id, [this] { Refresh(); });
+    m_overfoer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOverfoer(); });
     m_sh2opsp->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         WarnAfterDispositionDate();
         OnSh2Opsp();
@@ -254,6 +257,15 @@ void CDiverse::Refresh()
     Edit(ID_SH_BESKAT_UDBETALING)->ChangeValue(U(f.shBeskatTilUdbetaling));
     Edit(ID_SYGEDAGPENGE)->ChangeValue(U(f.sygedagpenge));
     m_tilstand.SetLoaded(loaded);
+}
+
+void CDiverse::OnOverfoer()
+{
+    if (m_beregning == nullptr)
+        return;
+    COverfoerFritvalgDlg dialog(*m_beregning, false, m_loaded.editable, this);
+    if (dialog.ShowModal() == wxID_OK && IsLoaded() && Host() != nullptr)
+        Host()->RefreshPages();
 }
 
 void CDiverse::OnSh2Opsp()

@@ -64,6 +64,8 @@ private:
     void ShowCounts();
     void Refresh();
     void OnSh2Opsp();
+    /// "Overfør til pension...": dialog 197 in S&H mode on the scratch record.
+    void OnOverfoer();
     void OnGodeType(int row);
 
     CDiverseRegler m_regler;
