@@ -7,6 +7,7 @@
 #include "employees/ui/CFeriefridageDlg.h"
 #include "employees/ui/CFritvalgDlg.h"
 #include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CSkattekort.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -62,6 +63,8 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
         for (CDataSheetPage* page : m_pages)
             CDataSheetPage::ApplyFont(page, *m_host->GetDialogFont());
     }
+    GetStamdata()->SetFradragSkift(
+        [this](const std::array<int, 4>& antal) { return GetSkattekort()->SetFradragAntal(antal); });
     GetStamdata()->SetFerieindkomstSaetter(
         [this](double beloeb) { GetEIndkomst()->SetFerieVaerdi(beloeb); });
     Bind(wxEVT_CHAR_HOOK, &CDataPropertySheet::OnCharHook, this);
@@ -98,6 +101,9 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
             break;
+        case kSkattekort:
+            m_pages[i] = new CSkattekort(m_notebook, m_host, kontekst);
+            break;
         default:
             m_pages[i] = new CTomDataSide(m_notebook, m_host, kontekst, kIkkeTilgaengelig);
             break;
@@ -108,6 +114,11 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
 CStamdata* CDataPropertySheet::GetStamdata() const
 {
     return static_cast<CStamdata*>(m_pages[kStamdata]);
+}
+
+CSkattekort* CDataPropertySheet::GetSkattekort() const
+{
+    return static_cast<CSkattekort*>(m_pages[kSkattekort]);
 }
 
 CLoenDlg* CDataPropertySheet::GetLoen() const

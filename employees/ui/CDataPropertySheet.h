@@ -12,6 +12,7 @@ class CBesked;
 class CDiverse;
 class CFirmaSettings;
 class CFritvalgDlg;
+class CSkattekort;
 class CStamdata;
 class CeIndkomst;
 class wxBookCtrlEvent;
@@ -52,6 +53,7 @@ public:
     /// The page object of an index (shown or not).
     CDataSheetPage* GetPage(int index) const;
     CStamdata* GetStamdata() const;
+    CSkattekort* GetSkattekort() const;
     CLoenDlg* GetLoen() const;
     CBesked* GetBesked() const;
     CDiverse* GetDiverse() const;
