@@ -76,6 +76,20 @@ TFStandard CTFSideRegler::Standard(const CMedarbejderData& m)
     return s;
 }
 
+const char* CTFSideRegler::FlagLabel(TFFlag flag)
+{
+    static const char* const kLabels[TFFlagVisning::kAntal] = {
+        "Pensi&on",
+        "Arbejds&markedsbidrag",
+        "SH",
+        "Feriepenge",
+        "Fritvalgskonto",
+        "Beløbet er sygedagpenge",
+        "Antal-feltet indgår i ATP-timer",
+        "Indgår i ferieberettiget løn (kun effekt i 2019/20)"};
+    return kLabels[static_cast<std::size_t>(flag)];
+}
+
 std::string CTFSideRegler::FastTekst(int kode)
 {
     return kode == 2 || kode == 4 ? "Fast fradrag" : "Fast tillæg";

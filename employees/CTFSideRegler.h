@@ -64,6 +64,8 @@ public:
     static TFFlagVisning FlagVisning(int kode, const TFStandard& standard, bool sygedagp,
                                      bool kunTotal, bool enabled);
     static TFStandard Standard(const CMedarbejderData& record);
+    /// The label of a flag box (box 1232 as for an addition).
+    static const char* FlagLabel(TFFlag flag);
     /// "Fast tillæg" for additions, "Fast fradrag" for deductions.
     static std::string FastTekst(int kode);
 };

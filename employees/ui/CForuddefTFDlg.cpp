@@ -27,19 +27,17 @@ struct Flag
 {
     TFFlag flag;
     int id;
-    const char* label;
     bool CTfStockData::*member;
 };
 
 const Flag kFlag[] = {
-    {TFFlag::Pens, CForuddefTFDlg::ID_PENS, "Pensi&on", &CTfStockData::bPens},
-    {TFFlag::Ambi, CForuddefTFDlg::ID_AMBI, "Arbejds&markedsbidrag", &CTfStockData::bAmbi},
-    {TFFlag::SH, CForuddefTFDlg::ID_SH, "SH", &CTfStockData::bSH},
-    {TFFlag::Ferie, CForuddefTFDlg::ID_FERIE, "Feriepenge", &CTfStockData::bFerie},
-    {TFFlag::Fritvalg, CForuddefTFDlg::ID_FRITVALG, "Fritvalgskonto", &CTfStockData::bFritvalg},
-    {TFFlag::Sygedagp, CForuddefTFDlg::ID_SYGEDAGP, "Beløbet er sygedagpenge",
-     &CTfStockData::bSygedagp},
-    {TFFlag::ATP, CForuddefTFDlg::ID_ATP, "Antal-feltet indgår i ATP-timer", &CTfStockData::bATP},
+    {TFFlag::Pens, CForuddefTFDlg::ID_PENS, &CTfStockData::bPens},
+    {TFFlag::Ambi, CForuddefTFDlg::ID_AMBI, &CTfStockData::bAmbi},
+    {TFFlag::SH, CForuddefTFDlg::ID_SH, &CTfStockData::bSH},
+    {TFFlag::Ferie, CForuddefTFDlg::ID_FERIE, &CTfStockData::bFerie},
+    {TFFlag::Fritvalg, CForuddefTFDlg::ID_FRITVALG, &CTfStockData::bFritvalg},
+    {TFFlag::Sygedagp, CForuddefTFDlg::ID_SYGEDAGP, &CTfStockData::bSygedagp},
+    {TFFlag::ATP, CForuddefTFDlg::ID_ATP, &CTfStockData::bATP},
 };
 
 void AddColumns(wxListCtrl* liste)
@@ -155,7 +153,7 @@ CForuddefTFDlg::CForuddefTFDlg(const std::string& seNr, CLoenDatabase* database,
     auto* flag = new wxGridSizer(2, FromDIP(wxSize(8, 2)));
     for (const Flag& f : kFlag)
     {
-        auto* box = new wxCheckBox(this, f.id, U(f.label));
+        auto* box = new wxCheckBox(this, f.id, U(CTFSideRegler::FlagLabel(f.flag)));
         flag->Add(box);
         box->Bind(wxEVT_CHECKBOX, [this, f](wxCommandEvent&) {
             m_edited.*f.member = Box(f.id)->GetValue();

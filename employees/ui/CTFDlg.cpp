@@ -38,21 +38,18 @@ struct FlagBoks
 {
     TFFlag flag;
     int id;
-    const char* label;
     bool CTillaegFradragData::*member;
 };
 
 const FlagBoks kFlag[] = {
-    {TFFlag::Pens, CTFDlg::ID_PENS, "Pensi&on", &CTillaegFradragData::bPens},
-    {TFFlag::Ambi, CTFDlg::ID_AMBI, "Arbejds&markedsbidrag", &CTillaegFradragData::bAmbi},
-    {TFFlag::SH, CTFDlg::ID_SH, "SH", &CTillaegFradragData::bSH},
-    {TFFlag::Ferie, CTFDlg::ID_FERIE, "Feriepenge", &CTillaegFradragData::bFerie},
-    {TFFlag::Fritvalg, CTFDlg::ID_FRITVALG, "Fritvalgskonto", &CTillaegFradragData::bFritvalg},
-    {TFFlag::Sygedagp, CTFDlg::ID_SYGEDAGP, "Beløbet er sygedagpenge",
-     &CTillaegFradragData::bSygedagp},
-    {TFFlag::ATP, CTFDlg::ID_ATP, "Antal-feltet indgår i ATP-timer", &CTillaegFradragData::bATP},
+    {TFFlag::Pens, CTFDlg::ID_PENS, &CTillaegFradragData::bPens},
+    {TFFlag::Ambi, CTFDlg::ID_AMBI, &CTillaegFradragData::bAmbi},
+    {TFFlag::SH, CTFDlg::ID_SH, &CTillaegFradragData::bSH},
+    {TFFlag::Ferie, CTFDlg::ID_FERIE, &CTillaegFradragData::bFerie},
+    {TFFlag::Fritvalg, CTFDlg::ID_FRITVALG, &CTillaegFradragData::bFritvalg},
+    {TFFlag::Sygedagp, CTFDlg::ID_SYGEDAGP, &CTillaegFradragData::bSygedagp},
+    {TFFlag::ATP, CTFDlg::ID_ATP, &CTillaegFradragData::bATP},
     {TFFlag::Ferieberettiget, CTFDlg::ID_FERIEBERETTIGET,
-     "Indgår i ferieberettiget løn (kun effekt i 2019/20)",
      &CTillaegFradragData::bFerieberettiget},
 };
 
@@ -135,7 +132,7 @@ CTFDlg::CTFDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& ko
     auto* flag = new wxGridSizer(2, FromDIP(wxSize(8, 2)));
     for (const FlagBoks& f : kFlag)
     {
-        auto* box = new wxCheckBox(this, f.id, U(f.label));
+        auto* box = new wxCheckBox(this, f.id, U(CTFSideRegler::FlagLabel(f.flag)));
         if (f.flag != TFFlag::Ferieberettiget)
             flag->Add(box);
         box->Bind(wxEVT_CHECKBOX, [this, id = f.id](wxCommandEvent&) { OnFlag(id); });

@@ -9,6 +9,10 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CSkattekort.h"
+#include "employees/CTFTekstListe.h"
+#include "employees/CTfStockTabel.h"
+#include "employees/ui/CForuddefTFDlg.h"
+#include "employees/ui/CGenbrugTFDlg.h"
 #include "employees/ui/CTFDlg.h"
 #include "employees/ui/CTaellevaerk.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
@@ -16,6 +20,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
@@ -257,6 +262,113 @@ TEST_F(TaellevaerkDefDlgTest, FormulasInsertNamesAndRefuseWhatCannotBeRead)
     dlg.OnOK();
     EXPECT_EQ(dlg.GetReturnCode(), wxID_OK);
     EXPECT_EQ(Read(id).txt, "[a] + [b]");
+}
+
+} // namespace
+
+namespace
+{
+
+class TFDialogTest : public TFPageTest
+{
+};
+
+TEST_F(TFDialogTest, ReuseDialogKeepsItsAgeFilterAndReturnsTheEmployeesLine)
+{
+    Store(1, "Weekend \"lør\"");
+    CTillaegFradragData other;
+    other.InitForPeriod(kSe, "0202802222", CDateTime(2024, 5, 1), CDateTime(2024, 5, 31), false,
+                        false, false, false, false);
+    other.text = "Weekend \"lør\"";
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase()).WriteRow(other, true));
+    m_app.GetSettings().iGenbrugMaaneder = 30;
+    int saves = 0;
+    int kode = 1;
+    int id = -1;
+    CTFTekstHistorik historik(m_app.GetDatabase());
+    {
+        CGenbrugTFDlg dlg(kode, id, kSe, kCpr, m_app.GetDatabase(), &m_app.GetSettings(),
+                          historik, [&] { ++saves; }, m_frame);
+        EXPECT_EQ(dlg.GetFilter()->GetSelection(), wxNOT_FOUND);
+        ASSERT_EQ(dlg.GetListe()->GetCount(), 1u);
+        dlg.GetFilter()->SetSelection(5);
+        dlg.OnCancel();
+    }
+    EXPECT_EQ(kode, -1);
+    EXPECT_EQ(m_app.GetSettings().iGenbrugMaaneder, 5);
+    EXPECT_EQ(saves, 1);
+
+    kode = 1;
+    CGenbrugTFDlg dlg(kode, id, kSe, kCpr, m_app.GetDatabase(), &m_app.GetSettings(), historik,
+                      [&] { ++saves; }, m_frame);
+    EXPECT_EQ(dlg.GetFilter()->GetSelection(), 5);
+    dlg.GetFilter()->SetSelection(0);
+    dlg.FillList();
+    dlg.GetListe()->SetSelection(0);
+    dlg.OnOK();
+    EXPECT_EQ(kode, 1);
+    std::vector<CTillaegFradragData> own;
+    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, own);
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(id, own[0].id);
+
+    // The page copies the line into the current period as a new line.
+    m_page->LoadFromRecord(m_record, true);
+    m_page->SetGenbrugDialog([&](int& k, int& i) {
+        k = 1;
+        i = own[0].id;
+    });
+    m_page->ReuseLine(1);
+    EXPECT_EQ(m_page->GetListe()->GetCount(), 2);
+    EXPECT_EQ(m_page->GetEdited().text, "Weekend \"lør\"");
+    EXPECT_LT(m_page->GetEdited().id, 0);
+}
+
+TEST_F(TFDialogTest, PredefinedLinesAreAddedAtTheTopAndFoundByKey)
+{
+    {
+        CForuddefTFDlg dlg(kSe, m_app.GetDatabase(), &m_app.GetSettings(), m_frame);
+        dlg.OnAdd();
+        ASSERT_EQ(dlg.GetIds().size(), 1u);
+        EXPECT_GT(dlg.GetIds()[0], 0);
+        EXPECT_EQ(dlg.GetEdited().id, dlg.GetIds()[0]);
+        dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CForuddefTFDlg::ID_NOEGLE))->SetValue("wk");
+        dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CForuddefTFDlg::ID_TEKST))
+            ->SetValue(wxString::FromUTF8("Weekendtillæg"));
+        dlg.OnAdd();
+        EXPECT_EQ(dlg.GetIds().size(), 2u);
+        EXPECT_EQ(dlg.GetListe()->GetItemText(1, 0), "wk");
+        dlg.CommitCurrent();
+        m_messages.Expect("Slet tillægget", platform::ui::Answer::Yes);
+        dlg.OnDelete();
+        EXPECT_EQ(dlg.GetIds().size(), 1u);
+    }
+    m_page->LoadFromRecord(m_record, true);
+    dynamic_cast<wxTextCtrl*>(m_page->FindWindow(CTFDlg::ID_NOEGLE))->ChangeValue("wk");
+    m_page->OnKeyLost();
+    ASSERT_EQ(m_page->GetListe()->GetCount(), 1);
+    EXPECT_EQ(m_page->GetEdited().text, "Weekendtillæg");
+    EXPECT_TRUE(m_page->GetEdited().bPens);
+
+    int chosen = -1;
+    CVaelgForuddefTFDlg vaelg(kSe, chosen, m_app.GetDatabase(), &m_app.GetSettings(), m_frame);
+    vaelg.OnIndsaet();
+    EXPECT_EQ(chosen, -1);
+}
+
+TEST_F(TFDialogTest, StoreBededagStoresAndReloadsWithoutAsking)
+{
+    m_app.GetSettings().bSpoergGem = true;
+    m_page->LoadFromRecord(m_record, true);
+    m_page->SetStoreBededagDialog([this] {
+        EXPECT_EQ(m_host.reloads, 0);
+        return true;
+    });
+    m_messages.Expect("Der er oprettet et tillæg med Store bededag kompensation.");
+    m_page->OnStoreBededag();
+    EXPECT_EQ(m_host.reloads, 2);
+    EXPECT_EQ(m_host.saves, 1);
+    EXPECT_TRUE(m_app.GetSettings().bSpoergGem);
 }
 
 } // namespace
