@@ -372,3 +372,48 @@ TEST_F(TFDialogTest, StoreBededagStoresAndReloadsWithoutAsking)
 }
 
 } // namespace
+
+namespace
+{
+
+class TaellevaerkPageTest : public TFPageTest
+{
+};
+
+TEST_F(TaellevaerkPageTest, ButtonsFollowTheStateAndDeleteAsksWithTheCount)
+{
+    CTaellevaerkData d;
+    d.se_nr = kSe;
+    d.navn = "Timer";
+    d.plus = true;
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(d, true));
+    CTaellevaerk* page = m_sheet->GetTaellevaerk();
+    page->LoadFromRecord(m_record, false);
+    EXPECT_FALSE(page->FindWindow(CTaellevaerk::ID_STOP)->IsEnabled());
+    EXPECT_FALSE(page->FindWindow(CTaellevaerk::ID_NYT)->IsEnabled());
+
+    page->LoadFromRecord(m_record, true);
+    ASSERT_EQ(page->GetSelected(), 0);
+    EXPECT_TRUE(page->FindWindow(CTaellevaerk::ID_STOP)->IsEnabled());
+    EXPECT_FALSE(page->FindWindow(CTaellevaerk::ID_START)->IsEnabled());
+    EXPECT_FALSE(page->FindWindow(CTaellevaerk::ID_PERIODE)->IsShown());
+    auto* opned = dynamic_cast<wxTextCtrl*>(page->FindWindow(CTaellevaerk::ID_OPNED));
+    opned->SetValue("2,5");
+    page->StoreFields();
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(page->FindWindow(CTaellevaerk::ID_STATUS))->GetValue(),
+              "2,50");
+    page->SaveToRecord();
+    page->OnStop();
+    EXPECT_TRUE(page->FindWindow(CTaellevaerk::ID_START)->IsEnabled());
+    EXPECT_EQ(opned->GetValue(), "0,00");
+
+    m_messages.Expect("Tælleværket er blevet brugt 1 gange", platform::ui::Answer::No);
+    page->OnDelete();
+    EXPECT_EQ(page->GetSide().GetCount(), 1);
+    m_messages.Expect("Tælleværket er blevet brugt 1 gange", platform::ui::Answer::Yes);
+    page->OnDelete();
+    EXPECT_EQ(page->GetSide().GetCount(), 0);
+    EXPECT_EQ(page->GetSelected(), -1);
+}
+
+} // namespace
