@@ -5,6 +5,7 @@
 #include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -225,6 +226,17 @@ std::string SorteringSql(int order)
 bool ErLaastKode(int code)
 {
     return (code >= 0 && code <= 2) || (code >= 4 && code <= 12);
+}
+
+bool HarBeloebsfelt(const std::vector<int>& codes)
+{
+    return std::any_of(codes.begin(), codes.end(), [](int c) { return c == 3 || c >= 7; });
+}
+
+int OverskriftHoejde(int frameHeight, bool linjer)
+{
+    const int top = frameHeight > 99 ? (linjer ? 123 : 88) : frameHeight / 2;
+    return std::max(10, top);
 }
 
 bool KunBeloeb(const CTillaegFradragData& line)

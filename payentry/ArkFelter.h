@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CMedarbejderData;
 class CTillaegFradragData;
@@ -66,6 +67,13 @@ void GemVaerdi(int code, const std::string& text, bool checked, CMedarbejderData
                CTillaegFradragData* line);
 /// The text an edit field shows once it loses the focus.
 std::string NormaliserTekst(int code, const std::string& text);
+
+/// True when the chosen column codes hold an amount field: "E-mail adresse" (3) or any
+/// code from 7 ("Skattekort: Trækprocent") on.
+bool HarBeloebsfelt(const std::vector<int>& codes);
+/// The heading pane's height in a frame h pixels high: 123 with lines shown, 88 without;
+/// a frame of 99 pixels or less is split in halves. Never under 10.
+int OverskriftHoejde(int frameHeight, bool linjer);
 
 /// A line in amount-only mode: antal and sats 0 and total not 0.
 bool KunBeloeb(const CTillaegFradragData& line);

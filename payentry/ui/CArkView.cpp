@@ -1,0 +1,108 @@
+#include "payentry/ui/CArkView.h"
+
+#include "app/CSettings.h"
+#include "app/ui/CArkChildFrame.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CViewRegistry.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "payentry/ui/CArkCanvas.h"
+#include "payentry/ui/CArkOverskriftView.h"
+
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+namespace
+{
+const bool kRegistered = RegisterView<CArkView>(19);
+} // namespace
+
+CArkView::CArkView(wxWindow* parent, CLoenDoc& doc)
+    : CArkView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings(),
+               &CLoenApp::Get().GetLandeListe())
+{
+}
+
+CArkView::CArkView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings,
+                   const CLandeListe* lande)
+    : CView(parent, doc), m_db(db), m_settings(settings), m_lande(lande), m_model(db, *settings)
+{
+    (void)kRegistered;
+    m_canvas = new CArkCanvas(this, m_model);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(m_canvas, wxSizerFlags(1).Expand());
+    SetSizer(sizer);
+    // The heading pane stands over the sheet in the frame's splitter.
+    m_heading = new CArkOverskriftView(parent, *this);
+    if (auto* splitter = dynamic_cast<wxSplitterWindow*>(parent))
+    {
+        splitter->SetMinimumPaneSize(10);
+        splitter->SetSashGravity(0.0);
+        splitter->SplitHorizontally(m_heading, this, 88);
+    }
+    m_canvas->SetScrollListener([this](int x) { m_heading->SetScrollX(x); });
+}
+
+CArkView::~CArkView()
+{
+    // The sheet's windows refer to the model, which dies with this object.
+    DestroyChildren();
+}
+
+void CArkView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    m_model.SetSeNr(m_seNr);
+    m_model.Valg() = {m_settings->arkFelter, m_settings->iArkSortering,
+                      m_settings->bArkTillaegFradrag};
+    Reload();
+}
+
+std::string CArkView::GetTitle()
+{
+    if (m_title.empty())
+        m_title = "Løn-indtastning - " + CVirksomhedsdataTabel(m_db).GetVisningsnavn(m_seNr);
+    return m_title;
+}
+
+void CArkView::Reload()
+{
+    m_model.LoadSheet();
+    RecalcRows();
+    m_heading->Refresh();
+}
+
+void CArkView::RecalcRows()
+{
+    auto* splitter = dynamic_cast<wxSplitterWindow*>(GetParent());
+    auto* frame = splitter ? dynamic_cast<CArkChildFrame*>(splitter->GetParent()) : nullptr;
+    if (frame)
+        frame->SetHeadingLines(m_model.Valg().linjer);
+}
+
+void CArkView::SaveModified()
+{
+    m_model.SaveModified();
+}
+
+std::string CArkView::CommitForPayslip()
+{
+    const int row = m_model.GetCurrentRow();
+    if (row < 0 || row >= m_model.GetRowCount())
+        return {};
+    m_model.CommitRow();
+    m_model.RepaintRow();
+    return m_model.CprNumre()[row];
+}
+
+void CArkView::StoreChoice()
+{
+    const ArkValg& valg = m_model.Valg();
+    if (valg.felter == m_settings->arkFelter && valg.sortering == m_settings->iArkSortering
+        && valg.linjer == m_settings->bArkTillaegFradrag)
+        return;
+    m_settings->arkFelter = valg.felter;
+    m_settings->iArkSortering = valg.sortering;
+    m_settings->bArkTillaegFradrag = valg.linjer;
+    if (CLoenApp* app = CLoenApp::Find())
+        app->SaveSettings();
+}
