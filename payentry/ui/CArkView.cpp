@@ -2,9 +2,12 @@
 
 #include "app/CSettings.h"
 #include "app/ui/CArkChildFrame.h"
+#include "app/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "employees/CTFTekstListe.h"
+#include "employees/ui/CGenbrugTFDlg.h"
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkOverskriftView.h"
 
@@ -40,10 +43,33 @@ CArkView::CArkView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
         splitter->SplitHorizontally(m_heading, this, 88);
     }
     m_canvas->SetScrollListener([this](int x) { m_heading->SetScrollX(x); });
+    m_canvas->SetArchiveChooser([this](const std::string& seNr, const std::string& cprNr) {
+        return ChooseArchivedLine(seNr, cprNr);
+    });
+}
+
+int CArkView::ChooseArchivedLine(const std::string& seNr, const std::string& cprNr)
+{
+    CLoenApp* app = CLoenApp::Find();
+    if (app == nullptr && !m_egenHistorik)
+        m_egenHistorik = std::make_unique<CTFTekstHistorik>(m_db);
+    CTFTekstHistorik& historik = app != nullptr ? app->GetTFTekster() : *m_egenHistorik;
+    int kode = 1;
+    int id = -1;
+    CGenbrugTFDlg dlg(kode, id, seNr, cprNr, m_db, m_settings, historik,
+                      [app] {
+                          if (app != nullptr)
+                              app->SaveSettings();
+                      },
+                      this);
+    dlg.ShowModal();
+    return kode == -1 ? -1 : id;
 }
 
 CArkView::~CArkView()
 {
+    if (m_frame)
+        m_frame->Unbind(wxEVT_ACTIVATE, &CArkView::OnFrameActivate, this);
     // The sheet's windows refer to the model, which dies with this object.
     DestroyChildren();
 }
@@ -51,10 +77,26 @@ CArkView::~CArkView()
 void CArkView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
+    // Leaving the window commits the row, as moving to another row does.
+    if (CChildFrame* frame = OwnFrame())
+    {
+        m_frame = frame;
+        frame->Bind(wxEVT_ACTIVATE, &CArkView::OnFrameActivate, this);
+    }
     m_model.SetSeNr(m_seNr);
     m_model.Valg() = {m_settings->arkFelter, m_settings->iArkSortering,
                       m_settings->bArkTillaegFradrag};
     Reload();
+}
+
+void CArkView::OnFrameActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (!event.GetActive())
+    {
+        m_model.CommitRow();
+        m_model.RepaintRow();
+    }
 }
 
 std::string CArkView::GetTitle()

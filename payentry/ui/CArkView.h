@@ -5,12 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <wx/weakref.h>
 
 class CArkCanvas;
 class CArkOverskriftView;
 class CLoenDatabase;
 class CLandeListe;
 class CSettings;
+class CTFTekstHistorik;
 
 /// View 19, "Løn-indtastning": the pay of every current employee of the company in one
 /// sheet (CArkCanvas) under its heading pane, in the two panes of the frame's splitter.
@@ -46,6 +48,9 @@ public:
 
 private:
     void RecalcRows();
+    void OnFrameActivate(wxActivateEvent& event);
+    /// Dialog 128: the id of the chosen earlier line, or -1.
+    int ChooseArchivedLine(const std::string& seNr, const std::string& cprNr);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;
@@ -54,4 +59,6 @@ private:
     CArkCanvas* m_canvas = nullptr;
     CArkOverskriftView* m_heading = nullptr;
     std::string m_title;
+    std::unique_ptr<CTFTekstHistorik> m_egenHistorik;
+    wxWeakRef<wxWindow> m_frame;
 };
