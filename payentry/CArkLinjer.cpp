@@ -93,7 +93,8 @@ void CArkModel::OnEgenProcent(CArkGitterFelt& box)
 
 bool CArkModel::EnterRow(int row)
 {
-    CommitRow();
+    if (!CommitRow())
+        return false;
     RepaintRow();
     // The row was unlocked before its buttons could be used.
     if (IsLocked(row))

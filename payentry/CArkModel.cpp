@@ -454,7 +454,8 @@ void CArkModel::UnlockRow(int field)
     const int row = m_felter[field].row;
     if (row != m_current)
     {
-        CommitRow();
+        if (!CommitRow())
+            return;
         RepaintRow();
     }
     m_unlocked = true;

@@ -76,7 +76,8 @@ public:
     void ActivateRow(int row);
     /// Stores the current row's cells; when anything changed, writes the changed lines,
     /// recomputes the payslip, saves the row with bset 0 and recomputes its counters, all
-    /// in one transaction. False when the row could not be written.
+    /// in one transaction. False when the row could not be written (the user has been
+    /// told); moving to another row then stays on this one.
     bool CommitRow();
     void RepaintRow();
     /// "Lås op" of the field's row: the row opens for editing until it is left.

@@ -200,7 +200,9 @@ void CArkModel::OnNavigate(int cellId, int code)
         return;
     if (m_felter[target].row != m_current)
     {
-        CommitRow();
+        // A row that could not be stored keeps the focus, so nothing typed is lost.
+        if (!CommitRow())
+            return;
         RepaintRow();
         ActivateRow(m_felter[target].row);
     }
@@ -245,7 +247,8 @@ bool CArkModel::ClickField(int field)
         return false;
     if (f.kind == arkfelt::kButton)
         return true; // pressed and released by the window (PressButton)
-    CommitRow();
+    if (!CommitRow())
+        return false;
     RepaintRow();
     ActivateRow(f.row);
     CArkGitterFelt* cell = CellOf(field);

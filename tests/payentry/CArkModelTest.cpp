@@ -239,6 +239,25 @@ TEST_F(ArkModelTest, CommitSavesOnlyAChangedRowRecomputedWithItsCounters)
     EXPECT_EQ(m_model.Felter()[Felt(0, 0, 3)].text, "30.000,00");
 }
 
+TEST_F(ArkModelTest, ARowThatCannotBeStoredKeepsItsLinesAndTheFocus)
+{
+    Gem(Ansat("0101800001"));
+    Gem(Ansat("0101800002"));
+    Linje("0101800001", 1, "Tillæg", 1, 10);
+    m_model.Valg().sortering = 0;
+    m_model.LoadSheet();
+    testsupport::FailOn(m_db, "Medarbejdere", "UPDATE");
+    Celle(0, 18).windowText = "30.000";
+    Celle(1, arkfelt::kLinjeAntal).windowText = "4";
+    m_messages.Expect("kunne ikke gemmes, og intet af den er gemt");
+    EXPECT_FALSE(m_model.ClickField(Felt(1, 0, 3)));
+    EXPECT_EQ(m_model.GetCurrentRow(), 0);
+    EXPECT_EQ(Celle(0, 18).windowText, "30.000");
+    // The line written before the row failed went back with it.
+    EXPECT_DOUBLE_EQ(Linjer("0101800001").at(0).antal, 1);
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
+}
+
 TEST_F(ArkModelTest, LeavingAntalOrSatsShowsTheRoundedTotal)
 {
     Gem(Ansat("0101800001"));
@@ -289,6 +308,40 @@ TEST_F(ArkModelTest, NewLinesTakeTheirKindsCellsAndPlace)
     const CArkFelt& nyt = m_model.Felter()[KnapFelt(0, "Nyt tillæg/fradrag")];
     EXPECT_EQ(nyt.top, 10 + 6 * 20);
     EXPECT_EQ(nyt.line, 6);
+}
+
+TEST_F(ArkModelTest, ACopiedEarlierLineJoinsThePeriod)
+{
+    Gem(Ansat("0101800001"));
+    CTillaegFradragData gammel;
+    gammel.kode = 3;
+    gammel.se_nr = kSeA;
+    gammel.cpr_nr = "0202900002";
+    gammel.startdato = CDateTime(2023, 1, 1);
+    gammel.slutdato = CDateTime(2023, 1, 31);
+    gammel.text = "Kantine";
+    gammel.bKunTotal = gammel.bATP = gammel.bFritvalg = gammel.bPens = true;
+    ASSERT_TRUE(m_tf.WriteRow(gammel, true));
+    m_model.LoadSheet();
+    const int hent = KnapFelt(0, "Hent fra arkiv...");
+
+    // Cancelled: nothing added, the button has the focus again.
+    m_model.FetchArchivedLine(hent);
+    EXPECT_TRUE(Linjer("0101800001").empty());
+    EXPECT_EQ(m_vindue.focused, arkfelt::kHentArkiv);
+
+    m_vindue.chosen = m_tf.GetMaxId();
+    m_model.FetchArchivedLine(hent);
+    const auto lines = Linjer("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Kantine");
+    EXPECT_EQ(lines[0].slutdato, CDateTime(2024, 3, 31));
+    // No amounts: not amount-only; after tax: no ATP or free choice; the rest kept.
+    EXPECT_FALSE(lines[0].bKunTotal);
+    EXPECT_FALSE(lines[0].bATP);
+    EXPECT_FALSE(lines[0].bFritvalg);
+    EXPECT_TRUE(lines[0].bPens);
+    EXPECT_EQ(m_model.Felter()[Felt(0, 1, 1)].kode, 3);
 }
 
 TEST_F(ArkModelTest, AtpHoursFollowHoursAndTickedLines)
