@@ -66,8 +66,8 @@ CHttpTestServer::CHttpTestServer(const std::filesystem::path& folder,
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::runtime_error("python3 could not be started");
-    // Python can take seconds to start on a loaded machine.
-    for (int i = 0; i < 1200 && m_port == 0; ++i)
+    // A loaded machine may take a while to start Python with TLS.
+    for (int i = 0; i < 800 && m_port == 0; ++i)
     {
         if (const auto text = platform::file::ReadAll(portFile); text && !text->empty())
             m_port = std::stoi(*text);
@@ -77,9 +77,11 @@ CHttpTestServer::CHttpTestServer(const std::filesystem::path& folder,
     std::filesystem::remove(portFile);
     if (m_port == 0)
     {
-        // A server left running would hold the test's output open until its timeout.
+        // The destructor does not run for a failed construction: a server left running
+        // would keep the test runner's output (and any inherited lock) open for ever.
         ::kill(m_pid, SIGKILL);
         ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
         throw std::runtime_error("the HTTP test server did not start");
     }
 }
