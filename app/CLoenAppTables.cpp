@@ -19,6 +19,7 @@
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
 #include "holiday/FerieAarService.h"
+#include "payentry/CGemImportTabel.h"
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
@@ -116,6 +117,11 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
+
+    // The import register, with the ids of the lines each import wrote beside it.
+    auto gemImport = BringUp<CGemImportTabel>(db);
+    gemImport->BringUpLinjer();
+    tabeller.push_back(std::move(gemImport));
 }
 
 void CLoenAppCore::InstallServices()
