@@ -104,6 +104,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CSkattekortTabel>(db));
     tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
+    tabeller.push_back(BringUp<CGemImportTabel>(db));
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
@@ -118,10 +119,8 @@ void CLoenAppCore::BringUpTables()
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
 
-    // The import register, with the ids of the lines each import wrote beside it.
-    auto gemImport = BringUp<CGemImportTabel>(db);
-    gemImport->BringUpLinjer();
-    tabeller.push_back(std::move(gemImport));
+    // Beside the import register, the ids of the lines each import wrote.
+    CGemImportTabel(db).BringUpLinjer();
 }
 
 void CLoenAppCore::InstallServices()
