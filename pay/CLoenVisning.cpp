@@ -88,6 +88,42 @@ std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const s
     return perioder;
 }
 
+CLoenVisning::FlereMedarbejdere CLoenVisning::LaesFlere(const std::string& seNr,
+                                                       const std::vector<std::string>& valgte)
+{
+    FlereMedarbejdere flere;
+    CMedarbejderData foerste;
+    bool start = true;
+    bool slut = true;
+    bool disp = true;
+    const auto ens = [](const CDateTime& a, const CDateTime& b) {
+        return a.IsValid() == b.IsValid() && a.GetOleDate() == b.GetOleDate();
+    };
+    for (const std::string& cpr : valgte)
+    {
+        CMedarbejderData m;
+        if (!m_medarbejdere->ReadCurrent(seNr, cpr, m))
+            return flere;
+        flere.medarbejdere.emplace_back(cpr, m.navn);
+        if (flere.medarbejdere.size() == 1)
+        {
+            foerste = m;
+            continue;
+        }
+        start = start && ens(m.startdato, foerste.startdato);
+        slut = slut && ens(m.slutdato, foerste.slutdato);
+        disp = disp && ens(m.dispdato, foerste.dispdato);
+    }
+    const auto vis = [](bool shared, const CDateTime& d) {
+        return shared && d.IsValid() && d.GetOleDate() > 0 ? d.Format("%d/%m %Y") : std::string();
+    };
+    flere.start = vis(start, foerste.startdato);
+    flere.slut = vis(slut, foerste.slutdato);
+    flere.disp = vis(disp, foerste.dispdato);
+    flere.komplet = true;
+    return flere;
+}
+
 bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr,
                                const std::string& entry, CMedarbejderData& record,
                                CMedarbejdereExtraData& extra)
