@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <cstdlib>
@@ -166,15 +167,20 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
 {
     m_beregner->Compute(edited, nullptr, nullptr, extra);
     edited.bset = printed;
-    if (!m_medarbejdere->Save(edited, false))
     {
-        platform::ui::Warning(m_medarbejdere->GetSaveError());
-        return false;
+        // The row, its counters and its extra row are stored as one.
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (m_medarbejdere->Save(edited, false))
+        {
+            m_taeller->Recompute(edited);
+            if (!extra.IsEqual(storedExtra))
+                (void)m_extra->Save(extra, false);
+            transaktion.Commit();
+            return true;
+        }
     }
-    m_taeller->Recompute(edited);
-    if (!extra.IsEqual(storedExtra))
-        (void)m_extra->Save(extra, false);
-    return true;
+    platform::ui::Warning(m_medarbejdere->GetSaveError());
+    return false;
 }
 
 bool CLoenVisning::ErEfterDispositionsdato(const CMedarbejderData& record)
