@@ -13,6 +13,9 @@
 #include "data/ui/CGemmerVindue.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CSkattekort.h"
+#include "employees/ui/CTFDlg.h"
+#include "employees/ui/CTaellevaerk.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -421,13 +424,7 @@ bool CDataView::AskSaveChanges()
 
 void CDataView::StoreShown()
 {
-    if (!m_currentShown || m_locked || m_sheet == nullptr || !m_edited.nyeste)
-        return;
-    m_sheet->SavePages(m_edited, m_extra);
-    if (m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra))
-        return;
-    if (AskSaveChanges())
-        m_visning.Gem(m_edited, m_extra, m_storedExtra, false);
+    SaveCurrent(true, false);
 }
 
 void CDataView::SaveCurrent(bool ask, bool printed)
@@ -439,13 +436,23 @@ void CDataView::SaveCurrent(bool ask, bool printed)
         m_sheet->ApplyToEmployees(m_valgte, m_seNr);
     else if (m_currentShown && m_edited.nyeste && !m_locked)
     {
+        // The line page keeps its lines in memory until the period is stored: they count
+        // as a change of their own, and the store calculates with them once written.
+        CTFDlg* tf = m_sheet->GetTF();
+        const bool linjerAendret = tf->CommitEditedLine();
+        const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
         m_sheet->SavePages(m_edited, m_extra);
-        const bool uaendret =
-            m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra) && !printed;
-        if (!uaendret && (!ask || AskSaveChanges() || printed))
+        const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
+                              && !linjerAendret && !printed;
+        // A changed tax card is stored without a question.
+        const bool gem = skattekortAendret || (!uaendret && (!ask || AskSaveChanges()));
+        if (gem)
         {
+            tf->SaveLines();
+            m_sheet->GetTaellevaerk()->SaveToRecord();
             if (m_visning.Gem(m_edited, m_extra, m_storedExtra, printed))
             {
+                m_sheet->GetSkattekort()->ResetTaxCardChanged();
                 m_stored = m_edited;
                 m_storedExtra = m_extra;
             }
@@ -521,8 +528,12 @@ void CDataView::RefreshPages()
     // is only shown again, never recalculated.
     CMedarbejdereExtraData extra = m_extra;
     if (m_scratch.nyeste)
+    {
+        // The line page's lines as they stand, stored or not.
+        m_linjer = m_sheet->GetTF()->GetLines();
         m_sheet->RefreshComputed(m_scratch, extra, m_visning.GetBeregner(),
-                                 m_visning.GetTfTabel(), nullptr);
+                                 m_visning.GetTfTabel(), &m_linjer);
+    }
     else
         m_sheet->RefreshComputed(m_scratch, extra, nullptr, nullptr, nullptr);
 }

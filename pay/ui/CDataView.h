@@ -144,6 +144,8 @@ private:
     CMedarbejderData m_scratch;
     CMedarbejdereExtraData m_extra;
     CMedarbejdereExtraData m_storedExtra;
+    /// The line page's lines of the last refresh; the pages calculate with them.
+    std::vector<CTillaegFradragData> m_linjer;
     bool m_currentShown = false;
     bool m_locked = false;
     bool m_saveGuard = false;

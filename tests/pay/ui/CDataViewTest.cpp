@@ -8,7 +8,10 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "app/CSettingsExtraTabel.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CDiverse.h"
+#include "employees/ui/CSkattekort.h"
+#include "employees/ui/CTFDlg.h"
 #include "payslips/CMailLoensedler.h"
 #include "employees/CLoenRegler.h"
 #include "employees/ui/CDataPropertySheet.h"
@@ -339,6 +342,54 @@ TEST_F(DataViewTest, RefreshRecalculatesTheShPage)
     EXPECT_NE(saldo->GetValue(), foer);
     // Nothing is stored by a refresh.
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 20000);
+}
+
+TEST_F(DataViewTest, LinesAndTaxCardsOfTheSheetAreStoredWithThePeriod)
+{
+    m_app.GetSettings().bSpoergGem = true;
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    const double foer = Stored("0101800001").udbetaling;
+
+    // A line typed on the line page is only in memory until the period is stored.
+    CTFDlg* tf = view->GetSheet()->GetTF();
+    tf->OnAdd();
+    const auto edit = [tf](int id, const char* value) {
+        auto* ctrl = dynamic_cast<wxTextCtrl*>(tf->FindWindow(id));
+        ctrl->SetValue(wxString::FromUTF8(value));
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, id);
+        lost.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(lost);
+    };
+    edit(CTFDlg::ID_TEKST, "Weekendtillæg");
+    edit(CTFDlg::ID_ANTAL, "8");
+    edit(CTFDlg::ID_SATS, "125");
+    view->RefreshPages();
+    std::vector<CTillaegFradragData> lines;
+    CTillaegFradragTabel(m_app.GetDatabase())
+        .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines);
+    EXPECT_TRUE(lines.empty());
+
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->SelectCpr("0202900002");
+    CTillaegFradragTabel(m_app.GetDatabase())
+        .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
+    EXPECT_GT(Stored("0101800001").udbetaling, foer);
+
+    // A new tax card alone is stored without the question.
+    view->SelectCpr("0101800001");
+    view->GetSheet()->GetSkattekort()->SetDatoDialog([](CDateTime& dato, const CDateTime&) {
+        dato = CDateTime(2024, 1, 1);
+        return true;
+    });
+    view->GetSheet()->GetSkattekort()->OnNewCard();
+    view->SelectCpr("0202900002");
+    EXPECT_EQ(Stored("0101800001").skattekorttype, -1);
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)
