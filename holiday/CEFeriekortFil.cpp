@@ -235,6 +235,22 @@ void CEFeriekortFil::CollectNedskrivning()
     tabel.Close();
 }
 
+CEFeriekortLoenmodtager CEFeriekortFil::KortEntry(const CMedarbejderData& r)
+{
+    CEFeriekortLoenmodtager l = NewEntry(r);
+    CEFeriekortOplysninger& o = l.oplysninger;
+    o.adresse1 = r.adresse1;
+    o.adresse2 = r.adresse2;
+    if (o.adresse1.empty())
+        std::swap(o.adresse1, o.adresse2);
+    if (o.adresse1.empty())
+        o.adresse1 = "adresse mangler";
+    o.postnr_by = r.postnr_by;
+    o.funktionaer = r.afloen_form == 0;
+    o.betalingsinfo = r.reg_nr + "-" + r.bankkonti;
+    return l;
+}
+
 void CEFeriekortFil::CheckAnsatdato(std::string& missing)
 {
     for (CEFeriekortLoenmodtager& l : m_liste)

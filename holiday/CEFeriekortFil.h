@@ -1,5 +1,7 @@
 #pragma once
 
+#include "holiday/CEFeriekortTabel.h"
+
 #include "platform/DateTime.h"
 
 #include <functional>
@@ -10,6 +12,7 @@
 class CFerieregnskabTabel;
 class CLoenDatabase;
 class CMedarbejdereExtraTabel;
+class CMedarbejderData;
 class CMedarbejdereTabel;
 struct CFerieregnskabData;
 
@@ -29,10 +32,29 @@ struct CEFeriekortBevaegelse
     double startDage = 0.0, startBeloeb = 0.0;
 };
 
+/// The card data of a rest or annual holiday card.
+struct CEFeriekortOplysninger
+{
+    CEFeriekortData kort;
+    /// Salaried (funktionær).
+    bool funktionaer = false;
+    /// Registration number, "-", account number.
+    std::string betalingsinfo;
+    std::string adresse1;
+    std::string adresse2;
+    std::string postnr_by;
+
+    /// True when the card states no holiday pay: the nine amounts from the entitled pay to
+    /// the net holiday pay (sick-holiday pay left out) are all 0.
+    bool IsEmpty() const;
+};
+
 /// One employee of an eFeriekort file with the movements.
 struct CEFeriekortLoenmodtager
 {
     std::vector<CEFeriekortBevaegelse> bevaegelser;
+    /// Rest and annual cards only.
+    CEFeriekortOplysninger oplysninger;
     std::string navn;
     std::string medarbejdernummer;
     std::string cpr_nr;
@@ -73,6 +95,10 @@ protected:
                                 CFerieregnskabData& first);
     bool IsAcfEmployee(const std::string& cprNr);
     void CheckAnsatdato(std::string& missing);
+    /// A card entry from the employee's current pay row: name, number, dates, address
+    /// (line 2 moves up when line 1 is empty, "adresse mangler" when both are), salaried and
+    /// payment info.
+    CEFeriekortLoenmodtager KortEntry(const CMedarbejderData& r);
 
     CLoenDatabase* m_database;
     EFeriekortKilder m_kilder;
