@@ -172,6 +172,19 @@ bool CEFeriekortFil::FindPreviousLedgerRows(const CFerieregnskabData& row,
     return false;
 }
 
+bool CEFeriekortFil::IsReportedWriteDown(const CFerieregnskabData& row,
+                                         CFerieregnskabData& previous,
+                                         CFerieregnskabData& first)
+{
+    if (!FindPreviousLedgerRows(row, previous, first) || !IsAcfEmployee(row.cpr_nr))
+        return false;
+    for (const CFerieregnskabData* r :
+         std::initializer_list<const CFerieregnskabData*>{&first, &previous, &row})
+        if (r->dage > 0.0 && r->godtg > 0.0)
+            return true;
+    return false;
+}
+
 bool CEFeriekortFil::IsAcfEmployee(const std::string& cprNr)
 {
     CMedarbejdereExtraData extra;
@@ -195,15 +208,7 @@ void CEFeriekortFil::CollectNedskrivning()
             CFerieregnskabData f;
             CFerieregnskabTabel::ReadRow(f, rs);
             CFerieregnskabData previous, first;
-            if (!FindPreviousLedgerRows(f, previous, first) || !IsAcfEmployee(f.cpr_nr))
-                continue;
-            const bool positive = [&] {
-                for (const CFerieregnskabData* r : {&first, &previous, &f})
-                    if (r->dage > 0.0 && r->godtg > 0.0)
-                        return true;
-                return false;
-            }();
-            if (!positive)
+            if (!IsReportedWriteDown(f, previous, first))
                 continue;
             auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(),
                                       [&](const auto& l) { return l.cpr_nr == f.cpr_nr; });

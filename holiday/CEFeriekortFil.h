@@ -94,6 +94,11 @@ protected:
     bool FindPreviousLedgerRows(const CFerieregnskabData& row, CFerieregnskabData& previous,
                                 CFerieregnskabData& first);
     bool IsAcfEmployee(const std::string& cprNr);
+    /// True when the ledger row is a write-down the files report: not the first row of its
+    /// year, of an employee under ACF, with days and an amount on it, on the year's first
+    /// row or on the row before it. previous and first get those two rows.
+    bool IsReportedWriteDown(const CFerieregnskabData& row, CFerieregnskabData& previous,
+                             CFerieregnskabData& first);
     void CheckAnsatdato(std::string& missing);
     /// A card entry from the employee's current pay row: name, number, dates, address
     /// (line 2 moves up when line 1 is empty, "adresse mangler" when both are), salaried and

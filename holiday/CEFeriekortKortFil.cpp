@@ -85,16 +85,7 @@ void CEFeriekortRestFil::CollectCards()
             CFerieregnskabData f;
             CFerieregnskabTabel::ReadRow(f, rs);
             CFerieregnskabData previous, first;
-            // The year's first row is no write-down.
-            if (!FindPreviousLedgerRows(f, previous, first) || !IsAcfEmployee(f.cpr_nr))
-                continue;
-            const bool positive = [&] {
-                for (const CFerieregnskabData* r : {&first, &previous, &f})
-                    if (r->dage > 0.0 && r->godtg > 0.0)
-                        return true;
-                return false;
-            }();
-            if (!positive)
+            if (!IsReportedWriteDown(f, previous, first))
                 continue;
             CEFeriekortData kort;
             const double shOverskud = m_kort->Find(f.cpr_nr, m_seNr, f.aar, kort)

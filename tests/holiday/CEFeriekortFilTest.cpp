@@ -12,10 +12,10 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "holiday/EFeriekortSkema.h"
 #include "holiday/FerieTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <libxml/xmlschemas.h>
 
 #include <fstream>
 #include <sstream>
@@ -27,23 +27,6 @@ using testsupport::kSeB;
 
 namespace
 {
-
-/// True when the file is valid against the schema (the monthly report's by default).
-bool ValidatesAgainstSchema(const std::string& file, const char* schema = "maaned")
-{
-    const std::string xsd =
-        std::string(MV_TEST_SOURCE_DIR) + "/holiday/data/eferiekort-" + schema + ".xsd";
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.c_str());
-    xmlSchemaPtr parsed = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (parsed == nullptr)
-        return false;
-    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(parsed);
-    const int rc = xmlSchemaValidateFile(valid, file.c_str(), 0);
-    xmlSchemaFreeValidCtxt(valid);
-    xmlSchemaFree(parsed);
-    return rc == 0;
-}
 
 std::string ReadFile(const std::filesystem::path& path)
 {
