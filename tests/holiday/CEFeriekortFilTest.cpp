@@ -1,4 +1,5 @@
 #include "holiday/CEFeriekortFil.h"
+#include "holiday/CEFeriekortKoersel.h"
 #include "holiday/CEFeriekortKortFil.h"
 #include "holiday/CEFeriekortMaanedXml.h"
 
@@ -420,6 +421,46 @@ TEST_F(EFeriekortFilTest, ACompanyWithoutANameGetsNoFile)
         EXPECT_TRUE(m_messages.AllShown());
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+}
+
+TEST_F(EFeriekortFilTest, TheViewsRestRunListsTheCardsAndWarnsOfAnEmptyFile)
+{
+    CVirksomhedsdataTabel firmaer(&m_db);
+    CFirmaData firma;
+    ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
+    firma.mo_kode = "1234";
+    ASSERT_EQ(firmaer.Write(firma, false), 1);
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    AddLedger(25, 6000, CDateTime(2018, 1, 5));
+    AddLedger(20, 4800, CDateTime(2018, 3, 10));
+    CEFeriekortKoersel koersel(&m_db, m_settings, kSeA, Fixed());
+    EFeriekortValg valg;
+    valg.type = EFeriekortValg::kRest;
+    valg.filnavn = m_folder.File("rest").string();
+    valg.maaned = 3;
+    valg.maanedAar = "2018";
+    m_messages.Expect("Filen indeholder 1 rest-feriekort:\n" + kCpr +
+                      " Søren Ærø. Optjeningsår 2018");
+    m_messages.Expect("Filen er dannet og kan indsendes til www.eferiekort.dk");
+    EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::Koert);
+    EXPECT_EQ(valg.filnavn, m_folder.File("rest.xml").string());
+    EXPECT_TRUE(ValidatesAgainstSchema(valg.filnavn, "kort"));
+
+    valg.maaned = 5;
+    m_messages.Expect("Filen er dannet men indeholder ingen medarbejdere");
+    koersel.DanFil(valg);
+
+    // Typed dates that cannot be read: the run stops at the first.
+    valg.helMaaned = false;
+    valg.datovaelgere = false;
+    valg.fraTekst = "1-3-2018";
+    valg.tilTekst = "32-3-2018";
+    m_messages.Expect("Fejl i til-dato");
+    EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::FejlTilDato);
+    valg.fraTekst = "x";
+    m_messages.Expect("Fejl i fra-dato");
+    EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::FejlFraDato);
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 } // namespace
