@@ -5,6 +5,7 @@
 #include "holiday/SHFritvalgSaldi.h"
 
 #include "employees/CTFCache.h"
+#include "statistics/CStatistikTabel.h"
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -55,7 +56,8 @@ CEFeriekortFil::CEFeriekortFil(CLoenDatabase* database, EFeriekortKilder kilder)
       m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
       m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
       m_regnskab(std::make_unique<CFerieregnskabTabel>(database)),
-      m_regnskab2(std::make_unique<CFerieregnskabTabel>(database))
+      m_regnskab2(std::make_unique<CFerieregnskabTabel>(database)),
+      m_statistik(std::make_unique<CStatistikTabel>(database))
 {
 }
 
@@ -251,7 +253,11 @@ CEFeriekortLoenmodtager CEFeriekortFil::KortEntry(const CMedarbejderData& r)
     if (o.adresse1.empty())
         o.adresse1 = "adresse mangler";
     o.postnr_by = r.postnr_by;
-    o.funktionaer = r.afloen_form == 0;
+    // The statistics terms valid when the pay row starts decide; without them the pay form.
+    CStatistikData statistik;
+    o.funktionaer = m_statistik->FindValidAt(m_seNr, r.cpr_nr, r.startdato, statistik)
+                        ? statistik.vilkaar == 1
+                        : r.afloen_form == 0;
     o.betalingsinfo = r.reg_nr + "-" + r.bankkonti;
     return l;
 }

@@ -14,6 +14,7 @@ class CLoenDatabase;
 class CMedarbejdereExtraTabel;
 class CMedarbejderData;
 class CMedarbejdereTabel;
+class CStatistikTabel;
 struct CFerieregnskabData;
 
 /// One movement of an eFeriekort entry: an accrual ("Optjening") or a write-down
@@ -116,4 +117,5 @@ protected:
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab2;
+    std::unique_ptr<CStatistikTabel> m_statistik;
 };

@@ -8,6 +8,7 @@
 #include "app/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "statistics/CStatistikTabel.h"
 
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -359,6 +360,18 @@ TEST_F(EFeriekortFilTest, AnnualCardsFromTheStoredCardsOfTheChosenEmployees)
     kort.SH_Fritvalgoverskud_netto_beloeb = 100;
     kort.Netto_til_ferie_ialt_beloeb = 5100;
     ASSERT_TRUE(m_kort.Save(kort, true));
+    // Paid by the hour, but salaried by the statistics terms valid when the pay row starts;
+    // a later row does not count yet.
+    CStatistikTabel statistik(&m_db);
+    CStatistikData terms;
+    terms.se_nr = kSeA;
+    terms.cpr_nr = kCpr;
+    terms.dato = CDateTime(2018, 1, 1);
+    terms.vilkaar = 1;
+    ASSERT_GT(statistik.Save(terms, true), 0);
+    terms.dato = CDateTime(2019, 1, 1);
+    terms.vilkaar = 3;
+    ASSERT_GT(statistik.Save(terms, true), 0);
 
     const auto file = m_folder.File("aar.xml");
     CEFeriekortAarsFil fil(&m_db, m_settings, Fixed());
@@ -379,6 +392,8 @@ TEST_F(EFeriekortFilTest, AnnualCardsFromTheStoredCardsOfTheChosenEmployees)
     EXPECT_EQ(Value(doc, "CPR_nummer"), kCpr);
     EXPECT_EQ(Value(doc, "Optjeningsaar"), "2018");
     EXPECT_EQ(Value(doc, "FH_kode"), "FH2");
+    EXPECT_EQ(Value(doc, "Funktionaer"), "TRUE");
+    EXPECT_EQ(Value(doc, "Arbejder"), "FALSE");
     EXPECT_EQ(Value(doc, "Optjent_6_dages_uge"), "TRUE");
     EXPECT_EQ(Value(doc, "Netto_til_ferie_ialt_Beloeb"), "5100,00");
     EXPECT_EQ(Value(doc, "Feriepenge_pr_dag_Beloeb"), "255,00");
