@@ -53,6 +53,8 @@ std::optional<std::string> HttpHent(const std::string& url, const HttpGraenser& 
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!graenser.caFil.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, graenser.caFil.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, graenser.connectMs);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, graenser.totalSekunder);
