@@ -2,6 +2,7 @@
 
 #include "app/CSettingsExtraTabel.h"
 #include "app/SwitchboardRules.h"
+#include "bookkeeping/COekonomiskTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -116,6 +117,8 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
+
+    tabeller.push_back(BringUp<COekonomiskTabel>(db));
 }
 
 void CLoenAppCore::InstallServices()
