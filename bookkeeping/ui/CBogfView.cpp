@@ -9,6 +9,7 @@
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "bookkeeping/CBogvikFil.h"
+#include "bookkeeping/ui/CEconomicDlg.h"
 #include "bookkeeping/ui/CKontonummerDlg.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
@@ -250,7 +251,7 @@ void CBogfView::FetchKontoplan()
     }
     if (m_oekonomisk.token.empty() || !m_kontoNumre.empty())
         return;
-    if (true)
+    if (!HentKontoplan(this, m_oekonomisk, m_kontoNumre, m_kontoNavne))
     {
         m_kontoNumre.clear();
         m_kontoNavne.clear();
@@ -319,8 +320,15 @@ void CBogfView::ExportOekonomisystem()
 
 void CBogfView::ExportEconomic()
 {
-    ui::Message("Eksport til e-conomic er endnu ikke tilgængelig i denne version.",
-                ui::Buttons::Ok, ui::Icon::Information, "Information");
+    if (!m_bilag)
+        return;
+    {
+        CEconomicDlg dlg(m_db, m_bilag->GetVoucherDate(), m_bilag->LinesWithAmounts(), this);
+        dlg.ShowModal();
+    }
+    COekonomiskTabel(m_db).Load(m_oekonomisk);
+    m_kontoNumre.clear();
+    m_kontoNavne.clear();
 }
 
 void CBogfView::SaveColumnWidths()

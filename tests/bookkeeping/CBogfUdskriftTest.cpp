@@ -7,12 +7,15 @@
 #include "data/SegletTekst.h"
 #include "platform/db/CDaoRecordset.h"
 
+#include "bookkeeping/BogfTestSupport.h"
+
 #include <gtest/gtest.h>
 
 using platform::CDateTime;
 
 namespace
 {
+
 
 TEST(BogfUdskrift, HeaderTextBySelectionAndBasis)
 {
@@ -85,8 +88,8 @@ TEST_F(BogfPdfTest, PdfHoldsLinesAndTotals)
     data.seNr = "12345678";
     data.afdelingsfilter = true;
     data.afdelinger = {"Lager"};
-    CBogfLinie fast{0, "Fast løn", "fast_lon", "1010", true, 38500.0};
-    CBogfLinie skat{0, "A-skat", "a_skat", "7200", false, 12345.5};
+    CBogfLinie fast = Linie("Fast løn", "fast_lon", "1010", true, 38500.0);
+    CBogfLinie skat = Linie("A-skat", "a_skat", "7200", false, 12345.5);
     data.linjer = {fast, skat};
     const auto path = m_folder.File("bilag.pdf");
     ASSERT_TRUE(bogfudskrift::GemPdf(path, data));

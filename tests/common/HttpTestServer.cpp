@@ -20,13 +20,30 @@ namespace testsupport
 namespace
 {
 
-// Binds a free port, writes it to a file once it listens, and serves the folder quietly.
+// Binds a free port, writes it to a file once it listens, and serves the folder quietly. A
+// POST is a SOAP call: its body is kept as request-<operation>.xml and the answer is
+// reply-<operation>.xml (empty when missing), with status 500 when reply-<operation>.xml.500
+// exists, after a long wait when reply-<operation>.xml.hang exists.
 constexpr const char* kScript = R"PY(
-import functools, http.server, os, ssl, sys
+import functools, http.server, os, ssl, sys, time
 folder, portfile = sys.argv[1], sys.argv[2]
 class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        op = self.headers.get('SOAPAction', '').strip('"').rsplit('/', 1)[-1]
+        with open(os.path.join(folder, 'request-' + op + '.xml'), 'wb') as f:
+            f.write(body)
+        reply = os.path.join(folder, 'reply-' + op + '.xml')
+        if os.path.exists(reply + '.hang'):
+            time.sleep(60)
+        data = open(reply, 'rb').read() if os.path.exists(reply) else b''
+        self.send_response(500 if os.path.exists(reply + '.500') else 200)
+        self.send_header('Content-Type', 'text/xml; charset=utf-8')
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
                                          functools.partial(Handler, directory=folder))
 if len(sys.argv) > 4:
