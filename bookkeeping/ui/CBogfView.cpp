@@ -10,6 +10,7 @@
 #include "app/ui/WxText.h"
 #include "bookkeeping/CBogvikFil.h"
 #include "bookkeeping/ui/CEconomicDlg.h"
+#include "bookkeeping/ui/CEksportBogfDlg.h"
 #include "bookkeeping/ui/CKontonummerDlg.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
@@ -314,8 +315,55 @@ void CBogfView::ExportBogvik()
 
 void CBogfView::ExportOekonomisystem()
 {
-    ui::Message("Eksport til økonomisystem er endnu ikke tilgængelig i denne version.",
-                ui::Buttons::Ok, ui::Icon::Information, "Information");
+    CFirmaData firma;
+    if (!m_bilag || !CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma))
+        return;
+    SaveColumnWidths();
+    std::vector<CBogfLinie> perLinjer;
+    std::vector<platform::CDateTime> perDatoer;
+    if (m_bilag->BuildPerEmployee(perLinjer, perDatoer) == -1)
+    {
+        CallAfter([this] { CloseFrame(); });
+        return;
+    }
+    FillList();
+    const int afdeling = m_bilag->GetOnlyDepartment();
+    CBogfEksportFormat::Kontekst kontekst{
+        firma.se_nr, firma.navn,
+        afdeling != -1 && m_firma ? m_firma->GetAfdelingNavn(afdeling) : std::string(),
+        m_bilag->GetVoucherDate()};
+    // The dialog edits copies; they reach the settings only on OK.
+    std::vector<CBogfEksportSettings> formater;
+    for (const auto& f : m_settings->bogfEksportFormater)
+    {
+        formater.emplace_back();
+        formater.back().CopyFrom(*f);
+    }
+    // The company's chosen format is kept in its reserved settings number.
+    int valgt = m_firma ? m_firma->iReserveret : -1;
+    CEksportBogfDlg dlg(formater, m_bilag->AllLines(), perLinjer, perDatoer, kontekst, valgt,
+                        this);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    auto& gemte = m_settings->bogfEksportFormater;
+    bool changed = formater.size() != gemte.size();
+    for (std::size_t i = 0; !changed && i < formater.size(); ++i)
+        changed = !formater[i].IsEqual(*gemte[i]);
+    if (changed)
+    {
+        gemte.clear();
+        for (const auto& f : formater)
+        {
+            auto copy = std::make_unique<CBogfEksportSettings>();
+            copy->CopyFrom(f);
+            gemte.push_back(std::move(copy));
+        }
+    }
+    const bool valgChanged = m_firma && m_firma->iReserveret != valgt;
+    if (m_firma)
+        m_firma->iReserveret = valgt;
+    if (changed || valgChanged)
+        CLoenApp::Get().SaveSettings();
 }
 
 void CBogfView::ExportEconomic()
