@@ -211,8 +211,9 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
                     any = true;
                     ansat.cpr = m.cpr_nr;
                     ansat.navn = m.navn;
-                    ansat.afdeling = m_firma && m.afdeling >= 0 ? m_firma->GetAfdelingNavn(m.afdeling)
-                                                                : std::string();
+                    ansat.afdeling = m_firma && m.afdeling >= 0
+                                         ? m_firma->GetAfdelingNavn(m.afdeling)
+                                         : std::string();
                     ansat.gruppe = m_firma && m.persgrp >= 0
                                        ? m_firma->GetPersonalegruppeNavn(m.persgrp)
                                        : std::string();

@@ -22,6 +22,8 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoRecordset.h"
+#include "statistics/CStatTabeller.h"
+#include "statistics/CStatistikTabel.h"
 
 #include <algorithm>
 #include <cctype>
@@ -400,22 +402,38 @@ void CWebEksport::MailKodeord(const std::string& cpr, const std::string& setting
     }
 }
 
-void CWebEksport::WriteMedarbejdere(const std::string& seNr)
+void CWebEksport::WriteStatistik(const CMedarbejderData& m)
 {
-    Start("medarbejdere");
-    CMedarbejdereTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? and nyeste=-1 order by "
-                                     "cpr_nr"),
-                      {seNr}, true) == 1)
+    // The newest attributes of the employee, if any.
+    CStatistikData stat;
+    if (!CStatistikTabel(m_db).FindValidAt(m.se_nr, m.cpr_nr, CDateTime(2099, 1, 1), stat))
+        return;
+    Date("stat_dato", stat.dato);
+    Int("stat_vilkaar", stat.vilkaar);
+    Int("stat_jobstatus", stat.jobstatus);
+    Amount("stat_normaluge", stat.normaluge);
+    Amount("stat_feriedagePrAar", stat.feriedageaar);
+    Amount("stat_saerligPct", stat.saerligfpct);
+    Text("stat_disco08", stat.disco08);
+    // The newest spell of this company's runs, not of any company's.
+    CStatcprData spell;
+    if (!CStatcprTabel(m_db).FindLatestInCompany(m.se_nr, m.cpr_nr, spell))
+        return;
+    Bool("stat_paaTid", spell.ansatpaatid);
+    Int("stat_aflform", spell.aflform);
+}
+
+template <class TTabel, class TRow>
+void CWebEksport::Section(const char* name, TTabel& tabel, const std::string& sql,
+                          const platform::db::Params& params, TRow row)
+{
+    Start(name);
+    if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
     {
         try
         {
             for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CMedarbejderData m;
-                tabel.ReadRow(m, nullptr);
-                WriteMedarbejder(m);
-            }
+                row(rs);
         }
         catch (...)
         {
@@ -424,7 +442,19 @@ void CWebEksport::WriteMedarbejdere(const std::string& seNr)
         }
     }
     tabel.Close();
-    End("medarbejdere");
+    End(name);
+}
+
+void CWebEksport::WriteMedarbejdere(const std::string& seNr)
+{
+    CMedarbejdereTabel tabel(m_db);
+    auto row = [&](platform::db::CDaoRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, nullptr);
+        WriteMedarbejder(m);
+    };
+    Section("medarbejdere", tabel,
+            "select * from %s where se_nr = ? and nyeste=-1 order by cpr_nr", {seNr}, row);
 }
 
 void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
@@ -727,6 +757,7 @@ void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
     Bool("feriefridageBeregnFerieShFv", m.feriefridageBeregnFerieShFv);
     Text("feriepengeUdbetaler", extra.feriepengeUdbetaler);
     MailKodeord(m.cpr_nr, extra.mailKodeord);
+    WriteStatistik(m);
     End("medarbejder");
     m_out = document;
     *m_out += element;
@@ -734,177 +765,120 @@ void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
 
 void CWebEksport::WriteTillaegFradrag(const std::string& seNr)
 {
-    Start("tf");
+    const double cutoff = platform::clock::Now().GetOleDate() - 500.0;
+    std::string cpr;
+    std::string text;
+    int kode = -1;
+    bool first = true;
     CTillaegFradragTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? order by cpr_nr, text, "
-                                     "kode, id desc"),
-                      {seNr}, true) == 1)
-    {
-        const double cutoff = platform::clock::Now().GetOleDate() - 500.0;
-        std::string cpr;
-        std::string text;
-        int kode = -1;
-        bool first = true;
-        try
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CTillaegFradragData l;
+        tabel.ReadRow(l);
+        // The end date as stored (the open period's 1 January 1950 stays).
+        l.slutdato = rs.GetFieldValue("slutdato").AsDate();
+        if (!first && l.cpr_nr == cpr && l.text == text && l.kode == kode)
+            return;
+        first = false;
+        cpr = l.cpr_nr;
+        text = l.text;
+        kode = l.kode;
+        if (!(l.slutdato.GetOleDate() > cutoff || l.slutdato.GetYear() < 1951))
+            return;
+        if (!Digits(seNr, 8) || !Digits(l.cpr_nr, 10))
         {
-            for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CTillaegFradragData l;
-                tabel.ReadRow(l);
-                // The end date as stored (the open period's 1 January 1950 stays).
-                l.slutdato = rs.GetFieldValue("slutdato").AsDate();
-                if (!first && l.cpr_nr == cpr && l.text == text && l.kode == kode)
-                    continue;
-                first = false;
-                cpr = l.cpr_nr;
-                text = l.text;
-                kode = l.kode;
-                if (!(l.slutdato.GetOleDate() > cutoff || l.slutdato.GetYear() < 1951))
-                    continue;
-                if (!Digits(seNr, 8) || !Digits(l.cpr_nr, 10))
-                {
-                    m_udeladte.push_back(l.cpr_nr + " " + l.text);
-                    continue;
-                }
-                const std::string name = "tf" + seNr + "_" + l.cpr_nr;
-                Start(name.c_str());
-                Int("kode", l.kode);
-                Text("text", l.text);
-                Amount("antal", l.antal);
-                Amount("sats", l.sats);
-                Amount("total", l.total);
-                Bool("bKunTotal", l.bKunTotal);
-                Bool("bFerie", l.bFerie);
-                Bool("bSH", l.bSH);
-                Bool("bPens", l.bPens);
-                Bool("bAmbi", l.bAmbi);
-                Bool("bFast", l.bFast);
-                Bool("bSygedagp", l.bSygedagp);
-                Bool("bATP", l.bATP);
-                Bool("bFritvalg", l.bFritvalg);
-                Date("slutdato", l.slutdato);
-                End(name.c_str());
-            }
+            m_udeladte.push_back(l.cpr_nr + " " + l.text);
+            return;
         }
-        catch (...)
-        {
-            tabel.Close();
-            throw;
-        }
-    }
-    tabel.Close();
-    End("tf");
+        const std::string name = "tf" + seNr + "_" + l.cpr_nr;
+        Start(name.c_str());
+        Int("kode", l.kode);
+        Text("text", l.text);
+        Amount("antal", l.antal);
+        Amount("sats", l.sats);
+        Amount("total", l.total);
+        Bool("bKunTotal", l.bKunTotal);
+        Bool("bFerie", l.bFerie);
+        Bool("bSH", l.bSH);
+        Bool("bPens", l.bPens);
+        Bool("bAmbi", l.bAmbi);
+        Bool("bFast", l.bFast);
+        Bool("bSygedagp", l.bSygedagp);
+        Bool("bATP", l.bATP);
+        Bool("bFritvalg", l.bFritvalg);
+        Date("slutdato", l.slutdato);
+        End(name.c_str());
+    };
+    Section("tf", tabel,
+            "select * from %s where se_nr = ? order by cpr_nr, text, kode, id desc", {seNr}, row);
 }
 
 void CWebEksport::WriteTfStock(const std::string& seNr)
 {
-    Start("tfstock");
     CTfStockTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ?"), {seNr}, true) == 1)
-    {
-        try
-        {
-            for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CTfStockData l;
-                CTfStockTabel::ReadRow(l, rs);
-                Start("tfstockRec");
-                Int("kode", l.kode);
-                Int("iPersGrp", l.persgrp);
-                Text("text", l.text);
-                Amount("antal", l.antal);
-                Amount("sats", l.sats);
-                Amount("total", l.total);
-                Bool("bKunTotal", l.bKunTotal);
-                Bool("bFerie", l.bFerie);
-                Bool("bSH", l.bSH);
-                Bool("bPens", l.bPens);
-                Bool("bAmbi", l.bAmbi);
-                Bool("bSygedagp", l.bSygedagp);
-                Bool("bATP", l.bATP);
-                Bool("bFritvalg", l.bFritvalg);
-                End("tfstockRec");
-            }
-        }
-        catch (...)
-        {
-            tabel.Close();
-            throw;
-        }
-    }
-    tabel.Close();
-    End("tfstock");
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CTfStockData l;
+        CTfStockTabel::ReadRow(l, rs);
+        Start("tfstockRec");
+        Int("kode", l.kode);
+        Int("iPersGrp", l.persgrp);
+        Text("text", l.text);
+        Amount("antal", l.antal);
+        Amount("sats", l.sats);
+        Amount("total", l.total);
+        Bool("bKunTotal", l.bKunTotal);
+        Bool("bFerie", l.bFerie);
+        Bool("bSH", l.bSH);
+        Bool("bPens", l.bPens);
+        Bool("bAmbi", l.bAmbi);
+        Bool("bSygedagp", l.bSygedagp);
+        Bool("bATP", l.bATP);
+        Bool("bFritvalg", l.bFritvalg);
+        End("tfstockRec");
+    };
+    Section("tfstock", tabel, "select * from %s where se_nr = ?", {seNr}, row);
 }
 
 void CWebEksport::WriteSkattekort(const std::string& seNr)
 {
-    Start("skattekortData");
     CSkattekortTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? order by cpr_nr, dato"),
-                      {seNr}, true) == 1)
-    {
-        try
-        {
-            for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CSkattekortData k;
-                CSkattekortTabel::ReadRow(k, rs);
-                Start("skattekort");
-                Text("cpr_nr", k.cpr_nr);
-                Text("se_nr", k.se_nr);
-                Date("dato", k.dato);
-                Int("iType", k.type);
-                Amount("traekpct", k.traekpct);
-                Amount("frikort", k.frikort);
-                Amount("dag", k.dag);
-                Amount("uge", k.uge);
-                Amount("_14dag", k._14dag);
-                Amount("md", k.md);
-                Amount("lbnr", k.lbnr);
-                End("skattekort");
-            }
-        }
-        catch (...)
-        {
-            tabel.Close();
-            throw;
-        }
-    }
-    tabel.Close();
-    End("skattekortData");
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CSkattekortData k;
+        CSkattekortTabel::ReadRow(k, rs);
+        Start("skattekort");
+        Text("cpr_nr", k.cpr_nr);
+        Text("se_nr", k.se_nr);
+        Date("dato", k.dato);
+        Int("iType", k.type);
+        Amount("traekpct", k.traekpct);
+        Amount("frikort", k.frikort);
+        Amount("dag", k.dag);
+        Amount("uge", k.uge);
+        Amount("_14dag", k._14dag);
+        Amount("md", k.md);
+        Amount("lbnr", k.lbnr);
+        End("skattekort");
+    };
+    Section("skattekortData", tabel,
+            "select * from %s where se_nr = ? order by cpr_nr, dato", {seNr}, row);
 }
 
 void CWebEksport::WriteFerieregnskab(const std::string& seNr)
 {
-    Start("ferieregnskabData");
     CFerieregnskabTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? order by cpr_nr, aar, id"),
-                      {seNr}, true) == 1)
-    {
-        try
-        {
-            for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CFerieregnskabData f;
-                CFerieregnskabTabel::ReadRow(f, rs);
-                Start("ferieregnskab");
-                Text("cpr_nr", f.cpr_nr);
-                Text("se_nr", f.se_nr);
-                Int("aar", f.aar);
-                Int("id", f.id);
-                Amount("godtg", f.godtg);
-                Amount("dage", f.dage);
-                Text("memo", f.memo);
-                Date("tid", f.tid);
-                End("ferieregnskab");
-            }
-        }
-        catch (...)
-        {
-            tabel.Close();
-            throw;
-        }
-    }
-    tabel.Close();
-    End("ferieregnskabData");
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CFerieregnskabData f;
+        CFerieregnskabTabel::ReadRow(f, rs);
+        Start("ferieregnskab");
+        Text("cpr_nr", f.cpr_nr);
+        Text("se_nr", f.se_nr);
+        Int("aar", f.aar);
+        Int("id", f.id);
+        Amount("godtg", f.godtg);
+        Amount("dage", f.dage);
+        Text("memo", f.memo);
+        Date("tid", f.tid);
+        End("ferieregnskab");
+    };
+    Section("ferieregnskabData", tabel,
+            "select * from %s where se_nr = ? order by cpr_nr, aar, id", {seNr}, row);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DateTime.h"
+#include "platform/db/CVariant.h"
 
 #include <filesystem>
 #include <string>
@@ -55,6 +56,12 @@ private:
     void WriteFirmadata(const std::string& seNr);
     void WriteMedarbejdere(const std::string& seNr);
     void WriteMedarbejder(const CMedarbejderData& m);
+    void WriteStatistik(const CMedarbejderData& m);
+    /// One section: its tags around one element per row of the statement (the table's
+    /// warning when it cannot be opened leaves the section empty).
+    template <class TTabel, class TRow>
+    void Section(const char* name, TTabel& tabel, const std::string& sql,
+                 const platform::db::Params& params, TRow row);
     void WriteTillaegFradrag(const std::string& seNr);
     void WriteTfStock(const std::string& seNr);
     void WriteSkattekort(const std::string& seNr);

@@ -62,7 +62,8 @@ Besked HentningFejlede(const std::string& error)
 {
     if (SameIgnoringCase(error, "Ingen forbindelse"))
         return {kIngenForbindelse, "Fejl"};
-    if (SameIgnoringCase(error, "Fejlede på trin 3") || SameIgnoringCase(error, "Fejlede på trin 4"))
+    if (SameIgnoringCase(error, "Fejlede på trin 3") ||
+        SameIgnoringCase(error, "Fejlede på trin 4"))
         return {"Login i e-conomic mislykkedes. Er adgangs-ID eller aftalenummer, bruger-ID og "
                 "kodeord udfyldt korrekt?",
                 "Fejl"};

@@ -419,7 +419,8 @@ void CEksportBogfDlg::ShowFieldPanel()
     m_debetLabel->Show(v == 3);
     m_debet->Show(v == 3);
     m_panelTekst->Show(tal || v == 2 || v == 3);
-    m_panelTekst->SetLabel(U(tal ? "Numerisk format:" : v == 2 ? "Dato format" : "Værdi for kredit"));
+    m_panelTekst->SetLabel(
+        U(tal ? "Numerisk format:" : v == 2 ? "Dato format" : "Værdi for kredit"));
     Layout();
 }
 

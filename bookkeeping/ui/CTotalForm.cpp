@@ -217,8 +217,9 @@ void CTotalForm::SaveAsPdf()
 void CTotalForm::SaveAsPdfTo(const std::filesystem::path& path)
 {
     CSettingsExtraTabel extra(m_db);
-    if (m_totaler && CTotaler::GemPdf(path, m_totaler->MakeUdskrift(CheckedBasis(), m_aar, m_maaned),
-                                      MakeUdskriftSettings(*m_settings), MakePdfSettings(extra)))
+    if (m_totaler &&
+        CTotaler::GemPdf(path, m_totaler->MakeUdskrift(CheckedBasis(), m_aar, m_maaned),
+                         MakeUdskriftSettings(*m_settings), MakePdfSettings(extra)))
         ui::Message("PDF'en blev gemt.", ui::Buttons::Ok, ui::Icon::Information, "Gem som PDF");
     else
         ui::Message("PDF'en kunne ikke gemmes. Check om filnavnet er gyldigt.", ui::Buttons::Ok,

@@ -15,6 +15,8 @@
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
+#include "statistics/CStatTabeller.h"
+#include "statistics/CStatistikTabel.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
@@ -229,6 +231,62 @@ TEST_F(WebEksportTest, EmployeesAndLinesFollowTheRules)
     Collect(root, "total", totals);
     EXPECT_EQ(totals, (std::vector<std::string>{"102,00"}));
     xmlFreeDoc(doc);
+}
+
+TEST_F(WebEksportTest, StatisticsAttributesAndTheCompanysNewestSpell)
+{
+    CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, "0101801235", true,
+                                                      CDateTime(2025, 5, 31));
+    ASSERT_TRUE(m_medarbejdere.Save(m, true));
+    CStatistikTabel statistik(&m_db);
+    statistik.CreateTable();
+    CStatistikData attributter;
+    attributter.se_nr = kSeA;
+    attributter.cpr_nr = "0101801235";
+    attributter.dato = CDateTime(2024, 1, 1);
+    attributter.jobstatus = 9;
+    attributter.disco08 = "522310";
+    ASSERT_GT(statistik.Save(attributter, true), 0);
+    CStatinfoTabel runs(&m_db);
+    runs.CreateTable();
+    CStatcprTabel spells(&m_db);
+    spells.CreateTable();
+
+    auto values = [&](const char* name) {
+        const std::string file = Build();
+        xmlDoc* doc = xmlReadMemory(file.data(), static_cast<int>(file.size()), nullptr,
+                                    nullptr, XML_PARSE_NONET);
+        std::vector<std::string> v;
+        Collect(xmlDocGetRootElement(doc), name, v);
+        xmlFreeDoc(doc);
+        return v;
+    };
+    // Attributes without a spell: the seven elements, no stat_paaTid or stat_aflform.
+    EXPECT_EQ(values("stat_jobstatus"), (std::vector<std::string>{"9"}));
+    EXPECT_EQ(values("stat_disco08"), (std::vector<std::string>{"522310"}));
+    EXPECT_TRUE(values("stat_aflform").empty());
+
+    // A spell in another company's run is not this company's.
+    CStatinfoData other;
+    other.se_nr = "87654321";
+    ASSERT_GT(runs.Save(other, true), 0);
+    CStatinfoData own;
+    own.se_nr = kSeA;
+    ASSERT_GT(runs.Save(own, true), 0);
+    const auto ids = runs.ReadAll("select * from %s order by id", {});
+    ASSERT_EQ(ids.size(), 2u);
+    CStatcprData spell;
+    spell.cpr_nr = "0101801235";
+    spell.statid = ids[0].id;
+    spell.aflform = 81;
+    ASSERT_GT(spells.Save(spell, true), 0);
+    EXPECT_TRUE(values("stat_aflform").empty());
+    spell.statid = ids[1].id;
+    spell.aflform = 3;
+    spell.ansatpaatid = true;
+    ASSERT_GT(spells.Save(spell, true), 0);
+    EXPECT_EQ(values("stat_aflform"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(values("stat_paaTid"), (std::vector<std::string>{"1"}));
 }
 
 } // namespace
