@@ -763,6 +763,26 @@ void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
     *m_out += element;
 }
 
+template <class TLine>
+void CWebEksport::LineValues(const TLine& l)
+{
+    Text("text", l.text);
+    Amount("antal", l.antal);
+    Amount("sats", l.sats);
+    Amount("total", l.total);
+    Bool("bKunTotal", l.bKunTotal);
+    Bool("bFerie", l.bFerie);
+    Bool("bSH", l.bSH);
+    Bool("bPens", l.bPens);
+    Bool("bAmbi", l.bAmbi);
+    // Only a pay line has the fixed-pay flag; a predefined line has none.
+    if constexpr (requires { l.bFast; })
+        Bool("bFast", l.bFast);
+    Bool("bSygedagp", l.bSygedagp);
+    Bool("bATP", l.bATP);
+    Bool("bFritvalg", l.bFritvalg);
+}
+
 void CWebEksport::WriteTillaegFradrag(const std::string& seNr)
 {
     const double cutoff = platform::clock::Now().GetOleDate() - 500.0;
@@ -792,19 +812,7 @@ void CWebEksport::WriteTillaegFradrag(const std::string& seNr)
         const std::string name = "tf" + seNr + "_" + l.cpr_nr;
         Start(name.c_str());
         Int("kode", l.kode);
-        Text("text", l.text);
-        Amount("antal", l.antal);
-        Amount("sats", l.sats);
-        Amount("total", l.total);
-        Bool("bKunTotal", l.bKunTotal);
-        Bool("bFerie", l.bFerie);
-        Bool("bSH", l.bSH);
-        Bool("bPens", l.bPens);
-        Bool("bAmbi", l.bAmbi);
-        Bool("bFast", l.bFast);
-        Bool("bSygedagp", l.bSygedagp);
-        Bool("bATP", l.bATP);
-        Bool("bFritvalg", l.bFritvalg);
+        LineValues(l);
         Date("slutdato", l.slutdato);
         End(name.c_str());
     };
@@ -821,18 +829,7 @@ void CWebEksport::WriteTfStock(const std::string& seNr)
         Start("tfstockRec");
         Int("kode", l.kode);
         Int("iPersGrp", l.persgrp);
-        Text("text", l.text);
-        Amount("antal", l.antal);
-        Amount("sats", l.sats);
-        Amount("total", l.total);
-        Bool("bKunTotal", l.bKunTotal);
-        Bool("bFerie", l.bFerie);
-        Bool("bSH", l.bSH);
-        Bool("bPens", l.bPens);
-        Bool("bAmbi", l.bAmbi);
-        Bool("bSygedagp", l.bSygedagp);
-        Bool("bATP", l.bATP);
-        Bool("bFritvalg", l.bFritvalg);
+        LineValues(l);
         End("tfstockRec");
     };
     Section("tfstock", tabel, "select * from %s where se_nr = ?", {seNr}, row);

@@ -62,6 +62,9 @@ private:
     template <class TTabel, class TRow>
     void Section(const char* name, TTabel& tabel, const std::string& sql,
                  const platform::db::Params& params, TRow row);
+    /// The text, amounts and flags of an addition/deduction or predefined line.
+    template <class TLine>
+    void LineValues(const TLine& l);
     void WriteTillaegFradrag(const std::string& seNr);
     void WriteTfStock(const std::string& seNr);
     void WriteSkattekort(const std::string& seNr);

@@ -195,6 +195,12 @@ TEST_F(WebEksportTest, EmployeesAndLinesFollowTheRules)
     line("0101801235", "Gammel", 4, cutoff);
     line("12345", "Forkert", 5, CDateTime(2025, 4, 30));
 
+    CTfStockData stock;
+    stock.se_nr = kSeA;
+    stock.text = "Kantine";
+    stock.total = 40.0;
+    ASSERT_TRUE(CTfStockTabel(&m_db).WriteRow(stock, true));
+
     const auto path = m_folder.File("web.xml");
     m_messages.Expect("Eksporten er foretaget, og filen kan nu indlæses i web-versionen!");
     CWebEksport eksport(&m_db, m_settings);
@@ -229,7 +235,10 @@ TEST_F(WebEksportTest, EmployeesAndLinesFollowTheRules)
     EXPECT_EQ(values("atp_kvartal"), (std::vector<std::string>{"0,00", "0,00"}));
     std::vector<std::string> totals;
     Collect(root, "total", totals);
-    EXPECT_EQ(totals, (std::vector<std::string>{"102,00"}));
+    EXPECT_EQ(totals, (std::vector<std::string>{"102,00", "40,00"}));
+    // The predefined line has no fixed-pay flag.
+    EXPECT_EQ(values("bFast").size(), 1u);
+    EXPECT_EQ(values("iPersGrp").size(), 3u);
     xmlFreeDoc(doc);
 }
 
