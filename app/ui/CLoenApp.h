@@ -89,6 +89,9 @@ public:
     CLoenDatabase* GetDatabase() { return m_core.GetDatabase(); }
     /// Writes "settings.dat"; every change of a setting is followed by this.
     void SaveSettings() { m_core.SaveSettings(); }
+    /// The earlier addition/deduction texts, kept for the whole run.
+    CTFTekstHistorik& GetTFTekster() { return m_core.GetTFTekster(); }
+    void ReloadTFTekster(int kode) { m_core.ReloadTFTekster(kode); }
     /// Reads "settings.dat" again, dropping changes not saved.
     void LoadSettings() { m_core.LoadSettings(); }
     const CLandeListe& GetLandeListe() const { return m_landeListe; }
