@@ -113,6 +113,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
+    tabeller.push_back(BringUp<COekonomiskTabel>(db));
     tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
     tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
     tabeller.push_back(BringUp<CEgenUdskriftTabel>(db));
@@ -123,8 +124,6 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
-
-    tabeller.push_back(BringUp<COekonomiskTabel>(db));
 }
 
 void CLoenAppCore::InstallServices()

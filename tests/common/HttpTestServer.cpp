@@ -83,7 +83,8 @@ CHttpTestServer::CHttpTestServer(const std::filesystem::path& folder,
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::runtime_error("python3 could not be started");
-    for (int i = 0; i < 200 && m_port == 0; ++i)
+    // Generous: under a loaded machine python may take several seconds to start.
+    for (int i = 0; i < 1200 && m_port == 0; ++i)
     {
         if (const auto text = platform::file::ReadAll(portFile); text && !text->empty())
             m_port = std::stoi(*text);
