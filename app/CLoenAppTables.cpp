@@ -20,9 +20,11 @@
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
 #include "holiday/FerieAarService.h"
+#include "payentry/CGemImportTabel.h"
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
+#include "statistics/CDiscoTabel.h"
 #include "statistics/CStatTabeller.h"
 #include "taxreport/CLetloenTabeller.h"
 #include "platform/ProgramFolder.h"
@@ -109,7 +111,19 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CStatcprTabel>(db));
     tabeller.push_back(BringUp<CStatrecTabel>(db));
     tabeller.push_back(BringUp<CStatudtrTabel>(db));
+    // The DISCO lists are filled from the program folder's reference files when empty;
+    // without a conversion key file "DiscoKonv" stays empty.
+    auto disco = BringUp<CDiscoTabel>(db);
+    disco->FillWhenEmpty();
+    tabeller.push_back(std::move(disco));
+    auto disco08 = BringUp<CDisco08Tabel>(db);
+    disco08->FillWhenEmpty();
+    tabeller.push_back(std::move(disco08));
+    auto konv = BringUp<CDiscoKonvTabel>(db);
+    konv->FillWhenEmpty();
+    tabeller.push_back(std::move(konv));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
+    tabeller.push_back(BringUp<CGemImportTabel>(db));
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
@@ -124,6 +138,9 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
+
+    // Beside the import register, the ids of the lines each import wrote.
+    CGemImportTabel(db).BringUpLinjer();
 }
 
 void CLoenAppCore::InstallServices()
