@@ -1,0 +1,368 @@
+#include "statistics/CDABarsel.h"
+
+#include "app/CSettings.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "data/TabelRows.h"
+#include "print/CUdskrift.h"
+
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+namespace text = platform::text;
+namespace ui = platform::ui;
+using platform::CDateTime;
+
+namespace
+{
+// Pay periods before the scheme's start are never reported.
+const CDateTime kFoersteSlutdato(2005, 7, 1);
+
+bool IsBefore(const CDateTime& a, int y, int m, int d)
+{
+    return CVaerktoej::IsDateBefore(a.GetYear(), a.GetMonth(), a.GetDay(), y, m, d);
+}
+
+bool IsBefore(int y, int m, int d, const CDateTime& b)
+{
+    return CVaerktoej::IsDateBefore(y, m, d, b.GetYear(), b.GetMonth(), b.GetDay());
+}
+} // namespace
+
+CDABarsel::CDABarsel(CLoenDatabase* db, const CSettings& settings) : m_db(db), m_settings(settings)
+{
+}
+
+const char* CDABarsel::OrdningTekst(int ordning)
+{
+    switch (ordning)
+    {
+    case 0: return "Ingen";
+    case 1: return "Obligatorisk";
+    case 2: return "Frivillig";
+    default: return "";
+    }
+}
+
+void CDABarsel::LoadCompanies(const std::string& currentSeNr)
+{
+    m_firmaer.clear();
+    CVirksomhedsdataTabel tabel(m_db);
+    tabelrows::ReadAll(tabel, tabel.TableSql("select * from %s where ophoert = 0 order by navn"),
+                       {}, [&](CTabelRecordset& rs) {
+                           CFirmaData f;
+                           tabel.ReadRecord(f, rs);
+                           m_firmaer.push_back({f.se_nr, f.navn, f.se_nr == currentSeNr, 0});
+                       });
+    FillQuarters();
+}
+
+void CDABarsel::SelectCompanies(const std::vector<bool>& valgt)
+{
+    for (std::size_t i = 0; i < m_firmaer.size(); ++i)
+        m_firmaer[i].valgt = i < valgt.size() && valgt[i];
+    FillQuarters();
+}
+
+void CDABarsel::FillQuarters()
+{
+    m_kvartaler.clear();
+    CMedarbejdereTabel tabel(m_db);
+    tabelrows::ReadAll(
+        tabel,
+        tabel.TableSql("select distinct slutdato, se_nr from %s where slutdato >= ? "
+                       "order by slutdato desc"),
+        {kFoersteSlutdato}, [&](CTabelRecordset& rs) {
+            const std::string se = rs.GetFieldValue("se_nr").AsText();
+            if (std::none_of(m_firmaer.begin(), m_firmaer.end(),
+                             [&](const Firma& f) { return f.valgt && f.seNr == se; }))
+                return;
+            const CDateTime slut(rs.GetFieldValue("slutdato").AsDouble());
+            const Kvartal k{slut.GetYear(), CVaerktoej::GetKvartal(slut)};
+            if (m_kvartaler.empty() || m_kvartaler.back().aar != k.aar ||
+                m_kvartaler.back().index != k.index)
+                m_kvartaler.push_back(k);
+        });
+    ChooseQuarter(m_kvartaler.empty() ? -1 : 0);
+}
+
+void CDABarsel::ChooseQuarter(int i)
+{
+    m_raekker.clear();
+    if (i < 0 || i >= static_cast<int>(m_kvartaler.size()))
+    {
+        // Nothing chosen: no year or quarter to show, print or file.
+        m_valgtKvartal = -1;
+        return;
+    }
+    m_valgtKvartal = i;
+    m_aar = m_kvartaler[static_cast<std::size_t>(i)].aar;
+    m_kvartal = m_kvartaler[static_cast<std::size_t>(i)].index;
+    m_foersteDag = CDateTime(m_aar, 3 * m_kvartal + 1, 1);
+    m_sidsteDag = CDateTime(m_aar, 3 * m_kvartal + 3,
+                            CDateTime::DaysInMonth(m_aar, 3 * m_kvartal + 3));
+    FillEmployees();
+}
+
+void CDABarsel::SetAgeFilter(bool only18To67)
+{
+    m_kunAlder = only18To67;
+    FillEmployees();
+}
+
+void CDABarsel::FillEmployees()
+{
+    m_raekker.clear();
+    if (!HasQuarter())
+        return;
+    CMedarbejdereTabel tabel(m_db);
+    CBeloebFormat format;
+    CMedarbejderData m;
+    tabelrows::ReadAll(
+        tabel, tabel.TableSql("select * from %s where slutdato >= ?"), {m_foersteDag},
+        [&](CTabelRecordset&) {
+            tabel.ReadRow(m, nullptr);
+            if (std::none_of(m_firmaer.begin(), m_firmaer.end(),
+                             [&](const Firma& f) { return f.valgt && f.seNr == m.se_nr; }))
+                return;
+            if (m_kunAlder)
+            {
+                // Turns 18 on or before the quarter's last day, and 67 after its first day.
+                const int y = m.foedsel.GetYear();
+                const int mo = m.foedsel.GetMonth();
+                const int d = m.foedsel.GetDay();
+                if (!IsBefore(y + 18, mo, d - 1, m_sidsteDag) || !IsBefore(m_foersteDag, y + 67, mo, d))
+                    return;
+            }
+            if (m.slutdato < m_foersteDag || m.slutdato > m_sidsteDag)
+                return;
+            auto it = std::find_if(m_raekker.begin(), m_raekker.end(),
+                                   [&](const CDABarselRaekke& r) {
+                                       return r.seNr == m.se_nr && r.cprNr == m.cpr_nr;
+                                   });
+            if (it == m_raekker.end())
+                it = m_raekker.insert(m_raekker.end(), CDABarselRaekke{});
+            it->seNr = m.se_nr;
+            it->cprNr = m.cpr_nr;
+            it->medarbNr = m.medarbnr;
+            it->navn = m.navn;
+            // Each row rounded to øre before it is added.
+            it->bidrag += format.Rounded(CVaerktoej::GetDABarselBidrag(m, m_settings));
+            it->atp += format.Rounded(3.0 * m.atp);
+        });
+    for (CDABarselRaekke& r : m_raekker)
+    {
+        // An employee without a current row is shown as not enrolled.
+        CMedarbejderData current;
+        r.ordning = tabel.ReadCurrent(r.seNr, r.cprNr, current) ? current.dabarsel : 0;
+    }
+}
+
+std::vector<int> CDABarsel::ListOrder() const
+{
+    std::vector<int> order(m_raekker.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = static_cast<int>(i);
+    const auto firmaIndex = [this](const std::string& se) {
+        for (std::size_t i = 0; i < m_firmaer.size(); ++i)
+            if (m_firmaer[i].seNr == se)
+                return static_cast<int>(i);
+        return -1;
+    };
+    // Stable: equal keys keep the order in which the employees were met.
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const CDABarselRaekke& ra = m_raekker[static_cast<std::size_t>(a)];
+        const CDABarselRaekke& rb = m_raekker[static_cast<std::size_t>(b)];
+        const int fa = firmaIndex(ra.seNr);
+        const int fb = firmaIndex(rb.seNr);
+        if (fa != fb)
+            return fa < fb;
+        switch (m_sortKey)
+        {
+        case kSortCpr: return ra.cprNr < rb.cprNr;
+        case kSortMedarbNr: return std::atoi(ra.medarbNr.c_str()) < std::atoi(rb.medarbNr.c_str());
+        case kSortNavn: return ra.navn < rb.navn;
+        default: return false;
+        }
+    });
+    return order;
+}
+
+void CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
+{
+    CMedarbejdereTabel tabel(m_db);
+    for (int i : rows)
+    {
+        if (i < 0 || i >= static_cast<int>(m_raekker.size()))
+            return;
+        CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
+        r.ordning = ordning;
+        tabel.ExecuteSql(tabel.TableSql("update %s set dabarsel = ? where se_nr = ? and "
+                                        "cpr_nr = ? and nyeste = -1"),
+                         {ordning, r.seNr, r.cprNr});
+    }
+}
+
+void CDABarsel::CountEmployees()
+{
+    for (Firma& f : m_firmaer)
+    {
+        f.antal = 0;
+        if (!f.valgt || !HasQuarter())
+            continue;
+        CMedarbejdereTabel tabel(m_db);
+        tabelrows::ReadAll(tabel,
+                           tabel.TableSql("select distinct cpr_nr from %s where se_nr = ? and "
+                                          "slutdato >= ? and slutdato <= ?"),
+                           {f.seNr, m_foersteDag, m_sidsteDag},
+                           [&](CTabelRecordset&) { ++f.antal; });
+    }
+}
+
+void CDABarsel::Udskriv(CUdskrift& u, int& page, int toOutput) const
+{
+    CBeloebFormat format;
+    const int w = u.GetPrintableWidth();
+    const int xNavn = u.GetTextWidth("01 01 01-1234  ");
+    const int xA = w - u.GetTextWidth("   obligatorisk");
+    const int xB = xA - u.GetTextWidth("   9.999,99");
+    const int xS = w - u.GetTextWidth("Obligatorisk");
+    const std::vector<int> order = ListOrder();
+
+    u.PrintLine("INDBERETNING TIL DA-BARSEL\tUdskrevet " +
+                    platform::clock::Today().Format("%#d/%#m-%y"),
+                page, toOutput);
+    u.LineFeed(1, page);
+    bool first = true;
+    for (const Firma& f : m_firmaer)
+    {
+        if (!f.valgt)
+            continue;
+        if (!first)
+            u.PrintRule(page, toOutput);
+        first = false;
+        u.PrintLine("CVR-nummer:   " + CVaerktoej::FormatSeNr(f.seNr) + "\t", page, toOutput, 0, w);
+        u.PrintLine("Firma:   " + f.navn, page, toOutput, w / 2);
+        u.PrintLine(text::Format("Opkrævningskvartal:   %d. kvartal %d\t", m_kvartal + 1, m_aar),
+                    page, toOutput, 0, w);
+        u.PrintLine(text::Format("Antal medarbejdere i perioden:   %d", f.antal), page, toOutput,
+                    w / 2);
+        u.LineFeed(0.5, page);
+        u.PrintLine("\tBarsels-", page, toOutput);
+        u.PrintLine("Fødselsdato\t", page, toOutput, 0, w);
+        u.PrintLine("Navn\tBarselsbidrag", page, toOutput, xNavn, xB);
+        u.PrintLine("\tATP", page, toOutput, 0, xA);
+        u.PrintLine("\tordning", page, toOutput);
+        u.LineFeed(0.5, page);
+        double sumBidrag = 0.0;
+        double sumAtp = 0.0;
+        for (int i : order)
+        {
+            const CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
+            if (r.seNr != f.seNr || r.ordning == 0)
+                continue;
+            u.PrintLine(CVaerktoej::GetCprFoedselsdato(r.cprNr), page, toOutput, 0, w);
+            u.PrintLine(r.navn + "\t" + format.Format(r.bidrag), page, toOutput, xNavn, xB);
+            u.PrintLine("\t" + format.Format(r.atp), page, toOutput, 0, xA);
+            u.PrintLine(r.ordning == 1 ? "Obligatorisk" : "Frivillig", page, toOutput, xS);
+            sumBidrag += r.bidrag;
+            sumAtp += r.atp;
+        }
+        u.LineFeed(0.5, page);
+        u.PrintLine("Ialt\t" + format.Format(sumBidrag), page, toOutput, 0, xB);
+        u.PrintLine("\t" + format.Format(sumAtp), page, toOutput, 0, xA);
+        u.LineFeed(1, page);
+    }
+    u.ReleaseFonts();
+}
+
+std::string CDABarsel::FirstSelected() const
+{
+    for (const Firma& f : m_firmaer)
+        if (f.valgt)
+            return f.seNr;
+    return {};
+}
+
+int CDABarsel::SelectedCount() const
+{
+    return static_cast<int>(
+        std::count_if(m_firmaer.begin(), m_firmaer.end(), [](const Firma& f) { return f.valgt; }));
+}
+
+std::string CDABarsel::FileText(const std::string& reporterSeNr, const std::string& stamp) const
+{
+    std::string out = "00" + reporterSeNr + "DAB     " + stamp + "\r\n";
+    int antal01 = 0;
+    int antal02 = 0;
+    double total = 0.0;
+    for (const Firma& f : m_firmaer)
+    {
+        if (!f.valgt)
+            continue;
+        const bool tilmeldt = std::any_of(m_raekker.begin(), m_raekker.end(),
+                                          [&](const CDABarselRaekke& r) {
+                                              return r.seNr == f.seNr && r.ordning != 0;
+                                          });
+        out += text::Format("01%s%c%d%d\r\n", f.seNr.c_str(), tilmeldt ? '1' : '2', m_aar,
+                            m_kvartal + 1);
+        int antal = 0;
+        double sum = 0.0;
+        for (const CDABarselRaekke& r : m_raekker)
+        {
+            if (r.seNr != f.seNr || r.ordning <= 0)
+                continue;
+            // The name is cut so that the record keeps its 78 characters.
+            const std::string navn = text::ToCp1252(text::Left(r.navn, 34)).bytes;
+            out += text::Format("02%s%-10s%d%d", f.seNr.c_str(), r.cprNr.c_str(), m_aar,
+                                m_kvartal + 1);
+            out += navn + std::string(34 - std::min<std::size_t>(34, navn.size()), ' ');
+            out += text::Format("%09.0f%09.0f%c\r\n", r.bidrag * 100.0, r.atp * 100.0,
+                                r.ordning == 1 ? 'O' : 'F');
+            ++antal;
+            sum += r.bidrag;
+        }
+        out += text::Format("03%s%d%d%.5d%.8d%012.0f\r\n", f.seNr.c_str(), m_aar, m_kvartal + 1,
+                            f.antal, antal, sum * 100.0);
+        ++antal01;
+        antal02 += antal;
+        total += sum;
+    }
+    out += text::Format("99%.8d%.8d%.8d%012.0f\r\n", antal01, antal02, antal01, total * 100.0);
+    return out;
+}
+
+std::string CDABarsel::WriteFile(const std::filesystem::path& folder,
+                                 const std::string& reporterSeNr)
+{
+    if (!HasQuarter() || SelectedCount() == 0)
+    {
+        ui::Warning("Vælg mindst én virksomhed med lønperioder i et kvartal.");
+        return {};
+    }
+    CountEmployees();
+    const std::string stamp = platform::clock::Now().Format("%Y%m%d%H%M%S") + "000000";
+    const std::filesystem::path path = folder / ("DAB." + reporterSeNr + "." + stamp + ".txt");
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) &&
+        !ui::AskYesNo("Filen findes allerede:\n" + path.string() + "\nVil du erstatte den?"))
+        return {};
+    if (!platform::file::WriteAllReplacing(path, FileText(reporterSeNr, stamp)))
+    {
+        ui::Warning("Der opstod en fejl ved dannelse af filen!");
+        return {};
+    }
+    ui::Message("Filen er dannet!\nFilens navn er:\n" + path.string());
+    return path.string();
+}
