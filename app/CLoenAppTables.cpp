@@ -1,6 +1,7 @@
 #include "app/CLoenAppCore.h"
 
 #include "app/CSettingsExtraTabel.h"
+#include "payments/CSatserTabel.h"
 #include "app/SwitchboardRules.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -116,6 +117,9 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
+
+    // The dated rate sets, after every other table; the settings' tables follow them.
+    CSatserTabel(db).BringUp(m_settings);
 }
 
 void CLoenAppCore::InstallServices()
