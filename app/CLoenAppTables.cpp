@@ -23,6 +23,7 @@
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
+#include "statistics/CStatTabeller.h"
 #include "taxreport/CLetloenTabeller.h"
 #include "platform/ProgramFolder.h"
 
@@ -103,6 +104,11 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CTaelTabel>(db));
     tabeller.push_back(BringUp<CSkattekortTabel>(db));
     tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
+    tabeller.push_back(BringUp<CStatistikTabel>(db));
+    tabeller.push_back(BringUp<CStatinfoTabel>(db));
+    tabeller.push_back(BringUp<CStatcprTabel>(db));
+    tabeller.push_back(BringUp<CStatrecTabel>(db));
+    tabeller.push_back(BringUp<CStatudtrTabel>(db));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));

@@ -1,0 +1,73 @@
+#include "statistics/CStatTabel.h"
+
+#include "statistics/CStatTabeller.h"
+
+#include "data/TabelRows.h"
+#include "employees/TabelSkriv.h"
+
+#include "platform/db/CDaoException.h"
+
+template <class R>
+int CStatTabel<R>::CreateTable()
+{
+    return CreateTableWith([this](CTabelDefinition& definition) {
+        tabelskriv::AddFields(definition, feriekolonner::Fields(m_kolonner));
+        tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+    });
+}
+
+template <class R>
+int CStatTabel<R>::Save(const R& record, bool add)
+{
+    // An update never falls back to adding a row: a row deleted meanwhile stays deleted.
+    if (OpenTable() == -1)
+    {
+        Close();
+        return -1;
+    }
+    int id = -1;
+    try
+    {
+        CTabelRecordset& rs = Recordset();
+        if (add)
+            rs.AddNew();
+        else
+        {
+            rs.SetCurrentIndex("autoid");
+            if (!rs.Seek("=", platform::db::CVariant(record.id)))
+            {
+                Close();
+                return -1;
+            }
+            rs.Edit();
+        }
+        WriteRow(record, rs);
+        rs.Update();
+        id = add ? static_cast<int>(rs.GetLastAddedId()) : record.id;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        id = -1;
+    }
+    Close();
+    return id;
+}
+
+template <class R>
+std::vector<R> CStatTabel<R>::ReadAll(const std::string& sqlFormat,
+                                      const platform::db::Params& params)
+{
+    std::vector<R> rows;
+    tabelrows::ReadAll(*this, TableSql(sqlFormat), params, [&](CTabelRecordset& rs) {
+        R record;
+        ReadRow(record, rs);
+        rows.push_back(std::move(record));
+    });
+    return rows;
+}
+
+template class CStatTabel<CStatinfoData>;
+template class CStatTabel<CStatcprData>;
+template class CStatTabel<CStatrecData>;
+template class CStatTabel<CStatudtrData>;
+template class CStatTabel<CStatistikData>;

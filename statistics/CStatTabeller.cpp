@@ -1,0 +1,182 @@
+#include "statistics/CStatTabeller.h"
+
+#include "data/TabelRows.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+namespace
+{
+namespace db = platform::db;
+using feriekolonner::Kolonne;
+
+constexpr CTabelUpgrade::Field kId = {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField};
+constexpr CTabelUpgrade::Field Long(const char* name)
+{
+    return {name, db::dbLong, 4, db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Integer(const char* name)
+{
+    return {name, db::dbInteger, 2, db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Text(const char* name, long size)
+{
+    return {name, db::dbText, size, db::dbVariableField};
+}
+constexpr CTabelUpgrade::Field Date(const char* name)
+{
+    return {name, db::dbDate, 8, db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field YesNo(const char* name)
+{
+    return {name, db::dbBoolean, 1, db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Double(const char* name)
+{
+    return {name, db::dbDouble, 8, db::dbFixedField};
+}
+
+using I = CStatinfoData;
+const Kolonne<I> kStatinfo[] = {
+    {kId, &I::id},
+    {Text("se_nr", 8), &I::se_nr},
+    {Integer("type"), &I::type},
+    {Integer("aar"), &I::aar},
+    {Integer("kvt"), &I::kvt},
+    {Integer("modtager"), &I::modtager},
+    {{"bemaerk", db::dbMemo, 0, db::dbVariableField}, &I::bemaerk},
+    {Integer("brugdato"), &I::brugdato},
+};
+
+using C = CStatcprData;
+const Kolonne<C> kStatcpr[] = {
+    {kId, &C::id},
+    {Long("statid"), &C::statid},
+    {Text("cpr_nr", 10), &C::cpr_nr},
+    {Date("startopr"), &C::startopr},
+    {Date("slutopr"), &C::slutopr},
+    {Date("start"), &C::start},
+    {Date("slut"), &C::slut},
+    {YesNo("ansatpaatid"), &C::ansatpaatid},
+    {Date("ansatdato"), &C::ansatdato},
+    {Integer("aflform"), &C::aflform},
+    {Date("dato200"), &C::dato200},
+    {Date("dato300"), &C::dato300},
+    {Date("dato400"), &C::dato400},
+};
+
+using R = CStatrecData;
+const Kolonne<R> kStatrec[] = {
+    {kId, &R::id},
+    {Long("statid"), &R::statid},
+    {Long("statcprid"), &R::statcprid},
+    {Integer("felt"), &R::felt},
+    {YesNo("beloeb"), &R::beloeb},
+    {Double("udtr"), &R::udtr},
+    {Double("korr"), &R::korr},
+    {Double("ialt"), &R::ialt},
+};
+
+using U = CStatudtrData;
+const Kolonne<U> kStatudtr[] = {
+    {kId, &U::id},
+    {Long("statid"), &U::statid},
+    {Text("cprnr", 10), &U::cprnr},
+    {Integer("felt"), &U::felt},
+    {Integer("type"), &U::type},
+    {Long("taeldefid"), &U::taeldefid},
+    {Text("tekst", 255), &U::tekst},
+    {YesNo("udtrbeloeb"), &U::udtrbeloeb},
+};
+} // namespace
+
+CStatinfoData::CStatinfoData() : aar(platform::clock::Today().GetYear() - 1) {}
+
+bool CStatcprData::IsEqual(const CStatcprData& o) const
+{
+    return id == o.id && statid == o.statid && cpr_nr == o.cpr_nr && startopr == o.startopr
+           && slutopr == o.slutopr && start == o.start && slut == o.slut
+           && ansatpaatid == o.ansatpaatid && ansatdato == o.ansatdato && aflform == o.aflform
+           && dato200 == o.dato200 && dato300 == o.dato300 && dato400 == o.dato400;
+}
+
+CStatinfoTabel::CStatinfoTabel(CLoenDatabase* database)
+    : CStatTabel(database, kTableName, kStatinfo)
+{
+}
+
+bool CStatinfoTabel::FindById(int id, CStatinfoData& run)
+{
+    return tabelrows::ReadFirst(*this, TableSql("select * from %s where id = ?"), {id},
+                                [&] { ReadRow(run, Recordset()); });
+}
+
+std::vector<CStatinfoData> CStatinfoTabel::ReadBySeNr(const std::string& seNr)
+{
+    return ReadAll("select * from %s where se_nr = ? order by aar desc, kvt desc, id desc",
+                   {seNr});
+}
+
+bool CStatinfoTabel::DeleteRun(int id)
+{
+    // Children first, all in one transaction: a failure leaves no orphans and no half run.
+    try
+    {
+        db::CTransaction transaction(m_database->GetDatabase());
+        CStatrecTabel statrec(m_database);
+        CStatudtrTabel statudtr(m_database);
+        CStatcprTabel statcpr(m_database);
+        for (CTabel* tabel : std::initializer_list<CTabel*>{&statrec, &statudtr, &statcpr})
+            if (tabel->TableExists()
+                && tabel->ExecuteSql(tabel->TableSql("delete from %s where statid = ?"), {id})
+                       == -1)
+                return false;
+        if (ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == -1)
+            return false;
+        transaction.Commit();
+        return true;
+    }
+    catch (const db::CDaoException&)
+    {
+        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", kTableName));
+        return false;
+    }
+}
+
+CStatcprTabel::CStatcprTabel(CLoenDatabase* database) : CStatTabel(database, kTableName, kStatcpr)
+{
+}
+
+bool CStatcprTabel::FindLatestByCprNr(const std::string& cprNr, CStatcprData& spell)
+{
+    return tabelrows::ReadFirst(*this,
+                                TableSql("select * from %s where cpr_nr = ? order by id desc"),
+                                {cprNr}, [&] { ReadRow(spell, Recordset()); });
+}
+
+std::vector<CStatcprData> CStatcprTabel::ReadByRun(int statid)
+{
+    return ReadAll("select * from %s where statid = ? order by cpr_nr, startopr, id", {statid});
+}
+
+CStatrecTabel::CStatrecTabel(CLoenDatabase* database) : CStatTabel(database, kTableName, kStatrec)
+{
+}
+
+std::vector<CStatrecData> CStatrecTabel::ReadBySpell(int statcprid)
+{
+    return ReadAll("select * from %s where statcprid = ? order by felt, beloeb, id", {statcprid});
+}
+
+CStatudtrTabel::CStatudtrTabel(CLoenDatabase* database)
+    : CStatTabel(database, kTableName, kStatudtr)
+{
+}
+
+std::vector<CStatudtrData> CStatudtrTabel::ReadByRun(int statid)
+{
+    return ReadAll("select * from %s where statid = ? order by felt, id", {statid});
+}

@@ -1,0 +1,117 @@
+#include "statistics/CStatistikTabel.h"
+
+#include "data/CTabelUpgrade.h"
+#include "data/TabelRows.h"
+
+#include "platform/db/CDaoException.h"
+
+namespace
+{
+namespace db = platform::db;
+using S = CStatistikData;
+
+constexpr CTabelUpgrade::Field Text(const char* name, long size)
+{
+    return {name, db::dbText, size, db::dbVariableField};
+}
+
+const feriekolonner::Kolonne<S> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &S::id},
+    {Text("se_nr", 8), &S::se_nr},
+    {Text("cpr_nr", 10), &S::cpr_nr},
+    {{"dato", db::dbDate, 8, db::dbFixedField}, &S::dato},
+    {{"vilkaar", db::dbInteger, 2, db::dbFixedField}, &S::vilkaar},
+    {Text("disco", 6), &S::disco},
+    {{"jobstatus", db::dbInteger, 2, db::dbFixedField}, &S::jobstatus},
+    {{"normaluge", db::dbDouble, 8, db::dbFixedField}, &S::normaluge},
+    {{"feriedageaar", db::dbDouble, 8, db::dbFixedField}, &S::feriedageaar},
+    {{"saerligfpct", db::dbDouble, 8, db::dbFixedField}, &S::saerligfpct},
+    {Text("ds_kode", 5), &S::ds_kode},
+    {Text("pnummer", 10), &S::pnummer},
+    {Text("disco08", 6), &S::disco08},
+    {{"stbededag", db::dbInteger, 2, db::dbFixedField}, &S::stbededag},
+};
+
+constexpr const char* kEmployeeRows =
+    "select * from %s where se_nr = ? and cpr_nr = ? order by dato asc, id asc";
+
+std::string DigitsOnly(const std::string& text)
+{
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return digits;
+}
+} // namespace
+
+bool CStatistikData::IsEqual(const CStatistikData& o) const
+{
+    return id == o.id && se_nr == o.se_nr && cpr_nr == o.cpr_nr && disco == o.disco
+           && ds_kode == o.ds_kode && pnummer == o.pnummer && disco08 == o.disco08
+           && dato == o.dato && dato.GetStatus() == o.dato.GetStatus() && vilkaar == o.vilkaar
+           && jobstatus == o.jobstatus && stbededag == o.stbededag && normaluge == o.normaluge
+           && feriedageaar == o.feriedageaar && saerligfpct == o.saerligfpct;
+}
+
+CStatistikTabel::CStatistikTabel(CLoenDatabase* database)
+    : CStatTabel(database, kTableName, kKolonner)
+{
+    Upgrade();
+}
+
+void CStatistikTabel::Upgrade()
+{
+    // The production-unit number, the DISCO-08 code and the Great Prayer Day supplement
+    // came with later versions, each by itself.
+    static const std::vector<CTabelUpgrade::Group> groups = {
+        {{kKolonner[11].field}}, {{kKolonner[12].field}}, {{kKolonner[13].field}}};
+    CTabelUpgrade upgrade(*this, groups, {});
+    if (upgrade.Plan())
+        upgrade.Apply();
+}
+
+void CStatistikTabel::ReadRow(S& record, const db::CDaoRecordset& rs) const
+{
+    CStatTabel::ReadRow(record, rs);
+    record.disco = DigitsOnly(record.disco);
+    if (rs.GetFieldValue("stbededag").IsNull())
+        record.stbededag = 3;
+}
+
+bool CStatistikTabel::FindValidAt(const std::string& seNr, const std::string& cprNr,
+                                  const platform::CDateTime& date, S& out)
+{
+    // Of two rows on the same date the later one counts, as the page saves it last.
+    return tabelrows::ReadFirst(
+        *this,
+        TableSql("select * from %s where se_nr = ? and cpr_nr = ? and dato <= ? "
+                 "order by dato desc, id desc"),
+        {seNr, cprNr, date}, [&] { ReadRow(out, Recordset()); }, false);
+}
+
+std::vector<S> CStatistikTabel::ReadAllRows(const std::string& seNr, const std::string& cprNr)
+{
+    return ReadAll(kEmployeeRows, {seNr, cprNr});
+}
+
+bool CStatistikTabel::DeleteById(int id)
+{
+    return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
+}
+
+void CStatistikTabel::RemoveRepeatedRows(const std::string& seNr, const std::string& cprNr)
+{
+    const std::vector<S> rows = ReadAllRows(seNr, cprNr);
+    std::vector<int> repeats;
+    for (std::size_t i = 1; i < rows.size(); ++i)
+    {
+        S previous = rows[i - 1];
+        previous.id = rows[i].id;
+        previous.dato = rows[i].dato;
+        if (previous.IsEqual(rows[i]))
+            repeats.push_back(rows[i].id);
+    }
+    for (int id : repeats)
+        DeleteById(id);
+}
