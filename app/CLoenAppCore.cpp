@@ -1,5 +1,7 @@
 #include "app/CLoenAppCore.h"
 
+#include "employees/CTFTekstListe.h"
+
 #include "app/Maker.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
@@ -212,8 +214,22 @@ bool CLoenAppCore::CheckMissingDatabase(const std::string& path)
     return true;
 }
 
+CTFTekstHistorik& CLoenAppCore::GetTFTekster()
+{
+    if (!m_tfTekster)
+        m_tfTekster = std::make_unique<CTFTekstHistorik>(m_database.get());
+    return *m_tfTekster;
+}
+
+void CLoenAppCore::ReloadTFTekster(int kode)
+{
+    GetTFTekster().Reload(kode);
+}
+
 void CLoenAppCore::Close()
 {
+    // The text lists read through the database that closes now.
+    m_tfTekster.reset();
     if (m_database)
         m_database->CloseAll();
     m_database.reset();

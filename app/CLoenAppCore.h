@@ -10,6 +10,8 @@
 #include <string>
 
 /// What start-up asks or tells the user through its dialogs.
+class CTFTekstHistorik;
+
 class IStartupDialogs
 {
 public:
@@ -77,6 +79,11 @@ public:
     /// stopped); nothing when the count cannot be made.
     std::optional<long> CountEmployees(const std::string& seNr, bool currentOnly);
 
+    /// The earlier addition/deduction texts of every kind, kept for the whole run.
+    CTFTekstHistorik& GetTFTekster();
+    /// Marks the kind's text list loaded and reads it again.
+    void ReloadTFTekster(int kode);
+
     /// Closes the database (shut-down).
     void Close();
 
@@ -94,4 +101,5 @@ private:
     bool m_realCompany = false;
     bool m_placeholderCompany = false;
     bool m_unsavedChanges = false;
+    std::unique_ptr<CTFTekstHistorik> m_tfTekster;
 };

@@ -4,6 +4,7 @@
 
 #include "data/TabelRows.h"
 
+#include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
 #include <cstdint>
@@ -137,4 +138,25 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
 {
     return tabelskriv::WriteById(*this, line.id, insert,
                                  [&](CDaoRecordset& rs) { WriteFields(line, rs); });
+}
+
+int CTfStockTabel::Insert(const CTfStockData& line)
+{
+    int id = -1;
+    try
+    {
+        if (OpenTable() == -1)
+            return -1;
+        CTabelRecordset& rs = Recordset();
+        rs.AddNew();
+        WriteFields(line, rs);
+        rs.Update();
+        id = static_cast<int>(rs.GetLastAddedId());
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        id = -1;
+    }
+    Close();
+    return id;
 }

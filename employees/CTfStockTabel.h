@@ -56,6 +56,8 @@ public:
     /// insert adds a row; otherwise the row with the line's id is rewritten, and nothing
     /// is written when there is none (nor when the key is too long). True when written.
     bool WriteRow(const CTfStockData& line, bool insert);
+    /// Adds the line as a new row; the id the database gave it, -1 when nothing was added.
+    int Insert(const CTfStockData& line);
 
 private:
     void Upgrade();

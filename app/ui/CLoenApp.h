@@ -92,6 +92,9 @@ public:
     /// The pay calculation asks once, for a year after the known ATP years, whether the
     /// newest rates still hold (bound at start-up; tests bind it themselves).
     void InstallSatsSpoergsmaal();
+    /// The earlier addition/deduction texts, kept for the whole run.
+    CTFTekstHistorik& GetTFTekster() { return m_core.GetTFTekster(); }
+    void ReloadTFTekster(int kode) { m_core.ReloadTFTekster(kode); }
     /// Reads "settings.dat" again, dropping changes not saved.
     void LoadSettings() { m_core.LoadSettings(); }
     const CLandeListe& GetLandeListe() const { return m_landeListe; }

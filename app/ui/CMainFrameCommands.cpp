@@ -43,6 +43,7 @@ const CommandEntry kRules[] = {
     {ID_DABARSEL, UpdateRule::U1},       {ID_TOTAL, UpdateRule::U1},
     {ID_PENSION, UpdateRule::U1},        {ID_AFREGN_BANK, UpdateRule::U1},
     {ID_MAERKEDAGE, UpdateRule::U1},     {ID_EFERIEKORT, UpdateRule::U1},
+    {ID_AARSTOTAL, UpdateRule::U1},
 };
 
 void Add(wxMenu* menu, int id, const char* label, const char* prompt = "")
@@ -96,6 +97,8 @@ void CMainFrame::CreateMenus()
     Add(funktioner, ID_AFREGN_BANK, "Af&regn med banken...",
         "Udskriv brev til banken eller overfør elektronisk");
     Add(funktioner, ID_MAERKEDAGE, "M&ærkedage...", "Jubilæer og runde fødselsdage");
+    Add(funktioner, ID_AARSTOTAL, "Årstotal pr. medarbejder...",
+        "Udskriv årets totaler for de valgte medarbejdere");
     Add(funktioner, ID_EFERIEKORT, "eFeriekort (ophørt)...");
 
     auto* opsaetning = new wxMenu;
@@ -287,6 +290,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_PENSION: view(7); break;
     case ID_AFREGN_BANK: view(9); break;
     case ID_MAERKEDAGE: view(10); break;
+    case ID_AARSTOTAL: view(15); break;
     case ID_EFERIEKORT:
         if (CompanyStep())
         {

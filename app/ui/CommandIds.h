@@ -29,6 +29,7 @@ enum CommandId : int
     ID_BOGVIK = 32808 - kCommandIdOffset,
     ID_SIKKERHED = 32809 - kCommandIdOffset,
     ID_BELOEB_SKAT = 32810 - kCommandIdOffset,
+    ID_AARSTOTAL = 32811 - kCommandIdOffset,
     ID_LETLOEN = 32812 - kCommandIdOffset,
     ID_GENEREL = 32813 - kCommandIdOffset,
     ID_DABARSEL = 32814 - kCommandIdOffset,

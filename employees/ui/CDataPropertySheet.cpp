@@ -7,6 +7,9 @@
 #include "employees/ui/CFeriefridageDlg.h"
 #include "employees/ui/CFritvalgDlg.h"
 #include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CSkattekort.h"
+#include "employees/ui/CTFDlg.h"
+#include "employees/ui/CTaellevaerk.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -63,6 +66,11 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
         for (CDataSheetPage* page : m_pages)
             CDataSheetPage::ApplyFont(page, *m_host->GetDialogFont());
     }
+    GetStamdata()->SetFradragSkift(
+        [this](const std::array<int, 4>& antal) { return GetSkattekort()->SetFradragAntal(antal); });
+    GetLoen()->SetLinjeAtpTimer([this] { return GetTF()->GetAtpTimer(); });
+    GetTaellevaerk()->SetTaellerSum(
+        [this](const CTaellevaerkData& taeller) { return GetTF()->GetTaellerVaerdi(taeller); });
     GetStamdata()->SetFerieindkomstSaetter(
         [this](double beloeb) { GetEIndkomst()->SetFerieVaerdi(beloeb); });
     Bind(wxEVT_CHAR_HOOK, &CDataPropertySheet::OnCharHook, this);
@@ -102,6 +110,15 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
         case kPension:
             m_pages[i] = new CPension(m_notebook, m_host, kontekst);
             break;
+        case kSkattekort:
+            m_pages[i] = new CSkattekort(m_notebook, m_host, kontekst);
+            break;
+        case kTillaegFradrag:
+            m_pages[i] = new CTFDlg(m_notebook, m_host, kontekst);
+            break;
+        case kTaellevaerk:
+            m_pages[i] = new CTaellevaerk(m_notebook, m_host, kontekst);
+            break;
         default:
             m_pages[i] = new CTomDataSide(m_notebook, m_host, kontekst, kIkkeTilgaengelig);
             break;
@@ -112,6 +129,21 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
 CStamdata* CDataPropertySheet::GetStamdata() const
 {
     return static_cast<CStamdata*>(m_pages[kStamdata]);
+}
+
+CTFDlg* CDataPropertySheet::GetTF() const
+{
+    return static_cast<CTFDlg*>(m_pages[kTillaegFradrag]);
+}
+
+CTaellevaerk* CDataPropertySheet::GetTaellevaerk() const
+{
+    return static_cast<CTaellevaerk*>(m_pages[kTaellevaerk]);
+}
+
+CSkattekort* CDataPropertySheet::GetSkattekort() const
+{
+    return static_cast<CSkattekort*>(m_pages[kSkattekort]);
 }
 
 CLoenDlg* CDataPropertySheet::GetLoen() const

@@ -12,6 +12,9 @@ class CBesked;
 class CDiverse;
 class CFirmaSettings;
 class CFritvalgDlg;
+class CSkattekort;
+class CTFDlg;
+class CTaellevaerk;
 class CStamdata;
 class CeIndkomst;
 class wxBookCtrlEvent;
@@ -52,6 +55,12 @@ public:
     /// The page object of an index (shown or not).
     CDataSheetPage* GetPage(int index) const;
     CStamdata* GetStamdata() const;
+    /// The line page: the pay view commits, hands on and stores its lines itself.
+    CTFDlg* GetTF() const;
+    /// The counter page: the pay view stores its values (SaveToRecord) only when it stores
+    /// the period, never on a refresh.
+    CTaellevaerk* GetTaellevaerk() const;
+    CSkattekort* GetSkattekort() const;
     CLoenDlg* GetLoen() const;
     CBesked* GetBesked() const;
     CDiverse* GetDiverse() const;

@@ -1,0 +1,307 @@
+#include "employees/CSkattekortSide.h"
+
+#include "employees/CSkattekortTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include "platform/MessageHook.h"
+
+#include <cmath>
+
+using platform::CDateTime;
+
+namespace
+{
+
+constexpr const char* kIkkeGemt =
+    "Skattekortet kunne ikke gemmes. Skattekortene er læst igen fra databasen.";
+constexpr const char* kIkkeSlettet =
+    "Skattekortet kunne ikke slettes. Skattekortene er læst igen fra databasen.";
+
+bool IsZero(const CDateTime& date)
+{
+    return date.GetOleDate() == 0.0;
+}
+
+} // namespace
+
+CSkattekortSide::CSkattekortSide(CLoenDatabase* database)
+    : m_tabel(std::make_unique<CSkattekortTabel>(database))
+{
+}
+
+CSkattekortSide::~CSkattekortSide() = default;
+
+void CSkattekortSide::Load(const CMedarbejderData& record)
+{
+    m_cprNr = record.cpr_nr;
+    m_seNr = record.se_nr;
+    m_brugdisp = record.brugdisp;
+    m_foer2009 = !IsZero(record.dispdato) && !IsZero(record.slutdato) &&
+                 (record.brugdisp ? record.dispdato : record.slutdato).GetYear() < 2009;
+    m_refDisp = record.dispdato;
+    m_refSlut = record.slutdato;
+    if (IsZero(record.dispdato))
+    {
+        // Between periods the cards are chosen as for the latest dated period.
+        m_refDisp = m_refSlut = CDateTime(0.0);
+        CMedarbejderData latest;
+        CMedarbejdereTabel medarbejdere(m_tabel->GetLoenDatabase());
+        if (medarbejdere.ReadLatest(record.se_nr, record.cpr_nr, latest))
+        {
+            m_refDisp = latest.dispdato;
+            m_refSlut = latest.slutdato;
+        }
+    }
+    m_refDato = m_brugdisp ? m_refDisp : m_refSlut;
+
+    m_periodCard = CSkattekortData();
+    m_periodCard.type = record.skattekorttype;
+    m_periodCard.traekpct = record.traekprocent;
+    m_periodCard.frikort = record.frikort_rest_sidste_periode;
+    m_periodCard.dag = record.dag_fradrag;
+    m_periodCard.uge = record.uge_fradrag;
+    m_periodCard._14dag = record._14dage_fradrag;
+    m_periodCard.md = record.md_fradrag;
+    ReadCards();
+}
+
+void CSkattekortSide::ReadCards()
+{
+    m_cards.clear();
+    if (m_tabel->OpenHistory(m_seNr, m_cprNr))
+    {
+        CSkattekortData card;
+        bool read = m_tabel->ReadCurrent(card);
+        while (read)
+        {
+            m_cards.push_back(card);
+            read = m_tabel->ReadNext(card);
+        }
+        m_tabel->Close();
+    }
+    const int valid = ValidCard();
+    m_kunPerioden = valid < 0;
+    m_selection = m_kunPerioden ? 0 : valid;
+}
+
+void CSkattekortSide::Reload()
+{
+    ReadCards();
+}
+
+int CSkattekortSide::ValidCard() const
+{
+    if (IsZero(m_refDisp))
+        return -1;
+    for (std::size_t i = 0; i < m_cards.size(); ++i)
+        if (m_cards[i].dato <= m_refDato)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CSkattekortSide::GetEntryCount() const
+{
+    return static_cast<int>(m_cards.size()) + (m_kunPerioden ? 1 : 0);
+}
+
+std::vector<std::string> CSkattekortSide::GetEntries() const
+{
+    std::vector<std::string> entries;
+    if (m_kunPerioden)
+        entries.emplace_back(kKunPerioden);
+    for (const CSkattekortData& card : m_cards)
+        entries.push_back(card.dato.Format("%d/%m %Y"));
+    return entries;
+}
+
+int CSkattekortSide::CardIndex(int entry) const
+{
+    if (entry < 0 || entry >= GetEntryCount())
+        return -1;
+    return entry + static_cast<int>(m_cards.size()) - GetEntryCount();
+}
+
+const CSkattekortData& CSkattekortSide::GetShown(int entry) const
+{
+    const int index = CardIndex(entry);
+    return index >= 0 ? m_cards[static_cast<std::size_t>(index)] : m_periodCard;
+}
+
+bool CSkattekortSide::TypeTekst(int type, std::string& text)
+{
+    static const char* const kTekster[] = {"",          "Intet skattekort", "Brutto skattekort",
+                                           "Hovedkort", "Frikort",          "Bikort"};
+    if (type < -1 || type > 4)
+        return false;
+    text = kTekster[type + 1];
+    return true;
+}
+
+bool CSkattekortSide::ShownType(std::string& text) const
+{
+    if (m_kunPerioden && m_selection == 0)
+    {
+        text.clear();
+        return true;
+    }
+    if (CardIndex(m_selection) < 0)
+        return false;
+    return TypeTekst(GetShown(m_selection).type, text);
+}
+
+SkattekortVaerdiFelter CSkattekortSide::Felter(int entry)
+{
+    const CSkattekortData& card = GetShown(entry);
+    SkattekortVaerdiFelter felter;
+    felter.md = m_format.FormatNoDecimals(card.md);
+    felter._14dag = m_format.FormatNoDecimals(card._14dag);
+    felter.uge = m_format.FormatNoDecimals(card.uge);
+    felter.dag = m_format.FormatNoDecimals(card.dag);
+    felter.traekpct = std::to_string(static_cast<int>(card.traekpct));
+    felter.frikort = m_format.Format(card.frikort);
+    return felter;
+}
+
+int CSkattekortSide::ParseTraekpct(const std::string& text) const
+{
+    return static_cast<int>(m_format.Parse(text) + 0.5);
+}
+
+bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
+{
+    if (m_selection < 0 || m_selection >= GetEntryCount())
+        return true;
+    CSkattekortData values;
+    values.md = m_format.ParseWhole(felter.md);
+    values._14dag = m_format.ParseWhole(felter._14dag);
+    values.uge = m_format.ParseWhole(felter.uge);
+    values.dag = m_format.ParseWhole(felter.dag);
+    values.traekpct = ParseTraekpct(felter.traekpct);
+    values.frikort = m_format.Parse(felter.frikort);
+
+    const int index = CardIndex(m_selection);
+    CSkattekortData& card = index >= 0 ? m_cards[static_cast<std::size_t>(index)] : m_periodCard;
+    if (index < 0)
+        card.type = -1;
+    else if (card.md == values.md && card._14dag == values._14dag && card.uge == values.uge &&
+             card.dag == values.dag && card.traekpct == values.traekpct &&
+             card.frikort == values.frikort)
+        return true;
+    CSkattekortData copy = card;
+    copy.md = values.md;
+    copy._14dag = values._14dag;
+    copy.uge = values.uge;
+    copy.dag = values.dag;
+    copy.traekpct = values.traekpct;
+    copy.frikort = values.frikort;
+    if (index >= 0 && !m_tabel->WriteCard(copy, false))
+    {
+        platform::ui::Warning(kIkkeGemt);
+        Reload();
+        return false;
+    }
+    card = copy;
+    return true;
+}
+
+void CSkattekortSide::NewCardDates(const CDateTime& today, CDateTime& standard,
+                                   CDateTime& lower) const
+{
+    if (!m_cards.empty())
+    {
+        lower = m_cards.front().dato;
+        standard = CDateTime(lower.GetYear() + 1, 1, 1);
+        return;
+    }
+    lower = CDateTime(1970, 1, 1);
+    standard = CDateTime(today.GetYear() + (today.GetMonth() > 6 ? 1 : 0), 1, 1);
+}
+
+bool CSkattekortSide::AddCard(const CDateTime& dato)
+{
+    const CDateTime dag(dato.GetYear(), dato.GetMonth(), dato.GetDay());
+    CSkattekortData card;
+    card.cpr_nr = m_cprNr;
+    card.se_nr = m_seNr;
+    card.dato = dag;
+    card.type = -1;
+    if (!m_tabel->WriteCard(card, true))
+    {
+        platform::ui::Warning(kIkkeGemt);
+        Reload();
+        return false;
+    }
+    if (!IsZero(m_refDisp) && dag <= m_refDato)
+        m_kunPerioden = false;
+    m_cards.insert(m_cards.begin(), card);
+    m_selection = m_kunPerioden ? 1 : 0;
+    return true;
+}
+
+bool CSkattekortSide::DeleteSelected()
+{
+    const int index = CardIndex(m_selection);
+    if (index < 0)
+        return false;
+    const CSkattekortData card = m_cards[static_cast<std::size_t>(index)];
+    if (m_tabel->ExecuteSql(
+            m_tabel->TableSql("delete from %s where cpr_nr = ? and se_nr = ? and dato = ?"),
+            {m_cprNr, m_seNr, card.dato}) == -1)
+    {
+        // The table's own message has told what failed.
+        platform::ui::Warning(kIkkeSlettet);
+        Reload();
+        return false;
+    }
+    // Every card of that date has left the table, so none stays on the page either.
+    std::erase_if(m_cards, [&](const CSkattekortData& c) { return c.dato == card.dato; });
+    if (ValidCard() < 0)
+        m_kunPerioden = true;
+    m_selection = 0;
+    return true;
+}
+
+const CSkattekortData& CSkattekortSide::CardForPeriod() const
+{
+    const int valid = ValidCard();
+    if (valid >= 0)
+        return m_cards[static_cast<std::size_t>(valid)];
+    if (m_kunPerioden || m_cards.empty())
+        return m_periodCard;
+    return m_cards.front();
+}
+
+void CSkattekortSide::ApplyTo(CMedarbejderData& record) const
+{
+    const CSkattekortData& card = CardForPeriod();
+    record.skattekorttype = card.type;
+    record.md_fradrag = card.md;
+    record._14dage_fradrag = card._14dag;
+    record.uge_fradrag = card.uge;
+    record.dag_fradrag = card.dag;
+    record.traekprocent = card.traekpct;
+    record.frikort_rest_sidste_periode = card.frikort;
+    record.grundfradrag = RoundBeloeb(Grundfradrag(
+        {record.antal_md_fradrag, record.antal_14dage_fradrag, record.antal_uge_fradrag,
+         record.antal_dag_fradrag},
+        {card.md, card._14dag, card.uge, card.dag}));
+}
+
+bool CSkattekortSide::SwitchCounts(std::array<int, 4>& counts, const std::array<int, 4>& wanted)
+{
+    if (counts[0] + counts[1] + counts[2] + counts[3] > 1)
+        return false;
+    counts = wanted;
+    return true;
+}
+
+double CSkattekortSide::Grundfradrag(const std::array<int, 4>& counts,
+                                     const std::array<double, 4>& amounts)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 4; ++i)
+        sum += counts[i] * amounts[i];
+    return sum;
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "data/CBeloebFormat.h"
+#include "employees/CSkattekortData.h"
+
+#include "platform/DateTime.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CMedarbejderData;
+class CSkattekortTabel;
+
+/// The six card values of the tax-card page as the fields show them.
+struct SkattekortVaerdiFelter
+{
+    std::string md, _14dag, uge, dag, traekpct, frikort;
+};
+
+/// The rules of the tax-card page: the employee's card history, the "Anvend fra" entries
+/// (with "Kun perioden" when no stored card is valid), the card chosen for the period and
+/// the writes of edited, new and deleted cards.
+class CSkattekortSide
+{
+public:
+    static constexpr const char* kKunPerioden = "Kun perioden";
+
+    explicit CSkattekortSide(CLoenDatabase* database);
+    ~CSkattekortSide();
+
+    /// Reads the employee's cards and chooses the entry of the card valid at the
+    /// reference date, or "Kun perioden" before it.
+    void Load(const CMedarbejderData& record);
+
+    const std::vector<CSkattekortData>& GetCards() const { return m_cards; }
+    /// The "Anvend fra" entries: "Kun perioden" (when present) and each card's date.
+    std::vector<std::string> GetEntries() const;
+    int GetEntryCount() const;
+    bool HasKunPerioden() const { return m_kunPerioden; }
+    int GetSelection() const { return m_selection; }
+    /// True when the selected entry is a stored card ("Slet" is usable).
+    bool IsStoredSelected() const { return CardIndex(m_selection) >= 0; }
+    /// The card an entry shows: a stored card, or the period card for "Kun perioden".
+    const CSkattekortData& GetShown(int entry) const;
+    /// The type text of 1470 for the selected entry; nothing for codes outside -1 to 4.
+    bool ShownType(std::string& text) const;
+
+    /// The value fields of an entry's card as the page shows them.
+    SkattekortVaerdiFelter Felter(int entry);
+    /// Stores what the fields show into the selected entry's card; an edited stored card
+    /// is written at once (type and serial number kept). False, after a Danish message,
+    /// when it could not be written: the cards are then read again.
+    bool CommitCard(const SkattekortVaerdiFelter& felter);
+    /// The selection changes without a commit (the caller commits first).
+    void Select(int entry) { m_selection = entry; }
+
+    /// Default and lower bound of the date of a new card.
+    void NewCardDates(const platform::CDateTime& today, platform::CDateTime& standard,
+                      platform::CDateTime& lower) const;
+    /// Adds and stores at once a card of that date with type -1 and zero amounts and
+    /// selects it; "Kun perioden" goes when the card is valid at once. False, after a
+    /// Danish message, when it could not be stored (the cards are read again).
+    bool AddCard(const platform::CDateTime& dato);
+    /// Deletes every card of the selected entry's date; "Kun perioden" comes back when no
+    /// card is valid any more, and the first entry is selected. False when the selection is
+    /// no stored card or the delete failed (the cards are then read again).
+    bool DeleteSelected();
+
+    /// The card the period takes: the valid card; else the period card while "Kun
+    /// perioden" stands, else the newest card.
+    const CSkattekortData& CardForPeriod() const;
+    /// Copies the chosen card into the record and the basic deduction from the counts.
+    void ApplyTo(CMedarbejderData& record) const;
+
+    /// Switches the counts (month, 14 days, week, day) to the pay period's when at most
+    /// one deduction is counted now; false when they stay.
+    static bool SwitchCounts(std::array<int, 4>& counts, const std::array<int, 4>& wanted);
+    /// The basic deduction: sum of count x amount.
+    static double Grundfradrag(const std::array<int, 4>& counts,
+                               const std::array<double, 4>& amounts);
+    /// The withholding percentage a field gives: rounded half up to a whole percent.
+    int ParseTraekpct(const std::string& text) const;
+    /// The page's type text of a card type; false for codes outside -1 to 4.
+    static bool TypeTekst(int type, std::string& text);
+
+    /// The period's year lies before 2009 (garnishment fields shown).
+    bool IsFoer2009() const { return m_foer2009; }
+    /// The date the valid card is chosen at; 0 when the period has no dates.
+    const platform::CDateTime& GetReferenceDato() const { return m_refDato; }
+    const platform::CDateTime& GetReferenceSlut() const { return m_refSlut; }
+    const platform::CDateTime& GetReferenceDisp() const { return m_refDisp; }
+
+private:
+    /// The card index of an entry; -1 for "Kun perioden" or outside the entries.
+    int CardIndex(int entry) const;
+    /// Index of the card valid at the reference date; -1 when none.
+    int ValidCard() const;
+    void ReadCards();
+    void Reload();
+
+    std::unique_ptr<CSkattekortTabel> m_tabel;
+    mutable CBeloebFormat m_format;
+    std::vector<CSkattekortData> m_cards;
+    CSkattekortData m_periodCard;
+    bool m_kunPerioden = false;
+    int m_selection = -1;
+    std::string m_cprNr;
+    std::string m_seNr;
+    bool m_brugdisp = false;
+    bool m_foer2009 = false;
+    platform::CDateTime m_refDisp;
+    platform::CDateTime m_refSlut;
+    platform::CDateTime m_refDato;
+};

@@ -1,0 +1,207 @@
+#include "employees/CTFLinjeListe.h"
+
+#include "employees/CTaellevaerkTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr const char* kIkkeGemt =
+    "Tillæg og fradrag kunne ikke gemmes. Intet er gemt, og linierne står som før.";
+} // namespace
+
+CTFLinjeListe::CTFLinjeListe(CLoenDatabase* database, const CMedarbejderData& record)
+    : m_tabel(std::make_unique<CTillaegFradragTabel>(database)), m_seNr(record.se_nr),
+      m_cprNr(record.cpr_nr), m_slutdato(record.slutdato)
+{
+    Load();
+}
+
+CTFLinjeListe::~CTFLinjeListe() = default;
+
+void CTFLinjeListe::Load()
+{
+    m_entries.clear();
+    m_snapshot.clear();
+    std::vector<CTillaegFradragData> lines;
+    m_tabel->ReadPeriod(m_cprNr, m_seNr, m_slutdato, lines);
+    for (const CTillaegFradragData& line : lines)
+        m_entries.push_back({line, kStored});
+    m_snapshot = lines;
+}
+
+std::size_t CTFLinjeListe::Position(int index) const
+{
+    int visible = 0;
+    const int wanted = std::max(index, 0);
+    for (std::size_t i = 0; i < m_entries.size(); ++i)
+    {
+        if (m_entries[i].state == kDeleted)
+            continue;
+        if (visible == wanted)
+            return i;
+        ++visible;
+    }
+    return m_entries.size();
+}
+
+int CTFLinjeListe::GetCount() const
+{
+    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(),
+                                          [](const Entry& e) { return e.state != kDeleted; }));
+}
+
+CTillaegFradragData CTFLinjeListe::GetAt(int index) const
+{
+    const std::size_t pos = Position(index);
+    return pos < m_entries.size() ? m_entries[pos].line : CTillaegFradragData();
+}
+
+void CTFLinjeListe::SetAt(int index, const CTillaegFradragData& line)
+{
+    const std::size_t pos = Position(index);
+    if (pos >= m_entries.size())
+        return;
+    CTillaegFradragData& target = m_entries[pos].line;
+    const int id = target.id;
+    target = line;
+    target.id = id;
+    target.bKunTotal = m_format.IsEqual(line.antal, 0.0) && m_format.IsEqual(line.sats, 0.0) &&
+                       !m_format.IsEqual(line.total, 0.0);
+}
+
+int CTFLinjeListe::NextTemporaryId() const
+{
+    int lowest = 0;
+    for (const Entry& e : m_entries)
+        lowest = std::min(lowest, e.line.id);
+    return lowest > -2 ? -2 : lowest - 1;
+}
+
+void CTFLinjeListe::InsertAt(int index, const CTillaegFradragData& line)
+{
+    Entry entry{line, kNew};
+    entry.line.id = NextTemporaryId();
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(Position(index)), entry);
+}
+
+void CTFLinjeListe::RemoveAt(int index)
+{
+    const std::size_t pos = Position(index);
+    if (pos >= m_entries.size())
+        return;
+    if (m_entries[pos].state == kNew)
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(pos));
+    else
+        m_entries[pos].state = kDeleted;
+}
+
+void CTFLinjeListe::Move(int from, int to)
+{
+    const std::size_t pos = Position(from);
+    if (pos >= m_entries.size())
+        return;
+    const Entry entry = m_entries[pos];
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(pos));
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(Position(to)), entry);
+}
+
+const std::vector<CTillaegFradragData>& CTFLinjeListe::GetLines()
+{
+    m_result.clear();
+    for (const Entry& e : m_entries)
+        if (e.state != kDeleted)
+            m_result.push_back(e.line);
+    return m_result;
+}
+
+const CTillaegFradragData* CTFLinjeListe::Snapshot(int id) const
+{
+    for (const CTillaegFradragData& line : m_snapshot)
+        if (line.id == id)
+            return &line;
+    return nullptr;
+}
+
+bool CTFLinjeListe::Changed(const CTillaegFradragData& line) const
+{
+    const CTillaegFradragData* stored = Snapshot(line.id);
+    return stored != nullptr && (!stored->Equals(line) || stored->bFast != line.bFast);
+}
+
+bool CTFLinjeListe::HasChanges() const
+{
+    return std::any_of(m_entries.begin(), m_entries.end(), [this](const Entry& e) {
+        return e.state != kStored || Changed(e.line);
+    });
+}
+
+bool CTFLinjeListe::Save()
+{
+    bool written = false;
+    bool failed = false;
+    try
+    {
+        platform::db::CTransaction transaction(m_tabel->GetLoenDatabase()->GetDatabase());
+        for (const Entry& e : m_entries)
+        {
+            bool ok = true;
+            if (e.state == kNew)
+                ok = m_tabel->WriteRow(e.line, true);
+            else if (e.state == kDeleted)
+                ok = m_tabel->ExecuteSql(m_tabel->TableSql("delete from %s where id = ?"),
+                                         {e.line.id}) != -1;
+            else if (Changed(e.line))
+                ok = m_tabel->WriteRow(e.line, false);
+            else
+                continue;
+            if (!ok)
+            {
+                failed = true;
+                break;
+            }
+            written = true;
+        }
+        if (!failed && written)
+            transaction.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        failed = true;
+    }
+    if (failed)
+    {
+        // The transaction has undone every write: the list still holds the changes.
+        platform::ui::Warning(kIkkeGemt);
+        return false;
+    }
+    if (written)
+        Load();
+    return written;
+}
+
+double CTFLinjeListe::SumAtpTimer(int excludedId) const
+{
+    double sum = 0.0;
+    for (const Entry& e : m_entries)
+        if (e.state != kDeleted && e.line.kode == 1 && e.line.bATP && e.line.id != excludedId)
+            sum += e.line.antal;
+    return sum;
+}
+
+double CTFLinjeListe::SumTaellerVaerdi(const CTaellevaerkData& taeller, int excludedId) const
+{
+    double sum = 0.0;
+    for (const Entry& e : m_entries)
+        if (e.state != kDeleted && e.line.id != excludedId)
+            sum += CVaerktoej::GetTaellerTfVaerdi(e.line, taeller);
+    return sum;
+}

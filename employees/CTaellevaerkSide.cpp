@@ -1,0 +1,312 @@
+#include "employees/CTaellevaerkSide.h"
+
+#include "employees/CTaeladmTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CVaerktoej.h"
+#include "data/TabelRows.h"
+
+#include "platform/Text.h"
+#include "platform/db/JetSql.h"
+
+#include <set>
+
+using platform::CDateTime;
+
+namespace
+{
+constexpr const char* kNytNavn = "Nyt tælleværk";
+} // namespace
+
+CTaellevaerkSide::CTaellevaerkSide(CLoenDatabase* database)
+    : m_defs(std::make_unique<CTaellevaerkTabel>(database)),
+      m_adm(std::make_unique<CTaeladmTabel>(database)),
+      m_tael(std::make_unique<CTaelTabel>(database))
+{
+}
+
+CTaellevaerkSide::~CTaellevaerkSide() = default;
+
+void CTaellevaerkSide::FillList(const std::string& seNr)
+{
+    m_seNr = seNr;
+    m_rows.clear();
+    tabelrows::ReadAll(*m_defs,
+                       m_defs->TableSql("select * from %s where se_nr = \"\" or se_nr = ? "
+                                        "order by navn"),
+                       {seNr}, [&](CTabelRecordset& rs) {
+                           TaellerRaekke r;
+                           CTaellevaerkTabel::ReadRow(r.def, rs);
+                           r.g.id = -1;
+                           m_rows.push_back(r);
+                       });
+}
+
+bool CTaellevaerkSide::IsThisPeriod(const CTaelData& g) const
+{
+    return g.slut.GetStatus() == m_slut.GetStatus() && g.slut.GetOleDate() == m_slut.GetOleDate();
+}
+
+int CTaellevaerkSide::Find(const TaellerRaekke& r, CTaelData& g)
+{
+    return m_tael->FindValueForPeriod(r.def.id, m_seNr, m_cprNr, m_slut, g);
+}
+
+void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
+{
+    m_cprNr = record.cpr_nr;
+    m_slut = record.slutdato;
+    m_editable = editable;
+    for (TaellerRaekke& r : m_rows)
+    {
+        r.koerer = m_adm->IsAttachedAt(r.def.id, m_seNr, m_cprNr, m_slut);
+        m_defs->ReadById(r.def.id, r.def);
+        r.periode = 0.0;
+        r.opned = 0.0;
+        r.kommentar.clear();
+        r.txt = r.def.udpertxt;
+        r.g = CTaelData();
+        r.g.id = -1;
+        if (r.koerer && Find(r, r.g) == 0)
+        {
+            r.opned = m_format.Rounded(r.g.opned);
+            r.periode = r.g.periode;
+            r.kommentar = r.g.kommentar;
+            r.txt = r.g.txt;
+        }
+    }
+    if (editable)
+        ComputePeriodValues();
+}
+
+void CTaellevaerkSide::ComputePeriodValues()
+{
+    if (!m_editable)
+        return;
+    std::vector<std::string> navne;
+    std::vector<double> aendringer;
+    for (TaellerRaekke& r : m_rows)
+    {
+        const double h = r.koerer && r.def.type == 1 && m_sum ? m_format.Rounded(m_sum(r.def))
+                                                              : 0.0;
+        r.periode = h;
+        if (!r.koerer)
+            continue;
+        const double i = r.opned;
+        const CTaelData& g = r.g;
+        const bool tidligere = !IsThisPeriod(g);
+        const bool nyVaerdi = (g.id == -1 || (g.periode == 0.0 && g.opned == 0.0)) &&
+                              (h != 0.0 || i != 0.0);
+        const bool uaendret = (h == g.periode && i == g.opned && r.kommentar == g.kommentar &&
+                               r.txt == g.txt) ||
+                              (h == 0.0 && i == 0.0);
+        double aendring = r.def.plus ? i + h : i - h;
+        if (tidligere && !nyVaerdi && uaendret)
+            aendring = 0.0;
+        navne.push_back(r.def.navn);
+        aendringer.push_back(aendring);
+    }
+    // Formulas see the changes above, in which they themselves counted 0.
+    for (TaellerRaekke& r : m_rows)
+        if (r.koerer && r.periode == 0.0)
+        {
+            const double v = CVaerktoej::EvaluateTaellerFormel(r.def, navne, aendringer);
+            if (v != 0.0)
+                r.periode = v;
+        }
+}
+
+double CTaellevaerkSide::Carried(const TaellerRaekke& r) const
+{
+    const CTaelData& g = r.g;
+    if (!IsThisPeriod(g))
+        return g.ialt;
+    return r.def.plus ? g.ialt - (g.periode + g.opned) : g.ialt + g.periode - g.opned;
+}
+
+double CTaellevaerkSide::StatusOf(const TaellerRaekke& r, double periode, double opned) const
+{
+    const double carried = Carried(r);
+    return r.def.plus ? carried + periode + opned : carried - periode + opned;
+}
+
+double CTaellevaerkSide::Status(int row) const
+{
+    const TaellerRaekke& r = m_rows.at(static_cast<std::size_t>(row));
+    return StatusOf(r, r.periode, r.opned);
+}
+
+double CTaellevaerkSide::SetAdjustment(int row, double opned)
+{
+    TaellerRaekke& r = Row(row);
+    r.opned = m_format.Rounded(opned);
+    const double status = r.def.type == 0 ? Carried(r) + r.opned : StatusOf(r, r.periode, r.opned);
+    return m_format.Rounded(status);
+}
+
+int CTaellevaerkSide::NewCounter()
+{
+    CTaellevaerkData def;
+    def.se_nr = m_seNr;
+    def.navn = kNytNavn;
+    def.type = 0;
+    def.tfkode = 1;
+    def.beting = 0;
+    def.felt = 1;
+    def.plus = true;
+    def.udper = true;
+    def.udpertxt = kNytNavn;
+    def.udialt = true;
+    def.udialttxt = kNytNavn;
+    m_defs->WriteRow(def, true);
+    TaellerRaekke r;
+    if (!tabelrows::ReadFirst(*m_defs,
+                              m_defs->TableSql("select * from %s where se_nr = ? and navn = ? "
+                                               "and type = ? order by id desc"),
+                              {m_seNr, std::string(kNytNavn), 0},
+                              [&] { m_defs->ReadRow(r.def); }, false))
+        return -1;
+    r.txt = r.def.udpertxt;
+    r.g.id = -1;
+    std::size_t pos = 0;
+    while (pos < m_rows.size() &&
+           platform::db::CompareDanish(platform::text::ToLower(m_rows[pos].def.navn),
+                                       "nyt tælleværk") <= 0)
+        ++pos;
+    m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(pos), r);
+    return static_cast<int>(pos);
+}
+
+bool CTaellevaerkSide::Reread(int row)
+{
+    TaellerRaekke& r = Row(row);
+    const std::string navn = r.def.navn;
+    const std::string udpertxt = r.def.udpertxt;
+    m_defs->ReadById(r.def.id, r.def);
+    if (r.txt == udpertxt && r.def.udpertxt != udpertxt)
+        r.txt = r.def.udpertxt;
+    ComputePeriodValues();
+    return r.def.navn != navn;
+}
+
+int CTaellevaerkSide::CountValues(int row)
+{
+    int count = -1;
+    tabelrows::ReadFirst(*m_tael, m_tael->TableSql("select count(*) from %s where refid = ?"),
+                         {Row(row).def.id},
+                         [&] {
+                             count = static_cast<int>(
+                                 m_tael->Recordset().GetFieldValue(0).AsLong());
+                         },
+                         false);
+    return count;
+}
+
+int CTaellevaerkSide::CountCompanies(int row)
+{
+    std::set<std::string> firmaer;
+    tabelrows::ReadAll(*m_tael, m_tael->TableSql("select * from %s where refid = ? order by se_nr"),
+                       {Row(row).def.id}, [&](CTabelRecordset& rs) {
+                           const std::string se = rs.GetFieldValue("se_nr").AsText();
+                           if (!se.empty())
+                               firmaer.insert(se);
+                       });
+    return static_cast<int>(firmaer.size());
+}
+
+void CTaellevaerkSide::Delete(int row)
+{
+    const int id = Row(row).def.id;
+    m_rows.erase(m_rows.begin() + row);
+    m_defs->DeleteById(id);
+    m_adm->DeleteByRefid(id);
+    m_tael->DeleteByRefid(id);
+}
+
+bool CTaellevaerkSide::Start(int row)
+{
+    TaellerRaekke& r = Row(row);
+    if (m_adm->ExecuteSql(m_adm->TableSql("delete from %s where refid = ? and se_nr = ? and "
+                                          "cpr_nr = ?"),
+                          {r.def.id, m_seNr, m_cprNr}) == -1)
+        return false;
+    r.koerer = true;
+    Find(r, r.g);
+    m_defs->ReadById(r.def.id, r.def);
+    r.txt = r.def.udpertxt;
+    ComputePeriodValues();
+    return true;
+}
+
+void CTaellevaerkSide::Stop(int row)
+{
+    TaellerRaekke& r = Row(row);
+    CTaeladmData mark;
+    mark.refid = r.def.id;
+    mark.se_nr = m_seNr;
+    mark.cpr_nr = m_cprNr;
+    mark.ophoer = m_slut;
+    m_adm->WriteRow(mark, true);
+    r.opned = 0.0;
+    r.periode = 0.0;
+    r.kommentar.clear();
+    r.txt.clear();
+    r.koerer = false;
+}
+
+void CTaellevaerkSide::Save()
+{
+    if (!m_editable)
+        return;
+    ComputePeriodValues();
+    for (TaellerRaekke& r : m_rows)
+    {
+        Find(r, r.g);
+        CTaelData& g = r.g;
+        const double h = m_format.Rounded(r.periode);
+        const double i = m_format.Rounded(r.opned);
+        const bool gHarVaerdi = g.periode != 0.0 || g.opned != 0.0;
+        bool insert = false;
+        if (!r.koerer || (gHarVaerdi && h == 0.0 && i == 0.0))
+        {
+            if (g.id != -1 && IsThisPeriod(g))
+            {
+                m_tael->ExecuteSql(m_tael->TableSql("delete from %s where id = ?"), {g.id});
+                Find(r, g);
+                continue;
+            }
+        }
+        if (g.id == -1)
+        {
+            // No stored row: a new one when there is anything to keep.
+            if (h == 0.0 && i == 0.0)
+                continue;
+            insert = true;
+        }
+        else
+        {
+            if (h == 0.0 && i == 0.0)
+                continue;
+            if (IsThisPeriod(g) && h == g.periode && i == g.opned && r.kommentar == g.kommentar &&
+                r.txt == g.txt)
+                continue;
+            insert = !IsThisPeriod(g);
+        }
+        CTaelData value;
+        value.id = g.id;
+        value.refid = r.def.id;
+        value.se_nr = m_seNr;
+        value.cpr_nr = m_cprNr;
+        value.slut = m_slut;
+        value.periode = h;
+        value.opned = i;
+        value.ialt = m_format.Rounded(StatusOf(r, h, i));
+        value.kommentar = r.kommentar;
+        value.txt = r.txt;
+        m_tael->WriteRow(value, insert);
+        if (insert)
+            Find(r, g);
+        else
+            g = value;
+    }
+}

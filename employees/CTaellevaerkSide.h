@@ -1,0 +1,94 @@
+#pragma once
+
+#include "data/CBeloebFormat.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkTabel.h"
+
+#include "platform/DateTime.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CMedarbejderData;
+class CTaeladmTabel;
+
+/// One counter of the counter page: its definition, whether it runs for the employee,
+/// and the period's figure, adjustment, texts and stored value row.
+struct TaellerRaekke
+{
+    CTaellevaerkData def;
+    bool koerer = true;
+    double periode = 0.0;
+    double opned = 0.0;
+    std::string kommentar;
+    std::string txt;
+    /// The value row found for the period (id -1: none stored).
+    CTaelData g;
+};
+
+/// The rules of the counter page: the company's counters with the period's figures and
+/// statuses, new, defined, deleted, started and stopped counters (written at once), and
+/// the save of the period's values.
+class CTaellevaerkSide
+{
+public:
+    /// The addition/deduction page's sum for a line counter.
+    using TaellerSum = std::function<double(const CTaellevaerkData&)>;
+
+    explicit CTaellevaerkSide(CLoenDatabase* database);
+    ~CTaellevaerkSide();
+
+    /// Reads the counters of the company and the common ones, ordered by name.
+    void FillList(const std::string& seNr);
+    void SetTaellerSum(TaellerSum sum) { m_sum = std::move(sum); }
+    void Load(const CMedarbejderData& record, bool editable);
+    /// The figures of line and formula counters as the period stands (only when editable).
+    void ComputePeriodValues();
+    /// The status after the period of a row.
+    double Status(int row) const;
+    /// The status with a manual adjustment typed into a row.
+    double SetAdjustment(int row, double opned);
+
+    const std::vector<TaellerRaekke>& GetRows() const { return m_rows; }
+    TaellerRaekke& Row(int row) { return m_rows.at(static_cast<std::size_t>(row)); }
+    int GetCount() const { return static_cast<int>(m_rows.size()); }
+    bool IsEditable() const { return m_editable; }
+
+    /// Adds "Nyt tælleværk" for the company; the row's index, -1 when it is not found back.
+    int NewCounter();
+    /// Reads a row's definition again after the definition dialog; true when its name
+    /// changed.
+    bool Reread(int row);
+    /// Values stored of the counter (-1 when they cannot be counted).
+    int CountValues(int row);
+    /// Companies with values of the counter.
+    int CountCompanies(int row);
+    /// Deletes the counter with its stop marks and every employee's values.
+    void Delete(int row);
+    /// Removes every stop mark of the counter for the employee; false when that failed.
+    bool Start(int row);
+    /// Stops the counter for the employee from this period.
+    void Stop(int row);
+    /// Writes the period's values; only when editable.
+    void Save();
+
+private:
+    bool IsThisPeriod(const CTaelData& g) const;
+    double Carried(const TaellerRaekke& r) const;
+    double StatusOf(const TaellerRaekke& r, double periode, double opned) const;
+    int Find(const TaellerRaekke& r, CTaelData& g);
+
+    std::unique_ptr<CTaellevaerkTabel> m_defs;
+    std::unique_ptr<CTaeladmTabel> m_adm;
+    std::unique_ptr<CTaelTabel> m_tael;
+    CBeloebFormat m_format;
+    TaellerSum m_sum;
+    std::vector<TaellerRaekke> m_rows;
+    std::string m_seNr;
+    std::string m_cprNr;
+    platform::CDateTime m_slut;
+    bool m_editable = false;
+};

@@ -1,0 +1,208 @@
+#include "data/MedarbejdereTestSupport.h"
+
+#include "employees/CSkattekortSide.h"
+#include "employees/CSkattekortTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using testsupport::kCpr;
+using testsupport::kSeA;
+
+namespace
+{
+
+class SkattekortSideTest : public testsupport::DatabaseTest
+{
+protected:
+    SkattekortSideTest()
+    {
+        m_record.se_nr = kSeA;
+        m_record.cpr_nr = kCpr;
+        m_record.startdato = CDateTime(2024, 3, 1);
+        m_record.slutdato = CDateTime(2024, 3, 31);
+        m_record.dispdato = CDateTime(2024, 3, 15);
+        m_record.brugdisp = true;
+        m_record.skattekorttype = 2;
+        m_record.traekprocent = 38;
+        m_record.md_fradrag = 4800;
+        m_record.frikort_rest_sidste_periode = 123.5;
+        m_record.antal_md_fradrag = 1;
+    }
+
+    void Store(const CDateTime& dato, double md, int type = 2, double lbnr = 0.0)
+    {
+        CSkattekortData card;
+        card.se_nr = kSeA;
+        card.cpr_nr = kCpr;
+        card.dato = dato;
+        card.type = type;
+        card.traekpct = 37;
+        card.md = md;
+        card.lbnr = lbnr;
+        ASSERT_TRUE(CSkattekortTabel(&m_db).WriteCard(card, true));
+    }
+
+    std::vector<CSkattekortData> Stored()
+    {
+        std::vector<CSkattekortData> cards;
+        CSkattekortTabel tabel(&m_db);
+        if (tabel.OpenHistory(kSeA, kCpr))
+        {
+            CSkattekortData card;
+            for (bool read = tabel.ReadCurrent(card); read; read = tabel.ReadNext(card))
+                cards.push_back(card);
+            tabel.Close();
+        }
+        return cards;
+    }
+
+    CMedarbejderData m_record;
+};
+
+TEST_F(SkattekortSideTest, WithoutCardsOnlyThePeriodStandsAndTheRecordKeepsItsValues)
+{
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    EXPECT_EQ(side.GetEntries(), std::vector<std::string>{"Kun perioden"});
+    EXPECT_FALSE(side.IsStoredSelected());
+    ASSERT_TRUE(side.CommitCard(side.Felter(0)));
+    CMedarbejderData saved = m_record;
+    side.ApplyTo(saved);
+    EXPECT_EQ(saved.skattekorttype, -1);
+    EXPECT_EQ(saved.traekprocent, 38);
+    EXPECT_EQ(saved.md_fradrag, 4800);
+    EXPECT_DOUBLE_EQ(saved.frikort_rest_sidste_periode, 123.5);
+    EXPECT_EQ(saved.grundfradrag, 4800);
+}
+
+TEST_F(SkattekortSideTest, TheCardValidAtTheReferenceDateIsChosenAndCopied)
+{
+    Store(CDateTime(2024, 1, 1), 4000);
+    Store(CDateTime(2024, 7, 1), 5000);
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"01/07 2024", "01/01 2024"}));
+    EXPECT_EQ(side.GetSelection(), 1);
+    CMedarbejderData saved = m_record;
+    ASSERT_TRUE(side.CommitCard(side.Felter(side.GetSelection())));
+    side.ApplyTo(saved);
+    EXPECT_EQ(saved.md_fradrag, 4000);
+    EXPECT_EQ(saved.skattekorttype, 2);
+
+    // Between periods the reference dates come from the latest dated period.
+    CMedarbejdereTabel medarbejdere(&m_db);
+    CMedarbejderData dated = testsupport::MakeMedarbejder(kSeA, kCpr, false, CDateTime(2024, 8, 31));
+    dated.dispdato = CDateTime(2024, 8, 31);
+    ASSERT_TRUE(medarbejdere.Save(dated, true));
+    ASSERT_TRUE(medarbejdere.Save(testsupport::MakeMedarbejder(kSeA, kCpr, true), true));
+    CMedarbejderData between = m_record;
+    between.dispdato = between.slutdato = between.startdato = CDateTime(0.0);
+    side.Load(between);
+    EXPECT_EQ(side.GetReferenceDato().GetOleDate(), CDateTime(2024, 8, 31).GetOleDate());
+    EXPECT_EQ(side.GetSelection(), 0);
+}
+
+TEST_F(SkattekortSideTest, NewCardDateProposals)
+{
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    CDateTime standard;
+    CDateTime lower;
+    side.NewCardDates(CDateTime(2024, 8, 10), standard, lower);
+    EXPECT_EQ(standard.Format("%d-%m-%Y"), "01-01-2025");
+    EXPECT_EQ(lower.Format("%d-%m-%Y"), "01-01-1970");
+    side.NewCardDates(CDateTime(2024, 6, 30), standard, lower);
+    EXPECT_EQ(standard.Format("%d-%m-%Y"), "01-01-2024");
+
+    Store(CDateTime(2024, 1, 1), 4000);
+    side.Load(m_record);
+    side.NewCardDates(CDateTime(2024, 6, 30), standard, lower);
+    EXPECT_EQ(standard.Format("%d-%m-%Y"), "01-01-2025");
+    EXPECT_EQ(lower.Format("%d-%m-%Y"), "01-01-2024");
+}
+
+TEST_F(SkattekortSideTest, NewCardOnOrBeforeTheReferenceDateReplacesThePeriodAndIsStored)
+{
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    ASSERT_TRUE(side.AddCard(CDateTime(2024, 4, 1)));
+    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"Kun perioden", "01/04 2024"}));
+    EXPECT_EQ(side.GetSelection(), 1);
+
+    ASSERT_TRUE(side.AddCard(CDateTime(2024, 5, 1)));
+    side.Load(m_record);
+    ASSERT_TRUE(side.AddCard(CDateTime(2024, 3, 15)));
+    EXPECT_EQ(side.GetEntries(),
+              (std::vector<std::string>{"15/03 2024", "01/05 2024", "01/04 2024"}));
+    EXPECT_EQ(side.GetSelection(), 0);
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 3u);
+    EXPECT_EQ(stored[2].type, -1);
+    EXPECT_EQ(stored[2].md, 0.0);
+    EXPECT_EQ(stored[2].traekpct, 0.0);
+}
+
+TEST_F(SkattekortSideTest, AnEditedStoredCardIsWrittenKeepingTypeAndSerialNumber)
+{
+    Store(CDateTime(2024, 1, 1), 4000, 2, 77);
+    Store(CDateTime(2023, 1, 1), 3000, 2, 55);
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    SkattekortVaerdiFelter felter = side.Felter(0);
+    felter.md = "4.500";
+    felter.traekpct = "17,6";
+    ASSERT_TRUE(side.CommitCard(felter));
+    side.Select(1);
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].md, 4500);
+    EXPECT_EQ(stored[0].traekpct, 18);
+    EXPECT_EQ(stored[0].type, 2);
+    EXPECT_EQ(stored[0].lbnr, 77);
+    EXPECT_EQ(stored[1].md, 3000);
+
+    // A write that fails is told in Danish and the cards come back from the table.
+    testsupport::FailOn(m_db, CSkattekortTabel::kTableName, "UPDATE");
+    side.Select(0);
+    felter.md = "9.999";
+    m_messages.Expect("kunne ikke gemmes");
+    EXPECT_FALSE(side.CommitCard(felter));
+    EXPECT_EQ(side.GetCards()[0].md, 4500);
+}
+
+TEST_F(SkattekortSideTest, DeletingTheValidCardBringsThePeriodBack)
+{
+    Store(CDateTime(2024, 1, 1), 4000);
+    Store(CDateTime(2024, 1, 1), 4100);
+    Store(CDateTime(2024, 7, 1), 5000);
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    ASSERT_EQ(side.GetSelection(), 1);
+    ASSERT_TRUE(side.DeleteSelected());
+    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"Kun perioden", "01/07 2024"}));
+    EXPECT_EQ(side.GetSelection(), 0);
+    EXPECT_EQ(Stored().size(), 1u);
+
+    testsupport::FailOn(m_db, CSkattekortTabel::kTableName, "DELETE");
+    side.Select(1);
+    m_messages.Expect("");
+    m_messages.Expect("kunne ikke slettes");
+    EXPECT_FALSE(side.DeleteSelected());
+    EXPECT_EQ(side.GetCards().size(), 1u);
+}
+
+TEST_F(SkattekortSideTest, CountsSwitchOnlyWhenAtMostOneDeductionIsCounted)
+{
+    std::array<int, 4> counts{0, 0, 0, 1};
+    EXPECT_TRUE(CSkattekortSide::SwitchCounts(counts, {0, 1, 0, 0}));
+    EXPECT_EQ(counts, (std::array<int, 4>{0, 1, 0, 0}));
+    counts = {1, 0, 0, 2};
+    EXPECT_FALSE(CSkattekortSide::SwitchCounts(counts, {0, 0, 1, 0}));
+    EXPECT_EQ(CSkattekortSide::Grundfradrag({1, 0, 0, 2}, {4800, 0, 0, 150}), 5100);
+}
+
+} // namespace
