@@ -30,6 +30,7 @@ enum CommandId : int
     ID_SIKKERHED = 32809 - kCommandIdOffset,
     ID_BELOEB_SKAT = 32810 - kCommandIdOffset,
     ID_AARSTOTAL = 32811 - kCommandIdOffset,
+    ID_KOMPETENCE = 32830 - kCommandIdOffset,
     ID_LETLOEN = 32812 - kCommandIdOffset,
     ID_GENEREL = 32813 - kCommandIdOffset,
     ID_DABARSEL = 32814 - kCommandIdOffset,
