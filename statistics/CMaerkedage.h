@@ -8,7 +8,7 @@
 class CLoenDatabase;
 class CUdskrift;
 
-/// One entry of a marked-days list: an employee and one date (employment or birth).
+/// One entry of a marked-days list: an employee and the employment or birth date.
 struct CMaerkeRaekke
 {
     std::string cprNr;
@@ -16,35 +16,26 @@ struct CMaerkeRaekke
     platform::CDateTime dato;
 };
 
-/// The four lists of the marked-days view.
-enum class MaerkeListe
+/// The four lists of marked days of a company's current, not stopped employees.
+namespace maerkedage
 {
-    Anciennitet,
-    Jubilaeer,
-    Foedselsdage,
-    RundeFoedselsdage
+
+enum Liste
+{
+    kAnciennitet = 0,
+    kJubilaeer = 1,
+    kFoedselsdage = 2,
+    kRundeFoedselsdage = 3
 };
 
-/// The marked days of a company's current employees (not stopped): seniority, jubilees
-/// (every fifth year of employment), birthdays and round birthdays of this year.
-class CMaerkedage
-{
-public:
-    CMaerkedage(CLoenDatabase* database, const std::string& seNr);
+/// The entries the list needs: employment dates (earliest first) for seniority and
+/// jubilees, birthdays in calendar order for the other two. False when the statement
+/// could not be opened (the table has told the user).
+bool Load(CLoenDatabase* db, const std::string& seNr, Liste liste,
+          std::vector<CMaerkeRaekke>& raekker);
 
-    /// Reads the entries the list needs. False when they could not be read (the table's
-    /// message has been shown); nothing is to be printed then.
-    bool Laes(MaerkeListe liste);
-    const std::vector<CMaerkeRaekke>& Raekker() const { return m_raekker; }
+/// The printed list for this year (from the clock).
+void Udskriv(CUdskrift& u, int& page, int toOutput, CLoenDatabase* db, const std::string& seNr,
+             Liste liste, const std::vector<CMaerkeRaekke>& raekker);
 
-    /// The list's lines after the heading, for the year: tab-separated fields.
-    std::vector<std::string> Linjer(MaerkeListe liste, int aar) const;
-    /// Draws the list (page -1: measuring only).
-    void Skriv(CUdskrift& u, int& page, int toOutput, MaerkeListe liste,
-               const platform::CDateTime& idag) const;
-
-private:
-    CLoenDatabase* m_database;
-    std::string m_seNr;
-    std::vector<CMaerkeRaekke> m_raekker;
-};
+} // namespace maerkedage

@@ -43,7 +43,7 @@ const CommandEntry kRules[] = {
     {ID_DABARSEL, UpdateRule::U1},       {ID_TOTAL, UpdateRule::U1},
     {ID_PENSION, UpdateRule::U1},        {ID_AFREGN_BANK, UpdateRule::U1},
     {ID_MAERKEDAGE, UpdateRule::U1},     {ID_EFERIEKORT, UpdateRule::U1},
-    {ID_AARSTOTAL, UpdateRule::U1},      {ID_KOMPETENCE, UpdateRule::U1},
+    {ID_AARSTOTAL, UpdateRule::U1},      {ID_KOMPETENCEFONDE, UpdateRule::U1},
 };
 
 void Add(wxMenu* menu, int id, const char* label, const char* prompt = "")
@@ -98,9 +98,9 @@ void CMainFrame::CreateMenus()
         "Udskriv brev til banken eller overfør elektronisk");
     Add(funktioner, ID_MAERKEDAGE, "M&ærkedage...", "Jubilæer og runde fødselsdage");
     Add(funktioner, ID_AARSTOTAL, "Årstotal pr. medarbejder...",
-        "Udskriv årets totaler for de valgte medarbejdere");
-    Add(funktioner, ID_KOMPETENCE, "&Kompetencefonde...",
-        "Beregn beløb til kompetence- og uddannelsesfonde for et halvår");
+        "Udskriv årets totaler for hver medarbejder");
+    Add(funktioner, ID_KOMPETENCEFONDE, "Kompetencefonde...",
+        "Beregn beløb til kompetence- og uddannelsesfonde");
     Add(funktioner, ID_EFERIEKORT, "eFeriekort (ophørt)...");
 
     auto* opsaetning = new wxMenu;
@@ -293,8 +293,8 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_AFREGN_BANK: view(9); break;
     case ID_MAERKEDAGE: view(10); break;
     case ID_AARSTOTAL: view(15); break;
-    case ID_KOMPETENCE:
-        // Always a fresh view: an open one is closed first.
+    case ID_KOMPETENCEFONDE:
+        // A new view every time, on the current company.
         if (CompanyStep())
         {
             CloseWhenOpen(23);

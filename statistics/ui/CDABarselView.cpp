@@ -1,18 +1,18 @@
 #include "statistics/ui/CDABarselView.h"
 
-#include "app/CLoenDoc.h"
 #include "app/CSettings.h"
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/WxText.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 #include "statistics/ui/CIndberetterSeNrDlg.h"
 
-#include "platform/Clock.h"
+#include "platform/Text.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -24,19 +24,13 @@
 
 namespace
 {
-
 const bool kRegistered = RegisterView<CDABarselView>(18);
-
+constexpr int kPayDataView = 4;
 } // namespace
 
 CDABarselView::CDABarselView(wxWindow* parent, CLoenDoc& doc)
-    : CDABarselView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
-{
-}
-
-CDABarselView::CDABarselView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                             CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_data(db, *settings)
+    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase()),
+      m_core(m_db, CLoenApp::Get().GetSettings())
 {
     (void)kRegistered;
     CreateControls();
@@ -46,254 +40,253 @@ void CDABarselView::CreateControls()
 {
     const int gap = FromDIP(6);
     auto* main = new wxBoxSizer(wxVERTICAL);
-    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    const auto label = [&](wxSizer* sizer, const char* text) {
+        sizer->Add(new wxStaticText(this, wxID_ANY, U(text)), wxSizerFlags().Border(wxTOP, gap));
+    };
 
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* venstre = new wxBoxSizer(wxVERTICAL);
-    venstre->Add(new wxStaticText(this, wxID_ANY,
-                                  U("Vælg virksomheder, der ønskes indberettet")));
-    m_firmaer = new wxListBox(this, ID_FIRMAER, wxDefaultPosition, FromDIP(wxSize(300, 90)), 0,
-                              nullptr, wxLB_MULTIPLE);
-    venstre->Add(m_firmaer, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
-    top->Add(venstre, wxSizerFlags().Border(wxRIGHT, gap * 2));
+    label(venstre, "Vælg virksomheder, der ønskes indberettet");
+    m_firmaer = new wxListBox(this, ID_FIRMAER, wxDefaultPosition,
+                              wxSize(FromDIP(360), FromDIP(110)), 0, nullptr, wxLB_MULTIPLE);
+    venstre->Add(m_firmaer, wxSizerFlags(1).Expand());
+    top->Add(venstre, wxSizerFlags(1).Expand().Border(wxRIGHT, gap));
 
     auto* midt = new wxBoxSizer(wxVERTICAL);
-    midt->Add(new wxStaticText(this, wxID_ANY, U("Kvartal, der ønskes indberettet")));
+    label(midt, "Kvartal, der ønskes indberettet");
     m_kvartal = new wxChoice(this, ID_KVARTAL);
-    midt->Add(m_kvartal, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
-    midt->Add(new wxStaticText(this, wxID_ANY, U("Medtag medarbejdere")));
+    midt->Add(m_kvartal, wxSizerFlags().Expand());
+    label(midt, "Medtag medarbejdere");
     m_alder = new wxChoice(this, ID_ALDER);
     m_alder->Append(U("Medtag kun medarbejdere mellem 18 og 67 år"));
     m_alder->Append(U("Medtag alle medarbejdere"));
     m_alder->SetSelection(0);
     midt->Add(m_alder, wxSizerFlags().Expand());
-    midt->Add(new wxStaticText(this, wxID_ANY,
-                               U("Ideen med DA-Barselsordningen er kun at medtage medarbejdere, "
-                                 "der er mellem 18 og 67 år")),
-              wxSizerFlags().Border(wxTOP, gap / 2));
-    top->Add(midt, wxSizerFlags().Border(wxRIGHT, gap * 2));
+    auto* ide = new wxStaticText(this, wxID_ANY,
+                                 U("Ideen med DA-Barselsordningen er kun at medtage "
+                                   "medarbejdere, der er mellem 18 og 67 år"));
+    ide->Wrap(FromDIP(300));
+    midt->Add(ide, wxSizerFlags().Border(wxTOP, gap));
+    top->Add(midt, wxSizerFlags().Border(wxRIGHT, gap));
 
     auto* knapper = new wxBoxSizer(wxVERTICAL);
-    const std::pair<int, const char*> kKnapper[] = {{ID_UDSKRIV, "&Udskriv"},
-                                                    {ID_VIS_UDSKRIFT, "&Vis udskrift"},
-                                                    {ID_EKSPORT, "&Eksporter fil"},
-                                                    {ID_SATSER, "&Satser..."},
-                                                    {ID_LUK, "&Luk vinduet"}};
-    for (const auto& [id, label] : kKnapper)
-        knapper->Add(new wxButton(this, id, U(label)),
-                     wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
+    auto* luk = new wxButton(this, ID_LUK, U("&Luk vinduet"));
+    auto* udskriv = new wxButton(this, ID_UDSKRIV, U("&Udskriv"));
+    auto* vis = new wxButton(this, ID_VIS_UDSKRIFT, U("&Vis udskrift"));
+    auto* eksporter = new wxButton(this, ID_EKSPORTER, U("&Eksporter fil"));
+    auto* satser = new wxButton(this, ID_SATSER, U("&Satser..."));
+    for (wxButton* b : {luk, udskriv, vis, eksporter, satser})
+        knapper->Add(b, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     top->Add(knapper);
-    main->Add(top, wxSizerFlags().Border(wxALL, gap));
+    main->Add(top, wxSizerFlags().Expand().Border(wxALL, gap));
 
-    main->Add(new wxStaticText(this, wxID_ANY, U("Barselsordning for den enkelte medarbejder")),
-              wxSizerFlags().Border(wxLEFT, gap));
-    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(760, 260)),
+    auto* listeTekst = new wxBoxSizer(wxHORIZONTAL);
+    listeTekst->Add(new wxStaticText(this, wxID_ANY,
+                                     U("Barselsordning for den enkelte medarbejder")));
+    listeTekst->AddStretchSpacer();
+    listeTekst->Add(new wxStaticText(this, wxID_ANY,
+                                     U("Hold <Ctrl>-tasten nede for at vælge flere medarbejdere")));
+    main->Add(listeTekst, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, gap));
+    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, wxSize(FromDIP(760), FromDIP(300)),
                              wxLC_REPORT);
-    const std::pair<const char*, int> kKolonner[] = {{"SE-nr", 100},   {"Virksomhed", 155},
-                                                     {"CPR-nr", 120},  {"Medarb.nr", 100},
-                                                     {"Navn", 180},    {"Barselsordning", 87}};
-    for (std::size_t i = 0; i < 6; ++i)
-        m_liste->InsertColumn(static_cast<long>(i), U(kKolonner[i].first), wxLIST_FORMAT_LEFT,
-                              FromDIP(kKolonner[i].second));
+    const std::pair<const char*, int> kolonner[] = {{"SE-nr", 100}, {"Virksomhed", 155},
+                                                    {"CPR-nr", 120}, {"Medarb.nr", 100},
+                                                    {"Navn", 180}, {"Barselsordning", 87}};
+    for (const auto& [tekst, bredde] : kolonner)
+        m_liste->AppendColumn(U(tekst), wxLIST_FORMAT_LEFT, FromDIP(bredde));
     main->Add(m_liste, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, gap));
-    main->Add(new wxStaticText(this, wxID_ANY,
-                               U("Hold <Ctrl>-tasten nede for at vælge flere medarbejdere")),
-              wxSizerFlags().Border(wxLEFT, gap));
 
     auto* ordning = new wxBoxSizer(wxHORIZONTAL);
-    ordning->Add(new wxButton(this, ID_VAELG_ALLE, U("Vælg/fravælg alle")),
-                 wxSizerFlags().Border(wxRIGHT, gap * 2));
+    auto* alle = new wxButton(this, ID_VAELG_ALLE, U("Vælg/fravælg alle"));
+    ordning->Add(alle, wxSizerFlags().Border(wxRIGHT, 3 * gap));
     ordning->Add(new wxStaticText(this, wxID_ANY,
                                   U("Markér en eller flere medarbejdere og angiv deres ordning "
                                     "med knapperne:")),
                  wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
-    for (const auto& [id, label] : {std::pair{ID_INGEN, "Ikke tilmeldt"},
-                                    std::pair{ID_OBLIGATORISK, "Obligatorisk"},
-                                    std::pair{ID_FRIVILLIG, "Frivillig"}})
-        ordning->Add(new wxButton(this, id, U(label)), wxSizerFlags().Border(wxRIGHT, gap / 2));
+    const std::pair<int, const char*> ordninger[] = {
+        {ID_IKKE_TILMELDT, "Ikke tilmeldt"}, {ID_OBLIGATORISK, "Obligatorisk"},
+        {ID_FRIVILLIG, "Frivillig"}};
+    for (const auto& [id, tekst] : ordninger)
+    {
+        auto* b = new wxButton(this, id, U(tekst));
+        ordning->Add(b, wxSizerFlags().Border(wxRIGHT, gap));
+        b->Bind(wxEVT_BUTTON, [this, n = id - ID_IKKE_TILMELDT](wxCommandEvent&) { SetOrdning(n); });
+    }
     main->Add(ordning, wxSizerFlags().Border(wxALL, gap));
     SetSizer(main);
 
-    m_firmaer->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { FillQuarters(); });
-    m_kvartal->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillEmployees(); });
-    m_alder->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillEmployees(); });
-    m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { SortBy(e.GetColumn()); });
-    auto knap = [this](int id, auto action) {
-        FindWindow(id)->Bind(wxEVT_BUTTON, [action](wxCommandEvent&) { action(); });
-    };
-    knap(ID_LUK, [this] { CloseFrame(); });
-    knap(ID_UDSKRIV, [this] { Print(false); });
-    knap(ID_VIS_UDSKRIFT, [this] { Print(true); });
-    knap(ID_EKSPORT, [this] { WriteDabFile(); });
-    knap(ID_VAELG_ALLE, [this] { OnSelectAll(); });
-    knap(ID_INGEN, [this] { SetOrdning(0); });
-    knap(ID_OBLIGATORISK, [this] { SetOrdning(1); });
-    knap(ID_FRIVILLIG, [this] { SetOrdning(2); });
-    knap(ID_SATSER, [this] {
-        DialogCall call;
-        call.atpMode = false;
-        RunDialog(IDD_ATP_SATSER, call);
-        FillEmployees();
-    });
-    // With no quarter chosen there is nothing to print or file.
-    for (int id : {ID_UDSKRIV, ID_VIS_UDSKRIFT, ID_EKSPORT})
-        FindWindow(id)->Bind(wxEVT_UPDATE_UI,
-                             [this](wxUpdateUIEvent& e) { e.Enable(HarKvartal()); });
+    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
+    udskriv->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
+    vis->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
+    eksporter->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { WriteDabFile(); });
+    satser->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSatser(); });
+    alle->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectAll(); });
+    // Without a chosen quarter there is no year or quarter to print or file.
+    for (wxButton* b : {udskriv, vis, eksporter})
+        b->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Enable(m_core.HasQuarter()); });
+    m_firmaer->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnCompaniesChanged(); });
+    m_kvartal->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnQuarterChanged(); });
+    m_alder->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAgeFilterChanged(); });
+    m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnColumnClick(e.GetColumn()); });
 }
 
 void CDABarselView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    m_data.LaesFirmaer(m_seNr);
-    m_firmaer->Clear();
-    for (std::size_t i = 0; i < m_data.Firmaer().size(); ++i)
-    {
-        const DABarselFirma& f = m_data.Firmaer()[i];
-        m_firmaer->Append(U(CVaerktoej::FormatSeNr(f.seNr) + "  " + f.navn));
-        if (f.valgt)
-            m_firmaer->SetSelection(static_cast<int>(i));
-    }
-    m_sortKey = 0;
+    m_core.LoadCompanies(m_seNr);
+    FillCompanies();
     FillQuarters();
-    Layout();
-}
-
-void CDABarselView::FillQuarters()
-{
-    for (std::size_t i = 0; i < m_data.Firmaer().size(); ++i)
-        m_data.Firmaer()[i].valgt = m_firmaer->IsSelected(static_cast<int>(i));
-    m_data.LaesKvartaler();
-    m_kvartal->Clear();
-    for (const auto& [aar, k] : m_data.Kvartaler())
-        m_kvartal->Append(wxString::Format("%d %d. kvartal", aar, k + 1));
-    if (m_kvartal->GetCount() > 0)
-        m_kvartal->SetSelection(0);
-    FillEmployees();
-}
-
-void CDABarselView::FillEmployees()
-{
-    const int valgt = m_kvartal->GetSelection();
-    if (valgt == wxNOT_FOUND)
-        m_data.LaesKvartaler(); // no quarter: no rows
-    else
-        m_data.VaelgKvartal(valgt, m_alder->GetSelection() == 0);
-    FillList();
-}
-
-void CDABarselView::FillList()
-{
-    m_orden = m_data.Orden(m_sortKey);
-    m_liste->DeleteAllItems();
-    for (std::size_t pos = 0; pos < m_orden.size(); ++pos)
-    {
-        const CDABarselRaekke& r = m_data.Raekker()[m_orden[pos]];
-        std::string firma;
-        for (const DABarselFirma& f : m_data.Firmaer())
-            if (f.seNr == r.seNr)
-                firma = f.navn;
-        const long item = m_liste->InsertItem(static_cast<long>(pos),
-                                              U(CVaerktoej::FormatSeNr(r.seNr)));
-        m_liste->SetItem(item, 1, U(firma));
-        m_liste->SetItem(item, 2, U(CVaerktoej::FormatCprNr(r.cprNr)));
-        m_liste->SetItem(item, 3, U(r.medarbNr));
-        m_liste->SetItem(item, 4, U(r.navn));
-        m_liste->SetItem(item, 5, U(CDABarsel::OrdningTekst(r.ordning)));
-    }
-}
-
-void CDABarselView::SortBy(int column)
-{
-    m_sortKey = column - 2;
-    if (m_sortKey >= 0 && m_sortKey <= 2)
-        FillList();
-}
-
-void CDABarselView::OnSelectAll()
-{
-    const int antal = m_liste->GetItemCount();
-    const bool alle = m_liste->GetSelectedItemCount() == antal;
-    for (long i = 0; i < antal; ++i)
-        m_liste->SetItemState(i, alle ? 0 : wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-}
-
-void CDABarselView::SetOrdning(int ordning)
-{
-    std::vector<std::size_t> raekker;
-    for (long i = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
-         i = m_liste->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-    {
-        if (static_cast<std::size_t>(i) >= m_orden.size())
-            break;
-        raekker.push_back(m_orden[static_cast<std::size_t>(i)]);
-        m_liste->SetItem(i, 5, U(CDABarsel::OrdningTekst(ordning)));
-    }
-    if (raekker.empty())
-        return;
-    // An open pay view could later store its older copy of the current row.
-    if (wxTheApp != nullptr && CLoenApp::Get().IsViewOpen(4) != nullptr)
-        CLoenApp::Get().CloseView(4);
-    m_data.SaetOrdning(raekker, ordning);
 }
 
 bool CDABarselView::OnViewCommand(int id)
 {
     if (id != wxID_PRINT && id != wxID_PREVIEW)
         return false;
-    if (HarKvartal())
+    if (m_core.HasQuarter())
         Print(id == wxID_PREVIEW);
     return true;
 }
 
-void CDABarselView::Print(bool preview)
+void CDABarselView::FillCompanies()
 {
-    if (!HarKvartal())
+    m_firmaer->Clear();
+    for (const CDABarsel::Firma& f : m_core.Companies())
+    {
+        const int i = m_firmaer->Append(U(CVaerktoej::FormatSeNr(f.seNr) + "  " + f.navn));
+        if (f.valgt)
+            m_firmaer->SetSelection(i);
+    }
+}
+
+void CDABarselView::FillQuarters()
+{
+    m_kvartal->Clear();
+    for (const CDABarsel::Kvartal& k : m_core.Quarters())
+        m_kvartal->Append(U(platform::text::Format("%d %d. kvartal", k.aar, k.index + 1)));
+    m_kvartal->SetSelection(m_core.ChosenQuarter());
+    FillList();
+}
+
+void CDABarselView::FillList()
+{
+    m_liste->DeleteAllItems();
+    CVirksomhedsdataTabel tabel(m_db);
+    std::string se;
+    std::string navn;
+    for (int i : m_core.ListOrder())
+    {
+        const CDABarselRaekke& r = m_core.Rows()[static_cast<std::size_t>(i)];
+        if (r.seNr != se)
+        {
+            se = r.seNr;
+            for (const CDABarsel::Firma& f : m_core.Companies())
+                if (f.seNr == se)
+                    navn = f.navn;
+        }
+        const long item = m_liste->InsertItem(m_liste->GetItemCount(),
+                                              U(CVaerktoej::FormatSeNr(r.seNr)));
+        m_liste->SetItem(item, 1, U(navn));
+        m_liste->SetItem(item, 2, U(CVaerktoej::FormatCprNr(r.cprNr)));
+        m_liste->SetItem(item, 3, U(r.medarbNr));
+        m_liste->SetItem(item, 4, U(r.navn));
+        m_liste->SetItem(item, 5, U(CDABarsel::OrdningTekst(r.ordning)));
+        m_liste->SetItemData(item, i);
+    }
+}
+
+void CDABarselView::OnCompaniesChanged()
+{
+    std::vector<bool> valgt;
+    for (unsigned i = 0; i < m_firmaer->GetCount(); ++i)
+        valgt.push_back(m_firmaer->IsSelected(static_cast<int>(i)));
+    m_core.SelectCompanies(valgt);
+    FillQuarters();
+}
+
+void CDABarselView::OnQuarterChanged()
+{
+    m_core.ChooseQuarter(m_kvartal->GetSelection());
+    FillList();
+}
+
+void CDABarselView::OnAgeFilterChanged()
+{
+    m_core.SetAgeFilter(m_alder->GetSelection() != 1);
+    FillList();
+}
+
+void CDABarselView::OnColumnClick(int column)
+{
+    // "CPR-nr", "Medarb.nr" and "Navn" sort at once; another column leaves no key.
+    m_core.SetSortKey(column - 2);
+    if (column >= 2 && column <= 4)
+        FillList();
+}
+
+void CDABarselView::OnSelectAll()
+{
+    const bool alle = m_liste->GetSelectedItemCount() == m_liste->GetItemCount();
+    for (long i = 0; i < m_liste->GetItemCount(); ++i)
+        m_liste->SetItemState(i, alle ? 0 : wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void CDABarselView::SetOrdning(int ordning)
+{
+    std::vector<int> rows;
+    for (long i = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
+         i = m_liste->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+    {
+        rows.push_back(static_cast<int>(m_liste->GetItemData(i)));
+        m_liste->SetItem(i, 5, U(CDABarsel::OrdningTekst(ordning)));
+    }
+    if (rows.empty())
         return;
-    m_data.TaelMedarbejdere();
-    const CDABarsel data = m_data;
-    const std::vector<std::size_t> orden = m_orden;
-    const platform::CDateTime idag = platform::clock::Today();
-    const UdskriftDocument document = [data, orden, idag](CUdskrift& u, int& page, int toOutput) {
-        data.Skriv(u, page, toOutput, orden, idag);
-    };
-    const UdskriftSettings settings = MakeUdskriftSettings(*m_settings);
-    if (preview)
-        ShowUdskriftPreview(this, U("DA-Barsel"), document, settings, false);
-    else
-        PrintUdskrift(this, U("DA-Barsel"), document, settings, false);
+    // An open pay view holds the current rows and would later store an older scheme.
+    CLoenApp& app = CLoenApp::Get();
+    if (app.IsViewOpen(kPayDataView))
+        app.CloseView(kPayDataView);
+    m_core.SetOrdning(rows, ordning);
+}
+
+void CDABarselView::OnSatser()
+{
+    RunDialog(IDD_ATP_SATSER, {{}, false});
+    m_core.FillEmployees();
+    FillList();
 }
 
 void CDABarselView::WriteDabFile()
 {
-    if (!HarKvartal())
+    if (!m_core.HasQuarter())
         return;
-    m_data.TaelMedarbejdere();
-    std::vector<DABarselFirma> valgte;
-    for (const DABarselFirma& f : m_data.Firmaer())
-        if (f.valgt)
-            valgte.push_back(f);
-    if (valgte.empty())
-        return;
-    std::string indberetter = valgte.front().seNr;
-    if (valgte.size() > 1)
+    std::string reporter = m_core.FirstSelected();
+    if (m_core.SelectedCount() > 1)
     {
-        indberetter = m_seNr;
-        CIndberetterSeNrDlg dlg(m_data.Firmaer(), m_seNr, indberetter, this);
+        reporter = m_seNr;
+        CIndberetterSeNrDlg dlg(m_db, m_seNr, reporter);
         dlg.ShowModal();
     }
-    std::optional<std::filesystem::path> mappe;
-    if (m_mappeValg)
-        mappe = m_mappeValg();
-    else
-    {
-        wxDirDialog dlg(this,
-                        U("Angiv den mappe hvor indberetningsfilen til DA-Barsel skal placeres "
-                          "(f.eks. Dokumenter) ..."),
-                        wxEmptyString, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
-        if (dlg.ShowModal() == wxID_OK && !dlg.GetPath().empty())
-            mappe = std::filesystem::path(dlg.GetPath().utf8_string());
-    }
-    if (!mappe)
+    wxDirDialog valg(this,
+                     U("Angiv den mappe hvor indberetningsfilen til DA-Barsel skal placeres "
+                       "(f.eks. Dokumenter) ..."),
+                     wxString(), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    if (valg.ShowModal() != wxID_OK)
         return;
-    m_data.SkrivDabFil(*mappe, indberetter, platform::clock::Now());
+    m_core.WriteFile(std::filesystem::path(valg.GetPath().utf8_string()), reporter);
+}
+
+void CDABarselView::Print(bool preview)
+{
+    if (!m_core.HasQuarter())
+        return;
+    m_core.CountEmployees();
+    const UdskriftDocument document = [core = m_core](CUdskrift& u, int& page, int toOutput) {
+        core.Udskriv(u, page, toOutput);
+    };
+    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
+    if (preview)
+        ShowUdskriftPreview(this, U("DA-Barsel"), document, settings, false);
+    else
+        PrintUdskrift(this, U("DA-Barsel"), document, settings, false);
 }

@@ -1,39 +1,57 @@
 #include "statistics/ui/CIndberetterSeNrDlg.h"
 
 #include "app/ui/WxText.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/TabelRows.h"
 
-#include <wx/choice.h>
+#include "platform/Text.h"
+
+#include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-CIndberetterSeNrDlg::CIndberetterSeNrDlg(const std::vector<DABarselFirma>& firmaer,
-                                         const std::string& valgt, std::string& resultat,
-                                         wxWindow* parent)
-    : CStdDialog(parent, "Indberetters SE-nr"), m_firmaer(firmaer), m_resultat(resultat)
+CIndberetterSeNrDlg::CIndberetterSeNrDlg(CLoenDatabase* db, const std::string& preselect,
+                                         std::string& result)
+    : CStdDialog(nullptr, "Indberetters SE-nr"), m_db(db), m_preselect(preselect),
+      m_result(result)
 {
-    Body()->Add(new wxStaticText(this, wxID_ANY,
-                                 U("Hvilken virksomhed skal stå som indberetter ?")),
+    Body()->Add(new wxStaticText(this, wxID_ANY, U("Hvilken virksomhed skal stå som indberetter ?")),
                 wxSizerFlags().Border(wxBOTTOM, FromDIP(6)));
-    m_firma = new wxChoice(this, ID_FIRMA);
-    int selection = 0;
-    for (std::size_t i = 0; i < m_firmaer.size(); ++i)
-    {
-        m_firma->Append(U(CVaerktoej::FormatSeNr(m_firmaer[i].seNr) + "  " + m_firmaer[i].navn));
-        if (m_firmaer[i].seNr == valgt)
-            selection = static_cast<int>(i);
-    }
-    if (!m_firmaer.empty())
-        m_firma->SetSelection(selection);
-    Body()->Add(m_firma, wxSizerFlags().Expand());
+    m_combo = new wxComboBox(this, ID_FIRMA, wxString(), wxDefaultPosition,
+                             wxSize(FromDIP(320), -1), 0, nullptr, wxCB_DROPDOWN);
+    Body()->Add(m_combo, wxSizerFlags().Expand());
     FinishLayout(wxOK, "&Ok");
+}
+
+bool CIndberetterSeNrDlg::TransferDataToWindow()
+{
+    m_combo->Clear();
+    CVirksomhedsdataTabel tabel(m_db);
+    int valgt = 0;
+    tabelrows::ReadAll(tabel, tabel.TableSql("select * from %s where ophoert = 0 order by navn"),
+                       {}, [&](CTabelRecordset& rs) {
+                           CFirmaData f;
+                           tabel.ReadRecord(f, rs);
+                           if (f.se_nr == m_preselect)
+                               valgt = static_cast<int>(m_combo->GetCount());
+                           m_combo->Append(U(CVaerktoej::FormatSeNr(f.se_nr) + "  " + f.navn));
+                       });
+    if (m_combo->GetCount() > 0)
+        m_combo->SetSelection(valgt);
+    return true;
 }
 
 bool CIndberetterSeNrDlg::TransferDataFromWindow()
 {
-    const int i = m_firma->GetSelection();
-    if (i == wxNOT_FOUND)
+    // The eight digits of the SE number from the entry's "12 34 56 78" start.
+    const std::string entry = m_combo->GetValue().utf8_string();
+    if (m_combo->GetSelection() == wxNOT_FOUND && m_combo->FindString(m_combo->GetValue()) ==
+                                                      wxNOT_FOUND)
         return false;
-    m_resultat = m_firmaer[static_cast<std::size_t>(i)].seNr;
+    if (platform::text::Length(entry) <= 10)
+        return false;
+    m_result = CVaerktoej::UnformatSeNr(entry);
     return true;
 }

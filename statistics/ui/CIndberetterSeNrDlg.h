@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/ui/CStdDialog.h"
-#include "statistics/CDABarsel.h"
 
 #include <string>
 #include <vector>
 
-class wxChoice;
+class CLoenDatabase;
+class wxComboBox;
 
-/// Dialog 159 "Indberetters SE-nr": which company stands as reporter of the DA-Barsel
-/// file. OK with an entry chosen sets the result to its SE number.
+/// Dialog 159, "Indberetters SE-nr": which active company stands as the reporter of the
+/// DA-Barsel file. OK with an entry chosen writes its SE number into the result.
 class CIndberetterSeNrDlg : public CStdDialog
 {
 public:
@@ -19,14 +19,15 @@ public:
         ID_FIRMA = 1369
     };
 
-    CIndberetterSeNrDlg(const std::vector<DABarselFirma>& firmaer, const std::string& valgt,
-                        std::string& resultat, wxWindow* parent = nullptr);
+    CIndberetterSeNrDlg(CLoenDatabase* db, const std::string& preselect, std::string& result);
 
+    bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;
-    wxChoice* Firma() const { return m_firma; }
+    wxComboBox* GetCombo() const { return m_combo; }
 
 private:
-    std::vector<DABarselFirma> m_firmaer;
-    std::string& m_resultat;
-    wxChoice* m_firma = nullptr;
+    CLoenDatabase* m_db;
+    std::string m_preselect;
+    std::string& m_result;
+    wxComboBox* m_combo;
 };

@@ -1,7 +1,6 @@
 #include "statistics/ui/CKompetenceView.h"
 
 #include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
 #include "app/ui/WxText.h"
@@ -13,9 +12,8 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
-#include "platform/shell/Shell.h"
 
-#include <algorithm>
+#include <wx/bitmap.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -23,201 +21,188 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+namespace ui = platform::ui;
+
 namespace
 {
-
 const bool kRegistered = RegisterView<CKompetenceView>(23);
 
-/// A 16-pixel mark: a green check (included) or a red division sign (excluded).
-wxBitmap Maerke(bool inkluderet)
+enum Billede
 {
-    wxBitmap bmp(16, 16);
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    if (inkluderet)
-    {
-        dc.SetPen(wxPen(wxColour(0, 150, 0), 3));
-        dc.DrawLine(3, 8, 7, 12);
-        dc.DrawLine(7, 12, 13, 3);
-    }
-    else
-    {
-        dc.SetPen(wxPen(wxColour(200, 0, 0), 2));
-        dc.SetBrush(wxBrush(wxColour(200, 0, 0)));
-        dc.DrawLine(3, 8, 13, 8);
-        dc.DrawCircle(8, 4, 1);
-        dc.DrawCircle(8, 12, 1);
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
+    kInkluderet = 0,
+    kEkskluderet = 1
+};
 
-/// The portal's host name, for the printout's title.
-std::string Vaert(const std::string& adresse)
+/// The list's two marks: a green check mark and a red division sign.
+wxImageList* MakeImages()
 {
-    std::string v = adresse;
-    if (const auto p = v.find("://"); p != std::string::npos)
-        v = v.substr(p + 3);
-    return v.substr(0, v.find('/'));
+    auto* images = new wxImageList(16, 16, true, 2);
+    for (int i = 0; i < 2; ++i)
+    {
+        wxBitmap bitmap(16, 16);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLUE_BRUSH);
+        dc.Clear();
+        if (i == kInkluderet)
+        {
+            dc.SetPen(wxPen(wxColour(0, 160, 0), 2));
+            dc.DrawLine(3, 8, 7, 12);
+            dc.DrawLine(7, 12, 13, 3);
+        }
+        else
+        {
+            dc.SetPen(wxPen(wxColour(200, 0, 0), 2));
+            dc.SetBrush(wxBrush(wxColour(200, 0, 0)));
+            dc.DrawLine(3, 8, 13, 8);
+            dc.DrawCircle(8, 4, 1);
+            dc.DrawCircle(8, 12, 1);
+        }
+        dc.SelectObject(wxNullBitmap);
+        images->Add(bitmap, *wxBLUE);
+    }
+    return images;
 }
-
 } // namespace
 
 CKompetenceView::CKompetenceView(wxWindow* parent, CLoenDoc& doc)
-    : CKompetenceView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
-{
-}
-
-CKompetenceView::CKompetenceView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                                 CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase()),
+      m_portal(kompetence::PortalAdresse(m_db))
 {
     (void)kRegistered;
+    CreateControls();
+}
+
+void CKompetenceView::CreateControls()
+{
     const int gap = FromDIP(6);
     auto* main = new wxBoxSizer(wxVERTICAL);
-    auto* link = new wxBoxSizer(wxHORIZONTAL);
-    link->Add(new wxStaticText(this, wxID_ANY,
-                               U("Indberetning og betaling til kompetencefonde skal gøres "
-                                 "manuelt på ")),
-              wxSizerFlags().CenterVertical());
-    m_portal = new wxHyperlinkCtrl(this, ID_PORTAL, kPortalStandard, kPortalStandard,
-                                   wxDefaultPosition, wxDefaultSize, wxHL_ALIGN_LEFT);
-    link->Add(m_portal, wxSizerFlags().CenterVertical());
-    main->Add(link, wxSizerFlags().Border(wxALL, gap));
-    main->Add(new wxStaticText(this, wxID_ANY,
-                               U("Herunder kan beregningen af beløb foretages. Hvis der er tale "
-                                 "om flere overenskomster, så udføres beregningen pr. "
-                                 "overenskomst.")),
-              wxSizerFlags().Border(wxLEFT | wxRIGHT, gap));
 
-    auto* valg = new wxFlexGridSizer(4, FromDIP(wxSize(10, 2)));
-    for (const char* label : {"År", "Halvår", "Fondsordning", "Overenskomst"})
-        valg->Add(new wxStaticText(this, wxID_ANY, U(label)));
-    auto* aar = new wxBoxSizer(wxHORIZONTAL);
-    m_aarEdit = new wxTextCtrl(this, ID_AAR, wxEmptyString, wxDefaultPosition,
-                               FromDIP(wxSize(60, -1)));
-    m_aarEdit->SetMaxLength(4);
-    aar->Add(m_aarEdit);
-    m_spin = new wxSpinButton(this, ID_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    m_spin->SetRange(1900, 2200);
-    aar->Add(m_spin);
-    valg->Add(aar);
-    m_halvaar = new wxChoice(this, ID_HALVAAR);
-    m_halvaar->Append(U("1. halvår"));
-    m_halvaar->Append(U("2. halvår"));
-    valg->Add(m_halvaar);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    auto* tekster = new wxBoxSizer(wxVERTICAL);
+    auto* linkLinje = new wxBoxSizer(wxHORIZONTAL);
+    linkLinje->Add(new wxStaticText(this, wxID_ANY,
+                                    U("Indberetning og betaling til kompetencefonde skal gøres "
+                                      "manuelt på ")),
+                   wxSizerFlags().CenterVertical());
+    m_link = new wxHyperlinkCtrl(this, ID_LINK, U(m_portal), U(m_portal), wxDefaultPosition,
+                                 wxDefaultSize, wxHL_DEFAULT_STYLE);
+    wxFont schrift = m_link->GetFont();
+    schrift.SetUnderlined(false);
+    m_link->SetFont(schrift);
+    linkLinje->Add(m_link, wxSizerFlags().CenterVertical());
+    tekster->Add(linkLinje);
+    tekster->Add(new wxStaticText(this, wxID_ANY,
+                                  U("Herunder kan beregningen af beløb foretages. Hvis der er tale "
+                                    "om flere overenskomster, så udføres beregningen pr. "
+                                    "overenskomst.")),
+                 wxSizerFlags().Border(wxTOP, gap));
+    tekster->Add(new wxStaticText(this, wxID_ANY,
+                                  U("Markér hvilke medarbejdere, der har overenskomsten, ved at "
+                                    "trykke Inkludér og Ekskludér til højre for listen.\nUdskriv "
+                                    "dokumentationen via Udskriv-knappen.")),
+                 wxSizerFlags().Border(wxTOP, gap));
+    top->Add(tekster, wxSizerFlags(1));
+    auto* luk = new wxButton(this, ID_LUK, U("&Luk vinduet"));
+    top->Add(luk);
+    main->Add(top, wxSizerFlags().Expand().Border(wxALL, gap));
+
+    auto* valg = new wxFlexGridSizer(5, wxSize(gap, 2));
+    for (const char* t : {"År", "Halvår", "Fondsordning", "Overenskomst", "Sats"})
+        valg->Add(new wxStaticText(this, wxID_ANY, U(t)));
+    m_aarFelt = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition,
+                               wxSize(FromDIP(90), -1), wxSP_ARROW_KEYS, 1900, 2200, 2000);
+    m_halvaarValg = new wxChoice(this, ID_HALVAAR);
+    m_halvaarValg->Append(U("1. halvår"));
+    m_halvaarValg->Append(U("2. halvår"));
     m_ordning = new wxChoice(this, ID_ORDNING);
-    for (const std::string& o : CKompetence::Ordninger())
+    for (const std::string& o : kompetence::Ordninger())
         m_ordning->Append(U(o));
-    valg->Add(m_ordning);
     m_overenskomst = new wxChoice(this, ID_OVERENSKOMST, wxDefaultPosition,
-                                  FromDIP(wxSize(420, -1)));
+                                  wxSize(FromDIP(300), -1));
+    m_sats = new wxTextCtrl(this, ID_SATS, wxString(), wxDefaultPosition, wxSize(FromDIP(380), -1),
+                            wxTE_READONLY);
+    valg->Add(m_aarFelt);
+    valg->Add(m_halvaarValg);
+    valg->Add(m_ordning);
     valg->Add(m_overenskomst);
-    main->Add(valg, wxSizerFlags().Border(wxALL, gap));
-    auto* sats = new wxBoxSizer(wxHORIZONTAL);
-    sats->Add(new wxStaticText(this, wxID_ANY, U("Sats")),
-              wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
-    m_sats = new wxTextCtrl(this, ID_SATS, wxEmptyString, wxDefaultPosition,
-                            FromDIP(wxSize(640, -1)), wxTE_READONLY);
-    sats->Add(m_sats);
-    main->Add(sats, wxSizerFlags().Border(wxLEFT | wxRIGHT, gap));
+    valg->Add(m_sats);
+    main->Add(valg, wxSizerFlags().Border(wxLEFT | wxRIGHT, gap));
 
     main->Add(new wxStaticText(this, wxID_ANY,
-                               U("Medarbejdere, både ophørte og aktive, som fik løn i den "
-                                 "periode, der er angivet ovenfor")),
-              wxSizerFlags().Border(wxALL, gap));
+                               U("Medarbejdere, både ophørte og aktive, som fik løn i den periode, "
+                                 "der er angivet ovenfor")),
+              wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, gap));
     auto* midt = new wxBoxSizer(wxHORIZONTAL);
-    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(640, 260)),
-                             wxLC_REPORT | wxLC_NO_SORT_HEADER);
-    auto* billeder = new wxImageList(16, 16);
-    billeder->Add(Maerke(true));
-    billeder->Add(Maerke(false));
-    m_liste->AssignImageList(billeder, wxIMAGE_LIST_SMALL);
-    const std::pair<const char*, int> kKolonner[] = {
-        {"CPR-nr.", 130}, {"Medarb.nr", 90}, {"Navn", 300}, {"Timer", 150}, {"Beløb", 150}};
-    for (long i = 0; i < 5; ++i)
-        m_liste->InsertColumn(i, U(kKolonner[i].first),
-                              i < 3 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT,
-                              FromDIP(kKolonner[i].second));
-    midt->Add(m_liste, wxSizerFlags(1).Expand().Border(wxRIGHT, gap));
+    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, wxSize(FromDIP(830), FromDIP(300)),
+                             wxLC_REPORT);
+    m_liste->AssignImageList(MakeImages(), wxIMAGE_LIST_SMALL);
+    m_liste->AppendColumn(U("CPR-nr."), wxLIST_FORMAT_LEFT, FromDIP(130));
+    m_liste->AppendColumn(U("Medarb.nr"), wxLIST_FORMAT_LEFT, FromDIP(90));
+    m_liste->AppendColumn(U("Navn"), wxLIST_FORMAT_LEFT, FromDIP(300));
+    m_liste->AppendColumn(U("Timer"), wxLIST_FORMAT_RIGHT, FromDIP(150));
+    m_liste->AppendColumn(U("Beløb"), wxLIST_FORMAT_RIGHT, FromDIP(150));
+    midt->Add(m_liste, wxSizerFlags(1).Expand());
     auto* knapper = new wxBoxSizer(wxVERTICAL);
-    knapper->Add(new wxButton(this, ID_INKLUDER, U("&Inkludér")),
-                 wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
-    knapper->Add(new wxButton(this, ID_EKSKLUDER, U("&Ekskludér")),
-                 wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
-    knapper->Add(new wxStaticText(this, wxID_ANY,
-                                  U("Markér en eller flere medarbejdere i listen og tryk "
-                                    "derefter Inkludér eller Ekskludér"),
-                                  wxDefaultPosition, FromDIP(wxSize(160, -1))));
-    midt->Add(knapper);
+    auto* inkluder = new wxButton(this, ID_INKLUDER, U("&Inkludér"));
+    auto* ekskluder = new wxButton(this, ID_EKSKLUDER, U("&Ekskludér"));
+    knapper->Add(inkluder, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
+    knapper->Add(ekskluder, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
+    auto* hjaelp = new wxStaticText(this, wxID_ANY,
+                                    U("Markér en eller flere medarbejdere i listen og tryk "
+                                      "derefter Inkludér eller Ekskludér"));
+    hjaelp->Wrap(FromDIP(150));
+    knapper->Add(hjaelp);
+    midt->Add(knapper, wxSizerFlags().Border(wxLEFT, gap));
     main->Add(midt, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT, gap));
 
     auto* bund = new wxBoxSizer(wxHORIZONTAL);
-    bund->Add(new wxButton(this, ID_BEREGN, U("&Beregn samlet beløb -->")),
-              wxSizerFlags().Border(wxRIGHT, gap));
+    auto* vis = new wxButton(this, ID_VIS_UDSKRIFT, U("&Vis udskrift"));
+    auto* udskriv = new wxButton(this, ID_UDSKRIV, U("&Udskriv"));
+    auto* beregn = new wxButton(this, ID_BEREGN, U("&Beregn samlet beløb -->"));
+    m_total = new wxTextCtrl(this, ID_TOTAL, wxString(), wxDefaultPosition,
+                             wxSize(FromDIP(150), -1), wxTE_READONLY | wxTE_RIGHT);
+    bund->Add(vis, wxSizerFlags().Border(wxRIGHT, gap));
+    bund->Add(udskriv);
+    bund->AddStretchSpacer();
+    bund->Add(beregn, wxSizerFlags().Border(wxRIGHT, gap));
     bund->Add(new wxStaticText(this, wxID_ANY, U("Samlet beløb")),
               wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
-    m_total = new wxTextCtrl(this, ID_TOTAL, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                             wxTE_READONLY | wxTE_RIGHT);
-    bund->Add(m_total, wxSizerFlags().Border(wxRIGHT, gap * 3));
-    for (const auto& [id, label] : {std::pair{ID_VIS_UDSKRIFT, "&Vis udskrift"},
-                                    std::pair{ID_UDSKRIV, "&Udskriv"},
-                                    std::pair{ID_LUK, "&Luk vinduet"}})
-        bund->Add(new wxButton(this, id, U(label)), wxSizerFlags().Border(wxRIGHT, gap / 2));
-    main->Add(bund, wxSizerFlags().Border(wxALL, gap));
-    main->Add(new wxStaticText(this, wxID_ANY,
-                               U("Markér hvilke medarbejdere, der har overenskomsten, ved at "
-                                 "trykke Inkludér og Ekskludér til højre for listen.\nUdskriv "
-                                 "dokumentationen via Udskriv-knappen.")),
-              wxSizerFlags().Border(wxLEFT | wxRIGHT | wxBOTTOM, gap));
+    bund->Add(m_total);
+    main->Add(bund, wxSizerFlags().Expand().Border(wxALL, gap));
     SetSizer(main);
 
-    m_portal->Bind(wxEVT_HYPERLINK, [](wxHyperlinkEvent& e) {
-        platform::shell::Open(e.GetURL().utf8_string());
-    });
-    m_spin->Bind(wxEVT_SPIN, &CKompetenceView::OnSpin, this);
-    m_aarEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        long aar = 0;
-        if (m_aarEdit->GetValue().ToLong(&aar) && aar >= 1900 && aar <= 2200)
-            FillEmployees(static_cast<int>(aar));
+    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
+    vis->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
+    udskriv->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
+    beregn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CalculateTotal(); });
+    inkluder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetInkluderet(true); });
+    ekskluder->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { SetInkluderet(false); });
+    m_aarFelt->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& e) { FillEmployees(e.GetPosition()); });
+    m_aarFelt->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        FillEmployees(m_aarFelt->GetValue());
         e.Skip();
     });
-    m_halvaar->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillEmployees(m_aar); });
+    m_halvaarValg->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillEmployees(m_aar); });
     m_ordning->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillOverenskomster(); });
     m_overenskomst->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { ShowSats(); });
-    auto knap = [this](int id, auto action) {
-        FindWindow(id)->Bind(wxEVT_BUTTON, [action](wxCommandEvent&) { action(); });
-    };
-    knap(ID_INKLUDER, [this] { SetInkluderet(true); });
-    knap(ID_EKSKLUDER, [this] { SetInkluderet(false); });
-    knap(ID_BEREGN, [this] { CalculateTotal(); });
-    knap(ID_VIS_UDSKRIFT, [this] { Print(true); });
-    knap(ID_UDSKRIV, [this] { Print(false); });
-    knap(ID_LUK, [this] { CloseFrame(); });
 }
 
 void CKompetenceView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    std::string portal;
-    CSettingsExtraTabel extra(m_db);
-    if (!extra.GetValue(kPortalNoegle, portal) || portal.empty())
-        portal = kPortalStandard;
-    m_portal->SetURL(U(portal));
-    m_portal->SetLabel(U(portal));
-    const platform::CDateTime idag = platform::clock::Today();
-    // January to June opens on the 2nd half-year, July to December on the 1st (of this year).
-    m_halvaar->SetSelection(idag.GetMonth() <= 6 ? 1 : 0);
+    const platform::CDateTime nu = platform::clock::Now();
+    m_aarFelt->SetValue(nu.GetYear());
+    // The half-year last ended: in spring the second half of the year (the user picks
+    // the year), in autumn the first.
+    m_halvaarValg->SetSelection(nu.GetMonth() <= 6 ? 1 : 0);
     m_ordning->SetSelection(0);
     FillOverenskomster();
-    m_halvaarVist = -1;
-    FillEmployees(idag.GetYear());
-    Layout();
+    m_halvaar = -1;
+    FillEmployees(nu.GetYear());
 }
 
 std::string CKompetenceView::GetTitle()
@@ -227,42 +212,19 @@ std::string CKompetenceView::GetTitle()
     return m_title;
 }
 
-std::string CKompetenceView::Text(int id) const
-{
-    const wxWindow* w = FindWindow(id);
-    if (const auto* edit = wxDynamicCast(w, wxTextCtrl))
-        return edit->GetValue().utf8_string();
-    return w != nullptr ? w->GetLabel().utf8_string() : std::string();
-}
-
-void CKompetenceView::OnSpin(wxSpinEvent& event)
-{
-    long aar = 0;
-    if (!m_aarEdit->GetValue().ToLong(&aar))
-        aar = m_aar;
-    FillEmployees(static_cast<int>(std::clamp(aar + (event.GetPosition() - m_aar), 1900L, 2200L)));
-}
-
 void CKompetenceView::FillEmployees(int aar)
 {
-    int halvaar = m_halvaar->GetSelection() + 1;
-    if (halvaar != 1 && halvaar != 2)
-        halvaar = 1;
-    m_aarEdit->ChangeValue(wxString::Format("%d", aar));
-    m_spin->SetValue(aar);
-    if (aar == m_aar && halvaar == m_halvaarVist)
+    const int sel = m_halvaarValg->GetSelection();
+    const int halvaar = sel == 1 ? 2 : 1;
+    if (aar == m_aar && halvaar == m_halvaar)
         return;
     m_aar = aar;
-    m_halvaarVist = halvaar;
-    m_medarbejdere = CKompetence(m_db, m_seNr).LaesMedarbejdere(aar, halvaar);
-    // Every employee starts included.
-    m_inkluderet.assign(m_medarbejdere.size(), true);
+    m_halvaar = halvaar;
     m_liste->DeleteAllItems();
-    for (std::size_t i = 0; i < m_medarbejdere.size(); ++i)
+    for (const CKompetenceMedarbejder& m : kompetence::Medarbejdere(m_db, m_seNr, aar, halvaar))
     {
-        const CKompetenceMedarbejder& m = m_medarbejdere[i];
-        const long item = m_liste->InsertItem(static_cast<long>(i),
-                                              U(CVaerktoej::FormatCprNr(m.cprNr)), 0);
+        const long item = m_liste->InsertItem(m_liste->GetItemCount(),
+                                              U(CVaerktoej::FormatCprNr(m.cprNr)), kInkluderet);
         m_liste->SetItem(item, 1, U(m.medarbNr));
         m_liste->SetItem(item, 2, U(m.navn));
     }
@@ -271,111 +233,107 @@ void CKompetenceView::FillEmployees(int aar)
 
 void CKompetenceView::FillOverenskomster()
 {
-    const int kode = CKompetence::OrdningKode(m_ordning->GetSelection());
     m_overenskomst->Clear();
-    for (const std::string& o : CKompetence::Overenskomster(kode))
+    const int kode = kompetence::OrdningKode(m_ordning->GetSelection());
+    for (const std::string& o : kompetence::Overenskomster(kode))
         m_overenskomst->Append(U(o));
     if (kode == 9)
         m_overenskomst->SetSelection(0);
     ShowSats();
 }
 
-const CKompetenceSats* CKompetenceView::FindSats() const
+std::optional<double> CKompetenceView::FindSats() const
 {
-    const int kode = CKompetence::OrdningKode(m_ordning->GetSelection());
-    const int nr = kode == 9 || m_overenskomst->GetSelection() == wxNOT_FOUND
-                       ? 0
-                       : CKompetence::OverenskomstNr(
-                             m_overenskomst->GetStringSelection().utf8_string());
-    return CKompetence::Find(m_aar, m_halvaarVist, kode, nr);
+    const int kode = kompetence::OrdningKode(m_ordning->GetSelection());
+    const int sel = m_overenskomst->GetSelection();
+    const std::string tekst =
+        sel == wxNOT_FOUND ? std::string() : m_overenskomst->GetString(sel).utf8_string();
+    return kompetence::FindSats(kode, kompetence::OverenskomstNr(tekst, kode), m_aar, m_halvaar);
 }
 
 void CKompetenceView::ShowSats()
 {
     ClearResults();
-    const CKompetenceSats* s = FindSats();
-    m_sats->ChangeValue(s != nullptr
-                            ? U(CKompetence::SatsTekst(m_aar, m_halvaarVist, s->sats))
-                            : wxString());
+    const std::optional<double> sats = FindSats();
+    m_sats->ChangeValue(sats ? U(kompetence::SatsTekst(*sats, m_aar)) : wxString());
 }
 
 void CKompetenceView::ClearResults()
 {
-    m_total->ChangeValue(wxEmptyString);
+    m_total->ChangeValue(wxString());
     m_resultater.clear();
     for (long i = 0; i < m_liste->GetItemCount(); ++i)
     {
-        m_liste->SetItem(i, 3, wxEmptyString);
-        m_liste->SetItem(i, 4, wxEmptyString);
+        m_liste->SetItem(i, 3, wxString());
+        m_liste->SetItem(i, 4, wxString());
     }
+}
+
+bool CKompetenceView::IsInkluderet(long item) const
+{
+    wxListItem info;
+    info.SetId(item);
+    info.SetMask(wxLIST_MASK_IMAGE);
+    return m_liste->GetItem(info) && info.GetImage() == kInkluderet;
 }
 
 void CKompetenceView::SetInkluderet(bool inkluderet)
 {
     for (long i = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
          i = m_liste->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-    {
-        m_inkluderet[static_cast<std::size_t>(i)] = inkluderet;
-        m_liste->SetItemImage(i, inkluderet ? 0 : 1);
-    }
+        m_liste->SetItemImage(i, inkluderet ? kInkluderet : kEkskluderet);
     ClearResults();
 }
 
-bool CKompetenceView::CalculateTotal()
+void CKompetenceView::CalculateTotal()
 {
     ClearResults();
-    const CKompetenceSats* s = FindSats();
-    if (s == nullptr)
+    const std::optional<double> sats = FindSats();
+    if (!sats)
     {
-        platform::ui::Message("Der blev ikke fundet en sats. Vælg fondsordning og overenskomst.",
-                              platform::ui::Buttons::Ok, platform::ui::Icon::Information,
-                              "Sats ikke fundet");
-        return false;
+        ui::Message("Der blev ikke fundet en sats. Vælg fondsordning og overenskomst.",
+                    ui::Buttons::Ok, ui::Icon::Information, "Sats ikke fundet");
+        return;
     }
-    CBeloebFormat fmt;
-    CKompetence kompetence(m_db, m_seNr);
-    double total = 0.0;
-    for (std::size_t i = 0; i < m_medarbejdere.size(); ++i)
+    CBeloebFormat format;
+    double sum = 0.0;
+    for (long i = 0; i < m_liste->GetItemCount(); ++i)
     {
-        if (!m_inkluderet[i])
+        if (!IsInkluderet(i))
             continue;
-        const CKompetenceResultat r =
-            kompetence.Beregn(m_medarbejdere[i].cprNr, m_aar, m_halvaarVist, s->sats);
-        m_liste->SetItem(static_cast<long>(i), 3, U(CKompetence::TimerTekst(r.timer)));
-        m_liste->SetItem(static_cast<long>(i), 4, U(fmt.Format(r.beloeb)));
-        total += r.beloeb;
-        m_resultater.push_back(r);
+        const std::string cpr = CVaerktoej::UnformatCprNr(m_liste->GetItemText(i).utf8_string());
+        m_resultater.push_back(kompetence::Beregn(m_db, m_seNr, cpr, m_aar, m_halvaar, *sats));
+        const CKompetenceResultat& r = m_resultater.back();
+        m_liste->SetItem(i, 3, U(kompetence::TimerTekst(r.timer)));
+        m_liste->SetItem(i, 4, U(format.Format(r.beloeb)));
+        sum += r.beloeb;
     }
-    m_total->ChangeValue(U(fmt.Format(total)));
-    return true;
+    m_total->ChangeValue(U(format.Format(sum)));
 }
 
 void CKompetenceView::Print(bool preview)
 {
     if (m_resultater.empty())
     {
-        platform::ui::Message("Der blev ikke fundet beløb på nogen medarbejdere.\nTryk først "
-                              "\"Beregn samlet beløb\" nederst i vinduet.",
-                              platform::ui::Buttons::Ok, platform::ui::Icon::Information,
-                              "Beregning mangler");
+        ui::Message("Der blev ikke fundet beløb på nogen medarbejdere.\nTryk først \"Beregn "
+                    "samlet beløb\" nederst i vinduet.",
+                    ui::Buttons::Ok, ui::Icon::Information, "Beregning mangler");
         return;
     }
-    CKompetence::Udskrift d;
-    d.portal = Vaert(m_portal->GetURL().utf8_string());
-    d.aar = m_aar;
-    d.halvaar = m_halvaarVist;
-    d.ordning = m_ordning->GetStringSelection().utf8_string();
-    d.overenskomst = m_overenskomst->GetStringSelection().utf8_string();
-    d.sats = m_sats->GetValue().utf8_string();
-    d.idag = platform::clock::Today();
-    const CKompetence data(m_db, m_seNr);
-    const std::vector<CKompetenceResultat> resultater = m_resultater;
-    const UdskriftDocument document = [data, d, resultater](CUdskrift& u, int& page,
-                                                            int toOutput) {
-        data.Skriv(u, page, toOutput, d, resultater);
+    kompetence::Udskriftshoved hoved;
+    hoved.portalVaert = kompetence::Vaert(m_portal);
+    hoved.aar = m_aar;
+    hoved.halvaar = m_halvaar;
+    if (m_ordning->GetSelection() != wxNOT_FOUND)
+        hoved.ordning = m_ordning->GetStringSelection().utf8_string();
+    if (m_overenskomst->GetSelection() != wxNOT_FOUND)
+        hoved.overenskomst = m_overenskomst->GetStringSelection().utf8_string();
+    hoved.sats = m_sats->GetValue().utf8_string();
+    const UdskriftDocument document = [db = m_db, se = m_seNr, hoved,
+                                       res = m_resultater](CUdskrift& u, int& page, int toOutput) {
+        kompetence::Udskriv(u, page, toOutput, db, se, hoved, res);
     };
-    const UdskriftSettings settings =
-        m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings{};
+    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
     if (preview)
         ShowUdskriftPreview(this, U("Kompetencefonde"), document, settings, false);
     else

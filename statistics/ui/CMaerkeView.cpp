@@ -1,14 +1,11 @@
 #include "statistics/ui/CMaerkeView.h"
 
-#include "app/CSettings.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
-
-#include "platform/Clock.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -17,47 +14,41 @@
 
 namespace
 {
-
 const bool kRegistered = RegisterView<CMaerkeView>(10);
-
 } // namespace
 
 CMaerkeView::CMaerkeView(wxWindow* parent, CLoenDoc& doc)
-    : CMaerkeView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
-{
-}
-
-CMaerkeView::CMaerkeView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase())
 {
     (void)kRegistered;
     const int gap = FromDIP(6);
-    auto* main = new wxBoxSizer(wxHORIZONTAL);
-    auto* valg = new wxBoxSizer(wxVERTICAL);
-    valg->Add(new wxStaticText(this, wxID_ANY, U("Mærkedage")), wxSizerFlags().Border(wxBOTTOM, gap));
-    const std::pair<int, const char*> kRadios[4] = {{ID_ANCIENNITET, "&Anciennitetsliste"},
-                                                    {ID_JUBILAEER, "&Jubilæer"},
-                                                    {ID_FOEDSELSDAGE, "&Fødselsdage"},
-                                                    {ID_RUNDE, "&Runde fødselsdage"}};
-    for (std::size_t i = 0; i < 4; ++i)
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(new wxStaticText(this, wxID_ANY, U("Mærkedage")), wxSizerFlags().Border(wxALL, gap));
+    auto* midt = new wxBoxSizer(wxHORIZONTAL);
+    auto* radios = new wxBoxSizer(wxVERTICAL);
+    const char* tekster[] = {"&Anciennitetsliste", "&Jubilæer", "&Fødselsdage",
+                             "&Runde fødselsdage"};
+    for (int i = 0; i < 4; ++i)
     {
-        m_radios[i] = new wxRadioButton(this, kRadios[i].first, U(kRadios[i].second),
-                                        wxDefaultPosition, wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
-        valg->Add(m_radios[i], wxSizerFlags().Border(wxBOTTOM, gap / 2));
+        m_radio[i] = new wxRadioButton(this, ID_ANCIENNITET + i, U(tekster[i]), wxDefaultPosition,
+                                       wxDefaultSize, i == 0 ? wxRB_GROUP : 0);
+        radios->Add(m_radio[i], wxSizerFlags().Border(wxBOTTOM, gap));
     }
-    m_radios[0]->SetValue(true);
-    main->Add(valg, wxSizerFlags().Border(wxALL, gap * 2));
+    m_radio[0]->SetValue(true);
+    midt->Add(radios, wxSizerFlags(1));
     auto* knapper = new wxBoxSizer(wxVERTICAL);
-    const std::pair<int, const char*> kKnapper[] = {
-        {ID_LUK, "&Luk vinduet"}, {ID_UDSKRIV, "&Udskriv"}, {ID_VIS_UDSKRIFT, "&Vis udskrift"}};
-    for (const auto& [id, label] : kKnapper)
-        knapper->Add(new wxButton(this, id, U(label)),
-                     wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
-    main->Add(knapper, wxSizerFlags().Border(wxALL, gap * 2));
+    auto* luk = new wxButton(this, ID_LUK, U("&Luk vinduet"));
+    auto* udskriv = new wxButton(this, ID_UDSKRIV, U("&Udskriv"));
+    auto* vis = new wxButton(this, ID_VIS_UDSKRIFT, U("&Vis udskrift"));
+    for (wxButton* b : {luk, udskriv, vis})
+        knapper->Add(b, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
+    midt->Add(knapper, wxSizerFlags().Border(wxLEFT, 4 * gap));
+    main->Add(midt, wxSizerFlags().Border(wxALL, gap));
     SetSizer(main);
-    FindWindow(ID_LUK)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
-    FindWindow(ID_UDSKRIV)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
-    FindWindow(ID_VIS_UDSKRIFT)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
+
+    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
+    udskriv->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
+    vis->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
 }
 
 std::string CMaerkeView::GetTitle()
@@ -75,37 +66,36 @@ bool CMaerkeView::OnViewCommand(int id)
     return true;
 }
 
-MaerkeListe CMaerkeView::Valgt() const
+maerkedage::Liste CMaerkeView::GetListe() const
 {
-    for (std::size_t i = 0; i < 4; ++i)
-        if (m_radios[i]->GetValue())
-            return static_cast<MaerkeListe>(i);
-    return MaerkeListe::Anciennitet;
+    for (int i = 3; i > 0; --i)
+        if (m_radio[i]->GetValue())
+            return static_cast<maerkedage::Liste>(i);
+    return maerkedage::kAnciennitet;
 }
 
-void CMaerkeView::Vaelg(MaerkeListe liste)
+void CMaerkeView::SetListe(maerkedage::Liste liste)
 {
-    m_radios[static_cast<std::size_t>(liste)]->SetValue(true);
+    m_radio[static_cast<int>(liste)]->SetValue(true);
 }
 
-bool CMaerkeView::Print(bool preview)
+void CMaerkeView::Print(bool preview)
 {
-    const MaerkeListe liste = Valgt();
-    CMaerkedage data(m_db, m_seNr);
-    if (!data.Laes(liste))
+    const maerkedage::Liste liste = GetListe();
+    std::vector<CMaerkeRaekke> raekker;
+    if (!maerkedage::Load(m_db, m_seNr, liste, raekker))
     {
-        CallAfter([this] { CloseFrame(); });
-        return false;
+        // The table has told the user; the view closes and prints nothing.
+        CloseFrame();
+        return;
     }
-    const platform::CDateTime idag = platform::clock::Now();
-    const UdskriftDocument document = [data, liste, idag](CUdskrift& u, int& page, int toOutput) {
-        data.Skriv(u, page, toOutput, liste, idag);
+    const UdskriftDocument document = [db = m_db, se = m_seNr, liste,
+                                       raekker](CUdskrift& u, int& page, int toOutput) {
+        maerkedage::Udskriv(u, page, toOutput, db, se, liste, raekker);
     };
-    const UdskriftSettings settings =
-        m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings{};
+    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
     if (preview)
         ShowUdskriftPreview(this, U("Mærkedage"), document, settings, false);
     else
         PrintUdskrift(this, U("Mærkedage"), document, settings, false);
-    return true;
 }

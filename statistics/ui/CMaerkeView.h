@@ -3,14 +3,13 @@
 #include "app/ui/CView.h"
 #include "statistics/CMaerkedage.h"
 
-#include <array>
+#include <string>
 
 class CLoenDatabase;
-class CSettings;
 class wxRadioButton;
 
-/// View 10 "Mærkedage": the seniority list, the jubilees, the birthdays and the round
-/// birthdays of the company's current employees, printed or previewed.
+/// View 10, "Mærkedage": one of four lists of the company's employees, printed or shown
+/// in print preview.
 class CMaerkeView : public CView
 {
 public:
@@ -26,20 +25,18 @@ public:
     };
 
     CMaerkeView(wxWindow* parent, CLoenDoc& doc);
-    CMaerkeView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
 
     std::string GetTitle() override;
     bool OnViewCommand(int id) override;
 
-    MaerkeListe Valgt() const;
-    void Vaelg(MaerkeListe liste);
-    /// Reads the chosen list and prints or previews it; a failed read closes the view and
-    /// prints nothing. False then.
-    bool Print(bool preview);
+    /// The list of the checked radio button.
+    maerkedage::Liste GetListe() const;
+    void SetListe(maerkedage::Liste liste);
+    /// Loads the chosen list and prints or previews it; a failed load closes the view.
+    void Print(bool preview);
 
 private:
     CLoenDatabase* m_db;
-    CSettings* m_settings;
     std::string m_title;
-    std::array<wxRadioButton*, 4> m_radios{};
+    wxRadioButton* m_radio[4] = {};
 };

@@ -1,37 +1,29 @@
 #include "statistics/ui/CStatView.h"
 
-#include "app/CSettings.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
+#include "statistics/CAarstotal.h"
 
 #include "platform/Clock.h"
 
-#include <algorithm>
 #include <wx/button.h>
 #include <wx/listbox.h>
 #include <wx/sizer.h>
-#include <wx/spinbutt.h>
+#include <wx/spinctrl.h>
 #include <wx/stattext.h>
-#include <wx/textctrl.h>
 
 namespace
 {
-
 const bool kRegistered = RegisterView<CStatView>(15);
-
 } // namespace
 
 CStatView::CStatView(wxWindow* parent, CLoenDoc& doc)
-    : CStatView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
-{
-}
-
-CStatView::CStatView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase())
 {
     (void)kRegistered;
     const int gap = FromDIP(6);
@@ -43,53 +35,52 @@ CStatView::CStatView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
     auto* aar = new wxBoxSizer(wxHORIZONTAL);
     aar->Add(new wxStaticText(this, wxID_ANY, U("&År")),
              wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
-    m_aarEdit = new wxTextCtrl(this, ID_AAR);
-    m_aarEdit->SetMaxLength(4);
-    aar->Add(m_aarEdit);
-    m_spin = new wxSpinButton(this, ID_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    m_spin->SetRange(1900, 2200);
-    aar->Add(m_spin);
-    main->Add(aar, wxSizerFlags().Border(wxALL, gap));
+    m_aarFelt = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition,
+                               wxSize(FromDIP(90), -1), wxSP_ARROW_KEYS, 1900, 2200, 2000);
+    aar->Add(m_aarFelt);
+    main->Add(aar, wxSizerFlags().Border(wxLEFT | wxRIGHT, gap));
     main->Add(new wxStaticText(this, wxID_ANY, U("&Medarbejdere")),
-              wxSizerFlags().Border(wxLEFT, gap));
+              wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, gap));
     auto* midt = new wxBoxSizer(wxHORIZONTAL);
-    m_liste = new wxListBox(this, ID_MEDARBEJDERE, wxDefaultPosition, FromDIP(wxSize(360, 260)),
+    m_liste = new wxListBox(this, ID_LISTE, wxDefaultPosition, wxSize(FromDIP(360), FromDIP(300)),
                             0, nullptr, wxLB_MULTIPLE);
-    midt->Add(m_liste, wxSizerFlags(1).Expand().Border(wxALL, gap));
+    midt->Add(m_liste, wxSizerFlags(1).Expand());
     auto* knapper = new wxBoxSizer(wxVERTICAL);
-    const std::pair<int, const char*> kKnapper[] = {{ID_VAELG_ALLE, "&Vælg / fravælg alle"},
-                                                    {ID_UDSKRIV, "&Udskriv"},
-                                                    {ID_VIS_UDSKRIFT, "&Vis udskrift"},
-                                                    {ID_LUK, "&Luk vinduet"}};
-    for (const auto& [id, label] : kKnapper)
-        knapper->Add(new wxButton(this, id, U(label)),
-                     wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
-    midt->Add(knapper, wxSizerFlags().Border(wxALL, gap));
-    main->Add(midt, wxSizerFlags(1).Expand());
+    auto* alle = new wxButton(this, ID_VAELG_ALLE, U("&Vælg / fravælg alle"));
+    auto* udskriv = new wxButton(this, ID_UDSKRIV, U("&Udskriv"));
+    auto* vis = new wxButton(this, ID_VIS_UDSKRIFT, U("&Vis udskrift"));
+    auto* luk = new wxButton(this, ID_LUK, U("&Luk vinduet"));
+    for (wxButton* b : {alle, udskriv, vis, luk})
+        knapper->Add(b, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
+    midt->Add(knapper, wxSizerFlags().Border(wxLEFT, gap));
+    main->Add(midt, wxSizerFlags(1).Expand().Border(wxALL, gap));
     SetSizer(main);
 
-    m_spin->Bind(wxEVT_SPIN, &CStatView::OnSpin, this);
-    m_aarEdit->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        OnYearEdited();
+    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
+    alle->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectAll(); });
+    udskriv->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
+    vis->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
+    m_aarFelt->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& e) { LoadEmployees(e.GetPosition()); });
+    m_aarFelt->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        if (m_aarFelt->GetValue() != m_aar)
+            LoadEmployees(-1);
         e.Skip();
     });
-    FindWindow(ID_LUK)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
-    FindWindow(ID_VAELG_ALLE)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSelectAll(); });
-    FindWindow(ID_UDSKRIV)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
-    FindWindow(ID_VIS_UDSKRIFT)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
 }
 
 void CStatView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    LoadEmployees(platform::clock::Today().GetYear());
-    Layout();
+    const int aar = platform::clock::Now().GetYear();
+    m_aarFelt->SetValue(aar);
+    LoadEmployees(aar);
 }
 
 std::string CStatView::GetTitle()
 {
     if (m_title.empty())
-        m_title = "Årstotal pr. medarbejder - " + CVirksomhedsdataTabel(m_db).GetVisningsnavn(m_seNr);
+        m_title = "Årstotal pr. medarbejder - " +
+                  CVirksomhedsdataTabel(m_db).GetVisningsnavn(m_seNr);
     return m_title;
 }
 
@@ -103,38 +94,23 @@ bool CStatView::OnViewCommand(int id)
 
 void CStatView::LoadEmployees(int aar)
 {
-    m_aar = aar;
-    m_aarEdit->ChangeValue(wxString::Format("%d", aar));
-    m_spin->SetValue(aar);
-    m_medarbejdere = CAarsTotal(m_db, m_seNr).LaesMedarbejdere(aar);
+    m_aar = aar == -1 ? m_aarFelt->GetValue() : aar;
     m_liste->Clear();
-    for (const auto& [cpr, tekst] : m_medarbejdere)
-        m_liste->Append(U(tekst));
-    if (!m_medarbejdere.empty())
+    m_cprNumre.clear();
+    for (const aarstotal::Medarbejder& m : aarstotal::Medarbejdere(m_db, m_seNr, m_aar))
+    {
+        m_liste->Append(U(CVaerktoej::FormatCprNr(m.cprNr) + "  " + m.navn));
+        m_cprNumre.push_back(m.cprNr);
+    }
+    if (!m_cprNumre.empty())
         m_liste->SetSelection(0);
-}
-
-void CStatView::OnYearEdited()
-{
-    long aar = 0;
-    if (m_aarEdit->GetValue().ToLong(&aar) && aar >= 1900 && aar <= 2200 && aar != m_aar)
-        LoadEmployees(static_cast<int>(aar));
-}
-
-void CStatView::OnSpin(wxSpinEvent& event)
-{
-    long aar = 0;
-    if (!m_aarEdit->GetValue().ToLong(&aar))
-        aar = m_aar;
-    LoadEmployees(static_cast<int>(std::clamp(aar + (event.GetPosition() - m_aar), 1900L, 2200L)));
 }
 
 void CStatView::OnSelectAll()
 {
-    const unsigned antal = m_liste->GetCount();
     wxArrayInt valgte;
-    const bool alle = m_liste->GetSelections(valgte) == static_cast<int>(antal);
-    for (unsigned i = 0; i < antal; ++i)
+    const bool alle = static_cast<unsigned>(m_liste->GetSelections(valgte)) == m_liste->GetCount();
+    for (unsigned i = 0; i < m_liste->GetCount(); ++i)
     {
         if (alle)
             m_liste->Deselect(static_cast<int>(i));
@@ -143,27 +119,25 @@ void CStatView::OnSelectAll()
     }
 }
 
-std::vector<std::string> CStatView::Valgte() const
+std::vector<std::string> CStatView::SelectedCprNumre() const
 {
     std::vector<std::string> cpr;
-    for (std::size_t i = 0; i < m_medarbejdere.size(); ++i)
+    for (std::size_t i = 0; i < m_cprNumre.size(); ++i)
         if (m_liste->IsSelected(static_cast<int>(i)))
-            cpr.push_back(m_medarbejdere[i].first);
+            cpr.push_back(m_cprNumre[i]);
     return cpr;
 }
 
 void CStatView::Print(bool preview)
 {
-    const std::vector<std::string> valgte = Valgte();
-    if (valgte.empty())
+    const std::vector<std::string> cpr = SelectedCprNumre();
+    if (cpr.empty())
         return;
-    const CAarsTotal data(m_db, m_seNr);
-    const int aar = m_aar;
-    const UdskriftDocument document = [data, aar, valgte](CUdskrift& u, int& page, int toOutput) {
-        data.Skriv(u, page, toOutput, aar, valgte);
+    const UdskriftDocument document = [db = m_db, se = m_seNr, aar = m_aar,
+                                       cpr](CUdskrift& u, int& page, int toOutput) {
+        aarstotal::Udskriv(u, page, toOutput, db, se, aar, cpr);
     };
-    const UdskriftSettings settings =
-        m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings{};
+    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
     if (preview)
         ShowUdskriftPreview(this, U("Årstotal pr. medarbejder"), document, settings, true);
     else

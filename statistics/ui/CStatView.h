@@ -1,21 +1,16 @@
 #pragma once
 
 #include "app/ui/CView.h"
-#include "statistics/CAarsTotal.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class CLoenDatabase;
-class CSettings;
 class wxListBox;
-class wxSpinButton;
-class wxSpinEvent;
-class wxTextCtrl;
+class wxSpinCtrl;
 
-/// View 15 "Årstotal pr. medarbejder": the company's employees with pay rows in a year and,
-/// for those chosen, the printed annual totals.
+/// View 15, "Årstotal pr. medarbejder": the employees paid in a year, and for those chosen
+/// a printed block of the year's totals.
 class CStatView : public CView
 {
 public:
@@ -26,40 +21,32 @@ public:
         ID_VAELG_ALLE = 1267,
         ID_LUK = 1268,
         ID_AAR = 1269,
-        ID_SPIN = 1270,
-        ID_MEDARBEJDERE = 1304
+        ID_LISTE = 1304
     };
 
     CStatView(wxWindow* parent, CLoenDoc& doc);
-    CStatView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool OnViewCommand(int id) override;
 
-    /// Lists the employees of the year.
+    /// Sets the loaded year and refills the list; -1 takes the year field's number.
     void LoadEmployees(int aar);
-    /// The year edit was left: a changed year is loaded.
-    void OnYearEdited();
     void OnSelectAll();
-    /// The chosen employees' CPR numbers, in list order.
-    std::vector<std::string> Valgte() const;
-    /// Nothing happens with no employee chosen.
+    /// The CPR numbers of the selected entries, in list order.
+    std::vector<std::string> SelectedCprNumre() const;
+    /// Prints or previews the selected employees; nothing when none is selected.
     void Print(bool preview);
 
-    int GetYear() const { return m_aar; }
-    wxListBox* GetListe() const { return m_liste; }
-    wxTextCtrl* GetAar() const { return m_aarEdit; }
+    int GetAar() const { return m_aar; }
+    wxListBox* GetList() const { return m_liste; }
+    wxSpinCtrl* GetYear() const { return m_aarFelt; }
 
 private:
-    void OnSpin(wxSpinEvent& event);
-
     CLoenDatabase* m_db;
-    CSettings* m_settings;
-    std::string m_title;
     int m_aar = 0;
-    std::vector<std::pair<std::string, std::string>> m_medarbejdere;
-    wxTextCtrl* m_aarEdit = nullptr;
-    wxSpinButton* m_spin = nullptr;
+    std::vector<std::string> m_cprNumre;
+    std::string m_title;
+    wxSpinCtrl* m_aarFelt = nullptr;
     wxListBox* m_liste = nullptr;
 };

@@ -1,184 +1,265 @@
 #include "statistics/CDABarsel.h"
 
 #include "app/CSettings.h"
-#include "common/DbTest.h"
+#include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+#include "print/CRecordingDevice.h"
 #include "print/CUdskrift.h"
 
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+
 #include <gtest/gtest.h>
-#include <sstream>
 
 using platform::CDateTime;
+using testsupport::kSeA;
+using testsupport::kSeB;
 
 namespace
 {
 
-const std::string kSeA = "11111111";
-const std::string kSeB = "22222222";
-
-class DABarselTest : public testsupport::DbTest
+class DABarselTest : public testsupport::DatabaseTest
 {
 protected:
-    void SetUp() override
+    DABarselTest()
     {
-        DbTest::SetUp();
-        ASSERT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
-        CVirksomhedsdataTabel firmaer(&m_db, "");
-        ASSERT_EQ(firmaer.CreateTable(), 1);
-        for (const auto& [se, navn] : {std::pair{kSeA, "Anders"}, std::pair{kSeB, "Bodil"}})
-        {
-            CFirmaData f;
-            f.se_nr = se;
-            f.navn = navn;
-            ASSERT_EQ(firmaer.Write(f, true), 1);
-        }
-        m_settings.SetDefaults();
-        // A table of its own: 1,00 in every band but 4,56 a week under 9 hours.
+        // Monthly bands: 117 hours or more 4,56; under 39 hours 1,00.
         m_settings.daBarsel_fra = CDateTime(2000, 1, 1);
-        m_settings.daBarsel_satser.fill(1.0);
-        m_settings.daBarsel_satser[11] = 4.56;
+        m_settings.daBarsel_satser[0] = 4.56;
+        m_settings.daBarsel_satser[3] = 1.0;
+        Firma(kSeA, "Alfa");
+        Firma(kSeB, "Beta");
+        platform::clock::Set(CDateTime(2025, 1, 10, 12, 30, 5));
     }
+    ~DABarselTest() override { platform::clock::Reset(); }
 
-    CMedarbejderData Raekke(const std::string& se, const std::string& cpr, const CDateTime& start,
-                            const CDateTime& slut, int dabarsel, bool nyeste)
+    void Firma(const std::string& se, const std::string& navn)
     {
-        CMedarbejderData r;
-        r.se_nr = se;
-        r.cpr_nr = cpr;
-        r.navn = "Navn " + cpr.substr(6);
-        r.foedsel = CDateTime(1980, 1, 1);
-        r.startdato = start;
-        r.slutdato = slut;
-        r.dispdato = slut;
-        r.dabarsel = dabarsel;
-        r.nyeste = nyeste;
-        r.afloen_periode = 0;
-        r.atp_aud_timer = 160;
-        r.atp = 99;
-        return r;
+        CFirmaData f;
+        f.se_nr = se;
+        f.navn = navn;
+        CVirksomhedsdataTabel(&m_db).Write(f, true);
     }
-    void Gem(const CMedarbejderData& r) { ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(r, true)); }
-
-    CDABarsel Aaben(std::vector<std::string> valgte, bool kunAlder = true)
+    /// A pay row of a monthly-paid employee; atp_aud_timer picks the band.
+    void Row(const std::string& se, const std::string& cpr, const std::string& navn,
+             const CDateTime& start, const CDateTime& slut, double atp, double timer,
+             bool nyeste = false, int dabarsel = 0, const std::string& nr = "1",
+             const CDateTime& foedsel = CDateTime(1980, 1, 1))
     {
-        CDABarsel d(&m_db, m_settings);
-        d.LaesFirmaer("");
-        for (auto& f : d.Firmaer())
-            f.valgt = std::find(valgte.begin(), valgte.end(), f.seNr) != valgte.end();
-        d.LaesKvartaler();
-        d.VaelgKvartal(0, kunAlder);
-        return d;
+        CMedarbejderData m;
+        m.se_nr = se;
+        m.cpr_nr = cpr;
+        m.navn = navn;
+        m.medarbnr = nr;
+        m.foedsel = foedsel;
+        m.startdato = start;
+        m.slutdato = m.dispdato = slut;
+        m.atp = atp;
+        m.atp_aud_timer = timer;
+        m.nyeste = nyeste;
+        m.dabarsel = dabarsel;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+    }
+    void Quarter(CDABarsel& d, int aar, int index)
+    {
+        for (std::size_t i = 0; i < d.Quarters().size(); ++i)
+            if (d.Quarters()[i].aar == aar && d.Quarters()[i].index == index)
+                return d.ChooseQuarter(static_cast<int>(i));
+        FAIL() << "no quarter " << aar << " " << index;
+    }
+    static std::vector<std::string> Cprs(const CDABarsel& d)
+    {
+        std::vector<std::string> cprs;
+        for (int i : d.ListOrder())
+            cprs.push_back(d.Rows()[static_cast<std::size_t>(i)].cprNr);
+        return cprs;
     }
 
+    testsupport::CFakeServices m_services;
     CSettings m_settings;
 };
 
-TEST_F(DABarselTest, AgeFilterByBirthdaysInTheQuarter)
+TEST_F(DABarselTest, AgeFilterTakesEmployeesBetween18And67InTheQuarter)
 {
     struct Case
     {
+        const char* name;
         CDateTime foedsel;
-        CDateTime foerste;
-        CDateTime sidste;
-        bool med;
+        int aar, kvartal;
+        bool taken;
     };
     const Case cases[] = {
-        {CDateTime(2006, 2, 15), CDateTime(2024, 1, 1), CDateTime(2024, 3, 31), true},
-        {CDateTime(2006, 2, 15), CDateTime(2023, 10, 1), CDateTime(2023, 12, 31), false},
-        {CDateTime(1958, 10, 1), CDateTime(2025, 7, 1), CDateTime(2025, 9, 30), true},
-        {CDateTime(1958, 10, 1), CDateTime(2025, 10, 1), CDateTime(2025, 12, 31), false},
-        {CDateTime(2000, 10, 1), CDateTime(2018, 10, 1), CDateTime(2018, 12, 31), true},
-        {CDateTime(2000, 10, 1), CDateTime(2018, 7, 1), CDateTime(2018, 9, 30), false},
+        {"turns 18 in Q1 2024", CDateTime(2006, 2, 15), 2024, 0, true},
+        {"18 only after Q4 2023", CDateTime(2006, 2, 15), 2023, 3, false},
+        {"67 after Q3 2025 began", CDateTime(1958, 10, 1), 2025, 2, true},
+        {"67 on the first day of Q4 2025", CDateTime(1958, 10, 1), 2025, 3, false},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.foedsel.Format("%d-%m-%Y") + " " + c.foerste.Format("%d-%m-%Y"));
-        EXPECT_EQ(CDABarsel::IAlder(c.foedsel, c.foerste, c.sidste), c.med);
+        const CDateTime first(c.aar, 3 * c.kvartal + 1, 1);
+        const CDateTime last(c.aar, 3 * c.kvartal + 3,
+                             CDateTime::DaysInMonth(c.aar, 3 * c.kvartal + 3));
+        Row(kSeA, "0101010001", c.name, first, last, 99, 160, false, 0, "1", c.foedsel);
+    }
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CDABarsel d(&m_db, m_settings);
+        d.LoadCompanies(kSeA);
+        Quarter(d, c.aar, c.kvartal);
+        bool found = false;
+        for (const CDABarselRaekke& r : d.Rows())
+            found = found || r.navn == c.name;
+        EXPECT_EQ(found, c.taken);
+        d.SetAgeFilter(false);
+        EXPECT_FALSE(d.Rows().empty());
     }
 }
 
-TEST_F(DABarselTest, QuarterRowsSumsSchemesAndOrder)
+TEST_F(DABarselTest, RowsAreSummedPerEmployeeByEndDateAfterRoundingEach)
 {
-    // A period across the quarter's start counts by its end date.
-    Gem(Raekke(kSeA, "0101800009", CDateTime(2024, 9, 25), CDateTime(2024, 10, 8), 0, false));
-    Gem(Raekke(kSeA, "0101800009", CDateTime(2024, 11, 1), CDateTime(2024, 11, 30), 1, true));
-    auto ti = Raekke(kSeA, "0101800010", CDateTime(2024, 11, 1), CDateTime(2024, 11, 30), 2, true);
-    ti.medarbnr = "10";
-    Gem(ti);
-    auto ni = Raekke(kSeB, "0101800099", CDateTime(2024, 9, 1), CDateTime(2024, 9, 30), 0, true);
-    Gem(ni);
+    // 25 September to 8 October counts in the fourth quarter only. Each row's
+    // contribution of 4,565 rounds to 4,57 before the two are added.
+    m_settings.daBarsel_satser[0] = 4.565;
+    Row(kSeA, "0101800001", "Anna", CDateTime(2024, 9, 25), CDateTime(2024, 10, 8), 33.35, 160);
+    Row(kSeA, "0101800001", "Anna B", CDateTime(2024, 10, 9), CDateTime(2024, 10, 31), 33.35,
+        160);
+    Row(kSeA, "0101800002", "Bo", CDateTime(2024, 9, 1), CDateTime(2024, 9, 30), 99, 160);
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    ASSERT_EQ(d.Quarters().size(), 2u);
+    EXPECT_EQ(d.Quarters()[0].index, 3);
+    ASSERT_EQ(d.Rows().size(), 1u);
+    const CDABarselRaekke& r = d.Rows()[0];
+    EXPECT_EQ(r.navn, "Anna B");
+    EXPECT_DOUBLE_EQ(r.atp, 200.1);
+    EXPECT_DOUBLE_EQ(r.bidrag, 9.14);
+    EXPECT_EQ(r.ordning, 0) << "no current row: shown as not enrolled";
 
-    CDABarsel d = Aaben({kSeA, kSeB});
-    ASSERT_EQ(d.Kvartaler().size(), 2u);
-    EXPECT_EQ(d.Kvartaler()[0], std::make_pair(2024, 3));
-    EXPECT_EQ(d.Kvartaler()[1], std::make_pair(2024, 2));
-    ASSERT_EQ(d.Raekker().size(), 2u);
-    const CDABarselRaekke& a = d.Raekker()[0];
-    EXPECT_DOUBLE_EQ(a.bidrag, 2.0);
-    EXPECT_DOUBLE_EQ(a.atp, 594.0);
-    EXPECT_EQ(a.ordning, 1);
-
-    // Medarb.nr as numbers: 9 before 10.
-    Gem(Raekke(kSeA, "0101800001", CDateTime(2024, 12, 1), CDateTime(2024, 12, 31), 0, true));
-    CMedarbejdereTabel(&m_db).ExecuteSql(
-        "update Medarbejdere set medarbnr = '9' where cpr_nr = '0101800001'");
-    d.LaesMedarbejdere(true);
-    const auto orden = d.Orden(1);
-    ASSERT_EQ(orden.size(), 3u);
-    EXPECT_EQ(d.Raekker()[orden[0]].medarbNr, "");
-    EXPECT_EQ(d.Raekker()[orden[1]].medarbNr, "9");
-    EXPECT_EQ(d.Raekker()[orden[2]].medarbNr, "10");
-
-    // "Frivillig" on one employee: the current row only.
-    ASSERT_TRUE(d.SaetOrdning({0}, 2));
-    CMedarbejderData gl;
-    CMedarbejdereTabel tabel(&m_db);
-    ASSERT_TRUE(tabel.ReadBySql(tabel.TableSql("select * from %s where cpr_nr = ? and nyeste = 0"),
-                                {std::string("0101800009")}, gl));
-    EXPECT_EQ(gl.dabarsel, 0);
-    ASSERT_TRUE(tabel.ReadCurrent(kSeA, "0101800009", gl));
-    EXPECT_EQ(gl.dabarsel, 2);
+    Quarter(d, 2024, 2);
+    ASSERT_EQ(d.Rows().size(), 1u);
+    EXPECT_EQ(d.Rows()[0].navn, "Bo");
 }
 
-TEST_F(DABarselTest, ReportFileAndPrintout)
+TEST_F(DABarselTest, SortingAndSchemesOfTheCurrentRowsOnly)
 {
-    auto a = Raekke(kSeA, "0101801111", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 1, true);
-    a.navn = std::string(36, 'x'); // cut to 34
-    a.afloen_periode = 2;
-    a.atp_aud_timer = 8;
-    a.atp = 99;
-    Gem(a);
-    auto b = Raekke(kSeA, "0202802222", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 2, true);
-    b.navn = "Bødker";
-    b.atp = 33;
-    Gem(b);
-    Gem(Raekke(kSeA, "0303803333", CDateTime(2024, 5, 1), CDateTime(2024, 5, 31), 0, true));
+    const CDateTime s(2024, 1, 1), e(2024, 1, 31);
+    Row(kSeA, "0101800010", "Ti", s, e, 99, 160, false, 0, "10");
+    Row(kSeA, "0101800009", "Ni", s, e, 99, 160, false, 0, "9");
+    Row(kSeB, "0101800001", "Et", s, e, 99, 160, false, 0, "1");
+    // The current rows of the following period.
+    Row(kSeA, "0101800010", "Ti", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 1);
+    Row(kSeA, "0101800009", "Ni", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 2);
 
-    CDABarsel d = Aaben({kSeA});
-    d.TaelMedarbejdere();
-    EXPECT_EQ(d.Firmaer()[0].antal, 3);
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    d.SelectCompanies({true, true});
+    ASSERT_EQ(d.Quarters().size(), 2u);
+    Quarter(d, 2024, 0);
+    ASSERT_EQ(d.Rows().size(), 3u);
+    EXPECT_EQ(d.Rows()[0].ordning, 1);
+    EXPECT_EQ(d.Rows()[1].ordning, 2);
+
+    EXPECT_EQ(Cprs(d), (std::vector<std::string>{"0101800009", "0101800010", "0101800001"}));
+    d.SetSortKey(CDABarsel::kSortMedarbNr);
+    EXPECT_EQ(Cprs(d), (std::vector<std::string>{"0101800009", "0101800010", "0101800001"}))
+        << "9 before 10";
+    d.SetSortKey(CDABarsel::kSortNavn);
+    EXPECT_EQ(Cprs(d), (std::vector<std::string>{"0101800009", "0101800010", "0101800001"}));
+    d.SetSortKey(-2);
+    EXPECT_EQ(Cprs(d), (std::vector<std::string>{"0101800010", "0101800009", "0101800001"}));
+
+    d.SetOrdning({0, 1}, 2);
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData current;
+    ASSERT_TRUE(tabel.ReadCurrent(kSeA, "0101800010", current));
+    EXPECT_EQ(current.dabarsel, 2);
+    ASSERT_TRUE(tabel.ReadBySql(tabel.TableSql("select * from %s where cpr_nr = ? and nyeste = 0"),
+                                {"0101800010"}, current));
+    EXPECT_EQ(current.dabarsel, 0) << "closed rows keep their scheme";
+    d.FillEmployees();
+    EXPECT_EQ(d.Rows()[0].ordning, 2);
+}
+
+TEST_F(DABarselTest, FileHasItsRecordsAndOnlyEnrolledEmployees)
+{
+    const CDateTime s(2024, 10, 1), e(2024, 10, 31);
+    // 160 hours: 4,56; 20 hours: 1,00.
+    Row(kSeA, "0101800001", "Anna Ågesen", s, e, 99, 160);
+    Row(kSeA, "0101800002", "Bo", s, e, 33, 20);
+    Row(kSeA, "0101800003", "Carl", s, e, 33, 20);
+    const CDateTime ns(2025, 1, 1), ne(2025, 1, 31);
+    Row(kSeA, "0101800001", "Anna Ågesen", ns, ne, 0, 0, true, 1);
+    Row(kSeA, "0101800002", "Bo", ns, ne, 0, 0, true, 2);
+    Row(kSeA, "0101800003", "Carl", ns, ne, 0, 0, true, 0);
+
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    Quarter(d, 2024, 3);
+    d.CountEmployees();
     const std::string want =
-        "0011111111DAB     20240702101500000000\r\n"
-        "01111111111" "20242\r\n"
-        "02111111110101801111" "20242" + std::string(34, 'x') + "000000456000029700O\r\n"
-        "02111111110202802222" "20242" "B\xF8" "dker" + std::string(28, ' ') +
-        "000000100000009900F\r\n"
-        "0311111111" "20242" "00003" "00000002" "000000000556\r\n"
+        "0011111111DAB     20250110123005000000\r\n"
+        "0111111111120244\r\n"
+        "0211111111010180000120244Anna \xC5" "gesen" + std::string(23, ' ') + "000000456000029700O\r\n"
+        "021111111101018000022024" "4Bo                                000000100000009900F\r\n"
+        "0311111111202440000300000002000000000556\r\n"
         "99000000010000000200000001000000000556\r\n";
-    EXPECT_EQ(d.DabFil(kSeA, "20240702101500000000"), want);
+    EXPECT_EQ(d.FileText(kSeA, "20250110123005000000"), want);
 
-    std::ostringstream text;
-    CUdskrift writer(nullptr, false, 100);
-    writer.SetTextFile(&text);
+    m_messages.Expect("Filen er dannet");
+    const std::string path = d.WriteFile(m_folder.Path(), kSeA);
+    EXPECT_EQ(path, (m_folder.Path() / "DAB.11111111.20250110123005000000.txt").string());
+    EXPECT_EQ(platform::file::ReadAll(path).value_or(""), want);
+
+    // A second file in the same second is not written over without asking.
+    m_messages.Expect("findes allerede", platform::ui::Answer::No);
+    EXPECT_EQ(d.WriteFile(m_folder.Path(), kSeA), "");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DABarselTest, LongNameIsCutAndNoQuarterWritesNothing)
+{
+    Row(kSeA, "0101800001", std::string(40, 'x'), CDateTime(2024, 1, 1), CDateTime(2024, 1, 31),
+        99, 160);
+    Row(kSeA, "0101800001", "x", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 1);
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    Quarter(d, 2024, 0);
+    const std::string text = d.FileText(kSeA, std::string(20, '0'));
+    const std::size_t at = text.find("\r\n02");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(text.find("\r\n", at + 2) - at - 2, 78u);
+
+    d.SelectCompanies({false, false});
+    EXPECT_FALSE(d.HasQuarter());
+    m_messages.Expect("Vælg mindst én virksomhed");
+    EXPECT_EQ(d.WriteFile(m_folder.Path(), kSeA), "");
+}
+
+TEST_F(DABarselTest, PrintoutListsEnrolledEmployeesWithTotals)
+{
+    Row(kSeA, "0101800001", "Anna", CDateTime(2024, 1, 1), CDateTime(2024, 1, 31), 99, 160);
+    Row(kSeA, "0202800002", "Bo", CDateTime(2024, 1, 1), CDateTime(2024, 1, 31), 33, 20);
+    Row(kSeA, "0101800001", "Anna", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 1);
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    Quarter(d, 2024, 0);
+    d.CountEmployees();
+    CRecordingDevice dc;
+    CUdskrift u(&dc, false, 80);
     int page = 1;
-    d.Skriv(writer, page, 1, d.Orden(0), CDateTime(2024, 7, 2));
-    const std::string s = text.str();
-    for (const char* want2 : {"INDBERETNING TIL DA-BARSEL", "Udskrevet 2/7-24", "11 11 11 11",
-                              "Antal medarbejdere i perioden:   3", "Obligatorisk", "Frivillig",
-                              "5,56", "396,00"})
-        EXPECT_NE(s.find(want2), std::string::npos) << want2 << "\n" << s;
+    d.Udskriv(u, page, 1);
+    std::string all;
+    for (const RecordedItem& item : dc.Items())
+        all += item.text + "|";
+    EXPECT_NE(all.find("INDBERETNING TIL DA-BARSEL|Udskrevet 10/1-25|"), std::string::npos);
+    EXPECT_NE(all.find("Opkrævningskvartal:   1. kvartal 2024|"), std::string::npos);
+    EXPECT_NE(all.find("Antal medarbejdere i perioden:   2|"), std::string::npos);
+    EXPECT_NE(all.find("01.01.80|Anna|4,56|297,00|Obligatorisk|"), std::string::npos);
+    EXPECT_EQ(all.find("Bo"), std::string::npos) << "not enrolled: not printed";
+    EXPECT_NE(all.find("Ialt|4,56|297,00|"), std::string::npos);
 }
 
 } // namespace

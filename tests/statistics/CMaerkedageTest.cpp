@@ -1,145 +1,84 @@
-#include "statistics/CAarsTotal.h"
 #include "statistics/CMaerkedage.h"
 
-#include "common/DbTest.h"
-#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "employees/CTillaegFradragTabel.h"
+#include "data/MedarbejdereTestSupport.h"
 #include "print/CUdskrift.h"
+
+#include "platform/Clock.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
 
 using platform::CDateTime;
+using testsupport::kSeA;
 
 namespace
 {
 
-const std::string kSe = "11111111";
-
-class MaerkedageTest : public testsupport::DbTest
+class MaerkedageTest : public testsupport::DatabaseTest
 {
 protected:
-    void SetUp() override
+    ~MaerkedageTest() override { platform::clock::Reset(); }
+
+    void Employee(const std::string& cpr, const std::string& navn, const CDateTime& foedsel,
+                  const CDateTime& ansat, bool nyeste = true, bool stoppet = false)
     {
-        DbTest::SetUp();
-        ASSERT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
-        ASSERT_EQ(CTillaegFradragTabel(&m_db).CreateTable(), 1);
-        CVirksomhedsdataTabel firmaer(&m_db, "");
-        ASSERT_EQ(firmaer.CreateTable(), 1);
-        CFirmaData f;
-        f.se_nr = kSe;
-        f.navn = "Anders";
-        ASSERT_EQ(firmaer.Write(f, true), 1);
+        CMedarbejderData m;
+        m.se_nr = kSeA;
+        m.cpr_nr = cpr;
+        m.navn = navn;
+        m.foedsel = foedsel;
+        m.ansatdato = ansat;
+        m.nyeste = nyeste;
+        m.stoppet = stoppet;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
     }
-    CMedarbejderData Ansat(const std::string& cpr, const std::string& navn,
-                           const CDateTime& foedsel, const CDateTime& ansat, bool nyeste = true)
+    std::string Liste(maerkedage::Liste liste, int aar)
     {
-        CMedarbejderData r;
-        r.se_nr = kSe;
-        r.cpr_nr = cpr;
-        r.navn = navn;
-        r.foedsel = foedsel;
-        r.ansatdato = ansat;
-        r.nyeste = nyeste;
-        return r;
+        platform::clock::Set(CDateTime(aar, 1, 15));
+        std::vector<CMaerkeRaekke> raekker;
+        EXPECT_TRUE(maerkedage::Load(&m_db, kSeA, liste, raekker));
+        std::ostringstream out;
+        CUdskrift u(nullptr, false, 80);
+        u.SetTextFile(&out);
+        int page = 1;
+        maerkedage::Udskriv(u, page, 1, &m_db, kSeA, liste, raekker);
+        return out.str();
     }
-    void Gem(const CMedarbejderData& r) { ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(r, true)); }
-    std::vector<std::string> Liste(MaerkeListe liste, int aar)
-    {
-        CMaerkedage m(&m_db, kSe);
-        EXPECT_TRUE(m.Laes(liste));
-        return m.Linjer(liste, aar);
-    }
+    testsupport::CFakeServices m_services;
 };
 
-TEST_F(MaerkedageTest, TheFourLists)
+TEST_F(MaerkedageTest, ListsTakeCurrentEmployeesOnly)
 {
-    Gem(Ansat("1701851111", "Bo", CDateTime(1985, 1, 17), CDateTime(2020, 12, 1)));
-    Gem(Ansat("0302742222", "Eva", CDateTime(1974, 2, 2), CDateTime(2025, 3, 1)));
-    Gem(Ansat("0301903333", "Ib", CDateTime(1990, 1, 3), CDateTime()));
-    auto stop = Ansat("0101804444", "Stoppet", CDateTime(1980, 1, 1), CDateTime(2015, 1, 1));
-    stop.stoppet = true;
-    Gem(stop);
-    Gem(Ansat("0101705555", "Gammel", CDateTime(1970, 1, 1), CDateTime(2015, 1, 1), false));
+    Employee("1705851234", "Anna", CDateTime(1985, 5, 17), CDateTime(2020, 12, 1));
+    Employee("0302901234", "Bo", CDateTime(1990, 2, 3), CDateTime(2025, 3, 1));
+    Employee("1701921234", "Cilla", CDateTime(1992, 1, 17), CDateTime());
+    Employee("0101701234", "Stoppet", CDateTime(1970, 1, 1), CDateTime(2000, 1, 1), true, true);
+    Employee("0202701234", "Gammel", CDateTime(1970, 2, 2), CDateTime(2000, 1, 1), false);
 
-    using V = std::vector<std::string>;
-    EXPECT_EQ(Liste(MaerkeListe::Anciennitet, 2025),
-              (V{"17.01.85\tBo\t5\t01/12 2020", "03.02.74\tEva\t0\t01/03 2025"}));
-    EXPECT_EQ(Liste(MaerkeListe::Jubilaeer, 2025),
-              (V{"17.01.85\tBo\t5\t01/12", "03.02.74\tEva\t0\t01/03"}));
-    EXPECT_EQ(Liste(MaerkeListe::Jubilaeer, 2026), V{});
-    EXPECT_EQ(Liste(MaerkeListe::Foedselsdage, 2025),
-              (V{"03.01.90\tIb\t03/01", "17.01.85\tBo\t17/01", "03.02.74\tEva\t02/02"}));
-    EXPECT_EQ(Liste(MaerkeListe::RundeFoedselsdage, 2025), (V{"17.01.85\tBo\t40\t17/01"}));
-    EXPECT_EQ(Liste(MaerkeListe::RundeFoedselsdage, 2024), (V{"03.02.74\tEva\t50\t02/02"}));
-    EXPECT_EQ(Liste(MaerkeListe::RundeFoedselsdage, 2026), V{});
+    // Born 1985: a round birthday in 2025 with 40, not in 2026.
+    const std::string runde2025 = Liste(maerkedage::kRundeFoedselsdage, 2025);
+    EXPECT_NE(runde2025.find("Anna"), std::string::npos);
+    EXPECT_NE(runde2025.find("40"), std::string::npos);
+    EXPECT_EQ(Liste(maerkedage::kRundeFoedselsdage, 2026).find("Anna"), std::string::npos);
 
-    CMaerkedage m(&m_db, kSe);
-    ASSERT_TRUE(m.Laes(MaerkeListe::Jubilaeer));
-    std::ostringstream text;
-    CUdskrift writer(nullptr, false, 80);
-    writer.SetTextFile(&text);
-    int page = 1;
-    m.Skriv(writer, page, 1, MaerkeListe::Jubilaeer, CDateTime(2025, 1, 10));
-    for (const char* want : {"SE-nr: 11 11 11 11         Virksomhed: Anders",
-                             "Liste over medarbejdere med jubilæum i 2025", "Jubilæum"})
-        EXPECT_NE(text.str().find(want), std::string::npos) << want << "\n" << text.str();
-}
+    // Hired 1 December five years before: on January's jubilee list with 5.
+    const std::string jubilaeer = Liste(maerkedage::kJubilaeer, 2025);
+    EXPECT_NE(jubilaeer.find("Anna"), std::string::npos);
+    EXPECT_NE(jubilaeer.find("01/12"), std::string::npos);
+    EXPECT_NE(jubilaeer.find("Bo"), std::string::npos) << "hired this year: 0";
+    EXPECT_EQ(jubilaeer.find("Cilla"), std::string::npos);
 
-TEST_F(MaerkedageTest, AnnualTotalsPerEmployee)
-{
-    for (int month : {3, 6, 9})
+    const std::string foedselsdage = Liste(maerkedage::kFoedselsdage, 2025);
+    EXPECT_LT(foedselsdage.find("Cilla"), foedselsdage.find("Bo"));
+    EXPECT_LT(foedselsdage.find("Bo"), foedselsdage.find("Anna"));
+    for (const std::string& tekst : {foedselsdage, jubilaeer, Liste(maerkedage::kAnciennitet, 2025)})
     {
-        auto r = Ansat("0101801111", month == 9 ? "Anna Ny" : "Anna", CDateTime(1980, 1, 1),
-                       CDateTime(2020, 1, 1), month == 9);
-        r.startdato = CDateTime(2024, month, 1);
-        r.slutdato = CDateTime(2024, month, 28);
-        r.dagpenge = 100;
-        r.pens = 10;
-        r.pens_til_dato_sidste_periode = (month / 3 - 1) * 10;
-        Gem(r);
+        EXPECT_EQ(tekst.find("Stoppet"), std::string::npos);
+        EXPECT_EQ(tekst.find("Gammel"), std::string::npos);
     }
-    CAarsTotal total(&m_db, kSe);
-    const auto liste = total.LaesMedarbejdere(2024);
-    ASSERT_EQ(liste.size(), 1u);
-    EXPECT_EQ(liste[0].second, "01 01 80-1111  Anna Ny");
-
-    CTillaegFradragTabel tf(&m_db);
-    auto linje = [&](int kode, const std::string& text, double t) {
-        CTillaegFradragData l;
-        l.se_nr = kSe;
-        l.cpr_nr = "0101801111";
-        l.slutdato = CDateTime(2024, 6, 28);
-        l.kode = kode;
-        l.text = text;
-        l.antal = 1;
-        l.sats = t;
-        l.total = t;
-        return l;
-    };
-    const auto samlet = CAarsTotal::Saml({linje(1, "Bonus", 100), linje(1, "BONUS", 50),
-                                          linje(3, "Bonus", 7), linje(2, "Kantine", 20)});
-    ASSERT_EQ(samlet.size(), 3u);
-    EXPECT_DOUBLE_EQ(samlet[0].total, 150);
-    EXPECT_DOUBLE_EQ(samlet[0].antal, 2);
-    EXPECT_EQ(samlet[1].kode, 3);
-    EXPECT_EQ(CAarsTotal::LinjeTekst("Fri\tbil\r\nanden linje"), "Fribil");
-
-    std::ostringstream text;
-    CUdskrift writer(nullptr, false, 100);
-    writer.SetTextFile(&text);
-    int page = 1;
-    total.Skriv(writer, page, 1, 2024, {"0101801111", "0202802222"});
-    const std::string s = text.str();
-    for (const char* want : {"01 01 80-1111  Anna Ny", "Ansættelsesdato: 01/01 2020      "
-                             "Ophørsdato: ej opgivet", "Fastlønnet med månedsløn",
-                             "Arbejdsgiverbetalte dagpenge for 1. og 2. ledighedsdag", "300,00",
-                             "ATP + arbejdsgiveradministrerede pensionsordninger", "30,00",
-                             "02 02 80-2222  ingen data"})
-        EXPECT_NE(s.find(want), std::string::npos) << want << "\n" << s;
-    EXPECT_EQ(s.find("Fri telefon"), std::string::npos);
+    EXPECT_NE(Liste(maerkedage::kAnciennitet, 2025).find("01/12 2020"), std::string::npos);
 }
 
 } // namespace

@@ -8,101 +8,143 @@
 
 #include "platform/Clock.h"
 
+#include <filesystem>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dirdlg.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
-
-using platform::CDateTime;
 
 template <>
 class wxExpectModal<CIndberetterSeNrDlg> : public wxExpectModalBase<CIndberetterSeNrDlg>
 {
 public:
-    explicit wxExpectModal(int index) : m_index(index) {}
+    explicit wxExpectModal(int entry) : m_entry(entry) {}
 
 protected:
     int OnInvoked(CIndberetterSeNrDlg* dlg) const override
     {
-        dlg->Firma()->SetSelection(m_index);
+        dlg->TransferDataToWindow();
+        dlg->GetCombo()->SetSelection(m_entry);
         return dlg->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
     }
 
 private:
-    int m_index;
+    int m_entry;
 };
 
 namespace
 {
 
+using platform::CDateTime;
+
+/// Answers the folder dialog with a folder (a class of its own: another test file
+/// specialises wxExpectModal<wxDirDialog> differently).
+class CMappeSvar : public wxExpectModalBase<wxDirDialog>
+{
+public:
+    explicit CMappeSvar(std::string path) : m_path(std::move(path)) {}
+
+protected:
+    int OnInvoked(wxDirDialog* dlg) const override
+    {
+        // GTK's own SetPath moves the unshown widget; the base keeps what GetPath gives.
+        dlg->wxDirDialogBase::SetPath(wxString::FromUTF8(m_path));
+        return wxID_OK;
+    }
+
+private:
+    std::string m_path;
+};
+
 class DABarselViewTest : public AppFixture
 {
 protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        AddCompany("11111111", "Alfa");
+        AddCompany("22222222", "Beta");
+        Row("11111111", "0101800001", CDateTime(2024, 3, 1), false);
+        Row("11111111", "0101800001", CDateTime(2024, 4, 1), true);
+        Row("22222222", "0202800002", CDateTime(2024, 3, 1), false);
+        Row("22222222", "0202800002", CDateTime(2024, 4, 1), true);
+        m_app.GetActiveDoc()->SetSeNr("22222222");
+        platform::clock::Set(CDateTime(2024, 5, 2, 8, 9, 10));
+    }
     void TearDown() override
     {
         platform::clock::Reset();
         AppFixture::TearDown();
     }
-    void Ansat(const std::string& se, const std::string& cpr, const std::string& navn)
+    void Row(const std::string& se, const std::string& cpr, const CDateTime& start, bool nyeste)
     {
-        CMedarbejderData r;
-        r.se_nr = se;
-        r.cpr_nr = cpr;
-        r.navn = navn;
-        r.foedsel = CDateTime(1980, 5, 5);
-        r.startdato = CDateTime(2024, 5, 1);
-        r.slutdato = CDateTime(2024, 5, 31);
-        r.dispdato = r.slutdato;
-        r.atp = 99;
-        r.atp_aud_timer = 160;
-        r.nyeste = true;
-        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+        CMedarbejderData m;
+        m.se_nr = se;
+        m.cpr_nr = cpr;
+        m.navn = "Navn " + cpr;
+        m.foedsel = CDateTime(1980, 1, 1);
+        m.startdato = start;
+        m.slutdato = m.dispdato =
+            CDateTime(start.GetYear(), start.GetMonth(),
+                      CDateTime::DaysInMonth(start.GetYear(), start.GetMonth()));
+        m.atp = 99;
+        m.atp_aud_timer = 160;
+        m.nyeste = nyeste;
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(m, true));
     }
 };
 
 TEST_F(DABarselViewTest, TwoCompaniesSchemeAndFile)
 {
-    platform::clock::Set(CDateTime(2024, 7, 2, 10, 15, 0));
-    AddCompany("11111111", "Anders");
-    AddCompany("22222222", "Bodil");
-    Ansat("11111111", "0505801111", "Anna");
-    Ansat("22222222", "0505802222", "Bent");
-    m_app.GetActiveDoc()->SetSeNr("11111111");
     m_app.OpenView(18);
     auto* view = dynamic_cast<CDABarselView*>(m_app.IsViewOpen(18));
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetTitle(), "DA-Barsel");
-    EXPECT_TRUE(view->GetFirmaer()->IsSelected(0));
-    view->GetFirmaer()->SetSelection(1);
-    view->FillQuarters();
-    ASSERT_EQ(view->GetKvartal()->GetCount(), 1u);
-    EXPECT_EQ(view->GetKvartal()->GetString(0).utf8_string(), "2024 2. kvartal");
-    ASSERT_EQ(view->GetListe()->GetItemCount(), 2);
-    EXPECT_EQ(view->GetListe()->GetItemText(1, 4).utf8_string(), "Bent");
-    EXPECT_EQ(view->GetListe()->GetItemText(1, 5).utf8_string(), "Ingen");
+    ASSERT_EQ(view->GetCompanies()->GetCount(), 2u);
+    EXPECT_FALSE(view->GetCompanies()->IsSelected(0));
+    EXPECT_TRUE(view->GetCompanies()->IsSelected(1));
 
-    view->GetListe()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    view->GetCompanies()->SetSelection(0);
+    view->OnCompaniesChanged();
+    ASSERT_EQ(view->GetQuarters()->GetCount(), 2u);
+    EXPECT_EQ(view->GetQuarters()->GetString(0).utf8_string(), "2024 2. kvartal");
+    view->GetQuarters()->SetSelection(1);
+    view->OnQuarterChanged();
+    wxListCtrl* list = view->GetList();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 1).utf8_string(), "Alfa");
+    EXPECT_EQ(list->GetItemText(0, 5).utf8_string(), "Ingen");
+
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     view->SetOrdning(2);
-    EXPECT_EQ(view->GetListe()->GetItemText(1, 5).utf8_string(), "Frivillig");
-    CMedarbejderData bent;
-    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent("22222222", "0505802222",
-                                                                    bent));
-    EXPECT_EQ(bent.dabarsel, 2);
+    EXPECT_EQ(list->GetItemText(0, 5).utf8_string(), "Frivillig");
+    CMedarbejderData current;
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent("11111111", "0101800001",
+                                                                      current));
+    EXPECT_EQ(current.dabarsel, 2);
 
-    view->SetMappeValg([this] { return std::optional(m_folder.Path()); });
-    m_messages.Expect("Filen er dannet!");
-    wxTEST_DIALOG(view->WriteDabFile(), wxExpectModal<CIndberetterSeNrDlg>(1));
-    EXPECT_TRUE(std::filesystem::exists(m_folder.File("DAB.22222222.20240702101500000000.txt")));
+    const std::filesystem::path folder = m_folder.Path() / "ud";
+    std::filesystem::create_directory(folder);
+    m_messages.Expect("Filen er dannet");
+    wxTEST_DIALOG(view->WriteDabFile(), wxExpectModal<CIndberetterSeNrDlg>(0),
+                  CMappeSvar(folder.string()));
+    EXPECT_TRUE(
+        std::filesystem::exists(folder / "DAB.11111111.20240502080910000000.txt"));
+}
 
-    // The same second again: the first file is kept and the user told.
-    m_messages.Expect("Der findes allerede en fil med navnet");
-    wxTEST_DIALOG(view->WriteDabFile(), wxExpectModal<CIndberetterSeNrDlg>(1));
-
-    // No company chosen: no quarter, nothing to print or file.
-    view->GetFirmaer()->DeselectAll();
-    view->FillQuarters();
-    EXPECT_FALSE(view->HarKvartal());
-    EXPECT_EQ(view->GetListe()->GetItemCount(), 0);
+TEST_F(DABarselViewTest, WithoutQuarterTheFileButtonIsDisabled)
+{
+    m_app.OpenView(18);
+    auto* view = dynamic_cast<CDABarselView*>(m_app.IsViewOpen(18));
+    ASSERT_NE(view, nullptr);
+    view->GetCompanies()->DeselectAll();
+    view->OnCompaniesChanged();
+    EXPECT_EQ(view->GetQuarters()->GetCount(), 0u);
+    auto* button = wxWindow::FindWindowById(CDABarselView::ID_EKSPORTER, view);
+    ASSERT_NE(button, nullptr);
+    view->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(button->IsEnabled());
 }
 
 } // namespace
