@@ -20,6 +20,7 @@
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
 #include "holiday/FerieAarService.h"
+#include "payentry/CGemImportTabel.h"
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
@@ -110,6 +111,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CStatrecTabel>(db));
     tabeller.push_back(BringUp<CStatudtrTabel>(db));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
+    tabeller.push_back(BringUp<CGemImportTabel>(db));
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
@@ -123,6 +125,9 @@ void CLoenAppCore::BringUpTables()
     auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
     nedskriv->CreateAndConvert();
     tabeller.push_back(std::move(nedskriv));
+
+    // Beside the import register, the ids of the lines each import wrote.
+    CGemImportTabel(db).BringUpLinjer();
 
     // The dated rate sets, after every other table; the settings' tables follow them.
     CSatserTabel(db).BringUp(m_settings);

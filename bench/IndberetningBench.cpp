@@ -1,5 +1,5 @@
-// The eIndkomst file of one company with 300 employees and 12 monthly pay periods each
-// (3,600 pay rows), beside reading the same rows with CMedarbejdereTabel::ReadRow.
+// The eIndkomst file of one company with 1,000 employees and 12 monthly pay periods each
+// (12,000 pay rows), beside reading the same rows with CMedarbejdereTabel::ReadRow.
 
 #include "app/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -20,7 +20,7 @@
 
 namespace
 {
-constexpr int kEmployees = 300;
+constexpr int kEmployees = 1000;
 constexpr int kPeriods = 12;
 const char* const kSeNr = "12345678";
 

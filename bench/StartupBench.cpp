@@ -1,6 +1,6 @@
-// Start-up of the program's core on a database of 50 companies with 5,000 employees:
-// settings, opening the database, bringing every table up to date, the company settings
-// and the choice of the first screen.
+// Start-up of the program's core on a database of 50 companies with 5,000 employees, beside
+// start-up on an empty database: settings, opening the database, bringing every table up
+// to date, the company settings and the choice of the first screen.
 
 #include "app/CLoenAppCore.h"
 #include "platform/Text.h"
@@ -26,13 +26,13 @@ public:
     void ShowStartupError(const std::string&) override {}
 };
 
-/// A program folder with the database filled once.
+/// A program folder with the database made once, with companies and employees or empty.
 struct StartupFolder
 {
-    StartupFolder()
+    explicit StartupFolder(bool filled)
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("mirvandtal-startbench-" + std::to_string(getpid()));
+                 ("mirvandtal-startbench-" + std::to_string(getpid()) + (filled ? "-50" : "-0"));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
@@ -42,6 +42,8 @@ struct StartupFolder
         core.LoadSettings();
         core.OpenDatabase(dialogs);
         core.BringUpTables();
+        if (!filled)
+            return;
         auto& db = core.GetDatabase()->GetDatabase();
         platform::db::CTransaction transaction(db);
         for (int c = 0; c < kCompanies; ++c)
@@ -64,9 +66,9 @@ struct StartupFolder
     std::filesystem::path folder;
 };
 
-void BM_Startup(benchmark::State& state)
+void Startup(benchmark::State& state, StartupFolder& folder)
 {
-    static StartupFolder folder;
+    setenv("MIRVANDTAL_DIR", folder.folder.c_str(), 1);
     for (auto _ : state)
     {
         CLoenAppCore core;
@@ -80,6 +82,18 @@ void BM_Startup(benchmark::State& state)
         core.Close();
     }
 }
+void BM_Startup(benchmark::State& state)
+{
+    static StartupFolder folder(true);
+    Startup(state, folder);
+}
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
+
+void BM_StartupEmptyDatabase(benchmark::State& state)
+{
+    static StartupFolder folder(false);
+    Startup(state, folder);
+}
+BENCHMARK(BM_StartupEmptyDatabase)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -26,6 +26,13 @@ namespace
 constexpr const char* kUpdateCpr = "update %s set cpr_nr = ? where cpr_nr = ? and se_nr = ?";
 constexpr const char* kDeleteCpr = "delete from %s where cpr_nr = ? and se_nr = ?";
 constexpr const char* kDeleteSe = "delete from %s where se_nr = ?";
+// The import register keeps line ids only: a changed CPR or SE number leaves it alone, a
+// deletion takes the ids of the deleted lines out.
+constexpr const char* kDeleteImportLinjerCpr =
+    "delete from %s where tf_id in (select id from Tillaeg_fradrag where cpr_nr = ? and "
+    "se_nr = ?)";
+constexpr const char* kDeleteImportLinjerSe =
+    "delete from %s where tf_id in (select id from Tillaeg_fradrag where se_nr = ?)";
 
 struct TableStatement
 {
@@ -203,7 +210,7 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
 CSletMedarbejderTabeller::CSletMedarbejderTabeller(CLoenDatabase* database)
     : m_tabeller(database, {"Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "Taeladm", "Tael",
                             "MedarbejdereExtra", "Skattekort", "Statistik", "GemtFerieregnskab",
-                            "EFeriekort", "Ferienedskriv"})
+                            "EFeriekort", "Ferienedskriv", "GemImportLinje"})
 {
 }
 
@@ -214,6 +221,9 @@ bool CSletMedarbejderTabeller::DeleteMedarbejder(const std::string& cprNr,
 {
     return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         const Params params = {cprNr, seNr};
+        // The import register forgets the lines before they go.
+        if (!m_tabeller.Run("GemImportLinje", kDeleteImportLinjerCpr, params))
+            return false;
         for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag",
                                   "Ferieregnskab", "Tael", "Taeladm", "Skattekort", "Statistik"})
             if (!m_tabeller.Run(table, kDeleteCpr, params))
@@ -230,7 +240,8 @@ CSletVirksomhedTabeller::CSletVirksomhedTabeller(CLoenDatabase* database, CSetti
       m_tabeller(database, {"Medarbejdere", "Tillaeg_fradrag", "Virksomhedsdata", "Ferieregnskab",
                             "Skattekort", "Statistik", "Tael", "Taeladm", "Taellevaerk",
                             "TF_Stock", "MedarbejdereExtra", "GemtFerieregnskab", "EFeriekort",
-                            "Statinfo", "Ferienedskriv", "statcpr", "Statrec", "Statudtr"})
+                            "Statinfo", "Ferienedskriv", "statcpr", "Statrec", "Statudtr",
+                            "GemImportLinje"})
 {
 }
 
@@ -240,6 +251,8 @@ bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
 {
     const bool deleted = m_tabeller.InTransaction("Virksomhedsdata", [&] {
         const Params params = {seNr};
+        if (!m_tabeller.Run("GemImportLinje", kDeleteImportLinjerSe, params))
+            return false;
         for (const char* table :
              {"Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "Skattekort",
               "Statistik", "Tael", "Taeladm", "Taellevaerk", "TF_Stock", "MedarbejdereExtra",

@@ -7,8 +7,10 @@
 #include "platform/DateTime.h"
 #include "platform/db/CVariant.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMedarbejderData;
 class CTFCache;
@@ -90,4 +92,9 @@ private:
     std::unique_ptr<data::services::ILoenBeregning> m_beregning;
     bool m_beregningTried = false;
     std::string m_saveError;
+    /// Recordset position of each employee column (-1 when missing), kept for the rows of
+    /// one open so that a row is read by position.
+    std::vector<int> m_positions;
+    const void* m_positionsSet = nullptr;
+    std::uint64_t m_positionsSerial = 0;
 };

@@ -41,21 +41,10 @@ const PensionColumn* FindPensionColumn(const Column& column)
     return nullptr;
 }
 
-// The value of a column; a column that an incomplete upgrade left out of the table reads
-// as NULL, so that the table stays usable for the columns it has.
-CVariant GetValue(const CTabelRecordset& recordset, const Column& column, std::size_t position)
+const CVariant& NullValue()
 {
-    try
-    {
-        return recordset.GetFieldValue(column.name);
-    }
-    catch (const CDaoException& e)
-    {
-        if (e.GetJetError() == platform::db::jet::kItemNotFound
-            && position >= medarbejdere::kFirstLaterColumn)
-            return CVariant();
-        throw;
-    }
+    static const CVariant null;
+    return null;
 }
 
 int KoenFromCpr(const std::string& cpr)
@@ -93,7 +82,7 @@ void ReadValue(D& record, const Column& column, const CVariant& value)
         [&](auto pointer) {
             using P = decltype(pointer);
             if constexpr (std::is_same_v<P, std::string D::*>)
-                record.*pointer = value.AsText();
+                value.AsText(record.*pointer);
             else if constexpr (std::is_same_v<P, CDateTime D::*>)
             {
                 const CDateTime date = value.AsDate();
@@ -178,10 +167,24 @@ bool IsDated(const D& record)
 void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
 {
     const CTabelRecordset& recordset = Recordset();
+    if (m_positionsSet != &recordset || m_positionsSerial != recordset.GetOpenSerial())
+    {
+        m_positions.clear();
+        for (const Column& column : medarbejdere::kColumns)
+            m_positions.push_back(recordset.FindField(column.name));
+        m_positionsSet = &recordset;
+        m_positionsSerial = recordset.GetOpenSerial();
+    }
     std::size_t position = 0;
     for (const Column& column : medarbejdere::kColumns)
     {
-        const CVariant value = GetValue(recordset, column, position);
+        // A column that an incomplete upgrade left out of the table reads as NULL, so
+        // that the table stays usable for the columns it has.
+        const int field = m_positions[position];
+        if (field < 0 && position < medarbejdere::kFirstLaterColumn)
+            throw CDaoException(platform::db::jet::kItemNotFound,
+                                "Item not found in this collection: " + std::string(column.name));
+        const CVariant& value = field < 0 ? NullValue() : recordset.FieldValueRef(field);
         if (const PensionColumn* pension = FindPensionColumn(column))
             CVaerktoej::ParsePensionsselskab(value.AsText(), record.*pension->name,
                                              record.*pension->code);

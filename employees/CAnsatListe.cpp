@@ -291,8 +291,9 @@ CprOpslag CAnsatListe::FindCpr(const std::string& cprNr, bool kunNyeste)
     }
 }
 
-std::optional<std::string> CAnsatListe::OpretMedarbejder(const std::string& cprNr, bool udland,
-                                                         const CDateTime& foedsel)
+std::optional<std::string> CAnsatListe::OpretMedarbejder(
+    const std::string& cprNr, bool udland, const CDateTime& foedsel,
+    const std::function<void(CMedarbejderData&)>& tilpas)
 {
     CMedarbejdereTabel medarbejdere(m_db);
     CMedarbejdereExtraTabel extraTabel(m_db);
@@ -318,6 +319,9 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(const std::string& cprN
         record.feriekort = firma.feriekort;
     else
         firma = CFirmaData();
+
+    if (tilpas)
+        tilpas(record);
 
     CMedarbejdereExtraData extra;
     extra.SetFromMedarbejder(record);

@@ -2,6 +2,7 @@
 
 #include "platform/DateTime.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -124,9 +125,11 @@ public:
     CprOpslag FindCpr(const std::string& cprNr, bool kunNyeste);
     /// Creates the employee in one transaction: the rows the company still holds under
     /// the number are deleted, then the current row and its extra row are added. The
-    /// employee number of the new row, or nothing when nothing was written.
-    std::optional<std::string> OpretMedarbejder(const std::string& cprNr, bool udland,
-                                                const platform::CDateTime& foedsel);
+    /// employee number of the new row, or nothing when nothing was written. tilpas, when
+    /// given, changes the new row before it and its extra row are written.
+    std::optional<std::string> OpretMedarbejder(
+        const std::string& cprNr, bool udland, const platform::CDateTime& foedsel,
+        const std::function<void(CMedarbejderData&)>& tilpas = {});
     /// Deletes every row of the employee in the company, in one transaction.
     bool SletMedarbejder(const std::string& cprNr);
     /// Re-keys every table of the company to the new number, in one transaction.

@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
@@ -304,6 +305,21 @@ std::string ToLower(std::string_view s)
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
 {
+    // Plain ASCII, the common case (table and column names), is compared in place.
+    const auto ascii = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    };
+    if (ascii(a) && ascii(b))
+    {
+        if (a.size() != b.size())
+            return false;
+        const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; };
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (upper(a[i]) != upper(b[i]))
+                return false;
+        return true;
+    }
     return ToUpper(a) == ToUpper(b);
 }
 

@@ -16,6 +16,7 @@
 #include <thread>
 #include <unistd.h>
 #include <filesystem>
+#include <malloc.h>
 #include <new>
 #include <sys/vfs.h>
 #include <unordered_map>
@@ -113,7 +114,26 @@ private:
     std::unordered_map<std::string, std::string> m_translations;
 };
 
-CDaoDatabase::CDaoDatabase() = default;
+namespace
+{
+// A dynaset reads its rows whole, and a table of 10,000 employees is some hundred MB of
+// values over a run. glibc gives freed heap back to the system above a small threshold,
+// so every open would fault the same pages in again, which costs more than reading the
+// rows. Freed heap up to this size is kept for the next open.
+void KeepFreedHeap()
+{
+    static const bool done = [] {
+        mallopt(M_TRIM_THRESHOLD, 128 << 20);
+        return true;
+    }();
+    (void)done;
+}
+} // namespace
+
+CDaoDatabase::CDaoDatabase()
+{
+    KeepFreedHeap();
+}
 
 CDaoDatabase::~CDaoDatabase()
 {

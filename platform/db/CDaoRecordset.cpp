@@ -7,6 +7,7 @@
 #include "platform/db/SqliteErrors.h"
 #include "platform/Text.h"
 
+#include <atomic>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -72,6 +73,8 @@ void CDaoRecordset::Close()
 
 void CDaoRecordset::IndexColumns()
 {
+    static std::atomic<std::uint64_t> serial{0};
+    m_openSerial = ++serial;
     for (std::size_t k = 0; k < m_columns.size(); ++k)
         m_columnByName.emplace(LowerAscii(m_columns[k].name), static_cast<int>(k));
 }
@@ -525,6 +528,11 @@ CVariant CDaoRecordset::GetFieldValue(const std::string& name) const
 }
 
 CVariant CDaoRecordset::GetFieldValue(int index) const
+{
+    return FieldValueRef(index);
+}
+
+const CVariant& CDaoRecordset::FieldValueRef(int index) const
 {
     if (index < 0 || index >= GetFieldCount())
         throw CDaoException(jet::kItemNotFound, "Item not found in this collection");

@@ -68,6 +68,13 @@ public:
     /// name, 3021 without a current row.
     CVariant GetFieldValue(const std::string& name) const;
     CVariant GetFieldValue(int index) const;
+    /// Position of a column (name case-insensitive), -1 when the set has none.
+    int FindField(const std::string& name) const { return ColumnIndex(name); }
+    /// The current row's value in place, for readers of many columns that would
+    /// otherwise copy every value; valid until the next move, change or close.
+    const CVariant& FieldValueRef(int index) const;
+    /// Changes at every open, so that a reader can keep column positions between rows.
+    std::uint64_t GetOpenSerial() const { return m_openSerial; }
     /// Sets a column of the row being edited or added (3020 outside Edit/AddNew).
     /// Yes/no columns store -1 or 0; texts longer than the column's size give 3163.
     void SetFieldValue(const std::string& name, const CVariant& value);
@@ -145,6 +152,7 @@ private:
     std::string m_table;
     std::vector<Column> m_columns;
     std::unordered_map<std::string, int> m_columnByName;
+    std::uint64_t m_openSerial = 0;
     std::vector<Row> m_rows;
     std::vector<std::int64_t> m_rowids;
     std::vector<bool> m_deleted;

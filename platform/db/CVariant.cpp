@@ -97,6 +97,14 @@ std::string CVariant::AsText() const
     return {};
 }
 
+void CVariant::AsText(std::string& out) const
+{
+    if (m_type == VarType::Text)
+        out.assign(m_text);
+    else
+        out = AsText();
+}
+
 CDateTime CVariant::AsDate() const
 {
     return CDateTime(AsDouble());

@@ -54,6 +54,8 @@ public:
     double AsDouble() const;
     /// Texts as they are, numbers in "C" form ("12", "1.5"), dates as day numbers.
     std::string AsText() const;
+    /// AsText() into an existing string, reusing its storage.
+    void AsText(std::string& out) const;
     /// A date; numbers are day numbers; null gives 0 (the database's "no date").
     CDateTime AsDate() const;
 

@@ -1,7 +1,5 @@
 #include "platform/db/DeclType.h"
 
-#include "platform/Text.h"
-
 #include <cstdlib>
 
 namespace platform::db
@@ -28,7 +26,11 @@ std::string DeclTypeOf(const CDaoFieldInfo& field)
 
 CDaoFieldInfo FieldFromDeclType(const std::string& declType, bool primaryKey)
 {
-    const std::string decl = text::ToUpper(declType);
+    // The type names are ASCII; other bytes stay as they are.
+    std::string decl = declType;
+    for (char& c : decl)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
     CDaoFieldInfo field;
     field.attributes = dbFixedField;
     auto set = [&](short type, long size) {

@@ -336,7 +336,15 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
         db.CloseAll();
     }
     {
+        // A clean close marks the file; the next start trusts the mark, not the file.
+        CLoenAppCore core;
+        core.LoadSettings();
+        ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+        core.Close();
+    }
+    {
         // Garbage over the middle of the file: the first page (the schema) stays readable.
+        // The file no longer matches the mark, so it is checked.
         std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
         f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(DbPath()) / 2));
         f << std::string(3000, '\x5a');
@@ -348,11 +356,17 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
         EXPECT_FALSE(core.OpenDatabase(m_dialogs));
         EXPECT_TRUE(m_messages.AllShown());
     }
-    CLoenAppCore core;
-    core.LoadSettings();
-    m_messages.Expect("Komprimer database", platform::ui::Answer::Yes);
-    EXPECT_TRUE(core.OpenDatabase(m_dialogs));
-    EXPECT_TRUE(m_dialogs.errors.empty());
+    for (int start = 0; start < 2; ++start)
+    {
+        // Opened anyway, the file is asked about again at every start.
+        CLoenAppCore core;
+        core.LoadSettings();
+        m_messages.Expect("Komprimer database", platform::ui::Answer::Yes);
+        EXPECT_TRUE(core.OpenDatabase(m_dialogs));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_TRUE(m_dialogs.errors.empty());
+        core.Close();
+    }
 }
 
 TEST_F(StartupTest, AMissingOrEmptyDatabaseIsNotReplacedWithoutAsking)

@@ -66,7 +66,8 @@ CHttpTestServer::CHttpTestServer(const std::filesystem::path& folder,
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0)
         throw std::runtime_error("python3 could not be started");
-    for (int i = 0; i < 200 && m_port == 0; ++i)
+    // Python can take seconds to start on a loaded machine.
+    for (int i = 0; i < 1200 && m_port == 0; ++i)
     {
         if (const auto text = platform::file::ReadAll(portFile); text && !text->empty())
             m_port = std::stoi(*text);
@@ -75,7 +76,12 @@ CHttpTestServer::CHttpTestServer(const std::filesystem::path& folder,
     }
     std::filesystem::remove(portFile);
     if (m_port == 0)
+    {
+        // A server left running would hold the test's output open until its timeout.
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
         throw std::runtime_error("the HTTP test server did not start");
+    }
 }
 
 CHttpTestServer::~CHttpTestServer()

@@ -1,0 +1,129 @@
+// The pay transfers of one disposition date for 1,000 employees: the rows read, the
+// transfer lines gathered and the bank file written, beside raw SQLite reading the same
+// rows' account and amount and writing the same lines.
+
+#include "data/CLoenDatabase.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "payments/BankFiler.h"
+#include "payments/CBankOverfoersel.h"
+#include "payments/CBankdage.h"
+#include "platform/Text.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+constexpr int kEmployees = 1000;
+const char* const kSeNr = "12345678";
+const platform::CDateTime kDisp(2025, 3, 31);
+
+struct Fixture
+{
+    Fixture()
+    {
+        folder = std::filesystem::temp_directory_path() /
+                 ("mirvandtal-bench-bank-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        db.Create((folder / "loendb.mdb").string());
+        CMedarbejdereTabel tabel(&db);
+        tabel.CreateTable();
+        platform::db::CTransaction transaction(db.GetDatabase());
+        for (int e = 0; e < kEmployees; ++e)
+        {
+            CMedarbejderData m;
+            m.se_nr = kSeNr;
+            m.cpr_nr = platform::text::Format("0101%06d", e);
+            m.navn = "Søren Ærø " + std::to_string(e);
+            m.nyeste = false;
+            m.startdato = platform::CDateTime(2025, 3, 1);
+            m.slutdato = m.dispdato = kDisp;
+            m.reg_nr = "1234";
+            m.bankkonti = platform::text::Format("%010d", 1000000 + e);
+            m.udbetaling = 20000 + e + 0.25;
+            (void)tabel.Save(m, true);
+        }
+        transaction.Commit();
+    }
+    ~Fixture()
+    {
+        db.CloseAll();
+        std::filesystem::remove_all(folder);
+    }
+
+    std::filesystem::path folder;
+    CLoenDatabase db;
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+const bankfiler::Afsender kAfsender{"1111", "0000123456", false, platform::CDateTime(2025, 3, 28)};
+
+void BM_BankfilGennemOverfoerslen(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    CBankOverfoersel overfoersel(&f.db);
+    CBankdage bankdage;
+    for (auto _ : state)
+    {
+        const auto raekker = overfoersel.LaesRaekker(kSeNr, {kDisp});
+        const BankIndsamling samlet = SamlBankLinjer(raekker, bankdage, false);
+        if (samlet.linjer.size() != kEmployees
+            || !SkrivBankFil(bankfiler::Format::BusinessOnline, samlet.linjer, kAfsender,
+                             f.folder / "bank.csv"))
+            state.SkipWithError("no file");
+    }
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_BankfilGennemOverfoerslen)->Unit(benchmark::kMillisecond);
+
+// The baseline: the fields a transfer needs, read by position, and a line of the same
+// length per row written to the file.
+void BM_BankfilRaSqlite(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    sqlite3* handle = f.db.GetDatabase().Handle();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "select navn, reg_nr, bankkonti, udbetaling from Medarbejdere "
+                       "where se_nr = ? and dispdato = ? order by dispdato",
+                       -1, &stmt, nullptr);
+    const std::string fil = (f.folder / "raa.csv").string();
+    for (auto _ : state)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, kSeNr, -1, SQLITE_STATIC);
+        sqlite3_bind_double(stmt, 2, kDisp.GetOleDate());
+        std::FILE* out = std::fopen(fil.c_str(), "wb");
+        int rows = 0;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+        {
+            std::fprintf(out,
+                         "\"CMBO\",\"11110000123456\",\"%s%s\",\"%.2f\",\"28032025\",\"DKK\","
+                         "\"%s\"\r\n",
+                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                         sqlite3_column_double(stmt, 3),
+                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            ++rows;
+        }
+        std::fclose(out);
+        if (rows != kEmployees)
+            state.SkipWithError("rows missing");
+    }
+    sqlite3_finalize(stmt);
+    state.SetItemsProcessed(state.iterations() * kEmployees);
+}
+BENCHMARK(BM_BankfilRaSqlite)->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,0 +1,201 @@
+// The pay-data import of 100,000 lines (1,000 employees with 100 lines each, dated in
+// their current periods), beside raw SQLite inserting the same lines in one transaction.
+
+#include "app/CImportLoenSettings.h"
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CLoenDatabase.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/LoenBeregningService.h"
+#include "payentry/CGemImportTabel.h"
+#include "payentry/CImportKoersel.h"
+
+#include "platform/Text.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace
+{
+constexpr int kAnsatte = 1000;
+constexpr int kLinjerPerAnsat = 100;
+constexpr int kLinjer = kAnsatte * kLinjerPerAnsat;
+const std::string kSeNr = "12345678";
+
+std::string CprNr(int ansat)
+{
+    return platform::text::Format("0101%06d", ansat);
+}
+
+/// A period no import ever asks to change: every file line carries its dates.
+class CIngenNyPeriode : public IImportPeriode
+{
+public:
+    bool NyPeriode(const std::string&, const std::vector<std::string>&, const Loenperiode&,
+                   const Loenperiode&) override
+    {
+        return false;
+    }
+};
+
+struct Fixture
+{
+    Fixture()
+    {
+        folder = std::filesystem::temp_directory_path()
+                 / ("mirvandtal-importbench-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        db.Create((folder / "loendb.mdb").string());
+        settings.amb_pct = 8.0;
+        settings.feriepenge_pct = 12.5;
+        pay::InstallLoenBeregning(settings);
+
+        CFirmaData firma;
+        firma.se_nr = kSeNr;
+        firma.navn = "Bench A/S";
+        CVirksomhedsdataTabel(&db).Write(firma, true);
+        CMedarbejdereTabel medarbejdere(&db);
+        CMedarbejdereExtraTabel extra(&db);
+        CTillaegFradragTabel(&db).CreateTable();
+        {
+            platform::db::CTransaction transaction(db.GetDatabase());
+            for (int i = 0; i < kAnsatte; ++i)
+            {
+                CMedarbejderData m;
+                m.se_nr = kSeNr;
+                m.cpr_nr = CprNr(i);
+                m.nyeste = true;
+                m.navn = "Medarbejder " + std::to_string(i);
+                m.startdato = platform::CDateTime(2024, 1, 1);
+                m.slutdato = platform::CDateTime(2024, 1, 31);
+                m.dispdato = platform::CDateTime(2024, 1, 31);
+                m.foedsel = platform::CDateTime(1980, 1, 1);
+                m.fast_lon = 30000;
+                m.antal_md_fradrag = 1;
+                (void)medarbejdere.Save(m, true);
+                CMedarbejdereExtraData e;
+                e.SetFromMedarbejder(m);
+                (void)extra.Save(e, true);
+            }
+            transaction.Commit();
+        }
+
+        fil = (folder / "import.txt").string();
+        std::ofstream out(fil, std::ios::binary);
+        for (int i = 0; i < kAnsatte; ++i)
+            for (int l = 0; l < kLinjerPerAnsat; ++l)
+                out << kSeNr << ';' << CprNr(i) << ";01-01-2024;31-01-2024;31-01-2024;Linje "
+                    << l << ";" << (l % 7 + 1) << ";125,50\n";
+
+        format.bKomma = false;
+        format.sFil = fil;
+        for (auto [kind, fmt] : std::initializer_list<std::pair<int, int>>{
+                 {0, -1}, {1, -1}, {3, 3}, {4, 3}, {5, 3}, {8, -1}, {9, 0}, {10, 0}})
+        {
+            auto felt = std::make_unique<CImportLoenFeltSettings>();
+            felt->iVaerdi = kind;
+            felt->iFormat = fmt;
+            felt->iOmslut = 0;
+            format.felter.push_back(std::move(felt));
+        }
+    }
+    ~Fixture()
+    {
+        db.CloseAll();
+        std::filesystem::remove_all(folder);
+    }
+    /// Takes the lines of the last run out again.
+    void Ryd()
+    {
+        db.GetDatabase().Execute("delete from Tillaeg_fradrag");
+        if (db.GetDatabase().TableExists("GemImportLinje"))
+            db.GetDatabase().Execute("delete from GemImportLinje");
+    }
+
+    std::filesystem::path folder;
+    std::string fil;
+    CLoenDatabase db;
+    CSettings settings;
+    CImportLoenSettings format;
+};
+
+Fixture& GetFixture()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void BM_ImportKoersel(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    CIngenNyPeriode periode;
+    for (auto _ : state)
+    {
+        CImportKoersel koersel(&fixture.db, fixture.settings, periode);
+        if (koersel.Koer(fixture.format) != kAnsatte || koersel.GetAntalLinjer() != kLinjer)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        fixture.Ryd();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLinjer);
+}
+BENCHMARK(BM_ImportKoersel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Raw SQLite: the same 100,000 lines inserted by one prepared statement in one transaction.
+void BM_ImportRawSqlite(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    sqlite3* handle = fixture.db.GetDatabase().Handle();
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(handle,
+                       "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, slutdato, "
+                       "text, antal, sats, total, bKunTotal, bFerie, bSH, bPens, bAmbi, bFast, "
+                       "bSygedagp, bATP, bFritvalg, bFerieberettiget) values (1, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1)",
+                       -1, &stmt, nullptr);
+    const double start = platform::CDateTime(2024, 1, 1).GetOleDate();
+    const double slut = platform::CDateTime(2024, 1, 31).GetOleDate();
+    for (auto _ : state)
+    {
+        sqlite3_exec(handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int i = 0; i < kAnsatte; ++i)
+        {
+            const std::string cpr = CprNr(i);
+            for (int l = 0; l < kLinjerPerAnsat; ++l)
+            {
+                const std::string tekst = "Linje " + std::to_string(l);
+                const double antal = l % 7 + 1;
+                sqlite3_reset(stmt);
+                sqlite3_bind_text(stmt, 1, cpr.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_text(stmt, 2, kSeNr.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(stmt, 3, start);
+                sqlite3_bind_double(stmt, 4, slut);
+                sqlite3_bind_text(stmt, 5, tekst.c_str(), -1, SQLITE_TRANSIENT);
+                sqlite3_bind_double(stmt, 6, antal);
+                sqlite3_bind_double(stmt, 7, 125.5);
+                sqlite3_bind_double(stmt, 8, antal * 125.5);
+                if (sqlite3_step(stmt) != SQLITE_DONE)
+                    state.SkipWithError("insert failed");
+            }
+        }
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
+        state.PauseTiming();
+        fixture.Ryd();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kLinjer);
+    sqlite3_finalize(stmt);
+}
+BENCHMARK(BM_ImportRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace

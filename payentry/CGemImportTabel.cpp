@@ -1,0 +1,176 @@
+#include "payentry/CGemImportTabel.h"
+
+#include "employees/TabelSkriv.h"
+#include "holiday/FerieKolonner.h"
+
+#include "platform/db/CDaoException.h"
+
+using platform::db::CDaoException;
+using platform::db::CDaoRecordset;
+
+namespace
+{
+namespace db = platform::db;
+using G = CGemImportData;
+
+const feriekolonner::Kolonne<G> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &G::id},
+    {{"tid", db::dbDate, 8, db::dbFixedField}, &G::tid},
+    {{"startid", db::dbLong, 4, db::dbFixedField}, &G::startid},
+    {{"slutid", db::dbLong, 4, db::dbFixedField}, &G::slutid},
+};
+constexpr std::span<const feriekolonner::Kolonne<G>> kSpan(kKolonner);
+
+const CTabelUpgrade::Field kLinjeFelter[] = {
+    {"import_id", db::dbLong, 4, db::dbFixedField},
+    {"tf_id", db::dbLong, 4, db::dbFixedField},
+};
+
+/// "GemImportLinje": one row per line an import wrote.
+class CGemImportLinjeTabel : public CTabel
+{
+public:
+    using CTabel::CTabel;
+    std::string GetTableName() const override { return CGemImportTabel::kLinjeTabel; }
+    int CreateTable() override
+    {
+        return CreateTableWith([](CTabelDefinition& definition) {
+            tabelskriv::AddFields(definition, kLinjeFelter);
+            tabelskriv::AddIndex(definition, "import", {"import_id"}, false);
+            tabelskriv::AddIndex(definition, "tf", {"tf_id"}, false);
+        });
+    }
+};
+
+/// The first column of the statement's first row as a number; -1 when it failed.
+long ReadNumber(CTabel& tabel, const std::string& sql, const db::Params& params)
+{
+    long value = -1;
+    if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
+    {
+        try
+        {
+            CDaoRecordset& rs = tabel.Recordset();
+            value = rs.IsEOF() ? 0 : rs.GetFieldValue(0).AsLong();
+        }
+        catch (const CDaoException&)
+        {
+            value = -1;
+        }
+    }
+    tabel.Close();
+    return value;
+}
+} // namespace
+
+CGemImportTabel::CGemImportTabel(CLoenDatabase* database) : CTabel(database) {}
+
+CGemImportTabel::~CGemImportTabel() = default;
+
+int CGemImportTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        tabelskriv::AddFields(definition, feriekolonner::Fields(kSpan));
+        tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+    });
+}
+
+CTabel& CGemImportTabel::Linjer()
+{
+    if (!m_linjer)
+        m_linjer = std::make_unique<CGemImportLinjeTabel>(m_database);
+    return *m_linjer;
+}
+
+bool CGemImportTabel::BringUpLinjer()
+{
+    return Linjer().TableExists() || Linjer().CreateTable() == 1;
+}
+
+void CGemImportTabel::ReadCurrentRow(G& data, const CDaoRecordset& rs)
+{
+    feriekolonner::Read(data, rs, kSpan);
+}
+
+int CGemImportTabel::Insert(G& data, const std::vector<int>& tfIds)
+{
+    if ((!TableExists() && CreateTable() != 1) || !BringUpLinjer())
+        return 0;
+    if (ExecuteSql(TableSql("insert into %s (tid, startid, slutid) values (?, ?, ?)"),
+                   {data.tid, data.startid, data.slutid}) != 1)
+        return 0;
+    // The caller holds the write lock, so the highest id is the row just added.
+    const long id = ReadNumber(*this, "select max(id) from %s", {});
+    if (id <= 0)
+        return 0;
+    data.id = static_cast<int>(id);
+    CTabel& linjer = Linjer();
+    const std::string sql = linjer.TableSql("insert into %s (import_id, tf_id) values (?, ?)");
+    for (int tfId : tfIds)
+        if (linjer.ExecuteSql(sql, {data.id, tfId}) != 1)
+            return 0;
+    return data.id;
+}
+
+bool CGemImportTabel::ReadAll(std::vector<GemtImport>& imports)
+{
+    imports.clear();
+    if (!TableExists())
+        return true;
+    const bool medLinjer = Linjer().TableExists();
+    bool ok = true;
+    if (OpenSql(TableSql("select * from %s order by tid desc, id desc"), false) != 1)
+    {
+        Close();
+        return false;
+    }
+    try
+    {
+        for (CDaoRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            GemtImport import;
+            ReadCurrentRow(import.data, rs);
+            imports.push_back(import);
+        }
+    }
+    catch (const CDaoException&)
+    {
+        ok = false;
+    }
+    Close();
+    for (GemtImport& import : imports)
+    {
+        const long antal =
+            medLinjer ? ReadNumber(Linjer(), "select count(*) from %s where import_id = ?",
+                                   {import.data.id})
+                      : 0;
+        import.antal = static_cast<int>(antal < 0 ? 0 : antal);
+    }
+    return ok;
+}
+
+bool CGemImportTabel::ReadLinjer(int importId, std::vector<int>& tfIds)
+{
+    tfIds.clear();
+    CTabel& linjer = Linjer();
+    if (!linjer.TableExists())
+        return true;
+    if (linjer.OpenSql(linjer.TableSql("select tf_id from %s where import_id = ? order by tf_id"),
+                       {importId}, true) != 1)
+    {
+        linjer.Close();
+        return false;
+    }
+    bool ok = true;
+    try
+    {
+        for (CDaoRecordset& rs = linjer.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            tfIds.push_back(static_cast<int>(rs.GetFieldValue("tf_id").AsLong()));
+    }
+    catch (const CDaoException&)
+    {
+        ok = false;
+    }
+    linjer.Close();
+    return ok;
+}

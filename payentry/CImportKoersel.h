@@ -1,0 +1,117 @@
+#pragma once
+
+#include "payentry/CImportFil.h"
+#include "pay/Loenperiode.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+class CImportLoenSettings;
+class CLoenDatabase;
+class CSettings;
+class CMedarbejderData;
+class CTfStockData;
+class CTillaegFradragData;
+
+/// Asks the user for a new pay period for a group of employees whose period does not
+/// match the file: dialog 108 in the program, scripted answers in tests.
+class IImportPeriode
+{
+public:
+    virtual ~IImportPeriode() = default;
+    /// current is the group's present period, ny the file's dates proposed for the new
+    /// one. True when the new period was started; false when the user gave up.
+    virtual bool NyPeriode(const std::string& seNr, const std::vector<std::string>& cprNumre,
+                           const Loenperiode& current, const Loenperiode& ny) = 0;
+};
+
+/// One run of the pay-data import: the file read by a format becomes employees, master
+/// data, period amounts and addition/deduction lines of the current pay periods, with
+/// recomputed payslips, and the lines written are registered so that the run can be taken
+/// back. The whole file is checked before anything is written, and everything is written
+/// in one transaction. Everything it reports goes through the message hook.
+class CImportKoersel
+{
+public:
+    CImportKoersel(CLoenDatabase* db, const CSettings& settings, IImportPeriode& periode);
+    ~CImportKoersel();
+    CImportKoersel(const CImportKoersel&) = delete;
+    CImportKoersel& operator=(const CImportKoersel&) = delete;
+
+    /// Runs the import of the format's file. A yes/no field with an empty JA or NEJ text
+    /// gets "JA" or "NEJ" in the format. The number of employees imported, or nothing
+    /// when the run stopped (the user has been told; nothing is written).
+    std::optional<int> Koer(CImportLoenSettings& format);
+
+    /// The "GemImport" id of the last run that wrote lines; 0 when it wrote none.
+    int GetImportId() const { return m_importId; }
+    /// The number of addition/deduction lines the last run wrote.
+    int GetAntalLinjer() const { return static_cast<int>(m_tfIds.size()); }
+
+private:
+    using Noegle = std::pair<std::string, std::string>;
+    struct Tabeller;
+    /// A company of the file, read once: whether it exists and its current employees.
+    struct Firma
+    {
+        bool findes = false;
+        bool ophoert = false;
+        struct Ansat
+        {
+            bool stoppet = false;
+            int persgrp = 0;
+        };
+        std::map<std::string, Ansat> ansatte;
+        /// Employee number to CPR number; the first row of a number counts.
+        std::map<std::string, std::string> medarbejdernumre;
+    };
+
+    bool LaesNoegler(const CImportLoenSettings& format);
+    bool LaesFirma(const std::string& seNr);
+    bool Kontroller(CImportLoenSettings& format);
+    bool Skriv(CImportLoenSettings& format);
+    bool GoerAnsatteKlar();
+    bool NyePerioder();
+    bool ImporterAnsat(CImportLoenSettings& format, std::size_t d);
+    /// The lines of one employee (from its first line d) as addition/deduction lines.
+    bool SkrivLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
+                     const CMedarbejderData& m);
+    bool IndsaetLinje(const CTillaegFradragData& linje);
+    bool SenestePeriode(const Noegle& noegle, Loenperiode& periode);
+    /// The staff group an employee will have once the file's master data is written.
+    int Personalegruppe(const CImportLoenSettings& format, const Noegle& noegle);
+    /// The predefined line of a lookup code, or none; false when it could not be read.
+    bool FindStandardLinje(const std::string& key, int persgrp, const std::string& seNr,
+                           const CTfStockData*& linje);
+    void FejlIDatabasen();
+
+    CLoenDatabase* m_db;
+    const CSettings& m_settings;
+    IImportPeriode& m_periode;
+    std::unique_ptr<Tabeller> m_tabeller;
+
+    std::vector<ImportLinie> m_linjer;
+    /// The SE and CPR number of each line.
+    std::vector<Noegle> m_noegler;
+    /// Each employee's lines, in file order, built once.
+    std::map<Noegle, std::vector<std::size_t>> m_ansatLinjer;
+    std::map<std::string, Firma> m_firmaer;
+    std::map<Noegle, Loenperiode> m_perioder;
+    /// The period dates of each line; a date the format lacks is 0.
+    std::vector<Loenperiode> m_filPerioder;
+    std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<CTfStockData>>
+        m_standardLinjer;
+    bool m_harSe = false;
+    bool m_harCpr = false;
+    bool m_harPerioder = false;
+    int m_antal = 0;
+    std::vector<int> m_tfIds;
+    /// Lines passed over because their period dates differ from the employee's first line.
+    std::vector<int> m_forbigaaede;
+    int m_importId = 0;
+};

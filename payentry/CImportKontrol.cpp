@@ -1,0 +1,112 @@
+// The whole-file check of the pay-data import: every bad line is found before anything is
+// written, and all of them are reported in one message.
+#include "payentry/ImportTabeller.h"
+
+#include "app/CImportLoenSettings.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <cmath>
+
+namespace ui = platform::ui;
+using platform::text::Format;
+
+namespace
+{
+constexpr double kBeloebGraense = 1000000.0;
+/// A message box holds this many of the file's errors; the rest are counted.
+constexpr std::size_t kMaxFejlVist = 40;
+
+std::string Felt(int kind)
+{
+    return "\"" + importfil::VaerdiNavn(kind) + "\"";
+}
+} // namespace
+
+bool CImportKoersel::Kontroller(CImportLoenSettings& format)
+{
+    std::vector<std::string> fejl;
+    const auto tilfoej = [&fejl](int linjeNr, const std::string& tekst) {
+        fejl.push_back(Format("Linie %d: ", linjeNr) + tekst);
+    };
+    const bool harKode = importfil::FindFelt(format, 6) != -1;
+    for (std::size_t i = 0; i < m_linjer.size(); ++i)
+    {
+        const ImportLinie& linje = m_linjer[i];
+        const auto& [seNr, cprNr] = m_noegler[i];
+        const Firma& firma = m_firmaer[seNr];
+        const int nr = linje.linjeNr;
+        if (seNr.empty())
+            tilfoej(nr, "SE-nummeret mangler.");
+        else if (!firma.findes)
+            tilfoej(nr, Format("Der findes ingen virksomhed med SE-nr %s.", seNr.c_str()));
+        else if (firma.ophoert)
+            tilfoej(nr, Format("Virksomheden med SE-nr %s er ophørt.", seNr.c_str()));
+        if (m_harCpr && cprNr.empty())
+            tilfoej(nr, "CPR-nummeret mangler.");
+        else if (!m_harCpr && cprNr.empty())
+            tilfoej(nr, Format("Medarbejderen med medarbejdernummer %s og SE-nr %s findes ikke.",
+                               importfil::TekstVaerdi(linje, format, 2).c_str(), seNr.c_str()));
+
+        for (const auto& felt : format.felter)
+        {
+            const int kind = felt->iVaerdi;
+            switch (importfil::Klasse(kind))
+            {
+            case ImportKlasse::Beloeb:
+            {
+                const std::string tekst = importfil::TekstVaerdi(linje, format, kind);
+                const double vaerdi = importfil::RaatBeloeb(linje, format, kind).value_or(0.0);
+                if (vaerdi < -kBeloebGraense || vaerdi > kBeloebGraense)
+                    tilfoej(nr, Format("Beløbet \"%s\" i feltet %s ligger uden for "
+                                       "±1.000.000.",
+                                       tekst.c_str(), Felt(kind).c_str()));
+                else if (kind >= 78 && kind <= 81
+                         && (std::trunc(vaerdi) < 0.0 || std::trunc(vaerdi) > 255.0))
+                    tilfoej(nr, Format("Antallet \"%s\" i feltet %s skal ligge mellem 0 og 255.",
+                                       tekst.c_str(), Felt(kind).c_str()));
+                break;
+            }
+            case ImportKlasse::Dato:
+            {
+                const std::string tekst = importfil::TekstVaerdi(linje, format, kind);
+                const platform::CDateTime dato = importfil::DatoVaerdi(linje, format, kind);
+                if (!platform::text::Trim(tekst).empty()
+                    && (!dato.IsValid() || dato.GetOleDate() == 0.0))
+                    tilfoej(nr, Format("\"%s\" i feltet %s er ikke en gyldig dato.",
+                                       tekst.c_str(), Felt(kind).c_str()));
+                break;
+            }
+            default: break;
+            }
+        }
+
+        if (!harKode || !firma.findes || cprNr.empty())
+            continue;
+        const std::string key = importfil::TekstVaerdi(linje, format, 6);
+        if (key.empty())
+            continue;
+        const int persgrp = Personalegruppe(format, m_noegler[i]);
+        const CTfStockData* standard = nullptr;
+        if (!FindStandardLinje(key, persgrp, seNr, standard))
+        {
+            FejlIDatabasen();
+            return false;
+        }
+        if (standard == nullptr)
+            tilfoej(nr, Format("Opslagskoden \"%s\" findes ikke blandt de faste tillæg og "
+                               "fradrag for SE-nr %s og personalegruppen.",
+                               key.c_str(), seNr.c_str()));
+    }
+    if (fejl.empty())
+        return true;
+
+    std::string tekst = "Der er fejl i importfilen, og intet er importeret:\n";
+    for (std::size_t i = 0; i < fejl.size() && i < kMaxFejlVist; ++i)
+        tekst += "\n" + fejl[i];
+    if (fejl.size() > kMaxFejlVist)
+        tekst += Format("\n... og %d fejl mere.", static_cast<int>(fejl.size() - kMaxFejlVist));
+    ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl - importen afbrydes");
+    return false;
+}

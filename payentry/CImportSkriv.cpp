@@ -1,0 +1,459 @@
+// The writing steps of the pay-data import, all inside one transaction: employees made
+// present, new pay periods, master data, period amounts and lines, and the register.
+#include "payentry/ImportTabeller.h"
+
+#include "app/CImportLoenSettings.h"
+#include "app/CSettings.h"
+#include "data/CBeloebFormat.h"
+#include "employees/CAnsatListe.h"
+#include "payentry/ImportStamdata.h"
+
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cmath>
+
+using platform::CDateTime;
+using platform::db::CDaoException;
+namespace ui = platform::ui;
+
+namespace
+{
+constexpr const char* kAfbrudt = "Fejl - importen afbrydes";
+
+Loenperiode PeriodeAf(const CMedarbejderData& m)
+{
+    return {m.startdato, m.slutdato, m.dispdato};
+}
+
+/// Every "\n" written as two characters becomes a line break.
+std::string Linjeskift(std::string text)
+{
+    std::size_t pos = 0;
+    while ((pos = text.find("\\n", pos)) != std::string::npos)
+    {
+        text.replace(pos, 2, "\r\n");
+        pos += 2;
+    }
+    return text;
+}
+
+/// Keys, period dates and line fields: not master data of the employee.
+bool ErLinjeFelt(int kind)
+{
+    return kind == 0 || kind == 1 || (kind >= 3 && kind <= 18);
+}
+
+void Mangler(const std::string& cprNr, const std::string& seNr)
+{
+    ui::Message(platform::text::Format("Medarbejderen med CPR-nr %s og SE-nr %s findes ikke!",
+                                       cprNr.c_str(), seNr.c_str()),
+                ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
+}
+} // namespace
+
+bool CImportKoersel::Skriv(CImportLoenSettings& format)
+{
+    try
+    {
+        // The new-period dialogs run inside it too: a run given up or failing anywhere
+        // leaves every table as it was.
+        platform::db::CTransaction transaktion(m_db->GetDatabase());
+        if (!GoerAnsatteKlar() || (m_harPerioder && !NyePerioder()))
+            return false;
+        for (ImportLinie& linje : m_linjer)
+            linje.done = false;
+        for (std::size_t d = 0; d < m_linjer.size(); ++d)
+            if (!m_linjer[d].done && !ImporterAnsat(format, d))
+                return false;
+        if (!m_tfIds.empty())
+        {
+            CGemImportData data;
+            data.tid = platform::clock::Now();
+            data.startid = m_tfIds.front();
+            data.slutid = *std::max_element(m_tfIds.begin(), m_tfIds.end());
+            m_importId = m_tabeller->register_.Insert(data, m_tfIds);
+            if (m_importId == 0)
+            {
+                FejlIDatabasen();
+                return false;
+            }
+        }
+        transaktion.Commit();
+        return true;
+    }
+    catch (const CDaoException&)
+    {
+        FejlIDatabasen();
+        m_importId = 0;
+        return false;
+    }
+}
+
+bool CImportKoersel::GoerAnsatteKlar()
+{
+    for (std::size_t i = 0; i < m_linjer.size(); ++i)
+    {
+        const auto& [seNr, cprNr] = m_noegler[i];
+        Firma& firma = m_firmaer[seNr];
+        const auto ansat = firma.ansatte.find(cprNr);
+        if (ansat == firma.ansatte.end())
+        {
+            // Created as the employee list creates one, with the file's period dates.
+            const Loenperiode periode = m_filPerioder[i];
+            const bool udland = platform::text::Length(cprNr) != 10;
+            const auto tilpas = [&](CMedarbejderData& m) {
+                m.startdato = periode.start;
+                m.slutdato = periode.slut;
+                m.dispdato = periode.disp;
+                if (m.startdato.GetOleDate() != 0.0 && m.slutdato.GetOleDate() != 0.0)
+                {
+                    const double dage = std::floor(m.slutdato.GetOleDate()
+                                                   - m.startdato.GetOleDate());
+                    m.antal_uge_fradrag = dage < 12;
+                    m.antal_14dage_fradrag = dage >= 12 && dage <= 24;
+                    m.antal_md_fradrag = dage >= 25;
+                    m.antal_dag_fradrag = false;
+                }
+                m_tabeller->beregner.SetAgeFlags(m);
+            };
+            if (!CAnsatListe(m_db, seNr).OpretMedarbejder(cprNr, udland, platform::clock::Today(),
+                                                          tilpas))
+            {
+                FejlIDatabasen();
+                return false;
+            }
+            CMedarbejderData ny;
+            m_tabeller->medarbejdere.ClearRecord(ny);
+            firma.ansatte[cprNr] = Firma::Ansat{false, ny.persgrp};
+        }
+        else if (ansat->second.stoppet)
+        {
+            CMedarbejdereTabel& tabel = m_tabeller->medarbejdere;
+            if (tabel.ExecuteSql(tabel.TableSql("update %s set stoppet = 0 where se_nr = ? and "
+                                                "cpr_nr = ? and stoppet = -1"),
+                                 {seNr, cprNr})
+                == -1)
+            {
+                FejlIDatabasen();
+                return false;
+            }
+            ansat->second.stoppet = false;
+        }
+    }
+    return true;
+}
+
+bool CImportKoersel::SenestePeriode(const Noegle& noegle, Loenperiode& periode)
+{
+    const auto fundet = m_perioder.find(noegle);
+    if (fundet != m_perioder.end())
+    {
+        periode = fundet->second;
+        return true;
+    }
+    CMedarbejderData m;
+    if (!m_tabeller->medarbejdere.ReadLatest(noegle.first, noegle.second, m))
+        return false;
+    periode = PeriodeAf(m);
+    m_perioder.emplace(noegle, periode);
+    return true;
+}
+
+bool CImportKoersel::NyePerioder()
+{
+    for (std::size_t i = 0; i < m_linjer.size(); ++i)
+    {
+        if (m_linjer[i].done)
+            continue;
+        const Noegle& noegle = m_noegler[i];
+        Loenperiode nu;
+        if (!SenestePeriode(noegle, nu))
+        {
+            Mangler(noegle.second, noegle.first);
+            return false;
+        }
+        const Loenperiode& fil = m_filPerioder[i];
+        if (fil == nu)
+            continue;
+        // Everyone of the company whose file dates and present period are the same gets
+        // the new period in one go.
+        m_linjer[i].done = true;
+        std::vector<std::string> gruppe{noegle.second};
+        for (std::size_t j = i + 1; j < m_linjer.size(); ++j)
+        {
+            if (m_linjer[j].done || m_noegler[j].first != noegle.first
+                || !(m_filPerioder[j] == fil))
+                continue;
+            Loenperiode andens;
+            if (!SenestePeriode(m_noegler[j], andens))
+            {
+                Mangler(m_noegler[j].second, m_noegler[j].first);
+                return false;
+            }
+            if (!(andens == nu))
+                continue;
+            m_linjer[j].done = true;
+            if (std::find(gruppe.begin(), gruppe.end(), m_noegler[j].second) == gruppe.end())
+                gruppe.push_back(m_noegler[j].second);
+        }
+        if (!m_periode.NyPeriode(noegle.first, gruppe, nu, fil))
+        {
+            ui::Message("Importen blev afbrudt", ui::Buttons::Ok, ui::Icon::Information,
+                        "Information");
+            return false;
+        }
+        for (const std::string& cprNr : gruppe)
+            m_perioder.erase({noegle.first, cprNr});
+    }
+    return true;
+}
+
+bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
+{
+    const Noegle noegle = m_noegler[d];
+    const auto& [seNr, cprNr] = noegle;
+    CMedarbejderData m;
+    if (!m_tabeller->medarbejdere.ReadCurrent(seNr, cprNr, m))
+    {
+        Mangler(cprNr, seNr);
+        return false;
+    }
+    CMedarbejdereExtraData extra;
+    const bool harExtra = m_tabeller->extra.ReadCurrent(seNr, cprNr, extra);
+    if (!harExtra)
+        extra.SetFromMedarbejder(m);
+
+    // The employee's lines: from its first line on, those with the same period dates.
+    std::vector<std::size_t> linjer;
+    for (std::size_t i : m_ansatLinjer[noegle])
+        if (i >= d && !m_linjer[i].done && m_filPerioder[i] == m_filPerioder[d])
+            linjer.push_back(i);
+
+    const CFirmaSettings* firma = m_settings.FindFirma(seNr);
+    importstamdata::Vaerdi vaerdi;
+    vaerdi.ndagpFoerste = std::trunc(importfil::TalVaerdi(m_linjer[d], format, 50));
+    for (std::size_t f = 0; f < format.felter.size(); ++f)
+    {
+        const int kind = format.felter[f]->iVaerdi;
+        if (kind < 0 || ErLinjeFelt(kind))
+            continue;
+        vaerdi.tekst.clear();
+        vaerdi.tal = 0.0;
+        vaerdi.dato = CDateTime();
+        if (importstamdata::ErTekstVaerdi(kind))
+        {
+            for (std::size_t i : linjer)
+            {
+                vaerdi.tekst = importfil::TekstVaerdi(m_linjer[i], format, kind);
+                if (!vaerdi.tekst.empty())
+                    break;
+            }
+        }
+        else if (kind == 43 || kind == 44)
+        {
+            const CDateTime dato = importfil::DatoVaerdi(m_linjer[linjer.back()], format, kind);
+            vaerdi.dato = dato.IsValid() ? dato : CDateTime();
+        }
+        else
+        {
+            const bool summer = format.felter[f]->bSummer;
+            for (std::size_t i : linjer)
+            {
+                const double tal = importfil::TalVaerdi(m_linjer[i], format, kind);
+                vaerdi.tal = summer ? vaerdi.tal + tal : std::max(vaerdi.tal, tal);
+            }
+        }
+        if (kind != 54)
+        {
+            importstamdata::Skriv(kind, vaerdi, firma, m, extra);
+            continue;
+        }
+        // Sick pay is one line of its own, written also when it is 0.
+        CTillaegFradragData syg;
+        syg.kode = 1;
+        syg.cpr_nr = m.cpr_nr;
+        syg.se_nr = m.se_nr;
+        syg.startdato = m.startdato;
+        syg.slutdato = m.slutdato;
+        syg.text = "Sygedagpenge";
+        syg.antal = 0.0;
+        syg.sats = 0.0;
+        syg.total = vaerdi.tal;
+        syg.bKunTotal = true;
+        syg.bSygedagp = true;
+        syg.bFerie = syg.bSH = syg.bPens = syg.bAmbi = syg.bFast = syg.bATP = false;
+        syg.bFritvalg = false;
+        syg.bFerieberettiget = m.afloen_form == 0;
+        if (!IndsaetLinje(syg))
+            return false;
+    }
+
+    if (!SkrivLinjer(format, linjer, m))
+        return false;
+
+    m_tabeller->beregner.Compute(m, nullptr, nullptr, extra);
+    m.bset = false;
+    if (!m_tabeller->medarbejdere.Save(m, false))
+    {
+        ui::Message(m_tabeller->medarbejdere.GetSaveError(), ui::Buttons::Ok, ui::Icon::Error,
+                    kAfbrudt);
+        return false;
+    }
+    m_tabeller->taeller.Recompute(m);
+    if (!m_tabeller->extra.Save(extra, !harExtra))
+    {
+        FejlIDatabasen();
+        return false;
+    }
+    // The employee's lines with other period dates are not imported.
+    for (std::size_t i : m_ansatLinjer[noegle])
+    {
+        if (!m_linjer[i].done && i > d
+            && std::find(linjer.begin(), linjer.end(), i) == linjer.end())
+            m_forbigaaede.push_back(m_linjer[i].linjeNr);
+        m_linjer[i].done = true;
+    }
+    ++m_antal;
+    return true;
+}
+
+bool CImportKoersel::IndsaetLinje(const CTillaegFradragData& linje)
+{
+    if (!m_tabeller->tf.WriteRow(linje, true))
+    {
+        FejlIDatabasen();
+        return false;
+    }
+    // The run holds the write lock, so the highest id is the line just written.
+    const int id = m_tabeller->tf.GetMaxId();
+    if (id <= 0)
+    {
+        FejlIDatabasen();
+        return false;
+    }
+    m_tfIds.push_back(id);
+    return true;
+}
+
+bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
+                                 const std::vector<std::size_t>& linjer,
+                                 const CMedarbejderData& m)
+{
+    bool perKode = false;
+    bool perTekst = false;
+    for (const auto& felt : format.felter)
+    {
+        perKode = perKode || (felt->iVaerdi == 6 && felt->bSummer);
+        perTekst = perTekst || (felt->iVaerdi == 8 && felt->bSummer);
+    }
+    for (std::size_t n = 0; n < linjer.size(); ++n)
+    {
+        ImportLinie& e = m_linjer[linjer[n]];
+        if (e.done)
+            continue;
+        const std::string kode = importfil::TekstVaerdi(e, format, 6);
+        const std::string tekst = importfil::TekstVaerdi(e, format, 8);
+        const double type = importfil::TalVaerdi(e, format, 7);
+        const double antal = importfil::TalVaerdi(e, format, 9);
+        const double sats = importfil::TalVaerdi(e, format, 10);
+        const double beloeb = importfil::TalVaerdi(e, format, 11);
+        if (kode.empty() && !((antal > 0 && sats > 0) || beloeb > 0))
+            continue;
+
+        CTillaegFradragData tf;
+        tf.cpr_nr = m.cpr_nr;
+        tf.se_nr = m.se_nr;
+        tf.startdato = m.startdato;
+        tf.slutdato = m.slutdato;
+        tf.bFast = false;
+        // As a new line of the pay-entry sheet: holiday-entitled for salaried staff.
+        tf.bFerieberettiget = m.afloen_form == 0;
+        if (!kode.empty())
+        {
+            const CTfStockData* standard = nullptr;
+            if (!FindStandardLinje(kode, m.persgrp, m.se_nr, standard))
+            {
+                FejlIDatabasen();
+                return false;
+            }
+            if (standard == nullptr)
+            {
+                // The check found it; the staff group has moved since.
+                ui::Message(platform::text::Format(
+                                "Linie %d: Opslagskoden \"%s\" findes ikke blandt de faste "
+                                "tillæg og fradrag for SE-nr %s og personalegruppen.",
+                                e.linjeNr, kode.c_str(), m.se_nr.c_str()),
+                            ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
+                return false;
+            }
+            tf.kode = standard->kode;
+            tf.text = standard->text;
+            tf.antal = standard->antal;
+            tf.sats = standard->sats;
+            tf.total = standard->total;
+            tf.bKunTotal = standard->bKunTotal;
+            tf.bFerie = standard->bFerie;
+            tf.bSH = standard->bSH;
+            tf.bPens = standard->bPens;
+            tf.bAmbi = standard->bAmbi;
+            tf.bSygedagp = standard->bSygedagp;
+            tf.bATP = standard->bATP;
+            tf.bFritvalg = standard->bFritvalg;
+            if (!tekst.empty())
+                tf.text = tekst;
+            if (antal > 0)
+                tf.antal = antal;
+            if (beloeb > 0)
+                tf.total = beloeb;
+        }
+        else
+        {
+            const int k = static_cast<int>(std::trunc(type));
+            tf.kode = k < 1 ? 1 : k;
+            tf.text = tekst;
+            tf.antal = antal;
+            tf.sats = sats;
+            tf.total = beloeb;
+            tf.bKunTotal = false;
+            tf.bFerie = importfil::TalVaerdi(e, format, 12) != 0.0;
+            tf.bSH = importfil::TalVaerdi(e, format, 13) != 0.0;
+            tf.bPens = importfil::TalVaerdi(e, format, 14) != 0.0;
+            tf.bAmbi = importfil::TalVaerdi(e, format, 15) != 0.0;
+            tf.bFritvalg = importfil::TalVaerdi(e, format, 16) != 0.0;
+            tf.bSygedagp = importfil::TalVaerdi(e, format, 17) != 0.0;
+            tf.bATP = importfil::TalVaerdi(e, format, 18) != 0.0;
+        }
+
+        for (std::size_t o = n + 1; o < linjer.size(); ++o)
+        {
+            ImportLinie& j = m_linjer[linjer[o]];
+            if (j.done)
+                continue;
+            // Code grouping needs a code: lines without one never merge by it.
+            const bool sammeKode =
+                perKode && !kode.empty() && importfil::TekstVaerdi(j, format, 6) == kode;
+            const bool sammeTekst = perTekst && importfil::TekstVaerdi(j, format, 8) == tekst
+                                    && importfil::TalVaerdi(j, format, 7) == type;
+            if (!sammeKode && !sammeTekst)
+                continue;
+            tf.antal += importfil::TalVaerdi(j, format, 9);
+            tf.total += importfil::TalVaerdi(j, format, 11);
+            j.done = true;
+        }
+
+        if (tf.kode < 1 || tf.kode > 4)
+            tf.kode = 1;
+        if (tf.antal != 0.0 && tf.sats != 0.0)
+            tf.total = tf.sats * tf.antal;
+        tf.total = RoundBeloeb(tf.total);
+        tf.bKunTotal = tf.antal == 0.0 && tf.sats == 0.0 && tf.total != 0.0;
+        tf.text = Linjeskift(tf.text);
+        if (!IndsaetLinje(tf))
+            return false;
+    }
+    return true;
+}

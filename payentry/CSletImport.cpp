@@ -1,0 +1,158 @@
+#include "payentry/CSletImport.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/CLoenBeregner.h"
+#include "pay/CTaellerBeregner.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <utility>
+
+using platform::db::CDaoException;
+namespace ui = platform::ui;
+
+namespace
+{
+constexpr const char* kFejl = "Der opstod en fejl, og intet er tilbageført.";
+constexpr const char* kTitel = "Tilbagefør import";
+
+void Fejl()
+{
+    ui::Message(kFejl, ui::Buttons::Ok, ui::Icon::Error, kTitel);
+}
+} // namespace
+
+struct CSletImport::Tabeller
+{
+    Tabeller(CLoenDatabase* db, const CSettings& settings)
+        : register_(db), medarbejdere(db), tf(db), beregner(&tf, db, settings), taeller(&tf, db)
+    {
+    }
+
+    CGemImportTabel register_;
+    CMedarbejdereTabel medarbejdere;
+    CTillaegFradragTabel tf;
+    CLoenBeregner beregner;
+    CTaellerBeregner taeller;
+};
+
+CSletImport::CSletImport(CLoenDatabase* db, const CSettings& settings)
+    : m_db(db), m_tabeller(std::make_unique<Tabeller>(db, settings))
+{
+}
+
+CSletImport::~CSletImport() = default;
+
+void CSletImport::Load()
+{
+    m_tabeller->register_.ReadAll(m_imports);
+}
+
+std::string CSletImport::Linje(const GemtImport& import)
+{
+    return import.data.tid.Format("%d/%m %Y  kl. %H:%M")
+           + platform::text::Format("     %d tillæg/fradrag", import.antal);
+}
+
+std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
+{
+    if (position >= m_imports.size())
+        return std::nullopt;
+    const GemtImport& import = m_imports[position];
+    if (ui::Message(platform::text::Format("Slet %d tillæg/fradrag ?", import.antal),
+                    ui::Buttons::YesNoCancel, ui::Icon::Question, kTitel)
+        != ui::Answer::Yes)
+        return std::nullopt;
+    const std::optional<int> slettet = Slet(import.data.id);
+    if (!slettet)
+    {
+        Fejl();
+        return std::nullopt;
+    }
+    ui::Message(platform::text::Format("Der blev slettet %d tillæg/fradrag", *slettet),
+                ui::Buttons::Ok, ui::Icon::Information, "Sletning foretaget");
+    return slettet;
+}
+
+std::optional<int> CSletImport::Slet(int importId)
+{
+    try
+    {
+        platform::db::CTransaction transaktion(m_db->GetDatabase());
+        // The lines the import wrote that still exist.
+        std::vector<CTillaegFradragData> linjer;
+        CTillaegFradragTabel& tf = m_tabeller->tf;
+        if (tf.OpenSql(tf.TableSql("select * from %s where id in (select tf_id from "
+                                   "GemImportLinje where import_id = ?) order by id"),
+                       {importId}, false)
+            != 1)
+        {
+            tf.Close();
+            return std::nullopt;
+        }
+        for (auto& rs = tf.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CTillaegFradragData linje;
+            CTillaegFradragTabel::ReadRow(linje, rs);
+            linjer.push_back(linje);
+        }
+        tf.Close();
+
+        // Only lines still in their employee's current period go; an employee without a
+        // current row keeps them.
+        CMedarbejdereTabel& medarbejdere = m_tabeller->medarbejdere;
+        std::vector<std::pair<std::string, std::string>> ansatte;
+        int slettet = 0;
+        for (const CTillaegFradragData& linje : linjer)
+        {
+            if (medarbejdere.OpenSql(
+                    medarbejdere.TableSql("select startdato, slutdato from %s where se_nr = ? "
+                                          "and cpr_nr = ? and nyeste = -1"),
+                    {linje.se_nr, linje.cpr_nr}, false)
+                != 1)
+            {
+                medarbejdere.Close();
+                return std::nullopt;
+            }
+            auto& rs = medarbejdere.Recordset();
+            const bool harRaekke = !rs.IsEOF();
+            const bool iPerioden = harRaekke
+                                   && rs.GetFieldValue("startdato").AsDate() == linje.startdato
+                                   && rs.GetFieldValue("slutdato").AsDate() == linje.slutdato;
+            medarbejdere.Close();
+            if (!iPerioden)
+                continue;
+            if (tf.ExecuteSql(tf.TableSql("delete from %s where id = ?"), {linje.id}) != 1)
+                return std::nullopt;
+            ++slettet;
+            const std::pair<std::string, std::string> ansat{linje.se_nr, linje.cpr_nr};
+            if (std::find(ansatte.begin(), ansatte.end(), ansat) == ansatte.end())
+                ansatte.push_back(ansat);
+        }
+
+        for (const auto& [seNr, cprNr] : ansatte)
+        {
+            CMedarbejderData m;
+            if (!medarbejdere.ReadCurrent(seNr, cprNr, m))
+                return std::nullopt;
+            if (m.slutdato.GetOleDate() == 0.0)
+                continue;
+            m_tabeller->beregner.Compute(m, nullptr, nullptr);
+            m.bset = false;
+            if (!medarbejdere.Save(m, false))
+                return std::nullopt;
+            m_tabeller->taeller.Recompute(m);
+        }
+        transaktion.Commit();
+        return slettet;
+    }
+    catch (const CDaoException&)
+    {
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,49 @@
+// The main function menu's "&Import": dialog 182 on the program's database and settings,
+// asking for new pay periods through dialog 108.
+#include "app/ui/CLoenApp.h"
+#include "app/ui/CLoenView.h"
+#include "pay/CLoenperiode.h"
+#include "pay/ui/CLoenperiodeDlg.h"
+#include "payentry/CImportKoersel.h"
+#include "payentry/ui/CImporterLoenDlg.h"
+
+namespace
+{
+
+/// Dialog 108 in the new-period mode, preset with the file's dates.
+class CImportPeriodeDlg : public IImportPeriode
+{
+public:
+    CImportPeriodeDlg(CLoenDatabase* db, const CSettings& settings, wxWindow* parent)
+        : m_db(db), m_settings(settings), m_parent(parent)
+    {
+    }
+    bool NyPeriode(const std::string& seNr, const std::vector<std::string>& cprNumre,
+                   const Loenperiode& current, const Loenperiode& ny) override
+    {
+        CLoenperiode regler(m_db, m_settings, current, seNr, cprNumre, true);
+        regler.SetDates(ny);
+        CLoenperiodeDlg dlg(regler, m_parent);
+        return dlg.ShowModal() == wxID_OK;
+    }
+
+private:
+    CLoenDatabase* m_db;
+    const CSettings& m_settings;
+    wxWindow* m_parent;
+};
+
+const bool kRegistered = CLoenView::SetImportDialog(&KoerImportDialog);
+
+} // namespace
+
+bool KoerImportDialog(const CSettingsListe<CImportLoenSettings>& formats,
+                      CSettingsListe<CImportLoenSettings>& edited)
+{
+    (void)kRegistered;
+    CLoenApp& app = CLoenApp::Get();
+    CImportPeriodeDlg periode(app.GetDatabase(), app.GetSettings(), nullptr);
+    CImporterLoenDlg dlg(app.GetDatabase(), app.GetSettings(), formats, edited, periode);
+    dlg.SetEfterImport([&app] { app.CloseDataAndEmployeeViews(); });
+    return dlg.ShowModal() == wxID_OK;
+}

@@ -1,0 +1,290 @@
+#include "payentry/ImportTestSupport.h"
+
+#include "employees/CTfStockTabel.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using namespace testsupport;
+
+namespace
+{
+
+class ImportKoerselTest : public ImportTest
+{
+protected:
+    void Stock(const std::string& key, int kode, const std::string& text, double sats)
+    {
+        // Every staff group the tests' employees can have.
+        for (int persgrp : {Nu(kCpr).persgrp, CMedarbejderData().persgrp})
+        {
+            CTfStockData linje;
+            linje.key = key;
+            linje.se_nr = kSeA;
+            linje.persgrp = persgrp;
+            linje.kode = kode;
+            linje.text = text;
+            linje.sats = sats;
+            linje.bPens = true;
+            CTfStockTabel(&m_db).WriteRow(linje, true);
+        }
+    }
+};
+
+TEST_F(ImportKoerselTest, EveryBadLineIsReportedInOneMessageAndNothingIsWritten)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    auto format = Format({{0}, {1}, {22, 0}});
+    Fil("SE;CPR;Fast løn\n"
+        "11111111;0101801235;100\n"
+        "11111111;0202802346;100\n"
+        "11111111;;100\n"
+        "11111111;0101801235;100\n"
+        "\n"
+        "99999999;0101801235;100\n"
+        "11111111;0101801235;100\n"
+        "11111111;0101801235;2000000\n");
+    m_messages.Expect("Linie 4: CPR-nummeret mangler.");
+    EXPECT_FALSE(Koer(format));
+    ASSERT_EQ(m_messages.Shown().size(), 1u);
+    const std::string& besked = m_messages.Shown()[0];
+    EXPECT_NE(besked.find("Linie 7: Der findes ingen virksomhed med SE-nr 99999999."),
+              std::string::npos);
+    EXPECT_NE(besked.find("Linie 9: Beløbet \"2000000\""), std::string::npos);
+    EXPECT_EQ(besked.find("Linie 2"), std::string::npos);
+    EXPECT_EQ(Raekker("Medarbejdere"), 1);
+    EXPECT_EQ(Nu(kCpr).fast_lon, 20000);
+    EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
+}
+
+TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    CFirmaData ophoert;
+    ophoert.se_nr = kSeB;
+    ophoert.ophoert = true;
+    CVirksomhedsdataTabel(&m_db).Write(ophoert, true);
+    struct Case
+    {
+        std::string linje;
+        std::string fejl;
+    };
+    const Case cases[] = {
+        {"11111111;0101801235;31-02-2024;;", "\"31-02-2024\" i feltet \"Ansættelsesdato\" er "
+                                             "ikke en gyldig dato."},
+        {"11111111;0101801235;1-2-2024;;", "\"1-2-2024\" i feltet \"Ansættelsesdato\""},
+        {"11111111;0101801235;;300;", "Antallet \"300\" i feltet \"Antal månedsfradrag\""},
+        {"11111111;0101801235;;-1;", "Antallet \"-1\""},
+        {"11111111;0101801235;;;UKENDT", "Opslagskoden \"UKENDT\" findes ikke"},
+        {"22222222;0101801235;;;", "Virksomheden med SE-nr 22222222 er ophørt."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.linje);
+        auto format = Format({{0}, {1}, {43, 3}, {78, 0}, {6}});
+        Fil(c.linje + "\n");
+        m_messages.Expect("Linie 1: " + c.fejl);
+        EXPECT_FALSE(Koer(format));
+    }
+    // Without a CPR field the employee number must name a current employee.
+    auto format = Format({{2}, {24}});
+    format.sStandardSeNr = kSeA;
+    Fil("77;Navn\n");
+    m_messages.Expect("Linie 1: Medarbejderen med medarbejdernummer 77 og SE-nr 11111111 "
+                      "findes ikke.");
+    EXPECT_FALSE(Koer(format));
+    EXPECT_EQ(Raekker("Medarbejdere"), 1);
+}
+
+TEST_F(ImportKoerselTest, RunCreatesReactivatesAndWritesGroupedLines)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    CMedarbejderData stoppet = Medarbejder(kCpr2, m_jan);
+    stoppet.stoppet = true;
+    Gem(stoppet);
+    Stock("TIME", 1, "Timeløn", 150);
+    auto format =
+        Format({{0}, {1}, {3, 3}, {4, 3}, {5, 3}, {6, -1, true}, {9, 0}, {11, 0}, {54, 0}});
+    const std::string jan = ";01-01-2024;31-01-2024;31-01-2024;";
+    Fil("SE;CPR;Start;Slut;Disp;Kode;Antal;Beløb;Syg\r\n"
+        "11111111;0101801235" + jan + "TIME;2;;0\r\n"
+        "11111111;0202802346" + jan + "TIME;4;;\r\n"
+        "11111111;0101801235" + jan + "TIME;3;;0\r\n"
+        "11111111;0303803457" + jan + ";;500;\r\n"
+        "11111111;0101801235" + jan + "TIME;5;;0\r\n");
+    m_messages.Expect("3 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 3);
+    EXPECT_TRUE(m_periode.grupper.empty());
+
+    // Three lines of one code and the sum flag: one line, 2 + 3 + 5 hours at 150.
+    const auto linjer1 = Linjer(kCpr, m_jan);
+    ASSERT_EQ(linjer1.size(), 2u);
+    EXPECT_EQ(linjer1[0].text, "Sygedagpenge");
+    EXPECT_EQ(linjer1[0].total, 0.0);
+    EXPECT_TRUE(linjer1[0].bSygedagp && linjer1[0].bKunTotal);
+    EXPECT_EQ(linjer1[1].text, "Timeløn");
+    EXPECT_EQ(linjer1[1].antal, 10.0);
+    EXPECT_EQ(linjer1[1].total, 1500.0);
+    EXPECT_TRUE(linjer1[1].bFerieberettiget);
+
+    // The other employee's line with the same code stays apart; the stop is lifted.
+    const auto linjer2 = Linjer(kCpr2, m_jan);
+    ASSERT_EQ(linjer2.size(), 2u);
+    EXPECT_EQ(linjer2[1].antal, 4.0);
+    EXPECT_EQ(linjer2[1].total, 600.0);
+    EXPECT_FALSE(Nu(kCpr2).stoppet);
+
+    // A new employee, in the file's period, with a line without a code.
+    const CMedarbejderData ny = Nu(kCpr3);
+    EXPECT_EQ(ny.navn, "Ny medarbejder");
+    EXPECT_EQ(Vis(ny.slutdato), "31-01-2024");
+    EXPECT_EQ(Vis(ny.foedsel), "03-03-1980");
+    EXPECT_EQ(ny.koen, 1);
+    EXPECT_TRUE(ny.antal_md_fradrag);
+    const auto linjer3 = Linjer(kCpr3, m_jan);
+    ASSERT_EQ(linjer3.size(), 2u);
+    EXPECT_EQ(linjer3[1].kode, 1);
+    EXPECT_EQ(linjer3[1].total, 500.0);
+    EXPECT_TRUE(linjer3[1].bKunTotal);
+
+    // The run is registered with the exact ids of its six lines.
+    EXPECT_GT(m_importId, 0);
+    EXPECT_EQ(Raekker("GemImport"), 1);
+    EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 6);
+    EXPECT_GT(Nu(kCpr).udbetaling, 0.0);
+}
+
+TEST_F(ImportKoerselTest, MasterDataTakesTheLargestValueOrTheSum)
+{
+    struct Case
+    {
+        const char* navn;
+        bool summer;
+        std::vector<const char*> vaerdier;
+        double fastLon;
+    };
+    const Case cases[] = {
+        {"largest", false, {"100", "300", "200"}, 300},
+        {"sum", true, {"100", "300", "200"}, 600},
+        {"never negative", false, {"-50", "-20"}, 0},
+    };
+    Gem(Medarbejder(kCpr, m_jan));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        auto format = Format({{0}, {1}, {24}, {22, 0, c.summer}});
+        std::string fil;
+        for (const char* v : c.vaerdier)
+            fil += std::string("11111111;0101801235;;") + v + "\n";
+        fil += "11111111;0101801235;Hans Hansen;0\n";
+        Fil(fil);
+        m_messages.Expect("1 medarbejdere blev importeret");
+        ASSERT_EQ(Koer(format), 1);
+        EXPECT_EQ(Nu(kCpr).fast_lon, c.fastLon);
+        EXPECT_EQ(Nu(kCpr).navn, "Hans Hansen");
+        // Master data alone registers nothing.
+        EXPECT_EQ(m_importId, 0);
+        EXPECT_EQ(Raekker("GemImport"), 0);
+    }
+}
+
+TEST_F(ImportKoerselTest, EmployeeNumberIsMatchedExactly)
+{
+    CMedarbejderData a = Medarbejder(kCpr, m_jan);
+    a.medarbnr = "A\"1";
+    Gem(a);
+    CMedarbejderData b = Medarbejder(kCpr2, m_jan);
+    b.medarbnr = "A";
+    Gem(b);
+    auto format = Format({{2}, {24}});
+    format.sStandardSeNr = kSeA;
+    Fil("A\"1;Fundet\n");
+    m_messages.Expect("1 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 1);
+    EXPECT_EQ(Nu(kCpr).navn, "Fundet");
+    EXPECT_EQ(Nu(kCpr2).navn, "Søren Ærø");
+}
+
+TEST_F(ImportKoerselTest, NewPeriodIsAskedForPerGroupAndGivingUpUndoesEverything)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Gem(Medarbejder(kCpr2, m_jan));
+    auto format = Format({{0}, {1}, {3, 3}, {4, 3}, {5, 3}, {8}, {11, 0}});
+    const std::string feb = ";01-02-2024;29-02-2024;29-02-2024;";
+    Fil("11111111;0303803457;01-01-2024;31-01-2024;31-01-2024;Ny;100\n"
+        "11111111;0101801235" + feb + "Bonus;200\n"
+        "11111111;0202802346" + feb + "Bonus;300\n");
+
+    m_periode.svar = false;
+    m_messages.Expect("Importen blev afbrudt");
+    EXPECT_FALSE(Koer(format));
+    ASSERT_EQ(m_periode.grupper.size(), 1u);
+    EXPECT_EQ(m_periode.grupper[0], (std::vector<std::string>{kCpr, kCpr2}));
+    // The employee created before the question is gone again.
+    EXPECT_EQ(Raekker("Medarbejdere", "cpr_nr = ?", {kCpr3}), 0);
+    EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
+
+    m_periode.svar = true;
+    m_messages.Expect("3 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 3);
+    EXPECT_EQ(Vis(Nu(kCpr).slutdato), "29-02-2024");
+    const auto linjer = Linjer(kCpr, Periode(2024, 2, 1, 2024, 2, 29));
+    ASSERT_EQ(linjer.size(), 1u);
+    EXPECT_EQ(linjer[0].text, "Bonus");
+}
+
+TEST_F(ImportKoerselTest, LinesOfAnotherPeriodArePassedOverAndListed)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    auto format = Format({{0}, {1}, {4, 3}, {8}, {11, 0}});
+    Fil("11111111;0101801235;31-01-2024;Bonus;100\n"
+        "11111111;0101801235;29-02-2024;Bonus;200\n"
+        "11111111;0101801235;31-01-2024;Tillæg\\nto linjer;50\n");
+    m_messages.Expect("ikke importeret: 2");
+    ASSERT_EQ(Koer(format), 1);
+    const auto linjer = Linjer(kCpr, m_jan);
+    ASSERT_EQ(linjer.size(), 2u);
+    EXPECT_EQ(linjer[1].text, "Tillæg\r\nto linjer");
+}
+
+TEST_F(ImportKoerselTest, FormatAndFileProblemsStopBeforeReading)
+{
+    auto utenNoegle = Format({{24}});
+    m_messages.Expect("Importformatet skal indeholde CPR-nr/medarbejdernummer");
+    EXPECT_FALSE(Koer(utenNoegle));
+
+    auto utenSe = Format({{1}, {24}});
+    Fil("0101801235;Navn\n");
+    m_messages.Expect("Der mangler SE-nr. Angiv det nederst i vinduet");
+    EXPECT_FALSE(Koer(utenSe));
+
+    auto format = Format({{0}, {1}});
+    format.sFil = m_folder.File("findes-ikke.txt").string();
+    m_messages.Expect("Filen kunne ikke indlæses. Findes den?");
+    EXPECT_FALSE(Koer(format));
+}
+
+} // namespace
+
+#include "data/CMedarbejderTabeller.h"
+
+namespace
+{
+
+TEST_F(ImportKoerselTest, DeletingAnEmployeeOrCompanyTakesItsLinesOutOfTheRegister)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Gem(Medarbejder(kCpr2, m_jan));
+    auto format = Format({{0}, {1}, {8}, {11, 0}});
+    Fil("11111111;0101801235;Bonus;100\n11111111;0202802346;Bonus;200\n");
+    m_messages.Expect("2 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 2);
+    ASSERT_EQ(Raekker("GemImportLinje"), 2);
+
+    ASSERT_TRUE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kCpr, kSeA));
+    EXPECT_EQ(Raekker("GemImportLinje"), 1);
+    ASSERT_TRUE(CSletVirksomhedTabeller(&m_db, nullptr).DeleteVirksomhed(kSeA));
+    EXPECT_EQ(Raekker("GemImportLinje"), 0);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/CImportLoenSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/CNyLoenperiode.h"
+#include "pay/PeriodeTestSupport.h"
+#include "payentry/CImportKoersel.h"
+
+#include "platform/Text.h"
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testsupport
+{
+
+/// One field of a test format: kind, format index, sum flag; no enclosure.
+struct TestFelt
+{
+    int kind;
+    int format = -1;
+    bool summer = false;
+};
+
+/// New periods asked for by an import: answered as scripted, and on yes started as the
+/// dialog's OK starts them.
+class CScriptedPeriode : public IImportPeriode
+{
+public:
+    CScriptedPeriode(CLoenDatabase* db, const CSettings& settings) : m_db(db), m_settings(settings)
+    {
+    }
+    bool NyPeriode(const std::string& seNr, const std::vector<std::string>& cprNumre,
+                   const Loenperiode& current, const Loenperiode& ny) override
+    {
+        grupper.push_back(cprNumre);
+        if (!svar)
+            return false;
+        CNyLoenperiode start(m_db, m_settings);
+        return start.Start(seNr, cprNumre, current, ny);
+    }
+
+    bool svar = true;
+    std::vector<std::vector<std::string>> grupper;
+
+private:
+    CLoenDatabase* m_db;
+    const CSettings& m_settings;
+};
+
+/// A company kSeA with employees in the January 2024 period, and an import file.
+class ImportTest : public PeriodeTest
+{
+protected:
+    ImportTest() : m_periode(&m_db, m_settings)
+    {
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        firma.navn = "Firma A";
+        CVirksomhedsdataTabel(&m_db).Write(firma, true);
+    }
+
+    CImportLoenSettings Format(const std::vector<TestFelt>& felter)
+    {
+        CImportLoenSettings format;
+        format.bKomma = false;
+        format.sFil = m_folder.File("import.txt").string();
+        for (const TestFelt& f : felter)
+        {
+            auto felt = std::make_unique<CImportLoenFeltSettings>();
+            felt->iVaerdi = f.kind;
+            felt->iFormat = f.format;
+            felt->iOmslut = 0;
+            felt->bSummer = f.summer;
+            format.felter.push_back(std::move(felt));
+        }
+        return format;
+    }
+    /// Writes the file in the DOS code page, as a DOS format reads it.
+    void Fil(const std::string& tekst)
+    {
+        std::ofstream(m_folder.File("import.txt"), std::ios::binary)
+            << platform::text::ToDos(tekst).bytes;
+    }
+    /// Rows of a table; 0 when the table was never created.
+    long Raekker(const std::string& tabel, const std::string& where = {},
+                 const platform::db::Params& params = {})
+    {
+        return m_db.GetDatabase().TableExists(tabel) ? CountRows(m_db, tabel, where, params) : 0;
+    }
+    std::optional<int> Koer(CImportLoenSettings& format)
+    {
+        CImportKoersel koersel(&m_db, m_settings, m_periode);
+        const auto resultat = koersel.Koer(format);
+        m_importId = koersel.GetImportId();
+        return resultat;
+    }
+    std::vector<CTillaegFradragData> Linjer(const std::string& cprNr, const Loenperiode& p)
+    {
+        std::vector<CTillaegFradragData> linjer;
+        CTillaegFradragTabel(&m_db).ReadPeriod(cprNr, kSeA, p.slut, linjer);
+        return linjer;
+    }
+    CMedarbejderData Nu(const std::string& cprNr)
+    {
+        CMedarbejderData m;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, cprNr, m));
+        return m;
+    }
+
+    const Loenperiode m_jan = Periode(2024, 1, 1, 2024, 1, 31);
+    CScriptedPeriode m_periode;
+    int m_importId = 0;
+};
+
+inline const std::string kCpr2 = "0202802346";
+inline const std::string kCpr3 = "0303803457";
+
+} // namespace testsupport
