@@ -3,6 +3,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "payments/CSatserTabel.h"
 #include "app/SwitchboardRules.h"
+#include "bookkeeping/COekonomiskTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -24,6 +25,7 @@
 #include "pay/LoenBeregningService.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/CSmtpSettingsTabel.h"
+#include "statistics/CDiscoTabel.h"
 #include "statistics/CStatTabeller.h"
 #include "taxreport/CLetloenTabeller.h"
 #include "platform/ProgramFolder.h"
@@ -110,11 +112,23 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CStatcprTabel>(db));
     tabeller.push_back(BringUp<CStatrecTabel>(db));
     tabeller.push_back(BringUp<CStatudtrTabel>(db));
+    // The DISCO lists are filled from the program folder's reference files when empty;
+    // without a conversion key file "DiscoKonv" stays empty.
+    auto disco = BringUp<CDiscoTabel>(db);
+    disco->FillWhenEmpty();
+    tabeller.push_back(std::move(disco));
+    auto disco08 = BringUp<CDisco08Tabel>(db);
+    disco08->FillWhenEmpty();
+    tabeller.push_back(std::move(disco08));
+    auto konv = BringUp<CDiscoKonvTabel>(db);
+    konv->FillWhenEmpty();
+    tabeller.push_back(std::move(konv));
     tabeller.push_back(BringUp<CTfStockTabel>(db));
     tabeller.push_back(BringUp<CGemImportTabel>(db));
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
+    tabeller.push_back(BringUp<COekonomiskTabel>(db));
     tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
     tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
     tabeller.push_back(BringUp<CEgenUdskriftTabel>(db));

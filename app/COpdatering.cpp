@@ -1,5 +1,6 @@
 #include "app/COpdatering.h"
 
+#include "app/CSettingsExtraTabel.h"
 #include "app/Maker.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
@@ -8,10 +9,6 @@
 
 namespace
 {
-
-/// Hex of the 32-byte public key that the maker signs data files with. Empty until a key
-/// is issued: then no data file is accepted.
-constexpr const char* kPublicKeyHex = "";
 
 std::string FraHex(std::string_view hex)
 {
@@ -40,21 +37,54 @@ std::string FraHex(std::string_view hex)
 
 constexpr std::size_t kMaxDatafil = 64 * 1024 * 1024;
 
+/// Closes the progress window however the transfer ends.
+struct FremskridtVagt
+{
+    COpdateringVisning& visning;
+    ~FremskridtVagt() { visning.LukFremskridt(); }
+};
+
 } // namespace
 
-COpdatering::Konfig COpdatering::StandardKonfig()
+bool COpdateringVisning::Spoerg(const std::string& nyheder)
+{
+    const std::string spoergsmaal =
+        "En ny opdatering af Mirvandtal er klar!\n\n" + nyheder + "\nØnsker du at opdatere?";
+    return platform::ui::Message(spoergsmaal, platform::ui::Buttons::YesNo,
+                                 platform::ui::Icon::Question,
+                                 "Ny opdatering") == platform::ui::Answer::Yes;
+}
+
+COpdatering::Konfig COpdatering::StandardKonfig(CLoenDatabase* database)
 {
     Konfig konfig;
     konfig.mappeUrl = std::string(maker::kWebAddress) + "/nyversion/";
-    konfig.publicKey = FraHex(kPublicKeyHex);
+    std::string hex;
+    if (database)
+        CSettingsExtraTabel(database).GetValue(CSettingsExtraTabel::kUpdatePublicKey, hex);
+    // Only a whole key counts; anything else accepts no data file.
+    if (hex.size() == 64)
+        konfig.publicKey = FraHex(hex);
     konfig.programMappe = platform::ProgramFolder();
     return konfig;
 }
 
-COpdatering::COpdatering(Konfig konfig) : m_konfig(std::move(konfig)) {}
+COpdatering::COpdatering(Konfig konfig, COpdateringVisning* visning)
+    : m_konfig(std::move(konfig)), m_visning(visning ? visning : &m_standardVisning)
+{
+}
+
+bool COpdatering::Sikker() const
+{
+    // The index decides what is fetched and the data files land in the program folder:
+    // both only from a server whose certificate was checked.
+    return m_konfig.mappeUrl.rfind("https://", 0) == 0;
+}
 
 std::optional<COpdateringIndeks> COpdatering::HentIndeks() const
 {
+    if (!Sikker())
+        return std::nullopt;
     const auto tekst =
         platform::net::HttpHent(m_konfig.mappeUrl + kNavn + ".txt", m_konfig.graenser);
     if (!tekst)
@@ -62,20 +92,29 @@ std::optional<COpdateringIndeks> COpdatering::HentIndeks() const
     return COpdateringIndeks::Parse(*tekst);
 }
 
-bool COpdatering::HentDatafiler(const COpdateringIndeks& indeks) const
+bool COpdatering::HentDatafiler(const COpdateringIndeks& indeks)
 {
+    if (!Sikker())
+        return false;
     platform::net::HttpGraenser graenser = m_konfig.graenser;
     graenser.totalSekunder = std::max(graenser.totalSekunder, 300L);
     graenser.maxBytes = kMaxDatafil;
-    for (const auto& fil : indeks.filer)
+    if (indeks.filer.empty())
+        return true;
+    FremskridtVagt vagt{*m_visning};
+    const std::string version = indeks.Version();
+    for (std::size_t i = 0; i < indeks.filer.size(); ++i)
     {
+        const auto& fil = indeks.filer[i];
+        m_visning->VisFremskridt("Henter fil " + std::to_string(i + 1) + " af " +
+                                 std::to_string(indeks.filer.size()) + ": " + fil.navn);
         const auto indhold = platform::net::HttpHent(m_konfig.mappeUrl + fil.navn, graenser);
         if (!indhold)
             return false;
         const auto signatur =
             platform::net::HttpHent(m_konfig.mappeUrl + fil.navn + ".sig", m_konfig.graenser);
-        if (!signatur || !GemSigneretFil(m_konfig.programMappe, fil.navn, *indhold, *signatur,
-                                         m_konfig.publicKey))
+        if (!signatur || !GemSigneretFil(m_konfig.programMappe, version, fil.navn, *indhold,
+                                         *signatur, m_konfig.publicKey))
             return false;
     }
     return true;
@@ -88,11 +127,7 @@ void COpdatering::TjekVedStart()
         const auto indeks = HentIndeks();
         if (!indeks || !indeks->ErNyere())
             return;
-        const std::string spoergsmaal = "En ny opdatering af Mirvandtal er klar!\n\n" +
-                                        indeks->nyheder + "\nØnsker du at opdatere?";
-        if (platform::ui::Message(spoergsmaal, platform::ui::Buttons::YesNo,
-                                  platform::ui::Icon::Question,
-                                  "Ny opdatering") != platform::ui::Answer::Yes)
+        if (!m_visning->Spoerg(indeks->nyheder))
             return;
         if (HentDatafiler(*indeks))
         {

@@ -5,6 +5,8 @@
 
 #include <sodium.h>
 
+#include <cstdio>
+
 namespace
 {
 
@@ -87,6 +89,13 @@ bool COpdateringIndeks::ErNyere() const
     return aar > kEgetAar || (aar == kEgetAar && nummer > kEgetNummer);
 }
 
+std::string COpdateringIndeks::Version() const
+{
+    char linje[16];
+    std::snprintf(linje, sizeof linje, "%04d%02d", aar, nummer);
+    return linje;
+}
+
 bool COpdateringIndeks::GyldigtFilnavn(std::string_view navn)
 {
     if (navn.empty() || navn.size() > 64 || navn.front() == '.')
@@ -101,16 +110,19 @@ bool COpdateringIndeks::GyldigtFilnavn(std::string_view navn)
     return true;
 }
 
-bool GemSigneretFil(const std::filesystem::path& mappe, const std::string& navn,
-                    std::string_view indhold, std::string_view signatur,
-                    std::string_view publicKey)
+bool GemSigneretFil(const std::filesystem::path& mappe, std::string_view version,
+                    const std::string& navn, std::string_view indhold,
+                    std::string_view signatur, std::string_view publicKey)
 {
     if (!COpdateringIndeks::GyldigtFilnavn(navn) || sodium_init() < 0 ||
         signatur.size() != crypto_sign_BYTES || publicKey.size() != crypto_sign_PUBLICKEYBYTES)
         return false;
+    std::string besked;
+    besked.reserve(version.size() + navn.size() + 2 + indhold.size());
+    besked.append(version).append("\n").append(navn).append("\n").append(indhold);
     if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signatur.data()),
-                                    reinterpret_cast<const unsigned char*>(indhold.data()),
-                                    indhold.size(),
+                                    reinterpret_cast<const unsigned char*>(besked.data()),
+                                    besked.size(),
                                     reinterpret_cast<const unsigned char*>(publicKey.data())) != 0)
         return false;
     return platform::file::WriteAllReplacing(mappe / navn, indhold);

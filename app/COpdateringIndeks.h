@@ -37,14 +37,20 @@ struct COpdateringIndeks
     static std::optional<COpdateringIndeks> Parse(std::string_view text);
     /// True when the offered version is newer than the program's own.
     bool ErNyere() const;
+    /// The offered version as the index's first line writes it: the year in 4 digits and
+    /// the number in 2 ("202502").
+    std::string Version() const;
     /// A listed file name is used only when it is 1 to 64 of A-Z, a-z, 0-9, '.', '_' and
     /// '-', and does not begin with a dot: it can name no other folder.
     static bool GyldigtFilnavn(std::string_view navn);
 };
 
 /// Checks a downloaded data file against its detached Ed25519 signature with the public
-/// key and, when it is good, writes it atomically into the folder under its name. False,
-/// and nothing written, for a bad name, a bad signature or a failed write.
-bool GemSigneretFil(const std::filesystem::path& mappe, const std::string& navn,
-                    std::string_view indhold, std::string_view signatur,
-                    std::string_view publicKey);
+/// key and, when it is good, writes it atomically into the folder under its name. The
+/// signature covers the version, the name and the content: the version line, a line feed,
+/// the name, a line feed and the file's bytes, so a signed file is good only under its own
+/// name and for the release it was signed for. False, and nothing written, for a bad name,
+/// a bad signature or a failed write.
+bool GemSigneretFil(const std::filesystem::path& mappe, std::string_view version,
+                    const std::string& navn, std::string_view indhold,
+                    std::string_view signatur, std::string_view publicKey);

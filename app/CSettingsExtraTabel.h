@@ -22,6 +22,8 @@ public:
     static constexpr const char* kPdfPathProtect = "EXTRA_PDF_PATH_PROTECT";
     static constexpr const char* kPdfFontName = "EXTRA_PDF_FONT_NAME";
     static constexpr const char* kPdfFontSize = "EXTRA_PDF_FONT_SIZE";
+    /// Hex of the Ed25519 public key that the update's data files are signed with.
+    static constexpr const char* kUpdatePublicKey = "EXTRA_UPDATE_PUBLIC_KEY";
     /// Sort column of the company list and of the employee list.
     static constexpr const char* kFirmaListeSortering = "1";
     static constexpr const char* kMedarbejderListeSortering = "2";

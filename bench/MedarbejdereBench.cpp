@@ -218,3 +218,24 @@ void BM_RawSqliteSave(benchmark::State& state)
 BENCHMARK(BM_RawSqliteSave)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
+
+namespace
+{
+// One employee's current row read by CPR number, as the pay runs read employee after
+// employee: a statement opened, one wide row read, closed.
+void BM_MedarbejderEnRaekke(benchmark::State& state)
+{
+    Fixture& fixture = GetFixture();
+    CMedarbejdereTabel tabel(&fixture.db);
+    int i = 0;
+    for (auto _ : state)
+    {
+        CMedarbejderData record;
+        const int employee = i % kRows;
+        if (!tabel.ReadCurrent(SeNr(employee / kPerCompany), CprNr(employee), record))
+            state.SkipWithError("row missing");
+        i += 7;
+    }
+}
+BENCHMARK(BM_MedarbejderEnRaekke)->Unit(benchmark::kMicrosecond);
+} // namespace

@@ -24,8 +24,15 @@ std::string AsciiLower(std::string text)
 
 CTabelUpgrade::CTabelUpgrade(CTabel& tabel, const std::vector<Group>& groups,
                              std::vector<std::string> singleIndexes)
-    : m_tabel(tabel), m_groups(groups), m_singleIndexes(std::move(singleIndexes))
+    : m_tabel(tabel), m_groups(groups)
 {
+    for (std::string& index : singleIndexes)
+        m_indexes.push_back({index, {index}});
+}
+
+void CTabelUpgrade::AddIndex(std::string name, std::vector<std::string> fields)
+{
+    m_indexes.push_back({std::move(name), std::move(fields)});
 }
 
 bool CTabelUpgrade::Plan()
@@ -58,9 +65,9 @@ bool CTabelUpgrade::Plan()
                 if (!missing.fields.empty())
                     m_missing.push_back(std::move(missing));
             }
-            for (const std::string& index : m_singleIndexes)
-                if (!m_tabel.GetDefinition()->HasIndex(index))
-                    m_missingIndexes.push_back(index);
+            for (const Index& index : m_indexes)
+                if (!m_tabel.GetDefinition()->HasIndex(index.name))
+                    m_missingIndexes.push_back(&index);
         }
     }
     catch (const CDaoException&)
@@ -91,12 +98,14 @@ void CTabelUpgrade::Apply()
             m_lateAppendFailed |= m_groups[missing.group].late;
         }
     }
-    for (const std::string& index : m_missingIndexes)
+    for (const Index* index : m_missingIndexes)
     {
         try
         {
-            definition.BeginIndex(index, 1, false, false, false, true, false, false);
-            definition.AddIndexField(index, false);
+            definition.BeginIndex(index->name, static_cast<int>(index->fields.size()), false,
+                                  false, false, true, false, false);
+            for (const std::string& field : index->fields)
+                definition.AddIndexField(field, false);
             definition.CreateIndex();
         }
         catch (const CDaoException&)

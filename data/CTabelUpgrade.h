@@ -6,7 +6,7 @@
 class CTabel;
 
 /// Brings a table up to its current definition: appends the column groups that later
-/// versions added and the single-column indexes it should have. The table definition is
+/// versions added and the indexes it should have. The table definition is
 /// only looked at first, so that an up-to-date table costs no write and no lock; the
 /// caller runs Apply() (with its fix-ups) in one transaction when something is due.
 class CTabelUpgrade
@@ -29,6 +29,10 @@ public:
 
     CTabelUpgrade(CTabel& tabel, const std::vector<Group>& groups,
                   std::vector<std::string> singleIndexes);
+
+    /// An index of several fields (ascending, not unique) the table should have; before
+    /// Plan().
+    void AddIndex(std::string name, std::vector<std::string> fields);
 
     /// Looks for missing fields and indexes; false when the table does not exist or is up
     /// to date. Every field of a group is probed, so that a group that was appended only
@@ -53,9 +57,14 @@ private:
 
     CTabel& m_tabel;
     const std::vector<Group>& m_groups;
-    std::vector<std::string> m_singleIndexes;
+    struct Index
+    {
+        std::string name;
+        std::vector<std::string> fields;
+    };
+    std::vector<Index> m_indexes;
     std::vector<Missing> m_missing;
-    std::vector<std::string> m_missingIndexes;
+    std::vector<const Index*> m_missingIndexes;
     int m_fieldCount = 0;
     bool m_lateAppendFailed = false;
 };

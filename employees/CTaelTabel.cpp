@@ -28,11 +28,20 @@ const CTabelUpgrade::Field kFields[] = {
     {"txt", db::dbText, 200, db::dbVariableField},
 };
 
+// The counter values are looked up per employee during every store of a pay period.
+constexpr const char* kMedarbejderIndex = "medarbejder";
 constexpr const char* kSelectValues =
     "select * from %s where refid = ? and se_nr = ? and cpr_nr = ? order by slut desc";
 } // namespace
 
-CTaelTabel::CTaelTabel(CLoenDatabase* database) : CTabel(database) {}
+CTaelTabel::CTaelTabel(CLoenDatabase* database) : CTabel(database)
+{
+    static const std::vector<CTabelUpgrade::Group> kIngenGrupper;
+    CTabelUpgrade upgrade(*this, kIngenGrupper, {});
+    upgrade.AddIndex(kMedarbejderIndex, {"cpr_nr", "se_nr", "refid"});
+    if (upgrade.Plan())
+        upgrade.Apply();
+}
 
 CTaelTabel::~CTaelTabel() = default;
 
@@ -41,6 +50,8 @@ int CTaelTabel::CreateTable()
     return CreateTableWith([](CTabelDefinition& definition) {
         tabelskriv::AddFields(definition, kFields);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+        tabelskriv::AddIndex(definition, kMedarbejderIndex, {"cpr_nr", "se_nr", "refid"},
+                             false);
     });
 }
 

@@ -20,6 +20,9 @@ namespace
 {
 namespace db = platform::db;
 
+// A period's lines are read for every employee of a pay run: the lookup must not walk
+// the company's lines.
+constexpr const char* kPeriodeIndex = "periode";
 constexpr const char* kSelectPeriod =
     "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ? order by kode, id";
 constexpr const char* kSelectById = "select * from %s where id=?";
@@ -83,6 +86,7 @@ CDateTime CTillaegFradragTabel::OpenPeriodDate()
 void CTillaegFradragTabel::Upgrade()
 {
     CTabelUpgrade upgrade(*this, UpgradeGroups(), {"cpr_nr", "se_nr"});
+    upgrade.AddIndex(kPeriodeIndex, {"cpr_nr", "se_nr", "slutdato"});
     if (upgrade.Plan())
         upgrade.Apply();
 }
@@ -93,6 +97,7 @@ int CTillaegFradragTabel::CreateTable()
         tabelskriv::AddFields(definition, kFields);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "tekst", {"text"}, false);
+        tabelskriv::AddIndex(definition, kPeriodeIndex, {"cpr_nr", "se_nr", "slutdato"}, false);
     });
 }
 

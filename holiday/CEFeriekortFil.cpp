@@ -5,6 +5,7 @@
 #include "holiday/SHFritvalgSaldi.h"
 
 #include "employees/CTFCache.h"
+#include "statistics/CStatistikTabel.h"
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -55,7 +56,8 @@ CEFeriekortFil::CEFeriekortFil(CLoenDatabase* database, EFeriekortKilder kilder)
       m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
       m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
       m_regnskab(std::make_unique<CFerieregnskabTabel>(database)),
-      m_regnskab2(std::make_unique<CFerieregnskabTabel>(database))
+      m_regnskab2(std::make_unique<CFerieregnskabTabel>(database)),
+      m_statistik(std::make_unique<CStatistikTabel>(database))
 {
 }
 
@@ -172,6 +174,19 @@ bool CEFeriekortFil::FindPreviousLedgerRows(const CFerieregnskabData& row,
     return false;
 }
 
+bool CEFeriekortFil::IsReportedWriteDown(const CFerieregnskabData& row,
+                                         CFerieregnskabData& previous,
+                                         CFerieregnskabData& first)
+{
+    if (!FindPreviousLedgerRows(row, previous, first) || !IsAcfEmployee(row.cpr_nr))
+        return false;
+    for (const CFerieregnskabData* r :
+         std::initializer_list<const CFerieregnskabData*>{&first, &previous, &row})
+        if (r->dage > 0.0 && r->godtg > 0.0)
+            return true;
+    return false;
+}
+
 bool CEFeriekortFil::IsAcfEmployee(const std::string& cprNr)
 {
     CMedarbejdereExtraData extra;
@@ -195,15 +210,7 @@ void CEFeriekortFil::CollectNedskrivning()
             CFerieregnskabData f;
             CFerieregnskabTabel::ReadRow(f, rs);
             CFerieregnskabData previous, first;
-            if (!FindPreviousLedgerRows(f, previous, first) || !IsAcfEmployee(f.cpr_nr))
-                continue;
-            const bool positive = [&] {
-                for (const CFerieregnskabData* r : {&first, &previous, &f})
-                    if (r->dage > 0.0 && r->godtg > 0.0)
-                        return true;
-                return false;
-            }();
-            if (!positive)
+            if (!IsReportedWriteDown(f, previous, first))
                 continue;
             auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(),
                                       [&](const auto& l) { return l.cpr_nr == f.cpr_nr; });
@@ -233,6 +240,26 @@ void CEFeriekortFil::CollectNedskrivning()
     {
     }
     tabel.Close();
+}
+
+CEFeriekortLoenmodtager CEFeriekortFil::KortEntry(const CMedarbejderData& r)
+{
+    CEFeriekortLoenmodtager l = NewEntry(r);
+    CEFeriekortOplysninger& o = l.oplysninger;
+    o.adresse1 = r.adresse1;
+    o.adresse2 = r.adresse2;
+    if (o.adresse1.empty())
+        std::swap(o.adresse1, o.adresse2);
+    if (o.adresse1.empty())
+        o.adresse1 = "adresse mangler";
+    o.postnr_by = r.postnr_by;
+    // The statistics terms valid when the pay row starts decide; without them the pay form.
+    CStatistikData statistik;
+    o.funktionaer = m_statistik->FindValidAt(m_seNr, r.cpr_nr, r.startdato, statistik)
+                        ? statistik.vilkaar == 1
+                        : r.afloen_form == 0;
+    o.betalingsinfo = r.reg_nr + "-" + r.bankkonti;
+    return l;
 }
 
 void CEFeriekortFil::CheckAnsatdato(std::string& missing)

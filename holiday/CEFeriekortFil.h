@@ -1,5 +1,7 @@
 #pragma once
 
+#include "holiday/CEFeriekortTabel.h"
+
 #include "platform/DateTime.h"
 
 #include <functional>
@@ -10,7 +12,9 @@
 class CFerieregnskabTabel;
 class CLoenDatabase;
 class CMedarbejdereExtraTabel;
+class CMedarbejderData;
 class CMedarbejdereTabel;
+class CStatistikTabel;
 struct CFerieregnskabData;
 
 /// One movement of an eFeriekort entry: an accrual ("Optjening") or a write-down
@@ -29,10 +33,29 @@ struct CEFeriekortBevaegelse
     double startDage = 0.0, startBeloeb = 0.0;
 };
 
+/// The card data of a rest or annual holiday card.
+struct CEFeriekortOplysninger
+{
+    CEFeriekortData kort;
+    /// Salaried (funktionær).
+    bool funktionaer = false;
+    /// Registration number, "-", account number.
+    std::string betalingsinfo;
+    std::string adresse1;
+    std::string adresse2;
+    std::string postnr_by;
+
+    /// True when the card states no holiday pay: the nine amounts from the entitled pay to
+    /// the net holiday pay (sick-holiday pay left out) are all 0.
+    bool IsEmpty() const;
+};
+
 /// One employee of an eFeriekort file with the movements.
 struct CEFeriekortLoenmodtager
 {
     std::vector<CEFeriekortBevaegelse> bevaegelser;
+    /// Rest and annual cards only.
+    CEFeriekortOplysninger oplysninger;
     std::string navn;
     std::string medarbejdernummer;
     std::string cpr_nr;
@@ -72,7 +95,16 @@ protected:
     bool FindPreviousLedgerRows(const CFerieregnskabData& row, CFerieregnskabData& previous,
                                 CFerieregnskabData& first);
     bool IsAcfEmployee(const std::string& cprNr);
+    /// True when the ledger row is a write-down the files report: not the first row of its
+    /// year, of an employee under ACF, with days and an amount on it, on the year's first
+    /// row or on the row before it. previous and first get those two rows.
+    bool IsReportedWriteDown(const CFerieregnskabData& row, CFerieregnskabData& previous,
+                             CFerieregnskabData& first);
     void CheckAnsatdato(std::string& missing);
+    /// A card entry from the employee's current pay row: name, number, dates, address
+    /// (line 2 moves up when line 1 is empty, "adresse mangler" when both are), salaried and
+    /// payment info.
+    CEFeriekortLoenmodtager KortEntry(const CMedarbejderData& r);
 
     CLoenDatabase* m_database;
     EFeriekortKilder m_kilder;
@@ -85,4 +117,5 @@ protected:
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab2;
+    std::unique_ptr<CStatistikTabel> m_statistik;
 };

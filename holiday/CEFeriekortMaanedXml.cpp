@@ -82,6 +82,38 @@ std::string Header(CLoenDatabase* database, const EFeriekortKilder& kilder,
     return out;
 }
 
+std::string LoenmodtagerHoved(const CEFeriekortLoenmodtager& l)
+{
+    return Element("Navn", l.navn) + Element("Medarbejdernummer", l.medarbejdernummer) +
+           Element("CPR_nummer", l.cpr_nr) + Element("Tiltraadt_dato", Dato(l.ansatdato)) +
+           Element("Fratraadt_dato", l.ophoerdato.IsValid() ? Dato(l.ophoerdato) : "") +
+           Element("MOFO_kode", "") + Element("Reference4", "");
+}
+
+bool FirmaKomplet(CLoenDatabase* database, const std::string& seNr)
+{
+    CFirmaData firma;
+    if (seNr.empty() || !CVirksomhedsdataTabel(database).ReadBySeNr(seNr, &firma))
+        firma = CFirmaData();
+    std::vector<std::string> mangler;
+    if (firma.navn.empty())
+        mangler.push_back("navn");
+    if (firma.cvr_nr.empty())
+        mangler.push_back("CVR-nr.");
+    if (firma.se_nr.empty())
+        mangler.push_back("SE-nr.");
+    if (mangler.empty())
+        return true;
+    std::string liste = mangler.front();
+    for (std::size_t i = 1; i < mangler.size(); ++i)
+        liste += (i + 1 == mangler.size() ? " og " : ", ") + mangler[i];
+    platform::ui::Message("Virksomheden mangler " + liste +
+                              ". Det angives i hovedmenuen under \"Firma information\".",
+                          platform::ui::Buttons::Ok, platform::ui::Icon::Warning,
+                          "Filen kan ikke dannes!");
+    return false;
+}
+
 bool WriteFile(const std::string& filnavn, const std::string& document)
 {
     CUtf8Fil fil;
@@ -119,16 +151,12 @@ std::string CEFeriekortMaanedXml::Document()
 
 bool CEFeriekortMaanedXml::Write()
 {
-    return WriteFile(m_filnavn, Document());
+    return FirmaKomplet(m_database, m_seNr) && WriteFile(m_filnavn, Document());
 }
 
 void CEFeriekortMaanedXml::WriteLoenmodtager(std::string& out, const CEFeriekortLoenmodtager& l)
 {
-    out += "<Loenmodtager>" + Element("Navn", l.navn) +
-           Element("Medarbejdernummer", l.medarbejdernummer) + Element("CPR_nummer", l.cpr_nr) +
-           Element("Tiltraadt_dato", Dato(l.ansatdato)) +
-           Element("Fratraadt_dato", l.ophoerdato.IsValid() ? Dato(l.ophoerdato) : "") +
-           Element("MOFO_kode", "") + Element("Reference4", "") + "<Bevaegelser>";
+    out += "<Loenmodtager>" + LoenmodtagerHoved(l) + "<Bevaegelser>";
     std::vector<int> aar;
     for (const CEFeriekortBevaegelse& b : l.bevaegelser)
         if (std::find(aar.begin(), aar.end(), b.aar) == aar.end())

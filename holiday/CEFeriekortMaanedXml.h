@@ -51,6 +51,11 @@ std::string Dato(const platform::CDateTime& date);
 std::string Header(CLoenDatabase* database, const EFeriekortKilder& kilder,
                    const std::string& transaktion, const std::string& seNr,
                    const platform::CDateTime* first, const platform::CDateTime* last);
+/// The employee's elements from "Navn" to "Reference4" (after the opening "Loenmodtager").
+std::string LoenmodtagerHoved(const CEFeriekortLoenmodtager& l);
+/// True when the company of the SE number has a name, a CVR and an SE number; otherwise
+/// says in Danish what is missing and gives false: a file without them is refused.
+bool FirmaKomplet(CLoenDatabase* database, const std::string& seNr);
 /// Writes the document to the file through a temporary name; false after the message.
 bool WriteFile(const std::string& filnavn, const std::string& document);
 } // namespace eferiekortxml

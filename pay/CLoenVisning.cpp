@@ -9,6 +9,7 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <cstdlib>
@@ -88,6 +89,42 @@ std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const s
     return perioder;
 }
 
+CLoenVisning::FlereMedarbejdere CLoenVisning::LaesFlere(const std::string& seNr,
+                                                       const std::vector<std::string>& valgte)
+{
+    FlereMedarbejdere flere;
+    CMedarbejderData foerste;
+    bool start = true;
+    bool slut = true;
+    bool disp = true;
+    const auto ens = [](const CDateTime& a, const CDateTime& b) {
+        return a.IsValid() == b.IsValid() && a.GetOleDate() == b.GetOleDate();
+    };
+    for (const std::string& cpr : valgte)
+    {
+        CMedarbejderData m;
+        if (!m_medarbejdere->ReadCurrent(seNr, cpr, m))
+            return flere;
+        flere.medarbejdere.emplace_back(cpr, m.navn);
+        if (flere.medarbejdere.size() == 1)
+        {
+            foerste = m;
+            continue;
+        }
+        start = start && ens(m.startdato, foerste.startdato);
+        slut = slut && ens(m.slutdato, foerste.slutdato);
+        disp = disp && ens(m.dispdato, foerste.dispdato);
+    }
+    const auto vis = [](bool shared, const CDateTime& d) {
+        return shared && d.IsValid() && d.GetOleDate() > 0 ? d.Format("%d/%m %Y") : std::string();
+    };
+    flere.start = vis(start, foerste.startdato);
+    flere.slut = vis(slut, foerste.slutdato);
+    flere.disp = vis(disp, foerste.dispdato);
+    flere.komplet = true;
+    return flere;
+}
+
 bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr,
                                const std::string& entry, CMedarbejderData& record,
                                CMedarbejdereExtraData& extra)
@@ -130,15 +167,20 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
 {
     m_beregner->Compute(edited, nullptr, nullptr, extra);
     edited.bset = printed;
-    if (!m_medarbejdere->Save(edited, false))
     {
-        platform::ui::Warning(m_medarbejdere->GetSaveError());
-        return false;
+        // The row, its counters and its extra row are stored as one.
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (m_medarbejdere->Save(edited, false))
+        {
+            m_taeller->Recompute(edited);
+            if (!extra.IsEqual(storedExtra))
+                (void)m_extra->Save(extra, false);
+            transaktion.Commit();
+            return true;
+        }
     }
-    m_taeller->Recompute(edited);
-    if (!extra.IsEqual(storedExtra))
-        (void)m_extra->Save(extra, false);
-    return true;
+    platform::ui::Warning(m_medarbejdere->GetSaveError());
+    return false;
 }
 
 bool CLoenVisning::ErEfterDispositionsdato(const CMedarbejderData& record)

@@ -34,6 +34,20 @@ public:
     /// The period selector's entries: end dates "%d/%m %Y" newest first, with
     /// "Mellem perioder" or "Ingen slutdato" on top for a current row without an end date.
     std::vector<std::string> Perioder(const std::string& seNr, const std::string& cprNr);
+    /// The chosen employees of several mode with the period dates all of them share.
+    struct FlereMedarbejdere
+    {
+        /// CPR number and name of each chosen employee, in the chosen order, up to the
+        /// first whose current row cannot be read.
+        std::vector<std::pair<std::string, std::string>> medarbejdere;
+        /// The shared dates as "%d/%m %Y"; "" where they differ or are empty.
+        std::string start;
+        std::string slut;
+        std::string disp;
+        /// Every chosen employee's current row was read.
+        bool komplet = false;
+    };
+    FlereMedarbejdere LaesFlere(const std::string& seNr, const std::vector<std::string>& valgte);
     /// Reads the period of a selector entry into the record and its extra record; the
     /// current row without an extra row gets one made and stored.
     bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry,

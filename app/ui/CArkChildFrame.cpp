@@ -1,6 +1,7 @@
 #include "app/ui/CArkChildFrame.h"
 
 #include "app/ui/CView.h"
+#include "payentry/ArkFelter.h"
 
 #include <wx/splitter.h>
 
@@ -9,6 +10,23 @@ CArkChildFrame::CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber)
       m_splitter(new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxSP_LIVE_UPDATE | wxSP_3D))
 {
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { RecalcRows(); });
+    });
+}
+
+void CArkChildFrame::SetHeadingLines(bool lines)
+{
+    m_lines = lines;
+    RecalcRows();
+}
+
+void CArkChildFrame::RecalcRows()
+{
+    // The heading keeps its height; the sheet takes the rest.
+    if (m_splitter->IsSplit())
+        m_splitter->SetSashPosition(arkfelt::OverskriftHoejde(GetClientSize().y, m_lines));
 }
 
 wxWindow* CArkChildFrame::GetViewParent()

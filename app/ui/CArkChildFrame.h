@@ -14,7 +14,12 @@ public:
     wxWindow* GetViewParent() override;
     void SetView(CView* view) override;
     wxSplitterWindow* GetSplitter() const { return m_splitter; }
+    /// The heading's height follows the sheet's lines flag; sets it and lays out again.
+    void SetHeadingLines(bool lines);
 
 private:
+    void RecalcRows();
+
     wxSplitterWindow* m_splitter;
+    bool m_lines = false;
 };

@@ -13,6 +13,11 @@ CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber)
       m_viewNumber(viewNumber)
 {
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive() && !m_closing && m_view)
+            m_view->OnDeactivateView();
+    });
 }
 
 CChildFrame::~CChildFrame()

@@ -34,6 +34,8 @@ public:
     void CloseFrame();
     /// Lets the view keep its data before its frame closes on its own; cannot stop it.
     virtual void SaveBeforeClose() {}
+    /// The view's tab lost the activation to another view.
+    virtual void OnDeactivateView() {}
     /// Lets the view keep its data when the program ends; cannot stop it.
     virtual void SaveOnExit() {}
     /// Commands the main frame hands to the active view (print, F2 to F6); true when handled.

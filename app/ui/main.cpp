@@ -1,5 +1,7 @@
 #include "app/COpdatering.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/CMainFrame.h"
+#include "app/ui/COpdateringDlg.h"
 
 namespace
 {
@@ -7,7 +9,9 @@ namespace
 // The update only tells the user and fetches signed data files; it never ends the program.
 bool KoerOpdatering(bool afterUpdate)
 {
-    COpdatering opdatering(COpdatering::StandardKonfig());
+    CLoenApp& app = CLoenApp::Get();
+    CWxOpdateringVisning visning(app.GetMainFrame());
+    COpdatering opdatering(COpdatering::StandardKonfig(app.GetDatabase()), &visning);
     if (afterUpdate)
         opdatering.RapporterEfterOpdatering();
     else

@@ -28,6 +28,12 @@ constexpr const char* kCaptions[CDataPropertySheet::kAntalSider] = {
 
 constexpr const char* kIkkeTilgaengelig = "Denne side findes endnu ikke i Mirvandtal.";
 
+CDataPropertySheet::PageFactory& Factory(int index)
+{
+    static CDataPropertySheet::PageFactory factories[CDataPropertySheet::kAntalSider] = {};
+    return factories[index];
+}
+
 /// wx reads '&' in a tab caption as a mnemonic marker only on some ports; shown plainly.
 wxString TabText(const char* caption)
 {
@@ -37,6 +43,14 @@ wxString TabText(const char* caption)
 }
 
 } // namespace
+
+bool CDataPropertySheet::RegisterPage(int index, PageFactory factory)
+{
+    if (index < 0 || index >= kAntalSider)
+        return false;
+    Factory(index) = factory;
+    return true;
+}
 
 const char* CDataPropertySheet::GetCaption(int index)
 {
@@ -120,7 +134,9 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             m_pages[i] = new CTaellevaerk(m_notebook, m_host, kontekst);
             break;
         default:
-            m_pages[i] = new CTomDataSide(m_notebook, m_host, kontekst, kIkkeTilgaengelig);
+            m_pages[i] = Factory(i) != nullptr
+                             ? Factory(i)(m_notebook, m_host, kontekst)
+                             : new CTomDataSide(m_notebook, m_host, kontekst, kIkkeTilgaengelig);
             break;
         }
     }

@@ -47,6 +47,13 @@ public:
     /// The tab caption of each page, by index.
     static const char* GetCaption(int index);
 
+    /// Makes the page of a later subsystem; a page without one says it is not available.
+    using PageFactory = CDataSheetPage* (*)(wxWindow* parent, IDataSheetHost* host,
+                                            const DataArkKontekst& kontekst);
+    /// Registers the factory of the page at the index. Returns true, so that the page's
+    /// own file can register it in one line.
+    static bool RegisterPage(int index, PageFactory factory);
+
     CDataPropertySheet(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst,
                        bool several);
     ~CDataPropertySheet() override;

@@ -7,14 +7,20 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/ui/CGemmerVindue.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CSkattekort.h"
+#include "employees/ui/CTFDlg.h"
+#include "employees/ui/CTaellevaerk.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payslips/CLoensedelUdskrift.h"
+#include "payslips/CMailLoensedler.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 #include "pay/AfslutPeriode.h"
@@ -30,7 +36,7 @@
 
 #include <algorithm>
 #include <wx/button.h>
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -48,7 +54,7 @@ std::string VisDato(const CDateTime& d, const char* ingen)
     return d.GetOleDate() != 0 ? d.Format("%d/%m %Y") : std::string(ingen);
 }
 
-int FindString(wxChoice* choice, const std::string& text)
+int FindString(wxComboBox* choice, const std::string& text)
 {
     return choice->FindString(U(text), true);
 }
@@ -69,10 +75,20 @@ CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
       m_egneDialoger(dialoger == nullptr ? std::make_unique<CWxPeriodeDialoger>(db, *settings)
                                          : nullptr),
       m_dialoger(dialoger != nullptr ? dialoger : m_egneDialoger.get()),
-      m_visning(db, *settings)
+      m_visning(db, *settings),
+      m_note(std::make_unique<CGemmerVindue>())
 {
     (void)kRegistered;
     CreateControls();
+    m_skaerm.vaelgPdfFil = [this]() -> std::optional<std::string> {
+        GemFilValg valg;
+        valg.endelse = ".pdf";
+        valg.filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*";
+        const std::optional<std::filesystem::path> path = AskSaveFile(this, valg);
+        return path ? std::optional<std::string>(path->string()) : std::nullopt;
+    };
+    m_skaerm.visNote = [this](const std::string& tekst) { m_note->Show(tekst); };
+    m_skaerm.lukNote = [this](int milliseconds) { m_note->Close(milliseconds); };
 }
 
 CDataView::~CDataView() = default;
@@ -102,28 +118,34 @@ void CDataView::CreateControls()
     {
         auto* knap = new wxButton(loenafregning->GetStaticBox(), id, U(label));
         loenafregning->Add(knap, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
-        if (id == ID_UDSKRIV || id == ID_VIS)
-            knap->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { PrintPayslip(id == ID_UDSKRIV); });
-        else
-            // Mail and PDF of the shown payslip are not part of this version.
-            knap->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); });
+        knap->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+            if (id == ID_MAIL)
+                OnMailLoenafregning();
+            else if (id == ID_PDF)
+                OnGemSomPdf();
+            else
+                PrintPayslip(id == ID_UDSKRIV);
+        });
     }
     venstre->Add(loenafregning, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
 
     venstre->Add(new wxStaticText(this, wxID_ANY, U("&Cpr-nr            F2 forrige / F3 næste")));
-    m_cpr = new wxChoice(this, ID_CPR, wxDefaultPosition, wxSize(FromDIP(200), -1), 0, nullptr,
-                         wxCB_SORT);
+    // Read-only combo boxes: unlike a plain choice they drop down on F4 and tell when the
+    // list closed without a choice.
+    m_cpr = new wxComboBox(this, ID_CPR, wxString(), wxDefaultPosition,
+                           wxSize(FromDIP(200), -1), 0, nullptr, wxCB_READONLY | wxCB_SORT);
     venstre->Add(m_cpr, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("&Navn  F4 liste/ F5 forrige/ F6 næste")));
-    m_navn = new wxChoice(this, ID_NAVN, wxDefaultPosition, wxSize(FromDIP(200), -1), 0, nullptr,
-                          wxCB_SORT);
+    m_navn = new wxComboBox(this, ID_NAVN, wxString(), wxDefaultPosition,
+                            wxSize(FromDIP(200), -1), 0, nullptr, wxCB_READONLY | wxCB_SORT);
     venstre->Add(m_navn, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("Periodens startdato")));
     m_start = new wxTextCtrl(this, ID_START_DATO, wxString(), wxDefaultPosition, wxDefaultSize,
                              wxTE_READONLY);
     venstre->Add(m_start, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("&Periodens slutdato")));
-    m_periode = new wxChoice(this, ID_PERIODE);
+    m_periode = new wxComboBox(this, ID_PERIODE, wxString(), wxDefaultPosition, wxDefaultSize,
+                               0, nullptr, wxCB_READONLY);
     venstre->Add(m_periode, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
     venstre->Add(new wxButton(this, ID_AENDR_DATOER, U("&Ændr\nperiodens\ndatoer")),
                  wxSizerFlags().Border(wxBOTTOM, gap / 2));
@@ -144,13 +166,13 @@ void CDataView::CreateControls()
     GetButton(ID_AENDR_DATOER)
         ->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnChangePeriodDates(); });
     laasOp->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLaasOp(); });
-    m_cpr->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    m_cpr->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         if (m_several)
             m_cpr->SetSelection(0);
         else if (SelectedCpr() != m_stored.cpr_nr)
             SelectEmployee(true);
     });
-    m_navn->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    m_navn->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         if (m_several)
         {
             m_navn->SetSelection(0);
@@ -165,9 +187,15 @@ void CDataView::CreateControls()
                 return;
             }
     });
-    m_periode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    m_periode->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         SelectPeriode(m_periode->GetSelection());
     });
+    for (wxComboBox* selector : {m_cpr, m_navn, m_periode})
+        selector->Bind(wxEVT_COMBOBOX_CLOSEUP, [this, selector](wxCommandEvent& e) {
+            e.Skip();
+            // A choice is handled before this runs; only a cancelled list is set back.
+            CallAfter([this, id = selector->GetId()] { RestoreSelection(id); });
+        });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.AltDown() && !m_several && HandleAltKey(e.GetKeyCode()))
             return;
@@ -203,13 +231,7 @@ void CDataView::OnInitialUpdate()
     {
         for (int id : {ID_FJERN, ID_AFSLUT, ID_VIS, ID_MAIL, ID_AENDR_DATOER, ID_START, ID_PDF})
             GetButton(id)->Hide();
-        const std::string antal = platform::text::Format(
-            " %d medarbejdere:", static_cast<int>(m_valgte.size()));
-        m_cpr->Append(U(antal));
-        m_navn->Append(U(antal));
-        m_cpr->SetSelection(0);
-        m_navn->SetSelection(0);
-        m_periode->Disable();
+        FillSeveral();
         m_currentShown = true;
         m_sheet->LoadPages(CMedarbejderData(), CMedarbejdereExtraData(), {});
         Layout();
@@ -230,6 +252,41 @@ void CDataView::OnInitialUpdate()
     if (m_edited.startdato.GetOleDate() == 0 && m_edited.a_indkomst_til_dato_sidste_periode == 0)
         m_sheet->SetActivePage(CDataPropertySheet::kStamdata);
     Layout();
+}
+
+void CDataView::FillSeveral()
+{
+    const std::string antal =
+        platform::text::Format(" %d medarbejdere:", static_cast<int>(m_valgte.size()));
+    // The count's leading blank sorts it before every CPR number and name: entry 0.
+    m_cpr->Append(U(antal));
+    m_navn->Append(U(antal));
+    const CLoenVisning::FlereMedarbejdere flere = m_visning.LaesFlere(m_seNr, m_valgte);
+    for (const auto& [cpr, navn] : flere.medarbejdere)
+    {
+        m_cpr->Append(U(CVaerktoej::FormatCprNr(cpr)));
+        m_navn->Append(U(navn));
+    }
+    m_start->ChangeValue(U(flere.start));
+    m_disp->ChangeValue(U(flere.disp));
+    m_periode->Append(U(flere.komplet ? flere.slut : std::string(CLoenVisning::kIngenSlutdato)));
+    m_periode->SetSelection(0);
+    m_periodeTekst = m_periode->GetString(0).utf8_string();
+    GetButton(ID_UDSKRIV)->Enable(m_periodeTekst != CLoenVisning::kIngenSlutdato);
+    m_cpr->SetSelection(0);
+    m_navn->SetSelection(0);
+    m_periode->Disable();
+    m_cprPos = m_navnPos = m_periodePos = 0;
+}
+
+void CDataView::RestoreSelection(int id)
+{
+    const std::pair<wxComboBox*, int> selectors[] = {
+        {m_cpr, m_cprPos}, {m_navn, m_navnPos}, {m_periode, m_periodePos}};
+    for (const auto& [selector, pos] : selectors)
+        if (selector->GetId() == id && pos < static_cast<int>(selector->GetCount())
+            && selector->GetSelection() != pos)
+            selector->SetSelection(pos);
 }
 
 std::string CDataView::SelectedCpr() const
@@ -296,6 +353,9 @@ void CDataView::SelectEmployee(bool newPeriodList)
     const bool mellem = tekst == CLoenVisning::kMellemPerioder;
     m_start->ChangeValue(U(mellem ? tekst : VisDato(m_edited.startdato, "Ingen startdato")));
     m_disp->ChangeValue(U(mellem ? tekst : VisDato(m_edited.dispdato, "Ingen dispositionsdato")));
+    m_cprPos = m_cpr->GetSelection();
+    m_navnPos = m_navn->GetSelection();
+    m_periodePos = m_periode->GetSelection();
     LoadPages();
     RefreshPages();
     UpdateButtons();
@@ -364,13 +424,7 @@ bool CDataView::AskSaveChanges()
 
 void CDataView::StoreShown()
 {
-    if (!m_currentShown || m_locked || m_sheet == nullptr || !m_edited.nyeste)
-        return;
-    m_sheet->SavePages(m_edited, m_extra);
-    if (m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra))
-        return;
-    if (AskSaveChanges())
-        m_visning.Gem(m_edited, m_extra, m_storedExtra, false);
+    SaveCurrent(true, false);
 }
 
 void CDataView::SaveCurrent(bool ask, bool printed)
@@ -382,13 +436,23 @@ void CDataView::SaveCurrent(bool ask, bool printed)
         m_sheet->ApplyToEmployees(m_valgte, m_seNr);
     else if (m_currentShown && m_edited.nyeste && !m_locked)
     {
+        // The line page keeps its lines in memory until the period is stored: they count
+        // as a change of their own, and the store calculates with them once written.
+        CTFDlg* tf = m_sheet->GetTF();
+        const bool linjerAendret = tf->CommitEditedLine();
+        const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
         m_sheet->SavePages(m_edited, m_extra);
-        const bool uaendret =
-            m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra) && !printed;
-        if (!uaendret && (!ask || AskSaveChanges() || printed))
+        const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
+                              && !linjerAendret && !printed;
+        // A changed tax card is stored without a question.
+        const bool gem = skattekortAendret || (!uaendret && (!ask || AskSaveChanges()));
+        if (gem)
         {
+            tf->SaveLines();
+            m_sheet->GetTaellevaerk()->SaveToRecord();
             if (m_visning.Gem(m_edited, m_extra, m_storedExtra, printed))
             {
+                m_sheet->GetSkattekort()->ResetTaxCardChanged();
                 m_stored = m_edited;
                 m_storedExtra = m_extra;
             }
@@ -411,56 +475,67 @@ bool CDataView::OnViewCommand(int id)
 {
     if (id == wxID_PRINT || id == wxID_PREVIEW)
     {
-        PrintPayslip(id == wxID_PRINT);
+        // In several mode only the print button prints.
+        if (!m_several)
+            PrintPayslip(id == wxID_PRINT);
         return true;
     }
-    if (m_several || m_cpr->GetCount() == 0)
+    if (id < ID_F2 || id > ID_F6 || m_cpr->GetCount() == 0)
         return false;
-    // F2/F3 step through the CPR numbers, F5/F6 through the names, F4 opens the name list.
-    const auto step = [this](wxChoice* choice, int delta) {
-        const int n = static_cast<int>(choice->GetCount());
-        const int pos = choice->GetSelection();
-        const int next = pos == wxNOT_FOUND ? 0 : (pos + delta + n) % n;
-        return choice->GetString(static_cast<unsigned>(next)).utf8_string();
-    };
-    switch (id)
+    OnFunctionKey(id);
+    return true;
+}
+
+void CDataView::OnFunctionKey(int id)
+{
+    if (id == ID_F4)
     {
-    case ID_F2:
-    case ID_F3:
-        SelectCpr(CVaerktoej::UnformatCprNr(step(m_cpr, id == ID_F2 ? -1 : 1)));
-        return true;
-    case ID_F5:
-    case ID_F6:
-    {
-        const std::string navn = step(m_navn, id == ID_F5 ? -1 : 1);
-        for (const auto& [cpr, n] : m_medarbejdere)
-            if (n == navn)
-            {
-                SelectCpr(cpr);
-                break;
-            }
-        return true;
-    }
-    case ID_F4:
         m_navn->SetFocus();
-        return true;
-    default:
-        return false;
+        m_navn->Popup();
+        return;
     }
+    const bool cprKey = id == ID_F2 || id == ID_F3;
+    wxComboBox* selector = cprKey ? m_cpr : m_navn;
+    if (m_several)
+    {
+        selector->SetSelection(0);
+        return;
+    }
+    // F2/F3 step through the CPR numbers, F5/F6 through the names; no wrap-around.
+    const int pos = selector->GetSelection();
+    const int next = pos + (id == ID_F2 || id == ID_F5 ? -1 : 1);
+    if (pos == wxNOT_FOUND || next < 0 || next >= static_cast<int>(selector->GetCount()))
+        return;
+    const std::string entry = selector->GetString(static_cast<unsigned>(next)).utf8_string();
+    if (cprKey)
+    {
+        SelectCpr(CVaerktoej::UnformatCprNr(entry));
+        return;
+    }
+    for (const auto& [cpr, n] : m_medarbejdere)
+        if (n == entry)
+        {
+            SelectCpr(cpr);
+            return;
+        }
 }
 
 void CDataView::RefreshPages()
 {
-    if (m_sheet == nullptr || m_several || !m_scratch.nyeste)
+    if (m_sheet == nullptr || m_several)
         return;
-    // The pages' own amounts are calculated on a copy of what they show.
+    // The pages' own amounts are calculated on a copy of what they show; an older period
+    // is only shown again, never recalculated.
     CMedarbejdereExtraData extra = m_extra;
-    m_sheet->SavePages(m_scratch, extra);
-    CLoenDlg::CalcContext context;
-    context.scratch = &m_scratch;
-    context.beregner = m_visning.GetBeregner();
-    context.tabel = m_visning.GetTfTabel();
-    m_sheet->SetCalcContext(context);
+    if (m_scratch.nyeste)
+    {
+        // The line page's lines as they stand, stored or not.
+        m_linjer = m_sheet->GetTF()->GetLines();
+        m_sheet->RefreshComputed(m_scratch, extra, m_visning.GetBeregner(),
+                                 m_visning.GetTfTabel(), &m_linjer);
+    }
+    else
+        m_sheet->RefreshComputed(m_scratch, extra, nullptr, nullptr, nullptr);
 }
 
 bool CDataView::IsAfterDispositionDate() const
@@ -519,7 +594,8 @@ bool CDataView::HandleAltKey(int key)
         return true;
     case 'U':
     case 'V':
-        ShowNotAvailable();
+        GetButton(key == 'U' ? ID_UDSKRIV : ID_VIS)->SetFocus();
+        PrintPayslip(key == 'U');
         return true;
     default:
         break;
@@ -664,47 +740,92 @@ void CDataView::OnChangePeriodDates()
 
 void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int toOutput)
 {
-    CFirmaData firma;
-    CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma);
-    LoensedelTabeller tabeller(m_db);
-    LoensedelKilder kilder;
-    kilder.settings = m_settings;
-    kilder.firmaSettings = m_settings->FindFirma(m_seNr);
-    kilder.firma = &firma;
-    kilder.tabeller = &tabeller;
-    kilder.seNr = m_seNr;
-    kilder.print = MakeUdskriftSettings(*m_settings);
-    CLoensedelUdskrift job(m_db, m_lande);
-    job.DrawLoensedel(&dc, printing, page, toOutput, m_edited, &m_extra, kilder, "");
+    if (m_udskrift == nullptr)
+        m_udskrift = std::make_unique<CLoenVisningUdskrift>(m_db, *m_settings, m_lande, m_seNr);
+    if (m_several)
+    {
+        if (toOutput == -1)
+            m_udskrift->ByggUdskriftsliste(m_valgte);
+        m_udskrift->TegnFlere(dc, printing, page, toOutput, m_extra);
+        return;
+    }
+    page = 1;
+    m_udskrift->Tegn(dc, printing, page, toOutput, m_edited, m_extra);
+}
+
+bool CDataView::PrepareOutput()
+{
+    SaveCurrent(true, false);
+    if (m_several)
+        return true;
+    // Edits the user chose not to store are not output: the stored period is shown again.
+    if (m_edited.nyeste && !m_edited.IsEqual(m_stored))
+        ReloadEmployee();
+    return m_edited.slutdato.GetOleDate() != 0;
+}
+
+void CDataView::MarkShownPrinted()
+{
+    if (!m_several && m_edited.nyeste
+        && CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr).MarkPrinted(m_edited.cpr_nr))
+        m_edited.bset = m_stored.bset = m_scratch.bset = true;
 }
 
 void CDataView::PrintPayslip(bool printer)
 {
-    if (m_several)
-    {
-        ShowNotAvailable();
-        return;
-    }
-    SaveCurrent(true, false);
-    // Edits the user chose not to store are not printed: the stored period is shown again.
-    if (m_edited.nyeste && !m_edited.IsEqual(m_stored))
-        ReloadEmployee();
-    if (m_edited.slutdato.GetOleDate() == 0)
+    // Several mode stores the typed message first, so that the payslips carry it.
+    if (!PrepareOutput() || (m_several && !printer))
         return;
     const UdskriftDeviceDocument document = [this, printer](IUdskriftDevice& dc, int& page,
                                                             int toOutput) {
         DrawPayslip(dc, printer, page, toOutput);
     };
     const UdskriftSettings settings = MakeUdskriftSettings(*m_settings);
+    m_udskrift = std::make_unique<CLoenVisningUdskrift>(m_db, *m_settings, m_lande, m_seNr);
     if (!printer)
     {
         ShowUdskriftPreviewPaaDevice(this, U("Lønafregning"), document, settings);
         return;
     }
     // Only a print that went through marks the payslip printed.
-    if (PrintUdskriftPaaDevice(this, U("Lønafregning"), document, settings) && m_edited.nyeste
-        && CMedarbejdereTabel(m_db).MarkPrinted(m_seNr, m_edited.cpr_nr) == 1)
-        m_edited.bset = m_stored.bset = m_scratch.bset = true;
+    const bool printed = PrintUdskriftPaaDevice(this, U("Lønafregning"), document, settings);
+    m_udskrift->SlutUdskrift();
+    if (printed)
+        MarkShownPrinted();
+}
+
+void CDataView::OnGemSomPdf()
+{
+    if (!PrepareOutput() || m_several)
+        return;
+    if (CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr)
+            .GemSomPdf(m_edited, m_extra, m_skaerm))
+        MarkShownPrinted();
+}
+
+void CDataView::OnMailLoenafregning()
+{
+    if (!PrepareOutput() || m_several)
+        return;
+    CLoenVisningUdskrift::MailFunktion send = m_send;
+    std::unique_ptr<CMailLoensedler> mailer;
+    if (!send)
+    {
+        mailer = std::make_unique<CMailLoensedler>(m_db, *m_settings, m_lande);
+        send = [&mailer](const std::string& seNr, const std::string& cprNr,
+                         const CDateTime& slut, const std::string& kodeord) {
+            return mailer->SendLoensedel(seNr, cprNr, slut, kodeord);
+        };
+    }
+    if (CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr)
+            .Mail(m_edited, m_extra, send, m_skaerm))
+        MarkShownPrinted();
+}
+
+void CDataView::OnDeactivateView()
+{
+    if (!m_several)
+        SaveCurrent(true, false);
 }
 
 void CDataView::OnLaasOp()

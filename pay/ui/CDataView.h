@@ -3,6 +3,7 @@
 #include "app/ui/CView.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenVisning.h"
+#include "pay/CLoenVisningUdskrift.h"
 
 #include <memory>
 #include <string>
@@ -10,13 +11,14 @@
 #include <vector>
 
 class CDataPropertySheet;
+class CGemmerVindue;
 class CLoenDatabase;
 class CLandeListe;
 class CSettings;
 class IPeriodeDialoger;
 class IUdskriftDevice;
 class wxButton;
-class wxChoice;
+class wxComboBox;
 class wxTextCtrl;
 
 /// View 4, the pay view: one employee's pay period in the data sheet, the employee and
@@ -83,16 +85,32 @@ public:
     void OnChangePeriodDates();
     void OnLaasOp();
     /// Stores the edits, then prints (printer) or previews the shown payslip; a finished
-    /// print marks the current row printed.
+    /// print marks the current row printed. Several mode prints the chosen employees.
     void PrintPayslip(bool printer);
-    /// Draws the shown payslip (a printout's page, or all pages counted with -1).
+    /// Draws the shown payslip, or in several mode the chosen employees' (a printout's
+    /// page, or all pages counted with -1).
     void DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int toOutput);
+    /// "&Gem som PDF": stores the edits, saves the shown payslip as PDF; a saved PDF marks
+    /// the current row printed.
+    void OnGemSomPdf();
+    /// "Mail lønafregning": stores the edits, mails the shown payslip; an accepted mail
+    /// marks the current row printed.
+    void OnMailLoenafregning();
+    /// The view's tab lost the activation: the edits are stored (with the question).
+    void OnDeactivateView() override;
+    /// A selector's drop-down closed without a choice: it shows again what the pages show.
+    void RestoreSelection(int id);
+
+    /// The screen side of the PDF and mail output; the view's own wx one by default.
+    void SetSkaerm(const LoenVisningSkaerm& skaerm) { m_skaerm = skaerm; }
+    /// The mail sender; CMailLoensedler by default.
+    void SetMailFunktion(CLoenVisningUdskrift::MailFunktion send) { m_send = std::move(send); }
 
     const CMedarbejderData& GetRecord() const { return m_edited; }
     CDataPropertySheet* GetSheet() const { return m_sheet; }
-    wxChoice* GetPeriodChoice() const { return m_periode; }
-    wxChoice* GetCprChoice() const { return m_cpr; }
-    wxChoice* GetNameChoice() const { return m_navn; }
+    wxComboBox* GetPeriodChoice() const { return m_periode; }
+    wxComboBox* GetCprChoice() const { return m_cpr; }
+    wxComboBox* GetNameChoice() const { return m_navn; }
     wxButton* GetButton(int id) const;
     bool IsLocked() const { return m_locked; }
 
@@ -106,6 +124,11 @@ private:
     void UpdateButtons();
     void PaintBackground();
     void ClosePeriodeOfShown();
+    void FillSeveral();
+    /// Stores the edits before an output; false when there is no dated period to output.
+    bool PrepareOutput();
+    void MarkShownPrinted();
+    void OnFunctionKey(int id);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;
@@ -121,16 +144,28 @@ private:
     CMedarbejderData m_scratch;
     CMedarbejdereExtraData m_extra;
     CMedarbejdereExtraData m_storedExtra;
+    /// The line page's lines of the last refresh; the pages calculate with them.
+    std::vector<CTillaegFradragData> m_linjer;
     bool m_currentShown = false;
     bool m_locked = false;
     bool m_saveGuard = false;
     bool m_unsaved = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
+    // Selector positions of the shown employee and period.
+    int m_cprPos = 0;
+    int m_navnPos = 0;
+    int m_periodePos = 0;
+    LoenVisningSkaerm m_skaerm;
+    CLoenVisningUdskrift::MailFunktion m_send;
+    /// The output of a running printout (several mode keeps its start pages in it).
+    std::unique_ptr<CLoenVisningUdskrift> m_udskrift;
+    /// The "Gemmer..." and "Sender mail..." note.
+    std::unique_ptr<CGemmerVindue> m_note;
 
     CDataPropertySheet* m_sheet = nullptr;
-    wxChoice* m_cpr = nullptr;
-    wxChoice* m_navn = nullptr;
-    wxChoice* m_periode = nullptr;
+    wxComboBox* m_cpr = nullptr;
+    wxComboBox* m_navn = nullptr;
+    wxComboBox* m_periode = nullptr;
     wxTextCtrl* m_start = nullptr;
     wxTextCtrl* m_disp = nullptr;
 };

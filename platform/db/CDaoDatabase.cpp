@@ -104,7 +104,9 @@ public:
         for (auto& [sql, stmt] : m_statements)
             sqlite3_finalize(stmt);
         m_statements.clear();
+        m_data.clear();
     }
+    std::shared_ptr<const void>& Data(sqlite3_stmt* stmt) { return m_data[stmt]; }
 
 private:
     static constexpr std::size_t kMaxStatements = 200;
@@ -112,6 +114,7 @@ private:
     sqlite3* m_db;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     std::unordered_map<std::string, std::string> m_translations;
+    std::unordered_map<sqlite3_stmt*, std::shared_ptr<const void>> m_data;
 };
 
 namespace
@@ -388,6 +391,13 @@ sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
     }
     m_cache->Add(sqliteSql, stmt);
     return stmt;
+}
+
+std::shared_ptr<const void>& CDaoDatabase::StatementData(sqlite3_stmt* stmt)
+{
+    if (!m_cache)
+        throw CDaoException(jet::kGeneral, "The database is not open");
+    return m_cache->Data(stmt);
 }
 
 const std::string& CDaoDatabase::Translate(const std::string& jetSql)

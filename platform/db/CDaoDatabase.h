@@ -79,6 +79,9 @@ public:
     /// A prepared statement for SQLite SQL, kept for reuse; reset and unbound. The
     /// statement stays owned by the database.
     sqlite3_stmt* Prepare(const std::string& sqliteSql);
+    /// What a reader derived from a statement that Prepare gave, kept for the next use of
+    /// the same statement and dropped with it.
+    std::shared_ptr<const void>& StatementData(sqlite3_stmt* stmt);
     /// Translates Jet SQL once and caches the result.
     const std::string& Translate(const std::string& jetSql);
     /// Throws the CDaoException that belongs to the handle's last error.

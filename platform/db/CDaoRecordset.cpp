@@ -46,8 +46,8 @@ void CDaoRecordset::Reset()
     m_tableType = false;
     m_updatable = false;
     m_table.clear();
-    m_columns.clear();
-    m_columnByName.clear();
+    static const std::shared_ptr<const ColumnSet> none = MakeColumnSet({});
+    m_set = none;
     m_rows.clear();
     m_rowids.clear();
     m_deleted.clear();
@@ -71,12 +71,13 @@ void CDaoRecordset::Close()
     Reset();
 }
 
-void CDaoRecordset::IndexColumns()
+std::shared_ptr<const CDaoRecordset::ColumnSet> CDaoRecordset::MakeColumnSet(ColumnSet set)
 {
     static std::atomic<std::uint64_t> serial{0};
-    m_openSerial = ++serial;
-    for (std::size_t k = 0; k < m_columns.size(); ++k)
-        m_columnByName.emplace(LowerAscii(m_columns[k].name), static_cast<int>(k));
+    set.serial = ++serial;
+    for (std::size_t k = 0; k < set.columns.size(); ++k)
+        set.byName.emplace(LowerAscii(set.columns[k].name), static_cast<int>(k));
+    return std::make_shared<const ColumnSet>(std::move(set));
 }
 
 void CDaoRecordset::OpenTable(const std::string& table)
@@ -93,15 +94,16 @@ void CDaoRecordset::OpenTable(const CDaoTableDef& def)
         throw CDaoException(jet::kNoSuchTable,
                             "The engine cannot find the input table '" + def.GetName() + "'");
     m_table = def.GetName();
+    ColumnSet set;
     for (int k = 0; k < def.GetFieldCount(); ++k)
     {
         const CDaoFieldInfo& field = def.GetFieldInfo(k);
-        m_columns.push_back({field.name, field.name, field.type, field.size,
-                             (field.attributes & dbAutoIncrField) != 0});
+        set.columns.push_back({field.name, field.name, field.type, field.size,
+                               (field.attributes & dbAutoIncrField) != 0});
     }
+    m_set = MakeColumnSet(std::move(set));
     for (int k = 0; k < def.GetIndexCount(); ++k)
         m_tableIndexes.push_back(def.GetIndexInfo(k));
-    IndexColumns();
     m_tableType = true;
     m_updatable = true;
     m_open = true;
@@ -116,6 +118,15 @@ void CDaoRecordset::OpenSql(const std::string& jetSql, const Params& params)
     std::size_t insertAt = 0;
     sqlite3_stmt* stmt = nullptr;
     bool withRowid = false;
+    // The columns of a statement are worked out once and kept with it; a statement that
+    // SQLite prepared again (the schema changed) has them worked out anew.
+    const auto kept = [this](sqlite3_stmt* s) -> std::shared_ptr<const ColumnSet> {
+        auto set = std::static_pointer_cast<const ColumnSet>(m_db->StatementData(s));
+        if (set && set->reprepared == sqlite3_stmt_status(s, SQLITE_STMTSTATUS_REPREPARE, 0))
+            return set;
+        return nullptr;
+    };
+    std::shared_ptr<const ColumnSet> set;
     if (FindSingleTableSelect(sql, table, insertAt))
     {
         // Read the rowid beside the columns, so that rows can be changed.
@@ -124,35 +135,49 @@ void CDaoRecordset::OpenSql(const std::string& jetSql, const Params& params)
         {
             stmt = m_db->Prepare(rowidSql);
             withRowid = true;
-            m_table = m_db->FindTable(table);
+            set = kept(stmt);
+            m_table = set ? set->table : m_db->FindTable(table);
         }
         catch (const CDaoException&)
         {
             stmt = nullptr;
+            withRowid = false;
+            set = nullptr;
         }
     }
     if (!stmt)
-        stmt = m_db->Prepare(sql);
-    const int first = withRowid ? 1 : 0;
-    for (int k = first; k < sqlite3_column_count(stmt); ++k)
     {
-        Column column;
-        column.name = sqlite3_column_name(stmt, k);
-        const char* decl = sqlite3_column_decltype(stmt, k);
-        const char* origin = sqlite3_column_origin_name(stmt, k);
-        const char* ownTable = sqlite3_column_table_name(stmt, k);
-        if (decl)
-        {
-            const CDaoFieldInfo info = FieldFromDeclType(decl, false);
-            column.type = info.type;
-            column.size = info.size;
-            column.autoNumber = std::strcmp(decl, "INTEGER") == 0;
-        }
-        if (withRowid && origin && ownTable && text::EqualsNoCase(ownTable, m_table))
-            column.origin = origin;
-        m_columns.push_back(column);
+        stmt = m_db->Prepare(sql);
+        set = kept(stmt);
     }
-    IndexColumns();
+    if (!set)
+    {
+        ColumnSet made;
+        made.table = m_table;
+        made.reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+        const int first = withRowid ? 1 : 0;
+        for (int k = first; k < sqlite3_column_count(stmt); ++k)
+        {
+            Column column;
+            column.name = sqlite3_column_name(stmt, k);
+            const char* decl = sqlite3_column_decltype(stmt, k);
+            const char* origin = sqlite3_column_origin_name(stmt, k);
+            const char* ownTable = sqlite3_column_table_name(stmt, k);
+            if (decl)
+            {
+                const CDaoFieldInfo info = FieldFromDeclType(decl, false);
+                column.type = info.type;
+                column.size = info.size;
+                column.autoNumber = std::strcmp(decl, "INTEGER") == 0;
+            }
+            if (withRowid && origin && ownTable && text::EqualsNoCase(ownTable, m_table))
+                column.origin = origin;
+            made.columns.push_back(column);
+        }
+        set = MakeColumnSet(std::move(made));
+        m_db->StatementData(stmt) = set;
+    }
+    m_set = set;
     m_updatable = withRowid && !m_table.empty();
     m_open = true;
     ReadRows(stmt, params, 0);
@@ -171,9 +196,9 @@ std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, st
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
     {
         Row row;
-        row.reserve(m_columns.size());
-        for (std::size_t k = 0; k < m_columns.size(); ++k)
-            row.push_back(ReadValue(stmt, static_cast<int>(k) + first, m_columns[k]));
+        row.reserve(m_set->columns.size());
+        for (std::size_t k = 0; k < m_set->columns.size(); ++k)
+            row.push_back(ReadValue(stmt, static_cast<int>(k) + first, m_set->columns[k]));
         m_rowids.push_back(withRowid ? sqlite3_column_int64(stmt, 0) : 0);
         m_rows.push_back(std::move(row));
         m_deleted.push_back(false);
@@ -381,7 +406,7 @@ bool CDaoRecordset::Seek(const char* comparison, const Params& keys)
     {
         const std::string name = QuoteName(m_index.fields[k].name);
         where += (k > 0 ? " AND " : "") + name;
-        const CVariant key = Convert(keys[k], m_columns[static_cast<std::size_t>(m_indexColumns[k])]);
+        const CVariant key = Convert(keys[k], m_set->columns[static_cast<std::size_t>(m_indexColumns[k])]);
         if (key.IsNull())
             where += " IS NULL";
         else
@@ -490,12 +515,12 @@ long CDaoRecordset::GetRecordCount()
 
 int CDaoRecordset::ColumnIndex(const std::string& name) const
 {
-    auto it = m_columnByName.find(LowerAscii(name));
-    if (it != m_columnByName.end())
+    auto it = m_set->byName.find(LowerAscii(name));
+    if (it != m_set->byName.end())
         return it->second;
     // Names with letters beyond ASCII.
-    for (std::size_t k = 0; k < m_columns.size(); ++k)
-        if (text::EqualsNoCase(m_columns[k].name, name))
+    for (std::size_t k = 0; k < m_set->columns.size(); ++k)
+        if (text::EqualsNoCase(m_set->columns[k].name, name))
             return static_cast<int>(k);
     return -1;
 }
@@ -504,7 +529,7 @@ const std::string& CDaoRecordset::GetFieldName(int index) const
 {
     if (index < 0 || index >= GetFieldCount())
         throw CDaoException(jet::kItemNotFound, "Item not found in this collection");
-    return m_columns[static_cast<std::size_t>(index)].name;
+    return m_set->columns[static_cast<std::size_t>(index)].name;
 }
 
 void CDaoRecordset::CheckCurrent() const
@@ -574,7 +599,7 @@ void CDaoRecordset::SetFieldValue(const std::string& name, const CVariant& value
     const int index = ColumnIndex(name);
     if (index < 0)
         throw CDaoException(jet::kItemNotFound, "Item not found in this collection: " + name);
-    const Column& column = m_columns[static_cast<std::size_t>(index)];
+    const Column& column = m_set->columns[static_cast<std::size_t>(index)];
     if (column.origin.empty())
         throw CDaoException(jet::kNotUpdatable, "Field '" + name + "' cannot be updated");
     CVariant converted = Convert(value, column);
@@ -592,7 +617,7 @@ void CDaoRecordset::Edit()
         throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
     CheckCurrent();
     m_editRow = m_rows[m_pos];
-    m_editSet.assign(m_columns.size(), false);
+    m_editSet.assign(m_set->columns.size(), false);
     m_editMode = EditMode::Edit;
 }
 
@@ -600,8 +625,8 @@ void CDaoRecordset::AddNew()
 {
     if (!m_open || !m_updatable)
         throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
-    m_editRow.assign(m_columns.size(), CVariant());
-    m_editSet.assign(m_columns.size(), false);
+    m_editRow.assign(m_set->columns.size(), CVariant());
+    m_editSet.assign(m_set->columns.size(), false);
     m_editMode = EditMode::AddNew;
 }
 
@@ -619,11 +644,11 @@ void CDaoRecordset::Update()
     std::string names;
     std::string marks;
     Params params;
-    for (std::size_t k = 0; k < m_columns.size(); ++k)
+    for (std::size_t k = 0; k < m_set->columns.size(); ++k)
     {
         if (!m_editSet[k])
             continue;
-        const std::string name = QuoteName(m_columns[k].origin);
+        const std::string name = QuoteName(m_set->columns[k].origin);
         names += (names.empty() ? "" : ", ") + name + (m_editMode == EditMode::Edit ? " = ?" : "");
         marks += marks.empty() ? "?" : ", ?";
         params.push_back(m_editRow[k]);
@@ -638,8 +663,8 @@ void CDaoRecordset::Update()
         if (!m_tableType)
         {
             // A dynaset shows the added row last.
-            for (std::size_t k = 0; k < m_columns.size(); ++k)
-                if (m_columns[k].autoNumber && !m_editSet[k])
+            for (std::size_t k = 0; k < m_set->columns.size(); ++k)
+                if (m_set->columns[k].autoNumber && !m_editSet[k])
                     m_editRow[k] = CVariant(static_cast<long long>(m_lastAddedId));
             m_rows.push_back(m_editRow);
             m_rowids.push_back(m_lastAddedId);
@@ -650,7 +675,7 @@ void CDaoRecordset::Update()
     {
         params.push_back(static_cast<long long>(m_rowids[m_pos]));
         m_db->Run("UPDATE " + table + " SET " + names + " WHERE rowid = ?", params);
-        for (std::size_t k = 0; k < m_columns.size(); ++k)
+        for (std::size_t k = 0; k < m_set->columns.size(); ++k)
             if (m_editSet[k])
                 m_rows[m_pos][k] = m_editRow[k];
     }

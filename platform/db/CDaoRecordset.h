@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -61,7 +62,7 @@ public:
     /// table's rows for a table-type recordset.
     long GetRecordCount();
 
-    int GetFieldCount() const { return static_cast<int>(m_columns.size()); }
+    int GetFieldCount() const { return static_cast<int>(m_set->columns.size()); }
     /// Column name as the statement names it.
     const std::string& GetFieldName(int index) const;
     /// Value of the current row's column (name case-insensitive); 3265 for an unknown
@@ -74,7 +75,7 @@ public:
     /// otherwise copy every value; valid until the next move, change or close.
     const CVariant& FieldValueRef(int index) const;
     /// Changes at every open, so that a reader can keep column positions between rows.
-    std::uint64_t GetOpenSerial() const { return m_openSerial; }
+    std::uint64_t GetOpenSerial() const { return m_set->serial; }
     /// Sets a column of the row being edited or added (3020 outside Edit/AddNew).
     /// Yes/no columns store -1 or 0; texts longer than the column's size give 3163.
     void SetFieldValue(const std::string& name, const CVariant& value);
@@ -132,7 +133,6 @@ private:
     };
 
     void Reset();
-    void IndexColumns();
     int ColumnIndex(const std::string& name) const;
     CVariant ReadValue(sqlite3_stmt* stmt, int sqliteColumn, const Column& column) const;
     const Row& CurrentRow() const;
@@ -150,9 +150,21 @@ private:
     bool m_tableType = false;
     bool m_updatable = false;
     std::string m_table;
-    std::vector<Column> m_columns;
-    std::unordered_map<std::string, int> m_columnByName;
-    std::uint64_t m_openSerial = 0;
+    /// The columns of an open statement, with their positions by lower-case name. A
+    /// dynaset's set is kept with its prepared statement and shared by later opens.
+    struct ColumnSet
+    {
+        std::vector<Column> columns;
+        std::unordered_map<std::string, int> byName;
+        /// The table a single-table select reads, as the database names it.
+        std::string table;
+        /// Identifies the set, so that readers can keep positions found in it.
+        std::uint64_t serial = 0;
+        /// The statement's re-prepare count when the set was made.
+        int reprepared = 0;
+    };
+    static std::shared_ptr<const ColumnSet> MakeColumnSet(ColumnSet set);
+    std::shared_ptr<const ColumnSet> m_set;
     std::vector<Row> m_rows;
     std::vector<std::int64_t> m_rowids;
     std::vector<bool> m_deleted;

@@ -4,6 +4,7 @@
 #include "statistics/CKompetencefonde.h"
 
 #include <optional>
+#include <wx/defs.h>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    /// The main menu's print commands do nothing here: the view prints by its own buttons.
+    bool OnViewCommand(int id) override { return id == wxID_PRINT || id == wxID_PREVIEW; }
 
     /// Refills the list for the year and the chosen half-year when either changed.
     void FillEmployees(int aar);

@@ -77,16 +77,37 @@ protected:
     unsigned char m_secret[crypto_sign_SECRETKEYBYTES];
 };
 
-TEST_F(SigneretFilTest, OnlyAGoodSignatureAndAPlainNameAreWritten)
+TEST_F(SigneretFilTest, OnlyAGoodSignatureOverVersionNameAndContentIsWritten)
 {
     const std::string data = "Nyheder i version 2";
-    const std::string sig = Sign(data);
-    EXPECT_FALSE(GemSigneretFil(m_folder.Path(), "nyheder.txt", data + "!", sig, Public()));
-    EXPECT_FALSE(GemSigneretFil(m_folder.Path(), "nyheder.txt", data, sig.substr(1), Public()));
-    EXPECT_FALSE(GemSigneretFil(m_folder.Path(), "../x", data, sig, Public()));
-    EXPECT_FALSE(std::filesystem::exists(m_folder.File("nyheder.txt")));
-    EXPECT_FALSE(std::filesystem::exists(m_folder.Path().parent_path() / "x"));
-    EXPECT_TRUE(GemSigneretFil(m_folder.Path(), "nyheder.txt", data, sig, Public()));
+    // What the maker signs: version line, LF, name, LF, the file's bytes.
+    const std::string sig = Sign("202502\nnyheder.txt\n" + data);
+    struct Case
+    {
+        const char* what;
+        const char* version;
+        const char* name;
+        std::string data;
+        std::string sig;
+        std::string key;
+    };
+    const Case refused[] = {
+        {"content changed", "202502", "nyheder.txt", data + "!", sig, Public()},
+        {"signature cut", "202502", "nyheder.txt", data, sig.substr(1), Public()},
+        {"signed for another release", "202601", "nyheder.txt", data, sig, Public()},
+        {"signed under another name", "202502", "laesmig.txt", data, sig, Public()},
+        {"no key", "202502", "nyheder.txt", data, sig, ""},
+        {"a key of the wrong size", "202502", "nyheder.txt", data, sig, Public().substr(1)},
+        {"a name outside the folder", "202502", "../x", data,
+         Sign("202502\n../x\n" + data), Public()},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(GemSigneretFil(m_folder.Path(), c.version, c.name, c.data, c.sig, c.key));
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.Path()));
+    EXPECT_TRUE(GemSigneretFil(m_folder.Path(), "202502", "nyheder.txt", data, sig, Public()));
     EXPECT_EQ(platform::file::ReadAll(m_folder.File("nyheder.txt")), data);
 }
 

@@ -185,6 +185,11 @@ TEST_F(TillaegFradragTabelTest, OldTableGainsLaterFlagsAndIndexes)
             EXPECT_EQ(def.GetFieldInfo(15 + i).name, later[i]);
         for (const char* index : {"cpr_nr", "se_nr"})
             EXPECT_EQ(def.GetIndexInfo(index).fields.at(0).name, index);
+        // A period's lines are found by one index over the three keys.
+        const auto periode = def.GetIndexInfo("periode").fields;
+        ASSERT_EQ(periode.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(periode[i].name, (std::vector<std::string>{"cpr_nr", "se_nr", "slutdato"}[i]));
     }
     std::vector<CTillaegFradragData> lines;
     ASSERT_TRUE(tabel.ReadPeriod(kCpr, kSeA, CDateTime(2024, 1, 31), lines));

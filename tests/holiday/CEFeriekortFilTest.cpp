@@ -1,18 +1,23 @@
 #include "holiday/CEFeriekortFil.h"
+#include "holiday/CEFeriekortKoersel.h"
+#include "holiday/CEFeriekortKortFil.h"
 #include "holiday/CEFeriekortMaanedXml.h"
 
 #include "holiday/CFerieregnskabTabel.h"
 
+#include "app/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "statistics/CStatistikTabel.h"
 
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "holiday/EFeriekortSkema.h"
 #include "holiday/FerieTestSupport.h"
 
 #include <gtest/gtest.h>
-#include <libxml/xmlschemas.h>
 
 #include <fstream>
 #include <sstream>
@@ -20,25 +25,10 @@
 using platform::CDateTime;
 using testsupport::kCpr;
 using testsupport::kSeA;
+using testsupport::kSeB;
 
 namespace
 {
-
-/// True when the file is valid against the monthly report's schema.
-bool ValidatesAgainstSchema(const std::string& file)
-{
-    const std::string xsd = std::string(MV_TEST_SOURCE_DIR) + "/holiday/data/eferiekort-maaned.xsd";
-    xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(xsd.c_str());
-    xmlSchemaPtr schema = xmlSchemaParse(parser);
-    xmlSchemaFreeParserCtxt(parser);
-    if (schema == nullptr)
-        return false;
-    xmlSchemaValidCtxtPtr valid = xmlSchemaNewValidCtxt(schema);
-    const int rc = xmlSchemaValidateFile(valid, file.c_str(), 0);
-    xmlSchemaFreeValidCtxt(valid);
-    xmlSchemaFree(schema);
-    return rc == 0;
-}
 
 std::string ReadFile(const std::filesystem::path& path)
 {
@@ -51,20 +41,33 @@ std::string ReadFile(const std::filesystem::path& path)
 class EFeriekortFilTest : public testsupport::DatabaseTest
 {
 protected:
-    EFeriekortFilTest() : m_medarbejdere(&m_db), m_extra(&m_db), m_regnskab(&m_db)
+    EFeriekortFilTest()
+        : m_medarbejdere(&m_db), m_extra(&m_db), m_regnskab(&m_db), m_kort(&m_db),
+          m_tillaeg(&m_db)
     {
         m_medarbejdere.CreateTable();
         m_extra.CreateTable();
         m_regnskab.CreateTable();
+        m_kort.CreateTable();
+        m_tillaeg.CreateTable();
+        m_settings.SetDefaults();
         CFirmaData firma = testsupport::MakeFirma(kSeA, "Bager & Søn");
         firma.cvr_nr = "12345678";
+        firma.adresse2 = "Gade 1";
+        firma.postnr_by = "5000 Odense C";
         testsupport::AddFirma(m_db, firma);
     }
 
-    void AddEmployee(const std::string& ordning, const CDateTime& slut)
+    void AddEmployee(const std::string& ordning, const CDateTime& slut,
+                     const std::string& cpr = kCpr, bool ansat = true)
     {
-        CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, kCpr, true, slut);
-        m.ansatdato = CDateTime(2010, 1, 1);
+        CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, cpr, true, slut);
+        m.ansatdato = ansat ? CDateTime(2010, 1, 1) : CDateTime();
+        m.adresse2 = "Vej 2";
+        m.postnr_by = "8000 Aarhus C";
+        m.reg_nr = "1234";
+        m.bankkonti = "567890";
+        m.afloen_form = 1;
         m.bogf_ferie = 1000;
         m.feriepes_til_dato_sidste_periode = 2000;
         ASSERT_TRUE(m_medarbejdere.Save(m, true));
@@ -74,10 +77,11 @@ protected:
         ASSERT_TRUE(m_extra.Save(extra, true));
     }
 
-    void AddLedger(double dage, double godtg, const CDateTime& tid, int aar = 2018)
+    void AddLedger(double dage, double godtg, const CDateTime& tid, int aar = 2018,
+                   const std::string& cpr = kCpr)
     {
         CFerieregnskabData r;
-        r.cpr_nr = kCpr;
+        r.cpr_nr = cpr;
         r.se_nr = kSeA;
         r.aar = aar;
         r.dage = dage;
@@ -91,9 +95,24 @@ protected:
         return {[] { return CDateTime(2018, 4, 2, 10, 11, 12); }, [] { return 42; }};
     }
 
+    /// The text of the first element of that name from the position on.
+    static std::string Value(const std::string& doc, const std::string& name,
+                             std::size_t from = 0)
+    {
+        const std::string open = "<" + name + ">";
+        const auto start = doc.find(open, from);
+        if (start == std::string::npos)
+            return "(mangler)";
+        const auto end = doc.find("</" + name + ">", start);
+        return doc.substr(start + open.size(), end - start - open.size());
+    }
+
     CMedarbejdereTabel m_medarbejdere;
     CMedarbejdereExtraTabel m_extra;
     CFerieregnskabTabel m_regnskab;
+    CEFeriekortTabel m_kort;
+    CTillaegFradragTabel m_tillaeg;
+    CSettings m_settings;
 };
 
 TEST_F(EFeriekortFilTest, MonthlyFileByteForByte)
@@ -200,6 +219,263 @@ TEST_F(EFeriekortFilTest, AnUnwritableFileIsReportedAndLeftOut)
     EXPECT_FALSE(fil.CreateMonthlyFile(file.string(), kSeA, CDateTime(2018, 3, 1),
                                        CDateTime(2018, 3, 31), "FH2", 1, missing, ingen));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(EFeriekortFilTest, RestCardsOnePerEmployeeAndYearWrittenDownInThePeriod)
+{
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    // 2017: the year's first row before the period, one write-down in it.
+    AddLedger(10, 2000, CDateTime(2017, 5, 1), 2017);
+    AddLedger(8, 1600, CDateTime(2018, 3, 15), 2017);
+    // 2018: the first row is in the period but no write-down; two write-downs (the last at
+    // 23:59 on the last date); the row of 1 April is outside.
+    AddLedger(25, 6000, CDateTime(2018, 3, 1));
+    AddLedger(20, 4800, CDateTime(2018, 3, 10, 9, 0));
+    AddLedger(18, 4320, CDateTime(2018, 3, 31, 23, 59));
+    AddLedger(17, 4080, CDateTime(2018, 4, 1));
+    // 2016: a first row with nothing on it gives a card with no holiday pay: "SH1".
+    AddLedger(0, 0, CDateTime(2016, 2, 1), 2016);
+    AddLedger(5, 1000, CDateTime(2017, 1, 1), 2016);
+    AddLedger(3, 600, CDateTime(2018, 3, 20), 2016);
+    // 1989: listed, never written.
+    AddLedger(4, 800, CDateTime(1990, 1, 1), 1989);
+    AddLedger(2, 400, CDateTime(2018, 3, 21), 1989);
+    CEFeriekortData kort;
+    kort.cpr_nr = kCpr;
+    kort.se_nr = kSeA;
+    kort.aar = 2018;
+    kort.SH_Fritvalgoverskud_netto_beloeb = 150;
+    ASSERT_TRUE(m_kort.Save(kort, true));
+
+    const auto file = m_folder.File("rest.xml");
+    CEFeriekortRestFil fil(&m_db, Fixed());
+    std::string missing;
+    bool ingen = true;
+    std::vector<std::string> liste;
+    ASSERT_TRUE(fil.CreateFile(file.string(), kSeA, CDateTime(2018, 3, 1),
+                               CDateTime(2018, 3, 31), "FH4", true, missing, ingen, liste));
+    EXPECT_FALSE(ingen);
+    ASSERT_EQ(liste.size(), 4u);
+    EXPECT_EQ(liste[0], kCpr + " Søren Ærø. Optjeningsår 1989. Ferieår 1990/91");
+    EXPECT_EQ(liste[3], kCpr + " Søren Ærø. Optjeningsår 2018. Ferieår 2019/20");
+    EXPECT_TRUE(ValidatesAgainstSchema(file.string(), "kort"));
+
+    const std::string doc = ReadFile(file);
+    EXPECT_EQ(Value(doc, "Transaktion"), "Udstedelse af eFeriekort");
+    EXPECT_EQ(doc.find("Loenperiode_Fra"), std::string::npos);
+    EXPECT_EQ(doc.find("<Optjeningsaar>1989"), std::string::npos);
+    struct Card
+    {
+        const char* aar;
+        const char* fh;
+        const char* dage;
+        const char* netto;
+        const char* sh;
+        const char* ialt;
+        const char* prDag;
+        const char* udbetaltDage;
+        const char* udbetalt;
+        const char* restBeloeb;
+        const char* restDage;
+    };
+    // Paid out: the balance before the period's first write-down less the one after its
+    // last (2018: 25 - 18 days, 6000 - 4320 kr); left: the balance after the last.
+    const Card cards[] = {
+        {"2016", "SH1", "0,00", "0,00", "0,00", "0,00", "0,00", "2,00", "400,00", "600,00",
+         "3,00"},
+        {"2017", "FH4", "10,00", "2000,00", "0,00", "2000,00", "200,00", "2,00", "400,00",
+         "1600,00", "8,00"},
+        {"2018", "FH4", "25,00", "6000,00", "150,00", "6150,00", "246,00", "7,00", "1680,00",
+         "4320,00", "18,00"},
+    };
+    std::size_t at = 0;
+    for (const auto& c : cards)
+    {
+        SCOPED_TRACE(c.aar);
+        at = doc.find(std::string("<Optjeningsaar>") + c.aar, at);
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(Value(doc, "Optjeningsperiode_Til", at), std::string(c.aar) + "-12-31");
+        EXPECT_EQ(Value(doc, "FH_kode", at), c.fh);
+        EXPECT_EQ(Value(doc, "Feriedage_ialt", at), c.dage);
+        EXPECT_EQ(Value(doc, "Netto_feriepenge_Beloeb", at), c.netto);
+        EXPECT_EQ(Value(doc, "SH_Fritvalgoverskud_netto_Beloeb", at), c.sh);
+        EXPECT_EQ(Value(doc, "Netto_til_ferie_ialt_Beloeb", at), c.ialt);
+        EXPECT_EQ(Value(doc, "Feriepenge_pr_dag_Beloeb", at), c.prDag);
+        EXPECT_EQ(Value(doc, "Udbetalt_feriedage_indev_aar", at), c.udbetaltDage);
+        EXPECT_EQ(Value(doc, "Perioden_udbetalt_Dage", at), c.udbetaltDage);
+        EXPECT_EQ(Value(doc, "Udbetalt_feriepenge_indev_aar_Beloeb", at), c.udbetalt);
+        EXPECT_EQ(Value(doc, "Perioden_udbetalt_Beloeb", at), c.udbetalt);
+        EXPECT_EQ(Value(doc, "Rest_netto_feriepenge_Beloeb", at), c.restBeloeb);
+        EXPECT_EQ(Value(doc, "Rest_feriedage", at), c.restDage);
+    }
+    // The employee has no first address line: the second moves up, the town follows it.
+    // The company has none either: "adresse mangler", then its second line and town.
+    EXPECT_NE(doc.find("<Loenmodtagers_Adresse><Navn>Søren Ærø</Navn>"
+                       "<Adresse_Linie1>Vej 2</Adresse_Linie1>"
+                       "<Adresse_Linie2>8000 Aarhus C</Adresse_Linie2>"
+                       "<Adresse_Linie3></Adresse_Linie3>"),
+              std::string::npos);
+    EXPECT_NE(doc.find("<Udstedende_Virksomheds_Adresse><Navn>Bager &amp; Søn</Navn>"
+                       "<Adresse_Linie1>adresse mangler</Adresse_Linie1>"
+                       "<Adresse_Linie2>Gade 1</Adresse_Linie2>"
+                       "<Adresse_Linie3>5000 Odense C</Adresse_Linie3>"),
+              std::string::npos);
+    EXPECT_EQ(Value(doc, "Betalingsinfo"), "1234-567890");
+    EXPECT_EQ(Value(doc, "Funktionaer"), "FALSE");
+    EXPECT_EQ(Value(doc, "Arbejder"), "TRUE");
+    EXPECT_EQ(Value(doc, "Optjent_5_dages_uge"), "TRUE");
+    EXPECT_EQ(Value(doc, "Optjent_6_dages_uge"), "FALSE");
+}
+
+TEST_F(EFeriekortFilTest, AnEmployeeWithoutAnEmploymentDateStopsTheRunAndIsNamed)
+{
+    AddEmployee("acf", CDateTime(2018, 3, 31), kCpr, false);
+    AddLedger(25, 6000, CDateTime(2018, 1, 5));
+    AddLedger(20, 4800, CDateTime(2018, 3, 10));
+    const auto file = m_folder.File("rest.xml");
+    CEFeriekortRestFil fil(&m_db, Fixed());
+    std::string missing;
+    bool ingen = true;
+    std::vector<std::string> liste;
+    EXPECT_FALSE(fil.CreateFile(file.string(), kSeA, CDateTime(2018, 3, 1),
+                                CDateTime(2018, 3, 31), "FH4", true, missing, ingen, liste));
+    EXPECT_NE(missing.find("Søren Ærø"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(EFeriekortFilTest, AnnualCardsFromTheStoredCardsOfTheChosenEmployees)
+{
+    const std::string cprB = "0202802346", cprC = "0303803457";
+    AddEmployee("acf", CDateTime(2018, 12, 31));
+    // B was paid in 2017 only: the card computed for 2018 has no holiday pay.
+    AddEmployee("acf", CDateTime(2017, 12, 31), cprB);
+    AddEmployee("ACF", CDateTime(2018, 12, 31), cprC);
+    // A stored card whose total a fresh computation will not give.
+    CEFeriekortData kort;
+    kort.cpr_nr = kCpr;
+    kort.se_nr = kSeA;
+    kort.aar = 2018;
+    kort.Feriedage_ialt = 20;
+    kort.Netto_feriepenge_beloeb = 5000;
+    kort.SH_Fritvalgoverskud_netto_beloeb = 100;
+    kort.Netto_til_ferie_ialt_beloeb = 5100;
+    ASSERT_TRUE(m_kort.Save(kort, true));
+    // Paid by the hour, but salaried by the statistics terms valid when the pay row starts;
+    // a later row does not count yet.
+    CStatistikTabel statistik(&m_db);
+    CStatistikData terms;
+    terms.se_nr = kSeA;
+    terms.cpr_nr = kCpr;
+    terms.dato = CDateTime(2018, 1, 1);
+    terms.vilkaar = 1;
+    ASSERT_GT(statistik.Save(terms, true), 0);
+    terms.dato = CDateTime(2019, 1, 1);
+    terms.vilkaar = 3;
+    ASSERT_GT(statistik.Save(terms, true), 0);
+
+    const auto file = m_folder.File("aar.xml");
+    CEFeriekortAarsFil fil(&m_db, m_settings, Fixed());
+    std::string forkerte, ikkeMedtaget, missing;
+    ASSERT_TRUE(fil.CreateFile(file.string(), kSeA, 2018, "FH2", false, {cprC, cprB, kCpr},
+                               forkerte, ikkeMedtaget, missing));
+    EXPECT_TRUE(ValidatesAgainstSchema(file.string(), "kort"));
+    // B had no card: one was computed and stored, with no holiday pay, so B is left out
+    // and named; C is not under "acf" and is left out silently.
+    EXPECT_EQ(ikkeMedtaget, CVaerktoej::FormatCprNr(cprB) + " Søren Ærø\n");
+    EXPECT_EQ(forkerte, CVaerktoej::FormatCprNr(kCpr) + " Søren Ærø\n");
+    CEFeriekortData stored;
+    EXPECT_TRUE(m_kort.Find(cprB, kSeA, 2018, stored));
+    EXPECT_FALSE(m_kort.Find(cprC, kSeA, 2018, stored));
+
+    const std::string doc = ReadFile(file);
+    EXPECT_EQ(doc.find(cprB), std::string::npos);
+    EXPECT_EQ(Value(doc, "CPR_nummer"), kCpr);
+    EXPECT_EQ(Value(doc, "Optjeningsaar"), "2018");
+    EXPECT_EQ(Value(doc, "FH_kode"), "FH2");
+    EXPECT_EQ(Value(doc, "Funktionaer"), "TRUE");
+    EXPECT_EQ(Value(doc, "Arbejder"), "FALSE");
+    EXPECT_EQ(Value(doc, "Optjent_6_dages_uge"), "TRUE");
+    EXPECT_EQ(Value(doc, "Netto_til_ferie_ialt_Beloeb"), "5100,00");
+    EXPECT_EQ(Value(doc, "Feriepenge_pr_dag_Beloeb"), "255,00");
+    // Nothing paid out; left: the card's days and net holiday pay.
+    EXPECT_EQ(Value(doc, "Udbetalt_feriedage_indev_aar"), "0,00");
+    EXPECT_EQ(Value(doc, "Perioden_udbetalt_Beloeb"), "0,00");
+    EXPECT_EQ(Value(doc, "Rest_netto_feriepenge_Beloeb"), "5000,00");
+    EXPECT_EQ(Value(doc, "Rest_feriedage"), "20,00");
+}
+
+TEST_F(EFeriekortFilTest, ACompanyWithoutANameGetsNoFile)
+{
+    // The table gives a company without a CVR number its SE number as CVR number.
+    ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(testsupport::MakeFirma(kSeB, ""), true), 1);
+    const auto file = m_folder.File("fil.xml");
+    std::string missing, forkerte, ikke;
+    bool ingen = false;
+    std::vector<std::string> liste;
+    const std::function<bool()> runs[] = {
+        [&] {
+            return CEFeriekortFil(&m_db, Fixed()).CreateMonthlyFile(
+                file.string(), kSeB, CDateTime(2018, 3, 1), CDateTime(2018, 3, 31), "FH2", 1,
+                missing, ingen);
+        },
+        [&] {
+            return CEFeriekortRestFil(&m_db, Fixed()).CreateFile(
+                file.string(), kSeB, CDateTime(2018, 3, 1), CDateTime(2018, 3, 31), "FH2",
+                true, missing, ingen, liste);
+        },
+        [&] {
+            return CEFeriekortAarsFil(&m_db, m_settings, Fixed())
+                .CreateFile(file.string(), kSeB, 2018, "FH2", true, {}, forkerte, ikke,
+                            missing);
+        },
+    };
+    for (const auto& run : runs)
+    {
+        m_messages.Expect("Virksomheden mangler navn.");
+        EXPECT_FALSE(run());
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+}
+
+TEST_F(EFeriekortFilTest, TheViewsRestRunListsTheCardsAndWarnsOfAnEmptyFile)
+{
+    CVirksomhedsdataTabel firmaer(&m_db);
+    CFirmaData firma;
+    ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
+    firma.mo_kode = "1234";
+    ASSERT_EQ(firmaer.Write(firma, false), 1);
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    AddLedger(25, 6000, CDateTime(2018, 1, 5));
+    AddLedger(20, 4800, CDateTime(2018, 3, 10));
+    CEFeriekortKoersel koersel(&m_db, m_settings, kSeA, Fixed());
+    EFeriekortValg valg;
+    valg.type = EFeriekortValg::kRest;
+    valg.filnavn = m_folder.File("rest").string();
+    valg.maaned = 3;
+    valg.maanedAar = "2018";
+    m_messages.Expect("Filen indeholder 1 rest-feriekort:\n" + kCpr +
+                      " Søren Ærø. Optjeningsår 2018");
+    m_messages.Expect("Filen er dannet og kan indsendes til www.eferiekort.dk");
+    EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::Koert);
+    EXPECT_EQ(valg.filnavn, m_folder.File("rest.xml").string());
+    EXPECT_TRUE(ValidatesAgainstSchema(valg.filnavn, "kort"));
+
+    valg.maaned = 5;
+    m_messages.Expect("Filen er dannet men indeholder ingen medarbejdere");
+    koersel.DanFil(valg);
+
+    // Typed dates that cannot be read: the run stops at the first.
+    valg.helMaaned = false;
+    valg.datovaelgere = false;
+    valg.fraTekst = "1-3-2018";
+    valg.tilTekst = "32-3-2018";
+    m_messages.Expect("Fejl i til-dato");
+    EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::FejlTilDato);
+    valg.fraTekst = "x";
+    m_messages.Expect("Fejl i fra-dato");
+    EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::FejlFraDato);
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 } // namespace

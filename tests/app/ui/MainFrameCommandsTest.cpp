@@ -5,8 +5,13 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CommandIds.h"
 
+#include "print/ui/CUdskriftPrintout.h"
+
 #include <filesystem>
+#include <functional>
 #include <wx/dirdlg.h>
+#include <wx/gtk/print.h>
+#include <wx/printdlg.h>
 
 template <>
 class wxExpectModal<wxDirDialog> : public wxExpectModalBase<wxDirDialog>
@@ -18,6 +23,28 @@ protected:
     int OnInvoked(wxDirDialog*) const override { return m_id; }
 
 private:
+    int m_id;
+};
+
+/// The native page set-up window: the test makes the user's choice, then presses a button.
+template <>
+class wxExpectModal<wxGtkPageSetupDialog> : public wxExpectModalBase<wxGtkPageSetupDialog>
+{
+public:
+    wxExpectModal(std::function<void(wxPrintData&)> choose, int id)
+        : m_choose(std::move(choose)), m_id(id)
+    {
+    }
+
+protected:
+    int OnInvoked(wxGtkPageSetupDialog* dlg) const override
+    {
+        m_choose(dlg->GetPageSetupDialogData().GetPrintData());
+        return m_id;
+    }
+
+private:
+    std::function<void(wxPrintData&)> m_choose;
     int m_id;
 };
 
@@ -89,6 +116,29 @@ TEST_F(MainFrameCommandsTest, CancelledBogvikFolderChangesNothing)
     wxTEST_DIALOG(Command(ID_BOGVIK), wxExpectModal<wxDirDialog>(wxID_CANCEL));
     EXPECT_EQ(m_app.GetSettings().sBogvikMappe, "/tmp");
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat")));
+}
+
+TEST_F(MainFrameCommandsTest, PrinterOpensThePageSetUpAndTheChoiceHoldsForTheNextPreview)
+{
+    const wxPrintData before = ValgtPrintData();
+    ValgtPrintData().SetOrientation(wxPORTRAIT);
+    auto landscape = [](wxPrintData& data) { data.SetOrientation(wxLANDSCAPE); };
+    const UdskriftDocument document = [](CUdskrift& writer, int& page, int toOutput) {
+        writer.PrintLine("Linje", page, toOutput);
+    };
+    auto previewOrientation = [&] {
+        std::unique_ptr<wxPrintPreview> preview(
+            MakeUdskriftPreview("Test", document, UdskriftSettings{}, false));
+        return preview ? preview->GetPrintDialogData().GetPrintData().GetOrientation() : -1;
+    };
+
+    // Afbryd keeps what was chosen before.
+    using PageSetUp = wxExpectModal<wxGtkPageSetupDialog>;
+    wxTEST_DIALOG(Command(wxID_PRINT_SETUP), PageSetUp(landscape, wxID_CANCEL));
+    EXPECT_EQ(previewOrientation(), wxPORTRAIT);
+    wxTEST_DIALOG(Command(wxID_PRINT_SETUP), PageSetUp(landscape, wxID_OK));
+    EXPECT_EQ(previewOrientation(), wxLANDSCAPE);
+    ValgtPrintData() = before;
 }
 
 } // namespace

@@ -5,7 +5,14 @@
 #include "app/CSettings.h"
 #include "app/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "app/CSettingsExtraTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "employees/ui/CDiverse.h"
+#include "employees/ui/CSkattekort.h"
+#include "employees/ui/CTFDlg.h"
+#include "payslips/CMailLoensedler.h"
 #include "employees/CLoenRegler.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
@@ -19,7 +26,7 @@
 #include "print/CRecordingDevice.h"
 
 #include <wx/button.h>
-#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 
@@ -94,6 +101,20 @@ protected:
                                    &m_app.GetLandeListe(), &dialoger);
         view->OnInitialUpdate();
         return view;
+    }
+    CMedarbejderData Stored(const std::string& cpr)
+    {
+        CMedarbejderData m;
+        EXPECT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent(kSe, cpr, m));
+        return m;
+    }
+    static int Files(const std::filesystem::path& folder)
+    {
+        int n = 0;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(folder, ec))
+            n += e.is_regular_file() ? 1 : 0;
+        return n;
     }
     long Rows(const std::string& where)
     {
@@ -223,6 +244,180 @@ TEST_F(DataViewTest, PayslipOfTheShownPeriod)
     EXPECT_TRUE(navn);
 }
 
+TEST_F(DataViewTest, PdfAndMailMarkThePayslipPrintedOnlyWhenTheyWentThrough)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    CMedarbejdereExtraData x;
+    ASSERT_TRUE(CMedarbejdereExtraTabel(m_app.GetDatabase()).ReadCurrent(kSe, "0101800001", x));
+    x.mailFormat = 4;
+    x.mailKodeord = "Hemmelig42";
+    ASSERT_TRUE(CMedarbejdereExtraTabel(m_app.GetDatabase()).Save(x, false));
+    view->ReloadEmployee();
+    // A stored edit clears the printed mark of the new period.
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    fastLon->SetValue("20.500,00");
+    view->SaveCurrent(false, false);
+    ASSERT_FALSE(Stored("0101800001").bset);
+
+    // A mail that failed leaves the mark; an accepted one sets it.
+    int result = CMailLoensedler::kFejl;
+    std::string kodeord;
+    view->SetMailFunktion([&](const std::string&, const std::string&, const CDateTime&,
+                              const std::string& k) {
+        kodeord = k;
+        return result;
+    });
+    view->OnMailLoenafregning();
+    EXPECT_EQ(kodeord, "Hemmelig42");
+    EXPECT_FALSE(Stored("0101800001").bset);
+    result = CMailLoensedler::kSendt;
+    view->OnMailLoenafregning();
+    EXPECT_TRUE(Stored("0101800001").bset);
+    EXPECT_TRUE(view->GetRecord().bset);
+
+    // A stored edit clears the mark; the PDF folders then get a plain and a protected file.
+    fastLon->SetValue("21.000,00");
+    view->SaveCurrent(false, false);
+    EXPECT_FALSE(Stored("0101800001").bset);
+    const auto almindelig = m_folder.File("pdf");
+    const auto beskyttet = m_folder.File("beskyttet");
+    CSettingsExtraTabel settings(m_app.GetDatabase());
+    settings.SetValue(CSettingsExtraTabel::kPdfPath, almindelig.string());
+    settings.SetValue(CSettingsExtraTabel::kPdfPathProtect, beskyttet.string());
+    view->SetSkaerm({});
+    view->OnGemSomPdf();
+    EXPECT_EQ(Files(almindelig), 1);
+    EXPECT_EQ(Files(beskyttet), 1);
+    EXPECT_TRUE(Stored("0101800001").bset);
+
+    // A PDF that could not be made leaves the mark as it was.
+    fastLon->SetValue("22.000,00");
+    view->SaveCurrent(false, false);
+    settings.SetValue(CSettingsExtraTabel::kPdfPath, "");
+    settings.SetValue(CSettingsExtraTabel::kPdfPathProtect, "");
+    LoenVisningSkaerm skaerm;
+    skaerm.vaelgPdfFil = [&] {
+        return std::optional<std::string>((m_folder.File("mangler") / "x.pdf").string());
+    };
+    view->SetSkaerm(skaerm);
+    m_messages.Expect("Gem PDF med kodeordsbeskyttelse?", Answer::No);
+    m_messages.Expect("Lønafregningen kan ikke gemmes under navnet");
+    view->OnGemSomPdf();
+    EXPECT_FALSE(Stored("0101800001").bset);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, SeveralEmployeesShowOnlyTheMessageAndPrintEach)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CPeriodeKontrol(m_app.GetDatabase(), m_app.GetSettings())
+        .NewPeriodForEmployees({"0101800001", "0202900002"}, true, kSe, dialoger);
+    m_doc.ValgteMedarbejdere() = {"0202900002", "0101800001"};
+    CDataView* view = MakeView(dialoger);
+    for (wxComboBox* selector : {view->GetCprChoice(), view->GetNameChoice()})
+    {
+        EXPECT_EQ(selector->GetCount(), 3u);
+        EXPECT_EQ(selector->GetStringSelection().utf8_string(), " 2 medarbejdere:");
+    }
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(view->GetSheet()->GetShownCount(), 1);
+    EXPECT_EQ(view->GetSheet()->GetActiveIndex(), CDataPropertySheet::kBesked);
+    for (int id : {CDataView::ID_START, CDataView::ID_FJERN, CDataView::ID_AFSLUT,
+                   CDataView::ID_VIS, CDataView::ID_MAIL, CDataView::ID_PDF})
+        EXPECT_FALSE(view->GetButton(id)->IsShown()) << id;
+    EXPECT_TRUE(view->GetButton(CDataView::ID_UDSKRIV)->IsEnabled());
+    // F3 keeps the count selected.
+    EXPECT_TRUE(view->OnViewCommand(ID_F3));
+    EXPECT_EQ(view->GetCprChoice()->GetSelection(), 0);
+
+    // The counting pass: each employee from a new page, in the chosen order.
+    CRecordingDevice device;
+    int page = 1;
+    view->DrawPayslip(device, true, page, -1);
+    EXPECT_EQ(page, 2);
+    device.Clear();
+    view->DrawPayslip(device, true, page, 1);
+    bool bent = false;
+    for (const RecordedItem& item : device.Items())
+        bent = bent || item.text.find("Bent") != std::string::npos;
+    EXPECT_TRUE(bent);
+}
+
+TEST_F(DataViewTest, RefreshRecalculatesTheShPage)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CMedarbejderData anna = Stored("0101800001");
+    anna.sh_af_fast = true;
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(anna, false));
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    auto* saldo = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetDiverse()->FindWindow(CDiverse::ID_SH_SALDO));
+    ASSERT_NE(saldo, nullptr);
+    const wxString foer = saldo->GetValue();
+    EXPECT_NE(foer, "0,00");
+    dynamic_cast<wxTextCtrl*>(view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON))
+        ->SetValue("40.000,00");
+    view->RefreshPages();
+    EXPECT_NE(saldo->GetValue(), foer);
+    // Nothing is stored by a refresh.
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 20000);
+}
+
+TEST_F(DataViewTest, LinesAndTaxCardsOfTheSheetAreStoredWithThePeriod)
+{
+    m_app.GetSettings().bSpoergGem = true;
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    const double foer = Stored("0101800001").udbetaling;
+
+    // A line typed on the line page is only in memory until the period is stored.
+    CTFDlg* tf = view->GetSheet()->GetTF();
+    tf->OnAdd();
+    const auto edit = [tf](int id, const char* value) {
+        auto* ctrl = dynamic_cast<wxTextCtrl*>(tf->FindWindow(id));
+        ctrl->SetValue(wxString::FromUTF8(value));
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, id);
+        lost.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(lost);
+    };
+    edit(CTFDlg::ID_TEKST, "Weekendtillæg");
+    edit(CTFDlg::ID_ANTAL, "8");
+    edit(CTFDlg::ID_SATS, "125");
+    view->RefreshPages();
+    std::vector<CTillaegFradragData> lines;
+    CTillaegFradragTabel(m_app.GetDatabase())
+        .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines);
+    EXPECT_TRUE(lines.empty());
+
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->SelectCpr("0202900002");
+    CTillaegFradragTabel(m_app.GetDatabase())
+        .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
+    EXPECT_GT(Stored("0101800001").udbetaling, foer);
+
+    // A new tax card alone is stored without the question.
+    view->SelectCpr("0101800001");
+    view->GetSheet()->GetSkattekort()->SetDatoDialog([](CDateTime& dato, const CDateTime&) {
+        dato = CDateTime(2024, 1, 1);
+        return true;
+    });
+    view->GetSheet()->GetSkattekort()->OnNewCard();
+    view->SelectCpr("0202900002");
+    EXPECT_EQ(Stored("0101800001").skattekorttype, -1);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)
 {
     COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
@@ -233,6 +428,17 @@ TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)
     EXPECT_TRUE(view->OnViewCommand(ID_F5));
     EXPECT_EQ(view->GetRecord().navn, "Anna");
     EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Anna");
+    // No wrap-around at either end.
+    EXPECT_TRUE(view->OnViewCommand(ID_F2));
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    view->OnViewCommand(ID_F6);
+    EXPECT_TRUE(view->OnViewCommand(ID_F6));
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+
+    // A list closed without a choice shows again what the pages show.
+    view->GetCprChoice()->SetSelection(0);
+    view->RestoreSelection(CDataView::ID_CPR);
+    EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "02 02 90-0002");
 }
 
 } // namespace

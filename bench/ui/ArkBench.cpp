@@ -1,0 +1,178 @@
+// The pay-entry sheet scrolled from top to bottom in 15-pixel steps, repainted fully at
+// each step through its own paint handler, beside a baseline that draws the same
+// rectangles and texts straight onto a memory device context. Runs under xvfb-run.
+#include "app/CSettings.h"
+#include "data/CLoenDatabase.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "payentry/CArkModel.h"
+#include "payentry/ui/CArkCanvas.h"
+
+#include "platform/db/CDaoDatabase.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+
+namespace
+{
+
+constexpr int kAnsatte = 1000;
+constexpr const char* kSe = "12345678";
+
+struct Ark
+{
+    std::filesystem::path folder;
+    CLoenDatabase db;
+    CSettings settings;
+    std::unique_ptr<CArkModel> model;
+    wxFrame* frame = nullptr;
+    CArkCanvas* canvas = nullptr;
+
+    Ark()
+    {
+        folder = std::filesystem::temp_directory_path() / ("arkbench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
+        db.Create((folder / "loendb.mdb").string());
+        CMedarbejdereTabel medarbejdere(&db);
+        CTillaegFradragTabel linjer(&db);
+        platform::db::CTransaction transaction(db.GetDatabase());
+        for (int i = 0; i < kAnsatte; ++i)
+        {
+            char cpr[11];
+            std::snprintf(cpr, sizeof cpr, "01018%05d", i);
+            CMedarbejderData m;
+            m.se_nr = kSe;
+            m.cpr_nr = cpr;
+            m.nyeste = true;
+            m.navn = "Medarbejder " + std::to_string(i);
+            m.medarbnr = std::to_string(i);
+            m.fast_lon = 20000 + i;
+            (void)medarbejdere.Save(m, true);
+            for (int k = 1; k <= 3; ++k)
+            {
+                CTillaegFradragData l;
+                l.kode = k;
+                l.se_nr = kSe;
+                l.cpr_nr = cpr;
+                l.text = "Linje " + std::to_string(k);
+                l.antal = k;
+                l.sats = 100;
+                l.total = 100.0 * k;
+                (void)linjer.WriteRow(l, true);
+            }
+        }
+        transaction.Commit();
+        settings.arkFelter = {0, 1, 2, 18, 19, 20, 22, 23};
+        settings.iArkSortering = 1;
+        settings.bArkTillaegFradrag = true;
+        model = std::make_unique<CArkModel>(&db, settings);
+        model->SetSeNr(kSe);
+        frame = new wxFrame(nullptr, wxID_ANY, "Ark", wxDefaultPosition, wxSize(1000, 700));
+        canvas = new CArkCanvas(frame, *model);
+        frame->Show();
+        model->LoadSheet();
+        wxYield();
+    }
+    ~Ark()
+    {
+        frame->Destroy();
+        wxYield();
+        model.reset();
+        db.CloseAll();
+        std::filesystem::remove_all(folder);
+    }
+    int Bottom() const { return model->Felter().back().Bottom() + 5; }
+};
+
+Ark* g_ark = nullptr;
+
+Ark& TheArk()
+{
+    return *g_ark;
+}
+
+void ArkScrollRepaint(benchmark::State& state)
+{
+    Ark& ark = TheArk();
+    const int steps = (ark.Bottom() - ark.canvas->GetClientSize().y) / CArkCanvas::kStep;
+    for (auto _ : state)
+    {
+        for (int step = 0; step <= steps; ++step)
+        {
+            ark.canvas->Scroll(0, step);
+            ark.canvas->Refresh(false);
+            ark.canvas->Update();
+        }
+    }
+    state.counters["steps"] = steps;
+}
+BENCHMARK(ArkScrollRepaint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Baseline: the same rectangles and texts of every step drawn straight onto a memory DC.
+void MemoryDcBaseline(benchmark::State& state)
+{
+    Ark& ark = TheArk();
+    const wxSize client = ark.canvas->GetClientSize();
+    const int steps = (ark.Bottom() - client.y) / CArkCanvas::kStep;
+    wxBitmap bitmap(client.x, client.y);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(ark.canvas->GetFont());
+    for (auto _ : state)
+    {
+        for (int step = 0; step <= steps; ++step)
+        {
+            const int top = step * CArkCanvas::kStep;
+            dc.SetDeviceOrigin(0, -top);
+            dc.SetBrush(*wxWHITE_BRUSH);
+            dc.DrawRectangle(0, top, client.x, client.y);
+            const auto& felter = ark.model->Felter();
+            const auto first = std::lower_bound(
+                felter.begin(), felter.end(), top,
+                [](const CArkFelt& f, int y) { return f.Bottom() < y; });
+            for (auto it = first; it != felter.end() && it->top <= top + client.y; ++it)
+            {
+                const CArkFelt& f = *it;
+                dc.DrawRectangle(f.left, f.top, f.width, f.height);
+                dc.DrawText(wxString::FromUTF8(f.text), f.left + 2, f.top + 2);
+            }
+        }
+        benchmark::DoNotOptimize(bitmap);
+    }
+    state.counters["steps"] = steps;
+}
+BENCHMARK(MemoryDcBaseline)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "wx could not start: run under xvfb-run\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    {
+        // Made after wx has started and gone before it ends.
+        auto ark = std::make_unique<Ark>();
+        g_ark = ark.get();
+        benchmark::RunSpecifiedBenchmarks();
+        g_ark = nullptr;
+    }
+    benchmark::Shutdown();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,281 @@
+#include "holiday/CEFeriekortKoersel.h"
+
+#include "holiday/CEFeriekortKortFil.h"
+
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <cstdlib>
+
+using platform::CDateTime;
+using platform::ui::Buttons;
+using platform::ui::Icon;
+
+namespace
+{
+
+struct FhValg
+{
+    const char* tekst;
+    const char* kode;
+    const char* forklaring;
+};
+
+const FhValg kFh[] = {
+    {"FH1: Totalt digitalt eFeriekort i e-Boks", "FH1",
+     "ACF udsteder totalt digitalt eFeriekort, der lægges i e-Boks. Medarbejderen spørger om "
+     "ferie via e-Boks. Ikke sikkert at dette understøttes af Mirvandtal!"},
+    {"FH2: eFeriekort i e-Boks, underskrift af arbejdsgiver", "FH2",
+     "ACF udsteder digitalt eFeriekort, der lægges i e-Boks men som skal underskrives af "
+     "nuværende arbejdsgiver og derfor ikke kan besvares via e-Boks."},
+    {"FH4: Feriekort udskrives af arbejdsgiver", "FH4",
+     "Feriekort og restferiekort udskrives af arbejdsgiveren selv. Feriekortet oprettes ikke i "
+     "e-Boks."},
+    {"FH9: HORESTA", "FH9", "HORESTA"},
+};
+
+constexpr int kFhAntal = static_cast<int>(std::size(kFh));
+
+void Besked(const std::string& tekst, const char* titel, Icon icon = Icon::Warning)
+{
+    platform::ui::Message(tekst, Buttons::Ok, icon, titel);
+}
+
+std::string Portal()
+{
+    return std::string("Filen er dannet og kan indsendes til ") + CEFeriekortKoersel::kPortal;
+}
+
+const char* const kManglerAnsatdato =
+    "Inden filen kan dannes skal der angives ansættelsesdato for disse medarbejdere (det gøres "
+    "i Løn-vinduet under Stamdata-fanebladet):\n";
+
+/// The integer value of a typed number, as the runtime's conversion reads it.
+int Heltal(const std::string& tekst)
+{
+    return std::atoi(tekst.c_str());
+}
+
+} // namespace
+
+CEFeriekortKoersel::CEFeriekortKoersel(CLoenDatabase* database, const CSettings& settings,
+                                       std::string seNr, EFeriekortKilder kilder)
+    : m_database(database), m_settings(settings), m_seNr(std::move(seNr)),
+      m_kilder(std::move(kilder))
+{
+}
+
+const std::vector<std::string>& CEFeriekortKoersel::FhTekster()
+{
+    static const std::vector<std::string> tekster = [] {
+        std::vector<std::string> t;
+        for (const FhValg& v : kFh)
+            t.push_back(v.tekst);
+        return t;
+    }();
+    return tekster;
+}
+
+std::string CEFeriekortKoersel::FhKode(int index)
+{
+    return index >= 0 && index < kFhAntal ? kFh[index].kode : "FH4";
+}
+
+std::string CEFeriekortKoersel::FhForklaring(int index)
+{
+    return index >= 0 && index < kFhAntal ? kFh[index].forklaring : "";
+}
+
+std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejdere(int aar)
+{
+    std::vector<std::pair<std::string, std::string>> liste;
+    CMedarbejdereTabel tabel(m_database);
+    const std::string sql =
+        tabel.TableSql("select distinct cpr_nr, navn from %s where se_nr=? and "
+                       "(Year(slutdato) = ? or Year(dispdato) = ?) order by cpr_nr");
+    if (tabel.OpenSql(sql, {m_seNr, aar, aar}, true) == -1)
+    {
+        tabel.Close();
+        return liste;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+            // An employee whose name changed during the year is listed once.
+            if (!liste.empty() && liste.back().first == cpr)
+                continue;
+            liste.emplace_back(cpr, rs.GetFieldValue("navn").AsText());
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+    return liste;
+}
+
+std::string CEFeriekortKoersel::GemtFilnavn()
+{
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
+        return {};
+    return firma.eferiekort_filnavn;
+}
+
+std::string CEFeriekortKoersel::Filnavn(const std::string& tekst)
+{
+    std::string navn = tekst;
+    const bool harEndelse =
+        navn.size() > 4 && platform::text::EqualsNoCase(navn.substr(navn.size() - 4), ".xml");
+    if (!harEndelse && !navn.empty())
+        navn += ".xml";
+    CVirksomhedsdataTabel firmaer(m_database);
+    CFirmaData firma;
+    if (firmaer.ReadBySeNr(m_seNr, &firma) && firma.eferiekort_filnavn != navn)
+    {
+        firma.eferiekort_filnavn = navn;
+        firmaer.Write(firma, false);
+    }
+    return navn;
+}
+
+CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
+{
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma) ||
+        firma.GetMofoKode().empty())
+    {
+        Besked("Der mangler en MO-kode for virksomheden. Den angives i hovedmenuen under "
+               "\"Firma information\" i feltet \"DA medlemsorganisationskode (MO-kode)\". "
+               "Angiv evt. også DA foreningskode i samme vindue.",
+               "Filen kan ikke dannes!");
+        return Udfald::Afvist;
+    }
+    valg.filnavn = Filnavn(valg.filnavn);
+    if (valg.filnavn.empty())
+    {
+        Besked("Hvilken fil skal indberetning gemmes i? Indtast eller vælg dette i "
+               "Filnavn-linien over Dan fil-knappen.",
+               "Filnavn mangler");
+        return Udfald::Afvist;
+    }
+    const std::string fhKode = FhKode(valg.fhIndex);
+    if (valg.type == EFeriekortValg::kAars)
+        return DanAarskort(valg, fhKode);
+
+    CDateTime first, last;
+    if (valg.helMaaned)
+        CVaerktoej::GetMaanedGraenser(first, last, valg.maaned, Heltal(valg.maanedAar));
+    else if (valg.datovaelgere)
+    {
+        first = valg.fra;
+        last = valg.til;
+    }
+    else
+    {
+        if (!CVaerktoej::ParseDato(valg.fraTekst, first))
+        {
+            platform::ui::Warning("Fejl i fra-dato");
+            return Udfald::FejlFraDato;
+        }
+        if (!CVaerktoej::ParseDato(valg.tilTekst, last))
+        {
+            platform::ui::Warning("Fejl i til-dato");
+            return Udfald::FejlTilDato;
+        }
+    }
+
+    std::string mangler;
+    bool ingen = false;
+    bool ok = false;
+    if (valg.type == EFeriekortValg::kMaaned)
+    {
+        ok = CEFeriekortFil(m_database, m_kilder)
+                 .CreateMonthlyFile(valg.filnavn, m_seNr, first, last, fhKode,
+                                    valg.datoGrundlag, mangler, ingen);
+    }
+    else
+    {
+        std::vector<std::string> kort;
+        ok = CEFeriekortRestFil(m_database, m_kilder)
+                 .CreateFile(valg.filnavn, m_seNr, first, last, fhKode, valg.femDage, mangler,
+                             ingen, kort);
+        if (ok && !ingen && !kort.empty())
+        {
+            std::string tekst = platform::text::Format("Filen indeholder %d rest-feriekort:\n",
+                                                       static_cast<int>(kort.size()));
+            for (const std::string& linje : kort)
+                tekst += linje + "\n";
+            Besked(tekst, "Information", Icon::Information);
+        }
+    }
+    if (ok && ingen)
+        Besked("Filen er dannet men indeholder ingen medarbejdere. Kun medarbejdere med ACF som "
+               "feriepenge-ordning medtages.\n\nCheck 'Firma information' - "
+               "'Feriepenge-ordning'.\nSamt 'Løn' (Løn-vinduet) - 'Stamdata' - "
+               "'Feriepenge-ordning'\n\nFeriepenge-ordning skal sættes til ACF for at "
+               "medarbejderen medtages i den løbende indberetning til eFeriekort.\n\n"
+               "Endvidere indberettes funktionærer ikke. Hvis en funktionær ophører, så skal "
+               "\"Udsted eFeriekort (årligt)\" benyttes.",
+               "Advarsel");
+    else if (ok)
+        Besked(Portal() + ".\n\nIndholdet af filen kan ses ved at åbne den i Internet "
+                          "Explorer, Mozilla Firefox eller en hvilken som helst browser.",
+               "Filen er dannet", Icon::Information);
+    else if (!mangler.empty())
+        Besked(kManglerAnsatdato + mangler, "Der mangler oplysninger");
+    return Udfald::Koert;
+}
+
+CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanAarskort(const EFeriekortValg& valg,
+                                                          const std::string& fhKode)
+{
+    if (valg.inkluderede.empty())
+    {
+        Besked("Der er ikke valgt nogen medarbejdere. Markér en eller flere medarbejdere i "
+               "listen og tryk Inkludér for at vælge dem.",
+               "Ingen medarbejdere valgt");
+        return Udfald::Afvist;
+    }
+    const int aar = Heltal(valg.aarTekst);
+    if (aar < 1900 || aar > 2100)
+    {
+        Besked("Angiv det år feriekortene gælder", "Fejl i indtastning");
+        return Udfald::Afvist;
+    }
+    std::string forkerte, ikkeMedtaget, mangler;
+    const bool ok = CEFeriekortAarsFil(m_database, m_settings, m_kilder)
+                        .CreateFile(valg.filnavn, m_seNr, aar, fhKode, valg.femDage,
+                                    valg.inkluderede, forkerte, ikkeMedtaget, mangler);
+    if (ok && forkerte.empty() && ikkeMedtaget.empty())
+        Besked(Portal(), "Filen er dannet", Icon::Information);
+    else if (ok)
+    {
+        if (!forkerte.empty())
+            Besked(Portal() + ".\n\nMen der indberettes muligvis forkerte data for "
+                              "nedenstående medarbejdere. Gå evt. til 'Rediger feriedata' for "
+                              "medarbejderne og tryk 'Hent data fra Ferieregnskab og "
+                              "lønafregninger' for at opdatere med de korrekte beløb\n\n" +
+                       forkerte,
+                   "Advarsel");
+        if (!ikkeMedtaget.empty())
+            Besked(Portal() + ".\n\nMen flg. medarbejdere er ikke medtaget i filen, da de "
+                              "mangler feriepenge eller feriedage. Måske er de funktionærer?\n"
+                              "Gå evt. til 'Rediger feriedata' for medarbejderne og tryk 'Hent "
+                              "data fra Ferieregnskab og lønafregninger' for at opdatere med de "
+                              "korrekte beløb\n\n" +
+                       ikkeMedtaget,
+                   "Advarsel");
+    }
+    else if (!mangler.empty())
+        Besked(kManglerAnsatdato + mangler, "Der mangler oplysninger");
+    return Udfald::Koert;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "holiday/CEFeriekortFil.h"
+
+#include "platform/DateTime.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class CLoenDatabase;
+class CSettings;
+
+/// What the eFeriekort view hands over when a file is to be made.
+struct EFeriekortValg
+{
+    enum Type
+    {
+        kMaaned = 0,
+        kRest = 1,
+        kAars = 2
+    };
+    int type = kMaaned;
+    /// The file name as typed; completed with ".xml" by the run.
+    std::string filnavn;
+    /// Index of the holiday-handling code list; -1 when none is chosen.
+    int fhIndex = 2;
+    bool femDage = true;
+    /// 0 disposal/end date by pay form, 1 end date, 2 disposal date.
+    int datoGrundlag = 0;
+    /// A month (month 1-12 and the year's text) or a date interval.
+    bool helMaaned = true;
+    int maaned = 1;
+    std::string maanedAar;
+    /// The interval from date pickers, or as typed when there are none.
+    bool datovaelgere = true;
+    platform::CDateTime fra, til;
+    std::string fraTekst, tilTekst;
+    /// Annual cards: the year's text and the included employees (plain CPR numbers).
+    std::string aarTekst;
+    std::vector<std::string> inkluderede;
+};
+
+/// The rules of the eFeriekort view: the holiday-handling codes, the employee list, the
+/// file name kept with the company, and making one of the three files with its messages.
+class CEFeriekortKoersel
+{
+public:
+    /// The host of the eFeriekort reporting portal that the files are sent to.
+    static constexpr const char* kPortal = "www.eferiekort.dk";
+
+    enum class Udfald
+    {
+        /// The builder ran (the file was made, or it said why not).
+        Koert,
+        /// A check refused; nothing was made.
+        Afvist,
+        /// The typed first or last date cannot be read; the view puts the focus there.
+        FejlFraDato,
+        FejlTilDato
+    };
+
+    CEFeriekortKoersel(CLoenDatabase* database, const CSettings& settings, std::string seNr,
+                       EFeriekortKilder kilder);
+
+    /// The four codes' list texts, the code passed on ("FH4" when none is chosen) and the
+    /// explanation ("" when none is chosen).
+    static const std::vector<std::string>& FhTekster();
+    static std::string FhKode(int index);
+    static std::string FhForklaring(int index);
+
+    /// Employees paid in the year (by end or disposal date), once each with the first name
+    /// read, in CPR order: plain CPR number and name.
+    std::vector<std::pair<std::string, std::string>> Medarbejdere(int aar);
+
+    /// The company's stored file name.
+    std::string GemtFilnavn();
+    /// Completes the name with ".xml" unless it ends so (any case, longer than 4
+    /// characters) or is empty, and stores it with the company when it differs.
+    std::string Filnavn(const std::string& tekst);
+
+    /// Makes the file of the chosen type, showing every message itself. valg.filnavn gets
+    /// the completed name once the MO-code check has passed.
+    Udfald DanFil(EFeriekortValg& valg);
+
+private:
+    Udfald DanAarskort(const EFeriekortValg& valg, const std::string& fhKode);
+
+    CLoenDatabase* m_database;
+    const CSettings& m_settings;
+    std::string m_seNr;
+    EFeriekortKilder m_kilder;
+};

@@ -1,0 +1,192 @@
+#include "holiday/CEFeriekortKortFil.h"
+
+#include "holiday/CEFeriekortBeregner.h"
+#include "holiday/CEFeriekortKortXml.h"
+#include "holiday/CEFeriekortTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+
+using platform::CDateTime;
+
+namespace
+{
+
+constexpr const char* kLedgerRowsByYear =
+    "select * from %s where se_nr = ? and tid >= ? and tid < ? order by cpr_nr, aar, id";
+
+/// "CPR-nr. navn" as the warnings list an employee.
+std::string Linje(const CMedarbejderData& r)
+{
+    return CVaerktoej::FormatCprNr(r.cpr_nr) + " " + r.navn + "\n";
+}
+
+} // namespace
+
+CEFeriekortRestFil::CEFeriekortRestFil(CLoenDatabase* database, EFeriekortKilder kilder)
+    : CEFeriekortFil(database, std::move(kilder)),
+      m_kort(std::make_unique<CEFeriekortTabel>(database))
+{
+}
+
+CEFeriekortRestFil::~CEFeriekortRestFil() = default;
+
+bool CEFeriekortRestFil::CreateFile(const std::string& filnavn, const std::string& seNr,
+                                    const CDateTime& first, const CDateTime& last,
+                                    const std::string& fhKode, bool femDage,
+                                    std::string& missing, bool& ingenMedarbejdere,
+                                    std::vector<std::string>& kortListe)
+{
+    m_seNr = seNr;
+    m_first = first.DateOnly();
+    m_last = last.DateOnly();
+    m_liste.clear();
+    CollectCards();
+    ingenMedarbejdere = m_liste.empty();
+    missing.clear();
+    CheckAnsatdato(missing);
+    if (!missing.empty())
+        return false;
+    kortListe.clear();
+    for (const CEFeriekortLoenmodtager& l : m_liste)
+    {
+        std::string linje = !l.medarbejdernummer.empty() && l.medarbejdernummer != l.cpr_nr
+                                ? l.medarbejdernummer + " " + l.cpr_nr + " " + l.navn + ". "
+                                : l.cpr_nr + " " + l.navn + ". ";
+        if (!l.bevaegelser.empty())
+            linje += CVaerktoej::FormatOptjeningsaar(l.bevaegelser.front().aar);
+        kortListe.push_back(linje);
+    }
+    CEFeriekortRestXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, fhKode, femDage);
+    return xml.Write();
+}
+
+void CEFeriekortRestFil::CollectCards()
+{
+    CFerieregnskabTabel& tabel = *m_regnskab;
+    // Every row stamped at any time on the last date belongs to the period.
+    const CDateTime dagenEfter(m_last.GetOleDate() + 1.0);
+    if (tabel.OpenSql(tabel.TableSql(kLedgerRowsByYear), {m_seNr, m_first, dagenEfter},
+                      true) == -1)
+    {
+        tabel.Close();
+        return;
+    }
+    try
+    {
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CFerieregnskabData f;
+            CFerieregnskabTabel::ReadRow(f, rs);
+            CFerieregnskabData previous, first;
+            if (!IsReportedWriteDown(f, previous, first))
+                continue;
+            CEFeriekortData kort;
+            const double shOverskud = m_kort->Find(f.cpr_nr, m_seNr, f.aar, kort)
+                                          ? kort.SH_Fritvalgoverskud_netto_beloeb
+                                          : 0.0;
+            auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(), [&](const auto& l) {
+                return l.cpr_nr == f.cpr_nr && !l.bevaegelser.empty() &&
+                       l.bevaegelser.front().aar == f.aar;
+            });
+            CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
+            if (l == nullptr)
+            {
+                CMedarbejderData m;
+                m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
+                m.cpr_nr = f.cpr_nr;
+                m_liste.push_back(KortEntry(m));
+                l = &m_liste.back();
+                CEFeriekortData& k = l->oplysninger.kort;
+                k.Feriedage_ialt = first.dage;
+                k.Netto_feriepenge_beloeb = first.godtg;
+                k.SH_Fritvalgoverskud_netto_beloeb = shOverskud;
+                k.Netto_til_ferie_ialt_beloeb = shOverskud + first.godtg;
+            }
+            CEFeriekortBevaegelse b;
+            b.type = "Nedskrivning";
+            b.aar = f.aar;
+            b.ledgerId = f.id;
+            b.saldoDage = f.dage;
+            b.saldoBeloeb = f.godtg;
+            // The balance before this row, not the difference.
+            b.nedskrivDage = previous.dage;
+            b.nedskrivBeloeb = previous.godtg;
+            b.startDage = first.dage;
+            b.startBeloeb = first.godtg;
+            l->bevaegelser.push_back(b);
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    tabel.Close();
+}
+
+CEFeriekortAarsFil::CEFeriekortAarsFil(CLoenDatabase* database, const CSettings& settings,
+                                       EFeriekortKilder kilder)
+    : CEFeriekortFil(database, std::move(kilder)), m_settings(settings)
+{
+}
+
+CEFeriekortAarsFil::~CEFeriekortAarsFil() = default;
+
+bool CEFeriekortAarsFil::CreateFile(const std::string& filnavn, const std::string& seNr, int aar,
+                                    const std::string& fhKode, bool femDage,
+                                    const std::vector<std::string>& cprNumre,
+                                    std::string& forkerte, std::string& ikkeMedtaget,
+                                    std::string& missing)
+{
+    m_seNr = seNr;
+    m_aar = aar;
+    m_liste.clear();
+    CollectCards(cprNumre, forkerte, ikkeMedtaget);
+    missing.clear();
+    CheckAnsatdato(missing);
+    if (!missing.empty())
+        return false;
+    CEFeriekortAarsXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_aar, fhKode,
+                           femDage);
+    return xml.Write();
+}
+
+void CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
+                                      std::string& forkerte, std::string& ikkeMedtaget)
+{
+    CEFeriekortBeregner beregner(m_database, m_settings);
+    for (const std::string& cprNr : cprNumre)
+    {
+        if (!IsAcfEmployee(cprNr))
+            continue;
+        beregner.SetKey(cprNr, m_seNr, m_aar);
+        CEFeriekortData gemt;
+        gemt.cpr_nr = cprNr;
+        gemt.se_nr = m_seNr;
+        gemt.aar = m_aar;
+        if (!beregner.Load(gemt))
+        {
+            beregner.Compute(gemt);
+            beregner.Save(gemt, true);
+            beregner.Load(gemt);
+        }
+        CMedarbejderData r;
+        m_medarbejdere->ReadCurrent(m_seNr, cprNr, r);
+        if (!(gemt.Netto_feriepenge_beloeb > 0.0) || !(gemt.Feriedage_ialt > 0.0))
+        {
+            ikkeMedtaget += Linje(r);
+            continue;
+        }
+        CEFeriekortData frisk = gemt;
+        beregner.Compute(frisk);
+        if (frisk.Netto_til_ferie_ialt_beloeb != gemt.Netto_til_ferie_ialt_beloeb)
+            forkerte += Linje(r);
+        m_liste.push_back(KortEntry(r));
+        m_liste.back().oplysninger.kort = gemt;
+    }
+}

@@ -1,0 +1,100 @@
+#include "holiday/CEFeriekortRedigering.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+
+#include "platform/MessageHook.h"
+
+CEFeriekortRedigering::CEFeriekortRedigering(CLoenDatabase* database, const CSettings& settings,
+                                             std::string cprNr, std::string seNr, int aar)
+    : m_database(database), m_cprNr(std::move(cprNr)), m_seNr(std::move(seNr)), m_aar(aar),
+      m_beregner(database, settings)
+{
+    m_kort.cpr_nr = m_cprNr;
+    m_kort.se_nr = m_seNr;
+    m_kort.aar = m_aar;
+}
+
+void CEFeriekortRedigering::Aabn()
+{
+    m_beregner.SetKey(m_cprNr, m_seNr, m_aar);
+    if (m_beregner.Load(m_kort))
+        return;
+    m_beregner.Compute(m_kort);
+    m_beregner.Save(m_kort, true);
+    // Read back, so that the card has the id of its new row.
+    m_beregner.Load(m_kort);
+}
+
+std::string CEFeriekortRedigering::Titel()
+{
+    CMedarbejderData m;
+    CMedarbejdereTabel(m_database).ReadCurrent(m_seNr, m_cprNr, m);
+    return "eFeriekort for " + CVaerktoej::FormatCprNr(m_cprNr) + " " + m.navn;
+}
+
+bool CEFeriekortRedigering::Redigerbar()
+{
+    CMedarbejdereExtraData extra;
+    return CMedarbejdereExtraTabel(m_database).ReadCurrent(m_seNr, m_cprNr, extra) &&
+           extra.feriepengeUdbetaler == "acf";
+}
+
+bool CEFeriekortRedigering::HentData()
+{
+    if (platform::ui::Message("Overskriv data i dette feriekort?",
+                              platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Warning,
+                              "Advarsel") != platform::ui::Answer::Yes)
+        return false;
+    m_beregner.Compute(m_kort);
+    if (!m_beregner.Save(m_kort, false))
+        platform::ui::Warning("Feriekortet kunne ikke gemmes. Det er måske slettet af en anden "
+                              "bruger; luk vinduet og åbn feriekortet igen.");
+    return true;
+}
+
+bool CEFeriekortRedigering::Gem(double feriedage, double netto)
+{
+    CEFeriekortData kort = m_kort;
+    kort.Feriedage_ialt = feriedage;
+    kort.Netto_feriepenge_beloeb = netto;
+    // Every amount is stored as the field shows it: with two decimals.
+    for (double* beloeb :
+         {&kort.Ferieberettiget_loen_beloeb, &kort.Feriedage_ialt, &kort.Feriegodtgoerelse_procent,
+          &kort.Sygeferiegodtgoerelse_beloeb, &kort.Feriepenge_pr_dag_beloeb,
+          &kort.Feriegodtgoerelse_ialt_beloeb, &kort.Afregnet_AMbidrag_beloeb,
+          &kort.Skattegrundlag_Feriegodtgoerelse_beloeb, &kort.Afregnet_Askat_beloeb,
+          &kort.Netto_feriepenge_beloeb, &kort.SH_Fritvalgoverskud_beloeb, &kort.AMbidrag_beloeb,
+          &kort.Skattegrundlag_SH_Fritvalg_beloeb, &kort.Askat_beloeb,
+          &kort.SH_Fritvalgoverskud_netto_beloeb})
+        *beloeb = Laes(Vis(*beloeb));
+    kort.Netto_til_ferie_ialt_beloeb =
+        Laes(Vis(kort.Netto_feriepenge_beloeb + kort.SH_Fritvalgoverskud_netto_beloeb));
+    if (!m_beregner.Save(kort, false))
+    {
+        platform::ui::Warning("Feriekortet kunne ikke gemmes. Det er måske slettet af en anden "
+                              "bruger; luk vinduet og åbn feriekortet igen.");
+        return false;
+    }
+    m_kort = kort;
+    return true;
+}
+
+std::string CEFeriekortRedigering::Omformater(const std::string& tekst)
+{
+    return Vis(Laes(tekst));
+}
+
+std::string CEFeriekortRedigering::Vis(double beloeb)
+{
+    return CBeloebFormat().Format(beloeb);
+}
+
+double CEFeriekortRedigering::Laes(const std::string& tekst)
+{
+    return CBeloebFormat().Parse(tekst);
+}

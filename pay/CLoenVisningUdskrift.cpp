@@ -1,0 +1,282 @@
+#include "pay/CLoenVisningUdskrift.h"
+
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "payslips/CMailLoensedler.h"
+#include "print/CPdfIndstillinger.h"
+#include "print/CUdskriftIndstilling.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+
+namespace text = platform::text;
+namespace ui = platform::ui;
+
+namespace
+{
+
+constexpr const char* kIngenKodeordMapper =
+    "Der blev ikke dannet nogen password-beskyttet PDF. Medarbejderen mangler et kodeord. "
+    "Det kan sættes under Stamdata-fanebladet";
+
+void Fejl(const char* format, const std::string& path)
+{
+    ui::Message(text::Format(format, path.c_str()), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+}
+
+void VisNote(const LoenVisningSkaerm& skaerm, const char* tekst)
+{
+    if (skaerm.visNote)
+        skaerm.visNote(tekst);
+}
+
+void LukNote(const LoenVisningSkaerm& skaerm, int milliseconds)
+{
+    if (skaerm.lukNote)
+        skaerm.lukNote(milliseconds);
+}
+
+} // namespace
+
+CLoenVisningUdskrift::CLoenVisningUdskrift(CLoenDatabase* database, const CSettings& settings,
+                                           const CLandeListe* lande, std::string seNr)
+    : m_database(database), m_settings(settings), m_seNr(std::move(seNr)),
+      m_medarbejdere(database), m_extra(database), m_settingsExtra(database),
+      m_tabeller(database), m_job(database, lande)
+{
+}
+
+CLoenVisningUdskrift::~CLoenVisningUdskrift() = default;
+
+const LoensedelKilder* CLoenVisningUdskrift::Kilder()
+{
+    // The company is read for every output, so that a changed logo or address shows.
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &m_firma))
+        return nullptr;
+    if (!m_kilder)
+    {
+        LoensedelKilder& k = m_kilder.emplace();
+        k.settings = &m_settings;
+        k.firmaSettings = m_settings.FindFirma(m_seNr);
+        k.firma = &m_firma;
+        k.tabeller = &m_tabeller;
+        k.seNr = m_seNr;
+        k.print = MakeUdskriftSettings(m_settings);
+        k.pdf = MakePdfSettings(m_settingsExtra);
+    }
+    return &*m_kilder;
+}
+
+void CLoenVisningUdskrift::Tegn(IUdskriftDevice& dc, bool printing, int& page, int toOutput,
+                                const CMedarbejderData& m, const CMedarbejdereExtraData& x)
+{
+    const LoensedelKilder* kilder = Kilder();
+    if (kilder == nullptr)
+        return;
+    const int result = m_job.DrawLoensedel(&dc, printing, page, toOutput, m, &x, *kilder, "");
+    if (result > 0)
+        page = result;
+}
+
+void CLoenVisningUdskrift::ByggUdskriftsliste(const std::vector<std::string>& valgte)
+{
+    m_udskriftsliste.clear();
+    for (const std::string& cpr : valgte)
+    {
+        CMedarbejderData m;
+        if (!m_medarbejdere.ReadCurrent(m_seNr, cpr, m))
+            break;
+        if (m.slutdato.GetOleDate() != 0)
+            m_udskriftsliste.push_back(cpr);
+    }
+}
+
+void CLoenVisningUdskrift::TegnFlere(IUdskriftDevice& dc, bool printing, int& page,
+                                     int toOutput, const CMedarbejdereExtraData& x)
+{
+    const LoensedelKilder* kilder = Kilder();
+    if (kilder == nullptr)
+        return;
+    CMedarbejderData m;
+    if (toOutput == -1)
+    {
+        m_startSider.clear();
+        page = 1;
+        for (const std::string& cpr : m_udskriftsliste)
+        {
+            m_startSider.push_back(page);
+            if (!m_medarbejdere.ReadCurrent(m_seNr, cpr, m))
+                break;
+            const int result = m_job.DrawLoensedel(&dc, printing, page, -1, m, &x, *kilder, "");
+            if (result > 0)
+                page = result;
+            ++page; // every employee begins on a new page
+        }
+        page = std::max(1, page - 1);
+        return;
+    }
+    // The last employee whose payslip starts at or before the page.
+    std::size_t i = 0;
+    while (i < m_startSider.size() && m_startSider[i] <= toOutput)
+        ++i;
+    if (i == 0 || i > m_udskriftsliste.size())
+        return;
+    page = m_startSider[i - 1];
+    if (m_medarbejdere.ReadCurrent(m_seNr, m_udskriftsliste[i - 1], m))
+        m_job.DrawLoensedel(&dc, printing, page, toOutput, m, &x, *kilder, "");
+}
+
+bool CLoenVisningUdskrift::MarkPrinted(const std::string& cprNr)
+{
+    return m_medarbejdere.MarkPrinted(m_seNr, cprNr) == 1;
+}
+
+std::string CLoenVisningUdskrift::Kodeord(const CMedarbejdereExtraData& x,
+                                          const CMedarbejdereExtraData& nyeste,
+                                          const char* caption)
+{
+    if (nyeste.mailKodeord.empty() || nyeste.mailKodeord == x.mailKodeord)
+        return x.mailKodeord;
+    const ui::Answer a = ui::Message("Kodeordet er ændret i senere lønperioder. Skal det nyeste "
+                                     "kodeord benyttes til at beskytte PDF'en med?",
+                                     ui::Buttons::YesNoCancel, ui::Icon::Question, caption);
+    return a == ui::Answer::Yes ? nyeste.mailKodeord : x.mailKodeord;
+}
+
+int CLoenVisningUdskrift::TegnPdf(const CMedarbejderData& m, const CMedarbejdereExtraData& x,
+                                  const std::string& kodeord)
+{
+    const LoensedelKilder* kilder = Kilder();
+    if (kilder == nullptr)
+        return CLoensedelUdskrift::kIkkeGemt;
+    int page = 1;
+    return m_job.DrawLoensedel(nullptr, true, page, 1, m, &x, *kilder, kodeord);
+}
+
+bool CLoenVisningUdskrift::GemSomPdf(const CMedarbejderData& m, const CMedarbejdereExtraData& x,
+                                     const LoenVisningSkaerm& skaerm)
+{
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
+        return false;
+    std::string almindelig;
+    std::string beskyttet;
+    m_settingsExtra.GetValue(CSettingsExtraTabel::kPdfPath, almindelig);
+    m_settingsExtra.GetValue(CSettingsExtraTabel::kPdfPathProtect, beskyttet);
+    CMedarbejdereExtraData nyeste;
+    m_extra.ReadCurrent(m_seNr, m.cpr_nr, nyeste);
+    if (almindelig.empty() && beskyttet.empty())
+        return GemValgtFil(m, x, nyeste, skaerm);
+    return GemIMapper(almindelig, beskyttet, m, x, nyeste, skaerm);
+}
+
+bool CLoenVisningUdskrift::GemValgtFil(const CMedarbejderData& m,
+                                       const CMedarbejdereExtraData& x,
+                                       const CMedarbejdereExtraData& nyeste,
+                                       const LoenVisningSkaerm& skaerm)
+{
+    bool beskyt = false;
+    if (nyeste.mailFormat == 4 || x.mailFormat == 4)
+    {
+        const ui::Answer a = ui::Message("Gem PDF med kodeordsbeskyttelse?",
+                                         ui::Buttons::YesNoCancel, ui::Icon::Question,
+                                         "Gem som PDF");
+        if (a == ui::Answer::Cancel)
+            return false;
+        beskyt = a == ui::Answer::Yes;
+    }
+    const std::optional<std::string> path =
+        skaerm.vaelgPdfFil ? skaerm.vaelgPdfFil() : std::nullopt;
+    if (!path)
+        return false;
+    VisNote(skaerm, "Gemmer...");
+    m_job.SetPdfPath(*path);
+    std::string kodeord;
+    if (beskyt)
+    {
+        kodeord = Kodeord(x, nyeste, "Gem som PDF");
+        if (kodeord.empty())
+        {
+            LukNote(skaerm, 0);
+            ui::Message("Der mangler et kodeord. Det kan sættes under Stamdata-fanebladet.",
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return false;
+        }
+    }
+    const int result = TegnPdf(m, x, kodeord);
+    if (result == CLoensedelUdskrift::kIkkeGemt)
+        Fejl("Lønafregningen kan ikke gemmes under navnet %s", *path);
+    LukNote(skaerm, 300);
+    return result > 0;
+}
+
+bool CLoenVisningUdskrift::GemIMapper(const std::string& almindelig, const std::string& beskyttet,
+                                      const CMedarbejderData& m,
+                                      const CMedarbejdereExtraData& x,
+                                      const CMedarbejdereExtraData& nyeste,
+                                      const LoenVisningSkaerm& skaerm)
+{
+    VisNote(skaerm, "Gemmer...");
+    int gemt = 0;
+    int fejl = 0;
+    const auto byg = [&](const std::string& folder) {
+        if (m_job.BuildPdfPath(folder, m))
+            return true;
+        Fejl("PDF-filen %s kan ikke dannes. Er drevet og stien tilgængelig?", m_job.GetPdfPath());
+        ++fejl;
+        return false;
+    };
+    const auto tegn = [&](const std::string& kodeord) {
+        const int result = TegnPdf(m, x, kodeord);
+        if (result == CLoensedelUdskrift::kIkkeGemt)
+            Fejl("PDF-filen %s kan ikke gemmes. Er drevet og stien tilgængelig?",
+                 m_job.GetPdfPath());
+        ++(result > 0 ? gemt : fejl);
+    };
+    if (!almindelig.empty() && byg(almindelig))
+        tegn("");
+    const bool kodeordsformat = x.mailFormat == 4 || nyeste.mailFormat == 4;
+    if (!beskyttet.empty() && kodeordsformat && byg(beskyttet))
+    {
+        const std::string kodeord = Kodeord(x, nyeste, "Gem som PDF");
+        if (!kodeord.empty())
+            tegn(kodeord);
+        else if (almindelig.empty())
+            ui::Message(kIngenKodeordMapper);
+    }
+    else if (!beskyttet.empty() && !kodeordsformat && almindelig.empty())
+        ui::Message(kIngenKodeordMapper);
+    LukNote(skaerm, 300);
+    return gemt > 0 && fejl == 0;
+}
+
+bool CLoenVisningUdskrift::Mail(const CMedarbejderData& m, const CMedarbejdereExtraData& x,
+                                const MailFunktion& send, const LoenVisningSkaerm& skaerm)
+{
+    if (m.startdato.GetOleDate() == 0)
+        return false;
+    CMedarbejdereExtraData nyeste;
+    m_extra.ReadCurrent(m_seNr, m.cpr_nr, nyeste);
+    std::string kodeord;
+    if (nyeste.mailFormat == 4)
+    {
+        kodeord = Kodeord(x, nyeste, "Mail lønafregning");
+        if (kodeord.empty())
+        {
+            ui::Message("Mailen kan ikke sendes, da medarbejderen ikke har noget kodeord. Det "
+                        "sættes under Stamdata-fanebladet");
+            return false;
+        }
+    }
+    VisNote(skaerm, "Sender mail...");
+    const int result = send(m_seNr, m.cpr_nr, m.slutdato, kodeord);
+    LukNote(skaerm, 300);
+    if (result == CMailLoensedler::kIngenAdresse)
+        ui::Message("Der er ikke angivet en e-mailadresse for den valgte medarbejder!",
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return result == CMailLoensedler::kSendt || result == CMailLoensedler::kOverdraget;
+}

@@ -1,0 +1,298 @@
+#include "payentry/CArkModel.h"
+
+#include "data/CBeloebFormat.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include "platform/MessageHook.h"
+
+namespace
+{
+
+constexpr int kLinjeFelter = 13;
+constexpr int kLinjeStart = 180;
+
+} // namespace
+
+void CArkModel::UpdateAtpTimer()
+{
+    if (!m_stored.brugtimer || m_gitter.GetRowCount() == 0)
+        return;
+    CArkGitterFelt* atp = nullptr;
+    CArkGitterFelt* timer = nullptr;
+    for (CArkGitterFelt* cell : m_gitter.Row(0).cells)
+    {
+        if (cell->GetFieldCode() == arkfelt::kAtpTimer && !cell->windowEnabled)
+            atp = cell;
+        else if (cell->GetFieldCode() == arkfelt::kTimer)
+            timer = cell;
+    }
+    if (!atp)
+        return;
+    CBeloebFormat bf;
+    double sum = timer ? bf.Parse(timer->windowText) : 0.0;
+    if (m_valg.linjer)
+    {
+        for (std::size_t j = 0; j < m_storedLines.size(); ++j)
+        {
+            if (m_storedLines[j].kode != 1)
+                continue;
+            const int line = static_cast<int>(j) + 1;
+            const CArkGitterFelt* box = FindLiveCell(line, arkfelt::kLinjeAtp);
+            const CArkGitterFelt* antal = FindLiveCell(line, arkfelt::kLinjeAntal);
+            if (box && antal && box->windowChecked)
+                sum += bf.Parse(antal->windowText);
+        }
+    }
+    else
+        sum += m_atpDiff;
+    atp->windowText = bf.Format(sum);
+}
+
+void CArkModel::OnKunBeloeb(CArkGitterFelt& box)
+{
+    CArkGitterFelt* antal = m_gitter.GetCell(box.line, box.column - 2);
+    CArkGitterFelt* sats = m_gitter.GetCell(box.line, box.column - 1);
+    CArkGitterFelt* total = m_gitter.GetCell(box.line, box.column + 1);
+    if (!antal || !sats || !total)
+        return;
+    antal->windowText = sats->windowText = "0,00";
+    if (box.windowChecked)
+    {
+        antal->windowEnabled = sats->windowEnabled = false;
+        total->windowEnabled = true;
+        FocusCell(*total);
+    }
+    else
+    {
+        total->windowText = "0,00";
+        antal->windowEnabled = sats->windowEnabled = true;
+        total->windowEnabled = false;
+        FocusCell(*antal);
+    }
+    UpdateAtpTimer();
+    m_vindue->SyncCells();
+}
+
+void CArkModel::OnEgenProcent(CArkGitterFelt& box)
+{
+    CArkGitterFelt* pct = m_gitter.GetCell(box.line, box.column + 1);
+    if (!pct)
+        return;
+    if (box.windowChecked)
+    {
+        pct->windowEnabled = true;
+        FocusCell(*pct);
+    }
+    else
+    {
+        pct->windowText = "0,00";
+        pct->windowEnabled = false;
+    }
+    m_vindue->SyncCells();
+}
+
+bool CArkModel::EnterRow(int row)
+{
+    if (!CommitRow())
+        return false;
+    RepaintRow();
+    // The row was unlocked before its buttons could be used.
+    if (IsLocked(row))
+        m_unlocked = true;
+    ActivateRow(row);
+    return m_current == row;
+}
+
+int CArkModel::LinePosition(int kode) const
+{
+    int p = static_cast<int>(m_storedLines.size());
+    for (int j = p - 1; j >= 0; --j)
+        if (m_storedLines[j].kode > kode)
+            p = j;
+    return p;
+}
+
+int CArkModel::InsertLine(const CTillaegFradragData& line)
+{
+    if (!m_tfTabel->WriteRow(line, true))
+        return -1;
+    const int id = m_tfTabel->GetMaxId();
+    CTillaegFradragData written = line;
+    written.id = id;
+    NoteLine(id, std::nullopt, written);
+    return id;
+}
+
+void CArkModel::AfterLineInserted(int row, int kode, bool updateAtp)
+{
+    const int line = LinePosition(kode) + 1;
+    InsertLineFields(line, kode);
+    ActivateRow(row);
+    if (updateAtp)
+        UpdateAtpTimer();
+    m_vindue->LayoutChanged();
+    int first = FindFirstFieldOfLine(line);
+    if (first < 0)
+        first = FindFirstField();
+    FocusField(first);
+    m_vindue->SyncCells();
+}
+
+void CArkModel::AddNewLine(int kode)
+{
+    if (m_menuField < 0 || m_menuField >= static_cast<int>(m_felter.size()) || kode < 1
+        || kode > 4)
+        return;
+    const int row = m_felter[m_menuField].row;
+    if (!EnterRow(row))
+        return;
+    m_linesChanged = true;
+    const CMedarbejderData& m = m_stored;
+    CTillaegFradragData line;
+    line.kode = kode;
+    line.cpr_nr = m.cpr_nr;
+    line.se_nr = m.se_nr;
+    line.startdato = m.startdato;
+    line.slutdato = m.slutdato;
+    if (kode <= 2)
+    {
+        line.bFerie = m.ferie_af_fast || m.ferie_af_time || m.ferie_af_akkord;
+        line.bSH = m.sh_af_fast || m.sh_af_time || m.sh_af_akkord;
+        line.bFritvalg = m.fritvalg_pct != 0.0;
+        line.bATP = kode == 1 && m.brugtimer;
+    }
+    line.bPens = line.bAmbi = kode == 1;
+    line.bFerieberettiget = m.afloen_form == 0;
+    if (InsertLine(line) < 0)
+    {
+        platform::ui::Warning("Tillægget eller fradraget kunne ikke gemmes.");
+        return;
+    }
+    AfterLineInserted(row, kode, false);
+}
+
+void CArkModel::FetchArchivedLine(int field)
+{
+    if (field < 0 || field >= static_cast<int>(m_felter.size()))
+        return;
+    const CArkFelt button = m_felter[field];
+    if (!EnterRow(button.row))
+        return;
+    const int id = m_vindue->ChooseArchivedLine(m_stored.se_nr, m_stored.cpr_nr);
+    if (id == -1)
+    {
+        if (CArkGitterFelt* cell = m_gitter.GetCell(button.line, button.column))
+            FocusCell(*cell);
+        return;
+    }
+    CTillaegFradragData line;
+    if (!m_tfTabel->ReadById(id, line))
+        return;
+    if (line.antal == 0.0 && line.sats == 0.0 && line.total == 0.0)
+        line.bKunTotal = false;
+    m_linesChanged = true;
+    line.cpr_nr = m_stored.cpr_nr;
+    line.se_nr = m_stored.se_nr;
+    line.startdato = m_stored.startdato;
+    line.slutdato = m_stored.slutdato;
+    if (line.kode == 2)
+        line.bATP = false;
+    if (line.kode == 3 || line.kode == 4)
+        line.bATP = line.bFritvalg = false;
+    if (InsertLine(line) < 0)
+    {
+        platform::ui::Warning("Tillægget eller fradraget kunne ikke gemmes.");
+        return;
+    }
+    AfterLineInserted(button.row, line.kode, true);
+}
+
+void CArkModel::DeleteLine(int field)
+{
+    if (field < 0 || field >= static_cast<int>(m_felter.size()))
+        return;
+    const CArkFelt button = m_felter[field];
+    if (!EnterRow(button.row) || button.line < 1
+        || button.line > static_cast<int>(m_storedLines.size()))
+        return;
+    m_linesChanged = true;
+    const CTillaegFradragData gone = m_storedLines[button.line - 1];
+    if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"), {gone.id})
+        == -1)
+        return;
+    NoteLine(gone.id, gone, std::nullopt);
+    RemoveLineFields(button.line);
+    ActivateRow(button.row);
+    FocusField(FindFirstField());
+    UpdateAtpTimer();
+    m_vindue->LayoutChanged();
+    m_vindue->SyncCells();
+}
+
+void CArkModel::InsertLineFields(int line, int kode)
+{
+    std::size_t at = m_felter.size();
+    for (std::size_t i = 0; i < m_felter.size(); ++i)
+        if (m_felter[i].row == m_current && m_felter[i].line == line)
+        {
+            at = i;
+            break;
+        }
+    if (at == m_felter.size())
+        return;
+    const int y = m_felter[at].top;
+    for (std::size_t i = at; i < m_felter.size(); ++i)
+    {
+        m_felter[i].top += 20;
+        if (m_felter[i].row == m_current && m_felter[i].line >= line)
+            ++m_felter[i].line;
+    }
+    std::vector<CArkFelt> nye;
+    int x = kLinjeStart;
+    const CArkGitterRaekke& skabelon = m_skabelon.Row(0);
+    for (int c = 0; c < kLinjeFelter; ++c)
+    {
+        const CArkGitterFelt& t = *skabelon.cells[c];
+        CArkFelt f;
+        f.left = x;
+        f.top = y;
+        f.width = t.width;
+        f.height = 20;
+        f.row = m_current;
+        f.line = line;
+        f.column = c;
+        f.leftAligned = t.leftAligned;
+        f.kind = t.kind;
+        f.text = t.kind == arkfelt::kButton ? t.text : std::string();
+        f.readOnly = t.readOnly;
+        if (t.kind == arkfelt::kCheck && c > 5)
+            f.readOnly = kode >= 3 || (kode == 2 && (c == 6 || c == 7 || c == 10 || c == 11));
+        f.kode = kode;
+        x += f.width;
+        nye.push_back(f);
+    }
+    m_felter.insert(m_felter.begin() + static_cast<long>(at), nye.begin(), nye.end());
+}
+
+void CArkModel::RemoveLineFields(int line)
+{
+    std::size_t first = m_felter.size();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < m_felter.size(); ++i)
+        if (m_felter[i].row == m_current && m_felter[i].line == line)
+        {
+            if (first == m_felter.size())
+                first = i;
+            ++count;
+        }
+    if (count == 0)
+        return;
+    m_felter.erase(m_felter.begin() + static_cast<long>(first),
+                   m_felter.begin() + static_cast<long>(first + count));
+    for (std::size_t i = first; i < m_felter.size(); ++i)
+    {
+        m_felter[i].top -= 20;
+        if (m_felter[i].row == m_current && m_felter[i].line > line)
+            --m_felter[i].line;
+    }
+}

@@ -1,0 +1,560 @@
+#include "payentry/CArkModel.h"
+
+#include "app/CSettings.h"
+#include "data/CLoenDatabase.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTFCache.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/CLoenBeregner.h"
+#include "pay/CLoenVisning.h"
+#include "pay/CTaellerBeregner.h"
+
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+
+using platform::CDateTime;
+
+namespace
+{
+
+constexpr int kFeltHoejde = 20;
+constexpr int kFoersteY = 10;
+constexpr int kKolonneStart = 50;
+constexpr int kLinjeStart = 180;
+constexpr int kEgenBredde = 50;
+
+// The employee number as a whole number; text that is no whole number counts 0.
+long Nummer(const std::string& medarbnr)
+{
+    std::size_t i = 0;
+    while (i < medarbnr.size() && std::isspace(static_cast<unsigned char>(medarbnr[i])))
+        ++i;
+    std::size_t end = medarbnr.size();
+    while (end > i && std::isspace(static_cast<unsigned char>(medarbnr[end - 1])))
+        --end;
+    std::size_t start = i;
+    if (start < end && (medarbnr[start] == '-' || medarbnr[start] == '+'))
+        ++start;
+    if (start == end || end - start > 9)
+        return 0;
+    for (std::size_t k = start; k < end; ++k)
+        if (!std::isdigit(static_cast<unsigned char>(medarbnr[k])))
+            return 0;
+    return std::stol(medarbnr.substr(i, end - i));
+}
+
+// Orders 1, 4 and 7: true when a must stand before b.
+bool Foran(int order, const CMedarbejderData& a, const CMedarbejderData& b)
+{
+    auto dato = [order](const CMedarbejderData& m) {
+        return order == 4 ? m.slutdato : m.dispdato;
+    };
+    if (order == 4 || order == 7)
+    {
+        const CDateTime da = dato(a);
+        const CDateTime db = dato(b);
+        // Two dates are equal only when value and validity are.
+        if (da.IsValid() != db.IsValid() || da.GetOleDate() != db.GetOleDate())
+            return da.IsValid() && (!db.IsValid() || da.GetOleDate() > db.GetOleDate());
+    }
+    return Nummer(a.medarbnr) < Nummer(b.medarbnr);
+}
+
+} // namespace
+
+CArkModel::CArkModel(CLoenDatabase* database, const CSettings& settings)
+    : m_database(database),
+      m_medarbejdere(std::make_unique<CMedarbejdereTabel>(database)),
+      m_tfTabel(std::make_unique<CTillaegFradragTabel>(database)),
+      m_beregner(std::make_unique<CLoenBeregner>(m_tfTabel.get(), database, settings)),
+      m_taeller(std::make_unique<CTaellerBeregner>(m_tfTabel.get(), database))
+{
+    m_valg.felter = settings.arkFelter;
+    m_valg.sortering = settings.iArkSortering;
+    m_valg.linjer = settings.bArkTillaegFradrag;
+    int counter = 0;
+    BuildLineTemplate(m_skabelon, counter);
+}
+
+CArkModel::~CArkModel() = default;
+
+void CArkModel::BuildLineTemplate(CArkGitter& grid, int& counter)
+{
+    using namespace arkfelt;
+    grid.AddRow();
+    grid.AddCell(counter++, kSlet, kButton);
+    for (int code : {kLinjeTekst, kLinjeAntal, kLinjeSats})
+        grid.AddCell(counter++, code, kEdit);
+    grid.AddCell(counter++, kKunBeloeb, kCheck);
+    grid.AddCell(counter++, kLinjeTotal, kEdit);
+    for (int code = 36; code <= 42; ++code)
+        grid.AddCell(counter++, code, kCheck);
+}
+
+void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
+                         std::vector<std::string>& order)
+{
+    std::string sql = "select * from %s where se_nr = ? and nyeste = -1 and stoppet = 0";
+    const std::string orderBy = arkfelt::SorteringSql(m_valg.sortering);
+    if (!orderBy.empty())
+        sql += " order by " + orderBy;
+    sql = m_medarbejdere->TableSql(sql);
+    cache.Load(m_database, sql, {m_seNr}, true);
+    const int o = m_valg.sortering;
+    const bool inMemory = o == 1 || o == 4 || o == 7;
+    std::vector<std::size_t> display;
+    if (m_medarbejdere->OpenSql(sql, {m_seNr}, true) == -1)
+        return;
+    try
+    {
+        for (CTabelRecordset& rs = m_medarbejdere->Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            CMedarbejderData record;
+            m_medarbejdere->ReadRow(record, &cache);
+            rows.push_back(record);
+            std::size_t at = display.size();
+            if (inMemory)
+                for (std::size_t k = 0; k < display.size(); ++k)
+                    if (Foran(o, record, rows[display[k]]))
+                    {
+                        at = k;
+                        break;
+                    }
+            display.insert(display.begin() + static_cast<long>(at), rows.size() - 1);
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // The rows read so far are shown.
+    }
+    m_medarbejdere->Close();
+    for (std::size_t k : display)
+        order.push_back(rows[k].cpr_nr);
+}
+
+void CArkModel::BuildLiveGrid()
+{
+    using namespace arkfelt;
+    m_gitter.Clear();
+    m_idCounter = 10;
+    m_gitter.AddRow();
+    m_gitter.AddCell(m_idCounter++, kLaasOp, kButton);
+    for (int code : m_valg.felter)
+    {
+        if (code >= 13 && code <= 16)
+            m_gitter.AddCell(m_idCounter++, kEgenFoerst + code - 13, kCheck);
+        m_gitter.AddCell(m_idCounter++, code, kEdit);
+    }
+    BuildLineTemplate(m_gitter, m_idCounter);
+    m_gitter.AddRow();
+    m_gitter.AddCell(m_idCounter++, kNytTillaeg, kButton);
+    m_gitter.AddCell(m_idCounter++, kHentArkiv, kButton);
+}
+
+void CArkModel::LayOutRow(int row, const CMedarbejderData& record,
+                          const std::vector<CTillaegFradragData>* lines, int& y)
+{
+    auto add = [&](const CArkGitterFelt& cell, int x, int line, int column,
+                   const CMedarbejderData* m, const CTillaegFradragData* l, int kode) {
+        CArkFelt f;
+        f.left = x;
+        f.top = y;
+        f.width = cell.width;
+        f.height = kFeltHoejde;
+        f.row = row;
+        f.line = line;
+        f.column = column;
+        f.leftAligned = cell.leftAligned;
+        f.kind = cell.kind;
+        f.kode = kode;
+        f.readOnly = arkfelt::ErLaastKode(cell.GetFieldCode());
+        f.text = arkfelt::VisTekst(cell.GetFieldCode(), m, l, f.readOnly);
+        m_felter.push_back(f);
+        return f.width;
+    };
+    // Employee line: the live row 0 holds "Lås op" in front exactly while it is locked.
+    const CArkGitterRaekke& cells = m_gitter.Row(0);
+    int x = m_locked[row] ? 0 : kKolonneStart;
+    for (std::size_t c = 0; c < cells.cells.size(); ++c)
+        x += add(*cells.cells[c], x, 0, static_cast<int>(c), &record, nullptr, -1);
+    if (!lines)
+    {
+        y += kFeltHoejde;
+        return;
+    }
+    const CArkGitterRaekke& skabelon = m_skabelon.Row(0);
+    int line = 1;
+    for (const CTillaegFradragData& l : *lines)
+    {
+        y += kFeltHoejde;
+        x = kLinjeStart;
+        for (std::size_t c = 0; c < skabelon.cells.size(); ++c)
+            x += add(*skabelon.cells[c], x, line, static_cast<int>(c), nullptr, &l, l.kode);
+        ++line;
+    }
+    y += kFeltHoejde;
+    const CArkGitterRaekke& knapper = m_gitter.Row(2);
+    x = kLinjeStart;
+    for (std::size_t c = 0; c < knapper.cells.size(); ++c)
+        x += add(*knapper.cells[c], x, line, static_cast<int>(c), nullptr, nullptr, -1);
+    y += 35;
+}
+
+void CArkModel::LoadSheet()
+{
+    m_changed = m_linesSaved = m_linesChanged = m_unlocked = false;
+    m_rowImages.clear();
+    m_lineImages.clear();
+    m_cprNumre.clear();
+    m_locked.clear();
+    m_felter.clear();
+    m_current = -1;
+    m_menuField = -1;
+    m_focusId = -1;
+
+    std::vector<CMedarbejderData> rows;
+    CTFCache cache;
+    ReadRows(rows, cache, m_cprNumre);
+    BuildLiveGrid();
+
+    int y = kFoersteY;
+    for (std::size_t i = 0; i < m_cprNumre.size(); ++i)
+    {
+        CMedarbejderData record;
+        if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[i], record, &cache))
+            record.cpr_nr = m_cprNumre[i];
+        m_locked.push_back(CLoenVisning::ErEfterDispositionsdato(record));
+        if (m_locked.back())
+            m_gitter.InsertUnlockCell();
+        else
+            m_gitter.RemoveUnlockCell();
+        std::vector<CTillaegFradragData> lines;
+        if (m_valg.linjer && cache.Seek(m_seNr, record.cpr_nr, record.slutdato))
+            lines = cache.GetRun();
+        LayOutRow(static_cast<int>(i), record, m_valg.linjer ? &lines : nullptr, y);
+    }
+    m_vindue->LayoutChanged();
+    m_unlocked = false;
+    ActivateRow(0);
+    FocusField(FindFirstField());
+}
+
+void CArkModel::EnsureGitterRows(int k)
+{
+    while (m_gitter.GetRowCount() < k)
+        BuildLineTemplate(m_gitter, m_idCounter);
+    auto startsWithNew = [this](int r) {
+        const auto& cells = m_gitter.Row(r).cells;
+        return !cells.empty() && cells.front()->GetFieldCode() == arkfelt::kNytTillaeg;
+    };
+    if (startsWithNew(k - 1))
+        return;
+    for (int r = 1; r < m_gitter.GetRowCount(); ++r)
+        if (startsWithNew(r))
+        {
+            m_gitter.SwapRows(r, k - 1);
+            return;
+        }
+    m_gitter.AddRow();
+    m_gitter.AddCell(m_idCounter++, arkfelt::kNytTillaeg, arkfelt::kButton);
+    m_gitter.AddCell(m_idCounter++, arkfelt::kHentArkiv, arkfelt::kButton);
+    m_gitter.SwapRows(m_gitter.GetRowCount() - 1, k - 1);
+}
+
+void CArkModel::ActivateRow(int row)
+{
+    if (row < 0 || row >= GetRowCount())
+        return;
+    CMedarbejderData record;
+    if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[row], record))
+    {
+        // The row is gone (another user deleted the employee): nothing to edit.
+        for (const auto& cell : m_gitter.AllCells())
+            cell->HideWindows();
+        m_current = -1;
+        m_vindue->SyncCells();
+        return;
+    }
+    m_stored = m_working = record;
+    m_storedLines.clear();
+    m_workingLines.clear();
+    if (m_valg.linjer)
+    {
+        (void)m_tfTabel->ReadPeriod(m_stored.cpr_nr, m_seNr, m_stored.slutdato, m_storedLines);
+        m_workingLines = m_storedLines;
+        EnsureGitterRows(static_cast<int>(m_storedLines.size()) + 2);
+    }
+    m_atpDiff = m_stored.atp_aud_timer - m_stored.antal_timer;
+
+    for (const auto& cell : m_gitter.AllCells())
+        cell->row = -1;
+    if (m_locked[row])
+        m_gitter.InsertUnlockCell();
+    else
+        m_gitter.RemoveUnlockCell();
+    m_current = row;
+    const bool locked = m_locked[row] && !m_unlocked;
+    const int lineCount = static_cast<int>(m_storedLines.size());
+    for (const CArkFelt& f : m_felter)
+    {
+        if (f.row != row)
+            continue;
+        CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column);
+        if (!cell)
+            continue;
+        cell->row = f.row;
+        cell->line = f.line;
+        cell->column = f.column;
+        cell->kind = f.kind;
+        cell->readOnly = f.readOnly;
+        cell->leftAligned = f.leftAligned;
+        if (cell->kind == arkfelt::kEdit)
+            cell->windowText.clear();
+        cell->MoveWindows(f.left, f.top, f.width, f.height);
+        const CTillaegFradragData* line =
+            f.line >= 1 && f.line <= lineCount ? &m_storedLines[f.line - 1] : nullptr;
+        cell->ShowValue(f.line == 0 ? &m_stored : nullptr, line, true, locked);
+        cell->ShowWindows();
+    }
+    if (m_locked[row] && m_unlocked && m_gitter.GetUnlockCell())
+        m_gitter.GetUnlockCell()->HideWindows();
+    for (const auto& cell : m_gitter.AllCells())
+        if (cell->row == -1)
+            cell->HideWindows();
+    m_vindue->SyncCells();
+}
+
+bool CArkModel::CommitRow()
+{
+    if (m_current < 0 || m_current >= GetRowCount())
+        return true;
+    if (m_gitter.GetRowCount() > 0)
+        UpdateAtpTimer();
+    const int lineCount = static_cast<int>(m_workingLines.size());
+    auto isBox = [](int code) {
+        return code == arkfelt::kKunBeloeb
+               || (code >= arkfelt::kEgenFoerst && code <= arkfelt::kEgenSidst);
+    };
+    // Boxes last: their tick is derived from what the other cells stored.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const CArkFelt& f : m_felter)
+        {
+            if (f.row != m_current)
+                continue;
+            CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column);
+            if (!cell || isBox(cell->GetFieldCode()) != (pass == 1))
+                continue;
+            if (f.line == 0)
+            {
+                cell->StoreValue(&m_working, nullptr);
+                cell->ShowValue(&m_working, nullptr, false, false);
+            }
+            else if (f.line <= lineCount)
+            {
+                cell->StoreValue(nullptr, &m_workingLines[f.line - 1]);
+                cell->ShowValue(nullptr, &m_workingLines[f.line - 1], false, false);
+            }
+        }
+    if (m_working.brugtimer)
+        m_working.atp_aud_timer = m_working.antal_timer;
+
+    std::vector<std::size_t> changedLines;
+    if (m_valg.linjer)
+        for (std::size_t j = 0; j < m_storedLines.size() && j < m_workingLines.size(); ++j)
+        {
+            const CTillaegFradragData& w = m_workingLines[j];
+            if (m_working.brugtimer && w.bATP && w.kode == 1)
+                m_working.atp_aud_timer += w.antal;
+            if (!w.Equals(m_storedLines[j]))
+                changedLines.push_back(j);
+        }
+    bool ok = true;
+    if (!changedLines.empty() || !m_working.IsEqual(m_stored) || m_linesChanged)
+    {
+        try
+        {
+            platform::db::CTransaction transaction(m_database->GetDatabase());
+            for (std::size_t j : changedLines)
+                if (!m_tfTabel->WriteRow(m_workingLines[j], false))
+                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
+            m_beregner->Compute(m_working, nullptr, nullptr);
+            m_working.bset = false;
+            if (!m_medarbejdere->Save(m_working, false))
+                throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
+            CMedarbejderData reread;
+            if (!m_medarbejdere->ReadCurrent(m_seNr, m_working.cpr_nr, reread))
+                reread = m_working;
+            m_taeller->Recompute(m_working);
+            transaction.Commit();
+
+            for (std::size_t j : changedLines)
+            {
+                NoteLine(m_workingLines[j].id, m_storedLines[j], m_workingLines[j]);
+                m_storedLines[j] = m_workingLines[j];
+            }
+            auto [it, isNew] = m_rowImages.try_emplace(m_working.cpr_nr);
+            if (isNew)
+                it->second.before = m_stored;
+            m_stored = reread;
+            it->second.after = reread;
+            m_changed = true;
+            if (m_valg.linjer)
+                m_linesSaved = true;
+            m_linesChanged = false;
+            for (CArkFelt& f : m_felter)
+                if (f.row == m_current)
+                    if (CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column))
+                    {
+                        f.text = cell->text;
+                        f.readOnly = cell->readOnly;
+                    }
+        }
+        catch (const platform::db::CDaoException& e)
+        {
+            platform::ui::Warning("Rækken for " + m_working.navn
+                                  + " kunne ikke gemmes, og intet af den er gemt: "
+                                  + e.what());
+            ok = false;
+        }
+    }
+    InvalidateCurrentRow();
+    return ok;
+}
+
+void CArkModel::InvalidateCurrentRow()
+{
+    int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
+    for (const CArkFelt& f : m_felter)
+        if (f.row == m_current)
+        {
+            l = std::min(l, f.left);
+            t = std::min(t, f.top);
+            r = std::max(r, f.Right());
+            b = std::max(b, f.Bottom());
+        }
+    if (l <= r)
+        m_vindue->Invalidate(l, t, r + 1, b + 1);
+}
+
+void CArkModel::RepaintRow()
+{
+    m_unlocked = false;
+    InvalidateCurrentRow();
+}
+
+void CArkModel::UnlockRow(int field)
+{
+    if (field < 0 || field >= static_cast<int>(m_felter.size()))
+        return;
+    const int row = m_felter[field].row;
+    if (row != m_current)
+    {
+        if (!CommitRow())
+            return;
+        RepaintRow();
+    }
+    m_unlocked = true;
+    ActivateRow(row);
+    FocusField(FindFirstField());
+    platform::ui::Message(
+        "Evt. ændringer foretages efter dispositionsdatoen. Det kan give "
+        "afstemningsproblemer ved slutningen af året.\nVælg 'Start ny lønperiode' for at "
+        "starte på en ny periode.",
+        platform::ui::Buttons::Ok, platform::ui::Icon::Warning, "Advarsel!");
+}
+
+void CArkModel::SaveModified()
+{
+    CommitRow();
+    if (m_changed
+        && platform::ui::Message("Skal ændringerne gemmes?", platform::ui::Buttons::YesNo,
+                                 platform::ui::Icon::Question, "Gem ændringer")
+               == platform::ui::Answer::No)
+    {
+        if (Restore())
+        {
+            m_rowImages.clear();
+            m_lineImages.clear();
+        }
+        // The current row's windows show what is now stored.
+        const int row = m_current;
+        ActivateRow(row);
+    }
+    else
+    {
+        m_rowImages.clear();
+        m_lineImages.clear();
+    }
+    m_changed = m_linesSaved = false;
+}
+
+void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& before,
+                         const std::optional<CTillaegFradragData>& after)
+{
+    auto [it, isNew] = m_lineImages.try_emplace(id);
+    if (isNew)
+        it->second.before = before;
+    it->second.after = after;
+}
+
+bool CArkModel::Restore()
+{
+    // Only what is still as this sheet left it is taken back; what others changed since
+    // stays as they wrote it.
+    std::vector<const RowImage*> rows;
+    for (const auto& [cpr, image] : m_rowImages)
+    {
+        CMedarbejderData now;
+        if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
+            rows.push_back(&image);
+    }
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        for (const auto& [id, image] : m_lineImages)
+        {
+            CTillaegFradragData now;
+            const bool exists = image.after && m_tfTabel->ReadById(id, now);
+            const bool asLeft = exists && now.IsEqual(*image.after);
+            if (!image.before && asLeft)
+            {
+                if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"),
+                                          {id})
+                    == -1)
+                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke slettes.");
+            }
+            else if (image.before && !image.after)
+            {
+                if (!m_tfTabel->WriteRow(*image.before, true))
+                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
+            }
+            else if (image.before && asLeft)
+            {
+                if (!m_tfTabel->WriteRow(*image.before, false))
+                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
+            }
+        }
+        for (const RowImage* image : rows)
+        {
+            CMedarbejderData record = image->before;
+            m_beregner->Compute(record, nullptr, nullptr);
+            if (!m_medarbejdere->Save(record, false))
+                throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
+            m_taeller->Recompute(record);
+        }
+        transaction.Commit();
+    }
+    catch (const platform::db::CDaoException& e)
+    {
+        platform::ui::Error(std::string("Ændringerne kunne ikke tages tilbage; tabellerne er, som "
+                            "løn-indtastningen efterlod dem: ")
+                            + e.what());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "payentry/CArkGitter.h"
+
+#include "data/CMedarbejderData.h"
+#include "employees/CTillaegFradragData.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CLoenBeregner;
+class CLoenDatabase;
+class CMedarbejdereTabel;
+class CSettings;
+class CTaellerBeregner;
+class CTFCache;
+class CTillaegFradragTabel;
+
+/// The column choice of the pay-entry sheet: field codes 0-30, sort order 0-8 and whether
+/// addition/deduction lines are shown.
+struct ArkValg
+{
+    std::vector<int> felter;
+    int sortering = 0;
+    bool linjer = false;
+};
+
+/// What the sheet asks of the window that shows it. The defaults do nothing, so the
+/// sheet runs without a display.
+class IArkVindue
+{
+public:
+    virtual ~IArkVindue() = default;
+    /// Scrolls the cell into view and focuses its window (an edit field with its whole
+    /// text selected).
+    virtual void FocusCell(CArkGitterFelt& /*cell*/) {}
+    /// The live cells' state changed: the windows take it over.
+    virtual void SyncCells() {}
+    /// A sheet rectangle (before scrolling) must be painted again.
+    virtual void Invalidate(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/) {}
+    /// Fields were added, removed or moved: extent and scroll bars anew, paint everything.
+    virtual void LayoutChanged() {}
+    /// Popup menu 130 at a sheet point; the choice comes back through AddNewLine.
+    virtual void ShowNewLineMenu(int /*x*/, int /*y*/) {}
+    /// Dialog 128: the id of the chosen earlier line, or -1 when cancelled.
+    virtual int ChooseArchivedLine(const std::string& /*seNr*/, const std::string& /*cprNr*/)
+    {
+        return -1;
+    }
+};
+
+/// The pay-entry sheet without its window: every current employee of a company as one
+/// display row of laid-out fields, the live cells of the current row, and the rules for
+/// activating, committing and taking back rows and their addition/deduction lines.
+class CArkModel
+{
+public:
+    CArkModel(CLoenDatabase* database, const CSettings& settings);
+    ~CArkModel();
+    CArkModel(const CArkModel&) = delete;
+    CArkModel& operator=(const CArkModel&) = delete;
+
+    void SetVindue(IArkVindue* vindue) { m_vindue = vindue ? vindue : &m_ingenVindue; }
+    /// The company and the column choice; LoadSheet reads them.
+    void SetSeNr(const std::string& seNr) { m_seNr = seNr; }
+    const std::string& GetSeNr() const { return m_seNr; }
+    ArkValg& Valg() { return m_valg; }
+    const ArkValg& Valg() const { return m_valg; }
+
+    /// Reads the company's current rows in the chosen order, lays them out and activates
+    /// the first. Starts a new editing period: the change flags and pre-images are reset.
+    void LoadSheet();
+    void ActivateRow(int row);
+    /// Stores the current row's cells; when anything changed, writes the changed lines,
+    /// recomputes the payslip, saves the row with bset 0 and recomputes its counters, all
+    /// in one transaction. False when the row could not be written (the user has been
+    /// told); moving to another row then stays on this one.
+    bool CommitRow();
+    void RepaintRow();
+    /// "Lås op" of the field's row: the row opens for editing until it is left.
+    void UnlockRow(int field);
+    /// Commits the row and, when a row was saved since the load, asks whether to keep the
+    /// changes; No takes back what this sheet wrote (see Restore).
+    void SaveModified();
+
+    // Navigation and focus.
+    bool IsEnterable(int field) const;
+    int FindFirstField() const;
+    int FindFirstFieldOfLine(int line) const;
+    int FindNextField(int field) const;
+    int FindPrevField(int field) const;
+    int FindFieldBelow(int field) const;
+    int FindFieldAbove(int field) const;
+    void FocusField(int field);
+    void FocusCell(CArkGitterFelt& cell);
+
+    /// A live cell lost the focus: its text is normalised, a line total follows antal x
+    /// sats, and the ATP hours follow the hours.
+    void OnFocusLost(int cellId);
+    /// Navigation key of a live cell: 2 up, 3 down, 4 left (previous), 5 next.
+    void OnNavigate(int cellId, int code);
+    /// A live button was pressed or a live check box toggled (its state already set).
+    void OnCellCommand(int cellId);
+    /// A click on a painted field of another row; true when something happened.
+    bool ClickField(int field);
+    /// A painted button released inside its field ("Lås op", "Slet", "Nyt tillæg/fradrag"
+    /// at the point, "Hent fra arkiv...").
+    void PressButton(int field, int x, int y);
+
+    // Addition/deduction lines.
+    void AddNewLine(int kode);
+    void FetchArchivedLine(int field);
+    void DeleteLine(int field);
+    void OnKunBeloeb(CArkGitterFelt& cell);
+    void OnEgenProcent(CArkGitterFelt& cell);
+    void UpdateAtpTimer();
+
+    // State for the window and tests.
+    const std::vector<CArkFelt>& Felter() const { return m_felter; }
+    const CArkGitter& Gitter() const { return m_gitter; }
+    CArkGitter& Gitter() { return m_gitter; }
+    int GetCurrentRow() const { return m_current; }
+    int GetRowCount() const { return static_cast<int>(m_cprNumre.size()); }
+    const std::vector<std::string>& CprNumre() const { return m_cprNumre; }
+    bool IsLocked(int row) const { return row >= 0 && row < GetRowCount() && m_locked[row]; }
+    bool IsUnlocked() const { return m_unlocked; }
+    bool IsChanged() const { return m_changed; }
+    int GetFocusId() const { return m_focusId; }
+    /// The live cell of a field of the current row, or null.
+    CArkGitterFelt* CellOf(int field) const;
+    /// The laid-out field of a live cell of the current row; -1 when it has none.
+    int FieldOf(const CArkGitterFelt& cell) const;
+    /// The live cell of the current row with that line and field code.
+    CArkGitterFelt* FindLiveCell(int line, int code) const;
+    const CMedarbejderData& Stored() const { return m_stored; }
+    const std::vector<CTillaegFradragData>& StoredLines() const { return m_storedLines; }
+
+    static void BuildLineTemplate(CArkGitter& grid, int& counter);
+
+private:
+    struct RowImage
+    {
+        CMedarbejderData before;
+        CMedarbejderData after;
+    };
+    struct LineImage
+    {
+        std::optional<CTillaegFradragData> before;
+        std::optional<CTillaegFradragData> after;
+    };
+
+    void ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
+                  std::vector<std::string>& order);
+    void LayOutRow(int row, const CMedarbejderData& record,
+                   const std::vector<CTillaegFradragData>* lines, int& y);
+    void BuildLiveGrid();
+    void EnsureGitterRows(int k);
+    int FindFieldOnOtherLine(int field, int step) const;
+    void InsertLineFields(int line, int kode);
+    void RemoveLineFields(int line);
+    int LinePosition(int kode) const;
+    void AfterLineInserted(int row, int kode, bool updateAtp);
+    /// Commits, repaints and activates the field's row, unlocking it when it is locked;
+    /// false when it has no current row afterwards.
+    bool EnterRow(int row);
+    void NoteLine(int id, const std::optional<CTillaegFradragData>& before,
+                  const std::optional<CTillaegFradragData>& after);
+    int InsertLine(const CTillaegFradragData& line);
+    void InvalidateCurrentRow();
+    bool Restore();
+
+    CLoenDatabase* m_database;
+    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
+    std::unique_ptr<CTillaegFradragTabel> m_tfTabel;
+    std::unique_ptr<CLoenBeregner> m_beregner;
+    std::unique_ptr<CTaellerBeregner> m_taeller;
+    IArkVindue m_ingenVindue;
+    IArkVindue* m_vindue = &m_ingenVindue;
+
+    std::string m_seNr;
+    ArkValg m_valg;
+
+    bool m_changed = false;
+    bool m_linesSaved = false;
+    bool m_linesChanged = false;
+    bool m_unlocked = false;
+
+    // What this sheet wrote since the load, for taking it back: each row's first and
+    // last image, each line's (none: added by, or deleted by, the sheet).
+    std::map<std::string, RowImage> m_rowImages;
+    std::map<int, LineImage> m_lineImages;
+
+    std::vector<std::string> m_cprNumre;
+    std::vector<bool> m_locked;
+    CArkGitter m_gitter;
+    CArkGitter m_skabelon;
+    std::vector<CArkFelt> m_felter;
+    int m_current = -1;
+    CMedarbejderData m_stored;
+    CMedarbejderData m_working;
+    std::vector<CTillaegFradragData> m_storedLines;
+    std::vector<CTillaegFradragData> m_workingLines;
+    double m_atpDiff = 0.0;
+    int m_idCounter = 10;
+    int m_menuField = -1;
+    int m_focusId = -1;
+};

@@ -1,0 +1,149 @@
+#include "payentry/ui/CArkOverskriftView.h"
+
+#include "app/CSettings.h"
+#include "app/ui/Help.h"
+#include "app/ui/WxText.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "payentry/ui/ArkTegner.h"
+#include "payentry/ui/CArkView.h"
+#include "payentry/ui/CVaelgDataDlg.h"
+#include "payslips/CLoensedelUdskrift.h"
+#include "print/CUdskriftIndstilling.h"
+#include "print/ui/CUdskriftPrintout.h"
+
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
+
+CArkOverskriftView::CArkOverskriftView(wxWindow* parent, CArkView& sheet)
+    : wxPanel(parent, wxID_ANY), m_sheet(sheet)
+{
+    SetBackgroundColour(CArkKnapTegner::kFace);
+    const auto button = [this](int id, const char* label, int l, int t, int r, int b) {
+        auto* knap = new wxButton(this, id, U(label), wxPoint(l, t), wxSize(r - l, b - t),
+                                  wxBU_EXACTFIT);
+        knap->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) {
+            if (id == ID_VAELG_DATA)
+                ChooseColumns();
+            else
+                ShowPayslip(id == ID_UDSKRIV);
+        });
+    };
+    button(ID_VAELG_DATA, "Vælg data", 5, 5, 80, 25);
+    button(ID_VIS, "Vis lønafregning", 110, 5, 270, 25);
+    button(ID_UDSKRIV, "Udskriv lønafregning", 110, 30, 270, 50);
+    auto* hint = new wxStaticText(this, wxID_ANY,
+                                  U("Tryk på mellemrums-tangenten for at fjerne markeringen af "
+                                    "hele teksten i et felt uden at slette teksten."),
+                                  wxPoint(300, 5), wxSize(400, 45));
+    hint->Wrap(400);
+    Bind(wxEVT_PAINT, &CArkOverskriftView::OnPaint, this);
+    Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
+    Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& e) {
+        if (e.GetKeyCode() == WXK_F1)
+            ShowProgramHelp();
+        else
+            e.Skip();
+    });
+}
+
+void CArkOverskriftView::SetScrollX(int x)
+{
+    if (x == m_scrollX)
+        return;
+    m_scrollX = x;
+    Refresh();
+}
+
+void CArkOverskriftView::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC dc(this);
+    dc.SetDeviceOrigin(-m_scrollX, 0);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetPen(*wxBLACK_PEN);
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
+    const int h = dc.GetTextExtent("A").y;
+    const auto caption = [&](int code, int x, int y0) {
+        const int w = arkfelt::Bredde(code);
+        for (int line = 0; line < 2; ++line)
+        {
+            const wxString text = U(arkfelt::Overskrift(code, line));
+            const int y = line == 0 ? y0 : y0 + h - 2;
+            if (!text.empty())
+            {
+                const int tw = dc.GetTextExtent(text).x;
+                dc.DrawText(text, arkfelt::VenstreStillet(code) ? x + 3 : x + w - tw - 3, y);
+            }
+        }
+        dc.DrawRectangle(x, y0, w, 2 * h - 1);
+        return w;
+    };
+    const ArkValg& valg = m_sheet.GetModel().Valg();
+    int x = 50;
+    for (int code : valg.felter)
+    {
+        x += caption(code, x, 55);
+        // The "Egen" box before codes 13-16 has no caption of its own.
+        if (code >= 13 && code <= 16)
+            x += 50;
+    }
+    if (!valg.linjer)
+        return;
+    x = 220;
+    for (int code = arkfelt::kLinjeTekst; code <= 42; ++code)
+        x += caption(code, x, 90);
+}
+
+void CArkOverskriftView::ChooseColumns()
+{
+    m_sheet.SaveModified();
+    ArkValg& valg = m_sheet.GetModel().Valg();
+    CVaelgDataDlg dlg(this, valg);
+    if (dlg.ShowModal() == wxID_OK)
+        m_sheet.StoreChoice();
+    // Cancel too starts a new editing period.
+    m_sheet.Reload();
+    Refresh();
+}
+
+void CArkOverskriftView::ShowPayslip(bool print)
+{
+    const std::string cprNr = m_sheet.CommitForPayslip();
+    if (cprNr.empty())
+        return;
+    CLoenDatabase* db = m_sheet.GetDatabase();
+    const CSettings& settings = *m_sheet.GetSettings();
+    const std::string seNr = m_sheet.GetSeNr();
+    const UdskriftDeviceDocument document = [&](IUdskriftDevice& dc, int& page, int toOutput) {
+        // A company or employee gone meanwhile gives an empty job.
+        CFirmaData firma;
+        CMedarbejderData m;
+        if (!CVirksomhedsdataTabel(db).ReadBySeNr(seNr, &firma)
+            || !CMedarbejdereTabel(db).ReadLatest(seNr, cprNr, m))
+            return;
+        CMedarbejdereExtraData extra;
+        CMedarbejdereExtraTabel(db).ReadBySlutdato(seNr, cprNr, m.slutdato, extra);
+        LoensedelTabeller tabeller(db);
+        LoensedelKilder kilder;
+        kilder.settings = &settings;
+        kilder.firmaSettings = const_cast<CSettings&>(settings).FindFirma(seNr);
+        kilder.firma = &firma;
+        kilder.tabeller = &tabeller;
+        kilder.seNr = seNr;
+        kilder.print = MakeUdskriftSettings(settings);
+        CLoensedelUdskrift job(db, m_sheet.GetLande());
+        job.DrawLoensedel(&dc, print, page, toOutput, m, &extra, kilder, "");
+    };
+    const UdskriftSettings udskrift = MakeUdskriftSettings(settings);
+    if (!print)
+    {
+        ShowUdskriftPreviewPaaDevice(this, U("Lønafregning"), document, udskrift);
+        return;
+    }
+    // Only a print job that went through marks the payslip printed.
+    if (PrintUdskriftPaaDevice(this, U("Lønafregning"), document, udskrift))
+        CMedarbejdereTabel(db).MarkPrinted(seNr, cprNr);
+}

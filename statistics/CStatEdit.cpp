@@ -1,0 +1,149 @@
+#include "statistics/CStatEdit.h"
+
+#include "statistics/CStatRefresh.h"
+
+#include "data/CVaerktoej.h"
+#include "data/TabelRows.h"
+
+#include "platform/Text.h"
+
+#include <cmath>
+
+namespace text = platform::text;
+
+const std::vector<std::pair<int, const char*>>& CStatEdit::Aflformer()
+{
+    static const std::vector<std::pair<int, const char*>> kFormer = {
+        {1, "Timeløn"},
+        {2, "Timeløn, præstationsbaseret"},
+        {3, "Fast løn med overtidsbetaling"},
+        {4, "Fast løn uden overtidsbetaling"},
+        {5, "Fast løn med provision"},
+        {81, "Medarbejdere, der ikke får fast løn, og hvor tidsfaktorer ikke indgår i "
+             "lønberegningen"},
+        {82, "Medarbejdere, hvor andre tidsfaktorer end præsterede timer indgår i "
+             "lønberegningen"},
+        {83, "Medarbejdere, der modtager supplerende løn fra andre instanser"},
+        {84, "Hjemmearbejdende medarbejdere, hvor arbejdstiden ikke er fastlagt"},
+        {91, "Indehavere, bestyrelsesmedlemmer og andre, der ikke er lønmodtagere"},
+        {92, "Medarbejdere, der beskattes efter særlige regler"}};
+    return kFormer;
+}
+
+int CStatEdit::AflformPosition(int aflform)
+{
+    const auto& former = Aflformer();
+    for (std::size_t i = 0; i < former.size(); ++i)
+        if (former[i].first == aflform)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CStatEdit::CStatEdit(CLoenDatabase* database, std::string seNr, int statid)
+    : m_database(database), m_seNr(std::move(seNr)), m_statid(statid), m_statcpr(database)
+{
+}
+
+CStatEdit::~CStatEdit() = default;
+
+bool CStatEdit::Open()
+{
+    CStatinfoTabel(m_database).FindById(m_statid, m_run);
+    FillStatistikKoder(m_koder, m_run);
+    m_tabeller = std::make_unique<CStatSumTabeller>(m_database);
+    CMedarbejdereTabel& tabel = m_tabeller->medarbejdere;
+    CStatinfoData run = m_run;
+    run.se_nr = m_seNr;
+    for (const std::string& cpr : RunEmployees(tabel, run))
+    {
+        Medarbejder m;
+        m.cprNr = cpr;
+        tabelrows::ReadFirst(tabel,
+                             tabel.TableSql("select navn from %s where se_nr = ? and cpr_nr = ? "
+                                            "and nyeste = -1"),
+                             {m_seNr, cpr},
+                             [&] { m.navn = tabel.Recordset().GetFieldValue("navn").AsText(); },
+                             false);
+        m.tekst = CVaerktoej::FormatCprNr(cpr) + "  " + m.navn;
+        // Ascending by name, ignoring case; equal names keep the database's order.
+        const std::string key = text::ToUpper(m.navn);
+        auto at = std::find_if(m_medarbejdere.begin(), m_medarbejdere.end(),
+                               [&](const Medarbejder& o) { return text::ToUpper(o.navn) > key; });
+        m_medarbejdere.insert(at, std::move(m));
+    }
+    return !m_medarbejdere.empty();
+}
+
+void CStatEdit::LoadEmployee(int index)
+{
+    m_spells.clear();
+    m_spellIndex = -1;
+    if (index < 0 || index >= static_cast<int>(m_medarbejdere.size()))
+        return;
+    m_spells = m_statcpr.ReadAll("select * from %s where statid = ? and cpr_nr = ? order by slutopr",
+                                 {m_statid, m_medarbejdere[index].cprNr});
+}
+
+std::string CStatEdit::SpellText(const CStatcprData& spell) const
+{
+    if (m_run.type == 1)
+        return text::Format("%d. kvartal", m_run.kvt + 1);
+    return spell.start.Format("%d/%m") + " - " + spell.slut.Format("%d/%m");
+}
+
+void CStatEdit::LoadSpell(int index)
+{
+    if (index < 0 || index >= static_cast<int>(m_spells.size()))
+        return;
+    m_spellIndex = index;
+    m_spell = m_loadedSpell = m_spells[index];
+    m_hourly = CStatistikKoder::ErTimeloen(m_spell.aflform);
+    Recompute();
+}
+
+void CStatEdit::Recompute()
+{
+    if (m_spellIndex < 0)
+        return;
+    SumStatistikKoder(m_koder, m_run, m_loadedSpell, *m_tabeller);
+}
+
+void CStatEdit::SaveSpell()
+{
+    if (m_spellIndex < 0 || m_spell.IsEqual(m_loadedSpell))
+        return;
+    if (m_statcpr.Save(m_spell, false) != -1)
+    {
+        m_spells[m_spellIndex] = m_spell;
+        m_loadedSpell = m_spell;
+    }
+}
+
+void CStatEdit::SaveFieldValue(int index, double udtr, double korr)
+{
+    CStatFeltListe& liste = Shown();
+    if (index < 0 || index >= static_cast<int>(liste.vaerdier.size()))
+        return;
+    CStatrecData& loaded = liste.vaerdier[index];
+    // The shown values have two decimals: compare at that precision.
+    auto differs = [](double a, double b) { return std::fabs(a - b) >= 0.005; };
+    if (!differs(udtr, loaded.udtr) && !differs(korr, loaded.korr))
+        return;
+    CStatrecData edit = loaded;
+    edit.statid = m_statid;
+    edit.statcprid = m_loadedSpell.id;
+    edit.udtr = udtr;
+    edit.korr = korr;
+    edit.ialt = udtr + korr;
+    CStatrecTabel& statrec = m_tabeller->statrec;
+    const int id = statrec.Save(edit, edit.id == -1);
+    if (id == -1)
+        return;
+    edit.id = id;
+    loaded = edit;
+    // The other list's record of the same field shares the stored row.
+    for (CStatFeltListe* other : {&m_koder.time, &m_koder.generel})
+        for (CStatrecData& v : other->vaerdier)
+            if (v.felt == edit.felt && v.beloeb == edit.beloeb)
+                v = edit;
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "statistics/CStatFelt.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+
+/// The rules of the statistics edit form: the run's employees sorted by name, their
+/// spells, the field values of the chosen spell and storing what the user corrects.
+class CStatEdit
+{
+public:
+    /// The salary forms in the order the form offers them.
+    static const std::vector<std::pair<int, const char*>>& Aflformer();
+    /// The position of a salary form code; -1 for a code outside the list.
+    static int AflformPosition(int aflform);
+
+    struct Medarbejder
+    {
+        std::string cprNr;
+        std::string navn;
+        /// CPR number in display form, two blanks and the name.
+        std::string tekst;
+    };
+
+    CStatEdit(CLoenDatabase* database, std::string seNr, int statid);
+    ~CStatEdit();
+
+    /// Reads the run, builds its field lists and lists its employees; false when the run
+    /// has no employees.
+    bool Open();
+    const CStatinfoData& Run() const { return m_run; }
+    const std::vector<Medarbejder>& Medarbejdere() const { return m_medarbejdere; }
+
+    /// The spells of the employee at the index.
+    void LoadEmployee(int index);
+    const std::vector<CStatcprData>& Spells() const { return m_spells; }
+    /// "3. kvartal" for a Konjunktur run, else "01/01 - 31/12".
+    std::string SpellText(const CStatcprData& spell) const;
+
+    /// Computes the values of the spell at the index; the shown list follows its form.
+    void LoadSpell(int index);
+    /// The chosen spell as edited.
+    CStatcprData& Spell() { return m_spell; }
+    bool HasSpell() const { return m_spellIndex >= 0; }
+    /// Writes the chosen spell when it was changed.
+    void SaveSpell();
+
+    /// The hourly list is shown for salary forms 1 and 2.
+    void SetHourly(bool hourly) { m_hourly = hourly; }
+    bool IsHourly() const { return m_hourly; }
+    CStatFeltListe& Shown() { return m_hourly ? m_koder.time : m_koder.generel; }
+
+    /// Stores a field's correction: the first change adds a "Statrec" row, later ones
+    /// update it; nothing when neither the fetched value nor the correction changed from
+    /// the computed record. The record of the shown list takes the new values.
+    void SaveFieldValue(int index, double udtr, double korr);
+    /// Computes the chosen spell's values again (after the extract dialog).
+    void Recompute();
+
+private:
+    CLoenDatabase* m_database;
+    std::string m_seNr;
+    int m_statid;
+    CStatinfoData m_run;
+    CStatistikKoder m_koder;
+    std::unique_ptr<CStatSumTabeller> m_tabeller;
+    CStatcprTabel m_statcpr;
+    std::vector<Medarbejder> m_medarbejdere;
+    std::vector<CStatcprData> m_spells;
+    int m_spellIndex = -1;
+    CStatcprData m_spell;
+    CStatcprData m_loadedSpell;
+    bool m_hourly = false;
+};

@@ -1,0 +1,369 @@
+#include "statistics/CStatistikFil.h"
+
+#include "statistics/CStatFelt.h"
+
+#include "app/CSettingsExtraTabel.h"
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CVaerktoej.h"
+#include "data/TabelRows.h"
+
+#include "platform/FileIo.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <cmath>
+#include <cstdint>
+
+using platform::CDateTime;
+namespace text = platform::text;
+
+namespace
+{
+
+constexpr const char* kNul10 = "0000000000";
+
+/// Right-aligned in width with leading zeros; a longer text keeps its first width
+/// characters.
+std::string Zeros(const std::string& s, std::size_t width)
+{
+    return text::Left(text::PadLeft(s, width, '0'), width);
+}
+
+std::string Dato(const CDateTime& date)
+{
+    if (!date.IsValid() || date.GetOleDate() == 0.0)
+        return "00000000";
+    return date.Format("%Y%m%d");
+}
+
+} // namespace
+
+std::string CStatistikFil::Decimal(double value)
+{
+    std::string s;
+    for (char c : text::Format("%013.2f", value))
+        if (c != '.' && c != ',')
+            s += c;
+    return s.size() > 12 ? s.substr(s.size() - 12) : s;
+}
+
+std::string CStatistikFil::Hundrededele(double value)
+{
+    const auto n = static_cast<std::int64_t>(std::ceil(value * 100.0 - 0.5));
+    const std::uint64_t abs = n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n);
+    std::string digits = Zeros(std::to_string(abs), 10);
+    return digits + (n < 0 ? '-' : '+');
+}
+
+namespace
+{
+
+std::string Adresse(const CFirmaData& firma)
+{
+    std::string adresse = text::Trim(firma.adresse1);
+    const std::string adresse2 = text::Trim(firma.adresse2);
+    if (!adresse2.empty())
+        adresse = adresse.empty() ? adresse2 : adresse + ", " + adresse2;
+    return adresse;
+}
+
+std::string Postnr(const CFirmaData& firma)
+{
+    std::string postnr;
+    std::string by;
+    CVaerktoej::SplitPostnrBy(firma.postnr_by, postnr, by);
+    if (!CVaerktoej::IsDigits(postnr))
+        postnr.clear();
+    return Zeros(postnr, 4);
+}
+
+/// The company's code as stored, right-aligned with leading zeros in 5 characters.
+std::string Kode5(const std::string& kode)
+{
+    return Zeros(kode, 5);
+}
+
+/// What one employee's records share.
+struct Medarbejder
+{
+    std::string navn;
+    std::string medarbnr;
+    CStatistikData attributter;
+    int afloenForm = 0;
+    int afloenPeriode = 0;
+};
+
+class CBygger
+{
+public:
+    CBygger(CLoenDatabase* database, int statid)
+        : m_statid(statid), m_database(database), m_medarbejdere(database),
+          m_statistik(database), m_statcpr(database), m_extra(database), m_sum(database)
+    {
+    }
+
+    CStatistikFil::Resultat Byg()
+    {
+        CStatistikFil::Resultat resultat;
+        CStatinfoTabel(m_database).FindById(m_statid, m_run);
+        FillStatistikKoder(m_koder, m_run);
+        CVirksomhedsdataTabel virksomheder(m_database);
+        virksomheder.ReadBySeNr(m_run.se_nr, &m_firma);
+        m_gammel = m_run.aar < 2008;
+        m_daKode = Zeros(text::Trim(m_firma.da_kode), 5);
+
+        const std::string adresse = Adresse(m_firma);
+        const std::string postnr = Postnr(m_firma);
+        Record("00000000000000000000131" + m_run.se_nr + "00" + text::FitToWidth(m_firma.navn, 26)
+               + text::FitToWidth(adresse, 27) + postnr + kNul10);
+        Record(m_run.se_nr + "00" + (m_gammel ? Kode5(m_firma.ds_kode) : "00000")
+               + Kode5(m_firma.da_kode) + "2" + text::FitToWidth(m_firma.navn, 32)
+               + text::FitToWidth(adresse, 33) + postnr + kNul10);
+
+        const std::vector<CStatcprData> spells =
+            m_statcpr.ReadAll("select * from %s where statid = ? order by cpr_nr, slut", {m_statid});
+        for (int pass = 0; pass < 2; ++pass)
+            for (const CStatcprData& spell : spells)
+            {
+                Medarbejder m;
+                if (!ReadMedarbejder(spell, m, resultat.besked))
+                {
+                    if (!resultat.besked.empty())
+                    {
+                        resultat.udfald = CStatistikFil::Udfald::Afvist;
+                        return resultat;
+                    }
+                    continue;
+                }
+                if (pass == 0)
+                    WriteAttributter(spell, m);
+                else
+                    WriteFelter(spell, m);
+            }
+
+        const int antal = m_antal;
+        Record(m_run.se_nr + "00" + (m_gammel ? Kode5(text::Left(m_firma.ds_kode, 5)) : "00000")
+               + m_daKode + "7" + text::Format("%09d", antal) + std::string(60, ' ') + kNul10);
+        Record("99999999000000000000" "9" + text::Format("%09d", antal + 2) + LeverandoerNr()
+               + "0001" "20221201" + text::FitToWidth("Mirvandtal", 40) + kNul10);
+
+        resultat.indhold = std::move(m_indhold);
+        if (m_uden6Cifre.empty())
+        {
+            resultat.udfald = CStatistikFil::Udfald::Dannet;
+            resultat.besked = "Statistikken er dannet, og kan nu indsendes!";
+        }
+        else
+        {
+            resultat.udfald = CStatistikFil::Udfald::ManglerDisco;
+            resultat.besked =
+                "Statistikken kan ikke indsendes. Følgende personer mangler 6-cifret DISCO-kode "
+                "(3-, 4- eller 5-cifrede DISCO-koder accepteres ikke). Det kan være i et gammelt "
+                "år, som ikke har noget med statistikken at gøre. Så check alle perioder for "
+                "medarbejderen:\r\n"
+                + m_uden6Cifre;
+        }
+        return resultat;
+    }
+
+private:
+    void Record(const std::string& record)
+    {
+        m_indhold += record + "\r\n";
+        ++m_antal;
+    }
+
+    std::string LeverandoerNr()
+    {
+        std::string value;
+        CSettingsExtraTabel(m_database).GetValue(CStatistikFil::kLeverandoerNrKey, value);
+        value = text::Trim(value);
+        return value.size() == 8 && CVaerktoej::IsDigits(value)
+                   ? value
+                   : CStatistikFil::kStandardLeverandoerNr;
+    }
+
+    /// The employee's name, number, attributes and pay form; false with a refusal in
+    /// besked, or false alone when the spell is left out.
+    bool ReadMedarbejder(const CStatcprData& spell, Medarbejder& m, std::string& besked)
+    {
+        const bool current = tabelrows::ReadFirst(
+            m_medarbejdere,
+            m_medarbejdere.TableSql("select navn, medarbnr from %s where se_nr = ? and "
+                                    "cpr_nr = ? and nyeste = -1"),
+            {m_run.se_nr, spell.cpr_nr},
+            [&] {
+                const auto& rs = m_medarbejdere.Recordset();
+                m.navn = rs.GetFieldValue("navn").AsText();
+                m.medarbnr = rs.GetFieldValue("medarbnr").AsText();
+            },
+            false);
+        if (!current)
+            return false;
+        const std::string cpr = CVaerktoej::FormatCprNr(spell.cpr_nr);
+        if (!m_statistik.FindValidAt(m_run.se_nr, spell.cpr_nr, spell.startopr, m.attributter))
+        {
+            besked = text::Format(
+                "Statistikken kunne ikke dannes! %s  %s mangler statistikoplysninger. De "
+                "indføjes i Løn-vinduet under Statistik-fanebladet. Husk at indføje dem fra "
+                "starten af året.",
+                cpr.c_str(), m.navn.c_str());
+            return false;
+        }
+        if (m_run.aar >= 2010 && m.attributter.disco08.empty())
+        {
+            besked = text::Format(
+                "Statistikken kunne ikke dannes! %s  %s mangler angivelse af arbejdsfunktion "
+                "(DISCO) med koder gældende fra 2010. De indføjes i Løn-vinduet under "
+                "Statistik-fanebladet. Husk at indføje dem fra starten af året.",
+                cpr.c_str(), m.navn.c_str());
+            return false;
+        }
+        return tabelrows::ReadFirst(
+            m_medarbejdere,
+            m_medarbejdere.TableSql("select afloen_form, afloen_periode from %s where se_nr = ? "
+                                    "and cpr_nr = ? and startdato >= ? order by startdato"),
+            {m_run.se_nr, spell.cpr_nr, m.attributter.dato},
+            [&] {
+                const auto& rs = m_medarbejdere.Recordset();
+                m.afloenForm = static_cast<int>(rs.GetFieldValue("afloen_form").AsLong());
+                m.afloenPeriode = static_cast<int>(rs.GetFieldValue("afloen_periode").AsLong());
+            },
+            false);
+    }
+
+    /// The first 21 characters of an employee record of the type.
+    std::string Hoved(const Medarbejder& m, char type) const
+    {
+        const std::string ds =
+            m_gammel ? Zeros(text::Trim(m.attributter.ds_kode), 5) : std::string("00000");
+        return m_run.se_nr + "00" + ds + m_daKode + type;
+    }
+
+    std::string MedarbNr(const Medarbejder& m) const
+    {
+        return text::FitToWidth(text::TrimLeft(m.medarbnr), 15);
+    }
+
+    std::string PNummer(const Medarbejder& m) const
+    {
+        if (m_gammel || m.attributter.pnummer.empty())
+            return kNul10;
+        return text::FitToWidth(m.attributter.pnummer, 10, '0');
+    }
+
+    int StoreBededag(const CStatcprData& spell, const Medarbejder& m)
+    {
+        const CStatistikData& a = m.attributter;
+        if (a.dato.GetYear() >= 2024 || a.stbededag != 3)
+            return a.stbededag;
+        CMedarbejdereExtraData extra;
+        m_extra.ReadCurrent(m_run.se_nr, spell.cpr_nr, extra);
+        return extra.storeBededag == 1 ? 2 : extra.storeBededag == 2 ? 1 : 3;
+    }
+
+    void WriteAttributter(const CStatcprData& spell, const Medarbejder& m)
+    {
+        const CStatistikData& a = m.attributter;
+        const std::string hoved = Hoved(m, '3') + MedarbNr(m) + text::FitToWidth(spell.cpr_nr, 10);
+        const std::string slut = Dato(spell.start) + Dato(spell.slut) + "0000" + PNummer(m);
+        auto write = [&](const char* kode, const std::string& value, const std::string& dato) {
+            Record(hoved + kode + value + dato + slut);
+        };
+        const std::string ingen = "00000000";
+        write("0100", spell.ansatpaatid ? "000000000002" : "000000000001", Dato(spell.ansatdato));
+        write("0200", text::Format("%.12d", a.vilkaar), Dato(spell.dato200));
+        if (m_run.aar <= 2011 && !a.disco.empty())
+            write("0300", Zeros(text::Trim(a.disco), 12), Dato(spell.dato300));
+        if (m_run.aar >= 2010)
+        {
+            const std::string disco08 = text::PadLeft(text::Trim(a.disco08), 12, '0');
+            write("0350", text::Right(disco08, 12), Dato(spell.dato300));
+            // Fewer than six digits, or a leading 0: not a valid DISCO-08 code.
+            if (text::Right(disco08, 12)[6] == '0')
+                m_uden6Cifre += CVaerktoej::FormatCprNr(spell.cpr_nr) + "\r\n";
+        }
+        write("0400", text::Format("%.12d", a.jobstatus), Dato(spell.dato400));
+        if (m.afloenForm == 0 && a.normaluge != 0.0)
+            write("0600", CStatistikFil::Decimal(a.normaluge), ingen);
+        if (a.feriedageaar != 0.0)
+            write("0610", CStatistikFil::Decimal(a.feriedageaar), ingen);
+        if (a.saerligfpct != 0.0)
+            write("0620", CStatistikFil::Decimal(a.saerligfpct), ingen);
+        if (m_run.aar >= 2024)
+            write("0630", text::Format("%.12d", StoreBededag(spell, m)), ingen);
+        write("0700", text::Format("%.12d", m.afloenPeriode + 1), ingen);
+        write("0800", text::Format("%.12d", spell.aflform), ingen);
+    }
+
+    void WriteFelter(const CStatcprData& spell, const Medarbejder& m)
+    {
+        SumStatistikKoder(m_koder, m_run, spell, m_sum);
+        const std::vector<CStatrecData>& v = m_koder.ListeFor(spell.aflform).vaerdier;
+        const std::string hoved = Hoved(m, '4') + MedarbNr(m) + text::FitToWidth(spell.cpr_nr, 10);
+        const std::string slut = Dato(spell.start) + Dato(spell.slut) + "00" + PNummer(m);
+        for (std::size_t i = 0; i < v.size(); ++i)
+        {
+            if (v[i].ialt == 0.0)
+                continue;
+            // An amount and a count of one field share a record.
+            bool written = false;
+            for (std::size_t j = 0; j < i && !written; ++j)
+                written = v[j].felt == v[i].felt && v[j].ialt != 0.0 && v[j].beloeb != v[i].beloeb;
+            if (written)
+                continue;
+            std::string antal = "0000000000+";
+            std::string beloeb = antal;
+            (v[i].beloeb ? beloeb : antal) = CStatistikFil::Hundrededele(v[i].ialt);
+            for (std::size_t j = i + 1; j < v.size(); ++j)
+                if (v[j].felt == v[i].felt && v[j].ialt != 0.0 && v[j].beloeb != v[i].beloeb)
+                    (v[j].beloeb ? beloeb : antal) = CStatistikFil::Hundrededele(v[j].ialt);
+            Record(hoved + text::Format("%04d", v[i].felt) + antal + beloeb + slut);
+        }
+    }
+
+    int m_statid;
+    CLoenDatabase* m_database;
+    CMedarbejdereTabel m_medarbejdere;
+    CStatistikTabel m_statistik;
+    CStatcprTabel m_statcpr;
+    CMedarbejdereExtraTabel m_extra;
+    CStatSumTabeller m_sum;
+    CStatinfoData m_run;
+    CFirmaData m_firma;
+    CStatistikKoder m_koder;
+    bool m_gammel = false;
+    std::string m_daKode;
+    std::string m_indhold;
+    std::string m_uden6Cifre;
+    int m_antal = 0;
+};
+
+} // namespace
+
+CStatistikFil::CStatistikFil(CLoenDatabase* database) : m_database(database) {}
+
+CStatistikFil::Resultat CStatistikFil::Byg(int statid)
+{
+    return CBygger(m_database, statid).Byg();
+}
+
+bool CStatistikFil::Write(int statid, const std::filesystem::path& file)
+{
+    const Resultat resultat = Byg(statid);
+    if (resultat.udfald == Udfald::Afvist)
+    {
+        platform::ui::Warning(resultat.besked);
+        return false;
+    }
+    if (!platform::file::WriteAllReplacing(file, text::ToCp1252(resultat.indhold).bytes))
+    {
+        platform::ui::Warning("Der opstod en fejl ved dannelse af filen!");
+        return false;
+    }
+    platform::ui::Warning(resultat.besked);
+    return true;
+}

@@ -1,0 +1,195 @@
+#include "statistics/CStatistikSide.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejderData.h"
+#include "data/TabelRows.h"
+
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace text = platform::text;
+
+namespace
+{
+
+bool IsSet(const platform::CDateTime& date)
+{
+    return date.IsValid() && date.GetOleDate() != 0.0;
+}
+
+std::string Digits(const std::string& s)
+{
+    std::string digits;
+    for (char c : s)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return digits;
+}
+
+} // namespace
+
+CStatistikSide::CStatistikSide(CLoenDatabase* database)
+    : m_database(database), m_statistik(database), m_disco(database), m_disco08(database),
+      m_konv(database)
+{
+}
+
+bool CStatistikSide::TakeWarning()
+{
+    const bool due = m_warning;
+    m_warning = false;
+    return due;
+}
+
+std::string CStatistikSide::DiscoTekst(bool gammel, const std::string& code)
+{
+    if (code.empty())
+        return {};
+    return code + "  " + (gammel ? m_disco.GetText(code) : m_disco08.GetText(code));
+}
+
+std::string CStatistikSide::ForeslaaDisco08(const std::string& gammelKode)
+{
+    const std::string code = m_konv.FindDisco08(text::Left(text::Trim(gammelKode), 6));
+    return code.empty() ? std::string() : DiscoTekst(false, code);
+}
+
+bool CStatistikSide::HarIngenKonvertering()
+{
+    bool empty = true;
+    tabelrows::ReadFirst(m_konv, m_konv.TableSql("select count(*) as n from %s"), {},
+                         [&] { empty = m_konv.Recordset().GetFieldValue("n").AsLong() == 0; },
+                         false);
+    return empty;
+}
+
+void CStatistikSide::ReadLoaded(const CMedarbejderData& record)
+{
+    m_loadedRow = CStatistikData();
+    if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, m_loadedRow))
+        m_loadedRow = CStatistikData();
+}
+
+void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int periodCount,
+                          CStatistikSideFelter& felter)
+{
+    felter = CStatistikSideFelter();
+    m_hasPeriod = hasPeriod;
+    m_warning = false;
+    if (!IsSet(record.startdato))
+    {
+        m_arbejdssted = m_gammelDisco = m_storeBededag = false;
+        m_info = "Vælg først en periode under \"Periodens slutdato\" nederst til venstre, for at "
+                 "angive, hvilken periode statistik-oplysningerne skal gælde fra. Vælg helst den "
+                 "allerførste lønperiode.";
+    }
+    else
+    {
+        const int aar = record.GetDispSlutDato().GetYear();
+        m_arbejdssted = record.dispdato.GetYear() < 2008;
+        m_gammelDisco = aar < 2010;
+        m_storeBededag = aar >= 2024;
+        m_info = "Udfyldes hvis der indberettes til Danmarks Statistik eller Dansk "
+                 "Arbejdsgiverforening.";
+    }
+    m_loaded = true;
+    if (!hasPeriod)
+    {
+        m_loadedRow = CStatistikData();
+        return;
+    }
+    ReadLoaded(record);
+    if (m_loadedRow.id != -1)
+        Show(m_loadedRow, felter);
+    else if (periodCount > 1 && record.nyeste)
+        m_warning = true;
+}
+
+void CStatistikSide::Show(const CStatistikData& row, CStatistikSideFelter& felter)
+{
+    CBeloebFormat format;
+    felter.arbejdssted = m_arbejdssted ? row.ds_kode : row.pnummer;
+    felter.vilkaar = row.vilkaar >= 1 && row.vilkaar <= 3 ? row.vilkaar - 1 : -1;
+    felter.disco = DiscoTekst(true, row.disco);
+    felter.disco08 = DiscoTekst(false, row.disco08);
+    felter.jobstatus = -1;
+    for (int i = 0; i < 4; ++i)
+        if (kJobstatus[i] == row.jobstatus)
+            felter.jobstatus = i;
+    felter.normaluge = format.FormatNoZeroDecimals(row.normaluge);
+    felter.feriedageaar = format.FormatNoZeroDecimals(row.feriedageaar);
+    const double pct[] = {1.0, 1.5, 2.0};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(row.saerligfpct - pct[i]) < 0.0099)
+            felter.saerligf = i;
+    if (felter.saerligf == -1)
+        felter.saerligfTekst = format.Format(row.saerligfpct) + " %";
+    if (m_storeBededag)
+        felter.stbededag = row.stbededag == 1 ? 0 : row.stbededag == 2 ? 1 : row.stbededag == 4 ? 3 : 2;
+}
+
+void CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+{
+    if (!m_loaded || record.cpr_nr.empty() || !IsSet(record.slutdato))
+        return;
+    CBeloebFormat format;
+    CStatistikData ny;
+    const std::string sted = text::Trim(felter.arbejdssted);
+    if (m_arbejdssted)
+        ny.ds_kode = text::Left(sted, 5);
+    else
+        ny.pnummer = text::Left(sted, 10);
+    ny.vilkaar = felter.vilkaar >= 0 ? felter.vilkaar + 1 : 0;
+    ny.disco = Digits(text::Left(text::Trim(felter.disco), 6));
+    ny.disco08 = Digits(text::Left(text::Trim(felter.disco08), 6));
+    ny.jobstatus = felter.jobstatus >= 0 && felter.jobstatus < 4 ? kJobstatus[felter.jobstatus] : 0;
+    ny.normaluge = format.Parse(felter.normaluge);
+    ny.feriedageaar = format.Parse(felter.feriedageaar);
+    std::string pct = felter.saerligf >= 0 && felter.saerligf < 3 ? kSaerligf[felter.saerligf]
+                                                                   : felter.saerligfTekst;
+    pct.erase(std::remove(pct.begin(), pct.end(), '%'), pct.end());
+    ny.saerligfpct = format.Parse(text::Trim(pct));
+    ny.stbededag = m_storeBededag && felter.stbededag >= 0 ? felter.stbededag + 1 : 3;
+
+    const bool complete = (!m_arbejdssted || !ny.ds_kode.empty()) && ny.vilkaar >= 1
+                          && (m_gammelDisco ? !ny.disco.empty() : !ny.disco08.empty())
+                          && ny.jobstatus != 0;
+    const CStatistikData& old = m_loadedRow;
+    if (!complete)
+    {
+        // Only the row made for this very period goes.
+        if (old.id != -1 && old.dato == record.startdato)
+        {
+            m_statistik.DeleteById(old.id);
+            m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr);
+            ReadLoaded(record);
+        }
+        return;
+    }
+    ny.id = old.id;
+    ny.se_nr = record.se_nr;
+    ny.cpr_nr = record.cpr_nr;
+    ny.dato = record.startdato;
+    if (old.id != -1)
+    {
+        const bool nytSted = m_arbejdssted ? ny.ds_kode != old.ds_kode : ny.pnummer != old.pnummer;
+        const bool andet = nytSted || ny.vilkaar != old.vilkaar || ny.jobstatus != old.jobstatus
+                           || ny.normaluge != old.normaluge || ny.feriedageaar != old.feriedageaar
+                           || ny.saerligfpct != old.saerligfpct
+                           || (m_storeBededag && ny.stbededag != old.stbededag);
+        const bool disco = ny.disco != old.disco || ny.disco08 != old.disco08;
+        if (!andet && !disco)
+            return;
+        // A DISCO-08 code added to a row that had none belongs to that row.
+        if (!andet && old.disco08.empty() && !ny.disco08.empty() && m_storeBededag)
+            ny.dato = old.dato;
+    }
+    if (old.id != -1 && ny.dato == old.dato)
+        m_statistik.Save(ny, false);
+    else
+        m_statistik.Save(ny, true);
+    m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr);
+    ReadLoaded(record);
+}

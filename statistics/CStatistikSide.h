@@ -1,0 +1,90 @@
+#pragma once
+
+#include "statistics/CDiscoTabel.h"
+#include "statistics/CStatistikTabel.h"
+
+#include <string>
+
+class CLoenDatabase;
+class CMedarbejderData;
+
+/// What the controls of the statistics page hold: texts as typed, list positions (-1 for
+/// no selection).
+struct CStatistikSideFelter
+{
+    /// Workplace code before 2008, production-unit number after.
+    std::string arbejdssted;
+    int vilkaar = -1;
+    /// The older DISCO code and the DISCO-08 code, each with its text after two blanks.
+    std::string disco;
+    std::string disco08;
+    int jobstatus = -1;
+    std::string normaluge;
+    std::string feriedageaar;
+    /// The special holiday allowance: an entry (0 "1 %", 1 "1,5 %", 2 "2 %") or a text.
+    int saerligf = -1;
+    std::string saerligfTekst;
+    int stbededag = -1;
+};
+
+/// The rules of the statistics page of the employee data sheet: the attributes in force
+/// at the start of the period shown, and storing what the user changes as a row valid
+/// from that day.
+class CStatistikSide
+{
+public:
+    static constexpr const char* kSaerligf[] = {"1 %", "1,5 %", "2 %"};
+    static constexpr int kJobstatus[] = {1, 3, 5, 9};
+
+    explicit CStatistikSide(CLoenDatabase* database);
+
+    /// Fills the fields for the record's period; hasPeriod is false for a record without
+    /// an end date; periodCount is the number of the employee's periods.
+    void Load(const CMedarbejderData& record, bool hasPeriod, int periodCount,
+              CStatistikSideFelter& felter);
+    /// Stores the fields as the row of the period when they differ from the row in
+    /// force; incomplete fields delete the row made for this very period. Nothing unless
+    /// loaded.
+    void Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    void ResetLoaded() { m_loaded = false; }
+
+    bool IsLoaded() const { return m_loaded; }
+    /// The period lies before 2008 (workplace code), before 2010 (older DISCO code
+    /// offered), in 2024 or later (Great Prayer Day supplement).
+    bool ArbejdsstedMode() const { return m_arbejdssted; }
+    bool GammelDiscoMode() const { return m_gammelDisco; }
+    bool StoreBededagMode() const { return m_storeBededag; }
+    /// The older DISCO row is shown: older-code mode, or the row in force has an old code.
+    bool ShowGammelDisco() const { return m_gammelDisco || !m_loadedRow.disco.empty(); }
+    bool HasPeriod() const { return m_hasPeriod; }
+    const std::string& Info() const { return m_info; }
+    /// True once per load when the warning about the first period is due.
+    bool TakeWarning();
+    const CStatistikData& Loaded() const { return m_loadedRow; }
+
+    /// The code with its text after two blanks ("" for no code).
+    std::string DiscoTekst(bool gammel, const std::string& code);
+    /// The DISCO-08 proposal for an older code: the code with its text, "" when the
+    /// conversion key has no pair.
+    std::string ForeslaaDisco08(const std::string& gammelKode);
+    /// True when no conversion key is installed (the table of pairs is empty).
+    bool HarIngenKonvertering();
+
+private:
+    void Show(const CStatistikData& row, CStatistikSideFelter& felter);
+    void ReadLoaded(const CMedarbejderData& record);
+
+    CLoenDatabase* m_database;
+    CStatistikTabel m_statistik;
+    CDiscoTabel m_disco;
+    CDisco08Tabel m_disco08;
+    CDiscoKonvTabel m_konv;
+    CStatistikData m_loadedRow;
+    bool m_loaded = false;
+    bool m_hasPeriod = false;
+    bool m_arbejdssted = false;
+    bool m_gammelDisco = false;
+    bool m_storeBededag = false;
+    bool m_warning = false;
+    std::string m_info;
+};

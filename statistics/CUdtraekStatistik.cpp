@@ -1,0 +1,163 @@
+#include "statistics/CUdtraekStatistik.h"
+
+#include "data/TabelRows.h"
+#include "employees/CTaellevaerkTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+
+namespace
+{
+
+using K = CUdtraekKilde;
+
+std::vector<K> FixedSources()
+{
+    return {{CStatudtrData::kNormalTimer, "Timer, normal timeløn", false, false, -1},
+            {CStatudtrData::kAtpTimer, "ATP timer", false, false, -1},
+            {CStatudtrData::kFastLoen, "Fast løn", false, true, -1},
+            {CStatudtrData::kTimeloen, "Timeløn", false, true, -1},
+            {CStatudtrData::kAkkordloen, "Akkordløn", false, true, -1}};
+}
+
+/// Appends the sources of the lines: one group per run of equal texts, typed by its first
+/// line; a quantity source first when any line of the group has a quantity.
+void AddLineSources(CTillaegFradragTabel& tabel, const std::string& sql,
+                    const platform::db::Params& params, std::vector<K>& list)
+{
+    struct Gruppe
+    {
+        std::string tekst;
+        int type = 0;
+        bool antal = false;
+    };
+    std::vector<Gruppe> grupper;
+    tabelrows::ReadAll(tabel, tabel.TableSql(sql), params, [&](CTabelRecordset& rs) {
+        const std::string tekst = rs.GetFieldValue("text").AsText();
+        if (grupper.empty() || grupper.back().tekst != tekst)
+        {
+            const long kode = rs.GetFieldValue("kode").AsLong();
+            grupper.push_back({tekst, kode == 1 || kode == 3 ? CStatudtrData::kTillaeg
+                                                             : CStatudtrData::kFradrag});
+        }
+        if (!rs.GetFieldValue("bKunTotal").AsBool() && rs.GetFieldValue("antal").AsDouble() != 0.0)
+            grupper.back().antal = true;
+    });
+    for (const Gruppe& g : grupper)
+    {
+        if (g.antal)
+            list.push_back({g.type, g.tekst, false, false, -1});
+        list.push_back({g.type, g.tekst, false, true, -1});
+    }
+}
+
+bool Matches(const K& k, const CStatudtrData& row)
+{
+    if (k.type != row.type)
+        return false;
+    if (row.type <= CStatudtrData::kAkkordloen)
+        return true;
+    if (row.type == CStatudtrData::kTaeller)
+        return k.tekst == row.tekst && k.taeldefid == row.taeldefid;
+    return k.tekst == row.tekst && k.beloeb == row.udtrbeloeb;
+}
+
+} // namespace
+
+std::string CUdtraekKilde::Linje() const
+{
+    switch (type)
+    {
+    case CStatudtrData::kTillaeg: return (beloeb ? "Tillæg, beløb: " : "Tillæg, antal: ") + tekst;
+    case CStatudtrData::kFradrag: return (beloeb ? "Fradrag, beløb: " : "Fradrag, antal: ") + tekst;
+    case CStatudtrData::kTaeller: return "Tælleværk: " + tekst;
+    default: return tekst;
+    }
+}
+
+CUdtraekStatistik::CUdtraekStatistik(CLoenDatabase* database, const CStatinfoData& run,
+                                     std::string cprNr, int felt)
+    : m_database(database), m_run(run), m_cprNr(std::move(cprNr)), m_felt(felt),
+      m_statudtr(database)
+{
+}
+
+std::vector<CStatudtrData> CUdtraekStatistik::ReadRows(const std::string& cprNr)
+{
+    return m_statudtr.ReadAll("select * from %s where statid = ? and felt = ? and cprnr = ?",
+                              {m_run.id, m_felt, cprNr});
+}
+
+void CUdtraekStatistik::Load()
+{
+    m_egen = FixedSources();
+    m_firma = FixedSources();
+    CTillaegFradragTabel linjer(m_database);
+    const int y = m_run.aar;
+    AddLineSources(linjer,
+                   "select * from %s where cpr_nr = ? and se_nr = ? and Year(startdato) <= ? "
+                   "and Year(slutdato) >= ? order by kode, text",
+                   {m_cprNr, m_run.se_nr, y, y}, m_egen);
+    AddLineSources(linjer,
+                   "select * from %s where se_nr = ? and Year(startdato) <= ? and "
+                   "Year(slutdato) >= ? order by kode, text",
+                   {m_run.se_nr, y, y}, m_firma);
+    CTaellevaerkTabel taellere(m_database);
+    tabelrows::ReadAll(taellere, taellere.TableSql("select * from %s where se_nr = ?"),
+                       {m_run.se_nr}, [&](CTabelRecordset& rs) {
+                           const K k{CStatudtrData::kTaeller, rs.GetFieldValue("navn").AsText(),
+                                     false, false,
+                                     static_cast<int>(rs.GetFieldValue("id").AsLong())};
+                           m_egen.push_back(k);
+                           m_firma.push_back(k);
+                       });
+
+    std::vector<CStatudtrData> rows = ReadRows(m_cprNr);
+    m_brugTilAlle = rows.empty();
+    if (rows.empty())
+        rows = ReadRows("");
+    for (const CStatudtrData& row : rows)
+        for (K& k : m_firma)
+            if (Matches(k, row))
+            {
+                k.valgt = true;
+                for (K& e : m_egen)
+                    if (e.tekst == k.tekst && e.beloeb == k.beloeb && e.type == k.type)
+                        e.valgt = true;
+            }
+}
+
+void CUdtraekStatistik::Store()
+{
+    const std::string scope = m_brugTilAlle ? std::string() : m_cprNr;
+    if (m_brugTilAlle)
+        m_statudtr.ExecuteSql(
+            m_statudtr.TableSql("delete from %s where statid = ? and felt = ? and cprnr = ?"),
+            {m_run.id, m_felt, m_cprNr});
+    std::vector<K>& list = Shown();
+    std::vector<bool> stored(list.size(), false);
+    for (const CStatudtrData& row : ReadRows(scope))
+        for (std::size_t i = 0; i < list.size(); ++i)
+        {
+            const K& k = list[i];
+            if (k.tekst != row.tekst || k.type != row.type || k.beloeb != row.udtrbeloeb)
+                continue;
+            if (k.valgt)
+                stored[i] = true;
+            else
+                m_statudtr.ExecuteSql(m_statudtr.TableSql("delete from %s where id = ?"),
+                                      {row.id});
+        }
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        if (!list[i].valgt || stored[i])
+            continue;
+        CStatudtrData def;
+        def.statid = m_run.id;
+        def.cprnr = scope;
+        def.felt = m_felt;
+        def.type = list[i].type;
+        def.tekst = list[i].tekst;
+        def.taeldefid = list[i].taeldefid;
+        def.udtrbeloeb = list[i].beloeb;
+        m_statudtr.Save(def, true);
+    }
+}

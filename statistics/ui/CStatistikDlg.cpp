@@ -1,0 +1,275 @@
+#include "statistics/ui/CStatistikDlg.h"
+
+#include "statistics/ui/CDiscoDlg.h"
+
+#include "app/ui/WxText.h"
+#include "employees/ui/CDataPropertySheet.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/TabelRows.h"
+#include "employees/ui/IDataSheetHost.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+
+const bool kRegistered = CDataPropertySheet::RegisterPage(
+    CDataPropertySheet::kStatistik,
+    [](wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst) -> CDataSheetPage* {
+        return new CStatistikDlg(parent, host, kontekst);
+    });
+
+constexpr const char* kVilkaar[] = {"Funktionær", "Arbejder, funktionærlignende",
+                                    "Arbejder, i øvrigt"};
+constexpr const char* kJobstatus[] = {"Elever og lærlinge", "Ledere og mellemledere",
+                                      "Medarbejdere med særligt ansvar",
+                                      "Øvrige/almindelige medarbejdere"};
+constexpr const char* kStoreBededag[] = {
+    "Udbetales to gange årligt (maj og august måned)", "Udbetales hver lønperiode",
+    "Er indarbejdet i lønnen og kan ikke indberettes særskilt",
+    "Medarbejder er ikke berettiget til et løntillæg"};
+
+wxString Text(const wxWindow* w)
+{
+    if (auto* t = dynamic_cast<const wxTextCtrl*>(w))
+        return t->GetValue();
+    if (auto* c = dynamic_cast<const wxComboBox*>(w))
+        return c->GetValue();
+    return {};
+}
+
+} // namespace
+
+CStatistikDlg::CStatistikDlg(wxWindow* parent, IDataSheetHost* host,
+                             const DataArkKontekst& kontekst)
+    : CDataSheetPage(parent, host, kontekst), m_side(kontekst.database)
+{
+    (void)kRegistered;
+    CreateControls();
+}
+
+void CStatistikDlg::CreateControls()
+{
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    auto* info = new wxStaticText(this, ID_INFO, wxEmptyString);
+    main->Add(info, wxSizerFlags().Border(wxALL, FromDIP(6)));
+    auto* grid = new wxFlexGridSizer(3, FromDIP(wxSize(8, 4)));
+    const auto row = [&](int labelId, const char* label, wxWindow* control, wxWindow* button) {
+        grid->Add(new wxStaticText(this, labelId, U(label)), wxSizerFlags().CenterVertical());
+        grid->Add(control, wxSizerFlags().Expand());
+        if (button)
+            grid->Add(button);
+        else
+            grid->AddSpacer(0);
+    };
+    const auto choice = [&](int id, const auto& texts) {
+        auto* c = new wxChoice(this, id);
+        for (const char* t : texts)
+            c->Append(U(t));
+        c->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+            WarnOnce();
+            SaveToRecord();
+        });
+        return c;
+    };
+    const auto edit = [&](int id, long style = 0) {
+        auto* t = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
+                                 FromDIP(wxSize(320, -1)), style);
+        t->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+            e.Skip();
+            SaveToRecord();
+        });
+        return t;
+    };
+    row(ID_ARBEJDSSTED_TEKST, "P-nummer (produktionsenhedsnummer)", edit(ID_ARBEJDSSTED), nullptr);
+    row(wxID_ANY, "Ansættelsesvilkår", choice(ID_VILKAAR, kVilkaar), nullptr);
+    row(ID_DISCO_TEKST, "Arbejdsfunktion (DISCO-kode). Indtil 2009", edit(ID_DISCO),
+        new wxButton(this, ID_DISCO_KNAP, "...", wxDefaultPosition, wxDefaultSize,
+                     wxBU_EXACTFIT));
+    row(ID_DISCO08_TEKST, "Arbejdsfunktion (DISCO-kode). Fra 2010", edit(ID_DISCO08),
+        new wxButton(this, ID_DISCO08_KNAP, "...", wxDefaultPosition, wxDefaultSize,
+                     wxBU_EXACTFIT));
+    row(wxID_ANY, "Jobstatus", choice(ID_JOBSTATUS, kJobstatus), nullptr);
+    row(wxID_ANY, "Antal normaltimer pr. uge (kun hvis medarbejderen er fastlønnet)",
+        edit(ID_NORMALUGE, wxTE_RIGHT), nullptr);
+    row(wxID_ANY, "Antal feriedage pr. år (kun hvis medarbejderen har ferie med løn)",
+        edit(ID_FERIEDAGE, wxTE_RIGHT), nullptr);
+    auto* saerligf = new wxComboBox(this, ID_SAERLIGF);
+    for (const char* t : CStatistikSide::kSaerligf)
+        saerligf->Append(U(t));
+    saerligf->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { SaveToRecord(); });
+    saerligf->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        SaveToRecord();
+    });
+    row(wxID_ANY, "Særlig feriegodtgørelse (%) (kun hvis medarbejderen har ferie med løn)",
+        saerligf, nullptr);
+    row(ID_STOREBEDEDAG_TEKST, "Løntillæg for Store Bededag (kun fastlønnede)",
+        choice(ID_STOREBEDEDAG, kStoreBededag), nullptr);
+    main->Add(grid, wxSizerFlags().Border(wxALL, FromDIP(6)));
+    SetSizer(main);
+
+    FindWindow(ID_DISCO_KNAP)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisco(false); });
+    FindWindow(ID_DISCO08_KNAP)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisco(true); });
+    FindWindow(ID_DISCO)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        OnKillFocusDisco();
+    });
+    for (int id : {ID_DISCO, ID_DISCO08})
+        FindWindow(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { WarnOnce(); });
+    FindWindow(ID_ARBEJDSSTED)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        e.Skip();
+        const std::string pnummer = Text(FindWindow(ID_ARBEJDSSTED)).utf8_string();
+        if (m_side.IsLoaded() && !m_side.ArbejdsstedMode() && !pnummer.empty() && Host())
+            Host()->CopyPNummerToEIndkomst(pnummer);
+    });
+}
+
+CStatistikSideFelter CStatistikDlg::Felter() const
+{
+    CStatistikSideFelter f;
+    f.arbejdssted = Text(FindWindow(ID_ARBEJDSSTED)).utf8_string();
+    f.vilkaar = static_cast<wxChoice*>(FindWindow(ID_VILKAAR))->GetSelection();
+    f.disco = Text(FindWindow(ID_DISCO)).utf8_string();
+    f.disco08 = Text(FindWindow(ID_DISCO08)).utf8_string();
+    f.jobstatus = static_cast<wxChoice*>(FindWindow(ID_JOBSTATUS))->GetSelection();
+    f.normaluge = Text(FindWindow(ID_NORMALUGE)).utf8_string();
+    f.feriedageaar = Text(FindWindow(ID_FERIEDAGE)).utf8_string();
+    auto* saerligf = static_cast<wxComboBox*>(FindWindow(ID_SAERLIGF));
+    const wxString value = saerligf->GetValue();
+    f.saerligf = saerligf->FindString(value, true);
+    f.saerligfTekst = value.utf8_string();
+    f.stbededag = static_cast<wxChoice*>(FindWindow(ID_STOREBEDEDAG))->GetSelection();
+    return f;
+}
+
+void CStatistikDlg::Show(const CStatistikSideFelter& f)
+{
+    m_showing = true;
+    static_cast<wxTextCtrl*>(FindWindow(ID_ARBEJDSSTED))->ChangeValue(U(f.arbejdssted));
+    static_cast<wxChoice*>(FindWindow(ID_VILKAAR))->SetSelection(f.vilkaar);
+    static_cast<wxTextCtrl*>(FindWindow(ID_DISCO))->ChangeValue(U(f.disco));
+    static_cast<wxTextCtrl*>(FindWindow(ID_DISCO08))->ChangeValue(U(f.disco08));
+    static_cast<wxChoice*>(FindWindow(ID_JOBSTATUS))->SetSelection(f.jobstatus);
+    static_cast<wxTextCtrl*>(FindWindow(ID_NORMALUGE))->ChangeValue(U(f.normaluge));
+    static_cast<wxTextCtrl*>(FindWindow(ID_FERIEDAGE))->ChangeValue(U(f.feriedageaar));
+    auto* saerligf = static_cast<wxComboBox*>(FindWindow(ID_SAERLIGF));
+    if (f.saerligf >= 0)
+        saerligf->SetSelection(f.saerligf);
+    else
+        saerligf->ChangeValue(U(f.saerligfTekst));
+    static_cast<wxChoice*>(FindWindow(ID_STOREBEDEDAG))->SetSelection(f.stbededag);
+    m_showing = false;
+}
+
+void CStatistikDlg::LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData&,
+                             const DataArkRedigering&)
+{
+    m_record = record;
+    const bool hasPeriod = record.slutdato.GetOleDate() != 0.0;
+    // The number of the employee's periods decides whether the first-period warning is due.
+    int periods = 0;
+    if (m_tilstand.Kontekst().database != nullptr && hasPeriod)
+    {
+        CMedarbejdereTabel tabel(m_tilstand.Kontekst().database);
+        tabelrows::ReadFirst(tabel,
+                             tabel.TableSql("select count(*) as n from %s where se_nr = ? and "
+                                            "cpr_nr = ?"),
+                             {record.se_nr, record.cpr_nr},
+                             [&] { periods = static_cast<int>(tabel.Recordset().GetFieldValue("n").AsLong()); },
+                             false);
+    }
+    CStatistikSideFelter felter;
+    m_side.Load(record, hasPeriod, periods, felter);
+    Show(felter);
+    FindWindow(ID_INFO)->SetLabel(U(m_side.Info()));
+    FindWindow(ID_ARBEJDSSTED_TEKST)
+        ->SetLabel(U(m_side.ArbejdsstedMode() ? "Danmarks Statistiks arbejdsstedskode"
+                                             : "P-nummer (produktionsenhedsnummer)"));
+    static_cast<wxTextCtrl*>(FindWindow(ID_ARBEJDSSTED))
+        ->SetMaxLength(m_side.ArbejdsstedMode() ? 5 : 10);
+    for (int id : {ID_ARBEJDSSTED, ID_VILKAAR, ID_DISCO08, ID_DISCO08_KNAP, ID_JOBSTATUS,
+                   ID_NORMALUGE, ID_FERIEDAGE, ID_SAERLIGF})
+        FindWindow(id)->Enable(hasPeriod);
+    FindWindow(ID_DISCO)->Enable(hasPeriod && m_side.GammelDiscoMode());
+    FindWindow(ID_DISCO_KNAP)->Enable(hasPeriod && m_side.GammelDiscoMode());
+    FindWindow(ID_STOREBEDEDAG)->Enable(hasPeriod && m_side.StoreBededagMode());
+    const bool gammel = hasPeriod && m_side.ShowGammelDisco();
+    for (int id : {ID_DISCO_TEKST, ID_DISCO, ID_DISCO_KNAP})
+        FindWindow(id)->Show(gammel);
+    FindWindow(ID_DISCO08_TEKST)
+        ->SetLabel(U(gammel ? "Arbejdsfunktion (DISCO-kode). Fra 2010"
+                            : "Arbejdsfunktion (DISCO-kode)"));
+    for (int id : {ID_STOREBEDEDAG_TEKST, ID_STOREBEDEDAG})
+        FindWindow(id)->Show(m_side.StoreBededagMode());
+    if (hasPeriod && !m_side.ArbejdsstedMode() && record.nyeste && Host() != nullptr
+        && Text(FindWindow(ID_ARBEJDSSTED)).IsEmpty())
+        static_cast<wxTextCtrl*>(FindWindow(ID_ARBEJDSSTED))
+            ->ChangeValue(U(Host()->GetEIndkomstPNummer()));
+    Layout();
+}
+
+void CStatistikDlg::SaveToRecord()
+{
+    if (m_showing)
+        return;
+    m_side.Save(m_record, Felter());
+}
+
+void CStatistikDlg::SetPNummer(const std::string& pnummer)
+{
+    static_cast<wxTextCtrl*>(FindWindow(ID_ARBEJDSSTED))->ChangeValue(U(pnummer));
+    SaveToRecord();
+}
+
+void CStatistikDlg::WarnOnce()
+{
+    if (m_showing || !m_side.TakeWarning())
+        return;
+    platform::ui::Message(
+        "Statistik-felterne skal udfyldes fra den dato, medarbejderen blev ansat eller opnåede "
+        "de vilkår, der ønskes angivet.\nEllers bliver statistikken mangelfuld.\nVælg derfor "
+        "medarbejderens første periode. Det gøres ved at vælge den nederste dato i "
+        "rullegardins-feltet 'Periodens slutdato' i nederste venstre hjørne.\nDerved "
+        "fremkommer den første periode, hvor statistik-oplysningerne kan indtastes.",
+        platform::ui::Buttons::Ok, platform::ui::Icon::Warning, "Advarsel");
+}
+
+void CStatistikDlg::OnDisco(bool disco08)
+{
+    auto* edit = static_cast<wxTextCtrl*>(FindWindow(disco08 ? ID_DISCO08 : ID_DISCO));
+    const std::string current = platform::text::Trim(edit->GetValue().utf8_string());
+    // The code is what stands before the two blanks of its text.
+    const std::string code = current.substr(0, current.find("  "));
+    CDiscoDlg dlg(m_tilstand.Kontekst().database, disco08 ? 1 : 0, code);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    edit->ChangeValue(U(m_side.DiscoTekst(!disco08, dlg.GetCode())));
+    SaveToRecord();
+}
+
+void CStatistikDlg::OnKillFocusDisco()
+{
+    const std::string gammel = platform::text::Trim(Text(FindWindow(ID_DISCO)).utf8_string());
+    auto* disco08 = static_cast<wxTextCtrl*>(FindWindow(ID_DISCO08));
+    if (gammel.empty() || !platform::text::Trim(disco08->GetValue().utf8_string()).empty())
+    {
+        SaveToRecord();
+        return;
+    }
+    const std::string forslag = m_side.ForeslaaDisco08(gammel);
+    if (!forslag.empty())
+        disco08->ChangeValue(U(forslag));
+    else if (m_side.HarIngenKonvertering())
+        platform::ui::Message("Der er ikke installeret en konverteringsnøgle fra DISCO-koder til "
+                              "DISCO-08-koder. Vælg DISCO-08-koden med knappen \"...\".");
+    SaveToRecord();
+}

@@ -1,0 +1,491 @@
+#include "payentry/CArkModel.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/PeriodeTestSupport.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using testsupport::kSeA;
+
+namespace
+{
+
+// A window that only records what the sheet asks of it.
+class CTestVindue : public IArkVindue
+{
+public:
+    void FocusCell(CArkGitterFelt& cell) override { focused = cell.GetFieldCode(); }
+    int ChooseArchivedLine(const std::string&, const std::string&) override { return chosen; }
+    int focused = -1;
+    int chosen = -1;
+};
+
+class ArkModelTest : public testsupport::PeriodeTest
+{
+protected:
+    ArkModelTest()
+    {
+        platform::clock::Set(CDateTime(2024, 3, 15, 9, 0, 0));
+        m_model.SetSeNr(kSeA);
+        m_model.SetVindue(&m_vindue);
+        m_model.Valg() = {{0, 2, 9, 18, 19, 22}, 0, true};
+    }
+    ~ArkModelTest() override { platform::clock::Reset(); }
+
+    CMedarbejderData Ansat(const std::string& cpr, const std::string& nr = {})
+    {
+        CMedarbejderData m = Medarbejder(cpr, testsupport::Periode(2024, 3, 1, 2024, 3, 31));
+        m.medarbnr = nr;
+        return m;
+    }
+    void Linje(const std::string& cpr, int kode, const std::string& text, double antal,
+               double sats, bool atp = false)
+    {
+        CTillaegFradragData l;
+        l.kode = kode;
+        l.se_nr = kSeA;
+        l.cpr_nr = cpr;
+        l.startdato = CDateTime(2024, 3, 1);
+        l.slutdato = CDateTime(2024, 3, 31);
+        l.text = text;
+        l.antal = antal;
+        l.sats = sats;
+        l.total = RoundBeloeb(antal * sats);
+        l.bATP = atp;
+        ASSERT_TRUE(m_tf.WriteRow(l, true));
+    }
+    CMedarbejderData Laes(const std::string& cpr)
+    {
+        CMedarbejderData m;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, cpr, m));
+        return m;
+    }
+    std::vector<CTillaegFradragData> Linjer(const std::string& cpr)
+    {
+        std::vector<CTillaegFradragData> lines;
+        EXPECT_TRUE(m_tf.ReadPeriod(cpr, kSeA, CDateTime(2024, 3, 31), lines));
+        return lines;
+    }
+    CArkGitterFelt& Celle(int line, int code)
+    {
+        CArkGitterFelt* cell = m_model.FindLiveCell(line, code);
+        EXPECT_NE(cell, nullptr) << "line " << line << " code " << code;
+        return *cell;
+    }
+    // The index of the laid-out field of a row with that line and column.
+    int Felt(int row, int line, int column)
+    {
+        const auto& felter = m_model.Felter();
+        for (std::size_t i = 0; i < felter.size(); ++i)
+            if (felter[i].row == row && felter[i].line == line && felter[i].column == column)
+                return static_cast<int>(i);
+        ADD_FAILURE() << "no field " << row << "/" << line << "/" << column;
+        return -1;
+    }
+    int KnapFelt(int row, const std::string& caption)
+    {
+        const auto& felter = m_model.Felter();
+        for (std::size_t i = 0; i < felter.size(); ++i)
+            if (felter[i].row == row && felter[i].kind == arkfelt::kButton
+                && felter[i].text == caption)
+                return static_cast<int>(i);
+        return -1;
+    }
+
+    CTillaegFradragTabel m_tf{&m_db};
+    CArkModel m_model{&m_db, m_settings};
+    CTestVindue m_vindue;
+};
+
+TEST_F(ArkModelTest, SortOrdersPlaceRowsAsTheirTableSays)
+{
+    // Stored in this order; the query without "order by" keeps it.
+    CMedarbejderData a = Ansat("0101800005", "100");
+    CMedarbejderData b = Ansat("0101800004", "12");
+    CMedarbejderData c = Ansat("0101800003", "x7");
+    CMedarbejderData d = Ansat("0101800002", "12");
+    d.slutdato = d.dispdato = CDateTime(2024, 2, 29);
+    for (const auto& m : {a, b, c, d})
+        Gem(m);
+    struct Case
+    {
+        int order;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {0, {"0101800002", "0101800003", "0101800004", "0101800005"}},
+        // Numeric: no number first, then 12 before 100, the two 12s in query order.
+        {1, {"0101800003", "0101800004", "0101800002", "0101800005"}},
+        // Newest end date first, then by number.
+        {4, {"0101800003", "0101800004", "0101800005", "0101800002"}},
+        {7, {"0101800003", "0101800004", "0101800005", "0101800002"}},
+        {9, {"0101800005", "0101800004", "0101800003", "0101800002"}},
+        {-1, {"0101800005", "0101800004", "0101800003", "0101800002"}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.order);
+        m_model.Valg().sortering = k.order;
+        m_model.LoadSheet();
+        EXPECT_EQ(m_model.CprNumre(), k.want);
+    }
+}
+
+TEST_F(ArkModelTest, StoppedAndClosedRowsStayOut)
+{
+    Gem(Ansat("0101800001"));
+    CMedarbejderData stoppet = Ansat("0101800002");
+    stoppet.stoppet = true;
+    Gem(stoppet);
+    CMedarbejderData lukket = Ansat("0101800003");
+    lukket.nyeste = false;
+    Gem(lukket);
+    m_model.LoadSheet();
+    EXPECT_EQ(m_model.CprNumre(), std::vector<std::string>{"0101800001"});
+}
+
+TEST_F(ArkModelTest, ADispositionDateBeforeTodayLocksTheRowUntilUnlocked)
+{
+    struct Case
+    {
+        CDateTime disp;
+        bool locked;
+    };
+    const Case cases[] = {{CDateTime(2024, 3, 14), true},
+                          {CDateTime(2024, 3, 15), false},
+                          {CDateTime(), false}};
+    std::string cpr = "0101800001";
+    for (const Case& k : cases)
+    {
+        CMedarbejderData m = Ansat(cpr);
+        m.dispdato = k.disp;
+        Gem(m);
+        ++cpr.back();
+    }
+    m_model.Valg().linjer = false;
+    m_model.LoadSheet();
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(m_model.IsLocked(row), cases[row].locked) << row;
+
+    // Only the locked row's "Lås op" can be entered; its first column starts at 50 all
+    // the same.
+    const int laasOp = Felt(0, 0, 0);
+    EXPECT_EQ(m_model.Felter()[laasOp].text, "Lås op");
+    EXPECT_EQ(m_model.Felter()[laasOp + 1].left, 50);
+    EXPECT_TRUE(m_model.IsEnterable(laasOp));
+    EXPECT_EQ(m_model.FindFirstField(), laasOp);
+    EXPECT_FALSE(Celle(0, 18).windowEnabled);
+    EXPECT_EQ(m_model.FindNextField(laasOp), Felt(1, 0, 3)); // next row's "Fast løn"
+
+    m_messages.Expect("Evt. ændringer foretages efter dispositionsdatoen");
+    m_model.UnlockRow(laasOp);
+    EXPECT_TRUE(Celle(0, 18).windowEnabled);
+    EXPECT_FALSE(m_model.Gitter().GetUnlockCell()->windowShown);
+    EXPECT_EQ(m_vindue.focused, 18);
+
+    // Leaving the row locks it again.
+    m_model.OnNavigate(Celle(0, 18).GetId(), 3);
+    EXPECT_EQ(m_model.GetCurrentRow(), 1);
+    EXPECT_FALSE(m_model.IsUnlocked());
+    EXPECT_FALSE(m_model.ClickField(Felt(0, 0, 3)));
+}
+
+TEST_F(ArkModelTest, CommitSavesOnlyAChangedRowRecomputedWithItsCounters)
+{
+    CTaellevaerkData taeller;
+    taeller.se_nr = kSeA;
+    taeller.navn = "Lørdagstimer";
+    taeller.type = 1;
+    taeller.tfkode = 1;
+    taeller.txt = "lørdag";
+    taeller.udpertxt = "Lørdagstimer i perioden";
+    ASSERT_TRUE(CTaellevaerkTabel(&m_db).WriteRow(taeller, true));
+    CMedarbejderData m = Ansat("0101800001");
+    m.bset = true;
+    m.md_fradrag = 1234.56; // decimals the tax-card cell does not show
+    Gem(m);
+    Linje("0101800001", 1, "Lørdagstillæg", 5, 100);
+    m_model.LoadSheet();
+    EXPECT_EQ(Celle(0, 9).windowText, "1.234");
+
+    // Moving on without a change writes nothing.
+    ASSERT_TRUE(m_model.CommitRow());
+    EXPECT_TRUE(Laes("0101800001").bset);
+    EXPECT_FALSE(m_model.IsChanged());
+
+    const double udbetaling = Laes("0101800001").udbetaling;
+    Celle(0, 18).windowText = "30.000,00";
+    Celle(1, arkfelt::kLinjeAntal).windowText = "7,5";
+    ASSERT_TRUE(m_model.CommitRow());
+    const CMedarbejderData saved = Laes("0101800001");
+    EXPECT_DOUBLE_EQ(saved.fast_lon, 30000);
+    EXPECT_FALSE(saved.bset);
+    EXPECT_DOUBLE_EQ(saved.md_fradrag, 1234.56);
+    EXPECT_GT(saved.udbetaling, udbetaling);
+    EXPECT_DOUBLE_EQ(Linjer("0101800001").at(0).antal, 7.5);
+    CTaelData value;
+    ASSERT_EQ(CTaelTabel(&m_db).FindValueForPeriod(1, kSeA, "0101800001",
+                                                   CDateTime(2024, 3, 31), value),
+              0);
+    EXPECT_DOUBLE_EQ(value.periode, 7.5);
+    // The painted field shows the stored, formatted value.
+    EXPECT_EQ(m_model.Felter()[Felt(0, 0, 3)].text, "30.000,00");
+}
+
+TEST_F(ArkModelTest, ARowThatCannotBeStoredKeepsItsLinesAndTheFocus)
+{
+    Gem(Ansat("0101800001"));
+    Gem(Ansat("0101800002"));
+    Linje("0101800001", 1, "Tillæg", 1, 10);
+    m_model.Valg().sortering = 0;
+    m_model.LoadSheet();
+    testsupport::FailOn(m_db, "Medarbejdere", "UPDATE");
+    Celle(0, 18).windowText = "30.000";
+    Celle(1, arkfelt::kLinjeAntal).windowText = "4";
+    m_messages.Expect("kunne ikke gemmes, og intet af den er gemt");
+    EXPECT_FALSE(m_model.ClickField(Felt(1, 0, 3)));
+    EXPECT_EQ(m_model.GetCurrentRow(), 0);
+    EXPECT_EQ(Celle(0, 18).windowText, "30.000");
+    // The line written before the row failed went back with it.
+    EXPECT_DOUBLE_EQ(Linjer("0101800001").at(0).antal, 1);
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
+}
+
+TEST_F(ArkModelTest, LeavingAntalOrSatsShowsTheRoundedTotal)
+{
+    Gem(Ansat("0101800001"));
+    Linje("0101800001", 1, "Tillæg", 1, 1);
+    m_model.LoadSheet();
+    Celle(1, arkfelt::kLinjeSats).windowText = "120,25";
+    Celle(1, arkfelt::kLinjeAntal).windowText = "7,5";
+    m_model.OnFocusLost(Celle(1, arkfelt::kLinjeAntal).GetId());
+    EXPECT_EQ(Celle(1, arkfelt::kLinjeAntal).windowText, "7,50");
+    EXPECT_EQ(Celle(1, arkfelt::kLinjeTotal).windowText, "901,88");
+    ASSERT_TRUE(m_model.CommitRow());
+    EXPECT_DOUBLE_EQ(Linjer("0101800001").at(0).total, 901.88);
+}
+
+TEST_F(ArkModelTest, NewLinesTakeTheirKindsCellsAndPlace)
+{
+    Gem(Ansat("0101800001"));
+    Linje("0101800001", 1, "Tillæg", 1, 10);
+    Linje("0101800001", 3, "Efter skat", 1, 10);
+    m_model.LoadSheet();
+    struct Case
+    {
+        int kode;
+        int line;
+        std::vector<int> readOnlyColumns;
+    };
+    // kode 2 lands after the kode 1 line and before the kode 3 line; kode 4 last.
+    const Case cases[] = {{2, 2, {6, 7, 10, 11}}, {4, 4, {6, 7, 8, 9, 10, 11, 12}},
+                          {1, 2, {}}};
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.kode);
+        m_model.PressButton(KnapFelt(0, "Nyt tillæg/fradrag"), 0, 0);
+        m_model.AddNewLine(k.kode);
+        const auto lines = Linjer("0101800001");
+        ASSERT_EQ(m_model.StoredLines().size(), lines.size());
+        EXPECT_EQ(m_model.StoredLines().at(k.line - 1).kode, k.kode);
+        for (int column = 6; column <= 12; ++column)
+        {
+            const bool want = std::find(k.readOnlyColumns.begin(), k.readOnlyColumns.end(),
+                                        column) != k.readOnlyColumns.end();
+            EXPECT_EQ(m_model.Felter()[Felt(0, k.line, column)].readOnly, want) << column;
+            EXPECT_EQ(m_model.Gitter().GetCell(k.line, column)->windowShown, !want) << column;
+        }
+        EXPECT_EQ(m_vindue.focused, arkfelt::kLinjeTekst);
+    }
+    // Fields below the inserted lines moved down with them.
+    const CArkFelt& nyt = m_model.Felter()[KnapFelt(0, "Nyt tillæg/fradrag")];
+    EXPECT_EQ(nyt.top, 10 + 6 * 20);
+    EXPECT_EQ(nyt.line, 6);
+}
+
+TEST_F(ArkModelTest, ACopiedEarlierLineJoinsThePeriod)
+{
+    Gem(Ansat("0101800001"));
+    CTillaegFradragData gammel;
+    gammel.kode = 3;
+    gammel.se_nr = kSeA;
+    gammel.cpr_nr = "0202900002";
+    gammel.startdato = CDateTime(2023, 1, 1);
+    gammel.slutdato = CDateTime(2023, 1, 31);
+    gammel.text = "Kantine";
+    gammel.bKunTotal = gammel.bATP = gammel.bFritvalg = gammel.bPens = true;
+    ASSERT_TRUE(m_tf.WriteRow(gammel, true));
+    m_model.LoadSheet();
+    const int hent = KnapFelt(0, "Hent fra arkiv...");
+
+    // Cancelled: nothing added, the button has the focus again.
+    m_model.FetchArchivedLine(hent);
+    EXPECT_TRUE(Linjer("0101800001").empty());
+    EXPECT_EQ(m_vindue.focused, arkfelt::kHentArkiv);
+
+    m_vindue.chosen = m_tf.GetMaxId();
+    m_model.FetchArchivedLine(hent);
+    const auto lines = Linjer("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text, "Kantine");
+    EXPECT_EQ(lines[0].slutdato, CDateTime(2024, 3, 31));
+    // No amounts: not amount-only; after tax: no ATP or free choice; the rest kept.
+    EXPECT_FALSE(lines[0].bKunTotal);
+    EXPECT_FALSE(lines[0].bATP);
+    EXPECT_FALSE(lines[0].bFritvalg);
+    EXPECT_TRUE(lines[0].bPens);
+    EXPECT_EQ(m_model.Felter()[Felt(0, 1, 1)].kode, 3);
+}
+
+TEST_F(ArkModelTest, AtpHoursFollowHoursAndTickedLines)
+{
+    CMedarbejderData m = Ansat("0101800001");
+    m.brugtimer = true;
+    Gem(m);
+    Linje("0101800001", 1, "Overtid", 2.5, 200);
+    m_model.LoadSheet();
+    EXPECT_FALSE(Celle(0, 22).windowEnabled);
+    Celle(0, 19).windowText = "10";
+    m_model.OnFocusLost(Celle(0, 19).GetId());
+    EXPECT_EQ(Celle(0, 22).windowText, "10,00");
+    Celle(1, arkfelt::kLinjeAtp).windowChecked = true;
+    m_model.OnCellCommand(Celle(1, arkfelt::kLinjeAtp).GetId());
+    EXPECT_EQ(Celle(0, 22).windowText, "12,50");
+}
+
+TEST_F(ArkModelTest, KunBeloebAndEgenBoxesSwitchTheirFields)
+{
+    Gem(Ansat("0101800001"));
+    Linje("0101800001", 1, "Tillæg", 2, 50);
+    m_model.Valg().felter = {13, 18};
+    m_model.LoadSheet();
+    CArkGitterFelt& kun = Celle(1, arkfelt::kKunBeloeb);
+    kun.windowChecked = true;
+    m_model.OnCellCommand(kun.GetId());
+    EXPECT_EQ(Celle(1, arkfelt::kLinjeAntal).windowText, "0,00");
+    EXPECT_FALSE(Celle(1, arkfelt::kLinjeSats).windowEnabled);
+    EXPECT_TRUE(Celle(1, arkfelt::kLinjeTotal).windowEnabled);
+    EXPECT_EQ(m_vindue.focused, arkfelt::kLinjeTotal);
+
+    // The percentage opens with its box; unticked it is stored as 0.
+    CArkGitterFelt& egen = Celle(0, 80);
+    EXPECT_FALSE(Celle(0, 13).windowEnabled);
+    egen.windowChecked = true;
+    m_model.OnCellCommand(egen.GetId());
+    EXPECT_TRUE(Celle(0, 13).windowEnabled);
+    Celle(0, 13).windowText = "14,5";
+    ASSERT_TRUE(m_model.CommitRow());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").egen_ferie_pct, 14.5);
+    EXPECT_DOUBLE_EQ(Linjer("0101800001").at(0).total, 100);
+    egen.windowChecked = false;
+    m_model.OnCellCommand(egen.GetId());
+    ASSERT_TRUE(m_model.CommitRow());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").egen_ferie_pct, 0);
+}
+
+TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
+{
+    Gem(Ansat("0101800001"));
+    Gem(Ansat("0101800002"));
+    Linje("0101800001", 1, "Slettes", 1, 100);
+    Linje("0101800001", 1, "Bliver", 1, 200);
+    m_model.Valg().sortering = 0;
+    m_model.LoadSheet();
+    const CMedarbejderData foer1 = Laes("0101800001");
+
+    // Row 0: a line deleted, a line added, the pay changed.
+    m_model.DeleteLine(KnapFelt(0, "Slet"));
+    m_model.PressButton(KnapFelt(0, "Nyt tillæg/fradrag"), 0, 0);
+    m_model.AddNewLine(4);
+    Celle(0, 18).windowText = "25.000";
+    // Row 1: the pay changed, then changed again by another connection.
+    EXPECT_TRUE(m_model.ClickField(Felt(1, 0, 3)));
+    ASSERT_EQ(m_model.GetCurrentRow(), 1);
+    Celle(0, 18).windowText = "21.000";
+    ASSERT_TRUE(m_model.CommitRow());
+    CLoenDatabase anden;
+    anden.Open(m_folder.File("loendb.mdb").string(), false, "");
+    {
+        CMedarbejdereTabel tabel(&anden);
+        CMedarbejderData m;
+        ASSERT_TRUE(tabel.ReadCurrent(kSeA, "0101800002", m));
+        m.fast_lon = 22222;
+        ASSERT_TRUE(tabel.Save(m, false));
+    }
+
+    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::No);
+    m_model.SaveModified();
+    EXPECT_TRUE(m_messages.AllShown());
+
+    const CMedarbejderData efter1 = Laes("0101800001");
+    EXPECT_TRUE(efter1.IsEqual(foer1));
+    EXPECT_TRUE(efter1.bset == foer1.bset);
+    const auto lines = Linjer("0101800001");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].text, "Bliver");
+    EXPECT_EQ(lines[1].text, "Slettes"); // back under a new id
+    EXPECT_GT(lines[1].id, lines[0].id);
+    EXPECT_DOUBLE_EQ(Laes("0101800002").fast_lon, 22222);
+    anden.CloseAll();
+
+    // Closing again asks nothing.
+    m_model.SaveModified();
+}
+
+TEST_F(ArkModelTest, YesOnClosingKeepsEverything)
+{
+    Gem(Ansat("0101800001"));
+    m_model.LoadSheet();
+    m_model.SaveModified(); // nothing changed: no question
+    Celle(0, 18).windowText = "25.000";
+    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::Yes);
+    m_model.SaveModified();
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
+}
+
+TEST_F(ArkModelTest, KeysMoveBetweenFieldsRowsAndLines)
+{
+    Gem(Ansat("0101800001"));
+    Gem(Ansat("0101800002"));
+    Linje("0101800001", 1, "Tillæg", 1, 10);
+    m_model.Valg().sortering = 0;
+    m_model.LoadSheet();
+    EXPECT_EQ(m_vindue.focused, 18);
+
+    // Down from a line's "Slet" (180-220) lands on "Nyt tillæg/fradrag" (180-310).
+    m_model.OnNavigate(Celle(1, arkfelt::kSlet).GetId(), 3);
+    EXPECT_EQ(m_model.GetFocusId(), Celle(2, arkfelt::kNytTillaeg).GetId());
+    // Down from the employee line lands on the line field overlapping "Fast løn" most.
+    m_model.OnNavigate(Celle(0, 18).GetId(), 3);
+    EXPECT_EQ(m_model.GetFocusId(), Celle(1, arkfelt::kLinjeTekst).GetId());
+
+    // Tab on the last field of the last row does nothing; Left on the first neither.
+    m_model.ActivateRow(1);
+    const int last = static_cast<int>(m_model.Felter().size()) - 1;
+    EXPECT_EQ(m_model.FindNextField(last), -1);
+    m_model.FocusField(last);
+    m_model.OnNavigate(m_model.CellOf(last)->GetId(), 5);
+    EXPECT_EQ(m_model.GetCurrentRow(), 1);
+    EXPECT_EQ(m_model.GetFocusId(), m_model.CellOf(last)->GetId());
+    m_model.ActivateRow(0);
+    EXPECT_EQ(m_model.FindPrevField(m_model.FindFirstField()), -1);
+}
+
+TEST_F(ArkModelTest, AnEmptyCompanyGivesAnEmptySheet)
+{
+    m_model.LoadSheet();
+    EXPECT_EQ(m_model.GetRowCount(), 0);
+    EXPECT_TRUE(m_model.Felter().empty());
+    EXPECT_EQ(m_model.FindFirstField(), -1);
+    EXPECT_TRUE(m_model.CommitRow());
+    m_model.SaveModified();
+}
+
+} // namespace

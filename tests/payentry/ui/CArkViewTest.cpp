@@ -1,0 +1,142 @@
+#include "payentry/ui/ArkViewFixture.h"
+
+#include "app/ui/CArkChildFrame.h"
+#include "payentry/ui/CArkCanvas.h"
+#include "payentry/ui/CArkOverskriftView.h"
+#include "payentry/ui/CVaelgDataDlg.h"
+
+#include <wx/listbox.h>
+#include <wx/splitter.h>
+
+namespace
+{
+
+using namespace arktest;
+
+TEST_F(ArkViewTest, APaintedLockedRowOpensOnlyThroughItsUnlockButton)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CArkModel& model = view->GetModel();
+    CArkCanvas* canvas = view->GetCanvas();
+    ASSERT_TRUE(model.IsLocked(2));
+    const auto& felter = model.Felter();
+    int laasOp = -1;
+    int navn = -1;
+    for (std::size_t i = 0; i < felter.size(); ++i)
+        if (felter[i].row == 2 && felter[i].line == 0)
+        {
+            if (felter[i].column == 0)
+                laasOp = static_cast<int>(i);
+            if (felter[i].column == 2)
+                navn = static_cast<int>(i);
+        }
+    ASSERT_GE(laasOp, 0);
+    const wxPoint inName(felter[navn].left + 5, felter[navn].top + 5);
+    canvas->MouseDown(inName);
+    canvas->MouseUp(inName);
+    EXPECT_EQ(model.GetCurrentRow(), 0);
+
+    const wxPoint inButton(felter[laasOp].left + 5, felter[laasOp].top + 5);
+    canvas->MouseDown(inButton);
+    EXPECT_EQ(canvas->GetPressedButton(), laasOp);
+    m_messages.Expect("Evt. ændringer foretages efter dispositionsdatoen");
+    canvas->MouseUp(inButton);
+    EXPECT_EQ(model.GetCurrentRow(), 2);
+    EXPECT_TRUE(model.IsUnlocked());
+    EXPECT_TRUE(canvas->WindowOf(model.FindLiveCell(0, 18)->GetId())->IsEnabled());
+}
+
+TEST_F(ArkViewTest, HeadingFollowsTheLinesFlagAndTheSheetsScroll)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    auto* frame = dynamic_cast<CArkChildFrame*>(view->OwnFrame());
+    ASSERT_NE(frame, nullptr);
+    struct Case
+    {
+        int height;
+        bool lines;
+        int want;
+    };
+    const Case cases[] = {{400, true, 123}, {400, false, 88}, {99, true, 49}, {15, false, 10}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.height);
+        EXPECT_EQ(arkfelt::OverskriftHoejde(c.height, c.lines), c.want);
+    }
+    EXPECT_EQ(frame->GetSplitter()->GetSashPosition(), 123);
+
+    CArkCanvas* canvas = view->GetCanvas();
+    m_frame->SetSize(700, 500);
+    Settle();
+    ASSERT_LT(canvas->GetClientSize().x, 1000);
+    canvas->Scroll(2, 0);
+    Settle();
+    EXPECT_EQ(view->GetHeading()->GetScrollX(), 30);
+    // A wheel message of 60 does not scroll; two of them do.
+    m_frame->SetSize(700, 260);
+    Settle();
+    const int y = canvas->GetViewStart().y;
+    canvas->Wheel(-60);
+    EXPECT_EQ(canvas->GetViewStart().y, y);
+    canvas->Wheel(-60);
+    EXPECT_EQ(canvas->GetViewStart().y, y + 1);
+}
+
+// Dialog 160 answered by the test: the listed entries selected, then OK.
+class CVaelg
+{
+public:
+    static std::vector<int> entries;
+    static bool accepted;
+};
+std::vector<int> CVaelg::entries;
+bool CVaelg::accepted = false;
+
+} // namespace
+
+template <>
+class wxExpectModal<CVaelgDataDlg> : public wxExpectModalBase<CVaelgDataDlg>
+{
+public:
+    wxExpectModal() = default;
+
+protected:
+    int OnInvoked(CVaelgDataDlg* dlg) const override
+    {
+        dlg->TransferDataToWindow();
+        dlg->GetFelter()->DeselectAll();
+        for (int e : CVaelg::entries)
+            dlg->GetFelter()->SetSelection(e);
+        CVaelg::accepted = dlg->TransferDataFromWindow();
+        return CVaelg::accepted ? wxID_OK : wxID_CANCEL;
+    }
+};
+
+namespace
+{
+
+TEST_F(ArkViewTest, ColumnChoiceNeedsAnAmountFieldAndReloads)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    // CPR-nr, Navn and the three dates only: refused.
+    CVaelg::entries = {1, 3, 5, 6, 7};
+    m_messages.Expect("Vælg mindst et beløbsfelt!");
+    wxTEST_DIALOG(view->GetHeading()->ChooseColumns(), wxExpectModal<CVaelgDataDlg>());
+    EXPECT_FALSE(CVaelg::accepted);
+    EXPECT_EQ(m_app.GetSettings().arkFelter, (std::vector<int>{0, 2, 18, 19, 20}));
+
+    // Only "E-mail adresse": accepted, stored and shown.
+    CVaelg::entries = {4};
+    wxTEST_DIALOG(view->GetHeading()->ChooseColumns(), wxExpectModal<CVaelgDataDlg>());
+    EXPECT_TRUE(CVaelg::accepted);
+    EXPECT_EQ(m_app.GetSettings().arkFelter, std::vector<int>{3});
+    EXPECT_FALSE(m_app.GetSettings().bArkTillaegFradrag);
+    EXPECT_NE(view->GetModel().FindLiveCell(0, 3), nullptr);
+    auto* frame = dynamic_cast<CArkChildFrame*>(view->OwnFrame());
+    EXPECT_EQ(frame->GetSplitter()->GetSashPosition(), 88);
+}
+
+} // namespace

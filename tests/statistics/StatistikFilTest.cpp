@@ -1,0 +1,233 @@
+#include "statistics/CStatistikFil.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+
+#include "platform/FileIo.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using testsupport::kCpr;
+using testsupport::kSeA;
+
+namespace
+{
+
+const std::string kCprB = "0202802222";
+
+class StatistikFilTest : public testsupport::DatabaseTest
+{
+protected:
+    void SetUp() override
+    {
+        CVirksomhedsdataTabel virksomheder(&m_db);
+        ASSERT_EQ(virksomheder.CreateTable(), 1);
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        firma.navn = "Bager Ærø ApS";
+        firma.adresse1 = "Torvet 1";
+        firma.postnr_by = "5970 Ærøskøbing";
+        firma.da_kode = "123";
+        ASSERT_EQ(virksomheder.Write(firma, true), 1);
+        ASSERT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
+        ASSERT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
+        for (CTabel* t : std::initializer_list<CTabel*>{&m_statistik, &m_statinfo, &m_statcpr,
+                                                        &m_statrec})
+            ASSERT_EQ(t->CreateTable(), 1);
+        CStatudtrTabel(&m_db).CreateTable();
+
+        CStatinfoData run;
+        run.se_nr = kSeA;
+        run.aar = 2024;
+        m_run = m_statinfo.Save(run, true);
+
+        Employee(kCpr, "Anna", "  7", 0, 0);
+        Attributes(kCpr, "512010", 1, 9, 37.5, 25.0, 0.01, 2, "12345");
+        const int a = Spell(kCpr, CDateTime(2024, 1, 1), CDateTime(2024, 12, 31), 4, false,
+                            CDateTime(2019, 1, 1));
+        Value(a, 27, true, 2500.375);
+        Value(a, 27, false, -2500.375);
+
+        Employee(kCprB, "Bo", "", 1, 3);
+        Attributes(kCprB, "2512", 3, 1, 37.0, 0.0, 0.0, 3, "");
+        Spell(kCprB, CDateTime(2024, 1, 1), CDateTime(2024, 6, 30), 1, true, CDateTime(2020, 3, 1));
+        const int b2 = Spell(kCprB, CDateTime(2024, 7, 1), CDateTime(2024, 12, 31), 1, true,
+                             CDateTime(2020, 3, 1));
+        Value(b2, 36, false, 10.0);
+    }
+
+    void Employee(const std::string& cpr, const char* navn, const char* nr, int form, int periode)
+    {
+        CMedarbejderData m =
+            testsupport::MakeMedarbejder(kSeA, cpr, true, CDateTime(2024, 12, 31));
+        m.navn = navn;
+        m.medarbnr = nr;
+        m.afloen_form = form;
+        m.afloen_periode = periode;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+    }
+
+    void Attributes(const std::string& cpr, const char* disco08, int vilkaar, int jobstatus,
+                    double normaluge, double feriedage, double pct, int stbededag,
+                    const char* pnummer)
+    {
+        CStatistikData s;
+        s.se_nr = kSeA;
+        s.cpr_nr = cpr;
+        s.dato = CDateTime(2024, 1, 1);
+        s.disco08 = disco08;
+        s.vilkaar = vilkaar;
+        s.jobstatus = jobstatus;
+        s.normaluge = normaluge;
+        s.feriedageaar = feriedage;
+        s.saerligfpct = pct;
+        s.stbededag = stbededag;
+        s.pnummer = pnummer;
+        ASSERT_GT(m_statistik.Save(s, true), 0);
+    }
+
+    int Spell(const std::string& cpr, const CDateTime& from, const CDateTime& to, int aflform,
+              bool paaTid, const CDateTime& ansat)
+    {
+        CStatcprData s;
+        s.statid = m_run;
+        s.cpr_nr = cpr;
+        s.startopr = s.start = from;
+        s.slutopr = s.slut = to;
+        s.aflform = aflform;
+        s.ansatpaatid = paaTid;
+        s.ansatdato = ansat;
+        if (cpr == kCpr)
+            s.dato200 = s.dato300 = s.dato400 = ansat;
+        return m_statcpr.Save(s, true);
+    }
+
+    void Value(int spell, int felt, bool beloeb, double korr)
+    {
+        CStatrecData v;
+        v.statid = m_run;
+        v.statcprid = spell;
+        v.felt = felt;
+        v.beloeb = beloeb;
+        v.korr = korr;
+        ASSERT_GT(m_statrec.Save(v, true), 0);
+    }
+
+    CStatistikTabel m_statistik{&m_db};
+    CStatinfoTabel m_statinfo{&m_db};
+    CStatcprTabel m_statcpr{&m_db};
+    CStatrecTabel m_statrec{&m_db};
+    int m_run = -1;
+};
+
+TEST(StatistikFilVaerdier, HundredthsAndDecimals)
+{
+    const struct
+    {
+        double value;
+        const char* want;
+    } hundredths[] = {{2500.375, "0000250037+"}, {-2500.375, "0000250038-"},
+                      {1234.5, "0000123450+"},   {-1234.125, "0000123413-"},
+                      {7.5, "0000000750+"},      {0.0, "0000000000+"},
+                      // Above 32 bits of hundredths.
+                      {30000000.0, "3000000000+"}};
+    for (const auto& c : hundredths)
+    {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(CStatistikFil::Hundrededele(c.value), c.want);
+    }
+    EXPECT_EQ(CStatistikFil::Decimal(37.5), "000000003750");
+    EXPECT_EQ(CStatistikFil::Decimal(37.0), "000000003700");
+    EXPECT_EQ(CStatistikFil::Decimal(0.01), "000000000001");
+}
+
+TEST_F(StatistikFilTest, TwoEmployeesOneWithTwoSpellsGiveTheHandMadeFile)
+{
+    const std::string se = "11111111";
+    const std::string p3 = se + "00" "00000" "00123" "3";
+    const std::string p4 = se + "00" "00000" "00123" "4";
+    const std::string anna = std::string("7") + std::string(14, ' ') + "0101801235";
+    const std::string bo = std::string(15, ' ') + "0202802222";
+    const std::string aTail = "20240101" "20241231" "0000" "1234500000";
+    const std::string b1Tail = "20240101" "20240630" "0000" "0000000000";
+    const std::string b2Tail = "20240701" "20241231" "0000" "0000000000";
+    std::vector<std::string> want = {
+        "00000000000000000000131" + se + "00" "Bager Ærø ApS             "
+        "Torvet 1                   " "5970" "0000000000",
+        se + "00" "00000" "00123" "2" "Bager Ærø ApS                   "
+        "Torvet 1                         " "5970" "0000000000",
+        p3 + anna + "0100" "000000000001" "20190101" + aTail,
+        p3 + anna + "0200" "000000000001" "20190101" + aTail,
+        p3 + anna + "0350" "000000512010" "20190101" + aTail,
+        p3 + anna + "0400" "000000000009" "20190101" + aTail,
+        p3 + anna + "0600" "000000003750" "00000000" + aTail,
+        p3 + anna + "0610" "000000002500" "00000000" + aTail,
+        p3 + anna + "0620" "000000000001" "00000000" + aTail,
+        p3 + anna + "0630" "000000000002" "00000000" + aTail,
+        p3 + anna + "0700" "000000000001" "00000000" + aTail,
+        p3 + anna + "0800" "000000000004" "00000000" + aTail};
+    for (const std::string& tail : {b1Tail, b2Tail})
+        for (const char* line : {"0100" "000000000002" "20200301", "0200" "000000000003" "00000000",
+                                 "0350" "000000002512" "00000000", "0400" "000000000001" "00000000",
+                                 "0630" "000000000003" "00000000", "0700" "000000000004" "00000000",
+                                 "0800" "000000000001" "00000000"})
+            want.push_back(p3 + bo + line + tail);
+    want.push_back(p4 + anna + "0027" "0000250038-" "0000250037+" "20240101" "20241231" "00"
+                   "1234500000");
+    want.push_back(p4 + bo + "0036" "0000001000+" "0000000000+" "20240701" "20241231" "00"
+                   "0000000000");
+    want.push_back(se + "00" "00000" "00123" "7" "000000028" + std::string(60, ' ') + "0000000000");
+    want.push_back("99999999" "000000000000" "9" "000000030" "00000000" "0001" "20221201"
+                   "Mirvandtal                              " "0000000000");
+
+    const auto file = m_folder.File("stat.esi");
+    m_messages.Expect("mangler 6-cifret DISCO-kode");
+    ASSERT_TRUE(CStatistikFil(&m_db).Write(m_run, file));
+    const std::string bytes = platform::file::ReadAll(file).value_or("");
+    std::vector<std::string> records;
+    for (std::size_t at = 0; at < bytes.size(); at += 102)
+    {
+        ASSERT_EQ(bytes.substr(at + 100, 2), "\r\n") << "record " << records.size();
+        records.push_back(platform::text::FromCp1252(bytes.substr(at, 100)));
+    }
+    ASSERT_EQ(bytes.size() % 102, 0u);
+    ASSERT_EQ(records.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i)
+        EXPECT_EQ(records[i], want[i]) << "record " << i;
+    // Bo's code of four digits is listed once per spell.
+    const auto& shown = m_messages.Shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.back().find("02 02 80-2222\r\n02 02 80-2222"), std::string::npos);
+}
+
+TEST_F(StatistikFilTest, AMissingAttributeRowOrDisco08RefusesAndLeavesNoFile)
+{
+    const auto file = m_folder.File("stat.esi");
+    m_db.GetDatabase().Execute("update Statistik set disco08 = '' where cpr_nr = ?", {kCprB});
+    m_messages.Expect("mangler angivelse af arbejdsfunktion (DISCO)");
+    EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
+    m_db.GetDatabase().Execute("delete from Statistik where cpr_nr = ?", {kCprB});
+    m_messages.Expect("Bo mangler statistikoplysninger");
+    EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(StatistikFilTest, ARunWithoutSpellsGivesFourRecords)
+{
+    CStatinfoData run;
+    run.se_nr = kSeA;
+    run.aar = 2007;
+    const int id = m_statinfo.Save(run, true);
+    const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(id);
+    EXPECT_EQ(r.udfald, CStatistikFil::Udfald::Dannet);
+    const std::string bytes = platform::text::ToCp1252(r.indhold).bytes;
+    ASSERT_EQ(bytes.size(), 4 * 102u);
+    EXPECT_EQ(bytes.substr(3 * 102 + 21, 9), "000000004");
+    EXPECT_EQ(bytes.substr(2 * 102 + 21, 9), "000000002");
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "statistics/CStatistikSide.h"
+
+#include "data/CMedarbejderData.h"
+#include "data/MedarbejdereTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using testsupport::kCpr;
+using testsupport::kSeA;
+
+namespace
+{
+
+class StatistikSideTest : public testsupport::DatabaseTest
+{
+protected:
+    CMedarbejderData Periode(int month)
+    {
+        return testsupport::MakeMedarbejder(kSeA, kCpr, true,
+                                            CDateTime(2024, month, CDateTime::DaysInMonth(2024, month)));
+    }
+
+    std::vector<CStatistikData> Rows() { return m_statistik.ReadAllRows(kSeA, kCpr); }
+
+    CStatistikTabel m_statistik{&m_db};
+};
+
+TEST_F(StatistikSideTest, ChangesBecomeRowsOfTheirPeriodAndRepeatsGo)
+{
+    CStatistikSide side(&m_db);
+    CStatistikSideFelter f;
+    const CMedarbejderData marts = Periode(3);
+    side.Load(marts, true, 1, f);
+    EXPECT_EQ(side.Loaded().id, -1);
+    f.vilkaar = 0;
+    f.disco08 = "512010  Kok";
+    f.jobstatus = 3;
+    f.normaluge = "37";
+    f.feriedageaar = "25";
+    f.saerligf = 0;
+    side.Save(marts, f);
+    auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].dato, CDateTime(2024, 3, 1));
+    EXPECT_EQ(rows[0].disco08, "512010");
+    EXPECT_EQ(rows[0].jobstatus, 9);
+    EXPECT_EQ(rows[0].saerligfpct, 1.0);
+
+    f.jobstatus = 1;
+    side.Save(marts, f);
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].jobstatus, 3);
+
+    const CMedarbejderData april = Periode(4);
+    side.Load(april, true, 2, f);
+    EXPECT_EQ(f.jobstatus, 1);
+    f.jobstatus = 3;
+    side.Save(april, f);
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].dato, CDateTime(2024, 4, 1));
+
+    f.jobstatus = 1;
+    side.Save(april, f);
+    rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].dato, CDateTime(2024, 3, 1));
+}
+
+TEST_F(StatistikSideTest, IncompleteFieldsDeleteOnlyTheRowOfThisPeriod)
+{
+    CStatistikSide side(&m_db);
+    CStatistikSideFelter f;
+    const CMedarbejderData marts = Periode(3);
+    side.Load(marts, true, 1, f);
+    f.vilkaar = 1;
+    f.disco08 = "512010";
+    f.jobstatus = 0;
+    f.saerligfTekst = "2,5 %";
+    side.Save(marts, f);
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(Rows()[0].saerligfpct, 2.5);
+
+    const CMedarbejderData april = Periode(4);
+    side.Load(april, true, 2, f);
+    EXPECT_EQ(f.saerligf, -1);
+    EXPECT_EQ(f.saerligfTekst, "2,50 %");
+    f.disco08.clear();
+    side.Save(april, f);
+    EXPECT_EQ(Rows().size(), 1u);
+
+    side.Load(marts, true, 2, f);
+    f.disco08.clear();
+    side.Save(marts, f);
+    EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(StatistikSideTest, ModesFollowThePeriodAndTheWarningIsDueOnce)
+{
+    CStatistikSide side(&m_db);
+    CStatistikSideFelter f;
+    CMedarbejderData gammel = testsupport::MakeMedarbejder(kSeA, kCpr, true, CDateTime(2007, 5, 31));
+    side.Load(gammel, true, 3, f);
+    EXPECT_TRUE(side.ArbejdsstedMode());
+    EXPECT_TRUE(side.GammelDiscoMode());
+    EXPECT_FALSE(side.StoreBededagMode());
+    EXPECT_TRUE(side.TakeWarning());
+    EXPECT_FALSE(side.TakeWarning());
+
+    side.Load(Periode(6), true, 1, f);
+    EXPECT_FALSE(side.ArbejdsstedMode());
+    EXPECT_TRUE(side.StoreBededagMode());
+    EXPECT_FALSE(side.TakeWarning());
+}
+
+} // namespace

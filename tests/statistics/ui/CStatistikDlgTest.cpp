@@ -1,0 +1,64 @@
+#include "ui/WxTesting.h"
+
+#include "../../employees/ui/SheetFixture.h"
+
+#include "statistics/ui/CStatistikDlg.h"
+
+#include "data/CMedarbejdereExtraData.h"
+
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+
+namespace
+{
+
+class StatistikDlgTest : public SheetFixture
+{
+protected:
+    CMedarbejderData Periode(int year, int month)
+    {
+        CMedarbejderData m;
+        m.se_nr = "11111111";
+        m.cpr_nr = "0101801235";
+        m.nyeste = true;
+        m.startdato = CDateTime(year, month, 1);
+        m.slutdato = m.dispdato = CDateTime(year, month, CDateTime::DaysInMonth(year, month));
+        return m;
+    }
+};
+
+TEST_F(StatistikDlgTest, ThePageIsPlugInAndStoresWhatIsChosen)
+{
+    MakeSheet(false);
+    auto* page = dynamic_cast<CStatistikDlg*>(m_sheet->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(page, nullptr);
+    page->LoadPage(Periode(2024, 3), CMedarbejdereExtraData(), {});
+    EXPECT_TRUE(page->Control(CStatistikDlg::ID_STOREBEDEDAG)->IsShown());
+    EXPECT_FALSE(page->Control(CStatistikDlg::ID_DISCO)->IsShown());
+    static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_DISCO08))->ChangeValue("512010");
+    static_cast<wxChoice*>(page->Control(CStatistikDlg::ID_JOBSTATUS))->SetSelection(3);
+    static_cast<wxChoice*>(page->Control(CStatistikDlg::ID_VILKAAR))->SetSelection(0);
+    page->SaveToRecord();
+    CStatistikData row;
+    ASSERT_TRUE(CStatistikTabel(m_app.GetDatabase())
+                    .FindValidAt("11111111", "0101801235", CDateTime(2024, 3, 1), row));
+    EXPECT_EQ(row.jobstatus, 9);
+    EXPECT_EQ(row.vilkaar, 1);
+
+    // A 2007 period asks for the workplace code and offers the older DISCO code.
+    page->LoadPage(Periode(2007, 5), CMedarbejdereExtraData(), {});
+    EXPECT_TRUE(page->Control(CStatistikDlg::ID_DISCO)->IsShown());
+    EXPECT_FALSE(page->Control(CStatistikDlg::ID_STOREBEDEDAG)->IsShown());
+    EXPECT_EQ(page->Control(CStatistikDlg::ID_ARBEJDSSTED_TEKST)->GetLabel().utf8_string(),
+              "Danmarks Statistiks arbejdsstedskode");
+
+    // Without a conversion key an older code proposes nothing and says why.
+    static_cast<wxTextCtrl*>(page->Control(CStatistikDlg::ID_DISCO))->ChangeValue("5120");
+    m_messages.Expect("konverteringsnøgle");
+    page->OnKillFocusDisco();
+}
+
+} // namespace

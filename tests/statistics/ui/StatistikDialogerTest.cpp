@@ -1,0 +1,110 @@
+#include "ui/WxTesting.h"
+
+#include "../../app/ui/AppFixture.h"
+
+#include "statistics/ui/CStatEditForm.h"
+#include "statistics/ui/CStatistikListeDlg.h"
+
+#include "app/CLoenDoc.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include "platform/Clock.h"
+
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+
+/// The runs dialog shown again lists the run and is closed.
+template <>
+class wxExpectModal<CStatistikListeDlg> : public wxExpectModalBase<CStatistikListeDlg>
+{
+protected:
+    int OnInvoked(CStatistikListeDlg* dlg) const override
+    {
+        EXPECT_EQ(dlg->RunTexts(), std::vector<std::string>{"Struktur-statistik 2024"});
+        return wxID_OK;
+    }
+};
+
+namespace
+{
+
+class StatistikDialogerTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        platform::clock::Set(CDateTime(2025, 3, 5));
+        AddCompany(kSe, "Bager");
+        m_app.GetActiveDoc()->SetSeNr(kSe);
+        CMedarbejdereTabel tabel(m_app.GetDatabase());
+        for (int month = 1; month <= 12; ++month)
+        {
+            CMedarbejderData m;
+            m.se_nr = kSe;
+            m.cpr_nr = "0101801235";
+            m.navn = "Anna";
+            m.nyeste = month == 12;
+            m.startdato = CDateTime(2024, month, 1);
+            m.slutdato = CDateTime(2024, month, CDateTime::DaysInMonth(2024, month));
+            m.dispdato = m.slutdato;
+            ASSERT_TRUE(tabel.Save(m, true));
+        }
+    }
+    void TearDown() override
+    {
+        platform::clock::Reset();
+        AppFixture::TearDown();
+    }
+
+    std::size_t StatrecRows()
+    {
+        return CStatrecTabel(m_app.GetDatabase()).ReadAll("select * from %s", {}).size();
+    }
+
+    static constexpr const char* kSe = "11111111";
+};
+
+TEST_F(StatistikDialogerTest, NewRunEditFormCorrectionAndReturn)
+{
+    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [this](int statid) {
+        m_app.GetActiveDoc()->SetViewParameter(statid);
+        m_app.CreateView(20);
+    });
+    EXPECT_TRUE(dlg.RunTexts().empty());
+    EXPECT_FALSE(dlg.Control(CStatistikListeDlg::ID_REDIGER)->IsEnabled());
+    dlg.OnNy();
+    EXPECT_EQ(dlg.RunTexts(), std::vector<std::string>{"Struktur-statistik 2024"});
+    EXPECT_TRUE(dlg.Control(CStatistikListeDlg::ID_REDIGER)->IsEnabled());
+    dlg.SetKonjunktur(true);
+    EXPECT_EQ(dlg.RunTexts(), std::vector<std::string>{"Konjunktur-statistik 2024 1. kvartal"});
+    dlg.SetKonjunktur(false);
+
+    dlg.OnRediger();
+    auto* form = dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
+    ASSERT_NE(form, nullptr);
+    auto* korrektion = static_cast<wxTextCtrl*>(form->Control(CStatEditForm::ID_KORREKTION));
+    korrektion->ChangeValue("125,50");
+    form->OnKillFocusKorrektion();
+    EXPECT_EQ(static_cast<wxTextCtrl*>(form->Control(CStatEditForm::ID_IALT))->GetValue(),
+              "125,50");
+    static_cast<wxListBox*>(form->Control(CStatEditForm::ID_FELTER))->SetSelection(3);
+    form->OnSelField();
+    EXPECT_EQ(StatrecRows(), 1u);
+
+    // The main menu comes back, and with it the runs dialog.
+    wxTEST_DIALOG(
+        {
+            form->OnRetur();
+            Pump();
+        },
+        wxExpectModal<CStatistikListeDlg>());
+    Pump();
+    EXPECT_EQ(m_app.IsViewOpen(20), nullptr);
+    EXPECT_EQ(StatrecRows(), 1u);
+}
+
+} // namespace
