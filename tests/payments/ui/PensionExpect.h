@@ -2,7 +2,7 @@
 
 #include "ui/WxTesting.h"
 
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "pay/ui/PeriodeUdvalgExpect.h"
 #include "payments/ui/CPensionEksportDlg.h"
 
 #include <functional>
@@ -32,13 +32,6 @@ protected:
 private:
     std::function<void(Dlg&)> m_work;
     int m_button;
-};
-
-template <>
-class wxExpectModal<CPeriodeUdvalgDlg> : public CArbejdModal<CPeriodeUdvalgDlg>
-{
-public:
-    using CArbejdModal::CArbejdModal;
 };
 
 template <>
