@@ -2,6 +2,7 @@
 
 #include "app/CSettingsExtraTabel.h"
 #include "app/SwitchboardRules.h"
+#include "bookkeeping/COekonomiskTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -126,6 +127,7 @@ void CLoenAppCore::BringUpTables()
     tabeller.push_back(BringUp<CEFeriekortTabel>(db));
     tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
     tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
+    tabeller.push_back(BringUp<COekonomiskTabel>(db));
     tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
     tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
     tabeller.push_back(BringUp<CEgenUdskriftTabel>(db));

@@ -407,6 +407,23 @@ void CBogfBilag::StoreAccount(const CBogfLinie& line, bool hadDepartment, int de
         store(m_firma->bogfkntnumre, -1);
 }
 
+void CBogfBilag::SetAccount(const CBogfLinie& edited, bool hadDepartment)
+{
+    StoreAccount(edited, hadDepartment, GetOnlyDepartment());
+    for (auto* list : {&m_alle, &m_beloeb})
+        for (CBogfLinie& l : *list)
+            if (l.kind == edited.kind && l.postingKey == edited.postingKey &&
+                l.label == edited.label)
+            {
+                // A line that becomes department-specific keeps its general account, so
+                // that unchecking the department shows it again.
+                if (edited.departmentAccount && !l.departmentAccount)
+                    l.generalAccount = l.account;
+                l.account = edited.account;
+                l.departmentAccount = edited.departmentAccount;
+            }
+}
+
 void CBogfBilag::CollectCprNumbers(std::vector<std::string>& cprNumbers)
 {
     cprNumbers.clear();

@@ -60,6 +60,10 @@ public:
     /// Stores the account of a line as the account dialog left it; hadDepartment is its
     /// department flag before, department the selection's only department or -1.
     void StoreAccount(const CBogfLinie& line, bool hadDepartment, int department);
+    /// The account dialog's OK: stores the edited line's account for the selection's only
+    /// department or generally, and gives it to the line of the same kind, key and label in
+    /// both lists.
+    void SetAccount(const CBogfLinie& edited, bool hadDepartment);
     /// The distinct CPR numbers of the selection's pay runs, in query order.
     void CollectCprNumbers(std::vector<std::string>& cprNumbers);
     /// The lines of each employee in turn ("Mirv " + name + " " + label) with each one's

@@ -157,6 +157,16 @@ bool CStatcprTabel::FindLatestByCprNr(const std::string& cprNr, CStatcprData& sp
                                 {cprNr}, [&] { ReadRow(spell, Recordset()); });
 }
 
+bool CStatcprTabel::FindLatestInCompany(const std::string& seNr, const std::string& cprNr,
+                                        CStatcprData& spell)
+{
+    const std::string sql = TableSql("select * from %s where cpr_nr = ? and statid in (select "
+                                     "id from ") +
+                            CStatinfoTabel::kTableName + " where se_nr = ?) order by id desc";
+    return tabelrows::ReadFirst(*this, sql, {cprNr, seNr},
+                                [&] { ReadRow(spell, Recordset()); });
+}
+
 std::vector<CStatcprData> CStatcprTabel::ReadByRun(int statid)
 {
     return ReadAll("select * from %s where statid = ? order by cpr_nr, startopr, id", {statid});

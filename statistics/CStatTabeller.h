@@ -118,6 +118,9 @@ public:
 
     /// The spell added last for the CPR number, in any run of any company.
     bool FindLatestByCprNr(const std::string& cprNr, CStatcprData& spell);
+    /// The spell added last for the CPR number in the runs of one company.
+    bool FindLatestInCompany(const std::string& seNr, const std::string& cprNr,
+                             CStatcprData& spell);
     /// The run's spells by CPR number and start.
     std::vector<CStatcprData> ReadByRun(int statid);
 };

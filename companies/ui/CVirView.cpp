@@ -8,6 +8,8 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/GemFilDialog.h"
+#include "bookkeeping/CWebEksport.h"
 #include "companies/CDosImport.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -96,7 +98,7 @@ void CVirView::CreateControls()
     }
     auto* web = new wxButton(this, ID_WEB_EKSPORT, W("Eksport til Mirvandtal Web-versionen..."));
 
-    Bind(wxEVT_BUTTON, [](wxCommandEvent&) { ShowNotAvailable(); }, ID_WEB_EKSPORT);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnWebEksport(); }, ID_WEB_EKSPORT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); }, ID_UDSKRIV);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); }, ID_VIS_UDSKRIFT);
     m_startFirma->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnStartFirma(); });
@@ -525,4 +527,14 @@ void CVirView::Print(bool preview)
     {
         PrintUdskrift(this, W("Virksomheder"), document, udskrift, false);
     }
+}
+
+void CVirView::OnWebEksport()
+{
+    const std::string seNr = GetSelectedSeNr();
+    if (seNr.empty() || m_settings == nullptr)
+        return;
+    if (const auto path = AskSaveFile(this, {"", "", ".xml",
+                                             "XML fil (*.xml)|*.xml|Alle filer (*.*)|*.*", ""}))
+        CWebEksport(m_db, *m_settings).Run(seNr, *path);
 }

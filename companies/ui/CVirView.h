@@ -63,6 +63,8 @@ public:
     wxCheckBox* GetStartFirma() const { return m_startFirma; }
 
     void OnVaelg();
+    /// Button 1009: the marked company to a file for the web version.
+    void OnWebEksport();
     void OnNy();
     void OnSlet();
     void OnFlytTilArkiv();

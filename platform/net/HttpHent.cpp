@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <memory>
 #include <mutex>
 
 namespace platform::net
@@ -29,43 +30,78 @@ std::size_t Skriv(char* ptr, std::size_t size, std::size_t nmemb, void* userdata
     return n;
 }
 
+struct CurlFri
+{
+    void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+
+struct ListeFri
+{
+    void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
 } // namespace
 
-std::optional<std::string> HttpHent(const std::string& url, const HttpGraenser& graenser)
+std::optional<HttpSvar> HttpKald(const std::string& url, const HttpGraenser& graenser,
+                                 const std::string* postBody,
+                                 const std::vector<std::string>& headers)
 {
-    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+    const bool https = url.rfind("https://", 0) == 0;
+    if (!https && (graenser.kunHttps || url.rfind("http://", 0) != 0))
         return std::nullopt;
     static std::once_flag init;
     std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 
-    CURL* curl = curl_easy_init();
+    std::unique_ptr<CURL, CurlFri> curl(curl_easy_init());
     if (!curl)
         return std::nullopt;
+    CURL* c = curl.get();
     Modtager modtager;
     modtager.max = graenser.maxBytes;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, graenser.kunHttps ? "https" : "http,https");
 #else
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS, CURLPROTO_HTTP | CURLPROTO_HTTPS);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS,
+                     graenser.kunHttps ? CURLPROTO_HTTPS : CURLPROTO_HTTP | CURLPROTO_HTTPS);
 #endif
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!graenser.caFil.empty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, graenser.caFil.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, graenser.connectMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, graenser.totalSekunder);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mirvandtal");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Skriv);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &modtager);
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || modtager.forStor)
+        curl_easy_setopt(c, CURLOPT_CAINFO, graenser.caFil.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, graenser.connectMs);
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, graenser.totalSekunder);
+    curl_easy_setopt(c, CURLOPT_USERAGENT, "Mirvandtal");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &Skriv);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &modtager);
+    std::unique_ptr<curl_slist, ListeFri> liste;
+    for (const std::string& h : headers)
+        liste.reset(curl_slist_append(liste.release(), h.c_str()));
+    if (liste)
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, liste.get());
+    if (postBody)
+    {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, postBody->data());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(postBody->size()));
+    }
+    if (curl_easy_perform(c) != CURLE_OK || modtager.forStor)
         return std::nullopt;
-    return std::move(modtager.data);
+    HttpSvar svar;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &svar.status);
+    svar.body = std::move(modtager.data);
+    return svar;
+}
+
+std::optional<std::string> HttpHent(const std::string& url, const HttpGraenser& graenser)
+{
+    auto svar = HttpKald(url, graenser);
+    if (!svar || svar->status >= 400)
+        return std::nullopt;
+    return std::move(svar->body);
 }
 
 } // namespace platform::net

@@ -277,3 +277,31 @@ TEST_F(BogfBilagTest, PerEmployeeLinesCarryNameAndOwnDate)
     EXPECT_EQ(m_bilag->GetVoucherDate().Format("%d%m%y"), "030325");
 }
 } // namespace
+
+TEST_F(BogfBilagTest, SetAccountReachesBothListsAndRemembersTheGeneralAccount)
+{
+    CMedarbejderData a = Row(kCpr1, 3);
+    a.a_skat = 500.0;
+    Save(a);
+    m_bilag->Udvaelgelse().useDepartments = true;
+    m_bilag->Udvaelgelse().departments = {3};
+    ASSERT_EQ(Build(), 0);
+    CBogfLinie line = Key("a_skat");
+    line.account = "7200";
+    m_bilag->SetAccount(line, false);
+    ASSERT_EQ(m_bilag->LinesWithAmounts().size(), 1u);
+    EXPECT_EQ(m_bilag->LinesWithAmounts()[0].account, "7200");
+    EXPECT_EQ(Key("a_skat").account, "7200");
+
+    // For department 3 only: the general 7200 stays behind the line and in the mapping.
+    line.account = "7210";
+    line.departmentAccount = true;
+    m_bilag->SetAccount(line, false);
+    EXPECT_EQ(Key("a_skat").generalAccount, "7200");
+    EXPECT_TRUE(m_bilag->LinesWithAmounts()[0].departmentAccount);
+    ASSERT_EQ(m_firma.bogfafdkntnumre.size(), 1u);
+    EXPECT_EQ(m_firma.bogfafdkntnumre[0]->iAfdID, 3);
+    EXPECT_EQ(m_firma.bogfkntnumre[0]->sKnt, "7200");
+    ASSERT_EQ(Build(), 0);
+    EXPECT_EQ(Key("a_skat").account, "7210");
+}

@@ -21,7 +21,10 @@ namespace
 {
 
 // Binds a free port, writes it to a file once it listens, and serves the folder quietly.
-// It ends by itself when the test process is gone, however that ended.
+// It ends by itself when the test process is gone, however that ended. A POST is a SOAP
+// call: its body is kept as request-<operation>.xml and the answer is
+// reply-<operation>.xml (empty when missing), with status 500 when reply-<operation>.xml.500
+// exists, after a long wait when reply-<operation>.xml.hang exists.
 constexpr const char* kScript = R"PY(
 import functools, http.server, os, ssl, sys, threading, time
 folder, portfile, parent = sys.argv[1], sys.argv[2], int(sys.argv[3])
@@ -33,6 +36,20 @@ threading.Thread(target=watch_parent, daemon=True).start()
 class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, *args):
         pass
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        op = self.headers.get('SOAPAction', '').strip('"').rsplit('/', 1)[-1]
+        with open(os.path.join(folder, 'request-' + op + '.xml'), 'wb') as f:
+            f.write(body)
+        reply = os.path.join(folder, 'reply-' + op + '.xml')
+        if os.path.exists(reply + '.hang'):
+            time.sleep(60)
+        data = open(reply, 'rb').read() if os.path.exists(reply) else b''
+        self.send_response(500 if os.path.exists(reply + '.500') else 200)
+        self.send_header('Content-Type', 'text/xml; charset=utf-8')
+        self.send_header('Content-Length', str(len(data)))
+        self.end_headers()
+        self.wfile.write(data)
 server = http.server.ThreadingHTTPServer(('127.0.0.1', 0),
                                          functools.partial(Handler, directory=folder))
 if len(sys.argv) > 5:

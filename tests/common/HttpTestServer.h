@@ -10,7 +10,7 @@ namespace testsupport
 struct CTestCertificate;
 
 /// Python's HTTP file server on 127.0.0.1, serving a folder; with a certificate it speaks
-/// HTTPS. Started by the constructor (which waits until it listens), ended by the destructor.
+/// HTTPS. A POST is answered as a SOAP call from files of the folder (see the script). Started by the constructor (which waits until it listens), ended by the destructor.
 class CHttpTestServer
 {
 public:

@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "payslips/ui/CAarstotalerDlg.h"
 #include "payslips/ui/CEksportLoenafregningerDlg.h"
+#include "platform/Clock.h"
 
 #include <wx/choice.h>
 #include <wx/stattext.h>
@@ -58,6 +59,12 @@ TEST_F(AarstotalerDlgTest, PeriodDialogWithoutPickersNamesABadField)
     EXPECT_EQ(dlg.GetTitle().utf8_string(), "Gem lønafregninger som PDF'er");
     auto* start = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEksportLoenafregningerDlg::ID_START_TEKST));
     auto* slut = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEksportLoenafregningerDlg::ID_SLUT_TEKST));
+    const std::string idag = platform::clock::Today().Format("%d/%m %Y");
+    EXPECT_EQ(start->GetValue().utf8_string(), idag);
+    EXPECT_EQ(slut->GetValue().utf8_string(), idag);
+    start->ChangeValue("");
+    m_messages.Expect("Fejl i Startdato");
+    EXPECT_FALSE(dlg.TransferDataFromWindow());
     start->ChangeValue("1/1 2024");
     slut->ChangeValue("31-13-2024");
     m_messages.Expect("Fejl i Slutdato");

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "data/CTabel.h"
+
+#include <string>
+
+/// The e-conomic connection of the installation (one row, no company).
+struct COekonomiskData
+{
+    /// 1 company, 2 administrator by agreement number, 3 administrator by customer number.
+    int brugertype = 1;
+    long aftalenr = 0;
+    std::string brugerid;
+    std::string kodeord;
+    std::string kundenr;
+    long kladdenr = 0;
+    std::string kladdenavn;
+    /// The access id e-conomic grants the integration.
+    std::string token;
+
+    bool operator==(const COekonomiskData&) const = default;
+};
+
+/// The table "oekonomisk". The user id is kept in the stored Base64 form; the password and
+/// the access id are sealed with the installation's key (platform/Secret.h), which is why
+/// their columns are wider than the plain values allow.
+class COekonomiskTabel : public CTabel
+{
+public:
+    /// The longest user id and password, and access id, that Save stores, in characters.
+    static constexpr std::size_t kMaxBrugerid = 21;
+    static constexpr std::size_t kMaxKodeord = 21;
+    static constexpr std::size_t kMaxToken = 149;
+
+    /// Adds the column "token" to a table made without it.
+    explicit COekonomiskTabel(CLoenDatabase* database);
+
+    std::string GetTableName() const override;
+    int CreateTable() override;
+
+    /// Reads the row into data; false, with data unchanged, when there is none or the
+    /// database fails.
+    bool Load(COekonomiskData& data);
+    /// Makes data the table's one row; false, with the row as it was, when a value is too
+    /// long, cannot be sealed or the database refuses it.
+    bool Save(const COekonomiskData& data);
+
+private:
+    void ReadRow(COekonomiskData& data);
+};

@@ -1,0 +1,881 @@
+#include "bookkeeping/CWebEksport.h"
+
+#include "app/CFirmaSettings.h"
+#include "app/CSettings.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CBase64.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
+#include "employees/CSkattekortData.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTfStockTabel.h"
+#include "employees/CTillaegFradragData.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "holiday/CFerieAar.h"
+#include "holiday/CFerieregnskabData.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+#include "platform/db/CDaoRecordset.h"
+#include "statistics/CStatTabeller.h"
+#include "statistics/CStatistikTabel.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+using platform::CDateTime;
+namespace ui = platform::ui;
+
+namespace
+{
+
+const char* const kPerioder[] = {"maaned", "_14dage", "uge", "loesarbejder"};
+const char* const kFormer[] = {"fast", "_time", "akkord", "direktoer"};
+
+bool Digits(const std::string& s, std::size_t n)
+{
+    return s.size() == n &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+/// Writes the bytes to a new file that only its owner may read, then renames it into place.
+bool WritePrivate(const std::filesystem::path& path, const std::string& bytes)
+{
+    const std::string tmp = path.string() + ".tmp";
+    ::unlink(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size())
+    {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ok = n > 0;
+        if (ok)
+            done += static_cast<std::size_t>(n);
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    if (ok)
+        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(tmp.c_str());
+    return ok;
+}
+
+} // namespace
+
+CWebEksport::CWebEksport(CLoenDatabase* db, const CSettings& settings)
+    : m_db(db), m_settings(settings)
+{
+}
+
+std::string CWebEksport::Encode(const std::string& text)
+{
+    return CBase64().Encode(platform::text::ToCp1252(text).bytes);
+}
+
+std::string CWebEksport::AmountText(double value)
+{
+    std::string s = platform::text::Format("%.2f", value);
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+
+std::string CWebEksport::DateText(const CDateTime& date)
+{
+    return date.Format("%d%m%Y%H%M%S");
+}
+
+void CWebEksport::Start(const char* name)
+{
+    *m_out += "<";
+    *m_out += name;
+    *m_out += ">";
+}
+
+void CWebEksport::End(const char* name)
+{
+    *m_out += "</";
+    *m_out += name;
+    *m_out += ">";
+}
+
+void CWebEksport::Element(const std::string& name, const std::string& text)
+{
+    // Values are encoded whole, whatever their length.
+    *m_out += "<" + name + ">" + Encode(text) + "</" + name + ">";
+}
+
+void CWebEksport::Int(const char* name, long value)
+{
+    Element(name, std::to_string(value));
+}
+
+void CWebEksport::Amount(const char* name, double value)
+{
+    Element(name, AmountText(value));
+}
+
+void CWebEksport::Bool(const char* name, bool value)
+{
+    Element(name, value ? "1" : "0");
+}
+
+void CWebEksport::Date(const char* name, const CDateTime& value)
+{
+    Element(name, DateText(value));
+}
+
+bool CWebEksport::Run(const std::string& seNr, const std::filesystem::path& path)
+{
+    std::string document;
+    if (!Build(seNr, document))
+    {
+        ui::Message("Der opstod en fejl under læsningen af databasen. Der er ikke dannet nogen "
+                    "fil.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
+        return false;
+    }
+    if (!WritePrivate(path, document))
+    {
+        ui::Message("Der opstod en fejl ved dannelse af filen!", ui::Buttons::Ok,
+                    ui::Icon::Warning, "Fejl");
+        return false;
+    }
+    std::string text = "Eksporten er foretaget, og filen kan nu indlæses i web-versionen!";
+    if (!m_udeladte.empty())
+    {
+        text += "\n\nDisse tillæg/fradrag er udeladt, da deres SE- eller CPR-nummer ikke er "
+                "gyldigt:";
+        for (const std::string& l : m_udeladte)
+            text += "\n" + l;
+    }
+    if (m_skjulteKodeord > 0)
+        text += platform::text::Format(
+            "\n\n%d medarbejderes selvvalgte kodeord til lønsedler på mail er ikke medtaget og "
+            "skal angives igen i web-versionen.",
+            m_skjulteKodeord);
+    ui::Message(text);
+    return true;
+}
+
+bool CWebEksport::Build(const std::string& seNr, std::string& out)
+{
+    out.clear();
+    m_out = &out;
+    m_udeladte.clear();
+    m_skjulteKodeord = 0;
+    try
+    {
+        out += "<?xml version=\"1.0\" encoding=\"utf-8\"?><mirvEksport><mirvEksportVersion>1.0"
+               "</mirvEksportVersion>";
+        Start("firmaer");
+        WriteFirmaSettings(seNr);
+        End("firmaer");
+        End("mirvEksport");
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        m_out = nullptr;
+        out.clear();
+        return false;
+    }
+    m_out = nullptr;
+    return true;
+}
+
+void CWebEksport::WriteFirmaSettings(const std::string& seNr)
+{
+    Start("firma");
+    const CFirmaSettings* firma = m_settings.FindFirma(seNr);
+    Start("firmaSettings");
+    Start("afdelinger");
+    if (firma)
+        for (const auto& a : firma->afdelinger)
+        {
+            Start("afdeling");
+            Int("id", a->id);
+            Text("navn", a->navn);
+            End("afdeling");
+        }
+    End("afdelinger");
+    Start("persgrupper");
+    if (firma)
+        for (const auto& p : firma->persgrupper)
+        {
+            Start("persgruppe");
+            Int("id", p->id);
+            Text("navn", p->navn);
+            End("persgruppe");
+        }
+    End("persgrupper");
+    auto konti = [&](const char* list, const char* item, const auto& entries) {
+        Start(list);
+        for (const auto& e : entries)
+        {
+            Start(item);
+            Int("iType", e->iType);
+            Text("sNavn", e->sNavn);
+            Text("sFeltNavn", e->sFeltNavn);
+            Text("sKnt", e->sKnt);
+            Int("iAfdID", e->iAfdID);
+            End(item);
+        }
+        End(list);
+    };
+    if (firma)
+    {
+        konti("bogfkntnumre", "bogfkntnr", firma->bogfkntnumre);
+        konti("bogfafdkntnumre", "bogfafdkntnr", firma->bogfafdkntnumre);
+    }
+    else
+    {
+        *m_out += "<bogfkntnumre></bogfkntnumre><bogfafdkntnumre></bogfafdkntnumre>";
+    }
+    End("firmaSettings");
+    WriteGenerelSettings();
+    WriteFirmadata(seNr);
+    WriteMedarbejdere(seNr);
+    WriteTillaegFradrag(seNr);
+    WriteTfStock(seNr);
+    WriteSkattekort(seNr);
+    WriteFerieregnskab(seNr);
+    End("firma");
+}
+
+void CWebEksport::WriteGenerelSettings()
+{
+    const CSettings& s = m_settings;
+    Start("generelSettings");
+    Amount("sats_f_20", s.sats_f_20);
+    Amount("sats_e_20", s.sats_e_20);
+    Amount("sats_EU", s.sats_EU);
+    Amount("feriepenge_pct", s.feriepenge_pct);
+    Amount("sh_pct", s.sh_pct);
+    Int("iXRude", s.iXRude);
+    Int("iYRude", s.iYRude);
+    Int("iTopMargin", s.iTopMargin);
+    Int("iBottomMargin", s.iBottomMargin);
+    Int("iLeftMargin", s.iLeftMargin);
+    Int("iRightMargin", s.iRightMargin);
+    Int("iBrevhoved", s.iBrevhoved);
+    const std::pair<const char*, int> bund[] = {
+        {"iBundPkt_atp", s.iBundPkt_atp},
+        {"iBundPkt_ferie", s.iBundPkt_ferie},
+        {"iBundPkt_feriepes", s.iBundPkt_feriepes},
+        {"iBundPkt_sh", s.iBundPkt_sh},
+        {"iBundPkt_shbeskat", s.iBundPkt_shbeskat},
+        {"iBundPkt_koersel", s.iBundPkt_koersel},
+        {"iBundPkt_km", s.iBundPkt_km},
+        {"iBundPkt_timer", s.iBundPkt_timer},
+        {"iBundPkt_kapital", s.iBundPkt_kapital},
+        {"iBundPkt_amp", s.iBundPkt_amp},
+        {"iBundPkt_pens", s.iBundPkt_pens},
+        {"iBundPkt_bindkomst", s.iBundPkt_bindkomst},
+        {"iBundPkt_saerlig", s.iBundPkt_saerlig},
+        {"iBundPkt_ejambi", s.iBundPkt_ejambi},
+        {"iBundPkt_kostlogi", s.iBundPkt_kostlogi},
+        {"iBundPkt_fribil", s.iBundPkt_fribil},
+        {"iBundPkt_fritlf_multimedie", s.iBundPkt_fritlf_multimedie},
+    };
+    for (const auto& [name, value] : bund)
+        Int(name, value);
+    Text("sFontName", s.sFontName);
+    Int("iFontPointSize", s.iFontPointSize);
+    Bool("bPensAfFritvalg", s.bPensAfFritvalg);
+    End("generelSettings");
+}
+
+void CWebEksport::WriteFirmadata(const std::string& seNr)
+{
+    CFirmaData f;
+    if (!CVirksomhedsdataTabel(m_db).ReadBySeNr(seNr, &f))
+        return;
+    Start("firmadata");
+    Text("navn", f.navn);
+    Text("adresse1", f.adresse1);
+    Text("adresse2", f.adresse2);
+    Text("postnr_by", f.postnr_by);
+    Text("telefon", f.telefon);
+    Text("regnr", f.regnr);
+    Text("konto", f.konto);
+    Text("sHTSKundenr", f.hts_kundenr);
+    Text("sHTSOvKode", f.hts_ovkode);
+    Text("ds_kode", f.ds_kode);
+    Text("da_kode", f.da_kode);
+    Text("cvr_nr", f.cvr_nr);
+    Text("MO_kode", f.mo_kode);
+    Text("feriepengeUdbetaler", f.feriepengeUdbetaler);
+    Bool("bBankPens", f.bankpens);
+    Bool("bFeriekort", f.feriekort);
+    Bool("bOphoert", f.ophoert);
+    End("firmadata");
+}
+
+CDateTime CWebEksport::AnsatDato(const CMedarbejderData& m)
+{
+    if (m.ansatdato.GetOleDate() != 0.0)
+        return m.ansatdato;
+    try
+    {
+        platform::db::CDaoRecordset rs(&m_db->GetDatabase());
+        rs.OpenSql("select min(startdato) from Medarbejdere where startdato > 0 and se_nr = ? "
+                   "and cpr_nr = ?",
+                   {m.se_nr, m.cpr_nr});
+        const platform::db::CVariant v = rs.GetFieldValue(0);
+        if (!v.IsNull() && v.AsDate().GetOleDate() != 0.0)
+            return v.AsDate();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    return CDateTime(platform::clock::Today().GetYear(), 1, 1);
+}
+
+CWebEksport::LoenAar CWebEksport::FindLoenAar(const CMedarbejderData& m)
+{
+    CMedarbejderData kilde = m;
+    if (!(m.slutdato.GetOleDate() > 0.0))
+    {
+        CMedarbejderData seneste;
+        if (CMedarbejdereTabel(m_db).ReadLatest(m.se_nr, m.cpr_nr, seneste))
+            kilde = seneste;
+    }
+    if (!(kilde.slutdato.GetOleDate() > 0.0))
+        return {};
+    return {(kilde.brugdisp ? kilde.dispdato : kilde.slutdato).GetYear(),
+            CFerieAar::GetOptjeningsaar(kilde.slutdato)};
+}
+
+double CWebEksport::TidligereDagpenge(const CMedarbejderData& m, int aar)
+{
+    if (m.ndagp_til_dato <= 0)
+        return 0.0;
+    try
+    {
+        platform::db::CDaoRecordset rs(&m_db->GetDatabase());
+        rs.OpenSql("select dagpenge from Medarbejdere where se_nr = ? and cpr_nr = ? and "
+                   "((brugdisp = 0 and Year(startdato) = ?) or (brugdisp = -1 and "
+                   "Year(dispdato) = ?))",
+                   {m.se_nr, m.cpr_nr, static_cast<long>(aar), static_cast<long>(aar)});
+        if (rs.IsEOF())
+            return 0.0;
+        const platform::db::CVariant v = rs.GetFieldValue(0);
+        return v.IsNull() ? 0.0 : v.AsDouble();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return 0.0;
+    }
+}
+
+void CWebEksport::MailKodeord(const std::string& cpr, const std::string& setting)
+{
+    if (setting == "CPRNR")
+        Text("mailKodeord", cpr);
+    else if (setting == "CPRNR6")
+    {
+        if (platform::text::Length(cpr) >= 6)
+            Text("mailKodeord", cpr.substr(0, 6));
+    }
+    else if (setting == "CPRNR4")
+    {
+        if (platform::text::Length(cpr) >= 4)
+            Text("mailKodeord", cpr.substr(cpr.size() - 4));
+    }
+    else
+    {
+        // A password the user chose is a secret: it does not leave the program.
+        Text("mailKodeord", "");
+        if (!setting.empty())
+            ++m_skjulteKodeord;
+    }
+}
+
+void CWebEksport::WriteStatistik(const CMedarbejderData& m)
+{
+    // The newest attributes of the employee, if any.
+    CStatistikData stat;
+    if (!CStatistikTabel(m_db).FindValidAt(m.se_nr, m.cpr_nr, CDateTime(2099, 1, 1), stat))
+        return;
+    Date("stat_dato", stat.dato);
+    Int("stat_vilkaar", stat.vilkaar);
+    Int("stat_jobstatus", stat.jobstatus);
+    Amount("stat_normaluge", stat.normaluge);
+    Amount("stat_feriedagePrAar", stat.feriedageaar);
+    Amount("stat_saerligPct", stat.saerligfpct);
+    Text("stat_disco08", stat.disco08);
+    // The newest spell of this company's runs, not of any company's.
+    CStatcprData spell;
+    if (!CStatcprTabel(m_db).FindLatestInCompany(m.se_nr, m.cpr_nr, spell))
+        return;
+    Bool("stat_paaTid", spell.ansatpaatid);
+    Int("stat_aflform", spell.aflform);
+}
+
+template <class TTabel, class TRow>
+void CWebEksport::Section(const char* name, TTabel& tabel, const std::string& sql,
+                          const platform::db::Params& params, TRow row)
+{
+    Start(name);
+    if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
+    {
+        try
+        {
+            for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+                row(rs);
+        }
+        catch (...)
+        {
+            tabel.Close();
+            throw;
+        }
+    }
+    tabel.Close();
+    End(name);
+}
+
+void CWebEksport::WriteMedarbejdere(const std::string& seNr)
+{
+    CMedarbejdereTabel tabel(m_db);
+    auto row = [&](platform::db::CDaoRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, nullptr);
+        WriteMedarbejder(m);
+    };
+    Section("medarbejdere", tabel,
+            "select * from %s where se_nr = ? and nyeste=-1 order by cpr_nr", {seNr}, row);
+}
+
+void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
+{
+    // Built apart and added only when complete.
+    std::string element;
+    std::string* document = m_out;
+    m_out = &element;
+    const LoenAar aar = FindLoenAar(m);
+    CMedarbejdereExtraData extra;
+    CMedarbejdereExtraTabel(m_db).ReadCurrent(m.se_nr, m.cpr_nr, extra);
+    Start("medarbejder");
+    Text("cpr_nr", m.cpr_nr);
+    Text("se_nr", m.se_nr);
+    Bool("nyeste", m.nyeste);
+    Date("ansatdato", AnsatDato(m));
+    Int("lonsum_aar", aar.lonsumAar);
+    Int("lonsum_ferieoptjaar", aar.ferieoptjaar);
+    Date("ophoerdato", m.ophoerdato);
+    Date("foedsel", m.foedsel);
+    Text("navn", m.navn);
+    Text("adresse1", m.adresse1);
+    Text("adresse2", m.adresse2);
+    Text("postnr_by", m.postnr_by);
+    Text("stilling", m.stilling);
+    Text("reg_nr", m.reg_nr);
+    Text("bankkonti", m.bankkonti);
+    Text("pens_bank", m.pens_bank);
+    Text("pens_reg_nr", m.pens_reg_nr);
+    Text("pens_bankkonti", m.pens_bankkonti);
+    Text("kapital_bank", m.kapital_bank);
+    Text("kapital_reg_nr", m.kapital_reg_nr);
+    Text("kapital_bankkonti", m.kapital_bankkonti);
+    Text("amp_bank", m.amp_bank);
+    Text("amp_reg_nr", m.amp_reg_nr);
+    Text("amp_bankkonti", m.amp_bankkonti);
+    if (m.afloen_periode >= 0 && m.afloen_periode <= 3)
+        Text("afloen_periode", kPerioder[m.afloen_periode]);
+    if (m.afloen_form >= 0 && m.afloen_form <= 3)
+        Text("afloen_form", kFormer[m.afloen_form]);
+    Date("startdato", m.startdato);
+    Date("slutdato", m.slutdato);
+    Date("dispdato", m.dispdato);
+    Amount("ferie_lon", m.ferie_lon);
+    Amount("atp", m.atp);
+    Amount("rejse", m.rejse);
+    Amount("kapitalpension", m.kapitalpension);
+    Amount("kapital_egen", m.kapital_egen);
+    Amount("kapital_firma", m.kapital_firma);
+    Amount("kapital_eget_beloeb", m.kapital_eget_beloeb);
+    Amount("kapital_firma_beloeb", m.kapital_firma_beloeb);
+    Amount("kapital_egen_pct", m.kapital_egen_pct);
+    Amount("kapital_firma_pct", m.kapital_firma_pct);
+    Amount("pens", m.pens);
+    Amount("pens_egen", m.pens_egen);
+    Amount("pens_firma", m.pens_firma);
+    Amount("pens_eget_beloeb", m.pens_eget_beloeb);
+    Amount("pens_firma_beloeb", m.pens_firma_beloeb);
+    Amount("pens_egen_pct", m.pens_egen_pct);
+    Amount("pens_firma_pct", m.pens_firma_pct);
+    Amount("a_skat", m.a_skat);
+    Amount("grundfradrag", m.grundfradrag);
+    Amount("md_fradrag", m.md_fradrag);
+    Amount("_14dage_fradrag", m._14dage_fradrag);
+    Amount("uge_fradrag", m.uge_fradrag);
+    Amount("dag_fradrag", m.dag_fradrag);
+    Amount("traekgrundlag", m.traekgrundlag);
+    Amount("traekprocent", m.traekprocent);
+    Amount("koersel", m.koersel);
+    Amount("kilometer", m.kilometer);
+    Amount("a_indkomst", m.a_indkomst);
+    Amount("b_indkomst", m.b_indkomst);
+    Amount("udbetaling", m.udbetaling);
+    Amount("udbetaling_til_dato", m.udbetaling_til_dato);
+    Amount("udbetaling_til_dato_sidste_periode", m.udbetaling_til_dato_sidste_periode);
+    Amount("ferie_lon_til_dato", m.ferie_lon_til_dato);
+    Amount("ferie_lon_til_dato_sidste_periode", m.ferie_lon_til_dato_sidste_periode);
+    Amount("a_indkomst_til_dato", m.a_indkomst_til_dato);
+    Amount("a_indkomst_til_dato_sidste_periode", m.a_indkomst_til_dato_sidste_periode);
+    Amount("a_skat_til_dato", m.a_skat_til_dato);
+    Amount("a_skat_til_dato_sidste_periode", m.a_skat_til_dato_sidste_periode);
+    Amount("b_indkomst_til_dato", m.b_indkomst_til_dato);
+    Amount("b_indkomst_til_dato_sidste_periode", m.b_indkomst_til_dato_sidste_periode);
+    Amount("atp_til_dato", m.atp_til_dato);
+    Amount("atp_til_dato_sidste_periode", m.atp_til_dato_sidste_periode);
+    Amount("atp_kvartal", 0.0);
+    Amount("feriepenge", m.feriepenge);
+    Amount("feriepenge_til_dato", m.feriepenge_til_dato);
+    Amount("feriepenge_til_dato_sidste_periode", m.feriepenge_til_dato_sidste_periode);
+    Amount("sh", m.sh);
+    Amount("sh_til_dato", m.sh_til_dato);
+    Amount("sh_til_dato_sidste_periode", m.sh_til_dato_sidste_periode);
+    Amount("sh_ubeskat_til_beskat", m.sh_ubeskat_til_beskat);
+    Amount("sh_ubeskat_ambi", m.sh_ubeskat_ambi);
+    Amount("sh_ubeskat_a_skat", m.sh_ubeskat_a_skat);
+    Amount("sh_ubeskat_til_udbetaling", m.sh_ubeskat_til_udbetaling);
+    Amount("sh_til_beskat", m.sh_til_beskat);
+    Amount("sh_beskat_ambi", m.sh_beskat_ambi);
+    Amount("sh_beskat_a_skat", m.sh_beskat_a_skat);
+    Amount("sh_beskat", m.sh_beskat);
+    Amount("sh_beskat_til_dato", m.sh_beskat_til_dato);
+    Amount("sh_beskat_til_dato_sidste_periode", m.sh_beskat_til_dato_sidste_periode);
+    Amount("sh_beskat_til_udbetaling", m.sh_beskat_til_udbetaling);
+    Amount("koersel_til_dato", m.koersel_til_dato);
+    Amount("koersel_til_dato_sidste_periode", m.koersel_til_dato_sidste_periode);
+    Amount("kilometer_til_dato", m.kilometer_til_dato);
+    Amount("kilometer_til_dato_sidste_periode", m.kilometer_til_dato_sidste_periode);
+    Amount("kapitalpension_til_dato", m.kapitalpension_til_dato);
+    Amount("kapitalpension_til_dato_sidste_periode", m.kapitalpension_til_dato_sidste_periode);
+    Amount("pens_til_dato", m.pens_til_dato);
+    Amount("pens_til_dato_sidste_periode", m.pens_til_dato_sidste_periode);
+    Amount("timer_til_dato", m.timer_til_dato);
+    Amount("timer_til_dato_sidste_periode", m.timer_til_dato_sidste_periode);
+    Amount("a_conto", m.a_conto);
+    Amount("fradrag_a_conto", m.fradrag_a_conto);
+    Amount("fast_lon", m.fast_lon);
+    Amount("time_lon", m.time_lon);
+    Amount("time_sats", m.time_sats);
+    Amount("antal_timer", m.antal_timer);
+    Amount("akkord_lon", m.akkord_lon);
+    Amount("atp_aud_timer", m.atp_aud_timer);
+    Amount("frikort_rest", m.frikort_rest);
+    Amount("frikort_rest_sidste_periode", m.frikort_rest_sidste_periode);
+    Amount("ferie_grundfradrag", m.ferie_grundfradrag);
+    Amount("jubigrat", m.jubigrat);
+    Amount("jubigrat_til_dato", m.jubigrat_til_dato);
+    Amount("jubigrat_til_dato_sidste_periode", m.jubigrat_til_dato_sidste_periode);
+    Amount("fratraed_godtg", m.fratraed_godtg);
+    Amount("fratraed_godtg_til_dato", m.fratraed_godtg_til_dato);
+    Amount("fratraed_godtg_til_dato_sidste_periode", m.fratraed_godtg_til_dato_sidste_periode);
+    Amount("ambi", m.ambi);
+    Amount("ambi_til_dato", m.ambi_til_dato);
+    Amount("ambi_til_dato_sidste_periode", m.ambi_til_dato_sidste_periode);
+    Amount("amp", m.amp);
+    Amount("amp_egen", m.amp_egen);
+    Amount("amp_firma", m.amp_firma);
+    Amount("amp_eget_beloeb", m.amp_eget_beloeb);
+    Amount("amp_firma_beloeb", m.amp_firma_beloeb);
+    Amount("amp_egen_pct", m.amp_egen_pct);
+    Amount("amp_firma_pct", m.amp_firma_pct);
+    Amount("amp_til_dato", m.amp_til_dato);
+    Amount("amp_til_dato_sidste_periode", m.amp_til_dato_sidste_periode);
+    Amount("saerlig_indkomst", m.saerlig_indkomst);
+    Amount("saerlig_indkomst_til_dato", m.saerlig_indkomst_til_dato);
+    Amount("saerlig_indkomst_til_dato_sidste_periode", m.saerlig_indkomst_til_dato_sidste_periode);
+    Amount("kostlogi", m.kostlogi);
+    Amount("kostlogi_til_dato", m.kostlogi_til_dato);
+    Amount("kostlogi_til_dato_sidste_periode", m.kostlogi_til_dato_sidste_periode);
+    Amount("bestyr", m.bestyr);
+    Amount("bestyr_til_dato", m.bestyr_til_dato);
+    Amount("bestyr_til_dato_sidste_periode", m.bestyr_til_dato_sidste_periode);
+    Amount("bogf_optj_ferie", m.bogf_optj_ferie);
+    Amount("bogf_ferie_a_skat", m.bogf_ferie_a_skat);
+    Amount("bogf_ferie", m.bogf_ferie);
+    Amount("bogf_ambi_ferie", m.bogf_ambi_ferie);
+    Amount("negativ_lqn", m.negativ_lqn);
+    Bool("ferie_af_fast", m.ferie_af_fast);
+    Bool("ferie_af_time", m.ferie_af_time);
+    Bool("ferie_af_akkord", m.ferie_af_akkord);
+    Bool("sh_af_fast", m.sh_af_fast);
+    Bool("sh_af_time", m.sh_af_time);
+    Bool("sh_af_akkord", m.sh_af_akkord);
+    Int("antal_md_fradrag", m.antal_md_fradrag);
+    Int("antal_14dage_fradrag", m.antal_14dage_fradrag);
+    Int("antal_uge_fradrag", m.antal_uge_fradrag);
+    Int("antal_dag_fradrag", m.antal_dag_fradrag);
+    Bool("atp_beret", m.atp_beret);
+    Amount("ejambi", m.ejambi);
+    Amount("ejambi_til_dato", m.ejambi_til_dato);
+    Amount("ejambi_til_dato_sidste_periode", m.ejambi_til_dato_sidste_periode);
+    Amount("dagpenge", m.dagpenge);
+    Int("ndagp_til_dato", m.ndagp_til_dato);
+    Int("ndagp", m.ndagp);
+    Amount("tidlDagpenge", TidligereDagpenge(m, aar.lonsumAar));
+    Text("dagptxt", m.dagptxt);
+    Amount("feriepes_til_dato", m.feriepes_til_dato);
+    Amount("feriepes_til_dato_sidste_periode", m.feriepes_til_dato_sidste_periode);
+    Int("afdeling_medarb", m.afdeling);
+    Amount("egen_sh_pct", m.egen_sh_pct);
+    Amount("egen_ferie_pct", m.egen_ferie_pct);
+    Amount("egen_inden20k", m.egen_inden20k);
+    Amount("egen_efter20k", m.egen_efter20k);
+    Amount("fribil", m.fribil);
+    Amount("fribil_til_dato", m.fribil_til_dato);
+    Amount("fribil_til_dato_sidste_periode", m.fribil_til_dato_sidste_periode);
+    Text("besked", m.besked);
+    Amount("eukm", m.eukm);
+    Bool("bAmpPlusEgen", m.bampplusegen);
+    Amount("b_indk_ejam", m.b_indk_ejam);
+    Amount("b_indk_ejam_til_dato", m.b_indk_ejam_til_dato);
+    Amount("b_indk_ejam_til_dato_sidste_periode", m.b_indk_ejam_til_dato_sidste_periode);
+    Bool("bBrugTimer", m.brugtimer);
+    Text("sMedarbnr", m.medarbnr);
+    Text("sMailadr", m.mailadr);
+    Bool("bSH2Opsp", m.sh2opsp);
+    Int("iDABarsel", m.dabarsel);
+    Bool("bBrugDisp", m.brugdisp);
+    Bool("bMailRenTekst", m.mailrentekst);
+    Bool("bStoppet", m.stoppet);
+    Bool("bAngivDage", m.bangivdage);
+    Int("iAngivDage", m.iangivdage);
+    Bool("bDageFeriefradrag", m.dageferiefradrag);
+    Amount("fritlf", m.fritlf);
+    Amount("fritlf_til_dato", m.fritlf_til_dato);
+    Amount("fritlf_til_dato_sidste_periode", m.fritlf_til_dato_sidste_periode);
+    Int("iSkatkortType", m.skattekorttype);
+    Amount("fLontimer", m.lontimer);
+    Bool("bAngivLontimer", m.bangivlontimer);
+    Text("sBarselsKode", m.barselskode);
+    Text("sProdenhedsnr", m.prodenhedsnr);
+    Amount("fEkstraFerieindkomst", m.ekstraferieindkomst);
+    Int("iAtpSats", m.atpsats);
+    Bool("bFeriekort", m.feriekort);
+    Int("iKoen", m.koen);
+    Text("sLandKode", m.landkode);
+    Bool("bUdland", m.udland);
+    Int("iPersGrp", m.persgrp);
+    Bool("fritvalg_atptimer", m.fritvalg_atptimer);
+    Bool("bFV2Opsp", m.fv2opsp);
+    Amount("fritvalg_pct", m.fritvalg_pct);
+    Amount("fritvalg_timer", m.fritvalg_timer);
+    Amount("fritvalg_sats", m.fritvalg_sats);
+    Amount("fv", m.fv);
+    Amount("fv_til_dato", m.fv_til_dato);
+    Amount("fv_til_dato_sidste_periode", m.fv_til_dato_sidste_periode);
+    Amount("fv_ubeskat_til_beskat", m.fv_ubeskat_til_beskat);
+    Amount("fv_ubeskat_ambi", m.fv_ubeskat_ambi);
+    Amount("fv_ubeskat_a_skat", m.fv_ubeskat_a_skat);
+    Amount("fv_ubeskat_til_udbetaling", m.fv_ubeskat_til_udbetaling);
+    Amount("fv_til_beskat", m.fv_til_beskat);
+    Amount("fv_beskat_ambi", m.fv_beskat_ambi);
+    Amount("fv_beskat_a_skat", m.fv_beskat_a_skat);
+    Amount("fv_beskat", m.fv_beskat);
+    Amount("fv_beskat_til_dato", m.fv_beskat_til_dato);
+    Amount("fv_beskat_til_dato_sidste_periode", m.fv_beskat_til_dato_sidste_periode);
+    Amount("fv_beskat_til_udbetaling", m.fv_beskat_til_udbetaling);
+    Bool("fritvalg_pens_egne_settings", m.fritvalg_pens_egne_settings);
+    Bool("fritvalg_beregn_pens", m.fritvalg_beregn_pens);
+    Bool("bVisKapitalNavn", m.vis_kapitalnavn);
+    Bool("bVisAmpNavn", m.vis_ampnavn);
+    Bool("bVisAndenNavn", m.vis_andennavn);
+    Text("sTlf", m.tlf);
+    Bool("bATPLivsLang", m.atplivslang);
+    Amount("multimedie", m.multimedie);
+    Amount("multimedie_til_dato", m.multimedie_til_dato);
+    Amount("multimedie_til_dato_sidste_periode", m.multimedie_til_dato_sidste_periode);
+    Int("forhoej_traekpct", m.hoejtraekpct);
+    Amount("felt50", m.felt50);
+    Amount("felt51", m.felt51);
+    Amount("felt52", m.felt52);
+    Amount("felt53", m.felt53);
+    Amount("felt55", m.felt55);
+    Text("gode1text", m.gode1text);
+    Text("gode2text", m.gode2text);
+    Int("gode1felt", m.gode1felt);
+    Int("gode2felt", m.gode2felt);
+    Bool("ferieRegnskabPaaLoenafr", m.ferieregnskab_paa_loenafr);
+    Amount("sundhed", m.sundhed);
+    Amount("sundhed_til_dato", m.sundhed_til_dato);
+    Amount("sundhed_til_dato_sidste_periode", m.sundhed_til_dato_sidste_periode);
+    Bool("ferie_af_fritelefon", m.ferie_af_fritelefon);
+    Bool("sh_af_fritelefon", m.sh_af_fritelefon);
+    Bool("fv_af_fritelefon", m.fv_af_fritelefon);
+    Bool("pension_af_fritelefon", m.pension_af_fritelefon);
+    Bool("ferie_af_sundhed", m.ferie_af_sundhed);
+    Bool("sh_af_sundhed", m.sh_af_sundhed);
+    Bool("fv_af_sundhed", m.fv_af_sundhed);
+    Bool("pension_af_sundhed", m.pension_af_sundhed);
+    Bool("ferie_af_kostlogi", m.ferie_af_kostlogi);
+    Bool("sh_af_kostlogi", m.sh_af_kostlogi);
+    Bool("fv_af_kostlogi", m.fv_af_kostlogi);
+    Bool("pension_af_kostlogi", m.pension_af_kostlogi);
+    Bool("ferie_af_fribil", m.ferie_af_fribil);
+    Bool("sh_af_fribil", m.sh_af_fribil);
+    Bool("fv_af_fribil", m.fv_af_fribil);
+    Bool("pension_af_fribil", m.pension_af_fribil);
+    Amount("fv_til_pens_pct", m.fv_til_pens_pct);
+    Amount("fv_saldo_til_pens_beloeb", m.fv_saldo_til_pens_beloeb);
+    Int("fv_til_pens_ordning", m.fv_til_pens_ordning);
+    Amount("fv_til_pens_periode", m.fv_til_pens_periode);
+    Amount("sh_til_pens_pct", m.sh_til_pens_pct);
+    Amount("sh_saldo_til_pens_beloeb", m.sh_saldo_til_pens_beloeb);
+    Int("sh_til_pens_ordning", m.sh_til_pens_ordning);
+    Amount("sh_til_pens_periode", m.sh_til_pens_periode);
+    Int("kapital_indberet_format", m.kapital_indberet_format);
+    Int("amp_indberet_format", m.amp_indberet_format);
+    Int("pens_indberet_format", m.pens_indberet_format);
+    Bool("am_pligtig", m.indkomsttype == 0 || m.indkomsttype == 1);
+    Bool("skatte_pligtig", m.indkomsttype == 0 || m.indkomsttype == 2);
+    Amount("feriefridageOpsparPct", m.feriefridageOpsparPct);
+    Amount("feriefridagePrAar", m.feriefridagePrAar);
+    Amount("feriefridageSaldoDage", m.feriefridageSaldoDage);
+    Amount("feriefridageSaldoBeloeb", m.feriefridageSaldoBeloeb);
+    Amount("feriefridageOpskrivDage", m.feriefridageOpskrivDage);
+    Amount("feriefridageOpskrivBeloeb", m.feriefridageOpskrivBeloeb);
+    Amount("feriefridageAfholdDage", m.feriefridageAfholdDage);
+    Amount("feriefridageAfholdSats", m.feriefridageAfholdSats);
+    Amount("feriefridageUdbetalDage", m.feriefridageUdbetalDage);
+    Amount("feriefridageUdbetalSats", m.feriefridageUdbetalSats);
+    Bool("feriefridageBeregnFerieShFv", m.feriefridageBeregnFerieShFv);
+    Text("feriepengeUdbetaler", extra.feriepengeUdbetaler);
+    MailKodeord(m.cpr_nr, extra.mailKodeord);
+    WriteStatistik(m);
+    End("medarbejder");
+    m_out = document;
+    *m_out += element;
+}
+
+template <class TLine>
+void CWebEksport::LineValues(const TLine& l)
+{
+    Text("text", l.text);
+    Amount("antal", l.antal);
+    Amount("sats", l.sats);
+    Amount("total", l.total);
+    Bool("bKunTotal", l.bKunTotal);
+    Bool("bFerie", l.bFerie);
+    Bool("bSH", l.bSH);
+    Bool("bPens", l.bPens);
+    Bool("bAmbi", l.bAmbi);
+    // Only a pay line has the fixed-pay flag; a predefined line has none.
+    if constexpr (requires { l.bFast; })
+        Bool("bFast", l.bFast);
+    Bool("bSygedagp", l.bSygedagp);
+    Bool("bATP", l.bATP);
+    Bool("bFritvalg", l.bFritvalg);
+}
+
+void CWebEksport::WriteTillaegFradrag(const std::string& seNr)
+{
+    const double cutoff = platform::clock::Now().GetOleDate() - 500.0;
+    std::string cpr;
+    std::string text;
+    int kode = -1;
+    bool first = true;
+    CTillaegFradragTabel tabel(m_db);
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CTillaegFradragData l;
+        tabel.ReadRow(l);
+        // The end date as stored (the open period's 1 January 1950 stays).
+        l.slutdato = rs.GetFieldValue("slutdato").AsDate();
+        if (!first && l.cpr_nr == cpr && l.text == text && l.kode == kode)
+            return;
+        first = false;
+        cpr = l.cpr_nr;
+        text = l.text;
+        kode = l.kode;
+        if (!(l.slutdato.GetOleDate() > cutoff || l.slutdato.GetYear() < 1951))
+            return;
+        if (!Digits(seNr, 8) || !Digits(l.cpr_nr, 10))
+        {
+            m_udeladte.push_back(l.cpr_nr + " " + l.text);
+            return;
+        }
+        const std::string name = "tf" + seNr + "_" + l.cpr_nr;
+        Start(name.c_str());
+        Int("kode", l.kode);
+        LineValues(l);
+        Date("slutdato", l.slutdato);
+        End(name.c_str());
+    };
+    Section("tf", tabel,
+            "select * from %s where se_nr = ? order by cpr_nr, text, kode, id desc", {seNr}, row);
+}
+
+void CWebEksport::WriteTfStock(const std::string& seNr)
+{
+    CTfStockTabel tabel(m_db);
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CTfStockData l;
+        CTfStockTabel::ReadRow(l, rs);
+        Start("tfstockRec");
+        Int("kode", l.kode);
+        Int("iPersGrp", l.persgrp);
+        LineValues(l);
+        End("tfstockRec");
+    };
+    Section("tfstock", tabel, "select * from %s where se_nr = ?", {seNr}, row);
+}
+
+void CWebEksport::WriteSkattekort(const std::string& seNr)
+{
+    CSkattekortTabel tabel(m_db);
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CSkattekortData k;
+        CSkattekortTabel::ReadRow(k, rs);
+        Start("skattekort");
+        Text("cpr_nr", k.cpr_nr);
+        Text("se_nr", k.se_nr);
+        Date("dato", k.dato);
+        Int("iType", k.type);
+        Amount("traekpct", k.traekpct);
+        Amount("frikort", k.frikort);
+        Amount("dag", k.dag);
+        Amount("uge", k.uge);
+        Amount("_14dag", k._14dag);
+        Amount("md", k.md);
+        Amount("lbnr", k.lbnr);
+        End("skattekort");
+    };
+    Section("skattekortData", tabel,
+            "select * from %s where se_nr = ? order by cpr_nr, dato", {seNr}, row);
+}
+
+void CWebEksport::WriteFerieregnskab(const std::string& seNr)
+{
+    CFerieregnskabTabel tabel(m_db);
+    auto row = [&](platform::db::CDaoRecordset& rs) {
+        CFerieregnskabData f;
+        CFerieregnskabTabel::ReadRow(f, rs);
+        Start("ferieregnskab");
+        Text("cpr_nr", f.cpr_nr);
+        Text("se_nr", f.se_nr);
+        Int("aar", f.aar);
+        Int("id", f.id);
+        Amount("godtg", f.godtg);
+        Amount("dage", f.dage);
+        Text("memo", f.memo);
+        Date("tid", f.tid);
+        End("ferieregnskab");
+    };
+    Section("ferieregnskabData", tabel,
+            "select * from %s where se_nr = ? order by cpr_nr, aar, id", {seNr}, row);
+}

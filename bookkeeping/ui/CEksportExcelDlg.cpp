@@ -1,0 +1,125 @@
+#include "bookkeeping/ui/CEksportExcelDlg.h"
+
+#include "app/CSettings.h"
+#include "app/CSettingsExtraTabel.h"
+#include "app/ui/CDialogRegistry.h"
+#include "app/ui/CLoenApp.h"
+#include "app/ui/GemFilDialog.h"
+#include "app/ui/WxDato.h"
+#include "app/ui/WxText.h"
+#include "bookkeeping/CEksportExcel.h"
+#include "data/CVaerktoej.h"
+#include "data/ui/CDatoVaelger.h"
+#include "platform/Clock.h"
+#include "platform/MessageHook.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+namespace ui = platform::ui;
+
+namespace
+{
+
+const bool kRegistered = RegisterDialog(CEksportExcelDlg::IDD, [](const DialogCall& call) {
+    CLoenApp& app = CLoenApp::Get();
+    CEksportExcelDlg dlg(call.seNr, app.GetDatabase(), app.GetSettings());
+    dlg.ShowModal();
+});
+
+} // namespace
+
+CEksportExcelDlg::CEksportExcelDlg(std::string seNr, CLoenDatabase* db, const CSettings& settings,
+                                   wxWindow* parent)
+    : CStdDialog(parent, "Eksport til Excel"), m_seNr(std::move(seNr)), m_db(db),
+      m_settings(settings)
+{
+    (void)kRegistered;
+    std::string value;
+    CSettingsExtraTabel(db).GetValue(CSettingsExtraTabel::kNoDatePicker, value);
+    m_vaelgere = value != "1";
+    auto* tekst = new wxStaticText(
+        this, wxID_ANY,
+        U("De kørte lønninger kan eksporteres til Excel. Løn kørt imellem fra- og til-dato "
+          "herunder medtages i Excel-projektmappen. Både løn og tillæg/fradrag medtages."));
+    tekst->Wrap(FromDIP(420));
+    Body()->Add(tekst, wxSizerFlags().Border(wxBOTTOM, FromDIP(8)));
+    const CDateTime idag = platform::clock::Today();
+    auto* grid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(8));
+    auto felt = [&](const char* label, int pickerId, int editId, CDatoVaelger*& picker,
+                    wxTextCtrl*& edit) {
+        grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
+        if (m_vaelgere)
+        {
+            picker = new CDatoVaelger(this, pickerId, ToWx(idag));
+            grid->Add(picker);
+        }
+        else
+        {
+            edit = new wxTextCtrl(this, editId, U(idag.Format("%d/%m %Y")));
+            grid->Add(edit, wxSizerFlags().Expand());
+        }
+    };
+    felt("Fra dato", ID_FRA, ID_FRA_TEKST, m_fraVaelger, m_fraTekst);
+    felt("Til dato", ID_TIL, ID_TIL_TEKST, m_tilVaelger, m_tilTekst);
+    Body()->Add(grid, wxSizerFlags().Border(wxBOTTOM, FromDIP(8)));
+    auto* eksporter = new wxButton(this, ID_EKSPORTER, U("&Eksporter til fil"));
+    Body()->Add(eksporter);
+    eksporter->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { WriteFile(); });
+    FinishLayout(wxOK);
+}
+
+bool CEksportExcelDlg::ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const char* message,
+                                CDateTime& date)
+{
+    if (picker)
+    {
+        const CDateTime d = FromWx(picker->GetValue());
+        date = CDateTime(d.GetYear(), d.GetMonth(), d.GetDay());
+        return true;
+    }
+    if (CVaerktoej::ParseDato(edit->GetValue().utf8_string(), date))
+        return true;
+    ui::Message(message, ui::Buttons::Ok, ui::Icon::Warning, "Mirvandtal");
+    edit->SetFocus();
+    edit->SelectAll();
+    return false;
+}
+
+bool CEksportExcelDlg::ReadPeriod(CDateTime& fra, CDateTime& til)
+{
+    if (!ReadDate(m_fraVaelger, m_fraTekst, "Fejl i fra-dato", fra) ||
+        !ReadDate(m_tilVaelger, m_tilTekst, "Fejl i til-dato", til))
+        return false;
+    if (const std::string fejl = CEksportExcel::CheckPeriod(fra, til); !fejl.empty())
+    {
+        ui::Message(fejl, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
+        return false;
+    }
+    return true;
+}
+
+void CEksportExcelDlg::WriteFile()
+{
+    CDateTime fra;
+    CDateTime til;
+    if (!ReadPeriod(fra, til))
+        return;
+    if (const auto path = AskSaveFile(this, {"", "Lønposter.xlsx", ".xlsx",
+                                             "Excel-projektmappe (*.xlsx)|*.xlsx|Alle filer "
+                                             "(*.*)|*.*",
+                                             ""}))
+        CEksportExcel(m_db, m_seNr, m_settings.FindFirma(m_seNr)).WriteFile(fra, til, *path);
+}
+
+bool CEksportExcelDlg::WriteTo(const std::filesystem::path& path)
+{
+    CDateTime fra;
+    CDateTime til;
+    if (!ReadPeriod(fra, til))
+        return false;
+    return CEksportExcel(m_db, m_seNr, m_settings.FindFirma(m_seNr)).WriteFile(fra, til, path);
+}

@@ -1,0 +1,92 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "bookkeeping/ui/CEconomicDlg.h"
+#include "common/HttpTestServer.h"
+#include "common/SmtpTestServer.h"
+#include "platform/FileIo.h"
+
+#include <wx/choice.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+
+namespace
+{
+constexpr const char* kStart =
+    "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/"
+    "envelope/\"><soap:Body>";
+constexpr const char* kEnd = "</soap:Body></soap:Envelope>";
+} // namespace
+
+class EconomicDlgTest : public AppFixture
+{
+protected:
+    void Reply(const std::string& op, const std::string& body)
+    {
+        ASSERT_TRUE(platform::file::WriteAllReplacing(
+            m_folder.File("web/reply-" + op + ".xml"), std::string(kStart) + body + kEnd));
+    }
+};
+
+TEST_F(EconomicDlgTest, FetchesJournalsAndExportsTheVoucher)
+{
+    std::filesystem::create_directories(m_folder.File("web"));
+    testsupport::CTestCertificate certificate(m_folder.File("web"));
+    testsupport::CHttpTestServer server(m_folder.File("web"), &certificate);
+    EconomicOpsaetning o;
+    o.endpoint = server.Url() + "MirvandToEcon.asmx";
+    o.navnerum = "https://ws.mirvand.dk/";
+    o.caFil = certificate.certFile.string();
+    o.adgangsside = "https://e.example/r.aspx";
+    o.appToken = "APP";
+    // Journals 100 "Løn" and 200 "Drift".
+    Reply("Kladder2", "<R><S><N><i>cMTAw</i><i>cMjAw</i></N><M><s>cTPhu</s><s>dRHJpZnQ</s></M>"
+                      "</S></R>");
+    Reply("Poster2", "<R><S>succes</S></R>");
+
+    CBogfLinie line;
+    line.label = "A-skat";
+    line.account = "7200";
+    line.debit = false;
+    line.amount = 100.0;
+    const std::vector<CBogfLinie> lines = {line};
+    CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines, nullptr, o);
+    dlg.TransferDataToWindow();
+    auto* adresse = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_ADRESSE));
+    EXPECT_EQ(adresse->GetValue().utf8_string(), "https://e.example/r.aspx?appPublicToken=APP");
+
+    m_messages.Expect("Udfyld først Adgangs-ID.");
+    dlg.OnHentKassekladder();
+    dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_TOKEN))->ChangeValue(" Tok1 ");
+    m_messages.Expect("Vælg først en kassekladde.");
+    dlg.OnEksporterBilag();
+
+    dlg.OnHentKassekladder();
+    auto* kladde = dynamic_cast<wxChoice*>(dlg.FindWindow(CEconomicDlg::ID_KLADDE));
+    ASSERT_EQ(kladde->GetCount(), 2u);
+    EXPECT_TRUE(kladde->IsEnabled());
+    EXPECT_EQ(kladde->GetString(0).utf8_string(), "Løn");
+    kladde->SetSelection(1);
+    m_messages.Expect("Posteringerne er oprettet i kladden i e-conomic");
+    dlg.OnEksporterBilag();
+    EXPECT_NE(platform::file::ReadAll(m_folder.File("web/request-Poster2.xml"))
+                  .value_or("")
+                  .find("<kladde>200</kladde>"),
+              std::string::npos);
+
+    // Closing stores the values (EndModal saves them); the token is read back whole.
+    ASSERT_TRUE(dlg.SaveValues());
+    COekonomiskData stored;
+    ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(stored));
+    EXPECT_EQ(stored.token, "Tok1");
+    EXPECT_EQ(stored.kladdenr, 200);
+    EXPECT_EQ(stored.kladdenavn, "Drift");
+
+    // An empty reply: the fetch fails and no journal stays chosen.
+    ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("web/reply-Kladder2.xml"), ""));
+    m_messages.Expect("ukendt fejl");
+    dlg.OnHentKassekladder();
+    EXPECT_FALSE(kladde->IsEnabled());
+    EXPECT_EQ(dlg.GetData().kladdenr, 0);
+}
