@@ -1,6 +1,7 @@
 #include "app/CLoenAppCore.h"
 
 #include "app/CSettingsExtraTabel.h"
+#include "payments/CSatserTabel.h"
 #include "app/SwitchboardRules.h"
 #include "bookkeeping/COekonomiskTabel.h"
 #include "companies/CPostnrTabel.h"
@@ -141,6 +142,9 @@ void CLoenAppCore::BringUpTables()
 
     // Beside the import register, the ids of the lines each import wrote.
     CGemImportTabel(db).BringUpLinjer();
+
+    // The dated rate sets, after every other table; the settings' tables follow them.
+    CSatserTabel(db).BringUp(m_settings);
 }
 
 void CLoenAppCore::InstallServices()

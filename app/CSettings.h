@@ -3,6 +3,7 @@
 #include "app/CBogfEksportSettings.h"
 #include "app/CFirmaSettings.h"
 #include "app/CImportLoenSettings.h"
+#include "app/CSatsRegister.h"
 #include "platform/DateTime.h"
 
 #include <array>
@@ -10,10 +11,6 @@
 #include <string>
 #include <vector>
 
-/// The 13 amounts of one contribution scheme: monthly paid at least 117, 78, 39 and under
-/// 39 hours (0-3); 14-day paid at least 54, 36, 18 and under 18 (4-7); weekly paid at
-/// least 27, 18, 9 and under 9 (8-11); casual workers per hour (12).
-using CSatsTabel = std::array<double, 13>;
 
 /// ATP rate classes, the index into atp_satser.
 enum AtpKlasse
@@ -113,6 +110,9 @@ public:
     std::array<CSatsTabel, 4> atp_satser{};
     std::array<CSatsTabel, 4> atp_satser_gl{};
     platform::CDateTime atp_fra;
+    /// Every dated rate set, from the database; not kept in "settings.dat". While empty
+    /// (no database) the tables above serve.
+    CSatsRegister satsRegister;
 
     std::vector<int> arkFelter;
     int iArkSortering = 0;

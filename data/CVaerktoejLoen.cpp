@@ -326,14 +326,29 @@ double CVaerktoej::GetSkattepligtigGodtgoerelse(const CMedarbejderData& m)
 
 double CVaerktoej::GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings)
 {
-    bool current = settings.daBarsel_fra <= m.slutdato;
-    // Rates that took effect on 1 October 2010 were applied to the pay runs of the first
-    // half of 2010 as well.
     const CDateTime disp = m.GetDispSlutDato();
-    if (settings.daBarsel_fra == CDateTime(2010, 10, 1) && disp.GetYear() == 2010 &&
-        disp.GetMonth() <= 6)
-        current = true;
-    const CSatsTabel& satser = current ? settings.daBarsel_satser : settings.daBarsel_satser_gl;
+    const bool foersteHalvaar2010 = disp.GetYear() == 2010 && disp.GetMonth() <= 6;
+    const CSatsTabel* valgt = nullptr;
+    if (!settings.satsRegister.Empty())
+    {
+        // Rates that took effect on 1 October 2010 were applied to the pay runs of the
+        // first half of 2010 as well.
+        const CDateTime oktober2010(2010, 10, 1);
+        const DateretSats* sats = settings.satsRegister.Find(kSatsDaBarsel, m.slutdato);
+        const DateretSats* senere = settings.satsRegister.Find(kSatsDaBarsel, oktober2010);
+        if (foersteHalvaar2010 && senere != nullptr && senere->fra == oktober2010)
+            sats = senere;
+        if (sats != nullptr)
+            valgt = &sats->satser;
+    }
+    if (valgt == nullptr)
+    {
+        bool current = settings.daBarsel_fra <= m.slutdato;
+        if (settings.daBarsel_fra == CDateTime(2010, 10, 1) && foersteHalvaar2010)
+            current = true;
+        valgt = current ? &settings.daBarsel_satser : &settings.daBarsel_satser_gl;
+    }
+    const CSatsTabel& satser = *valgt;
 
     const double h = m.atp_aud_timer;
     auto band = [&](int first, double b1, double b2, double b3) {

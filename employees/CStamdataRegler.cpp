@@ -41,7 +41,8 @@ int GroupId(const Liste& liste, int index)
     return liste[static_cast<std::size_t>(index - 1)]->id;
 }
 
-/// The bank's number as the payment files need it: refused, not cut, when too long.
+} // namespace
+
 bool PadBankNumber(const std::string& typed, std::size_t digits, const char* message,
                    std::string& stored)
 {
@@ -53,8 +54,6 @@ bool PadBankNumber(const std::string& typed, std::size_t digits, const char* mes
     stored = digits == 4 ? CVaerktoej::PadRegNr(typed) : CVaerktoej::PadKontoNr(typed);
     return true;
 }
-
-} // namespace
 
 CStamdataRegler::CStamdataRegler(const DataArkKontekst& kontekst)
     : m_kontekst(kontekst), m_postnr(std::make_unique<CPostnrTabel>(kontekst.database))

@@ -160,6 +160,8 @@ void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradr
                             CTFCache* cache, const CMedarbejdereExtraData* extra)
 {
     SetPeriode(m);
+    // A year after the years the ATP rates are known for is confirmed once by the user.
+    m_settings.satsRegister.BekraeftAtpAar(m_periodeStart.GetYear());
     std::vector<CTillaegFradragData> arbejde;
     ReadLinjer(m, linjer, cache, arbejde);
 
@@ -257,7 +259,11 @@ void CLoenBeregner::ComputeAtp(CMedarbejderData& m) const
 {
     const std::size_t klasse =
         m.atpsats >= 0 && m.atpsats <= 3 ? static_cast<std::size_t>(m.atpsats) : 0;
-    const CSatsTabel& satser = m_periodeStart >= m_settings.atp_fra
+    // The set in force when the period starts; without the dated sets, the settings' two.
+    const DateretSats* dateret = m_settings.satsRegister.Find(static_cast<int>(klasse),
+                                                              m_periodeStart);
+    const CSatsTabel& satser = dateret != nullptr ? dateret->satser
+                               : m_periodeStart >= m_settings.atp_fra
                                    ? m_settings.atp_satser[klasse]
                                    : m_settings.atp_satser_gl[klasse];
     const double timer = m.atp_aud_timer;

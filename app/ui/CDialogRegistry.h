@@ -10,6 +10,8 @@ struct DialogCall
     std::string seNr;
     /// The rate dialog's mode: true ATP rates, false DA-Barsel rates.
     bool atpMode = true;
+    /// The rate dialog for a year after the known ones: a new set from 1 January of it.
+    int nytAar = 0;
 };
 
 /// Runs one dialog modally (without a parent, so the main window owns it); result ignored.

@@ -1,6 +1,9 @@
 #include "app/ui/CLoenApp.h"
 
+#include "app/ui/CDialogRegistry.h"
 #include "app/ui/CMainFrame.h"
+#include "app/ui/CommandIds.h"
+#include "payments/CSatserTabel.h"
 #include "app/ui/CStartupDlgs.h"
 #include "app/ui/CView.h"
 #include "app/ui/DanskSprog.h"
@@ -60,6 +63,17 @@ void CLoenApp::SetUpdateHandler(UpdateHandler handler)
     g_updateHandler = handler;
 }
 
+void CLoenApp::InstallSatsSpoergsmaal()
+{
+    GetSettings().satsRegister.SetUkendtAarHook([this](int year) {
+        return SpoergOmAtpAar(GetDatabase(), GetSettings(), year, [](int aar) {
+            DialogCall call;
+            call.nytAar = aar;
+            RunDialog(IDD_ATP_SATSER, call);
+        });
+    });
+}
+
 bool CLoenApp::OnInit()
 {
     // A second copy brings the first one forward and ends before it touches any file.
@@ -86,6 +100,7 @@ bool CLoenApp::OnInit()
         return false;
     m_core.BringUpTables();
     m_core.InstallServices();
+    InstallSatsSpoergsmaal();
     m_core.SyncCompanySettings();
     const int firstScreen = m_core.ChooseFirstScreen();
 

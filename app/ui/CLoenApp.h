@@ -89,6 +89,9 @@ public:
     CLoenDatabase* GetDatabase() { return m_core.GetDatabase(); }
     /// Writes "settings.dat"; every change of a setting is followed by this.
     void SaveSettings() { m_core.SaveSettings(); }
+    /// The pay calculation asks once, for a year after the known ATP years, whether the
+    /// newest rates still hold (bound at start-up; tests bind it themselves).
+    void InstallSatsSpoergsmaal();
     /// The earlier addition/deduction texts, kept for the whole run.
     CTFTekstHistorik& GetTFTekster() { return m_core.GetTFTekster(); }
     void ReloadTFTekster(int kode) { m_core.ReloadTFTekster(kode); }

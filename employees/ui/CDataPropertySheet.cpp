@@ -13,6 +13,7 @@
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
+#include "payments/ui/CPension.h"
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -119,6 +120,9 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
+            break;
+        case kPension:
+            m_pages[i] = new CPension(m_notebook, m_host, kontekst);
             break;
         case kSkattekort:
             m_pages[i] = new CSkattekort(m_notebook, m_host, kontekst);

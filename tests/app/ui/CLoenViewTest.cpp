@@ -3,6 +3,7 @@
 #include "app/ui/AppFixture.h"
 #include "app/ui/CLoenView.h"
 #include "app/ui/CommandIds.h"
+#include "payments/ui/PensionExpect.h"
 
 #include <filesystem>
 #include <wx/button.h>
@@ -74,7 +75,8 @@ TEST_F(CLoenViewTest, ChoosingACompanyClosesTheWorkViewsButNotTheCompanyList)
     EXPECT_EQ(menu->GetCompanyChoice()->GetSelection(), 0);
     EXPECT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Anders");
     Click(menu, CLoenView::ID_MEDARBEJDERE);
-    Click(menu, CLoenView::ID_PENSION);
+    wxTEST_DIALOG(Click(menu, CLoenView::ID_PENSION),
+                  wxExpectModal<CPeriodeUdvalgDlg>(wxID_OK));
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 2, 3, 7}));
 
     Choose(menu, 1);

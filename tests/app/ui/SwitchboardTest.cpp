@@ -37,6 +37,9 @@ protected:
             m_saved[n] = FindViewFactory(n);
             RegisterView<CRecordingView>(n);
         }
+        // View 7 stands for a screen not built: the placeholder.
+        m_saved[7] = FindViewFactory(7);
+        RegisterViewFactory(7, nullptr);
         m_frame = m_app.CreateMainFrame();
         m_frame->Show();
     }

@@ -1,5 +1,7 @@
 #include "ui/WxTesting.h"
 
+#include "pay/ui/PeriodeUdvalgExpect.h"
+
 #include "app/CFirmaSettings.h"
 #include "app/CLoenAppCore.h"
 #include "app/ui/AppFixture.h"
@@ -16,18 +18,6 @@
 #include <wx/textctrl.h>
 
 using platform::CDateTime;
-
-/// Dialog 114 confirmed with what it shows.
-template <>
-class wxExpectModal<CPeriodeUdvalgDlg> : public wxExpectModalBase<CPeriodeUdvalgDlg>
-{
-protected:
-    int OnInvoked(CPeriodeUdvalgDlg* dlg) const override
-    {
-        dlg->TransferDataToWindow();
-        return dlg->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
-    }
-};
 
 /// Dialog 117 with an account typed, optionally for the department.
 template <>

@@ -20,6 +20,7 @@
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
 #include "pay/ui/CDataView.h"
+#include "payments/ui/CPension.h"
 
 #include "platform/Clock.h"
 #include "print/CRecordingDevice.h"
@@ -175,6 +176,31 @@ TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
     view->OnAfslutGenaabenPeriode();
     EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
     EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 1);
+}
+
+TEST_F(DataViewTest, PensionAmountsTypedAreStored)
+{
+    m_app.GetSettings().bSpoergGem = true;
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    auto* page = dynamic_cast<CPension*>(view->GetSheet()->GetPage(CDataPropertySheet::kPension));
+    ASSERT_NE(page, nullptr);
+    auto* eget = dynamic_cast<wxTextCtrl*>(page->Control(CPension::ID_EGET_BELOEB, 1));
+    ASSERT_TRUE(eget->IsEnabled());
+    eget->SetValue("500,00");
+    dynamic_cast<wxTextCtrl*>(page->Control(CPension::ID_SELSKAB, 1))->SetValue("PFA");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->SelectCpr("0202900002");
+
+    CMedarbejderData gemt;
+    CMedarbejdereTabel tabel(m_app.GetDatabase());
+    ASSERT_TRUE(tabel.ReadBySql(tabel.TableSql("select * from %s where cpr_nr = ? and nyeste = -1"),
+                                {std::string("0101800001")}, gemt));
+    EXPECT_DOUBLE_EQ(gemt.amp_eget_beloeb, 500);
+    EXPECT_EQ(gemt.amp_bank, "PFA");
+    EXPECT_DOUBLE_EQ(gemt.amp, 500); // the calculation took the own amount
 }
 
 TEST_F(DataViewTest, PassedDispositionDateLocksAndWarns)

@@ -1,0 +1,208 @@
+#include "payments/CSatserTabel.h"
+
+#include "app/CSettings.h"
+#include "data/CLoenDatabase.h"
+#include "data/TabelRows.h"
+#include "employees/TabelSkriv.h"
+
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+
+namespace db = platform::db;
+using platform::CDateTime;
+
+const std::array<CTabelUpgrade::Field, 5> kFelter = {{
+    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
+    {"ordning", db::dbInteger, 2, db::dbFixedField},
+    {"fra", db::dbDate, 8, db::dbFixedField},
+    {"kendt_til", db::dbInteger, 2, db::dbFixedField},
+    {"kilde", db::dbText, 255, db::dbVariableField},
+}};
+
+std::string SatsNavn(std::size_t i)
+{
+    return "sats" + std::to_string(i);
+}
+
+std::vector<CTabelUpgrade::Field> AlleFelter()
+{
+    static std::array<std::string, 13> navne;
+    std::vector<CTabelUpgrade::Field> felter(kFelter.begin(), kFelter.end());
+    for (std::size_t i = 0; i < navne.size(); ++i)
+    {
+        navne[i] = SatsNavn(i);
+        felter.push_back({navne[i].c_str(), db::dbDouble, 8, db::dbFixedField});
+    }
+    return felter;
+}
+
+void ReadRow(DateretSats& s, const db::CDaoRecordset& rs)
+{
+    s.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
+    s.ordning = static_cast<int>(rs.GetFieldValue("ordning").AsLong());
+    s.fra = rs.GetFieldValue("fra").AsDate();
+    s.kendtTil = static_cast<int>(rs.GetFieldValue("kendt_til").AsLong());
+    s.kilde = rs.GetFieldValue("kilde").AsText();
+    for (std::size_t i = 0; i < s.satser.size(); ++i)
+        s.satser[i] = rs.GetFieldValue(SatsNavn(i)).AsDouble();
+}
+
+void WriteRow(const DateretSats& s, db::CDaoRecordset& rs)
+{
+    rs.SetFieldValue("ordning", s.ordning);
+    rs.SetFieldValue("fra", s.fra);
+    rs.SetFieldValue("kendt_til", s.kendtTil);
+    rs.SetFieldValue("kilde", s.kilde);
+    for (std::size_t i = 0; i < s.satser.size(); ++i)
+        rs.SetFieldValue(SatsNavn(i), s.satser[i]);
+}
+
+/// The settings' table of a scheme from its cut-over date, over the shipped set of that
+/// date, or as a newer set of its own.
+void TagIndstilling(std::vector<DateretSats>& satser, int ordning, const CDateTime& fra,
+                    const CSatsTabel& tabel)
+{
+    DateretSats* nyeste = nullptr;
+    for (DateretSats& s : satser)
+    {
+        if (s.ordning != ordning)
+            continue;
+        if (s.fra == fra)
+        {
+            s.satser = tabel;
+            return;
+        }
+        if (nyeste == nullptr || nyeste->fra < s.fra)
+            nyeste = &s;
+    }
+    if (nyeste != nullptr && nyeste->fra < fra)
+        satser.push_back({0, ordning, fra, fra.GetYear(), tabel,
+                          "Indtastet i en tidligere udgave af programmet"});
+}
+
+} // namespace
+
+CSatserTabel::CSatserTabel(CLoenDatabase* database) : CTabel(database) {}
+
+CSatserTabel::~CSatserTabel() = default;
+
+int CSatserTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& definition) {
+        const std::vector<CTabelUpgrade::Field> felter = AlleFelter();
+        tabelskriv::AddFields(definition, felter);
+        tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+    });
+}
+
+void CSatserTabel::BringUp(CSettings& settings)
+{
+    if (!TableExists())
+    {
+        std::vector<DateretSats> satser = CSatsRegister::Leverede();
+        for (int k = kSatsAtpA; k <= kSatsAtpD; ++k)
+            TagIndstilling(satser, k, settings.atp_fra,
+                           settings.atp_satser[static_cast<std::size_t>(k)]);
+        TagIndstilling(satser, kSatsDaBarsel, settings.daBarsel_fra, settings.daBarsel_satser);
+        if (CreateTable() != 1 || !SaveAll(satser))
+            return;
+    }
+    std::vector<DateretSats> satser;
+    if (!ReadAll(satser) || satser.empty())
+        return;
+    settings.satsRegister.Set(std::move(satser));
+    settings.satsRegister.TilSettings(settings);
+}
+
+bool CSatserTabel::ReadAll(std::vector<DateretSats>& satser)
+{
+    satser.clear();
+    if (!TableExists())
+        return false;
+    tabelrows::ReadAll(*this, TableSql("select * from %s order by ordning, fra"), {},
+                       [&](CTabelRecordset& rs) {
+                           DateretSats s;
+                           ReadRow(s, rs);
+                           satser.push_back(s);
+                       });
+    return true;
+}
+
+bool CSatserTabel::SaveAll(const std::vector<DateretSats>& satser)
+{
+    try
+    {
+        db::CTransaction transaction(GetLoenDatabase()->GetDatabase());
+        GetLoenDatabase()->GetDatabase().Execute(TableSql("delete from %s"), {});
+        if (OpenTable() == -1)
+        {
+            Close();
+            return false;
+        }
+        CTabelRecordset& rs = Recordset();
+        for (const DateretSats& s : satser)
+        {
+            rs.AddNew();
+            WriteRow(s, rs);
+            rs.Update();
+        }
+        Close();
+        transaction.Commit();
+        return true;
+    }
+    catch (const db::CDaoException&)
+    {
+        Close();
+        platform::ui::Warning(platform::text::Format(
+            "Satserne kunne ikke gemmes i tabellen %s. Satserne er ikke ændret.", kTableName));
+        return false;
+    }
+}
+
+bool GemSatser(CLoenDatabase* database, CSettings& settings,
+               const std::vector<DateretSats>& satser)
+{
+    if (!CSatserTabel(database).SaveAll(satser))
+        return false;
+    std::vector<DateretSats> laest;
+    if (!CSatserTabel(database).ReadAll(laest) || laest.empty())
+        laest = satser;
+    settings.satsRegister.Set(std::move(laest));
+    settings.satsRegister.TilSettings(settings);
+    return true;
+}
+
+bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
+                    const std::function<void(int)>& aabn)
+{
+    CSatsRegister& reg = settings.satsRegister;
+    const int kendt = reg.KendtTil(true);
+    if (year <= kendt)
+        return true;
+    const platform::ui::Answer svar = platform::ui::Message(
+        platform::text::Format("Mirvandtal kender ATP-satserne til og med %d.\n\n"
+                               "Gælder de nyeste ATP-satser også i %d?\n\n"
+                               "Svarer du nej, kan du indtaste satserne for %d.",
+                               kendt, year, year),
+        platform::ui::Buttons::YesNo, platform::ui::Icon::Question, "ATP satser");
+    if (svar == platform::ui::Answer::Yes)
+    {
+        std::vector<DateretSats> satser = reg.Alle();
+        for (int k = kSatsAtpA; k <= kSatsAtpD; ++k)
+            if (const DateretSats* ny = reg.Nyeste(k))
+                for (DateretSats& s : satser)
+                    if (s.ordning == k && s.fra == ny->fra)
+                        s.kendtTil = std::max(s.kendtTil, year);
+        return GemSatser(database, settings, satser);
+    }
+    if (aabn)
+        aabn(year);
+    return year <= reg.KendtTil(true);
+}

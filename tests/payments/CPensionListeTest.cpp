@@ -1,0 +1,245 @@
+#include "payments/CPensionListe.h"
+
+#include "app/CFirmaSettings.h"
+#include "common/DbTest.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "print/CUdskrift.h"
+
+#include "platform/FileIo.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+using platform::CDateTime;
+using platform::ui::Answer;
+
+namespace
+{
+
+const std::string kSe = "12345678";
+
+std::string Laes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Answers dialog 157 and the file dialog as a user would.
+class CSvar : public CPensionListe::IDialoger
+{
+public:
+    bool Eksport(int f, std::string& kundenr, std::string& ovkode) override
+    {
+        form = f;
+        if (!nyKode.empty())
+            ovkode = nyKode;
+        if (!nytKundenr.empty())
+            kundenr = nytKundenr;
+        return svar;
+    }
+    std::optional<std::filesystem::path> Fil(const std::string& standardNavn) override
+    {
+        navn = standardNavn;
+        if (!fil)
+            return std::nullopt;
+        return fil;
+    }
+
+    bool svar = true;
+    int form = -1;
+    std::string nyKode, nytKundenr, navn;
+    std::optional<std::filesystem::path> fil;
+};
+
+class PensionListeTest : public testsupport::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        ASSERT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
+        ASSERT_EQ(CTillaegFradragTabel(&m_db).CreateTable(), 1);
+        CVirksomhedsdataTabel firmaer(&m_db, "");
+        ASSERT_EQ(firmaer.CreateTable(), 1);
+        CFirmaData firma;
+        firma.se_nr = kSe;
+        firma.navn = "Bageriet";
+        firma.adresse1 = "Bagergade 1";
+        firma.postnr_by = "8000 Aarhus C";
+        firma.regnr = "1234";
+        firma.konto = "0001234567";
+        firma.hts_ovkode = "42";
+        ASSERT_EQ(firmaer.Write(firma, true), 1);
+    }
+
+    CMedarbejderData Raekke(const std::string& cpr, const std::string& navn, int month,
+                            bool nyeste)
+    {
+        CMedarbejderData r;
+        r.se_nr = kSe;
+        r.cpr_nr = cpr;
+        r.navn = navn;
+        r.startdato = CDateTime(2024, month, 1);
+        r.slutdato = CDateTime(2024, month, 28);
+        r.dispdato = r.slutdato;
+        r.nyeste = nyeste;
+        return r;
+    }
+    void Gem(const CMedarbejderData& r)
+    {
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(r, true));
+    }
+
+    CPensionListe Marts(int dateColumn = CUdvaelgelse::kSlutdato)
+    {
+        CPensionListe liste(&m_db, kSe, nullptr);
+        liste.udvaelgelse.kind = CUdvaelgelse::kMaaned;
+        liste.udvaelgelse.month = 3;
+        liste.udvaelgelse.year = 2024;
+        liste.udvaelgelse.dateColumn = dateColumn;
+        return liste;
+    }
+};
+
+TEST_F(PensionListeTest, PeriodText)
+{
+    CFirmaSettings firma(kSe);
+    CPensionListe liste(&m_db, kSe, &firma);
+    CUdvaelgelse& u = liste.udvaelgelse;
+    u.kind = CUdvaelgelse::kMaaned;
+    u.month = 3;
+    u.year = 2024;
+    u.dateColumn = CUdvaelgelse::kEfterAfloening;
+    EXPECT_EQ(liste.PeriodeTekst(), "Pensionslisten er baseret på lønafregninger i marts 2024");
+    u.dateColumn = CUdvaelgelse::kSlutdato;
+    EXPECT_EQ(liste.PeriodeTekst(),
+              "Pensionslisten er baseret på lønafregninger med slutdato i marts 2024");
+    u.kind = CUdvaelgelse::kDatoer;
+    u.dateColumn = CUdvaelgelse::kDispdato;
+    u.dates = {CDateTime(2024, 3, 1), CDateTime(2024, 4, 1)};
+    EXPECT_EQ(liste.PeriodeTekst(), "Pensionslisten er baseret på lønafregninger hvor "
+                                    "dispositionsdatoen er en af følgende: 01/03 2024, "
+                                    "01/04 2024");
+    u.kind = CUdvaelgelse::kInterval;
+    u.dateColumn = CUdvaelgelse::kEfterAfloening;
+    u.fromDate = CDateTime(2024, 3, 1);
+    u.toDate = CDateTime(2024, 12, 31);
+    u.useDepartments = true;
+    u.departments = {7};
+    EXPECT_EQ(liste.PeriodeTekst(), "Pensionslisten er baseret på lønafregninger mellem 1/3 "
+                                    "2024 og 31/12 2024 og hvor afdelingen er ");
+}
+
+TEST_F(PensionListeTest, PrintedListWithTransferNotesAndYearTotals)
+{
+    CMedarbejderData a = Raekke("0101801111", "Anna", 3, false);
+    a.pens = 1500;
+    a.pens_bank = "Danica";
+    a.pens_reg_nr = "1111";
+    a.pens_bankkonti = "0000222222";
+    a.fv_til_pens_ordning = 3;
+    a.fv_til_pens_periode = 250;
+    a.amp = -100; // a negative amount gets its block, a zero one none
+    Gem(a);
+    // Anna's later row of the year carries the year's sums, whether or not it has pension.
+    CMedarbejderData a2 = Raekke("0101801111", "Anna", 5, true);
+    a2.pens_til_dato_sidste_periode = 4000;
+    a2.amp_til_dato_sidste_periode = 700;
+    Gem(a2);
+    CMedarbejderData b = Raekke("0202802222", "Bent", 2, true);
+    b.kapitalpension = 50;
+    Gem(b); // February: not in the list, but in the year totals
+    std::vector<CMedarbejderData> rows;
+    CPensionListe liste = Marts();
+    ASSERT_TRUE(liste.LaesRaekker(rows));
+    ASSERT_EQ(rows.size(), 1u);
+
+    std::ostringstream text;
+    CUdskrift writer(nullptr, false, 100);
+    writer.SetTextFile(&text);
+    int page = 1;
+    liste.Skriv(writer, page, 1);
+    const std::string s = text.str();
+    for (const char* want : {"Firma: Bageriet      SE-nr: 12 34 56 78", "Bagergade 1",
+                             "Reg.nr.: 1234         Kontonummer: 0001234567", "01.01.80",
+                             "1.500,00 (250,00)", "-100,00", "Anden pension", "Danica", "1111",
+                             "4.000,00", "700,00", "4.750,00", "50,00"})
+        EXPECT_NE(s.find(want), std::string::npos) << want << "\n" << s;
+    EXPECT_EQ(s.find("-100,00 ("), std::string::npos);
+    EXPECT_EQ(s.find("\n\n\n8000"), std::string::npos); // no empty adresse2 line
+
+    // An empty month: the message, and nothing to print.
+    CPensionListe tom = Marts();
+    tom.udvaelgelse.month = 7;
+    m_messages.Expect("Pensionslisten er tom! Er perioden angivet korrekt?");
+    EXPECT_FALSE(tom.LaesRaekker(rows));
+}
+
+TEST_F(PensionListeTest, PensionDanmarkExportKeepsTheAgreementCode)
+{
+    CMedarbejderData a = Raekke("0101801111", "Hans \"Bager\" Jensen", 3, true);
+    a.pens = 1250.50;
+    a.pens_indberet_format = 1;
+    a.pens_egen_pct = 8;
+    a.pens_firma_pct = 4;
+    a.sh_til_pens_ordning = 3;
+    a.sh_til_pens_periode = 250.50;
+    Gem(a);
+    CMedarbejderData d = Raekke("0202802222", "Danica-Dorte", 3, true);
+    d.amp = 300;
+    d.amp_indberet_format = 2;
+    Gem(d);
+
+    CSvar svar;
+    svar.nyKode = "00077";
+    svar.fil = m_folder.File("PSS00000.csv");
+    m_messages.Expect("Filen til PensionDanmark er dannet.");
+    ASSERT_TRUE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2, 10, 0, 0)));
+    EXPECT_EQ(svar.form, 3);
+    EXPECT_EQ(svar.navn, "PSS00000.csv");
+    const std::string want =
+        "\"CPR\";\"Navn\";\"Startdato\";\"Slutdato\";\"Bel\xF8" "b\";\"Ekstra\";\"Procent\";"
+        "\"Kode\";\"Fleksjob\"\r\n"
+        "\"0101801111\";\"Hans \"\"Bager\"\" Jensen\";\"20240301\";\"20240328\";\"1000,00\";"
+        "\"250,50\";\"12,00\";\"77\";\"\"\r\n";
+    EXPECT_EQ(Laes(*svar.fil), want);
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db, "").ReadBySeNr(kSe, &firma));
+    EXPECT_EQ(firma.hts_ovkode, "00077");
+
+    // Afbryd in the file dialog: no file, but the code typed is kept.
+    svar.nyKode = "55";
+    svar.fil.reset();
+    EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db, "").ReadBySeNr(kSe, &firma));
+    EXPECT_EQ(firma.hts_ovkode, "55");
+}
+
+TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)
+{
+    CMedarbejderData a = Raekke("0101801111", "Anna", 3, true);
+    a.kapitalpension = 1000;
+    a.kapital_indberet_format = 3;
+    a.fv_til_pens_ordning = 1;
+    a.fv_til_pens_periode = 100;
+    Gem(a);
+    CSvar svar;
+    svar.nytKundenr = "12";
+    svar.fil = m_folder.File("IP.txt");
+    m_messages.Expect("To filer blev dannet.");
+    ASSERT_TRUE(Marts().Eksporter(2, svar, CDateTime(2024, 4, 2)));
+    EXPECT_EQ(svar.form, 2);
+    EXPECT_EQ(svar.navn, "IP00012"); // the name carries the number typed
+    const std::string fil = Laes(*svar.fil);
+    const std::string frivillig = Laes(m_folder.File("IP.txt_frivillig"));
+    ASSERT_EQ(fil.size(), 125u);
+    EXPECT_EQ(fil.substr(0, 10), "IP 0199999"); // "99999" whatever was typed
+    EXPECT_EQ(fil.substr(86, 12), "00090000+OBL");
+    ASSERT_EQ(frivillig.size(), 125u);
+    EXPECT_EQ(frivillig.substr(86, 16), "00010000+EPB0000");
+}
+
+} // namespace

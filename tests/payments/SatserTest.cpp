@@ -1,0 +1,145 @@
+#include "app/CSettings.h"
+#include "data/CMedarbejderData.h"
+#include "data/CVaerktoej.h"
+#include "data/MedarbejdereTestSupport.h"
+#include "payments/CSatsRedigering.h"
+#include "payments/CSatserTabel.h"
+#include "pay/CLoenBeregner.h"
+
+#include <gtest/gtest.h>
+
+using platform::CDateTime;
+using platform::ui::Answer;
+
+namespace
+{
+
+class SatserTest : public testsupport::DatabaseTest
+{
+protected:
+    SatserTest()
+    {
+        m_settings.SetDefaults();
+        CSatserTabel(&m_db).BringUp(m_settings);
+    }
+
+    /// A full-time monthly-paid employee in the month, ATP class A.
+    double Atp(int year, int month)
+    {
+        CMedarbejderData m;
+        m.cpr_nr = testsupport::kCpr;
+        m.se_nr = testsupport::kSeA;
+        m.startdato = CDateTime(year, month, 1);
+        m.slutdato = CDateTime(year, month, 28);
+        m.dispdato = m.slutdato;
+        m.atp_beret = true;
+        m.atp_aud_timer = 160;
+        CLoenBeregner(nullptr, &m_db, m_settings).Compute(m, nullptr, nullptr);
+        return m.atp;
+    }
+
+    CSettings m_settings;
+};
+
+TEST_F(SatserTest, ShippedSetsAreStoredAndTheSetInForceIsUsed)
+{
+    EXPECT_EQ(testsupport::CountRows(m_db, CSatserTabel::kTableName), 10);
+    EXPECT_DOUBLE_EQ(Atp(2023, 12), 94.65);
+    EXPECT_DOUBLE_EQ(Atp(2024, 1), 99.0);
+    EXPECT_DOUBLE_EQ(Atp(2010, 3), 94.65); // the oldest set holds for earlier dates
+    const DateretSats* b2016 = m_settings.satsRegister.Find(1, CDateTime(2020, 6, 1));
+    ASSERT_NE(b2016, nullptr);
+    EXPECT_DOUBLE_EQ(b2016->satser[1], 21.60);
+    EXPECT_FALSE(b2016->kilde.empty());
+
+    // A newer cut-over leaves the older periods with their own set.
+    CSatsRedigering r(m_settings.satsRegister, true, 2026);
+    (*r.Ny(kSatsAtpA))[0] = 101;
+    std::string fejl;
+    ASSERT_TRUE(r.SaetFraOgKendtTil(CDateTime(2026, 1, 1), 2026, fejl)) << fejl;
+    ASSERT_TRUE(GemSatser(&m_db, m_settings, r.Resultat()));
+    EXPECT_DOUBLE_EQ(Atp(2023, 12), 94.65);
+    EXPECT_DOUBLE_EQ(Atp(2025, 6), 99.0);
+    EXPECT_DOUBLE_EQ(Atp(2026, 2), 101.0);
+    // settings.dat keeps the two newest.
+    EXPECT_EQ(m_settings.atp_fra, CDateTime(2026, 1, 1));
+    EXPECT_DOUBLE_EQ(m_settings.atp_satser[kAtpA][0], 101.0);
+    EXPECT_DOUBLE_EQ(m_settings.atp_satser_gl[kAtpA][0], 99.0);
+
+    // Read back after a restart.
+    CSettings igen;
+    igen.SetDefaults();
+    CSatserTabel(&m_db).BringUp(igen);
+    EXPECT_EQ(igen.satsRegister.Alle().size(), 14u);
+    EXPECT_EQ(igen.satsRegister.KendtTil(true), 2026);
+}
+
+TEST_F(SatserTest, DateMayNotMoveOntoTheOlderSet)
+{
+    CSatsRedigering r(m_settings.satsRegister, true);
+    std::string fejl;
+    EXPECT_FALSE(r.SaetFraOgKendtTil(CDateTime(2016, 1, 1), 2024, fejl));
+    EXPECT_NE(fejl.find("01-01-2016"), std::string::npos);
+    EXPECT_FALSE(r.SaetFraOgKendtTil(CDateTime(2024, 7, 1), 2023, fejl));
+    EXPECT_TRUE(r.SaetFraOgKendtTil(CDateTime(2024, 7, 1), 2024, fejl));
+}
+
+TEST_F(SatserTest, UnknownYearIsAskedOnceAndYesRecordsIt)
+{
+    int dialogs = 0;
+    m_settings.satsRegister.SetUkendtAarHook([&](int year) {
+        return SpoergOmAtpAar(&m_db, m_settings, year, [&](int) { ++dialogs; });
+    });
+    EXPECT_DOUBLE_EQ(Atp(2024, 5), 99.0); // known: no question
+    m_messages.Expect("Gælder de nyeste ATP-satser også i 2025?", Answer::Yes);
+    EXPECT_DOUBLE_EQ(Atp(2025, 1), 99.0);
+    EXPECT_DOUBLE_EQ(Atp(2025, 2), 99.0); // asked once
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_settings.satsRegister.KendtTil(true), 2025);
+
+    m_messages.Expect("også i 2026?", Answer::No);
+    Atp(2026, 1);
+    EXPECT_EQ(dialogs, 1);
+    m_messages.Expect("også i 2026?", Answer::No); // not recorded: asked again
+    Atp(2026, 2);
+    EXPECT_EQ(dialogs, 2);
+}
+
+TEST_F(SatserTest, DaBarselContributionFromTheSetInForce)
+{
+    CMedarbejderData m;
+    m.afloen_periode = 0;
+    m.atp_aud_timer = 160;
+    m.slutdato = CDateTime(2024, 6, 30);
+    m.dispdato = m.slutdato;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, m_settings), 100.0);
+    m.slutdato = CDateTime(2024, 7, 31);
+    m.dispdato = m.slutdato;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, m_settings), 97.0);
+    m.afloen_periode = 3; // per hour, at most the monthly amount
+    m.atp_aud_timer = 10;
+    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, m_settings), 7.0);
+}
+
+TEST(SatsRedigeringTest, AmountsMustBeNumbers)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {{"1.234,50", true, 1234.5}, {" 12 ", true, 12}, {"-3,5", true, -3.5},
+                          {"", false, 0},         {"abc", false, 0},   {"1,2,3", false, 0},
+                          {"12x", false, 0},      {"1,5.0", false, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const auto v = CSatsRedigering::LaesBeloeb(c.text);
+        EXPECT_EQ(v.has_value(), c.ok);
+        if (c.ok && v)
+            EXPECT_DOUBLE_EQ(*v, c.value);
+    }
+}
+
+} // namespace
