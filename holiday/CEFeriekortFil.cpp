@@ -193,12 +193,15 @@ bool CEFeriekortFil::IsAcfEmployee(const std::string& cprNr)
     return m_extra->ReadCurrent(m_seNr, cprNr, extra) && extra.feriepengeUdbetaler == "acf";
 }
 
-void CEFeriekortFil::CollectNedskrivning()
+void CEFeriekortFil::ForEachReportedWriteDown(
+    const char* sql,
+    const std::function<void(const CFerieregnskabData&, const CFerieregnskabData&,
+                             const CFerieregnskabData&)>& each)
 {
     CFerieregnskabTabel& tabel = *m_regnskab;
     // Every row stamped at any time on the last date belongs to the period.
     const CDateTime dagenEfter(m_last.GetOleDate() + 1.0);
-    if (tabel.OpenSql(tabel.TableSql(kLedgerRows), {m_seNr, m_first, dagenEfter}, true) == -1)
+    if (tabel.OpenSql(tabel.TableSql(sql), {m_seNr, m_first, dagenEfter}, true) == -1)
     {
         tabel.Close();
         return;
@@ -210,36 +213,44 @@ void CEFeriekortFil::CollectNedskrivning()
             CFerieregnskabData f;
             CFerieregnskabTabel::ReadRow(f, rs);
             CFerieregnskabData previous, first;
-            if (!IsReportedWriteDown(f, previous, first))
-                continue;
-            auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(),
-                                      [&](const auto& l) { return l.cpr_nr == f.cpr_nr; });
-            CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
-            if (l == nullptr)
-            {
-                CMedarbejderData m;
-                m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
-                m.cpr_nr = f.cpr_nr;
-                m_liste.push_back(NewEntry(m));
-                l = &m_liste.back();
-            }
-            CEFeriekortBevaegelse b;
-            b.type = "Nedskrivning";
-            b.aar = f.aar;
-            b.ledgerId = f.id;
-            b.saldoDage = f.dage;
-            b.saldoBeloeb = f.godtg;
-            b.nedskrivDage = previous.dage - f.dage;
-            b.nedskrivBeloeb = previous.godtg - f.godtg;
-            b.startDage = first.dage;
-            b.startBeloeb = first.godtg;
-            l->bevaegelser.push_back(b);
+            if (IsReportedWriteDown(f, previous, first))
+                each(f, previous, first);
         }
     }
     catch (const CDaoException&)
     {
     }
     tabel.Close();
+}
+
+void CEFeriekortFil::CollectNedskrivning()
+{
+    ForEachReportedWriteDown(kLedgerRows, [this](const CFerieregnskabData& f,
+                                                 const CFerieregnskabData& previous,
+                                                 const CFerieregnskabData& first) {
+        auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(),
+                                  [&](const auto& l) { return l.cpr_nr == f.cpr_nr; });
+        CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
+        if (l == nullptr)
+        {
+            CMedarbejderData m;
+            m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
+            m.cpr_nr = f.cpr_nr;
+            m_liste.push_back(NewEntry(m));
+            l = &m_liste.back();
+        }
+        CEFeriekortBevaegelse b;
+        b.type = "Nedskrivning";
+        b.aar = f.aar;
+        b.ledgerId = f.id;
+        b.saldoDage = f.dage;
+        b.saldoBeloeb = f.godtg;
+        b.nedskrivDage = previous.dage - f.dage;
+        b.nedskrivBeloeb = previous.godtg - f.godtg;
+        b.startDage = first.dage;
+        b.startBeloeb = first.godtg;
+        l->bevaegelser.push_back(b);
+    });
 }
 
 CEFeriekortLoenmodtager CEFeriekortFil::KortEntry(const CMedarbejderData& r)

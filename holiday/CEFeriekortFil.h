@@ -100,6 +100,13 @@ protected:
     /// row or on the row before it. previous and first get those two rows.
     bool IsReportedWriteDown(const CFerieregnskabData& row, CFerieregnskabData& previous,
                              CFerieregnskabData& first);
+    /// Calls each with every reported write-down (and its previous and first rows) among the
+    /// ledger rows the statement (SE number, first date, day after the last date) selects;
+    /// a database error ends the walk.
+    void ForEachReportedWriteDown(
+        const char* sql,
+        const std::function<void(const CFerieregnskabData& row, const CFerieregnskabData& previous,
+                                 const CFerieregnskabData& first)>& each);
     void CheckAnsatdato(std::string& missing);
     /// A card entry from the employee's current pay row: name, number, dates, address
     /// (line 2 moves up when line 1 is empty, "adresse mangler" when both are), salaried and

@@ -69,64 +69,44 @@ bool CEFeriekortRestFil::CreateFile(const std::string& filnavn, const std::strin
 
 void CEFeriekortRestFil::CollectCards()
 {
-    CFerieregnskabTabel& tabel = *m_regnskab;
-    // Every row stamped at any time on the last date belongs to the period.
-    const CDateTime dagenEfter(m_last.GetOleDate() + 1.0);
-    if (tabel.OpenSql(tabel.TableSql(kLedgerRowsByYear), {m_seNr, m_first, dagenEfter},
-                      true) == -1)
-    {
-        tabel.Close();
-        return;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    ForEachReportedWriteDown(kLedgerRowsByYear, [this](const CFerieregnskabData& f,
+                                                       const CFerieregnskabData& previous,
+                                                       const CFerieregnskabData& first) {
+        CEFeriekortData kort;
+        const double shOverskud = m_kort->Find(f.cpr_nr, m_seNr, f.aar, kort)
+                                      ? kort.SH_Fritvalgoverskud_netto_beloeb
+                                      : 0.0;
+        auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(), [&](const auto& l) {
+            return l.cpr_nr == f.cpr_nr && !l.bevaegelser.empty() &&
+                   l.bevaegelser.front().aar == f.aar;
+        });
+        CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
+        if (l == nullptr)
         {
-            CFerieregnskabData f;
-            CFerieregnskabTabel::ReadRow(f, rs);
-            CFerieregnskabData previous, first;
-            if (!IsReportedWriteDown(f, previous, first))
-                continue;
-            CEFeriekortData kort;
-            const double shOverskud = m_kort->Find(f.cpr_nr, m_seNr, f.aar, kort)
-                                          ? kort.SH_Fritvalgoverskud_netto_beloeb
-                                          : 0.0;
-            auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(), [&](const auto& l) {
-                return l.cpr_nr == f.cpr_nr && !l.bevaegelser.empty() &&
-                       l.bevaegelser.front().aar == f.aar;
-            });
-            CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
-            if (l == nullptr)
-            {
-                CMedarbejderData m;
-                m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
-                m.cpr_nr = f.cpr_nr;
-                m_liste.push_back(KortEntry(m));
-                l = &m_liste.back();
-                CEFeriekortData& k = l->oplysninger.kort;
-                k.Feriedage_ialt = first.dage;
-                k.Netto_feriepenge_beloeb = first.godtg;
-                k.SH_Fritvalgoverskud_netto_beloeb = shOverskud;
-                k.Netto_til_ferie_ialt_beloeb = shOverskud + first.godtg;
-            }
-            CEFeriekortBevaegelse b;
-            b.type = "Nedskrivning";
-            b.aar = f.aar;
-            b.ledgerId = f.id;
-            b.saldoDage = f.dage;
-            b.saldoBeloeb = f.godtg;
-            // The balance before this row, not the difference.
-            b.nedskrivDage = previous.dage;
-            b.nedskrivBeloeb = previous.godtg;
-            b.startDage = first.dage;
-            b.startBeloeb = first.godtg;
-            l->bevaegelser.push_back(b);
+            CMedarbejderData m;
+            m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
+            m.cpr_nr = f.cpr_nr;
+            m_liste.push_back(KortEntry(m));
+            l = &m_liste.back();
+            CEFeriekortData& k = l->oplysninger.kort;
+            k.Feriedage_ialt = first.dage;
+            k.Netto_feriepenge_beloeb = first.godtg;
+            k.SH_Fritvalgoverskud_netto_beloeb = shOverskud;
+            k.Netto_til_ferie_ialt_beloeb = shOverskud + first.godtg;
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-    }
-    tabel.Close();
+        CEFeriekortBevaegelse b;
+        b.type = "Nedskrivning";
+        b.aar = f.aar;
+        b.ledgerId = f.id;
+        b.saldoDage = f.dage;
+        b.saldoBeloeb = f.godtg;
+        // The balance before this row, not the difference.
+        b.nedskrivDage = previous.dage;
+        b.nedskrivBeloeb = previous.godtg;
+        b.startDage = first.dage;
+        b.startBeloeb = first.godtg;
+        l->bevaegelser.push_back(b);
+    });
 }
 
 CEFeriekortAarsFil::CEFeriekortAarsFil(CLoenDatabase* database, const CSettings& settings,
