@@ -129,6 +129,7 @@ Fixture& GetFixture()
 static void BM_LoensedlerSomPdfGennemJobbet(benchmark::State& state)
 {
     Fixture& f = GetFixture();
+    fs::remove_all(f.folder / "pdf");
     for (auto _ : state)
     {
         CLoensedelKoersel run(&f.db, f.settings, nullptr, kSe, f.cprNumre, true);
@@ -139,7 +140,13 @@ static void BM_LoensedlerSomPdfGennemJobbet(benchmark::State& state)
         files += entry.is_regular_file() ? 1 : 0;
     state.counters["pdf"] = files;
 }
-BENCHMARK(BM_LoensedlerSomPdfGennemJobbet)->Unit(benchmark::kMillisecond)->Iterations(1);
+// One run is a single iteration over 1,000 files; the disk's write-back makes single runs
+// vary, so each side is run five times and the medians are compared.
+BENCHMARK(BM_LoensedlerSomPdfGennemJobbet)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The baseline: the payslips' text lines, laid out once beforehand, written by the PDF
 // writer into as many files, without the database and the layout rules.
@@ -175,6 +182,7 @@ static void BM_LoensedlerSomPdfDirekte(benchmark::State& state)
         }
     }
     const fs::path folder = f.folder / "direkte";
+    fs::remove_all(folder);
     fs::create_directories(folder);
     for (auto _ : state)
     {
@@ -191,4 +199,8 @@ static void BM_LoensedlerSomPdfDirekte(benchmark::State& state)
     }
     state.counters["pdf"] = kSlips;
 }
-BENCHMARK(BM_LoensedlerSomPdfDirekte)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LoensedlerSomPdfDirekte)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);

@@ -64,6 +64,9 @@ const LoensedelKilder& CLoensedelKoersel::Kilder()
     k.tekstBredde = kTekstBredde;
     k.print = MakeUdskriftSettings(m_settings);
     k.pdf = MakePdfSettings(m_settingsExtra);
+    // The counter definitions are the same on every payslip of the run.
+    if (CLoensedelUdskrift::ReadTaellere(m_tabeller, m_seNr, m_taellere))
+        k.taellere = &m_taellere;
     return k;
 }
 
@@ -316,9 +319,8 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     }
     if (spoergsmaal == nullptr)
         return PdfUdfald::Gemt;
-    const ui::Answer a =
-        ui::Message(text::Format(spoergsmaal, m_job.GetPdfPath().c_str()),
-                    ui::Buttons::YesNoCancel, ui::Icon::Error, "Fejl");
+    const ui::Answer a = Spoerg(text::Format(spoergsmaal, m_job.GetPdfPath().c_str()),
+                                ui::Buttons::YesNoCancel, ui::Icon::Error, "Fejl");
     return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
 }
 
@@ -349,12 +351,19 @@ void CLoensedelKoersel::GemPdfNye()
     if (!GetPdfMapper(mapper))
         return;
     PdfTaeller t;
+    if (!LaesSamlet([&] { return GemPdfNye(mapper, t); }))
+        return;
+    VisPdfStatus(mapper, t, "Status på Gem nye lønafregninger som PDF'er");
+}
+
+bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t)
+{
     for (const std::string& cpr : m_cprNumre)
     {
         CMedarbejderData m;
         CMedarbejdereExtraData current;
         if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m))
-            return;
+            return false;
         m_extra.ReadCurrent(m_seNr, cpr, current);
         if (!HarSlutdato(m))
             continue;
@@ -365,18 +374,18 @@ void CLoensedelKoersel::GemPdfNye()
             m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
             const PdfUdfald u = GemPdf(mapper.almindelig, m, x, "");
             if (u == PdfUdfald::Afbryd)
-                return;
+                return false;
             t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
         }
         if (!mapper.beskyttet.empty() && current.mailFormat == 4 && !current.mailKodeord.empty())
         {
             const PdfUdfald u = GemPdf(mapper.beskyttet, m, current, current.mailKodeord);
             if (u == PdfUdfald::Afbryd)
-                return;
+                return false;
             t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
         }
     }
-    VisPdfStatus(mapper, t, "Status på Gem nye lønafregninger som PDF'er");
+    return true;
 }
 
 void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til)
@@ -387,13 +396,21 @@ void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
     if (!GetPdfMapper(mapper))
         return;
     PdfTaeller t;
+    if (!LaesSamlet([&] { return GemPdfPeriode(fra, til, mapper, t); }))
+        return;
+    VisPdfStatus(mapper, t, "Status på Gem lønafregninger som PDF'er");
+}
+
+bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til,
+                                      const PdfMapper& mapper, PdfTaeller& t)
+{
     bool spurgt = false;
     bool brugNyeste = false;
     for (const std::string& cpr : m_cprNumre)
     {
         std::vector<CMedarbejderData> rows;
         if (!ReadPeriode(cpr, fra, til, rows))
-            return;
+            return false;
         for (const CMedarbejderData& m : rows)
         {
             if (!HarSlutdato(m))
@@ -407,7 +424,7 @@ void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
             {
                 const PdfUdfald u = GemPdf(mapper.almindelig, m, x, "");
                 if (u == PdfUdfald::Afbryd)
-                    return;
+                    return false;
                 t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
             }
             if (mapper.beskyttet.empty() || (x.mailFormat != 4 && current.mailFormat != 4))
@@ -418,13 +435,13 @@ void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
                 if (!spurgt)
                 {
                     spurgt = true;
-                    brugNyeste =
-                        ui::Message(text::Format("Kodeordet for %s er ændret i senere "
-                                                 "lønperioder. Skal det nyeste kodeord benyttes "
-                                                 "til at beskytte PDF'en med?",
-                                                 m.navn.c_str()),
-                                    ui::Buttons::YesNoCancel, ui::Icon::Question, "Gem som PDF")
-                        == ui::Answer::Yes;
+                    brugNyeste = Spoerg(text::Format("Kodeordet for %s er ændret i senere "
+                                                     "lønperioder. Skal det nyeste kodeord "
+                                                     "benyttes til at beskytte PDF'en med?",
+                                                     m.navn.c_str()),
+                                        ui::Buttons::YesNoCancel, ui::Icon::Question,
+                                        "Gem som PDF")
+                                 == ui::Answer::Yes;
                 }
                 if (brugNyeste)
                     kodeord = current.mailKodeord;
@@ -433,17 +450,40 @@ void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
             {
                 const PdfUdfald u = GemPdf(mapper.beskyttet, m, x, kodeord);
                 if (u == PdfUdfald::Afbryd)
-                    return;
+                    return false;
                 t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
             }
             else if (mapper.almindelig.empty())
             {
-                ui::Message(text::Format("Der blev ikke dannet nogen password-beskyttet PDF for "
-                                         "%s. Der mangler et kodeord. Det kan sættes under "
-                                         "Stamdata-fanebladet",
-                                         m.navn.c_str()));
+                Spoerg(text::Format("Der blev ikke dannet nogen password-beskyttet PDF for "
+                                    "%s. Der mangler et kodeord. Det kan sættes under "
+                                    "Stamdata-fanebladet",
+                                    m.navn.c_str()));
             }
         }
     }
-    VisPdfStatus(mapper, t, "Status på Gem lønafregninger som PDF'er");
+    return true;
+}
+
+bool CLoensedelKoersel::LaesSamlet(const std::function<bool()>& run)
+{
+    platform::db::CReadTransaction laesning(m_database->GetDatabase());
+    m_laesning = &laesning;
+    struct Slut
+    {
+        platform::db::CReadTransaction*& p;
+        ~Slut() { p = nullptr; }
+    } slut{m_laesning};
+    return run();
+}
+
+ui::Answer CLoensedelKoersel::Spoerg(const std::string& tekst, ui::Buttons buttons,
+                                     ui::Icon icon, const std::string& caption)
+{
+    if (m_laesning != nullptr)
+        m_laesning->Pause();
+    const ui::Answer a = ui::Message(tekst, buttons, icon, caption);
+    if (m_laesning != nullptr)
+        m_laesning->Resume();
+    return a;
 }

@@ -7,6 +7,8 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payslips/CLoensedelUdskrift.h"
+#include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <functional>
 #include <optional>
@@ -92,9 +94,19 @@ private:
     bool ReadPeriode(const std::string& cprNr, const platform::CDateTime& fra,
                      const platform::CDateTime& til, std::vector<CMedarbejderData>& rows);
     bool GetPdfMapper(PdfMapper& mapper);
+    bool GemPdfNye(const PdfMapper& mapper, PdfTaeller& t);
+    bool GemPdfPeriode(const platform::CDateTime& fra, const platform::CDateTime& til,
+                       const PdfMapper& mapper, PdfTaeller& t);
     PdfUdfald GemPdf(const std::string& folder, const CMedarbejderData& m,
                      const CMedarbejdereExtraData& x, const std::string& kodeord);
     void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption);
+    /// Runs a PDF run's reading under one read lock (questions to the user give it back);
+    /// what run returns (false: the user stopped the run).
+    bool LaesSamlet(const std::function<bool()>& run);
+    platform::ui::Answer Spoerg(const std::string& text,
+                                platform::ui::Buttons buttons = platform::ui::Buttons::Ok,
+                                platform::ui::Icon icon = platform::ui::Icon::Information,
+                                const std::string& caption = {});
 
     CLoenDatabase* m_database;
     CSettings& m_settings;
@@ -110,6 +122,8 @@ private:
     CLoensedelUdskrift m_job;
     CFirmaData m_firma;
     std::optional<LoensedelKilder> m_kilder;
+    std::vector<CTaellevaerkData> m_taellere;
     /// First page of each employee of a print run.
     std::vector<int> m_sideStart;
+    platform::db::CReadTransaction* m_laesning = nullptr;
 };

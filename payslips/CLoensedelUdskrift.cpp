@@ -88,6 +88,9 @@ bool CLoensedelUdskrift::BuildPdfPath(const std::string& folder, const CMedarbej
     const std::filesystem::path folder1 = std::filesystem::path(folder) / m.se_nr;
     const std::filesystem::path folder2 = folder1 / m.dispdato.Format("%d_%m_%Y");
     m_pdfPath = (folder2 / name).string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(folder2, ec))
+        return true;
     return CVaerktoej::CreateFolder(folder) && CVaerktoej::CreateFolder(folder1.string())
            && CVaerktoej::CreateFolder(folder2.string());
 }

@@ -50,6 +50,9 @@ struct LoensedelKilder
     int tekstBredde = 80;
     UdskriftSettings print;
     PdfSettings pdf;
+    /// The company's counter definitions, read once by a run of many payslips; null: each
+    /// payslip reads them.
+    const std::vector<CTaellevaerkData>* taellere = nullptr;
 };
 
 /// The payslip job: lays out one employee's payslip of one pay period at a time on a
@@ -93,6 +96,11 @@ public:
     int DrawLoensedel(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
                       const CMedarbejderData& m, const CMedarbejdereExtraData* extra,
                       const LoensedelKilder& kilder, const std::string& kodeord);
+
+    /// The counter definitions shown on the company's payslips (the shared ones and its
+    /// own), by name; false when they could not be read (those read so far are kept).
+    static bool ReadTaellere(LoensedelTabeller& t, const std::string& seNr,
+                             std::vector<CTaellevaerkData>& taellere);
 
 private:
     struct Layout;

@@ -295,31 +295,43 @@ void CLoensedelUdskrift::Udbetaling(Layout& l)
     PeriodensTaellere(l);
 }
 
-void CLoensedelUdskrift::ForEachTaeller(Layout& l,
-                                        const std::function<void(const CTaellevaerkData&)>& f)
+bool CLoensedelUdskrift::ReadTaellere(LoensedelTabeller& t, const std::string& seNr,
+                                      std::vector<CTaellevaerkData>& taellere)
 {
-    LoensedelTabeller& t = *l.k.tabeller;
     const std::string sql =
         t.taellevaerk.TableSql("select * from %s where se_nr = ? or se_nr = ? order by navn");
-    if (t.taellevaerk.OpenSql(sql, {std::string(), l.k.seNr}, true) != 1)
+    if (t.taellevaerk.OpenSql(sql, {std::string(), seNr}, true) != 1)
     {
         t.taellevaerk.Close();
-        return;
+        return false;
     }
+    bool ok = true;
     try
     {
-        CTaellevaerkData def;
         for (auto& rs = t.taellevaerk.Recordset(); !rs.IsEOF(); rs.MoveNext())
         {
+            CTaellevaerkData def;
             t.taellevaerk.ReadRow(def);
-            f(def);
+            taellere.push_back(std::move(def));
         }
     }
     catch (const platform::db::CDaoException&)
     {
-        // The counters printed so far stay; the payslip goes on.
+        ok = false;
     }
     t.taellevaerk.Close();
+    return ok;
+}
+
+void CLoensedelUdskrift::ForEachTaeller(Layout& l,
+                                        const std::function<void(const CTaellevaerkData&)>& f)
+{
+    // The counters read before a failure are printed; the payslip goes on.
+    std::vector<CTaellevaerkData> egne;
+    if (l.k.taellere == nullptr)
+        ReadTaellere(*l.k.tabeller, l.k.seNr, egne);
+    for (const CTaellevaerkData& def : l.k.taellere != nullptr ? *l.k.taellere : egne)
+        f(def);
 }
 
 void CLoensedelUdskrift::PeriodensTaellere(Layout& l)

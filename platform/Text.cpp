@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <iconv.h>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::text
@@ -120,6 +122,8 @@ struct IconvHandle
 {
     iconv_t cd;
     IconvHandle(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+    IconvHandle(const IconvHandle&) = delete;
+    IconvHandle& operator=(const IconvHandle&) = delete;
     ~IconvHandle()
     {
         if (cd != reinterpret_cast<iconv_t>(-1))
@@ -127,12 +131,30 @@ struct IconvHandle
     }
 };
 
+// Opening a conversion costs more than converting a payslip's text: each thread keeps the
+// few it uses open (they carry no state between calls, every use resets them).
+iconv_t Iconv(const char* to, const char* from)
+{
+    struct Entry
+    {
+        std::string to;
+        std::string from;
+        IconvHandle handle;
+    };
+    thread_local std::vector<std::unique_ptr<Entry>> open;
+    for (const auto& e : open)
+        if (e->to == to && e->from == from)
+            return e->handle.cd;
+    open.push_back(std::unique_ptr<Entry>(new Entry{to, from, {to, from}}));
+    return open.back()->handle.cd;
+}
+
 // Converts from UTF-8 character by character so that an unmappable character becomes '?'.
 Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
 {
     Encoded result;
-    IconvHandle h(codePage, "UTF-8");
-    if (h.cd == reinterpret_cast<iconv_t>(-1))
+    const iconv_t cd = Iconv(codePage, "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
     {
         result.complete = false;
         return result;
@@ -161,8 +183,8 @@ Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
         std::size_t inLeft = one.size();
         char* out = outBuf;
         std::size_t outLeft = sizeof outBuf;
-        iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(h.cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
             out == outBuf)
         {
             result.bytes += '?';
@@ -176,10 +198,11 @@ Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
 
 std::string ToUtf8From(const char* codePage, std::string_view bytes)
 {
-    IconvHandle h("UTF-8", codePage);
+    const iconv_t cd = Iconv("UTF-8", codePage);
     std::string out;
-    if (h.cd == reinterpret_cast<iconv_t>(-1))
+    if (cd == reinterpret_cast<iconv_t>(-1))
         return out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     out.reserve(bytes.size() * 2);
     for (unsigned char c : bytes)
     {
@@ -196,7 +219,7 @@ std::string ToUtf8From(const char* codePage, std::string_view bytes)
         std::size_t outLeft = sizeof outBuf;
         // The few undefined Windows-1252 bytes (0x81, 0x8D, ...) map to the C1 controls,
         // as Windows itself does, so every byte survives a round trip.
-        if (iconv(h.cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1))
+        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1))
             Encode(c, out);
         else
             out.append(outBuf, o);

@@ -99,6 +99,23 @@ public:
             m_translations.clear();
         return m_translations.emplace(jetSql, std::move(sql)).first->second;
     }
+    struct Shape
+    {
+        bool single = false;
+        std::string table;
+        std::size_t insertAt = 0;
+    };
+    const Shape& FindShape(const std::string& sql)
+    {
+        auto it = m_shapes.find(sql);
+        if (it != m_shapes.end())
+            return it->second;
+        if (m_shapes.size() >= kMaxTranslations)
+            m_shapes.clear();
+        Shape shape;
+        shape.single = FindSingleTableSelect(sql, shape.table, shape.insertAt);
+        return m_shapes.emplace(sql, std::move(shape)).first->second;
+    }
     void Clear()
     {
         for (auto& [sql, stmt] : m_statements)
@@ -114,6 +131,7 @@ private:
     sqlite3* m_db;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     std::unordered_map<std::string, std::string> m_translations;
+    std::unordered_map<std::string, Shape> m_shapes;
     std::unordered_map<sqlite3_stmt*, std::shared_ptr<const void>> m_data;
 };
 
@@ -409,6 +427,17 @@ const std::string& CDaoDatabase::Translate(const std::string& jetSql)
     return m_cache->AddTranslation(jetSql, TranslateJetSql(jetSql));
 }
 
+bool CDaoDatabase::SingleTableSelect(const std::string& sqliteSql, std::string& table,
+                                     std::size_t& insertAt)
+{
+    if (!m_cache)
+        return FindSingleTableSelect(sqliteSql, table, insertAt);
+    const CStatementCache::Shape& shape = m_cache->FindShape(sqliteSql);
+    table = shape.table;
+    insertAt = shape.insertAt;
+    return shape.single;
+}
+
 void CDaoDatabase::Throw(int sqliteCode) const
 {
     throw MakeException(m_db, sqliteCode, m_path);
@@ -575,6 +604,33 @@ void CTransaction::Commit()
     assert(!m_done);
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
+}
+
+CReadTransaction::CReadTransaction(CDaoDatabase& db) : m_db(db)
+{
+    Resume();
+}
+
+CReadTransaction::~CReadTransaction()
+{
+    Pause();
+}
+
+void CReadTransaction::Resume()
+{
+    if (m_running || !m_db.IsOpen() || !sqlite3_get_autocommit(m_db.Handle()))
+        return;
+    m_running = sqlite3_exec(m_db.Handle(), "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void CReadTransaction::Pause()
+{
+    if (!m_running)
+        return;
+    m_running = false;
+    if (m_db.IsOpen() && !sqlite3_get_autocommit(m_db.Handle())
+        && sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 } // namespace platform::db

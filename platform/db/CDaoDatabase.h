@@ -84,6 +84,9 @@ public:
     std::shared_ptr<const void>& StatementData(sqlite3_stmt* stmt);
     /// Translates Jet SQL once and caches the result.
     const std::string& Translate(const std::string& jetSql);
+    /// FindSingleTableSelect of a translated statement, worked out once per statement text.
+    bool SingleTableSelect(const std::string& sqliteSql, std::string& table,
+                           std::size_t& insertAt);
     /// Throws the CDaoException that belongs to the handle's last error.
     [[noreturn]] void Throw(int sqliteCode) const;
     /// Binds values to a statement's "?" in order; 3061 when the counts differ.
@@ -123,6 +126,26 @@ private:
     CDaoDatabase& m_db;
     std::string m_savepoint;
     bool m_done = false;
+};
+
+/// A run that only reads: its statements share one read lock and one snapshot instead of
+/// each taking and giving back its own. Does nothing inside a running transaction. Pause()
+/// gives the lock back (before a question to the user, so that another copy of the program
+/// on a shared folder is not kept from writing meanwhile); Resume() takes it again.
+class CReadTransaction
+{
+public:
+    explicit CReadTransaction(CDaoDatabase& db);
+    ~CReadTransaction();
+    CReadTransaction(const CReadTransaction&) = delete;
+    CReadTransaction& operator=(const CReadTransaction&) = delete;
+
+    void Pause();
+    void Resume();
+
+private:
+    CDaoDatabase& m_db;
+    bool m_running = false;
 };
 
 } // namespace platform::db

@@ -127,7 +127,7 @@ void CDaoRecordset::OpenSql(const std::string& jetSql, const Params& params)
         return nullptr;
     };
     std::shared_ptr<const ColumnSet> set;
-    if (FindSingleTableSelect(sql, table, insertAt))
+    if (m_db->SingleTableSelect(sql, table, insertAt))
     {
         // Read the rowid beside the columns, so that rows can be changed.
         const std::string rowidSql = sql.substr(0, insertAt) + " rowid," + sql.substr(insertAt);

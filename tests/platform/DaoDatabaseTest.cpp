@@ -340,4 +340,42 @@ TEST_F(DaoDatabaseTest, TransactionRollsBackUnlessCommitted)
     EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr"), Names{"1"});
 }
 
+TEST_F(DaoDatabaseTest, ReadRunKeepsOneSnapshotUntilPaused)
+{
+    CDaoDatabase other;
+    other.Open(m_path, false, "");
+    other.SetBusyTimeout(100);
+    {
+        CReadTransaction run(m_db);
+        EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+        other.Execute("insert into Personer (cpr_nr) values (?)", {"9"});
+        EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+        run.Pause();
+        EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr"), Names{"9"});
+    }
+
+    {
+        CReadTransaction run(m_db);
+        run.Pause();
+        other.Execute("delete from Personer");
+        run.Resume();
+        EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+        other.Execute("insert into Personer (cpr_nr) values (?)", {"8"});
+        EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+    }
+    EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr"), Names{"8"});
+    m_db.Execute("delete from Personer");
+
+    // Inside a transaction it leaves that transaction alone.
+    {
+        CTransaction transaction(m_db);
+        Add("1", "a", true);
+        {
+            CReadTransaction run(m_db);
+            EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr"), Names{"1"});
+        }
+    }
+    EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+}
+
 } // namespace
