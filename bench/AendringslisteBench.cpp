@@ -1,6 +1,7 @@
 // The pay-run check of 500 employees with CompareRun (two queries for the run), beside
 // CompareWithPrevious called for each of the same employees (queries per employee).
 
+#include "bench/BenchDatabase.h"
 #include "app/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
@@ -40,15 +41,10 @@ CMedarbejderData Record(int employee, int month, bool nyeste)
 }
 
 /// Two pay runs of 500 employees, each period with two lines.
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("aendr")
     {
-        folder = std::filesystem::temp_directory_path()
-                 / ("mirvandtal-bench-aendr-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         CMedarbejdereTabel tabel(&db);
         CTillaegFradragTabel tf(&db);
         platform::db::CTransaction transaction(db.GetDatabase());
@@ -73,14 +69,6 @@ struct Fixture
             }
         transaction.Commit();
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    CLoenDatabase db;
     CSettings settings;
 };
 

@@ -2,6 +2,7 @@
 // transfer lines gathered and the bank file written, beside raw SQLite reading the same
 // rows' account and amount and writing the same lines.
 
+#include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -24,15 +25,10 @@ constexpr int kEmployees = 1000;
 const char* const kSeNr = "12345678";
 const platform::CDateTime kDisp(2025, 3, 31);
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("bank")
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("mirvandtal-bench-bank-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         CMedarbejdereTabel tabel(&db);
         tabel.CreateTable();
         platform::db::CTransaction transaction(db.GetDatabase());
@@ -52,14 +48,6 @@ struct Fixture
         }
         transaction.Commit();
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    CLoenDatabase db;
 };
 
 Fixture& GetFixture()

@@ -1,6 +1,7 @@
 // A bookkeeping voucher over 24 months of 200 employees built through one CTFCache load,
 // beside the same rows read with one addition/deduction query per pay row.
 
+#include "bench/BenchDatabase.h"
 #include "app/CFirmaSettings.h"
 #include "bookkeeping/CBogfBilag.h"
 #include "data/CLoenDatabase.h"
@@ -24,15 +25,10 @@ constexpr int kEmployees = 200;
 constexpr int kMonths = 24;
 const std::string kSeNr = "12345678";
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("bogf")
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("mirvandtal-bench-bogf-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         CMedarbejdereTabel tabel(&db);
         CTillaegFradragTabel tf(&db);
         platform::db::CTransaction transaction(db.GetDatabase());
@@ -69,12 +65,6 @@ struct Fixture
             }
         transaction.Commit();
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
     void Select(CUdvaelgelse& u) const
     {
         u.kind = CUdvaelgelse::kInterval;
@@ -83,8 +73,6 @@ struct Fixture
         u.toDate = platform::CDateTime(2024, 12, 31);
     }
 
-    std::filesystem::path folder;
-    CLoenDatabase db;
     CFirmaSettings firma{kSeNr};
 };
 

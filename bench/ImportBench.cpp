@@ -1,6 +1,7 @@
 // The pay-data import of 100,000 lines (1,000 employees with 100 lines each, dated in
 // their current periods), beside raw SQLite inserting the same lines in one transaction.
 
+#include "bench/BenchDatabase.h"
 #include "app/CImportLoenSettings.h"
 #include "app/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -46,15 +47,10 @@ public:
     }
 };
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("import")
     {
-        folder = std::filesystem::temp_directory_path()
-                 / ("mirvandtal-importbench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         settings.amb_pct = 8.0;
         settings.feriepenge_pct = 12.5;
         pay::InstallLoenBeregning(settings);
@@ -108,11 +104,6 @@ struct Fixture
             format.felter.push_back(std::move(felt));
         }
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
     /// Takes the lines of the last run out again.
     void Ryd()
     {
@@ -121,9 +112,7 @@ struct Fixture
             db.GetDatabase().Execute("delete from GemImportLinje");
     }
 
-    std::filesystem::path folder;
     std::string fil;
-    CLoenDatabase db;
     CSettings settings;
     CImportLoenSettings format;
 };

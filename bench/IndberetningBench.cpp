@@ -1,6 +1,7 @@
 // The eIndkomst file of one company with 1,000 employees and 12 monthly pay periods each
 // (12,000 pay rows), beside reading the same rows with CMedarbejdereTabel::ReadRow.
 
+#include "bench/BenchDatabase.h"
 #include "app/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
@@ -24,15 +25,10 @@ constexpr int kEmployees = 1000;
 constexpr int kPeriods = 12;
 const char* const kSeNr = "12345678";
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("let")
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("mirvandtal-bench-let-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         settings.sEindkomstSeNr = kSeNr;
         CVirksomhedsdataTabel firmaer(&db);
         firmaer.CreateTable();
@@ -79,14 +75,6 @@ struct Fixture
         seData.CreateTable();
         (void)seData.Save({id, kSeNr, ""}, true);
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    CLoenDatabase db;
     CSettings settings;
     int id = 0;
 };

@@ -2,6 +2,7 @@
 // employee list's PDF run), beside the PDF writer writing the same text lines into 1,000
 // files directly.
 
+#include "bench/BenchDatabase.h"
 #include "app/CSettings.h"
 #include "app/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -35,15 +36,11 @@ std::string CprNr(int i)
 
 /// A program folder with a company, 1,000 employees with a dated period, three lines each
 /// and a counter shown on the payslip.
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("slip")
     {
-        folder = fs::temp_directory_path() / ("mirvandtal-bench-slip-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
-        db.Create((folder / "loendb.mdb").string());
         settings.SetDefaults();
         CFirmaData firma;
         firma.se_nr = kSe;
@@ -106,14 +103,6 @@ struct Fixture
         }
     }
 
-    ~Fixture()
-    {
-        db.CloseAll();
-        fs::remove_all(folder);
-    }
-
-    fs::path folder;
-    CLoenDatabase db;
     CSettings settings;
     std::vector<std::string> cprNumre;
 };

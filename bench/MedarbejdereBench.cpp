@@ -1,6 +1,7 @@
 // Reading and saving 10,000 employee rows through CMedarbejdereTabel, beside raw SQLite
 // doing the same rows on the same file.
 
+#include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -49,16 +50,11 @@ CMedarbejderData MakeRecord(int company, int employee)
 }
 
 /// A database with 10,000 current employee rows in ten companies.
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("medarbejdere")
     {
-        folder = std::filesystem::temp_directory_path()
-                 / ("mirvandtal-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         path = (folder / "loendb.mdb").string();
-        db.Create(path);
         CMedarbejdereTabel tabel(&db);
         tabel.CreateTable();
         platform::db::CTransaction transaction(db.GetDatabase());
@@ -67,15 +63,7 @@ struct Fixture
                 (void)tabel.Save(MakeRecord(company, company * kPerCompany + i), true);
         transaction.Commit();
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
     std::string path;
-    CLoenDatabase db;
 };
 
 Fixture& GetFixture()

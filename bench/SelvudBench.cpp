@@ -2,6 +2,7 @@
 // pay periods each, read, folded and laid out through the report writer's text mode,
 // as every printed or previewed page does.
 
+#include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -20,15 +21,10 @@ namespace
 
 constexpr const char* kSe = "12345678";
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("selvud")
     {
-        folder = std::filesystem::temp_directory_path()
-                 / ("mirvandtal-selvud-bench-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         CMedarbejdereTabel tabel(&db);
         for (int e = 0; e < 200; ++e)
         {
@@ -48,14 +44,6 @@ struct Fixture
             }
         }
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    CLoenDatabase db;
 };
 
 SelvudValg Valg()

@@ -1,6 +1,7 @@
 // The statistics run of 200 employees paid monthly for a year: the refresh of the run's
 // spells and the ESI file, beside reading the run's pay rows with ReadRow as the baseline.
 
+#include "bench/BenchDatabase.h"
 #include "statistics/CStatRefresh.h"
 #include "statistics/CStatistikFil.h"
 
@@ -26,15 +27,10 @@ namespace
 constexpr int kEmployees = 200;
 const std::string kSeNr = "12345678";
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("stat")
     {
-        folder = std::filesystem::temp_directory_path()
-                 / ("mirvandtal-bench-stat-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         CVirksomhedsdataTabel firmaer(&db);
         firmaer.CreateTable();
         CFirmaData firma;
@@ -87,14 +83,6 @@ struct Fixture
         run.id = statinfo.Save(run, true);
         transaction.Commit();
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    CLoenDatabase db;
     CStatinfoData run;
 };
 

@@ -1,6 +1,7 @@
 // The web-version export of a company of 500 employees, beside reading the same current
 // rows with ReadRow alone.
 
+#include "bench/BenchDatabase.h"
 #include "app/CFirmaSettings.h"
 #include "app/CSettings.h"
 #include "bookkeeping/CWebEksport.h"
@@ -28,15 +29,10 @@ namespace
 constexpr int kEmployees = 500;
 const std::string kSeNr = "12345678";
 
-struct Fixture
+struct Fixture : BenchDatabase
 {
-    Fixture()
+    Fixture() : BenchDatabase("web")
     {
-        folder = std::filesystem::temp_directory_path() /
-                 ("mirvandtal-bench-web-" + std::to_string(getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         CVirksomhedsdataTabel firmaer(&db);
         firmaer.CreateTable();
         CMedarbejdereTabel tabel(&db);
@@ -67,14 +63,6 @@ struct Fixture
             }
         transaction.Commit();
     }
-    ~Fixture()
-    {
-        db.CloseAll();
-        std::filesystem::remove_all(folder);
-    }
-
-    std::filesystem::path folder;
-    CLoenDatabase db;
     CSettings settings;
 };
 
