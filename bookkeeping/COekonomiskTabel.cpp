@@ -1,8 +1,10 @@
 #include "bookkeeping/COekonomiskTabel.h"
 
 #include "data/CTabelUpgrade.h"
+#include "data/TabelRows.h"
 #include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
+#include "employees/TabelSkriv.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -69,32 +71,20 @@ std::string COekonomiskTabel::GetTableName() const
 
 int COekonomiskTabel::CreateTable()
 {
-    return CreateTableWith([](CTabelDefinition& def) {
-        short ordinal = 0;
-        for (const auto& field : kFields)
-            def.AddField(ordinal++, field.name, field.type, field.size, field.attributes);
-    });
+    return CreateTableWith([](CTabelDefinition& def) { tabelskriv::AddFields(def, kFields); });
 }
 
 bool COekonomiskTabel::Load(COekonomiskData& data)
 {
-    bool found = false;
-    try
-    {
-        if (OpenSql(TableSql("select * from %s"), true) == 1 && HasRows())
-        {
-            COekonomiskData read = data;
-            ReadRow(read);
-            data = read;
-            found = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        found = false;
-    }
-    Close();
-    return found;
+    // Read into a copy, so that a failure half-way leaves data as it was.
+    return tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
+                                [&]
+                                {
+                                    COekonomiskData read = data;
+                                    ReadRow(read);
+                                    data = read;
+                                },
+                                false);
 }
 
 void COekonomiskTabel::ReadRow(COekonomiskData& data)

@@ -16,6 +16,7 @@ bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params
             platform::ui::Warning(
                 platform::text::Format("Tabellen %s er låst eller den søgte record findes ikke!",
                                        tabel.GetTableName().c_str()));
+        tabel.Close();
         return false;
     }
     bool done = false;

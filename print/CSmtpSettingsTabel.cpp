@@ -1,8 +1,10 @@
 #include "print/CSmtpSettingsTabel.h"
 
 #include "data/CTabelUpgrade.h"
+#include "data/TabelRows.h"
 #include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
+#include "employees/TabelSkriv.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -54,32 +56,20 @@ std::string CSmtpSettingsTabel::GetTableName() const
 
 int CSmtpSettingsTabel::CreateTable()
 {
-    return CreateTableWith([](CTabelDefinition& def) {
-        short ordinal = 0;
-        for (const auto& field : kFields)
-            def.AddField(ordinal++, field.name, field.type, field.size, field.attributes);
-    });
+    return CreateTableWith([](CTabelDefinition& def) { tabelskriv::AddFields(def, kFields); });
 }
 
 bool CSmtpSettingsTabel::Load(CMailData& data)
 {
-    bool found = false;
-    try
-    {
-        if (OpenSql(TableSql("select * from %s"), false) == 1 && HasRows())
-        {
-            CMailData read = data;
-            ReadRow(read);
-            data = read;
-            found = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        found = false;
-    }
-    Close();
-    return found;
+    // Read into a copy, so that a failure half-way leaves data as it was.
+    return tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
+                                [&]
+                                {
+                                    CMailData read = data;
+                                    ReadRow(read);
+                                    data = read;
+                                },
+                                false);
 }
 
 bool CSmtpSettingsTabel::Save(const CMailData& data)
