@@ -278,10 +278,7 @@ void CBogfView::Print(bool preview)
     const UdskriftDocument document = [data](CUdskrift& u, int& page, int toOutput) {
         bogfudskrift::Skriv(u, page, toOutput, data);
     };
-    if (preview)
-        ShowUdskriftPreview(this, U("Bogføringsbilag"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Bogføringsbilag"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Bogføringsbilag"), document, settings, false, preview);
 }
 
 void CBogfView::SaveAsPdf()

@@ -201,10 +201,7 @@ void CTotalForm::Print(bool preview)
     const UdskriftDocument document = [data](CUdskrift& u, int& page, int toOutput) {
         CTotaler::Skriv(u, page, toOutput, data);
     };
-    if (preview)
-        ShowUdskriftPreview(this, U("Total for virksomhed"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Total for virksomhed"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Total for virksomhed"), document, settings, false, preview);
 }
 
 void CTotalForm::SaveAsPdf()

@@ -519,14 +519,7 @@ void CVirView::Print(bool preview)
     const UdskriftDocument document = [rows = GetRows()](CUdskrift& u, int& page, int toOutput) {
         CFirmaListe::Udskriv(u, rows, page, toOutput);
     };
-    if (preview)
-    {
-        ShowUdskriftPreview(this, W("Virksomheder"), document, udskrift, false);
-    }
-    else
-    {
-        PrintUdskrift(this, W("Virksomheder"), document, udskrift, false);
-    }
+    PrintOrPreviewUdskrift(this, W("Virksomheder"), document, udskrift, false, preview);
 }
 
 void CVirView::OnWebEksport()

@@ -106,8 +106,5 @@ void CFerie9999View::Print(bool preview)
         m_rapport->Draw(w, page, toOutput);
     };
     const wxString title = U("Bruttoferiepenge 2019/20");
-    if (preview)
-        ShowUdskriftPreview(this, title, document, settings, false);
-    else
-        PrintUdskrift(this, title, document, settings, false);
+    PrintOrPreviewUdskrift(this, title, document, settings, false, preview);
 }

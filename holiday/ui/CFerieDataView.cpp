@@ -205,10 +205,7 @@ void CFerieDataView::Print(bool preview)
         m_data.DrawFeriekort(w, page, toOutput);
     };
     const wxString title = U("Ferieregnskab");
-    if (preview)
-        ShowUdskriftPreview(this, title, document, settings, false);
-    else
-        PrintUdskrift(this, title, document, settings, false);
+    PrintOrPreviewUdskrift(this, title, document, settings, false, preview);
 }
 
 bool CFerieDataView::AskNytAar(int& aar)

@@ -181,8 +181,5 @@ void CFerieKontoForm::Print(bool preview)
         m_beloeb->Draw(w, page, toOutput);
     };
     const wxString title = U("Betaling til FerieKonto");
-    if (preview)
-        ShowUdskriftPreview(this, title, document, settings, false);
-    else
-        PrintUdskrift(this, title, document, settings, false);
+    PrintOrPreviewUdskrift(this, title, document, settings, false, preview);
 }

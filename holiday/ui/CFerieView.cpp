@@ -158,8 +158,5 @@ void CFerieView::Print(bool preview)
     const UdskriftDocument document = [this](CUdskrift& w, int& page, int toOutput) {
         m_rapport.Draw(w, page, toOutput);
     };
-    if (preview)
-        ShowUdskriftPreview(this, U("Feriepenge"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Feriepenge"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Feriepenge"), document, settings, false, preview);
 }

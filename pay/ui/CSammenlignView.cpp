@@ -230,8 +230,5 @@ void CSammenlignView::Print(bool preview)
                                        rows = m_raekker](CUdskrift& u, int& page, int toOutput) {
         sammenligning::Udskriv(u, db, seNr, d, rows, page, toOutput);
     };
-    if (preview)
-        ShowUdskriftPreview(this, U("Check lønkørsel"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Check lønkørsel"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Check lønkørsel"), document, settings, false, preview);
 }

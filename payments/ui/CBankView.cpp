@@ -331,8 +331,5 @@ void CBankView::Print(bool preview)
     const UdskriftDocument document = [data](CUdskrift& u, int& page, int toOutput) {
         SkrivBankBrev(u, page, toOutput, data);
     };
-    if (preview)
-        ShowUdskriftPreview(this, U("Overførsel af løn"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Overførsel af løn"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Overførsel af løn"), document, settings, false, preview);
 }

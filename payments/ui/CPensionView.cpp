@@ -154,10 +154,7 @@ void CPensionView::Print(bool preview)
     };
     const UdskriftSettings settings =
         m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings{};
-    if (preview)
-        ShowUdskriftPreview(this, U("Pensionsliste"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Pensionsliste"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Pensionsliste"), document, settings, false, preview);
 }
 
 void CPensionView::OnExport()

@@ -278,10 +278,7 @@ void CSelvudView::Print(bool preview)
         rapport->Udskriv(u, page, toOutput);
     };
     const wxString title = U("Lav selv en udskrift");
-    if (preview)
-        ShowUdskriftPreview(this, title, document, udskrift, true);
-    else
-        PrintUdskrift(this, title, document, udskrift, true);
+    PrintOrPreviewUdskrift(this, title, document, udskrift, true, preview);
 }
 
 void CSelvudView::ExportCsv()

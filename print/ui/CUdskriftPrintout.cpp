@@ -135,6 +135,16 @@ bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocume
     return printed;
 }
 
+void PrintOrPreviewUdskrift(wxWindow* parent, const wxString& title,
+                            const UdskriftDocument& document, const UdskriftSettings& settings,
+                            bool pageNumbers, bool preview)
+{
+    if (preview)
+        ShowUdskriftPreview(parent, title, document, settings, pageNumbers);
+    else
+        PrintUdskrift(parent, title, document, settings, pageNumbers);
+}
+
 bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,
                             const UdskriftDeviceDocument& document,
                             const UdskriftSettings& settings)

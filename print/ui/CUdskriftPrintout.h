@@ -65,6 +65,11 @@ void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
 /// Prints a document after the print dialog; false when cancelled or failed.
 bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                    const UdskriftSettings& settings, bool pageNumbers);
+/// The print and preview commands of a view: the preview when preview is set, otherwise
+/// the print.
+void PrintOrPreviewUdskrift(wxWindow* parent, const wxString& title,
+                            const UdskriftDocument& document, const UdskriftSettings& settings,
+                            bool pageNumbers, bool preview);
 bool PrintUdskriftPaaDevice(wxWindow* parent, const wxString& title,
                             const UdskriftDeviceDocument& document,
                             const UdskriftSettings& settings);

@@ -285,8 +285,5 @@ void CDABarselView::Print(bool preview)
         core.Udskriv(u, page, toOutput);
     };
     const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
-    if (preview)
-        ShowUdskriftPreview(this, U("DA-Barsel"), document, settings, false);
-    else
-        PrintUdskrift(this, U("DA-Barsel"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("DA-Barsel"), document, settings, false, preview);
 }

@@ -334,8 +334,5 @@ void CKompetenceView::Print(bool preview)
         kompetence::Udskriv(u, page, toOutput, db, se, hoved, res);
     };
     const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
-    if (preview)
-        ShowUdskriftPreview(this, U("Kompetencefonde"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Kompetencefonde"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Kompetencefonde"), document, settings, false, preview);
 }

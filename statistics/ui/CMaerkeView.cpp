@@ -94,8 +94,5 @@ void CMaerkeView::Print(bool preview)
         maerkedage::Udskriv(u, page, toOutput, db, se, liste, raekker);
     };
     const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
-    if (preview)
-        ShowUdskriftPreview(this, U("Mærkedage"), document, settings, false);
-    else
-        PrintUdskrift(this, U("Mærkedage"), document, settings, false);
+    PrintOrPreviewUdskrift(this, U("Mærkedage"), document, settings, false, preview);
 }

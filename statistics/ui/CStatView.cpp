@@ -138,8 +138,6 @@ void CStatView::Print(bool preview)
         aarstotal::Udskriv(u, page, toOutput, db, se, aar, cpr);
     };
     const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
-    if (preview)
-        ShowUdskriftPreview(this, U("Årstotal pr. medarbejder"), document, settings, true);
-    else
-        PrintUdskrift(this, U("Årstotal pr. medarbejder"), document, settings, true);
+    PrintOrPreviewUdskrift(this, U("Årstotal pr. medarbejder"), document, settings, true,
+                           preview);
 }

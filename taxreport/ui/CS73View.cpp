@@ -276,10 +276,7 @@ void CS73View::Print(bool preview)
         Udskriv(u, page, toOutput);
     };
     const UdskriftSettings udskrift = MakeUdskriftSettings(*m_settings);
-    if (preview)
-        ShowUdskriftPreview(this, U(GetTitle()), document, udskrift, false);
-    else
-        PrintUdskrift(this, U(GetTitle()), document, udskrift, false);
+    PrintOrPreviewUdskrift(this, U(GetTitle()), document, udskrift, false, preview);
 }
 
 void CS73View::OnSelectAll()

@@ -138,10 +138,7 @@ void CToldSkat::Print(bool preview)
         Udskriv(u, page, toOutput);
     };
     const UdskriftSettings udskrift = MakeUdskriftSettings(*m_settings);
-    if (preview)
-        ShowUdskriftPreview(this, U(GetTitle()), document, udskrift, false);
-    else
-        PrintUdskrift(this, U(GetTitle()), document, udskrift, false);
+    PrintOrPreviewUdskrift(this, U(GetTitle()), document, udskrift, false, preview);
 }
 
 std::string CToldSkat::GetMaanedTekst() const
