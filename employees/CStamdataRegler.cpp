@@ -157,7 +157,9 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
 {
     r.afdeling = m_firma != nullptr ? GroupId(m_firma->afdelinger, f.afdeling) : -1;
     r.persgrp = m_firma != nullptr ? GroupId(m_firma->persgrupper, f.persgrp) : -1;
-    r.navn = text::Left(f.navn, 50);
+    // An employee always has a name: a field left empty keeps the stored one.
+    if (!text::Trim(f.navn).empty())
+        r.navn = text::Left(f.navn, 50);
     r.adresse1 = text::Left(f.adresse1, 50);
     r.adresse2 = text::Left(f.adresse2, 50);
     r.postnr_by = text::Left(f.postnr.empty() ? f.by : f.postnr + " " + f.by, 50);
@@ -196,8 +198,10 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
     x.feriepengeUdbetaler = m_fonde.KodeAt(f.ordning, m_loadedOrdning);
     r.feriekort = !x.feriepengeUdbetaler.empty() && x.feriepengeUdbetaler != "33088566";
     r.ferieregnskab_paa_loenafr = f.visFerieregnskab;
-    r.ansatdato = f.ansatdato;
-    r.ophoerdato = f.ophoerdato;
+    if (!f.ansatdatoUlaeselig)
+        r.ansatdato = f.ansatdato;
+    if (!f.ophoerdatoUlaeselig)
+        r.ophoerdato = f.ophoerdato;
     x.storeBededag = f.storeBededag;
 
     bool ok = PadBankNumber(f.regNr, 4,

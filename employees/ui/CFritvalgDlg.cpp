@@ -3,6 +3,7 @@
 #include "app/CSettings.h"
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
+#include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenBeregner.h"
 #include "payments/ui/COverfoerFritvalgDlg.h"
@@ -107,6 +108,9 @@ CFritvalgDlg::CFritvalgDlg(wxWindow* parent, IDataSheetHost* host,
             event.Skip();
         });
     };
+    for (int id : {ID_PCT, ID_TIMER, ID_SATS, ID_TIL_BESKAT, ID_TIL_OPSPARING,
+                   ID_BESKAT_UDBETALING})
+        feltkontrol::SetBeloebFelt(Edit(id));
     for (int id : {ID_PCT, ID_TIMER, ID_SATS})
         lost(id, [this, id] {
             SetTextQuiet(Edit(id), m_regler.Reformat(Text(Edit(id))));

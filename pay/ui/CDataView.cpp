@@ -10,6 +10,7 @@
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/CGemmerVindue.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
@@ -25,6 +26,7 @@
 #include "print/ui/CUdskriftPrintout.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CAendringsliste.h"
+#include "pay/LoenAdvarsler.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeFjern.h"
 #include "pay/CPeriodeKontrol.h"
@@ -441,6 +443,9 @@ void CDataView::SaveCurrent(bool ask, bool printed)
         CTFDlg* tf = m_sheet->GetTF();
         const bool linjerAendret = tf->CommitEditedLine();
         const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
+        // A field that cannot be read is named and keeps its stored value; the rest is
+        // stored as usual.
+        feltkontrol::KontrollerFelter(m_sheet);
         m_sheet->SavePages(m_edited, m_extra);
         const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
                               && !linjerAendret && !printed;
@@ -452,6 +457,10 @@ void CDataView::SaveCurrent(bool ask, bool printed)
             m_sheet->GetTaellevaerk()->SaveToRecord();
             if (m_visning.Gem(m_edited, m_extra, m_storedExtra, printed))
             {
+                // Told once, when the computed pay first lacks what the rules require.
+                if (const std::string linje = loenadvarsler::Linje(m_edited);
+                    !linje.empty() && loenadvarsler::Linje(m_stored).empty())
+                    ui::Warning(loenadvarsler::Besked({linje}));
                 m_sheet->GetSkattekort()->ResetTaxCardChanged();
                 m_stored = m_edited;
                 m_storedExtra = m_extra;
@@ -703,6 +712,11 @@ void CDataView::OnAfslutGenaabenPeriode()
 void CDataView::ClosePeriodeOfShown()
 {
     SaveCurrent(true, false);
+    if (const std::string linje = loenadvarsler::Linje(m_edited); !linje.empty()
+        && ui::Message(loenadvarsler::Besked({linje}, "Afslut perioden alligevel?"),
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+               != ui::Answer::Yes)
+        return;
     if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
         return;
     CAendringsliste liste(m_db, *m_settings);

@@ -93,6 +93,8 @@ protected:
         m.nyeste = true;
         m.foedsel = CDateTime(1980, 1, 1);
         m.fast_lon = 20000;
+        // Full time, 37 hours a week.
+        m.atp_aud_timer = 160.33;
         ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(m, true));
     }
     CDataView* MakeView(IPeriodeDialoger& dialoger)
