@@ -42,6 +42,10 @@ public:
     const std::string& GetOpsummering() const { return m_opsummering; }
 
 private:
+    /// Stores the cards flagged for taking over in one transaction; false, after telling
+    /// the user what failed, when nothing was changed.
+    bool GemKort(const std::vector<CSkattekortData>& liste, const std::vector<bool>& flag);
+
     CLoenDatabase* m_database;
     VaelgKort m_vaelg;
     Taelling m_taelling;
