@@ -20,25 +20,6 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 {
 }
 
-namespace
-{
-CSkattekortImport::VaelgKort& StandardVaelg()
-{
-    static CSkattekortImport::VaelgKort vaelg;
-    return vaelg;
-}
-} // namespace
-
-void CSkattekortImport::SetStandardVaelg(VaelgKort vaelg)
-{
-    StandardVaelg() = std::move(vaelg);
-}
-
-const CSkattekortImport::VaelgKort& CSkattekortImport::GetStandardVaelg()
-{
-    return StandardVaelg();
-}
-
 bool CSkattekortImport::Importer(const std::filesystem::path& path)
 {
     m_taelling = {};
