@@ -6,7 +6,6 @@
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenBeregner.h"
-#include "platform/MessageHook.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
