@@ -1,6 +1,7 @@
 #include "payentry/ui/ArkViewFixture.h"
 
 #include "app/ui/CArkChildFrame.h"
+#include "payentry/ArkFelter.h"
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkOverskriftView.h"
 #include "payentry/ui/CVaelgDataDlg.h"
@@ -151,6 +152,16 @@ TEST_F(ArkViewTest, PayslipPreviewDrawsAfterItsButtonReturnedWithTheTypedValueSt
         dynamic_cast<wxTextCtrl*>(view->GetCanvas()->WindowOf(model.FindLiveCell(0, 18)->GetId()));
     ASSERT_NE(fastLoen, nullptr);
     fastLoen->SetValue("31000");
+    // The line's sats typed and left, then its antal typed and still in its field.
+    const auto text = [&](int code) {
+        return dynamic_cast<wxTextCtrl*>(
+            view->GetCanvas()->WindowOf(model.FindLiveCell(1, code)->GetId()));
+    };
+    ASSERT_NE(text(arkfelt::kLinjeSats), nullptr);
+    text(arkfelt::kLinjeSats)->SetValue("125");
+    model.OnFocusLost(model.FindLiveCell(1, arkfelt::kLinjeSats)->GetId());
+    model.FocusCell(*model.FindLiveCell(1, arkfelt::kLinjeAntal));
+    text(arkfelt::kLinjeAntal)->SetValue("8");
 
     auto* vis = dynamic_cast<wxButton*>(view->GetHeading()->FindWindow(CArkOverskriftView::ID_VIS));
     ASSERT_NE(vis, nullptr);
@@ -170,6 +181,12 @@ TEST_F(ArkViewTest, PayslipPreviewDrawsAfterItsButtonReturnedWithTheTypedValueSt
     EXPECT_TRUE(preview->RenderPage(1));
     EXPECT_GE(preview->GetMaxPage(), 1);
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 31000);
+    std::vector<CTillaegFradragData> lines;
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].antal, 8);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000);
 
     preview->GetFrame()->Close(true);
     Pump();
