@@ -9,10 +9,13 @@
 #include "data/CMedarbejdereTabel.h"
 #include "app/CSettingsExtraTabel.h"
 #include "employees/CTFLinjeListe.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CDiverse.h"
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CTFDlg.h"
+#include "employees/ui/CTaellevaerk.h"
 #include "payslips/CMailLoensedler.h"
 #include "employees/CLoenRegler.h"
 #include "employees/ui/CDataPropertySheet.h"
@@ -595,6 +598,29 @@ TEST_F(DataViewTest, StatisticsAreStoredWithThePeriodAndNoTakesThemBack)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].jobstatus, 3);
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
+{
+    CTaellevaerkData timer;
+    timer.se_nr = kSe;
+    timer.navn = "Timer";
+    timer.plus = true;
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(timer, true));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    CTaellevaerk* page = view->GetSheet()->GetTaellevaerk();
+    ASSERT_EQ(page->GetSelected(), 0);
+    const int id = page->GetSide().GetRows()[0].def.id;
+    Type(page, CTaellevaerk::ID_OPNED, "2,5", false);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    EXPECT_TRUE(m_messages.AllShown());
+    CTaelData value;
+    ASSERT_EQ(CTaelTabel(m_app.GetDatabase())
+                  .FindValueForPeriod(id, kSe, "0101800001", CDateTime(2024, 3, 31), value),
+              0);
+    EXPECT_DOUBLE_EQ(value.opned, 2.5);
 }
 
 } // namespace
