@@ -1,8 +1,10 @@
 #include "common/TestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <cstdio>
+#include <sqlite3.h>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +13,13 @@ namespace fs = std::filesystem;
 
 namespace testsupport
 {
+
+void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event)
+{
+    const std::string sql = "CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event
+                            + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
+    ASSERT_EQ(sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
 
 CTempProgramFolder::CTempProgramFolder()
 {

@@ -8,8 +8,17 @@
 #include <string>
 #include <vector>
 
+namespace platform::db
+{
+class CDaoDatabase;
+}
+
 namespace testsupport
 {
+
+/// Makes every later statement of the kind (event "INSERT", "UPDATE" or "DELETE") on the
+/// table fail, as a locked table would.
+void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event);
 
 /// Points MIRVANDTAL_DIR at a fresh temporary folder for the object's lifetime.
 class CTempProgramFolder
