@@ -3,9 +3,11 @@
 #include "platform/Clock.h"
 #include "platform/db/CDaoDatabase.h"
 
+#include <csignal>
 #include <cstdio>
 #include <sqlite3.h>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -103,6 +105,25 @@ std::string PdfToText(const std::filesystem::path& file, const std::string& pass
     if (status != nullptr)
         *status = WEXITSTATUS(rc);
     return out;
+}
+
+CFileSizeLimit::CFileSizeLimit(unsigned long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldSoft = limit.rlim_cur;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+CFileSizeLimit::~CFileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_oldSoft;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace testsupport

@@ -70,6 +70,21 @@ private:
 std::string PdfToText(const std::filesystem::path& file, const std::string& password = {},
                       bool layout = false, int* status = nullptr);
 
+/// A full disk for the object's lifetime: no file of the process may grow past bytes
+/// (RLIMIT_FSIZE, with SIGXFSZ ignored), so a write past it fails with EFBIG.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(unsigned long bytes);
+    ~CFileSizeLimit();
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    unsigned long m_oldSoft;
+    void (*m_oldHandler)(int);
+};
+
 /// Fixture: a fresh program folder and scripted messages for every test.
 class ProgramFolderTest : public ::testing::Test
 {
