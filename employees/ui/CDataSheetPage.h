@@ -34,6 +34,8 @@ public:
     virtual void SavePage(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     /// The page was chosen in the sheet.
     virtual void OnSetActive() {}
+    /// Puts the production-unit number into the page's field; pages without one ignore it.
+    virtual void SetPNummer(const std::string& /*pnummer*/) {}
 
     /// The change step: marks unsaved changes and warns after the disposition date.
     void WarnAfterDispositionDate() { m_tilstand.WarnAfterDispositionDate(); }
@@ -63,12 +65,4 @@ protected:
 
 private:
     IDataSheetHost* m_host;
-};
-
-/// A page whose subsystem is not part of this version: it says so and holds no data.
-class CTomDataSide : public CDataSheetPage
-{
-public:
-    CTomDataSide(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst,
-                 const std::string& tekst);
 };

@@ -47,7 +47,7 @@ public:
 
     /// Stores the fields for the period loaded.
     void SaveToRecord();
-    void SetPNummer(const std::string& pnummer);
+    void SetPNummer(const std::string& pnummer) override;
     void OnDisco(bool disco08);
     void OnKillFocusDisco();
     CStatistikSide& Side() { return m_side; }
