@@ -147,7 +147,10 @@ TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
         std::string size;
         double want;
     };
-    const Case cases[] = {{"", 12}, {"0", 12}, {"51", 12}, {"50", 50}, {"abc", 12}, {"9.5", 9.5}};
+    // The dialog stores an amount text: "10,50" is ten and a half points.
+    const Case cases[] = {{"", 12},   {"0", 12},         {"51", 12},
+                          {"50", 50}, {"abc", 12},       {"10,50", 10.5},
+                          {"9,5", 9.5}, {"12,00", 12}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.size);
