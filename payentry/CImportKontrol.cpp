@@ -3,6 +3,7 @@
 #include "payentry/ImportTabeller.h"
 
 #include "app/CImportLoenSettings.h"
+#include "data/CVaerktoej.h"
 #include "employees/CprIndtastning.h"
 
 #include "platform/MessageHook.h"
@@ -22,6 +23,31 @@ constexpr std::size_t kMaxFejlVist = 40;
 std::string Felt(int kind)
 {
     return "\"" + importfil::VaerdiNavn(kind) + "\"";
+}
+
+/// The most digits of a reg.nr. (4) or an account number (10) field; 0 for other fields.
+std::size_t BankCifre(int kind)
+{
+    switch (kind)
+    {
+    case 30: case 65: case 69: case 73: return 4;
+    case 31: case 66: case 70: case 74: return 10;
+    default: return 0;
+    }
+}
+
+/// Why a text value cannot be taken; "" when it can.
+std::string TekstFejl(int kind, const std::string& tekst)
+{
+    if (platform::text::HasControlChar(tekst))
+        return Format("Teksten i feltet %s indeholder et linjeskift eller et andet styretegn.",
+                      Felt(kind).c_str());
+    const std::size_t cifre = BankCifre(kind);
+    const std::string trimmet = platform::text::Trim(tekst);
+    if (cifre != 0 && (trimmet.size() > cifre || !CVaerktoej::IsDigits(trimmet)))
+        return Format("\"%s\" i feltet %s skal bestå af højst %d cifre og intet andet.",
+                      tekst.c_str(), Felt(kind).c_str(), static_cast<int>(cifre));
+    return {};
 }
 } // namespace
 
@@ -46,6 +72,15 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
             tilfoej(nr, Format("Virksomheden med SE-nr %s er ophørt.", seNr.c_str()));
         if (m_harCpr && cprNr.empty())
             tilfoej(nr, "CPR-nummeret mangler.");
+        else if (!m_harCpr && cprNr.empty())
+            tilfoej(nr, Format("Medarbejderen med medarbejdernummer %s og SE-nr %s findes ikke.",
+                               importfil::TekstVaerdi(linje, format, 2).c_str(), seNr.c_str()));
+        else if (const auto lukket = firma.kunAfsluttede.find(cprNr);
+                 lukket != firma.kunAfsluttede.end())
+            tilfoej(nr, Format("Medarbejderen %s med CPR-nr %s har kun afsluttede lønperioder "
+                               "i virksomheden med SE-nr %s og kan ikke oprettes som ny "
+                               "medarbejder.",
+                               lukket->second.c_str(), cprNr.c_str(), seNr.c_str()));
         else if (m_harCpr && firma.findes && firma.ansatte.count(cprNr) == 0)
         {
             // A new employee is made only from a real CPR number: a mistyped key must not
@@ -60,9 +95,6 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                                        ? "ikke 10 cifre"
                                        : "ingen gyldig fødselsdato"));
         }
-        else if (!m_harCpr && cprNr.empty())
-            tilfoej(nr, Format("Medarbejderen med medarbejdernummer %s og SE-nr %s findes ikke.",
-                               importfil::TekstVaerdi(linje, format, 2).c_str(), seNr.c_str()));
 
         for (const auto& felt : format.felter)
         {
@@ -96,6 +128,13 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                                        tekst.c_str(), Felt(kind).c_str()));
                 break;
             }
+            case ImportKlasse::Tekst:
+            case ImportKlasse::TrimmetTekst:
+                if (const std::string f = TekstFejl(kind, importfil::TekstVaerdi(linje, format,
+                                                                                 kind));
+                    !f.empty())
+                    tilfoej(nr, f);
+                break;
             default: break;
             }
         }
