@@ -94,7 +94,8 @@ void CPdfUdskrift::CreateDocument(const PdfSettings& pdf)
 
     if (!pdf.fontSize.empty())
     {
-        const double size = CBeloebFormat().SafeAtof(pdf.fontSize);
+        // Stored as an amount text ("10,50"): read with the amount parser.
+        const double size = CBeloebFormat().Parse(pdf.fontSize);
         m_fontSize = size >= 1.0 && size <= 50.0 ? size : 12.0;
     }
     const char* regular = "Times-Roman";

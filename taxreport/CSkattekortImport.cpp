@@ -24,25 +24,6 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 
 namespace
 {
-CSkattekortImport::VaelgKort& StandardVaelg()
-{
-    static CSkattekortImport::VaelgKort vaelg;
-    return vaelg;
-}
-} // namespace
-
-void CSkattekortImport::SetStandardVaelg(VaelgKort vaelg)
-{
-    StandardVaelg() = std::move(vaelg);
-}
-
-const CSkattekortImport::VaelgKort& CSkattekortImport::GetStandardVaelg()
-{
-    return StandardVaelg();
-}
-
-namespace
-{
 /// Why a write failed, in the words the user gets.
 std::string Aarsag(int jetError)
 {

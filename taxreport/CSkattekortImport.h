@@ -29,11 +29,6 @@ public:
 
     CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg);
 
-    /// The dialog that shows imported cards (installed by the employees' screens); none
-    /// until it is installed.
-    static void SetStandardVaelg(VaelgKort vaelg);
-    static const VaelgKort& GetStandardVaelg();
-
     /// Runs the import of the file and shows the summary. False when the file could not be
     /// read or holds no tax cards (after an error message), or the user cancelled.
     bool Importer(const std::filesystem::path& path);

@@ -2,14 +2,25 @@
 
 #include "platform/MessageHook.h"
 
+struct sqlite3;
+
 #include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+namespace platform::db
+{
+class CDaoDatabase;
+}
+
 namespace testsupport
 {
+
+/// Makes every later statement of the kind (event "INSERT", "UPDATE" or "DELETE") on the
+/// table fail, as a locked table would.
+void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event);
 
 /// Points MIRVANDTAL_DIR at a fresh temporary folder for the object's lifetime.
 class CTempProgramFolder
@@ -74,6 +85,29 @@ public:
 private:
     unsigned long m_oldSoft;
     void (*m_oldHandler)(int);
+};
+
+/// While it lives, the nth run (from 1) of a statement whose text holds `part` fails in
+/// the engine as a lost connection or lock would; the runs before and after it work.
+class CFejlendeSql
+{
+public:
+    CFejlendeSql(sqlite3* db, std::string part, int nth = 1);
+    ~CFejlendeSql();
+    CFejlendeSql(const CFejlendeSql&) = delete;
+    CFejlendeSql& operator=(const CFejlendeSql&) = delete;
+    /// Runs of matching statements seen so far.
+    int Seen() const { return m_seen; }
+
+private:
+    static int Trace(unsigned type, void* self, void* stmt, void* sql);
+    static int Progress(void* self);
+
+    sqlite3* m_db;
+    std::string m_part;
+    int m_nth;
+    int m_seen = 0;
+    bool m_fail = false;
 };
 
 /// Fixture: a fresh program folder and scripted messages for every test.
