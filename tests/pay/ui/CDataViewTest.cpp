@@ -752,6 +752,8 @@ TEST_F(DataViewTest, NewPeriodFromTheEmployeeListShowsOneEmployeesChanges)
     felter.clear();
     wxTEST_DIALOG(liste->OnNewPeriod(), ExpectAendringer(wxID_OK, felter),
                   wxExpectDismissableModal<CLoenperiodeDlg>(wxID_CANCEL));
+}
+
 TEST_F(DataViewTest, KeyboardStoresTakeTheFieldStillBeingTypedIn)
 {
     COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
