@@ -24,6 +24,8 @@ public:
     static constexpr const char* kPdfFontSize = "EXTRA_PDF_FONT_SIZE";
     /// Hex of the Ed25519 public key that the update's data files are signed with.
     static constexpr const char* kUpdatePublicKey = "EXTRA_UPDATE_PUBLIC_KEY";
+    /// The update folder on the server ("https://..."); without it nothing is asked.
+    static constexpr const char* kUpdateUrl = "EXTRA_UPDATE_URL";
     /// Sort column of the company list and of the employee list.
     static constexpr const char* kFirmaListeSortering = "1";
     static constexpr const char* kMedarbejderListeSortering = "2";

@@ -158,13 +158,9 @@ int CTaellevaerkSide::NewCounter()
     def.udpertxt = kNytNavn;
     def.udialt = true;
     def.udialttxt = kNytNavn;
-    m_defs->WriteRow(def, true);
     TaellerRaekke r;
-    if (!tabelrows::ReadFirst(*m_defs,
-                              m_defs->TableSql("select * from %s where se_nr = ? and navn = ? "
-                                               "and type = ? order by id desc"),
-                              {m_seNr, std::string(kNytNavn), 0},
-                              [&] { m_defs->ReadRow(r.def); }, false))
+    const int id = m_defs->InsertRow(def);
+    if (id <= 0 || !m_defs->ReadById(id, r.def))
         return -1;
     r.txt = r.def.udpertxt;
     r.g.id = -1;

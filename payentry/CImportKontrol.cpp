@@ -48,6 +48,12 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
         else if (!m_harCpr && cprNr.empty())
             tilfoej(nr, Format("Medarbejderen med medarbejdernummer %s og SE-nr %s findes ikke.",
                                importfil::TekstVaerdi(linje, format, 2).c_str(), seNr.c_str()));
+        else if (const auto lukket = firma.kunAfsluttede.find(cprNr);
+                 lukket != firma.kunAfsluttede.end())
+            tilfoej(nr, Format("Medarbejderen %s med CPR-nr %s har kun afsluttede lønperioder "
+                               "i virksomheden med SE-nr %s og kan ikke oprettes som ny "
+                               "medarbejder.",
+                               lukket->second.c_str(), cprNr.c_str(), seNr.c_str()));
 
         for (const auto& felt : format.felter)
         {

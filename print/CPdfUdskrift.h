@@ -9,16 +9,14 @@
 
 #include <hpdf.h>
 
-/// The owner password of protected PDF files unless the settings give another.
-inline constexpr const char* kDefaultPdfOwnerPassword = "Mv7kQ2xR9pL4";
-
 /// The PDF settings: the "SettingsExtra" values "EXTRA_PDF_FONT_NAME" and
-/// "EXTRA_PDF_FONT_SIZE" as stored, and the owner password of protected files.
+/// "EXTRA_PDF_FONT_SIZE" as stored, and the owner password of protected files (empty: each
+/// document gets its own random one, which nobody is told).
 struct PdfSettings
 {
     std::string fontName;
     std::string fontSize;
-    std::string ownerPassword = kDefaultPdfOwnerPassword;
+    std::string ownerPassword;
 };
 
 /// The report writer drawing into a PDF document with libharu: the same calls that print a

@@ -3,6 +3,7 @@
 
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
+#include "platform/Secret.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -40,9 +41,14 @@ bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNu
                : mode == "CPRNR4" ? cprNumber.substr(6)
                                   : cprNumber;
     }
-    const std::string owner = platform::text::ToCp1252(m_ownerPassword).bytes;
+    // A fixed owner password would open every employee's file; a random one per document
+    // opens none.
+    const std::string owner = m_ownerPassword.empty()
+                                  ? platform::secret::RandomPassword()
+                                  : platform::text::ToCp1252(m_ownerPassword).bytes;
     const std::string userBytes = platform::text::ToCp1252(user).bytes;
-    if (HPDF_SetPassword(m_doc, owner.c_str(), userBytes.c_str()) != HPDF_OK)
+    if (owner.empty() || HPDF_SetPassword(m_doc, owner.c_str(), userBytes.c_str()) != HPDF_OK
+        || HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 16) != HPDF_OK)
     {
         // Never let the document out unprotected when protection was asked for.
         m_refused = true;

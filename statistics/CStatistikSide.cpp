@@ -45,6 +45,19 @@ bool CStatistikSide::TakeWarning()
     return due;
 }
 
+std::string CStatistikSide::VilkaarTekst(int vilkaar)
+{
+    return vilkaar >= 1 && vilkaar <= 3 ? kVilkaarTekster[vilkaar - 1] : "";
+}
+
+std::string CStatistikSide::JobstatusTekst(int jobstatus)
+{
+    for (std::size_t i = 0; i < std::size(kJobstatus); ++i)
+        if (kJobstatus[i] == jobstatus)
+            return kJobstatusTekster[i];
+    return {};
+}
+
 std::string CStatistikSide::DiscoTekst(bool gammel, const std::string& code)
 {
     if (code.empty())

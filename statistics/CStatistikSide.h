@@ -35,6 +35,15 @@ class CStatistikSide
 public:
     static constexpr const char* kSaerligf[] = {"1 %", "1,5 %", "2 %"};
     static constexpr int kJobstatus[] = {1, 3, 5, 9};
+    /// The texts of the terms of employment 1 to 3 and of the job statuses of kJobstatus.
+    static constexpr const char* kVilkaarTekster[] = {"Funktionær", "Arbejder, funktionærlignende",
+                                                      "Arbejder, i øvrigt"};
+    static constexpr const char* kJobstatusTekster[] = {
+        "Elever og lærlinge", "Ledere og mellemledere", "Medarbejdere med særligt ansvar",
+        "Øvrige/almindelige medarbejdere"};
+    /// The text of a code; empty for a code without one.
+    static std::string VilkaarTekst(int vilkaar);
+    static std::string JobstatusTekst(int jobstatus);
 
     explicit CStatistikSide(CLoenDatabase* database);
 

@@ -26,8 +26,6 @@ constexpr const char* kCaptions[CDataPropertySheet::kAntalSider] = {
     "S&H, dagpenge",      "P&ension",  "&Besked",     "Tælleværk",
     "eIndkomst",          "Statistik", "Fritvalg",    "Feriefridage"};
 
-constexpr const char* kIkkeTilgaengelig = "Denne side findes endnu ikke i Mirvandtal.";
-
 CDataPropertySheet::PageFactory& Factory(int index)
 {
     static CDataPropertySheet::PageFactory factories[CDataPropertySheet::kAntalSider] = {};
@@ -134,9 +132,11 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             m_pages[i] = new CTaellevaerk(m_notebook, m_host, kontekst);
             break;
         default:
-            m_pages[i] = Factory(i) != nullptr
-                             ? Factory(i)(m_notebook, m_host, kontekst)
-                             : new CTomDataSide(m_notebook, m_host, kontekst, kIkkeTilgaengelig);
+            // Every other page registers its factory; a missing one is a build fault, and
+            // the sheet keeps working with an empty page.
+            wxASSERT(Factory(i) != nullptr);
+            m_pages[i] = Factory(i) != nullptr ? Factory(i)(m_notebook, m_host, kontekst)
+                                               : new CDataSheetPage(m_notebook, m_host, kontekst);
             break;
         }
     }

@@ -47,7 +47,7 @@ public:
     /// The tab caption of each page, by index.
     static const char* GetCaption(int index);
 
-    /// Makes the page of a later subsystem; a page without one says it is not available.
+    /// Makes the page of a later subsystem, which registers it once.
     using PageFactory = CDataSheetPage* (*)(wxWindow* parent, IDataSheetHost* host,
                                             const DataArkKontekst& kontekst);
     /// Registers the factory of the page at the index. Returns true, so that the page's

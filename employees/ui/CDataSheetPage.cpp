@@ -14,7 +14,6 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -212,13 +211,4 @@ void CDataSheetPage::CommitPendingEdit()
     m_pending = nullptr;
     m_pendingAction = nullptr;
     action();
-}
-
-CTomDataSide::CTomDataSide(wxWindow* parent, IDataSheetHost* host,
-                           const DataArkKontekst& kontekst, const std::string& tekst)
-    : CDataSheetPage(parent, host, kontekst)
-{
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, U(tekst)), wxSizerFlags().Border(wxALL, 12));
-    SetSizer(sizer);
 }

@@ -35,6 +35,8 @@ public:
     virtual void SavePage(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     /// The page was chosen in the sheet.
     virtual void OnSetActive() {}
+    /// Puts the production-unit number into the page's field; pages without one ignore it.
+    virtual void SetPNummer(const std::string& /*pnummer*/) {}
     /// Runs the leave step of the field that holds an edit not yet left: a store, print or
     /// close from the keyboard moves no focus, and the typed value must count.
     void CommitPendingEdit();
@@ -86,12 +88,4 @@ private:
     /// The field edited by the user and not left since, with its leave step.
     wxWindow* m_pending = nullptr;
     std::function<void()> m_pendingAction;
-};
-
-/// A page whose subsystem is not part of this version: it says so and holds no data.
-class CTomDataSide : public CDataSheetPage
-{
-public:
-    CTomDataSide(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst,
-                 const std::string& tekst);
 };

@@ -16,6 +16,7 @@
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CTFDlg.h"
 #include "employees/ui/CTaellevaerk.h"
+#include "employees/ui/CeIndkomst.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -210,9 +211,10 @@ void CDataView::OnInitialUpdate()
     m_medarbejdere = m_visning.Medarbejdere(m_seNr);
     if (m_valgte.empty() && !m_medarbejdere.empty())
         m_valgte.push_back(m_medarbejdere.front().first);
-    if (m_valgte.empty())
+    // No employee to show (none chosen, or one chosen who is not current and active while no
+    // other is): the view's frame closes once the opening has returned.
+    if (m_valgte.empty() || (m_valgte.size() == 1 && m_medarbejdere.empty()))
     {
-        // No employee to show: the view's frame closes once the opening has returned.
         CallAfter([this] { CloseFrame(); });
         return;
     }
@@ -391,6 +393,7 @@ void CDataView::UpdateButtons()
         GetButton(id)->Enable(datoer);
     GetButton(ID_AENDR_DATOER)->Enable(datoer && m_edited.nyeste);
     GetButton(ID_LAAS_OP)->Show(m_locked);
+    GetButton(ID_LAAS_OP)->Enable(m_locked);
     Layout();
 }
 
@@ -421,8 +424,14 @@ bool CDataView::AskSaveChanges()
                     ui::Buttons::YesNo, ui::Icon::Question, "Gem ændringer?")
         == ui::Answer::Yes)
         return true;
-    if (m_stored.navn != m_edited.navn)
-        OnNameChanged(m_stored.navn);
+    // The pages' name and number were shown outside the view; they go back to the stored.
+    if (m_stored.navn != m_edited.navn && m_navneCpr == m_stored.cpr_nr)
+    {
+        ShowName(m_stored.cpr_nr, m_edited.navn, m_stored.navn);
+        m_navneCpr.clear();
+    }
+    if (m_stored.medarbnr != m_edited.medarbnr)
+        CLoenApp::Get().UpdateEmployeeListNumber(m_stored.cpr_nr, m_stored.medarbnr);
     return false;
 }
 
@@ -593,16 +602,56 @@ void CDataView::ReloadEmployee()
 
 void CDataView::OnNameChanged(const std::string& navn)
 {
-    if (m_several)
+    if (m_several || !m_currentShown || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
     const std::string cpr = SelectedCpr();
+    m_navneCpr = cpr;
+    ShowName(cpr, m_navn->GetStringSelection().utf8_string(), navn);
+}
+
+void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
+                         const std::string& ny)
+{
     for (auto& [c, n] : m_medarbejdere)
-        if (c == cpr)
-            n = navn;
-    const int gammel = m_navn->GetSelection();
-    if (gammel != wxNOT_FOUND)
-        m_navn->Delete(static_cast<unsigned>(gammel));
-    m_navn->SetSelection(m_navn->Append(U(navn)));
+        if (c == cprNr)
+            n = ny;
+    // The selector is sorted: the new name takes its place, and the selection stays on the
+    // employee it was on (a declined save may come while another employee is being chosen).
+    const wxString valgt = m_navn->GetStringSelection();
+    const int pos = FindString(m_navn, gammel);
+    const bool varValgt = pos != wxNOT_FOUND && pos == m_navn->GetSelection();
+    if (pos != wxNOT_FOUND)
+        m_navn->Delete(static_cast<unsigned>(pos));
+    const int nyPos = m_navn->Append(U(ny));
+    m_navn->SetSelection(varValgt ? nyPos : m_navn->FindString(valgt, true));
+    if (varValgt)
+        m_navnPos = nyPos;
+    CLoenApp::Get().UpdateEmployeeListName(cprNr, ny);
+}
+
+void CDataView::OnEmployeeNumberChanged(const std::string& medarbnr)
+{
+    if (m_several || !m_currentShown || m_cpr->GetSelection() == wxNOT_FOUND)
+        return;
+    CLoenApp::Get().UpdateEmployeeListNumber(SelectedCpr(), medarbnr);
+}
+
+void CDataView::CopyPNummerToStatistik(const std::string& pnummer)
+{
+    if (m_currentShown && m_sheet != nullptr)
+        m_sheet->GetPage(CDataPropertySheet::kStatistik)->SetPNummer(pnummer);
+}
+
+void CDataView::CopyPNummerToEIndkomst(const std::string& pnummer)
+{
+    if (m_currentShown && m_sheet != nullptr)
+        m_sheet->GetEIndkomst()->SetPNummer(pnummer);
+}
+
+std::string CDataView::GetEIndkomstPNummer()
+{
+    return m_currentShown && m_sheet != nullptr ? m_sheet->GetEIndkomst()->GetPNummer()
+                                                : std::string();
 }
 
 double CDataView::GetAtpTimer()
@@ -793,7 +842,7 @@ void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int t
     {
         if (toOutput == -1)
             m_udskrift->ByggUdskriftsliste(m_valgte);
-        m_udskrift->TegnFlere(dc, printing, page, toOutput, m_extra);
+        m_udskrift->TegnFlere(dc, printing, page, toOutput);
         return;
     }
     page = 1;
@@ -880,11 +929,13 @@ void CDataView::OnDeactivateView()
 void CDataView::OnLaasOp()
 {
     m_locked = false;
+    GetButton(ID_LAAS_OP)->Disable();
     GetButton(ID_LAAS_OP)->Hide();
     ui::Message("Evt. ændringer foretages efter dispositionsdatoen. Det kan give "
                 "afstemningsproblemer ved slutningen af året.\nTryk 'Start ny lønperiode' for at "
                 "starte på en ny periode.",
                 ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     LoadPages();
+    RefreshPages();
     Layout();
 }

@@ -62,10 +62,10 @@ public:
     void SaveCurrent() override { (void)SaveCurrent(false, false); }
     void ReloadEmployee() override;
     void OnNameChanged(const std::string& navn) override;
-    void OnEmployeeNumberChanged(const std::string&) override {}
-    void CopyPNummerToStatistik(const std::string&) override {}
-    void CopyPNummerToEIndkomst(const std::string&) override {}
-    std::string GetEIndkomstPNummer() override { return {}; }
+    void OnEmployeeNumberChanged(const std::string& medarbnr) override;
+    void CopyPNummerToStatistik(const std::string& pnummer) override;
+    void CopyPNummerToEIndkomst(const std::string& pnummer) override;
+    std::string GetEIndkomstPNummer() override;
     double GetAtpTimer() override;
     bool HandleAltKey(int key) override;
     bool IsAfterDispositionDate() const override;
@@ -132,6 +132,8 @@ private:
     bool PrepareOutput();
     void MarkShownPrinted();
     void OnFunctionKey(int id);
+    /// Shows another name for the employee in the name selector and the open employee list.
+    void ShowName(const std::string& cprNr, const std::string& gammel, const std::string& ny);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;
@@ -154,6 +156,9 @@ private:
     bool m_saveGuard = false;
     bool m_unsaved = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
+    /// The employee whose name was edited on the master-data page and not yet stored; a
+    /// declined save puts the stored name back for it.
+    std::string m_navneCpr;
     // Selector positions of the shown employee and period.
     int m_cprPos = 0;
     int m_navnPos = 0;

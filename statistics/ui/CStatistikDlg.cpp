@@ -28,11 +28,6 @@ const bool kRegistered = CDataPropertySheet::RegisterPage(
         return new CStatistikDlg(parent, host, kontekst);
     });
 
-constexpr const char* kVilkaar[] = {"Funktionær", "Arbejder, funktionærlignende",
-                                    "Arbejder, i øvrigt"};
-constexpr const char* kJobstatus[] = {"Elever og lærlinge", "Ledere og mellemledere",
-                                      "Medarbejdere med særligt ansvar",
-                                      "Øvrige/almindelige medarbejdere"};
 constexpr const char* kStoreBededag[] = {
     "Udbetales to gange årligt (maj og august måned)", "Udbetales hver lønperiode",
     "Er indarbejdet i lønnen og kan ikke indberettes særskilt",
@@ -91,14 +86,14 @@ void CStatistikDlg::CreateControls()
         return t;
     };
     row(ID_ARBEJDSSTED_TEKST, "P-nummer (produktionsenhedsnummer)", edit(ID_ARBEJDSSTED), nullptr);
-    row(wxID_ANY, "Ansættelsesvilkår", choice(ID_VILKAAR, kVilkaar), nullptr);
+    row(wxID_ANY, "Ansættelsesvilkår", choice(ID_VILKAAR, CStatistikSide::kVilkaarTekster), nullptr);
     row(ID_DISCO_TEKST, "Arbejdsfunktion (DISCO-kode). Indtil 2009", edit(ID_DISCO),
         new wxButton(this, ID_DISCO_KNAP, "...", wxDefaultPosition, wxDefaultSize,
                      wxBU_EXACTFIT));
     row(ID_DISCO08_TEKST, "Arbejdsfunktion (DISCO-kode). Fra 2010", edit(ID_DISCO08),
         new wxButton(this, ID_DISCO08_KNAP, "...", wxDefaultPosition, wxDefaultSize,
                      wxBU_EXACTFIT));
-    row(wxID_ANY, "Jobstatus", choice(ID_JOBSTATUS, kJobstatus), nullptr);
+    row(wxID_ANY, "Jobstatus", choice(ID_JOBSTATUS, CStatistikSide::kJobstatusTekster), nullptr);
     row(wxID_ANY, "Antal normaltimer pr. uge (kun hvis medarbejderen er fastlønnet)",
         edit(ID_NORMALUGE, wxTE_RIGHT), nullptr);
     row(wxID_ANY, "Antal feriedage pr. år (kun hvis medarbejderen har ferie med løn)",

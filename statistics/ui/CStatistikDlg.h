@@ -51,7 +51,7 @@ public:
     bool WriteOwn() override;
     void OwnStored() override;
     void DiscardOwnChanges() override;
-    void SetPNummer(const std::string& pnummer);
+    void SetPNummer(const std::string& pnummer) override;
     void OnDisco(bool disco08);
     void OnKillFocusDisco();
     CStatistikSide& Side() { return m_side; }

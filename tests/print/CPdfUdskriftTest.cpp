@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -266,10 +267,34 @@ TEST_F(CPdfUdskriftTest, PasswordsOpenOnlyWithTheirPassword)
                       .find("Fortrolig løn"),
                   std::string::npos);
         EXPECT_EQ(status, 0);
-        RunTool(std::string("pdftotext -opw ") + kDefaultPdfOwnerPassword, Pdf("kode.pdf"),
-                &status);
-        EXPECT_EQ(status, 0);
+        // No fixed owner password opens the file, neither the one once built in.
+        RunTool("pdftotext -opw Mv7kQ2xR9pL4", Pdf("kode.pdf"), &status);
+        EXPECT_NE(status, 0);
+        // 128-bit RC4, revision 3.
+        std::ifstream in(Pdf("kode.pdf"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(bytes.find("/R 3"), std::string::npos);
+        EXPECT_NE(bytes.find("/Length 128"), std::string::npos);
     }
+
+    // Each document gets its own owner password: two files with the same user password
+    // carry different owner keys.
+    std::string ownerKeys[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        CPdfUdskrift pdf(210, 297, false, Margins10());
+        int page = 1;
+        pdf.PrintLine("Fortrolig løn", page, -1);
+        ASSERT_TRUE(pdf.SetPassword("hemmelig", "0101901234"));
+        const auto file = Pdf("ejer" + std::to_string(i) + ".pdf");
+        ASSERT_TRUE(pdf.SaveToFile(file));
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t o = bytes.find("/O ");
+        ASSERT_NE(o, std::string::npos);
+        ownerKeys[i] = bytes.substr(o, 70);
+    }
+    EXPECT_NE(ownerKeys[0], ownerKeys[1]);
 
     CPdfUdskrift open(210, 297, false, Margins10());
     ASSERT_TRUE(open.SetPassword("", "0101901234"));

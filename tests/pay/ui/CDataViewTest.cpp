@@ -12,7 +12,11 @@
 #include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "employees/ui/CAnsatView.h"
 #include "employees/ui/CDiverse.h"
+#include "employees/ui/CFritvalgDlg.h"
+#include "employees/ui/CStamdata.h"
+#include "employees/ui/CeIndkomst.h"
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CTFDlg.h"
 #include "employees/ui/CTaellevaerk.h"
@@ -23,10 +27,14 @@
 #include "pay/CLoenBeregner.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
+#include "pay/ui/AnsatPeriodeKommandoer.h"
+#include "pay/ui/CAendringerDlg.h"
 #include "pay/ui/CDataView.h"
-#include "payments/ui/CPension.h"
+#include "pay/ui/CLoenperiodeDlg.h"
+#include "payments/ui/COverfoerFritvalgDlg.h"
 #include "statistics/CStatistikTabel.h"
 #include "statistics/ui/CStatistikDlg.h"
+#include "payments/ui/CPension.h"
 
 #include "platform/Clock.h"
 #include "print/CRecordingDevice.h"
@@ -35,6 +43,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 using platform::CDateTime;
@@ -70,6 +79,68 @@ private:
     CLoenDatabase* m_db;
     const CSettings& m_settings;
 };
+
+// Dialog 197 as the S&H or free-choice page opens it: its caption and accrual label.
+class ExpectOverfoer : public wxExpectModalBase<COverfoerFritvalgDlg>
+{
+public:
+    ExpectOverfoer(std::string titel, std::string optjening)
+        : m_titel(std::move(titel)), m_optjening(std::move(optjening))
+    {
+    }
+
+protected:
+    int OnInvoked(COverfoerFritvalgDlg* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetTitle().utf8_string(), m_titel);
+        EXPECT_EQ(dlg->FindWindow(COverfoerFritvalgDlg::ID_OPTJENING)->GetLabel().utf8_string(),
+                  m_optjening);
+        return wxID_CANCEL;
+    }
+
+private:
+    std::string m_titel;
+    std::string m_optjening;
+};
+
+// Dialog 204 answered with the given button; the rows it shows are kept.
+class ExpectAendringer : public wxExpectModalBase<CAendringerDlg>
+{
+public:
+    ExpectAendringer(int svar, std::vector<std::string>& felter) : m_svar(svar), m_felter(felter)
+    {
+    }
+
+protected:
+    int OnInvoked(CAendringerDlg* dlg) const override
+    {
+        wxListCtrl* liste = dlg->GetList();
+        for (long i = 0; i < liste->GetItemCount(); ++i)
+            m_felter.push_back((liste->GetItemText(i, 1) + "|" + liste->GetItemText(i, 2) + "|"
+                                + liste->GetItemText(i, 3))
+                                   .utf8_string());
+        return m_svar;
+    }
+
+private:
+    int m_svar;
+    std::vector<std::string>& m_felter;
+};
+
+/// Sends a control the event a user's click or leaving the field would send.
+void Click(wxWindow* control)
+{
+    wxCommandEvent click(wxEVT_BUTTON, control->GetId());
+    click.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(click);
+}
+
+void LeaveField(wxWindow* control)
+{
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, control->GetId());
+    lost.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(lost);
+}
 
 class DataViewTest : public AppFixture
 {
@@ -621,6 +692,198 @@ TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
                   .FindValueForPeriod(id, kSe, "0101800001", CDateTime(2024, 3, 31), value),
               0);
     EXPECT_DOUBLE_EQ(value.opned, 2.5);
+}
+
+TEST_F(DataViewTest, TransferToPensionOpensDialog197FromBothPages)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    wxWindow* sh = view->GetSheet()->GetDiverse()->FindWindow(CDiverse::ID_OVERFOER);
+    ASSERT_NE(sh, nullptr);
+    // Any message (such as a "not there yet") would fail the test.
+    wxTEST_DIALOG(Click(sh), ExpectOverfoer("Overfør SH til pension (egen del)", "SH-optjening"));
+    wxWindow* fv = view->GetSheet()->GetFritvalg()->FindWindow(CFritvalgDlg::ID_OVERFOER);
+    ASSERT_NE(fv, nullptr);
+    wxTEST_DIALOG(Click(fv), ExpectOverfoer("Overfør FritValg til pension (egen del)",
+                                            "FritValgs-optjening"));
+}
+
+TEST_F(DataViewTest, ProductionUnitNumberPassesBetweenEIndkomstAndStatistics)
+{
+    CMedarbejderData anna = Stored("0101800001");
+    anna.prodenhedsnr = "1011121314";
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(anna, false));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    CeIndkomst* eindkomst = view->GetSheet()->GetEIndkomst();
+    auto* statistik =
+        dynamic_cast<CStatistikDlg*>(view->GetSheet()->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(statistik, nullptr);
+    auto* pnummer = dynamic_cast<wxTextCtrl*>(statistik->Control(CStatistikDlg::ID_ARBEJDSSTED));
+    ASSERT_NE(pnummer, nullptr);
+    // The statistics page without a number of its own shows the eIndkomst page's.
+    EXPECT_EQ(pnummer->GetValue().utf8_string(), "1011121314");
+
+    auto* eFelt = dynamic_cast<wxTextCtrl*>(eindkomst->FindWindow(CeIndkomst::ID_PNUMMER));
+    ASSERT_NE(eFelt, nullptr);
+    eFelt->SetValue("1022223333");
+    LeaveField(eFelt);
+    EXPECT_EQ(pnummer->GetValue().utf8_string(), "1022223333");
+
+    pnummer->ChangeValue("1044445555");
+    LeaveField(pnummer);
+    EXPECT_EQ(eindkomst->GetPNummer(), "1044445555");
+    EXPECT_TRUE(m_messages.Shown().empty()) << "no disposition-date warning";
+
+    // The number typed on the statistics page is stored with the period.
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_app.GetSettings().bSpoergGem = true;
+    view->SelectCpr("0202900002");
+    EXPECT_EQ(Stored("0101800001").prodenhedsnr, "1044445555");
+}
+
+TEST_F(DataViewTest, ChangedNameAndNumberReachTheOpenEmployeeList)
+{
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+    m_app.GetActiveDoc()->SetSeNr(kSe);
+    m_app.CreateView(3);
+    auto* liste = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+    ASSERT_NE(liste, nullptr);
+    const auto row = [liste](int column) {
+        wxListCtrl* list = liste->GetList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemText(i, 0) == "01 01 80-0001")
+                return list->GetItemText(i, column).utf8_string();
+        return std::string("?");
+    };
+    EXPECT_EQ(row(2), "Anna");
+
+    m_app.GetSettings().bSpoergGem = true;
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    CStamdata* stamdata = view->GetSheet()->GetStamdata();
+    auto* navn = dynamic_cast<wxTextCtrl*>(stamdata->FindWindow(CStamdata::ID_NAVN));
+    auto* nummer = dynamic_cast<wxTextCtrl*>(stamdata->FindWindow(CStamdata::ID_MEDARBNR));
+    ASSERT_NE(navn, nullptr);
+    ASSERT_NE(nummer, nullptr);
+    navn->SetValue("Anna Berg");
+    LeaveField(navn);
+    nummer->SetValue("77");
+    LeaveField(nummer);
+    EXPECT_EQ(row(2), "Anna Berg");
+    EXPECT_EQ(row(1), "77");
+    EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Anna Berg");
+
+    // "Nej" to storing: the list and the name selector show the stored name and number.
+    m_messages.Expect("Skal ændringerne for Anna Berg gemmes ?", Answer::No);
+    view->SelectCpr("0202900002");
+    EXPECT_EQ(row(2), "Anna");
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(view->GetNameChoice()->FindString("Anna Berg"), wxNOT_FOUND);
+    EXPECT_NE(view->GetNameChoice()->FindString("Anna"), wxNOT_FOUND);
+    EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Bent");
+    EXPECT_EQ(Stored("0101800001").navn, "Anna");
+}
+
+TEST_F(DataViewTest, UnlockingLoadsThePagesEditableAndRecalculates)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 14)};
+    CMedarbejderData anna = Stored("0101800001");
+    anna.sh_af_fast = true;
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(anna, false));
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    ASSERT_TRUE(view->IsLocked());
+    auto* saldo = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetDiverse()->FindWindow(CDiverse::ID_SH_SALDO));
+    // The locked load showed the balance; clearing it shows whether the unlock recalculates.
+    saldo->ChangeValue("");
+    m_messages.Expect("Evt. ændringer foretages efter dispositionsdatoen.");
+    view->OnLaasOp();
+    EXPECT_FALSE(view->GetButton(CDataView::ID_LAAS_OP)->IsEnabled());
+    EXPECT_NE(saldo->GetValue(), "");
+    EXPECT_NE(saldo->GetValue(), "0,00");
+    EXPECT_TRUE(view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON)->IsEnabled());
+}
+
+TEST_F(DataViewTest, AStoppedEmployeeAloneClosesTheView)
+{
+    m_app.GetDatabase()->GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    m_doc.ValgteMedarbejdere() = {"0101800001"};
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = MakeView(dialoger);
+    EXPECT_EQ(view->GetSheet(), nullptr) << "no empty view is built";
+}
+
+TEST_F(DataViewTest, NewPeriodFromTheEmployeeListShowsOneEmployeesChanges)
+{
+    // February booked, March current and printed, with a changed salary and statistics.
+    CMedarbejderData feb = Stored("0101800001");
+    feb.startdato = CDateTime(2024, 2, 1);
+    feb.slutdato = CDateTime(2024, 2, 29);
+    feb.dispdato = CDateTime(2024, 2, 27);
+    feb.nyeste = false;
+    feb.bset = true;
+    CMedarbejderData mar = feb;
+    mar.startdato = CDateTime(2024, 3, 1);
+    mar.slutdato = CDateTime(2024, 3, 31);
+    mar.dispdato = CDateTime(2024, 3, 27);
+    mar.nyeste = true;
+    mar.fast_lon = 21000;
+    CMedarbejdereTabel tabel(m_app.GetDatabase());
+    ASSERT_TRUE(tabel.Save(mar, false));
+    ASSERT_TRUE(tabel.Save(feb, true));
+    CStatistikTabel statistik(m_app.GetDatabase());
+    CStatistikData s;
+    s.se_nr = kSe;
+    s.cpr_nr = "0101800001";
+    s.dato = CDateTime(2024, 1, 1);
+    s.vilkaar = 1;
+    s.jobstatus = 9;
+    s.disco08 = "241100";
+    ASSERT_GT(statistik.Save(s, true), 0);
+    s.dato = CDateTime(2024, 3, 1);
+    s.jobstatus = 3;
+    s.normaluge = 30;
+    ASSERT_GT(statistik.Save(s, true), 0);
+
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+    m_app.GetActiveDoc()->SetSeNr(kSe);
+    m_app.CreateView(3);
+    auto* liste = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+    ASSERT_NE(liste, nullptr);
+    wxListCtrl* list = liste->GetList();
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, list->GetItemText(i, 0) == "01 01 80-0001" ? wxLIST_STATE_SELECTED
+                                                                          : 0,
+                           wxLIST_STATE_SELECTED);
+    liste->OnItemChanged();
+    SetAnsatKommando(AnsatKommando::NyLoenperiode, NyLoenperiodeForValgte);
+
+    // Cancel in dialog 204 ends the command before the new-period dialog.
+    std::vector<std::string> felter;
+    wxTEST_DIALOG(liste->OnNewPeriod(), ExpectAendringer(wxID_CANCEL, felter));
+    EXPECT_NE(std::find(felter.begin(), felter.end(), "Fast løn|20.000,00|21.000,00"),
+              felter.end());
+    for (const char* rowText : {"Statistik: Jobstatus|Øvrige/almindelige medarbejdere|Ledere og "
+                                "mellemledere",
+                                "Statistik: Normaltimer pr. uge|37,00|30,00"})
+        EXPECT_NE(std::find(felter.begin(), felter.end(), rowText), felter.end()) << rowText;
+    EXPECT_EQ(std::count_if(felter.begin(), felter.end(),
+                            [](const std::string& f) { return f.rfind("Statistik: ", 0) == 0; }),
+              2);
+
+    // OK goes on to dialog 108.
+    felter.clear();
+    wxTEST_DIALOG(liste->OnNewPeriod(), ExpectAendringer(wxID_OK, felter),
+                  wxExpectDismissableModal<CLoenperiodeDlg>(wxID_CANCEL));
 }
 
 } // namespace
