@@ -1,74 +1,26 @@
 // Typing through the X server: run alone on the display (RUN_SERIAL), so that no other
 // test's window takes the keys.
-#include "ui/WxTesting.h"
+#include "payentry/ui/ArkViewFixture.h"
 
-#include "../../app/ui/AppFixture.h"
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "data/CMedarbejdereTabel.h"
-#include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CTFDlg.h"
 #include "pay/ui/CDataView.h"
 
-#include "platform/Clock.h"
-
-#include <wx/textctrl.h>
 #include <wx/uiaction.h>
-#include <wx/utils.h>
-
-using platform::CDateTime;
 
 namespace
 {
 
-const std::string kSe = "12345678";
+using namespace arktest;
 
-class DataViewSerialTest : public AppFixture
+/// The pay-entry sheet's company: Anna's March period with one line, then Bent.
+class DataViewSerialTest : public ArkViewTest
 {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        platform::clock::Set(CDateTime(2024, 3, 15, 9, 0, 0));
-        AddCompany(kSe, "Bageriet");
-        Ansat("0101800001", "Anna");
-        Ansat("0202900002", "Bent");
-        m_app.GetSettings().bSpoergGem = true;
-        m_app.GetActiveDoc()->SetSeNr(kSe);
-    }
-    void TearDown() override
-    {
-        platform::clock::Reset();
-        AppFixture::TearDown();
-    }
-    void Ansat(const std::string& cpr, const std::string& navn)
-    {
-        CMedarbejderData m;
-        m.se_nr = kSe;
-        m.cpr_nr = cpr;
-        m.navn = navn;
-        m.nyeste = true;
-        m.foedsel = CDateTime(1980, 1, 1);
-        m.startdato = CDateTime(2024, 3, 1);
-        m.slutdato = CDateTime(2024, 3, 31);
-        m.dispdato = CDateTime(2024, 3, 27);
-        m.afloen_form = 1;
-        m.antal_md_fradrag = 1;
-        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(m, true));
-    }
-    static void Settle()
-    {
-        for (int i = 0; i < 20; ++i)
-        {
-            wxYield();
-            wxMilliSleep(5);
-        }
-    }
 };
 
 TEST_F(DataViewSerialTest, EightInAntalThenF3StoresTheLineWithItsTotal)
 {
+    m_app.GetSettings().bSpoergGem = true;
     m_app.OpenView(4);
     Pump();
     auto* view = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
@@ -78,7 +30,7 @@ TEST_F(DataViewSerialTest, EightInAntalThenF3StoresTheLineWithItsTotal)
     Settle();
     ASSERT_TRUE(view->GetSheet()->SetActivePage(CDataPropertySheet::kTillaegFradrag));
     CTFDlg* tf = view->GetSheet()->GetTF();
-    tf->OnAdd();
+    ASSERT_EQ(tf->GetSelectedIndex(), 0);
     Settle();
     wxUIActionSimulator sim;
     const auto click = [&](int id) {
@@ -91,15 +43,12 @@ TEST_F(DataViewSerialTest, EightInAntalThenF3StoresTheLineWithItsTotal)
         sim.KeyUp('A', wxMOD_CONTROL);
         Settle();
     };
-    click(CTFDlg::ID_TEKST);
-    sim.Text("Weekend");
     click(CTFDlg::ID_SATS);
     sim.Text("125");
     click(CTFDlg::ID_ANTAL);
     sim.Text("8");
     Settle();
-    ASSERT_EQ(dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()),
-              tf->FindWindow(CTFDlg::ID_ANTAL));
+    ASSERT_EQ(wxWindow::FindFocus(), tf->FindWindow(CTFDlg::ID_ANTAL));
     // F3 while still in "Antal": the question, Ja, and the next employee.
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", platform::ui::Answer::Yes);
     sim.Char(WXK_F3);
