@@ -97,6 +97,34 @@ TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
     EXPECT_EQ(Raekker("Medarbejdere"), 1);
 }
 
+TEST_F(ImportKoerselTest, ControlCharactersAndNonDigitAccountsAreRefusedByLine)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    const std::string foer = Nu(kCpr).navn;
+    struct Case
+    {
+        std::string linje;
+        std::string fejl;
+    };
+    const Case cases[] = {
+        {"11111111;0101801235;Bo\x01Ib;7;98765", "Teksten i feltet \"Navn\" indeholder et"},
+        {"11111111;0101801235;Bo;7,1;98765", "\"7,1\" i feltet \"Regnr til lønoverførsel\" skal "
+                                            "bestå af højst 4 cifre og intet andet."},
+        {"11111111;0101801235;Bo;7;98a765", "\"98a765\" i feltet \"Kontonummer til "
+                                            "lønoverførsel\" skal bestå af højst 10 cifre"},
+        {"11111111;0101801235;Bo;7;12345678901", "\"12345678901\" i feltet \"Kontonummer til"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.linje);
+        auto format = Format({{0}, {1}, {24}, {30}, {31}});
+        Fil(c.linje + "\n");
+        m_messages.Expect("Linie 1: " + c.fejl);
+        EXPECT_FALSE(Koer(format));
+        EXPECT_EQ(Nu(kCpr).navn, foer);
+    }
+}
+
 TEST_F(ImportKoerselTest, RunCreatesReactivatesAndWritesGroupedLines)
 {
     Gem(Medarbejder(kCpr, m_jan));
