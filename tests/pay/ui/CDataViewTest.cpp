@@ -35,8 +35,6 @@
 #include "statistics/CStatistikTabel.h"
 #include "statistics/ui/CStatistikDlg.h"
 #include "payments/ui/CPension.h"
-#include "statistics/CStatistikTabel.h"
-#include "statistics/ui/CStatistikDlg.h"
 
 #include "platform/Clock.h"
 #include "print/CRecordingDevice.h"
@@ -752,6 +750,8 @@ TEST_F(DataViewTest, NewPeriodFromTheEmployeeListShowsOneEmployeesChanges)
     felter.clear();
     wxTEST_DIALOG(liste->OnNewPeriod(), ExpectAendringer(wxID_OK, felter),
                   wxExpectDismissableModal<CLoenperiodeDlg>(wxID_CANCEL));
+}
+
 TEST_F(DataViewTest, KeyboardStoresTakeTheFieldStillBeingTypedIn)
 {
     COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
@@ -799,7 +799,8 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
     // The row write fails after the lines and the statistics were written.
     testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
-    m_messages.Expect("Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
+    m_messages.Expect(
+        "Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
     view->OnViewCommand(ID_F3);
     EXPECT_EQ(view->GetRecord().navn, "Anna");
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");
