@@ -163,6 +163,19 @@ TEST_F(AarsopgoerelseTest, EmployeeYearAndTotals)
     EXPECT_EQ(slut.GetCprNumre(), std::vector<std::string>{"0202802222"});
 }
 
+TEST_F(AarsopgoerelseTest, OereNoiseNeverTipsARounding)
+{
+    // 2,10 x 3 + 0,70 is 7 kroner exactly, though the doubles give 7.000000000000001.
+    CMedarbejderData r = Row("0101801111", CDateTime(2026, 1, 1), CDateTime(2026, 1, 31),
+                             CDateTime(2026, 1, 31));
+    r.atp = 2.10;
+    r.mpsyg = 0.70;
+    Save(r);
+    CAarsopgoerelse aar(&m_db, kSe, 1);
+    aar.LoadYear(2026);
+    EXPECT_DOUBLE_EQ(aar.GetTotaler()[6], 7);
+}
+
 TEST_F(AarsopgoerelseTest, TastSelvFile)
 {
     struct Case
@@ -220,6 +233,20 @@ TEST_F(AarsopgoerelseTest, TastSelvFile)
     ASSERT_TRUE(m_medarbejdere.Save(a, false));
     std::filesystem::remove(path);
     m_messages.Expect("02 02 80-2222");
+    EXPECT_FALSE(aar.ExportTastSelv(path, kSe, {kSe}));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(AarsopgoerelseTest, TastSelvWithUnreadableEmployeesIsNotWritten)
+{
+    Save(Row("0101801111", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30), CDateTime(2026, 4, 30),
+             true));
+    CAarsopgoerelse aar(&m_db, kSe, 1);
+    aar.LoadYear(2026);
+    const auto path = m_folder.File("aar2026.txt");
+    testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "distinct cpr_nr");
+    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
     EXPECT_FALSE(aar.ExportTastSelv(path, kSe, {kSe}));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
