@@ -221,9 +221,11 @@ TEST_F(DABarselTest, FileHasItsRecordsAndOnlyEnrolledEmployees)
 
 TEST_F(DABarselTest, LongNameIsCutAndNoQuarterWritesNothing)
 {
-    Row(kSeA, "0101800001", std::string(40, 'x'), CDateTime(2024, 1, 1), CDateTime(2024, 1, 31),
-        99, 160);
-    Row(kSeA, "0101800001", "x", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 1);
+    // Control characters in the name never split the record.
+    Row(kSeA, "0101800001", "x\r\n\x01" + std::string(37, 'x'), CDateTime(2024, 1, 1),
+        CDateTime(2024, 1, 31), 99, 160);
+    Row(kSeA, "0101800001", "x\r\n\x01", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0,
+        true, 1);
     CDABarsel d(&m_db, m_settings);
     d.LoadCompanies(kSeA);
     Quarter(d, 2024, 0);
@@ -231,6 +233,7 @@ TEST_F(DABarselTest, LongNameIsCutAndNoQuarterWritesNothing)
     const std::size_t at = text.find("\r\n02");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.find("\r\n", at + 2) - at - 2, 78u);
+    EXPECT_EQ(text.find('\x01'), std::string::npos);
 
     d.SelectCompanies({false, false});
     EXPECT_FALSE(d.HasQuarter());
