@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using platform::CDateTime;
@@ -216,6 +217,22 @@ TEST_F(DABarselTest, FileHasItsRecordsAndOnlyEnrolledEmployees)
     // A second file in the same second is not written over without asking.
     m_messages.Expect("findes allerede", platform::ui::Answer::No);
     EXPECT_EQ(d.WriteFile(m_folder.Path(), kSeA), "");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DABarselTest, AReadErrorMidwayWritesNoFile)
+{
+    const CDateTime ns(2025, 1, 1), ne(2025, 1, 31);
+    Row(kSeA, "0101800001", "Anna", ns, ne, 99, 160, true, 1);
+    Row(kSeA, "0101800002", "Bo", ns, ne, 99, 160, true, 1);
+    testsupport::CLaesefejlFor fejl("0101800002");
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    Quarter(d, 2025, 0);
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    EXPECT_EQ(d.WriteFile(m_folder.Path(), kSeA), "");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        EXPECT_NE(entry.path().filename().string().rfind("DAB.", 0), 0u) << entry.path();
     EXPECT_TRUE(m_messages.AllShown());
 }
 
