@@ -1,12 +1,14 @@
 #include "common/TestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/db/CDaoDatabase.h"
 
-#include <sqlite3.h>
-
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <sqlite3.h>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +16,13 @@ namespace fs = std::filesystem;
 
 namespace testsupport
 {
+
+void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event)
+{
+    const std::string sql = "CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event
+                            + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
+    ASSERT_EQ(sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
 
 CTempProgramFolder::CTempProgramFolder()
 {
@@ -97,6 +106,25 @@ std::string PdfToText(const std::filesystem::path& file, const std::string& pass
     if (status != nullptr)
         *status = WEXITSTATUS(rc);
     return out;
+}
+
+CFileSizeLimit::CFileSizeLimit(unsigned long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldSoft = limit.rlim_cur;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+CFileSizeLimit::~CFileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_oldSoft;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 CFejlendeSql::CFejlendeSql(sqlite3* db, std::string part, int nth)

@@ -129,10 +129,7 @@ long CountRows(CLoenDatabase& db, const std::string& table, const std::string& w
 
 void FailOn(CLoenDatabase& db, const std::string& table, const char* event)
 {
-    const std::string sql = "CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event
-                            + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
-    ASSERT_EQ(sqlite3_exec(db.GetDatabase().Handle(), sql.c_str(), nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    testsupport::FailOn(db.GetDatabase(), table, event);
 }
 
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
