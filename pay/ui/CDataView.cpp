@@ -85,6 +85,10 @@ CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
     CreateControls();
     m_skaerm.vaelgPdfFil = [this]() -> std::optional<std::string> {
         GemFilValg valg;
+        valg.titel = "Gem lønsedlen som PDF";
+        valg.forslag = CLoensedelUdskrift::PdfFilNavn(m_edited);
+        if (valg.forslag.empty())
+            valg.forslag = "Lønseddel.pdf";
         valg.endelse = ".pdf";
         valg.filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*";
         const std::optional<std::filesystem::path> path = AskSaveFile(this, valg);

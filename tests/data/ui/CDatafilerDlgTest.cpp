@@ -136,7 +136,7 @@ TEST_F(DatafilerDlgTest, MaintenanceButtonsAskFirst)
     // The installation search is its own dialog, run through the registry.
     if (!IsDialogRegistered(CDatafilerDlg::IDD_FIND_INSTALLATION))
     {
-        m_messages.Expect("endnu ikke tilgængelig");
+        m_messages.Expect("findes ikke i programmet");
         dlg.OnShowInstallations(m_event);
     }
 }
