@@ -40,6 +40,8 @@
 #include "platform/Clock.h"
 #include "print/CRecordingDevice.h"
 
+#include <algorithm>
+#include <map>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -350,18 +352,51 @@ TEST_F(DataViewTest, PayslipOfTheShownPeriod)
     dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
     CDataView* view = MakeView(dialoger);
     view->OnStartNyLoenperiode();
-    CRecordingDevice device;
-    int page = 1;
-    view->DrawPayslip(device, true, page, 1);
-    bool titel = false;
-    bool navn = false;
-    for (const RecordedItem& item : device.Items())
-    {
-        titel = titel || item.text == "LØNAFREGNING";
-        navn = navn || item.text.find("Anna") != std::string::npos;
-    }
-    EXPECT_TRUE(titel);
-    EXPECT_TRUE(navn);
+    // Each printed row as its texts from left to right.
+    auto rows = [&] {
+        CRecordingDevice device;
+        int page = 1;
+        view->DrawPayslip(device, true, page, 1);
+        std::map<int, std::vector<std::string>> byY;
+        for (const RecordedItem& item : device.Items())
+            if (item.kind == RecordedItem::Kind::Text && !item.text.empty())
+                byY[item.y].push_back(item.text);
+        std::vector<std::string> lines;
+        for (const auto& [y, texts] : byY)
+        {
+            std::string line;
+            for (const std::string& text : texts)
+                line += (line.empty() ? "" : " | ") + text;
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+
+    // Anna's 20,000 kr fixed pay, 8 % AM contribution and no tax percentage.
+    std::vector<std::string> lines = rows();
+    for (const char* line : {"Anna",
+                             "CPR-nr 01 01 80-0001 | "
+                             "Lønperiode: fredag 1/3 2024 - søndag 31/3 2024",
+                             "Månedsløn | 20.000,00",
+                             "Arbejdsmarkedsbidrag (8,00% af bruttoløn) | - | 1.600,00",
+                             "A-indkomst efter fradrag af AM-bidrag | 18.400,00",
+                             "Til udbetaling onsdag 27/3 | 18.400,00"})
+        EXPECT_TRUE(has(lines, line)) << line;
+
+    // A stored change of the shown period is on the next payslip: 21,000 less 1,680.
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    fastLon->SetValue("21.000,00");
+    view->SaveCurrent(false, false);
+    lines = rows();
+    for (const char* line : {"Månedsløn | 21.000,00",
+                             "Arbejdsmarkedsbidrag (8,00% af bruttoløn) | - | 1.680,00",
+                             "Til udbetaling onsdag 27/3 | 19.320,00"})
+        EXPECT_TRUE(has(lines, line)) << line;
+    EXPECT_FALSE(has(lines, "Månedsløn | 20.000,00"));
 }
 
 TEST_F(DataViewTest, PdfAndMailMarkThePayslipPrintedOnlyWhenTheyWentThrough)
