@@ -1,5 +1,6 @@
 #include "app/ui/CStdDialog.h"
 
+#include "app/ui/Help.h"
 #include "data/ui/CFeltKontrol.h"
 
 #include <wx/button.h>
@@ -61,6 +62,11 @@ CStdDialog::CStdDialog(wxWindow* parent, const char* title)
 
 void CStdDialog::OnCharHook(wxKeyEvent& event)
 {
+    if (event.GetKeyCode() == WXK_F1 && !event.HasModifiers())
+    {
+        ShowProgramHelp(this);
+        return;
+    }
     if (event.GetKeyCode() != WXK_ESCAPE || event.HasModifiers())
     {
         event.Skip();

@@ -79,9 +79,10 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     Pump();
     auto* firmaer = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
     ASSERT_NE(firmaer, nullptr);
-    firmaer->OnNy();
+    // "Ny" opens the company dialog at once; the test number fails the modulus-11 check and
+    // is kept.
     m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", Answer::Yes);
-    wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
+    wxTEST_DIALOG(firmaer->OnNy(), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
                       Type(&d, CFirmaOplysningerDlg::ID_SE_NR, "12 34 56 78");
                       Type(&d, CFirmaOplysningerDlg::ID_NAVN, "Bageriet");
                   }));
