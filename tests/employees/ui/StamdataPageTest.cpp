@@ -9,11 +9,32 @@
 #include "employees/ui/CBesked.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
+#include "holiday/ui/CFerieDialoger.h"
+#include "holiday/ui/CFerietillaegDlg.h"
 #include "platform/Clock.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+
+/// Answers the leaving-allowance introduction with one of its two buttons.
+template <>
+class wxExpectModal<CFratraedelseFerieDlg> : public wxExpectModalBase<CFratraedelseFerieDlg>
+{
+public:
+    explicit wxExpectModal(int id) : m_id(id) {}
+
+protected:
+    int OnInvoked(CFratraedelseFerieDlg* dlg) const override
+    {
+        auto* naeste = dlg->FindWindow(wxID_OK);
+        EXPECT_TRUE(naeste != nullptr && naeste->GetLabel().utf8_string() == "&Næste >>");
+        return m_id;
+    }
+
+private:
+    int m_id;
+};
 
 namespace
 {
@@ -222,6 +243,26 @@ TEST_F(StamdataPageTest, LeavingAllowanceNeedsALeavingDateFirst)
     m_record.afloen_form = 1;
     Load();
     EXPECT_FALSE(button->IsEnabled());
+}
+
+TEST_F(StamdataPageTest, ResignationIntroductionGoesOnOnlyWithNext)
+{
+    m_record.afloen_form = 0;
+    m_record.ophoerdato = CDateTime(2024, 3, 31);
+    Load();
+    wxWindow* button = m_sheet->GetStamdata()->FindWindow(CStamdata::ID_FRATRAEDELSE);
+    wxCommandEvent click(wxEVT_BUTTON, CStamdata::ID_FRATRAEDELSE);
+
+    // Afbryd ends it there: nothing is stored and no calculation dialog follows.
+    wxTEST_DIALOG(button->GetEventHandler()->ProcessEvent(click),
+                  wxExpectModal<CFratraedelseFerieDlg>(wxID_CANCEL));
+    EXPECT_EQ(m_host.saves, 0);
+
+    // "Næste >>" stores the sheet and goes on to the holiday-allowance dialog.
+    wxTEST_DIALOG(button->GetEventHandler()->ProcessEvent(click),
+                  wxExpectModal<CFratraedelseFerieDlg>(wxID_OK),
+                  wxExpectDismissableModal<CFerietillaegDlg>(wxID_CANCEL));
+    EXPECT_EQ(m_host.saves, 1);
 }
 
 } // namespace
