@@ -31,6 +31,7 @@ class SwitchboardTest : public testsupport::ProgramFolderTest
 protected:
     void SetUp() override
     {
+        FreshSettings(m_app);
         g_closed.clear();
         for (int n : kNumbers)
         {

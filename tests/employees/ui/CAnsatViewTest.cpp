@@ -55,12 +55,14 @@ protected:
         AddCompany(kSe, "Bageriet");
         m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
         m_app.GetActiveDoc()->SetSeNr(kSe);
-        // The program installs the real command; these tests start without it.
+        // The program installs the real command; these tests start without it and give
+        // it back for the tests that follow in the same process.
+        m_nyLoenperiode = GetAnsatKommando(AnsatKommando::NyLoenperiode);
         SetAnsatKommando(AnsatKommando::NyLoenperiode, nullptr);
     }
     void TearDown() override
     {
-        SetAnsatKommando(AnsatKommando::NyLoenperiode, nullptr);
+        SetAnsatKommando(AnsatKommando::NyLoenperiode, m_nyLoenperiode);
         platform::clock::Reset();
         AppFixture::TearDown();
     }
@@ -111,6 +113,8 @@ protected:
         view->OnItemChanged();
     }
     using Texts = std::vector<std::string>;
+
+    AnsatKommandoFunktion m_nyLoenperiode;
 };
 
 } // namespace
