@@ -116,8 +116,8 @@ TEST_F(StatistikDialogerTest, MissingStatisticsDataIsToldBeforeAnyFileNameIsAske
 {
     CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [](int) {});
     dlg.OnNy();
-    // Anna has no statistics page filled in: the run is refused, and no save dialog opens
-    // (an unexpected one fails the test).
+    // Anna has no statistics page filled in: the run is refused before any save dialog
+    // opens (one would wait for the user, and the test would not end).
     m_messages.Expect("Anna mangler statistikoplysninger");
     dlg.OnDanStatistik();
     EXPECT_TRUE(m_messages.AllShown());
