@@ -110,7 +110,7 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     // 31 March 2024 is Easter Sunday: the dialog asks, and the date is kept.
     m_messages.Expect("Banken har lukket på dispositionsdagen 31/03 2024!", Answer::Yes);
     wxTEST_DIALOG(loen->OnStartNyLoenperiode(), wxExpectModal<CLoenperiodeDlg>());
-    EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_FAST_LON, "27.500,00");
     loen->SaveCurrent(false, false);
     m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::Yes);
@@ -138,7 +138,7 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     CSettingsExtraTabel(m_app.GetDatabase())
         .SetValue(CSettingsExtraTabel::kPdfPath, mappe.string());
     wxComboBox* perioder = loen->GetPeriodChoice();
-    const int marts = perioder->FindString("31/03 2024");
+    const int marts = perioder->FindString("31-03-2024");
     ASSERT_NE(marts, wxNOT_FOUND);
     perioder->SetSelection(marts);
     loen->SelectPeriode(marts);
