@@ -1,5 +1,6 @@
 #include "app/CInstallationSoeger.h"
 
+#include "data/SkaermDato.h"
 #include "platform/DateTime.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -62,8 +63,7 @@ CInstallationInfo CInstallationSoeger::Statistik(const std::string& databaseFil)
         if (!dato.empty())
         {
             const platform::CDateTime d(dato[0][0].AsDouble());
-            info.dato = platform::text::Format("%02d/%02d %d", d.GetDay(), d.GetMonth(),
-                                               d.GetYear());
+            info.dato = SkaermDato(d);
         }
         const auto antal = db::QueryReadOnly(
             databaseFil, "SELECT COUNT(*) FROM Medarbejdere WHERE dispdato IS NOT NULL");

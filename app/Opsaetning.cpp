@@ -89,10 +89,4 @@ void StoreRates(CSettings& settings, const Rates& rates)
                                               rates.satserFra.GetDay());
 }
 
-std::string FormatDateField(const platform::CDateTime& date)
-{
-    return platform::text::Format("%02d-%02d-%04d", date.GetDay(), date.GetMonth(),
-                                  date.GetYear());
-}
-
 } // namespace opsaetning

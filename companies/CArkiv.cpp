@@ -3,6 +3,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 
 #include <algorithm>
 #include <exception>
@@ -60,7 +61,7 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
             const platform::CDateTime dato = rs.GetFieldValue("ophoerdato").AsDate();
             linjer.push_back({rs.GetFieldValue("cpr_nr").AsText(),
                               rs.GetFieldValue("navn").AsText(),
-                              dato.GetOleDate() == 0.0 ? std::string() : dato.Format("%d-%m-%Y")});
+                              SkaermDato(dato)});
         }
     }
     catch (const std::exception&)

@@ -11,7 +11,7 @@ struct ArkivLinje
 {
     std::string nr;
     std::string navn;
-    /// Termination date as "%d-%m-%Y"; empty for companies and when no date is set.
+    /// Termination date as "dd-mm-yyyy"; empty for companies and when no date is set.
     std::string dato;
 };
 

@@ -3,6 +3,7 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/TabelRows.h"
 
 #include "platform/Text.h"
@@ -60,7 +61,7 @@ std::vector<std::string> Entries(const std::vector<CTFTekst>& tekster, int maane
     std::vector<std::string> entries;
     for (const CTFTekst& t : tekster)
         if (maaneder == 0 || t.dato >= graense)
-            entries.push_back(t.dato.Format("%d/%m %Y") + "   " + t.text);
+            entries.push_back(SkaermDato(t.dato) + "   " + t.text);
     return entries;
 }
 

@@ -22,7 +22,7 @@ int FilterMaaneder(int index);
 int FilterIndex(int maaneder);
 /// Today less the months, at midnight (the day kept within the target month).
 platform::CDateTime Graense(const platform::CDateTime& today, int maaneder);
-/// The list entries ("%d/%m %Y", three blanks, text) of the texts dated on or after the
+/// The list entries ("dd-mm-yyyy", three blanks, text) of the texts dated on or after the
 /// cut-off; every text with 0 months.
 std::vector<std::string> Entries(const std::vector<CTFTekst>& tekster, int maaneder,
                                  const platform::CDateTime& today);

@@ -5,12 +5,12 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 
 using platform::CDateTime;
 
 namespace
 {
-constexpr const char* kDatoFormat = "%d/%m %Y";
 constexpr std::size_t kDato = 5;
 constexpr std::size_t kKonflikt = 6;
 constexpr std::size_t kImport = 7;
@@ -45,7 +45,7 @@ void CImporterSkattekort::Fill(CLoenDatabase* database)
         raekke[1] = CVaerktoej::FormatCprNr(card->cpr_nr);
         raekke[2] = found ? periode.navn : std::string();
         raekke[3] = TypeTekst(card->type);
-        raekke[4] = card->dato.Format(kDatoFormat);
+        raekke[4] = SkaermDato(card->dato);
         raekke[kDato] = raekke[4];
         raekke[kImport] = "Ja";
         std::string konflikt;
@@ -74,7 +74,7 @@ void CImporterSkattekort::SetDato(int row, const CDateTime& dato)
 {
     const auto i = static_cast<std::size_t>(row);
     m_cards.at(i)->dato = CDateTime(dato.GetYear(), dato.GetMonth(), dato.GetDay());
-    m_raekker[i][kDato] = m_cards[i]->dato.Format(kDatoFormat);
+    m_raekker[i][kDato] = SkaermDato(m_cards[i]->dato);
     ShowConflict(row);
 }
 

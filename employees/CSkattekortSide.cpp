@@ -4,6 +4,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 
 #include "platform/MessageHook.h"
 
@@ -112,7 +113,7 @@ std::vector<std::string> CSkattekortSide::GetEntries() const
     if (m_kunPerioden)
         entries.emplace_back(kKunPerioden);
     for (const CSkattekortData& card : m_cards)
-        entries.push_back(card.dato.Format("%d/%m %Y"));
+        entries.push_back(SkaermDato(card.dato));
     return entries;
 }
 

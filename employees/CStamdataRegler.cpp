@@ -6,6 +6,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
@@ -112,7 +113,7 @@ StamdataFelter CStamdataRegler::Load(const CMedarbejderData& r, const CMedarbejd
     f.koenEnabled = editable && r.udland;
     f.tin = x.tin;
     f.tinShown = !r.landkode.empty() && r.landkode != "DK";
-    f.foedsel = IsZero(r.foedsel) ? std::string() : r.foedsel.Format("%d-%m-%Y");
+    f.foedsel = IsZero(r.foedsel) ? std::string() : SkaermDato(r.foedsel);
     f.medarbnr = r.medarbnr;
     f.stilling = r.stilling;
     f.tlf = r.tlf;

@@ -11,6 +11,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -238,7 +239,7 @@ void CFerieData::FillFerieListe()
                 CFerieregnskabData row;
                 CFerieregnskabTabel::ReadRow(row, rs);
                 m_raekker.push_back(
-                    Raekke(row.godtg, row.brutto, row.dage, row.memo, row.tid.Format("%d/%m %y")));
+                    Raekke(row.godtg, row.brutto, row.dage, row.memo, SkaermDato(row.tid)));
             }
         }
         catch (const CDaoException&)
@@ -267,7 +268,7 @@ void CFerieData::FillFerieListe()
     {
         godtg -= w.godtg;
         dage -= w.dage;
-        m_raekker.push_back(Raekke(godtg, w.brutto, dage, w.memo, w.tid.Format("%d/%m %y")));
+        m_raekker.push_back(Raekke(godtg, w.brutto, dage, w.memo, SkaermDato(w.tid)));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -158,7 +159,7 @@ void CFerieData::RedigerGammel()
     if (m_regnskab->WriteRow(redigeret, false) != 1 || m_raekker.empty())
         return;
     m_raekker.back() = Raekke(redigeret.godtg, redigeret.brutto, redigeret.dage,
-                              redigeret.memo, redigeret.tid.Format("%d/%m %y"));
+                              redigeret.memo, SkaermDato(redigeret.tid));
 }
 
 void CFerieData::RedigerNy()

@@ -6,6 +6,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -168,8 +169,8 @@ void CFerietillaeg::LoadAar(int aar)
     loenUnderFerie = m_format.Format(0.0);
     regulering = m_format.Format(0.0);
     m_periodensLoen = (end1 - start) + end2 + d - a;
-    ferieFra = CDateTime(y1, 7, 1).Format("%d/%m %Y");
-    ferieTil = CDateTime(y1, 7, 31).Format("%d/%m %Y");
+    ferieFra = SkaermDato(CDateTime(y1, 7, 1));
+    ferieTil = SkaermDato(CDateTime(y1, 7, 31));
     Recalculate();
 }
 

@@ -4,6 +4,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "pay/CAendringsliste.h"
 #include "pay/CPeriodeKontrol.h"
 
@@ -135,8 +136,8 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     const std::string hvem =
         lukket == 0 ? std::string("Ingen medarbejdere") : Antal(lukket, "medarbejder", "medarbejdere");
     ui::Message(platform::text::Format("%s fik afsluttet perioden %s - %s.", hvem.c_str(),
-                                       periode.periode.start.Format("%d-%m-%Y").c_str(),
-                                       periode.periode.slut.Format("%d-%m-%Y").c_str()),
+                                       SkaermDato(periode.periode.start).c_str(),
+                                       SkaermDato(periode.periode.slut).c_str()),
                 ui::Buttons::Ok, ui::Icon::Information, "Information");
     return lukket;
 }

@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/AendringsFelter.h"
@@ -30,11 +31,6 @@ constexpr double kVindueDage = 35;
 bool IsSet(const CDateTime& date)
 {
     return date.IsValid() && date.GetOleDate() > 0;
-}
-
-std::string VisDato(const CDateTime& date)
-{
-    return date.IsValid() && date.GetOleDate() != 0 ? date.Format("%d/%m %Y") : std::string();
 }
 
 CAendringsLinje Advarsel(const std::string& felt, const std::string& status,
@@ -95,8 +91,8 @@ void CAendringsliste::CompareDate(const CDateTime& foer, const CDateTime& nu,
         return;
     CAendringsLinje row;
     row.felt = felt;
-    row.foer = VisDato(foer);
-    row.nu = VisDato(nu);
+    row.foer = SkaermDato(foer);
+    row.nu = SkaermDato(nu);
     rows.push_back(row);
 }
 

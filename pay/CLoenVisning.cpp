@@ -3,6 +3,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CTaellerBeregner.h"
@@ -71,7 +72,7 @@ std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const s
             {
                 const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
                 if (slut.GetOleDate() != 0)
-                    perioder.push_back(slut.Format("%d/%m %Y"));
+                    perioder.push_back(SkaermDato(slut));
             }
         }
         catch (const platform::db::CDaoException&)
@@ -116,7 +117,7 @@ CLoenVisning::FlereMedarbejdere CLoenVisning::LaesFlere(const std::string& seNr,
         disp = disp && ens(m.dispdato, foerste.dispdato);
     }
     const auto vis = [](bool shared, const CDateTime& d) {
-        return shared && d.IsValid() && d.GetOleDate() > 0 ? d.Format("%d/%m %Y") : std::string();
+        return shared && d.IsValid() && d.GetOleDate() > 0 ? SkaermDato(d) : std::string();
     };
     flere.start = vis(start, foerste.startdato);
     flere.slut = vis(slut, foerste.slutdato);

@@ -32,7 +32,7 @@ public:
 
     /// CPR number and name of every current, not stopped employee, in the query's order.
     std::vector<std::pair<std::string, std::string>> Medarbejdere(const std::string& seNr);
-    /// The period selector's entries: end dates "%d/%m %Y" newest first, with
+    /// The period selector's entries: end dates "dd-mm-yyyy" newest first, with
     /// "Mellem perioder" or "Ingen slutdato" on top for a current row without an end date.
     std::vector<std::string> Perioder(const std::string& seNr, const std::string& cprNr);
     /// The chosen employees of several mode with the period dates all of them share.
@@ -41,7 +41,7 @@ public:
         /// CPR number and name of each chosen employee, in the chosen order, up to the
         /// first whose current row cannot be read.
         std::vector<std::pair<std::string, std::string>> medarbejdere;
-        /// The shared dates as "%d/%m %Y"; "" where they differ or are empty.
+        /// The shared dates as "dd-mm-yyyy"; "" where they differ or are empty.
         std::string start;
         std::string slut;
         std::string disp;

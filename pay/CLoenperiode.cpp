@@ -4,6 +4,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "pay/CNyLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
 
@@ -89,7 +90,7 @@ CLoenperiode::~CLoenperiode() = default;
 
 std::string CLoenperiode::FormatDato(const CDateTime& date)
 {
-    return IsZero(date) ? std::string() : date.Format("%d/%m %Y");
+    return IsZero(date) ? std::string() : SkaermDato(date);
 }
 
 std::array<std::string, 3> CLoenperiode::GetCurrentTexts() const
@@ -246,7 +247,7 @@ bool CLoenperiode::Ok(const Loenperiode& chosen)
     if (!m_bankdage.IsBankDay(chosen.disp)
         && ui::Message(platform::text::Format(
                            "Banken har lukket på dispositionsdagen %s!\nFortsæt alligevel?",
-                           FormatDato(chosen.disp).c_str()),
+                           chosen.disp.Format("%d/%m %Y").c_str()),
                        ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
                != ui::Answer::Yes)
         return false;

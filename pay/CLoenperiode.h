@@ -47,7 +47,7 @@ public:
     static int ParseTexts(const std::array<std::string, 3>& texts, Loenperiode& out);
     /// The three date texts; one that does not parse gives the date 0.
     static Loenperiode ParseTextsQuietly(const std::array<std::string, 3>& texts);
-    /// "%d/%m %Y", or "" for a date 0.
+    /// "dd-mm-yyyy", or "" for a date 0.
     static std::string FormatDato(const platform::CDateTime& date);
 
     bool IsNyPeriode() const { return m_nyPeriode; }

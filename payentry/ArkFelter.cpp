@@ -3,6 +3,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "employees/CTillaegFradragData.h"
 
 #include <algorithm>
@@ -139,7 +140,7 @@ bool* Flag(int code, CTillaegFradragData& l)
 
 std::string Dato(const platform::CDateTime& d)
 {
-    return d.GetOleDate() > 0 ? d.Format("%d/%m %Y") : std::string();
+    return d.GetOleDate() > 0 ? SkaermDato(d) : std::string();
 }
 
 std::string Heltal(double x)

@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CTaellerBeregner.h"
@@ -55,7 +56,7 @@ void CSletImport::Load()
 
 std::string CSletImport::Linje(const GemtImport& import)
 {
-    return import.data.tid.Format("%d/%m %Y  kl. %H:%M")
+    return SkaermDato(import.data.tid) + import.data.tid.Format("  kl. %H:%M")
            + platform::text::Format("     %d tillæg/fradrag", import.antal);
 }
 

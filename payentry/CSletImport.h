@@ -25,7 +25,7 @@ public:
     /// Reads the register; a read that fails keeps the imports read so far.
     void Load();
     const std::vector<GemtImport>& GetImports() const { return m_imports; }
-    /// "%d/%m %Y  kl. %H:%M" and the number of lines: one line of the list.
+    /// "dd-mm-yyyy  kl. %H:%M" and the number of lines: one line of the list.
     static std::string Linje(const GemtImport& import);
 
     /// Asks "Slet %d tillæg/fradrag ?" and on Yes takes the import at the position back.

@@ -5,6 +5,7 @@
 #include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 #include "employees/CSkattekortTabel.h"
 
 #include "platform/MessageHook.h"
@@ -90,7 +91,7 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
                 static const char* const kTyper[] = {"", "Bruttokort ", "Hovedkort ",
                                                      "Frikort ", "Bikort "};
                 nu = (kort.type >= 1 && kort.type <= 4 ? kTyper[kort.type] : "") +
-                     kort.dato.Format("%d-%m-%Y");
+                     SkaermDato(kort.dato);
             }
         }
         m_nuvaerende.push_back(nu);
@@ -133,7 +134,7 @@ std::vector<std::string> CHentSkattekort::Kolonner(int row) const
         cpr = cpr.substr(0, 2) + " " + cpr.substr(2, 2) + " " + cpr.substr(4, 2) + "-" +
               cpr.substr(6);
     const std::string dato =
-        ErGenrekvirering(a.skattekort) || ErNul(a.anvendfra) ? "" : a.anvendfra.Format("%d-%m-%Y");
+        ErGenrekvirering(a.skattekort) || ErNul(a.anvendfra) ? "" : SkaermDato(a.anvendfra);
     return {cpr, m_medarbejdere[e].medarbnr, m_medarbejdere[e].navn, m_nuvaerende[e],
             KindTekst(a.skattekort), dato};
 }

@@ -5,6 +5,7 @@
 #include "data/Antal.h"
 #include "data/CVaerktoej.h"
 #include "data/FilBesked.h"
+#include "data/SkaermDato.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -74,7 +75,7 @@ std::string CLetRegler::RapportTekst(const CLetloendataData& row)
     const CDateTime& d = row.opretdato;
     if (!d.IsValid() || d.GetMonth() < 1)
         return {};
-    return d.Format("%d-%m-%Y %H:%M:%S");
+    return SkaermDato(d) + d.Format(" %H:%M:%S");
 }
 
 std::filesystem::path CLetRegler::GetFilnavn() const

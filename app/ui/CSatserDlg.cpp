@@ -7,6 +7,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CFeltKontrol.h"
 #include "platform/MessageHook.h"
@@ -127,7 +128,7 @@ bool CSatserDlg::TransferDataToWindow()
     for (std::size_t i = 0; i < m_satser.size(); ++i)
         m_satser[i]->ChangeValue(wxString::FromUTF8(m_format.Format(r.satser[i])));
     const platform::CDateTime& fra = r.satserFra;
-    m_datoEdit->ChangeValue(wxString::FromUTF8(opsaetning::FormatDateField(fra)));
+    m_datoEdit->ChangeValue(wxString::FromUTF8(SkaermDato(fra)));
     if (fra.IsValid() && fra.GetYear() > 1900)
         m_datoVaelger->SetValue(ToWx(fra));
     return true;

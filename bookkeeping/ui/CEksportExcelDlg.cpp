@@ -9,6 +9,7 @@
 #include "app/ui/WxText.h"
 #include "bookkeeping/CEksportExcel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -59,7 +60,7 @@ CEksportExcelDlg::CEksportExcelDlg(std::string seNr, CLoenDatabase* db, const CS
         }
         else
         {
-            edit = new wxTextCtrl(this, editId, U(idag.Format("%d/%m %Y")));
+            edit = new wxTextCtrl(this, editId, U(SkaermDato(idag)));
             grid->Add(edit, wxSizerFlags().Expand());
         }
     };

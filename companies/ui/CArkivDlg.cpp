@@ -1,5 +1,6 @@
 #include "companies/ui/CArkivDlg.h"
 
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettingsExtraTabel.h"
@@ -164,7 +165,7 @@ CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* 
     }
     else
     {
-        m_datoFelt = new wxTextCtrl(this, ID_DATO, W(forslag.Format("%d-%m-%Y")));
+        m_datoFelt = new wxTextCtrl(this, ID_DATO, W(SkaermDato(forslag)));
         Body()->Add(m_datoFelt);
     }
     FinishLayout(wxOK | wxCANCEL);

@@ -1,6 +1,7 @@
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "platform/DateTime.h"
 
@@ -18,7 +19,7 @@ wxString Format(const wxDateTime& date)
     if (!date.IsValid())
         return {};
     const platform::CDateTime d(date.GetYear(), date.GetMonth() + 1, date.GetDay());
-    return wxString::FromUTF8(d.Format("%d-%m-%Y"));
+    return wxString::FromUTF8(SkaermDato(d));
 }
 
 wxDateTime Parse(const wxString& text)

@@ -4,6 +4,7 @@
 #include "app/ui/WxDato.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "employees/CSkattekortData.h"
 
@@ -113,7 +114,7 @@ void CImporterSkattekortDlg::SelectRow(int row)
     (m_picker ? static_cast<wxWindow*>(m_vaelger) : m_felt)->Enable();
     m_importer->Enable();
     m_vaelger->SetValue(ToWx(m_rows.GetDato(row)));
-    m_felt->ChangeValue(U(m_rows.GetDato(row).Format("%d/%m %Y")));
+    m_felt->ChangeValue(U(SkaermDato(m_rows.GetDato(row))));
     m_importer->SetValue(m_rows.GetFlag(row));
 }
 

@@ -4,6 +4,7 @@
 #include "app/ui/WxDato.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "platform/MessageHook.h"
@@ -37,7 +38,7 @@ CNytSkattekortDlg::CNytSkattekortDlg(platform::CDateTime& dato,
 bool CNytSkattekortDlg::TransferDataToWindow()
 {
     m_vaelger->SetValue(ToWx(m_dato));
-    m_felt->ChangeValue(U(m_dato.Format("%d/%m %Y")));
+    m_felt->ChangeValue(U(SkaermDato(m_dato)));
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "employees/ui/CStamdata.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CFeltKontrol.h"
 
@@ -319,9 +320,9 @@ void CStamdata::SetFelter(const StamdataFelter& f)
     m_visFerieregnskab->SetValue(f.visFerieregnskab);
     m_ansatPicker->SetValue(ToWx(f.ansatdato));
     m_ophoerPicker->SetValue(ToWx(f.ophoerdato));
-    m_ansatTekst->ChangeValue(IsZero(f.ansatdato) ? wxString() : U(f.ansatdato.Format("%d/%m %Y")));
+    m_ansatTekst->ChangeValue(IsZero(f.ansatdato) ? wxString() : U(SkaermDato(f.ansatdato)));
     m_ophoerTekst->ChangeValue(IsZero(f.ophoerdato) ? wxString()
-                                                    : U(f.ophoerdato.Format("%d/%m %Y")));
+                                                    : U(SkaermDato(f.ophoerdato)));
     m_regnr->ChangeValue(U(f.regNr));
     m_konto->ChangeValue(U(f.kontoNr));
     m_storeBededag->SetSelection(f.storeBededag);

@@ -12,6 +12,7 @@
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "platform/Clock.h"
@@ -239,8 +240,8 @@ void CEFeriekortView::OnInitialUpdate()
                                                      EFeriekortKilder::Standard());
     m_datovaelgere = CSettingsExtraTabel(m_db).UseDatePickers();
     const platform::CDateTime idag = platform::clock::Today();
-    m_fraTekst->ChangeValue(U(idag.Format("%d-%m-%Y")));
-    m_tilTekst->ChangeValue(U(idag.Format("%d-%m-%Y")));
+    m_fraTekst->ChangeValue(U(SkaermDato(idag)));
+    m_tilTekst->ChangeValue(U(SkaermDato(idag)));
     m_fra->SetValue(ToWx(idag));
     m_til->SetValue(ToWx(idag));
     m_filnavn->ChangeValue(U(m_koersel->GemtFilnavn()));

@@ -3,6 +3,7 @@
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "pay/CLoenperiode.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 
@@ -28,12 +29,12 @@ CAendringerDlg::CAendringerDlg(const CMedarbejderData& record, const CAendringsL
     std::string forrige;
     if (!rows.empty())
         forrige = rows.front().forrigeDato.GetOleDate() != 0
-                      ? rows.front().forrigeDato.Format("%d/%m %Y")
+                      ? SkaermDato(rows.front().forrigeDato)
                       : "Ingen tidligere periode";
     auto* felter = new wxFlexGridSizer(2, wxSize(gap, gap / 2));
     const std::tuple<int, const char*, std::string> tekster[] = {
         {ID_MEDARBEJDER, "Medarbejder", CVaerktoej::FormatCprNr(record.cpr_nr) + "  " + record.navn},
-        {ID_UDBETALING, "Periodes udbetalingsdato", record.dispdato.Format("%d/%m %Y")},
+        {ID_UDBETALING, "Periodes udbetalingsdato", SkaermDato(record.dispdato)},
         {ID_FORRIGE, "Forrige periodes udbetalingsdato", forrige}};
     for (const auto& [id, label, value] : tekster)
     {

@@ -3,6 +3,7 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/WxText.h"
+#include "data/SkaermDato.h"
 #include "pay/ui/CAendringerDlg.h"
 
 #include <wx/button.h>
@@ -61,9 +62,9 @@ void CAfslutPeriodeDlg::FillList()
     for (const afslutperiode::AabenPeriode& p : m_perioder)
     {
         const long item = m_liste->InsertItem(m_liste->GetItemCount(),
-                                              U(p.periode.start.Format("%#d/%#m %Y")));
-        m_liste->SetItem(item, 1, U(p.periode.slut.Format("%#d/%#m %Y")));
-        m_liste->SetItem(item, 2, U(p.periode.disp.Format("%#d/%#m %Y")));
+                                              U(SkaermDato(p.periode.start)));
+        m_liste->SetItem(item, 1, U(SkaermDato(p.periode.slut)));
+        m_liste->SetItem(item, 2, U(SkaermDato(p.periode.disp)));
         m_liste->SetItem(item, 3, U(std::to_string(p.antal)));
     }
 }

@@ -11,6 +11,7 @@
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "data/ui/CGemmerVindue.h"
 #include "employees/ui/CDataPropertySheet.h"
@@ -56,7 +57,7 @@ const bool kRegistered = RegisterView<CDataView>(4);
 
 std::string VisDato(const CDateTime& d, const char* ingen)
 {
-    return d.GetOleDate() != 0 ? d.Format("%d/%m %Y") : std::string(ingen);
+    return d.GetOleDate() != 0 ? SkaermDato(d) : std::string(ingen);
 }
 
 int FindString(CSorteretVaelger* choice, const std::string& text)

@@ -1,4 +1,5 @@
 #include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "app/CFirmaSettings.h"
@@ -182,7 +183,7 @@ bool CPeriodeUdvalgDlg::TransferDataToWindow()
         if (vaelger != nullptr)
             vaelger->SetValue(ToWx(dato));
         else
-            tekst->ChangeValue(U(dato.Format("%d/%m %Y")));
+            tekst->ChangeValue(U(SkaermDato(dato)));
     };
     visDato(m_fra, m_fraTekst, m_arbejde.fromDate);
     visDato(m_til, m_tilTekst, m_arbejde.toDate);
@@ -251,7 +252,7 @@ void CPeriodeUdvalgDlg::FillChosenDates()
 {
     m_valgte->Clear();
     for (const CDateTime& dato : m_arbejde.dates)
-        m_valgte->Append(U(dato.Format("%#d/%#m %Y")));
+        m_valgte->Append(U(SkaermDato(dato)));
 }
 
 void CPeriodeUdvalgDlg::OnVaelgDatoer()

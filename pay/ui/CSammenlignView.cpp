@@ -1,4 +1,5 @@
 #include "pay/ui/CSammenlignView.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettings.h"
@@ -145,7 +146,7 @@ void CSammenlignView::OnInitialUpdate()
         if (m_vaelger != nullptr)
             m_vaelger->SetValue(ToWx(nyeste));
         else
-            m_tekst->ChangeValue(U(nyeste.Format("%d/%m %Y")));
+            m_tekst->ChangeValue(U(SkaermDato(nyeste)));
     }
     if (m_vaelger != nullptr)
         m_vaelger->SetFocus();

@@ -1,6 +1,7 @@
 #include "pay/ui/CVaelgDatoerDlg.h"
 
 #include "app/ui/WxText.h"
+#include "data/SkaermDato.h"
 #include "pay/CUdvaelgelse.h"
 
 #include <wx/listbox.h>
@@ -59,7 +60,7 @@ void CVaelgDatoerDlg::ShowCurrent(bool current)
     m_vist = current ? &m_nuvaerende : &m_samtlige;
     m_liste->Clear();
     for (const platform::CDateTime& dato : *m_vist)
-        m_liste->Append(U(dato.Format("%#d/%#m %Y")));
+        m_liste->Append(U(SkaermDato(dato)));
 }
 
 bool CVaelgDatoerDlg::TransferDataFromWindow()

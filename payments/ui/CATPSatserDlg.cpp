@@ -8,6 +8,7 @@
 #include "payments/CSatserTabel.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -188,7 +189,7 @@ bool CATPSatserDlg::TransferDataToWindow()
 {
     m_saet->SetSelection(m_redigering.Atp() ? m_ordning : wxNOT_FOUND);
     m_dato->SetValue(ToWx(m_redigering.Fra()));
-    m_datoTekstCtrl->ChangeValue(U(m_redigering.Fra().Format("%d/%m %Y")));
+    m_datoTekstCtrl->ChangeValue(U(SkaermDato(m_redigering.Fra())));
     m_kendtTil->ChangeValue(wxString::Format("%d", m_redigering.KendtTil()));
     ShowRates();
     return true;

@@ -10,6 +10,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/FilBesked.h"
+#include "data/SkaermDato.h"
 #include "payments/BankBrev.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -163,7 +164,7 @@ void CBankView::OnInitialUpdate()
     }
     m_datoListe = *datoer;
     for (const auto& d : m_datoListe)
-        m_datoer->Append(U(d.dato.Format("%d/%m %Y")));
+        m_datoer->Append(U(SkaermDato(d.dato)));
     const int eksport = m_firma.bankeksport >= 0 && m_firma.bankeksport <= 8
                             ? m_firma.bankeksport
                             : 0;

@@ -12,6 +12,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "payments/NetsKvittering.h"
 #include "platform/Clock.h"
@@ -68,13 +69,13 @@ CNetsEksportDlg::CNetsEksportDlg(CLoenDatabase* db, wxWindow* parent)
     datoer->Add(new wxStaticText(this, wxID_ANY, U("Inkluder udbetalingsdage fra og med")),
                 wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
     m_fra = new CDatoVaelger(this, ID_FRA, ToWx(idag));
-    m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST, U(idag.Format("%d/%m %Y")));
+    m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST, U(SkaermDato(idag)));
     datoer->Add(m_fra, wxSizerFlags().CenterVertical());
     datoer->Add(m_fraTekst, wxSizerFlags().CenterVertical());
     datoer->Add(new wxStaticText(this, wxID_ANY, U("til og med")),
                 wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, gap));
     m_til = new CDatoVaelger(this, ID_TIL, ToWx(idag));
-    m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST, U(idag.Format("%d/%m %Y")));
+    m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST, U(SkaermDato(idag)));
     datoer->Add(m_til, wxSizerFlags().CenterVertical());
     datoer->Add(m_tilTekst, wxSizerFlags().CenterVertical());
     for (wxWindow* w : {static_cast<wxWindow*>(m_fra), static_cast<wxWindow*>(m_til)})

@@ -1,4 +1,5 @@
 #include "payslips/ui/CEksportLoenafregningerDlg.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettingsExtraTabel.h"
@@ -30,7 +31,7 @@ CEksportLoenafregningerDlg::CEksportLoenafregningerDlg(CDateTime& fra, CDateTime
     Body()->Add(tekst, wxSizerFlags().Border(wxBOTTOM, FromDIP(8)));
 
     const CDateTime idag = platform::clock::Today();
-    const wxString idagTekst = wxString::FromUTF8(idag.Format("%d/%m %Y"));
+    const wxString idagTekst = wxString::FromUTF8(SkaermDato(idag));
     auto* grid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(8));
     auto felt = [&](const char* label, int pickerId, int editId, CDatoVaelger*& picker,
                     wxTextCtrl*& edit)

@@ -1,4 +1,5 @@
 #include "print/ui/CSelvudSider.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "app/CFirmaSettings.h"
@@ -101,7 +102,7 @@ CSelvudPeriode::CSelvudPeriode(wxWindow* parent, const CSettings& settings, CLoe
     auto* interval = new wxBoxSizer(wxHORIZONTAL);
     m_fra = new CDatoVaelger(this, ID_FRA, ToWx(today));
     m_til = new CDatoVaelger(this, ID_TIL, ToWx(today));
-    const std::string todayText = today.Format("%d/%m %Y");
+    const std::string todayText = SkaermDato(today);
     m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST, U(todayText));
     m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST, U(todayText));
     for (wxWindow* w : {static_cast<wxWindow*>(m_fra), static_cast<wxWindow*>(m_til)})

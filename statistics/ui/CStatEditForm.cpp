@@ -12,6 +12,7 @@
 #include "app/ui/WxText.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "platform/MessageHook.h"
@@ -240,7 +241,7 @@ void CStatEditForm::SetDate(int picker, int text, const CDateTime& date)
         return;
     }
     p->SetValue(ToWx(date));
-    t->ChangeValue(U(date.Format("%d/%m %Y")));
+    t->ChangeValue(U(SkaermDato(date)));
 }
 
 CDateTime CStatEditForm::GetDate(int picker, int text) const

@@ -1,4 +1,5 @@
 #include "taxreport/ui/CLetDialoger.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "app/CSettings.h"
@@ -182,9 +183,9 @@ CMedtagneLoenperioderDlg::CMedtagneLoenperioderDlg(const CMedtagneLoenperioder& 
     long i = 0;
     for (const CMedtagneLoenperioder::Gruppe& g : perioder.GetGrupper())
     {
-        m_liste->InsertItem(i, U(g.start.Format("%d/%m-%Y")));
-        m_liste->SetItem(i, 1, U(g.slut.Format("%d/%m-%Y")));
-        m_liste->SetItem(i, 2, U(g.disp.Format("%d/%m-%Y")));
+        m_liste->InsertItem(i, U(SkaermDato(g.start)));
+        m_liste->SetItem(i, 1, U(SkaermDato(g.slut)));
+        m_liste->SetItem(i, 2, U(SkaermDato(g.disp)));
         m_liste->SetItem(i, 3, wxString::Format("%d", static_cast<int>(g.seNumre.size())));
         m_liste->SetItem(i, 4, wxString::Format("%d", g.antal));
         m_liste->SetItem(i, 5, U(format.Format(g.aIndkomst)));

@@ -1,4 +1,5 @@
 #include "taxreport/ui/CLetView.h"
+#include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "taxreport/ui/CLetDialoger.h"
@@ -321,7 +322,7 @@ CDateTime CLetView::LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const
 void CLetView::VisDato(CDatoVaelger* picker, wxTextCtrl* edit, const CDateTime& d)
 {
     picker->SetValue(ToWx(d));
-    edit->ChangeValue(U(d.GetOleDate() != 0.0 ? d.Format("%d-%m-%Y") : ""));
+    edit->ChangeValue(U(SkaermDato(d)));
 }
 
 void CLetView::VisMaanedensDatoer()

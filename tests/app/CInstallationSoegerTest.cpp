@@ -80,7 +80,7 @@ TEST_F(InstallationSoegerTest, RowsOfATreeWithoutFollowingLinksOrChangingAByte)
     EXPECT_EQ(rows[0].antal, "7");
     EXPECT_EQ(rows[1].mappe, anden.string());
     EXPECT_EQ(rows[1].status, "");
-    EXPECT_EQ(rows[1].dato, "28/02 2024");
+    EXPECT_EQ(rows[1].dato, "28-02-2024");
     EXPECT_EQ(rows[1].antal, "2");
     EXPECT_EQ(rows[2].status, CInstallationSoeger::kKunneIkkeAabne);
     EXPECT_EQ(rows[2].dato, "-");

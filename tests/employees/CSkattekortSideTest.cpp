@@ -85,7 +85,7 @@ TEST_F(SkattekortSideTest, TheCardValidAtTheReferenceDateIsChosenAndCopied)
     Store(CDateTime(2024, 7, 1), 5000);
     CSkattekortSide side(&m_db);
     side.Load(m_record);
-    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"01/07 2024", "01/01 2024"}));
+    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"01-07-2024", "01-01-2024"}));
     EXPECT_EQ(side.GetSelection(), 1);
     CMedarbejderData saved = m_record;
     ASSERT_TRUE(side.CommitCard(side.Felter(side.GetSelection())));
@@ -130,14 +130,14 @@ TEST_F(SkattekortSideTest, NewCardOnOrBeforeTheReferenceDateReplacesThePeriodAnd
     CSkattekortSide side(&m_db);
     side.Load(m_record);
     ASSERT_TRUE(side.AddCard(CDateTime(2024, 4, 1)));
-    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"Kun perioden", "01/04 2024"}));
+    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"Kun perioden", "01-04-2024"}));
     EXPECT_EQ(side.GetSelection(), 1);
 
     ASSERT_TRUE(side.AddCard(CDateTime(2024, 5, 1)));
     side.Load(m_record);
     ASSERT_TRUE(side.AddCard(CDateTime(2024, 3, 15)));
     EXPECT_EQ(side.GetEntries(),
-              (std::vector<std::string>{"15/03 2024", "01/05 2024", "01/04 2024"}));
+              (std::vector<std::string>{"15-03-2024", "01-05-2024", "01-04-2024"}));
     EXPECT_EQ(side.GetSelection(), 0);
     const auto stored = Stored();
     ASSERT_EQ(stored.size(), 3u);
@@ -183,7 +183,7 @@ TEST_F(SkattekortSideTest, DeletingTheValidCardBringsThePeriodBack)
     side.Load(m_record);
     ASSERT_EQ(side.GetSelection(), 1);
     ASSERT_TRUE(side.DeleteSelected());
-    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"Kun perioden", "01/07 2024"}));
+    EXPECT_EQ(side.GetEntries(), (std::vector<std::string>{"Kun perioden", "01-07-2024"}));
     EXPECT_EQ(side.GetSelection(), 0);
     EXPECT_EQ(Stored().size(), 1u);
 

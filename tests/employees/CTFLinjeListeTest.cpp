@@ -272,7 +272,7 @@ TEST_F(GenbrugTFTest, FilterAndCutOff)
     EXPECT_EQ(genbrugtf::Entries(tekster, 0, CDateTime(2024, 3, 31)).size(), 2u);
     const auto entries = genbrugtf::Entries(tekster, 36, CDateTime(2024, 3, 31));
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], "01/03 2024   Ny");
+    EXPECT_EQ(entries[0], "01-03-2024   Ny");
     EXPECT_EQ(genbrugtf::EntryTekst(entries[0]), "Ny");
 }
 

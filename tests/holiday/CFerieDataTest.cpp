@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <sstream>
 
 using platform::CDateTime;
@@ -251,6 +252,10 @@ TEST_F(FerieDataTest, PayoutLineFollowsTheWriteDown)
     SelectYear(data, 2021);
     data.OnNedskrivFerie();
     ASSERT_EQ(data.Raekker().size(), 2u);
+    // The ledger line has no time; the new write-down is dated today.
+    EXPECT_EQ(data.Raekker()[0].tid, "");
+    EXPECT_TRUE(std::regex_match(data.Raekker()[1].tid, std::regex(R"(\d\d-\d\d-\d{4})")))
+        << data.Raekker()[1].tid;
     EXPECT_EQ(data.GetKnapper().redigerTekst, "Rediger nedskrivning");
     CTillaegFradragTabel tillaeg(&m_db);
     ASSERT_TRUE(tillaeg.TableExists() || tillaeg.CreateTable() == 1);

@@ -127,7 +127,7 @@ TEST_F(FerietillaegTest, SupplementRateAndPayDuringHoliday)
     CFerietillaeg f(&m_db, true, kSeA, kCpr, 2021, 7, 2021, 7);
     f.Init();
     EXPECT_EQ(f.PeriodeTekst(), "Periode: 07.2021 - 07.2021");
-    EXPECT_EQ(f.ferieFra, "01/07 2021");
+    EXPECT_EQ(f.ferieFra, "01-07-2021");
 
     f.regulering = "170.000,00";
     f.procentValg = 1;

@@ -135,7 +135,7 @@ TEST_F(AendringslisteTest, FieldsAreComparedAndShownByTheirKind)
         const char* nu;
     };
     const Case cases[] = {{"Fast løn", "250,00", "250,01"},
-                          {"Ophørsdato", "31/03 2024", ""},
+                          {"Ophørsdato", "31-03-2024", ""},
                           {"Aflønningsperiode", "Måned", "Uge"},
                           {"Afdeling", "", "Lager"},
                           {"HTML mail format", "valgt", "fravalgt"}};

@@ -2,6 +2,7 @@
 #include "payentry/ImportTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 using platform::CDateTime;
 using platform::ui::Answer;
@@ -99,8 +100,9 @@ TEST_F(SletImportTest, TakingBackAnImportRestoresLinesAndPayRows)
     liste.Load();
     ASSERT_EQ(liste.GetImports().size(), 1u);
     EXPECT_EQ(liste.GetImports()[0].antal, 12);
-    EXPECT_NE(CSletImport::Linje(liste.GetImports()[0]).find("     12 tillæg/fradrag"),
-              std::string::npos);
+    EXPECT_TRUE(std::regex_match(CSletImport::Linje(liste.GetImports()[0]),
+                                 std::regex(R"(\d\d-\d\d-\d{4}  kl\. \d\d:\d\d     12 tillæg/fradrag)")))
+        << CSletImport::Linje(liste.GetImports()[0]);
 
     EXPECT_FALSE(Tilbagefoer(Answer::No));
     EXPECT_EQ(m_messages.Shown().back(), "Slet 12 tillæg/fradrag ?");

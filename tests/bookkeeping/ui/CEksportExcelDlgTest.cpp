@@ -22,8 +22,8 @@ TEST_F(EksportExcelDlgTest, EditsTakeThePeriodAndRefuseItBackwards)
     EXPECT_FALSE(dlg.UsesDatePicker());
     auto* fra = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEksportExcelDlg::ID_FRA_TEKST));
     auto* til = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEksportExcelDlg::ID_TIL_TEKST));
-    EXPECT_EQ(fra->GetValue().utf8_string(), "05/03 2024");
-    EXPECT_EQ(til->GetValue().utf8_string(), "05/03 2024");
+    EXPECT_EQ(fra->GetValue().utf8_string(), "05-03-2024");
+    EXPECT_EQ(til->GetValue().utf8_string(), "05-03-2024");
 
     const auto path = m_folder.File("poster.xlsx");
     fra->ChangeValue("1/4 2024");

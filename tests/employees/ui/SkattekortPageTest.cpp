@@ -80,7 +80,7 @@ TEST_F(SkattekortPageTest, WithoutCardsOnlyThePeriodShowsAndNyStoresACardAtOnce)
     });
     m_page->OnNewCard();
     ASSERT_EQ(Combo()->GetCount(), 1u);
-    EXPECT_EQ(Combo()->GetString(0).utf8_string(), "01/03 2024");
+    EXPECT_EQ(Combo()->GetString(0).utf8_string(), "01-03-2024");
     EXPECT_TRUE(Window(CSkattekort::ID_SLET)->IsEnabled());
     CSkattekortData stored;
     ASSERT_TRUE(CSkattekortTabel(m_app.GetDatabase())
@@ -116,7 +116,7 @@ TEST_F(SkattekortPageTest, NewCardDialogRefusesDatesUpToTheNewestCard)
     ASSERT_FALSE(dlg.UsesPicker());
     dlg.TransferDataToWindow();
     auto* felt = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CNytSkattekortDlg::ID_DATOFELT));
-    EXPECT_EQ(felt->GetValue(), "01/01 2025");
+    EXPECT_EQ(felt->GetValue(), "01-01-2025");
     felt->SetValue("01-01-2024");
     m_messages.Expect("Datoen skal være nyere end det seneste skattekort!");
     EXPECT_FALSE(dlg.TransferDataFromWindow());
@@ -161,7 +161,7 @@ TEST_F(SkattekortPageTest, ReceivedCardsShowTheirConflictAndCanAllBeLeftOut)
     auto* felt = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CImporterSkattekortDlg::ID_DATOFELT));
     felt->SetValue("01-04-2024");
     dlg.OnDatoChanged();
-    EXPECT_EQ(liste->GetItemText(0, 5), "01/04 2024");
+    EXPECT_EQ(liste->GetItemText(0, 5), "01-04-2024");
     EXPECT_EQ(liste->GetItemText(0, 6), "");
     felt->SetValue("31-03-2024");
     dlg.OnDatoChanged();

@@ -64,7 +64,7 @@ TEST_F(AfslutPeriodeDlgTest, ListsOpenPeriodsAndClosesTheChosenOne)
     CAfslutPeriodeDlg dlg(kSe, &m_db, m_settings, dialoger);
     const wxListCtrl& list = *dlg.GetList();
     ASSERT_EQ(list.GetItemCount(), 2);
-    EXPECT_EQ(Cell(list, 0, 1), "31/1 2024");
+    EXPECT_EQ(Cell(list, 0, 1), "31-01-2024");
     EXPECT_EQ(Cell(list, 0, 3), "2");
     EXPECT_EQ(Cell(list, 1, 3), "1");
 
@@ -73,7 +73,7 @@ TEST_F(AfslutPeriodeDlgTest, ListsOpenPeriodsAndClosesTheChosenOne)
     m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-01-2024 - 31-01-2024.");
     dlg.OnAfslut();
     ASSERT_EQ(list.GetItemCount(), 1);
-    EXPECT_EQ(Cell(list, 0, 1), "14/1 2024");
+    EXPECT_EQ(Cell(list, 0, 1), "14-01-2024");
 }
 
 TEST_F(AfslutPeriodeDlgTest, ChangesDialogShowsTheRowsAndTheMissingPreviousPeriod)

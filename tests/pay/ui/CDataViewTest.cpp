@@ -262,7 +262,7 @@ TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
     EXPECT_EQ(view->GetSheet()->GetActiveIndex(), CDataPropertySheet::kStamdata);
 
     view->OnStartNyLoenperiode();
-    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
     EXPECT_EQ(view->GetTitle(), "Løn - 12 34 56 78   Bageriet");
 
     // "Fast løn" changed on the pay page and stored by choosing the next employee.
@@ -298,7 +298,7 @@ TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
     // "Genåben periode" makes the closed period current again.
     m_messages.Expect("Genåben periode?", Answer::Yes);
     view->OnAfslutGenaabenPeriode();
-    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
     EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 1);
 }
 
@@ -481,7 +481,7 @@ TEST_F(DataViewTest, SeveralEmployeesShowOnlyTheMessageAndPrintEach)
         EXPECT_EQ(selector->GetCount(), 3u);
         EXPECT_EQ(selector->GetStringSelection().utf8_string(), " 2 medarbejdere:");
     }
-    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
     EXPECT_EQ(view->GetSheet()->GetShownCount(), 1);
     EXPECT_EQ(view->GetSheet()->GetActiveIndex(), CDataPropertySheet::kBesked);
     for (int id : {CDataView::ID_START, CDataView::ID_FJERN, CDataView::ID_AFSLUT,

@@ -91,7 +91,7 @@ TEST_F(LoenperiodeDlgTest, OkOnTheProposalStartsTheNextPeriodAndChangeDatesMoves
         EXPECT_EQ(Tekst(dlg, CLoenperiodeDlg::ID_MEDARBEJDER)->GetValue().utf8_string(),
                   "01 01 80-1235  Søren Ærø");
         EXPECT_EQ(Tekst(dlg, CLoenperiodeDlg::ID_NU_SLUT)->GetValue().utf8_string(),
-                  "31/01 2024");
+                  "31-01-2024");
         EXPECT_EQ(Vis(FromWx(Vaelger(dlg, CLoenperiodeDlg::ID_SLUT_VAELGER)->GetValue())),
                   "29-02-2024");
         // 29 February 2024 is a Thursday and a bank day: no question.
@@ -120,12 +120,12 @@ TEST_F(LoenperiodeDlgTest, PlainDateFieldsFollowTheStartDateAndReportBadText)
     dlg.TransferDataToWindow();
     EXPECT_EQ(dlg.FindWindow(CLoenperiodeDlg::ID_START_VAELGER), nullptr);
     wxTextCtrl* start = Tekst(dlg, CLoenperiodeDlg::ID_START_TEKST);
-    EXPECT_EQ(start->GetValue().utf8_string(), "01/02 2024");
+    EXPECT_EQ(start->GetValue().utf8_string(), "01-02-2024");
 
     start->ChangeValue("01-03-2024");
     dlg.OnStartDateChanged();
     EXPECT_EQ(Tekst(dlg, CLoenperiodeDlg::ID_SLUT_TEKST)->GetValue().utf8_string(),
-              "31/03 2024");
+              "31-03-2024");
 
     Tekst(dlg, CLoenperiodeDlg::ID_DISP_TEKST)->ChangeValue("31-13-2024");
     m_messages.Expect("Fejl i Dispositionsdato");

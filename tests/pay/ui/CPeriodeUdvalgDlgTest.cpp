@@ -108,7 +108,7 @@ TEST_F(PeriodeUdvalgDlgTest, DateDialogAddsTheChosenDates)
     ASSERT_EQ(dlg.GetList()->GetCount(), 1u);
     dlg.ShowCurrent(false);
     ASSERT_EQ(dlg.GetList()->GetCount(), 2u);
-    EXPECT_EQ(dlg.GetList()->GetString(1).utf8_string(), "31/1 2024");
+    EXPECT_EQ(dlg.GetList()->GetString(1).utf8_string(), "31-01-2024");
     dlg.GetList()->SetSelection(1);
     ASSERT_TRUE(dlg.TransferDataFromWindow());
     ASSERT_EQ(udvaelgelse.dates.size(), 1u);

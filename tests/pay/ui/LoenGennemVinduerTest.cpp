@@ -111,7 +111,7 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     // 31 March 2024 is Easter Sunday: the proposal pays on the last bank day before it,
     // Wednesday the 27th, so nothing is asked.
     wxTEST_DIALOG(loen->OnStartNyLoenperiode(), wxExpectModal<CLoenperiodeDlg>());
-    EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
+    EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_FAST_LON, "27.500,00");
     loen->SaveCurrent(false, false);
     m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::Yes);
@@ -140,7 +140,7 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     CSettingsExtraTabel(m_app.GetDatabase())
         .SetValue(CSettingsExtraTabel::kPdfPath, mappe.string());
     wxComboBox* perioder = loen->GetPeriodChoice();
-    const int marts = perioder->FindString("31/03 2024");
+    const int marts = perioder->FindString("31-03-2024");
     ASSERT_NE(marts, wxNOT_FOUND);
     perioder->SetSelection(marts);
     loen->SelectPeriode(marts);

@@ -104,7 +104,7 @@ TEST_F(ATPSatserDlgTest, NewYearProposesACopyOfTheNewestSet)
 {
     CATPSatserDlg dlg(m_register, true, true, Gem(), 2026);
     dlg.TransferDataToWindow();
-    EXPECT_EQ(Text(dlg, CATPSatserDlg::ID_DATO_TEKST), "01/01 2026");
+    EXPECT_EQ(Text(dlg, CATPSatserDlg::ID_DATO_TEKST), "01-01-2026");
     EXPECT_EQ(Text(dlg, CATPSatserDlg::ID_KENDT_TIL), "2026");
     EXPECT_EQ(Text(dlg, CATPSatserDlg::kNyIds[0]), "99,00");
     EXPECT_EQ(Text(dlg, CATPSatserDlg::kGlIds[0]), "99,00");

@@ -36,7 +36,7 @@ TEST_F(BankViewTest, BankViewWritesTheSdcFileAndKeepsTheChoices)
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetTitle(), "Overførsel af løn - 12 34 56 78   Bageren");
     ASSERT_EQ(view->GetDates()->GetCount(), 1u);
-    EXPECT_EQ(view->GetDates()->GetString(0).utf8_string(), "07/04 2025");
+    EXPECT_EQ(view->GetDates()->GetString(0).utf8_string(), "07-04-2025");
     // Nothing marked: the outputs are disabled.
     EXPECT_FALSE(view->GetOutput(bankfiler::Format::Sdc)->IsEnabled());
 

@@ -59,7 +59,7 @@ TEST_F(AarstotalerDlgTest, PeriodDialogWithoutPickersNamesABadField)
     EXPECT_EQ(dlg.GetTitle().utf8_string(), "Gem lønafregninger som PDF'er");
     auto* start = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEksportLoenafregningerDlg::ID_START_TEKST));
     auto* slut = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEksportLoenafregningerDlg::ID_SLUT_TEKST));
-    const std::string idag = platform::clock::Today().Format("%d/%m %Y");
+    const std::string idag = platform::clock::Today().Format("%d-%m-%Y");
     EXPECT_EQ(start->GetValue().utf8_string(), idag);
     EXPECT_EQ(slut->GetValue().utf8_string(), idag);
     start->ChangeValue("");

@@ -195,7 +195,7 @@ TEST_F(SelvudViewTest, PeriodPageFollowsTheDateOptions)
     CSelvudPeriode* periode = view->GetSheet()->GetPeriode();
     EXPECT_FALSE(periode->UsesDatePickers());
     auto* fra = static_cast<wxTextCtrl*>(periode->FindWindow(CSelvudPeriode::ID_FRA_TEKST));
-    EXPECT_EQ(fra->GetValue(), "10/12 2024");
+    EXPECT_EQ(fra->GetValue(), "10-12-2024");
     fra->ChangeValue("ikke en dato");
     periode->Radio(CSelvudPeriode::ID_INTERVAL)->SetValue(true);
     const SelvudPeriode p = periode->GetPeriode();
