@@ -129,9 +129,10 @@ bool CPeriodeKontrol::AcceptChanges(const std::string& cprNr, const std::string&
 
 bool CPeriodeKontrol::AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger)
 {
-    CAendringsliste liste(m_database, m_settings);
+    if (!m_liste)
+        m_liste = std::make_unique<CAendringsliste>(m_database, m_settings);
     CAendringsLinjer rows;
-    liste.CompareWithPrevious(current, rows);
+    m_liste->CompareWithPrevious(current, rows);
     return !HasPeriodChanges(rows) || dialoger.ShowAendringer(current, rows, false);
 }
 
