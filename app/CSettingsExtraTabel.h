@@ -52,8 +52,8 @@ public:
     std::string GetPdfPathProtect();
     /// "TIMES_ROMAN", "HELVETICA" or "COURIER"; "TIMES_ROMAN" when missing or empty.
     std::string GetPdfFontName();
-    /// Font size in points; 12 when missing or empty.
-    int GetPdfFontSize();
+    /// Font size in points; 12 when missing, empty or not above 0.
+    double GetPdfFontSize();
     /// The sort column (0-2) of a list key: 1 for the company list, 0 for the employee
     /// list when missing or empty.
     int GetListSortering(const std::string& key);

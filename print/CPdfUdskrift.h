@@ -43,8 +43,8 @@ public:
     /// 10-digit CPR number is refused with a message, and the document is then not saved.
     /// False when refused or failed.
     bool SetPassword(const std::string& mode, const std::string& cprNumber);
-    /// Writes the document under a temporary name and renames it into place; false (and
-    /// no file under the path) when that fails.
+    /// Writes the document under a temporary name and renames it into place; false when
+    /// that fails (a write error included), and a file already under the path is kept.
     bool SaveToFile(const std::filesystem::path& path);
 
     double GetFontSize() const { return m_fontSize; }
@@ -122,4 +122,6 @@ private:
     int m_pageHeight = 0;
     std::string m_ownerPassword;
     bool m_refused = false;
+    /// Errors libharu has reported; a save during which one arrives has failed.
+    int m_errors = 0;
 };

@@ -53,8 +53,15 @@ public:
               CStatistikSideFelter& felter);
     /// Stores the fields as the row of the period when they differ from the row in
     /// force; incomplete fields delete the row made for this very period. Nothing unless
-    /// loaded.
-    void Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// loaded. One transaction; false when it failed (nothing is changed).
+    bool Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// The fields would change the employee's rows (Save would write).
+    bool HarAendringer(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
+    /// The writes of Save inside the caller's transaction; false on an engine failure.
+    /// Gemt follows once the caller's transaction is committed.
+    [[nodiscard]] bool Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// Reads the row in force again after a committed Skriv.
+    void Gemt(const CMedarbejderData& record);
     void ResetLoaded() { m_loaded = false; }
 
     bool IsLoaded() const { return m_loaded; }
@@ -80,6 +87,20 @@ public:
     bool HarIngenKonvertering();
 
 private:
+    enum class Handling
+    {
+        Intet,
+        Slet,
+        Opdater,
+        Tilfoej
+    };
+    /// What a store of the fields does to the employee's rows.
+    struct Plan
+    {
+        Handling handling = Handling::Intet;
+        CStatistikData raekke;
+    };
+    Plan Planlaeg(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
     void Show(const CStatistikData& row, CStatistikSideFelter& felter);
     void ReadLoaded(const CMedarbejderData& record);
 

@@ -252,7 +252,50 @@ void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
         return;
     }
     for (CDataSheetPage* page : m_pages)
+    {
+        page->ForgetPendingEdit();
         page->LoadPage(record, extra, redigering);
+    }
+}
+
+void CDataPropertySheet::CommitPendingEdits()
+{
+    for (CDataSheetPage* page : m_pages)
+        page->CommitPendingEdit();
+}
+
+bool CDataPropertySheet::HasOwnChanges() const
+{
+    if (m_several)
+        return false;
+    for (CDataSheetPage* page : m_pages)
+        if (page->HasOwnChanges())
+            return true;
+    return false;
+}
+
+bool CDataPropertySheet::WriteOwn()
+{
+    if (m_several)
+        return true;
+    for (CDataSheetPage* page : m_pages)
+        if (!page->WriteOwn())
+            return false;
+    return true;
+}
+
+void CDataPropertySheet::OwnStored()
+{
+    if (!m_several)
+        for (CDataSheetPage* page : m_pages)
+            page->OwnStored();
+}
+
+void CDataPropertySheet::DiscardOwnChanges()
+{
+    if (!m_several)
+        for (CDataSheetPage* page : m_pages)
+            page->DiscardOwnChanges();
 }
 
 void CDataPropertySheet::SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra)

@@ -87,6 +87,14 @@ public:
     /// Fills every page in sheet order from the period (several mode: empties the message).
     void LoadPages(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
                    const DataArkRedigering& redigering);
+    /// Every page takes the edit of a field not yet left, as if the field had been left.
+    void CommitPendingEdits();
+    /// The pages that keep rows of their own (CDataSheetPage::HasOwnChanges and the rest),
+    /// all together. Nothing in several mode.
+    bool HasOwnChanges() const;
+    [[nodiscard]] bool WriteOwn();
+    void OwnStored();
+    void DiscardOwnChanges();
     /// Copies the pages back in sheet order; the line page and the statistics page store
     /// their own data and are left out. Nothing in several mode.
     void SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra);

@@ -182,3 +182,33 @@ void CDataSheetPage::SetTextQuiet(wxWindow* control, const std::string& text)
         control->SetLabel(U(text));
     m_tilstand.SetLoaded(loaded);
 }
+
+void CDataSheetPage::BindLeave(wxWindow* control, std::function<void()> action)
+{
+    control->Bind(wxEVT_KILL_FOCUS, [this, control, action](wxFocusEvent& event) {
+        event.Skip();
+        if (m_pending == control)
+        {
+            m_pending = nullptr;
+            m_pendingAction = nullptr;
+        }
+        action();
+    });
+    control->Bind(wxEVT_TEXT, [this, control, action](wxCommandEvent& event) {
+        event.Skip();
+        if (!IsLoaded())
+            return;
+        m_pending = control;
+        m_pendingAction = action;
+    });
+}
+
+void CDataSheetPage::CommitPendingEdit()
+{
+    if (m_pending == nullptr)
+        return;
+    const std::function<void()> action = std::move(m_pendingAction);
+    m_pending = nullptr;
+    m_pendingAction = nullptr;
+    action();
+}

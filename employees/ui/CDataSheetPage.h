@@ -2,6 +2,7 @@
 
 #include "employees/CDataSideTilstand.h"
 
+#include <functional>
 #include <string>
 #include <wx/panel.h>
 
@@ -36,6 +37,22 @@ public:
     virtual void OnSetActive() {}
     /// Puts the production-unit number into the page's field; pages without one ignore it.
     virtual void SetPNummer(const std::string& /*pnummer*/) {}
+    /// Runs the leave step of the field that holds an edit not yet left: a store, print or
+    /// close from the keyboard moves no focus, and the typed value must count.
+    void CommitPendingEdit();
+    /// Pages that keep rows of their own beside the pay row: whether the user changed
+    /// them, their writes inside the pay view's transaction, the step after that
+    /// transaction was committed, and taking the changes back.
+    virtual bool HasOwnChanges() { return false; }
+    [[nodiscard]] virtual bool WriteOwn() { return true; }
+    virtual void OwnStored() {}
+    virtual void DiscardOwnChanges() {}
+    /// Drops the pending edit (the page is filled again).
+    void ForgetPendingEdit()
+    {
+        m_pending = nullptr;
+        m_pendingAction = nullptr;
+    }
 
     /// The change step: marks unsaved changes and warns after the disposition date.
     void WarnAfterDispositionDate() { m_tilstand.WarnAfterDispositionDate(); }
@@ -60,9 +77,15 @@ protected:
                               const wxWindow* udbetaling, wxWindow* overfoer);
     /// Sets a text without it counting as the user's edit.
     void SetTextQuiet(wxWindow* control, const std::string& text);
+    /// Runs the action when the field loses the focus, and on CommitPendingEdit while the
+    /// user's last edit of the field has not been left.
+    void BindLeave(wxWindow* control, std::function<void()> action);
 
     CDataSideTilstand m_tilstand;
 
 private:
     IDataSheetHost* m_host;
+    /// The field edited by the user and not left since, with its leave step.
+    wxWindow* m_pending = nullptr;
+    std::function<void()> m_pendingAction;
 };

@@ -107,10 +107,7 @@ CDiverse::CDiverse(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
                    ID_GODE2_TEKST, ID_PERIODE_ANTAL})
         BindChange(Edit(id));
     auto lost = [this](int id, auto action) {
-        Edit(id)->Bind(wxEVT_KILL_FOCUS, [action](wxFocusEvent& event) {
-            action();
-            event.Skip();
-        });
+        BindLeave(Edit(id), action);
     };
     lost(ID_PERIODE_ANTAL, [this] {
         m_periodeAntal = CDiverseRegler::Antal(Text(Edit(ID_PERIODE_ANTAL)));

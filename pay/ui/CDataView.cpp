@@ -85,6 +85,10 @@ CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
     CreateControls();
     m_skaerm.vaelgPdfFil = [this]() -> std::optional<std::string> {
         GemFilValg valg;
+        valg.titel = "Gem lønsedlen som PDF";
+        valg.forslag = CLoensedelUdskrift::PdfFilNavn(m_edited);
+        if (valg.forslag.empty())
+            valg.forslag = "Lønseddel.pdf";
         valg.endelse = ".pdf";
         valg.filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*";
         const std::optional<std::filesystem::path> path = AskSaveFile(this, valg);
@@ -341,22 +345,25 @@ void CDataView::FillPeriodChoice(const std::string& cprNr)
     m_periode->SetSelection(0);
 }
 
-void CDataView::SelectEmployee(bool newPeriodList)
+bool CDataView::SelectEmployee(bool newPeriodList)
 {
     if (m_cpr->GetSelection() == wxNOT_FOUND || m_several)
-        return;
+        return true;
     const std::string cpr = SelectedCpr();
-    if (newPeriodList)
+    if (!StoreShown())
     {
-        StoreShown();
-        FillPeriodChoice(cpr);
+        // The edits stay shown: the selectors go back to the employee and period shown.
+        m_cpr->SetSelection(m_cprPos);
+        m_navn->SetSelection(m_navnPos);
+        m_periode->SetSelection(m_periodePos);
+        return false;
     }
-    else
-        StoreShown();
+    if (newPeriodList)
+        FillPeriodChoice(cpr);
     const std::string tekst = m_periode->GetStringSelection().utf8_string();
     m_unsaved = false;
     if (!m_visning.LaesPeriode(m_seNr, cpr, tekst, m_edited, m_extra))
-        return;
+        return true;
     m_stored = m_edited;
     m_scratch = m_edited;
     m_storedExtra = m_extra;
@@ -373,6 +380,7 @@ void CDataView::SelectEmployee(bool newPeriodList)
     UpdateButtons();
     PaintBackground();
     RefreshFrameTitle();
+    return true;
 }
 
 void CDataView::LoadPages()
@@ -441,43 +449,81 @@ bool CDataView::AskSaveChanges()
     return false;
 }
 
-void CDataView::StoreShown()
+bool CDataView::StoreShown()
 {
-    SaveCurrent(true, false);
+    return SaveCurrent(true, false);
 }
 
-void CDataView::SaveCurrent(bool ask, bool printed)
+bool CDataView::SaveCurrent(bool ask, bool printed)
 {
     if (m_saveGuard || m_sheet == nullptr)
-        return;
+        return true;
     m_saveGuard = true;
+    bool ok = true;
+    // A store from the keyboard or a closing tab moves no focus: the field being typed in
+    // gives up its edit first, as if it had been left.
+    m_sheet->CommitPendingEdits();
     if (m_several)
         m_sheet->ApplyToEmployees(m_valgte, m_seNr);
     else if (m_currentShown && m_edited.nyeste && !m_locked)
+        ok = StorePeriod(ask, printed);
+    else if ((!m_edited.nyeste || m_locked) && m_sheet->HasOwnChanges())
     {
-        // The line page keeps its lines in memory until the period is stored: they count
-        // as a change of their own, and the store calculates with them once written.
-        CTFDlg* tf = m_sheet->GetTF();
-        const bool linjerAendret = tf->CommitEditedLine();
-        const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
-        m_sheet->SavePages(m_edited, m_extra);
-        const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
-                              && !linjerAendret && !printed;
-        // A changed tax card is stored without a question.
-        const bool gem = skattekortAendret || (!uaendret && (!ask || AskSaveChanges()));
-        if (gem)
+        // An older or locked period: only the statistics page can be edited.
+        if (!ask || AskSaveChanges())
         {
-            tf->SaveLines();
-            m_sheet->GetTaellevaerk()->SaveToRecord();
-            if (m_visning.Gem(m_edited, m_extra, m_storedExtra, printed))
-            {
-                m_sheet->GetSkattekort()->ResetTaxCardChanged();
-                m_stored = m_edited;
-                m_storedExtra = m_extra;
-            }
+            ok = m_visning.GemSider([this] { return m_sheet->WriteOwn(); });
+            if (ok)
+                m_sheet->OwnStored();
+            else
+                m_unsaved = true;
         }
+        else
+            m_sheet->DiscardOwnChanges();
     }
     m_saveGuard = false;
+    return ok;
+}
+
+bool CDataView::StorePeriod(bool ask, bool printed)
+{
+    // The line page keeps its lines in memory until the period is stored: they count as a
+    // change of their own, and the store calculates with them once written. The statistics
+    // page too keeps its edits until then.
+    CTFDlg* tf = m_sheet->GetTF();
+    const bool linjerAendret = tf->CommitEditedLine();
+    const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
+    const bool statistikAendret = m_sheet->HasOwnChanges();
+    // The counter page's values are rows of their own too.
+    const bool taellerAendret = m_sheet->GetTaellevaerk()->HasChanges();
+    m_sheet->SavePages(m_edited, m_extra);
+    const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
+                          && !linjerAendret && !statistikAendret && !taellerAendret
+                          && !printed;
+    // A changed tax card is stored without a question.
+    const bool gem = skattekortAendret || (!uaendret && (!ask || AskSaveChanges()));
+    if (!gem)
+    {
+        if (statistikAendret)
+            m_sheet->DiscardOwnChanges();
+        return true;
+    }
+    const auto sider = [this, tf] {
+        return tf->WriteLines() && m_sheet->GetTaellevaerk()->SaveToRecord()
+               && m_sheet->WriteOwn();
+    };
+    if (!m_visning.Gem(m_edited, m_extra, m_storedExtra, printed, sider))
+    {
+        // The edits are still to be stored: the next store asks again.
+        m_unsaved = true;
+        return false;
+    }
+    tf->LinesStored();
+    m_sheet->OwnStored();
+    m_sheet->GetSkattekort()->ResetTaxCardChanged();
+    m_stored = m_edited;
+    m_storedExtra = m_extra;
+    return true;
 }
 
 void CDataView::SaveBeforeClose()
@@ -676,10 +722,12 @@ void CDataView::OnStartNyLoenperiode()
     if (m_several)
         return;
     m_periode->SetSelection(0);
-    SelectEmployee(false);
+    if (!SelectEmployee(false))
+        return;
     if (m_edited.startdato.GetOleDate() != 0)
     {
-        SaveCurrent(true, false);
+        if (!SaveCurrent(true, false))
+            return;
         if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
             return;
         CAendringsliste liste(m_db, *m_settings);
@@ -688,8 +736,8 @@ void CDataView::OnStartNyLoenperiode()
         if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, false))
             return;
     }
-    if (!m_edited.bset || m_edited.startdato.GetOleDate() == 0)
-        SaveCurrent(false, true);
+    if ((!m_edited.bset || m_edited.startdato.GetOleDate() == 0) && !SaveCurrent(false, true))
+        return;
     CPeriodeKontrol kontrol(m_db, *m_settings);
     kontrol.NewPeriodForEmployees({m_edited.cpr_nr}, false, m_seNr, *m_dialoger);
     m_currentShown = false;
@@ -738,7 +786,8 @@ void CDataView::OnAfslutGenaabenPeriode()
     if (m_several)
         return;
     m_periode->SetSelection(0);
-    SelectEmployee(false);
+    if (!SelectEmployee(false))
+        return;
     if (m_edited.startdato.GetOleDate() != 0)
     {
         ClosePeriodeOfShown();
@@ -761,7 +810,8 @@ void CDataView::OnAfslutGenaabenPeriode()
 
 void CDataView::ClosePeriodeOfShown()
 {
-    SaveCurrent(true, false);
+    if (!SaveCurrent(true, false))
+        return;
     if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
         return;
     CAendringsliste liste(m_db, *m_settings);
@@ -769,8 +819,8 @@ void CDataView::ClosePeriodeOfShown()
     liste.CompareWithPrevious(m_edited, rows);
     if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, true))
         return;
-    if (!m_edited.bset)
-        SaveCurrent(false, true);
+    if (!m_edited.bset && !SaveCurrent(false, true))
+        return;
     CPeriodeKontrol(m_db, *m_settings).ClosePeriod(m_edited.cpr_nr, m_seNr);
     m_currentShown = false;
     SelectEmployee(true);
@@ -780,7 +830,8 @@ void CDataView::OnChangePeriodDates()
 {
     if (m_several || m_edited.slutdato.GetOleDate() == 0 || !m_edited.nyeste)
         return;
-    SaveCurrent(true, false);
+    if (!SaveCurrent(true, false))
+        return;
     if (ui::Message("Benyt kun denne funktion hvis start-/slut- eller dispositionsdatoen for den "
                     "nuværende periode skal ændres. Hvis det er en ny lønperiode, der skal "
                     "dannes, så vælges 'Start ny lønperiode'. Fortsæt med at ændre nuværende "
@@ -814,7 +865,9 @@ void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int t
 
 bool CDataView::PrepareOutput()
 {
-    SaveCurrent(true, false);
+    // A store that failed keeps the edits shown and outputs nothing.
+    if (!SaveCurrent(true, false))
+        return false;
     if (m_several)
         return true;
     // Edits the user chose not to store are not output: the stored period is shown again.

@@ -60,7 +60,7 @@ public:
 
     // IDataSheetHost
     void RefreshPages() override;
-    void SaveCurrent() override { SaveCurrent(false, false); }
+    void SaveCurrent() override { (void)SaveCurrent(false, false); }
     void ReloadEmployee() override;
     void OnNameChanged(const std::string& navn) override;
     void OnEmployeeNumberChanged(const std::string& medarbnr) override;
@@ -73,10 +73,11 @@ public:
     const wxFont* GetDialogFont() const override { return nullptr; }
 
     /// Shows the employee of the CPR selector and the chosen period, after storing the
-    /// edits of what was shown.
-    void SelectEmployee(bool newPeriodList);
-    /// Stores the edited current period; ask: the question of the settings.
-    void SaveCurrent(bool ask, bool printed);
+    /// edits of what was shown. False when that store failed: the edits stay shown.
+    bool SelectEmployee(bool newPeriodList);
+    /// Stores the edited current period; ask: the question of the settings. False when a
+    /// store failed (nothing was written, the edits stay shown).
+    bool SaveCurrent(bool ask, bool printed);
     void SelectCpr(const std::string& cprNr);
     void SelectPeriode(int index);
 
@@ -120,7 +121,9 @@ private:
     void FillPeriodChoice(const std::string& cprNr);
     std::string SelectedCpr() const;
     bool AskSaveChanges();
-    void StoreShown();
+    bool StoreShown();
+    /// The store of the shown current period (SaveCurrent's own part).
+    bool StorePeriod(bool ask, bool printed);
     void LoadPages();
     void UpdateButtons();
     void PaintBackground();

@@ -8,6 +8,8 @@
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/FilBesked.h"
 #include "payments/BankBrev.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -270,8 +272,13 @@ bool CBankView::CollectAmounts(BankIndsamling& ud)
     if (Refused(KontrolKonto(m_regnr->GetValue().utf8_string(),
                              m_konto->GetValue().utf8_string(), "til at hæve fra")))
         return false;
-    ud = SamlBankLinjer(m_data.LaesRaekker(m_seNr, MarkedDates()), m_bankdage,
-                        m_pension->GetValue());
+    const auto raekker = m_data.LaesRaekker(m_seNr, MarkedDates());
+    if (!raekker)
+    {
+        ui::Message(CMedarbejdereTabel::kLaesefejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    ud = SamlBankLinjer(*raekker, m_bankdage, m_pension->GetValue());
     if (Refused(ud.fejl))
         return false;
     if (!ud.udeladt.empty())
@@ -284,8 +291,13 @@ void CBankView::ExportFile()
     const Format format = ChosenFormat();
     const bankfiler::GemForslag forslag = bankfiler::Forslag(format);
     const std::string navn = std::string("Overførsel") + forslag.endelse;
-    if (const auto path = AskSaveFile(this, {"", format == Format::JyskeNetbank ? "Overførsel" : navn,
-                                             forslag.endelse, forslag.filter, ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem filen til banken som",
+                                             .forslag = format == Format::JyskeNetbank
+                                                            ? "Overførsel"
+                                                            : navn,
+                                             .endelse = forslag.endelse,
+                                             .filter = forslag.filter,
+                                             .art = "bank"}))
         ExportTo(*path);
 }
 
@@ -300,9 +312,12 @@ void CBankView::ExportTo(const std::filesystem::path& path)
                                        platform::clock::Today()};
     const bool jyske = format == Format::JyskeNetbank;
     if (SkrivBankFil(format, ud.linjer, afsender, path))
-        ui::Message(jyske ? "Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal "
-                            "datoformatet DD MM ÅÅÅÅ benyttes.\nAntal decimaler skal sættes til 2."
-                          : "Filen er dannet.",
+        ui::Message(MedFilensPlacering(
+                        jyske ? "Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal "
+                                "datoformatet DD MM ÅÅÅÅ benyttes.\nAntal decimaler skal sættes "
+                                "til 2."
+                              : "Filen er dannet.",
+                        path),
                     ui::Buttons::Ok, ui::Icon::Information, "Information");
     else
         ui::Message(jyske ? "Der opstod en fejl ved dannelse af filerne!"

@@ -166,7 +166,8 @@ bool CNetsEksportDlg::HasSupplier() const
         return true;
     ui::Message("Der skal være mindst en virksomhed i systemet, der er dataleverandør til Nets. "
                 "Ellers kan en overførsel ikke foretages. Vælg en virksomhed og angiv den som "
-                "'Nets Dataleverandør' under 'Firma information'-knappen",
+                "'Nets Dataleverandør' i vinduet 'Firma oplysninger' (knappen 'Firma' i "
+                "hovedmenuen).",
                 ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
     return false;
 }
@@ -227,20 +228,16 @@ std::optional<NetsLeverance> CNetsEksportDlg::Build()
     valg.pensionDanmark = m_pensionDanmark->GetValue();
 
     CMedarbejdereTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
-                                     "order by se_nr, dispdato"),
-                      {fra->DateOnly().GetOleDate(), til->DateOnly().GetOleDate() + 1.0},
-                      true) == -1)
+    std::vector<CMedarbejderData> raekker;
+    if (!tabel.ReadAll(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
+                                      "order by se_nr, dispdato"),
+                       {fra->DateOnly().GetOleDate(), til->DateOnly().GetOleDate() + 1.0},
+                       raekker))
     {
-        ui::Message("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.",
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(CMedarbejdereTabel::kLaesefejlIngenFil, ui::Buttons::Ok, ui::Icon::Error,
+                    "Fejl");
         return std::nullopt;
     }
-    std::vector<CMedarbejderData> raekker;
-    CMedarbejderData r;
-    while (tabel.HasRows() && tabel.ReadNext(r))
-        raekker.push_back(r);
-    tabel.Close();
     std::map<std::string, CFirmaData> firmaer;
     CVirksomhedsdataTabel firmaTabel(m_db);
     for (const auto& row : raekker)
@@ -268,7 +265,10 @@ void CNetsEksportDlg::OnDanFil()
     const auto ud = Build();
     if (!ud)
         return;
-    if (const auto path = AskSaveFile(this, {"", "Nets.txt", "", "Alle filer (*.*)|*.*", ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem filen til Nets som",
+                                             .forslag = "Nets.txt",
+                                             .filter = "Alle filer (*.*)|*.*",
+                                             .art = "nets"}))
         WriteTo(*ud, path->string());
 }
 

@@ -8,6 +8,7 @@
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CPdfIndstillinger.h"
@@ -283,10 +284,11 @@ void CSelvudView::Print(bool preview)
 
 void CSelvudView::ExportCsv()
 {
-    if (const auto path = AskSaveFile(this, {"", "Udskrift.csv", ".csv",
-                                             "Komma-separeret fil (*.csv)|*.csv|Alle filer "
-                                             "(*.*)|*.*",
-                                             ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Eksporter udskriften til fil",
+                                             .forslag = "Udskrift.csv",
+                                             .endelse = ".csv",
+                                             .filter = "Komma-separeret fil (*.csv)|*.csv|Alle "
+                                                       "filer (*.*)|*.*"}))
         ExportCsvTo(*path);
 }
 
@@ -295,14 +297,18 @@ void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
     CSelvudRapport rapport(m_db, m_firma, BuildValg());
     if (rapport.EksporterCsv(path))
         ui::Message("Filen er dannet!");
+    else if (rapport.HarLaesefejl())
+        ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
     else
         ui::Warning("Der opstod en fejl ved dannelse af filen!");
 }
 
 void CSelvudView::SaveAsPdf()
 {
-    if (const auto path = AskSaveFile(
-            this, {"", "Udskrift.pdf", ".pdf", "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*", ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem udskriften som PDF",
+                                       .forslag = "Udskrift.pdf",
+                                       .endelse = ".pdf",
+                                       .filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*"}))
         SaveAsPdfTo(*path);
 }
 

@@ -97,6 +97,34 @@ TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
     EXPECT_EQ(Raekker("Medarbejdere"), 1);
 }
 
+TEST_F(ImportKoerselTest, ControlCharactersAndNonDigitAccountsAreRefusedByLine)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    const std::string foer = Nu(kCpr).navn;
+    struct Case
+    {
+        std::string linje;
+        std::string fejl;
+    };
+    const Case cases[] = {
+        {"11111111;0101801235;Bo\x01Ib;7;98765", "Teksten i feltet \"Navn\" indeholder et"},
+        {"11111111;0101801235;Bo;7,1;98765", "\"7,1\" i feltet \"Regnr til lønoverførsel\" skal "
+                                            "bestå af højst 4 cifre og intet andet."},
+        {"11111111;0101801235;Bo;7;98a765", "\"98a765\" i feltet \"Kontonummer til "
+                                            "lønoverførsel\" skal bestå af højst 10 cifre"},
+        {"11111111;0101801235;Bo;7;12345678901", "\"12345678901\" i feltet \"Kontonummer til"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.linje);
+        auto format = Format({{0}, {1}, {24}, {30}, {31}});
+        Fil(c.linje + "\n");
+        m_messages.Expect("Linie 1: " + c.fejl);
+        EXPECT_FALSE(Koer(format));
+        EXPECT_EQ(Nu(kCpr).navn, foer);
+    }
+}
+
 TEST_F(ImportKoerselTest, RunCreatesReactivatesAndWritesGroupedLines)
 {
     Gem(Medarbejder(kCpr, m_jan));
@@ -199,14 +227,8 @@ TEST_F(ImportKoerselTest, RegisterHoldsTheIdsOfTheRowsJustWritten)
     ASSERT_TRUE(tf.TableExists() || tf.CreateTable() == 1);
     CGemImportTabel register_(&m_db);
     ASSERT_TRUE(register_.CreateTable() == 1 && register_.BringUpLinjer());
-    // Each insert brings a second row along, so the highest id is never the row written.
-    m_db.GetDatabase().Execute(
-        "create trigger skygge after insert on Tillaeg_fradrag when new.se_nr <> 'x' begin "
-        "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, text) values (9, 'x', 'x', 'x'); "
-        "end");
-    m_db.GetDatabase().Execute(
-        "create trigger skyggeimport after insert on GemImport when new.startid > 0 begin "
-        "insert into GemImport (startid) values (0); end");
+    ShadowInserts(m_db, "Tillaeg_fradrag");
+    ShadowInserts(m_db, "GemImport");
     auto format = Format({{0}, {1}, {8}, {11, 0}});
     Fil("11111111;0101801235;Bonus;100\n11111111;0101801235;Tillæg;50\n");
     m_messages.Expect("1 medarbejdere blev importeret");
@@ -220,6 +242,7 @@ TEST_F(ImportKoerselTest, RegisterHoldsTheIdsOfTheRowsJustWritten)
                       {m_importId, ids[0], ids[1]}),
               2);
     EXPECT_EQ(Raekker("GemImport", "id = ? and startid > 0", {m_importId}), 1);
+    EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 2);
 }
 
 TEST_F(ImportKoerselTest, MasterDataTakesTheLargestValueOrTheSum)

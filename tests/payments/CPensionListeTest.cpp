@@ -4,11 +4,14 @@
 #include "common/DbTest.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "print/CUdskrift.h"
 
 #include "platform/FileIo.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -218,9 +221,36 @@ TEST_F(PensionListeTest, PensionDanmarkExportKeepsTheAgreementCode)
     EXPECT_EQ(firma.hts_ovkode, "55");
 }
 
+TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
+{
+    for (const char* cpr : {"0101801111", "0202802222"})
+    {
+        CMedarbejderData r = Raekke(cpr, "Anna\r\nBent\x01", 3, true);
+        r.pens = 1000;
+        r.pens_indberet_format = 1;
+        Gem(r);
+    }
+    CSvar svar;
+    svar.fil = m_folder.File("PSS00000.csv");
+    {
+        // Names with control characters stay on their record's line.
+        m_messages.Expect("Filen til PensionDanmark er dannet.");
+        ASSERT_TRUE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+        const std::string fil = Laes(*svar.fil);
+        EXPECT_EQ(std::count(fil.begin(), fil.end(), '\n'), 3) << fil;
+        EXPECT_EQ(fil.find('\x01'), std::string::npos);
+        std::filesystem::remove(*svar.fil);
+    }
+    testsupport::CLaesefejlFor fejl("0202802222");
+    m_messages.Expect("Lønrækkerne kunne ikke læses.");
+    EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+    EXPECT_FALSE(std::filesystem::exists(*svar.fil));
+}
+
 TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)
 {
-    CMedarbejderData a = Raekke("0101801111", "Anna", 3, true);
+    // A control character in the name becomes a blank inside the fixed-width record.
+    CMedarbejderData a = Raekke("0101801111", "Anna\r\n\x01", 3, true);
     a.kapitalpension = 1000;
     a.kapital_indberet_format = 3;
     a.fv_til_pens_ordning = 1;
@@ -236,6 +266,7 @@ TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)
     const std::string fil = Laes(*svar.fil);
     const std::string frivillig = Laes(m_folder.File("IP.txt_frivillig"));
     ASSERT_EQ(fil.size(), 125u);
+    EXPECT_EQ(fil.find_first_of("\n\x01"), 124u);
     EXPECT_EQ(fil.substr(0, 10), "IP 0199999"); // "99999" whatever was typed
     EXPECT_EQ(fil.substr(86, 12), "00090000+OBL");
     ASSERT_EQ(frivillig.size(), 125u);

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace
@@ -146,7 +147,10 @@ TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
         std::string size;
         double want;
     };
-    const Case cases[] = {{"", 12}, {"0", 12}, {"51", 12}, {"50", 50}, {"abc", 12}, {"9.5", 9.5}};
+    // The dialog stores an amount text: "10,50" is ten and a half points.
+    const Case cases[] = {{"", 12},   {"0", 12},         {"51", 12},
+                          {"50", 50}, {"abc", 12},       {"10,50", 10.5},
+                          {"9,5", 9.5}, {"12,00", 12}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.size);
@@ -328,10 +332,37 @@ TEST_F(CPdfUdskriftTest, FailedSaveLeavesNoFile)
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 
-    // A good save replaces an older file whole.
+    // A full disk: the save fails, and the older file keeps its bytes.
     std::ofstream(Pdf("ny.pdf")) << "gammel";
+    for (int i = 0; i < 60; ++i)
+        pdf.PrintLine("Endnu en linje, så dokumentet fylder mere end disken kan tage.", page, -1);
+    {
+        testsupport::CFileSizeLimit fuld(1024);
+        EXPECT_FALSE(pdf.SaveToFile(Pdf("ny.pdf")));
+    }
+    std::ifstream gammel(Pdf("ny.pdf"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gammel), {}), "gammel");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("ny.pdf."), std::string::npos);
+
+    // A good save replaces an older file whole and keeps its mode.
+    std::filesystem::permissions(Pdf("ny.pdf"), std::filesystem::perms(0640));
     ASSERT_TRUE(pdf.SaveToFile(Pdf("ny.pdf")));
-    EXPECT_EQ(PageCount(Pdf("ny.pdf")), 1);
+    EXPECT_EQ(PageCount(Pdf("ny.pdf")), 2);
+    EXPECT_EQ(std::filesystem::status(Pdf("ny.pdf")).permissions(),
+              std::filesystem::perms(0640));
+}
+
+TEST_F(CPdfUdskriftTest, NewFileGetsTheModeOfAnyNewFile)
+{
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    int page = 1;
+    pdf.PrintLine("Tekst", page, -1);
+    const mode_t mask = umask(027);
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("maske.pdf")));
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status(Pdf("maske.pdf")).permissions(),
+              std::filesystem::perms(0640));
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "app/CSettingsExtraTabel.h"
+#include "employees/CTFLinjeListe.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CAnsatView.h"
 #include "employees/ui/CDiverse.h"
@@ -17,6 +20,7 @@
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CTFDlg.h"
+#include "employees/ui/CTaellevaerk.h"
 #include "payslips/CMailLoensedler.h"
 #include "employees/CLoenRegler.h"
 #include "employees/ui/CDataPropertySheet.h"
@@ -36,7 +40,10 @@
 #include "platform/Clock.h"
 #include "print/CRecordingDevice.h"
 
+#include <algorithm>
+#include <map>
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
@@ -199,6 +206,47 @@ protected:
         return n;
     }
 
+    /// Types a value into a field of a page; leave: the field then loses the focus.
+    static void Type(wxWindow* page, int id, const char* value, bool leave)
+    {
+        auto* ctrl = dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
+        ASSERT_NE(ctrl, nullptr);
+        ctrl->SetValue(wxString::FromUTF8(value));
+        if (!leave)
+            return;
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, id);
+        lost.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(lost);
+    }
+    std::vector<CTillaegFradragData> Lines(const std::string& cpr)
+    {
+        std::vector<CTillaegFradragData> lines;
+        CTillaegFradragTabel(m_app.GetDatabase())
+            .ReadPeriod(cpr, kSe, CDateTime(2024, 3, 31), lines);
+        return lines;
+    }
+    CDataView* ViewWithMarch(COkDialoger& dialoger)
+    {
+        m_app.GetSettings().bSpoergGem = true;
+        dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+        CDataView* view = MakeView(dialoger);
+        view->OnStartNyLoenperiode();
+        return view;
+    }
+    std::vector<CStatistikData> Statistik(const std::string& cpr)
+    {
+        return CStatistikTabel(m_app.GetDatabase()).ReadAllRows(kSe, cpr);
+    }
+    static void Choose(CStatistikDlg* page, int id, int entry)
+    {
+        auto* choice = dynamic_cast<wxChoice*>(page->Control(id));
+        choice->SetSelection(entry);
+        wxCommandEvent chosen(wxEVT_CHOICE, id);
+        chosen.SetEventObject(choice);
+        chosen.SetInt(entry);
+        choice->GetEventHandler()->ProcessEvent(chosen);
+    }
+
     CLoenDoc m_doc;
     wxFrame* m_testFrame = nullptr;
 };
@@ -304,18 +352,51 @@ TEST_F(DataViewTest, PayslipOfTheShownPeriod)
     dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
     CDataView* view = MakeView(dialoger);
     view->OnStartNyLoenperiode();
-    CRecordingDevice device;
-    int page = 1;
-    view->DrawPayslip(device, true, page, 1);
-    bool titel = false;
-    bool navn = false;
-    for (const RecordedItem& item : device.Items())
-    {
-        titel = titel || item.text == "LØNAFREGNING";
-        navn = navn || item.text.find("Anna") != std::string::npos;
-    }
-    EXPECT_TRUE(titel);
-    EXPECT_TRUE(navn);
+    // Each printed row as its texts from left to right.
+    auto rows = [&] {
+        CRecordingDevice device;
+        int page = 1;
+        view->DrawPayslip(device, true, page, 1);
+        std::map<int, std::vector<std::string>> byY;
+        for (const RecordedItem& item : device.Items())
+            if (item.kind == RecordedItem::Kind::Text && !item.text.empty())
+                byY[item.y].push_back(item.text);
+        std::vector<std::string> lines;
+        for (const auto& [y, texts] : byY)
+        {
+            std::string line;
+            for (const std::string& text : texts)
+                line += (line.empty() ? "" : " | ") + text;
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+
+    // Anna's 20,000 kr fixed pay, 8 % AM contribution and no tax percentage.
+    std::vector<std::string> lines = rows();
+    for (const char* line : {"Anna",
+                             "CPR-nr 01 01 80-0001 | "
+                             "Lønperiode: fredag 1/3 2024 - søndag 31/3 2024",
+                             "Månedsløn | 20.000,00",
+                             "Arbejdsmarkedsbidrag (8,00% af bruttoløn) | - | 1.600,00",
+                             "A-indkomst efter fradrag af AM-bidrag | 18.400,00",
+                             "Til udbetaling onsdag 27/3 | 18.400,00"})
+        EXPECT_TRUE(has(lines, line)) << line;
+
+    // A stored change of the shown period is on the next payslip: 21,000 less 1,680.
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    fastLon->SetValue("21.000,00");
+    view->SaveCurrent(false, false);
+    lines = rows();
+    for (const char* line : {"Månedsløn | 21.000,00",
+                             "Arbejdsmarkedsbidrag (8,00% af bruttoløn) | - | 1.680,00",
+                             "Til udbetaling onsdag 27/3 | 19.320,00"})
+        EXPECT_TRUE(has(lines, line)) << line;
+    EXPECT_FALSE(has(lines, "Månedsløn | 20.000,00"));
 }
 
 TEST_F(DataViewTest, PdfAndMailMarkThePayslipPrintedOnlyWhenTheyWentThrough)
@@ -733,6 +814,141 @@ TEST_F(DataViewTest, NewPeriodFromTheEmployeeListShowsOneEmployeesChanges)
     felter.clear();
     wxTEST_DIALOG(liste->OnNewPeriod(), ExpectAendringer(wxID_OK, felter),
                   wxExpectDismissableModal<CLoenperiodeDlg>(wxID_CANCEL));
+}
+
+TEST_F(DataViewTest, KeyboardStoresTakeTheFieldStillBeingTypedIn)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    // Sats left, then 8 typed in Antal and F3 straight away: no field lost the focus.
+    CTFDlg* tf = view->GetSheet()->GetTF();
+    tf->OnAdd();
+    Type(tf, CTFDlg::ID_TEKST, "Weekendtillæg", true);
+    Type(tf, CTFDlg::ID_SATS, "125", true);
+    Type(tf, CTFDlg::ID_ANTAL, "8", false);
+    // The S&H page's days of the period, typed and not left: the count to date follows.
+    Type(view->GetSheet()->GetDiverse(), CDiverse::ID_PERIODE_ANTAL, "3", false);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    EXPECT_TRUE(view->OnViewCommand(ID_F3));
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+
+    const std::vector<CTillaegFradragData> lines = Lines("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].antal, 8);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
+    const CMedarbejderData anna = Stored("0101800001");
+    EXPECT_EQ(anna.ndagp, 3);
+    EXPECT_EQ(anna.ndagp_til_dato, 0);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    const double udbetaling = Stored("0101800001").udbetaling;
+    CTFDlg* tf = view->GetSheet()->GetTF();
+    tf->OnAdd();
+    Type(tf, CTFDlg::ID_TEKST, "Weekendtillæg", true);
+    Type(tf, CTFDlg::ID_ANTAL, "8", true);
+    Type(tf, CTFDlg::ID_SATS, "125", true);
+    auto* statistik =
+        dynamic_cast<CStatistikDlg*>(view->GetSheet()->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(statistik, nullptr);
+    Type(statistik, CStatistikDlg::ID_DISCO08, "512010", true);
+    Choose(statistik, CStatistikDlg::ID_VILKAAR, 0);
+    Choose(statistik, CStatistikDlg::ID_JOBSTATUS, 3);
+    EXPECT_TRUE(Statistik("0101800001").empty());
+
+    // The row write fails after the lines and the statistics were written.
+    testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_messages.Expect(
+        "Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");
+    EXPECT_TRUE(Lines("0101800001").empty());
+    EXPECT_TRUE(Statistik("0101800001").empty());
+    EXPECT_DOUBLE_EQ(Stored("0101800001").udbetaling, udbetaling);
+    EXPECT_EQ(tf->GetListe()->GetCount(), 1);
+
+    // Once the table takes writes again, the same edits are stored whole.
+    m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Medarbejdere_UPDATE", {});
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    const std::vector<CTillaegFradragData> lines = Lines("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
+    EXPECT_GT(Stored("0101800001").udbetaling, udbetaling);
+    const std::vector<CStatistikData> rows = Statistik("0101800001");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].jobstatus, 9);
+    EXPECT_EQ(rows[0].dato, CDateTime(2024, 3, 1));
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, StatisticsAreStoredWithThePeriodAndNoTakesThemBack)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    CStatistikData row;
+    row.se_nr = kSe;
+    row.cpr_nr = "0101800001";
+    row.dato = CDateTime(2024, 3, 1);
+    row.vilkaar = 1;
+    row.disco08 = "512010";
+    row.jobstatus = 9;
+    ASSERT_NE(CStatistikTabel(m_app.GetDatabase()).Save(row, true), -1);
+    view->ReloadEmployee();
+    auto* statistik =
+        dynamic_cast<CStatistikDlg*>(view->GetSheet()->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(statistik, nullptr);
+    auto* disco08 = dynamic_cast<wxTextCtrl*>(statistik->Control(CStatistikDlg::ID_DISCO08));
+    ASSERT_TRUE(disco08->GetValue().StartsWith("512010"));
+
+    // Emptying a required field and leaving it changes nothing yet; "Nej" takes it back.
+    Type(statistik, CStatistikDlg::ID_DISCO08, "", true);
+    EXPECT_EQ(Statistik("0101800001").size(), 1u);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::No);
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(Statistik("0101800001").size(), 1u);
+    view->OnViewCommand(ID_F2);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_TRUE(disco08->GetValue().StartsWith("512010"));
+
+    // Stored with the period: the changed job status updates the period's row.
+    Choose(statistik, CStatistikDlg::ID_JOBSTATUS, 1);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    const std::vector<CStatistikData> rows = Statistik("0101800001");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].jobstatus, 3);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
+{
+    CTaellevaerkData timer;
+    timer.se_nr = kSe;
+    timer.navn = "Timer";
+    timer.plus = true;
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(timer, true));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    CTaellevaerk* page = view->GetSheet()->GetTaellevaerk();
+    ASSERT_EQ(page->GetSelected(), 0);
+    const int id = page->GetSide().GetRows()[0].def.id;
+    Type(page, CTaellevaerk::ID_OPNED, "2,5", false);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    EXPECT_TRUE(m_messages.AllShown());
+    CTaelData value;
+    ASSERT_EQ(CTaelTabel(m_app.GetDatabase())
+                  .FindValueForPeriod(id, kSe, "0101800001", CDateTime(2024, 3, 31), value),
+              0);
+    EXPECT_DOUBLE_EQ(value.opned, 2.5);
 }
 
 } // namespace
