@@ -127,7 +127,7 @@ TEST_F(GeneralDialogsTest, PlainDateField)
     CSatserDlg dlg(m_frame);
     dlg.TransferDataToWindow();
     EXPECT_FALSE(dlg.UsesDatePicker());
-    EXPECT_EQ(dlg.GetDateEdit()->GetValue().utf8_string(), "01/01 2025");
+    EXPECT_EQ(dlg.GetDateEdit()->GetValue().utf8_string(), "01-01-2025");
 
     dlg.GetDateEdit()->ChangeValue("31/2 2025");
     m_messages.Expect("Fejl i dato");

@@ -80,8 +80,8 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     Pump();
     auto* firmaer = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
     ASSERT_NE(firmaer, nullptr);
-    firmaer->OnNy();
-    wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
+    // "Ny" opens the company dialog at once.
+    wxTEST_DIALOG(firmaer->OnNy(), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
                       Type(&d, CFirmaOplysningerDlg::ID_SE_NR, "12 34 56 78");
                       Type(&d, CFirmaOplysningerDlg::ID_NAVN, "Bageriet");
                   }));
