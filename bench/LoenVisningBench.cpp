@@ -13,15 +13,20 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenVisning.h"
+#include "pay/AfslutPeriode.h"
+#include "pay/CLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
+#include "bench/RawReplay.h"
 
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <map>
 #include <string>
 #include <unistd.h>
@@ -30,6 +35,7 @@
 namespace
 {
 namespace fs = std::filesystem;
+using namespace rawreplay;
 using platform::CDateTime;
 
 constexpr int kEmployees = 1000;
@@ -85,218 +91,15 @@ void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& 
     (void)CTaelTabel(&db).WriteRow(feb, true);
 }
 
-/// One stored value of a cell, as SQLite holds it.
-struct Cell
+/// Opens a fresh copy "loendb.mdb" of the folder's "template.mdb".
+void OpenCopy(const fs::path& folder, CLoenDatabase& database)
 {
-    int type = SQLITE_NULL;
-    double real = 0;
-    sqlite3_int64 integer = 0;
-    std::string text;
-    bool operator==(const Cell&) const = default;
-};
-using Row = std::vector<Cell>;
-
-struct Table
-{
-    std::vector<std::string> columns;
-    int cprColumn = -1;
-    std::map<sqlite3_int64, Row> rows;
-};
-using Snapshot = std::map<std::string, Table>;
-
-Snapshot Take(sqlite3* db)
-{
-    Snapshot snapshot;
-    sqlite3_stmt* names = nullptr;
-    sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'table' and name not "
-                           "like 'sqlite_%'",
-                       -1, &names, nullptr);
-    std::vector<std::string> tables;
-    while (sqlite3_step(names) == SQLITE_ROW)
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(names, 0)));
-    sqlite3_finalize(names);
-    for (const std::string& name : tables)
-    {
-        Table& table = snapshot[name];
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, ("select rowid, * from \"" + name + "\"").c_str(), -1, &stmt,
-                           nullptr);
-        for (int c = 1; c < sqlite3_column_count(stmt); ++c)
-        {
-            table.columns.emplace_back(sqlite3_column_name(stmt, c));
-            if (table.columns.back() == "cpr_nr")
-                table.cprColumn = c - 1;
-        }
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-        {
-            Row row;
-            for (int c = 1; c < sqlite3_column_count(stmt); ++c)
-            {
-                Cell cell;
-                cell.type = sqlite3_column_type(stmt, c);
-                if (cell.type == SQLITE_INTEGER)
-                    cell.integer = sqlite3_column_int64(stmt, c);
-                else if (cell.type == SQLITE_FLOAT)
-                    cell.real = sqlite3_column_double(stmt, c);
-                else if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB)
-                    cell.text.assign(static_cast<const char*>(sqlite3_column_blob(stmt, c)),
-                                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, c)));
-                row.push_back(std::move(cell));
-            }
-            table.rows.emplace(sqlite3_column_int64(stmt, 0), std::move(row));
-        }
-        sqlite3_finalize(stmt);
-    }
-    return snapshot;
+    const fs::path file = folder / "loendb.mdb";
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(file.string() + suffix);
+    fs::copy_file(folder / "template.mdb", file);
+    database.Open(file.string(), false, "");
 }
-
-/// One row the layer inserted, rewrote or deleted.
-struct Change
-{
-    std::string table;
-    sqlite3_int64 rowid = 0;
-    enum Kind
-    {
-        Insert,
-        Update,
-        Delete
-    } kind = Update;
-    Row row;
-};
-
-/// The changes from before to after, grouped by the employee they belong to.
-std::map<std::string, std::vector<Change>> Diff(const Snapshot& before, const Snapshot& after)
-{
-    std::map<std::string, std::vector<Change>> changes;
-    for (const auto& [name, table] : after)
-    {
-        const auto old = before.find(name);
-        const auto key = [&](const Row& row) {
-            return table.cprColumn >= 0 ? row[table.cprColumn].text : std::string();
-        };
-        for (const auto& [rowid, row] : table.rows)
-        {
-            const Row* was = nullptr;
-            if (old != before.end())
-                if (const auto it = old->second.rows.find(rowid); it != old->second.rows.end())
-                    was = &it->second;
-            if (was == nullptr)
-                changes[key(row)].push_back({name, rowid, Change::Insert, row});
-            else if (!(*was == row))
-                changes[key(row)].push_back({name, rowid, Change::Update, row});
-        }
-        if (old != before.end())
-            for (const auto& [rowid, row] : old->second.rows)
-                if (!table.rows.contains(rowid))
-                    changes[key(row)].push_back({name, rowid, Change::Delete, {}});
-    }
-    return changes;
-}
-
-void Bind(sqlite3_stmt* stmt, int index, const Cell& cell)
-{
-    switch (cell.type)
-    {
-    case SQLITE_INTEGER: sqlite3_bind_int64(stmt, index, cell.integer); break;
-    case SQLITE_FLOAT: sqlite3_bind_double(stmt, index, cell.real); break;
-    case SQLITE_TEXT:
-        sqlite3_bind_text(stmt, index, cell.text.data(), static_cast<int>(cell.text.size()),
-                          SQLITE_STATIC);
-        break;
-    case SQLITE_BLOB:
-        sqlite3_bind_blob(stmt, index, cell.text.data(), static_cast<int>(cell.text.size()),
-                          SQLITE_STATIC);
-        break;
-    default: sqlite3_bind_null(stmt, index); break;
-    }
-}
-
-/// Writes the changes with prepared raw statements, one transaction per employee.
-class RawWriter
-{
-public:
-    RawWriter(sqlite3* db, const Snapshot& shape) : m_db(db)
-    {
-        for (const auto& [name, table] : shape)
-        {
-            std::string cols;
-            std::string marks;
-            std::string sets;
-            for (std::size_t c = 0; c < table.columns.size(); ++c)
-            {
-                const std::string col = "\"" + table.columns[c] + "\"";
-                cols += (c ? ", " : "") + col;
-                marks += c ? ", ?" : "?";
-                sets += (c ? ", " : "") + col + " = ?";
-            }
-            Statements& s = m_statements[name];
-            Prepare(s.insert, "insert or replace into \"" + name + "\" (rowid, " + cols + ") values (?, "
-                                  + marks + ")");
-            Prepare(s.update, "update \"" + name + "\" set " + sets + " where rowid = ?");
-            Prepare(s.remove, "delete from \"" + name + "\" where rowid = ?");
-        }
-        Prepare(m_begin, "begin");
-        Prepare(m_commit, "commit");
-    }
-    ~RawWriter()
-    {
-        for (auto& [name, s] : m_statements)
-            for (sqlite3_stmt* stmt : {s.insert, s.update, s.remove})
-                sqlite3_finalize(stmt);
-        sqlite3_finalize(m_begin);
-        sqlite3_finalize(m_commit);
-    }
-
-    bool Write(const std::map<std::string, std::vector<Change>>& changes)
-    {
-        bool ok = true;
-        for (const auto& [employee, list] : changes)
-        {
-            ok = Step(m_begin) && ok;
-            for (const Change& change : list)
-            {
-                Statements& s = m_statements.at(change.table);
-                sqlite3_stmt* stmt = change.kind == Change::Insert   ? s.insert
-                                     : change.kind == Change::Update ? s.update
-                                                                     : s.remove;
-                int index = 1;
-                if (change.kind == Change::Insert)
-                    sqlite3_bind_int64(stmt, index++, change.rowid);
-                for (const Cell& cell : change.row)
-                    Bind(stmt, index++, cell);
-                if (change.kind != Change::Insert)
-                    sqlite3_bind_int64(stmt, index, change.rowid);
-                ok = Step(stmt) && ok;
-            }
-            ok = Step(m_commit) && ok;
-        }
-        return ok;
-    }
-
-private:
-    struct Statements
-    {
-        sqlite3_stmt* insert = nullptr;
-        sqlite3_stmt* update = nullptr;
-        sqlite3_stmt* remove = nullptr;
-    };
-    void Prepare(sqlite3_stmt*& stmt, const std::string& sql)
-    {
-        sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr);
-    }
-    static bool Step(sqlite3_stmt* stmt)
-    {
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        return rc == SQLITE_DONE;
-    }
-
-    sqlite3* m_db;
-    std::map<std::string, Statements> m_statements;
-    sqlite3_stmt* m_begin = nullptr;
-    sqlite3_stmt* m_commit = nullptr;
-};
 
 /// The employees' rows as the pay view holds them, with an edit of the pay and the extra
 /// row per iteration.
@@ -390,14 +193,7 @@ struct Fixture
     fs::path Template() const { return folder / "template.mdb"; }
 
     /// Opens a fresh copy of the template.
-    void Open(CLoenDatabase& database) const
-    {
-        const fs::path file = folder / "loendb.mdb";
-        for (const char* suffix : {"", "-wal", "-shm"})
-            fs::remove(file.string() + suffix);
-        fs::copy_file(Template(), file);
-        database.Open(file.string(), false, "");
-    }
+    void Open(CLoenDatabase& database) const { OpenCopy(folder, database); }
 
     fs::path folder;
     CSettings settings;
@@ -481,5 +277,197 @@ void BM_ClosePeriod1000RawBaseline(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ClosePeriod1000RawBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+namespace
+{
+
+/// Reads the peak resident size since the last ResetPeak (kB); 0 where Linux gives none.
+long PeakKb()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    long kb = 0;
+    if (status == nullptr)
+        return kb;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1)
+            break;
+    std::fclose(status);
+    return kb;
+}
+
+void ResetPeak()
+{
+    if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w"))
+    {
+        std::fputs("5", refs);
+        std::fclose(refs);
+    }
+}
+
+/// Dialog 108 answered with OK on the period it proposes; dialog 204 with OK.
+class CForslagDialoger : public IPeriodeDialoger
+{
+public:
+    CForslagDialoger(CLoenDatabase* db, const CSettings& settings) : m_db(db), m_settings(settings)
+    {
+    }
+    bool ShowAendringer(const CMedarbejderData&, const CAendringsLinjer&, bool) override
+    {
+        return true;
+    }
+    void ShowNyLoenperiode(const std::string& seNr, const std::vector<std::string>& cprNumre,
+                           const Loenperiode& current) override
+    {
+        CLoenperiode regler(m_db, m_settings, current, seNr, cprNumre, true);
+        if (regler.Setup())
+            (void)regler.Ok(regler.GetProposed());
+    }
+
+private:
+    CLoenDatabase* m_db;
+    const CSettings& m_settings;
+};
+
+/// A pay period as the user runs it for a company of n employees: every employee's period
+/// computed and stored with its payslip printed (the pay view), the period closed for all
+/// ("Afslut periode", change lists included) and the next one started for all.
+void RunCycle(CLoenDatabase& db, const CSettings& settings, int n)
+{
+    {
+        CLoenVisning visning(&db, settings);
+        CMedarbejdereTabel tabel(&db);
+        CMedarbejdereExtraTabel extraTabel(&db);
+        for (int i = 0; i < n; ++i)
+        {
+            CMedarbejderData m;
+            CMedarbejdereExtraData x;
+            (void)tabel.ReadCurrent(kSeNr, Cpr(i), m);
+            (void)extraTabel.ReadCurrent(kSeNr, Cpr(i), x);
+            CMedarbejdereExtraData stored = x;
+            m.fast_lon += 100.0;
+            (void)visning.Gem(m, x, stored, true);
+        }
+    }
+    CForslagDialoger dialoger(&db, settings);
+    for (const afslutperiode::AabenPeriode& periode : afslutperiode::LaesAabnePerioder(&db, kSeNr))
+        (void)afslutperiode::Afslut(&db, settings, kSeNr, periode, dialoger);
+    std::vector<std::string> alle;
+    for (int i = 0; i < n; ++i)
+        alle.push_back(Cpr(i));
+    CPeriodeKontrol(&db, settings).NewPeriodForEmployees(alle, true, kSeNr, dialoger);
+}
+
+/// A file of n employees in an open March period, and the rows one cycle writes.
+struct Cyklus
+{
+    explicit Cyklus(int n)
+        : folder(fs::temp_directory_path()
+                 / ("mirvandtal-bench-cyklus-" + std::to_string(n) + "-"
+                    + std::to_string(getpid())))
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            CLoenDatabase db;
+            db.Create(Template().string());
+            CTaellevaerkData loerdag;
+            loerdag.navn = "Lørdagstimer";
+            loerdag.type = 1;
+            loerdag.tfkode = 1;
+            (void)CTaellevaerkTabel(&db).WriteRow(loerdag, true);
+            platform::db::CTransaction transaction(db.GetDatabase());
+            for (int i = 0; i < n; ++i)
+                AddEmployee(db, kSeNr, Cpr(i), i);
+            transaction.Commit();
+            db.CloseAll();
+        }
+        // Every table a cycle touches exists before the copies are taken: one cycle on the
+        // template itself, whose March period is then the previous run, and April's is open.
+        {
+            CLoenDatabase db;
+            db.Open(Template().string(), false, "");
+            RunCycle(db, settings, n);
+            db.CloseAll();
+        }
+        CLoenDatabase db;
+        Open(db);
+        before = Take(db.GetDatabase().Handle());
+        RunCycle(db, settings, n);
+        changes = Diff(before, Take(db.GetDatabase().Handle()));
+        db.CloseAll();
+    }
+    ~Cyklus() { fs::remove_all(folder); }
+
+    fs::path Template() const { return folder / "template.mdb"; }
+    void Open(CLoenDatabase& database) const { OpenCopy(folder, database); }
+
+    fs::path folder;
+    CSettings settings;
+    Snapshot before;
+    std::map<std::string, std::vector<Change>> changes;
+};
+
+Cyklus& SharedCyklus(int n)
+{
+    static std::map<int, std::unique_ptr<Cyklus>> cykler;
+    auto& cyklus = cykler[n];
+    if (!cyklus)
+        cyklus = std::make_unique<Cyklus>(n);
+    return *cyklus;
+}
+
+void BM_PeriodCycle(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Cyklus& c = SharedCyklus(n);
+    long peak = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CLoenDatabase db;
+        c.Open(db);
+        ResetPeak();
+        const long start = PeakKb();
+        state.ResumeTiming();
+        RunCycle(db, c.settings, n);
+        state.PauseTiming();
+        peak = std::max(peak, PeakKb() - start);
+        db.CloseAll();
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_PeriodCycle)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PeriodCycleRawBaseline(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Cyklus& c = SharedCyklus(n);
+    long peak = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        CLoenDatabase db;
+        c.Open(db);
+        {
+            RawWriter writer(db.GetDatabase().Handle(), c.before);
+            ResetPeak();
+            const long start = PeakKb();
+            state.ResumeTiming();
+            if (!writer.Write(c.changes))
+                state.SkipWithError("raw write failed");
+            state.PauseTiming();
+            peak = std::max(peak, PeakKb() - start);
+        }
+        db.CloseAll();
+        state.ResumeTiming();
+    }
+    state.counters["peak_growth_MB"] = static_cast<double>(peak) / 1024.0;
+}
+BENCHMARK(BM_PeriodCycleRawBaseline)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 } // namespace

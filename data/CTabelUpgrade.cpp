@@ -2,9 +2,12 @@
 
 #include "data/CTabel.h"
 
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
+#include <cstdint>
+#include <memory>
 #include <unordered_set>
 
 #include <utility>
@@ -39,6 +42,21 @@ bool CTabelUpgrade::Plan()
 {
     m_missing.clear();
     m_missingIndexes.clear();
+    // A table found up to date stays so until the schema changes: a table object made
+    // for every employee of a run checks once.
+    platform::db::CDaoDatabase& database = m_tabel.GetLoenDatabase()->GetDatabase();
+    std::string key = "upgrade:" + AsciiLower(m_tabel.GetTableName()) + ":"
+                      + std::to_string(reinterpret_cast<std::uintptr_t>(&m_groups));
+    for (const Index& index : m_indexes)
+        key += ":" + index.name;
+    try
+    {
+        if (database.IsOpen() && database.SchemaData(key))
+            return false;
+    }
+    catch (const CDaoException&)
+    {
+    }
     if (m_tabel.OpenTableDef() == -1)
         return false;
     try
@@ -76,7 +94,16 @@ bool CTabelUpgrade::Plan()
         m_missingIndexes.clear();
     }
     m_tabel.Close();
-    return !m_missing.empty() || !m_missingIndexes.empty();
+    const bool due = !m_missing.empty() || !m_missingIndexes.empty();
+    try
+    {
+        if (!due && m_fieldCount > 0)
+            database.SchemaData(key) = std::make_shared<const bool>(true);
+    }
+    catch (const CDaoException&)
+    {
+    }
+    return due;
 }
 
 void CTabelUpgrade::Apply()

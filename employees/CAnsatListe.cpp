@@ -76,16 +76,6 @@ void CAnsatListe::StoreSortColumn(int kolonne)
                            NormalizeSort(kolonne));
 }
 
-std::size_t CAnsatListe::NumberPosition(const std::vector<AnsatRaekke>& rows,
-                                        const std::string& medarbNr)
-{
-    const long nr = NumberValue(medarbNr);
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        if (NumberValue(rows[i].medarbNr) >= nr)
-            return i;
-    return rows.size();
-}
-
 std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
 {
     sortKolonne = NormalizeSort(sortKolonne);
@@ -106,9 +96,7 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
             row.medarbNr = CVaerktoej::VariantToString(rs.GetFieldValue("medarbnr"));
             const auto udland = rs.GetFieldValue("udland");
             row.udland = !udland.IsNull() && udland.AsBool();
-            const std::size_t at =
-                sortKolonne == 1 ? NumberPosition(rows, row.medarbNr) : rows.size();
-            rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+            rows.push_back(std::move(row));
         }
     }
     catch (const CDaoException&)
@@ -116,6 +104,20 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
         // The rows read so far stay.
     }
     tabel.Close();
+    if (sortKolonne == 1)
+    {
+        // By number, each row before the rows of its number read earlier, with the numbers
+        // parsed once.
+        std::vector<std::pair<long, std::size_t>> noegler(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            noegler[i] = {NumberValue(rows[i].medarbNr), rows.size() - i};
+        std::sort(noegler.begin(), noegler.end());
+        std::vector<AnsatRaekke> sorteret;
+        sorteret.reserve(rows.size());
+        for (const auto& [nummer, omvendt] : noegler)
+            sorteret.push_back(std::move(rows[rows.size() - omvendt]));
+        rows = std::move(sorteret);
+    }
     return rows;
 }
 

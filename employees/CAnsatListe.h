@@ -90,10 +90,6 @@ public:
     /// first) or by name (2). Nothing when the statement cannot be opened (the user has
     /// been told); a database error while reading keeps the rows read so far.
     std::optional<std::vector<AnsatRaekke>> Hent(int sortKolonne);
-    /// Where a row with this employee number goes in a list ordered by number: before the
-    /// first row whose number is greater or equal, else at the end.
-    static std::size_t NumberPosition(const std::vector<AnsatRaekke>& rows,
-                                      const std::string& medarbNr);
 
     // Groups and buttons.
 

@@ -21,24 +21,31 @@ namespace afslutperiode
 {
 namespace
 {
-// Every current, not stopped employee of the company with its dates, newest end first.
-std::vector<CMedarbejderData> LaesAktuelle(CLoenDatabase* database, const std::string& seNr)
+struct Aktuel
 {
-    std::vector<CMedarbejderData> raekker;
+    std::string cprNr;
+    Loenperiode periode;
+};
+
+// Every current, not stopped employee of the company with its dates, newest end first:
+// only the columns used, so that a company of thousands reads little.
+std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seNr)
+{
+    std::vector<Aktuel> raekker;
     CMedarbejdereTabel tabel(database);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? and nyeste = -1 and "
-                                     "stoppet = 0 order by slutdato desc"),
+    if (tabel.OpenSql(tabel.TableSql("select cpr_nr, startdato, slutdato, dispdato from %s "
+                                     "where se_nr = ? and nyeste = -1 and stoppet = 0 order by "
+                                     "slutdato desc"),
                       {seNr}, true)
         == -1)
         return raekker;
     try
     {
         for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CMedarbejderData m;
-            tabel.ReadRow(m, nullptr);
-            raekker.push_back(m);
-        }
+            raekker.push_back({rs.GetFieldValue("cpr_nr").AsText(),
+                               {rs.GetFieldValue("startdato").AsDate(),
+                                rs.GetFieldValue("slutdato").AsDate(),
+                                rs.GetFieldValue("dispdato").AsDate()}});
     }
     catch (const platform::db::CDaoException&)
     {
@@ -47,25 +54,21 @@ std::vector<CMedarbejderData> LaesAktuelle(CLoenDatabase* database, const std::s
     return raekker;
 }
 
-Loenperiode PeriodeAf(const CMedarbejderData& m)
-{
-    return {m.startdato, m.slutdato, m.dispdato};
-}
 } // namespace
 
 std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::string& seNr)
 {
     std::vector<AabenPeriode> perioder;
-    for (const CMedarbejderData& m : LaesAktuelle(database, seNr))
+    for (const Aktuel& m : LaesAktuelle(database, seNr))
     {
-        if (m.startdato.GetOleDate() == 0)
+        if (m.periode.start.GetOleDate() == 0)
             continue;
         auto it = std::find_if(perioder.begin(), perioder.end(),
-                               [&](const AabenPeriode& p) { return p.periode == PeriodeAf(m); });
+                               [&](const AabenPeriode& p) { return p.periode == m.periode; });
         if (it != perioder.end())
             ++it->antal;
         else
-            perioder.push_back({PeriodeAf(m), 1});
+            perioder.push_back({m.periode, 1});
     }
     return perioder;
 }
@@ -99,9 +102,9 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
            const AabenPeriode& periode, IPeriodeDialoger& dialoger)
 {
     std::vector<std::string> cprNumre;
-    for (const CMedarbejderData& m : LaesAktuelle(database, seNr))
-        if (PeriodeAf(m) == periode.periode)
-            cprNumre.push_back(m.cpr_nr);
+    for (const Aktuel& m : LaesAktuelle(database, seNr))
+        if (m.periode == periode.periode)
+            cprNumre.push_back(m.cprNr);
 
     CMedarbejdereTabel tabel(database);
     std::vector<std::string> mangler;
@@ -117,6 +120,8 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
                != ui::Answer::Yes)
         return 0;
     CPeriodeKontrol kontrol(database, settings);
+    // One change list for the run: its table objects serve every employee.
+    CAendringsliste liste(database, settings);
     int lukket = 0;
     for (const std::string& cpr : cprNumre)
     {
@@ -125,7 +130,6 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
             continue;
         if (!m.bset && !AdvarOmUdskrift(cpr, m.navn))
             continue;
-        CAendringsliste liste(database, settings);
         CAendringsLinjer rows;
         liste.CompareWithPrevious(m, rows);
         if (HasPeriodChanges(rows) && !dialoger.ShowAendringer(m, rows, true))

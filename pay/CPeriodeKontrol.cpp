@@ -129,9 +129,10 @@ bool CPeriodeKontrol::AcceptChanges(const std::string& cprNr, const std::string&
 
 bool CPeriodeKontrol::AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger)
 {
-    CAendringsliste liste(m_database, m_settings);
+    if (!m_liste)
+        m_liste = std::make_unique<CAendringsliste>(m_database, m_settings);
     CAendringsLinjer rows;
-    liste.CompareWithPrevious(current, rows);
+    m_liste->CompareWithPrevious(current, rows);
     return !HasPeriodChanges(rows) || dialoger.ShowAendringer(current, rows, false);
 }
 
@@ -181,13 +182,17 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
         {
             if (!(perioder[i] == noegle))
                 continue;
-            CMedarbejderData seneste;
+            // The newest row is read again only where its changes are to be accepted.
             CMedarbejderData current;
-            if (!m_medarbejdere->ReadLatest(seNr, cprNumre[i], seneste)
-                || !m_medarbejdere->ReadCurrent(seNr, cprNumre[i], current))
+            if (!m_medarbejdere->ReadCurrent(seNr, cprNumre[i], current))
                 return;
-            if (current.startdato.GetOleDate() != 0 && !AcceptChanges(seneste, dialoger))
-                return;
+            if (current.startdato.GetOleDate() != 0)
+            {
+                CMedarbejderData seneste;
+                if (!m_medarbejdere->ReadLatest(seNr, cprNumre[i], seneste)
+                    || !AcceptChanges(seneste, dialoger))
+                    return;
+            }
             gruppe.push_back(cprNumre[i]);
         }
         dialoger.ShowNyLoenperiode(seNr, gruppe, noegle.periode);

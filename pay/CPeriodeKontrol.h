@@ -67,4 +67,6 @@ private:
     std::unique_ptr<CTillaegFradragTabel> m_tfLaes;
     std::unique_ptr<CTillaegFradragTabel> m_tfSkriv;
     std::unique_ptr<CLoenBeregner> m_beregner;
+    /// The change list of the run, made at its first use.
+    std::unique_ptr<CAendringsliste> m_liste;
 };

@@ -48,21 +48,35 @@ long Nummer(const std::string& medarbnr)
     return std::stol(medarbnr.substr(i, end - i));
 }
 
-// Orders 1, 4 and 7: true when a must stand before b.
-bool Foran(int order, const CMedarbejderData& a, const CMedarbejderData& b)
+// Orders 1, 4 and 7 as one key, parsed once per row: a row stands before another when its
+// key is smaller. Orders 4 and 7 put valid dates first, the latest first (the end or the
+// disposition date); equal dates, and order 1, go by the employee number.
+struct Noegle
 {
-    auto dato = [order](const CMedarbejderData& m) {
-        return order == 4 ? m.slutdato : m.dispdato;
-    };
+    int ugyldig = 0;
+    double dato = 0;
+    long nummer = 0;
+    bool operator<(const Noegle& other) const
+    {
+        if (ugyldig != other.ugyldig)
+            return ugyldig < other.ugyldig;
+        if (dato != other.dato)
+            return dato > other.dato;
+        return nummer < other.nummer;
+    }
+};
+
+Noegle NoegleAf(int order, const CMedarbejderData& m)
+{
+    Noegle noegle;
     if (order == 4 || order == 7)
     {
-        const CDateTime da = dato(a);
-        const CDateTime db = dato(b);
-        // Two dates are equal only when value and validity are.
-        if (da.IsValid() != db.IsValid() || da.GetOleDate() != db.GetOleDate())
-            return da.IsValid() && (!db.IsValid() || da.GetOleDate() > db.GetOleDate());
+        const CDateTime dato = order == 4 ? m.slutdato : m.dispdato;
+        noegle.ugyldig = dato.IsValid() ? 0 : 1;
+        noegle.dato = dato.GetOleDate();
     }
-    return Nummer(a.medarbnr) < Nummer(b.medarbnr);
+    noegle.nummer = Nummer(m.medarbnr);
+    return noegle;
 }
 
 } // namespace
@@ -107,7 +121,7 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
     cache.Load(m_database, sql, {m_seNr}, true);
     const int o = m_valg.sortering;
     const bool inMemory = o == 1 || o == 4 || o == 7;
-    std::vector<std::size_t> display;
+    const std::size_t first = rows.size();
     if (m_medarbejdere->OpenSql(sql, {m_seNr}, true) == -1)
         return;
     try
@@ -116,16 +130,7 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
         {
             CMedarbejderData record;
             m_medarbejdere->ReadRow(record, &cache);
-            rows.push_back(record);
-            std::size_t at = display.size();
-            if (inMemory)
-                for (std::size_t k = 0; k < display.size(); ++k)
-                    if (Foran(o, record, rows[display[k]]))
-                    {
-                        at = k;
-                        break;
-                    }
-            display.insert(display.begin() + static_cast<long>(at), rows.size() - 1);
+            rows.push_back(std::move(record));
         }
     }
     catch (const platform::db::CDaoException&)
@@ -133,6 +138,19 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
         // The rows read so far are shown.
     }
     m_medarbejdere->Close();
+    std::vector<std::size_t> display(rows.size() - first);
+    for (std::size_t k = 0; k < display.size(); ++k)
+        display[k] = first + k;
+    if (inMemory)
+    {
+        // Rows of equal keys keep the order the database gave them.
+        std::vector<Noegle> noegler(rows.size());
+        for (std::size_t k : display)
+            noegler[k] = NoegleAf(o, rows[k]);
+        std::stable_sort(display.begin(), display.end(), [&noegler](std::size_t a, std::size_t b) {
+            return noegler[a] < noegler[b];
+        });
+    }
     for (std::size_t k : display)
         order.push_back(rows[k].cpr_nr);
 }

@@ -1,7 +1,7 @@
-// Opening the pay view on a company of 1, 1,000 and 5,000 current employees (the view
-// built, filled, laid out and painted), and choosing another employee in it. The view
-// with one employee is the baseline: what grows with the company is the selectors'
-// filling.
+// Opening the pay view, the employee list and the pay-entry sheet (both in employee-number
+// order) on a company of 1, 1,000 and 5,000 current employees (built, filled, laid out and
+// painted), and choosing another employee in the pay view. Each screen with one employee
+// is its baseline: what grows with the company is its lists.
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
 #include "bench/ui/UiBench.h"
@@ -9,7 +9,11 @@
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "app/CSettingsExtraTabel.h"
+#include "employees/ui/CAnsatView.h"
 #include "pay/ui/CDataView.h"
+#include "payentry/CArkModel.h"
+#include "payentry/ui/CArkCanvas.h"
 
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
@@ -57,6 +61,7 @@ struct Firma
                 m.nyeste = true;
                 // Names in another order than the CPR numbers.
                 m.navn = "Medarbejder " + std::to_string((i * 7919) % (n + 1));
+                m.medarbnr = std::to_string((i * 104729) % (n + 7));
                 m.fast_lon = 20000 + i;
                 (void)tabel.Save(m, true);
             }
@@ -131,6 +136,55 @@ void BM_PayViewOpen(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PayViewOpen)->Arg(1)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_EmployeeListOpen(benchmark::State& state)
+{
+    Firma& firma = TheFirma(static_cast<int>(state.range(0)));
+    CSettingsExtraTabel(&firma.db).SetListSortering(CSettingsExtraTabel::kMedarbejderListeSortering,
+                                                    1);
+    for (auto _ : state)
+    {
+        auto* view = new CAnsatView(firma.frame, firma.doc, &firma.db, &firma.settings);
+        firma.frame->GetSizer()->Add(view, wxSizerFlags(1).Expand());
+        view->OnInitialUpdate();
+        firma.frame->Layout();
+        view->Update();
+        wxYield();
+        state.PauseTiming();
+        firma.frame->GetSizer()->Detach(view);
+        view->Destroy();
+        wxYield();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EmployeeListOpen)->Arg(1)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+void BM_PayEntrySheetOpen(benchmark::State& state)
+{
+    Firma& firma = TheFirma(static_cast<int>(state.range(0)));
+    CSettings settings;
+    settings.arkFelter = {0, 1, 2, 18, 19, 20, 22, 23};
+    settings.iArkSortering = 1;
+    for (auto _ : state)
+    {
+        CArkModel model(&firma.db, settings);
+        model.SetSeNr(kSe);
+        auto* canvas = new CArkCanvas(firma.frame, model);
+        firma.frame->GetSizer()->Add(canvas, wxSizerFlags(1).Expand());
+        model.LoadSheet();
+        firma.frame->Layout();
+        canvas->Update();
+        wxYield();
+        state.PauseTiming();
+        firma.frame->GetSizer()->Detach(canvas);
+        canvas->Destroy();
+        wxYield();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PayEntrySheetOpen)->Arg(1)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
 // Choosing another employee: the pages show the other one's period.

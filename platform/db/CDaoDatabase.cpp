@@ -124,6 +124,17 @@ public:
         m_data.clear();
     }
     std::shared_ptr<const void>& Data(sqlite3_stmt* stmt) { return m_data[stmt]; }
+    /// The schema data for the schema of that version, emptied when the version changed.
+    std::unordered_map<std::string, std::shared_ptr<const void>>& Schema(int version)
+    {
+        if (version != m_schemaVersion)
+        {
+            m_schema.clear();
+            m_schemaVersion = version;
+        }
+        return m_schema;
+    }
+    void ForgetSchema() { m_schema.clear(); }
 
 private:
     static constexpr std::size_t kMaxStatements = 200;
@@ -133,6 +144,8 @@ private:
     std::unordered_map<std::string, std::string> m_translations;
     std::unordered_map<std::string, Shape> m_shapes;
     std::unordered_map<sqlite3_stmt*, std::shared_ptr<const void>> m_data;
+    int m_schemaVersion = -1;
+    std::unordered_map<std::string, std::shared_ptr<const void>> m_schema;
 };
 
 namespace
@@ -519,6 +532,24 @@ bool CDaoDatabase::QuickCheck()
     return ok;
 }
 
+std::shared_ptr<const void>& CDaoDatabase::SchemaData(const std::string& key)
+{
+    // The engine counts every change of the schema in the file's header, also those of
+    // other connections; reading it costs far less than reading a table's definition.
+    sqlite3_stmt* stmt = Prepare("PRAGMA schema_version");
+    CStatementReset reset(stmt);
+    const int rc = sqlite3_step(stmt);
+    if (rc != SQLITE_ROW)
+        Throw(rc);
+    return m_cache->Schema(sqlite3_column_int(stmt, 0))[key];
+}
+
+void CDaoDatabase::ForgetSchemaData()
+{
+    if (m_cache)
+        m_cache->ForgetSchema();
+}
+
 std::string CDaoDatabase::FindTable(const std::string& name)
 {
     sqlite3_stmt* stmt = Prepare(
@@ -583,6 +614,7 @@ CTransaction::~CTransaction()
 {
     if (m_done || !m_db.IsOpen())
         return;
+    m_db.ForgetSchemaData();
     try
     {
         if (m_savepoint.empty())

@@ -82,6 +82,12 @@ public:
     /// What a reader derived from a statement that Prepare gave, kept for the next use of
     /// the same statement and dropped with it.
     std::shared_ptr<const void>& StatementData(sqlite3_stmt* stmt);
+    /// What the layer derived from the schema under a key (a table's definition), kept
+    /// while the schema stays as it is: dropped once any connection has changed a table or
+    /// an index, and at every rollback.
+    std::shared_ptr<const void>& SchemaData(const std::string& key);
+    /// Drops everything SchemaData keeps (a rollback may have undone a change of the schema).
+    void ForgetSchemaData();
     /// Translates Jet SQL once and caches the result.
     const std::string& Translate(const std::string& jetSql);
     /// FindSingleTableSelect of a translated statement, worked out once per statement text.

@@ -34,12 +34,31 @@ CDaoTableDef::CDaoTableDef(CDaoDatabase* db) : m_db(db) {}
 
 void CDaoTableDef::Open(const std::string& name)
 {
-    const std::string stored = m_db->FindTable(name);
-    if (stored.empty())
-        throw CDaoException(jet::kNoSuchTable,
-                            "The engine cannot find the input table or query '" + name + "'");
-    m_name = stored;
-    Load();
+    // Table objects are made many times in a run: the definition is read once for the
+    // schema as it stands. Names compare without regard to ASCII case, as FindTable does.
+    std::string key = "tabledef:" + name;
+    for (char& c : key)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    std::shared_ptr<const void>& kept = m_db->SchemaData(key);
+    if (kept)
+    {
+        const auto& known = *static_cast<const Known*>(kept.get());
+        m_name = known.name;
+        m_fields = known.fields;
+        m_indexes = known.indexes;
+    }
+    else
+    {
+        const std::string stored = m_db->FindTable(name);
+        if (stored.empty())
+            throw CDaoException(jet::kNoSuchTable,
+                                "The engine cannot find the input table or query '" + name
+                                    + "'");
+        m_name = stored;
+        Load();
+        kept = std::make_shared<const Known>(Known{m_name, m_fields, m_indexes});
+    }
     m_open = true;
     m_inDatabase = true;
 }

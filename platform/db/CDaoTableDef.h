@@ -111,6 +111,14 @@ public:
     void CreateIndex(const CDaoIndexInfo& info);
 
 private:
+    /// A definition as read from the file, kept by the database for the next open.
+    struct Known
+    {
+        std::string name;
+        std::vector<CDaoFieldInfo> fields;
+        std::vector<CDaoIndexInfo> indexes;
+    };
+
     void Load();
     std::string ColumnSql(const CDaoFieldInfo& field) const;
     void BuildIndex(const CDaoIndexInfo& info);

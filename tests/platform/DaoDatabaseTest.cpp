@@ -379,3 +379,41 @@ TEST_F(DaoDatabaseTest, ReadRunKeepsOneSnapshotUntilPaused)
 }
 
 } // namespace
+
+TEST_F(DaoDatabaseTest, TableDefinitionFollowsEveryChangeOfTheSchema)
+{
+    const auto fields = [this] {
+        CDaoTableDef def(&m_db);
+        def.Open("personer");
+        EXPECT_EQ(def.GetName(), "Personer");
+        Names names;
+        for (int i = 0; i < def.GetFieldCount(); ++i)
+            names.push_back(def.GetFieldInfo(i).name);
+        EXPECT_EQ(def.GetIndexCount(), 2);
+        return names;
+    };
+    EXPECT_EQ(fields().size(), 7u);
+    EXPECT_EQ(fields().size(), 7u);
+
+    // Another copy of the program adds a column.
+    {
+        CDaoDatabase other;
+        other.Open(m_path, false, "");
+        CDaoTableDef def(&other);
+        def.Open("Personer");
+        def.CreateField("ekstra", dbLong, 4, dbFixedField);
+    }
+    EXPECT_EQ(fields().back(), "ekstra");
+
+    // A column added in a transaction that is rolled back is gone again.
+    {
+        CTransaction transaction(m_db);
+        CDaoTableDef def(&m_db);
+        def.Open("Personer");
+        def.CreateField("midlertidig", dbLong, 4, dbFixedField);
+        EXPECT_EQ(fields().back(), "midlertidig");
+    }
+    EXPECT_EQ(fields().back(), "ekstra");
+    EXPECT_EQ(fields().size(), 8u);
+    EXPECT_EQ(JetErrorOf([this] { CDaoTableDef(&m_db).Open("Ingen"); }), jet::kNoSuchTable);
+}
