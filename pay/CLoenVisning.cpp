@@ -163,23 +163,52 @@ void CLoenVisning::Beregn(CMedarbejderData& record)
 }
 
 bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
-                       const CMedarbejdereExtraData& storedExtra, bool printed)
+                       const CMedarbejdereExtraData& storedExtra, bool printed,
+                       const std::function<bool()>& sidernesSkrivning)
 {
-    m_beregner->Compute(edited, nullptr, nullptr, extra);
-    edited.bset = printed;
+    std::string fejl = kIkkeGemt;
+    try
     {
-        // The row, its counters and its extra row are stored as one.
+        // The lines, the counters, the statistics, the row and its extra row are stored
+        // as one: a failure anywhere leaves the period as it was.
         platform::db::CTransaction transaktion(m_database->GetDatabase());
-        if (m_medarbejdere->Save(edited, false))
+        if (!sidernesSkrivning || sidernesSkrivning())
         {
-            m_taeller->Recompute(edited);
-            if (!extra.IsEqual(storedExtra))
-                (void)m_extra->Save(extra, false);
+            // Calculated with the lines just written.
+            m_beregner->Compute(edited, nullptr, nullptr, extra);
+            edited.bset = printed;
+            if (!m_medarbejdere->Save(edited, false))
+                fejl = m_medarbejdere->GetSaveError() + "\n" + kIkkeGemt;
+            else if (m_taeller->Recompute(edited)
+                     && (extra.IsEqual(storedExtra) || m_extra->Save(extra, false)))
+            {
+                transaktion.Commit();
+                return true;
+            }
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    platform::ui::Warning(fejl);
+    return false;
+}
+
+bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
+{
+    try
+    {
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (sidernesSkrivning())
+        {
             transaktion.Commit();
             return true;
         }
     }
-    platform::ui::Warning(m_medarbejdere->GetSaveError());
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    platform::ui::Warning(kIkkeGemt);
     return false;
 }
 
