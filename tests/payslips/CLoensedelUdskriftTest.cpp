@@ -564,4 +564,56 @@ TEST_F(PayslipBlocks, ExtraHolidayDaysNotes)
     EXPECT_FALSE(Contains(Tekst(m), "Feriefridage til gode"));
 }
 
+TEST_F(PayslipBlocks, StaffBenefitNotesByFieldNumber)
+{
+    struct Case
+    {
+        int felt;
+        const char* line;
+    };
+    // Fields 50 to 53 and 55 carry an amount; 54 and any other number print nothing, and
+    // neither does an amount of 0.
+    const Case cases[] = {{50, "\nPersonalegode 1.250,00\n"}, {55, "\nPersonalegode 55,00\n"},
+                          {54, nullptr}, {49, nullptr}, {51, nullptr}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.felt);
+        CMedarbejderData m = Row();
+        m.felt50 = 1250;
+        m.felt51 = 0;
+        m.felt55 = 55;
+        m.gode1felt = c.felt;
+        m.gode1text = "Personalegode";
+        const std::string t = Tekst(m);
+        if (c.line)
+            EXPECT_TRUE(Contains(t, c.line)) << t;
+        else
+            EXPECT_FALSE(Contains(t, "Personalegode")) << t;
+    }
+}
+
+TEST_F(PayslipBlocks, ExtraHolidaySavingsInTheYearToDateBlockAndTheMessageLast)
+{
+    CMedarbejderData m = Row();
+    m.feriefridageOpsparPct = 2;
+    m.feriefridagePrAar = 5;
+    m.feriepenge_til_dato = 12500;
+    m.besked = "Husk julefrokosten fredag";
+    // 2 % of the 12.5 % holiday pay to date: 12,500 x 2 / 12.5 = 2,000, saved for the
+    // holiday year after the payslip's year.
+    std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Contains(t, "Feriefridage 2024/25 2.000,00"));
+    const auto aar = t.find("Året til dato");
+    const auto besked = t.find("\nHusk julefrokosten fredag");
+    ASSERT_NE(aar, std::string::npos);
+    ASSERT_NE(besked, std::string::npos);
+    EXPECT_GT(besked, aar);
+    // An own holiday-pay percentage of 10 gives 2,500; no savings percentage, no item.
+    m.egen_ferie_pct = 10;
+    EXPECT_TRUE(Contains(Tekst(m), "Feriefridage 2024/25 2.500,00"));
+    m.feriefridageOpsparPct = 0;
+    EXPECT_FALSE(Contains(Tekst(m), "Feriefridage 2024/25"));
+}
+
 } // namespace
