@@ -336,18 +336,23 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
         db.CloseAll();
     }
     {
-        // A clean close marks the file; the next start trusts the mark, not the file.
         CLoenAppCore core;
         core.LoadSettings();
         ASSERT_TRUE(core.OpenDatabase(m_dialogs));
         core.Close();
     }
     {
-        // Garbage over the middle of the file: the first page (the schema) stays readable.
-        // The file no longer matches the mark, so it is checked.
-        std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(DbPath()) / 2));
-        f << std::string(3000, '\x5a');
+        // Garbage over the middle of the file after a clean close: the first page (the
+        // schema) stays readable, and the file keeps its size and time.
+        const auto size = std::filesystem::file_size(DbPath());
+        const auto time = std::filesystem::last_write_time(DbPath());
+        {
+            std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(size / 2));
+            f << std::string(3000, '\x5a');
+        }
+        std::filesystem::last_write_time(DbPath(), time);
+        ASSERT_EQ(std::filesystem::file_size(DbPath()), size);
     }
     {
         CLoenAppCore core;

@@ -191,6 +191,25 @@ TEST_F(StamdataPageTest, TypedMasterDataIsStoredAndTheHostHearsOfNameAndNumber)
     EXPECT_EQ(stored.medarbnr, "42");
 }
 
+TEST_F(StamdataPageTest, ControlCharactersAndNonDigitAccountsAreRefusedOnThePage)
+{
+    m_record.navn = "Søren";
+    m_record.reg_nr = "0007";
+    m_record.bankkonti = "0000098765";
+    Load();
+    CStamdata* page = m_sheet->GetStamdata();
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_NAVN)->SetValue(wxString::FromUTF8("Bo\x01Ib"));
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_ADRESSE1)->SetValue(wxString::FromUTF8("Åvej 1"));
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_KONTO)->SetValue("98,765");
+    m_messages.Expect("Feltet \"Navn\" indeholder et linjeskift eller et andet styretegn");
+    m_messages.Expect("Kontonummeret må højst have 10 cifre og intet andet.");
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.navn, "Søren");
+    EXPECT_EQ(m_record.bankkonti, "0000098765");
+    EXPECT_EQ(m_record.adresse1, "Åvej 1");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(StamdataPageTest, EIndkomstPageHidesTheWorkplaceBoxFromNovember2020)
 {
     m_record.dispdato = CDateTime(2020, 12, 15);

@@ -3,6 +3,7 @@
 #include "../../app/ui/AppFixture.h"
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
+#include "app/ui/CSorteretVaelger.h"
 #include "app/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -473,7 +474,7 @@ TEST_F(DataViewTest, SeveralEmployeesShowOnlyTheMessageAndPrintEach)
         .NewPeriodForEmployees({"0101800001", "0202900002"}, true, kSe, dialoger);
     m_doc.ValgteMedarbejdere() = {"0202900002", "0101800001"};
     CDataView* view = MakeView(dialoger);
-    for (wxComboBox* selector : {view->GetCprChoice(), view->GetNameChoice()})
+    for (CSorteretVaelger* selector : {view->GetCprChoice(), view->GetNameChoice()})
     {
         EXPECT_EQ(selector->GetCount(), 3u);
         EXPECT_EQ(selector->GetStringSelection().utf8_string(), " 2 medarbejdere:");
@@ -593,6 +594,34 @@ TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)
     view->GetCprChoice()->SetSelection(0);
     view->RestoreSelection(CDataView::ID_CPR);
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "02 02 90-0002");
+}
+
+TEST_F(DataViewTest, TypingInASelectorChoosesTheFirstEmployeeItBeginsWith)
+{
+    Medarbejder("0303700003", "bo");
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = MakeView(dialoger);
+    const auto type = [this](wxWindow* selector, const std::string& text) {
+        for (const char c : text)
+        {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_keyCode = c;
+            key.m_uniChar = static_cast<wxChar>(c);
+            key.SetEventObject(selector);
+            selector->GetEventHandler()->ProcessEvent(key);
+            // The list posts its choice as a pending event.
+            Pump();
+        }
+    };
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    type(view->GetNameChoice(), "B");
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "02 02 90-0002");
+    type(view->GetNameChoice(), "o");
+    EXPECT_EQ(view->GetRecord().navn, "bo");
+    type(view->GetCprChoice(), "01");
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Anna");
 }
 
 TEST_F(DataViewTest, TransferToPensionOpensDialog197FromBothPages)
