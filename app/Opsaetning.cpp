@@ -91,7 +91,7 @@ void StoreRates(CSettings& settings, const Rates& rates)
 
 std::string FormatDateField(const platform::CDateTime& date)
 {
-    return platform::text::Format("%02d/%02d %04d", date.GetDay(), date.GetMonth(),
+    return platform::text::Format("%02d-%02d-%04d", date.GetDay(), date.GetMonth(),
                                   date.GetYear());
 }
 

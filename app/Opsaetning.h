@@ -67,7 +67,7 @@ bool RatesChanged(const CSettings& settings, const Rates& rates);
 /// Stores the rates, and the date at midnight.
 void StoreRates(CSettings& settings, const Rates& rates);
 
-/// The date as the plain date field shows it: "01/01 2025".
+/// The date as the plain date field shows it: "01-01-2025".
 std::string FormatDateField(const platform::CDateTime& date);
 
 } // namespace opsaetning

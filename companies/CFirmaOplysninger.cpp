@@ -145,7 +145,11 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
             return false;
         }
     }
-
+    if (text::Trim(felter.navn).empty())
+    {
+        ShowFejl({"Virksomheden skal have et navn.", "Fejl i navn"});
+        return false;
+    }
     if (se != m_firma.se_nr)
     {
         CVirksomhedsdataTabel tabel(m_db);
@@ -169,6 +173,21 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
                       "Fejl i SE-nr"});
             return false;
         }
+    }
+
+    // A mistyped number would be reported to Skat: a new number that fails the check is
+    // used only when the user confirms it.
+    const auto bekraeft = [](const std::string& nummer, const std::string& gemt,
+                             firmaregler::Nummer art) {
+        return nummer == gemt || firmaregler::Modulus11(nummer)
+               || ui::Message(firmaregler::Modulus11Spoergsmaal(nummer, art),
+                              ui::Buttons::YesNo, ui::Icon::Warning, "Kontrollér nummeret")
+                      == ui::Answer::Yes;
+    };
+    if (!bekraeft(se, m_firma.se_nr, firmaregler::Nummer::Se)
+        || (!felter.cvrSomSe && !bekraeft(cvr, m_firma.cvr_nr, firmaregler::Nummer::Cvr)))
+    {
+        return false;
     }
 
     // The company row is read again, so that columns the dialog does not edit keep what

@@ -49,6 +49,34 @@ std::optional<Fejl> CheckNummer(const std::string& nummer, Nummer art)
     return std::nullopt;
 }
 
+bool Modulus11(const std::string& nummer)
+{
+    static const int vaegte[8] = {2, 7, 6, 5, 4, 3, 2, 1};
+    if (nummer.size() != 8)
+    {
+        return false;
+    }
+    int sum = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+    {
+        if (nummer[i] < '0' || nummer[i] > '9')
+        {
+            return false;
+        }
+        sum += vaegte[i] * (nummer[i] - '0');
+    }
+    return sum % 11 == 0;
+}
+
+std::string Modulus11Spoergsmaal(const std::string& nummer, Nummer art)
+{
+    const char* navn = art == Nummer::Se ? "SE" : "CVR";
+    return platform::text::Format("%s-nummeret %s opfylder ikke modulus 11-kontrollen og er "
+                                  "sandsynligvis tastet forkert. Nummeret indberettes til "
+                                  "Skat.\n\nSkal nummeret bruges alligevel?",
+                                  navn, nummer.c_str());
+}
+
 std::string NytFirmaNavn(const std::vector<std::string>& navne)
 {
     for (int n = 1;; ++n)

@@ -31,6 +31,11 @@ std::string RemoveBlanks(std::string_view text);
 /// 8 characters and digits only, in that order. Nothing when the number is sound.
 std::optional<Fejl> CheckNummer(const std::string& nummer, Nummer art);
 
+/// The modulus-11 check of an SE or CVR number of 8 digits (weights 2, 7, 6, 5, 4, 3, 2, 1).
+bool Modulus11(const std::string& nummer);
+/// The question asked when a typed SE or CVR number fails the modulus-11 check.
+std::string Modulus11Spoergsmaal(const std::string& nummer, Nummer art);
+
 /// "Nyt firma %d" with the smallest n from 1 that no existing name has.
 std::string NytFirmaNavn(const std::vector<std::string>& navne);
 

@@ -131,6 +131,10 @@ double CBeloebFormat::SafeAtof(const std::string& text) const
 
 double CBeloebFormat::Parse(const std::string& text) const
 {
+    // Text that is an amount by the strict reading (blanks as thousands separators
+    // included) reads the same; other text the lenient way.
+    if (const auto strict = TryParse(text))
+        return *strict;
     std::string s;
     s.reserve(text.size());
     for (char c : text)
@@ -140,6 +144,62 @@ double CBeloebFormat::Parse(const std::string& text) const
         s += c == ',' ? '.' : c;
     }
     return SafeAtof(s);
+}
+
+std::optional<double> CBeloebFormat::TryParse(const std::string& text) const
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && blank(text[begin]))
+        ++begin;
+    while (end > begin && blank(text[end - 1]))
+        --end;
+    if (begin == end)
+        return 0.0;
+    std::string plain;
+    std::size_t i = begin;
+    if (text[i] == '-')
+        plain += text[i++];
+    std::size_t heltal = 0;
+    while (i < end && digit(text[i]))
+        plain += text[i++], ++heltal;
+    // A separator only between digits, and only before exactly three of them.
+    while (heltal > 0 && i < end && (text[i] == '.' || text[i] == ' '))
+    {
+        std::size_t n = 0;
+        while (i + 1 + n < end && digit(text[i + 1 + n]))
+            ++n;
+        if (n != 3)
+            return std::nullopt;
+        plain.append(text, i + 1, 3);
+        i += 4;
+    }
+    std::size_t decimaler = 0;
+    if (i < end && text[i] == ',')
+    {
+        plain += '.';
+        ++i;
+        while (i < end && digit(text[i]))
+            plain += text[i++], ++decimaler;
+    }
+    if (i != end || heltal + decimaler == 0)
+        return std::nullopt;
+    return SafeAtof(plain);
+}
+
+std::string CBeloebFormat::IkkeBeloebTekst(const std::string& text)
+{
+    return "\"" + text + "\" er ikke et beløb.\n\nSkriv beløbet som fx 1.234,50 (komma før "
+           "decimalerne, punktum kun foran tre cifre).";
+}
+
+bool CBeloebFormat::ParseInto(const std::string& text, double& target) const
+{
+    const auto value = TryParse(text);
+    if (value)
+        target = *value;
+    return value.has_value();
 }
 
 double CBeloebFormat::ParseWhole(const std::string& text) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 /// Rounds an amount to øre: half up to thousandths, then half up to hundredths.
@@ -24,6 +25,10 @@ public:
 
     /// Reads Danish amount text: every '.' is a thousands separator, ',' the decimal point.
     double Parse(const std::string& text) const;
+    /// Reads typed amount text strictly: an optional '-', digits where a '.' or a blank
+    /// stands only before a group of exactly three digits, then ',' and decimals. Blank
+    /// text is 0. Nothing when the text is not an amount ("1a5000", "15000.50").
+    std::optional<double> TryParse(const std::string& text) const;
     /// The whole-kroner part of Danish amount text.
     double ParseWhole(const std::string& text) const;
     /// Number conversion with '.' as decimal point, independent of the locale.
@@ -34,6 +39,11 @@ public:
     const std::string& GetText() const { return m_text; }
     /// Normalises an edited amount field: Format(Parse(work text)).
     std::string Reformat();
+    /// The message for a typed text that is not an amount.
+    static std::string IkkeBeloebTekst(const std::string& text);
+    /// Reads a typed amount into target; a text that is not an amount leaves it unchanged.
+    /// True when the text was an amount.
+    bool ParseInto(const std::string& text, double& target) const;
 
     /// A number written with six (two) implied decimals, as amount text.
     std::string FormatImplied6(const std::string& digits);

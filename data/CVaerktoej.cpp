@@ -119,17 +119,38 @@ int CVaerktoej::GetKoenFraCpr(const std::string& cpr)
                : 2;
 }
 
+int CVaerktoej::CprAarhundrede(int yy, int syvendeCiffer)
+{
+    // The CPR office's table: the seventh digit and the year digits give the century.
+    switch (syvendeCiffer)
+    {
+    case 4:
+    case 9: return (yy <= 36 ? 2000 : 1900) + yy;
+    case 5:
+    case 6:
+    case 7:
+    case 8: return (yy <= 57 ? 2000 : 1800) + yy;
+    default: return 1900 + yy;
+    }
+}
+
 platform::CDateTime CVaerktoej::GetFoedselFraCpr(const std::string& cpr)
 {
     const auto twoDigits = [&cpr](std::size_t pos) {
         return pos < cpr.size() ? std::atoi(cpr.substr(pos, 2).c_str()) : 0;
     };
     const int yy = twoDigits(4);
-    const int year = yy < platform::clock::Today().GetYear() % 100 ? 2000 + yy : 1900 + yy;
-    platform::CDateTime foedsel(year, twoDigits(2), twoDigits(0));
-    // A number can pass the check although its digits form no date: store no date rather
-    // than an invalid one; the user sets it on the master data.
-    return foedsel.IsValid() ? foedsel : platform::CDateTime();
+    int year = 0;
+    if (cpr.size() >= 7 && IsDigit(cpr[6]))
+        year = CprAarhundrede(yy, cpr[6] - '0');
+    else
+        year = yy < platform::clock::Today().GetYear() % 100 ? 2000 + yy : 1900 + yy;
+    platform::CDateTime foedsel;
+    // Digits that form no date give no date rather than an invalid one; the user sets it on
+    // the master data.
+    if (!foedsel.SetDate(year, twoDigits(2), twoDigits(0)))
+        return platform::CDateTime();
+    return foedsel;
 }
 
 bool CVaerktoej::CheckCprModulus11(const std::string& cpr)

@@ -38,9 +38,11 @@ public:
     static std::string GetCprFoedselsdato(const std::string& cpr);
     /// The gender of a CPR number: 1 for an odd tenth digit, else 2.
     static int GetKoenFraCpr(const std::string& cpr);
-    /// The birth date of a CPR number: year digits below this year's last two give this
-    /// century, others the previous one. Digits that form no date give 0 (no date).
+    /// The birth date of a CPR number, its century read from the seventh digit by the CPR
+    /// office's table. Digits that form no date give 0 (no date).
     static platform::CDateTime GetFoedselFraCpr(const std::string& cpr);
+    /// The birth year of two year digits and the seventh digit of a CPR number.
+    static int CprAarhundrede(int yy, int syvendeCiffer);
     /// Modulus-11 check of the first ten digits; numbers beginning "0101" always pass.
     static bool CheckCprModulus11(const std::string& cpr);
     /// "12 34 56 78"; the empty text for 7 characters or fewer.

@@ -50,6 +50,15 @@ bool IsSet(const CDateTime& d)
     return d.GetOleDate() != 0.0;
 }
 
+// Holiday is earned for the days employed up to the end of the row's period: without a
+// leaving date (or with a later one) the period's end bounds what the row has earned.
+CDateTime OptjentTil(const CMedarbejderData& m)
+{
+    if (IsSet(m.slutdato) && (!IsSet(m.ophoerdato) || m.slutdato < m.ophoerdato))
+        return m.slutdato;
+    return m.ophoerdato;
+}
+
 // The øre of an amount as digits, without sign; none for a negative or non-finite amount.
 std::optional<std::string> OereDigits(double beloeb)
 {
@@ -254,7 +263,7 @@ double CVaerktoej::GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool f
     {
         CDateTime first, last;
         GetMaanedGraenser(first, last, month, year);
-        int d = GetAnsatDageIPeriode(m.ansatdato, m.ophoerdato, first, last);
+        int d = GetAnsatDageIPeriode(m.ansatdato, OptjentTil(m), first, last);
         if (m.bangivdage)
             d = SumDageIMaaned(d, year, month, start, slut, dage);
         sum += d < last.GetDay() ? std::min(kFeriedageDag * d, kFeriedageMaaned)
@@ -272,7 +281,8 @@ double CVaerktoej::GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
     CDateTime aarFirst, aarLast;
     CFerieAar::GetOptjeningsperiode(ferieaar, aarFirst, aarLast);
     const CDateTime ansat = !IsSet(m.ansatdato) || m.ansatdato < first ? first : m.ansatdato;
-    const CDateTime ophoer = !IsSet(m.ophoerdato) || m.ophoerdato > last ? last : m.ophoerdato;
+    const CDateTime optjent = OptjentTil(m);
+    const CDateTime ophoer = !IsSet(optjent) || optjent > last ? last : optjent;
     const int rangeFrom = first.GetYear() * 12 + first.GetMonth();
     const int rangeTo = last.GetYear() * 12 + last.GetMonth();
 

@@ -1,4 +1,5 @@
 #include "employees/CAnsatListe.h"
+#include "employees/CLoenRegler.h"
 
 #include "app/CSettingsExtraTabel.h"
 #include "companies/CFirmaData.h"
@@ -320,8 +321,13 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     else
         firma = CFirmaData();
 
+    CLoenRegler::ForeslaaValg(record);
     if (tilpas)
         tilpas(record);
+    // Employment starts with the first pay period when no date is given.
+    if ((!record.ansatdato.IsValid() || record.ansatdato.GetOleDate() == 0.0)
+        && record.startdato.IsValid() && record.startdato.GetOleDate() != 0.0)
+        record.ansatdato = record.startdato;
 
     CMedarbejdereExtraData extra;
     extra.SetFromMedarbejder(record);

@@ -150,18 +150,18 @@ void CDiverseRegler::Save(const DiverseFelter& f, CMedarbejderData& r)
 {
     r.ndagp = f.periodeAntal;
     r.ndagp_til_dato = f.foerAntal;
-    r.dagpenge = m_format.Parse(f.dagpenge);
+    m_format.ParseInto(f.dagpenge, r.dagpenge);
     r.dagptxt = platform::text::Left(f.dagptxt, 50);
-    r.sh_ubeskat_til_beskat = m_format.Parse(f.shTilBeskat);
+    m_format.ParseInto(f.shTilBeskat, r.sh_ubeskat_til_beskat);
     r.sh2opsp = f.sh2opsp;
-    r.sh_til_beskat = m_format.Parse(f.shTilOpsparing);
-    r.sh_beskat_til_udbetaling = m_format.Parse(f.shBeskatTilUdbetaling);
+    m_format.ParseInto(f.shTilOpsparing, r.sh_til_beskat);
+    m_format.ParseInto(f.shBeskatTilUdbetaling, r.sh_beskat_til_udbetaling);
     for (int i = 1; i <= 5; ++i)
         r.*kGoder[i].felt = 0.0;
     r.gode1text = platform::text::Left(f.goder[0].text, 100);
     r.gode1felt = GodeKode(f.goder[0].index);
     if (r.gode1felt != 0)
-        r.*kGoder[f.goder[0].index].felt = m_format.Parse(f.goder[0].beloeb);
+        m_format.ParseInto(f.goder[0].beloeb, r.*kGoder[f.goder[0].index].felt);
     r.gode2text = platform::text::Left(f.goder[1].text, 100);
     r.gode2felt = 0;
     // The amounts are kept per code: a second row on the first row's code stores nothing.
@@ -169,7 +169,7 @@ void CDiverseRegler::Save(const DiverseFelter& f, CMedarbejderData& r)
     {
         r.gode2felt = GodeKode(f.goder[1].index);
         if (r.gode2felt != 0)
-            r.*kGoder[f.goder[1].index].felt = m_format.Parse(f.goder[1].beloeb);
+            m_format.ParseInto(f.goder[1].beloeb, r.*kGoder[f.goder[1].index].felt);
     }
 }
 

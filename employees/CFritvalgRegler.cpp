@@ -55,16 +55,16 @@ void CFritvalgRegler::TakeChoices(const FritvalgFelter& f, CMedarbejderData& r)
 
 void CFritvalgRegler::Save(const FritvalgFelter& f, CMedarbejderData& r)
 {
-    r.fritvalg_pct = m_format.Parse(f.pct);
+    m_format.ParseInto(f.pct, r.fritvalg_pct);
     r.fritvalg_atptimer = f.atpTimer;
     r.fritvalg_timer = f.atpTimer ? r.atp_aud_timer : m_format.Parse(f.timer);
-    r.fritvalg_sats = m_format.Parse(f.sats);
+    m_format.ParseInto(f.sats, r.fritvalg_sats);
     r.fritvalg_pens_egne_settings = f.egneSettings;
     r.fritvalg_beregn_pens = f.beregnPens;
-    r.fv_ubeskat_til_beskat = m_format.Parse(f.tilBeskat);
+    m_format.ParseInto(f.tilBeskat, r.fv_ubeskat_til_beskat);
     r.fv2opsp = f.fv2opsp;
-    r.fv_til_beskat = m_format.Parse(f.tilOpsparing);
-    r.fv_beskat_til_udbetaling = m_format.Parse(f.beskatTilUdbetaling);
+    m_format.ParseInto(f.tilOpsparing, r.fv_til_beskat);
+    m_format.ParseInto(f.beskatTilUdbetaling, r.fv_beskat_til_udbetaling);
 }
 
 void CFritvalgRegler::CopyTransfer(const CMedarbejderData& from, CMedarbejderData& to)

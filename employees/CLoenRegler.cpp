@@ -146,27 +146,42 @@ LoenFelter CLoenRegler::Load(const CMedarbejderData& r, bool editable, double tf
 
 void CLoenRegler::Save(const LoenFelter& f, CMedarbejderData& r, double tfAtpTimer)
 {
-    auto parse = [&](int id) {
+    // A text that is not an amount was refused on the page: the stored amount stays.
+    auto parse = [&](int id, double& target) {
         const auto it = f.beloeb.find(id);
-        return it == f.beloeb.end() ? 0.0 : m_format.Parse(it->second);
+        if (it == f.beloeb.end())
+            target = 0.0;
+        else
+            m_format.ParseInto(it->second, target);
     };
     for (const auto& [id, member] : BeloebFelter())
-        r.*member = parse(id);
+        parse(id, r.*member);
     for (const auto& [id, member] : ValgFelter())
     {
         const auto it = f.valg.find(id);
         r.*member = it != f.valg.end() && it->second;
     }
     const bool fra2010 = m_flag[0];
-    r.fritlf = fra2010 ? 0.0 : parse(ID_FRITLF);
+    if (fra2010)
+        r.fritlf = 0.0;
+    else
+        parse(ID_FRITLF, r.fritlf);
     r.brugtimer = f.brugtimer;
-    r.atp_aud_timer =
-        f.brugtimer ? tfAtpTimer + r.antal_timer : m_format.Parse(f.egneAtpTimer);
+    if (f.brugtimer)
+        r.atp_aud_timer = tfAtpTimer + r.antal_timer;
+    else
+        m_format.ParseInto(f.egneAtpTimer, r.atp_aud_timer);
     r.atpsats = f.atpsats >= 0 && f.atpsats <= 3 ? f.atpsats : 0;
     if (!fra2010)
         r.atplivslang = f.atplivslang;
-    r.multimedie = fra2010 ? parse(ID_MULTIMEDIE) : 0.0;
-    r.sundhed = m_flag[1] ? parse(ID_SUNDHED) : 0.0;
+    if (fra2010)
+        parse(ID_MULTIMEDIE, r.multimedie);
+    else
+        r.multimedie = 0.0;
+    if (m_flag[1])
+        parse(ID_SUNDHED, r.sundhed);
+    else
+        r.sundhed = 0.0;
     for (std::size_t i = 0; i < kBeregn.size(); ++i)
         r.*kBeregn[i] = f.beregn[i];
 }
@@ -207,6 +222,65 @@ int CLoenRegler::PeriodeTypeForText(const std::string& text) const
         if (!BandTekst(i).empty() && BandTekst(i) == text)
             return i;
     return 0;
+}
+
+double CLoenRegler::FuldtidsTimer(int afloenPeriode)
+{
+    // 37 hours a week; a month is 52 / 12 weeks.
+    switch (afloenPeriode)
+    {
+    case 0: return RoundBeloeb(37.0 * 52.0 / 12.0);
+    case 1: return 74.0;
+    case 2: return 37.0;
+    default: return 0.0;
+    }
+}
+
+namespace
+{
+
+bool ErFuldtidsTimer(double timer)
+{
+    for (int periode = 0; periode <= 3; ++periode)
+        if (CBeloebFormat().IsEqual(timer, CLoenRegler::FuldtidsTimer(periode)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CLoenRegler::ForeslaaValg(CMedarbejderData& r)
+{
+    if (r.afloen_form == 1 || r.afloen_form == 2)
+    {
+        r.brugtimer = true;
+        r.ferie_af_time = true;
+        if (r.afloen_form == 2)
+            r.ferie_af_akkord = true;
+        return;
+    }
+    // Hours typed by the user stay; none, or the full-time hours of another period type,
+    // become this period type's full-time hours.
+    r.brugtimer = false;
+    if (ErFuldtidsTimer(r.atp_aud_timer))
+        r.atp_aud_timer = FuldtidsTimer(r.afloen_periode);
+}
+
+void CLoenRegler::ForeslaaValg(LoenFelter& f, int afloenForm, int afloenPeriode) const
+{
+    CMedarbejderData r;
+    r.afloen_form = afloenForm;
+    r.afloen_periode = afloenPeriode;
+    r.brugtimer = f.brugtimer;
+    r.ferie_af_time = f.valg[ID_FERIE_TIME];
+    r.ferie_af_akkord = f.valg[ID_FERIE_AKKORD];
+    r.atp_aud_timer = m_format.TryParse(f.egneAtpTimer).value_or(-1.0);
+    ForeslaaValg(r);
+    f.brugtimer = r.brugtimer;
+    f.valg[ID_FERIE_TIME] = r.ferie_af_time;
+    f.valg[ID_FERIE_AKKORD] = r.ferie_af_akkord;
+    if (r.atp_aud_timer >= 0.0)
+        f.egneAtpTimer = CBeloebFormat().FormatTrimDecimals(r.atp_aud_timer);
 }
 
 CTillaegFradragData CLoenRegler::FerietillaegLinje(const CMedarbejderData& scratch,

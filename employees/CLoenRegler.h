@@ -103,6 +103,17 @@ public:
     /// The period type whose value reads exactly as the text; 0 when none.
     int PeriodeTypeForText(const std::string& text) const;
 
+    /// The ATP hours of a full-time employee (37 hours a week) in a pay period of the type
+    /// (0 month, 1 fourteen days, 2 week); 0 for a casual worker (3), who pays by the hour.
+    static double FuldtidsTimer(int afloenPeriode);
+    /// Sets the pay choices that fit the pay type (0 salaried, 1 hourly, 2 piece work,
+    /// 3 director) and period type: ATP from the summed hours for hourly and piece-work
+    /// pay, else from full-time hours when none are given; holiday pay of hourly and
+    /// piece-work pay, which every holiday scheme accrues.
+    static void ForeslaaValg(CMedarbejderData& record);
+    /// The same proposal for the page's controls.
+    void ForeslaaValg(LoenFelter& felter, int afloenForm, int afloenPeriode) const;
+
     /// The holiday-supplement addition line of the period: AM-contribution only.
     static CTillaegFradragData FerietillaegLinje(const CMedarbejderData& scratch,
                                                  double grundlag, double pct, int fraMaaned,

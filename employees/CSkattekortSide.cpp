@@ -179,7 +179,7 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
     values.uge = m_format.ParseWhole(felter.uge);
     values.dag = m_format.ParseWhole(felter.dag);
     values.traekpct = ParseTraekpct(felter.traekpct);
-    values.frikort = m_format.Parse(felter.frikort);
+    m_format.ParseInto(felter.frikort, values.frikort);
 
     const int index = CardIndex(m_selection);
     CSkattekortData& card = index >= 0 ? m_cards[static_cast<std::size_t>(index)] : m_periodCard;

@@ -175,7 +175,9 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
     };
     r.afdeling = m_firma != nullptr ? GroupId(m_firma->afdelinger, f.afdeling) : -1;
     r.persgrp = m_firma != nullptr ? GroupId(m_firma->persgrupper, f.persgrp) : -1;
-    tekst(f.navn, 50, "Navn", r.navn);
+    // An employee always has a name: a field left empty keeps the stored one.
+    if (!text::Trim(f.navn).empty())
+        tekst(f.navn, 50, "Navn", r.navn);
     tekst(f.adresse1, 50, "Adresse", r.adresse1);
     tekst(f.adresse2, 50, "Adresse", r.adresse2);
     tekst(f.postnr.empty() ? f.by : f.postnr + " " + f.by, 50, "Postnr. og by", r.postnr_by);
@@ -214,8 +216,10 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
     x.feriepengeUdbetaler = m_fonde.KodeAt(f.ordning, m_loadedOrdning);
     r.feriekort = !x.feriepengeUdbetaler.empty() && x.feriepengeUdbetaler != "33088566";
     r.ferieregnskab_paa_loenafr = f.visFerieregnskab;
-    r.ansatdato = f.ansatdato;
-    r.ophoerdato = f.ophoerdato;
+    if (!f.ansatdatoUlaeselig)
+        r.ansatdato = f.ansatdato;
+    if (!f.ophoerdatoUlaeselig)
+        r.ophoerdato = f.ophoerdato;
     x.storeBededag = f.storeBededag;
 
     ok = PadBankNumber(f.regNr, 4,

@@ -54,6 +54,8 @@ struct StamdataFelter
     int ordning = 0;
     bool visFerieregnskab = false;
     platform::CDateTime ansatdato, ophoerdato;
+    /// The date field holds text that is not a date: the stored date stays.
+    bool ansatdatoUlaeselig = false, ophoerdatoUlaeselig = false;
     std::string regNr, kontoNr;
     int storeBededag = 0;
     bool storeBededagShown = false;

@@ -115,7 +115,7 @@ void CeIndkomstRegler::Save(const EIndkomstFelter& f, CMedarbejderData& r,
     x.betalteFerieDage = 0.0;
     r.ekstraferieindkomst = 0.0;
     if (f.ferieMode == 1)
-        x.betalteFerieDage = m_format.Parse(f.ferieVaerdi);
+        m_format.ParseInto(f.ferieVaerdi, x.betalteFerieDage);
     else if (f.ferieMode == 2)
-        r.ekstraferieindkomst = m_format.Parse(f.ferieVaerdi);
+        m_format.ParseInto(f.ferieVaerdi, r.ekstraferieindkomst);
 }

@@ -7,8 +7,33 @@
 namespace cprindtastning
 {
 
-/// The digits of a typed CPR number ("dd mm yy-xxxx" or any other spacing) when they are
-/// exactly ten and pass the CPR check; otherwise nothing.
+enum class CprFejl
+{
+    Ingen,
+    /// Not exactly ten digits.
+    IkkeTiCifre,
+    /// The first six digits with the seventh form no date (month 13, 30 February).
+    UgyldigDato,
+    /// A sound date, but the modulus-11 check fails: allowed for numbers issued since
+    /// 2007, so the user confirms it.
+    Modulus11
+};
+
+struct CprVurdering
+{
+    /// The ten digits (whatever the typed spacing), also when refused.
+    std::string cpr;
+    CprFejl fejl = CprFejl::Ingen;
+};
+
+/// Reads a typed CPR number ("dd mm yy-xxxx" or any other spacing) and judges it.
+CprVurdering VurderCprNummer(const std::string& tekst);
+
+/// The message of a refused (or doubtful) CPR number.
+std::string CprFejlTekst(const CprVurdering& vurdering);
+
+/// The digits of a typed CPR number when they are ten and form a birth date (the
+/// modulus-11 check is not required); otherwise nothing.
 std::optional<std::string> LaesCprNummer(const std::string& tekst);
 
 enum class IdFejl

@@ -7,6 +7,7 @@
 #include "pay/CAendringsliste.h"
 #include "pay/CPeriodeKontrol.h"
 
+#include "pay/LoenAdvarsler.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -102,6 +103,18 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
             cprNumre.push_back(m.cpr_nr);
 
     CMedarbejdereTabel tabel(database);
+    std::vector<std::string> mangler;
+    for (const std::string& cpr : cprNumre)
+    {
+        CMedarbejderData m;
+        if (tabel.ReadCurrent(seNr, cpr, m) && !loenadvarsler::Linje(m).empty())
+            mangler.push_back(loenadvarsler::Linje(m));
+    }
+    if (!mangler.empty()
+        && ui::Message(loenadvarsler::Besked(mangler, "Afslut perioden alligevel?"),
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+               != ui::Answer::Yes)
+        return 0;
     CPeriodeKontrol kontrol(database, settings);
     int lukket = 0;
     for (const std::string& cpr : cprNumre)

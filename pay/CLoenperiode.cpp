@@ -177,6 +177,10 @@ bool CLoenperiode::ProposeNextPeriod(const CDateTime& slut, const CDateTime& dis
     }
     else
         ny.disp = MaanedFrem(disp.DateOnly(), 25);
+    // A closed bank (a weekend, a holiday, 31 December) moves the proposed disposition date
+    // to the last bank day before it, so the proposal never needs the closed-bank warning.
+    if (ny.disp.IsValid() && !m_bankdage.IsBankDay(ny.disp))
+        ny.disp = m_bankdage.GetPreviousBankDay(ny.disp);
     m_proposed = ny;
     return true;
 }

@@ -100,10 +100,13 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
     m_resultat = Resultat();
     for (const std::string& cprNr : cprNumre)
     {
+        m_udenKort.clear();
         switch (StartEn(seNr, cprNr, current, ny))
         {
         case Udfald::Startet:
             m_resultat.startet.push_back(cprNr);
+            if (!m_udenKort.empty())
+                m_resultat.udenSkattekort.push_back(m_udenKort);
             break;
         case Udfald::Flyttet:
             m_resultat.flyttet.push_back(cprNr);
@@ -119,6 +122,17 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
 
 void CNyLoenperiode::VisResultat() const
 {
+    if (!m_resultat.udenSkattekort.empty())
+    {
+        std::string tekst = platform::text::Format(
+            "Følgende medarbejdere har intet skattekort for %d. Lønnen beregnes med det "
+            "gamle skattekort, indtil der er hentet et nyt:\n",
+            m_resultat.skattekortAar);
+        for (const std::string& linje : m_resultat.udenSkattekort)
+            tekst += "\n" + linje;
+        tekst += "\n\nHent de nye skattekort under eIndkomst med \"Hent skattekort\".";
+        ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Warning, "Skattekort mangler");
+    }
     if (m_resultat.flyttet.empty() && m_resultat.fejlet.empty())
         return;
     const int startet = static_cast<int>(m_resultat.startet.size());
@@ -176,6 +190,10 @@ bool CNyLoenperiode::DaterFoersteGang(const std::string& seNr, const std::string
     if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r))
         return false;
     SaetDatoer(r, ny);
+    // Without an employment date the employment starts with the first pay period: holiday
+    // days are earned from then, not from the start of the year.
+    if (IsZero(r.ansatdato))
+        r.ansatdato = ny.start;
     m_beregner->SetAgeFlags(r);
     if (!r.antal_md_fradrag && !r.antal_14dage_fradrag && !r.antal_uge_fradrag
         && !r.antal_dag_fradrag)
@@ -247,6 +265,7 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
         harExtra = m_extra->ReadCurrent(seNr, cprNr, extra);
     }
     const Loenperiode gammel = PeriodeAf(r);
+    const int gammeltAar = r.GetDispSlutDato().GetYear();
 
     CSkattekortData kort;
     CDateTime gammelKortDato(0.0);
@@ -316,8 +335,15 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
     }
 
     // The tax-free amount left carries on the card that stays valid; a card that becomes
-    // valid with the new period brings its own.
-    if (m_skattekort->FindValidCard(seNr, cprNr, r.GetDispSlutDato(), kort))
+    // valid with the new period brings its own. A new year without its own card is told.
+    const int nytAar = r.GetDispSlutDato().GetYear();
+    const bool harKort = m_skattekort->FindValidCard(seNr, cprNr, r.GetDispSlutDato(), kort);
+    if (nytAar > gammeltAar && (!harKort || kort.dato.GetYear() < nytAar))
+    {
+        m_udenKort = CVaerktoej::FormatCprNr(cprNr) + "  " + r.navn;
+        m_resultat.skattekortAar = nytAar;
+    }
+    if (harKort)
     {
         if (!(kort.dato == gammelKortDato))
         {

@@ -32,6 +32,10 @@ public:
         std::vector<std::string> flyttet;
         /// Not changed because something failed.
         std::vector<std::string> fejlet;
+        /// Started into a new calendar year without a tax card of that year ("cpr  navn").
+        std::vector<std::string> udenSkattekort;
+        /// The new year of those.
+        int skattekortAar = 0;
     };
 
     CNyLoenperiode(CLoenDatabase* database, const CSettings& settings);
@@ -78,4 +82,6 @@ private:
     std::unique_ptr<CSkattekortTabel> m_skattekort;
     std::unique_ptr<CStoreBededagBeregner> m_storeBededag;
     Resultat m_resultat;
+    /// The employee in hand enters a year without a tax card for it ("cpr  navn").
+    std::string m_udenKort;
 };

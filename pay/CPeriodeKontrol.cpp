@@ -151,18 +151,30 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
         return;
     }
 
-    std::vector<Loenperiode> noegler;
-    std::vector<Loenperiode> perioder;
+    // One dialog per group with the same latest period and the same pay period type: the
+    // dialog proposes the next period by the type, so a 14-day and a monthly employee never
+    // share one proposal.
+    struct Noegle
+    {
+        Loenperiode periode;
+        int afloenPeriode = 0;
+        bool operator==(const Noegle& o) const
+        {
+            return periode == o.periode && afloenPeriode == o.afloenPeriode;
+        }
+    };
+    std::vector<Noegle> noegler;
+    std::vector<Noegle> perioder;
     for (const std::string& cpr : cprNumre)
     {
         CMedarbejderData seneste;
         if (!m_medarbejdere->ReadLatest(seNr, cpr, seneste))
             return;
-        perioder.push_back(PeriodeAf(seneste));
+        perioder.push_back({PeriodeAf(seneste), seneste.afloen_periode});
         if (std::find(noegler.begin(), noegler.end(), perioder.back()) == noegler.end())
             noegler.push_back(perioder.back());
     }
-    for (const Loenperiode& noegle : noegler)
+    for (const Noegle& noegle : noegler)
     {
         std::vector<std::string> gruppe;
         for (std::size_t i = 0; i < cprNumre.size(); ++i)
@@ -178,6 +190,6 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
                 return;
             gruppe.push_back(cprNumre[i]);
         }
-        dialoger.ShowNyLoenperiode(seNr, gruppe, noegle);
+        dialoger.ShowNyLoenperiode(seNr, gruppe, noegle.periode);
     }
 }

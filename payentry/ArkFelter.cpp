@@ -312,22 +312,28 @@ void GemVaerdi(int code, const std::string& text, bool checked, CMedarbejderData
         if (code == 3)
             record->mailadr = text;
         else if (code >= 13 && code <= kSidsteKolonne)
-            *Beloeb(code, *record) = bf.Parse(text);
+            bf.ParseInto(text, *Beloeb(code, *record));
     }
     if (line)
     {
         switch (code)
         {
         case kLinjeTekst: line->text = text; break;
-        case kLinjeAntal: line->antal = bf.Parse(text); break;
-        case kLinjeSats: line->sats = bf.Parse(text); break;
-        case kLinjeTotal: line->total = bf.Parse(text); break;
+        case kLinjeAntal: bf.ParseInto(text, line->antal); break;
+        case kLinjeSats: bf.ParseInto(text, line->sats); break;
+        case kLinjeTotal: bf.ParseInto(text, line->total); break;
         default:
             if (bool* flag = Flag(code, *line))
                 *flag = checked;
             break;
         }
     }
+}
+
+bool ErBeloebKode(int code)
+{
+    return (code >= 7 && code <= kSidsteKolonne) || code == kLinjeAntal || code == kLinjeSats
+           || code == kLinjeTotal;
 }
 
 std::string NormaliserTekst(int code, const std::string& text)

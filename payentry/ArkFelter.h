@@ -65,6 +65,8 @@ std::string VisTekst(int code, const CMedarbejderData* record, const CTillaegFra
 /// show only (0-2, 4-12, 80-83, buttons) store nothing.
 void GemVaerdi(int code, const std::string& text, bool checked, CMedarbejderData* record,
                CTillaegFradragData* line);
+/// True for the codes whose edit field holds an amount (or a count read as one).
+bool ErBeloebKode(int code);
 /// The text an edit field shows once it loses the focus.
 std::string NormaliserTekst(int code, const std::string& text);
 

@@ -37,6 +37,8 @@ public:
     /// Scrolls the cell into view and focuses its window (an edit field with its whole
     /// text selected).
     virtual void FocusCell(CArkGitterFelt& /*cell*/) {}
+    /// The cell's text was refused: tell why, then give the cell the focus again.
+    virtual void RefuseCell(CArkGitterFelt& cell, const std::string& message);
     /// The live cells' state changed: the windows take it over.
     virtual void SyncCells() {}
     /// A sheet rectangle (before scrolling) must be painted again.

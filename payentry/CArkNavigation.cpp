@@ -1,4 +1,5 @@
 #include "payentry/CArkModel.h"
+#include "platform/MessageHook.h"
 
 #include "data/CBeloebFormat.h"
 
@@ -154,11 +155,24 @@ void CArkModel::FocusCell(CArkGitterFelt& cell)
     m_vindue->FocusCell(cell);
 }
 
+void IArkVindue::RefuseCell(CArkGitterFelt& cell, const std::string& message)
+{
+    platform::ui::Message(message, platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
+    FocusCell(cell);
+}
+
 void CArkModel::OnFocusLost(int cellId)
 {
     CArkGitterFelt* cell = m_gitter.FindCell(cellId);
     if (!cell || cell->row < 0 || cell->kind != arkfelt::kEdit)
         return;
+    // An amount cell keeps text that is not an amount as typed, and stores nothing of it.
+    if (arkfelt::ErBeloebKode(cell->GetFieldCode())
+        && !CBeloebFormat().TryParse(cell->windowText))
+    {
+        m_vindue->RefuseCell(*cell, CBeloebFormat::IkkeBeloebTekst(cell->windowText));
+        return;
+    }
     cell->windowText = cell->NormaliseText(cell->windowText);
     const int code = cell->GetFieldCode();
     if (code == arkfelt::kLinjeAntal || code == arkfelt::kLinjeSats)

@@ -408,6 +408,28 @@ double ParseBeloeb(const std::string& text, int beloebFormat)
     return CBeloebFormat().SafeAtof(s);
 }
 
+bool ErBeloeb(const std::string& text, int beloebFormat)
+{
+    if (beloebFormat == 1)
+        return CBeloebFormat().TryParse(text).has_value();
+    // A plain number: an optional '-', digits and one decimal point of the format.
+    const std::string s = platform::text::Trim(text);
+    const char punktum = beloebFormat == 2 ? '.' : ',';
+    std::size_t i = s.empty() || s[0] != '-' ? 0 : 1;
+    std::size_t cifre = 0;
+    bool punktumSet = false;
+    for (; i < s.size(); ++i)
+    {
+        if (s[i] >= '0' && s[i] <= '9')
+            ++cifre;
+        else if (s[i] == punktum && !punktumSet)
+            punktumSet = true;
+        else
+            return false;
+    }
+    return s.empty() || cifre > 0;
+}
+
 std::optional<double> RaatBeloeb(const ImportLinie& linje, const CImportLoenSettings& format,
                                  int kind)
 {

@@ -87,6 +87,9 @@ double TalVaerdi(const ImportLinie& linje, CImportLoenSettings& format, int kind
 /// Reads a date text by one of the ten date formats.
 platform::CDateTime ParseDato(const std::string& text, int datoFormat);
 /// Reads an amount text by one of the three amount formats.
+/// True when the text is an amount in the amount format (0 "1234,56", 1 "1.234,56",
+/// 2 "1234.56") or blank; "1a5000" or "15000.50" in format 1 are not.
+bool ErBeloeb(const std::string& text, int beloebFormat);
 double ParseBeloeb(const std::string& text, int beloebFormat);
 /// The yes/no rule on a value with the field's JA and NEJ texts.
 bool ErJa(const std::string& value, const std::string& ja, const std::string& nej);

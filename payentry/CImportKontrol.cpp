@@ -4,6 +4,7 @@
 
 #include "app/CImportLoenSettings.h"
 #include "data/CVaerktoej.h"
+#include "employees/CprIndtastning.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -80,6 +81,20 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                                "i virksomheden med SE-nr %s og kan ikke oprettes som ny "
                                "medarbejder.",
                                lukket->second.c_str(), cprNr.c_str(), seNr.c_str()));
+        else if (m_harCpr && firma.findes && firma.ansatte.count(cprNr) == 0)
+        {
+            // A new employee is made only from a real CPR number: a mistyped key must not
+            // become a foreign employee. A foreign employee is added in the employee list.
+            const auto v = cprindtastning::VurderCprNummer(cprNr);
+            if (v.fejl == cprindtastning::CprFejl::IkkeTiCifre
+                || v.fejl == cprindtastning::CprFejl::UgyldigDato)
+                tilfoej(nr, Format("\"%s\" er ikke et gyldigt CPR-nummer (%s), og der er ingen "
+                                   "medarbejder med det nummer.",
+                                   importfil::TekstVaerdi(linje, format, 1).c_str(),
+                                   v.fejl == cprindtastning::CprFejl::IkkeTiCifre
+                                       ? "ikke 10 cifre"
+                                       : "ingen gyldig fødselsdato"));
+        }
 
         for (const auto& felt : format.felter)
         {
@@ -90,7 +105,10 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
             {
                 const std::string tekst = importfil::TekstVaerdi(linje, format, kind);
                 const double vaerdi = importfil::RaatBeloeb(linje, format, kind).value_or(0.0);
-                if (vaerdi < -kBeloebGraense || vaerdi > kBeloebGraense)
+                if (!importfil::ErBeloeb(tekst, felt->iFormat))
+                    tilfoej(nr, Format("\"%s\" i feltet %s er ikke et beløb.", tekst.c_str(),
+                                       Felt(kind).c_str()));
+                else if (vaerdi < -kBeloebGraense || vaerdi > kBeloebGraense)
                     tilfoej(nr, Format("Beløbet \"%s\" i feltet %s ligger uden for "
                                        "±1.000.000.",
                                        tekst.c_str(), Felt(kind).c_str()));

@@ -87,10 +87,10 @@ bool CPensionRegler::Save(const PensionFelter& felter, CMedarbejderData& record)
                            "Det gemte kontonummer er ikke ændret.",
                            record.*k.kontoNr) &&
              ok;
-        record.*k.egetBeloeb = m_format.Parse(o.egetBeloeb);
-        record.*k.egenPct = m_format.Parse(o.egenPct);
-        record.*k.firmaBeloeb = m_format.Parse(o.firmaBeloeb);
-        record.*k.firmaPct = m_format.Parse(o.firmaPct);
+        m_format.ParseInto(o.egetBeloeb, record.*k.egetBeloeb);
+        m_format.ParseInto(o.egenPct, record.*k.egenPct);
+        m_format.ParseInto(o.firmaBeloeb, record.*k.firmaBeloeb);
+        m_format.ParseInto(o.firmaPct, record.*k.firmaPct);
     }
     record.bampplusegen = felter.ampPlusEgen;
     return ok;

@@ -324,6 +324,13 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
 }
 
+void CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald)
+{
+    // A payslip saved as PDF has been handed out as much as a printed one.
+    if (udfald == PdfUdfald::Gemt && m.nyeste)
+        m_medarbejdere.MarkPrinted(m_seNr, m.cpr_nr);
+}
+
 void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t,
                                      const char* caption)
 {
@@ -376,6 +383,7 @@ bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t)
             if (u == PdfUdfald::Afbryd)
                 return false;
             t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
+            MarkUdleveret(m, u);
         }
         if (!mapper.beskyttet.empty() && current.mailFormat == 4 && !current.mailKodeord.empty())
         {
@@ -383,6 +391,7 @@ bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t)
             if (u == PdfUdfald::Afbryd)
                 return false;
             t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
+            MarkUdleveret(m, u);
         }
     }
     return true;
@@ -426,6 +435,7 @@ bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
                 if (u == PdfUdfald::Afbryd)
                     return false;
                 t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
+                MarkUdleveret(m, u);
             }
             if (mapper.beskyttet.empty() || (x.mailFormat != 4 && current.mailFormat != 4))
                 continue;
@@ -452,6 +462,7 @@ bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
                 if (u == PdfUdfald::Afbryd)
                     return false;
                 t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
+                MarkUdleveret(m, u);
             }
             else if (mapper.almindelig.empty())
             {

@@ -99,6 +99,8 @@ private:
                        const PdfMapper& mapper, PdfTaeller& t);
     PdfUdfald GemPdf(const std::string& folder, const CMedarbejderData& m,
                      const CMedarbejdereExtraData& x, const std::string& kodeord);
+    /// Marks the current period's payslip handed out after a successful PDF save.
+    void MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald);
     void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption);
     /// Runs a PDF run's reading under one read lock (questions to the user give it back);
     /// what run returns (false: the user stopped the run).

@@ -70,6 +70,7 @@ struct CStatSumTabeller
 /// Computes every value record of both lists for one spell: the stored corrections, the
 /// fetched values from the spell's payslips, extracts and built-in sums, and the totals
 /// (correction + fetched value). Several extract rows of one field add up; an employee's
-/// own rows of a field replace the run-wide rows of that field. Writes nothing.
-void SumStatistikKoder(CStatistikKoder& koder, const CStatinfoData& run,
+/// own rows of a field replace the run-wide rows of that field. Writes nothing. False when
+/// some row could not be read: the values then lack part of it.
+bool SumStatistikKoder(CStatistikKoder& koder, const CStatinfoData& run,
                        const CStatcprData& spell, CStatSumTabeller& tabeller);

@@ -60,6 +60,8 @@ struct LoenSummer
 struct Payslips
 {
     bool any = false;
+    /// Every payslip of the spell was read.
+    bool laest = true;
     CMedarbejderData first;
     CMedarbejderData last;
     LoenSummer sum;
@@ -69,7 +71,7 @@ Payslips ReadPayslips(CMedarbejdereTabel& tabel, const CStatinfoData& run,
                       const CStatcprData& spell)
 {
     Payslips p;
-    tabelrows::ReadAll(tabel,
+    p.laest = tabelrows::ReadAll(tabel,
                        tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
                                       "startdato >= ? and slutdato <= ? order by slutdato"),
                        {run.se_nr, spell.cpr_nr, spell.startopr, spell.slutopr},
@@ -93,11 +95,11 @@ Payslips ReadPayslips(CMedarbejdereTabel& tabel, const CStatinfoData& run,
 }
 
 double SumLines(CTillaegFradragTabel& tabel, const CStatinfoData& run, const CStatcprData& spell,
-                const CStatudtrData& def)
+                const CStatudtrData& def, bool& laest)
 {
     const bool tillaeg = def.type == CStatudtrData::kTillaeg;
     double sum = 0.0;
-    tabelrows::ReadAll(tabel,
+    laest = tabelrows::ReadAll(tabel,
                        tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
                                       "(kode = ? or kode = ?) and text = ? and startdato >= ? "
                                       "and slutdato <= ?"),
@@ -110,10 +112,10 @@ double SumLines(CTillaegFradragTabel& tabel, const CStatinfoData& run, const CSt
 }
 
 double SumCounter(CTaelTabel& tabel, const CStatinfoData& run, const CStatcprData& spell,
-                  int taeldefid)
+                  int taeldefid, bool& laest)
 {
     double sum = 0.0;
-    tabelrows::ReadAll(tabel,
+    laest = tabelrows::ReadAll(tabel,
                        tabel.TableSql("select * from %s where refid = ? and se_nr = ? and "
                                       "cpr_nr = ? and slut >= ? and slut <= ?"),
                        {taeldefid, run.se_nr, spell.cpr_nr, spell.startopr, spell.slutopr},
@@ -125,8 +127,10 @@ double SumCounter(CTaelTabel& tabel, const CStatinfoData& run, const CStatcprDat
 }
 
 double ExtractValue(CStatSumTabeller& t, const CStatinfoData& run, const CStatcprData& spell,
-                    const LoenSummer& sum, const CStatudtrData& def)
+                    const LoenSummer& sum, const CStatudtrData& def, bool& laest)
 {
+    bool denne = true;
+    double value = 0.0;
     switch (def.type)
     {
     case CStatudtrData::kNormalTimer: return sum.normalTimer;
@@ -135,10 +139,14 @@ double ExtractValue(CStatSumTabeller& t, const CStatinfoData& run, const CStatcp
     case CStatudtrData::kTimeloen: return sum.timeloen;
     case CStatudtrData::kAkkordloen: return sum.akkordloen;
     case CStatudtrData::kTillaeg:
-    case CStatudtrData::kFradrag: return SumLines(t.tillaeg, run, spell, def);
-    case CStatudtrData::kTaeller: return SumCounter(t.tael, run, spell, def.taeldefid);
+    case CStatudtrData::kFradrag: value = SumLines(t.tillaeg, run, spell, def, denne); break;
+    case CStatudtrData::kTaeller:
+        value = SumCounter(t.tael, run, spell, def.taeldefid, denne);
+        break;
     default: return 0.0;
     }
+    laest = laest && denne;
+    return value;
 }
 
 /// The change of a to-date column over the spell: to date on the last payslip less the
@@ -188,9 +196,10 @@ void ForEachValue(CStatistikKoder& koder, const std::function<void(CStatrecData&
 
 } // namespace
 
-void SumStatistikKoder(CStatistikKoder& koder, const CStatinfoData& run,
+bool SumStatistikKoder(CStatistikKoder& koder, const CStatinfoData& run,
                        const CStatcprData& spell, CStatSumTabeller& t)
 {
+    bool laest = true;
     ForEachValue(koder, [&](CStatrecData& v) {
         v.id = -1;
         v.statid = run.id;
@@ -199,8 +208,11 @@ void SumStatistikKoder(CStatistikKoder& koder, const CStatinfoData& run,
     });
 
     // Stored corrections; the stored fetched values and totals are always recomputed.
-    for (const CStatrecData& row : t.statrec.ReadAll(
-             "select * from %s where statid = ? and statcprid = ?", {run.id, spell.id}))
+    bool komplet = true;
+    const std::vector<CStatrecData> rettelser = t.statrec.ReadAll(
+        "select * from %s where statid = ? and statcprid = ?", {run.id, spell.id}, &komplet);
+    laest = laest && komplet;
+    for (const CStatrecData& row : rettelser)
         ForEachValue(koder, [&](CStatrecData& v) {
             if (v.felt == row.felt && v.beloeb == row.beloeb)
             {
@@ -210,18 +222,22 @@ void SumStatistikKoder(CStatistikKoder& koder, const CStatinfoData& run,
         });
 
     const Payslips p = ReadPayslips(t.medarbejdere, run, spell);
+    laest = laest && p.laest;
     if (p.any)
     {
         // Extracts: the values of a field's rows add up; an employee's own rows of a field
         // stand in place of the run-wide rows of that field.
         std::map<int, double> runWide;
         std::map<int, double> own;
-        for (const CStatudtrData& def :
-             t.statudtr.ReadAll("select * from %s where statid = ? and cprnr = ?", {run.id, ""}))
-            runWide[def.felt] += ExtractValue(t, run, spell, p.sum, def);
         for (const CStatudtrData& def : t.statudtr.ReadAll(
-                 "select * from %s where statid = ? and cprnr = ?", {run.id, spell.cpr_nr}))
-            own[def.felt] += ExtractValue(t, run, spell, p.sum, def);
+                 "select * from %s where statid = ? and cprnr = ?", {run.id, ""}, &komplet))
+            runWide[def.felt] += ExtractValue(t, run, spell, p.sum, def, laest);
+        laest = laest && komplet;
+        for (const CStatudtrData& def :
+             t.statudtr.ReadAll("select * from %s where statid = ? and cprnr = ?",
+                                {run.id, spell.cpr_nr}, &komplet))
+            own[def.felt] += ExtractValue(t, run, spell, p.sum, def, laest);
+        laest = laest && komplet;
         for (const auto& [felt, value] : own)
             runWide[felt] = value;
 
@@ -234,4 +250,5 @@ void SumStatistikKoder(CStatistikKoder& koder, const CStatinfoData& run,
         });
     }
     ForEachValue(koder, [](CStatrecData& v) { v.ialt = v.korr + v.udtr; });
+    return laest;
 }

@@ -151,6 +151,8 @@ public:
                     WriteFelter(spell, m);
             }
 
+        if (m_laesefejl)
+            return Laesefejl();
         const int antal = m_antal;
         Record(m_run.se_nr + "00" + (m_gammel ? Kode5(text::Left(m_firma.ds_kode, 5)) : "00000")
                + m_daKode + "7" + text::Format("%09d", antal) + std::string(60, ' ') + kNul10);
@@ -319,7 +321,8 @@ private:
 
     void WriteFelter(const CStatcprData& spell, const Medarbejder& m)
     {
-        SumStatistikKoder(m_koder, m_run, spell, m_sum);
+        if (!SumStatistikKoder(m_koder, m_run, spell, m_sum))
+            m_laesefejl = true;
         const std::vector<CStatrecData>& v = m_koder.ListeFor(spell.aflform).vaerdier;
         const std::string hoved = Hoved(m, '4') + MedarbNr(m) + text::FitToWidth(spell.cpr_nr, 10);
         const std::string slut = Dato(spell.start) + Dato(spell.slut) + "00" + PNummer(m);

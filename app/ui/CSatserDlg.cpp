@@ -8,6 +8,7 @@
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/CFeltKontrol.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
@@ -36,6 +37,7 @@ CSatserDlg::CSatserDlg(wxWindow* parent) : CStdDialog(parent, "Satser")
     const auto rate = [this](int index, int id) {
         auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(90), -1), wxTE_RIGHT);
+        feltkontrol::SetBeloebFelt(edit);
         edit->Bind(wxEVT_KILL_FOCUS, &CSatserDlg::OnRateKillFocus, this);
         m_satser[index] = edit;
         return edit;

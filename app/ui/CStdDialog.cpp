@@ -1,6 +1,7 @@
 #include "app/ui/CStdDialog.h"
 
 #include "app/ui/Help.h"
+#include "data/ui/CFeltKontrol.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -96,7 +97,15 @@ void CStdDialog::FinishLayout(long buttons, const char* okLabel)
     if (wxStdDialogButtonSizer* row = CreateStdDialogButtonSizer(buttons))
     {
         if (wxButton* ok = row->GetAffirmativeButton())
+        {
             ok->SetLabel(wxString::FromUTF8(okLabel));
+            // Before the dialog's own OK handling: an amount or date field that cannot be
+            // read keeps the dialog open with the focus in it.
+            ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+                if (feltkontrol::KontrollerFelter(this))
+                    e.Skip();
+            });
+        }
         if (wxButton* cancel = row->GetCancelButton())
             cancel->SetLabel(wxString::FromUTF8("&Afbryd"));
         outer->Add(row, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10)));

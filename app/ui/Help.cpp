@@ -120,6 +120,14 @@ std::string ShownHelpPage()
     return page;
 }
 
+std::string ShownHelpText()
+{
+    wxHtmlHelpController* controller = Controller().get();
+    wxHtmlHelpWindow* window = controller ? controller->GetHelpWindow() : nullptr;
+    return window && window->GetHtmlWindow() ? window->GetHtmlWindow()->ToText().utf8_string()
+                                             : std::string();
+}
+
 void CloseHelp()
 {
     // The controller destroys its window with it.

@@ -29,5 +29,7 @@ public:
 
 /// The page the help window shows ("loen.html"), "" when it is not open.
 std::string ShownHelpPage();
+/// The text of the page the help window shows, "" when it is not open.
+std::string ShownHelpText();
 /// Closes the help window, if open.
 void CloseHelp();

@@ -1,12 +1,14 @@
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/CVaerktoej.h"
+#include "data/ui/CFeltKontrol.h"
 #include "platform/DateTime.h"
 
 #include <wx/calctrl.h>
 #include <wx/combo.h>
 #include <wx/dateevt.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -88,6 +90,39 @@ CDatoVaelger::CDatoVaelger(wxWindow* parent, wxWindowID id, const wxDateTime& da
     SetSizerAndFit(sizer);
     SetValue(date);
     m_combo->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { OnText(); });
+    // A date that cannot be read is refused when the field is left, never stored as empty.
+    auto leave = [this](wxFocusEvent& e) {
+        e.Skip();
+        if (HarUgyldigDato())
+            CallAfter([this, foer = feltkontrol::Afvisninger()] {
+                if (HarUgyldigDato() && foer == feltkontrol::Afvisninger())
+                    Kontroller();
+            });
+    };
+    m_combo->Bind(wxEVT_KILL_FOCUS, leave);
+    if (m_combo->GetTextCtrl() != nullptr)
+        m_combo->GetTextCtrl()->Bind(wxEVT_KILL_FOCUS, leave);
+}
+
+bool CDatoVaelger::HarUgyldigDato() const
+{
+    return !m_combo->GetValue().Strip(wxString::both).empty() && !GetValue().IsValid();
+}
+
+std::string CDatoVaelger::FeltNavn() const
+{
+    return m_feltNavn.empty() ? feltkontrol::LabelFoer(this) : m_feltNavn;
+}
+
+bool CDatoVaelger::Kontroller()
+{
+    if (!IsEnabled() || !HarUgyldigDato())
+        return true;
+    wxWindow* felt = m_combo->GetTextCtrl();
+    feltkontrol::Afvis(felt != nullptr ? felt : m_combo,
+                       feltkontrol::IkkeDatoTekst(FeltNavn(),
+                                                  GetText().Strip(wxString::both).utf8_string()));
+    return false;
 }
 
 void CDatoVaelger::SetValue(const wxDateTime& date)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <wx/datectrl.h>
 #include <wx/datetime.h>
 #include <wx/panel.h>
@@ -28,8 +29,19 @@ public:
 
     bool Enable(bool enable = true) override;
 
+    /// True when the field holds text that is not a date (31-02-2026, 32-12-2026).
+    bool HarUgyldigDato() const;
+    /// The field's name in messages: the one set, else the label just before the field.
+    std::string FeltNavn() const;
+    void SetFeltNavn(const std::string& navn) { m_feltNavn = navn; }
+    /// Refuses text that is not a date with a message naming the field, and keeps the
+    /// focus in it; true when the field is empty or holds a date.
+    bool Kontroller();
+
 private:
     void OnText();
+
+    std::string m_feltNavn;
 
     wxComboCtrl* m_combo;
 };

@@ -82,14 +82,27 @@ CCprNummerDlg::CCprNummerDlg(wxWindow* parent, int& resultat, std::string& numme
 
 void CCprNummerDlg::OnOK()
 {
-    const auto cpr = cprindtastning::LaesCprNummer(m_nummer->GetValue().utf8_string());
-    if (!cpr)
+    using cprindtastning::CprFejl;
+    const auto v = cprindtastning::VurderCprNummer(m_nummer->GetValue().utf8_string());
+    if (v.fejl == CprFejl::Modulus11)
     {
-        Refuse("Prøv igen!", "CPR-nummeret er ugyldigt");
+        // Numbers issued since 2007 need not pass the check: the user decides.
+        if (ui::Message(cprindtastning::CprFejlTekst(v), ui::Buttons::YesNo, ui::Icon::Question,
+                        "Kontrollér CPR-nummeret")
+            != ui::Answer::Yes)
+        {
+            m_nummer->SetFocus();
+            return;
+        }
+    }
+    else if (v.fejl != CprFejl::Ingen)
+    {
+        Refuse(cprindtastning::CprFejlTekst(v), "Ugyldigt CPR-nummer");
+        m_nummer->SetFocus();
         return;
     }
     m_resultat = kCprAngivet;
-    m_nummerUd = *cpr;
+    m_nummerUd = v.cpr;
     Finish(*this, wxID_OK);
 }
 

@@ -81,6 +81,8 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
     GetStamdata()->SetFradragSkift(
         [this](const std::array<int, 4>& antal) { return GetSkattekort()->SetFradragAntal(antal); });
     GetLoen()->SetLinjeAtpTimer([this] { return GetTF()->GetAtpTimer(); });
+    GetStamdata()->SetLoenformSkift(
+        [this](int form, int periode) { GetLoen()->ForeslaaTilLoenform(form, periode); });
     GetTaellevaerk()->SetTaellerSum(
         [this](const CTaellevaerkData& taeller) { return GetTF()->GetTaellerVaerdi(taeller); });
     GetStamdata()->SetFerieindkomstSaetter(

@@ -1,5 +1,7 @@
 #include "employees/ui/CDataSheetPage.h"
+
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/CFeltKontrol.h"
 
 #include "app/ui/WxText.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -208,7 +210,12 @@ void CDataSheetPage::CommitPendingEdit()
     if (m_pending == nullptr)
         return;
     const std::function<void()> action = std::move(m_pendingAction);
+    wxWindow* felt = m_pending;
     m_pending = nullptr;
     m_pendingAction = nullptr;
+    // Text that is no amount or date stays as typed: reformatting would make it one.
+    if (const auto* kontrol = dynamic_cast<const CFeltValidator*>(felt->GetValidator());
+        kontrol != nullptr && !kontrol->ErGyldig())
+        return;
     action();
 }

@@ -1,5 +1,6 @@
 #include "employees/ui/CDiverse.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "payments/ui/COverfoerFritvalgDlg.h"
 
 #include "app/ui/WxText.h"
@@ -122,6 +123,9 @@ CDiverse::CDiverse(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
             m_foerAntal = total - m_periodeAntal;
         ShowCounts();
     });
+    for (int id : {ID_DAGPENGE, ID_GODE1_BELOEB, ID_GODE2_BELOEB, ID_SH_TIL_BESKAT,
+                   ID_SH_TIL_OPSPARING, ID_SH_BESKAT_UDBETALING})
+        feltkontrol::SetBeloebFelt(Edit(id));
     for (int id : {ID_DAGPENGE, ID_GODE1_BELOEB, ID_GODE2_BELOEB})
         lost(id, [this, id] { SetTextQuiet(Edit(id), m_regler.Reformat(Text(Edit(id)))); });
     for (int id : {ID_SH_TIL_BESKAT, ID_SH_TIL_OPSPARING, ID_SH_BESKAT_UDBETALING})

@@ -2,6 +2,7 @@
 
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
+#include "data/ui/CFeltKontrol.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -74,6 +75,7 @@ CFeriefridageDlg::CFeriefridageDlg(wxWindow* parent, IDataSheetHost* host,
         if (!felt.input)
             continue;
         BindChange(edit);
+        feltkontrol::SetBeloebFelt(edit);
         const bool saldo = felt.saldo;
         BindLeave(edit, [this, edit, saldo] {
             m_format.SetText(edit->GetValue().utf8_string());

@@ -4,6 +4,7 @@
 #include "app/CSettings.h"
 #include "app/ui/WxText.h"
 #include "data/TabelRows.h"
+#include "data/ui/CFeltKontrol.h"
 #include "employees/CTFSideRegler.h"
 
 #include "platform/MessageHook.h"
@@ -213,10 +214,13 @@ CForuddefTFDlg::CForuddefTFDlg(const std::string& seNr, CLoenDatabase* database,
     });
     Box(ID_KUN_BELOEB)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnKunBeloeb(); });
     for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
+    {
+        feltkontrol::SetBeloebFelt(Edit(id));
         Edit(id)->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
             OnAmountLost(id);
             event.Skip();
         });
+    }
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& event) {
         CommitCurrent();
         event.Skip();

@@ -3,6 +3,7 @@
 #include "app/CSettings.h"
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
+#include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenBeregner.h"
 #include "payments/ui/COverfoerFritvalgDlg.h"
@@ -104,6 +105,9 @@ CFritvalgDlg::CFritvalgDlg(wxWindow* parent, IDataSheetHost* host,
     auto lost = [this](int id, auto action) {
         BindLeave(Edit(id), action);
     };
+    for (int id : {ID_PCT, ID_TIMER, ID_SATS, ID_TIL_BESKAT, ID_TIL_OPSPARING,
+                   ID_BESKAT_UDBETALING})
+        feltkontrol::SetBeloebFelt(Edit(id));
     for (int id : {ID_PCT, ID_TIMER, ID_SATS})
         lost(id, [this, id] {
             SetTextQuiet(Edit(id), m_regler.Reformat(Text(Edit(id))));

@@ -3,6 +3,7 @@
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/ui/CFeltKontrol.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CFriTelefonDlg.h"
@@ -163,9 +164,13 @@ void CLoenDlg::CreateControls()
 
 void CLoenDlg::BindHandlers()
 {
+    for (int id : {int(R::ID_FRITLF), int(R::ID_SUNDHED), int(R::ID_MULTIMEDIE)})
+        feltkontrol::SetBeloebFelt(Edit(id));
+    feltkontrol::SetBeloebFelt(m_atpEgne);
     for (int id : kFasteBeloeb)
     {
         wxTextCtrl* edit = Edit(id);
+        feltkontrol::SetBeloebFelt(edit);
         BindChange(edit);
         BindLeave(edit, [this, edit, id] {
             CBeloebFormat format;
@@ -406,6 +411,21 @@ void CLoenDlg::LoadFromRecord(const CMedarbejderData& record, bool editable)
     m_beregn = f.beregn;
     Layout();
     m_tilstand.EndLoad();
+}
+
+void CLoenDlg::ForeslaaTilLoenform(int afloenForm, int afloenPeriode)
+{
+    if (!m_loaded.editable || afloenForm < 0 || afloenPeriode < 0)
+        return;
+    LoenFelter f = GetFelter();
+    m_regler.ForeslaaValg(f, afloenForm, afloenPeriode);
+    for (int id : {int(R::ID_FERIE_TIME), int(R::ID_FERIE_AKKORD)})
+        static_cast<wxCheckBox*>(FindWindow(id))->SetValue(f.valg[id]);
+    m_brugtimer->SetValue(f.brugtimer);
+    m_angivTimer->SetValue(!f.brugtimer);
+    m_atpEgne->ChangeValue(U(f.egneAtpTimer));
+    m_atpEgne->Enable(!f.brugtimer);
+    WarnAfterDispositionDate();
 }
 
 LoenFelter CLoenDlg::GetFelter() const

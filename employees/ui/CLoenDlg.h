@@ -68,6 +68,9 @@ public:
     void SavePage(CMedarbejderData& record, CMedarbejdereExtraData& extra) override;
 
     LoenFelter GetFelter() const;
+    /// The pay type or period type changed on the master-data page: the pay choices that
+    /// fit it are proposed (when the page may be edited) and count as the user's change.
+    void ForeslaaTilLoenform(int afloenForm, int afloenPeriode);
     /// Adds the holiday-supplement line to the period; false (after saying so) when it
     /// could not be stored.
     bool StoreFerietillaeg(double grundlag, double pct, int fraMd, int fraAar, int tilMd,

@@ -1,5 +1,6 @@
 #include "employees/ui/CSkattekort.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CNytSkattekortDlg.h"
 
 #include "app/ui/WxText.h"
@@ -167,6 +168,9 @@ CSkattekort::CSkattekort(wxWindow* parent, IDataSheetHost* host, const DataArkKo
                 event.Skip();
             });
         }
+    for (int id : {ID_EGEN_FERIE, ID_FRIKORT, ID_EGEN_SH, ID_EGEN_INDEN20K, ID_EGEN_EFTER20K,
+                   ID_LONINDHOLD_PCT, ID_OFF_REST, ID_MD, ID_14DAGE, ID_UGE, ID_DAG})
+        feltkontrol::SetBeloebFelt(Edit(id));
     for (int id : {ID_EGEN_FERIE, ID_FRIKORT, ID_EGEN_SH, ID_EGEN_INDEN20K, ID_EGEN_EFTER20K,
                    ID_LONINDHOLD_PCT, ID_OFF_REST})
         lost(id, [this, id] {
@@ -465,7 +469,7 @@ bool CSkattekort::SetFradragAntal(const std::array<int, 4>& antal)
 void CSkattekort::SaveToRecord(CMedarbejderData& record)
 {
     for (const EgenSats& egen : kEgne)
-        record.*egen.member = m_format.Parse(Text(egen.edit));
+        m_format.ParseInto(Text(egen.edit), record.*egen.member);
     const std::array<int, 4> counts = Counts();
     record.antal_md_fradrag = static_cast<std::uint8_t>(counts[0]);
     record.antal_14dage_fradrag = static_cast<std::uint8_t>(counts[1]);
@@ -475,7 +479,7 @@ void CSkattekort::SaveToRecord(CMedarbejderData& record)
     m_side.ApplyTo(record);
     record.lonindhold_pct = m_side.IsFoer2009() ? m_format.Parse(Text(ID_LONINDHOLD_PCT)) : 0.0;
     record.lonindholdkode = Integer(Text(ID_LONINDHOLDKODE));
-    record.off_rest_sidste_periode = m_format.Parse(Text(ID_OFF_REST));
+    m_format.ParseInto(Text(ID_OFF_REST), record.off_rest_sidste_periode);
     record.nedskriv_offrest = Box(ID_NEDSKRIV_OFFREST)->GetValue();
     record.bangivdage = Box(ID_BANGIVDAGE)->GetValue();
     record.iangivdage = record.bangivdage ? Integer(Text(ID_ANGIV_DAGE)) : 0;

@@ -1,5 +1,6 @@
 #include "employees/ui/CStamdata.h"
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/CFeltKontrol.h"
 
 #include "app/CLandeListe.h"
 #include "app/CSettings.h"
@@ -13,6 +14,7 @@
 #include "data/CVaerktoej.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -231,6 +233,8 @@ void CStamdata::BindHandlers()
     m_afloenForm->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         WarnAfterDispositionDate();
         ShowStoreBededag();
+        if (m_loenformSkift)
+            m_loenformSkift(m_afloenForm->GetSelection(), m_afloenPeriode->GetSelection());
     });
     m_mailFormat->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         ShowMailControls();
@@ -244,6 +248,9 @@ void CStamdata::BindHandlers()
         ShowTin();
         WarnAfterDispositionDate();
     });
+    feltkontrol::SetPaakraevet(m_navn, "Medarbejderen skal have et navn.");
+    feltkontrol::SetDatoFelt(m_ansatTekst);
+    feltkontrol::SetDatoFelt(m_ophoerTekst);
     BindLeave(m_navn, [this] {
         if (Host() != nullptr)
             Host()->OnNameChanged(Text(m_navn));
@@ -366,6 +373,15 @@ StamdataFelter CStamdata::GetFelter() const
     f.visFerieregnskab = m_visFerieregnskab->GetValue();
     f.ansatdato = m_datePickers ? FromWx(m_ansatPicker->GetValue()) : ParseText(m_ansatTekst);
     f.ophoerdato = m_datePickers ? FromWx(m_ophoerPicker->GetValue()) : ParseText(m_ophoerTekst);
+    const auto ulaeselig = [this](const CDatoVaelger* picker, const wxTextCtrl* tekst) {
+        if (m_datePickers)
+            return picker->HarUgyldigDato();
+        CDateTime dato;
+        const std::string tekstDato = platform::text::Trim(Text(tekst));
+        return !tekstDato.empty() && !CVaerktoej::ParseDato(tekstDato, dato);
+    };
+    f.ansatdatoUlaeselig = ulaeselig(m_ansatPicker, m_ansatTekst);
+    f.ophoerdatoUlaeselig = ulaeselig(m_ophoerPicker, m_ophoerTekst);
     f.regNr = Text(m_regnr);
     f.kontoNr = Text(m_konto);
     f.storeBededag = m_storeBededag->GetSelection();
@@ -424,6 +440,8 @@ void CStamdata::OnAfloenPeriode(wxCommandEvent&)
 {
     WarnAfterDispositionDate();
     const int index = m_afloenPeriode->GetSelection();
+    if (m_loenformSkift)
+        m_loenformSkift(m_afloenForm->GetSelection(), index);
     const auto antal = CStamdataRegler::FradragAntal(index);
     // The notice only when the tax-card page really switched its deductions.
     if (antal && m_fradragSkift && m_fradragSkift(*antal))

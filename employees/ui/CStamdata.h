@@ -73,6 +73,9 @@ public:
     /// False when a bank number was refused (the period keeps its stored one).
     bool SaveToRecord(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     void SetFradragSkift(FradragSkift skift) { m_fradragSkift = std::move(skift); }
+    /// Told the pay type and pay period type when the user changes either.
+    using LoenformSkift = std::function<void(int afloenForm, int afloenPeriode)>;
+    void SetLoenformSkift(LoenformSkift skift) { m_loenformSkift = std::move(skift); }
     /// Puts the gross holiday income into the eIndkomst page.
     void SetFerieindkomstSaetter(std::function<void(double)> saetter)
     {
@@ -105,6 +108,7 @@ private:
     bool m_editable = false;
     bool m_harEgetKodeord = false;
     FradragSkift m_fradragSkift;
+    LoenformSkift m_loenformSkift;
     std::function<void(double)> m_ferieindkomst;
     CLoenDlg::CalcContext m_context;
     std::string m_seNr;

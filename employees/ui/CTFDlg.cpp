@@ -1,5 +1,6 @@
 #include "employees/ui/CTFDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CForuddefTFDlg.h"
 #include "employees/ui/CGenbrugTFDlg.h"
 #include "employees/ui/CStoreBededagDlg.h"
@@ -157,6 +158,7 @@ CTFDlg::CTFDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& ko
     Box(ID_KUN_BELOEB)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnKunBeloeb(); });
     for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
     {
+        feltkontrol::SetBeloebFelt(Edit(id));
         Edit(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
             NoteEdit();
             event.Skip();

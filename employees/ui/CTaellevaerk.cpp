@@ -1,5 +1,6 @@
 #include "employees/ui/CTaellevaerk.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
 #include "app/ui/WxText.h"
@@ -90,6 +91,7 @@ CTaellevaerk::CTaellevaerk(wxWindow* parent, IDataSheetHost* host,
     SetSizer(top);
 
     m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, &CTaellevaerk::OnItemSelected, this);
+    feltkontrol::SetBeloebFelt(Edit(ID_OPNED));
     for (int id : {ID_OPNED, ID_KOMMENTAR, ID_TXT})
     {
         BindChange(Edit(id));

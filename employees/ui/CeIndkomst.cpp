@@ -2,6 +2,7 @@
 
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
+#include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"
 
 #include <wx/checkbox.h>
@@ -111,6 +112,8 @@ void CeIndkomst::BindHandlers()
     m_angivSelv->Bind(wxEVT_RADIOBUTTON, hours);
     m_ingenForhold->Bind(wxEVT_CHECKBOX, hours);
 
+    feltkontrol::SetBeloebFelt(m_egneTimer);
+    feltkontrol::SetBeloebFelt(m_ferieVaerdi);
     BindLeave(m_egneTimer,
               [this] { SetTextQuiet(m_egneTimer, m_regler.ReformatTimer(Text(m_egneTimer))); });
     BindLeave(m_ferieVaerdi, [this] {

@@ -1,6 +1,7 @@
 #include "holiday/ui/CEFeriekortDlg.h"
 
 #include "app/ui/WxText.h"
+#include "data/ui/CFeltKontrol.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -37,6 +38,8 @@ CEFeriekortDlg::CEFeriekortDlg(CLoenDatabase* database, const CSettings& setting
     Body()->Add(forklaring, wxSizerFlags().Border(wxTOP, gap));
     FinishLayout(wxOK | wxCANCEL, "&Gem og afslut");
 
+    for (wxTextCtrl* beloeb : {m_feriedage, m_netto})
+        feltkontrol::SetBeloebFelt(beloeb);
     for (wxTextCtrl* beloeb : {m_feriedage, m_netto})
         beloeb->Bind(wxEVT_KILL_FOCUS, [this, beloeb](wxFocusEvent& e) {
             Forlad(beloeb);

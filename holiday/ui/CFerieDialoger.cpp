@@ -1,5 +1,6 @@
 #include "holiday/ui/CFerieDialoger.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "holiday/CNedskrivFerie.h"
 
 #include "app/ui/WxText.h"
@@ -81,6 +82,8 @@ CNedskrivFerieDlg::CNedskrivFerieDlg(CNedskrivFerie& model, wxWindow* parent)
                                     wxTE_RIGHT | (f.readOnly ? wxTE_READONLY : 0));
         m_fields[f.id - ID_DAGE_FOER] = text;
         grid->Add(text);
+        if (!f.readOnly)
+            feltkontrol::SetBeloebFelt(text);
         if (!f.readOnly)
             text->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
                 Recalculate();

@@ -6,6 +6,7 @@
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "platform/Clock.h"
 
 #include <wx/bitmap.h>
@@ -105,6 +106,8 @@ CFerietillaegDlg::CFerietillaegDlg(bool tillaegMode, const std::string& seNr,
         auto* text = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(120), -1),
                                     wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0));
+        if (!readOnly)
+            feltkontrol::SetBeloebFelt(text);
         if (!readOnly)
             text->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
                 ReadFields();
@@ -207,6 +210,7 @@ CFerietillaegDlg::CFerietillaegDlg(bool tillaegMode, const std::string& seNr,
     auto* anden = new wxTextCtrl(this, ID_ANDEN_PCT, wxString(), wxDefaultPosition,
                                  wxSize(FromDIP(70), -1), wxTE_RIGHT);
     anden->Enable(!tillaegMode);
+    feltkontrol::SetBeloebFelt(anden);
     anden->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         ReadFields();
         m_model.Recalculate();

@@ -11,6 +11,7 @@
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/CGemmerVindue.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
@@ -27,6 +28,7 @@
 #include "print/ui/CUdskriftPrintout.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CAendringsliste.h"
+#include "pay/LoenAdvarsler.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeFjern.h"
 #include "pay/CPeriodeKontrol.h"
@@ -496,6 +498,9 @@ bool CDataView::StorePeriod(bool ask, bool printed)
     const bool statistikAendret = m_sheet->HasOwnChanges();
     // The counter page's values are rows of their own too.
     const bool taellerAendret = m_sheet->GetTaellevaerk()->HasChanges();
+    // A field that cannot be read is named and keeps its stored value; the rest is stored
+    // as usual.
+    feltkontrol::KontrollerFelter(m_sheet);
     m_sheet->SavePages(m_edited, m_extra);
     const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
                           && !linjerAendret && !statistikAendret && !taellerAendret
@@ -521,6 +526,10 @@ bool CDataView::StorePeriod(bool ask, bool printed)
     tf->LinesStored();
     m_sheet->OwnStored();
     m_sheet->GetSkattekort()->ResetTaxCardChanged();
+    // Told once, when the computed pay first lacks what the rules require.
+    if (const std::string linje = loenadvarsler::Linje(m_edited);
+        !linje.empty() && loenadvarsler::Linje(m_stored).empty())
+        ui::Warning(loenadvarsler::Besked({linje}));
     m_stored = m_edited;
     m_storedExtra = m_extra;
     return true;
@@ -811,6 +820,11 @@ void CDataView::OnAfslutGenaabenPeriode()
 void CDataView::ClosePeriodeOfShown()
 {
     if (!SaveCurrent(true, false))
+        return;
+    if (const std::string linje = loenadvarsler::Linje(m_edited); !linje.empty()
+        && ui::Message(loenadvarsler::Besked({linje}, "Afslut perioden alligevel?"),
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+               != ui::Answer::Yes)
         return;
     if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
         return;

@@ -1,5 +1,7 @@
 #include "payentry/ui/CArkCanvas.h"
 
+#include "platform/MessageHook.h"
+
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/Help.h"
 #include "app/ui/WxText.h"
@@ -171,6 +173,20 @@ void CArkCanvas::SyncCells()
         window->Show();
     }
     m_syncing = false;
+}
+
+void CArkCanvas::RefuseCell(CArkGitterFelt& cell, const std::string& message)
+{
+    // After the focus change that refused the text: a message box or a new focus inside a
+    // focus handler confuses GTK.
+    const int id = cell.GetId();
+    CallAfter([this, id, message] {
+        CArkGitterFelt* felt = m_model.Gitter().FindCell(id);
+        if (felt == nullptr)
+            return;
+        platform::ui::Message(message, platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
+        FocusCell(*felt);
+    });
 }
 
 void CArkCanvas::FocusCell(CArkGitterFelt& cell)

@@ -37,6 +37,7 @@ public:
 
     // IArkVindue
     void FocusCell(CArkGitterFelt& cell) override;
+    void RefuseCell(CArkGitterFelt& cell, const std::string& message) override;
     void SyncCells() override;
     void Invalidate(int left, int top, int right, int bottom) override;
     void LayoutChanged() override;

@@ -4,6 +4,7 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/WxDato.h"
+#include "data/ui/CFeltKontrol.h"
 #include "payments/CSatserTabel.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
@@ -110,6 +111,7 @@ CATPSatserDlg::CATPSatserDlg(const CSatsRegister& register_, bool atp, bool dato
         {
             auto* edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
                                         wxDefaultSize, wxTE_RIGHT);
+            feltkontrol::SetBeloebFelt(edit);
             edit->Bind(wxEVT_KILL_FOCUS, [this, edit](wxFocusEvent& event) {
                 m_fmt.SetText(edit->GetValue().utf8_string());
                 edit->ChangeValue(U(m_fmt.Reformat()));

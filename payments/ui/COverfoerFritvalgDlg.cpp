@@ -1,6 +1,7 @@
 #include "payments/ui/COverfoerFritvalgDlg.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/ui/CFeltKontrol.h"
 
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -58,6 +59,8 @@ COverfoerFritvalgDlg::COverfoerFritvalgDlg(CMedarbejderData& record, bool fritva
         m_ordning->Append(U(s));
     grid->Add(m_ordning);
     Body()->Add(grid);
+    for (wxTextCtrl* e : {m_procent, m_beloeb})
+        feltkontrol::SetBeloebFelt(e);
     for (wxTextCtrl* e : {m_procent, m_beloeb})
         e->Bind(wxEVT_KILL_FOCUS,
                 [this, e](wxFocusEvent& ev)

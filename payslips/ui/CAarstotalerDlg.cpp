@@ -3,6 +3,7 @@
 #include "app/CSettings.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/ui/CFeltKontrol.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
@@ -73,6 +74,7 @@ CAarstotalerDlg::CAarstotalerDlg(CLoenDatabase* db, const CSettings& settings,
             m_telefon = label;
         m_edits[i] = new wxTextCtrl(this, poster[i].id, wxEmptyString, wxDefaultPosition,
                                     wxDefaultSize, wxTE_RIGHT);
+        feltkontrol::SetBeloebFelt(m_edits[i]);
         m_edits[i]->Bind(wxEVT_KILL_FOCUS,
                          [this, i](wxFocusEvent& e)
                          {

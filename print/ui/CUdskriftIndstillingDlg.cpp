@@ -327,7 +327,7 @@ void CUdskriftIndstillingDlg::SetPicturePath(const std::string& path)
 
 void CUdskriftIndstillingDlg::OnChoosePicture()
 {
-    wxFileDialog dlg(this, wxString(), wxString(), Edit(ID_BILLEDFIL)->GetValue(),
+    wxFileDialog dlg(this, U("Vælg billedfil"), wxString(), Edit(ID_BILLEDFIL)->GetValue(),
                      U("Alle billedfiler|*.bmp;*.gif;*.jpg;*.jpeg;*.png;*.tif;*.tiff|"
                        "Bitmap filer (*.bmp)|*.bmp|"
                        "Graphics Interchange Format (GIF) (*.gif)|*.gif|"

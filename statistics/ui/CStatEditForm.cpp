@@ -1,5 +1,6 @@
 #include "statistics/ui/CStatEditForm.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "statistics/ui/CUdtraekStatistikDlg.h"
 
 #include "app/CLoenDoc.h"
@@ -159,6 +160,7 @@ void CStatEditForm::Build()
     m_aflform->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelAfloenningsform(); });
     m_felter->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelField(); });
     m_udtraek->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUdtraek(); });
+    feltkontrol::SetBeloebFelt(m_korrektion);
     m_korrektion->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         OnKillFocusKorrektion();

@@ -320,9 +320,11 @@ void CS73View::ExportS74()
                 "i næste skærmbillede. Denne fil kan derefter importeres i S74Win-programmet "
                 "fra Skat.",
                 ui::Buttons::Ok, ui::Icon::Information, "Information");
-    const auto path = AskSaveFile(this, {"", "S74.csv", ".csv",
-                                         "Komma-separeret fil (*.csv)|*.csv|Alle filer (*.*)|*.*",
-                                         ""});
+    const auto path = AskSaveFile(this, {.titel = "Gem S74-filen som",
+                                         .forslag = "S74.csv",
+                                         .endelse = ".csv",
+                                         .filter = "Komma-separeret fil (*.csv)|*.csv|Alle filer "
+                                                   "(*.*)|*.*"});
     if (path)
         m_aar->ExportS74(*path, CollectSelection());
 }

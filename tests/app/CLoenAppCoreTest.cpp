@@ -297,7 +297,8 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
             if (!dlg.Load())
                 _exit(3);
             FirmaFelter felter = dlg.GetFelter();
-            felter.seNr = "22222222";
+            // A number that passes the modulus-11 check, so that nothing is asked.
+            felter.seNr = "22222228";
             felter.navn = "Flyttet";
             _exit(dlg.Ok(felter) ? 0 : 4);
         }
@@ -311,8 +312,8 @@ TEST_F(StartupTest, AReKeyKilledAtAnyStepLeavesTheSettingsUnderTheDatabasesNumbe
         CLoenAppCore core;
         Start(core);
         const std::string seNr = core.GetFirstRealSeNr();
-        EXPECT_EQ(seNr, killAt >= 2 ? "22222222" : "11111111");
-        const std::string other = seNr == "11111111" ? "22222222" : "11111111";
+        EXPECT_EQ(seNr, killAt >= 2 ? "22222228" : "11111111");
+        const std::string other = seNr == "11111111" ? "22222228" : "11111111";
         const CFirmaSettings* firma = core.GetSettings().FindFirma(seNr);
         ASSERT_NE(firma, nullptr);
         ASSERT_EQ(firma->afdelinger.size(), 1u);

@@ -84,7 +84,7 @@ TEST_F(OpsaetningTest, RatesChangeOnlyWhenAValueOrTheDayDiffers)
     opsaetning::StoreRates(m_settings, r);
     EXPECT_DOUBLE_EQ(m_settings.sats_f_20, 3.8);
     EXPECT_EQ(m_settings.satser_fra.GetHour(), 0);
-    EXPECT_EQ(opsaetning::FormatDateField(m_settings.satser_fra), "01/01 2025");
+    EXPECT_EQ(opsaetning::FormatDateField(m_settings.satser_fra), "01-01-2025");
 }
 
 } // namespace

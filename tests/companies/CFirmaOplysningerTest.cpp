@@ -71,6 +71,10 @@ TEST_F(CFirmaOplysningerTest, RefusesBadNumbers)
     f.cvrNr = "1234567x";
     m_messages.Expect("CVR-nummeret er ugyldigt");
     EXPECT_FALSE(core.Ok(f));
+    f.cvrSomSe = true;
+    f.navn = "  ";
+    m_messages.Expect("Virksomheden skal have et navn.");
+    EXPECT_FALSE(core.Ok(f));
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
 }
@@ -89,6 +93,10 @@ TEST_F(CFirmaOplysningerTest, ANewNumberMovesTheCompanyEverywhere)
     f.telefon = "12 34-56 78 9";
     f.postnr = "1050";
     f.by = "København K";
+    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::No);
+    EXPECT_FALSE(core.Ok(f));
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "12345678"), 0);
+    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     ASSERT_TRUE(core.Ok(f));
 
     const CFirmaData ny = Read("12345678");
@@ -120,6 +128,7 @@ TEST_F(CFirmaOplysningerTest, AFailedReKeyLeavesEverythingUnderTheOldNumber)
     ASSERT_TRUE(core.Load());
     FirmaFelter f = core.GetFelter();
     f.seNr = "12345678";
+    m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
     m_messages.Expect("fejl i SQL sætning");
     EXPECT_FALSE(core.Ok(f));
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
@@ -181,6 +190,7 @@ TEST_F(CFirmaOplysningerTest, AUniquenessCheckThatCannotRunKeepsTheDialogOpen)
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
     EXPECT_TRUE(m_app.changes.empty());
     // The edits are still there to be saved once the check can run.
+    m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
     ASSERT_TRUE(core.Ok(f));
     EXPECT_EQ(Read("12345678").navn, "Bageren");
 }
@@ -196,6 +206,7 @@ TEST_F(CFirmaOplysningerTest, AFailedWriteKeepsTheDialogOpenAndTheReKeyUndone)
         FirmaFelter f = core.GetFelter();
         f.seNr = "12345678";
         f.navn = "Bageren";
+        m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
         m_messages.Expect("kunne ikke gemmes");
         EXPECT_FALSE(core.Ok(f));
         // The name and the new number go together or not at all.

@@ -69,3 +69,18 @@ TEST(FirmaRegler, StoredFieldForms)
     EXPECT_EQ(FindMoEntry("2401  AI-BOA"), -1);
     EXPECT_EQ(FindMoEntry(""), -1);
 }
+
+TEST(FirmaRegler, SeAndCvrModulus11)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"33088566", true},  {"10150817", true},  {"25313763", true}, {"12345674", true},
+        {"12345678", false}, {"33088565", false}, {"10150871", false}, {"1234567", false},
+        {"123456789", false}, {"1234567a", false}, {"", false}};
+    for (const auto& [nummer, ok] : cases)
+    {
+        SCOPED_TRACE(nummer);
+        EXPECT_EQ(Modulus11(nummer), ok);
+    }
+    EXPECT_NE(Modulus11Spoergsmaal("12345678", Nummer::Cvr).find("CVR-nummeret 12345678"),
+              std::string::npos);
+}

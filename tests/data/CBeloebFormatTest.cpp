@@ -104,3 +104,31 @@ TEST(CBeloebFormat, RoundsTwiceHalfUp)
     EXPECT_FALSE(f.IsEqual(1.00, 1.01));
     EXPECT_FALSE(f.IsEqual(1.00, 1.0099));
 }
+
+TEST(CBeloebFormat, TypedAmountsAreReadStrictly)
+{
+    CBeloebFormat f;
+    const std::pair<const char*, double> good[] = {
+        {"", 0},           {"  ", 0},           {"15000", 15000},     {"15.000", 15000},
+        {"15 000", 15000}, {"15.000,50", 15000.5}, {"1.234.567,8", 1234567.8},
+        {"1234.567.890,12", 1234567890.12},     {"-1.234,5", -1234.5}, {" 12,5 ", 12.5},
+        {",5", 0.5},       {"12,", 12},         {"0,00", 0},           {"-0,5", -0.5}};
+    for (const auto& [text, want] : good)
+    {
+        SCOPED_TRACE(text);
+        const auto value = f.TryParse(text);
+        ASSERT_TRUE(value.has_value());
+        EXPECT_DOUBLE_EQ(*value, want);
+    }
+    const char* bad[] = {"1a5000", "15x500", "15000.50", "12.50", "1.23", "1.2345", "1..000",
+                         ".000", "1 000.5", "abc", "-", ",", "--5", "5-", "1,2,3", "1,000.5",
+                         "1.000 kr", "+5", "1 . 000"};
+    for (const char* text : bad)
+    {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(f.TryParse(text).has_value());
+        double kept = 7.0;
+        EXPECT_FALSE(f.ParseInto(text, kept));
+        EXPECT_DOUBLE_EQ(kept, 7.0);
+    }
+}

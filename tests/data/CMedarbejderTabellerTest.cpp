@@ -155,12 +155,12 @@ TEST_F(MedarbejderTabellerTest, ChangeCprNrMovesTheEmployeeInOneCompanyOnly)
         EXPECT_EQ(CountRows(m_db, table, cpr + " = ? and statid = 2", {kOld}), 1) << table;
     }
 
-    // The current row follows the new number: sex from the last digit, birth in 2025
-    // (year digits below this year's), recalculated.
+    // The current row follows the new number: sex from the last digit, birth in 1925
+    // (seventh digit 1: the 1900s), recalculated.
     CMedarbejderData current;
     ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, newCpr, current));
     EXPECT_EQ(current.koen, 1);
-    EXPECT_EQ(current.foedsel, CDateTime(2025, 3, 1));
+    EXPECT_EQ(current.foedsel, CDateTime(1925, 3, 1));
     EXPECT_FALSE(current.udland);
     EXPECT_EQ(fakes.counts.setAgeFlags, 1);
 }

@@ -61,6 +61,34 @@ TEST(CVaerktoej, CprModulus11)
     }
 }
 
+TEST(CVaerktoej, CprBirthDateTakesTheCenturyFromTheSeventhDigit)
+{
+    struct Case
+    {
+        const char* cpr;
+        int year, month, day;
+    };
+    // Seventh digit 0-3: 1900s; 4 and 9: 2000-2036, else 1900s; 5-8: 2000-2057, else 1800s.
+    const Case cases[] = {
+        {"0101161234", 1916, 1, 1},  {"1503163999", 1916, 3, 15}, {"0101164234", 2016, 1, 1},
+        {"0101364234", 2036, 1, 1},  {"0101374234", 1937, 1, 1},  {"0101579234", 1957, 1, 1},
+        {"0101169234", 2016, 1, 1},  {"0101575234", 2057, 1, 1},  {"0101588234", 1858, 1, 1},
+        {"2902004000", 2000, 2, 29}, {"3112997999", 1899, 12, 31}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.cpr);
+        const auto d = CVaerktoej::GetFoedselFraCpr(c.cpr);
+        EXPECT_EQ(d.GetYear(), c.year);
+        EXPECT_EQ(d.GetMonth(), c.month);
+        EXPECT_EQ(d.GetDay(), c.day);
+    }
+    for (const char* impossible : {"3002901234", "0113901234", "2902003000", "3204501234"})
+    {
+        SCOPED_TRACE(impossible);
+        EXPECT_EQ(CVaerktoej::GetFoedselFraCpr(impossible).GetOleDate(), 0.0);
+    }
+}
+
 TEST(CVaerktoej, DigitsAndSeparatedFields)
 {
     EXPECT_TRUE(CVaerktoej::IsDigits(""));

@@ -206,8 +206,10 @@ TEST_F(AnsatListeTest, NewEmployeeGetsTheRowsOfTheDataModel)
         int koen;
         CDateTime foedsel;
     };
-    // Year digits 25 lie below this year's 26: 2025; 26 and above: the previous century.
-    const Case cases[] = {{"0103251235", 1, CDateTime(2025, 3, 1)},
+    // The seventh digit gives the century: 1 the 1900s, 4 with year digits up to 36 the
+    // 2000s.
+    const Case cases[] = {{"0103251235", 1, CDateTime(1925, 3, 1)},
+                          {"0103254235", 1, CDateTime(2025, 3, 1)},
                           {"3112262222", 2, CDateTime(1926, 12, 31)},
                           {"3102801234", 2, CDateTime()}};
     for (const auto& c : cases)
@@ -289,6 +291,33 @@ TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
     EXPECT_EQ(Names(*liste.Hent(0)), (Texts{"Med ophør", "Uden ophør, ikke valgt"}));
 }
 
+TEST(CprIndtastning, CprNumbersAreJudgedByDateThenModulus11)
+{
+    using cprindtastning::CprFejl;
+    const std::pair<const char*, CprFejl> cases[] = {
+        {"0707614285", CprFejl::Ingen},       {"07 07 61-4285", CprFejl::Ingen},
+        {"0707614286", CprFejl::Modulus11},   {"0101801235", CprFejl::Ingen},
+        {"3002901234", CprFejl::UgyldigDato}, {"0113901234", CprFejl::UgyldigDato},
+        {"0000901234", CprFejl::UgyldigDato}, {"2902003000", CprFejl::UgyldigDato},
+        {"2902004000", CprFejl::Modulus11},   {"010180123", CprFejl::IkkeTiCifre},
+        {"1", CprFejl::IkkeTiCifre},          {"", CprFejl::IkkeTiCifre}};
+    for (const auto& [tekst, fejl] : cases)
+    {
+        SCOPED_TRACE(tekst);
+        const auto v = cprindtastning::VurderCprNummer(tekst);
+        EXPECT_EQ(v.fejl, fejl);
+        if (fejl != CprFejl::Ingen)
+            EXPECT_FALSE(cprindtastning::CprFejlTekst(v).empty());
+    }
+    // The message says why.
+    EXPECT_NE(cprindtastning::CprFejlTekst(cprindtastning::VurderCprNummer("3002901234"))
+                  .find("fødselsdato"),
+              std::string::npos);
+    EXPECT_NE(cprindtastning::CprFejlTekst(cprindtastning::VurderCprNummer("0707614286"))
+                  .find("modulus 11"),
+              std::string::npos);
+}
+
 TEST(CprIndtastning, NumbersTheDialogsAccept)
 {
     using cprindtastning::IdFejl;
@@ -303,7 +332,9 @@ TEST(CprIndtastning, NumbersTheDialogsAccept)
         {"0101a80b1235", "0101801235"},   // letters dropped
         {"010180123", std::nullopt},      // nine digits
         {"01018012355", std::nullopt},    // eleven
-        {"0202801235", std::nullopt},     // fails the check
+        {"0202801235", "0202801235"},     // fails modulus 11: the user confirms it
+        {"3002801235", std::nullopt},     // 30 February
+        {"0113801235", std::nullopt},     // month 13
     };
     for (const auto& c : cprCases)
     {

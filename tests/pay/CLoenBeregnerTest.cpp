@@ -4,9 +4,13 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "employees/CAnsatListe.h"
+#include "employees/CLoenRegler.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "pay/LoenAdvarsler.h"
 
 #include "platform/Clock.h"
 
@@ -879,6 +883,75 @@ TEST_F(LoenBeregnerTest, ShAndFreeChoiceMovedIntoTheChosenPension)
             EXPECT_DOUBLE_EQ(m.udbetaling, udbetaling);
         udbetaling = m.udbetaling;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LoenBeregnerTest, NewEmployeesArePaidRightWithTheDefaults)
+{
+    // A company on FerieKonto.
+    CVirksomhedsdataTabel firmaer(&m_db);
+    CFirmaData firma;
+    firma.se_nr = testsupport::kSeA;
+    firma.feriepengeUdbetaler = "33088566";
+    ASSERT_EQ(firmaer.Write(firma, true), 1);
+    CMedarbejdereTabel medarbejdere(&m_db);
+    const auto ny = [&](const std::string& cpr) {
+        EXPECT_TRUE(CAnsatListe(&m_db, testsupport::kSeA).OpretMedarbejder(cpr, false, {}));
+        CMedarbejderData m;
+        EXPECT_TRUE(medarbejdere.ReadCurrent(testsupport::kSeA, cpr, m));
+        m.startdato = CDateTime(2024, 1, 1);
+        m.slutdato = m.dispdato = CDateTime(2024, 1, 31);
+        m.traekprocent = 38;
+        m_beregner.SetAgeFlags(m);
+        return m;
+    };
+
+    // Salaried, monthly, 37 hours a week: 160,33 ATP hours give the full A rate (99).
+    CMedarbejderData fast = ny("0101801235");
+    fast.fast_lon = 30000;
+    Beregn(fast);
+    EXPECT_FALSE(fast.brugtimer);
+    EXPECT_DOUBLE_EQ(fast.atp_aud_timer, 160.33);
+    EXPECT_DOUBLE_EQ(fast.atp, 99);
+    EXPECT_EQ(loenadvarsler::Mangler(fast), "");
+
+    // Hourly, as the master-data page makes it: 150 hours at 200 kr earn 12,5 % holiday
+    // pay, and ATP from the summed hours.
+    CMedarbejderData time = ny("0202802346");
+    time.afloen_form = 1;
+    CLoenRegler::ForeslaaValg(time);
+    time.antal_timer = 150;
+    time.time_sats = 200;
+    Beregn(time);
+    EXPECT_TRUE(time.ferie_af_time);
+    EXPECT_DOUBLE_EQ(time.feriepenge, 3750);
+    EXPECT_DOUBLE_EQ(time.atp, 99);
+    EXPECT_EQ(loenadvarsler::Mangler(time), "");
+
+    // Without the proposals the periods lack ATP and holiday pay, and the warning says so.
+    fast.atp_aud_timer = 0;
+    Beregn(fast);
+    EXPECT_EQ(loenadvarsler::Mangler(fast), "intet ATP (ingen ATP-timer)");
+    time.ferie_af_time = false;
+    Beregn(time);
+    EXPECT_EQ(loenadvarsler::Mangler(time), "ingen feriepenge af time-/akkordløn");
+    time.navn = "Timo";
+    EXPECT_NE(loenadvarsler::Besked({loenadvarsler::Linje(time)}).find(
+                  "02 02 80-2346  Timo: ingen feriepenge"),
+              std::string::npos);
+
+    // A change of period type moves untouched full-time hours along; typed hours stay.
+    fast.atp_aud_timer = 160.33;
+    fast.afloen_periode = 1;
+    CLoenRegler::ForeslaaValg(fast);
+    EXPECT_DOUBLE_EQ(fast.atp_aud_timer, 74);
+    fast.atp_aud_timer = 60;
+    CLoenRegler::ForeslaaValg(fast);
+    EXPECT_DOUBLE_EQ(fast.atp_aud_timer, 60);
 }
 
 } // namespace

@@ -42,7 +42,13 @@ TEST_F(LoenperiodeTest, ProposesThePeriodThatFollows)
         CDateTime wantStart, wantSlut, wantDisp;
     };
     const Case cases[] = {
-        {"uge", 2, false, {2024, 1, 7}, {2024, 1, 7}, {2024, 1, 8}, {2024, 1, 14}, {2024, 1, 14}},
+        // Sunday 14 January: the proposal moves to Friday the 12th.
+        {"uge", 2, false, {2024, 1, 7}, {2024, 1, 7}, {2024, 1, 8}, {2024, 1, 14}, {2024, 1, 12}},
+        // 1 January and 31 December are both closed: Tuesday 30 December 2025.
+        {"nytaar", 1, false, {2025, 12, 18}, {2025, 12, 18}, {2025, 12, 19}, {2026, 1, 1},
+         {2025, 12, 30}},
+        {"nytaarsaften", 0, false, {2026, 11, 30}, {2026, 11, 30}, {2026, 12, 1},
+         {2026, 12, 31}, {2026, 12, 30}},
         {"14 dage", 1, false, {2024, 1, 14}, {2024, 1, 16}, {2024, 1, 15}, {2024, 1, 28},
          {2024, 1, 30}},
         {"dag", 3, false, {2024, 1, 9}, {2024, 1, 9}, {2024, 1, 10}, {2024, 1, 10},
@@ -86,7 +92,8 @@ TEST_F(LoenperiodeTest, SetupWithoutDatesProposesThisMonth)
         ASSERT_TRUE(dlg.Setup());
         EXPECT_EQ(Vis(dlg.GetProposed().start), "01-03-2024");
         EXPECT_EQ(Vis(dlg.GetProposed().slut), "31-03-2024");
-        EXPECT_EQ(Vis(dlg.GetProposed().disp), "31-03-2024");
+        // Easter Sunday; Maundy Thursday and Good Friday are closed too.
+        EXPECT_EQ(Vis(dlg.GetProposed().disp), "27-03-2024");
         EXPECT_EQ(dlg.GetCurrentTexts()[0], "Ingen startdato");
         EXPECT_EQ(dlg.GetEmployeeLabel(), "Medarbejder:");
         EXPECT_EQ(dlg.GetEmployeeLines().at(0), "01 01 80-1235  Søren Ærø");
@@ -154,7 +161,7 @@ TEST_F(LoenperiodeTest, StartDateMovesTheProposalByWholePeriods)
     const auto maerts = dlg.OnStartDateChanged({CDateTime(2024, 3, 1), feb.slut, feb.disp});
     ASSERT_TRUE(maerts);
     EXPECT_EQ(Vis(maerts->slut), "31-03-2024");
-    EXPECT_EQ(Vis(maerts->disp), "31-03-2024");
+    EXPECT_EQ(Vis(maerts->disp), "27-03-2024");
 }
 
 TEST_F(LoenperiodeTest, OkChecksTheDatesBeforeAnythingIsWritten)

@@ -2,8 +2,10 @@
 
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "holiday/CFerieAar.h"
 #include "pay/PeriodeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,43 @@ TEST_F(NyLoenperiodeTest, DatedPeriodIsBookedAndFollowedByANewRow)
     EXPECT_EQ(Linjer(kCpr, m_jan.slut).size(), 2u);
 }
 
+TEST_F(NyLoenperiodeTest, ANewYearWithoutItsTaxCardIsToldOnceNamingTheEmployees)
+{
+    const Loenperiode dec = Periode(2024, 12, 1, 2024, 12, 31);
+    const Loenperiode jan = Periode(2025, 1, 1, 2025, 1, 31);
+    const std::string medKort = "0101801235", udenKort = "0202802346", gammelt = "0303803457";
+    for (const std::string& cpr : {medKort, udenKort, gammelt})
+    {
+        CMedarbejderData m = Medarbejder(cpr, dec);
+        m.navn = "Ansat " + cpr.substr(0, 2);
+        Gem(m);
+    }
+    const auto kort = [this](const std::string& cpr, int aar) {
+        CSkattekortData k;
+        k.cpr_nr = cpr;
+        k.se_nr = kSeA;
+        k.dato = CDateTime(aar, 1, 1);
+        k.type = 3;
+        ASSERT_TRUE(CSkattekortTabel(&m_db).WriteCard(k, true));
+    };
+    kort(medKort, 2024);
+    kort(medKort, 2025);
+    kort(gammelt, 2024);
+
+    m_messages.Expect("Følgende medarbejdere har intet skattekort for 2025.");
+    ASSERT_TRUE(Start({medKort, udenKort, gammelt}, dec, jan));
+    ASSERT_EQ(m_messages.Shown().size(), 1u);
+    const std::string& besked = m_messages.Shown()[0];
+    EXPECT_NE(besked.find("02 02 80-2346  Ansat 02"), std::string::npos);
+    EXPECT_NE(besked.find("03 03 80-3457  Ansat 03"), std::string::npos);
+    EXPECT_EQ(besked.find("Ansat 01"), std::string::npos);
+    EXPECT_NE(besked.find("\"Hent skattekort\""), std::string::npos);
+
+    // Within the year nothing is said.
+    ASSERT_TRUE(Start({udenKort}, jan, Periode(2025, 2, 1, 2025, 2, 28)));
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+}
+
 TEST_F(NyLoenperiodeTest, BetweenPeriodsTheRowAndItsOpenLinesAreDated)
 {
     CMedarbejderData closed = Medarbejder(kCpr, m_jan);
@@ -192,6 +231,33 @@ TEST_F(NyLoenperiodeTest, FirstPeriodIsDatedInPlace)
     EXPECT_TRUE(r.bset);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
     EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "slutdato = ?", {uge.slut}), 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(NyLoenperiodeTest, HolidayDaysOfAFirstFourteenDayPeriodAgreeEverywhere)
+{
+    // An hourly employee without an employment date, first paid for 1-14 April 2026.
+    CMedarbejderData m = Medarbejder(kCpr, {}, 1);
+    m.afloen_form = 1;
+    Gem(m);
+    ASSERT_TRUE(Start({kCpr}, {}, Periode(2026, 4, 1, 2026, 4, 14)));
+    const CMedarbejderData r = Laes("select * from %s where cpr_nr = ? and nyeste = -1", {kCpr});
+    EXPECT_EQ(Vis(r.ansatdato), "01-04-2026");
+
+    // 2,08 days a month, 0,07 a day for part of a month: 14 days earn 0,98 days. The income
+    // report counts the period, the holiday-pay report the quarter so far and the holiday
+    // ledger the accrual year so far; all three begin with the employment.
+    CVaerktoej vaerktoej(&m_db);
+    const int aar = CFerieAar::GetOptjeningsaar(r.slutdato);
+    CDateTime first, last;
+    CFerieAar::GetOptjeningsperiode(aar, first, last);
+    EXPECT_NEAR(r.GetOptjenteFeriedagePeriode(vaerktoej), 0.98, 1e-9);
+    EXPECT_NEAR(vaerktoej.GetOptjenteFeriedageKvartal(r, false, 2026, 2), 0.98, 1e-9);
+    EXPECT_NEAR(vaerktoej.GetOptjenteFeriedage(r, aar, first, r.slutdato), 0.98, 1e-9);
 }
 
 } // namespace

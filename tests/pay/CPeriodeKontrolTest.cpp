@@ -200,3 +200,27 @@ TEST_F(PeriodeKontrolTest, NewPeriodsByGroupAndCancelStopsTheRun)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(PeriodeKontrolTest, NewPeriodsKeepEachPayPeriodTypeInItsOwnGroup)
+{
+    // Two new employees without any period: a monthly and a 14-day one, then a second
+    // monthly one.
+    const std::vector<std::string> cprs = {"0101010001", "0101010002", "0101010003"};
+    for (std::size_t i = 0; i < cprs.size(); ++i)
+    {
+        CMedarbejderData m = Medarbejder(cprs[i], {});
+        m.afloen_periode = i == 1 ? 1 : 0;
+        Gem(m);
+    }
+    CPeriodeKontrol kontrol(&m_db, m_settings);
+    CFakeDialoger dialoger;
+    kontrol.NewPeriodForEmployees(cprs, true, kSeA, dialoger);
+    ASSERT_EQ(dialoger.grupper.size(), 2u);
+    EXPECT_EQ(dialoger.grupper[0], (std::vector<std::string>{cprs[0], cprs[2]}));
+    EXPECT_EQ(dialoger.grupper[1], (std::vector<std::string>{cprs[1]}));
+}
+
+} // namespace

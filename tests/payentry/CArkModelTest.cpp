@@ -258,6 +258,20 @@ TEST_F(ArkModelTest, ARowThatCannotBeStoredKeepsItsLinesAndTheFocus)
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
 }
 
+TEST_F(ArkModelTest, AnAmountCellRefusesTextThatIsNoAmount)
+{
+    Gem(Ansat("0101800001"));
+    m_model.LoadSheet();
+    Celle(0, 18).windowText = "1a5000";
+    m_messages.Expect("\"1a5000\" er ikke et beløb.");
+    m_model.OnFocusLost(Celle(0, 18).GetId());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Celle(0, 18).windowText, "1a5000");
+    // Stored anyway (the row is left), the amount keeps its value.
+    m_model.CommitRow();
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
+}
+
 TEST_F(ArkModelTest, LeavingAntalOrSatsShowsTheRoundedTotal)
 {
     Gem(Ansat("0101800001"));

@@ -58,6 +58,30 @@ TEST_F(ImportKoerselTest, EveryBadLineIsReportedInOneMessageAndNothingIsWritten)
     EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
 }
 
+TEST_F(ImportKoerselTest, AKeyThatIsNoCprNumberStopsTheImportUnlessTheEmployeeExists)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    // A foreign employee made in the employee list keeps its own number as key.
+    Gem(Medarbejder("4711", m_jan));
+    auto format = Format({{0}, {1}, {22, 0}});
+    Fil("11111111;010180123;100\n"
+        "11111111;1;100\n"
+        "11111111;3002801235;100\n"
+        "11111111;4711;100\n"
+        "11111111;0101801235;100\n");
+    m_messages.Expect("Linie 1: \"010180123\" er ikke et gyldigt CPR-nummer (ikke 10 cifre)");
+    EXPECT_FALSE(Koer(format));
+    ASSERT_EQ(m_messages.Shown().size(), 1u);
+    const std::string& besked = m_messages.Shown()[0];
+    EXPECT_NE(besked.find("Linie 2: \"1\" er ikke et gyldigt CPR-nummer"), std::string::npos);
+    EXPECT_NE(besked.find("Linie 3: \"3002801235\" er ikke et gyldigt CPR-nummer (ingen gyldig "
+                          "fødselsdato)"),
+              std::string::npos);
+    EXPECT_EQ(besked.find("Linie 4"), std::string::npos);
+    EXPECT_EQ(besked.find("Linie 5"), std::string::npos);
+    EXPECT_EQ(Raekker("Medarbejdere"), 2);
+}
+
 TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
 {
     Gem(Medarbejder(kCpr, m_jan));
@@ -76,6 +100,9 @@ TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
         {"11111111;0101801235;1-2-2024;;", "\"1-2-2024\" i feltet \"Ansættelsesdato\""},
         {"11111111;0101801235;;300;", "Antallet \"300\" i feltet \"Antal månedsfradrag\""},
         {"11111111;0101801235;;-1;", "Antallet \"-1\""},
+        {"11111111;0101801235;;1a5;", "\"1a5\" i feltet \"Antal månedsfradrag\" er ikke et "
+                                      "beløb."},
+        {"11111111;0101801235;;15.5;", "\"15.5\" i feltet \"Antal månedsfradrag\" er ikke"},
         {"11111111;0101801235;;;UKENDT", "Opslagskoden \"UKENDT\" findes ikke"},
         {"22222222;0101801235;;;", "Virksomheden med SE-nr 22222222 er ophørt."},
     };

@@ -180,6 +180,9 @@ TEST_F(LoensedelKoersel, PdfRunStatusNamesTheFoldersInUse)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(almindelig))
         files += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 2);
+    // A saved PDF counts as handed out; without a password the protected one is not made.
+    EXPECT_TRUE(Printed("0101801111"));
+    EXPECT_TRUE(Printed("0101802222"));
 }
 
 TEST_F(LoensedelKoersel, UnsavedPdfAsksWhetherToStop)
@@ -196,6 +199,8 @@ TEST_F(LoensedelKoersel, UnsavedPdfAsksWhetherToStop)
     m_messages.Expect("kan ikke dannes", Answer::No);
     m_messages.Expect("0 af 2 mulige PDF'er blev gemt");
     Run().GemPdfNye();
+    EXPECT_FALSE(Printed("0101801111"));
+    EXPECT_FALSE(Printed("0101802222"));
 
     m_messages.Expect("kan ikke dannes", Answer::Yes);
     Run().GemPdfNye();

@@ -225,6 +225,12 @@ TEST_F(StatistikFilTest, AReadErrorMidwayRefusesAndLeavesNoFile)
     EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
     EXPECT_EQ(fejl.Seen(), 2);
     EXPECT_FALSE(std::filesystem::exists(file));
+
+    // A payslip of the field sums cannot be read.
+    testsupport::CLaesefejlFor loensedler(kCprB);
+    m_messages.Expect("Statistikken kunne ikke dannes! Lønrækkerne kunne ikke læses.");
+    EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 TEST_F(StatistikFilTest, ControlCharactersInANameKeepEveryRecordWhole)

@@ -99,9 +99,13 @@ TEST_F(GeneralDialogsTest, RateIsNormalisedStoredAndClosesThePayView)
     LeaveField(sats);
     EXPECT_EQ(sats->GetValue().utf8_string(), "3,80");
     wxTextCtrl* gammel = dlg.GetRateCtrl(opsaetning::kSatsF20Gl);
+    // A dot stands only before three digits: "12.5" is no rate and stays as typed.
     gammel->ChangeValue("12.5");
+    m_messages.Expect("\"12.5\" er ikke et beløb.");
     LeaveField(gammel);
-    EXPECT_EQ(gammel->GetValue().utf8_string(), "125,00");
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(gammel->GetValue().utf8_string(), "12.5");
     gammel->ChangeValue("3,79");
 
     EXPECT_TRUE(dlg.TransferDataFromWindow());
@@ -127,7 +131,7 @@ TEST_F(GeneralDialogsTest, PlainDateField)
     CSatserDlg dlg(m_frame);
     dlg.TransferDataToWindow();
     EXPECT_FALSE(dlg.UsesDatePicker());
-    EXPECT_EQ(dlg.GetDateEdit()->GetValue().utf8_string(), "01/01 2025");
+    EXPECT_EQ(dlg.GetDateEdit()->GetValue().utf8_string(), "01-01-2025");
 
     dlg.GetDateEdit()->ChangeValue("31/2 2025");
     m_messages.Expect("Fejl i dato");

@@ -40,6 +40,9 @@ TEST_F(HelpTest, F1OpensThePageOfTheActiveScreen)
     ASSERT_TRUE(m_app.IsViewOpen(4));
     Command(wxID_HELP);
     EXPECT_EQ(ShownHelpPage(), "loen.html");
+    // The book is read as UTF-8: the Danish letters arrive whole.
+    EXPECT_NE(ShownHelpText().find("Lønvinduet viser én medarbejder"), std::string::npos)
+        << ShownHelpText();
 
     Command(ID_LOEN_INDTASTNING);
     auto* sheet = dynamic_cast<CArkView*>(m_app.IsViewOpen(19));

@@ -54,6 +54,8 @@ TEST_F(CFirmaOplysningerDlgTest, FillsTheControlsAndStoresTheFields)
         Ctrl<wxComboBox>(d, D::ID_MO_KODE)->SetSelection(1);
         ordning->SetSelection(1);
     };
+    // The test number fails the modulus-11 check: the user confirms it.
+    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     int rc = 0;
     wxTEST_DIALOG(rc = dlg.ShowModal(), wxExpectModal<CFirmaOplysningerDlg>(fill));
     EXPECT_EQ(rc, wxID_OK);
@@ -100,6 +102,7 @@ TEST_F(CFirmaOplysningerDlgTest, TheNameTakesNoMoreThanItsColumnStores)
         EXPECT_EQ(navn->GetValue().length(), 50u);
         SetText(d, CFirmaOplysningerDlg::ID_SE_NR, "12 34 56 78");
     };
+    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     int rc = 0;
     wxTEST_DIALOG(rc = dlg.ShowModal(), wxExpectModal<CFirmaOplysningerDlg>(type60));
     EXPECT_EQ(rc, wxID_OK);

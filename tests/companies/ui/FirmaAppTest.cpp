@@ -73,12 +73,15 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
 
     // "&Firma..." of the main window, as the main function menu's "&Firma" button does.
     const auto typeNumber = [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "12 34 56 78"); };
+    // The test numbers fail the modulus-11 check; the user keeps them.
+    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>(typeNumber));
     Pump();
     EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "12 34 56 78");
     EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "00 00 00 00");
     EXPECT_NE(m_app.GetSettings().FindFirma("12345678"), nullptr);
 
+    m_messages.Expect("SE-nummeret 87654321 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, {"00000000"}),
                   wxExpectModal<CFirmaOplysningerDlg>(
                       [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "87654321"); }));
@@ -99,6 +102,7 @@ TEST_F(FirmaAppTest, NewOpensTheCompanyDialogAndTheListShowsWhatWasTyped)
         ASSERT_NE(navn, nullptr);
         navn->SetValue(wxString::FromUTF8("Bageriet Ørnen"));
     };
+    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     wxTEST_DIALOG(list->OnNy(), wxExpectModal<CFirmaOplysningerDlg>(fill));
     Pump();
     ASSERT_EQ(list->GetList()->GetItemCount(), 1);

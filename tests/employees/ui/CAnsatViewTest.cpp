@@ -195,6 +195,29 @@ TEST_F(AnsatViewTest, TheTwoDialogsRefuseBadInput)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
+TEST_F(AnsatViewTest, TheCprDialogSaysWhyAndLetsTheUserConfirmAFailedModulus11)
+{
+    int resultat = kCprAfbrudt;
+    std::string nummer;
+    CCprNummerDlg dlg(nullptr, resultat, nummer, false);
+    m_messages.Expect("CPR-nummeret 30 02 90-1234 er ugyldigt: de første seks cifre er ikke en "
+                      "fødselsdato");
+    dlg.GetNummer()->SetValue("300290-1234");
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAfbrudt);
+
+    // Numbers issued since 2007 need not pass modulus 11: the user decides.
+    dlg.GetNummer()->SetValue("070761-4286");
+    m_messages.Expect("CPR-nummeret 07 07 61-4286 opfylder ikke modulus 11", Answer::No);
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAfbrudt);
+    m_messages.Expect("CPR-nummeret 07 07 61-4286 opfylder ikke modulus 11", Answer::Yes);
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAngivet);
+    EXPECT_EQ(nummer, "0707614286");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(AnsatViewTest, ForeignEmployeeAndTheChangeCprButton)
 {
     Add("0202020002", "Anna", "1");

@@ -141,6 +141,37 @@ TEST_F(LoenPageTest, FixedPayIsStoredAndTheSheetAnswersTheAtpHours)
     EXPECT_DOUBLE_EQ(stored.atp_aud_timer, 20.0);
 }
 
+TEST_F(LoenPageTest, TextThatIsNoAmountIsRefusedAndNothingIsStored)
+{
+    m_record.fast_lon = 20000;
+    LoadYear(2024);
+    wxTextCtrl* fast = Edit(R::ID_FAST_LON);
+    for (const char* tekst : {"1a5000", "15x500", "15000.50"})
+    {
+        SCOPED_TRACE(tekst);
+        fast->SetValue(tekst);
+        m_messages.Expect(std::string("\"") + tekst + "\" er ikke et beløb.");
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, fast->GetId());
+        lost.SetEventObject(fast);
+        fast->GetEventHandler()->ProcessEvent(lost);
+        // The message comes once the focus change is over.
+        wxTheApp->ProcessPendingEvents();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(fast->GetValue().utf8_string(), tekst);
+        m_sheet->SavePages(m_record, *std::make_unique<CMedarbejdereExtraData>());
+        EXPECT_DOUBLE_EQ(m_record.fast_lon, 20000);
+    }
+    // A blank or a dot before three digits is a thousands separator.
+    fast->SetValue("15 000,50");
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, fast->GetId());
+    lost.SetEventObject(fast);
+    fast->GetEventHandler()->ProcessEvent(lost);
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(fast->GetValue().utf8_string(), "15.000,50");
+    m_sheet->SavePages(m_record, *std::make_unique<CMedarbejdereExtraData>());
+    EXPECT_DOUBLE_EQ(m_record.fast_lon, 15000.5);
+}
+
 TEST_F(LoenPageTest, BenefitDialogWritesOnlyOnOkAndOnlyWhenEditable)
 {
     LoadYear(2024);

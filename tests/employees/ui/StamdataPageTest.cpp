@@ -2,11 +2,16 @@
 
 #include "employees/ui/SheetFixture.h"
 
+#include "app/CSettingsExtraTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/ui/CDatoVaelger.h"
+#include "data/ui/CFeltKontrol.h"
+#include "employees/CLoenRegler.h"
 #include "employees/ui/CBesked.h"
+#include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "holiday/ui/CFerieDialoger.h"
@@ -15,6 +20,8 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combo.h>
+#include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
 /// Answers the leaving-allowance introduction with one of its two buttons.
@@ -263,6 +270,87 @@ TEST_F(StamdataPageTest, ResignationIntroductionGoesOnOnlyWithNext)
                   wxExpectModal<CFratraedelseFerieDlg>(wxID_OK),
                   wxExpectDismissableModal<CFerietillaegDlg>(wxID_CANCEL));
     EXPECT_EQ(m_host.saves, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(StamdataPageTest, AnImpossibleDateOrAnEmptyNameIsRefusedAndNothingIsLost)
+{
+    m_record.navn = "Anna";
+    m_record.ansatdato = CDateTime(2020, 1, 15);
+    Load();
+    CStamdata* page = m_sheet->GetStamdata();
+    auto* picker = Ctrl<CDatoVaelger>(page, CStamdata::ID_ANSAT_PICKER);
+    auto* combo = dynamic_cast<wxComboCtrl*>(picker->GetChildren()[0]);
+    ASSERT_NE(combo, nullptr);
+    combo->SetValue("31-02-2026");
+    EXPECT_TRUE(picker->HarUgyldigDato());
+    m_messages.Expect("Ansættelsesdato: \"31-02-2026\" er ikke en gyldig dato.");
+    EXPECT_FALSE(feltkontrol::KontrollerFelter(page));
+    EXPECT_TRUE(m_messages.AllShown());
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.ansatdato, CDateTime(2020, 1, 15));
+
+    combo->SetValue("1-3-2026");
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_NAVN)->SetValue("  ");
+    m_messages.Expect("Medarbejderen skal have et navn.");
+    EXPECT_FALSE(feltkontrol::KontrollerFelter(page));
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.navn, "Anna");
+    EXPECT_EQ(m_record.ansatdato, CDateTime(2026, 3, 1));
+}
+
+TEST_F(StamdataPageTest, APlainDateFieldKeepsTheStoredDateForTextThatIsNoDate)
+{
+    CSettingsExtraTabel(m_app.GetDatabase()).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    m_sheetFrame->Destroy();
+    m_sheetFrame = nullptr;
+    MakeSheet(false);
+    m_record.navn = "Anna";
+    m_record.ophoerdato = CDateTime(2026, 6, 30);
+    Load();
+    CStamdata* page = m_sheet->GetStamdata();
+    auto* ophoer = Ctrl<wxTextCtrl>(page, CStamdata::ID_OPHOER_TEKST);
+    ASSERT_TRUE(ophoer->IsShown());
+    ophoer->SetValue("32-12-2026");
+    m_messages.Expect("Ophørsdato: \"32-12-2026\" er ikke en gyldig dato.");
+    EXPECT_FALSE(feltkontrol::KontrollerFelter(page));
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.ophoerdato, CDateTime(2026, 6, 30));
+    ophoer->SetValue("");
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.ophoerdato.GetOleDate(), 0.0);
+}
+
+TEST_F(StamdataPageTest, ThePayTypeProposesThePayPagesChoices)
+{
+    m_record.afloen_form = 0;
+    m_record.afloen_periode = 0;
+    m_record.atp_aud_timer = 160.33;
+    Load();
+    CStamdata* page = m_sheet->GetStamdata();
+    const auto choose = [&](int id, int entry) {
+        Ctrl<wxChoice>(page, id)->SetSelection(entry);
+        wxCommandEvent event(wxEVT_CHOICE, id);
+        Ctrl<wxChoice>(page, id)->GetEventHandler()->ProcessEvent(event);
+    };
+    CLoenDlg* loen = m_sheet->GetLoen();
+    // Hourly: holiday pay of the hours and ATP of the summed hours.
+    choose(CStamdata::ID_AFLOEN_FORM, 1);
+    EXPECT_TRUE(Ctrl<wxCheckBox>(loen, CLoenRegler::ID_FERIE_TIME)->GetValue());
+    EXPECT_TRUE(Ctrl<wxRadioButton>(loen, CLoenDlg::ID_BRUGTIMER)->GetValue());
+    // Salaried every fourteen days: the full-time hours of fourteen days.
+    choose(CStamdata::ID_AFLOEN_FORM, 0);
+    m_messages.Expect("Under Skattekort-fanebladet benyttes nu et 14-dages fradrag");
+    choose(CStamdata::ID_AFLOEN_PERIODE, 1);
+    EXPECT_FALSE(Ctrl<wxRadioButton>(loen, CLoenDlg::ID_BRUGTIMER)->GetValue());
+    EXPECT_EQ(Ctrl<wxTextCtrl>(loen, CLoenDlg::ID_ATP_EGNE)->GetValue(), "74");
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_DOUBLE_EQ(m_record.atp_aud_timer, 74);
+    EXPECT_TRUE(m_record.ferie_af_time);
 }
 
 } // namespace

@@ -124,7 +124,9 @@ TEST_F(EFeriekortViewTest, NoMoCodeNoFileOfAnyType)
         SCOPED_TRACE(type);
         view->SetReportType(type);
         view->Filnavn()->ChangeValue(wxString::FromUTF8(file.string()));
-        m_messages.Expect("Der mangler en MO-kode for virksomheden");
+        // The message names the window where the code is typed.
+        m_messages.Expect("Der mangler en MO-kode for virksomheden. Den angives i hovedmenuen "
+                          "under knappen \"Firma\" (vinduet \"Firma oplysninger\")");
         view->OnMakeFile();
         EXPECT_TRUE(m_messages.AllShown());
     }
@@ -205,6 +207,9 @@ TEST_F(EFeriekortViewTest, AMonthlyFileIsMadeAndValid)
     EXPECT_TRUE(m_messages.AllShown());
     const std::string written = file.string() + ".xml";
     EXPECT_TRUE(ValidatesAgainstSchema(written));
+    // The message says where the file is.
+    EXPECT_NE(m_messages.Shown().back().find("Filen ligger her:\n" + written), std::string::npos)
+        << m_messages.Shown().back();
     EXPECT_EQ(view->Filnavn()->GetValue().utf8_string(), written);
 }
 

@@ -113,3 +113,21 @@ TEST_F(FerieViewTest, FreezeYearViewChoosesAMonthOfTheFreezeYear)
 }
 
 } // namespace
+
+#include <wx/spinctrl.h>
+
+namespace
+{
+
+TEST_F(FerieViewTest, TheYearFieldIsWideEnoughToShowTheYear)
+{
+    auto* view = new CFerieView(m_frame, m_doc, &m_db, &m_settings);
+    view->OnInitialUpdate();
+    auto* aar = dynamic_cast<wxSpinCtrl*>(view->FindWindow(CFerieView::ID_AAR));
+    ASSERT_NE(aar, nullptr);
+    // GTK's spin field puts two buttons beside the digits; the field must hold both.
+    const int needed = aar->GetSizeFromTextSize(aar->GetTextExtent("2200").x).x;
+    EXPECT_GE(aar->GetSize().x, needed);
+}
+
+} // namespace

@@ -276,7 +276,9 @@ TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
     view->SelectCpr("0101800001");
     EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 25000);
 
-    // Changed since printing: the warning, then the close.
+    // Anna has no ATP hours: told before the close, which goes on on Yes. Changed since
+    // printing: the warning, then the close.
+    m_messages.Expect("01 01 80-0001  Anna: intet ATP (ingen ATP-timer)", Answer::Yes);
     m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::Yes);
     view->OnAfslutGenaabenPeriode();
     EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "Mellem perioder");

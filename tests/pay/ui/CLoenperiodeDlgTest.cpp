@@ -11,6 +11,7 @@
 #include "pay/LoenBeregningService.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 
+#include <wx/combo.h>
 #include <wx/textctrl.h>
 
 using platform::CDateTime;
@@ -129,6 +130,24 @@ TEST_F(LoenperiodeDlgTest, PlainDateFieldsFollowTheStartDateAndReportBadText)
     Tekst(dlg, CLoenperiodeDlg::ID_DISP_TEKST)->ChangeValue("31-13-2024");
     m_messages.Expect("Fejl i Dispositionsdato");
     EXPECT_FALSE(dlg.TransferDataFromWindow());
+    EXPECT_EQ(Rows(), 1);
+}
+
+TEST_F(LoenperiodeDlgTest, OkRefusesAnImpossibleDateNamingTheField)
+{
+    CLoenperiode regler(&m_db, m_settings, m_jan, kSeA, {kCpr}, true);
+    CLoenperiodeDlg dlg(regler);
+    dlg.TransferDataToWindow();
+    CDatoVaelger* slut = Vaelger(dlg, CLoenperiodeDlg::ID_SLUT_VAELGER);
+    auto* combo = dynamic_cast<wxComboCtrl*>(slut->GetChildren()[0]);
+    ASSERT_NE(combo, nullptr);
+    combo->SetValue("32-12-2026");
+    m_messages.Expect("Slutdato: \"32-12-2026\" er ikke en gyldig dato.");
+    wxWindow* ok = dlg.FindWindow(wxID_OK);
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(ok);
+    ok->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Rows(), 1);
 }
 

@@ -17,7 +17,6 @@
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CprDlgExpect.h"
-#include "pay/ui/CAendringerDlg.h"
 #include "pay/ui/CDataView.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 
@@ -80,8 +79,10 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     Pump();
     auto* firmaer = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
     ASSERT_NE(firmaer, nullptr);
-    firmaer->OnNy();
-    wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
+    // "Ny" opens the company dialog at once; the test number fails the modulus-11 check and
+    // is kept.
+    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", Answer::Yes);
+    wxTEST_DIALOG(firmaer->OnNy(), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
                       Type(&d, CFirmaOplysningerDlg::ID_SE_NR, "12 34 56 78");
                       Type(&d, CFirmaOplysningerDlg::ID_NAVN, "Bageriet");
                   }));
@@ -107,16 +108,16 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
 
     // The period: started through dialog 108 on its proposal (March), the pay typed on the
     // pay page and stored, then the period closed.
-    // 31 March 2024 is Easter Sunday: the dialog asks, and the date is kept.
-    m_messages.Expect("Banken har lukket på dispositionsdagen 31/03 2024!", Answer::Yes);
+    // 31 March 2024 is Easter Sunday: the proposal pays on the last bank day before it,
+    // Wednesday the 27th, so nothing is asked.
     wxTEST_DIALOG(loen->OnStartNyLoenperiode(), wxExpectModal<CLoenperiodeDlg>());
     EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "31/03 2024");
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_FAST_LON, "27.500,00");
     loen->SaveCurrent(false, false);
     m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::Yes);
-    // Dialog 204 lists the changes of the period before it is closed.
-    wxTEST_DIALOG(loen->OnAfslutGenaabenPeriode(),
-                  wxExpectDismissableModal<CAendringerDlg>(wxID_OK));
+    // The new employee's full-time ATP hours are the pay hours the income report needs:
+    // the change list has nothing to warn about, so the period closes without dialog 204.
+    loen->OnAfslutGenaabenPeriode();
     EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "Mellem perioder");
 
     CMedarbejderData booket;
@@ -131,6 +132,7 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     CMedarbejderData aktuel;
     ASSERT_TRUE(tabel.ReadCurrent(kSe, kCpr, aktuel));
     EXPECT_EQ(aktuel.slutdato.GetOleDate(), 0.0);
+    EXPECT_EQ(booket.dispdato, CDateTime(2024, 3, 27));
 
     // The closed period's payslip saved as PDF: its text names the company, the employee
     // and the net pay that was booked.

@@ -48,7 +48,8 @@ TEST_F(BankViewTest, BankViewWritesTheSdcFileAndKeepsTheChoices)
     dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_NR))->ChangeValue("1234567");
 
     const auto path = m_folder.File("sdc.txt");
-    m_messages.Expect("Filen er dannet.");
+    // The message says where the file is.
+    m_messages.Expect("Filen er dannet.\n\nFilen ligger her:\n" + path.string());
     wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
     EXPECT_EQ(platform::file::ReadAll(path).value_or(""),
               "3" "1234" "0001234567" "040425" + std::string(9, ' ') + "250.75" + "N" +

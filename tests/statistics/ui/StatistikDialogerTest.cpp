@@ -108,3 +108,19 @@ TEST_F(StatistikDialogerTest, NewRunEditFormCorrectionAndReturn)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(StatistikDialogerTest, MissingStatisticsDataIsToldBeforeAnyFileNameIsAsked)
+{
+    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [](int) {});
+    dlg.OnNy();
+    // Anna has no statistics page filled in: the run is refused before any save dialog
+    // opens (one would wait for the user, and the test would not end).
+    m_messages.Expect("Anna mangler statistikoplysninger");
+    dlg.OnDanStatistik();
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+} // namespace
