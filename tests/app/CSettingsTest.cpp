@@ -1,4 +1,3 @@
-#include "common/FolderFaults.h"
 #include "common/TestSupport.h"
 
 #include "app/CSettings.h"
@@ -558,7 +557,7 @@ TEST_F(CSettingsStoreTest, FullDiskIsReportedAndKeepsThePreviousFile)
     const auto before = platform::file::ReadAll(m_folder.File("settings.dat"));
     s.sStartSeNr = "87654321";
     {
-        testsupport::CFullDisk full;
+        testsupport::CFileSizeLimit full(0);
         m_messages.Expect("kunne ikke gemmes");
         EXPECT_FALSE(store.Save(s));
     }

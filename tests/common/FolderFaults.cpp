@@ -1,6 +1,5 @@
 #include "common/FolderFaults.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -115,22 +114,6 @@ void CWriteLockHolder::Release()
         m_pid = -1;
     }
     m_holding = false;
-}
-
-CFullDisk::CFullDisk(std::uintmax_t limit)
-{
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    // A write past the limit raises SIGXFSZ, which would end the test run.
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lower = m_old;
-    lower.rlim_cur = static_cast<rlim_t>(limit);
-    ::setrlimit(RLIMIT_FSIZE, &lower);
-}
-
-CFullDisk::~CFullDisk()
-{
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 } // namespace testsupport

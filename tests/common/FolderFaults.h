@@ -1,13 +1,10 @@
 #pragma once
 
-// What another computer or a full disk does to a program folder, for tests of every
-// subsystem: a second copy of the program on the same database, a write lock held by
-// another process, and writes that fail as on a full disk.
+// What another computer does to a program folder, for tests of every subsystem: a write
+// lock held by another process. (A full disk: CFileSizeLimit in TestSupport.h.)
 
-#include <cstdint>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace testsupport
@@ -37,22 +34,6 @@ private:
     int m_in = -1;
     bool m_holding = false;
     std::string m_error;
-};
-
-/// While it lives, every write that would make a file of this process larger than limit
-/// bytes fails (EFBIG), as on a full disk; limit 0 fails every write to a file. Pipes and
-/// terminals are not affected.
-class CFullDisk
-{
-public:
-    explicit CFullDisk(std::uintmax_t limit = 0);
-    ~CFullDisk();
-    CFullDisk(const CFullDisk&) = delete;
-    CFullDisk& operator=(const CFullDisk&) = delete;
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
 };
 
 } // namespace testsupport

@@ -260,7 +260,7 @@ TEST_F(CLoenDatabaseTest, CompactionWhileAnotherProgramWritesOrOnAFullDiskKeepsT
     EXPECT_FALSE(Exists("IndenKomp"));
     {
         // The disk fills while the copy is written.
-        testsupport::CFullDisk full(40000);
+        testsupport::CFileSizeLimit full(40000);
         m_messages.Expect(kFailed);
         EXPECT_FALSE(db.Compact(m_path, ""));
         ASSERT_TRUE(db.IsOpen());

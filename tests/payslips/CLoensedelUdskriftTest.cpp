@@ -417,3 +417,203 @@ TEST_F(Payslip, CountersOfThePeriodAndOfTheYear)
 }
 
 } // namespace
+
+namespace
+{
+
+using testsupport::LoensedelTest;
+using PayslipBlocks = LoensedelTest;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(PayslipBlocks, RaisedRateSplitsTheTaxInTwoLinesThatAddUp)
+{
+    CMedarbejderData m = Row();
+    m.traekgrundlag = 10001;
+    m.traekprocent = 38;
+    m.hoejtraekpct = 6;
+    // ceil(10,001 x 44 %) = 4,401; the normal part ceil(10,001 x 38 %) = 3,801, rounded up
+    // to whole kroner; the raised part the rest, 600.
+    m.a_skat = 4401;
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Contains(t, "\nA-skat ( 38% af 10.001) - 3.801,00\n"));
+    EXPECT_TRUE(Contains(t, "\nA-skat med forhøjet trækprocent ( 6% af 10.001) - 600,00\n"));
+}
+
+TEST_F(PayslipBlocks, AmBidragCaptionNamesPensionOrAtp)
+{
+    struct Case
+    {
+        const char* name;
+        double pension, atp;
+        const char* caption;
+    };
+    // A printed pension line decides, even with ATP withheld.
+    const Case cases[] = {
+        {"pension and ATP", 500, 99, "Arbejdsmarkedsbidrag (8,00% af bruttoløn - pension)"},
+        {"ATP only", 0, 99, "Arbejdsmarkedsbidrag (8,00% af bruttoløn - ATP)"},
+        {"neither", 0, 0, "Arbejdsmarkedsbidrag (8,00% af bruttoløn)"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Row();
+        m.pens_egen = c.pension;
+        m.atp = c.atp;
+        m.ambi = 1992;
+        const std::string t = Tekst(m);
+        EXPECT_TRUE(Contains(t, std::string("\n") + c.caption + " - 1.992,00\n")) << t;
+    }
+}
+
+TEST_F(PayslipBlocks, BicycleRateBeforeAndAfterItsChangeDate)
+{
+    m_settings.sats_EU_gl = 0.5;
+    m_settings.sats_EU = 0.63;
+    struct Case
+    {
+        platform::CDateTime fra;
+        const char* bil;
+        const char* cykel;
+    };
+    // 50 km by bicycle: 25,00 at the previous rate, 31,50 at the current one; the car line
+    // shows the rest of the whole allowance of 406,00.
+    const Case cases[] = {{CDateTime(2023, 4, 1), "381,00", "25,00"},
+                          {CDateTime(2023, 3, 31), "374,50", "31,50"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cykel);
+        m_settings.satser_fra = c.fra;
+        CMedarbejderData m = Row();
+        m.kilometer = 100;
+        m.eukm = 50;
+        m.koersel = 406;
+        const std::string t = Tekst(m);
+        EXPECT_TRUE(Contains(t, std::string("\nKørselsgodtgørelse for 100 kilometer + ") + c.bil +
+                                    "\n"))
+            << t;
+        EXPECT_TRUE(Contains(t, std::string("\nKørselsgodtg. for 50 km på cykel, EU-knallert + ") +
+                                    c.cykel + "\n"))
+            << t;
+    }
+}
+
+TEST_F(PayslipBlocks, WageWithholdingShowsItsPercentageAndBase)
+{
+    CMedarbejderData m = Row();
+    m.ambi = 2000;
+    m.a_skat = 5000;
+    m.kostlogi = 500;
+    m.lonindhold_pct = 10;
+    m.lonindhold = 1750;
+    // Base: 25,000 - 2,000 AM - 5,000 tax - 500 board and lodging = 17,500.
+    const std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Contains(t, "\nLønindeholdelse (10% af 17.500,00) - 1.750,00\n"));
+    m.lonindhold = 0;
+    EXPECT_FALSE(Contains(Tekst(m), "Lønindeholdelse"));
+}
+
+TEST_F(PayslipBlocks, ExtraHolidayDaysNotes)
+{
+    struct Case
+    {
+        const char* name;
+        double afhold, afholdSats, udbetal, udbetalSats, saldoBeloeb;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    };
+    // 5 days a year, 4 days to the good before; the new balance is 4 less what is taken
+    // and paid out.
+    const Case cases[] = {
+        {"one day taken without a rate", 1, 0, 0, 0, 0,
+         {"\nAfholdte feriefridage i denne periode 1 dag\n",
+          "\nFeriefridage til gode (5 dage pr. år) 3 dage\n"},
+         {"Udbetalte feriefridage"}},
+        {"two paid out without a rate", 0, 0, 2, 0, 0,
+         {"\nUdbetalte feriefridage i denne periode 2 dage\n",
+          "\nFeriefridage til gode (5 dage pr. år) 2 dage\n"},
+         {"Afholdte feriefridage"}},
+        {"taken at a rate: a pay line, and the balance with its amount", 2.5, 1000, 0, 0, 4000,
+         {"\nFeriefridage til gode (5 dage pr. år) 1,5 dag 1.500,00\n"},
+         {"Afholdte feriefridage i denne periode"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Row();
+        m.feriefridagePrAar = 5;
+        m.feriefridageSaldoDage = 4;
+        m.feriefridageSaldoBeloeb = c.saldoBeloeb;
+        m.feriefridageAfholdDage = c.afhold;
+        m.feriefridageAfholdSats = c.afholdSats;
+        m.feriefridageUdbetalDage = c.udbetal;
+        m.feriefridageUdbetalSats = c.udbetalSats;
+        const std::string t = Tekst(m);
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(Contains(t, line)) << line << "\n" << t;
+        for (const std::string& part : c.absent)
+            EXPECT_FALSE(Contains(t, part)) << part;
+    }
+    // Without days per year there is no block at all.
+    CMedarbejderData m = Row();
+    m.feriefridageSaldoDage = 4;
+    EXPECT_FALSE(Contains(Tekst(m), "Feriefridage til gode"));
+}
+
+TEST_F(PayslipBlocks, StaffBenefitNotesByFieldNumber)
+{
+    struct Case
+    {
+        int felt;
+        const char* line;
+    };
+    // Fields 50 to 53 and 55 carry an amount; 54 and any other number print nothing, and
+    // neither does an amount of 0.
+    const Case cases[] = {{50, "\nPersonalegode 1.250,00\n"}, {55, "\nPersonalegode 55,00\n"},
+                          {54, nullptr}, {49, nullptr}, {51, nullptr}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.felt);
+        CMedarbejderData m = Row();
+        m.felt50 = 1250;
+        m.felt51 = 0;
+        m.felt55 = 55;
+        m.gode1felt = c.felt;
+        m.gode1text = "Personalegode";
+        const std::string t = Tekst(m);
+        if (c.line)
+            EXPECT_TRUE(Contains(t, c.line)) << t;
+        else
+            EXPECT_FALSE(Contains(t, "Personalegode")) << t;
+    }
+}
+
+TEST_F(PayslipBlocks, ExtraHolidaySavingsInTheYearToDateBlockAndTheMessageLast)
+{
+    CMedarbejderData m = Row();
+    m.feriefridageOpsparPct = 2;
+    m.feriefridagePrAar = 5;
+    m.feriepenge_til_dato = 12500;
+    m.besked = "Husk julefrokosten fredag";
+    // 2 % of the 12.5 % holiday pay to date: 12,500 x 2 / 12.5 = 2,000, saved for the
+    // holiday year after the payslip's year.
+    std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Contains(t, "Feriefridage 2024/25 2.000,00"));
+    const auto aar = t.find("Året til dato");
+    const auto besked = t.find("\nHusk julefrokosten fredag");
+    ASSERT_NE(aar, std::string::npos);
+    ASSERT_NE(besked, std::string::npos);
+    EXPECT_GT(besked, aar);
+    // An own holiday-pay percentage of 10 gives 2,500; no savings percentage, no item.
+    m.egen_ferie_pct = 10;
+    EXPECT_TRUE(Contains(Tekst(m), "Feriefridage 2024/25 2.500,00"));
+    m.feriefridageOpsparPct = 0;
+    EXPECT_FALSE(Contains(Tekst(m), "Feriefridage 2024/25"));
+}
+
+} // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -181,6 +183,45 @@ TEST_F(MailLoensedler, WithoutSmtpTheMailProgramGetsIt)
     EXPECT_EQ(got.back(), "jens@firma.dk");
     EXPECT_EQ(got[got.size() - 3], "--attach");
     EXPECT_TRUE(std::filesystem::exists(got[got.size() - 2]));
+}
+
+TEST_F(MailLoensedler, ClosedPeriodTakesItsOwnPayslipAndTextsAndTheCurrentRecipient)
+{
+    // The current March row: PDF to jens@firma.dk. The closed February period kept the
+    // address of then.
+    Store(3);
+    CMedarbejderData feb = Row();
+    feb.nyeste = false;
+    feb.startdato = platform::CDateTime(2023, 2, 1);
+    feb.slutdato = platform::CDateTime(2023, 2, 28);
+    feb.dispdato = platform::CDateTime(2023, 2, 27);
+    feb.mailadr = "gammel@firma.dk";
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(feb, true));
+    std::vector<std::string> got;
+    platform::shell::SetRunner([&](const std::vector<std::string>& argv) {
+        got = argv;
+        return 0;
+    });
+    CMailLoensedler mailer(&m_db, m_settings);
+    const int result = mailer.SendLoensedel(kSe, kCpr, feb.slutdato, "");
+    platform::shell::SetRunner({});
+    EXPECT_EQ(result, CMailLoensedler::kOverdraget);
+    ASSERT_GE(got.size(), 4u);
+    auto after = [&](const char* option) {
+        const auto it = std::find(got.begin(), got.end(), option);
+        return it != got.end() && it + 1 != got.end() ? *(it + 1) : std::string();
+    };
+    EXPECT_EQ(got.back(), "jens@firma.dk");
+    EXPECT_EQ(after("--subject"),
+              "Smedien ApS: Løn for 1/2 - 28/2. Til disposition 27/2. Jens Hansen");
+    EXPECT_NE(after("--body").find("Lønafregning for perioden 1/2 2023 - 28/2 2023 med "
+                                   "udbetaling mandag 27/2 2023 er vedhæftet som PDF."),
+              std::string::npos)
+        << after("--body");
+    // The attached payslip is February's.
+    const std::string pdf = testsupport::PdfToText(after("--attach"));
+    EXPECT_NE(pdf.find("onsdag 1/2 2023 - tirsdag 28/2 2023"), std::string::npos) << pdf;
+    EXPECT_NE(pdf.find("Til udbetaling mandag 27/2"), std::string::npos) << pdf;
 }
 
 } // namespace

@@ -237,6 +237,63 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     EXPECT_EQ(firmaer[1].ident, ident + "0004");
 }
 
+TEST_F(IndberetningFilTest, ReversalFileRefersToTheSectionsItTakesBack)
+{
+    CMedarbejderData a = Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 30));
+    a.a_indkomst = 30000;
+    Save(a);
+    const int reported = MakeReport();
+    ASSERT_TRUE(CIndberetningFil(&m_db, &m_settings)
+                    .GenerateFil(reported, m_folder.File("a.txt"), true, false, false, nullptr,
+                                 CDateTime(2026, 12, 14, 10, 0, 0)));
+    std::string sektionA;
+    for (const CLetloenSEdataData& firma : CLetloenSEdataTabel(&m_db).ReadReport(reported))
+        if (firma.senr == kSeA)
+            sektionA = firma.ident;
+    ASSERT_EQ(sektionA.size(), 16u);
+
+    // The reversal of that report for company A.
+    CLetloendataTabel register_(&m_db);
+    CLetloendataData row;
+    row.hovedident = "261201080100";
+    row.type = 1;
+    row.refid = reported;
+    row.bLet = false;
+    row.brugdato = 1;
+    row.start = CDateTime(2026, 11, 1);
+    row.slut = CDateTime(2026, 11, 30);
+    ASSERT_TRUE(register_.Save(row, true));
+    const int id = register_.ReadMode(false).back().id;
+    ASSERT_TRUE(CLetloenSEdataTabel(&m_db).Save({id, kSeA, ""}, true));
+    const auto path = m_folder.File("tilbage.txt");
+    ASSERT_TRUE(CIndberetningFil(&m_db, &m_settings)
+                    .GenerateFil(id, path, true, false, false, nullptr,
+                                 CDateTime(2026, 12, 15, 9, 0, 0)));
+    CLetloendataData gemt;
+    ASSERT_TRUE(register_.ReadById(id, gemt));
+    ASSERT_EQ(gemt.indberetHovedIdent.size(), 12u);
+
+    // Start record, the company, one 4101 naming the reversed section, end record.
+    const std::string fil = Read(path);
+    std::vector<std::string> linjer;
+    for (std::size_t pos = 0; pos < fil.size();)
+    {
+        const std::size_t end = fil.find("\r\n", pos);
+        ASSERT_NE(end, std::string::npos) << fil;
+        linjer.push_back(fil.substr(pos, end - pos));
+        pos = end + 2;
+    }
+    ASSERT_EQ(linjer.size(), 4u) << fil;
+    EXPECT_EQ(linjer[0].substr(0, 11), "00000011000");
+    EXPECT_EQ(linjer[1], "0000002" "2001" + std::string(16, ' ') + "12345678" " " "DKK");
+    EXPECT_EQ(linjer[2], "0000003" "4101" + gemt.indberetHovedIdent + "0002" + sektionA +
+                             " J0000000000");
+    EXPECT_EQ(linjer[3], "0000004" "9999" "0000004");
+    // A reversal stores no amounts of its own.
+    EXPECT_DOUBLE_EQ(gemt.a_indkomst, 0);
+}
+
 TEST_F(IndberetningFilTest, UnreadableEmployeeLeavesNoFileAndNoStamp)
 {
     Save(Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));

@@ -1,6 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "app/CLoenDoc.h"
+#include "app/CSettings.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
 #include "common/TestSupport.h"
@@ -39,6 +40,8 @@ TEST(MainFrame, NumericLocaleStaysC)
     ASSERT_EQ(format(), "3,50");
 
     CLoenApp& app = CLoenApp::Get();
+    // The program starts once with fresh settings; an earlier test may have left others.
+    app.GetSettings() = CSettings();
     const bool started = app.StartUp();
     const std::string afterStart = format();
     const std::string parsed = std::to_string(std::strtod("2.25", nullptr));
