@@ -118,7 +118,13 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
             continue;
         if (kontrol.ClosePeriod(cpr, seNr))
             ++lukket;
+        else if (kontrol.Afbrudt())
+            break;
     }
+    // A run stopped by the user after the cause was told says no more unless some
+    // employees were closed before.
+    if (kontrol.Afbrudt() && lukket == 0)
+        return 0;
     ui::Message(platform::text::Format("%d medarbejdere fik afsluttet perioden %s - %s.", lukket,
                                        periode.periode.start.Format("%#d/%#m %Y").c_str(),
                                        periode.periode.slut.Format("%#d/%#m %Y").c_str()),

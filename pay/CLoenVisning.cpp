@@ -3,12 +3,14 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CTaellerBeregner.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
@@ -167,20 +169,48 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
 {
     m_beregner->Compute(edited, nullptr, nullptr, extra);
     edited.bset = printed;
-    {
-        // The row, its counters and its extra row are stored as one.
-        platform::db::CTransaction transaktion(m_database->GetDatabase());
-        if (m_medarbejdere->Save(edited, false))
+    const std::uint64_t laest = edited.laestAftryk;
+    m_konflikt = false;
+    const std::string fejl = platform::text::Format(
+        "Ændringerne for %s kunne ikke gemmes. Intet er ændret.", edited.navn.c_str());
+    const skrivefejl::Udfald udfald = skrivefejl::ForsoegIgen(*m_database, fejl, [&] {
+        try
         {
+            // The row, its counters and its extra row are stored as one.
+            platform::db::CTransaction transaktion(m_database->GetDatabase());
+            const bool gemt = m_medarbejdere->Save(edited, false);
+            m_konflikt = m_medarbejdere->IsSaveConflict();
+            if (!gemt)
+                return false;
             m_taeller->Recompute(edited);
             if (!extra.IsEqual(storedExtra))
                 (void)m_extra->Save(extra, false);
             transaktion.Commit();
             return true;
         }
+        catch (const platform::db::CDaoException&)
+        {
+            // Nothing was stored: the record still stands for the row as it was read.
+            edited.laestAftryk = laest;
+            return false;
+        }
+    });
+    if (udfald == skrivefejl::Udfald::Gjort)
+        return true;
+    edited.laestAftryk = laest;
+    if (m_konflikt)
+        platform::ui::Warning(m_medarbejdere->GetSaveError() + "\n\nDe aktuelle data vises nu.");
+    else if (udfald == skrivefejl::Udfald::Fejlet)
+    {
+        const std::string& grund = m_medarbejdere->GetSaveError();
+        platform::ui::Warning(grund.empty() ? fejl : grund);
     }
-    platform::ui::Warning(m_medarbejdere->GetSaveError());
     return false;
+}
+
+bool CLoenVisning::AendretAndetSted() const
+{
+    return m_konflikt;
 }
 
 bool CLoenVisning::ErEfterDispositionsdato(const CMedarbejderData& record)

@@ -57,6 +57,9 @@ public:
     /// stored.
     bool Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
              const CMedarbejdereExtraData& storedExtra, bool printed);
+    /// The last Gem found the row changed by another copy of the program since it was
+    /// read, and stored nothing: the view then shows the current data.
+    bool AendretAndetSted() const;
     /// Calculates a record with the period's lines from the table.
     void Beregn(CMedarbejderData& record);
 
@@ -76,4 +79,5 @@ private:
     std::unique_ptr<CTillaegFradragTabel> m_tfTabel;
     std::unique_ptr<CLoenBeregner> m_beregner;
     std::unique_ptr<CTaellerBeregner> m_taeller;
+    bool m_konflikt = false;
 };

@@ -334,6 +334,7 @@ void CDataView::SelectEmployee(bool newPeriodList)
     if (m_cpr->GetSelection() == wxNOT_FOUND || m_several)
         return;
     const std::string cpr = SelectedCpr();
+    m_selecting = true;
     if (newPeriodList)
     {
         StoreShown();
@@ -341,6 +342,7 @@ void CDataView::SelectEmployee(bool newPeriodList)
     }
     else
         StoreShown();
+    m_selecting = false;
     const std::string tekst = m_periode->GetStringSelection().utf8_string();
     m_unsaved = false;
     if (!m_visning.LaesPeriode(m_seNr, cpr, tekst, m_edited, m_extra))
@@ -432,6 +434,7 @@ void CDataView::SaveCurrent(bool ask, bool printed)
     if (m_saveGuard || m_sheet == nullptr)
         return;
     m_saveGuard = true;
+    bool reload = false;
     if (m_several)
         m_sheet->ApplyToEmployees(m_valgte, m_seNr);
     else if (m_currentShown && m_edited.nyeste && !m_locked)
@@ -456,9 +459,15 @@ void CDataView::SaveCurrent(bool ask, bool printed)
                 m_stored = m_edited;
                 m_storedExtra = m_extra;
             }
+            else
+                reload = m_visning.AendretAndetSted();
         }
     }
     m_saveGuard = false;
+    // Another copy changed the row: what it stored is shown instead of the refused edits
+    // (a change of employee reads its own row anyway).
+    if (reload && !m_selecting)
+        ReloadEmployee();
 }
 
 void CDataView::SaveBeforeClose()

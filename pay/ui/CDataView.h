@@ -149,6 +149,8 @@ private:
     bool m_currentShown = false;
     bool m_locked = false;
     bool m_saveGuard = false;
+    /// A change of employee or period is under way (its own read follows the store).
+    bool m_selecting = false;
     bool m_unsaved = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
     // Selector positions of the shown employee and period.
