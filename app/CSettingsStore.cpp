@@ -113,12 +113,13 @@ std::string CSettingsStore::Bytes(const CSettings& settings)
     return ar.Bytes();
 }
 
-bool CSettingsStore::Save(const CSettings& settings)
+bool CSettingsStore::Save(CSettings& settings)
 {
     if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged))
         return false;
-    const std::string ours = Bytes(settings);
+    std::string ours = Bytes(settings);
     std::string bytes = ours;
+    std::vector<settingsfletning::Omnummerering> omnummereret;
     {
         // Another copy of the program may have written the file since this one read it:
         // under the lock, only what this copy changed goes over what is there now.
@@ -131,13 +132,22 @@ bool CSettingsStore::Save(const CSettings& settings)
                                   : std::nullopt;
             if (disk && !disk->empty())
                 if (auto merged = settingsfletning::Flet(*disk, m_base, ours))
-                    bytes = std::move(*merged);
+                {
+                    bytes = std::move(merged->bytes);
+                    omnummereret = std::move(merged->omnummereret);
+                }
         }
         if (!platform::file::WriteAllReplacing(FilePath(), bytes))
         {
             platform::ui::Error(kWriteFailed);
             return false;
         }
+    }
+    if (!omnummereret.empty())
+    {
+        // This copy's new entries go by the numbers the file now has for them.
+        settingsfletning::Omnummerer(settings, omnummereret);
+        ours = Bytes(settings);
     }
     m_base = ours;
     m_damaged = false;

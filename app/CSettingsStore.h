@@ -42,9 +42,10 @@ public:
     /// read or wrote it is applied to it (see SettingsFletning.h), so that another copy's
     /// changes stay. When the last read failed, first asks the user whether the damaged
     /// file may be replaced; after No nothing is written, after Yes settings are written
-    /// whole. A failed write is reported to the user and leaves the old file. True when
-    /// the file was written.
-    bool Save(const CSettings& settings);
+    /// whole. A department or staff group this copy added under a number another copy
+    /// used meanwhile gets a free number, in settings too. A failed write is reported to
+    /// the user and leaves the old file. True when the file was written.
+    bool Save(CSettings& settings);
 
     /// True after a failed read until a save has replaced the file.
     bool IsDamaged() const { return m_damaged; }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 using platform::CArchive;
@@ -155,14 +156,55 @@ std::string BogfNoegle(const CBogfSettings& b)
            std::to_string(b.iAfdID);
 }
 
+// The numbered entries this copy added under a number another copy added a different
+// entry under: a copy of ours with those under the lowest free numbers, noted in
+// omnummereret.
+template <class T>
+CSettingsListe<T> FrieNumre(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
+                            const CSettingsListe<T>& ours, const std::string& seNr,
+                            bool afdeling, std::vector<Omnummerering>& omnummereret)
+{
+    const auto find = [](const CSettingsListe<T>& list, int id) -> const T* {
+        for (const auto& entry : list)
+            if (entry->id == id)
+                return entry.get();
+        return nullptr;
+    };
+    std::set<int> brugt;
+    for (const auto* list : {&disk, &base, &ours})
+        for (const auto& entry : *list)
+            brugt.insert(entry->id);
+    CSettingsListe<T> result;
+    for (const auto& entry : ours)
+    {
+        result.push_back(Copy(*entry));
+        const T* andens = find(disk, entry->id);
+        if (find(base, entry->id) != nullptr || andens == nullptr
+            || Bytes(*andens) == Bytes(*entry))
+            continue;
+        int nr = 0;
+        while (brugt.count(nr) != 0)
+            ++nr;
+        brugt.insert(nr);
+        omnummereret.push_back({seNr, afdeling, entry->id, nr});
+        result.back()->id = nr;
+    }
+    return result;
+}
+
 std::unique_ptr<CFirmaSettings> FletFirma(const CFirmaSettings& disk, const CFirmaSettings& base,
-                                          const CFirmaSettings& ours)
+                                          const CFirmaSettings& ours,
+                                          std::vector<Omnummerering>& omnummereret)
 {
     auto result = std::make_unique<CFirmaSettings>();
     const auto id = [](const auto& entry) { return entry.id; };
-    auto afdelinger = FletListe(disk.afdelinger, base.afdelinger, ours.afdelinger, id,
+    const auto egneAfdelinger = FrieNumre(disk.afdelinger, base.afdelinger, ours.afdelinger,
+                                          ours.sSeNr, true, omnummereret);
+    const auto egneGrupper = FrieNumre(disk.persgrupper, base.persgrupper, ours.persgrupper,
+                                       ours.sSeNr, false, omnummereret);
+    auto afdelinger = FletListe(disk.afdelinger, base.afdelinger, egneAfdelinger, id,
                                 Ours<CAfdSettings>);
-    auto persgrupper = FletListe(disk.persgrupper, base.persgrupper, ours.persgrupper, id,
+    auto persgrupper = FletListe(disk.persgrupper, base.persgrupper, egneGrupper, id,
                                  Ours<CPersGrpSettings>);
     auto bogf = FletListe(disk.bogfkntnumre, base.bogfkntnumre, ours.bogfkntnumre, BogfNoegle,
                           Ours<CBogfSettings>);
@@ -204,9 +246,10 @@ bool Laes(const std::string& bytes, CSettings& settings)
 
 } // namespace
 
-std::optional<std::string> Flet(const std::string& diskBytes, const std::string& baseBytes,
-                                const std::string& oursBytes)
+std::optional<Resultat> Flet(const std::string& diskBytes, const std::string& baseBytes,
+                             const std::string& oursBytes)
 {
+    Resultat resultat;
     CSettings disk;
     CSettings base;
     CSettings ours;
@@ -215,7 +258,11 @@ std::optional<std::string> Flet(const std::string& diskBytes, const std::string&
 
     const auto seNr = [](const CFirmaSettings& f) { return f.sSeNr; };
     const auto navn = [](const auto& format) { return format.sFormatNavn; };
-    auto firmaer = FletListe(disk.firmaer, base.firmaer, ours.firmaer, seNr, FletFirma);
+    const auto fletFirma = [&resultat](const CFirmaSettings& d, const CFirmaSettings& b,
+                                       const CFirmaSettings& o) {
+        return FletFirma(d, b, o, resultat.omnummereret);
+    };
+    auto firmaer = FletListe(disk.firmaer, base.firmaer, ours.firmaer, seNr, fletFirma);
     auto bogfFormater = FletListe(disk.bogfEksportFormater, base.bogfEksportFormater,
                                   ours.bogfEksportFormater, navn, Ours<CBogfEksportSettings>);
     auto importFormater = FletListe(disk.importLoenFormater, base.importLoenFormater,
@@ -228,7 +275,7 @@ std::optional<std::string> Flet(const std::string& diskBytes, const std::string&
         s->ClearLists();
     CSettings result;
     if (!FletSkalarer(disk, base, ours, result))
-        return oursBytes;
+        return Resultat{oursBytes, {}};
     result.firmaer = std::move(firmaer);
     result.bogfEksportFormater = std::move(bogfFormater);
     result.importLoenFormater = std::move(importFormater);
@@ -236,7 +283,30 @@ std::optional<std::string> Flet(const std::string& diskBytes, const std::string&
     result.egenUdskriftFelter = std::move(egenUdskrift);
     CArchive out;
     result.Serialize(out);
-    return out.Bytes();
+    resultat.bytes = out.Bytes();
+    return resultat;
+}
+
+void Omnummerer(CSettings& settings, const std::vector<Omnummerering>& omnummereret)
+{
+    for (const Omnummerering& o : omnummereret)
+    {
+        CFirmaSettings* firma = settings.FindFirma(o.seNr);
+        if (firma == nullptr)
+            continue;
+        const auto skift = [&o](auto& list) {
+            for (auto& entry : list)
+                if (entry->id == o.fra)
+                {
+                    entry->id = o.til;
+                    return;
+                }
+        };
+        if (o.afdeling)
+            skift(firma->afdelinger);
+        else
+            skift(firma->persgrupper);
+    }
 }
 
 } // namespace settingsfletning

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 
 namespace
 {
@@ -36,6 +37,22 @@ protected:
         CSettings s;
         EXPECT_EQ(CSettingsStore().Load(s), CSettingsStore::ReadResult::Read);
         return s;
+    }
+
+    // Names of the company's departments, sorted, and whether their numbers are unique.
+    static std::vector<std::string> Navne(const CSettings& s, bool& unikke)
+    {
+        std::vector<std::string> navne;
+        std::set<int> numre;
+        unikke = true;
+        if (const CFirmaSettings* firma = s.FindFirma("11111111"))
+            for (const auto& afd : firma->afdelinger)
+            {
+                navne.push_back(afd->navn);
+                unikke = numre.insert(afd->id).second && unikke;
+            }
+        std::sort(navne.begin(), navne.end());
+        return navne;
     }
 
     static std::vector<std::string> Afdelinger(const CSettings& s)
@@ -71,8 +88,10 @@ TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
     int go[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(go), 0);
-    const auto copy = [&](int id, const char* navn, const std::function<void(CSettings&)>& more) {
-        return Fork([&, id, navn] {
+    // Each adds its department as the departments dialog does, under the lowest free
+    // number it knows of: both pick 2.
+    const auto copy = [&](const char* navn, const std::function<void(CSettings&)>& more) {
+        return Fork([&, navn] {
             CSettingsStore store;
             CSettings s;
             if (store.Load(s) != CSettingsStore::ReadResult::Read)
@@ -80,7 +99,7 @@ TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
             char c = 'x';
             if (::write(ready[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)
                 return 2;
-            s.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(id, navn));
+            s.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(2, navn));
             more(s);
             if (!store.Save(s))
                 return 3;
@@ -89,8 +108,8 @@ TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
             return store.Save(s) ? 0 : 4;
         });
     };
-    const pid_t a = copy(2, "Kontor", [](CSettings& s) { s.amb_pct = 9.0; });
-    const pid_t b = copy(3, "Værksted", [](CSettings& s) { s.sh_pct = 5.0; });
+    const pid_t a = copy("Kontor", [](CSettings& s) { s.amb_pct = 9.0; });
+    const pid_t b = copy("Værksted", [](CSettings& s) { s.sh_pct = 5.0; });
     char c = 0;
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
     ASSERT_EQ(::read(ready[0], &c, 1), 1);
@@ -101,9 +120,9 @@ TEST_F(SettingsDeltMappeTest, TwoProcessesEachAddADepartmentAndBothAreKept)
         ::close(fd);
 
     const CSettings s = Read();
-    std::vector<std::string> navne = Afdelinger(s);
-    std::sort(navne.begin(), navne.end());
-    EXPECT_EQ(navne, (std::vector<std::string>{"1 Lager", "2 Kontor", "3 Værksted"}));
+    bool unikke = false;
+    EXPECT_EQ(Navne(s, unikke), (std::vector<std::string>{"Kontor", "Lager", "Værksted"}));
+    EXPECT_TRUE(unikke);
     EXPECT_EQ(s.amb_pct, 9.0);
     EXPECT_EQ(s.sh_pct, 5.0);
 }
@@ -149,6 +168,21 @@ TEST_F(SettingsDeltMappeTest, EachSaveAppliesOnlyWhatThisCopyChanged)
     b.FindFirma("11111111")->afdelinger.clear();
     ASSERT_TRUE(storeB.Save(b));
     EXPECT_EQ(Afdelinger(Read()), (std::vector<std::string>{"2 Kontor"}));
+
+    // Both add a department under the number 3: B's, saved later, gets a free number, in
+    // B's settings too, so that B's next save keeps A's.
+    a.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(3, "Lager"));
+    ASSERT_TRUE(storeA.Save(a));
+    b.FindFirma("11111111")->afdelinger.push_back(std::make_unique<CAfdSettings>(3, "Kantine"));
+    ASSERT_TRUE(storeB.Save(b));
+    EXPECT_EQ(Afdelinger(b), (std::vector<std::string>{"0 Kantine"}));
+    b.iVinduesY = 7;
+    ASSERT_TRUE(storeB.Save(b));
+    s = Read();
+    bool unikke = false;
+    EXPECT_EQ(Navne(s, unikke), (std::vector<std::string>{"Kantine", "Kontor", "Lager"}));
+    EXPECT_TRUE(unikke);
+    EXPECT_EQ(Afdelinger(s), (std::vector<std::string>{"2 Kontor", "3 Lager", "0 Kantine"}));
 }
 
 TEST_F(SettingsDeltMappeTest, AStartingCopyLeavesAnotherCopysSaveInProgressAlone)
