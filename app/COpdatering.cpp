@@ -4,6 +4,7 @@
 #include "app/Maker.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Text.h"
 
 #include <system_error>
 
@@ -58,10 +59,18 @@ bool COpdateringVisning::Spoerg(const std::string& nyheder)
 COpdatering::Konfig COpdatering::StandardKonfig(CLoenDatabase* database)
 {
     Konfig konfig;
-    konfig.mappeUrl = std::string(maker::kWebAddress) + "/nyversion/";
     std::string hex;
     if (database)
-        CSettingsExtraTabel(database).GetValue(CSettingsExtraTabel::kUpdatePublicKey, hex);
+    {
+        CSettingsExtraTabel tabel(database);
+        tabel.GetValue(CSettingsExtraTabel::kUpdatePublicKey, hex);
+        std::string url;
+        tabel.GetValue(CSettingsExtraTabel::kUpdateUrl, url);
+        url = platform::text::Trim(url);
+        if (!url.empty() && url.back() != '/')
+            url += '/';
+        konfig.mappeUrl = url;
+    }
     // Only a whole key counts; anything else accepts no data file.
     if (hex.size() == 64)
         konfig.publicKey = FraHex(hex);
@@ -83,6 +92,7 @@ bool COpdatering::Sikker() const
 
 std::optional<COpdateringIndeks> COpdatering::HentIndeks() const
 {
+    // No update folder configured (or not HTTPS): nothing is asked of any server.
     if (!Sikker())
         return std::nullopt;
     const auto tekst =

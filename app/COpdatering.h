@@ -51,9 +51,10 @@ public:
         platform::net::HttpGraenser graenser;
     };
 
-    /// The program's own configuration: the maker's server, the program folder and the
-    /// public key of the setting "EXTRA_UPDATE_PUBLIC_KEY" (64 hex digits) of the database;
-    /// without a database, or with no valid key there, no data file is accepted.
+    /// The program's own configuration: the update folder of the setting "EXTRA_UPDATE_URL"
+    /// (a '/' is added when missing), the program folder and the public key of the setting
+    /// "EXTRA_UPDATE_PUBLIC_KEY" (64 hex digits) of the database. Without a folder no
+    /// request is made; without a valid key no data file is accepted.
     static Konfig StandardKonfig(CLoenDatabase* database);
 
     /// visning null: the default (message hook, no progress).

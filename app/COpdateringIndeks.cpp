@@ -47,11 +47,10 @@ std::optional<COpdateringIndeks> COpdateringIndeks::Parse(std::string_view text)
         lines.push_back(std::move(line));
         start = end + 1;
     }
-    // An HTML page (an error page of a proxy or the server) is no index.
-    for (const std::string& line : lines)
-        if (line.find("HTML") != std::string::npos || line.find("<html") != std::string::npos)
-            return std::nullopt;
-    if (lines.empty() || lines[0].size() != 6)
+    // An HTML page (an error page of a proxy or the server) is no index; the news lines
+    // may speak of HTML, so only the version line is tested.
+    if (lines.empty() || lines[0].find("HTML") != std::string::npos
+        || lines[0].find("<html") != std::string::npos || lines[0].size() != 6)
         return std::nullopt;
     COpdateringIndeks index;
     index.aar = static_cast<int>(LeadingNumber(std::string_view(lines[0]).substr(0, 4)));

@@ -1,5 +1,7 @@
 #include "app/CSettingsExtraTabel.h"
 
+#include "data/CBeloebFormat.h"
+
 #include "platform/db/CDaoException.h"
 
 #include <cstdlib>
@@ -151,9 +153,11 @@ std::string CSettingsExtraTabel::GetPdfFontName()
     return ValueOr(kPdfFontName, "TIMES_ROMAN");
 }
 
-int CSettingsExtraTabel::GetPdfFontSize()
+double CSettingsExtraTabel::GetPdfFontSize()
 {
-    return std::atoi(ValueOr(kPdfFontSize, "12").c_str());
+    // Stored as an amount text ("10,50").
+    const double size = CBeloebFormat().Parse(ValueOr(kPdfFontSize, "12"));
+    return size > 0 ? size : 12.0;
 }
 
 namespace

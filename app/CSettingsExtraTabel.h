@@ -24,6 +24,8 @@ public:
     static constexpr const char* kPdfFontSize = "EXTRA_PDF_FONT_SIZE";
     /// Hex of the Ed25519 public key that the update's data files are signed with.
     static constexpr const char* kUpdatePublicKey = "EXTRA_UPDATE_PUBLIC_KEY";
+    /// The update folder on the server ("https://..."); without it nothing is asked.
+    static constexpr const char* kUpdateUrl = "EXTRA_UPDATE_URL";
     /// Sort column of the company list and of the employee list.
     static constexpr const char* kFirmaListeSortering = "1";
     static constexpr const char* kMedarbejderListeSortering = "2";
@@ -50,8 +52,8 @@ public:
     std::string GetPdfPathProtect();
     /// "TIMES_ROMAN", "HELVETICA" or "COURIER"; "TIMES_ROMAN" when missing or empty.
     std::string GetPdfFontName();
-    /// Font size in points; 12 when missing or empty.
-    int GetPdfFontSize();
+    /// Font size in points; 12 when missing, empty or not above 0.
+    double GetPdfFontSize();
     /// The sort column (0-2) of a list key: 1 for the company list, 0 for the employee
     /// list when missing or empty.
     int GetListSortering(const std::string& key);

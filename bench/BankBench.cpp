@@ -66,7 +66,8 @@ void BM_BankfilGennemOverfoerslen(benchmark::State& state)
     for (auto _ : state)
     {
         const auto raekker = overfoersel.LaesRaekker(kSeNr, {kDisp});
-        const BankIndsamling samlet = SamlBankLinjer(raekker, bankdage, false);
+        const BankIndsamling samlet =
+            SamlBankLinjer(raekker.value_or(std::vector<CMedarbejderData>{}), bankdage, false);
         if (samlet.linjer.size() != kEmployees
             || !SkrivBankFil(bankfiler::Format::BusinessOnline, samlet.linjer, kAfsender,
                              f.folder / "bank.csv"))

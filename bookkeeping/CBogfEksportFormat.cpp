@@ -138,7 +138,8 @@ bool CBogfEksportFormat::FormatLine(const CBogfEksportSettings& format, const CB
     for (std::size_t i = 0; i < format.felter.size(); ++i)
     {
         const CBogfEksportFeltSettings& felt = *format.felter[i];
-        std::string value = FieldText(felt, line, kontekst);
+        // One line a post: a line end inside a name would split it.
+        std::string value = platform::text::ControlToBlank(FieldText(felt, line, kontekst));
         const char omslut = felt.iOmslut == 1 ? '"' : felt.iOmslut == 2 ? '\'' : '\0';
         if (omslut)
         {

@@ -21,13 +21,14 @@ fs::path CBogvikFil::GetFilSti(const std::string& folder)
 
 std::string CBogvikFil::FormatLine(const CBogfLinie& line, const platform::CDateTime& date)
 {
-    std::string label = line.label;
-    // Bogvik reads the label between double quotes; one inside would end it.
+    // Bogvik reads the label between double quotes (one inside would end it) and one post
+    // a line (a line end inside would split it).
+    std::string label = platform::text::ControlToBlank(line.label);
     std::replace(label.begin(), label.end(), '"', '\'');
     CBeloebFormat beloeb;
     const std::string text =
         platform::text::Format("\"%s\",%s,%s,\"%s\",%s\r\n", label.c_str(),
-                               line.account.c_str(), line.debit ? "D" : "K",
+                               platform::text::ControlToBlank(line.account).c_str(), line.debit ? "D" : "K",
                                beloeb.Format(line.amount).c_str(), date.Format("%d%m%y").c_str());
     return platform::text::ToCp1252(text).bytes;
 }

@@ -140,6 +140,18 @@ void CEksportExcel::AddPayItems(std::vector<Post>& s, const CMedarbejderData& m)
         Add(s, 1, label, amount);
 }
 
+std::string CEksportExcel::CelleTekst(const std::string& tekst)
+{
+    // Whole characters of at most kCelleGraense bytes: within the limit whether it is
+    // counted in characters or in bytes.
+    if (tekst.size() <= kCelleGraense)
+        return tekst;
+    std::size_t n = kCelleGraense;
+    while (n > 0 && (static_cast<unsigned char>(tekst[n]) & 0xc0) == 0x80)
+        --n;
+    return tekst.substr(0, n);
+}
+
 bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CDateTime& til,
                               const std::filesystem::path& path)
 {
@@ -159,8 +171,12 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
         format_set_num_format(beloeb, "#,##0.00");
         lxw_row_t row = 0;
         auto text = [&](lxw_col_t col, const std::string& s) {
-            // A string cell, never a formula, whatever the text begins with.
-            ok = ok && worksheet_write_string(sheet, row, col, s.c_str(), nullptr) == LXW_NO_ERROR;
+            // A string cell, never a formula, whatever the text begins with; cut to what a
+            // cell holds.
+            const std::string celle = CelleTekst(s);
+            ok = ok
+                 && worksheet_write_string(sheet, row, col, celle.c_str(), nullptr)
+                        == LXW_NO_ERROR;
         };
         const char* heads[] = {"Fødselsdato", "Navn", "Afdeling", "Personalegruppe", "Felt",
                                "Beløb"};

@@ -37,6 +37,10 @@ public:
 
     /// Adds an amount to the entry of the same kind and label (0 is ignored).
     static void Add(std::vector<Post>& sums, int kind, const std::string& label, double amount);
+    /// The most a cell holds: 32,767 characters.
+    static constexpr std::size_t kCelleGraense = 32767;
+    /// The text cut at a whole character to fit a cell.
+    static std::string CelleTekst(const std::string& tekst);
     /// The pay items of one row, in the sheet's order.
     static void AddPayItems(std::vector<Post>& sums, const CMedarbejderData& m);
 

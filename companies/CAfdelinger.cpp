@@ -2,6 +2,9 @@
 
 #include "data/CMedarbejdereTabel.h"
 
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
 #include <algorithm>
 #include <set>
 
@@ -70,15 +73,10 @@ bool CAfdelinger::Omdoeb(std::size_t pos, const std::string& navn)
     return true;
 }
 
-bool CAfdelinger::Slet(std::size_t pos)
+void CAfdelinger::Slet(std::size_t pos)
 {
     const int nr = GetNummer(pos);
-    CMedarbejdereTabel tabel(m_database);
-    const char* sql = m_slags == Slags::Afdeling
-                          ? "update %s set afdeling = -1 where afdeling = ? and se_nr = ?"
-                          : "update %s set persgrp = -1 where persgrp = ? and se_nr = ?";
-    if (tabel.ExecuteSql(tabel.TableSql(sql), {static_cast<long>(nr), m_seNr}) == -1)
-        return false;
+    m_slettede.push_back(nr);
     if (m_slags == Slags::Afdeling)
     {
         auto& mappings = m_firma->bogfafdkntnumre;
@@ -91,5 +89,29 @@ bool CAfdelinger::Slet(std::size_t pos)
     {
         m_firma->persgrupper.erase(m_firma->persgrupper.begin() + static_cast<long>(pos));
     }
+}
+
+bool CAfdelinger::FlytRaekker()
+{
+    if (m_slettede.empty())
+        return true;
+    CMedarbejdereTabel tabel(m_database);
+    const char* sql = m_slags == Slags::Afdeling
+                          ? "update %s set afdeling = -1 where afdeling = ? and se_nr = ?"
+                          : "update %s set persgrp = -1 where persgrp = ? and se_nr = ?";
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        // Run directly: the caller tells the user, in place of the statement's text.
+        for (int nr : m_slettede)
+            m_database->GetDatabase().Execute(tabel.TableSql(sql),
+                                              {static_cast<long>(nr), m_seNr});
+        transaction.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+    m_slettede.clear();
     return true;
 }

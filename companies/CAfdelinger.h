@@ -4,6 +4,7 @@
 #include "data/CLoenDatabase.h"
 
 #include <string>
+#include <vector>
 
 /// The departments or the staff groups of one company, kept in its settings entry, and the
 /// employee rows that point at them.
@@ -28,14 +29,20 @@ public:
     std::size_t Ny();
     /// Gives the entry the name; false when the name is the same byte for byte.
     bool Omdoeb(std::size_t pos, const std::string& navn);
-    /// Moves every row of the company with the entry's number (all periods) to none, and
-    /// for a department drops its department-specific account mappings; then removes the
-    /// entry. False, with the entry kept, when the rows could not be changed.
-    bool Slet(std::size_t pos);
+    /// Removes the entry, and for a department its department-specific account mappings.
+    /// The company's rows with its number move to none only with FlytRaekker, so that
+    /// leaving without saving takes the whole deletion back.
+    void Slet(std::size_t pos);
+    /// Moves every row of the company (all periods) that has the number of an entry
+    /// deleted since the last call to none, in one transaction. False, with nothing
+    /// changed, when the rows could not be changed.
+    bool FlytRaekker();
 
 private:
     CLoenDatabase* m_database;
     CFirmaSettings* m_firma;
     std::string m_seNr;
     Slags m_slags;
+    /// Numbers of the entries deleted and not yet taken out of the rows.
+    std::vector<int> m_slettede;
 };

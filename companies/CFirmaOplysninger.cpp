@@ -153,12 +153,17 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     if (se != m_firma.se_nr)
     {
         CVirksomhedsdataTabel tabel(m_db);
+        // A number that could not be checked is not taken: the dialog stays open with the
+        // user's edits.
         if (tabel.OpenSql(tabel.TableSql("select se_nr from %s where se_nr = ?"),
-                          {CVariant(se)}, true)
+                          {CVariant(se)}, false)
             != 1)
         {
             tabel.Close();
-            return true;
+            ShowFejl({"Det kunne ikke kontrolleres, om SE-nummeret er brugt af en anden "
+                      "virksomhed, så intet er gemt. Prøv igen om lidt.",
+                      "Fejl"});
+            return false;
         }
         const bool used = tabel.HasRows();
         tabel.Close();

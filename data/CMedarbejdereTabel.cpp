@@ -100,13 +100,15 @@ bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& 
 bool CMedarbejdereTabel::ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
                                           CTFCache* cache)
 {
-    if (OpenSql(TableSql(kSelectCompanyCurrent), {seNr}, true) == -1 || !HasRows())
+    m_readFailed = OpenSql(TableSql(kSelectCompanyCurrent), {seNr}, true) == -1;
+    if (m_readFailed || !HasRows())
         return false;
     return ReadNext(record, cache);
 }
 
 bool CMedarbejdereTabel::ReadNext(CMedarbejderData& record, CTFCache* cache)
 {
+    m_readFailed = false;
     CTabelRecordset* recordset = m_definition->GetRecordset();
     if (recordset == nullptr || !recordset->IsOpen() || recordset->IsEOF())
         return false;
@@ -118,8 +120,22 @@ bool CMedarbejdereTabel::ReadNext(CMedarbejderData& record, CTFCache* cache)
     }
     catch (const CDaoException&)
     {
+        m_readFailed = true;
         return false;
     }
+}
+
+bool CMedarbejdereTabel::ReadAll(const std::string& sql, const Params& params,
+                                 std::vector<CMedarbejderData>& rows, CTFCache* cache)
+{
+    if (OpenSql(sql, params, true) == -1)
+        return false;
+    CMedarbejderData record;
+    while (HasRows() && ReadNext(record, cache))
+        rows.push_back(record);
+    const bool ok = !m_readFailed;
+    Close();
+    return ok;
 }
 
 bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,

@@ -22,6 +22,11 @@ class CMedarbejdereTabel : public CTabel
 {
 public:
     static constexpr const char* kTableName = "Medarbejdere";
+    /// What a run tells when the pay rows could not all be read.
+    static constexpr const char* kLaesefejl = "Lønrækkerne kunne ikke læses.";
+    /// The same for a run that then writes no file.
+    static constexpr const char* kLaesefejlIngenFil =
+        "Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.";
 
     /// Brings an older table up to date: appends the later column groups and the three
     /// single-column indexes, and runs the fix-ups that newly appended groups need.
@@ -44,7 +49,16 @@ public:
     /// Opens every current row of the company and reads the first; then ReadNext, Close.
     bool ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
                           CTFCache* cache = nullptr);
+    /// The next row of the open set; false at the end and when the row cannot be read,
+    /// which ReadFailed() then tells apart.
     bool ReadNext(CMedarbejderData& record, CTFCache* cache = nullptr);
+    /// True when the last ReadNext stopped on an engine error rather than at the end.
+    bool ReadFailed() const { return m_readFailed; }
+    /// Every row of a statement on this table (its "?" bound to params), appended to rows.
+    /// False when the statement cannot be opened or a row cannot be read: then the rows
+    /// are not all there and must not be used as a whole.
+    [[nodiscard]] bool ReadAll(const std::string& sql, const platform::db::Params& params,
+                               std::vector<CMedarbejderData>& rows, CTFCache* cache = nullptr);
     /// The first row of a statement on this table (its "?" bound to params).
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejderData& record, CTFCache* cache = nullptr);
@@ -104,6 +118,7 @@ private:
     bool m_saveConflict = false;
     /// The fingerprint of the values the last WriteRow put into its row.
     std::uint64_t m_skrevetAftryk = 0;
+    bool m_readFailed = false;
     /// Recordset position of each employee column (-1 when missing), kept for the rows of
     /// one open so that a row is read by position.
     std::vector<int> m_positions;

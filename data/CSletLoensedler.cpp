@@ -114,6 +114,9 @@ CSletLoensedler::Antal CSletLoensedler::Count(const CDateTime& skaeringsdato)
         CountOf(medarbejdere, "select count(*) from %s where slutdato>0 and slutdato<?",
                 {skaeringsdato});
     antal.ialt = CountOf(medarbejdere, "select count(*) from %s", {});
+    antal.heleMedarbejdere = CountOf(
+        medarbejdere, "select count(*) from %s where nyeste=-1 and slutdato>0 and slutdato<?",
+        {skaeringsdato});
     return antal;
 }
 
@@ -129,8 +132,17 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
     Tell("Det kan være en god idé at tage backup af filen loendb.mdb inden denne funktion "
          "bruges, da der muligvis slettes en masse data.",
          "Information");
-    const std::string spoergsmaal = platform::text::Format(
+    std::string spoergsmaal = platform::text::Format(
         "Slet %ld lønsedler ud af ialt %ld?", antal.foer, antal.ialt);
+    // The newest payslip stays only while it is after the cut-off: say who goes whole.
+    if (antal.heleMedarbejdere == 1)
+        spoergsmaal += "\n\n1 medarbejder har ingen lønseddel efter skæringsdatoen og slettes "
+                       "helt, med ferieregnskab, skattekort og alle andre oplysninger.";
+    else if (antal.heleMedarbejdere > 1)
+        spoergsmaal += platform::text::Format(
+            "\n\n%ld medarbejdere har ingen lønseddel efter skæringsdatoen og slettes helt, med "
+            "ferieregnskab, skattekort og alle andre oplysninger.",
+            antal.heleMedarbejdere);
     if (!Ask(spoergsmaal) || !Ask("Er du helt sikker?\n\n" + spoergsmaal))
         return false;
 

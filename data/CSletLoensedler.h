@@ -8,8 +8,8 @@ class CLoenDatabase;
 
 /// Deletes the payslips that ended before a cut-off date, in every company, after asking
 /// the user twice. Each employee's newest payslip stays, unless it too ended before the
-/// cut-off: such an employee is deleted from every table. Everything is deleted in one
-/// transaction, or nothing.
+/// cut-off: such an employee is deleted from every table, and the questions say how many
+/// are. Everything is deleted in one transaction, or nothing.
 class CSletLoensedler
 {
 public:
@@ -21,6 +21,8 @@ public:
         long foer = 0;
         /// All payslips (0 when they cannot be counted).
         long ialt = 0;
+        /// Employees whose newest payslip ended before the cut-off: they are deleted whole.
+        long heleMedarbejdere = 0;
     };
     Antal Count(const platform::CDateTime& skaeringsdato);
 

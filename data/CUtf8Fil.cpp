@@ -1,5 +1,7 @@
 #include "data/CUtf8Fil.h"
 
+#include "platform/FileIo.h"
+
 #include <cstdlib>
 #include <system_error>
 #include <sys/stat.h>
@@ -16,13 +18,10 @@ bool CUtf8Fil::Create(const std::filesystem::path& path)
     m_path = path;
     m_failed = false;
     std::string temp = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    // The finished file gets the usual permissions of a new file.
+    const int fd = platform::file::CreateUnique(temp, 0666);
     if (fd < 0)
         return false;
-    // The finished file gets the usual permissions, not mkstemp's owner-only ones.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
     m_file = ::fdopen(fd, "wb+");
     if (!m_file)
     {

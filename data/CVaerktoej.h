@@ -177,6 +177,15 @@ public:
                                                     const CMedarbejderData& senere);
     /// The period's taxable part of jubilee gratuity and severance pay.
     static double GetSkattepligtigGodtgoerelse(const CMedarbejderData& m);
+    /// The taxable parts of this period's jubilee gratuity and severance pay, each on its
+    /// own: the tax-free part of the two (GetSkattepligtigGodtgoerelse) goes to the jubilee
+    /// gratuity first and what is left of it to the severance pay.
+    struct Godtgoerelser
+    {
+        double jubigrat = 0.0;
+        double fratraed = 0.0;
+    };
+    static Godtgoerelser GetSkattepligtigeGodtgoerelser(const CMedarbejderData& m);
 
     /// The DA-Barsel contribution of the period by its pay frequency and ATP hours.
     static double GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings);

@@ -324,6 +324,14 @@ double CVaerktoej::GetSkattepligtigGodtgoerelse(const CMedarbejderData& m)
     return std::max(0.0, periode + foer - kGodtgoerelseFradrag);
 }
 
+CVaerktoej::Godtgoerelser CVaerktoej::GetSkattepligtigeGodtgoerelser(const CMedarbejderData& m)
+{
+    const double fri = m.jubigrat + m.fratraed_godtg - GetSkattepligtigGodtgoerelse(m);
+    const double friJubi = std::clamp(fri, 0.0, std::max(m.jubigrat, 0.0));
+    const double friFratraed = std::clamp(fri - friJubi, 0.0, std::max(m.fratraed_godtg, 0.0));
+    return {m.jubigrat - friJubi, m.fratraed_godtg - friFratraed};
+}
+
 double CVaerktoej::GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings)
 {
     const CDateTime disp = m.GetDispSlutDato();

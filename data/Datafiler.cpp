@@ -65,11 +65,9 @@ bool Komprimer(CLoenDatabase& database, const std::string& programMappe,
 bool Reparer(CLoenDatabase& database, const std::string& programMappe,
              const std::string& password)
 {
-    return Ask("Ønsker du at reparere databasen?\n\nDet er en god idé at tage backup af "
-               "loendb.mdb inden reparationen udføres.\n\nHusk også at alle andre brugere "
-               "skal afslutte Mirvandtal inden reparationen kan foretages.",
-               "Reparer loendb.mdb")
-           && database.Repair(programMappe + kDatabaseFil, password);
+    // The database has no repair of its own: asking first would promise one. The answer
+    // says so and points to the compaction.
+    return database.Repair(programMappe + kDatabaseFil, password);
 }
 
 } // namespace datafiler

@@ -35,7 +35,7 @@ bool AabnMappe(const std::string& programMappe);
 /// which tells the user the outcome. True when it was compacted.
 bool Komprimer(CLoenDatabase& database, const std::string& programMappe,
                const std::string& password);
-/// Asks first; on Yes runs the database's repair, which tells the user the outcome.
+/// Runs the database's repair, which tells the user that there is none (false).
 bool Reparer(CLoenDatabase& database, const std::string& programMappe,
              const std::string& password);
 

@@ -8,10 +8,14 @@ namespace tabelrows
 {
 
 bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
-               const std::function<void()>& read, bool warn)
+               const std::function<void()>& read, bool warn, bool* failed)
 {
+    if (failed != nullptr)
+        *failed = false;
     if (tabel.OpenSql(sql, params, true) == -1)
     {
+        if (failed != nullptr)
+            *failed = true;
         if (warn)
             platform::ui::Warning(
                 platform::text::Format("Tabellen %s er låst eller den søgte record findes ikke!",
@@ -31,19 +35,22 @@ bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params
     catch (const platform::db::CDaoException&)
     {
         done = false;
+        if (failed != nullptr)
+            *failed = true;
     }
     tabel.Close();
     return done;
 }
 
-void ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
              const std::function<void(CTabelRecordset&)>& read)
 {
     if (tabel.OpenSql(sql, params, true) == -1)
     {
         tabel.Close();
-        return;
+        return false;
     }
+    bool ok = true;
     try
     {
         for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -51,8 +58,10 @@ void ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& 
     }
     catch (const platform::db::CDaoException&)
     {
+        ok = false;
     }
     tabel.Close();
+    return ok;
 }
 
 bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,

@@ -13,13 +13,15 @@ namespace tabelrows
 
 /// Opens the statement, calls read on its first row and closes. False when it could not
 /// be opened (with the warning "Tabellen %s er låst eller den søgte record findes ikke!"
-/// when warn is set), had no row, or the engine failed while reading.
+/// when warn is set), had no row, or the engine failed while reading; failed, when given,
+/// tells the engine failures apart from a missing row.
 bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
-               const std::function<void()>& read, bool warn = true);
+               const std::function<void()>& read, bool warn = true, bool* failed = nullptr);
 
 /// Opens the statement (the table's own message when it cannot be), calls read on every
-/// row and closes. Rows read before an engine failure stay read.
-void ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+/// row and closes. Rows read before an engine failure stay read; false then, and when the
+/// statement could not be opened.
+bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
              const std::function<void(CTabelRecordset&)>& read);
 
 /// Writes one row: over the first row of the statement currentSql when it has one,

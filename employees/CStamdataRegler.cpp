@@ -46,7 +46,8 @@ int GroupId(const Liste& liste, int index)
 bool PadBankNumber(const std::string& typed, std::size_t digits, const char* message,
                    std::string& stored)
 {
-    if (text::Length(text::Trim(typed)) > digits)
+    const std::string trimmed = text::Trim(typed);
+    if (text::Length(trimmed) > digits || !CVaerktoej::IsDigits(trimmed))
     {
         ui::Message(message, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
@@ -155,6 +156,24 @@ StamdataFelter CStamdataRegler::Load(const CMedarbejderData& r, const CMedarbejd
 bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
                            CMedarbejdereExtraData& x)
 {
+    // A line break or other control character would split the records of the files the
+    // texts go into.
+    const struct
+    {
+        const std::string& tekst;
+        const char* felt;
+    } tekster[] = {{f.navn, "Navn"},         {f.adresse1, "Adresse"},  {f.adresse2, "Adresse"},
+                   {f.by, "By"},             {f.tin, "TIN"},           {f.medarbnr, "Medarb.nr."},
+                   {f.stilling, "Stilling"}, {f.tlf, "Telefon"},       {f.mailadr, "E-mail"}};
+    for (const auto& t : tekster)
+        if (text::HasControlChar(t.tekst))
+        {
+            ui::Message(text::Format("Feltet \"%s\" indeholder et linjeskift eller et andet "
+                                     "styretegn, som ikke kan bruges.\nIntet er gemt.",
+                                     t.felt),
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return false;
+        }
     r.afdeling = m_firma != nullptr ? GroupId(m_firma->afdelinger, f.afdeling) : -1;
     r.persgrp = m_firma != nullptr ? GroupId(m_firma->persgrupper, f.persgrp) : -1;
     r.navn = text::Left(f.navn, 50);
@@ -201,10 +220,10 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
     x.storeBededag = f.storeBededag;
 
     bool ok = PadBankNumber(f.regNr, 4,
-                            "Reg.nr. må højst have 4 cifre.\nDet gemte reg.nr. er ikke ændret.",
+                            "Reg.nr. må højst have 4 cifre og intet andet.\nDet gemte reg.nr. er ikke ændret.",
                             r.reg_nr);
     ok = PadBankNumber(f.kontoNr, 10,
-                       "Kontonummeret må højst have 10 cifre.\n"
+                       "Kontonummeret må højst have 10 cifre og intet andet.\n"
                        "Det gemte kontonummer er ikke ændret.",
                        r.bankkonti) &&
          ok;

@@ -15,8 +15,8 @@ class CMedarbejdereExtraData;
 class CPostnrTabel;
 
 /// A reg. number (digits 4) or account number (10) as the payment files need it: padded
-/// with '0' on the left, or refused with the message, not cut, when too long; stored is
-/// then left as it was.
+/// with '0' on the left, or refused with the message, not cut, when too long or holding
+/// anything but digits (outer blanks aside); stored is then left as it was.
 bool PadBankNumber(const std::string& typed, std::size_t digits, const char* message,
                    std::string& stored);
 

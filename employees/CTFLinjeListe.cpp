@@ -144,13 +144,11 @@ bool CTFLinjeListe::HasChanges() const
     });
 }
 
-bool CTFLinjeListe::Save()
+bool CTFLinjeListe::Write(bool& written)
 {
-    bool written = false;
-    bool failed = false;
+    written = false;
     try
     {
-        platform::db::CTransaction transaction(m_tabel->GetLoenDatabase()->GetDatabase());
         for (const Entry& e : m_entries)
         {
             bool ok = true;
@@ -164,12 +162,25 @@ bool CTFLinjeListe::Save()
             else
                 continue;
             if (!ok)
-            {
-                failed = true;
-                break;
-            }
+                return false;
             written = true;
         }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+    return true;
+}
+
+bool CTFLinjeListe::Save()
+{
+    bool written = false;
+    bool failed = false;
+    try
+    {
+        platform::db::CTransaction transaction(m_tabel->GetLoenDatabase()->GetDatabase());
+        failed = !Write(written);
         if (!failed && written)
             transaction.Commit();
     }

@@ -43,6 +43,13 @@ public:
     /// anything was written. A failure rolls every write back, keeps the list as it was
     /// and is reported; the result is then false.
     bool Save();
+    /// The writes of Save inside the caller's transaction, without reading the lines
+    /// again and without a message: false on a failure (the list keeps its changes).
+    /// written tells whether anything was written. Stored follows once the caller's
+    /// transaction is committed.
+    [[nodiscard]] bool Write(bool& written);
+    /// Reads the lines again after a committed Write.
+    void Stored() { Load(); }
 
     /// Sum of antal over the kind-1 ATP lines whose id differs from excludedId.
     double SumAtpTimer(int excludedId) const;

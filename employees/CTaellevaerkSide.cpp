@@ -158,13 +158,9 @@ int CTaellevaerkSide::NewCounter()
     def.udpertxt = kNytNavn;
     def.udialt = true;
     def.udialttxt = kNytNavn;
-    m_defs->WriteRow(def, true);
     TaellerRaekke r;
-    if (!tabelrows::ReadFirst(*m_defs,
-                              m_defs->TableSql("select * from %s where se_nr = ? and navn = ? "
-                                               "and type = ? order by id desc"),
-                              {m_seNr, std::string(kNytNavn), 0},
-                              [&] { m_defs->ReadRow(r.def); }, false))
+    const int id = m_defs->InsertRow(def);
+    if (id <= 0 || !m_defs->ReadById(id, r.def))
         return -1;
     r.txt = r.def.udpertxt;
     r.g.id = -1;
@@ -254,44 +250,64 @@ void CTaellevaerkSide::Stop(int row)
     r.koerer = false;
 }
 
-void CTaellevaerkSide::Save()
+CTaellevaerkSide::Skrivning CTaellevaerkSide::Decide(const TaellerRaekke& r,
+                                                     const CTaelData& g) const
+{
+    const double h = m_format.Rounded(r.periode);
+    const double i = m_format.Rounded(r.opned);
+    const bool gHarVaerdi = g.periode != 0.0 || g.opned != 0.0;
+    if ((!r.koerer || (gHarVaerdi && h == 0.0 && i == 0.0)) && g.id != -1 && IsThisPeriod(g))
+        return Skrivning::Slet;
+    // Without a stored row a new one only when there is anything to keep.
+    if (h == 0.0 && i == 0.0)
+        return Skrivning::Intet;
+    if (g.id == -1)
+        return Skrivning::Tilfoej;
+    if (IsThisPeriod(g) && h == g.periode && i == g.opned && r.kommentar == g.kommentar &&
+        r.txt == g.txt)
+        return Skrivning::Intet;
+    return IsThisPeriod(g) ? Skrivning::Opdater : Skrivning::Tilfoej;
+}
+
+bool CTaellevaerkSide::HasChanges()
 {
     if (!m_editable)
-        return;
+        return false;
     ComputePeriodValues();
+    for (const TaellerRaekke& r : m_rows)
+    {
+        CTaelData g = r.g;
+        Find(r, g);
+        if (Decide(r, g) != Skrivning::Intet)
+            return true;
+    }
+    return false;
+}
+
+bool CTaellevaerkSide::Save()
+{
+    if (!m_editable)
+        return true;
+    ComputePeriodValues();
+    bool ok = true;
     for (TaellerRaekke& r : m_rows)
     {
         Find(r, r.g);
         CTaelData& g = r.g;
+        const Skrivning skrivning = Decide(r, g);
+        if (skrivning == Skrivning::Intet)
+            continue;
+        if (skrivning == Skrivning::Slet)
+        {
+            ok = m_tael->ExecuteSql(m_tael->TableSql("delete from %s where id = ?"), {g.id})
+                     != -1
+                 && ok;
+            Find(r, g);
+            continue;
+        }
+        const bool insert = skrivning == Skrivning::Tilfoej;
         const double h = m_format.Rounded(r.periode);
         const double i = m_format.Rounded(r.opned);
-        const bool gHarVaerdi = g.periode != 0.0 || g.opned != 0.0;
-        bool insert = false;
-        if (!r.koerer || (gHarVaerdi && h == 0.0 && i == 0.0))
-        {
-            if (g.id != -1 && IsThisPeriod(g))
-            {
-                m_tael->ExecuteSql(m_tael->TableSql("delete from %s where id = ?"), {g.id});
-                Find(r, g);
-                continue;
-            }
-        }
-        if (g.id == -1)
-        {
-            // No stored row: a new one when there is anything to keep.
-            if (h == 0.0 && i == 0.0)
-                continue;
-            insert = true;
-        }
-        else
-        {
-            if (h == 0.0 && i == 0.0)
-                continue;
-            if (IsThisPeriod(g) && h == g.periode && i == g.opned && r.kommentar == g.kommentar &&
-                r.txt == g.txt)
-                continue;
-            insert = !IsThisPeriod(g);
-        }
         CTaelData value;
         value.id = g.id;
         value.refid = r.def.id;
@@ -303,10 +319,15 @@ void CTaellevaerkSide::Save()
         value.ialt = m_format.Rounded(StatusOf(r, h, i));
         value.kommentar = r.kommentar;
         value.txt = r.txt;
-        m_tael->WriteRow(value, insert);
+        if (!m_tael->WriteRow(value, insert))
+        {
+            ok = false;
+            continue;
+        }
         if (insert)
             Find(r, g);
         else
             g = value;
     }
+    return ok;
 }

@@ -72,10 +72,21 @@ public:
     bool Start(int row);
     /// Stops the counter for the employee from this period.
     void Stop(int row);
-    /// Writes the period's values; only when editable.
-    void Save();
+    /// Writes the period's values; only when editable. False when a write failed.
+    [[nodiscard]] bool Save();
+    /// Save would write: the user changed a value, or a counted figure moved.
+    bool HasChanges();
 
 private:
+    enum class Skrivning
+    {
+        Intet,
+        Slet,
+        Opdater,
+        Tilfoej
+    };
+    /// What Save does with a row whose stored value row is g.
+    Skrivning Decide(const TaellerRaekke& r, const CTaelData& g) const;
     bool IsThisPeriod(const CTaelData& g) const;
     double Carried(const TaellerRaekke& r) const;
     double StatusOf(const TaellerRaekke& r, double periode, double opned) const;

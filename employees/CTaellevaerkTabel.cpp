@@ -128,3 +128,12 @@ bool CTaellevaerkTabel::WriteRow(const CTaellevaerkData& definition, bool insert
     return tabelskriv::WriteById(*this, definition.id, insert,
                                  [&](CDaoRecordset& rs) { WriteFields(definition, rs); });
 }
+
+int CTaellevaerkTabel::InsertRow(const CTaellevaerkData& definition)
+{
+    int id = 0;
+    if (!tabelskriv::WriteById(*this, 0, true,
+                               [&](CDaoRecordset& rs) { WriteFields(definition, rs); }, &id))
+        return 0;
+    return id;
+}

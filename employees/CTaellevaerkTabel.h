@@ -57,6 +57,9 @@ public:
     /// insert adds a row; otherwise the row with the definition's id is rewritten, and
     /// nothing is written when there is none. True when a row was written.
     bool WriteRow(const CTaellevaerkData& definition, bool insert);
+    /// Adds the definition as a new row; the id the database gave it, or 0 when nothing
+    /// was written.
+    int InsertRow(const CTaellevaerkData& definition);
     bool Write(const CTaellevaerkData& definition, bool insert)
     {
         return WriteRow(definition, insert);

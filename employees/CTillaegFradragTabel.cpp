@@ -26,7 +26,6 @@ constexpr const char* kPeriodeIndex = "periode";
 constexpr const char* kSelectPeriod =
     "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ? order by kode, id";
 constexpr const char* kSelectById = "select * from %s where id=?";
-constexpr const char* kSelectMaxId = "select max(id) from %s";
 constexpr const char* kNotFound = "Tabellen %s er låst eller den søgte record findes ikke!";
 
 const CTabelUpgrade::Field kFields[] = {
@@ -181,6 +180,15 @@ bool CTillaegFradragTabel::WriteRow(const CTillaegFradragData& line, bool insert
                                  [&](CDaoRecordset& rs) { WriteFields(line, rs); });
 }
 
+int CTillaegFradragTabel::InsertRow(const CTillaegFradragData& line)
+{
+    int id = 0;
+    if (!tabelskriv::WriteById(*this, 0, true, [&](CDaoRecordset& rs) { WriteFields(line, rs); },
+                               &id))
+        return 0;
+    return id;
+}
+
 void CTillaegFradragTabel::ReadRow(CTillaegFradragData& line, const CDaoRecordset& rs)
 {
     line.kode = static_cast<std::int16_t>(rs.GetFieldValue("kode").AsLong());
@@ -236,21 +244,4 @@ void CTillaegFradragTabel::WriteFields(const CTillaegFradragData& line, CDaoReco
     rs.SetFieldValue("bATP", line.bATP);
     rs.SetFieldValue("bFritvalg", line.bFritvalg);
     rs.SetFieldValue("bFerieberettiget", line.bFerieberettiget);
-}
-
-int CTillaegFradragTabel::GetMaxId()
-{
-    int maxId = -1;
-    if (OpenSql(TableSql(kSelectMaxId), true) == -1)
-        return -1;
-    try
-    {
-        maxId = HasRows() ? static_cast<int>(Recordset().GetFieldValue(0).AsLong()) : 0;
-    }
-    catch (const CDaoException&)
-    {
-        maxId = -1;
-    }
-    Close();
-    return maxId;
 }

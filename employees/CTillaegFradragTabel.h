@@ -47,6 +47,9 @@ public:
     /// with the line's id is overwritten, and nothing is written when there is none.
     /// Engine errors are swallowed; true when a row was written.
     bool WriteRow(const CTillaegFradragData& line, bool insert);
+    /// Adds the line as a new row; the id the database gave it, or 0 when nothing was
+    /// written.
+    int InsertRow(const CTillaegFradragData& line);
 
     /// Copies the recordset's current row into the line.
     static void ReadRow(CTillaegFradragData& line, const platform::db::CDaoRecordset& recordset);
@@ -54,9 +57,6 @@ public:
     /// Sets every column but id of the row being edited or added.
     static void WriteFields(const CTillaegFradragData& line,
                             platform::db::CDaoRecordset& recordset);
-
-    /// The highest line id; 0 for an empty table, -1 when the engine fails.
-    int GetMaxId();
 
 private:
     void Upgrade();

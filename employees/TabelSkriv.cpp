@@ -6,7 +6,7 @@ namespace tabelskriv
 {
 
 bool WriteById(CTabel& tabel, int id, bool insert,
-               const std::function<void(platform::db::CDaoRecordset&)>& write)
+               const std::function<void(platform::db::CDaoRecordset&)>& write, int* addedId)
 {
     bool written = false;
     try
@@ -33,6 +33,8 @@ bool WriteById(CTabel& tabel, int id, bool insert,
         {
             write(rs);
             rs.Update();
+            if (insert && addedId != nullptr)
+                *addedId = static_cast<int>(rs.GetLastAddedId());
             written = true;
         }
     }

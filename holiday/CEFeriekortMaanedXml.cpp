@@ -20,7 +20,9 @@ namespace eferiekortxml
 std::string Element(const char* name, const std::string& value)
 {
     std::string out = std::string("<") + name + ">";
-    for (char c : value)
+    // XML 1.0 allows no control character but tab and line ends, and a line end would
+    // split the one-line document: every one of them becomes a blank.
+    for (char c : platform::text::ControlToBlank(value))
     {
         if (c == '&')
             out += "&amp;";
@@ -68,8 +70,8 @@ std::string Header(CLoenDatabase* database, const EFeriekortKilder& kilder,
            Element("Reference1", "") + "<Indberetter>" +
            Element("Indberetter_Type", "Medlemsvirksomhed") + Element("Indberetter_Navn", navn) +
            Element("Indberetter_CVRnr", cvr) + Element("Indberetter_SEnr", se) +
-           Element("Indberetter_Kontaktperson", "") + "</Indberetter>" +
-           Element("Reference2", "") + "<System>" + Element("Genereret_Af", "Mirvandtal") +
+           Element("Indberetter_Kontaktperson", "") + Element("Reference2", "") +
+           "</Indberetter><System>" + Element("Genereret_Af", "Mirvandtal") +
            Element("Version", "2018") + Element("UDBID", maker::kEFeriekortUdbId) +
            Element("SYSID", "0001") + Element("OPDATO", "2018-01-01") + "</System>";
     out += "</Identifikation></Hoved><Data><Indberetning><Ident>";

@@ -239,10 +239,7 @@ bool CFerieData::WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivD
             line.startdato = current.startdato;
             line.slutdato = redigeret.slutdato;
             SetPayoutValues(line, redigeret);
-            if (!tillaeg.WriteRow(line, true))
-                return false;
-            // The write lock is held since the insert, so the highest id is this line's.
-            const int id = tillaeg.GetMaxId();
+            const int id = tillaeg.InsertRow(line);
             if (id <= 0)
                 return false;
             redigeret.tfid = id;

@@ -8,6 +8,8 @@
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/AendringsFelter.h"
+#include "statistics/CStatistikSide.h"
+#include "statistics/CStatistikTabel.h"
 
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -264,6 +266,34 @@ void CAendringsliste::CheckLoentimer(const CMedarbejderData& current, CAendrings
     Fortsaettelse(rows, "timelønnet. Det angives under eIndkomst-fanebladet.");
 }
 
+void CAendringsliste::CompareStatistik(const CMedarbejderData& base,
+                                       const CMedarbejderData& current, CAendringsLinjer& rows)
+{
+    if (!m_statistik)
+        m_statistik = std::make_unique<CStatistikTabel>(m_database);
+    CStatistikData nu;
+    if (!m_statistik->FindValidAt(current.se_nr, current.cpr_nr, current.startdato, nu))
+        return;
+    CStatistikData foer;
+    if (!m_statistik->FindValidAt(base.se_nr, base.cpr_nr, base.startdato, foer))
+    {
+        foer = CStatistikData();
+        foer.vilkaar = -1;
+        foer.jobstatus = -1;
+        foer.normaluge = 0;
+        foer.feriedageaar = 0;
+        foer.saerligfpct = 0;
+    }
+    CompareText(CStatistikSide::VilkaarTekst(foer.vilkaar),
+                CStatistikSide::VilkaarTekst(nu.vilkaar), "Statistik: Ansættelsesvilkår", rows);
+    CompareText(foer.disco08, nu.disco08, "Statistik: Arbejdsfunktion (DISCO)", rows);
+    CompareText(CStatistikSide::JobstatusTekst(foer.jobstatus),
+                CStatistikSide::JobstatusTekst(nu.jobstatus), "Statistik: Jobstatus", rows);
+    CompareBeloeb(foer.normaluge, nu.normaluge, "Statistik: Normaltimer pr. uge", rows);
+    CompareBeloeb(foer.feriedageaar, nu.feriedageaar, "Statistik: Feriedage pr. år", rows);
+    CompareBeloeb(foer.saerligfpct, nu.saerligfpct, "Statistik: Særlig feriegodtg. %", rows);
+}
+
 // ----- Lines -----
 
 std::string CAendringsliste::FormatLine(CBeloebFormat& format, const CTillaegFradragData& line)
@@ -513,6 +543,7 @@ void CAendringsliste::CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
                   static_cast<int>(felter::Felter().size()), arbejde);
     CheckGamleSatser(base, *current, arbejde);
     CheckLoentimer(*current, arbejde);
+    CompareStatistik(base, *current, arbejde);
     if (forskellige)
     {
         std::vector<CTillaegFradragData> nuLinjer;

@@ -15,6 +15,7 @@ class CMedarbejderData;
 class CMedarbejdereExtraTabel;
 class CMedarbejdereTabel;
 class CSettings;
+class CStatistikTabel;
 class CTFCache;
 class CTillaegFradragData;
 class CTillaegFradragTabel;
@@ -100,6 +101,10 @@ private:
     void CheckGamleSatser(const CMedarbejderData& base, const CMedarbejderData& current,
                           CAendringsLinjer& rows);
     void CheckLoentimer(const CMedarbejderData& current, CAendringsLinjer& rows);
+    /// The six statistics attributes in force at each row's start; nothing when the current
+    /// row has none.
+    void CompareStatistik(const CMedarbejderData& base, const CMedarbejderData& current,
+                          CAendringsLinjer& rows);
     std::string KodeTekst(const std::string& felt, int kode) const;
     void FindFirma(const std::string& seNr);
 
@@ -110,6 +115,7 @@ private:
     std::unique_ptr<CMedarbejdereTabel> m_soeg;
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CTillaegFradragTabel> m_tfTabel;
+    std::unique_ptr<CStatistikTabel> m_statistik;
     CBeloebFormat m_format;
     CFeriefondListe m_feriefonde;
 };

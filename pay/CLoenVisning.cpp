@@ -165,47 +165,70 @@ void CLoenVisning::Beregn(CMedarbejderData& record)
 }
 
 bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
-                       const CMedarbejdereExtraData& storedExtra, bool printed)
+                       const CMedarbejdereExtraData& storedExtra, bool printed,
+                       const std::function<bool()>& sidernesSkrivning)
 {
-    m_beregner->Compute(edited, nullptr, nullptr, extra);
-    edited.bset = printed;
+    std::string fejl = kIkkeGemt;
     const std::uint64_t laest = edited.laestAftryk;
     m_konflikt = false;
-    const std::string fejl = platform::text::Format(
-        "Ændringerne for %s kunne ikke gemmes. Intet er ændret.", edited.navn.c_str());
-    const skrivefejl::Udfald udfald = skrivefejl::ForsoegIgen(*m_database, fejl, [&] {
-        try
+    skrivefejl::Nulstil(*m_database);
+    try
+    {
+        // The lines, the counters, the statistics, the row and its extra row are stored
+        // as one: a failure anywhere leaves the period as it was.
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (!sidernesSkrivning || sidernesSkrivning())
         {
-            // The row, its counters and its extra row are stored as one.
-            platform::db::CTransaction transaktion(m_database->GetDatabase());
-            const bool gemt = m_medarbejdere->Save(edited, false);
-            m_konflikt = m_medarbejdere->IsSaveConflict();
-            if (!gemt)
-                return false;
-            m_taeller->Recompute(edited);
-            if (!extra.IsEqual(storedExtra))
-                (void)m_extra->Save(extra, false);
+            // Calculated with the lines just written.
+            m_beregner->Compute(edited, nullptr, nullptr, extra);
+            edited.bset = printed;
+            if (!m_medarbejdere->Save(edited, false))
+            {
+                m_konflikt = m_medarbejdere->IsSaveConflict();
+                fejl = m_medarbejdere->GetSaveError() + "\n"
+                       + (m_konflikt ? "De aktuelle data vises nu." : kIkkeGemt);
+            }
+            else if (m_taeller->Recompute(edited)
+                     && (extra.IsEqual(storedExtra) || m_extra->Save(extra, false)))
+            {
+                transaktion.Commit();
+                return true;
+            }
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    // Nothing was stored: the record still stands for the row as it was read.
+    edited.laestAftryk = laest;
+    VisFejl(fejl);
+    return false;
+}
+
+bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
+{
+    skrivefejl::Nulstil(*m_database);
+    try
+    {
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (sidernesSkrivning())
+        {
             transaktion.Commit();
             return true;
         }
-        catch (const platform::db::CDaoException&)
-        {
-            // Nothing was stored: the record still stands for the row as it was read.
-            edited.laestAftryk = laest;
-            return false;
-        }
-    });
-    if (udfald == skrivefejl::Udfald::Gjort)
-        return true;
-    edited.laestAftryk = laest;
-    if (m_konflikt)
-        platform::ui::Warning(m_medarbejdere->GetSaveError() + "\n\nDe aktuelle data vises nu.");
-    else if (udfald == skrivefejl::Udfald::Fejlet)
-    {
-        const std::string& grund = m_medarbejdere->GetSaveError();
-        platform::ui::Warning(grund.empty() ? fejl : grund);
     }
+    catch (const platform::db::CDaoException&)
+    {
+    }
+    VisFejl(kIkkeGemt);
     return false;
+}
+
+void CLoenVisning::VisFejl(const std::string& fejl) const
+{
+    // The cause when another workstation holds the lock or the disk is full.
+    const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase().GetWriteBlock());
+    platform::ui::Warning(aarsag.empty() ? fejl : fejl + "\n\n" + aarsag);
 }
 
 bool CLoenVisning::AendretAndetSted() const

@@ -3,6 +3,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,11 +53,19 @@ public:
     /// current row without an extra row gets one made and stored.
     bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry,
                      CMedarbejderData& record, CMedarbejdereExtraData& extra);
-    /// Stores the edited current period: calculated, bset = printed, the row, the counters
-    /// and the extra row when it changed. False after a message when the row could not be
-    /// stored.
+    static constexpr const char* kIkkeGemt =
+        "Lønperioden kunne ikke gemmes. Intet er gemt, og ændringerne står stadig i vinduet.";
+
+    /// Stores the edited current period as one transaction: the pages' own writes first
+    /// (lines, counter values, statistics; true when written), then the record calculated
+    /// with bset = printed, the row, the counters and the extra row when it changed. Any
+    /// failure stores nothing; false after a message.
     bool Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
-             const CMedarbejdereExtraData& storedExtra, bool printed);
+             const CMedarbejdereExtraData& storedExtra, bool printed,
+             const std::function<bool()>& sidernesSkrivning = {});
+    /// The statistics of a period that is not stored itself (an older or locked period),
+    /// in a transaction of their own; false after a message.
+    bool GemSider(const std::function<bool()>& sidernesSkrivning);
     /// The last Gem found the row changed by another copy of the program since it was
     /// read, and stored nothing: the view then shows the current data.
     bool AendretAndetSted() const;
@@ -80,4 +89,7 @@ private:
     std::unique_ptr<CLoenBeregner> m_beregner;
     std::unique_ptr<CTaellerBeregner> m_taeller;
     bool m_konflikt = false;
+
+    /// The message of a failed store, with the cause when it meets every write.
+    void VisFejl(const std::string& fejl) const;
 };

@@ -96,12 +96,25 @@ void CLoenVisningUdskrift::ByggUdskriftsliste(const std::vector<std::string>& va
 }
 
 void CLoenVisningUdskrift::TegnFlere(IUdskriftDevice& dc, bool printing, int& page,
-                                     int toOutput, const CMedarbejdereExtraData& x)
+                                     int toOutput)
 {
     const LoensedelKilder* kilder = Kilder();
     if (kilder == nullptr)
         return;
     CMedarbejderData m;
+    CMedarbejdereExtraData x;
+    // Each payslip is drawn with the employee's own extra row (the holiday-pay payer among
+    // others); one not found gives the defaults of the pay row.
+    const auto laes = [&](const std::string& cpr) {
+        if (!m_medarbejdere.ReadCurrent(m_seNr, cpr, m))
+            return false;
+        if (!m_extra.ReadCurrent(m_seNr, cpr, x))
+        {
+            x = CMedarbejdereExtraData();
+            x.SetFromMedarbejder(m);
+        }
+        return true;
+    };
     if (toOutput == -1)
     {
         m_startSider.clear();
@@ -109,7 +122,7 @@ void CLoenVisningUdskrift::TegnFlere(IUdskriftDevice& dc, bool printing, int& pa
         for (const std::string& cpr : m_udskriftsliste)
         {
             m_startSider.push_back(page);
-            if (!m_medarbejdere.ReadCurrent(m_seNr, cpr, m))
+            if (!laes(cpr))
                 break;
             const int result = m_job.DrawLoensedel(&dc, printing, page, -1, m, &x, *kilder, "");
             if (result > 0)
@@ -126,7 +139,7 @@ void CLoenVisningUdskrift::TegnFlere(IUdskriftDevice& dc, bool printing, int& pa
     if (i == 0 || i > m_udskriftsliste.size())
         return;
     page = m_startSider[i - 1];
-    if (m_medarbejdere.ReadCurrent(m_seNr, m_udskriftsliste[i - 1], m))
+    if (laes(m_udskriftsliste[i - 1]))
         m_job.DrawLoensedel(&dc, printing, page, toOutput, m, &x, *kilder, "");
 }
 

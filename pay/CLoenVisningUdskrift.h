@@ -52,11 +52,10 @@ public:
     /// the scan stops at a row that cannot be read.
     void ByggUdskriftsliste(const std::vector<std::string>& valgte);
     const std::vector<std::string>& GetUdskriftsliste() const { return m_udskriftsliste; }
-    /// Several mode: the current rows of the print list, each from a new page, all with
-    /// the extra record x. Counting (toOutput -1) records the start pages and leaves page
-    /// at the page count; a page is drawn with the employee whose payslip holds it.
-    void TegnFlere(IUdskriftDevice& dc, bool printing, int& page, int toOutput,
-                   const CMedarbejdereExtraData& x);
+    /// Several mode: the current rows of the print list, each from a new page with its own
+    /// extra row. Counting (toOutput -1) records the start pages and leaves page at the
+    /// page count; a page is drawn with the employee whose payslip holds it.
+    void TegnFlere(IUdskriftDevice& dc, bool printing, int& page, int toOutput);
     const std::vector<int>& GetStartSider() const { return m_startSider; }
     /// The end of a printout: forgets the start pages.
     void SlutUdskrift() { m_startSider.clear(); }

@@ -123,6 +123,23 @@ bool CPeriodeKontrol::Close(const std::string& cprNr, const std::string& seNr)
     return m_medarbejdere->Save(r, true) && m_extra->Save(extra, true);
 }
 
+bool CPeriodeKontrol::AcceptChanges(const std::string& cprNr, const std::string& seNr,
+                                    IPeriodeDialoger& dialoger)
+{
+    CMedarbejderData current;
+    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, current) || current.startdato.GetOleDate() == 0)
+        return true;
+    return AcceptChanges(current, dialoger);
+}
+
+bool CPeriodeKontrol::AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger)
+{
+    CAendringsliste liste(m_database, m_settings);
+    CAendringsLinjer rows;
+    liste.CompareWithPrevious(current, rows);
+    return !HasPeriodChanges(rows) || dialoger.ShowAendringer(current, rows, false);
+}
+
 void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprNumre,
                                             bool several, const std::string& seNr,
                                             IPeriodeDialoger& dialoger)
@@ -162,14 +179,8 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
             if (!m_medarbejdere->ReadLatest(seNr, cprNumre[i], seneste)
                 || !m_medarbejdere->ReadCurrent(seNr, cprNumre[i], current))
                 return;
-            if (current.startdato.GetOleDate() != 0)
-            {
-                CAendringsliste liste(m_database, m_settings);
-                CAendringsLinjer rows;
-                liste.CompareWithPrevious(seneste, rows);
-                if (HasPeriodChanges(rows) && !dialoger.ShowAendringer(seneste, rows, false))
-                    return;
-            }
+            if (current.startdato.GetOleDate() != 0 && !AcceptChanges(seneste, dialoger))
+                return;
             gruppe.push_back(cprNumre[i]);
         }
         dialoger.ShowNyLoenperiode(seNr, gruppe, noegle);

@@ -55,7 +55,14 @@ public:
     void NewPeriodForEmployees(const std::vector<std::string>& cprNumre, bool several,
                                const std::string& seNr, IPeriodeDialoger& dialoger);
 
+    /// The change list of one employee before a new period: when the current period is dated
+    /// and has changes since the previous pay run, dialog 204 shows them. False when the
+    /// user did not go on there.
+    bool AcceptChanges(const std::string& cprNr, const std::string& seNr,
+                       IPeriodeDialoger& dialoger);
+
 private:
+    bool AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger);
     bool Close(const std::string& cprNr, const std::string& seNr);
 
     CLoenDatabase* m_database;

@@ -50,10 +50,11 @@ struct CTaellerBeregner::Tabeller
     {
         return b.m_tael->FindValueForPeriod(id, seNr, cprNr, slut, value);
     }
-    void WriteRow(const Vaerdi& value, bool add) { b.m_tael->WriteRow(value, add); }
-    void DeleteRow(int id)
+    bool WriteRow(const Vaerdi& value, bool add) { return b.m_tael->WriteRow(value, add); }
+    bool DeleteRow(int id)
     {
-        b.m_tael->ExecuteSql(b.m_tael->TableSql("delete from %s where id = ?"), {id});
+        return b.m_tael->ExecuteSql(b.m_tael->TableSql("delete from %s where id = ?"), {id})
+               != -1;
     }
 };
 
@@ -68,13 +69,13 @@ CTaellerBeregner::CTaellerBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase*
 
 CTaellerBeregner::~CTaellerBeregner() = default;
 
-void CTaellerBeregner::Recompute(const CMedarbejderData& m)
+bool CTaellerBeregner::Recompute(const CMedarbejderData& m)
 {
     if (m.slutdato.GetOleDate() == 0.0)
-        return;
+        return true;
     std::vector<CTillaegFradragData> linjer;
     const bool laest =
         m_tfTabel != nullptr && m_tfTabel->ReadPeriod(m.cpr_nr, m.se_nr, m.slutdato, linjer);
     Tabeller tabeller{*this};
-    taeller::Opdater(tabeller, m, laest ? &linjer : nullptr);
+    return taeller::Opdater(tabeller, m, laest ? &linjer : nullptr);
 }

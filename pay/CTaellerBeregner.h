@@ -24,8 +24,8 @@ public:
     CTaellerBeregner& operator=(const CTaellerBeregner&) = delete;
 
     /// Updates the counter rows of the record's employee and period end; a record without
-    /// an end date changes nothing.
-    void Recompute(const CMedarbejderData& m);
+    /// an end date changes nothing. False when a write failed.
+    bool Recompute(const CMedarbejderData& m);
 
 private:
     struct Tabeller;

@@ -13,7 +13,7 @@
 /// TTabeller gives the types Definition and Vaerdi and ReadDefinitions(seNr, list),
 /// IsAttachedAt(id, seNr, cprNr, date), FindValueForPeriod(id, seNr, cprNr, date, value)
 /// (0 this period's row, 1 the newest earlier row, 2 none), WriteRow(value, add) and
-/// DeleteRow(id).
+/// DeleteRow(id), the last two true when written.
 namespace taeller
 {
 
@@ -23,17 +23,19 @@ inline constexpr int kLinjer = 1;
 inline constexpr int kFormel = 2;
 
 /// linjer is null when the period's lines could not be read: counters of lines are 0.
+/// False when a write failed (the update goes on with the other counters).
 template <class TTabeller>
-void Opdater(TTabeller& tabeller, const CMedarbejderData& m,
+bool Opdater(TTabeller& tabeller, const CMedarbejderData& m,
              const std::vector<CTillaegFradragData>* linjer)
 {
     using Definition = typename TTabeller::Definition;
     using Vaerdi = typename TTabeller::Vaerdi;
     if (m.slutdato.GetOleDate() == 0.0)
-        return;
+        return true;
     std::vector<Definition> taellere;
     if (!tabeller.ReadDefinitions(m.se_nr, taellere) || taellere.empty())
-        return;
+        return true;
+    bool ok = true;
 
     // Formulas see the values of the other counters, so they come in a second pass.
     std::vector<std::string> navne;
@@ -63,7 +65,7 @@ void Opdater(TTabeller& tabeller, const CMedarbejderData& m,
                 if (!tilknyttet || (vaerdi == 0.0 && raekke.opned == 0.0))
                 {
                     // A deleted counter is left out of the formulas altogether.
-                    tabeller.DeleteRow(raekke.id);
+                    ok = tabeller.DeleteRow(raekke.id) && ok;
                     continue;
                 }
                 harRaekke = true;
@@ -74,7 +76,7 @@ void Opdater(TTabeller& tabeller, const CMedarbejderData& m,
                     const double aendring = vaerdi - raekke.periode;
                     raekke.ialt = taeller.plus ? aendring + raekke.ialt : raekke.ialt - aendring;
                     raekke.periode = vaerdi;
-                    tabeller.WriteRow(raekke, false);
+                    ok = tabeller.WriteRow(raekke, false) && ok;
                 }
             }
             else if (vaerdi != 0.0)
@@ -90,7 +92,7 @@ void Opdater(TTabeller& tabeller, const CMedarbejderData& m,
                 raekke.opned = 0;
                 raekke.txt = taeller.udpertxt;
                 raekke.ialt = taeller.plus ? tidligere + vaerdi : tidligere - vaerdi;
-                tabeller.WriteRow(raekke, true);
+                ok = tabeller.WriteRow(raekke, true) && ok;
                 harRaekke = true;
             }
 
@@ -103,6 +105,7 @@ void Opdater(TTabeller& tabeller, const CMedarbejderData& m,
             }
         }
     }
+    return ok;
 }
 
 } // namespace taeller

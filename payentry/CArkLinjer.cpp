@@ -114,9 +114,9 @@ int CArkModel::LinePosition(int kode) const
 
 int CArkModel::InsertLine(const CTillaegFradragData& line)
 {
-    if (!m_tfTabel->WriteRow(line, true))
+    const int id = m_tfTabel->InsertRow(line);
+    if (id <= 0)
         return -1;
-    const int id = m_tfTabel->GetMaxId();
     CTillaegFradragData written = line;
     written.id = id;
     NoteLine(id, std::nullopt, written);

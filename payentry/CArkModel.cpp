@@ -503,9 +503,15 @@ void CArkModel::UnlockRow(int field)
         platform::ui::Buttons::Ok, platform::ui::Icon::Warning, "Advarsel!");
 }
 
+bool CArkModel::CommitTypedRow()
+{
+    OnFocusLost(m_focusId);
+    return CommitRow();
+}
+
 void CArkModel::SaveModified()
 {
-    CommitRow();
+    CommitTypedRow();
     if (m_changed
         && platform::ui::Message("Skal ændringerne gemmes?", platform::ui::Buttons::YesNo,
                                  platform::ui::Icon::Question, "Gem ændringer")

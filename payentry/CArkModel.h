@@ -79,6 +79,9 @@ public:
     /// in one transaction. False when the row could not be written (the user has been
     /// told); moving to another row then stays on this one.
     bool CommitRow();
+    /// CommitRow for a command that moves no focus first (a payslip button, closing,
+    /// another tab): the field being typed in is taken as if it had been left.
+    bool CommitTypedRow();
     void RepaintRow();
     /// "Lås op" of the field's row: the row opens for editing until it is left.
     void UnlockRow(int field);

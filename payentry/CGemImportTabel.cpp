@@ -96,14 +96,13 @@ int CGemImportTabel::Insert(G& data, const std::vector<int>& tfIds)
 {
     if ((!TableExists() && CreateTable() != 1) || !BringUpLinjer())
         return 0;
-    if (ExecuteSql(TableSql("insert into %s (tid, startid, slutid) values (?, ?, ?)"),
-                   {data.tid, data.startid, data.slutid}) != 1)
+    int id = 0;
+    if (!tabelskriv::WriteById(
+            *this, 0, true,
+            [&](CDaoRecordset& rs) { feriekolonner::Write(data, rs, kSpan); }, &id)
+        || id <= 0)
         return 0;
-    // The caller holds the write lock, so the highest id is the row just added.
-    const long id = ReadNumber(*this, "select max(id) from %s", {});
-    if (id <= 0)
-        return 0;
-    data.id = static_cast<int>(id);
+    data.id = id;
     CTabel& linjer = Linjer();
     const std::string sql = linjer.TableSql("insert into %s (import_id, tf_id) values (?, ?)");
     for (int tfId : tfIds)

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 using platform::CDateTime;
@@ -36,6 +37,25 @@ namespace
 {
 constexpr const char* kAfbrudt = "Fejl - importen afbrydes";
 constexpr const char* kDatabaseFejl = "Der opstod en fejl og importen afbrydes!";
+
+/// Calls read for every row of the statement ("%s" the table); false when it could not be
+/// opened or read to its end.
+bool LaesRaekker(CTabel& tabel, const char* sql, const platform::db::Params& params,
+                 const std::function<void(const CTabelRecordset&)>& read)
+{
+    bool laest = tabel.OpenSql(tabel.TableSql(sql), params, true) == 1;
+    try
+    {
+        for (auto* rs = laest ? &tabel.Recordset() : nullptr; rs && !rs->IsEOF(); rs->MoveNext())
+            read(*rs);
+    }
+    catch (const CDaoException&)
+    {
+        laest = false;
+    }
+    tabel.Close();
+    return laest;
+}
 
 } // namespace
 
@@ -121,54 +141,35 @@ bool CImportKoersel::LaesFirma(const std::string& seNr)
         return true;
     Firma firma;
     CVirksomhedsdataTabel& firmaer = m_tabeller->firmaer;
-    if (firmaer.OpenSql(firmaer.TableSql("select ophoert from %s where se_nr = ?"), {seNr},
-                        true)
-        != 1)
-    {
-        firmaer.Close();
-        return false;
-    }
-    try
-    {
-        if (!firmaer.Recordset().IsEOF())
-        {
-            firma.findes = true;
-            firma.ophoert = firmaer.Recordset().GetFieldValue("ophoert").AsBool();
-        }
-    }
-    catch (const CDaoException&)
-    {
-        firmaer.Close();
-        return false;
-    }
-    firmaer.Close();
-
     CMedarbejdereTabel& medarbejdere = m_tabeller->medarbejdere;
-    if (medarbejdere.OpenSql(
-            medarbejdere.TableSql("select cpr_nr, medarbnr, stoppet, persgrp from %s "
-                                  "where se_nr = ? and nyeste = -1"),
-            {seNr}, true)
-        != 1)
-    {
-        medarbejdere.Close();
+    const bool laest =
+        LaesRaekker(firmaer, "select ophoert from %s where se_nr = ?", {seNr},
+                    [&](const CTabelRecordset& rs) {
+                        firma.findes = true;
+                        firma.ophoert = rs.GetFieldValue("ophoert").AsBool();
+                    })
+        && LaesRaekker(medarbejdere,
+                       "select cpr_nr, medarbnr, stoppet, persgrp from %s where se_nr = ? and "
+                       "nyeste = -1",
+                       {seNr},
+                       [&](const CTabelRecordset& rs) {
+                           const std::string cprNr = rs.GetFieldValue("cpr_nr").AsText();
+                           firma.ansatte[cprNr] = Firma::Ansat{
+                               rs.GetFieldValue("stoppet").AsBool(),
+                               static_cast<int>(rs.GetFieldValue("persgrp").AsLong())};
+                           firma.medarbejdernumre.emplace(rs.GetFieldValue("medarbnr").AsText(),
+                                                          cprNr);
+                       })
+        && LaesRaekker(medarbejdere,
+                       "select cpr_nr, navn from %s where se_nr = ? and nyeste = 0 order by "
+                       "slutdato",
+                       {seNr}, [&](const CTabelRecordset& rs) {
+                           const std::string cprNr = rs.GetFieldValue("cpr_nr").AsText();
+                           if (firma.ansatte.count(cprNr) == 0)
+                               firma.kunAfsluttede[cprNr] = rs.GetFieldValue("navn").AsText();
+                       });
+    if (!laest)
         return false;
-    }
-    try
-    {
-        for (auto& rs = medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string cprNr = rs.GetFieldValue("cpr_nr").AsText();
-            firma.ansatte[cprNr] = Firma::Ansat{rs.GetFieldValue("stoppet").AsBool(),
-                                    static_cast<int>(rs.GetFieldValue("persgrp").AsLong())};
-            firma.medarbejdernumre.emplace(rs.GetFieldValue("medarbnr").AsText(), cprNr);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        medarbejdere.Close();
-        return false;
-    }
-    medarbejdere.Close();
     m_firmaer.emplace(seNr, std::move(firma));
     return true;
 }

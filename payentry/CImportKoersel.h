@@ -72,6 +72,9 @@ private:
         std::map<std::string, Ansat> ansatte;
         /// Employee number to CPR number; the first row of a number counts.
         std::map<std::string, std::string> medarbejdernumre;
+        /// CPR number to name of those who have only closed periods in the company: the
+        /// import may not make them new employees, which would delete their history.
+        std::map<std::string, std::string> kunAfsluttede;
     };
 
     bool LaesNoegler(const CImportLoenSettings& format);

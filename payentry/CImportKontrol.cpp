@@ -3,6 +3,7 @@
 #include "payentry/ImportTabeller.h"
 
 #include "app/CImportLoenSettings.h"
+#include "data/CVaerktoej.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -21,6 +22,31 @@ constexpr std::size_t kMaxFejlVist = 40;
 std::string Felt(int kind)
 {
     return "\"" + importfil::VaerdiNavn(kind) + "\"";
+}
+
+/// The most digits of a reg.nr. (4) or an account number (10) field; 0 for other fields.
+std::size_t BankCifre(int kind)
+{
+    switch (kind)
+    {
+    case 30: case 65: case 69: case 73: return 4;
+    case 31: case 66: case 70: case 74: return 10;
+    default: return 0;
+    }
+}
+
+/// Why a text value cannot be taken; "" when it can.
+std::string TekstFejl(int kind, const std::string& tekst)
+{
+    if (platform::text::HasControlChar(tekst))
+        return Format("Teksten i feltet %s indeholder et linjeskift eller et andet styretegn.",
+                      Felt(kind).c_str());
+    const std::size_t cifre = BankCifre(kind);
+    const std::string trimmet = platform::text::Trim(tekst);
+    if (cifre != 0 && (trimmet.size() > cifre || !CVaerktoej::IsDigits(trimmet)))
+        return Format("\"%s\" i feltet %s skal bestå af højst %d cifre og intet andet.",
+                      tekst.c_str(), Felt(kind).c_str(), static_cast<int>(cifre));
+    return {};
 }
 } // namespace
 
@@ -48,6 +74,12 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
         else if (!m_harCpr && cprNr.empty())
             tilfoej(nr, Format("Medarbejderen med medarbejdernummer %s og SE-nr %s findes ikke.",
                                importfil::TekstVaerdi(linje, format, 2).c_str(), seNr.c_str()));
+        else if (const auto lukket = firma.kunAfsluttede.find(cprNr);
+                 lukket != firma.kunAfsluttede.end())
+            tilfoej(nr, Format("Medarbejderen %s med CPR-nr %s har kun afsluttede lønperioder "
+                               "i virksomheden med SE-nr %s og kan ikke oprettes som ny "
+                               "medarbejder.",
+                               lukket->second.c_str(), cprNr.c_str(), seNr.c_str()));
 
         for (const auto& felt : format.felter)
         {
@@ -78,6 +110,13 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                                        tekst.c_str(), Felt(kind).c_str()));
                 break;
             }
+            case ImportKlasse::Tekst:
+            case ImportKlasse::TrimmetTekst:
+                if (const std::string f = TekstFejl(kind, importfil::TekstVaerdi(linje, format,
+                                                                                 kind));
+                    !f.empty())
+                    tilfoej(nr, f);
+                break;
             default: break;
             }
         }

@@ -354,13 +354,7 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
 
 bool CImportKoersel::IndsaetLinje(const CTillaegFradragData& linje)
 {
-    if (!m_tabeller->tf.WriteRow(linje, true))
-    {
-        FejlIDatabasen();
-        return false;
-    }
-    // The run holds the write lock, so the highest id is the line just written.
-    const int id = m_tabeller->tf.GetMaxId();
+    const int id = m_tabeller->tf.InsertRow(linje);
     if (id <= 0)
     {
         FejlIDatabasen();

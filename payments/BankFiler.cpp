@@ -85,10 +85,11 @@ std::string Post(const std::vector<std::string>& felter)
     return s + kCrLf;
 }
 
-/// A name for a delimited record: quote characters (and commas) would end or split the
-/// field, so they become blanks.
-std::string RensNavn(std::string navn, bool ogsaaKomma)
+/// A name for a record: quote characters (and commas) would end or split the field and a
+/// control character the record, so they become blanks.
+std::string RensNavn(const std::string& tekst, bool ogsaaKomma)
 {
+    std::string navn = text::ControlToBlank(tekst);
     for (char& c : navn)
         if (c == '"' || c == '\'' || (ogsaaKomma && c == ','))
             c = ' ';

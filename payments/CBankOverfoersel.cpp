@@ -22,10 +22,11 @@ bool HarCiffer1Til9(const std::string& s)
     return s.find_first_of("123456789") != std::string::npos;
 }
 
-std::size_t Cifre(const std::string& s)
+/// Digits only once outer blanks are gone, at most `hoejst` of them.
+bool KunCifre(const std::string& s, std::size_t hoejst)
 {
-    return static_cast<std::size_t>(
-        std::count_if(s.begin(), s.end(), [](char c) { return c != ' '; }));
+    const std::string t = text::Trim(s);
+    return t.size() <= hoejst && CVaerktoej::IsDigits(t);
 }
 
 std::string Beloeb(double x)
@@ -49,19 +50,43 @@ std::string BankIndsamling::Advarsel() const
 std::string KontrolKonto(const std::string& regNr, const std::string& konto,
                          const std::string& hvis)
 {
-    if (Cifre(regNr) > 4)
-        return text::Format("Reg.nr. %s %s har mere end 4 cifre.", regNr.c_str(),
+    if (!KunCifre(regNr, 4))
+        return text::Format("Reg.nr. %s %s skal bestå af højst 4 cifre.", regNr.c_str(),
                             hvis.c_str());
-    if (Cifre(konto) > 10)
-        return text::Format("Kontonummeret %s %s har mere end 10 cifre.", konto.c_str(),
+    if (!KunCifre(konto, 10))
+        return text::Format("Kontonummeret %s %s skal bestå af højst 10 cifre.", konto.c_str(),
                             hvis.c_str());
     return {};
+}
+
+bool KontoErGyldig(const std::string& regNr, const std::string& konto)
+{
+    return !text::Trim(regNr).empty() && KunCifre(regNr, 4) && KunCifre(konto, 10);
+}
+
+std::string KontoFejl(const std::vector<std::string>& medarbejdere)
+{
+    if (medarbejdere.empty())
+        return {};
+    std::string s = "Der er ikke dannet nogen overførsel. Reg.nr. skal bestå af 1-4 cifre og "
+                    "kontonummeret af højst 10 cifre, men det gælder ikke for:\n";
+    for (const std::string& m : medarbejdere)
+        s += "\n" + m;
+    return s;
+}
+
+std::string KontoLinje(const std::string& navn, const std::string& regNr,
+                       const std::string& konto)
+{
+    return text::ControlToBlank(navn) + ": reg.nr. \"" + text::ControlToBlank(regNr)
+           + "\", konto \"" + text::ControlToBlank(konto) + "\"";
 }
 
 BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
                               const CBankdage& bankdage, bool medPension)
 {
     BankIndsamling ud;
+    std::vector<std::string> forkerte;
     for (const auto& r : raekker)
     {
         const CDateTime overfoersel = bankdage.GetPreviousBankDay(r.dispdato);
@@ -74,8 +99,8 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
                 ud.udeladt.push_back(r.navn + ": " + Beloeb(beloeb));
                 return;
             }
-            if (ud.fejl.empty())
-                ud.fejl = KontrolKonto(reg, konto, "for " + r.navn);
+            if (!KontoErGyldig(reg, konto))
+                forkerte.push_back(KontoLinje(r.navn, reg, konto));
             ud.linjer.push_back({slags, r.navn, r.cpr_nr, reg, konto, overfoersel, r.dispdato,
                                  beloeb});
         };
@@ -96,6 +121,7 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
             if (p.beloeb != 0.0)
                 linje(CBankLinje::Slags::Pension, p.reg, p.konto, p.beloeb);
     }
+    ud.fejl = KontoFejl(forkerte);
     return ud;
 }
 
@@ -135,13 +161,16 @@ CBankOverfoersel::LaesDatoer(const std::string& seNr)
             datoer.push_back({r.dispdato.DateOnly(), false});
         pension[d] += r.kapitalpension + r.pens + r.amp;
     }
+    const bool failed = tabel.ReadFailed();
     tabel.Close();
+    if (failed)
+        return std::nullopt;
     for (auto& d : datoer)
         d.harPension = pension[d.dato.GetOleDate()] > 0.0;
     return datoer;
 }
 
-std::vector<CMedarbejderData>
+std::optional<std::vector<CMedarbejderData>>
 CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTime>& datoer)
 {
     std::vector<CMedarbejderData> raekker;
@@ -158,13 +187,9 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
     }
     sql += ") order by dispdato";
     CMedarbejdereTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql(sql), params, true) == -1)
-        return raekker;
-    CMedarbejderData r;
-    // A database error ends the reading; the rows read so far stand.
-    while (tabel.HasRows() && tabel.ReadNext(r))
-        raekker.push_back(r);
-    tabel.Close();
+    // Part of the rows would pay part of the staff: a read error gives nothing.
+    if (!tabel.ReadAll(tabel.TableSql(sql), params, raekker))
+        return std::nullopt;
     return raekker;
 }
 

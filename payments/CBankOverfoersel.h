@@ -29,14 +29,23 @@ struct BankIndsamling
 /// The pay rows' transfer lines in row order: net pay when `udbetaling` is above 0,
 /// then the capital, pension and labour-market pension amounts, each only with an account
 /// holding a digit 1-9. Amounts of 0 or less never become lines (a negative pension is
-/// listed in `udeladt`); a reg.nr. over 4 or an account over 10 digits (blanks removed)
-/// sets `fejl`. Pension lines only with medPension.
+/// listed in `udeladt`); a line whose account fails KontoErGyldig puts its employee in
+/// the list of `fejl`. Pension lines only with medPension.
 BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
                               const CBankdage& bankdage, bool medPension);
 
-/// "" when the debit account can be used, else the message (more than 4 or 10 digits).
+/// "" when the debit account can be used, else the message (not digits only, or more than
+/// 4 or 10 of them).
 std::string KontrolKonto(const std::string& regNr, const std::string& konto,
                          const std::string& hvis);
+/// True when a receiving account can go into a transfer file: outer blanks aside, the
+/// reg.nr. is 1-4 digits and the account at most 10 digits, nothing else.
+bool KontoErGyldig(const std::string& regNr, const std::string& konto);
+/// One entry of KontoFejl's list: the name and both numbers as stored.
+std::string KontoLinje(const std::string& navn, const std::string& regNr,
+                       const std::string& konto);
+/// The refusal that lists the entries whose account cannot be used; "" when none.
+std::string KontoFejl(const std::vector<std::string>& medarbejdere);
 
 /// The screen's choices that are stored in the company record.
 struct BankValg
@@ -67,8 +76,9 @@ public:
     };
     /// The company's disposition dates, newest first; nullopt when the rows cannot be read.
     std::optional<std::vector<Dato>> LaesDatoer(const std::string& seNr);
-    /// The pay rows of the company with one of the dates, by disposition date.
-    std::vector<CMedarbejderData> LaesRaekker(const std::string& seNr,
+    /// The pay rows of the company with one of the dates, by disposition date; nullopt
+    /// when they cannot all be read.
+    std::optional<std::vector<CMedarbejderData>> LaesRaekker(const std::string& seNr,
                                               const std::vector<platform::CDateTime>& datoer);
 
 private:

@@ -60,28 +60,13 @@ void Information(const std::string& text)
     ui::Message(text, ui::Buttons::Ok, ui::Icon::Information, "Information");
 }
 
-/// Reads every row of a statement on the pay table; false when it could not be opened.
+/// Reads every row of a statement on the pay table; false when it could not be opened or
+/// a row could not be read.
 bool LaesAlle(CLoenDatabase* database, const std::string& sql, const platform::db::Params& p,
               std::vector<CMedarbejderData>& rows)
 {
     CMedarbejdereTabel tabel(database);
-    bool ok = false;
-    try
-    {
-        if (tabel.OpenSql(sql, p, true) != -1)
-        {
-            ok = true;
-            CMedarbejderData r;
-            // A database error ends the reading; the rows read so far stand.
-            while (tabel.HasRows() && tabel.ReadNext(r))
-                rows.push_back(r);
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-    }
-    tabel.Close();
-    return ok;
+    return tabel.ReadAll(sql, p, rows);
 }
 
 } // namespace
@@ -176,7 +161,10 @@ bool CPensionListe::LaesRaekkerStille(std::vector<CMedarbejderData>& rows) const
 bool CPensionListe::LaesRaekker(std::vector<CMedarbejderData>& rows) const
 {
     if (!LaesRaekkerStille(rows))
+    {
+        Fejl(CMedarbejdereTabel::kLaesefejl);
         return false;
+    }
     if (rows.empty())
     {
         ui::Message(kTom, ui::Buttons::Ok, ui::Icon::Information, "Information");

@@ -78,11 +78,11 @@ bool CPensionRegler::Save(const PensionFelter& felter, CMedarbejderData& record)
         record.*k.visNavn = o.visNavn;
         // A number that does not fit would pay a wrong account if cut: it is refused.
         ok = PadBankNumber(o.regNr, 4,
-                           "Reg.nr. må højst have 4 cifre.\nDet gemte reg.nr. er ikke ændret.",
+                           "Reg.nr. må højst have 4 cifre og intet andet.\nDet gemte reg.nr. er ikke ændret.",
                            record.*k.regNr) &&
              ok;
         ok = PadBankNumber(o.kontoNr, 10,
-                           "Kontonummeret må højst have 10 cifre.\n"
+                           "Kontonummeret må højst have 10 cifre og intet andet.\n"
                            "Det gemte kontonummer er ikke ændret.",
                            record.*k.kontoNr) &&
              ok;

@@ -8,9 +8,9 @@
 #include "print/CUdskrift.h"
 
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <set>
+#include <vector>
 
 using platform::text::Format;
 
@@ -24,36 +24,36 @@ TilbageholdtATP CTilbageholdtATP::Beregn(const std::string& seNr, int aar) const
     TilbageholdtATP t;
     t.aar = aar;
     CMedarbejdereTabel tabel(m_database);
+    // Only the employees whose current row is in the scheme count, for the whole year.
+    std::vector<CMedarbejderData> rows;
     std::set<std::string> medlemmer;
-    CMedarbejderData r;
-    try
+    if (!tabel.ReadAll(tabel.TableSql("select * from %s where se_nr = ? and (dabarsel = 1 "
+                                      "or dabarsel = 2) and nyeste = -1"),
+                       {seNr}, rows))
     {
-        // Only the employees whose current row is in the scheme count, for the whole year.
-        if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? and (dabarsel = 1 "
-                                         "or dabarsel = 2) and nyeste = -1"),
-                          {seNr}, true) != -1)
-            while (tabel.HasRows() && tabel.ReadNext(r))
-                medlemmer.insert(r.cpr_nr);
-        tabel.Close();
-        if (tabel.OpenSql(tabel.TableSql("select * from %s where Year(slutdato) = ? and "
-                                         "se_nr = ?"),
-                          {aar, seNr}, true) != -1)
-            while (tabel.HasRows() && tabel.ReadNext(r))
-            {
-                const auto q = static_cast<std::size_t>((r.slutdato.GetMonth() - 1) / 3);
-                if (q > 3)
-                    continue;
-                if (r.glAtp != -1.0)
-                    t.atp[q] += r.atp + r.glAtp;
-                t.mpsyg[q] += r.mpsyg;
-                if (medlemmer.count(r.cpr_nr) != 0)
-                    t.daBarsel[q] += CVaerktoej::GetDABarselBidrag(r, m_settings);
-            }
+        t.laesefejl = true;
+        return t;
     }
-    catch (const platform::db::CDaoException&)
+    for (const CMedarbejderData& r : rows)
+        medlemmer.insert(r.cpr_nr);
+    rows.clear();
+    if (!tabel.ReadAll(tabel.TableSql("select * from %s where Year(slutdato) = ? and se_nr = ?"),
+                       {aar, seNr}, rows))
     {
+        t.laesefejl = true;
+        return t;
     }
-    tabel.Close();
+    for (const CMedarbejderData& r : rows)
+    {
+        const auto q = static_cast<std::size_t>((r.slutdato.GetMonth() - 1) / 3);
+        if (q > 3)
+            continue;
+        if (r.glAtp != -1.0)
+            t.atp[q] += r.atp + r.glAtp;
+        t.mpsyg[q] += r.mpsyg;
+        if (medlemmer.count(r.cpr_nr) != 0)
+            t.daBarsel[q] += CVaerktoej::GetDABarselBidrag(r, m_settings);
+    }
     // The employee's share is a third of the ATP contribution.
     for (double& a : t.atp)
         a *= 3;

@@ -17,6 +17,8 @@ struct TilbageholdtATP
     std::array<double, 4> atp{};
     std::array<double, 4> mpsyg{};
     std::array<double, 4> daBarsel{};
+    /// The pay rows could not all be read: the sums are not to be used.
+    bool laesefejl = false;
 };
 
 /// The withheld-ATP statement: the quarter sums of a company's pay rows and their printout.
@@ -26,7 +28,7 @@ public:
     CTilbageholdtATP(CLoenDatabase* database, const CSettings& settings);
 
     /// Sums every pay row (closed or current) whose end date lies in the year. A database
-    /// error ends the reading; what was summed stands.
+    /// error sets `laesefejl` and leaves every sum 0.
     TilbageholdtATP Beregn(const std::string& seNr, int aar) const;
 
     /// DA-Barsel began in the second half of 2005.

@@ -3,10 +3,12 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
+#include "payments/CBankOverfoersel.h"
 #include "platform/Text.h"
 
 #include <cctype>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace text = platform::text;
@@ -116,8 +118,23 @@ public:
 
     long antal = 0;
     double total = 0.0;
+    /// Employees and companies whose account cannot go into the file.
+    std::vector<std::string> forkerte;
 
 private:
+    /// Lists an account that cannot go into the file; with tomTilladt an empty number
+    /// stands (it is written as zeros where only the other one counts).
+    void Kontroller(const std::string& navn, const std::string& reg, const std::string& konto,
+                    bool tomTilladt = false)
+    {
+        const std::string linje = KontoLinje(navn, reg, konto);
+        const bool gyldig = tomTilladt ? ::KontrolKonto(reg, konto, "").empty()
+                                       : KontoErGyldig(reg, konto);
+        if (!gyldig
+            && std::find(forkerte.begin(), forkerte.end(), linje) == forkerte.end())
+            forkerte.push_back(linje);
+    }
+
     bool Info() const { return m_pass != Pass::Loen && m_pass != Pass::Pension; }
 
     std::string Reg() const { return CVaerktoej::PadRegNr(m_firma.regnr); }
@@ -134,6 +151,7 @@ private:
     void Start(const CMedarbejderData& r)
     {
         KontrolSe(r.se_nr);
+        Kontroller(m_firma.navn, m_firma.regnr, m_firma.konto, true);
         const std::string hale = r.dispdato.Format("%d%m%y") + Reg() + Konto() +
                                  m_valg.leverandoer + r.se_nr + std::string(13, '0');
         if (Info())
@@ -171,7 +189,8 @@ private:
     {
         CBeloebFormat f;
         m_ud.liste.push_back(CVaerktoej::FormatSeNr(r.se_nr) + "\t" +
-                             CVaerktoej::FormatCprNr(r.cpr_nr) + "\t" + r.navn + "\t" +
+                             CVaerktoej::FormatCprNr(r.cpr_nr) + "\t" +
+                             text::ControlToBlank(r.navn) + "\t" +
                              r.dispdato.Format("%#d.%#m") + "\t" + type + "\t" + f.Format(beloeb));
         m_ud.listeTotal += beloeb;
     }
@@ -179,7 +198,8 @@ private:
     void Betaling(const CMedarbejderData& r, bool pension, const std::string& reg,
                   const std::string& konto, double beloeb, const char* listeType)
     {
-        std::string reference = r.medarbnr.empty() ? r.cpr_nr : r.medarbnr;
+        std::string reference = text::ControlToBlank(r.medarbnr.empty() ? r.cpr_nr : r.medarbnr);
+        Kontroller(r.navn, reg, konto);
         if (text::Length(reference) > 13 && m_ud.fejl.empty())
             m_ud.fejl = "Referencen \"" + reference + "\" for " + r.navn +
                         " er længere end 13 tegn. Der dannes ingen fil.";
@@ -285,6 +305,7 @@ private:
                 return;
             Aabn(r);
             ++m_nr;
+            Kontroller(r.navn, valgt->reg, valgt->konto, true);
             const std::string konto = CVaerktoej::PadKontoNr(valgt->konto);
             Skriv("OSI6015000" + Nul(m_nr, 7) + "0101865900" + std::string(13, ' ') +
                   Cpr(r) + Cpr(r) + std::string(20, ' ') +
@@ -357,5 +378,7 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
     }
     ud.fil += "OS9290000" + Nul(b.antal, 10) + Oere(b.total, 12) + "000000" +
               std::string(14, '9') + valg.leverandoer + std::string(21, '0') + "\r\n";
+    if (ud.fejl.empty())
+        ud.fejl = KontoFejl(b.forkerte);
     return ud;
 }

@@ -83,17 +83,10 @@ std::string DanmarkBeloeb(std::string felt)
            + digits.substr(digits.size() - 2);
 }
 
-/// A field of the semicolon-separated file: in quotes, a quote inside doubled.
-std::string Csv(const std::string& s)
+/// A field of the semicolon-separated file with its separator.
+std::string Csv(const std::string& tekst)
 {
-    std::string out = "\"";
-    for (const char c : s)
-    {
-        out += c;
-        if (c == '"')
-            out += '"';
-    }
-    return out + "\";";
+    return text::CsvField(tekst) + ";";
 }
 
 std::string Cp1252(const std::string& s)
@@ -288,7 +281,7 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
             dato = Dato(m.ophoerdato);
         }
 
-        std::string navn = text::ToCp1252(m.navn).bytes.substr(0, 34);
+        std::string navn = text::ToCp1252(text::ControlToBlank(m.navn)).bytes.substr(0, 34);
         navn.resize(34, ' ');
         std::string cpr = m.cpr_nr;
         cpr.resize(10, ' ');

@@ -61,12 +61,13 @@ void CLoensedelUdskrift::SkatOgBidrag(Layout& l)
         }
     }
 
+    // Each line shows its own taxable part; together they are the period's taxable part.
     if (m.jubigrat != 0 || m.fratraed_godtg != 0)
-        l.skattepligtigGodtg = CVaerktoej::GetSkattepligtigGodtgoerelse(m);
+        l.skattepligtigGodtg = CVaerktoej::GetSkattepligtigeGodtgoerelser(m);
     if (m.jubigrat != 0)
-        l.Line("Jubilæumsgratiale\t+\t" + l.A(l.skattepligtigGodtg));
+        l.Line("Jubilæumsgratiale\t+\t" + l.A(l.skattepligtigGodtg.jubigrat));
     if (m.fratraed_godtg != 0)
-        l.Line("Fratrædelsesgodtgørelse\t+\t" + l.A(l.skattepligtigGodtg));
+        l.Line("Fratrædelsesgodtgørelse\t+\t" + l.A(l.skattepligtigGodtg.fratraed));
 
     l.SumRule();
     l.Line("A-indkomst\t\t" + l.A(m.a_indkomst));
@@ -112,16 +113,19 @@ void CLoensedelUdskrift::SkatOgBidrag(Layout& l)
         const int x2 = l.u.GetTextWidth(linje);
         l.Line(linje);
         l.u.PrintRuleBetween(l.page, l.toOutput, x1, x2, true);
+        // Whole per cent, halves up (37,5 % shows 38 %, 38,5 % 39 %), not printf's rounding
+        // to even.
+        const double procent = std::floor(m.traekprocent + 0.5);
         if (m.hoejtraekpct == 0)
         {
-            l.Line(text::Format("A-skat                  (%3.0f%% af %s)\t-\t%s", m.traekprocent,
+            l.Line(text::Format("A-skat                  (%3.0f%% af %s)\t-\t%s", procent,
                                 l.N(m.traekgrundlag).c_str(), l.A(m.a_skat).c_str()));
         }
         else
         {
             const double normal = std::ceil(m.traekprocent * m.traekgrundlag * 0.01);
             l.RateColumns();
-            l.Line(text::Format("A-skat\t(%3.0f%% af %s)\t-\t%s", m.traekprocent,
+            l.Line(text::Format("A-skat\t(%3.0f%% af %s)\t-\t%s", procent,
                                 l.N(m.traekgrundlag).c_str(), l.A(normal).c_str()));
             l.Line(text::Format("A-skat med forhøjet trækprocent\t( %d%% af %s)\t-\t%s",
                                 m.hoejtraekpct, l.N(m.traekgrundlag).c_str(),
@@ -183,11 +187,12 @@ void CLoensedelUdskrift::Udbetaling(Layout& l)
         l.Line(text::Format("Lønindeholdelse (%s%% af %s)\t-\t%s", l.N(m.lonindhold_pct).c_str(),
                             l.A(grundlag).c_str(), l.A(m.lonindhold).c_str()));
     }
-    if (m.jubigrat != 0 && l.skattepligtigGodtg < m.jubigrat)
-        l.Line("Skattefrit jubilæumsgratiale\t+\t" + l.A(m.jubigrat - l.skattepligtigGodtg));
-    if (m.fratraed_godtg != 0 && l.skattepligtigGodtg < m.fratraed_godtg)
+    if (m.jubigrat != 0 && l.skattepligtigGodtg.jubigrat < m.jubigrat)
+        l.Line("Skattefrit jubilæumsgratiale\t+\t"
+               + l.A(m.jubigrat - l.skattepligtigGodtg.jubigrat));
+    if (m.fratraed_godtg != 0 && l.skattepligtigGodtg.fratraed < m.fratraed_godtg)
         l.Line("Skattefri fratrædelsesgodtgørelse\t+\t"
-               + l.A(m.fratraed_godtg - l.skattepligtigGodtg));
+               + l.A(m.fratraed_godtg - l.skattepligtigGodtg.fratraed));
 
     l.NoTabs();
     l.SumRule();

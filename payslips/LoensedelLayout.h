@@ -5,6 +5,7 @@
 #include "payslips/CLoensedelUdskrift.h"
 
 #include "data/CBeloebFormat.h"
+#include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragData.h"
 #include "platform/Text.h"
 
@@ -37,8 +38,8 @@ struct CLoensedelUdskrift::Layout
     bool loenFlag = false;
     /// Set by a printed pension line; chooses the AM-bidrag caption.
     bool pensionFlag = false;
-    /// The taxable part of this period's gratuities.
-    double skattepligtigGodtg = 0.0;
+    /// The taxable parts of this period's jubilee gratuity and severance pay.
+    CVaerktoej::Godtgoerelser skattepligtigGodtg;
 
     /// The period's addition/deduction lines in kode and id order, and the next unread.
     std::vector<CTillaegFradragData> linjer;

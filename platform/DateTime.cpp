@@ -211,6 +211,16 @@ CDateTime CDateTime::DateOnly() const
     return CDateTime(p.year, p.month, p.day);
 }
 
+namespace
+{
+// Month names are Danish whatever the system's locale.
+constexpr const char* kMaanedKort[] = {"jan", "feb", "mar", "apr", "maj", "jun",
+                                       "jul", "aug", "sep", "okt", "nov", "dec"};
+constexpr const char* kMaanedNavn[] = {"januar", "februar", "marts",     "april",
+                                       "maj",    "juni",    "juli",      "august",
+                                       "september", "oktober", "november", "december"};
+} // namespace
+
 std::string CDateTime::Format(const char* format) const
 {
     Parts p{};
@@ -244,6 +254,8 @@ std::string CDateTime::Format(const char* format) const
         case 'S': std::snprintf(buf, sizeof buf, pad, p.second); out += buf; break;
         case 'j': std::snprintf(buf, sizeof buf, noPad ? "%d" : "%03d", p.dayOfYear); out += buf;
             break;
+        case 'b': out += kMaanedKort[p.month - 1]; break;
+        case 'B': out += kMaanedNavn[p.month - 1]; break;
         case '%': out += '%'; break;
         default: out += '%'; out += *c; break;
         }

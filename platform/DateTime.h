@@ -67,8 +67,9 @@ public:
     /// The same day at midnight.
     CDateTime DateOnly() const;
 
-    /// strftime-like formatting without locale: %d %m %Y %y %H %M %S %j %%
-    /// and %#d / %#m (no leading zero). Invalid values give "".
+    /// strftime-like formatting without locale: %d %m %Y %y %H %M %S %j %%, %#d / %#m (no
+    /// leading zero) and the Danish month name, abbreviated (%b, "okt") or whole (%B).
+    /// Invalid values give "".
     std::string Format(const char* format) const;
     /// The Jet SQL literal "#mm-dd-yyyy#".
     std::string SqlLiteral() const;

@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include <cctype>
+#include <random>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -84,18 +85,44 @@ std::optional<std::string> ReadAll(const fs::path& path)
     return bytes;
 }
 
-bool WriteAllReplacing(const fs::path& path, std::string_view bytes)
+int CreateUnique(std::string& pattern, unsigned mode)
+{
+    constexpr std::size_t kUnique = 6;
+    if (pattern.size() < kUnique ||
+        pattern.compare(pattern.size() - kUnique, kUnique, "XXXXXX") != 0)
+    {
+        errno = EINVAL;
+        return -1;
+    }
+    static constexpr char kTegn[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        for (std::size_t i = pattern.size() - kUnique; i < pattern.size(); ++i)
+            pattern[i] = kTegn[random() % (sizeof kTegn - 1)];
+        const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                              static_cast<mode_t>(mode));
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned newFileMode)
 {
     std::string pattern = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
+    const int fd = CreateUnique(pattern, newFileMode);
     if (fd < 0)
         return false;
     const fs::path tmp = pattern;
 
     // Keep the mode of the file being replaced, so a folder shared by several users stays
-    // readable to them; a new file is the user's own (payroll data is private).
+    // readable to them; a new file has the mode it was created with (by default the user's
+    // own: payroll data is private).
     struct stat old{};
-    ::fchmod(fd, ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600);
+    if (::stat(path.c_str(), &old) == 0)
+        ::fchmod(fd, old.st_mode & 07777);
 
     bool ok = true;
     const char* p = bytes.data();

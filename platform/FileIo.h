@@ -14,7 +14,15 @@ std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
 /// Writes bytes under a temporary name beside path, flushes them to disk and renames the
 /// file into place. On failure returns false and leaves any old file at path untouched.
-bool WriteAllReplacing(const std::filesystem::path& path, std::string_view bytes);
+/// A replaced file's mode is kept; a new file gets newFileMode less the process umask.
+bool WriteAllReplacing(const std::filesystem::path& path, std::string_view bytes,
+                       unsigned newFileMode = 0600);
+
+/// Creates a new file whose name is pattern with its last six characters ("XXXXXX")
+/// replaced by a unique part, as mkstemp does, but with the mode given to open(), so that
+/// the process umask applies without being changed. pattern gets the name; the open
+/// descriptor (read and write, close-on-exec), or -1.
+int CreateUnique(std::string& pattern, unsigned mode);
 
 /// An exclusive lock on a lock file beside the data it guards, held until destruction, so
 /// that copies of the program (also on other computers sharing the folder) take turns.

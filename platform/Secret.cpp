@@ -136,4 +136,16 @@ std::optional<std::uint32_t> KeyedNumber(std::string_view text)
     return static_cast<std::uint32_t>(n % 1000000u);
 }
 
+std::string RandomPassword()
+{
+    if (!Init())
+        return {};
+    unsigned char bytes[16];
+    randombytes_buf(bytes, sizeof bytes);
+    char hex[2 * sizeof bytes + 1];
+    sodium_bin2hex(hex, sizeof hex, bytes, sizeof bytes);
+    sodium_memzero(bytes, sizeof bytes);
+    return hex;
+}
+
 } // namespace platform::secret

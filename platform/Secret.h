@@ -26,4 +26,8 @@ std::optional<std::string> Open(std::string_view sealed);
 /// on every call, from which the text cannot be read back; none without a key.
 std::optional<std::uint32_t> KeyedNumber(std::string_view text);
 
+/// A fresh random password of 32 hexadecimal characters (128 bits); empty only when the
+/// random source cannot be used.
+std::string RandomPassword();
+
 } // namespace platform::secret

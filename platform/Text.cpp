@@ -371,6 +371,46 @@ std::string Format(const char* format, ...)
     return s;
 }
 
+bool HasControlChar(std::string_view s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return true;
+    return false;
+}
+
+std::string ControlToBlank(std::string_view s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        // U+FFFE and U+FFFF are EF BF BE and EF BF BF.
+        if (c == 0xef && i + 2 < s.size() && static_cast<unsigned char>(s[i + 1]) == 0xbf
+            && (static_cast<unsigned char>(s[i + 2]) & 0xfe) == 0xbe)
+        {
+            out += ' ';
+            i += 2;
+            continue;
+        }
+        out += c < 0x20 || c == 0x7f ? ' ' : static_cast<char>(c);
+    }
+    return out;
+}
+
+std::string CsvField(std::string_view s)
+{
+    std::string out = "\"";
+    for (const char c : ControlToBlank(s))
+    {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
 bool IsValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();)

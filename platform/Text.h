@@ -45,6 +45,16 @@ void AppendUtf8(std::string& out, char32_t cp);
 /// True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
 
+/// True when the text holds a control character (below U+0020, or DEL), tab included.
+bool HasControlChar(std::string_view s);
+/// The text with each control character (below U+0020, DEL) and each of U+FFFE and U+FFFF
+/// as a blank: a field of a file never breaks its record, and an XML value never holds a
+/// character XML 1.0 forbids.
+std::string ControlToBlank(std::string_view s);
+/// A quoted field of a delimited file as RFC 4180 has it: in double quotes, a quote inside
+/// doubled, and each control character a blank, so that a record stays on its line.
+std::string CsvField(std::string_view s);
+
 /// Result of a conversion to an 8-bit code page.
 struct Encoded
 {

@@ -70,8 +70,10 @@ void CPdfUdskrift::ErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void*
     platform::ui::Message(text::Format("FEJL ved dannelse af PDF: error_no=%04X, detail_no=%d",
                                        static_cast<unsigned>(errorNo), static_cast<int>(detailNo)),
                           platform::ui::Buttons::Ok, platform::ui::Icon::Error);
-    // Processing goes on: clear the error so that later calls are not refused.
+    // Processing goes on: clear the error so that later calls are not refused. The count
+    // tells a save that it failed.
     auto* self = static_cast<CPdfUdskrift*>(user);
+    ++self->m_errors;
     if (self->m_doc != nullptr)
         HPDF_ResetError(self->m_doc);
 }
@@ -92,7 +94,8 @@ void CPdfUdskrift::CreateDocument(const PdfSettings& pdf)
 
     if (!pdf.fontSize.empty())
     {
-        const double size = CBeloebFormat().SafeAtof(pdf.fontSize);
+        // Stored as an amount text ("10,50"): read with the amount parser.
+        const double size = CBeloebFormat().Parse(pdf.fontSize);
         m_fontSize = size >= 1.0 && size <= 50.0 ? size : 12.0;
     }
     const char* regular = "Times-Roman";

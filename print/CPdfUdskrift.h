@@ -9,16 +9,14 @@
 
 #include <hpdf.h>
 
-/// The owner password of protected PDF files unless the settings give another.
-inline constexpr const char* kDefaultPdfOwnerPassword = "Mv7kQ2xR9pL4";
-
 /// The PDF settings: the "SettingsExtra" values "EXTRA_PDF_FONT_NAME" and
-/// "EXTRA_PDF_FONT_SIZE" as stored, and the owner password of protected files.
+/// "EXTRA_PDF_FONT_SIZE" as stored, and the owner password of protected files (empty: each
+/// document gets its own random one, which nobody is told).
 struct PdfSettings
 {
     std::string fontName;
     std::string fontSize;
-    std::string ownerPassword = kDefaultPdfOwnerPassword;
+    std::string ownerPassword;
 };
 
 /// The report writer drawing into a PDF document with libharu: the same calls that print a
@@ -45,8 +43,8 @@ public:
     /// 10-digit CPR number is refused with a message, and the document is then not saved.
     /// False when refused or failed.
     bool SetPassword(const std::string& mode, const std::string& cprNumber);
-    /// Writes the document under a temporary name and renames it into place; false (and
-    /// no file under the path) when that fails.
+    /// Writes the document under a temporary name and renames it into place; false when
+    /// that fails (a write error included), and a file already under the path is kept.
     bool SaveToFile(const std::filesystem::path& path);
 
     double GetFontSize() const { return m_fontSize; }
@@ -124,4 +122,6 @@ private:
     int m_pageHeight = 0;
     std::string m_ownerPassword;
     bool m_refused = false;
+    /// Errors libharu has reported; a save during which one arrives has failed.
+    int m_errors = 0;
 };

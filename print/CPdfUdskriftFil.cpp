@@ -3,11 +3,10 @@
 
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
+#include "platform/Secret.h"
 #include "platform/Text.h"
 
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/FileIo.h"
 
 namespace
 {
@@ -40,9 +39,14 @@ bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNu
                : mode == "CPRNR4" ? cprNumber.substr(6)
                                   : cprNumber;
     }
-    const std::string owner = platform::text::ToCp1252(m_ownerPassword).bytes;
+    // A fixed owner password would open every employee's file; a random one per document
+    // opens none.
+    const std::string owner = m_ownerPassword.empty()
+                                  ? platform::secret::RandomPassword()
+                                  : platform::text::ToCp1252(m_ownerPassword).bytes;
     const std::string userBytes = platform::text::ToCp1252(user).bytes;
-    if (HPDF_SetPassword(m_doc, owner.c_str(), userBytes.c_str()) != HPDF_OK)
+    if (owner.empty() || HPDF_SetPassword(m_doc, owner.c_str(), userBytes.c_str()) != HPDF_OK
+        || HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 16) != HPDF_OK)
     {
         // Never let the document out unprotected when protection was asked for.
         m_refused = true;
@@ -55,26 +59,17 @@ bool CPdfUdskrift::SaveToFile(const std::filesystem::path& path)
 {
     if (m_doc == nullptr || m_refused)
         return false;
-    const std::filesystem::path folder =
-        path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
+    // The document is made in memory and written by us: a write error (a full disk) then
+    // fails the save, and an existing file keeps its bytes.
+    const int errors = m_errors;
+    if (HPDF_SaveToStream(m_doc) != HPDF_OK || m_errors != errors)
         return false;
-    // The finished file gets the permissions of any new file, not mkstemp's private ones.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-
-    bool ok = HPDF_SaveToFile(m_doc, temporary.c_str()) == HPDF_OK;
-    std::error_code error;
-    if (ok)
-    {
-        std::filesystem::rename(temporary, path, error);
-        ok = !error;
-    }
-    if (!ok)
-        std::filesystem::remove(temporary, error);
-    return ok;
+    std::string bytes(HPDF_GetStreamSize(m_doc), '\0');
+    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+    if (size == 0 || HPDF_ResetStream(m_doc) != HPDF_OK ||
+        HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size) != HPDF_OK ||
+        size != bytes.size() || m_errors != errors)
+        return false;
+    // A new file gets the permissions of any new file; a replaced one keeps its own.
+    return platform::file::WriteAllReplacing(path, bytes, 0666);
 }

@@ -11,6 +11,18 @@
 
 namespace text = platform::text;
 
+namespace
+{
+/// A text field by RFC 4180. A text that a spreadsheet would take for a formula gets an
+/// apostrophe first.
+std::string CsvTekst(const std::string& value)
+{
+    const char first = value.empty() ? '\0' : value.front();
+    const bool formel = first == '=' || first == '+' || first == '-' || first == '@';
+    return text::CsvField(formel ? "'" + value : value);
+}
+} // namespace
+
 CSelvudRapport::CSelvudRapport(CLoenDatabase* db, const CFirmaSettings* firmaSettings,
                                SelvudValg valg)
     : m_db(db), m_firmaSettings(firmaSettings), m_valg(std::move(valg))
@@ -48,6 +60,7 @@ void CSelvudRapport::ReadEmployees()
     const std::string sql = selvud::BuildStatement(m_valg, params);
     if (tabel.OpenSql(sql, params, true) != 1)
     {
+        m_laesefejl = true;
         return;
     }
     CMedarbejderData current;
@@ -97,7 +110,8 @@ void CSelvudRapport::ReadEmployees()
     }
     catch (const platform::db::CDaoException&)
     {
-        // The employees folded so far stand; the report ends normally.
+        // The employees folded so far stand for a printout; an export is refused.
+        m_laesefejl = true;
     }
     tabel.Close();
 }
@@ -226,7 +240,7 @@ std::string CSelvudRapport::BuildCsv()
     std::string csv;
     for (std::size_t j = 0; j < f.size(); ++j)
     {
-        csv += (j > 0 ? ";\"" : "\"") + CSelvudKatalog::GetColumnHeading(f[j]) + "\"";
+        csv += (j > 0 ? ";" : "") + CsvTekst(CSelvudKatalog::GetColumnHeading(f[j]));
     }
     csv += "\r\n";
     Walk([&](const CMedarbejderData& last, const CMedarbejderData& sum) {
@@ -235,7 +249,8 @@ std::string CSelvudRapport::BuildCsv()
             const std::string v = m_katalog.GetColumnValue(f[j], last, sum);
             if (j > 0)
                 csv += ";";
-            csv += CSelvudKatalog::IsQuoted(f[j]) ? "\"" + v + "\"" : v;
+            // Amounts and counts stay bare, so that a spreadsheet reads them as numbers.
+            csv += CSelvudKatalog::IsQuoted(f[j]) ? CsvTekst(v) : text::ControlToBlank(v);
         }
         csv += "\r\n";
     });
@@ -244,5 +259,8 @@ std::string CSelvudRapport::BuildCsv()
 
 bool CSelvudRapport::EksporterCsv(const std::filesystem::path& path)
 {
-    return platform::file::WriteAllReplacing(path, text::ToCp1252(BuildCsv()).bytes);
+    const std::string csv = BuildCsv();
+    if (m_laesefejl)
+        return false;
+    return platform::file::WriteAllReplacing(path, text::ToCp1252(csv).bytes);
 }

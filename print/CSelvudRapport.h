@@ -30,8 +30,10 @@ public:
     bool GemPdf(const std::filesystem::path& path, bool portrait,
                 const UdskriftSettings& print, const PdfSettings& pdf);
     /// The ";"-separated export in the Windows code page with CR LF line ends. False when
-    /// the file could not be written.
+    /// the rows could not all be read (HarLaesefejl) or the file could not be written.
     bool EksporterCsv(const std::filesystem::path& path);
+    /// True when reading the pay rows failed: the output lacks employees.
+    bool HarLaesefejl() const { return m_laesefejl; }
     /// The export's text (UTF-8, CR LF).
     std::string BuildCsv();
 
@@ -46,7 +48,7 @@ private:
     /// printout (one per printed page) reuse them.
     void Walk(const Output& output);
     /// Reads the statement's rows and folds each employee's rows; an engine failure ends
-    /// the reading with the employees folded so far.
+    /// the reading with the employees folded so far and sets m_laesefejl.
     void ReadEmployees();
     void ReadFirma();
     /// Right edges of the columns from the writer's widths.
@@ -68,4 +70,5 @@ private:
     };
     std::vector<Medarbejder> m_medarbejdere;
     bool m_read = false;
+    bool m_laesefejl = false;
 };

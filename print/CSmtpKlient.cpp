@@ -231,8 +231,8 @@ bool CSmtpKlient::SendHeaders(const CMailData& settings, const std::string& modt
     QEncode(navn);
     ok = ok && SendLine(modtagerNavn.empty() ? "To: <" + til + ">\r\n"
                                              : "To: \"" + navn + "\" <" + til + ">\r\n");
-    if (!settings.bcc.empty())
-        ok = ok && SendLine("Bcc: <" + Wire(OneLine(settings.bcc)) + ">\r\n");
+    // The blind copy goes only to the envelope (its RCPT); a header would show it to the
+    // employee.
     std::string subject = emne;
     QEncode(subject);
     return ok && SendLine("Subject: " + subject + "\r\n");

@@ -324,7 +324,8 @@ std::string CDABarsel::FileText(const std::string& reporterSeNr, const std::stri
             if (r.seNr != f.seNr || r.ordning <= 0)
                 continue;
             // The name is cut so that the record keeps its 78 characters.
-            const std::string navn = text::ToCp1252(text::Left(r.navn, 34)).bytes;
+            const std::string navn =
+                text::ToCp1252(text::Left(text::ControlToBlank(r.navn), 34)).bytes;
             out += text::Format("02%s%-10s%d%d", f.seNr.c_str(), r.cprNr.c_str(), m_aar,
                                 m_kvartal + 1);
             out += navn + std::string(34 - std::min<std::size_t>(34, navn.size()), ' ');

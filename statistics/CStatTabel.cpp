@@ -55,14 +55,17 @@ int CStatTabel<R>::Save(const R& record, bool add)
 
 template <class R>
 std::vector<R> CStatTabel<R>::ReadAll(const std::string& sqlFormat,
-                                      const platform::db::Params& params)
+                                      const platform::db::Params& params, bool* complete)
 {
     std::vector<R> rows;
-    tabelrows::ReadAll(*this, TableSql(sqlFormat), params, [&](CTabelRecordset& rs) {
-        R record;
-        ReadRow(record, rs);
-        rows.push_back(std::move(record));
-    });
+    const bool ok = tabelrows::ReadAll(*this, TableSql(sqlFormat), params,
+                                       [&](CTabelRecordset& rs) {
+                                           R record;
+                                           ReadRow(record, rs);
+                                           rows.push_back(std::move(record));
+                                       });
+    if (complete != nullptr)
+        *complete = ok;
     return rows;
 }
 

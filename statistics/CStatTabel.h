@@ -42,8 +42,10 @@ public:
     /// or -1 when nothing was stored.
     int Save(const R& record, bool add);
 
-    /// Every row of the statement, in its order; rows read before an engine failure stay.
-    std::vector<R> ReadAll(const std::string& sqlFormat, const platform::db::Params& params);
+    /// Every row of the statement, in its order; rows read before an engine failure stay,
+    /// and complete, when given, is then false.
+    std::vector<R> ReadAll(const std::string& sqlFormat, const platform::db::Params& params,
+                           bool* complete = nullptr);
 
     /// The columns in table order.
     Kolonner GetKolonner() const { return m_kolonner; }

@@ -7,6 +7,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/TabelRows.h"
 
@@ -123,14 +124,19 @@ public:
                + Kode5(m_firma.da_kode) + "2" + text::FitToWidth(m_firma.navn, 32)
                + text::FitToWidth(adresse, 33) + postnr + kNul10);
 
-        const std::vector<CStatcprData> spells =
-            m_statcpr.ReadAll("select * from %s where statid = ? order by cpr_nr, slut", {m_statid});
+        bool komplet = true;
+        const std::vector<CStatcprData> spells = m_statcpr.ReadAll(
+            "select * from %s where statid = ? order by cpr_nr, slut", {m_statid}, &komplet);
+        if (!komplet)
+            return Laesefejl();
         for (int pass = 0; pass < 2; ++pass)
             for (const CStatcprData& spell : spells)
             {
                 Medarbejder m;
                 if (!ReadMedarbejder(spell, m, resultat.besked))
                 {
+                    if (m_laesefejl)
+                        return Laesefejl();
                     if (!resultat.besked.empty())
                     {
                         resultat.udfald = CStatistikFil::Udfald::Afvist;
@@ -170,9 +176,20 @@ public:
     }
 
 private:
+    /// A run whose rows could not all be read gives no file.
+    static CStatistikFil::Resultat Laesefejl()
+    {
+        CStatistikFil::Resultat resultat;
+        resultat.udfald = CStatistikFil::Udfald::Afvist;
+        resultat.besked = std::string("Statistikken kunne ikke dannes! ")
+                          + CMedarbejdereTabel::kLaesefejl;
+        return resultat;
+    }
+
     void Record(const std::string& record)
     {
-        m_indhold += record + "\r\n";
+        // A line end inside a name would split the fixed-width record.
+        m_indhold += text::ControlToBlank(record) + "\r\n";
         ++m_antal;
     }
 
@@ -200,7 +217,7 @@ private:
                 m.navn = rs.GetFieldValue("navn").AsText();
                 m.medarbnr = rs.GetFieldValue("medarbnr").AsText();
             },
-            false);
+            false, &m_laesefejl);
         if (!current)
             return false;
         const std::string cpr = CVaerktoej::FormatCprNr(spell.cpr_nr);
@@ -232,7 +249,7 @@ private:
                 m.afloenForm = static_cast<int>(rs.GetFieldValue("afloen_form").AsLong());
                 m.afloenPeriode = static_cast<int>(rs.GetFieldValue("afloen_periode").AsLong());
             },
-            false);
+            false, &m_laesefejl);
     }
 
     /// The first 21 characters of an employee record of the type.
@@ -340,6 +357,7 @@ private:
     std::string m_indhold;
     std::string m_uden6Cifre;
     int m_antal = 0;
+    bool m_laesefejl = false;
 };
 
 } // namespace

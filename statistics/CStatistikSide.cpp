@@ -4,6 +4,8 @@
 #include "data/CMedarbejderData.h"
 #include "data/TabelRows.h"
 
+#include "platform/db/CDaoDatabase.h"
+
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -41,6 +43,19 @@ bool CStatistikSide::TakeWarning()
     const bool due = m_warning;
     m_warning = false;
     return due;
+}
+
+std::string CStatistikSide::VilkaarTekst(int vilkaar)
+{
+    return vilkaar >= 1 && vilkaar <= 3 ? kVilkaarTekster[vilkaar - 1] : "";
+}
+
+std::string CStatistikSide::JobstatusTekst(int jobstatus)
+{
+    for (std::size_t i = 0; i < std::size(kJobstatus); ++i)
+        if (kJobstatus[i] == jobstatus)
+            return kJobstatusTekster[i];
+    return {};
 }
 
 std::string CStatistikSide::DiscoTekst(bool gammel, const std::string& code)
@@ -130,12 +145,14 @@ void CStatistikSide::Show(const CStatistikData& row, CStatistikSideFelter& felte
         felter.stbededag = row.stbededag == 1 ? 0 : row.stbededag == 2 ? 1 : row.stbededag == 4 ? 3 : 2;
 }
 
-void CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
+                                               const CStatistikSideFelter& felter) const
 {
+    Plan plan;
     if (!m_loaded || record.cpr_nr.empty() || !IsSet(record.slutdato))
-        return;
+        return plan;
     CBeloebFormat format;
-    CStatistikData ny;
+    CStatistikData& ny = plan.raekke;
     const std::string sted = text::Trim(felter.arbejdssted);
     if (m_arbejdssted)
         ny.ds_kode = text::Left(sted, 5);
@@ -161,12 +178,8 @@ void CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFe
     {
         // Only the row made for this very period goes.
         if (old.id != -1 && old.dato == record.startdato)
-        {
-            m_statistik.DeleteById(old.id);
-            m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr);
-            ReadLoaded(record);
-        }
-        return;
+            plan.handling = Handling::Slet;
+        return plan;
     }
     ny.id = old.id;
     ny.se_nr = record.se_nr;
@@ -181,15 +194,56 @@ void CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFe
                            || (m_storeBededag && ny.stbededag != old.stbededag);
         const bool disco = ny.disco != old.disco || ny.disco08 != old.disco08;
         if (!andet && !disco)
-            return;
+            return plan;
         // A DISCO-08 code added to a row that had none belongs to that row.
         if (!andet && old.disco08.empty() && !ny.disco08.empty() && m_storeBededag)
             ny.dato = old.dato;
     }
-    if (old.id != -1 && ny.dato == old.dato)
-        m_statistik.Save(ny, false);
-    else
-        m_statistik.Save(ny, true);
-    m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr);
-    ReadLoaded(record);
+    plan.handling = old.id != -1 && ny.dato == old.dato ? Handling::Opdater : Handling::Tilfoej;
+    return plan;
+}
+
+bool CStatistikSide::HarAendringer(const CMedarbejderData& record,
+                                   const CStatistikSideFelter& felter) const
+{
+    return Planlaeg(record, felter).handling != Handling::Intet;
+}
+
+bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+{
+    const Plan plan = Planlaeg(record, felter);
+    bool ok = true;
+    switch (plan.handling)
+    {
+    case Handling::Intet:
+        return true;
+    case Handling::Slet:
+        ok = m_statistik.DeleteById(m_loadedRow.id);
+        break;
+    case Handling::Opdater:
+    case Handling::Tilfoej:
+        ok = m_statistik.Save(plan.raekke, plan.handling == Handling::Tilfoej) != -1;
+        break;
+    }
+    return ok && m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr);
+}
+
+void CStatistikSide::Gemt(const CMedarbejderData& record)
+{
+    if (m_loaded && m_hasPeriod)
+        ReadLoaded(record);
+}
+
+bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+{
+    if (!HarAendringer(record, felter))
+        return true;
+    {
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        if (!Skriv(record, felter))
+            return false;
+        transaktion.Commit();
+    }
+    Gemt(record);
+    return true;
 }

@@ -35,6 +35,15 @@ class CStatistikSide
 public:
     static constexpr const char* kSaerligf[] = {"1 %", "1,5 %", "2 %"};
     static constexpr int kJobstatus[] = {1, 3, 5, 9};
+    /// The texts of the terms of employment 1 to 3 and of the job statuses of kJobstatus.
+    static constexpr const char* kVilkaarTekster[] = {"Funktionær", "Arbejder, funktionærlignende",
+                                                      "Arbejder, i øvrigt"};
+    static constexpr const char* kJobstatusTekster[] = {
+        "Elever og lærlinge", "Ledere og mellemledere", "Medarbejdere med særligt ansvar",
+        "Øvrige/almindelige medarbejdere"};
+    /// The text of a code; empty for a code without one.
+    static std::string VilkaarTekst(int vilkaar);
+    static std::string JobstatusTekst(int jobstatus);
 
     explicit CStatistikSide(CLoenDatabase* database);
 
@@ -44,8 +53,15 @@ public:
               CStatistikSideFelter& felter);
     /// Stores the fields as the row of the period when they differ from the row in
     /// force; incomplete fields delete the row made for this very period. Nothing unless
-    /// loaded.
-    void Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// loaded. One transaction; false when it failed (nothing is changed).
+    bool Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// The fields would change the employee's rows (Save would write).
+    bool HarAendringer(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
+    /// The writes of Save inside the caller's transaction; false on an engine failure.
+    /// Gemt follows once the caller's transaction is committed.
+    [[nodiscard]] bool Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    /// Reads the row in force again after a committed Skriv.
+    void Gemt(const CMedarbejderData& record);
     void ResetLoaded() { m_loaded = false; }
 
     bool IsLoaded() const { return m_loaded; }
@@ -71,6 +87,20 @@ public:
     bool HarIngenKonvertering();
 
 private:
+    enum class Handling
+    {
+        Intet,
+        Slet,
+        Opdater,
+        Tilfoej
+    };
+    /// What a store of the fields does to the employee's rows.
+    struct Plan
+    {
+        Handling handling = Handling::Intet;
+        CStatistikData raekke;
+    };
+    Plan Planlaeg(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
     void Show(const CStatistikData& row, CStatistikSideFelter& felter);
     void ReadLoaded(const CMedarbejderData& record);
 

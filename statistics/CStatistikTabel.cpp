@@ -100,7 +100,7 @@ bool CStatistikTabel::DeleteById(int id)
     return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
 }
 
-void CStatistikTabel::RemoveRepeatedRows(const std::string& seNr, const std::string& cprNr)
+bool CStatistikTabel::RemoveRepeatedRows(const std::string& seNr, const std::string& cprNr)
 {
     const std::vector<S> rows = ReadAllRows(seNr, cprNr);
     std::vector<int> repeats;
@@ -113,5 +113,7 @@ void CStatistikTabel::RemoveRepeatedRows(const std::string& seNr, const std::str
             repeats.push_back(rows[i].id);
     }
     for (int id : repeats)
-        DeleteById(id);
+        if (!DeleteById(id))
+            return false;
+    return true;
 }

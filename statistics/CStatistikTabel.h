@@ -58,7 +58,8 @@ public:
     bool DeleteById(int id);
     /// Deletes the employee's rows that only repeat the row before them (all but id and
     /// dato), so that a run of repeats keeps its first row.
-    void RemoveRepeatedRows(const std::string& seNr, const std::string& cprNr);
+    /// False when a deletion failed.
+    bool RemoveRepeatedRows(const std::string& seNr, const std::string& cprNr);
 
 private:
     void Upgrade();

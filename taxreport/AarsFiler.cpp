@@ -89,7 +89,8 @@ std::string CAarsopgoerelse::TastSelvRecord(const CMedarbejderData& m, std::stri
                      m.b_indk_ejam_til_dato})
         r += beloeb(x);
     r += kNul + " " + AtpBogstav(m.atpsats);
-    r += beloeb(AtpGange3(m)) + beloeb(m.koersel_til_dato);
+    // The file's own amount rule (halves down), on the product freed of øre noise first.
+    r += beloeb(RoundBeloeb(m.atp_til_dato * 3)) + beloeb(m.koersel_til_dato);
     r += kNul + kNul + kNul + kNul + std::string(70, ' ');
     r += m.dagpenge != 0 ? "003" : "   ";
     r += beloeb(m.jubigrat_til_dato + m.fratraed_godtg_til_dato) + kNul + kNul;
@@ -176,9 +177,11 @@ bool CAarsopgoerelse::ExportTastSelv(const std::filesystem::path& path,
 
 namespace
 {
-/// Every ";", ",", "'" and '"' becomes a blank, so that no text shifts the fields.
-std::string Rens(std::string s)
+/// Every ";", ",", "'", '"' and control character becomes a blank, so that no text shifts
+/// the fields or splits the line.
+std::string Rens(const std::string& tekst)
 {
+    std::string s = text::ControlToBlank(tekst);
     for (char& c : s)
         if (c == ';' || c == ',' || c == '\'' || c == '"')
             c = ' ';

@@ -101,6 +101,7 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
     m_ophoertTekst.clear();
     m_tinTekst.clear();
     m_fejl.clear();
+    m_laesefejl = false;
 
     if (!m_letloendata.ReadById(id, m_rapport))
     {
@@ -139,6 +140,8 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
         else
             ok = GenerateIndberetning(fil, summer, interaktiv, firmaer);
     }
+    if (m_laesefejl)
+        m_fejl.push_back(CMedarbejdereTabel::kLaesefejl);
     if (!ok || !m_fejl.empty())
     {
         std::string tekst = "Filen er ikke dannet.";
@@ -303,9 +306,12 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
             }
             catch (const platform::db::CDaoException&)
             {
+                m_laesefejl = true;
             }
             m_medarbejdere2.Close();
         }
+        else
+            m_laesefejl = true;
         std::sort(ophoerte.begin(), ophoerte.end());
         for (const std::string& cpr : ophoerte)
         {
@@ -504,7 +510,7 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
     else if (m.bogf_ferie != 0 && !egen)
         WriteRecord6001(fil, 202, m.bogf_ferie);
 
-    const bool ophoert = CheckFerieFunktionaer(m_ophoertTekst, interaktiv, totaler);
+    const bool ophoert = CheckFerieFunktionaer(m_ophoertTekst, interaktiv);
     if (flag.overgangsaar && m.afloen_form == 0 && m.bogf_ferie == 0)
     {
         if (!ophoert || egen)
@@ -553,7 +559,7 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
         feriedageOptjent != 0)
         WriteRecord6005Plus(fil, 211, feriedageOptjent);
     if (ophoert)
-        WriteFeriepengeFunktionaer(fil);
+        WriteFeriepengeFunktionaer(fil, totaler, interaktiv);
 
     totaler.a_indkomst += m.ejambi + m.a_indkomst;
     totaler.a_skat += m.a_skat;
@@ -578,8 +584,7 @@ bool CIndberetningFil::SkrivTilbagetraek(std::string& fil, const std::string& se
         SumMedarbejderPeriode(seNr, cpr, g.start, g.slut, g.disp, m_medarbejder, nullptr,
                               flag.foer2018);
         std::string egenTekst;
-        CLetloendataData egneTotaler;
-        const bool ophoert = CheckFerieFunktionaer(egenTekst, false, egneTotaler);
+        const bool ophoert = CheckFerieFunktionaer(egenTekst, false);
         if (!(flag.overgangsaar && m_medarbejder.afloen_form == 0 && ophoert &&
               m_extra.feriepengeUdbetaler != "egen"))
             continue;

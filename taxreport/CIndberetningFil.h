@@ -159,8 +159,10 @@ private:
 
     // Holiday pay of leaving salaried employees.
     bool ErOphoertFunktionaer() const;
-    bool CheckFerieFunktionaer(std::string& tekst, bool spoerg, CLetloendataData& totaler);
-    void WriteFeriepengeFunktionaer(std::string& fil);
+    bool CheckFerieFunktionaer(std::string& tekst, bool spoerg);
+    /// The 6102/6202 records of a leaver's holiday pay; the totals take what they carry.
+    void WriteFeriepengeFunktionaer(std::string& fil, CLetloendataData& totaler,
+                                    bool interaktiv);
     bool WasFratraadtSidstePeriode();
     void SumFeriepenge2019_20(double& beloeb, double& dage);
 
@@ -202,4 +204,6 @@ private:
     std::vector<std::string> m_udeladteCpr;
     std::vector<std::string> m_udeladteSe;
     std::vector<std::string> m_fejl;
+    /// A pay row could not be read during the run: the file would be incomplete.
+    bool m_laesefejl = false;
 };

@@ -85,7 +85,10 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
         return;
     }
     if (m_medarbejdere2.OpenSql(m_medarbejdere2.TableSql(sql.c_str()), params, false) == -1)
+    {
+        m_laesefejl = true;
         return;
+    }
     try
     {
         for (CTabelRecordset& rs = m_medarbejdere2.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -107,6 +110,7 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
     }
     catch (const CDaoException&)
     {
+        m_laesefejl = true;
     }
     m_medarbejdere2.Close();
     // A fixed order (dates, income type, CPR number), so that a report made again differs
@@ -149,7 +153,10 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
                       "slutdato = ? and dispdato = ?";
     if (m_medarbejdere2.OpenSql(m_medarbejdere2.TableSql(sql), {seNr, cprNr, start, slut, disp},
                                 false) == -1)
+    {
+        m_laesefejl = true;
         return;
+    }
     CVaerktoej vaerktoej;
     try
     {
@@ -199,6 +206,7 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
     }
     catch (const CDaoException&)
     {
+        m_laesefejl = true;
     }
     m_medarbejdere2.Close();
 }

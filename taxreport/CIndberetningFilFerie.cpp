@@ -48,8 +48,7 @@ bool CIndberetningFil::ErOphoertFunktionaer() const
            m_extra.feriepengeUdbetaler != "acf";
 }
 
-bool CIndberetningFil::CheckFerieFunktionaer(std::string& tekst, bool spoerg,
-                                             CLetloendataData& totaler)
+bool CIndberetningFil::CheckFerieFunktionaer(std::string& tekst, bool spoerg)
 {
     if (!ErOphoertFunktionaer())
         return false;
@@ -91,8 +90,6 @@ bool CIndberetningFil::CheckFerieFunktionaer(std::string& tekst, bool spoerg,
                 m_beloebFormat.Format(f.saldo.godtg) + (f.saldo.brutto ? " (brutto)" : " (netto)") +
                 " fordelt på " + m_beloebFormat.FormatNoZeroDecimals(f.saldo.dage) +
                 " feriedage.\n";
-        totaler.feriep += f.saldo.godtg;
-        totaler.feriedage += f.saldo.dage;
     }
     if (figurer.empty())
         blok += "Der blev ikke fundet nogen feriepenge for " + m.navn +
@@ -103,16 +100,26 @@ bool CIndberetningFil::CheckFerieFunktionaer(std::string& tekst, bool spoerg,
     return !figurer.empty();
 }
 
-void CIndberetningFil::WriteFeriepengeFunktionaer(std::string& fil)
+void CIndberetningFil::WriteFeriepengeFunktionaer(std::string& fil, CLetloendataData& totaler,
+                                                  bool interaktiv)
 {
     const CMedarbejderData& m = m_medarbejder;
     const bool egen = m_extra.feriepengeUdbetaler == "egen";
     const std::string hvem = CVaerktoej::FormatSeNr(m.se_nr) + " - " +
                              CVaerktoej::FormatCprNr(m.cpr_nr) + "  " + m.navn;
     auto advar = [&](const char* kind) {
-        platform::ui::Warning(std::string("Der opstod en fejl. ") + kind +
-                              "-ferie-tallene mangler. Kontakt venligst Mirvand.\nMedarbejder: " +
-                              hvem);
+        if (interaktiv)
+            platform::ui::Warning(std::string("Der opstod en fejl. ") + kind +
+                                  "-ferie-tallene mangler. Kontakt venligst Mirvand.\n"
+                                  "Medarbejder: " + hvem);
+    };
+    // The register's totals hold what the file reports, so only figures given a record.
+    const auto skriv = [&](bool (CIndberetningFil::*record)(std::string&, int, double, double),
+                           const Aarsfigur& f) {
+        if (!(this->*record)(fil, f.aar, f.saldo.godtg, f.saldo.dage))
+            return;
+        totaler.feriep += f.saldo.godtg;
+        totaler.feriedage += f.saldo.dage;
     };
     for (const Aarsfigur& f : LaesAar(m_database, m))
     {
@@ -124,12 +131,12 @@ void CIndberetningFil::WriteFeriepengeFunktionaer(std::string& fil)
             if (brutto)
                 advar("Netto");
             else
-                WriteRecord6102(fil, f.aar, f.saldo.godtg, f.saldo.dage);
+                skriv(&CIndberetningFil::WriteRecord6102, f);
         }
         else if (f.aar == 9999)
             continue;
         else if (brutto)
-            WriteRecord6202(fil, f.aar, f.saldo.godtg, f.saldo.dage);
+            skriv(&CIndberetningFil::WriteRecord6202, f);
         else
             advar("Brutto");
     }
@@ -162,7 +169,10 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
     if (tabel.OpenSql("select * from Medarbejdere where se_nr = ? and cpr_nr = ? and slutdato "
                       ">= ? and slutdato < ?",
                       {m.se_nr, m.cpr_nr, CDateTime(2019, 9, 1), m.slutdato}, false) == -1)
+    {
+        m_laesefejl = true;
         return;
+    }
     CVaerktoej vaerktoej(m_database);
     CMedarbejdereExtraData extra;
     try
@@ -178,6 +188,7 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
     }
     catch (const platform::db::CDaoException&)
     {
+        m_laesefejl = true;
     }
     tabel.Close();
 }

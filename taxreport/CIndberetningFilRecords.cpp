@@ -61,8 +61,9 @@ std::string CIndberetningFil::FormatLoebenummer(int value, int n)
 
 std::string CIndberetningFil::FormatTekstfelt(const std::string& tekst, std::size_t n)
 {
-    // Converted before it is cut and padded, so that "ø" counts as one position.
-    std::string bytes = text::ToCp1252(tekst).bytes;
+    // Converted before it is cut and padded, so that "ø" counts as one position; a control
+    // character would break the fixed-width record.
+    std::string bytes = text::ToCp1252(text::ControlToBlank(tekst)).bytes;
     if (bytes.size() > n)
         bytes.resize(n);
     bytes.append(n - bytes.size(), ' ');
@@ -96,7 +97,7 @@ std::optional<std::string> CIndberetningFil::FormatKontoNr(const std::string& va
 void CIndberetningFil::CleanTekst(std::string& tekst)
 {
     std::string out;
-    for (char c : tekst)
+    for (char c : text::ControlToBlank(tekst))
         if (c != '\'' && c != '"' && c != '<' && c != '>' && c != '&' && c != ';')
             out += c;
     tekst = out;

@@ -11,6 +11,8 @@
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
 
 namespace text = platform::text;
 namespace ui = platform::ui;
@@ -22,21 +24,68 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 
 namespace
 {
-CSkattekortImport::VaelgKort& StandardVaelg()
+/// Why a write failed, in the words the user gets.
+std::string Aarsag(int jetError)
 {
-    static CSkattekortImport::VaelgKort vaelg;
-    return vaelg;
+    namespace jet = platform::db::jet;
+    switch (jetError)
+    {
+    case jet::kLocked:
+    case jet::kOpenedExclusively:
+        return "Databasen er optaget af en anden bruger. Prøv igen om lidt.";
+    case jet::kDiskError:
+        return "Databasen kunne ikke skrives. Disken kan være fuld.";
+    default: return "Der opstod en fejl i databasen.";
+    }
 }
 } // namespace
 
-void CSkattekortImport::SetStandardVaelg(VaelgKort vaelg)
+bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
+                                const std::vector<bool>& flag)
 {
-    StandardVaelg() = std::move(vaelg);
-}
-
-const CSkattekortImport::VaelgKort& CSkattekortImport::GetStandardVaelg()
-{
-    return StandardVaelg();
+    CSkattekortTabel skattekort(m_database);
+    CMedarbejdereTabel medarbejdere(m_database);
+    const CSkattekortData* kort = nullptr;
+    std::string fejl;
+    try
+    {
+        // Every card with the cards it replaces and the pay rows it changes, or nothing.
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        for (std::size_t i = 0; i < liste.size() && i < flag.size(); ++i)
+        {
+            if (!flag[i])
+                continue;
+            kort = &liste[i];
+            if (!skattekort.WriteCard(*kort, false))
+                throw platform::db::CDaoException(platform::db::jet::kGeneral, "");
+            CMedarbejderData m;
+            if (medarbejdere.ReadCurrent(kort->se_nr, kort->cpr_nr, m)
+                && !medarbejdere.Save(m, false))
+            {
+                fejl = medarbejdere.GetSaveError();
+                throw platform::db::CDaoException(platform::db::jet::kGeneral, fejl);
+            }
+            // Run directly: a failure is told below, in the user's words.
+            m_database->GetDatabase().Execute(
+                skattekort.TableSql("delete from %s where se_nr = ? and cpr_nr = ? and "
+                                    "dato >= ? and lbnr < ?"),
+                {kort->se_nr, kort->cpr_nr, kort->dato, static_cast<int>(kort->lbnr)});
+        }
+        transaktion.Commit();
+        return true;
+    }
+    catch (const platform::db::CDaoException& e)
+    {
+        if (fejl.empty())
+            fejl = Aarsag(e.GetJetError());
+    }
+    std::string tekst = "Skattekortene kunne ikke gemmes, og intet er ændret.";
+    if (kort != nullptr)
+        tekst += text::Format("\n\nSE-nr: %s  CPR-nr: %s",
+                              CVaerktoej::FormatSeNr(kort->se_nr).c_str(),
+                              CVaerktoej::FormatCprNr(kort->cpr_nr).c_str());
+    ui::Message(tekst + "\n\n" + fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return false;
 }
 
 bool CSkattekortImport::Importer(const std::filesystem::path& path)
@@ -106,23 +155,16 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
         if (!m_vaelg || !m_vaelg(liste, flag))
             return false;
         for (std::size_t i = 0; i < liste.size(); ++i)
-        {
-            const CSkattekortData& kort = liste[i];
             if (i >= flag.size() || !flag[i])
             {
                 // A card not taken over counts as ignored, a new one too.
                 ++t.ignorerede;
                 --t.opdaterede;
-                continue;
             }
-            skattekort.WriteCard(kort, false);
-            CMedarbejderData m;
-            if (medarbejdere.ReadCurrent(kort.se_nr, kort.cpr_nr, m))
-                (void)medarbejdere.Save(m, false);
-            skattekort.ExecuteSql(
-                skattekort.TableSql("delete from %s where se_nr = ? and cpr_nr = ? and dato >= ? "
-                                    "and lbnr < ?"),
-                {kort.se_nr, kort.cpr_nr, kort.dato, static_cast<int>(kort.lbnr)});
+        if (!GemKort(liste, flag))
+        {
+            m_taelling = {};
+            return false;
         }
     }
 

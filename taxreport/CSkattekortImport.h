@@ -29,11 +29,6 @@ public:
 
     CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg);
 
-    /// The dialog that shows imported cards (installed by the employees' screens); none
-    /// until it is installed.
-    static void SetStandardVaelg(VaelgKort vaelg);
-    static const VaelgKort& GetStandardVaelg();
-
     /// Runs the import of the file and shows the summary. False when the file could not be
     /// read or holds no tax cards (after an error message), or the user cancelled.
     bool Importer(const std::filesystem::path& path);
@@ -42,6 +37,10 @@ public:
     const std::string& GetOpsummering() const { return m_opsummering; }
 
 private:
+    /// Stores the cards flagged for taking over in one transaction; false, after telling
+    /// the user what failed, when nothing was changed.
+    bool GemKort(const std::vector<CSkattekortData>& liste, const std::vector<bool>& flag);
+
     CLoenDatabase* m_database;
     VaelgKort m_vaelg;
     Taelling m_taelling;

@@ -4,10 +4,10 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CommandIds.h"
 #include "app/ui/WxText.h"
+#include "data/ui/CHyperLink.h"
 
 #include <string>
 #include <wx/artprov.h>
-#include <wx/hyperlink.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
@@ -34,11 +34,10 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : CStdDialog(parent, "Om Mirvandtal")
     texts->AddSpacer(FromDIP(10));
     auto* links = new wxFlexGridSizer(2, FromDIP(4), FromDIP(10));
     links->Add(new wxStaticText(this, wxID_ANY, U("Hjemmeside")));
-    links->Add(new wxHyperlinkCtrl(this, ID_HJEMMESIDE, U(maker::kWebAddress),
-                                   U(maker::kWebAddress)));
+    links->Add(new CHyperLink(this, ID_HJEMMESIDE, maker::kWebAddress));
     links->Add(new wxStaticText(this, wxID_ANY, U("E-mail")));
-    links->Add(new wxHyperlinkCtrl(this, ID_EMAIL, U(maker::kSupportEmail),
-                                   U(std::string("mailto:") + maker::kSupportEmail)));
+    links->Add(new CHyperLink(this, ID_EMAIL, maker::kSupportEmail,
+                              std::string("mailto:") + maker::kSupportEmail));
     texts->Add(links);
     top->Add(texts, wxSizerFlags(1).Expand());
     Body()->Add(top, wxSizerFlags(1).Expand());

@@ -7,6 +7,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/sizer.h>
@@ -110,6 +111,12 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
     m_aftalenr->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     m_brugerid = field(1893, "Bruger-ID", ID_BRUGERID, 0).second;
     m_kodeord = field(1894, "Adgangskode", ID_KODEORD, wxTE_PASSWORD).second;
+    auto* tom = new wxStaticText(boxParent, wxID_ANY, wxString());
+    m_sletKodeord = new wxCheckBox(boxParent, ID_SLET_KODEORD, U("Slet gemt adgangskode"));
+    felter->Add(tom);
+    felter->Add(m_sletKodeord);
+    m_type23.push_back(tom);
+    m_type23.push_back(m_sletKodeord);
     auto kunde = field(ID_KUNDENR_LABEL, "Kundes aftalenummer", ID_KUNDENR, 0);
     m_kundenrLabel = kunde.first;
     m_kundenr = kunde.second;
@@ -160,7 +167,10 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
     kladder->Add(m_eksporter);
     body->Add(kladder);
 
-    m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAftaletype(); });
+    m_sletKodeord->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        e.Enable(m_type->GetSelection() != 0 && !m_data.kodeord.empty());
+    });
+        m_type->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnAftaletype(); });
     m_hent->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnHentKassekladder(); });
     m_eksporter->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEksporterBilag(); });
     FinishLayout(wxOK, "&Luk vinduet");
@@ -175,8 +185,10 @@ bool CEconomicDlg::TransferDataToWindow()
     OnAftaletype();
     m_aftalenr->ChangeValue(m_data.aftalenr != 0 ? U(std::to_string(m_data.aftalenr)) : "");
     m_brugerid->ChangeValue(U(m_data.brugerid));
-    // The stored password is never shown back: an empty field keeps it.
+    // The stored password is never shown back: an empty field keeps it, unless the box
+    // says to remove it.
     m_kodeord->ChangeValue(wxString());
+    m_sletKodeord->SetValue(false);
     m_kundenr->ChangeValue(U(m_data.kundenr));
     m_token->ChangeValue(U(m_data.token));
     m_kladde->Clear();
@@ -211,6 +223,8 @@ bool CEconomicDlg::SaveValues()
     m_data.brugerid = Trimmed(m_brugerid);
     if (const std::string kodeord = Trimmed(m_kodeord); !kodeord.empty())
         m_data.kodeord = kodeord;
+    else if (m_sletKodeord->GetValue())
+        m_data.kodeord.clear();
     m_data.kundenr = Trimmed(m_kundenr);
     m_data.token = Trimmed(m_token);
     if (m_kladderHentet && !m_kladdeNumre.empty())
@@ -222,7 +236,10 @@ bool CEconomicDlg::SaveValues()
         m_data.kladdenavn = i < static_cast<int>(m_kladdeNavne.size()) ? m_kladdeNavne[i] : "";
     }
     if (COekonomiskTabel(m_db).Save(m_data))
+    {
+        m_sletKodeord->SetValue(false);
         return true;
+    }
     ui::Message("Oplysningerne om forbindelsen til e-conomic kunne ikke gemmes.",
                 ui::Buttons::Ok, ui::Icon::Error, "Fejl");
     return false;

@@ -11,6 +11,7 @@
 
 class CLoenDatabase;
 class wxButton;
+class wxCheckBox;
 class wxChoice;
 class wxStaticText;
 class wxTextCtrl;
@@ -42,6 +43,7 @@ public:
     static constexpr int ID_KUNDENR_LABEL = 1791;
     static constexpr int ID_ADRESSE = 1792;
     static constexpr int ID_TOKEN = 1793;
+    static constexpr int ID_SLET_KODEORD = 1794;
 
     CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
                  const std::vector<CBogfLinie>& lines, wxWindow* parent = nullptr,
@@ -74,6 +76,8 @@ private:
     wxTextCtrl* m_aftalenr = nullptr;
     wxTextCtrl* m_brugerid = nullptr;
     wxTextCtrl* m_kodeord = nullptr;
+    /// Removes the stored password, which is never shown, when the field is left empty.
+    wxCheckBox* m_sletKodeord = nullptr;
     wxTextCtrl* m_kundenr = nullptr;
     wxTextCtrl* m_token = nullptr;
     wxTextCtrl* m_adresse = nullptr;

@@ -184,8 +184,7 @@ void CGruppeDlg::OnSlet()
         platform::text::Format(m_tekster.spoergSlet, m_grupper->GetNavn(pos).c_str());
     if (ui::Message(text, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel") != ui::Answer::Yes)
         return;
-    if (!m_grupper->Slet(pos))
-        return;
+    m_grupper->Slet(pos);
     m_liste->Delete(static_cast<unsigned>(sel));
     EnableButtons(false);
     m_changed = true;
@@ -195,6 +194,14 @@ void CGruppeDlg::OnLuk()
 {
     if (m_changed)
     {
+        // The rows of deleted entries move with the settings, or the dialog stays open.
+        if (m_grupper && !m_grupper->FlytRaekker())
+        {
+            ui::Message("Medarbejderne kunne ikke flyttes, og intet er gemt. Prøv igen, eller "
+                        "tryk Escape for at fortryde sletningen.",
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return;
+        }
         if (CLoenApp* app = CLoenApp::Find())
         {
             app->SaveSettings();

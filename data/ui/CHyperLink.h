@@ -3,6 +3,7 @@
 #include <string>
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/stattext.h>
 #include <wx/generic/stattextg.h>
 
 /// A static text that works as a web link: underlined and coloured, with a hand cursor

@@ -247,8 +247,8 @@ void CAnsatView::OnNewPeriod()
             "har fået.\n\nFortsæt alligevel ?",
             aendrede)))
         return;
-    // The change list of one employee and the period control belong to the pay periods;
-    // until they are installed the command says that it is not available yet.
+    // The change list of one employee and the period control belong to the pay periods,
+    // which install the command.
     RunAnsatKommando(AnsatKommando::NyLoenperiode, valg);
 }
 

@@ -26,8 +26,6 @@ constexpr const char* kCaptions[CDataPropertySheet::kAntalSider] = {
     "S&H, dagpenge",      "P&ension",  "&Besked",     "Tælleværk",
     "eIndkomst",          "Statistik", "Fritvalg",    "Feriefridage"};
 
-constexpr const char* kIkkeTilgaengelig = "Denne side findes endnu ikke i Mirvandtal.";
-
 CDataPropertySheet::PageFactory& Factory(int index)
 {
     static CDataPropertySheet::PageFactory factories[CDataPropertySheet::kAntalSider] = {};
@@ -134,9 +132,11 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             m_pages[i] = new CTaellevaerk(m_notebook, m_host, kontekst);
             break;
         default:
-            m_pages[i] = Factory(i) != nullptr
-                             ? Factory(i)(m_notebook, m_host, kontekst)
-                             : new CTomDataSide(m_notebook, m_host, kontekst, kIkkeTilgaengelig);
+            // Every other page registers its factory; a missing one is a build fault, and
+            // the sheet keeps working with an empty page.
+            wxASSERT(Factory(i) != nullptr);
+            m_pages[i] = Factory(i) != nullptr ? Factory(i)(m_notebook, m_host, kontekst)
+                                               : new CDataSheetPage(m_notebook, m_host, kontekst);
             break;
         }
     }
@@ -252,7 +252,50 @@ void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
         return;
     }
     for (CDataSheetPage* page : m_pages)
+    {
+        page->ForgetPendingEdit();
         page->LoadPage(record, extra, redigering);
+    }
+}
+
+void CDataPropertySheet::CommitPendingEdits()
+{
+    for (CDataSheetPage* page : m_pages)
+        page->CommitPendingEdit();
+}
+
+bool CDataPropertySheet::HasOwnChanges() const
+{
+    if (m_several)
+        return false;
+    for (CDataSheetPage* page : m_pages)
+        if (page->HasOwnChanges())
+            return true;
+    return false;
+}
+
+bool CDataPropertySheet::WriteOwn()
+{
+    if (m_several)
+        return true;
+    for (CDataSheetPage* page : m_pages)
+        if (!page->WriteOwn())
+            return false;
+    return true;
+}
+
+void CDataPropertySheet::OwnStored()
+{
+    if (!m_several)
+        for (CDataSheetPage* page : m_pages)
+            page->OwnStored();
+}
+
+void CDataPropertySheet::DiscardOwnChanges()
+{
+    if (!m_several)
+        for (CDataSheetPage* page : m_pages)
+            page->DiscardOwnChanges();
 }
 
 void CDataPropertySheet::SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra)

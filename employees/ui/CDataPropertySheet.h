@@ -47,7 +47,7 @@ public:
     /// The tab caption of each page, by index.
     static const char* GetCaption(int index);
 
-    /// Makes the page of a later subsystem; a page without one says it is not available.
+    /// Makes the page of a later subsystem, which registers it once.
     using PageFactory = CDataSheetPage* (*)(wxWindow* parent, IDataSheetHost* host,
                                             const DataArkKontekst& kontekst);
     /// Registers the factory of the page at the index. Returns true, so that the page's
@@ -87,6 +87,14 @@ public:
     /// Fills every page in sheet order from the period (several mode: empties the message).
     void LoadPages(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
                    const DataArkRedigering& redigering);
+    /// Every page takes the edit of a field not yet left, as if the field had been left.
+    void CommitPendingEdits();
+    /// The pages that keep rows of their own (CDataSheetPage::HasOwnChanges and the rest),
+    /// all together. Nothing in several mode.
+    bool HasOwnChanges() const;
+    [[nodiscard]] bool WriteOwn();
+    void OwnStored();
+    void DiscardOwnChanges();
     /// Copies the pages back in sheet order; the line page and the statistics page store
     /// their own data and are left out. Nothing in several mode.
     void SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra);

@@ -14,7 +14,6 @@
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -184,11 +183,32 @@ void CDataSheetPage::SetTextQuiet(wxWindow* control, const std::string& text)
     m_tilstand.SetLoaded(loaded);
 }
 
-CTomDataSide::CTomDataSide(wxWindow* parent, IDataSheetHost* host,
-                           const DataArkKontekst& kontekst, const std::string& tekst)
-    : CDataSheetPage(parent, host, kontekst)
+void CDataSheetPage::BindLeave(wxWindow* control, std::function<void()> action)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, U(tekst)), wxSizerFlags().Border(wxALL, 12));
-    SetSizer(sizer);
+    control->Bind(wxEVT_KILL_FOCUS, [this, control, action](wxFocusEvent& event) {
+        event.Skip();
+        if (m_pending == control)
+        {
+            m_pending = nullptr;
+            m_pendingAction = nullptr;
+        }
+        action();
+    });
+    control->Bind(wxEVT_TEXT, [this, control, action](wxCommandEvent& event) {
+        event.Skip();
+        if (!IsLoaded())
+            return;
+        m_pending = control;
+        m_pendingAction = action;
+    });
+}
+
+void CDataSheetPage::CommitPendingEdit()
+{
+    if (m_pending == nullptr)
+        return;
+    const std::function<void()> action = std::move(m_pendingAction);
+    m_pending = nullptr;
+    m_pendingAction = nullptr;
+    action();
 }

@@ -2,6 +2,7 @@
 
 #include "employees/CDataSideTilstand.h"
 
+#include <functional>
 #include <string>
 #include <wx/panel.h>
 
@@ -34,6 +35,24 @@ public:
     virtual void SavePage(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     /// The page was chosen in the sheet.
     virtual void OnSetActive() {}
+    /// Puts the production-unit number into the page's field; pages without one ignore it.
+    virtual void SetPNummer(const std::string& /*pnummer*/) {}
+    /// Runs the leave step of the field that holds an edit not yet left: a store, print or
+    /// close from the keyboard moves no focus, and the typed value must count.
+    void CommitPendingEdit();
+    /// Pages that keep rows of their own beside the pay row: whether the user changed
+    /// them, their writes inside the pay view's transaction, the step after that
+    /// transaction was committed, and taking the changes back.
+    virtual bool HasOwnChanges() { return false; }
+    [[nodiscard]] virtual bool WriteOwn() { return true; }
+    virtual void OwnStored() {}
+    virtual void DiscardOwnChanges() {}
+    /// Drops the pending edit (the page is filled again).
+    void ForgetPendingEdit()
+    {
+        m_pending = nullptr;
+        m_pendingAction = nullptr;
+    }
 
     /// The change step: marks unsaved changes and warns after the disposition date.
     void WarnAfterDispositionDate() { m_tilstand.WarnAfterDispositionDate(); }
@@ -58,17 +77,15 @@ protected:
                               const wxWindow* udbetaling, wxWindow* overfoer);
     /// Sets a text without it counting as the user's edit.
     void SetTextQuiet(wxWindow* control, const std::string& text);
+    /// Runs the action when the field loses the focus, and on CommitPendingEdit while the
+    /// user's last edit of the field has not been left.
+    void BindLeave(wxWindow* control, std::function<void()> action);
 
     CDataSideTilstand m_tilstand;
 
 private:
     IDataSheetHost* m_host;
-};
-
-/// A page whose subsystem is not part of this version: it says so and holds no data.
-class CTomDataSide : public CDataSheetPage
-{
-public:
-    CTomDataSide(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst,
-                 const std::string& tekst);
+    /// The field edited by the user and not left since, with its leave step.
+    wxWindow* m_pending = nullptr;
+    std::function<void()> m_pendingAction;
 };

@@ -6,7 +6,6 @@
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenBeregner.h"
-#include "platform/MessageHook.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -108,10 +107,7 @@ CDiverse::CDiverse(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
                    ID_GODE2_TEKST, ID_PERIODE_ANTAL})
         BindChange(Edit(id));
     auto lost = [this](int id, auto action) {
-        Edit(id)->Bind(wxEVT_KILL_FOCUS, [action](wxFocusEvent& event) {
-            action();
-            event.Skip();
-        });
+        BindLeave(Edit(id), action);
     };
     lost(ID_PERIODE_ANTAL, [this] {
         m_periodeAntal = CDiverseRegler::Antal(Text(Edit(ID_PERIODE_ANTAL)));
@@ -130,14 +126,13 @@ CDiverse::CDiverse(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
         lost(id, [this, id] { SetTextQuiet(Edit(id), m_regler.Reformat(Text(Edit(id)))); });
     for (int id : {ID_SH_TIL_BESKAT, ID_SH_TIL_OPSPARING, ID_SH_BESKAT_UDBETALING})
         lost(id, [this] { Refresh(); });
-    m_overfoer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOverfoer(); });
+    m_overfoer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        WarnAfterDispositionDate();
+        OnOverfoer();
+    });
     m_sh2opsp->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) {
         WarnAfterDispositionDate();
         OnSh2Opsp();
-    });
-    m_overfoer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        WarnAfterDispositionDate();
-        platform::ui::Message("Overførsel af SH til pension findes endnu ikke i Mirvandtal.");
     });
 }
 

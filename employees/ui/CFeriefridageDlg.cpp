@@ -75,12 +75,11 @@ CFeriefridageDlg::CFeriefridageDlg(wxWindow* parent, IDataSheetHost* host,
             continue;
         BindChange(edit);
         const bool saldo = felt.saldo;
-        edit->Bind(wxEVT_KILL_FOCUS, [this, edit, saldo](wxFocusEvent& event) {
+        BindLeave(edit, [this, edit, saldo] {
             m_format.SetText(edit->GetValue().utf8_string());
             SetTextQuiet(edit, m_format.Reformat());
             if (saldo)
                 ShowNySaldo();
-            event.Skip();
         });
     }
     add(ID_NY_SALDO_DAGE, "Ny saldo (dage)", false);

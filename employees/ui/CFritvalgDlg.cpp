@@ -102,10 +102,7 @@ CFritvalgDlg::CFritvalgDlg(wxWindow* parent, IDataSheetHost* host,
                    ID_SATS})
         BindChange(Edit(id));
     auto lost = [this](int id, auto action) {
-        Edit(id)->Bind(wxEVT_KILL_FOCUS, [action](wxFocusEvent& event) {
-            action();
-            event.Skip();
-        });
+        BindLeave(Edit(id), action);
     };
     for (int id : {ID_PCT, ID_TIMER, ID_SATS})
         lost(id, [this, id] {

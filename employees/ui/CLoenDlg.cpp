@@ -167,13 +167,12 @@ void CLoenDlg::BindHandlers()
     {
         wxTextCtrl* edit = Edit(id);
         BindChange(edit);
-        edit->Bind(wxEVT_KILL_FOCUS, [this, edit, id](wxFocusEvent& event) {
+        BindLeave(edit, [this, edit, id] {
             CBeloebFormat format;
             format.SetText(Text(edit));
             SetTextQuiet(edit, format.Reformat());
             if (id == R::ID_ANTAL_TIMER)
                 ShowSumAtpTimer();
-            event.Skip();
         });
     }
     for (const auto& [id, member] : R::ValgFelter())
@@ -181,29 +180,31 @@ void CLoenDlg::BindHandlers()
     BindChange(m_atpEgne);
     BindChange(m_atpsats);
     BindChange(m_atplivslang);
-    m_atpEgne->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    BindLeave(m_atpEgne, [this] {
         CBeloebFormat format;
         SetTextQuiet(m_atpEgne, format.FormatTrimDecimals(format.Parse(Text(m_atpEgne))));
-        event.Skip();
     });
 
     // The year decides which of the benefit fields count as the user's edits.
-    Edit(R::ID_FRITLF)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    Edit(R::ID_FRITLF)->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         if (m_loaded.foer2010)
             WarnAfterDispositionDate();
+        event.Skip();
     });
-    Edit(R::ID_MULTIMEDIE)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    Edit(R::ID_MULTIMEDIE)->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         if (!m_loaded.foer2010)
             WarnAfterDispositionDate();
+        event.Skip();
     });
-    Edit(R::ID_SUNDHED)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+    Edit(R::ID_SUNDHED)->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
         if (m_loaded.fra2012)
             WarnAfterDispositionDate();
+        event.Skip();
     });
     for (int id : {int(R::ID_FRITLF), int(R::ID_SUNDHED)})
     {
         wxTextCtrl* edit = Edit(id);
-        edit->Bind(wxEVT_KILL_FOCUS, [this, edit, id](wxFocusEvent& event) {
+        BindLeave(edit, [this, edit, id] {
             if ((id == R::ID_FRITLF && m_loaded.foer2010) ||
                 (id == R::ID_SUNDHED && m_loaded.fra2012))
             {
@@ -211,13 +212,9 @@ void CLoenDlg::BindHandlers()
                 format.SetText(Text(edit));
                 SetTextQuiet(edit, format.Reformat());
             }
-            event.Skip();
         });
     }
-    Edit(R::ID_MULTIMEDIE)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        OnMultimedieKillFocus();
-        event.Skip();
-    });
+    BindLeave(Edit(R::ID_MULTIMEDIE), [this] { OnMultimedieKillFocus(); });
     m_periodeType->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnPeriodeType(); });
 
     auto hours = [this](wxCommandEvent&) {

@@ -156,10 +156,7 @@ CSkattekort::CSkattekort(wxWindow* parent, IDataSheetHost* host, const DataArkKo
         BindChange(Edit(id));
     BindChange(Box(ID_DAGE_FERIEFRADRAG));
     auto lost = [this](int id, std::function<void()> action) {
-        Edit(id)->Bind(wxEVT_KILL_FOCUS, [action](wxFocusEvent& event) {
-            action();
-            event.Skip();
-        });
+        BindLeave(Edit(id), action);
     };
     for (int i = 0; i < 4; ++i)
         for (int id : {kBeloeb[i], kAntal[i]})

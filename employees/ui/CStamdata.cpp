@@ -244,15 +244,13 @@ void CStamdata::BindHandlers()
         ShowTin();
         WarnAfterDispositionDate();
     });
-    m_navn->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    BindLeave(m_navn, [this] {
         if (Host() != nullptr)
             Host()->OnNameChanged(Text(m_navn));
-        event.Skip();
     });
-    m_medarbnr->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    BindLeave(m_medarbnr, [this] {
         if (Host() != nullptr)
             Host()->OnEmployeeNumberChanged(Text(m_medarbnr));
-        event.Skip();
     });
     m_fratraedelse->Bind(wxEVT_BUTTON, &CStamdata::OnFratraedelse, this);
 }

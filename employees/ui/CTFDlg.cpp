@@ -157,16 +157,13 @@ CTFDlg::CTFDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& ko
     Box(ID_KUN_BELOEB)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnKunBeloeb(); });
     for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
     {
-        Edit(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { NoteEdit(); });
-        Edit(id)->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
-            OnAmountLost(id);
+        Edit(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
+            NoteEdit();
             event.Skip();
         });
+        BindLeave(Edit(id), [this, id] { OnAmountLost(id); });
     }
-    noegle->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        OnKeyLost();
-        event.Skip();
-    });
+    BindLeave(noegle, [this] { OnKeyLost(); });
     m_vaelgKnap->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnVaelgFraListe(); });
     vedligehold->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CForuddefTFDlg dlg(m_seNr, m_tilstand.Kontekst().database, m_tilstand.Kontekst().settings,
@@ -460,7 +457,8 @@ void CTFDlg::OnKunBeloeb()
 
 void CTFDlg::OnAmountLost(int id)
 {
-    if (m_selected < 0 && !Edit(id)->IsEnabled())
+    // A disabled field holds no edit (a kun-beløb line shows no antal and sats).
+    if (m_selected < 0 || !Edit(id)->IsEnabled())
         return;
     const bool loaded = IsLoaded();
     m_tilstand.SetLoaded(false);
@@ -668,6 +666,30 @@ bool CTFDlg::SaveLines()
         m_liste->SetAt(m_selected, m_edited);
     if (!m_liste->Save())
         return false;
+    ShowStoredLines();
+    return true;
+}
+
+bool CTFDlg::WriteLines()
+{
+    if (!m_editable || !m_liste)
+        return true;
+    if (m_selected >= 0)
+        m_liste->SetAt(m_selected, m_edited);
+    bool written = false;
+    return m_liste->Write(written);
+}
+
+void CTFDlg::LinesStored()
+{
+    if (!m_editable || !m_liste)
+        return;
+    m_liste->Stored();
+    ShowStoredLines();
+}
+
+void CTFDlg::ShowStoredLines()
+{
     const CTillaegFradragData edited = m_edited;
     FillListBox();
     int found = -1;
@@ -682,7 +704,6 @@ bool CTFDlg::SaveLines()
         ClearEditor();
     else
         SelectLine(found);
-    return true;
 }
 
 CTillaegFradragData CTFDlg::EditorLine()

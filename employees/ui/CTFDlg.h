@@ -78,6 +78,10 @@ public:
     std::vector<CTillaegFradragData> GetLines();
     /// Stores the lines; true when anything was written.
     bool SaveLines();
+    /// The writes of SaveLines inside the pay view's transaction; false on a failure (the
+    /// page keeps its lines). LinesStored shows the lines read again once it is committed.
+    [[nodiscard]] bool WriteLines();
+    void LinesStored();
     /// The ATP hours of the lines, the edited line as it stands included.
     double GetAtpTimer();
     /// What the lines, the edited line as it stands included, give a line counter.
@@ -113,6 +117,8 @@ private:
     void ShowLine(const CTillaegFradragData& line, bool enabled);
     void ShowFlagControls(const CTillaegFradragData& line, bool enabled);
     void ClearEditor();
+    /// The stored lines shown again, the edited line selected where it is found.
+    void ShowStoredLines();
     void FillListBox();
     std::vector<std::string> Entries() const;
     /// Inserts the edited line at the position of its kind and selects it.

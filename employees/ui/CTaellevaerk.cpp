@@ -93,13 +93,12 @@ CTaellevaerk::CTaellevaerk(wxWindow* parent, IDataSheetHost* host,
     for (int id : {ID_OPNED, ID_KOMMENTAR, ID_TXT})
     {
         BindChange(Edit(id));
-        Edit(id)->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
+        BindLeave(Edit(id), [this, id] {
             if (id == ID_OPNED)
                 OnAdjustment();
             else if (m_selected >= 0 && m_selected < m_side.GetCount())
                 (id == ID_TXT ? m_side.Row(m_selected).txt : m_side.Row(m_selected).kommentar) =
                     Edit(id)->GetValue().utf8_string();
-            event.Skip();
         });
     }
     m_nyt->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnNew(); });
@@ -316,10 +315,16 @@ void CTaellevaerk::OnStop()
     ShowSelected();
 }
 
-void CTaellevaerk::SaveToRecord()
+bool CTaellevaerk::SaveToRecord()
 {
     StoreFields();
-    m_side.Save();
+    return m_side.Save();
+}
+
+bool CTaellevaerk::HasChanges()
+{
+    StoreFields();
+    return m_side.HasChanges();
 }
 
 void CTaellevaerk::LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData&,

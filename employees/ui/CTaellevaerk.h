@@ -39,7 +39,9 @@ public:
 
     void LoadFromRecord(const CMedarbejderData& record, bool editable);
     /// Writes the period's values; the pay view calls it when the period is stored.
-    void SaveToRecord();
+    [[nodiscard]] bool SaveToRecord();
+    /// SaveToRecord would write: the user's edits count as a change of the period.
+    bool HasChanges();
     void SetTaellerSum(CTaellevaerkSide::TaellerSum sum) { m_side.SetTaellerSum(std::move(sum)); }
     void SetDefinerDialog(DefinerDialog dialog) { m_definer = std::move(dialog); }
     void OnSetActive() override;

@@ -111,20 +111,16 @@ void CeIndkomst::BindHandlers()
     m_angivSelv->Bind(wxEVT_RADIOBUTTON, hours);
     m_ingenForhold->Bind(wxEVT_CHECKBOX, hours);
 
-    m_egneTimer->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
-        SetTextQuiet(m_egneTimer, m_regler.ReformatTimer(Text(m_egneTimer)));
-        event.Skip();
-    });
-    m_ferieVaerdi->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    BindLeave(m_egneTimer,
+              [this] { SetTextQuiet(m_egneTimer, m_regler.ReformatTimer(Text(m_egneTimer))); });
+    BindLeave(m_ferieVaerdi, [this] {
         SetTextQuiet(m_ferieVaerdi, m_regler.ReformatBeloeb(Text(m_ferieVaerdi)));
-        event.Skip();
     });
-    m_pnummer->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& event) {
+    BindLeave(m_pnummer, [this] {
         const auto& dispdato = m_tilstand.GetDispdato();
         if (IsLoaded() && Host() != nullptr && dispdato.IsValid() &&
             dispdato.GetYear() >= 2008 && !m_pnummer->IsEmpty())
             Host()->CopyPNummerToStatistik(Text(m_pnummer));
-        event.Skip();
     });
 }
 

@@ -40,7 +40,7 @@ public:
     /// The production-unit number field.
     std::string GetPNummer() const;
     /// Takes a number typed on the statistics page, without the change step.
-    void SetPNummer(const std::string& pnummer);
+    void SetPNummer(const std::string& pnummer) override;
     /// The gross holiday income the leaving allowance found; stored by the next save.
     void SetFerieVaerdi(double beloeb);
     /// Shows the pay page's ATP hours.

@@ -1,5 +1,7 @@
 // The employee list's period and year-total commands, carried out by the period control,
 // dialog 208 and dialog 140.
+#include "pay/ui/AnsatPeriodeKommandoer.h"
+
 #include "app/ui/CLoenApp.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "pay/CPeriodeKontrol.h"
@@ -7,16 +9,23 @@
 #include "pay/ui/CAfslutPeriodeDlg.h"
 #include "payslips/ui/CAarstotalerDlg.h"
 
+void NyLoenperiodeForValgte(const AnsatValg& valg)
+{
+    CLoenApp& app = CLoenApp::Get();
+    CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
+    CPeriodeKontrol kontrol(app.GetDatabase(), app.GetSettings());
+    // One employee's changes are shown here; the period control shows a group's.
+    if (valg.cprNumre.size() == 1
+        && !kontrol.AcceptChanges(valg.cprNumre.front(), valg.seNr, dialoger))
+        return;
+    kontrol.NewPeriodForEmployees(valg.cprNumre, valg.flereValgt, valg.seNr, dialoger);
+}
+
 namespace
 {
 
 const bool kNyLoenperiode =
-    SetAnsatKommando(AnsatKommando::NyLoenperiode, [](const AnsatValg& valg) {
-        CLoenApp& app = CLoenApp::Get();
-        CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
-        CPeriodeKontrol kontrol(app.GetDatabase(), app.GetSettings());
-        kontrol.NewPeriodForEmployees(valg.cprNumre, valg.flereValgt, valg.seNr, dialoger);
-    });
+    SetAnsatKommando(AnsatKommando::NyLoenperiode, NyLoenperiodeForValgte);
 
 const bool kAfslutPeriode =
     SetAnsatKommando(AnsatKommando::AfslutPeriode, [](const AnsatValg& valg) {

@@ -16,6 +16,7 @@
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CTFDlg.h"
 #include "employees/ui/CTaellevaerk.h"
+#include "employees/ui/CeIndkomst.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -210,9 +211,10 @@ void CDataView::OnInitialUpdate()
     m_medarbejdere = m_visning.Medarbejdere(m_seNr);
     if (m_valgte.empty() && !m_medarbejdere.empty())
         m_valgte.push_back(m_medarbejdere.front().first);
-    if (m_valgte.empty())
+    // No employee to show (none chosen, or one chosen who is not current and active while no
+    // other is): the view's frame closes once the opening has returned.
+    if (m_valgte.empty() || (m_valgte.size() == 1 && m_medarbejdere.empty()))
     {
-        // No employee to show: the view's frame closes once the opening has returned.
         CallAfter([this] { CloseFrame(); });
         return;
     }
@@ -329,24 +331,28 @@ void CDataView::FillPeriodChoice(const std::string& cprNr)
     m_periode->SetSelection(0);
 }
 
-void CDataView::SelectEmployee(bool newPeriodList)
+bool CDataView::SelectEmployee(bool newPeriodList)
 {
     if (m_cpr->GetSelection() == wxNOT_FOUND || m_several)
-        return;
+        return true;
     const std::string cpr = SelectedCpr();
     m_selecting = true;
-    if (newPeriodList)
-    {
-        StoreShown();
-        FillPeriodChoice(cpr);
-    }
-    else
-        StoreShown();
+    const bool stored = StoreShown();
     m_selecting = false;
+    if (!stored)
+    {
+        // The edits stay shown: the selectors go back to the employee and period shown.
+        m_cpr->SetSelection(m_cprPos);
+        m_navn->SetSelection(m_navnPos);
+        m_periode->SetSelection(m_periodePos);
+        return false;
+    }
+    if (newPeriodList)
+        FillPeriodChoice(cpr);
     const std::string tekst = m_periode->GetStringSelection().utf8_string();
     m_unsaved = false;
     if (!m_visning.LaesPeriode(m_seNr, cpr, tekst, m_edited, m_extra))
-        return;
+        return true;
     m_stored = m_edited;
     m_scratch = m_edited;
     m_storedExtra = m_extra;
@@ -363,6 +369,7 @@ void CDataView::SelectEmployee(bool newPeriodList)
     UpdateButtons();
     PaintBackground();
     RefreshFrameTitle();
+    return true;
 }
 
 void CDataView::LoadPages()
@@ -389,6 +396,7 @@ void CDataView::UpdateButtons()
         GetButton(id)->Enable(datoer);
     GetButton(ID_AENDR_DATOER)->Enable(datoer && m_edited.nyeste);
     GetButton(ID_LAAS_OP)->Show(m_locked);
+    GetButton(ID_LAAS_OP)->Enable(m_locked);
     Layout();
 }
 
@@ -419,55 +427,104 @@ bool CDataView::AskSaveChanges()
                     ui::Buttons::YesNo, ui::Icon::Question, "Gem ændringer?")
         == ui::Answer::Yes)
         return true;
-    if (m_stored.navn != m_edited.navn)
-        OnNameChanged(m_stored.navn);
+    // The pages' name and number were shown outside the view; they go back to the stored.
+    if (m_stored.navn != m_edited.navn && m_navneCpr == m_stored.cpr_nr)
+    {
+        ShowName(m_stored.cpr_nr, m_edited.navn, m_stored.navn);
+        m_navneCpr.clear();
+    }
+    if (m_stored.medarbnr != m_edited.medarbnr)
+        CLoenApp::Get().UpdateEmployeeListNumber(m_stored.cpr_nr, m_stored.medarbnr);
     return false;
 }
 
-void CDataView::StoreShown()
+bool CDataView::StoreShown()
 {
-    SaveCurrent(true, false);
+    return SaveCurrent(true, false);
 }
 
-void CDataView::SaveCurrent(bool ask, bool printed)
+bool CDataView::SaveCurrent(bool ask, bool printed)
 {
     if (m_saveGuard || m_sheet == nullptr)
-        return;
+        return true;
     m_saveGuard = true;
-    bool reload = false;
+    bool ok = true;
+    // A store from the keyboard or a closing tab moves no focus: the field being typed in
+    // gives up its edit first, as if it had been left.
+    m_sheet->CommitPendingEdits();
     if (m_several)
         m_sheet->ApplyToEmployees(m_valgte, m_seNr);
     else if (m_currentShown && m_edited.nyeste && !m_locked)
+        ok = StorePeriod(ask, printed);
+    else if ((!m_edited.nyeste || m_locked) && m_sheet->HasOwnChanges())
     {
-        // The line page keeps its lines in memory until the period is stored: they count
-        // as a change of their own, and the store calculates with them once written.
-        CTFDlg* tf = m_sheet->GetTF();
-        const bool linjerAendret = tf->CommitEditedLine();
-        const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
-        m_sheet->SavePages(m_edited, m_extra);
-        const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
-                              && !linjerAendret && !printed;
-        // A changed tax card is stored without a question.
-        const bool gem = skattekortAendret || (!uaendret && (!ask || AskSaveChanges()));
-        if (gem)
+        // An older or locked period: only the statistics page can be edited.
+        if (!ask || AskSaveChanges())
         {
-            tf->SaveLines();
-            m_sheet->GetTaellevaerk()->SaveToRecord();
-            if (m_visning.Gem(m_edited, m_extra, m_storedExtra, printed))
-            {
-                m_sheet->GetSkattekort()->ResetTaxCardChanged();
-                m_stored = m_edited;
-                m_storedExtra = m_extra;
-            }
+            ok = m_visning.GemSider([this] { return m_sheet->WriteOwn(); });
+            if (ok)
+                m_sheet->OwnStored();
             else
-                reload = m_visning.AendretAndetSted();
+                m_unsaved = true;
         }
+        else
+            m_sheet->DiscardOwnChanges();
     }
     m_saveGuard = false;
     // Another copy changed the row: what it stored is shown instead of the refused edits
     // (a change of employee reads its own row anyway).
-    if (reload && !m_selecting)
+    if (m_aendretAndetSted && !m_selecting)
         ReloadEmployee();
+    m_aendretAndetSted = false;
+    return ok;
+}
+
+bool CDataView::StorePeriod(bool ask, bool printed)
+{
+    // The line page keeps its lines in memory until the period is stored: they count as a
+    // change of their own, and the store calculates with them once written. The statistics
+    // page too keeps its edits until then.
+    CTFDlg* tf = m_sheet->GetTF();
+    const bool linjerAendret = tf->CommitEditedLine();
+    const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
+    const bool statistikAendret = m_sheet->HasOwnChanges();
+    // The counter page's values are rows of their own too.
+    const bool taellerAendret = m_sheet->GetTaellevaerk()->HasChanges();
+    m_sheet->SavePages(m_edited, m_extra);
+    const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
+                          && !linjerAendret && !statistikAendret && !taellerAendret
+                          && !printed;
+    // A changed tax card is stored without a question.
+    const bool gem = skattekortAendret || (!uaendret && (!ask || AskSaveChanges()));
+    if (!gem)
+    {
+        if (statistikAendret)
+            m_sheet->DiscardOwnChanges();
+        return true;
+    }
+    const auto sider = [this, tf] {
+        return tf->WriteLines() && m_sheet->GetTaellevaerk()->SaveToRecord()
+               && m_sheet->WriteOwn();
+    };
+    if (!m_visning.Gem(m_edited, m_extra, m_storedExtra, printed, sider))
+    {
+        if (m_visning.AendretAndetSted())
+        {
+            // Refused, as the user was told: nothing is left to store.
+            m_sheet->DiscardOwnChanges();
+            m_aendretAndetSted = true;
+            return true;
+        }
+        // The edits are still to be stored: the next store asks again.
+        m_unsaved = true;
+        return false;
+    }
+    tf->LinesStored();
+    m_sheet->OwnStored();
+    m_sheet->GetSkattekort()->ResetTaxCardChanged();
+    m_stored = m_edited;
+    m_storedExtra = m_extra;
+    return true;
 }
 
 void CDataView::SaveBeforeClose()
@@ -560,16 +617,56 @@ void CDataView::ReloadEmployee()
 
 void CDataView::OnNameChanged(const std::string& navn)
 {
-    if (m_several)
+    if (m_several || !m_currentShown || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
     const std::string cpr = SelectedCpr();
+    m_navneCpr = cpr;
+    ShowName(cpr, m_navn->GetStringSelection().utf8_string(), navn);
+}
+
+void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
+                         const std::string& ny)
+{
     for (auto& [c, n] : m_medarbejdere)
-        if (c == cpr)
-            n = navn;
-    const int gammel = m_navn->GetSelection();
-    if (gammel != wxNOT_FOUND)
-        m_navn->Delete(static_cast<unsigned>(gammel));
-    m_navn->SetSelection(m_navn->Append(U(navn)));
+        if (c == cprNr)
+            n = ny;
+    // The selector is sorted: the new name takes its place, and the selection stays on the
+    // employee it was on (a declined save may come while another employee is being chosen).
+    const wxString valgt = m_navn->GetStringSelection();
+    const int pos = FindString(m_navn, gammel);
+    const bool varValgt = pos != wxNOT_FOUND && pos == m_navn->GetSelection();
+    if (pos != wxNOT_FOUND)
+        m_navn->Delete(static_cast<unsigned>(pos));
+    const int nyPos = m_navn->Append(U(ny));
+    m_navn->SetSelection(varValgt ? nyPos : m_navn->FindString(valgt, true));
+    if (varValgt)
+        m_navnPos = nyPos;
+    CLoenApp::Get().UpdateEmployeeListName(cprNr, ny);
+}
+
+void CDataView::OnEmployeeNumberChanged(const std::string& medarbnr)
+{
+    if (m_several || !m_currentShown || m_cpr->GetSelection() == wxNOT_FOUND)
+        return;
+    CLoenApp::Get().UpdateEmployeeListNumber(SelectedCpr(), medarbnr);
+}
+
+void CDataView::CopyPNummerToStatistik(const std::string& pnummer)
+{
+    if (m_currentShown && m_sheet != nullptr)
+        m_sheet->GetPage(CDataPropertySheet::kStatistik)->SetPNummer(pnummer);
+}
+
+void CDataView::CopyPNummerToEIndkomst(const std::string& pnummer)
+{
+    if (m_currentShown && m_sheet != nullptr)
+        m_sheet->GetEIndkomst()->SetPNummer(pnummer);
+}
+
+std::string CDataView::GetEIndkomstPNummer()
+{
+    return m_currentShown && m_sheet != nullptr ? m_sheet->GetEIndkomst()->GetPNummer()
+                                                : std::string();
 }
 
 double CDataView::GetAtpTimer()
@@ -626,10 +723,12 @@ void CDataView::OnStartNyLoenperiode()
     if (m_several)
         return;
     m_periode->SetSelection(0);
-    SelectEmployee(false);
+    if (!SelectEmployee(false))
+        return;
     if (m_edited.startdato.GetOleDate() != 0)
     {
-        SaveCurrent(true, false);
+        if (!SaveCurrent(true, false))
+            return;
         if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
             return;
         CAendringsliste liste(m_db, *m_settings);
@@ -638,8 +737,8 @@ void CDataView::OnStartNyLoenperiode()
         if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, false))
             return;
     }
-    if (!m_edited.bset || m_edited.startdato.GetOleDate() == 0)
-        SaveCurrent(false, true);
+    if ((!m_edited.bset || m_edited.startdato.GetOleDate() == 0) && !SaveCurrent(false, true))
+        return;
     CPeriodeKontrol kontrol(m_db, *m_settings);
     kontrol.NewPeriodForEmployees({m_edited.cpr_nr}, false, m_seNr, *m_dialoger);
     m_currentShown = false;
@@ -688,7 +787,8 @@ void CDataView::OnAfslutGenaabenPeriode()
     if (m_several)
         return;
     m_periode->SetSelection(0);
-    SelectEmployee(false);
+    if (!SelectEmployee(false))
+        return;
     if (m_edited.startdato.GetOleDate() != 0)
     {
         ClosePeriodeOfShown();
@@ -711,7 +811,8 @@ void CDataView::OnAfslutGenaabenPeriode()
 
 void CDataView::ClosePeriodeOfShown()
 {
-    SaveCurrent(true, false);
+    if (!SaveCurrent(true, false))
+        return;
     if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
         return;
     CAendringsliste liste(m_db, *m_settings);
@@ -719,8 +820,8 @@ void CDataView::ClosePeriodeOfShown()
     liste.CompareWithPrevious(m_edited, rows);
     if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, true))
         return;
-    if (!m_edited.bset)
-        SaveCurrent(false, true);
+    if (!m_edited.bset && !SaveCurrent(false, true))
+        return;
     CPeriodeKontrol(m_db, *m_settings).ClosePeriod(m_edited.cpr_nr, m_seNr);
     m_currentShown = false;
     SelectEmployee(true);
@@ -730,7 +831,8 @@ void CDataView::OnChangePeriodDates()
 {
     if (m_several || m_edited.slutdato.GetOleDate() == 0 || !m_edited.nyeste)
         return;
-    SaveCurrent(true, false);
+    if (!SaveCurrent(true, false))
+        return;
     if (ui::Message("Benyt kun denne funktion hvis start-/slut- eller dispositionsdatoen for den "
                     "nuværende periode skal ændres. Hvis det er en ny lønperiode, der skal "
                     "dannes, så vælges 'Start ny lønperiode'. Fortsæt med at ændre nuværende "
@@ -755,7 +857,7 @@ void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int t
     {
         if (toOutput == -1)
             m_udskrift->ByggUdskriftsliste(m_valgte);
-        m_udskrift->TegnFlere(dc, printing, page, toOutput, m_extra);
+        m_udskrift->TegnFlere(dc, printing, page, toOutput);
         return;
     }
     page = 1;
@@ -764,7 +866,9 @@ void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int t
 
 bool CDataView::PrepareOutput()
 {
-    SaveCurrent(true, false);
+    // A store that failed keeps the edits shown and outputs nothing.
+    if (!SaveCurrent(true, false))
+        return false;
     if (m_several)
         return true;
     // Edits the user chose not to store are not output: the stored period is shown again.
@@ -840,11 +944,13 @@ void CDataView::OnDeactivateView()
 void CDataView::OnLaasOp()
 {
     m_locked = false;
+    GetButton(ID_LAAS_OP)->Disable();
     GetButton(ID_LAAS_OP)->Hide();
     ui::Message("Evt. ændringer foretages efter dispositionsdatoen. Det kan give "
                 "afstemningsproblemer ved slutningen af året.\nTryk 'Start ny lønperiode' for at "
                 "starte på en ny periode.",
                 ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     LoadPages();
+    RefreshPages();
     Layout();
 }

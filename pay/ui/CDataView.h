@@ -59,23 +59,24 @@ public:
 
     // IDataSheetHost
     void RefreshPages() override;
-    void SaveCurrent() override { SaveCurrent(false, false); }
+    void SaveCurrent() override { (void)SaveCurrent(false, false); }
     void ReloadEmployee() override;
     void OnNameChanged(const std::string& navn) override;
-    void OnEmployeeNumberChanged(const std::string&) override {}
-    void CopyPNummerToStatistik(const std::string&) override {}
-    void CopyPNummerToEIndkomst(const std::string&) override {}
-    std::string GetEIndkomstPNummer() override { return {}; }
+    void OnEmployeeNumberChanged(const std::string& medarbnr) override;
+    void CopyPNummerToStatistik(const std::string& pnummer) override;
+    void CopyPNummerToEIndkomst(const std::string& pnummer) override;
+    std::string GetEIndkomstPNummer() override;
     double GetAtpTimer() override;
     bool HandleAltKey(int key) override;
     bool IsAfterDispositionDate() const override;
     const wxFont* GetDialogFont() const override { return nullptr; }
 
     /// Shows the employee of the CPR selector and the chosen period, after storing the
-    /// edits of what was shown.
-    void SelectEmployee(bool newPeriodList);
-    /// Stores the edited current period; ask: the question of the settings.
-    void SaveCurrent(bool ask, bool printed);
+    /// edits of what was shown. False when that store failed: the edits stay shown.
+    bool SelectEmployee(bool newPeriodList);
+    /// Stores the edited current period; ask: the question of the settings. False when a
+    /// store failed (nothing was written, the edits stay shown).
+    bool SaveCurrent(bool ask, bool printed);
     void SelectCpr(const std::string& cprNr);
     void SelectPeriode(int index);
 
@@ -119,7 +120,9 @@ private:
     void FillPeriodChoice(const std::string& cprNr);
     std::string SelectedCpr() const;
     bool AskSaveChanges();
-    void StoreShown();
+    bool StoreShown();
+    /// The store of the shown current period (SaveCurrent's own part).
+    bool StorePeriod(bool ask, bool printed);
     void LoadPages();
     void UpdateButtons();
     void PaintBackground();
@@ -129,6 +132,8 @@ private:
     bool PrepareOutput();
     void MarkShownPrinted();
     void OnFunctionKey(int id);
+    /// Shows another name for the employee in the name selector and the open employee list.
+    void ShowName(const std::string& cprNr, const std::string& gammel, const std::string& ny);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;
@@ -151,8 +156,13 @@ private:
     bool m_saveGuard = false;
     /// A change of employee or period is under way (its own read follows the store).
     bool m_selecting = false;
+    /// The last store was refused: another copy changed the employee since it was read.
+    bool m_aendretAndetSted = false;
     bool m_unsaved = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
+    /// The employee whose name was edited on the master-data page and not yet stored; a
+    /// declined save puts the stored name back for it.
+    std::string m_navneCpr;
     // Selector positions of the shown employee and period.
     int m_cprPos = 0;
     int m_navnPos = 0;

@@ -115,9 +115,13 @@ void CArkOverskriftView::ShowPayslip(bool print)
     if (cprNr.empty())
         return;
     CLoenDatabase* db = m_sheet.GetDatabase();
-    const CSettings& settings = *m_sheet.GetSettings();
+    CSettings* settings = m_sheet.GetSettings();
+    const CLandeListe* lande = m_sheet.GetLande();
     const std::string seNr = m_sheet.GetSeNr();
-    const UdskriftDeviceDocument document = [&](IUdskriftDevice& dc, int& page, int toOutput) {
+    // The preview draws its pages after this call has returned: the routine owns copies
+    // of what it needs, the database, settings and country list outlive the view.
+    const UdskriftDeviceDocument document = [db, settings, lande, seNr, cprNr,
+                                             print](IUdskriftDevice& dc, int& page, int toOutput) {
         // A company or employee gone meanwhile gives an empty job.
         CFirmaData firma;
         CMedarbejderData m;
@@ -128,16 +132,16 @@ void CArkOverskriftView::ShowPayslip(bool print)
         CMedarbejdereExtraTabel(db).ReadBySlutdato(seNr, cprNr, m.slutdato, extra);
         LoensedelTabeller tabeller(db);
         LoensedelKilder kilder;
-        kilder.settings = &settings;
-        kilder.firmaSettings = const_cast<CSettings&>(settings).FindFirma(seNr);
+        kilder.settings = settings;
+        kilder.firmaSettings = settings->FindFirma(seNr);
         kilder.firma = &firma;
         kilder.tabeller = &tabeller;
         kilder.seNr = seNr;
-        kilder.print = MakeUdskriftSettings(settings);
-        CLoensedelUdskrift job(db, m_sheet.GetLande());
+        kilder.print = MakeUdskriftSettings(*settings);
+        CLoensedelUdskrift job(db, lande);
         job.DrawLoensedel(&dc, print, page, toOutput, m, &extra, kilder, "");
     };
-    const UdskriftSettings udskrift = MakeUdskriftSettings(settings);
+    const UdskriftSettings udskrift = MakeUdskriftSettings(*settings);
     if (!print)
     {
         ShowUdskriftPreviewPaaDevice(this, U("Lønafregning"), document, udskrift);

@@ -94,7 +94,7 @@ void CArkView::OnFrameActivate(wxActivateEvent& event)
     event.Skip();
     if (!event.GetActive())
     {
-        m_model.CommitRow();
+        m_model.CommitTypedRow();
         m_model.RepaintRow();
     }
 }
@@ -131,7 +131,7 @@ std::string CArkView::CommitForPayslip()
     const int row = m_model.GetCurrentRow();
     if (row < 0 || row >= m_model.GetRowCount())
         return {};
-    m_model.CommitRow();
+    m_model.CommitTypedRow();
     m_model.RepaintRow();
     return m_model.CprNumre()[row];
 }

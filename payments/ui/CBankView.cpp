@@ -8,6 +8,7 @@
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "payments/BankBrev.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -270,8 +271,13 @@ bool CBankView::CollectAmounts(BankIndsamling& ud)
     if (Refused(KontrolKonto(m_regnr->GetValue().utf8_string(),
                              m_konto->GetValue().utf8_string(), "til at hæve fra")))
         return false;
-    ud = SamlBankLinjer(m_data.LaesRaekker(m_seNr, MarkedDates()), m_bankdage,
-                        m_pension->GetValue());
+    const auto raekker = m_data.LaesRaekker(m_seNr, MarkedDates());
+    if (!raekker)
+    {
+        ui::Message(CMedarbejdereTabel::kLaesefejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    ud = SamlBankLinjer(*raekker, m_bankdage, m_pension->GetValue());
     if (Refused(ud.fejl))
         return false;
     if (!ud.udeladt.empty())

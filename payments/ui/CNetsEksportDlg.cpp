@@ -227,20 +227,16 @@ std::optional<NetsLeverance> CNetsEksportDlg::Build()
     valg.pensionDanmark = m_pensionDanmark->GetValue();
 
     CMedarbejdereTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
-                                     "order by se_nr, dispdato"),
-                      {fra->DateOnly().GetOleDate(), til->DateOnly().GetOleDate() + 1.0},
-                      true) == -1)
+    std::vector<CMedarbejderData> raekker;
+    if (!tabel.ReadAll(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
+                                      "order by se_nr, dispdato"),
+                       {fra->DateOnly().GetOleDate(), til->DateOnly().GetOleDate() + 1.0},
+                       raekker))
     {
-        ui::Message("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.",
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(CMedarbejdereTabel::kLaesefejlIngenFil, ui::Buttons::Ok, ui::Icon::Error,
+                    "Fejl");
         return std::nullopt;
     }
-    std::vector<CMedarbejderData> raekker;
-    CMedarbejderData r;
-    while (tabel.HasRows() && tabel.ReadNext(r))
-        raekker.push_back(r);
-    tabel.Close();
     std::map<std::string, CFirmaData> firmaer;
     CVirksomhedsdataTabel firmaTabel(m_db);
     for (const auto& row : raekker)

@@ -93,10 +93,7 @@ CPension::CPension(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
         {
             BindChange(edit);
             // The rewrite on leaving is not an edit of the user's.
-            edit->Bind(wxEVT_KILL_FOCUS, [this, edit](wxFocusEvent& event) {
-                SetTextQuiet(edit, m_regler.Reformat(Text(edit)));
-                event.Skip();
-            });
+            BindLeave(edit, [this, edit] { SetTextQuiet(edit, m_regler.Reformat(Text(edit))); });
         }
     }
     BindChange(m_ampPlusEgen);

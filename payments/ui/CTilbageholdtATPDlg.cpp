@@ -7,10 +7,12 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
+#include "data/CMedarbejdereTabel.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -101,6 +103,9 @@ std::string CTilbageholdtATPDlg::Text(int id) const
 void CTilbageholdtATPDlg::CalculateQuarters(int aar)
 {
     m_data = m_beregner.Beregn(m_seNr, aar);
+    if (m_data.laesefejl)
+        platform::ui::Message(CMedarbejdereTabel::kLaesefejl, platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Error, "Fejl");
     CBeloebFormat fmt;
     m_aarEdit->ChangeValue(wxString::Format("%d", aar));
     m_spin->SetValue(aar);
@@ -137,6 +142,12 @@ void CTilbageholdtATPDlg::OnYearEdited()
 
 void CTilbageholdtATPDlg::PrintStatement()
 {
+    if (m_data.laesefejl)
+    {
+        platform::ui::Message(CMedarbejdereTabel::kLaesefejl, platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Error, "Fejl");
+        return;
+    }
     const TilbageholdtATP data = m_data;
     const std::string navn = m_firmaNavn;
     const platform::CDateTime idag = platform::clock::Today();

@@ -8,6 +8,7 @@
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CPdfIndstillinger.h"
@@ -295,6 +296,8 @@ void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
     CSelvudRapport rapport(m_db, m_firma, BuildValg());
     if (rapport.EksporterCsv(path))
         ui::Message("Filen er dannet!");
+    else if (rapport.HarLaesefejl())
+        ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
     else
         ui::Warning("Der opstod en fejl ved dannelse af filen!");
 }

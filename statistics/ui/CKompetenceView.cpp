@@ -7,6 +7,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
+#include "data/ui/CHyperLink.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
@@ -17,7 +18,6 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
-#include <wx/hyperlink.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -88,11 +88,8 @@ void CKompetenceView::CreateControls()
                                     U("Indberetning og betaling til kompetencefonde skal gøres "
                                       "manuelt på ")),
                    wxSizerFlags().CenterVertical());
-    m_link = new wxHyperlinkCtrl(this, ID_LINK, U(m_portal), U(m_portal), wxDefaultPosition,
-                                 wxDefaultSize, wxHL_DEFAULT_STYLE);
-    wxFont schrift = m_link->GetFont();
-    schrift.SetUnderlined(false);
-    m_link->SetFont(schrift);
+    m_link = new CHyperLink(this, ID_LINK, m_portal);
+    m_link->ShowUnderline(false);
     linkLinje->Add(m_link, wxSizerFlags().CenterVertical());
     tekster->Add(linkLinje);
     tekster->Add(new wxStaticText(this, wxID_ANY,

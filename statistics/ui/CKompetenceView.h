@@ -10,7 +10,7 @@
 
 class CLoenDatabase;
 class wxChoice;
-class wxHyperlinkCtrl;
+class CHyperLink;
 class wxListCtrl;
 class wxSpinCtrl;
 class wxTextCtrl;
@@ -64,7 +64,7 @@ public:
     wxTextCtrl* GetSatsText() const { return m_sats; }
     wxTextCtrl* GetTotal() const { return m_total; }
     wxListCtrl* GetList() const { return m_liste; }
-    wxHyperlinkCtrl* GetLink() const { return m_link; }
+    CHyperLink* GetLink() const { return m_link; }
 
 private:
     void CreateControls();
@@ -77,7 +77,7 @@ private:
     int m_halvaar = -1;
     std::vector<CKompetenceResultat> m_resultater;
     std::string m_title;
-    wxHyperlinkCtrl* m_link = nullptr;
+    CHyperLink* m_link = nullptr;
     wxSpinCtrl* m_aarFelt = nullptr;
     wxChoice* m_halvaarValg = nullptr;
     wxChoice* m_ordning = nullptr;

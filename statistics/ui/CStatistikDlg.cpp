@@ -4,6 +4,7 @@
 
 #include "app/ui/WxText.h"
 #include "employees/ui/CDataPropertySheet.h"
+#include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/TabelRows.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -27,11 +28,6 @@ const bool kRegistered = CDataPropertySheet::RegisterPage(
         return new CStatistikDlg(parent, host, kontekst);
     });
 
-constexpr const char* kVilkaar[] = {"Funktionær", "Arbejder, funktionærlignende",
-                                    "Arbejder, i øvrigt"};
-constexpr const char* kJobstatus[] = {"Elever og lærlinge", "Ledere og mellemledere",
-                                      "Medarbejdere med særligt ansvar",
-                                      "Øvrige/almindelige medarbejdere"};
 constexpr const char* kStoreBededag[] = {
     "Udbetales to gange årligt (maj og august måned)", "Udbetales hver lønperiode",
     "Er indarbejdet i lønnen og kan ikke indberettes særskilt",
@@ -76,28 +72,28 @@ void CStatistikDlg::CreateControls()
             c->Append(U(t));
         c->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
             WarnOnce();
-            SaveToRecord();
+            OnEdited();
         });
         return c;
     };
     const auto edit = [&](int id, long style = 0) {
         auto* t = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
                                  FromDIP(wxSize(320, -1)), style);
-        t->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+        t->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
             e.Skip();
-            SaveToRecord();
+            OnEdited();
         });
         return t;
     };
     row(ID_ARBEJDSSTED_TEKST, "P-nummer (produktionsenhedsnummer)", edit(ID_ARBEJDSSTED), nullptr);
-    row(wxID_ANY, "Ansættelsesvilkår", choice(ID_VILKAAR, kVilkaar), nullptr);
+    row(wxID_ANY, "Ansættelsesvilkår", choice(ID_VILKAAR, CStatistikSide::kVilkaarTekster), nullptr);
     row(ID_DISCO_TEKST, "Arbejdsfunktion (DISCO-kode). Indtil 2009", edit(ID_DISCO),
         new wxButton(this, ID_DISCO_KNAP, "...", wxDefaultPosition, wxDefaultSize,
                      wxBU_EXACTFIT));
     row(ID_DISCO08_TEKST, "Arbejdsfunktion (DISCO-kode). Fra 2010", edit(ID_DISCO08),
         new wxButton(this, ID_DISCO08_KNAP, "...", wxDefaultPosition, wxDefaultSize,
                      wxBU_EXACTFIT));
-    row(wxID_ANY, "Jobstatus", choice(ID_JOBSTATUS, kJobstatus), nullptr);
+    row(wxID_ANY, "Jobstatus", choice(ID_JOBSTATUS, CStatistikSide::kJobstatusTekster), nullptr);
     row(wxID_ANY, "Antal normaltimer pr. uge (kun hvis medarbejderen er fastlønnet)",
         edit(ID_NORMALUGE, wxTE_RIGHT), nullptr);
     row(wxID_ANY, "Antal feriedage pr. år (kun hvis medarbejderen har ferie med løn)",
@@ -105,10 +101,9 @@ void CStatistikDlg::CreateControls()
     auto* saerligf = new wxComboBox(this, ID_SAERLIGF);
     for (const char* t : CStatistikSide::kSaerligf)
         saerligf->Append(U(t));
-    saerligf->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { SaveToRecord(); });
-    saerligf->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+    saerligf->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
         e.Skip();
-        SaveToRecord();
+        OnEdited();
     });
     row(wxID_ANY, "Særlig feriegodtgørelse (%) (kun hvis medarbejderen har ferie med løn)",
         saerligf, nullptr);
@@ -119,14 +114,13 @@ void CStatistikDlg::CreateControls()
 
     FindWindow(ID_DISCO_KNAP)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisco(false); });
     FindWindow(ID_DISCO08_KNAP)->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnDisco(true); });
-    FindWindow(ID_DISCO)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        e.Skip();
-        OnKillFocusDisco();
-    });
+    BindLeave(FindWindow(ID_DISCO), [this] { OnKillFocusDisco(); });
     for (int id : {ID_DISCO, ID_DISCO08})
-        FindWindow(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { WarnOnce(); });
-    FindWindow(ID_ARBEJDSSTED)->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
-        e.Skip();
+        FindWindow(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+            e.Skip();
+            WarnOnce();
+        });
+    BindLeave(FindWindow(ID_ARBEJDSSTED), [this] {
         const std::string pnummer = Text(FindWindow(ID_ARBEJDSSTED)).utf8_string();
         if (m_side.IsLoaded() && !m_side.ArbejdsstedMode() && !pnummer.empty() && Host())
             Host()->CopyPNummerToEIndkomst(pnummer);
@@ -173,6 +167,7 @@ void CStatistikDlg::Show(const CStatistikSideFelter& f)
 void CStatistikDlg::LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData&,
                              const DataArkRedigering&)
 {
+    m_tilstand.SetLoaded(false);
     m_record = record;
     const bool hasPeriod = record.slutdato.GetOleDate() != 0.0;
     // The number of the employee's periods decides whether the first-period warning is due.
@@ -215,19 +210,45 @@ void CStatistikDlg::LoadPage(const CMedarbejderData& record, const CMedarbejdere
         static_cast<wxTextCtrl*>(FindWindow(ID_ARBEJDSSTED))
             ->ChangeValue(U(Host()->GetEIndkomstPNummer()));
     Layout();
+    m_tilstand.EndLoad();
 }
 
-void CStatistikDlg::SaveToRecord()
+void CStatistikDlg::OnEdited()
 {
-    if (m_showing)
-        return;
-    m_side.Save(m_record, Felter());
+    if (!m_showing)
+        m_tilstand.MarkUnsaved();
+}
+
+bool CStatistikDlg::HasOwnChanges()
+{
+    return !m_showing && m_side.HarAendringer(m_record, Felter());
+}
+
+bool CStatistikDlg::WriteOwn()
+{
+    return m_showing || m_side.Skriv(m_record, Felter());
+}
+
+void CStatistikDlg::OwnStored()
+{
+    m_side.Gemt(m_record);
+}
+
+void CStatistikDlg::DiscardOwnChanges()
+{
+    if (m_side.IsLoaded())
+        LoadPage(m_record, CMedarbejdereExtraData(), {});
+}
+
+bool CStatistikDlg::SaveToRecord()
+{
+    return m_showing || m_side.Save(m_record, Felter());
 }
 
 void CStatistikDlg::SetPNummer(const std::string& pnummer)
 {
     static_cast<wxTextCtrl*>(FindWindow(ID_ARBEJDSSTED))->ChangeValue(U(pnummer));
-    SaveToRecord();
+    OnEdited();
 }
 
 void CStatistikDlg::WarnOnce()
@@ -253,7 +274,7 @@ void CStatistikDlg::OnDisco(bool disco08)
     if (dlg.ShowModal() != wxID_OK)
         return;
     edit->ChangeValue(U(m_side.DiscoTekst(!disco08, dlg.GetCode())));
-    SaveToRecord();
+    OnEdited();
 }
 
 void CStatistikDlg::OnKillFocusDisco()
@@ -261,15 +282,14 @@ void CStatistikDlg::OnKillFocusDisco()
     const std::string gammel = platform::text::Trim(Text(FindWindow(ID_DISCO)).utf8_string());
     auto* disco08 = static_cast<wxTextCtrl*>(FindWindow(ID_DISCO08));
     if (gammel.empty() || !platform::text::Trim(disco08->GetValue().utf8_string()).empty())
-    {
-        SaveToRecord();
         return;
-    }
     const std::string forslag = m_side.ForeslaaDisco08(gammel);
     if (!forslag.empty())
+    {
         disco08->ChangeValue(U(forslag));
+        OnEdited();
+    }
     else if (m_side.HarIngenKonvertering())
         platform::ui::Message("Der er ikke installeret en konverteringsnøgle fra DISCO-koder til "
                               "DISCO-08-koder. Vælg DISCO-08-koden med knappen \"...\".");
-    SaveToRecord();
 }

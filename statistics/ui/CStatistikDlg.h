@@ -13,7 +13,7 @@ class wxTextCtrl;
 
 /// Page "Statistik" (dialog 173) of the employee data sheet: the statistics attributes in
 /// force at the start of the period shown. A change is stored as a row valid from that day
-/// as soon as the user leaves the field or makes a choice.
+/// when the pay view stores the period, inside the same transaction.
 class CStatistikDlg : public CDataSheetPage
 {
 public:
@@ -45,9 +45,13 @@ public:
     /// The page stores its own rows; the pay record takes nothing from it.
     void SavePage(CMedarbejderData&, CMedarbejdereExtraData&) override {}
 
-    /// Stores the fields for the period loaded.
-    void SaveToRecord();
-    void SetPNummer(const std::string& pnummer);
+    /// Stores the fields for the period loaded on their own; false when that failed.
+    bool SaveToRecord();
+    bool HasOwnChanges() override;
+    bool WriteOwn() override;
+    void OwnStored() override;
+    void DiscardOwnChanges() override;
+    void SetPNummer(const std::string& pnummer) override;
     void OnDisco(bool disco08);
     void OnKillFocusDisco();
     CStatistikSide& Side() { return m_side; }
@@ -58,6 +62,8 @@ private:
     void CreateControls();
     void Show(const CStatistikSideFelter& felter);
     void WarnOnce();
+    /// The user's edit: it counts as a change of the pay view's period.
+    void OnEdited();
 
     CStatistikSide m_side;
     CMedarbejderData m_record;

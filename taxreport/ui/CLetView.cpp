@@ -12,6 +12,7 @@
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
+#include "employees/ui/CImporterSkattekortDlg.h"
 #include "taxreport/CSkattekortImport.h"
 
 #include "platform/Clock.h"
@@ -611,17 +612,19 @@ void CLetView::OnIndlaesSkattekort()
 
 void CLetView::ImportSkattekort(const std::string& path)
 {
-    CSkattekortImport::VaelgKort vaelg = CSkattekortImport::GetStandardVaelg();
-    if (!vaelg)
-        // Until the card dialog is installed, every offered card is taken after one question.
-        vaelg = [](std::vector<CSkattekortData>& kort, std::vector<bool>& flag) {
-            const bool ja = platform::ui::Message(
-                                text::Format("Skal de %d nye eller ændrede skattekort indlæses?",
-                                             static_cast<int>(kort.size())),
-                                platform::ui::Buttons::YesNo, platform::ui::Icon::Question,
-                                "Indlæs skattekort") == platform::ui::Answer::Yes;
-            flag.assign(kort.size(), true);
-            return ja;
-        };
+    // Dialog 187 lists the cards before they are stored: the user moves a card's date past
+    // the employee's current period or leaves the card out.
+    CSkattekortImport::VaelgKort vaelg = [this](std::vector<CSkattekortData>& kort,
+                                                std::vector<bool>& flag) {
+        std::vector<CSkattekortData*> pegere;
+        for (CSkattekortData& k : kort)
+            pegere.push_back(&k);
+        std::vector<std::uint8_t> flags;
+        CImporterSkattekortDlg dlg(pegere, flags, m_db, this);
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        flag.assign(flags.begin(), flags.end());
+        return true;
+    };
     CSkattekortImport(m_db, vaelg).Importer(path);
 }

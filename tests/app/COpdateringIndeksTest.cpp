@@ -27,7 +27,7 @@ TEST(COpdateringIndeks, VersionsSizesAndFiles)
         {"short size", "202502\n123456\n", false, false},
         {"absurd size", "202502\n99999999999999\n", false, false},
         {"HTML page", "<HTML><body>202502</body>\n1234567\n", false, false},
-        {"HTML later", "202502\n1234567\n<HTML>\n", false, false},
+        {"HTML in the news", "202502\n1234567\nNu med mails i HTML\n<HTML>\n", true, true},
         {"empty", "", false, false},
     };
     for (const auto& c : cases)

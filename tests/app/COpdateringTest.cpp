@@ -257,7 +257,7 @@ class COpdateringNoegleTest : public testsupport::DbTest
 {
 };
 
-TEST_F(COpdateringNoegleTest, ThePublicKeyComesFromItsSetting)
+TEST_F(COpdateringNoegleTest, TheFolderAndThePublicKeyComeFromTheirSettings)
 {
     struct Case
     {
@@ -280,9 +280,17 @@ TEST_F(COpdateringNoegleTest, ThePublicKeyComesFromItsSetting)
             CSettingsExtraTabel(&m_db).SetValue(CSettingsExtraTabel::kUpdatePublicKey, c.value);
         const auto konfig = COpdatering::StandardKonfig(&m_db);
         EXPECT_EQ(konfig.publicKey, c.key);
-        EXPECT_EQ(konfig.mappeUrl.rfind("https://", 0), 0u);
     }
     EXPECT_TRUE(COpdatering::StandardKonfig(nullptr).publicKey.empty());
+
+    // No update folder is configured: the check asks no server and says nothing.
+    EXPECT_TRUE(COpdatering::StandardKonfig(&m_db).mappeUrl.empty());
+    EXPECT_TRUE(COpdatering::StandardKonfig(nullptr).mappeUrl.empty());
+    EXPECT_FALSE(COpdatering(COpdatering::StandardKonfig(&m_db)).HentIndeks());
+    CSettingsExtraTabel(&m_db).SetValue(CSettingsExtraTabel::kUpdateUrl,
+                                        "https://opdatering.example/mirvandtal");
+    EXPECT_EQ(COpdatering::StandardKonfig(&m_db).mappeUrl,
+              "https://opdatering.example/mirvandtal/");
 }
 
 } // namespace

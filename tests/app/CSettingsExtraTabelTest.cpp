@@ -153,6 +153,8 @@ TEST_F(CSettingsExtraTabelTest, DefaultsOfTheKeys)
     EXPECT_EQ(tabel.GetPdfFontSize(), 12);
     tabel.SetValue(CSettingsExtraTabel::kPdfFontSize, "9");
     EXPECT_EQ(tabel.GetPdfFontSize(), 9);
+    tabel.SetValue(CSettingsExtraTabel::kPdfFontSize, "10,50");
+    EXPECT_EQ(tabel.GetPdfFontSize(), 10.5);
 
     // A column outside 0-2 is stored as the list's default.
     tabel.SetListSortering(CSettingsExtraTabel::kFirmaListeSortering, 2);

@@ -100,6 +100,28 @@ TEST_F(BogfEksportTest, FormatLineWritesValuesAndEncloses)
     EXPECT_NE(error.find("Løn; ekstra"), std::string::npos);
 }
 
+TEST_F(BogfEksportTest, DanishMonthNamesAndNoLineEndInsideAPost)
+{
+    CBogfEksportSettings format;
+    format.bKomma = true;
+    format.bAnsi = true;
+    format.felter.push_back(Felt(2, 0, 0, "%d. %b %Y"));
+    format.felter.push_back(Felt(2, 0, 0, "%d. %B %Y"));
+    format.felter.push_back(Felt(0, 1));
+    CBogfEksportFormat::Kontekst k;
+    k.dato = CDateTime(2025, 5, 31);
+    std::string out, error;
+    ASSERT_TRUE(CBogfEksportFormat::FormatLine(format, Linie("Søren\r\nØ\x01", "1", true, 1.0),
+                                               k, out, error));
+    EXPECT_EQ(out, "31. maj 2025,31. maj 2025,\"S\xF8ren  \xD8 \"");
+    k.dato = CDateTime(2025, 10, 1);
+    ASSERT_TRUE(CBogfEksportFormat::FormatLine(format, Linie("x", "1", true, 1.0), k, out, error));
+    EXPECT_EQ(out, "01. okt 2025,01. oktober 2025,\"x\"");
+
+    EXPECT_EQ(CBogvikFil::FormatLine(Linie("Søren\r\nØ\x01", "10\n10", true, 1.0), k.dato),
+              "\"S\xF8ren  \xD8 \",10 10,D,\"1,00\",011025\r\n");
+}
+
 TEST_F(BogfEksportTest, AmountFormats)
 {
     struct Case

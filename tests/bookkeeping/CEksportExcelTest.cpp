@@ -191,6 +191,27 @@ TEST_F(EksportExcelTest, ItemsAreSummedPerEmployeeInFirstNonZeroOrder)
     EXPECT_EQ(rows[at["Kantine frokost"]][5].text, "-500");
 }
 
+TEST_F(EksportExcelTest, OverlongNamesAreCutToWhatACellHolds)
+{
+    const std::string lang(40000, 'x');
+    m_firma.persgrupper.clear();
+    m_firma.persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, lang));
+    CMedarbejderData jan = Row(CDateTime(2025, 1, 31));
+    jan.navn = "Søren\r\nØ\x01";
+    jan.fast_lon = 1000.0;
+    ASSERT_TRUE(m_medarbejdere.Save(jan, true));
+    const auto path = m_folder.File("lang.xlsx");
+    m_messages.Expect("Filen er dannet");
+    ASSERT_TRUE(Write(path));
+    const auto rows = Sheet(path);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1][3].text, std::string(32767, 'x'));
+
+    // Cut at a whole character, never inside one.
+    const std::string ae = std::string(32766, 'x') + "æ";
+    EXPECT_EQ(CEksportExcel::CelleTekst(ae), std::string(32766, 'x'));
+}
+
 } // namespace
 
 namespace

@@ -155,7 +155,8 @@ TEST_F(WebEksportTest, EmployeesAndLinesFollowTheRules)
     CMedarbejderData anne;
     anne.se_nr = kSeA;
     anne.cpr_nr = "0101801235";
-    anne.navn = "Anne Ærø";
+    // Control characters travel inside the Base64 value: the XML stays well-formed.
+    anne.navn = "Anne\r\nÆrø\x01";
     anne.nyeste = true;
     anne.besked = std::string(2000, 'b');
     anne.afloen_periode = 4;
@@ -229,7 +230,7 @@ TEST_F(WebEksportTest, EmployeesAndLinesFollowTheRules)
     EXPECT_EQ(values("lonsum_aar"), (std::vector<std::string>{"2025", "2025"}));
     EXPECT_EQ(values("mailKodeord"), (std::vector<std::string>{"1235", ""}));
     EXPECT_EQ(values("besked")[0], std::string(2000, 'b'));
-    EXPECT_EQ(values("navn")[1], "Anne Ærø");
+    EXPECT_EQ(values("navn")[1], "Anne\r\nÆrø\x01");
     // Code 4 leaves the element out: only Bo's.
     EXPECT_EQ(values("afloen_periode").size(), 1u);
     EXPECT_EQ(values("atp_kvartal"), (std::vector<std::string>{"0,00", "0,00"}));

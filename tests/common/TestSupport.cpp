@@ -1,9 +1,14 @@
 #include "common/TestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/db/CDaoDatabase.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +16,13 @@ namespace fs = std::filesystem;
 
 namespace testsupport
 {
+
+void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event)
+{
+    const std::string sql = "CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event
+                            + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
+    ASSERT_EQ(sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+}
 
 CTempProgramFolder::CTempProgramFolder()
 {
@@ -94,6 +106,58 @@ std::string PdfToText(const std::filesystem::path& file, const std::string& pass
     if (status != nullptr)
         *status = WEXITSTATUS(rc);
     return out;
+}
+
+CFileSizeLimit::CFileSizeLimit(unsigned long bytes)
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldSoft = limit.rlim_cur;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+}
+
+CFileSizeLimit::~CFileSizeLimit()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_oldSoft;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
+CFejlendeSql::CFejlendeSql(sqlite3* db, std::string part, int nth)
+    : m_db(db), m_part(std::move(part)), m_nth(nth)
+{
+    sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &CFejlendeSql::Trace, this);
+    sqlite3_progress_handler(m_db, 1, &CFejlendeSql::Progress, this);
+}
+
+CFejlendeSql::~CFejlendeSql()
+{
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+    sqlite3_trace_v2(m_db, 0, nullptr, nullptr);
+}
+
+int CFejlendeSql::Trace(unsigned type, void* self, void*, void* sql)
+{
+    auto* me = static_cast<CFejlendeSql*>(self);
+    const char* text = static_cast<const char*>(sql);
+    // A statement's first step; "--" marks the statements of triggers.
+    if (type == SQLITE_TRACE_STMT && text != nullptr && std::strncmp(text, "--", 2) != 0
+        && std::strstr(text, me->m_part.c_str()) != nullptr && ++me->m_seen == me->m_nth)
+        me->m_fail = true;
+    return 0;
+}
+
+int CFejlendeSql::Progress(void* self)
+{
+    auto* me = static_cast<CFejlendeSql*>(self);
+    if (!me->m_fail)
+        return 0;
+    me->m_fail = false;
+    return 1;
 }
 
 } // namespace testsupport

@@ -2,14 +2,25 @@
 
 #include "platform/MessageHook.h"
 
+struct sqlite3;
+
 #include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+namespace platform::db
+{
+class CDaoDatabase;
+}
+
 namespace testsupport
 {
+
+/// Makes every later statement of the kind (event "INSERT", "UPDATE" or "DELETE") on the
+/// table fail, as a locked table would.
+void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char* event);
 
 /// Points MIRVANDTAL_DIR at a fresh temporary folder for the object's lifetime.
 class CTempProgramFolder
@@ -60,6 +71,44 @@ private:
 /// opened with a user password when one is given; status gets the tool's exit status.
 std::string PdfToText(const std::filesystem::path& file, const std::string& password = {},
                       bool layout = false, int* status = nullptr);
+
+/// A full disk for the object's lifetime: no file of the process may grow past bytes
+/// (RLIMIT_FSIZE, with SIGXFSZ ignored), so a write past it fails with EFBIG.
+class CFileSizeLimit
+{
+public:
+    explicit CFileSizeLimit(unsigned long bytes);
+    ~CFileSizeLimit();
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+private:
+    unsigned long m_oldSoft;
+    void (*m_oldHandler)(int);
+};
+
+/// While it lives, the nth run (from 1) of a statement whose text holds `part` fails in
+/// the engine as a lost connection or lock would; the runs before and after it work.
+class CFejlendeSql
+{
+public:
+    CFejlendeSql(sqlite3* db, std::string part, int nth = 1);
+    ~CFejlendeSql();
+    CFejlendeSql(const CFejlendeSql&) = delete;
+    CFejlendeSql& operator=(const CFejlendeSql&) = delete;
+    /// Runs of matching statements seen so far.
+    int Seen() const { return m_seen; }
+
+private:
+    static int Trace(unsigned type, void* self, void* stmt, void* sql);
+    static int Progress(void* self);
+
+    sqlite3* m_db;
+    std::string m_part;
+    int m_nth;
+    int m_seen = 0;
+    bool m_fail = false;
+};
 
 /// Fixture: a fresh program folder and scripted messages for every test.
 class ProgramFolderTest : public ::testing::Test

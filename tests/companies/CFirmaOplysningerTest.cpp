@@ -4,6 +4,8 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
 
+#include <sqlite3.h>
+
 namespace
 {
 
@@ -154,6 +156,33 @@ TEST_F(CFirmaOplysningerTest, ANumberInUseIsRefusedAndUnchangedDataIsNotWritten)
     ASSERT_TRUE(other.Ok(other.GetFelter()));
     EXPECT_EQ(Count("Virksomhedsdata", "underskrift", "X"), 1);
     EXPECT_TRUE(m_app.changes.empty());
+}
+
+TEST_F(CFirmaOplysningerTest, AUniquenessCheckThatCannotRunKeepsTheDialogOpen)
+{
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+    ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    f.seNr = "12345678";
+    f.navn = "Bageren";
+    // The company table cannot be read, as when the engine fails.
+    sqlite3_set_authorizer(
+        m_db.GetDatabase().Handle(),
+        [](void*, int action, const char* table, const char*, const char*, const char*) {
+            return action == SQLITE_READ && table != nullptr &&
+                           std::string(table) == "Virksomhedsdata"
+                       ? SQLITE_DENY
+                       : SQLITE_OK;
+        },
+        nullptr);
+    m_messages.Expect("Det kunne ikke kontrolleres, om SE-nummeret er brugt");
+    EXPECT_FALSE(core.Ok(f));
+    sqlite3_set_authorizer(m_db.GetDatabase().Handle(), nullptr, nullptr);
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
+    EXPECT_TRUE(m_app.changes.empty());
+    // The edits are still there to be saved once the check can run.
+    ASSERT_TRUE(core.Ok(f));
+    EXPECT_EQ(Read("12345678").navn, "Bageren");
 }
 
 TEST_F(CFirmaOplysningerTest, AFailedWriteKeepsTheDialogOpenAndTheReKeyUndone)

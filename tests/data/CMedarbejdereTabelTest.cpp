@@ -333,6 +333,37 @@ TEST_F(MedarbejdereTabelTest, ReadFirstCurrentWalksTheCompanysCurrentRows)
     EXPECT_EQ(untouched.navn, "Uændret");
 }
 
+TEST_F(MedarbejdereTabelTest, AReadErrorMidwayIsToldApartFromTheEnd)
+{
+    // Dated current rows: the third of them cannot be read.
+    for (const char* cpr : {"0101801111", "0101802222", "0101803333"})
+    {
+        CMedarbejderData r = MakeMedarbejder(kSeA, cpr, true, CDateTime(2026, 1, 31));
+        Add(r);
+    }
+    const std::string sql = "select * from Medarbejdere where se_nr = ? order by cpr_nr";
+    {
+        CMedarbejdereTabel tabel(&m_db);
+        std::vector<CMedarbejderData> rows;
+        EXPECT_TRUE(tabel.ReadAll(sql, {kSeA}, rows));
+        EXPECT_EQ(rows.size(), 3u);
+        EXPECT_FALSE(tabel.ReadFailed());
+    }
+    testsupport::CLaesefejlFor fejl("0101803333");
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData record;
+    int read = 0;
+    for (bool more = tabel.ReadFirstCurrent(record, kSeA); more; more = tabel.ReadNext(record))
+        ++read;
+    tabel.Close();
+    EXPECT_LT(read, 3);
+    EXPECT_TRUE(tabel.ReadFailed());
+
+    std::vector<CMedarbejderData> rows;
+    EXPECT_FALSE(tabel.ReadAll(sql, {kSeA}, rows));
+    EXPECT_EQ(rows.size(), 2u);
+}
+
 namespace
 {
 // Accrual years as calendar years, taken in the following year.

@@ -101,9 +101,13 @@ protected:
     void ExpectQuestions(Answer first, Answer second)
     {
         m_messages.Expect("tage backup af filen loendb.mdb");
-        m_messages.Expect("Slet 4 lønsedler ud af ialt 9?", first);
+        // B's newest payslip in company A ended before the cut-off: B goes whole there.
+        const std::string spoergsmaal =
+            "Slet 4 lønsedler ud af ialt 9?\n\n1 medarbejder har ingen lønseddel efter "
+            "skæringsdatoen og slettes helt, med ferieregnskab, skattekort";
+        m_messages.Expect(spoergsmaal, first);
         if (first == Answer::Yes)
-            m_messages.Expect("Er du helt sikker?\n\nSlet 4 lønsedler ud af ialt 9?", second);
+            m_messages.Expect("Er du helt sikker?\n\n" + spoergsmaal, second);
     }
 };
 
@@ -112,6 +116,7 @@ protected:
 TEST_F(SletLoensedlerTest, DeletesOnlyWhatEndedBeforeTheCutOff)
 {
     EXPECT_EQ(CSletLoensedler(&m_db).Count(kSkaering).foer, 4);
+    EXPECT_EQ(CSletLoensedler(&m_db).Count(kSkaering).heleMedarbejdere, 1);
     ExpectQuestions(Answer::Yes, Answer::Yes);
     m_messages.Expect("Sletningen lykkedes!");
     int closed = 0;

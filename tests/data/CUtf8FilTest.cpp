@@ -6,6 +6,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace
 {
@@ -85,4 +86,14 @@ TEST(CUtf8Fil, UnfinishedFileNeverReplacesTheTarget)
     EXPECT_FALSE(missing.Create(tmp.File("ingen/mappe.xml")));
     EXPECT_FALSE(missing.WriteString("x"));
     EXPECT_FALSE(missing.Close());
+}
+
+TEST(CUtf8Fil, NewFileGetsTheModeOfAnyNewFile)
+{
+    testsupport::CTempProgramFolder tmp;
+    const mode_t mask = umask(027);
+    WriteAll(tmp.File("maske.txt"), "x", false);
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status(tmp.File("maske.txt")).permissions(),
+              std::filesystem::perms(0640));
 }

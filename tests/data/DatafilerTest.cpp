@@ -59,11 +59,8 @@ TEST_F(DatafilerDbTest, CompactionAsksFirstAndKeepsThePreviousFile)
     EXPECT_TRUE(CMedarbejdereTabel(&m_db).TableExists());
 }
 
-TEST_F(DatafilerDbTest, RepairAsksFirstAndSaysItIsNotSupported)
+TEST_F(DatafilerDbTest, RepairSaysAtOnceThatItIsNotSupported)
 {
-    m_messages.Expect("Ønsker du at reparere databasen?", Answer::No);
-    EXPECT_FALSE(datafiler::Reparer(m_db, Mappe(), ""));
-    m_messages.Expect("Ønsker du at reparere databasen?", Answer::Yes);
     m_messages.Expect("Funktionen er ikke understøttet");
     EXPECT_FALSE(datafiler::Reparer(m_db, Mappe(), ""));
     EXPECT_TRUE(m_db.IsOpen());

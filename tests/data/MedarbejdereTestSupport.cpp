@@ -4,6 +4,7 @@
 
 #include "data/CTabelDefinition.h"
 
+#include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
 namespace testsupport
@@ -34,7 +35,37 @@ private:
     int& m_lookups;
     const services::SkattekortVaerdier* m_card;
 };
+class CFejlendeBeregning : public services::ILoenBeregning
+{
+public:
+    explicit CFejlendeBeregning(std::string cprNr) : m_cprNr(std::move(cprNr)) {}
+    void SeekCache(CTFCache&, const std::string&, const std::string&,
+                   const platform::CDateTime&) override
+    {
+    }
+    void SetAgeFlags(CMedarbejderData&) override {}
+    void Compute(CMedarbejderData& record, CTFCache*) override
+    {
+        if (record.cpr_nr == m_cprNr)
+            throw platform::db::CDaoException(3218, "Could not update; currently locked.");
+    }
+
+private:
+    std::string m_cprNr;
+};
 } // namespace
+
+CLaesefejlFor::CLaesefejlFor(std::string cprNr)
+{
+    services::SetLoenBeregningFactory([cprNr](CLoenDatabase&) {
+        return std::make_unique<CFejlendeBeregning>(cprNr);
+    });
+}
+
+CLaesefejlFor::~CLaesefejlFor()
+{
+    services::SetLoenBeregningFactory({});
+}
 
 CFakeServices::CFakeServices()
 {
@@ -98,10 +129,7 @@ long CountRows(CLoenDatabase& db, const std::string& table, const std::string& w
 
 void FailOn(CLoenDatabase& db, const std::string& table, const char* event)
 {
-    const std::string sql = "CREATE TRIGGER fail_" + table + "_" + event + " BEFORE " + event
-                            + " ON " + table + " BEGIN SELECT RAISE(ABORT, 'låst'); END";
-    ASSERT_EQ(sqlite3_exec(db.GetDatabase().Handle(), sql.c_str(), nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    testsupport::FailOn(db.GetDatabase(), table, event);
 }
 
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,

@@ -66,6 +66,17 @@ private:
     data::services::SkattekortVaerdier m_card;
 };
 
+/// While it lives, reading a dated current row of the employee fails as an engine error
+/// would: the row's recalculation throws. Other rows are read as stored.
+class CLaesefejlFor
+{
+public:
+    explicit CLaesefejlFor(std::string cprNr);
+    ~CLaesefejlFor();
+    CLaesefejlFor(const CLaesefejlFor&) = delete;
+    CLaesefejlFor& operator=(const CLaesefejlFor&) = delete;
+};
+
 /// Fixture: a new database "loendb.mdb" in a fresh program folder.
 class DatabaseTest : public ProgramFolderTest
 {

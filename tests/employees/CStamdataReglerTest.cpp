@@ -170,6 +170,30 @@ TEST_F(StamdataReglerTest, TooLongBankNumbersAreRefusedNotCut)
     EXPECT_EQ(m_record.navn, "Ny Navn");
 }
 
+TEST_F(StamdataReglerTest, BankNumbersAreDigitsOnlyAndTextsHoldNoControlCharacters)
+{
+    CStamdataRegler regler(m_kontekst);
+    m_record.reg_nr = "0012";
+    m_record.bankkonti = "0000098765";
+    m_record.navn = "Gammel";
+    m_messages.Expect("Reg.nr. må højst have 4 cifre og intet andet");
+    m_messages.Expect("Kontonummeret må højst have 10 cifre og intet andet");
+    EXPECT_FALSE(RoundTrip(regler, [](StamdataFelter& f) {
+        f.regNr = "1,2";
+        f.kontoNr = "98\"765";
+    }));
+    EXPECT_EQ(m_record.reg_nr, "0012");
+    EXPECT_EQ(m_record.bankkonti, "0000098765");
+
+    for (const char* navn : {"Ny\r\nNavn", "Ny\nNavn", "Ny\x01Navn", "Ny\tNavn"})
+    {
+        SCOPED_TRACE(navn);
+        m_messages.Expect("Feltet \"Navn\" indeholder et linjeskift");
+        EXPECT_FALSE(RoundTrip(regler, [navn](StamdataFelter& f) { f.navn = navn; }));
+        EXPECT_EQ(m_record.navn, "Gammel");
+    }
+}
+
 TEST_F(StamdataReglerTest, PostCodeFromTheShippedList)
 {
     ASSERT_TRUE(platform::EnsureReferenceFiles());

@@ -280,12 +280,12 @@ TEST_F(GenbrugTFTest, TheEmployeesOwnLatestLineWinsAndQuotesAreFound)
 {
     CTillaegFradragTabel tabel(&m_db);
     CTillaegFradragData own = Line(1, "Tillæg \"special\"");
-    ASSERT_TRUE(tabel.WriteRow(own, true));
+    const int ownId = tabel.InsertRow(own);
+    ASSERT_GT(ownId, 0);
     CTillaegFradragData other = own;
     other.cpr_nr = "0202802222";
     other.slutdato = CDateTime(2024, 5, 31);
-    ASSERT_TRUE(tabel.WriteRow(other, true));
-    const int ownId = CTillaegFradragTabel(&m_db).GetMaxId() - 1;
+    ASSERT_EQ(tabel.InsertRow(other), ownId + 1);
     EXPECT_EQ(genbrugtf::FindLine(tabel, 1, own.text, kSeA, kCpr), ownId);
     EXPECT_EQ(genbrugtf::FindLine(tabel, 1, own.text, kSeA, "0303803333"), ownId + 1);
     EXPECT_EQ(genbrugtf::FindLine(tabel, 1, own.text, "99999999", "0303803333"), ownId + 1);

@@ -82,8 +82,10 @@ TEST_F(TaellevaerkSideTest, AManualAdjustmentAddsToTheCarriedStatusAndIsStoredOn
     CTaellevaerkSide side(&m_db);
     side.FillList(kSeA);
     side.Load(m_record, true);
+    EXPECT_FALSE(side.HasChanges());
     EXPECT_EQ(side.SetAdjustment(0, 2.5), 12.5);
-    side.Save();
+    EXPECT_TRUE(side.HasChanges());
+    EXPECT_TRUE(side.Save());
     CTaelData v = Value(id, m_record.slutdato);
     EXPECT_EQ(v.opned, 2.5);
     EXPECT_EQ(v.periode, 0);
@@ -91,9 +93,10 @@ TEST_F(TaellevaerkSideTest, AManualAdjustmentAddsToTheCarriedStatusAndIsStoredOn
     const long rows = testsupport::CountRows(m_db, "Tael");
 
     side.Load(m_record, true);
+    EXPECT_FALSE(side.HasChanges());
     EXPECT_EQ(side.Status(0), 12.5);
     side.SetAdjustment(0, 1);
-    side.Save();
+    EXPECT_TRUE(side.Save());
     EXPECT_EQ(testsupport::CountRows(m_db, "Tael"), rows);
     EXPECT_EQ(Value(id, m_record.slutdato).ialt, 11);
 }
@@ -111,7 +114,7 @@ TEST_F(TaellevaerkSideTest, LineAndFormulaCountersFollowThePage)
     side.ComputePeriodValues();
     EXPECT_EQ(side.GetRows()[static_cast<std::size_t>(RowOf(side, loerdag))].periode, 8);
     EXPECT_EQ(side.GetRows()[static_cast<std::size_t>(RowOf(side, dobbelt))].periode, 6);
-    side.Save();
+    EXPECT_TRUE(side.Save());
     EXPECT_EQ(Value(dobbelt, m_record.slutdato).ialt, 6);
 
     // Nothing is stored by a refresh of the figures alone.
@@ -138,7 +141,7 @@ TEST_F(TaellevaerkSideTest, StopDeletesThePeriodsValueOnSaveAndStartRemovesEvery
     EXPECT_EQ(side.GetRows()[0].opned, 4);
     side.Stop(0);
     ASSERT_TRUE(CTaeladmTabel(&m_db).WriteRow(old, true));
-    side.Save();
+    EXPECT_TRUE(side.Save());
     EXPECT_EQ(testsupport::CountRows(m_db, "Tael"), 0);
     EXPECT_EQ(testsupport::CountRows(m_db, "Taeladm"), 2);
     EXPECT_FALSE(CTaeladmTabel(&m_db).IsAttachedAt(id, kSeA, kCpr, m_record.slutdato));

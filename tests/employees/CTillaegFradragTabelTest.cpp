@@ -86,7 +86,7 @@ TEST_F(TillaegFradragTabelTest, PeriodIsReadInKodeAndIdOrderAndRoundTrips)
     ASSERT_TRUE(tabel.WriteRow(written, true));
     ASSERT_TRUE(tabel.WriteRow(Line(1, "Overtid", start, end), true));
     ASSERT_TRUE(tabel.WriteRow(Line(1, "Tillæg", start, end), true));
-    ASSERT_TRUE(tabel.WriteRow(Line(1, "Anden periode", start, CDateTime(2024, 2, 29)), true));
+    const int anden = tabel.InsertRow(Line(1, "Anden periode", start, CDateTime(2024, 2, 29)));
 
     std::vector<CTillaegFradragData> lines;
     ASSERT_TRUE(tabel.ReadPeriod(kCpr, kSeA, end, lines));
@@ -96,7 +96,7 @@ TEST_F(TillaegFradragTabelTest, PeriodIsReadInKodeAndIdOrderAndRoundTrips)
     EXPECT_LT(lines[0].id, lines[1].id);
     written.id = lines[2].id;
     EXPECT_TRUE(lines[2].IsEqual(written));
-    EXPECT_EQ(tabel.GetMaxId(), 4);
+    EXPECT_EQ(anden, 4);
 
     CTillaegFradragData byId;
     ASSERT_TRUE(tabel.ReadById(lines[2].id, byId));
@@ -107,10 +107,9 @@ TEST_F(TillaegFradragTabelTest, PeriodIsReadInKodeAndIdOrderAndRoundTrips)
 TEST_F(TillaegFradragTabelTest, WriteRowWithoutInsertEditsOnlyAnExistingId)
 {
     CTillaegFradragTabel tabel(&m_db);
-    EXPECT_EQ(tabel.GetMaxId(), 0);
     CTillaegFradragData line = Line(2, "Kantine", CDateTime(0.0), CDateTime(0.0));
-    ASSERT_TRUE(tabel.WriteRow(line, true));
-    line.id = tabel.GetMaxId();
+    line.id = tabel.InsertRow(line);
+    ASSERT_GT(line.id, 0);
     line.total = -50.0;
     EXPECT_TRUE(tabel.WriteRow(line, false));
     CTillaegFradragData read;

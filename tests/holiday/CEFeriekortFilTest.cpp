@@ -154,7 +154,7 @@ TEST_F(EFeriekortFilTest, MonthlyFileByteForByte)
         "</Indberetter_Type><Indberetter_Navn>Bager &amp; Søn</Indberetter_Navn>"
         "<Indberetter_CVRnr>12345678</Indberetter_CVRnr><Indberetter_SEnr>11111111"
         "</Indberetter_SEnr><Indberetter_Kontaktperson></Indberetter_Kontaktperson>"
-        "</Indberetter><Reference2></Reference2><System><Genereret_Af>Mirvandtal"
+        "<Reference2></Reference2></Indberetter><System><Genereret_Af>Mirvandtal"
         "</Genereret_Af><Version>2018</Version><UDBID>19570001</UDBID><SYSID>0001</SYSID>"
         "<OPDATO>2018-01-01</OPDATO></System></Identifikation></Hoved><Data><Indberetning>"
         "<Ident><Virksomheds_Navn>Bager &amp; Søn</Virksomheds_Navn>"
@@ -205,6 +205,25 @@ TEST_F(EFeriekortFilTest, OtherSchemesAndOtherYearsAreLeftOut)
                                       CDateTime(2018, 3, 31), "FH2", 1, missing, ingen));
     EXPECT_TRUE(ingen);
     EXPECT_NE(ReadFile(file).find("<Loenmodtagere></Loenmodtagere>"), std::string::npos);
+    EXPECT_TRUE(ValidatesAgainstSchema(file.string()));
+}
+
+TEST_F(EFeriekortFilTest, ControlCharactersInANameKeepTheFileWellFormed)
+{
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    CMedarbejderData m;
+    ASSERT_TRUE(m_medarbejdere.ReadCurrent(kSeA, kCpr, m));
+    m.navn = "Søren\r\nÆrø\x01";
+    ASSERT_TRUE(m_medarbejdere.Save(m, false));
+    const auto file = m_folder.File("maaned.xml");
+    CEFeriekortFil fil(&m_db, Fixed());
+    std::string missing;
+    bool ingen = true;
+    ASSERT_TRUE(fil.CreateMonthlyFile(file.string(), kSeA, CDateTime(2018, 3, 1),
+                                      CDateTime(2018, 3, 31), "FH2", 1, missing, ingen));
+    const std::string doc = ReadFile(file);
+    EXPECT_EQ(Value(doc, "Navn"), "Søren  Ærø ");
+    EXPECT_EQ(doc.find_first_of("\r\n\x01"), std::string::npos);
     EXPECT_TRUE(ValidatesAgainstSchema(file.string()));
 }
 

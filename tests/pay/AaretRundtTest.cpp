@@ -559,7 +559,8 @@ protected:
         for (const auto& dato : *datoer)
         {
             const auto raekker = overfoersel.LaesRaekker(kSeA, {dato.dato});
-            const BankIndsamling samlet = SamlBankLinjer(raekker, bankdage, false);
+            ASSERT_TRUE(raekker.has_value());
+            const BankIndsamling samlet = SamlBankLinjer(*raekker, bankdage, false);
             ASSERT_TRUE(samlet.fejl.empty()) << samlet.fejl;
             bankfiler::Afsender afsender{"1111", "0000123456", false, CDateTime(kAar, 12, 31)};
             const auto sti = m_folder.File("bank" + Dag(dato.dato) + ".csv");
@@ -581,7 +582,7 @@ protected:
                 ASSERT_GE(felter.size(), 4u) << linje;
                 const CBankLinje& l = samlet.linjer[i];
                 CDateTime slut;
-                for (const CMedarbejderData& r : raekker)
+                for (const CMedarbejderData& r : *raekker)
                     if (r.cpr_nr == l.cprNr)
                         slut = r.slutdato;
                 u.bank[{l.cprNr, Dag(slut)}] += Tal(felter[3]);

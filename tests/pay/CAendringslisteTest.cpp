@@ -6,6 +6,7 @@
 #include "data/MedarbejdereTestSupport.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "statistics/CStatistikTabel.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,68 @@ TEST_F(AendringslisteTest, Warnings)
         if (c.md + c.uge > 1)
             EXPECT_EQ(rows.at(0).felt, "Der benyttes mere end 1 fradrag");
     }
+}
+
+TEST_F(AendringslisteTest, StatisticsAttributesInForceAtEachStart)
+{
+    CMedarbejderData jan = Raekke(kCpr, 1, false);
+    CMedarbejderData feb = Raekke(kCpr, 2, true);
+    Gem(jan);
+    Gem(feb);
+    const auto statistik = [&](const CDateTime& dato, int vilkaar, const char* disco08,
+                               int jobstatus, double normaluge, double feriedage, double pct) {
+        CStatistikData s;
+        s.se_nr = kSeA;
+        s.cpr_nr = kCpr;
+        s.dato = dato;
+        s.vilkaar = vilkaar;
+        s.disco08 = disco08;
+        s.jobstatus = jobstatus;
+        s.normaluge = normaluge;
+        s.feriedageaar = feriedage;
+        s.saerligfpct = pct;
+        ASSERT_GT(CStatistikTabel(&m_db).Save(s, true), 0);
+    };
+    const auto statistikRaekker = [&] {
+        std::vector<std::string> felter;
+        for (const auto& row : Sammenlign(feb))
+            if (row.felt.rfind("Statistik: ", 0) == 0)
+                felter.push_back(row.felt + "|" + row.foer + "|" + row.nu);
+        return felter;
+    };
+    using Felter = std::vector<std::string>;
+
+    // None in force at the current start: nothing is compared, even with one for January.
+    statistik(CDateTime(2024, 1, 1), 1, "241100", 9, 37, 25, 1);
+    statistik(CDateTime(2024, 2, 2), 2, "241100", 9, 37, 25, 1);
+    EXPECT_EQ(statistikRaekker(), Felter{});
+
+    // February's attributes against January's, in the order of the list; codes by text.
+    statistik(CDateTime(2024, 2, 1), 2, "251200", 3, 30, 30, 1.5);
+    EXPECT_EQ(statistikRaekker(),
+              (Felter{"Statistik: Ansættelsesvilkår|Funktionær|Arbejder, funktionærlignende",
+                      "Statistik: Arbejdsfunktion (DISCO)|241100|251200",
+                      "Statistik: Jobstatus|Øvrige/almindelige medarbejdere|Ledere og "
+                      "mellemledere",
+                      "Statistik: Normaltimer pr. uge|37,00|30,00",
+                      "Statistik: Feriedage pr. år|25,00|30,00",
+                      "Statistik: Særlig feriegodtg. %|1,00|1,50"}));
+
+    // Nothing in force at January's start: its codes count as none and its numbers as 0.
+    m_db.GetDatabase().Execute("delete from Statistik where dato < ?",
+                               {CDateTime(2024, 2, 1).GetOleDate()});
+    EXPECT_EQ(statistikRaekker(),
+              (Felter{"Statistik: Ansættelsesvilkår||Arbejder, funktionærlignende",
+                      "Statistik: Arbejdsfunktion (DISCO)||251200",
+                      "Statistik: Jobstatus||Ledere og mellemledere",
+                      "Statistik: Normaltimer pr. uge|0,00|30,00",
+                      "Statistik: Feriedage pr. år|0,00|30,00",
+                      "Statistik: Særlig feriegodtg. %|0,00|1,50"}));
+
+    // Two codes without a text are alike; amounts within 0.0099 too.
+    statistik(CDateTime(2024, 1, 1), 7, "251200", 4, 30.005, 30, 1.5);
+    statistik(CDateTime(2024, 2, 1), 8, "251200", 6, 30, 30, 1.5);
+    EXPECT_EQ(statistikRaekker(), Felter{});
 }
 
 TEST_F(AendringslisteTest, LineComparison)

@@ -10,6 +10,7 @@
 #include "print/CRecordingDevice.h"
 
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace
 {
@@ -92,7 +93,7 @@ TEST_F(LoenVisningUdskrift, SeveralModePrintsEachDatedEmployeeFromANewPage)
 
     CRecordingDevice dc;
     int page = 0;
-    out.TegnFlere(dc, true, page, -1, m_x);
+    out.TegnFlere(dc, true, page, -1);
     // Carl's long message takes two pages: start pages 1, 2 and 4.
     EXPECT_EQ(out.GetStartSider(), (std::vector<int>{1, 2, 4}));
     EXPECT_EQ(page, 4);
@@ -101,12 +102,12 @@ TEST_F(LoenVisningUdskrift, SeveralModePrintsEachDatedEmployeeFromANewPage)
     {
         SCOPED_TRACE(side);
         dc.Clear();
-        out.TegnFlere(dc, true, page, side, m_x);
+        out.TegnFlere(dc, true, page, side);
         EXPECT_TRUE(DrawsText(dc, navn));
     }
     // Page 3 is the second page of Carl's payslip.
     dc.Clear();
-    out.TegnFlere(dc, true, page, 3, m_x);
+    out.TegnFlere(dc, true, page, 3);
     EXPECT_FALSE(DrawsText(dc, "Carl Carlsen"));
     EXPECT_TRUE(DrawsText(dc, "Linje"));
 
@@ -116,6 +117,37 @@ TEST_F(LoenVisningUdskrift, SeveralModePrintsEachDatedEmployeeFromANewPage)
     EXPECT_FALSE(m.bset);
     out.SlutUdskrift();
     EXPECT_TRUE(out.GetStartSider().empty());
+}
+
+TEST_F(LoenVisningUdskrift, SeveralModeDrawsEachEmployeeWithTheirOwnHolidayScheme)
+{
+    for (const auto& [cpr, navn, udbetaler] :
+         {std::tuple{"0101801111", "Anna Andersen", "egen"},
+          std::tuple{"0101802222", "Bo Berg", "FerieKonto"}})
+    {
+        CMedarbejderData m = Row();
+        m.cpr_nr = cpr;
+        m.navn = navn;
+        m.feriepenge = 1250;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, false));
+        CMedarbejdereExtraData x;
+        x.SetFromMedarbejder(m);
+        x.feriepengeUdbetaler = udbetaler;
+        ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(x, false));
+    }
+    CLoenVisningUdskrift out = Output();
+    out.ByggUdskriftsliste({"0101801111", "0101802222"});
+    CRecordingDevice dc;
+    int page = 0;
+    out.TegnFlere(dc, true, page, -1);
+    ASSERT_EQ(out.GetStartSider(), (std::vector<int>{1, 2}));
+    dc.Clear();
+    out.TegnFlere(dc, true, page, 1);
+    EXPECT_TRUE(DrawsText(dc, "Feriepenge for perioden (brutto / ubeskattet)"));
+    EXPECT_FALSE(DrawsText(dc, "FerieKonto"));
+    dc.Clear();
+    out.TegnFlere(dc, true, page, 2);
+    EXPECT_TRUE(DrawsText(dc, "Feriepenge netto (afregnes via FerieKonto)"));
 }
 
 TEST_F(LoenVisningUdskrift, NoCompanyDrawsAndSavesNothing)

@@ -71,21 +71,23 @@ struct Tabeller
         value.slut = date;
         return 2;
     }
-    void WriteRow(const Vaerdi& value, bool add)
+    bool WriteRow(const Vaerdi& value, bool add)
     {
         if (add)
         {
             raekker.push_back(value);
             raekker.back().id = naesteId++;
-            return;
+            return true;
         }
         for (Vaerdi& v : raekker)
             if (v.id == value.id)
                 v = value;
+        return true;
     }
-    void DeleteRow(int id)
+    bool DeleteRow(int id)
     {
         std::erase_if(raekker, [id](const Vaerdi& v) { return v.id == id; });
+        return true;
     }
     const Vaerdi* Find(int refid, const CDateTime& slut) const
     {

@@ -6,6 +6,7 @@
 #include "pay/CLoenVisning.h"
 #include "pay/CPeriodeKontrol.h"
 #include "pay/PeriodeTestSupport.h"
+#include "statistics/CStatistikTabel.h"
 
 #include "platform/db/CDaoDatabase.h"
 
@@ -48,6 +49,10 @@ class ToArbejdsstationerTest : public testsupport::PeriodeTest
 protected:
     ToArbejdsstationerTest()
     {
+        // The tables a close reads exist, as they do after the program's start.
+        CStatistikTabel statistik(&m_db);
+        EXPECT_EQ(statistik.OpenTable(), 1);
+        statistik.Close();
         m_anden.Open(m_db.GetName(), false, "");
         // Short waits for the other copy's lock keep the tests quick.
         m_db.GetDatabase().SetBusyTimeout(50);

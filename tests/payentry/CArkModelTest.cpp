@@ -321,7 +321,8 @@ TEST_F(ArkModelTest, ACopiedEarlierLineJoinsThePeriod)
     gammel.slutdato = CDateTime(2023, 1, 31);
     gammel.text = "Kantine";
     gammel.bKunTotal = gammel.bATP = gammel.bFritvalg = gammel.bPens = true;
-    ASSERT_TRUE(m_tf.WriteRow(gammel, true));
+    const int gammelId = m_tf.InsertRow(gammel);
+    ASSERT_GT(gammelId, 0);
     m_model.LoadSheet();
     const int hent = KnapFelt(0, "Hent fra arkiv...");
 
@@ -330,7 +331,7 @@ TEST_F(ArkModelTest, ACopiedEarlierLineJoinsThePeriod)
     EXPECT_TRUE(Linjer("0101800001").empty());
     EXPECT_EQ(m_vindue.focused, arkfelt::kHentArkiv);
 
-    m_vindue.chosen = m_tf.GetMaxId();
+    m_vindue.chosen = gammelId;
     m_model.FetchArchivedLine(hent);
     const auto lines = Linjer("0101800001");
     ASSERT_EQ(lines.size(), 1u);

@@ -1,6 +1,7 @@
 #include "payentry/ImportTestSupport.h"
 
 #include "employees/CTfStockTabel.h"
+#include "payentry/CGemImportTabel.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,34 @@ TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
     EXPECT_EQ(Raekker("Medarbejdere"), 1);
 }
 
+TEST_F(ImportKoerselTest, ControlCharactersAndNonDigitAccountsAreRefusedByLine)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    const std::string foer = Nu(kCpr).navn;
+    struct Case
+    {
+        std::string linje;
+        std::string fejl;
+    };
+    const Case cases[] = {
+        {"11111111;0101801235;Bo\x01Ib;7;98765", "Teksten i feltet \"Navn\" indeholder et"},
+        {"11111111;0101801235;Bo;7,1;98765", "\"7,1\" i feltet \"Regnr til lønoverførsel\" skal "
+                                            "bestå af højst 4 cifre og intet andet."},
+        {"11111111;0101801235;Bo;7;98a765", "\"98a765\" i feltet \"Kontonummer til "
+                                            "lønoverførsel\" skal bestå af højst 10 cifre"},
+        {"11111111;0101801235;Bo;7;12345678901", "\"12345678901\" i feltet \"Kontonummer til"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.linje);
+        auto format = Format({{0}, {1}, {24}, {30}, {31}});
+        Fil(c.linje + "\n");
+        m_messages.Expect("Linie 1: " + c.fejl);
+        EXPECT_FALSE(Koer(format));
+        EXPECT_EQ(Nu(kCpr).navn, foer);
+    }
+}
+
 TEST_F(ImportKoerselTest, RunCreatesReactivatesAndWritesGroupedLines)
 {
     Gem(Medarbejder(kCpr, m_jan));
@@ -152,6 +181,73 @@ TEST_F(ImportKoerselTest, RunCreatesReactivatesAndWritesGroupedLines)
     EXPECT_EQ(Raekker("GemImport"), 1);
     EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 6);
     EXPECT_GT(Nu(kCpr).udbetaling, 0.0);
+}
+
+TEST_F(ImportKoerselTest, EmployeeWithOnlyClosedPeriodsStopsTheRunAndKeepsEveryRow)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    CMedarbejderData lukket = Medarbejder(kCpr3, Periode(2023, 1, 1, 2023, 1, 31));
+    lukket.nyeste = false;
+    lukket.navn = "Lise Lukket";
+    Gem(lukket);
+    CTillaegFradragData linje;
+    linje.kode = 1;
+    linje.cpr_nr = kCpr3;
+    linje.se_nr = kSeA;
+    linje.startdato = lukket.startdato;
+    linje.slutdato = lukket.slutdato;
+    linje.text = "Gammel bonus";
+    linje.total = 700;
+    ASSERT_GT(CTillaegFradragTabel(&m_db).InsertRow(linje), 0);
+    LavTabel("Skattekort", "cpr_nr text, se_nr text");
+    m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
+                               {kCpr3, kSeA});
+    const auto raekker = [&] {
+        return std::vector<long>{Raekker("Medarbejdere", "cpr_nr = ?", {kCpr3}),
+                                 Raekker("Tillaeg_fradrag", "cpr_nr = ?", {kCpr3}),
+                                 Raekker("Skattekort", "cpr_nr = ?", {kCpr3}),
+                                 Raekker("Medarbejdere", "cpr_nr = ? and nyeste = 0", {kCpr3})};
+    };
+    const auto foer = raekker();
+    ASSERT_EQ(foer, (std::vector<long>{1, 1, 1, 1}));
+
+    auto format = Format({{0}, {1}, {8}, {11, 0}});
+    Fil("11111111;0101801235;Bonus;100\n11111111;0303803457;Bonus;200\n");
+    m_messages.Expect("Linie 2: Medarbejderen Lise Lukket med CPR-nr 0303803457 har kun "
+                      "afsluttede lønperioder i virksomheden med SE-nr 11111111");
+    EXPECT_FALSE(Koer(format));
+    EXPECT_EQ(raekker(), foer);
+    EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
+}
+
+TEST_F(ImportKoerselTest, RegisterHoldsTheIdsOfTheRowsJustWritten)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    CTillaegFradragTabel tf(&m_db);
+    ASSERT_TRUE(tf.TableExists() || tf.CreateTable() == 1);
+    CGemImportTabel register_(&m_db);
+    ASSERT_TRUE(register_.CreateTable() == 1 && register_.BringUpLinjer());
+    // Each insert brings a second row along, so the highest id is never the row written.
+    m_db.GetDatabase().Execute(
+        "create trigger skygge after insert on Tillaeg_fradrag when new.se_nr <> 'x' begin "
+        "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, text) values (9, 'x', 'x', 'x'); "
+        "end");
+    m_db.GetDatabase().Execute(
+        "create trigger skyggeimport after insert on GemImport when new.startid > 0 begin "
+        "insert into GemImport (startid) values (0); end");
+    auto format = Format({{0}, {1}, {8}, {11, 0}});
+    Fil("11111111;0101801235;Bonus;100\n11111111;0101801235;Tillæg;50\n");
+    m_messages.Expect("1 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 1);
+
+    std::vector<int> ids;
+    for (const auto& l : Linjer(kCpr, m_jan))
+        ids.push_back(l.id);
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_EQ(Raekker("GemImportLinje", "import_id = ? and tf_id in (?, ?)",
+                      {m_importId, ids[0], ids[1]}),
+              2);
+    EXPECT_EQ(Raekker("GemImport", "id = ? and startid > 0", {m_importId}), 1);
 }
 
 TEST_F(ImportKoerselTest, MasterDataTakesTheLargestValueOrTheSum)

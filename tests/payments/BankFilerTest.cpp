@@ -1,4 +1,5 @@
 #include "common/DbTest.h"
+#include "data/MedarbejdereTestSupport.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -6,6 +7,7 @@
 #include "payments/CBankOverfoersel.h"
 #include "platform/FileIo.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -159,6 +161,27 @@ TEST_F(BankFilerTest, DelimitedFormatsFieldByField)
               "Ordretype 3\r\nTilKontoNr 20\r\nBetalingsdato 10\r\nBeloeb 15\r\nFraKontoNr 11\r\n");
 }
 
+TEST_F(BankFilerTest, ControlCharactersInANameNeverSplitARecord)
+{
+    const std::vector<CBankLinje> rene = m_linjer;
+    for (auto& l : m_linjer)
+        l.navn = "Søren\r\nØ\x01x";
+    const auto linjer = [](const std::string& fil) {
+        return std::count(fil.begin(), fil.end(), '\n');
+    };
+    for (const bf::Format f : {bf::Format::ErhvervsGiro, bf::Format::BusinessOnline,
+                               bf::Format::UnitelGammel, bf::Format::JyskeNetbank,
+                               bf::Format::Sdc, bf::Format::Bankdata, bf::Format::Unitel,
+                               bf::Format::Bec})
+    {
+        SCOPED_TRACE(static_cast<int>(f));
+        const std::string fil = bf::Skriv(f, m_linjer, m_afsender);
+        EXPECT_EQ(linjer(fil), linjer(bf::Skriv(f, rene, m_afsender)));
+        EXPECT_EQ(std::count(fil.begin(), fil.end(), '\r'), linjer(fil));
+        EXPECT_EQ(fil.find('\x01'), std::string::npos);
+    }
+}
+
 TEST_F(BankFilerTest, OemCodePageOnlyWhereTheFormatTakesIt)
 {
     m_afsender.oem = true;
@@ -246,11 +269,36 @@ TEST(BankLinjer, OnlyPositiveAmountsToRealAccountsBecomeLines)
     EXPECT_EQ(uden.linjer.size(), 1u);
     EXPECT_TRUE(uden.Advarsel().empty());
 
+    // Every employee whose account cannot go into a file is listed.
     raekker[3].bankkonti = "123456789012";
-    EXPECT_EQ(SamlBankLinjer(raekker, bankdage, false).fejl,
-              "Kontonummeret 123456789012 for Ok har mere end 10 cifre.");
-    EXPECT_EQ(KontrolKonto("12 34", "1234 567 890", "for X"), "");
+    raekker[3].pens = 10.0;
+    raekker[3].pens_reg_nr = "2";
+    raekker[3].pens_bankkonti = "55,5";
+    const std::string fejl = SamlBankLinjer(raekker, bankdage, true).fejl;
+    EXPECT_NE(fejl.find("Ok: reg.nr. \"7\", konto \"123456789012\""), std::string::npos) << fejl;
+    EXPECT_NE(fejl.find("Ok: reg.nr. \"2\", konto \"55,5\""), std::string::npos) << fejl;
     EXPECT_NE(KontrolKonto("12345", "1", "på skærmen"), "");
+    EXPECT_NE(KontrolKonto("12 34", "1234567890", "på skærmen"), "");
+    EXPECT_EQ(KontrolKonto(" 1234", "1234567890 ", "på skærmen"), "");
+}
+
+TEST(BankLinjer, OnlyDigitsOfTheRightLengthMakeAnAccount)
+{
+    const struct
+    {
+        const char* reg;
+        const char* konto;
+        bool gyldig;
+    } cases[] = {{"7", "98765", true},          {" 1234 ", "1234567890", true},
+                 {"12345", "1", false},         {"", "98765", false},
+                 {"1,2", "98765", false},       {"12", "98\"765", false},
+                 {"12", "12345678901", false},  {"12", "9876A", false},
+                 {"12 34", "98765", false},     {"12", "98\n765", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.reg) + "/" + c.konto);
+        EXPECT_EQ(KontoErGyldig(c.reg, c.konto), c.gyldig);
+    }
 }
 
 TEST(BankLinjer, BankDaysForEveryYear)
@@ -310,9 +358,28 @@ TEST_F(BankOverfoerselTest, DatesNewestFirstWithPensionFlagsAndRowsOfTheMarkedDa
     EXPECT_FALSE((*datoer)[1].harPension);
 
     const auto raekker = overfoersel.LaesRaekker("12345678", {CDateTime(2025, 4, 7)});
-    ASSERT_EQ(raekker.size(), 1u);
-    EXPECT_EQ(raekker[0].navn, "A");
-    EXPECT_EQ(overfoersel.LaesRaekker("12345678", {}).size(), 0u);
+    ASSERT_TRUE(raekker.has_value());
+    ASSERT_EQ(raekker->size(), 1u);
+    EXPECT_EQ((*raekker)[0].navn, "A");
+    EXPECT_EQ(overfoersel.LaesRaekker("12345678", {})->size(), 0u);
+}
+
+TEST_F(BankOverfoerselTest, AReadErrorMidwayGivesNoRowsRatherThanPartOfThem)
+{
+    // Two current rows of the same run; the second cannot be read.
+    for (const char* cpr : {"0101801234", "0202802345"})
+    {
+        auto r = Raekke("A", 100.0, "1");
+        r.cpr_nr = cpr;
+        r.nyeste = true;
+        r.startdato = CDateTime(2025, 3, 1);
+        r.slutdato = CDateTime(2025, 3, 31);
+        Gem(r);
+    }
+    testsupport::CLaesefejlFor fejl("0202802345");
+    CBankOverfoersel overfoersel(&m_db);
+    EXPECT_FALSE(overfoersel.LaesDatoer("12345678").has_value());
+    EXPECT_FALSE(overfoersel.LaesRaekker("12345678", {CDateTime(2025, 4, 7)}).has_value());
 }
 
 TEST_F(BankOverfoerselTest, ChoicesArePaddedAndTheFileIsWholeOrAbsent)

@@ -4,11 +4,14 @@
 #include "common/DbTest.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "print/CUdskrift.h"
 
 #include "platform/FileIo.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -216,6 +219,32 @@ TEST_F(PensionListeTest, PensionDanmarkExportKeepsTheAgreementCode)
     EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db, "").ReadBySeNr(kSe, &firma));
     EXPECT_EQ(firma.hts_ovkode, "55");
+}
+
+TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
+{
+    for (const char* cpr : {"0101801111", "0202802222"})
+    {
+        CMedarbejderData r = Raekke(cpr, "Anna\r\nBent\x01", 3, true);
+        r.pens = 1000;
+        r.pens_indberet_format = 1;
+        Gem(r);
+    }
+    CSvar svar;
+    svar.fil = m_folder.File("PSS00000.csv");
+    {
+        // Names with control characters stay on their record's line.
+        m_messages.Expect("Filen til PensionDanmark er dannet.");
+        ASSERT_TRUE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+        const std::string fil = Laes(*svar.fil);
+        EXPECT_EQ(std::count(fil.begin(), fil.end(), '\n'), 3) << fil;
+        EXPECT_EQ(fil.find('\x01'), std::string::npos);
+        std::filesystem::remove(*svar.fil);
+    }
+    testsupport::CLaesefejlFor fejl("0202802222");
+    m_messages.Expect("Lønrækkerne kunne ikke læses.");
+    EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+    EXPECT_FALSE(std::filesystem::exists(*svar.fil));
 }
 
 TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)

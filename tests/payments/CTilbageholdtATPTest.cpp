@@ -4,6 +4,7 @@
 #include "common/DbTest.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
 #include "print/CUdskrift.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +48,16 @@ protected:
 
     CSettings m_settings;
 };
+
+TEST_F(TilbageholdtATPTest, AReadErrorMidwayGivesNoSums)
+{
+    Gem("0101801111", CDateTime(2024, 3, 31), 99, 0, 0, true);
+    Gem("0202802222", CDateTime(2024, 3, 31), 99, 0, 0, true);
+    testsupport::CLaesefejlFor fejl("0202802222");
+    const TilbageholdtATP t = CTilbageholdtATP(&m_db, m_settings).Beregn(kSe, 2024);
+    EXPECT_TRUE(t.laesefejl);
+    EXPECT_DOUBLE_EQ(t.atp[0], 0);
+}
 
 TEST_F(TilbageholdtATPTest, QuarterSumsOfClosedAndCurrentRows)
 {

@@ -123,3 +123,24 @@ TEST_F(NetsOverfoerselTest, RefusesWhatWouldShiftTheFields)
     m_valg.leverandoer = "1234";
     EXPECT_FALSE(BygNetsLeverance({}, m_firmaer, m_valg).fejl.empty());
 }
+
+TEST_F(NetsOverfoerselTest, ControlCharactersStayOutAndBadAccountsAreListed)
+{
+    const CDateTime april(2025, 4, 7);
+    std::vector<CMedarbejderData> raekker = {Raekke("0101801234", "Ærlig\r\nBo\x01", april, 100.0),
+                                             Raekke("0202802345", "Bo", april, 200.5)};
+    raekker[0].medarbnr = "7\n7";
+    NetsLeverance ud = BygNetsLeverance(raekker, m_firmaer, m_valg);
+    ASSERT_TRUE(ud.fejl.empty()) << ud.fejl;
+    for (const auto& l : Lines(ud.fil))
+        EXPECT_EQ(l.size(), 80u) << l;
+    EXPECT_EQ(ud.fil.find('\x01'), std::string::npos);
+    ASSERT_EQ(ud.liste.size(), 2u);
+    EXPECT_EQ(ud.liste[0].find_first_of("\r\n\x01"), std::string::npos) << ud.liste[0];
+
+    raekker[0].bankkonti = "98,765";
+    raekker[1].reg_nr = "7a";
+    ud = BygNetsLeverance(raekker, m_firmaer, m_valg);
+    EXPECT_NE(ud.fejl.find("konto \"98,765\""), std::string::npos) << ud.fejl;
+    EXPECT_NE(ud.fejl.find("Bo: reg.nr. \"7a\""), std::string::npos) << ud.fejl;
+}

@@ -203,3 +203,32 @@ TEST_F(LoensedelKoersel, UnsavedPdfAsksWhetherToStop)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(LoensedelKoersel, PdfOnAFullDiskCountsAsNotSaved)
+{
+    Employee("0101801111", "Anna Andersen");
+    const auto folder = m_folder.File("pdf");
+    SetPdfFolders(folder.string(), "");
+    m_messages.Expect("1 af 1 mulige PDF'er blev gemt");
+    Run().GemPdfNye();
+    std::filesystem::path gemt;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            gemt = entry.path();
+    ASSERT_FALSE(gemt.empty());
+    const auto foer = platform::file::ReadAll(gemt);
+
+    m_messages.Expect("kan ikke gemmes. Check om drevet og stien er tilgængelig. Afbryd?",
+                      Answer::No);
+    m_messages.Expect("0 af 1 mulige PDF'er blev gemt");
+    {
+        testsupport::CFileSizeLimit fuld(1024);
+        Run().GemPdfNye();
+    }
+    EXPECT_EQ(platform::file::ReadAll(gemt), foer);
+}
+
+} // namespace

@@ -117,6 +117,45 @@ TEST_F(Payslip, WithholdingBasisWithoutDeductionIsPaddedAndUnderlined)
     EXPECT_TRUE(Has(testsupport::Squash(t), "\nA-skat ( 38% af 23.000) - 8.740,00\n"));
 }
 
+TEST_F(Payslip, TaxPercentRoundsHalfUp)
+{
+    for (const auto& [procent, tekst] : {std::pair{37.5, "( 38% af"}, std::pair{38.5, "( 39% af"},
+                                         std::pair{38.4, "( 38% af"}})
+    {
+        SCOPED_TRACE(procent);
+        CMedarbejderData m = Row();
+        m.traekgrundlag = 10000;
+        m.traekprocent = procent;
+        m.a_skat = 100;
+        std::ostringstream out;
+        CLoensedelUdskrift job(&m_db);
+        job.SetTekstFil(&out);
+        int page = 1;
+        job.DrawLoensedel(nullptr, false, page, 1, m, nullptr, Kilder(), "");
+        EXPECT_TRUE(Has(testsupport::Squash(out.str()), std::string("A-skat ") + tekst))
+            << out.str();
+    }
+}
+
+TEST_F(Payslip, JubileeGratuityAndSeveranceEachShowTheirOwnTaxablePart)
+{
+    // 10.000 + 10.000 with nothing before: 8.000 tax-free, taken by the gratuity first.
+    CMedarbejderData m = Row();
+    m.jubigrat = 10000;
+    m.fratraed_godtg = 10000;
+    std::ostringstream out;
+    CLoensedelUdskrift job(&m_db);
+    job.SetTekstFil(&out);
+    int page = 1;
+    job.DrawLoensedel(nullptr, false, page, 1, m, nullptr, Kilder(), "");
+    const std::string t = testsupport::Squash(out.str());
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "\nJubilæumsgratiale + 2.000,00\n"));
+    EXPECT_TRUE(Has(t, "\nFratrædelsesgodtgørelse + 10.000,00\n"));
+    EXPECT_TRUE(Has(t, "\nSkattefrit jubilæumsgratiale + 8.000,00\n"));
+    EXPECT_FALSE(Has(t, "Skattefri fratrædelsesgodtgørelse"));
+}
+
 TEST_F(Payslip, PayoutLineByAccount)
 {
     CMedarbejderData m = Row();

@@ -61,6 +61,10 @@ TEST(DateTime, SqlLiteralAndFormat)
     EXPECT_EQ(dt.SqlLiteral(), "#12-31-2024#");
     EXPECT_EQ(dt.Format("%d.%m.%y %H:%M:%S"), "31.12.24 13:05:09");
     EXPECT_EQ(CDateTime(2024, 3, 5).Format("%#d/%#m-%y"), "5/3-24");
+    EXPECT_EQ(CDateTime(2024, 5, 7).Format("%d. %b %Y"), "07. maj 2024");
+    EXPECT_EQ(CDateTime(2024, 10, 7).Format("%d. %b %Y"), "07. okt 2024");
+    EXPECT_EQ(CDateTime(2024, 3, 7).Format("%d. %B %Y"), "07. marts 2024");
+    EXPECT_EQ(dt.Format("%B"), "december");
     EXPECT_EQ(dt.GetDayOfWeek(), 3); // Tuesday, Sunday = 1
     EXPECT_EQ(dt.GetDayOfYear(), 366);
 }

@@ -83,3 +83,23 @@ TEST(Text, Utf8Validation)
     EXPECT_FALSE(IsValidUtf8("\xFF"));
     EXPECT_FALSE(IsValidUtf8("a\xC3(b"));
 }
+
+TEST(Text, ControlCharactersBecomeBlanks)
+{
+    const struct
+    {
+        std::string in;
+        std::string out;
+        bool control;
+    } cases[] = {{"Søren Ærø", "Søren Ærø", false},
+                 {"a\r\nb", "a  b", true},
+                 {"a\tb\x01" "c\x7f", "a b c ", true},
+                 {"x\xEF\xBF\xBEy\xEF\xBF\xBFz", "x y z", false},
+                 {"\xEF\xBF\xBD", "\xEF\xBF\xBD", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(platform::text::ControlToBlank(c.in), c.out);
+        EXPECT_EQ(platform::text::HasControlChar(c.in), c.control);
+    }
+}

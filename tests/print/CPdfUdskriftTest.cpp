@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace
@@ -145,7 +147,10 @@ TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
         std::string size;
         double want;
     };
-    const Case cases[] = {{"", 12}, {"0", 12}, {"51", 12}, {"50", 50}, {"abc", 12}, {"9.5", 9.5}};
+    // The dialog stores an amount text: "10,50" is ten and a half points.
+    const Case cases[] = {{"", 12},   {"0", 12},         {"51", 12},
+                          {"50", 50}, {"abc", 12},       {"10,50", 10.5},
+                          {"9,5", 9.5}, {"12,00", 12}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.size);
@@ -266,10 +271,34 @@ TEST_F(CPdfUdskriftTest, PasswordsOpenOnlyWithTheirPassword)
                       .find("Fortrolig løn"),
                   std::string::npos);
         EXPECT_EQ(status, 0);
-        RunTool(std::string("pdftotext -opw ") + kDefaultPdfOwnerPassword, Pdf("kode.pdf"),
-                &status);
-        EXPECT_EQ(status, 0);
+        // No fixed owner password opens the file, neither the one once built in.
+        RunTool("pdftotext -opw Mv7kQ2xR9pL4", Pdf("kode.pdf"), &status);
+        EXPECT_NE(status, 0);
+        // 128-bit RC4, revision 3.
+        std::ifstream in(Pdf("kode.pdf"), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(bytes.find("/R 3"), std::string::npos);
+        EXPECT_NE(bytes.find("/Length 128"), std::string::npos);
     }
+
+    // Each document gets its own owner password: two files with the same user password
+    // carry different owner keys.
+    std::string ownerKeys[2];
+    for (int i = 0; i < 2; ++i)
+    {
+        CPdfUdskrift pdf(210, 297, false, Margins10());
+        int page = 1;
+        pdf.PrintLine("Fortrolig løn", page, -1);
+        ASSERT_TRUE(pdf.SetPassword("hemmelig", "0101901234"));
+        const auto file = Pdf("ejer" + std::to_string(i) + ".pdf");
+        ASSERT_TRUE(pdf.SaveToFile(file));
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        const std::size_t o = bytes.find("/O ");
+        ASSERT_NE(o, std::string::npos);
+        ownerKeys[i] = bytes.substr(o, 70);
+    }
+    EXPECT_NE(ownerKeys[0], ownerKeys[1]);
 
     CPdfUdskrift open(210, 297, false, Margins10());
     ASSERT_TRUE(open.SetPassword("", "0101901234"));
@@ -303,10 +332,37 @@ TEST_F(CPdfUdskriftTest, FailedSaveLeavesNoFile)
     for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
         EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
 
-    // A good save replaces an older file whole.
+    // A full disk: the save fails, and the older file keeps its bytes.
     std::ofstream(Pdf("ny.pdf")) << "gammel";
+    for (int i = 0; i < 60; ++i)
+        pdf.PrintLine("Endnu en linje, så dokumentet fylder mere end disken kan tage.", page, -1);
+    {
+        testsupport::CFileSizeLimit fuld(1024);
+        EXPECT_FALSE(pdf.SaveToFile(Pdf("ny.pdf")));
+    }
+    std::ifstream gammel(Pdf("ny.pdf"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(gammel), {}), "gammel");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("ny.pdf."), std::string::npos);
+
+    // A good save replaces an older file whole and keeps its mode.
+    std::filesystem::permissions(Pdf("ny.pdf"), std::filesystem::perms(0640));
     ASSERT_TRUE(pdf.SaveToFile(Pdf("ny.pdf")));
-    EXPECT_EQ(PageCount(Pdf("ny.pdf")), 1);
+    EXPECT_EQ(PageCount(Pdf("ny.pdf")), 2);
+    EXPECT_EQ(std::filesystem::status(Pdf("ny.pdf")).permissions(),
+              std::filesystem::perms(0640));
+}
+
+TEST_F(CPdfUdskriftTest, NewFileGetsTheModeOfAnyNewFile)
+{
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    int page = 1;
+    pdf.PrintLine("Tekst", page, -1);
+    const mode_t mask = umask(027);
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("maske.pdf")));
+    umask(mask);
+    EXPECT_EQ(std::filesystem::status(Pdf("maske.pdf")).permissions(),
+              std::filesystem::perms(0640));
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "platform/Text.h"
 #include "print/CRecordingDevice.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -70,7 +72,7 @@ TEST_F(SelvudRapportTest, ExportHasOneLinePerEmployeeFoldedOverHisPeriods)
     m_valg.felter = {2, 5, 6, 7, 67, 124};
     EXPECT_EQ(Csv(), "\"navn\";\"antal lønperioder\";\"startdato 1. løn\";"
                      "\"slutdato sidste løn\";\"sum udbetalt løn\";\"udbetalt løn\"\r\n"
-                     "\"Søren \"Bager\"\";3;\"1/1-24\";\"31/3-24\";6.000,85;2.000,50\r\n"
+                     "\"Søren \"\"Bager\"\"\";3;\"1/1-24\";\"31/3-24\";6.000,85;2.000,50\r\n"
                      "\"Anne\";1;\"1/2-24\";\"29/2-24\";500,00;500,00\r\n");
 }
 
@@ -78,7 +80,7 @@ TEST_F(SelvudRapportTest, FilterAndDepartmentsChooseTheEmployees)
 {
     m_valg.felter = {2};
     m_valg.filter = 1;
-    EXPECT_EQ(Csv(), "\"navn\"\r\n\"Søren \"Bager\"\"\r\n");
+    EXPECT_EQ(Csv(), "\"navn\"\r\n\"Søren \"\"Bager\"\"\"\r\n");
     m_valg.filter = 0;
     m_valg.afdelinger = {2};
     EXPECT_EQ(Csv(), "\"navn\"\r\n\"Anne\"\r\n");
@@ -95,8 +97,33 @@ TEST_F(SelvudRapportTest, ExportFileIsWrittenInTheWindowsCodePage)
     const auto path = m_folder.File("ud.csv");
     ASSERT_TRUE(rapport.EksporterCsv(path));
     EXPECT_EQ(platform::file::ReadAll(path).value_or(""),
-              platform::text::ToCp1252("\"navn\"\r\n\"Søren \"Bager\"\"\r\n").bytes);
+              platform::text::ToCp1252("\"navn\"\r\n\"Søren \"\"Bager\"\"\"\r\n").bytes);
     EXPECT_FALSE(rapport.EksporterCsv(m_folder.File("mangler/ud.csv")));
+}
+
+TEST_F(SelvudRapportTest, ExportQuotesByTheRfcAndKeepsFormulasOut)
+{
+    AddRow("0303803456", "=1+2\r\nx\x01", 2, -250.5, 0, 1);
+    AddRow("0404804567", "@SUM(A1)", 2, 10, 0, 1);
+    m_valg.felter = {2, 124};
+    const std::string csv = Csv();
+    EXPECT_NE(csv.find("\"'=1+2  x \";-250,50\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\"'@SUM(A1)\";10,00\r\n"), std::string::npos) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+}
+
+TEST_F(SelvudRapportTest, AReadErrorMidwayWritesNoExport)
+{
+    CMedarbejderData m = testsupport::MakeMedarbejder(kSe, "0303803456", true,
+                                                      CDateTime(2024, 4, 30));
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+    testsupport::CLaesefejlFor fejl("0303803456");
+    m_valg.felter = {2};
+    CSelvudRapport rapport(&m_db, &m_firma, m_valg);
+    const auto path = m_folder.File("ud.csv");
+    EXPECT_FALSE(rapport.EksporterCsv(path));
+    EXPECT_TRUE(rapport.HarLaesefejl());
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(SelvudRapportTest, PrintedReportRightAlignsAmountsAndTotalsThem)

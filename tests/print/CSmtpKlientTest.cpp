@@ -152,7 +152,6 @@ TEST_F(SmtpKlientTest, PdfMailWithNamesBccAndAttachment)
         "Date: Mon, 01 Jul 2030 12:00:00 +0200\r\n"
         "From: \"=?iso-8859-1?Q?Firma_A/S?=\" <loen@firma.dk>\r\n"
         "To: \"=?iso-8859-1?Q?S=F8ren_=C6r=F8?=\" <ansat@post.dk>\r\n"
-        "Bcc: <kopi@firma.dk>\r\n"
         "Subject: =?iso-8859-1?Q?L=F8n_for_=E5r?=\r\n"
         "MIME-Version: 1.0\r\n"
         "Content-Type: multipart/mixed; boundary=nysektion\r\n\r\n"
@@ -161,6 +160,7 @@ TEST_F(SmtpKlientTest, PdfMailWithNamesBccAndAttachment)
         Cp("Lønafregning for perioden januar 2030 er vedhæftet som PDF.<br />\r\n"
            "PDF'en er beskyttet med et kodeord, som er angivet af din arbejdsgiver.<br />\r\n");
     EXPECT_EQ(data.substr(0, head.size()), head);
+    EXPECT_EQ(data.find("kopi@firma.dk"), std::string::npos) << "the blind copy is not shown";
     EXPECT_NE(data.find("\r\n--nysektion\r\nContent-Type: application/pdf\r\n"
                         "Content-Disposition: inline;filename="
                         "=?iso-8859-1?Q?l=F8nafregning-2030-01.pdf?=\r\n"

@@ -216,6 +216,33 @@ TEST_F(StatistikFilTest, AMissingAttributeRowOrDisco08RefusesAndLeavesNoFile)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST_F(StatistikFilTest, AReadErrorMidwayRefusesAndLeavesNoFile)
+{
+    const auto file = m_folder.File("stat.esi");
+    testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "navn, medarbnr from", 2);
+    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Statistikken kunne ikke dannes! Lønrækkerne kunne ikke læses.");
+    EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
+    EXPECT_EQ(fejl.Seen(), 2);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(StatistikFilTest, ControlCharactersInANameKeepEveryRecordWhole)
+{
+    m_db.GetDatabase().Execute("update Medarbejdere set navn = ? where cpr_nr = ?",
+                               {std::string("Anna\r\nB\x01"), kCpr});
+    m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ? where se_nr = ?",
+                               {std::string("Bager\r\nÆrø"), kSeA});
+    const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
+    const std::string bytes = platform::text::ToCp1252(r.indhold).bytes;
+    ASSERT_EQ(bytes.size() % 102, 0u);
+    for (std::size_t at = 0; at < bytes.size(); at += 102)
+    {
+        EXPECT_EQ(bytes.substr(at + 100, 2), "\r\n");
+        EXPECT_EQ(bytes.substr(at, 100).find_first_of("\r\n\x01"), std::string::npos);
+    }
+}
+
 TEST_F(StatistikFilTest, ARunWithoutSpellsGivesFourRecords)
 {
     CStatinfoData run;

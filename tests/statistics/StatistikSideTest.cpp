@@ -115,4 +115,29 @@ TEST_F(StatistikSideTest, ModesFollowThePeriodAndTheWarningIsDueOnce)
     EXPECT_FALSE(side.TakeWarning());
 }
 
+TEST_F(StatistikSideTest, AFailedStoreChangesNothingAndCanBeTriedAgain)
+{
+    CStatistikSide side(&m_db);
+    CStatistikSideFelter f;
+    const CMedarbejderData marts = Periode(3);
+    side.Load(marts, true, 1, f);
+    EXPECT_FALSE(side.HarAendringer(marts, f));
+    f.vilkaar = 1;
+    f.disco08 = "512010";
+    f.jobstatus = 3;
+    EXPECT_TRUE(side.HarAendringer(marts, f));
+
+    testsupport::FailOn(m_db, "Statistik", "INSERT");
+    EXPECT_FALSE(side.Save(marts, f));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(side.Loaded().id, -1);
+    EXPECT_TRUE(side.HarAendringer(marts, f));
+
+    m_db.GetDatabase().Execute("DROP TRIGGER fail_Statistik_INSERT");
+    EXPECT_TRUE(side.Save(marts, f));
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(side.Loaded().id, Rows()[0].id);
+    EXPECT_FALSE(side.HarAendringer(marts, f));
+}
+
 } // namespace

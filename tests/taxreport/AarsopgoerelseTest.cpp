@@ -186,6 +186,8 @@ TEST_F(AarsopgoerelseTest, TastSelvFile)
     CMedarbejderData b = Row("0101801111", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
                              CDateTime(2026, 4, 30), true);
     b.ansatdato = CDateTime(2019, 1, 1);
+    b.navn = "Bo\r\nIb\x01";
+    b.atp = 99.10;
     Save(b);
     CAarsopgoerelse aar(&m_db, kSe, 1);
     aar.LoadYear(2026);
@@ -203,6 +205,9 @@ TEST_F(AarsopgoerelseTest, TastSelvFile)
     // Sorted by CPR number; all year, then hired 1 April.
     EXPECT_EQ(lines[2].substr(12, 10), "0101801111");
     EXPECT_EQ(lines[2].substr(146, 11), "x          ");
+    EXPECT_EQ(lines[2].substr(26, 40), platform::text::PadRight("Bo  Ib ", 40));
+    // ATP 99,10 × 3 = 297,30 by the file's own rule, not rounded up.
+    EXPECT_EQ(lines[2].substr(239, 8), "0000297+");
     EXPECT_EQ(lines[3].substr(146, 11), " 01043112  ");
     EXPECT_EQ(lines[3].substr(173, 8), "0002500+");
     EXPECT_EQ(lines[3].substr(384, 1), "X");

@@ -259,3 +259,46 @@ TEST_F(IndberetningFilTest, UnreadableEmployeeLeavesNoFileAndNoStamp)
     EXPECT_EQ(row.indberetHovedIdent, "");
     EXPECT_TRUE(m_messages.AllShown());
 }
+
+TEST_F(IndberetningFilTest, AReadErrorMidwayLeavesNoFileAndNoStamp)
+{
+    Save(Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    Save(Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    const int id = MakeReport();
+
+    testsupport::CLaesefejlFor fejl("0202802222");
+    m_messages.Expect("Lønrækkerne kunne ikke læses.");
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto path = m_folder.File("eIndkomst.txt");
+    EXPECT_FALSE(fil.GenerateFil(id, path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    CLetloendataData row;
+    ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(id, row));
+    EXPECT_EQ(row.datosend.GetOleDate(), 0.0);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(IndberetningFilTest, ALeaversHolidayPayWithoutARecordIsNeitherTotalledNorWarnedQuietly)
+{
+    // Gross figures of 2021 under FerieKonto get no 6102 record (they must be net).
+    CMedarbejderData b = Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 15));
+    b.afloen_form = 0;
+    b.ophoerdato = CDateTime(2026, 11, 15);
+    b.a_indkomst = 15000;
+    Save(b);
+    CMedarbejdereExtraData extra;
+    extra.SetFromMedarbejder(b);
+    extra.feriepengeUdbetaler = "33088566";
+    ASSERT_TRUE(m_extra.Save(extra, true));
+    const int id = MakeReport();
+
+    CIndberetningFil fil(&m_db, &m_settings);
+    CLetloendataData totaler;
+    const auto path = m_folder.File("beloeb.txt");
+    ASSERT_TRUE(fil.GenerateFil(id, path, false, false, false, &totaler, std::nullopt));
+    EXPECT_EQ(Read(path).find("6102"), std::string::npos);
+    EXPECT_EQ(totaler.feriep, 0.0);
+    EXPECT_EQ(totaler.feriedage, 0.0);
+    EXPECT_TRUE(m_messages.Shown().empty());
+}

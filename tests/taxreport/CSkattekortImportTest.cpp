@@ -7,6 +7,7 @@
 #include "platform/FileIo.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::CDateTime;
 
@@ -58,6 +59,22 @@ protected:
         }
         return cards;
     }
+    /// Cards of 1 February and 1 April 2026 with running number 3.
+    void ToGamleKort()
+    {
+        CSkattekortTabel tabel(&m_db);
+        tabel.CreateTable();
+        CSkattekortData old;
+        old.cpr_nr = "0101801235";
+        old.se_nr = "12345678";
+        old.type = 2;
+        old.lbnr = 3;
+        for (const CDateTime& d : {CDateTime(2026, 2, 1), CDateTime(2026, 4, 1)})
+        {
+            old.dato = d;
+            ASSERT_TRUE(tabel.WriteCard(old, true));
+        }
+    }
     CSkattekortImport::Taelling m_taelling;
 };
 } // namespace
@@ -91,18 +108,7 @@ TEST(SkattekortFil, ReadsCardsAndRefusesBadLines)
 
 TEST_F(SkattekortImportTest, NewerRunningNumberReplacesOlderCards)
 {
-    CSkattekortTabel tabel(&m_db);
-    tabel.CreateTable();
-    CSkattekortData old;
-    old.cpr_nr = "0101801235";
-    old.se_nr = "12345678";
-    old.type = 2;
-    old.lbnr = 3;
-    for (const CDateTime& d : {CDateTime(2026, 2, 1), CDateTime(2026, 4, 1)})
-    {
-        old.dato = d;
-        ASSERT_TRUE(tabel.WriteCard(old, true));
-    }
+    ToGamleKort();
     m_messages.Expect("1 nye skattekort er oprettet");
     ASSERT_TRUE(Import(kHeader + "\r\n" +
                        Card("0101801235", "20260301", '2', "     5000", "0000005") + "\r\n"));
@@ -142,4 +148,32 @@ TEST_F(SkattekortImportTest, MissingFileOrHeaderIsAnError)
     EXPECT_FALSE(import.Importer(m_folder.File("mangler.txt")));
     m_messages.Expect("Filen indeholder ikke skattekort");
     EXPECT_FALSE(Import("noget andet\r\n"));
+}
+
+TEST_F(SkattekortImportTest, FailedWriteChangesNothingAndSaysWhy)
+{
+    ToGamleKort();
+    const std::string fil =
+        kHeader + "\r\n" + Card("0101801235", "20260301", '2', "     5000", "0000005") + "\r\n";
+
+    // Another copy of the program holds the write lock.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_folder.File("loendb.mdb").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    m_db.GetDatabase().SetBusyTimeout(50);
+    m_messages.Expect("Skattekortene kunne ikke gemmes, og intet er ændret.\n\nDatabasen er "
+                      "optaget af en anden bruger.");
+    EXPECT_FALSE(Import(fil));
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(Cards("0101801235").size(), 2u);
+
+    // The engine refuses the new card: the card it would replace stays.
+    testsupport::FailOn(m_db, "Skattekort", "INSERT");
+    m_messages.Expect("Skattekortene kunne ikke gemmes, og intet er ændret.\n\nSE-nr: ");
+    EXPECT_FALSE(Import(fil));
+    const auto cards = Cards("0101801235");
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].dato, CDateTime(2026, 4, 1));
+    EXPECT_EQ(m_taelling.nye, 0);
 }

@@ -3,6 +3,8 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
 #include "app/ui/CAboutDlg.h"
+#include "app/Maker.h"
+#include "data/ui/CHyperLink.h"
 #include "app/ui/COpsaetningDlg.h"
 #include "app/ui/CSatserDlg.h"
 #include "app/ui/CommandIds.h"
@@ -165,6 +167,18 @@ TEST_F(GeneralDialogsTest, MenuRunsTheRegisteredDialogs)
     wxTEST_DIALOG(Command(ID_GENEREL), wxExpectModal<COpsaetningDlg>(wxID_CANCEL));
     wxTEST_DIALOG(Command(wxID_ABOUT), wxExpectModal<CAboutDlg>(wxID_OK));
     EXPECT_FALSE(SettingsWritten());
+}
+
+TEST_F(GeneralDialogsTest, AboutBoxLinksAreTheSharedLinkControl)
+{
+    CAboutDlg dlg(m_frame);
+    auto* hjemmeside = dynamic_cast<CHyperLink*>(dlg.FindWindow(CAboutDlg::ID_HJEMMESIDE));
+    auto* email = dynamic_cast<CHyperLink*>(dlg.FindWindow(CAboutDlg::ID_EMAIL));
+    ASSERT_NE(hjemmeside, nullptr);
+    ASSERT_NE(email, nullptr);
+    EXPECT_EQ(hjemmeside->GetLink(), maker::kWebAddress);
+    EXPECT_EQ(email->GetLink(), std::string("mailto:") + maker::kSupportEmail);
+    EXPECT_EQ(email->GetLabel().utf8_string(), maker::kSupportEmail);
 }
 
 } // namespace

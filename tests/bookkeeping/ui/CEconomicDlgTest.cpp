@@ -6,6 +6,7 @@
 #include "common/SmtpTestServer.h"
 #include "platform/FileIo.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
 
@@ -89,4 +90,43 @@ TEST_F(EconomicDlgTest, FetchesJournalsAndExportsTheVoucher)
     dlg.OnHentKassekladder();
     EXPECT_FALSE(kladde->IsEnabled());
     EXPECT_EQ(dlg.GetData().kladdenr, 0);
+}
+
+TEST_F(EconomicDlgTest, StoredPasswordIsNeverShownAndCanBeRemoved)
+{
+    COekonomiskData data;
+    data.brugertype = 2;
+    data.aftalenr = 4711;
+    data.brugerid = "bruger";
+    data.kodeord = "hemmelig";
+    ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Save(data));
+    const auto stored = [&] {
+        COekonomiskData d;
+        EXPECT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(d));
+        return d.kodeord;
+    };
+
+    const std::vector<CBogfLinie> lines;
+    CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines);
+    dlg.TransferDataToWindow();
+    auto* kodeord = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_KODEORD));
+    auto* slet = dynamic_cast<wxCheckBox*>(dlg.FindWindow(CEconomicDlg::ID_SLET_KODEORD));
+    ASSERT_NE(slet, nullptr);
+    EXPECT_TRUE(kodeord->GetValue().empty());
+    EXPECT_EQ(slet->GetLabel().utf8_string(), "Slet gemt adgangskode");
+
+    // An empty field keeps the stored password.
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(stored(), "hemmelig");
+    // A typed one replaces it, even with the box set.
+    slet->SetValue(true);
+    kodeord->ChangeValue("ny");
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(stored(), "ny");
+    // The box with an empty field removes it.
+    kodeord->ChangeValue(wxString());
+    slet->SetValue(true);
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(stored(), "");
+    EXPECT_FALSE(slet->GetValue());
 }

@@ -6,6 +6,8 @@
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
+#include <sqlite3.h>
+
 /// Types the name into dialog 119 and presses "&Ok", or leaves it with Escape.
 template <>
 class wxExpectModal<CNytNavnDlg> : public wxExpectModalBase<CNytNavnDlg>
@@ -92,11 +94,18 @@ TEST_F(CAfdelingerDlgTest, NewDepartmentsTakeTheLowestFreeNumbersAndCloseSaves)
     EXPECT_EQ(Firma().afdelinger.size(), 5u);
 }
 
-TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingAndEscapeBringsTheEntryBack)
+TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItAllBack)
 {
     AddRow("0101010001", 1, true);
     AddRow("0101010001", 1, false);
     AddRow("0101010002", 3, true);
+    const auto slet = [&](CAfdelingerDlg& dlg) {
+        dlg.GetListe()->SetSelection(1);
+        dlg.OnSelChange();
+        m_messages.Expect("Slet afdeling: Afd 1?", platform::ui::Answer::Yes);
+        dlg.OnSlet();
+        EXPECT_EQ(dlg.GetListe()->GetCount(), 2u);
+    };
     {
         CAfdelingerDlg dlg("12345678");
         dlg.GetListe()->SetSelection(1);
@@ -104,19 +113,44 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingAndEscapeBringsTheEntryB
         m_messages.Expect("Slet afdeling: Afd 1?", platform::ui::Answer::No);
         dlg.OnSlet();
         EXPECT_EQ(Firma().afdelinger.size(), 3u);
-        m_messages.Expect("Slet afdeling: Afd 1?", platform::ui::Answer::Yes);
-        dlg.OnSlet();
-        EXPECT_EQ(dlg.GetListe()->GetCount(), 2u);
+        slet(dlg);
         ASSERT_EQ(Firma().bogfafdkntnumre.size(), 1u);
         EXPECT_EQ(Firma().bogfafdkntnumre[0]->iAfdID, 0);
-        EXPECT_EQ(CountAfdeling(1), 0);
-        EXPECT_EQ(CountAfdeling(-1), 2);
-        EXPECT_EQ(CountAfdeling(3), 1);
     }
-    // Closed without "&Luk vinduet": the settings file's department comes back, the rows
-    // stay moved.
+    // Left by Escape or the close box: the department and its employees are as before.
     EXPECT_EQ(Firma().afdelinger.size(), 3u);
+    EXPECT_EQ(Firma().bogfafdkntnumre.size(), 3u);
+    EXPECT_EQ(CountAfdeling(1), 2);
+    EXPECT_EQ(CountAfdeling(-1), 0);
+
+    {
+        // The rows cannot be moved: nothing is saved and the dialog stays with the change.
+        CAfdelingerDlg dlg("12345678");
+        slet(dlg);
+        ASSERT_EQ(sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(),
+                               "CREATE TRIGGER fejl BEFORE UPDATE ON Medarbejdere BEGIN "
+                               "SELECT RAISE(ABORT, 'fejl'); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        m_messages.Expect("Medarbejderne kunne ikke flyttes, og intet er gemt.");
+        dlg.OnLuk();
+        EXPECT_TRUE(dlg.IsChanged());
+        EXPECT_EQ(CountAfdeling(1), 2);
+    }
+    sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(), "DROP TRIGGER fejl", nullptr,
+                 nullptr, nullptr);
+    EXPECT_EQ(Firma().afdelinger.size(), 3u);
+
+    {
+        CAfdelingerDlg dlg("12345678");
+        slet(dlg);
+        dlg.OnLuk();
+    }
+    m_app.LoadSettings();
+    EXPECT_EQ(Firma().afdelinger.size(), 2u);
+    EXPECT_EQ(CountAfdeling(1), 0);
     EXPECT_EQ(CountAfdeling(-1), 2);
+    EXPECT_EQ(CountAfdeling(3), 1);
 }
 
 TEST_F(CAfdelingerDlgTest, RenameSetsTheFlagOnlyForANewName)

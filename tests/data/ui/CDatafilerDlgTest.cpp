@@ -130,7 +130,7 @@ TEST_F(DatafilerDlgTest, MaintenanceButtonsAskFirst)
     dlg.OnCompact(m_event);
     EXPECT_TRUE(fs::exists(m_folder.File("loendb.mdbIndenKomp")));
 
-    m_messages.Expect("Ønsker du at reparere databasen?", Answer::No);
+    m_messages.Expect("Funktionen er ikke understøttet");
     dlg.OnRepair(m_event);
 
     // The installation search is its own dialog, run through the registry.

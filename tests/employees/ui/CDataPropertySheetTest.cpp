@@ -10,6 +10,7 @@
 
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <typeinfo>
 
 namespace
 {
@@ -49,6 +50,8 @@ TEST_F(DataPropertySheetTest, SingleModeShowsTwelvePagesInOrder)
     {
         EXPECT_EQ(Notebook()->GetPageText(i).utf8_string(), want[i]);
         EXPECT_EQ(Notebook()->GetPage(i), m_sheet->GetPage(i));
+        // Every page is a page of its own, none the empty stand-in.
+        EXPECT_NE(typeid(*m_sheet->GetPage(i)), typeid(CDataSheetPage)) << want[i];
     }
     EXPECT_TRUE(m_sheet->SetActivePage(CDataPropertySheet::kBesked));
     EXPECT_EQ(m_sheet->GetActiveIndex(), CDataPropertySheet::kBesked);

@@ -402,7 +402,7 @@ TEST_F(TaellevaerkPageTest, ButtonsFollowTheStateAndDeleteAsksWithTheCount)
     page->StoreFields();
     EXPECT_EQ(dynamic_cast<wxTextCtrl*>(page->FindWindow(CTaellevaerk::ID_STATUS))->GetValue(),
               "2,50");
-    page->SaveToRecord();
+    EXPECT_TRUE(page->SaveToRecord());
     page->OnStop();
     EXPECT_TRUE(page->FindWindow(CTaellevaerk::ID_START)->IsEnabled());
     EXPECT_EQ(opned->GetValue(), "0,00");

@@ -8,10 +8,18 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "app/CSettingsExtraTabel.h"
+#include "employees/CTFLinjeListe.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "employees/ui/CAnsatView.h"
 #include "employees/ui/CDiverse.h"
+#include "employees/ui/CFritvalgDlg.h"
+#include "employees/ui/CStamdata.h"
+#include "employees/ui/CeIndkomst.h"
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CTFDlg.h"
+#include "employees/ui/CTaellevaerk.h"
 #include "payslips/CMailLoensedler.h"
 #include "employees/CLoenRegler.h"
 #include "employees/ui/CDataPropertySheet.h"
@@ -19,15 +27,25 @@
 #include "pay/CLoenBeregner.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
+#include "pay/ui/AnsatPeriodeKommandoer.h"
+#include "pay/ui/CAendringerDlg.h"
 #include "pay/ui/CDataView.h"
+#include "pay/ui/CLoenperiodeDlg.h"
+#include "payments/ui/COverfoerFritvalgDlg.h"
+#include "statistics/CStatistikTabel.h"
+#include "statistics/ui/CStatistikDlg.h"
 #include "payments/ui/CPension.h"
+#include "statistics/CStatistikTabel.h"
+#include "statistics/ui/CStatistikDlg.h"
 
 #include "platform/Clock.h"
 #include "print/CRecordingDevice.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 
 using platform::CDateTime;
@@ -63,6 +81,68 @@ private:
     CLoenDatabase* m_db;
     const CSettings& m_settings;
 };
+
+// Dialog 197 as the S&H or free-choice page opens it: its caption and accrual label.
+class ExpectOverfoer : public wxExpectModalBase<COverfoerFritvalgDlg>
+{
+public:
+    ExpectOverfoer(std::string titel, std::string optjening)
+        : m_titel(std::move(titel)), m_optjening(std::move(optjening))
+    {
+    }
+
+protected:
+    int OnInvoked(COverfoerFritvalgDlg* dlg) const override
+    {
+        EXPECT_EQ(dlg->GetTitle().utf8_string(), m_titel);
+        EXPECT_EQ(dlg->FindWindow(COverfoerFritvalgDlg::ID_OPTJENING)->GetLabel().utf8_string(),
+                  m_optjening);
+        return wxID_CANCEL;
+    }
+
+private:
+    std::string m_titel;
+    std::string m_optjening;
+};
+
+// Dialog 204 answered with the given button; the rows it shows are kept.
+class ExpectAendringer : public wxExpectModalBase<CAendringerDlg>
+{
+public:
+    ExpectAendringer(int svar, std::vector<std::string>& felter) : m_svar(svar), m_felter(felter)
+    {
+    }
+
+protected:
+    int OnInvoked(CAendringerDlg* dlg) const override
+    {
+        wxListCtrl* liste = dlg->GetList();
+        for (long i = 0; i < liste->GetItemCount(); ++i)
+            m_felter.push_back((liste->GetItemText(i, 1) + "|" + liste->GetItemText(i, 2) + "|"
+                                + liste->GetItemText(i, 3))
+                                   .utf8_string());
+        return m_svar;
+    }
+
+private:
+    int m_svar;
+    std::vector<std::string>& m_felter;
+};
+
+/// Sends a control the event a user's click or leaving the field would send.
+void Click(wxWindow* control)
+{
+    wxCommandEvent click(wxEVT_BUTTON, control->GetId());
+    click.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(click);
+}
+
+void LeaveField(wxWindow* control)
+{
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, control->GetId());
+    lost.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(lost);
+}
 
 class DataViewTest : public AppFixture
 {
@@ -123,6 +203,47 @@ protected:
         const long n = tabel.Recordset().GetFieldValue("n").AsLong();
         tabel.Close();
         return n;
+    }
+
+    /// Types a value into a field of a page; leave: the field then loses the focus.
+    static void Type(wxWindow* page, int id, const char* value, bool leave)
+    {
+        auto* ctrl = dynamic_cast<wxTextCtrl*>(page->FindWindow(id));
+        ASSERT_NE(ctrl, nullptr);
+        ctrl->SetValue(wxString::FromUTF8(value));
+        if (!leave)
+            return;
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, id);
+        lost.SetEventObject(ctrl);
+        ctrl->GetEventHandler()->ProcessEvent(lost);
+    }
+    std::vector<CTillaegFradragData> Lines(const std::string& cpr)
+    {
+        std::vector<CTillaegFradragData> lines;
+        CTillaegFradragTabel(m_app.GetDatabase())
+            .ReadPeriod(cpr, kSe, CDateTime(2024, 3, 31), lines);
+        return lines;
+    }
+    CDataView* ViewWithMarch(COkDialoger& dialoger)
+    {
+        m_app.GetSettings().bSpoergGem = true;
+        dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+        CDataView* view = MakeView(dialoger);
+        view->OnStartNyLoenperiode();
+        return view;
+    }
+    std::vector<CStatistikData> Statistik(const std::string& cpr)
+    {
+        return CStatistikTabel(m_app.GetDatabase()).ReadAllRows(kSe, cpr);
+    }
+    static void Choose(CStatistikDlg* page, int id, int entry)
+    {
+        auto* choice = dynamic_cast<wxChoice*>(page->Control(id));
+        choice->SetSelection(entry);
+        wxCommandEvent chosen(wxEVT_CHOICE, id);
+        chosen.SetEventObject(choice);
+        chosen.SetInt(entry);
+        choice->GetEventHandler()->ProcessEvent(chosen);
     }
 
     CLoenDoc m_doc;
@@ -439,6 +560,332 @@ TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)
     view->GetCprChoice()->SetSelection(0);
     view->RestoreSelection(CDataView::ID_CPR);
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "02 02 90-0002");
+}
+
+TEST_F(DataViewTest, TransferToPensionOpensDialog197FromBothPages)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    wxWindow* sh = view->GetSheet()->GetDiverse()->FindWindow(CDiverse::ID_OVERFOER);
+    ASSERT_NE(sh, nullptr);
+    // Any message (such as a "not there yet") would fail the test.
+    wxTEST_DIALOG(Click(sh), ExpectOverfoer("Overfør SH til pension (egen del)", "SH-optjening"));
+    wxWindow* fv = view->GetSheet()->GetFritvalg()->FindWindow(CFritvalgDlg::ID_OVERFOER);
+    ASSERT_NE(fv, nullptr);
+    wxTEST_DIALOG(Click(fv), ExpectOverfoer("Overfør FritValg til pension (egen del)",
+                                            "FritValgs-optjening"));
+}
+
+TEST_F(DataViewTest, ProductionUnitNumberPassesBetweenEIndkomstAndStatistics)
+{
+    CMedarbejderData anna = Stored("0101800001");
+    anna.prodenhedsnr = "1011121314";
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(anna, false));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    CeIndkomst* eindkomst = view->GetSheet()->GetEIndkomst();
+    auto* statistik =
+        dynamic_cast<CStatistikDlg*>(view->GetSheet()->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(statistik, nullptr);
+    auto* pnummer = dynamic_cast<wxTextCtrl*>(statistik->Control(CStatistikDlg::ID_ARBEJDSSTED));
+    ASSERT_NE(pnummer, nullptr);
+    // The statistics page without a number of its own shows the eIndkomst page's.
+    EXPECT_EQ(pnummer->GetValue().utf8_string(), "1011121314");
+
+    auto* eFelt = dynamic_cast<wxTextCtrl*>(eindkomst->FindWindow(CeIndkomst::ID_PNUMMER));
+    ASSERT_NE(eFelt, nullptr);
+    eFelt->SetValue("1022223333");
+    LeaveField(eFelt);
+    EXPECT_EQ(pnummer->GetValue().utf8_string(), "1022223333");
+
+    pnummer->ChangeValue("1044445555");
+    LeaveField(pnummer);
+    EXPECT_EQ(eindkomst->GetPNummer(), "1044445555");
+    EXPECT_TRUE(m_messages.Shown().empty()) << "no disposition-date warning";
+
+    // The number typed on the statistics page is stored with the period.
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_app.GetSettings().bSpoergGem = true;
+    view->SelectCpr("0202900002");
+    EXPECT_EQ(Stored("0101800001").prodenhedsnr, "1044445555");
+}
+
+TEST_F(DataViewTest, ChangedNameAndNumberReachTheOpenEmployeeList)
+{
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+    m_app.GetActiveDoc()->SetSeNr(kSe);
+    m_app.CreateView(3);
+    auto* liste = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+    ASSERT_NE(liste, nullptr);
+    const auto row = [liste](int column) {
+        wxListCtrl* list = liste->GetList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemText(i, 0) == "01 01 80-0001")
+                return list->GetItemText(i, column).utf8_string();
+        return std::string("?");
+    };
+    EXPECT_EQ(row(2), "Anna");
+
+    m_app.GetSettings().bSpoergGem = true;
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    CStamdata* stamdata = view->GetSheet()->GetStamdata();
+    auto* navn = dynamic_cast<wxTextCtrl*>(stamdata->FindWindow(CStamdata::ID_NAVN));
+    auto* nummer = dynamic_cast<wxTextCtrl*>(stamdata->FindWindow(CStamdata::ID_MEDARBNR));
+    ASSERT_NE(navn, nullptr);
+    ASSERT_NE(nummer, nullptr);
+    navn->SetValue("Anna Berg");
+    LeaveField(navn);
+    nummer->SetValue("77");
+    LeaveField(nummer);
+    EXPECT_EQ(row(2), "Anna Berg");
+    EXPECT_EQ(row(1), "77");
+    EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Anna Berg");
+
+    // "Nej" to storing: the list and the name selector show the stored name and number.
+    m_messages.Expect("Skal ændringerne for Anna Berg gemmes ?", Answer::No);
+    view->SelectCpr("0202900002");
+    EXPECT_EQ(row(2), "Anna");
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(view->GetNameChoice()->FindString("Anna Berg"), wxNOT_FOUND);
+    EXPECT_NE(view->GetNameChoice()->FindString("Anna"), wxNOT_FOUND);
+    EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Bent");
+    EXPECT_EQ(Stored("0101800001").navn, "Anna");
+}
+
+TEST_F(DataViewTest, UnlockingLoadsThePagesEditableAndRecalculates)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 14)};
+    CMedarbejderData anna = Stored("0101800001");
+    anna.sh_af_fast = true;
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(anna, false));
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+    ASSERT_TRUE(view->IsLocked());
+    auto* saldo = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetDiverse()->FindWindow(CDiverse::ID_SH_SALDO));
+    // The locked load showed the balance; clearing it shows whether the unlock recalculates.
+    saldo->ChangeValue("");
+    m_messages.Expect("Evt. ændringer foretages efter dispositionsdatoen.");
+    view->OnLaasOp();
+    EXPECT_FALSE(view->GetButton(CDataView::ID_LAAS_OP)->IsEnabled());
+    EXPECT_NE(saldo->GetValue(), "");
+    EXPECT_NE(saldo->GetValue(), "0,00");
+    EXPECT_TRUE(view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON)->IsEnabled());
+}
+
+TEST_F(DataViewTest, AStoppedEmployeeAloneClosesTheView)
+{
+    m_app.GetDatabase()->GetDatabase().Execute("update Medarbejdere set stoppet = -1");
+    m_doc.ValgteMedarbejdere() = {"0101800001"};
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = MakeView(dialoger);
+    EXPECT_EQ(view->GetSheet(), nullptr) << "no empty view is built";
+}
+
+TEST_F(DataViewTest, NewPeriodFromTheEmployeeListShowsOneEmployeesChanges)
+{
+    // February booked, March current and printed, with a changed salary and statistics.
+    CMedarbejderData feb = Stored("0101800001");
+    feb.startdato = CDateTime(2024, 2, 1);
+    feb.slutdato = CDateTime(2024, 2, 29);
+    feb.dispdato = CDateTime(2024, 2, 27);
+    feb.nyeste = false;
+    feb.bset = true;
+    CMedarbejderData mar = feb;
+    mar.startdato = CDateTime(2024, 3, 1);
+    mar.slutdato = CDateTime(2024, 3, 31);
+    mar.dispdato = CDateTime(2024, 3, 27);
+    mar.nyeste = true;
+    mar.fast_lon = 21000;
+    CMedarbejdereTabel tabel(m_app.GetDatabase());
+    ASSERT_TRUE(tabel.Save(mar, false));
+    ASSERT_TRUE(tabel.Save(feb, true));
+    CStatistikTabel statistik(m_app.GetDatabase());
+    CStatistikData s;
+    s.se_nr = kSe;
+    s.cpr_nr = "0101800001";
+    s.dato = CDateTime(2024, 1, 1);
+    s.vilkaar = 1;
+    s.jobstatus = 9;
+    s.disco08 = "241100";
+    ASSERT_GT(statistik.Save(s, true), 0);
+    s.dato = CDateTime(2024, 3, 1);
+    s.jobstatus = 3;
+    s.normaluge = 30;
+    ASSERT_GT(statistik.Save(s, true), 0);
+
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+    m_app.GetActiveDoc()->SetSeNr(kSe);
+    m_app.CreateView(3);
+    auto* liste = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+    ASSERT_NE(liste, nullptr);
+    wxListCtrl* list = liste->GetList();
+    for (long i = 0; i < list->GetItemCount(); ++i)
+        list->SetItemState(i, list->GetItemText(i, 0) == "01 01 80-0001" ? wxLIST_STATE_SELECTED
+                                                                          : 0,
+                           wxLIST_STATE_SELECTED);
+    liste->OnItemChanged();
+    SetAnsatKommando(AnsatKommando::NyLoenperiode, NyLoenperiodeForValgte);
+
+    // Cancel in dialog 204 ends the command before the new-period dialog.
+    std::vector<std::string> felter;
+    wxTEST_DIALOG(liste->OnNewPeriod(), ExpectAendringer(wxID_CANCEL, felter));
+    EXPECT_NE(std::find(felter.begin(), felter.end(), "Fast løn|20.000,00|21.000,00"),
+              felter.end());
+    for (const char* rowText : {"Statistik: Jobstatus|Øvrige/almindelige medarbejdere|Ledere og "
+                                "mellemledere",
+                                "Statistik: Normaltimer pr. uge|37,00|30,00"})
+        EXPECT_NE(std::find(felter.begin(), felter.end(), rowText), felter.end()) << rowText;
+    EXPECT_EQ(std::count_if(felter.begin(), felter.end(),
+                            [](const std::string& f) { return f.rfind("Statistik: ", 0) == 0; }),
+              2);
+
+    // OK goes on to dialog 108.
+    felter.clear();
+    wxTEST_DIALOG(liste->OnNewPeriod(), ExpectAendringer(wxID_OK, felter),
+                  wxExpectDismissableModal<CLoenperiodeDlg>(wxID_CANCEL));
+}
+
+TEST_F(DataViewTest, KeyboardStoresTakeTheFieldStillBeingTypedIn)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    // Sats left, then 8 typed in Antal and F3 straight away: no field lost the focus.
+    CTFDlg* tf = view->GetSheet()->GetTF();
+    tf->OnAdd();
+    Type(tf, CTFDlg::ID_TEKST, "Weekendtillæg", true);
+    Type(tf, CTFDlg::ID_SATS, "125", true);
+    Type(tf, CTFDlg::ID_ANTAL, "8", false);
+    // The S&H page's days of the period, typed and not left: the count to date follows.
+    Type(view->GetSheet()->GetDiverse(), CDiverse::ID_PERIODE_ANTAL, "3", false);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    EXPECT_TRUE(view->OnViewCommand(ID_F3));
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+
+    const std::vector<CTillaegFradragData> lines = Lines("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].antal, 8);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
+    const CMedarbejderData anna = Stored("0101800001");
+    EXPECT_EQ(anna.ndagp, 3);
+    EXPECT_EQ(anna.ndagp_til_dato, 0);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    const double udbetaling = Stored("0101800001").udbetaling;
+    CTFDlg* tf = view->GetSheet()->GetTF();
+    tf->OnAdd();
+    Type(tf, CTFDlg::ID_TEKST, "Weekendtillæg", true);
+    Type(tf, CTFDlg::ID_ANTAL, "8", true);
+    Type(tf, CTFDlg::ID_SATS, "125", true);
+    auto* statistik =
+        dynamic_cast<CStatistikDlg*>(view->GetSheet()->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(statistik, nullptr);
+    Type(statistik, CStatistikDlg::ID_DISCO08, "512010", true);
+    Choose(statistik, CStatistikDlg::ID_VILKAAR, 0);
+    Choose(statistik, CStatistikDlg::ID_JOBSTATUS, 3);
+    EXPECT_TRUE(Statistik("0101800001").empty());
+
+    // The row write fails after the lines and the statistics were written.
+    testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_messages.Expect("Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");
+    EXPECT_TRUE(Lines("0101800001").empty());
+    EXPECT_TRUE(Statistik("0101800001").empty());
+    EXPECT_DOUBLE_EQ(Stored("0101800001").udbetaling, udbetaling);
+    EXPECT_EQ(tf->GetListe()->GetCount(), 1);
+
+    // Once the table takes writes again, the same edits are stored whole.
+    m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Medarbejdere_UPDATE", {});
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    const std::vector<CTillaegFradragData> lines = Lines("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
+    EXPECT_GT(Stored("0101800001").udbetaling, udbetaling);
+    const std::vector<CStatistikData> rows = Statistik("0101800001");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].jobstatus, 9);
+    EXPECT_EQ(rows[0].dato, CDateTime(2024, 3, 1));
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, StatisticsAreStoredWithThePeriodAndNoTakesThemBack)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    CStatistikData row;
+    row.se_nr = kSe;
+    row.cpr_nr = "0101800001";
+    row.dato = CDateTime(2024, 3, 1);
+    row.vilkaar = 1;
+    row.disco08 = "512010";
+    row.jobstatus = 9;
+    ASSERT_NE(CStatistikTabel(m_app.GetDatabase()).Save(row, true), -1);
+    view->ReloadEmployee();
+    auto* statistik =
+        dynamic_cast<CStatistikDlg*>(view->GetSheet()->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(statistik, nullptr);
+    auto* disco08 = dynamic_cast<wxTextCtrl*>(statistik->Control(CStatistikDlg::ID_DISCO08));
+    ASSERT_TRUE(disco08->GetValue().StartsWith("512010"));
+
+    // Emptying a required field and leaving it changes nothing yet; "Nej" takes it back.
+    Type(statistik, CStatistikDlg::ID_DISCO08, "", true);
+    EXPECT_EQ(Statistik("0101800001").size(), 1u);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::No);
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(Statistik("0101800001").size(), 1u);
+    view->OnViewCommand(ID_F2);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_TRUE(disco08->GetValue().StartsWith("512010"));
+
+    // Stored with the period: the changed job status updates the period's row.
+    Choose(statistik, CStatistikDlg::ID_JOBSTATUS, 1);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    const std::vector<CStatistikData> rows = Statistik("0101800001");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].jobstatus, 3);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
+{
+    CTaellevaerkData timer;
+    timer.se_nr = kSe;
+    timer.navn = "Timer";
+    timer.plus = true;
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(timer, true));
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    CTaellevaerk* page = view->GetSheet()->GetTaellevaerk();
+    ASSERT_EQ(page->GetSelected(), 0);
+    const int id = page->GetSide().GetRows()[0].def.id;
+    Type(page, CTaellevaerk::ID_OPNED, "2,5", false);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    EXPECT_TRUE(m_messages.AllShown());
+    CTaelData value;
+    ASSERT_EQ(CTaelTabel(m_app.GetDatabase())
+                  .FindValueForPeriod(id, kSe, "0101800001", CDateTime(2024, 3, 31), value),
+              0);
+    EXPECT_DOUBLE_EQ(value.opned, 2.5);
 }
 
 TEST_F(DataViewTest, AnEmployeeStoredElsewhereMeanwhileIsShownNotOverwritten)

@@ -1,11 +1,14 @@
 #include "payentry/ui/ArkViewFixture.h"
 
 #include "app/ui/CArkChildFrame.h"
+#include "payentry/ArkFelter.h"
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkOverskriftView.h"
 #include "payentry/ui/CVaelgDataDlg.h"
 
+#include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/prntbase.h>
 #include <wx/splitter.h>
 
 namespace
@@ -137,6 +140,56 @@ TEST_F(ArkViewTest, ColumnChoiceNeedsAnAmountFieldAndReloads)
     EXPECT_NE(view->GetModel().FindLiveCell(0, 3), nullptr);
     auto* frame = dynamic_cast<CArkChildFrame*>(view->OwnFrame());
     EXPECT_EQ(frame->GetSplitter()->GetSashPosition(), 88);
+}
+
+TEST_F(ArkViewTest, PayslipPreviewDrawsAfterItsButtonReturnedWithTheTypedValueStored)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CArkModel& model = view->GetModel();
+    // Anna's "Fast løn" typed, still in its field.
+    auto* fastLoen =
+        dynamic_cast<wxTextCtrl*>(view->GetCanvas()->WindowOf(model.FindLiveCell(0, 18)->GetId()));
+    ASSERT_NE(fastLoen, nullptr);
+    fastLoen->SetValue("31000");
+    // The line's sats typed and left, then its antal typed and still in its field.
+    const auto text = [&](int code) {
+        return dynamic_cast<wxTextCtrl*>(
+            view->GetCanvas()->WindowOf(model.FindLiveCell(1, code)->GetId()));
+    };
+    ASSERT_NE(text(arkfelt::kLinjeSats), nullptr);
+    text(arkfelt::kLinjeSats)->SetValue("125");
+    model.OnFocusLost(model.FindLiveCell(1, arkfelt::kLinjeSats)->GetId());
+    model.FocusCell(*model.FindLiveCell(1, arkfelt::kLinjeAntal));
+    text(arkfelt::kLinjeAntal)->SetValue("8");
+
+    auto* vis = dynamic_cast<wxButton*>(view->GetHeading()->FindWindow(CArkOverskriftView::ID_VIS));
+    ASSERT_NE(vis, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, vis->GetId());
+    click.SetEventObject(vis);
+    vis->ProcessWindowEvent(click);
+
+    // The preview draws its page from the event loop, after the click has returned.
+    wxPrintPreviewBase* preview = nullptr;
+    for (wxWindow* tlw : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxPreviewFrame*>(tlw))
+            for (wxWindow* child : frame->GetChildren())
+                if (auto* bar = dynamic_cast<wxPreviewControlBar*>(child))
+                    preview = bar->GetPrintPreview();
+    ASSERT_NE(preview, nullptr);
+    Settle();
+    EXPECT_TRUE(preview->RenderPage(1));
+    EXPECT_GE(preview->GetMaxPage(), 1);
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 31000);
+    std::vector<CTillaegFradragData> lines;
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].antal, 8);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000);
+
+    preview->GetFrame()->Close(true);
+    Pump();
 }
 
 } // namespace

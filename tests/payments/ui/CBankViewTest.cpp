@@ -61,3 +61,45 @@ TEST_F(BankViewTest, BankViewWritesTheSdcFileAndKeepsTheChoices)
     EXPECT_EQ(firma.regnr, "1234");
     EXPECT_EQ(firma.konto, "0001234567");
 }
+
+TEST_F(BankViewTest, AReadErrorOrABadAccountWritesNoFile)
+{
+    AddCompany("12345678", "Bageren");
+    for (const char* cpr : {"0101801234", "0202802345"})
+    {
+        CMedarbejderData r;
+        r.se_nr = "12345678";
+        r.cpr_nr = cpr;
+        r.navn = "Søren";
+        r.dispdato = CDateTime(2025, 4, 7);
+        r.udbetaling = 250.75;
+        r.reg_nr = "7";
+        r.bankkonti = cpr[1] == '1' ? "98765" : "98,765";
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+    }
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.OpenView(9);
+    auto* view = dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
+    ASSERT_NE(view, nullptr);
+    view->GetDates()->SetSelection(0);
+    view->UpdateControls();
+    view->GetOutput(bankfiler::Format::Unitel)->SetValue(true);
+    view->UpdateControls();
+    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_REGNR))->ChangeValue("1234");
+    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_NR))->ChangeValue("1234567");
+    const auto path = m_folder.File("unitel.csv");
+
+    // The account with a comma is refused, naming the employee.
+    m_messages.Expect("Søren: reg.nr. \"7\", konto \"98,765\"");
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // The rows cannot be read: a message and no file.
+    testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
+                                   "dispdato >= ? and dispdato < ?");
+    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Lønrækkerne kunne ikke læses.");
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(m_messages.AllShown());
+}

@@ -30,6 +30,27 @@ protected:
         f.konto = "0001234567";
         ASSERT_EQ(tabel.Write(f, true), 1);
     }
+    /// Ærlig's pay of 100 kr. on 7 April 2025 in company 22222222, to reg. 7 and konto.
+    void Raekke(const char* konto)
+    {
+        CMedarbejderData r;
+        r.se_nr = "22222222";
+        r.cpr_nr = "0101801234";
+        r.navn = "Ærlig";
+        r.dispdato = CDateTime(2025, 4, 7);
+        r.udbetaling = 100.0;
+        r.reg_nr = "7";
+        r.bankkonti = konto;
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+    }
+    /// The dialog with the period 1-30 April 2025.
+    void April(CNetsEksportDlg& dlg)
+    {
+        dynamic_cast<CDatoVaelger*>(dlg.FindWindow(CNetsEksportDlg::ID_FRA))
+            ->SetValue(wxDateTime(1, wxDateTime::Apr, 2025));
+        dynamic_cast<CDatoVaelger*>(dlg.FindWindow(CNetsEksportDlg::ID_TIL))
+            ->SetValue(wxDateTime(30, wxDateTime::Apr, 2025));
+    }
 };
 
 } // namespace
@@ -43,23 +64,12 @@ TEST_F(NetsEksportDlgTest, ListsSuppliersAndParticipantsAndBuildsTheDelivery)
     }
     Firma("11111111", "Leverandør", false, true);
     Firma("22222222", "Bager", true, false);
-    CMedarbejderData r;
-    r.se_nr = "22222222";
-    r.cpr_nr = "0101801234";
-    r.navn = "Ærlig";
-    r.dispdato = CDateTime(2025, 4, 7);
-    r.udbetaling = 100.0;
-    r.reg_nr = "7";
-    r.bankkonti = "98765";
-    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+    Raekke("98765");
 
     CNetsEksportDlg dlg(m_app.GetDatabase(), m_frame);
     EXPECT_TRUE(dlg.HasSupplier());
     ASSERT_EQ(dlg.GetCompanies()->GetItemCount(), 1);
-    dynamic_cast<CDatoVaelger*>(dlg.FindWindow(CNetsEksportDlg::ID_FRA))
-        ->SetValue(wxDateTime(1, wxDateTime::Apr, 2025));
-    dynamic_cast<CDatoVaelger*>(dlg.FindWindow(CNetsEksportDlg::ID_TIL))
-        ->SetValue(wxDateTime(30, wxDateTime::Apr, 2025));
+    April(dlg);
     auto ud = dlg.Build();
     ASSERT_TRUE(ud.has_value());
     EXPECT_NE(ud->fil.find("OS510" "0007" "0000098765" "000000010000"), std::string::npos);
@@ -79,4 +89,23 @@ TEST_F(NetsEksportDlgTest, ListsSuppliersAndParticipantsAndBuildsTheDelivery)
     CNetsKvitteringDlg kvittering(fil.string(), m_frame);
     EXPECT_EQ(kvittering.GetText(),
               "Kvitteringen kan ikke læses, eller overholder ikke formatet. Er filen fra Nets?");
+}
+
+TEST_F(NetsEksportDlgTest, AReadErrorOrABadAccountGivesNoDelivery)
+{
+    Firma("11111111", "Leverandør", false, true);
+    Firma("22222222", "Bager", true, false);
+    Raekke("98\"765");
+
+    CNetsEksportDlg dlg(m_app.GetDatabase(), m_frame);
+    April(dlg);
+    m_messages.Expect("Ærlig: reg.nr. \"7\", konto \"98\"765\"");
+    EXPECT_FALSE(dlg.Build().has_value());
+
+    testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
+                                   "order by se_nr, dispdato");
+    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    EXPECT_FALSE(dlg.Build().has_value());
+    EXPECT_TRUE(m_messages.AllShown());
 }

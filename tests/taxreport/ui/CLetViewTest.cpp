@@ -4,7 +4,10 @@
 #include "app/CSettings.h"
 #include "common/DbTest.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "app/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/ui/CImporterSkattekortDlg.h"
 #include "taxreport/ui/CLetDialoger.h"
 #include "taxreport/ui/CLetView.h"
 
@@ -23,6 +26,33 @@ using platform::CDateTime;
 
 namespace
 {
+// Dialog 187: moves the first card's date past the employee's period and takes it; the
+// conflict shown before and after the move is kept.
+class ExpectKortDato : public wxExpectModalBase<CImporterSkattekortDlg>
+{
+public:
+    ExpectKortDato(std::string dato, std::vector<std::string>& konflikt)
+        : m_dato(std::move(dato)), m_konflikt(konflikt)
+    {
+    }
+
+protected:
+    int OnInvoked(CImporterSkattekortDlg* dlg) const override
+    {
+        wxListCtrl* liste = dlg->GetListe();
+        m_konflikt.push_back(liste->GetItemText(0, 6).utf8_string());
+        dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CImporterSkattekortDlg::ID_DATOFELT))
+            ->SetValue(wxString::FromUTF8(m_dato));
+        dlg->OnDatoChanged();
+        m_konflikt.push_back(liste->GetItemText(0, 6).utf8_string());
+        return wxID_OK;
+    }
+
+private:
+    std::string m_dato;
+    std::vector<std::string>& m_konflikt;
+};
+
 class LetViewTest : public testsupport::DbTest
 {
 protected:
@@ -134,4 +164,42 @@ TEST_F(LetViewTest, ReceiptDialogFillsTheCopyFields)
     // The skipped short lines are counted at the end of the list.
     EXPECT_EQ(dlg.GetLinjer()->GetString(1).utf8_string(),
               "2 linier var for korte og blev sprunget over.");
+}
+
+TEST_F(LetViewTest, TaxCardImportLetsTheUserMoveACardsDate)
+{
+    CMedarbejderData m;
+    m.se_nr = "12345678";
+    m.cpr_nr = "0101801235";
+    m.navn = "Søren";
+    m.nyeste = true;
+    m.brugdisp = false;
+    m.startdato = CDateTime(2026, 3, 1);
+    m.slutdato = CDateTime(2026, 3, 31);
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+    CSettingsExtraTabel(&m_db).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    // Skat's file: the header and one main card from 1 March.
+    std::string kort = "0608" "0101801235" "12345678" + std::string(8, ' ') + "20260301";
+    kort.resize(46, ' ');
+    kort += '2';
+    kort.resize(51, ' ');
+    kort += " 38" "        0" "      100" "      500" "     1000" "     2000";
+    kort.resize(149, ' ');
+    kort += "0000005";
+    const auto fil = m_folder.File("skattekort.txt");
+    ASSERT_TRUE(platform::file::WriteAllReplacing(
+        fil, "0607" + std::string(124, ' ') + "\r\n" + kort + "\r\n"));
+    CLetView* view = MakeView(2);
+
+    std::vector<std::string> konflikt;
+    m_messages.Expect("Filen indeholdt 1 skattekort");
+    wxTEST_DIALOG(view->ImportSkattekort(fil.string()), ExpectKortDato("01-04-2026", konflikt));
+    EXPECT_EQ(konflikt, (std::vector<std::string>{"01/03 - 31/03", ""}));
+    CSkattekortTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.OpenHistory("12345678", "0101801235"));
+    CSkattekortData gemt;
+    ASSERT_TRUE(tabel.ReadCurrent(gemt));
+    EXPECT_EQ(gemt.dato, CDateTime(2026, 4, 1));
+    EXPECT_FALSE(tabel.ReadNext(gemt));
+    tabel.Close();
 }
