@@ -9,7 +9,6 @@
 #include "platform/db/CDaoException.h"
 
 #include <filesystem>
-#include <fstream>
 #include <new>
 
 #include <sys/statvfs.h>
@@ -175,11 +174,9 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
     }
     if (!outcome.failed)
     {
-        // The whole-file check reads every page, which grows with the years of pay kept;
-        // it runs when the file is not as the last clean close left it.
-        m_databasePath = path;
-        m_databaseSound = TakeCleanCloseMark(path) || m_database->GetDatabase().QuickCheck();
-        if (m_databaseSound || platform::ui::AskYesNo(kDamaged))
+        // Every start: damage that keeps the file's size and time shows only in its pages.
+        RemoveOldCloseMark(path);
+        if (m_database->GetDatabase().QuickCheck() || platform::ui::AskYesNo(kDamaged))
             return true;
         m_database->CloseAll();
         return false;
@@ -207,8 +204,6 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
     try
     {
         m_database->Create(path);
-        m_databasePath = path;
-        m_databaseSound = true;
     }
     catch (const std::exception&)
     {
@@ -282,55 +277,12 @@ void CLoenAppCore::Close()
     m_tfTekster.reset();
     if (m_database)
         m_database->CloseAll();
-    if (m_database && m_databaseSound)
-        WriteCleanCloseMark(m_databasePath);
     m_database.reset();
-    m_databaseSound = false;
 }
 
-namespace
+void CLoenAppCore::RemoveOldCloseMark(const std::string& path)
 {
-std::filesystem::path CleanCloseMark(const std::string& path)
-{
-    return path + "Lukket";
-}
-
-// Size and modification time of the file, as the mark holds them; "" when unreadable.
-std::string FileStamp(const std::string& path)
-{
+    // Earlier versions left this mark at a clean close to skip the check at the next start.
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error)
-        return {};
-    const auto time = std::filesystem::last_write_time(path, error);
-    if (error)
-        return {};
-    return std::to_string(size) + " "
-           + std::to_string(time.time_since_epoch().count());
-}
-} // namespace
-
-bool CLoenAppCore::TakeCleanCloseMark(const std::string& path)
-{
-    const std::filesystem::path mark = CleanCloseMark(path);
-    std::string stored;
-    {
-        std::ifstream in(mark, std::ios::binary);
-        if (!in)
-            return false;
-        std::getline(in, stored);
-    }
-    std::error_code error;
-    std::filesystem::remove(mark, error);
-    const std::string stamp = FileStamp(path);
-    return !stamp.empty() && stored == stamp;
-}
-
-void CLoenAppCore::WriteCleanCloseMark(const std::string& path)
-{
-    const std::string stamp = FileStamp(path);
-    if (stamp.empty())
-        return;
-    std::ofstream out(CleanCloseMark(path), std::ios::binary | std::ios::trunc);
-    out << stamp << '\n';
+    std::filesystem::remove(path + "Lukket", error);
 }

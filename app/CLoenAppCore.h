@@ -92,20 +92,13 @@ private:
     /// by the last compaction lies beside it: asks before a new empty database is made,
     /// and offers to restore the kept copy. False when start-up must end.
     bool CheckMissingDatabase(const std::string& path);
-    /// True when the database file is as the last clean close left it (the mark beside
-    /// it names its size and time); the mark is removed, so a run that ends without
-    /// Close() leaves none and the next start checks the file.
-    static bool TakeCleanCloseMark(const std::string& path);
-    /// Leaves the mark of a clean close for a database this run found sound.
-    static void WriteCleanCloseMark(const std::string& path);
+    /// Removes the clean-close mark an earlier version left beside the database.
+    static void RemoveOldCloseMark(const std::string& path);
 
     CommandLine m_commandLine;
     CSettings m_settings;
     std::unique_ptr<CSettingsStore> m_store;
     std::unique_ptr<CLoenDatabase> m_database;
-    /// The open database was checked (or known) sound this run.
-    bool m_databaseSound = false;
-    std::string m_databasePath;
     int m_activeCompanies = 0;
     bool m_realCompany = false;
     bool m_placeholderCompany = false;

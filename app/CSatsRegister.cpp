@@ -92,6 +92,9 @@ bool CSatsRegister::BekraeftAtpAar(int year) const
 {
     if (Empty() || !m_ukendtAar || year <= KendtTil(true))
         return true;
+    // Asked once per year in a run: a year left unknown is not asked about again.
+    if (!m_spurgteAar.insert(year).second)
+        return false;
     return m_ukendtAar(year);
 }
 

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,4 +68,6 @@ public:
 private:
     std::vector<DateretSats> m_satser;
     std::function<bool(int)> m_ukendtAar;
+    /// The years the hook has asked about.
+    mutable std::set<int> m_spurgteAar;
 };

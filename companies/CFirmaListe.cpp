@@ -4,6 +4,7 @@
 #include "companies/CFirmaTabeller.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
+#include "data/Antal.h"
 #include "data/CMedarbejderTabeller.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -142,6 +143,8 @@ std::string CFirmaListe::StatusTekst(const std::vector<FirmaRaekke>& raekker)
     {
         total += r.medarbejdere;
     }
-    return platform::text::Format("%d virksomheder. %d medarbejdere ialt (ekskl. ophørte)",
-                                  static_cast<int>(raekker.size()), total);
+    if (raekker.empty())
+        return "Der er ingen virksomheder endnu. Tryk \"Ny\" for at oprette den første.";
+    return Antal(static_cast<int>(raekker.size()), "virksomhed", "virksomheder") + ". " +
+           Antal(total, "medarbejder", "medarbejdere") + " ialt (ekskl. ophørte)";
 }

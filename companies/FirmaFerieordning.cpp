@@ -1,5 +1,6 @@
 #include "companies/CFirmaOplysninger.h"
 
+#include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -119,15 +120,14 @@ void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool f
     std::string spoergsmaal;
     if (antal.anden > 0)
     {
-        spoergsmaal += platform::text::Format(
-            "%d medarbejdere har en anden feriepenge-ordning end den angivne", antal.anden);
+        spoergsmaal += Antal(antal.anden, "medarbejder", "medarbejdere") +
+                       " har en anden feriepenge-ordning end den angivne";
     }
     spoergsmaal += "\n";
     if (antal.uden > 0)
     {
-        spoergsmaal += platform::text::Format(
-            "%d medarbejdere har ikke registreret feriepenge-ordning udfra den nye liste",
-            antal.uden);
+        spoergsmaal += Antal(antal.uden, "medarbejder", "medarbejdere") +
+                       " har ikke registreret feriepenge-ordning udfra den nye liste";
     }
     spoergsmaal += "\n\nSkal alle medarbejdere opdateres med den valgte feriepenge-ordning?";
     if (ui::Message(spoergsmaal, ui::Buttons::YesNoCancel, ui::Icon::Question,

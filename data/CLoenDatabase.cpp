@@ -134,15 +134,17 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     fs::remove(comp, ec);
     try
     {
-        platform::db::CDaoDatabase::CompactDatabase(path, comp, password,
-                                                    m_database.GetBusyTimeout());
+        WriteCompactedCopy(path, comp, password);
     }
     catch (const CDaoException&)
     {
+        // A copy cut short (a full disk) would only hold the space the program needs.
+        fs::remove(comp, ec);
         return false;
     }
     catch (const std::bad_alloc&)
     {
+        fs::remove(comp, ec);
         return false;
     }
     const auto size = fs::file_size(comp, ec);
@@ -175,6 +177,13 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     }
     SyncFolder(path);
     return true;
+}
+
+void CLoenDatabase::WriteCompactedCopy(const std::string& path, const std::string& comp,
+                                       const std::string& password)
+{
+    platform::db::CDaoDatabase::CompactDatabase(path, comp, password,
+                                                m_database.GetBusyTimeout());
 }
 
 bool CLoenDatabase::Compact(const std::string& path, const std::string& password)

@@ -61,6 +61,10 @@ public:
 protected:
     /// Renames a file; false on failure. Tests override it to inject failures.
     virtual bool RenameFile(const std::string& from, const std::string& to);
+    /// Writes the compacted copy of the file at path to comp. Throws CDaoException. Tests
+    /// override it to shape the copy.
+    virtual void WriteCompactedCopy(const std::string& path, const std::string& comp,
+                                    const std::string& password);
 
 private:
     bool CompactFile(const std::string& path, const std::string& password);

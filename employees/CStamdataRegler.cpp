@@ -157,38 +157,37 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
                            CMedarbejdereExtraData& x)
 {
     // A line break or other control character would split the records of the files the
-    // texts go into.
-    const struct
-    {
-        const std::string& tekst;
-        const char* felt;
-    } tekster[] = {{f.navn, "Navn"},         {f.adresse1, "Adresse"},  {f.adresse2, "Adresse"},
-                   {f.by, "By"},             {f.tin, "TIN"},           {f.medarbnr, "Medarb.nr."},
-                   {f.stilling, "Stilling"}, {f.tlf, "Telefon"},       {f.mailadr, "E-mail"}};
-    for (const auto& t : tekster)
-        if (text::HasControlChar(t.tekst))
+    // texts go into: such a text is refused and the stored one kept, as for bank numbers.
+    bool ok = true;
+    const auto tekst = [&ok](const std::string& typed, std::size_t laengde, const char* felt,
+                             std::string& stored) {
+        if (!text::HasControlChar(typed))
         {
-            ui::Message(text::Format("Feltet \"%s\" indeholder et linjeskift eller et andet "
-                                     "styretegn, som ikke kan bruges.\nIntet er gemt.",
-                                     t.felt),
-                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-            return false;
+            stored = text::Left(typed, laengde);
+            return;
         }
+        ui::Message(text::Format("Feltet \"%s\" indeholder et linjeskift eller et andet "
+                                 "styretegn, som ikke kan bruges.\nDet gemte indhold er ikke "
+                                 "ændret.",
+                                 felt),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ok = false;
+    };
     r.afdeling = m_firma != nullptr ? GroupId(m_firma->afdelinger, f.afdeling) : -1;
     r.persgrp = m_firma != nullptr ? GroupId(m_firma->persgrupper, f.persgrp) : -1;
-    r.navn = text::Left(f.navn, 50);
-    r.adresse1 = text::Left(f.adresse1, 50);
-    r.adresse2 = text::Left(f.adresse2, 50);
-    r.postnr_by = text::Left(f.postnr.empty() ? f.by : f.postnr + " " + f.by, 50);
+    tekst(f.navn, 50, "Navn", r.navn);
+    tekst(f.adresse1, 50, "Adresse", r.adresse1);
+    tekst(f.adresse2, 50, "Adresse", r.adresse2);
+    tekst(f.postnr.empty() ? f.by : f.postnr + " " + f.by, 50, "Postnr. og by", r.postnr_by);
     r.afloen_periode = f.afloenPeriode;
     r.afloen_form = f.afloenForm;
     r.landkode = LandKode(f.land);
     r.koen = f.koen == 0 ? 1 : f.koen == 1 ? 2 : 3;
-    x.tin = text::Left(f.tin, 27);
-    r.medarbnr = text::Left(f.medarbnr, 10);
-    r.stilling = text::Left(f.stilling, 50);
-    r.tlf = text::Left(f.tlf, 50);
-    r.mailadr = text::Left(f.mailadr, 100);
+    tekst(f.tin, 27, "TIN", x.tin);
+    tekst(f.medarbnr, 10, "Medarb.nr.", r.medarbnr);
+    tekst(f.stilling, 50, "Stilling", r.stilling);
+    tekst(f.tlf, 50, "Telefon", r.tlf);
+    tekst(f.mailadr, 100, "E-mail", r.mailadr);
 
     r.mailrentekst = f.mailFormat == 1;
     constexpr int kFormat[] = {2, 1, 3, 4};
@@ -219,9 +218,11 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
     r.ophoerdato = f.ophoerdato;
     x.storeBededag = f.storeBededag;
 
-    bool ok = PadBankNumber(f.regNr, 4,
-                            "Reg.nr. må højst have 4 cifre og intet andet.\nDet gemte reg.nr. er ikke ændret.",
-                            r.reg_nr);
+    ok = PadBankNumber(f.regNr, 4,
+                       "Reg.nr. må højst have 4 cifre og intet andet.\n"
+                       "Det gemte reg.nr. er ikke ændret.",
+                       r.reg_nr) &&
+         ok;
     ok = PadBankNumber(f.kontoNr, 10,
                        "Kontonummeret må højst have 10 cifre og intet andet.\n"
                        "Det gemte kontonummer er ikke ændret.",

@@ -14,6 +14,7 @@
 #include "data/CVaerktoej.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -73,16 +74,26 @@ bool CEFeriekortFil::CreateMonthlyFile(const std::string& filnavn, const std::st
     m_last = last.DateOnly();
     m_datoGrundlag = datoGrundlag;
     m_liste.clear();
+    m_laesefejl = false;
     CollectOptjening();
     CollectNedskrivning();
     ingenMedarbejdere = m_liste.empty();
     missing.clear();
+    if (Laesefejl())
+        return false;
     CheckAnsatdato(missing);
     if (!missing.empty())
         return false;
     CEFeriekortMaanedXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_first, m_last,
                              fhKode);
     return xml.Write();
+}
+
+bool CEFeriekortFil::Laesefejl() const
+{
+    if (m_laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
+    return m_laesefejl;
 }
 
 void CEFeriekortFil::CollectOptjening()
@@ -106,6 +117,7 @@ void CEFeriekortFil::CollectOptjening()
     if (tabel.OpenSql(sql, params, true) == -1)
     {
         tabel.Close();
+        m_laesefejl = true;
         return;
     }
     CVaerktoej vaerktoej(m_database);
@@ -152,6 +164,7 @@ void CEFeriekortFil::CollectOptjening()
     }
     catch (const CDaoException&)
     {
+        m_laesefejl = true;
     }
     tabel.Close();
 }
@@ -204,6 +217,7 @@ void CEFeriekortFil::ForEachReportedWriteDown(
     if (tabel.OpenSql(tabel.TableSql(sql), {m_seNr, m_first, dagenEfter}, true) == -1)
     {
         tabel.Close();
+        m_laesefejl = true;
         return;
     }
     try
@@ -219,6 +233,7 @@ void CEFeriekortFil::ForEachReportedWriteDown(
     }
     catch (const CDaoException&)
     {
+        m_laesefejl = true;
     }
     tabel.Close();
 }

@@ -102,12 +102,15 @@ protected:
                              CFerieregnskabData& first);
     /// Calls each with every reported write-down (and its previous and first rows) among the
     /// ledger rows the statement (SE number, first date, day after the last date) selects;
-    /// a database error ends the walk.
+    /// a database error ends the walk and sets m_laesefejl.
     void ForEachReportedWriteDown(
         const char* sql,
         const std::function<void(const CFerieregnskabData& row, const CFerieregnskabData& previous,
                                  const CFerieregnskabData& first)>& each);
     void CheckAnsatdato(std::string& missing);
+    /// True, after telling the user, when a pay or ledger row could not be read during the
+    /// collection: no file is then written from part of them.
+    bool Laesefejl() const;
     /// A card entry from the employee's current pay row: name, number, dates, address
     /// (line 2 moves up when line 1 is empty, "adresse mangler" when both are), salaried and
     /// payment info.
@@ -120,6 +123,7 @@ protected:
     platform::CDateTime m_first;
     platform::CDateTime m_last;
     int m_datoGrundlag = 0;
+    bool m_laesefejl = false;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab;

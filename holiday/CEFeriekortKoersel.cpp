@@ -6,6 +6,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/FilBesked.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -154,7 +155,8 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
         firma.GetMofoKode().empty())
     {
         Besked("Der mangler en MO-kode for virksomheden. Den angives i hovedmenuen under "
-               "\"Firma information\" i feltet \"DA medlemsorganisationskode (MO-kode)\". "
+               "knappen \"Firma\" (vinduet \"Firma oplysninger\") i feltet "
+               "\"DA medlemsorganisationskode (MO-kode)\". "
                "Angiv evt. også DA foreningskode i samme vindue.",
                "Filen kan ikke dannes!");
         return Udfald::Afvist;
@@ -218,17 +220,23 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
         }
     }
     if (ok && ingen)
-        Besked("Filen er dannet men indeholder ingen medarbejdere. Kun medarbejdere med ACF som "
-               "feriepenge-ordning medtages.\n\nCheck 'Firma information' - "
+        Besked(MedFilensPlacering(
+                   "Filen er dannet men indeholder ingen medarbejdere. Kun medarbejdere med ACF "
+                   "som "
+               "feriepenge-ordning medtages.\n\nCheck 'Firma oplysninger' (knappen 'Firma' i "
+               "hovedmenuen) - "
                "'Feriepenge-ordning'.\nSamt 'Løn' (Løn-vinduet) - 'Stamdata' - "
                "'Feriepenge-ordning'\n\nFeriepenge-ordning skal sættes til ACF for at "
                "medarbejderen medtages i den løbende indberetning til eFeriekort.\n\n"
                "Endvidere indberettes funktionærer ikke. Hvis en funktionær ophører, så skal "
                "\"Udsted eFeriekort (årligt)\" benyttes.",
+                   valg.filnavn),
                "Advarsel");
     else if (ok)
-        Besked(Portal() + ".\n\nIndholdet af filen kan ses ved at åbne den i Internet "
-                          "Explorer, Mozilla Firefox eller en hvilken som helst browser.",
+        Besked(MedFilensPlacering(Portal() + ".\n\nIndholdet af filen kan ses ved at åbne den "
+                                             "i Internet Explorer, Mozilla Firefox eller en "
+                                             "hvilken som helst browser.",
+                                  valg.filnavn),
                "Filen er dannet", Icon::Information);
     else if (!mangler.empty())
         Besked(kManglerAnsatdato + mangler, "Der mangler oplysninger");
@@ -256,18 +264,18 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanAarskort(const EFeriekortValg&
                         .CreateFile(valg.filnavn, m_seNr, aar, fhKode, valg.femDage,
                                     valg.inkluderede, forkerte, ikkeMedtaget, mangler);
     if (ok && forkerte.empty() && ikkeMedtaget.empty())
-        Besked(Portal(), "Filen er dannet", Icon::Information);
+        Besked(MedFilensPlacering(Portal(), valg.filnavn), "Filen er dannet", Icon::Information);
     else if (ok)
     {
         if (!forkerte.empty())
-            Besked(Portal() + ".\n\nMen der indberettes muligvis forkerte data for "
+            Besked(MedFilensPlacering(Portal() + ".", valg.filnavn) + "\n\nMen der indberettes muligvis forkerte data for "
                               "nedenstående medarbejdere. Gå evt. til 'Rediger feriedata' for "
                               "medarbejderne og tryk 'Hent data fra Ferieregnskab og "
                               "lønafregninger' for at opdatere med de korrekte beløb\n\n" +
                        forkerte,
                    "Advarsel");
         if (!ikkeMedtaget.empty())
-            Besked(Portal() + ".\n\nMen flg. medarbejdere er ikke medtaget i filen, da de "
+            Besked(MedFilensPlacering(Portal() + ".", valg.filnavn) + "\n\nMen flg. medarbejdere er ikke medtaget i filen, da de "
                               "mangler feriepenge eller feriedage. Måske er de funktionærer?\n"
                               "Gå evt. til 'Rediger feriedata' for medarbejderne og tryk 'Hent "
                               "data fra Ferieregnskab og lønafregninger' for at opdatere med de "

@@ -47,9 +47,12 @@ bool CEFeriekortRestFil::CreateFile(const std::string& filnavn, const std::strin
     m_first = first.DateOnly();
     m_last = last.DateOnly();
     m_liste.clear();
+    m_laesefejl = false;
     CollectCards();
     ingenMedarbejdere = m_liste.empty();
     missing.clear();
+    if (Laesefejl())
+        return false;
     CheckAnsatdato(missing);
     if (!missing.empty())
         return false;

@@ -110,7 +110,8 @@ bool FirmaKomplet(CLoenDatabase* database, const std::string& seNr)
     for (std::size_t i = 1; i < mangler.size(); ++i)
         liste += (i + 1 == mangler.size() ? " og " : ", ") + mangler[i];
     platform::ui::Message("Virksomheden mangler " + liste +
-                              ". Det angives i hovedmenuen under \"Firma information\".",
+                              ". Det angives i hovedmenuen under knappen \"Firma\" (vinduet "
+                              "\"Firma oplysninger\").",
                           platform::ui::Buttons::Ok, platform::ui::Icon::Warning,
                           "Filen kan ikke dannes!");
     return false;

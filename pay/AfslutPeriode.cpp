@@ -1,5 +1,6 @@
 #include "pay/AfslutPeriode.h"
 
+#include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
@@ -69,10 +70,9 @@ std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::
 
 bool Bekraeft(const AabenPeriode& periode)
 {
-    return ui::Message(platform::text::Format("Afslut perioden for %d medarbejdere?\nPerioden kan "
-                                              "genåbnes for den enkelte medarbejder, hvis man "
-                                              "fortryder.",
-                                              periode.antal),
+    return ui::Message("Afslut perioden for " + Antal(periode.antal, "medarbejder", "medarbejdere") +
+                           "?\nPerioden kan genåbnes for den enkelte medarbejder, hvis man "
+                           "fortryder.",
                        ui::Buttons::YesNo, ui::Icon::Question, "Bekræft periode-afslutning")
            == ui::Answer::Yes;
 }
@@ -125,9 +125,11 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     // employees were closed before.
     if (kontrol.Afbrudt() && lukket == 0)
         return 0;
-    ui::Message(platform::text::Format("%d medarbejdere fik afsluttet perioden %s - %s.", lukket,
-                                       periode.periode.start.Format("%#d/%#m %Y").c_str(),
-                                       periode.periode.slut.Format("%#d/%#m %Y").c_str()),
+    const std::string hvem =
+        lukket == 0 ? std::string("Ingen medarbejdere") : Antal(lukket, "medarbejder", "medarbejdere");
+    ui::Message(platform::text::Format("%s fik afsluttet perioden %s - %s.", hvem.c_str(),
+                                       periode.periode.start.Format("%d-%m-%Y").c_str(),
+                                       periode.periode.slut.Format("%d-%m-%Y").c_str()),
                 ui::Buttons::Ok, ui::Icon::Information, "Information");
     return lukket;
 }

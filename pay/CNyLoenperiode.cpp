@@ -3,6 +3,7 @@
 #include "data/SkriveFejl.h"
 
 #include "app/CSettings.h"
+#include "data/Antal.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -142,8 +143,10 @@ void CNyLoenperiode::VisResultat() const
 {
     if (m_resultat.flyttet.empty() && m_resultat.fejlet.empty())
         return;
-    std::string tekst = platform::text::Format("Ny lønperiode er startet for %d medarbejdere.",
-                                               static_cast<int>(m_resultat.startet.size()));
+    const int startet = static_cast<int>(m_resultat.startet.size());
+    std::string tekst = startet == 0 ? std::string("Ny lønperiode er ikke startet for nogen medarbejder.")
+                                     : "Ny lønperiode er startet for " +
+                                           Antal(startet, "medarbejder", "medarbejdere") + ".";
     if (!m_resultat.flyttet.empty())
         tekst += "\n\nIkke startet, fordi perioden allerede var ændret:" +
                  Liste(m_resultat.flyttet);

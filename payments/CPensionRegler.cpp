@@ -78,7 +78,8 @@ bool CPensionRegler::Save(const PensionFelter& felter, CMedarbejderData& record)
         record.*k.visNavn = o.visNavn;
         // A number that does not fit would pay a wrong account if cut: it is refused.
         ok = PadBankNumber(o.regNr, 4,
-                           "Reg.nr. må højst have 4 cifre og intet andet.\nDet gemte reg.nr. er ikke ændret.",
+                           "Reg.nr. må højst have 4 cifre og intet andet.\n"
+                           "Det gemte reg.nr. er ikke ændret.",
                            record.*k.regNr) &&
              ok;
         ok = PadBankNumber(o.kontoNr, 10,

@@ -124,12 +124,13 @@ void CDABarsel::SetAgeFilter(bool only18To67)
 void CDABarsel::FillEmployees()
 {
     m_raekker.clear();
+    m_laesefejl = false;
     if (!HasQuarter())
         return;
     CMedarbejdereTabel tabel(m_db);
     CBeloebFormat format;
     CMedarbejderData m;
-    tabelrows::ReadAll(
+    m_laesefejl = !tabelrows::ReadAll(
         tabel, tabel.TableSql("select * from %s where slutdato >= ?"), {m_foersteDag},
         [&](CTabelRecordset&) {
             tabel.ReadRow(m, nullptr);
@@ -214,20 +215,23 @@ void CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
     }
 }
 
-void CDABarsel::CountEmployees()
+bool CDABarsel::CountEmployees()
 {
+    bool laest = true;
     for (Firma& f : m_firmaer)
     {
         f.antal = 0;
         if (!f.valgt || !HasQuarter())
             continue;
         CMedarbejdereTabel tabel(m_db);
-        tabelrows::ReadAll(tabel,
-                           tabel.TableSql("select distinct cpr_nr from %s where se_nr = ? and "
-                                          "slutdato >= ? and slutdato <= ?"),
-                           {f.seNr, m_foersteDag, m_sidsteDag},
-                           [&](CTabelRecordset&) { ++f.antal; });
+        if (!tabelrows::ReadAll(tabel,
+                                tabel.TableSql("select distinct cpr_nr from %s where se_nr = ? "
+                                               "and slutdato >= ? and slutdato <= ?"),
+                                {f.seNr, m_foersteDag, m_sidsteDag},
+                                [&](CTabelRecordset&) { ++f.antal; }))
+            laest = false;
     }
+    return laest;
 }
 
 void CDABarsel::Udskriv(CUdskrift& u, int& page, int toOutput) const
@@ -352,7 +356,11 @@ std::string CDABarsel::WriteFile(const std::filesystem::path& folder,
         ui::Warning("Vælg mindst én virksomhed med lønperioder i et kvartal.");
         return {};
     }
-    CountEmployees();
+    if (!CountEmployees() || m_laesefejl)
+    {
+        ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
+        return {};
+    }
     const std::string stamp = platform::clock::Now().Format("%Y%m%d%H%M%S") + "000000";
     const std::filesystem::path path = folder / ("DAB." + reporterSeNr + "." + stamp + ".txt");
     std::error_code ec;

@@ -83,8 +83,9 @@ public:
 
     /// Sets the scheme of the rows and stores it in each employee's current pay row.
     void SetOrdning(const std::vector<int>& rows, int ordning);
-    /// Fills the number of employees paid in the quarter per selected company.
-    void CountEmployees();
+    /// Fills the number of employees paid in the quarter per selected company; false when
+    /// the rows could not all be read.
+    bool CountEmployees();
 
     /// Lays out the printed report.
     void Udskriv(CUdskrift& u, int& page, int toOutput) const;
@@ -112,6 +113,8 @@ private:
     platform::CDateTime m_foersteDag;
     platform::CDateTime m_sidsteDag;
     bool m_kunAlder = true;
+    /// The chosen quarter's rows could not all be read: no file is written from them.
+    bool m_laesefejl = false;
     int m_sortKey = kSortCpr;
     std::vector<CDABarselRaekke> m_raekker;
 };

@@ -9,6 +9,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/FilBesked.h"
 #include "data/TabelRows.h"
 
 #include "platform/FileIo.h"
@@ -371,7 +372,11 @@ CStatistikFil::Resultat CStatistikFil::Byg(int statid)
 
 bool CStatistikFil::Write(int statid, const std::filesystem::path& file)
 {
-    const Resultat resultat = Byg(statid);
+    return Write(Byg(statid), file);
+}
+
+bool CStatistikFil::Write(const Resultat& resultat, const std::filesystem::path& file)
+{
     if (resultat.udfald == Udfald::Afvist)
     {
         platform::ui::Warning(resultat.besked);
@@ -382,6 +387,6 @@ bool CStatistikFil::Write(int statid, const std::filesystem::path& file)
         platform::ui::Warning("Der opstod en fejl ved dannelse af filen!");
         return false;
     }
-    platform::ui::Warning(resultat.besked);
+    platform::ui::Warning(MedFilensPlacering(resultat.besked, file));
     return true;
 }

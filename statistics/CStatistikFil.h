@@ -45,6 +45,8 @@ public:
     /// complete; tells the user the outcome. A refusal or a write failure leaves no file
     /// (an existing file stays as it was). True when the file was written.
     bool Write(int statid, const std::filesystem::path& file);
+    /// Writes a file built by Byg, as Write does.
+    bool Write(const Resultat& resultat, const std::filesystem::path& file);
 
     /// A type 4 value: the nearest whole number of hundredths (an exact half to the lower
     /// number), 10 digits and its sign: 1234.5 gives 0000123450+.

@@ -5,6 +5,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 
 #include "platform/FileIo.h"
@@ -144,7 +145,14 @@ bool CAarsopgoerelse::ExportTastSelv(const std::filesystem::path& path,
                T(Adresse(firma.adresse1, firma.adresse2), 40) + T(firma.postnr_by, 40) +
                T(firma.telefon, 20) + std::string(316, ' ') + "\r\n";
         ++antal;
-        for (const std::string& cpr : CprNumre(seNr))
+        const auto cprNumre = CprNumre(seNr);
+        if (!cprNumre)
+        {
+            ui::Message(CMedarbejdereTabel::kLaesefejlIngenFil, ui::Buttons::Ok, ui::Icon::Error,
+                        "Fejl");
+            return false;
+        }
+        for (const std::string& cpr : *cprNumre)
         {
             CMedarbejderData m;
             if (!ReadEmployeeYear(cpr, m, seNr))

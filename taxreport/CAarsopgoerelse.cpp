@@ -2,6 +2,7 @@
 
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
@@ -37,7 +38,8 @@ std::string CAarsopgoerelse::Betingelse() const
 
 double CAarsopgoerelse::R(double x)
 {
-    const double v = std::ceil(x - 0.5);
+    // Øre noise of sums removed first, so that an exact half goes down as it should.
+    const double v = std::ceil(RoundBeloeb(x) - 0.5);
     return v == 0 ? 0.0 : v;
 }
 
@@ -74,7 +76,7 @@ void CAarsopgoerelse::LoadYear(int aar)
                 R(m.kostlogi_til_dato) + R(m.fribil_til_dato),
                 R(m.b_indkomst_til_dato),
                 R(m.b_indk_ejam_til_dato),
-                std::ceil(m.atp_til_dato * 3 + m.mpsyg_til_dato),
+                std::ceil(RoundBeloeb(m.atp_til_dato * 3 + m.mpsyg_til_dato)),
                 R(m.koersel_til_dato),
                 R(m.fritlf_til_dato),
                 R(m.jubigrat_til_dato + m.fratraed_godtg_til_dato)};
@@ -118,7 +120,7 @@ bool CAarsopgoerelse::ReadEmployeeYear(const std::string& cprNr, CMedarbejderDat
     return ok;
 }
 
-std::vector<std::string> CAarsopgoerelse::CprNumre(const std::string& seNr) const
+std::optional<std::vector<std::string>> CAarsopgoerelse::CprNumre(const std::string& seNr) const
 {
     std::vector<std::string> cpr;
     CMedarbejdereTabel tabel(m_database);
@@ -128,7 +130,7 @@ std::vector<std::string> CAarsopgoerelse::CprNumre(const std::string& seNr) cons
                                       Betingelse())
                                          .c_str()),
                       params, true) == -1)
-        return cpr;
+        return std::nullopt;
     try
     {
         for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -136,6 +138,9 @@ std::vector<std::string> CAarsopgoerelse::CprNumre(const std::string& seNr) cons
     }
     catch (const platform::db::CDaoException&)
     {
+        // Part of the employees would make a file that looks whole.
+        tabel.Close();
+        return std::nullopt;
     }
     tabel.Close();
     // A fixed order of the employees in the file.

@@ -41,8 +41,9 @@ public:
     /// year's rows. False when there is none or the database failed.
     bool ReadEmployeeYear(const std::string& cprNr, CMedarbejderData& m,
                           const std::string& seNr) const;
-    /// The distinct CPR numbers of a company's rows of the year, sorted.
-    std::vector<std::string> CprNumre(const std::string& seNr) const;
+    /// The distinct CPR numbers of a company's rows of the year, sorted; nullopt when they
+    /// cannot all be read.
+    std::optional<std::vector<std::string>> CprNumre(const std::string& seNr) const;
 
     /// x rounded to whole kroner with exact halves down.
     static double R(double x);

@@ -2,6 +2,7 @@
 
 #include "taxreport/CLetloenTabeller.h"
 
+#include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CSkattekortTabel.h"
@@ -209,9 +210,9 @@ bool CHentSkattekort::Ok()
     const auto mangler = ManglerDato();
     if (!mangler.empty())
     {
-        ui::Message(text::Format("Anvendelsesdatoen mangler for %d medarbejdere, der skal have "
-                                 "skattekort!",
-                                 static_cast<int>(mangler.size())),
+        ui::Message("Anvendelsesdatoen mangler for " +
+                        Antal(static_cast<int>(mangler.size()), "medarbejder", "medarbejdere") +
+                        ", der skal have skattekort!",
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }

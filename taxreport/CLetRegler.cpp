@@ -2,7 +2,9 @@
 
 #include "app/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/Antal.h"
 #include "data/CVaerktoej.h"
+#include "data/FilBesked.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -69,13 +71,10 @@ std::string CLetRegler::GetTitle() const
 
 std::string CLetRegler::RapportTekst(const CLetloendataData& row)
 {
-    static const char* const kMaaneder[] = {"jan", "feb", "mar", "apr", "maj", "jun",
-                                            "jul", "aug", "sep", "okt", "nov", "dec"};
     const CDateTime& d = row.opretdato;
     if (!d.IsValid() || d.GetMonth() < 1)
         return {};
-    return text::Format("%d. %s %s %d:%s", d.GetDay(), kMaaneder[d.GetMonth() - 1],
-                        d.Format("%y").c_str(), d.GetHour(), d.Format("%M:%S").c_str());
+    return d.Format("%d-%m-%Y %H:%M:%S");
 }
 
 std::filesystem::path CLetRegler::GetFilnavn() const
@@ -494,11 +493,14 @@ bool CLetRegler::DanFil()
                        (m_bLet ? "LetLøn" : "eIndkomst") + "):" + udenKort);
     if (udenAnsat > 0)
         dele.push_back(text::Format(
-            "Der var %d medarbejdere uden ansættelsesdato. LetLøn / eIndkomst kræver "
+            "Der var %s uden ansættelsesdato. LetLøn / eIndkomst kræver "
             "ansættelsesdato for hver medarbejder. Datoen 1. januar 2024 er brugt som "
-            "ansættelsesdato for de %d medarbejdere. Evt. kan filen dannes igen efter disse "
-            "medarbejdere har fået angivet deres ansættelsesdato: %s",
-            udenAnsat, udenAnsat, udenAnsatTekst.c_str()));
+            "ansættelsesdato for %s. Evt. kan filen dannes igen efter %s "
+            "har fået angivet %s ansættelsesdato: %s",
+            Antal(udenAnsat, "medarbejder", "medarbejdere").c_str(),
+            udenAnsat == 1 ? "medarbejderen" : ("de " + Antal(udenAnsat, "", "medarbejdere")).c_str(),
+            udenAnsat == 1 ? "medarbejderen" : "disse medarbejdere",
+            udenAnsat == 1 ? "sin" : "deres", udenAnsatTekst.c_str()));
     if (!nulTimer.empty())
         dele.push_back("Løntimer var 0 for nedenstående medarbejdere. Skat godkender "
                        "indberetningen, men løntimer bør udfyldes i Løn-vinduet under "
@@ -507,10 +509,11 @@ bool CLetRegler::DanFil()
     std::string advarsel;
     for (const std::string& del : dele)
         advarsel += (advarsel.empty() ? "" : "\n\n") + del;
-    const std::string besked =
+    const std::string besked = MedFilensPlacering(
         advarsel.empty() ? std::string("Filen er dannet og kan uploades på Skats hjemmeside!")
                          : "Filen er dannet og kan indsendes. Men med følgende advarsel:\n\n" +
-                               advarsel;
+                               advarsel,
+        GetFilnavn());
     ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
     return true;
 }

@@ -1,5 +1,7 @@
 #include "app/ui/CDialogRegistry.h"
 
+#include "app/ui/Help.h"
+
 #include "platform/MessageHook.h"
 
 #include <map>
@@ -42,11 +44,11 @@ void RunDialog(int n, const DialogCall& call)
         ShowNotAvailable();
         return;
     }
+    const CHelpDialogScope help(n);
     it->second(call);
 }
 
 void ShowNotAvailable()
 {
-    platform::ui::Message("Denne funktion er endnu ikke tilgængelig i denne version af "
-                          "programmet.");
+    platform::ui::Message("Denne funktion findes ikke i programmet.");
 }

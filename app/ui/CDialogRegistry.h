@@ -32,5 +32,5 @@ bool IsDialogRegistered(int n);
 /// The registered dialog numbers in ascending order.
 std::vector<int> RegisteredDialogs();
 
-/// Tells the user, in Danish, that a function is not part of this version yet.
+/// Tells the user, in Danish, that a function has no part of the program behind it.
 void ShowNotAvailable();

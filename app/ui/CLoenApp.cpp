@@ -84,6 +84,11 @@ bool CLoenApp::OnInit()
         m_handedOver = true;
         return true;
     }
+    return StartUp();
+}
+
+bool CLoenApp::StartUp()
+{
     // '.' is the decimal point wherever the runtime converts numbers, whatever GTK set.
     std::setlocale(LC_NUMERIC, "C");
     InstallDanishTexts();

@@ -32,6 +32,9 @@ public:
     static CLoenApp& Get();
 
     bool OnInit() override;
+    /// Start-up after the single-copy check: locale and texts, settings, database, tables
+    /// and the main window with the first screen. False ends the program.
+    bool StartUp();
     int OnRun() override;
     int OnExit() override;
     bool OnExceptionInMainLoop() override;

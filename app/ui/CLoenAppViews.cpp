@@ -67,6 +67,9 @@ void CLoenApp::CreateView(int n)
     frame->Activate();
     view->OnInitialUpdate();
     frame->UpdateTitle();
+    // The main menu keeps the first tab, where it stays in reach however many are open.
+    if (n == sb::kMainMenu)
+        m_mainFrame->PutTabFirst(frame);
 }
 
 CView* CLoenApp::IsViewOpen(int n) const
@@ -187,7 +190,10 @@ void CLoenApp::CloseDataAndEmployeeViews()
 
 void CLoenApp::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)
 {
-    CloseCompanyViews(oldSeNr, false);
+    // Screens keyed by a number that no longer exists close; a company whose number stays
+    // keeps its open screens.
+    if (oldSeNr != newSeNr)
+        CloseCompanyViews(oldSeNr, false);
     for (CView* v : GetViews())
         if (v->GetViewNumber() == sb::kMainMenu || v->GetViewNumber() == sb::kCompanyList)
             v->OnCompanySeNrChanged(oldSeNr, newSeNr);

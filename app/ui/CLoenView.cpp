@@ -226,11 +226,20 @@ void CLoenView::EnableButtons()
     const std::string& seNr = GetDocument().GetSeNr();
     const bool placeholder = seNr == switchboard::kPlaceholderSeNr;
     const bool real = !seNr.empty() && !placeholder;
+    // A grey button says what it waits for.
+    const wxString mangler =
+        placeholder ? U("Virksomheden mangler sit SE-nr.: tryk \"Firma\" og skriv det.")
+                    : U("Der mangler en virksomhed: opret den under \"Virksomheder\" med \"Ny\".");
     for (const auto& [id, button] : m_buttons)
     {
         if (id == ID_VIRKSOMHEDER || id == ID_SATSER)
             continue;
-        button->Enable(id == ID_FIRMA ? real || placeholder : real);
+        const bool enable = id == ID_FIRMA ? real || placeholder : real;
+        button->Enable(enable);
+        if (enable)
+            button->UnsetToolTip();
+        else
+            button->SetToolTip(mangler);
     }
     CLoenApp& app = CLoenApp::Get();
     app.SetRealCompany(real);

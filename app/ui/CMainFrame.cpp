@@ -17,11 +17,33 @@ namespace
 
 const char* const kTitle = "Mirvandtal 2025 v.1";
 
+/// The tab bar of the screens; it can move a tab to the front.
+class CTabBar : public wxAuiMDIClientWindow
+{
+public:
+    using wxAuiMDIClientWindow::wxAuiMDIClientWindow;
+
+    void MoveToFront(wxWindow* page)
+    {
+        wxAuiTabCtrl* ctrl = nullptr;
+        int index = 0;
+        if (GetPageIndex(page) <= 0 || !FindTab(page, &ctrl, &index))
+            return;
+        // The shown tab row and the notebook's own page order move alike, as a drag does.
+        ctrl->MovePage(page, 0);
+        m_tabs.MovePage(page, 0);
+        SetSelection(0);
+        ctrl->DoShowHide();
+        ctrl->Refresh();
+    }
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
-    : wxAuiMDIParentFrame(nullptr, wxID_ANY, U(kTitle))
 {
+    // Made in two steps, so that the frame's own tab bar (OnCreateClient) is used.
+    Create(nullptr, wxID_ANY, U(kTitle));
     // The program's own "Vindue" menu takes the place of the tab frame's English one.
     SetWindowMenu(nullptr);
     // Every tab has a close box; a list button reaches tabs scrolled out of sight.
@@ -49,6 +71,17 @@ CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+wxAuiMDIClientWindow* CMainFrame::OnCreateClient()
+{
+    return new CTabBar(this);
+}
+
+void CMainFrame::PutTabFirst(wxWindow* frame)
+{
+    if (auto* tabs = dynamic_cast<CTabBar*>(GetClientWindow()))
+        tabs->MoveToFront(frame);
+}
 
 void CMainFrame::CreateBars(const mainframe::WindowPlacement& placement)
 {

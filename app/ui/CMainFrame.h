@@ -32,6 +32,11 @@ public:
     void OnStatistikRetur();
     /// The placement now, as it would be stored at close.
     mainframe::WindowPlacement CurrentPlacement() const;
+    /// Moves a screen's tab to the front of the tab bar (the main menu's place).
+    void PutTabFirst(wxWindow* frame);
+
+protected:
+    wxAuiMDIClientWindow* OnCreateClient() override;
 
 private:
     void CreateMenus();
@@ -40,6 +45,8 @@ private:
     void OnClose(wxCloseEvent& event);
     void OnCommand(wxCommandEvent& event);
     void OnViewCommand(wxCommandEvent& event);
+    /// "Udskriv" and "Vis udskrift" follow the active view's printout.
+    void OnUpdatePrint(wxUpdateUIEvent& event);
     void OnUpdateCommand(wxUpdateUIEvent& event);
     void OnIdle(wxIdleEvent& event);
     /// Closes the active screen, as its close box does (the switchboard may refuse).

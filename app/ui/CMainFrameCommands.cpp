@@ -166,6 +166,8 @@ void CMainFrame::BindCommands()
         Bind(wxEVT_MENU, &CMainFrame::OnViewCommand, this, id);
     for (const auto& entry : kRules)
         Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this, entry.id);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePrint, this, wxID_PRINT);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdatePrint, this, wxID_PREVIEW);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_toolBar->IsShown()); },
          ID_VIEW_TOOLBAR);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) { e.Check(m_statusBar->IsShown()); },
@@ -188,9 +190,13 @@ void CMainFrame::OnViewCommand(wxCommandEvent& event)
     CView* view = child ? child->GetView() : nullptr;
     if (view && view->OnViewCommand(event.GetId()))
         return;
-    // Printing belongs to each screen; the function keys only to the pay view.
-    if (event.GetId() == wxID_PRINT || event.GetId() == wxID_PREVIEW)
-        ShowNotAvailable();
+}
+
+void CMainFrame::OnUpdatePrint(wxUpdateUIEvent& event)
+{
+    auto* child = dynamic_cast<CChildFrame*>(GetActiveChild());
+    const CView* view = child ? child->GetView() : nullptr;
+    event.Enable(view && view->HasPrintout());
 }
 
 bool CMainFrame::CompanyStep()

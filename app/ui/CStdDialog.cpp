@@ -1,5 +1,7 @@
 #include "app/ui/CStdDialog.h"
 
+#include "app/ui/Help.h"
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -59,6 +61,11 @@ CStdDialog::CStdDialog(wxWindow* parent, const char* title)
 
 void CStdDialog::OnCharHook(wxKeyEvent& event)
 {
+    if (event.GetKeyCode() == WXK_F1 && !event.HasModifiers())
+    {
+        ShowProgramHelp(this);
+        return;
+    }
     if (event.GetKeyCode() != WXK_ESCAPE || event.HasModifiers())
     {
         event.Skip();

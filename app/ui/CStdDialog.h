@@ -7,7 +7,7 @@ class wxBoxSizer;
 /// Base of the program's dialogs: a padded body sizer above a standard button row
 /// (wxStdDialogButtonSizer, so OK and Afbryd stand in the platform's order). Escape and
 /// the close box always end the dialog as Afbryd, never as OK, so they store nothing;
-/// the dialog opens with the focus on its first input field.
+/// the dialog opens with the focus on its first input field. F1 opens the dialog's help.
 class CStdDialog : public wxDialog
 {
 public:

@@ -40,6 +40,8 @@ public:
     virtual void SaveOnExit() {}
     /// Commands the main frame hands to the active view (print, F2 to F6); true when handled.
     virtual bool OnViewCommand(int /*id*/) { return false; }
+    /// False for a screen without a printout: "Udskriv" and "Vis udskrift" are then grey.
+    virtual bool HasPrintout() const { return true; }
 
     /// The company marked in a company list; "" for other views.
     virtual std::string GetMarkedSeNr() const { return {}; }

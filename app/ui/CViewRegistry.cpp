@@ -36,12 +36,13 @@ public:
         CView::OnInitialUpdate();
         // Built once, as the real screens cache their titles.
         m_title = DefaultViewTitle(GetViewNumber(), GetDocument());
-        m_text->SetLabel(wxString::FromUTF8(m_title + "\n\nDette skærmbillede er endnu ikke "
-                                                      "tilgængeligt i denne version."));
+        m_text->SetLabel(wxString::FromUTF8(m_title + "\n\nDette skærmbillede findes ikke i "
+                                                      "programmet."));
         Layout();
     }
 
     std::string GetTitle() override { return m_title; }
+    bool HasPrintout() const override { return false; }
 
 private:
     wxStaticText* m_text = nullptr;

@@ -1,7 +1,8 @@
 #include "app/ui/CWxMessageHook.h"
 
 #include <wx/app.h>
-#include <wx/msgdlg.h>
+#include <wx/msgdlg.h> // before the generic box, which builds on its base
+#include <wx/generic/msgdlgg.h>
 #include <wx/stockitem.h>
 #include <wx/window.h>
 
@@ -9,7 +10,41 @@ using platform::ui::Answer;
 using platform::ui::Buttons;
 using platform::ui::Icon;
 
-void SetDanishButtons(wxMessageDialog& dlg)
+namespace
+{
+
+/// A message box that GTK's title bar does not cut: the native box takes only the width of
+/// its text, so a short text under a longer title showed "C… t".
+class CMessageBox : public wxGenericMessageDialog
+{
+public:
+    using wxGenericMessageDialog::wxGenericMessageDialog;
+
+    int ShowModal() override
+    {
+        DoCreateMsgdialog();
+        FitTitle();
+        return wxMessageDialogBase::ShowModal();
+    }
+
+private:
+    void FitTitle()
+    {
+        // The title bar's font is usually bold and larger, and the window manager's buttons
+        // stand beside it.
+        const int wanted = GetTextExtent(GetTitle()).x * 3 / 2 + FromDIP(120);
+        if (GetSize().x >= wanted)
+            return;
+        SetSize(wanted, -1);
+        SetMinSize(GetSize());
+        Layout();
+        CentreOnParent();
+    }
+};
+
+} // namespace
+
+void SetDanishButtons(wxMessageDialogBase& dlg)
 {
     dlg.SetYesNoCancelLabels(wxGetStockLabel(wxID_YES), wxGetStockLabel(wxID_NO),
                              wxGetStockLabel(wxID_CANCEL));
@@ -34,8 +69,8 @@ Answer CWxMessageHook::Show(const std::string& text, const std::string& caption,
     case Icon::Error: style |= wxICON_ERROR; break;
     case Icon::Question: style |= wxICON_QUESTION; break;
     }
-    wxMessageDialog dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr,
-                        wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
+    CMessageBox dlg(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxString::FromUTF8(text),
+                    wxString::FromUTF8(caption), style);
     SetDanishButtons(dlg);
     switch (dlg.ShowModal())
     {

@@ -2,13 +2,13 @@
 
 #include "platform/MessageHook.h"
 
-class wxMessageDialog;
+class wxMessageDialogBase;
 
 /// Gives a message box wx's Danish button texts ("Ja", "Nej", "Annuller", "OK"); GTK's own
 /// stock buttons would follow the system locale. Every message box of the program gets them.
-void SetDanishButtons(wxMessageDialog& dlg);
+void SetDanishButtons(wxMessageDialogBase& dlg);
 
-/// Shows the core's messages as wx message boxes.
+/// Shows the core's messages as wx message boxes, each wide enough for its whole title.
 class CWxMessageHook : public platform::ui::IMessageHook
 {
 public:

@@ -2,6 +2,7 @@
 // each step through its own paint handler, beside a baseline that draws the same
 // rectangles and texts straight onto a memory device context. Runs under xvfb-run.
 #include "app/CSettings.h"
+#include "bench/ui/UiBench.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -19,10 +20,8 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 
 namespace
 {
@@ -96,11 +95,18 @@ struct Ark
     int Bottom() const { return model->Felter().back().Bottom() + 5; }
 };
 
-Ark* g_ark = nullptr;
-
 Ark& TheArk()
 {
-    return *g_ark;
+    static Ark* ark = nullptr;
+    if (ark == nullptr)
+    {
+        ark = new Ark;
+        UiBenchCleanups().push_back([] {
+            delete ark;
+            ark = nullptr;
+        });
+    }
+    return *ark;
 }
 
 void ArkScrollRepaint(benchmark::State& state)
@@ -155,24 +161,3 @@ void MemoryDcBaseline(benchmark::State& state)
 BENCHMARK(MemoryDcBaseline)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "wx could not start: run under xvfb-run\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    {
-        // Made after wx has started and gone before it ends.
-        auto ark = std::make_unique<Ark>();
-        g_ark = ark.get();
-        benchmark::RunSpecifiedBenchmarks();
-        g_ark = nullptr;
-    }
-    benchmark::Shutdown();
-    wxEntryCleanup();
-    return 0;
-}

@@ -284,8 +284,10 @@ void CBogfView::Print(bool preview)
 void CBogfView::SaveAsPdf()
 {
     if (const auto path = AskSaveFile(
-            this, {"", "Bogføringsbilag.pdf", ".pdf",
-                   "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*", ""}))
+            this, {.titel = "Gem bogføringsbilag som PDF",
+                   .forslag = "Bogføringsbilag.pdf",
+                   .endelse = ".pdf",
+                   .filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*"}))
         SaveAsPdfTo(*path);
 }
 

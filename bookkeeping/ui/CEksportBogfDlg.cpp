@@ -236,9 +236,11 @@ CEksportBogfDlg::CEksportBogfDlg(std::vector<CBogfEksportSettings>& formats,
     });
     m_placering->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         const std::filesystem::path current = m_fil->GetValue().utf8_string();
-        if (const auto path = AskSaveFile(this, {"", current.filename().string(), "",
-                                                 "Alle filer (*.*)|*.*",
-                                                 current.parent_path().string()}))
+        if (const auto path = AskSaveFile(this, {.titel = "Gem bogføringsfilen som",
+                                                 .forslag = current.filename().string(),
+                                                 .filter = "Alle filer (*.*)|*.*",
+                                                 .mappe = current.parent_path().string(),
+                                                 .art = "bogfoering"}))
             m_fil->SetValue(U(path->string()));
     });
     m_eksporter->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { WriteFile(); });

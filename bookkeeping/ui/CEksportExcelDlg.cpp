@@ -108,10 +108,11 @@ void CEksportExcelDlg::WriteFile()
     CDateTime til;
     if (!ReadPeriod(fra, til))
         return;
-    if (const auto path = AskSaveFile(this, {"", "Lønposter.xlsx", ".xlsx",
-                                             "Excel-projektmappe (*.xlsx)|*.xlsx|Alle filer "
-                                             "(*.*)|*.*",
-                                             ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem lønposter som Excel-fil",
+                                             .forslag = "Lønposter.xlsx",
+                                             .endelse = ".xlsx",
+                                             .filter = "Excel-projektmappe (*.xlsx)|*.xlsx|Alle "
+                                                       "filer (*.*)|*.*"}))
         CEksportExcel(m_db, m_seNr, m_settings.FindFirma(m_seNr)).WriteFile(fra, til, *path);
 }
 

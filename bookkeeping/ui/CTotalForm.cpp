@@ -206,8 +206,10 @@ void CTotalForm::Print(bool preview)
 
 void CTotalForm::SaveAsPdf()
 {
-    if (const auto path = AskSaveFile(
-            this, {"", "Total.pdf", ".pdf", "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*", ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem total for virksomheden som PDF",
+                                       .forslag = "Total.pdf",
+                                       .endelse = ".pdf",
+                                       .filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*"}))
         SaveAsPdfTo(*path);
 }
 

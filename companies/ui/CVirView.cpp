@@ -8,6 +8,7 @@
 #include "app/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/CommandIds.h"
 #include "app/ui/GemFilDialog.h"
 #include "bookkeeping/CWebEksport.h"
 #include "companies/CDosImport.h"
@@ -332,9 +333,30 @@ void CVirView::OnNy()
     SelectRow(row);
     m_startFirma->Enable();
     m_markedSeNr = kPlaceholderSeNr;
-    if (auto* app = CLoenApp::Find())
+    auto* app = CLoenApp::Find();
+    if (app != nullptr)
     {
         app->SetPlaceholderCompany(true);
+    }
+    // The new company's number, name and address are typed at once, in the company dialog
+    // of the program's database.
+    if (OnAppData() && IsDialogRegistered(IDD_FIRMA_OPLYSNINGER))
+    {
+        RunDialog(IDD_FIRMA_OPLYSNINGER, {kPlaceholderSeNr});
+        ShowStoredName(row);
+    }
+}
+
+void CVirView::ShowStoredName(long row)
+{
+    std::string se = ColumnText(row, 0);
+    se.erase(std::remove(se.begin(), se.end(), ' '), se.end());
+    CFirmaData firma;
+    if (CVirksomhedsdataTabel(m_db).ReadBySeNr(se, &firma))
+    {
+        m_liste->SetItem(row, 1, W(firma.navn));
+        if (GetSelectedSeNr() == se)
+            m_markedSeNr = se;
     }
 }
 
@@ -527,7 +549,10 @@ void CVirView::OnWebEksport()
     const std::string seNr = GetSelectedSeNr();
     if (seNr.empty() || m_settings == nullptr)
         return;
-    if (const auto path = AskSaveFile(this, {"", "", ".xml",
-                                             "XML fil (*.xml)|*.xml|Alle filer (*.*)|*.*", ""}))
+    if (const auto path = AskSaveFile(
+            this, {.titel = "Gem eksport til webversionen",
+                   .forslag = "Webeksport " + seNr + ".xml",
+                   .endelse = ".xml",
+                   .filter = "XML fil (*.xml)|*.xml|Alle filer (*.*)|*.*"}))
         CWebEksport(m_db, *m_settings).Run(seNr, *path);
 }

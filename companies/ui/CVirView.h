@@ -84,6 +84,8 @@ private:
     void SaveSettings();
     void RefreshCompanyFlags();
     void SelectRow(long row);
+    /// Shows the name stored for the company of a row (after its dialog).
+    void ShowStoredName(long row);
     std::string ColumnText(long row, int column) const;
 
     CLoenDatabase* m_db;

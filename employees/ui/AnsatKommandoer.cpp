@@ -28,6 +28,12 @@ bool HasAnsatKommando(AnsatKommando kommando)
     return it != Kommandoer().end() && it->second;
 }
 
+AnsatKommandoFunktion GetAnsatKommando(AnsatKommando kommando)
+{
+    const auto it = Kommandoer().find(kommando);
+    return it != Kommandoer().end() ? it->second : AnsatKommandoFunktion();
+}
+
 void RunAnsatKommando(AnsatKommando kommando, const AnsatValg& valg)
 {
     const auto it = Kommandoer().find(kommando);

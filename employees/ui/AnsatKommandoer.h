@@ -47,5 +47,7 @@ using AnsatKommandoFunktion = std::function<void(const AnsatValg&)>;
 /// line.
 bool SetAnsatKommando(AnsatKommando kommando, AnsatKommandoFunktion funktion);
 bool HasAnsatKommando(AnsatKommando kommando);
+/// The installed function of a command (empty when none).
+AnsatKommandoFunktion GetAnsatKommando(AnsatKommando kommando);
 /// Runs the command, or says in Danish that it is not available yet.
 void RunAnsatKommando(AnsatKommando kommando, const AnsatValg& valg);

@@ -141,6 +141,13 @@ void CAnsatView::CreateControls()
             OnChoose();
     });
     m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnColumnClick(e.GetColumn()); });
+    // Ctrl+A marks every row, as in other lists of the desktop.
+    m_liste->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) {
+        if (e.GetKeyCode() == 'A' && e.GetModifiers() == wxMOD_CONTROL)
+            SelectAllRows();
+        else
+            e.Skip();
+    });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
 
     auto* venstre = new wxBoxSizer(wxVERTICAL);
@@ -309,6 +316,13 @@ void CAnsatView::OnColumnClick(int kolonne)
 void CAnsatView::SetSelected(long row, bool selected)
 {
     m_liste->SetItemState(row, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+}
+
+void CAnsatView::SelectAllRows()
+{
+    for (long i = 0; i < m_liste->GetItemCount(); ++i)
+        m_liste->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    OnItemChanged();
 }
 
 void CAnsatView::SelectOnly(long row)

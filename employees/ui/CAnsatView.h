@@ -45,6 +45,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool HasPrintout() const override { return false; }
     void SetRowName(const std::string& cprNr, const std::string& navn) override;
     void SetRowMedarbNr(const std::string& cprNr, const std::string& nr) override;
 
@@ -69,6 +70,8 @@ public:
 
     void OnChoose();
     void OnItemChanged();
+    /// Marks every row (Ctrl+A in the list).
+    void SelectAllRows();
     void OnColumnClick(int kolonne);
     void OnGroupSelected(int entry);
 

@@ -6,6 +6,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/GemFilDialog.h"
 #include "app/ui/Help.h"
 #include "app/ui/WxDato.h"
 #include "app/ui/WxText.h"
@@ -16,10 +17,10 @@
 #include "platform/Clock.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <wx/artprov.h>
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/filedlg.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -425,10 +426,13 @@ std::string CEFeriekortView::GetFilnavn()
 
 void CEFeriekortView::OnBrowse()
 {
-    wxFileDialog dlg(this, U("Gem som"), wxString(), m_filnavn->GetValue(),
-                     U("Alle filer (*.*)|*.*"), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() == wxID_OK)
-        m_filnavn->ChangeValue(dlg.GetPath());
+    const std::filesystem::path nu(m_filnavn->GetValue().utf8_string());
+    if (const auto path = AskSaveFile(this, {.titel = "Gem eFeriekort-filen som",
+                                             .forslag = nu.filename().string(),
+                                             .filter = "Alle filer (*.*)|*.*",
+                                             .mappe = nu.parent_path().string(),
+                                             .art = "eferiekort"}))
+        m_filnavn->ChangeValue(wxString::FromUTF8(path->string()));
 }
 
 void CEFeriekortView::OnMakeFile()

@@ -64,6 +64,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool HasPrintout() const override { return false; }
 
     /// The file name completed with ".xml" and stored with the company.
     std::string GetFilnavn();

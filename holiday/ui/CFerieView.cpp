@@ -55,7 +55,7 @@ CFerieView::CFerieView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSett
     auto* aarRow = new wxBoxSizer(wxHORIZONTAL);
     aarRow->Add(new wxStaticText(this, wxID_ANY, U("&År")),
                 wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(6)));
-    m_aar = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition, wxSize(FromDIP(90), -1),
+    m_aar = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition, wxDefaultSize,
                            wxSP_ARROW_KEYS, 1900, 2200, platform::clock::Today().GetYear());
     aarRow->Add(m_aar);
     main->Add(aarRow, wxSizerFlags().Border(wxBOTTOM, FromDIP(8)));

@@ -89,7 +89,7 @@ CFerietillaegDlg::CFerietillaegDlg(bool tillaegMode, const std::string& seNr,
                                                  "ferieberettigede lønindkomst er optjent")),
                 wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(6)));
     m_aarCtrl = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition,
-                               wxSize(FromDIP(90), -1), wxSP_ARROW_KEYS | wxALIGN_CENTRE_HORIZONTAL,
+                               wxDefaultSize, wxSP_ARROW_KEYS | wxALIGN_CENTRE_HORIZONTAL,
                                1900, 2200, m_model.GetAar());
     m_aarCtrl->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& e) {
         if (e.GetPosition() != m_model.GetAar())
@@ -380,7 +380,7 @@ CFerietillaegPeriodeDlg::CFerietillaegPeriodeDlg(int* fraAar, int* fraMd, int* t
         grid->Add(md);
         grid->Add(new wxStaticText(this, wxID_ANY, U(aarLabel)), wxSizerFlags().CenterVertical());
         grid->Add(new wxSpinCtrl(this, aarId, wxString(), wxDefaultPosition,
-                                 wxSize(FromDIP(90), -1), wxSP_ARROW_KEYS, 2000, 2200, year));
+                                 wxDefaultSize, wxSP_ARROW_KEYS, 2000, 2200, year));
     }
     Body()->Add(grid);
     FinishLayout(wxOK | wxCANCEL);

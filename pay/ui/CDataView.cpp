@@ -7,6 +7,7 @@
 #include "app/ui/CommandIds.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CViewRegistry.h"
+#include "app/ui/CSorteretVaelger.h"
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
 #include "data/CVaerktoej.h"
@@ -36,6 +37,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <tuple>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/sizer.h>
@@ -55,7 +57,7 @@ std::string VisDato(const CDateTime& d, const char* ingen)
     return d.GetOleDate() != 0 ? d.Format("%d/%m %Y") : std::string(ingen);
 }
 
-int FindString(wxComboBox* choice, const std::string& text)
+int FindString(CSorteretVaelger* choice, const std::string& text)
 {
     return choice->FindString(U(text), true);
 }
@@ -83,6 +85,10 @@ CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
     CreateControls();
     m_skaerm.vaelgPdfFil = [this]() -> std::optional<std::string> {
         GemFilValg valg;
+        valg.titel = "Gem lønsedlen som PDF";
+        valg.forslag = CLoensedelUdskrift::PdfFilNavn(m_edited);
+        if (valg.forslag.empty())
+            valg.forslag = "Lønseddel.pdf";
         valg.endelse = ".pdf";
         valg.filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*";
         const std::optional<std::filesystem::path> path = AskSaveFile(this, valg);
@@ -132,13 +138,12 @@ void CDataView::CreateControls()
 
     venstre->Add(new wxStaticText(this, wxID_ANY, U("&Cpr-nr            F2 forrige / F3 næste")));
     // Read-only combo boxes: unlike a plain choice they drop down on F4 and tell when the
-    // list closed without a choice.
-    m_cpr = new wxComboBox(this, ID_CPR, wxString(), wxDefaultPosition,
-                           wxSize(FromDIP(200), -1), 0, nullptr, wxCB_READONLY | wxCB_SORT);
+    // list closed without a choice. The employee lists are virtual: a company may have
+    // thousands of employees.
+    m_cpr = new CSorteretVaelger(this, ID_CPR, wxSize(FromDIP(200), -1));
     venstre->Add(m_cpr, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("&Navn  F4 liste/ F5 forrige/ F6 næste")));
-    m_navn = new wxComboBox(this, ID_NAVN, wxString(), wxDefaultPosition,
-                            wxSize(FromDIP(200), -1), 0, nullptr, wxCB_READONLY | wxCB_SORT);
+    m_navn = new CSorteretVaelger(this, ID_NAVN, wxSize(FromDIP(200), -1));
     venstre->Add(m_navn, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("Periodens startdato")));
     m_start = new wxTextCtrl(this, ID_START_DATO, wxString(), wxDefaultPosition, wxDefaultSize,
@@ -171,7 +176,7 @@ void CDataView::CreateControls()
         if (m_several)
             m_cpr->SetSelection(0);
         else if (SelectedCpr() != m_stored.cpr_nr)
-            SelectEmployee(true);
+            SelectCpr(SelectedCpr());
     });
     m_navn->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         if (m_several)
@@ -191,7 +196,8 @@ void CDataView::CreateControls()
     m_periode->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         SelectPeriode(m_periode->GetSelection());
     });
-    for (wxComboBox* selector : {m_cpr, m_navn, m_periode})
+    for (wxWindow* selector : {static_cast<wxWindow*>(m_cpr), static_cast<wxWindow*>(m_navn),
+                               static_cast<wxWindow*>(m_periode)})
         selector->Bind(wxEVT_COMBOBOX_CLOSEUP, [this, selector](wxCommandEvent& e) {
             e.Skip();
             // A choice is handled before this runs; only a cancelled list is set back.
@@ -240,11 +246,17 @@ void CDataView::OnInitialUpdate()
         return;
     }
 
+    std::vector<std::string> cprNumre;
+    std::vector<std::string> navne;
+    cprNumre.reserve(m_medarbejdere.size());
+    navne.reserve(m_medarbejdere.size());
     for (const auto& [cpr, navn] : m_medarbejdere)
     {
-        m_cpr->Append(U(CVaerktoej::FormatCprNr(cpr)));
-        m_navn->Append(U(navn));
+        cprNumre.push_back(CVaerktoej::FormatCprNr(cpr));
+        navne.push_back(navn);
     }
+    m_cpr->Fill(std::move(cprNumre));
+    m_navn->Fill(std::move(navne));
     const std::string valgt =
         std::any_of(m_medarbejdere.begin(), m_medarbejdere.end(),
                     [&](const auto& m) { return m.first == m_valgte.front(); })
@@ -261,14 +273,16 @@ void CDataView::FillSeveral()
     const std::string antal =
         platform::text::Format(" %d medarbejdere:", static_cast<int>(m_valgte.size()));
     // The count's leading blank sorts it before every CPR number and name: entry 0.
-    m_cpr->Append(U(antal));
-    m_navn->Append(U(antal));
+    std::vector<std::string> cprNumre{antal};
+    std::vector<std::string> navne{antal};
     const CLoenVisning::FlereMedarbejdere flere = m_visning.LaesFlere(m_seNr, m_valgte);
     for (const auto& [cpr, navn] : flere.medarbejdere)
     {
-        m_cpr->Append(U(CVaerktoej::FormatCprNr(cpr)));
-        m_navn->Append(U(navn));
+        cprNumre.push_back(CVaerktoej::FormatCprNr(cpr));
+        navne.push_back(navn);
     }
+    m_cpr->Fill(std::move(cprNumre));
+    m_navn->Fill(std::move(navne));
     m_start->ChangeValue(U(flere.start));
     m_disp->ChangeValue(U(flere.disp));
     m_periode->Append(U(flere.komplet ? flere.slut : std::string(CLoenVisning::kIngenSlutdato)));
@@ -283,10 +297,10 @@ void CDataView::FillSeveral()
 
 void CDataView::RestoreSelection(int id)
 {
-    const std::pair<wxComboBox*, int> selectors[] = {
-        {m_cpr, m_cprPos}, {m_navn, m_navnPos}, {m_periode, m_periodePos}};
-    for (const auto& [selector, pos] : selectors)
-        if (selector->GetId() == id && pos < static_cast<int>(selector->GetCount())
+    const std::tuple<int, wxItemContainer*, int> selectors[] = {
+        {ID_CPR, m_cpr, m_cprPos}, {ID_NAVN, m_navn, m_navnPos}, {ID_PERIODE, m_periode, m_periodePos}};
+    for (const auto& [selectorId, selector, pos] : selectors)
+        if (selectorId == id && pos < static_cast<int>(selector->GetCount())
             && selector->GetSelection() != pos)
             selector->SetSelection(pos);
 }
@@ -561,7 +575,7 @@ void CDataView::OnFunctionKey(int id)
         return;
     }
     const bool cprKey = id == ID_F2 || id == ID_F3;
-    wxComboBox* selector = cprKey ? m_cpr : m_navn;
+    CSorteretVaelger* selector = cprKey ? m_cpr : m_navn;
     if (m_several)
     {
         selector->SetSelection(0);
@@ -637,7 +651,7 @@ void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
     const bool varValgt = pos != wxNOT_FOUND && pos == m_navn->GetSelection();
     if (pos != wxNOT_FOUND)
         m_navn->Delete(static_cast<unsigned>(pos));
-    const int nyPos = m_navn->Append(U(ny));
+    const int nyPos = m_navn->InsertSorted(U(ny));
     m_navn->SetSelection(varValgt ? nyPos : m_navn->FindString(valgt, true));
     if (varValgt)
         m_navnPos = nyPos;

@@ -15,6 +15,7 @@ class CGemmerVindue;
 class CLoenDatabase;
 class CLandeListe;
 class CSettings;
+class CSorteretVaelger;
 class IPeriodeDialoger;
 class IUdskriftDevice;
 class wxButton;
@@ -110,8 +111,8 @@ public:
     const CMedarbejderData& GetRecord() const { return m_edited; }
     CDataPropertySheet* GetSheet() const { return m_sheet; }
     wxComboBox* GetPeriodChoice() const { return m_periode; }
-    wxComboBox* GetCprChoice() const { return m_cpr; }
-    wxComboBox* GetNameChoice() const { return m_navn; }
+    CSorteretVaelger* GetCprChoice() const { return m_cpr; }
+    CSorteretVaelger* GetNameChoice() const { return m_navn; }
     wxButton* GetButton(int id) const;
     bool IsLocked() const { return m_locked; }
 
@@ -175,8 +176,8 @@ private:
     std::unique_ptr<CGemmerVindue> m_note;
 
     CDataPropertySheet* m_sheet = nullptr;
-    wxComboBox* m_cpr = nullptr;
-    wxComboBox* m_navn = nullptr;
+    CSorteretVaelger* m_cpr = nullptr;
+    CSorteretVaelger* m_navn = nullptr;
     wxComboBox* m_periode = nullptr;
     wxTextCtrl* m_start = nullptr;
     wxTextCtrl* m_disp = nullptr;

@@ -27,6 +27,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool HasPrintout() const override { return false; }
     void SaveBeforeClose() override { SaveModified(); }
     void SaveOnExit() override { SaveModified(); }
 

@@ -9,6 +9,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/FilBesked.h"
 #include "payments/BankBrev.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -290,8 +291,13 @@ void CBankView::ExportFile()
     const Format format = ChosenFormat();
     const bankfiler::GemForslag forslag = bankfiler::Forslag(format);
     const std::string navn = std::string("Overførsel") + forslag.endelse;
-    if (const auto path = AskSaveFile(this, {"", format == Format::JyskeNetbank ? "Overførsel" : navn,
-                                             forslag.endelse, forslag.filter, ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem filen til banken som",
+                                             .forslag = format == Format::JyskeNetbank
+                                                            ? "Overførsel"
+                                                            : navn,
+                                             .endelse = forslag.endelse,
+                                             .filter = forslag.filter,
+                                             .art = "bank"}))
         ExportTo(*path);
 }
 
@@ -306,9 +312,12 @@ void CBankView::ExportTo(const std::filesystem::path& path)
                                        platform::clock::Today()};
     const bool jyske = format == Format::JyskeNetbank;
     if (SkrivBankFil(format, ud.linjer, afsender, path))
-        ui::Message(jyske ? "Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal "
-                            "datoformatet DD MM ÅÅÅÅ benyttes.\nAntal decimaler skal sættes til 2."
-                          : "Filen er dannet.",
+        ui::Message(MedFilensPlacering(
+                        jyske ? "Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal "
+                                "datoformatet DD MM ÅÅÅÅ benyttes.\nAntal decimaler skal sættes "
+                                "til 2."
+                              : "Filen er dannet.",
+                        path),
                     ui::Buttons::Ok, ui::Icon::Information, "Information");
     else
         ui::Message(jyske ? "Der opstod en fejl ved dannelse af filerne!"

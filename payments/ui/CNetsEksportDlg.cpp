@@ -166,7 +166,8 @@ bool CNetsEksportDlg::HasSupplier() const
         return true;
     ui::Message("Der skal være mindst en virksomhed i systemet, der er dataleverandør til Nets. "
                 "Ellers kan en overførsel ikke foretages. Vælg en virksomhed og angiv den som "
-                "'Nets Dataleverandør' under 'Firma information'-knappen",
+                "'Nets Dataleverandør' i vinduet 'Firma oplysninger' (knappen 'Firma' i "
+                "hovedmenuen).",
                 ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
     return false;
 }
@@ -264,7 +265,10 @@ void CNetsEksportDlg::OnDanFil()
     const auto ud = Build();
     if (!ud)
         return;
-    if (const auto path = AskSaveFile(this, {"", "Nets.txt", "", "Alle filer (*.*)|*.*", ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem filen til Nets som",
+                                             .forslag = "Nets.txt",
+                                             .filter = "Alle filer (*.*)|*.*",
+                                             .art = "nets"}))
         WriteTo(*ud, path->string());
 }
 

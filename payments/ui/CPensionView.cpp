@@ -38,7 +38,9 @@ public:
 
     std::optional<std::filesystem::path> Fil(const std::string& standardNavn) override
     {
-        return AskSaveFile(m_parent, {"", standardNavn, "", "", ""});
+        return AskSaveFile(m_parent, {.titel = "Gem pensionsfilen som",
+                                         .forslag = standardNavn,
+                                         .art = "pension"});
     }
 
 private:

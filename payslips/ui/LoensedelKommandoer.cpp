@@ -2,6 +2,7 @@
 
 #include "app/CSettings.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/GemFilDialog.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "payslips/CMailLoensedler.h"
@@ -9,7 +10,6 @@
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
-#include <wx/filedlg.h>
 #include <wx/utils.h>
 
 namespace
@@ -25,15 +25,12 @@ CLoensedelKoersel MakeKoersel(const AnsatValg& v)
 /// The save-as dialog of the text exports; "" when cancelled.
 std::string AskTextFile(wxWindow* parent)
 {
-    wxFileDialog dlg(parent, wxFileSelectorPromptStr, wxEmptyString, "*.txt",
-                     wxString::FromUTF8("Alle filer (*.*)|*.*"),
-                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dlg.ShowModal() != wxID_OK)
-        return {};
-    std::string path = dlg.GetPath().utf8_string();
-    if (path.find('.', path.find_last_of('/') + 1) == std::string::npos)
-        path += ".txt";
-    return path;
+    const auto path = AskSaveFile(parent, {.titel = "Gem lønsedlerne som tekstfil",
+                                           .forslag = "Lønsedler.txt",
+                                           .endelse = ".txt",
+                                           .filter = "Tekstfil (*.txt)|*.txt|Alle filer "
+                                                     "(*.*)|*.*"});
+    return path ? path->string() : std::string();
 }
 
 /// The period of dialog 148; false when cancelled.

@@ -284,10 +284,11 @@ void CSelvudView::Print(bool preview)
 
 void CSelvudView::ExportCsv()
 {
-    if (const auto path = AskSaveFile(this, {"", "Udskrift.csv", ".csv",
-                                             "Komma-separeret fil (*.csv)|*.csv|Alle filer "
-                                             "(*.*)|*.*",
-                                             ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Eksporter udskriften til fil",
+                                             .forslag = "Udskrift.csv",
+                                             .endelse = ".csv",
+                                             .filter = "Komma-separeret fil (*.csv)|*.csv|Alle "
+                                                       "filer (*.*)|*.*"}))
         ExportCsvTo(*path);
 }
 
@@ -304,8 +305,10 @@ void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
 
 void CSelvudView::SaveAsPdf()
 {
-    if (const auto path = AskSaveFile(
-            this, {"", "Udskrift.pdf", ".pdf", "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*", ""}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem udskriften som PDF",
+                                       .forslag = "Udskrift.pdf",
+                                       .endelse = ".pdf",
+                                       .filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*"}))
         SaveAsPdfTo(*path);
 }
 

@@ -111,7 +111,7 @@ void CKompetenceView::CreateControls()
     for (const char* t : {"År", "Halvår", "Fondsordning", "Overenskomst", "Sats"})
         valg->Add(new wxStaticText(this, wxID_ANY, U(t)));
     m_aarFelt = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition,
-                               wxSize(FromDIP(90), -1), wxSP_ARROW_KEYS, 1900, 2200, 2000);
+                               wxDefaultSize, wxSP_ARROW_KEYS, 1900, 2200, 2000);
     m_halvaarValg = new wxChoice(this, ID_HALVAAR);
     m_halvaarValg->Append(U("1. halvår"));
     m_halvaarValg->Append(U("2. halvår"));

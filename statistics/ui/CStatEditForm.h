@@ -55,6 +55,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override { return "Statistik"; }
+    bool HasPrintout() const override { return false; }
     void SaveBeforeClose() override;
 
     void OnSelEmployee();

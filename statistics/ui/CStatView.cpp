@@ -36,7 +36,7 @@ CStatView::CStatView(wxWindow* parent, CLoenDoc& doc)
     aar->Add(new wxStaticText(this, wxID_ANY, U("&År")),
              wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
     m_aarFelt = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition,
-                               wxSize(FromDIP(90), -1), wxSP_ARROW_KEYS, 1900, 2200, 2000);
+                               wxDefaultSize, wxSP_ARROW_KEYS, 1900, 2200, 2000);
     aar->Add(m_aarFelt);
     main->Add(aar, wxSizerFlags().Border(wxLEFT | wxRIGHT, gap));
     main->Add(new wxStaticText(this, wxID_ANY, U("&Medarbejdere")),

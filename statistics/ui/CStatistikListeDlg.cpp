@@ -9,6 +9,7 @@
 #include "app/ui/CLoenApp.h"
 #include "app/ui/GemFilDialog.h"
 #include "app/ui/WxText.h"
+#include "platform/MessageHook.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -329,14 +330,23 @@ void CStatistikListeDlg::OnDanStatistik()
     StoreRun();
     if (m_loaded < 0 || !RefreshRun(m_database, m_current))
         return;
+    // Missing statistics data is told before the user picks a file name.
+    CStatistikFil fil(m_database);
+    const CStatistikFil::Resultat resultat = fil.Byg(m_current.id);
+    if (resultat.udfald == CStatistikFil::Udfald::Afvist)
+    {
+        platform::ui::Warning(resultat.besked);
+        return;
+    }
     GemFilValg valg;
+    valg.titel = "Gem statistikfilen som";
     valg.forslag = "statistik.esi";
     valg.endelse = ".esi";
     valg.filter = "ESI fil (*.esi)|*.esi|Alle filer (*.*)|*.*";
     const auto file = AskSaveFile(this, valg);
     if (!file)
         return;
-    CStatistikFil(m_database).Write(m_current.id, *file);
+    fil.Write(resultat, *file);
 }
 
 void CStatistikListeDlg::EndModal(int retCode)

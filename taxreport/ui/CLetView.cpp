@@ -246,7 +246,10 @@ void CLetView::CreateControls()
     }, ID_TILBAGEFOERT);
     m_aarSpin->Bind(wxEVT_SPIN, [this](wxSpinEvent& e) {
         m_aar->ChangeValue(wxString::Format("%d", e.GetPosition()));
+        VisMaanedensDatoer();
     });
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { VisMaanedensDatoer(); }, ID_MAANED);
+    m_aar->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { VisMaanedensDatoer(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnVaelgAlle(); }, ID_VAELG_ALLE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInkluder(true); }, ID_INKLUDER);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnInkluder(false); }, ID_EKSKLUDER);
@@ -318,7 +321,23 @@ CDateTime CLetView::LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const
 void CLetView::VisDato(CDatoVaelger* picker, wxTextCtrl* edit, const CDateTime& d)
 {
     picker->SetValue(ToWx(d));
-    edit->ChangeValue(U(d.GetOleDate() != 0.0 ? d.Format("%d/%m %Y") : ""));
+    edit->ChangeValue(U(d.GetOleDate() != 0.0 ? d.Format("%d-%m-%Y") : ""));
+}
+
+void CLetView::VisMaanedensDatoer()
+{
+    if (m_viser || !m_maanedRadio->GetValue() || m_maaned->GetSelection() == wxNOT_FOUND)
+        return;
+    long aar = 0;
+    if (!m_aar->GetValue().ToLong(&aar) || aar < 1900 || aar > 2100)
+        return;
+    // The grey date fields show the chosen month from its first to its last day.
+    const int maaned = m_maaned->GetSelection() + 1;
+    const CDateTime foerste(static_cast<int>(aar), maaned, 1);
+    const CDateTime naeste = maaned == 12 ? CDateTime(static_cast<int>(aar) + 1, 1, 1)
+                                          : CDateTime(static_cast<int>(aar), maaned + 1, 1);
+    VisDato(m_fra, m_fraEdit, foerste);
+    VisDato(m_til, m_tilEdit, CDateTime(naeste.GetOleDate() - 1));
 }
 
 void CLetView::LaesFelter()
@@ -401,6 +420,8 @@ void CLetView::Vis()
     m_gemOgsaa->Enable(ny);
     m_ekstraFil->ChangeValue(har && f.gemOgsaa ? U(f.ekstraFilnavn) : wxString());
     m_viser = false;
+    if (maaned && ny)
+        VisMaanedensDatoer();
     OpdaterKnapper();
     Layout();
 }
@@ -596,9 +617,11 @@ void CLetView::OnEkstraVaelg()
 {
     const std::filesystem::path nu(m_ekstraFil->GetValue().utf8_string());
     const std::string navn = nu.filename().string();
-    if (const auto path = AskSaveFile(this, {"Gem også filen under dette navn",
-                                             navn.empty() ? "indberetning.txt" : navn, "",
-                                             "Alle filer (*.*)|*.*", nu.parent_path().string()}))
+    if (const auto path = AskSaveFile(this, {.titel = "Gem også filen under dette navn",
+                                             .forslag = navn.empty() ? "indberetning.txt" : navn,
+                                             .filter = "Alle filer (*.*)|*.*",
+                                             .mappe = nu.parent_path().string(),
+                                             .art = "indberetning"}))
         m_ekstraFil->ChangeValue(U(path->string()));
 }
 

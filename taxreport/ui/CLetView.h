@@ -76,6 +76,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool HasPrintout() const override { return false; }
     void SaveBeforeClose() override;
     void SaveOnExit() override;
 
@@ -85,6 +86,8 @@ public:
     CLetRegler& GetRegler() { return *m_regler; }
     /// Moves the screen's fields into the rules and the rules' state onto the screen.
     void LaesFelter();
+    /// In month mode the date fields follow the chosen month and year.
+    void VisMaanedensDatoer();
     void Vis();
     std::vector<int> GetValgteRaekker() const;
 

@@ -268,6 +268,14 @@ void CS73View::Udskriv(CUdskrift& u, int& page, int toOutput) const
         m_aar->UdskrivS74(u, page, toOutput, CollectSelection(), firma);
 }
 
+bool CS73View::OnViewCommand(int id)
+{
+    if (id != wxID_PRINT && id != wxID_PREVIEW)
+        return false;
+    Print(id == wxID_PREVIEW);
+    return true;
+}
+
 void CS73View::Print(bool preview)
 {
     if (m_s73->GetValue())
@@ -297,9 +305,11 @@ void CS73View::ExportTastSelv()
     CTastSelvDlg dlg(m_db, indberetter, firmaer, this);
     if (dlg.ShowModal() != wxID_OK)
         return;
-    const auto path = AskSaveFile(this, {"", platform::text::Format("aar%d.txt", m_aar->GetAar()),
-                                         ".txt", "Tekstfil (*.txt)|*.txt|Alle filer (*.*)|*.*",
-                                         ""});
+    const auto path = AskSaveFile(this, {.titel = "Gem filen til TastSelv som",
+                                         .forslag = platform::text::Format("aar%d.txt",
+                                                                           m_aar->GetAar()),
+                                         .endelse = ".txt",
+                                         .filter = "Tekstfil (*.txt)|*.txt|Alle filer (*.*)|*.*"});
     if (path)
         m_aar->ExportTastSelv(*path, indberetter, firmaer);
 }

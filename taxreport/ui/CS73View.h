@@ -70,6 +70,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool OnViewCommand(int id) override;
 
     void LoadYear(int aar);
     /// The CPR numbers of the selected entries, in list order.

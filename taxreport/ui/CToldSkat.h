@@ -40,6 +40,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool OnViewCommand(int id) override;
 
     int GetBasis() const;
     void ShowMonth();

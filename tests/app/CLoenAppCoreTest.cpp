@@ -391,18 +391,23 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
         db.CloseAll();
     }
     {
-        // A clean close marks the file; the next start trusts the mark, not the file.
         CLoenAppCore core;
         core.LoadSettings();
         ASSERT_TRUE(core.OpenDatabase(m_dialogs));
         core.Close();
     }
     {
-        // Garbage over the middle of the file: the first page (the schema) stays readable.
-        // The file no longer matches the mark, so it is checked.
-        std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
-        f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(DbPath()) / 2));
-        f << std::string(3000, '\x5a');
+        // Garbage over the middle of the file after a clean close: the first page (the
+        // schema) stays readable, and the file keeps its size and time.
+        const auto size = std::filesystem::file_size(DbPath());
+        const auto time = std::filesystem::last_write_time(DbPath());
+        {
+            std::fstream f(DbPath(), std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(static_cast<std::streamoff>(size / 2));
+            f << std::string(3000, '\x5a');
+        }
+        std::filesystem::last_write_time(DbPath(), time);
+        ASSERT_EQ(std::filesystem::file_size(DbPath()), size);
     }
     {
         CLoenAppCore core;
@@ -516,8 +521,7 @@ TEST_F(StartupTest, SecondBringUpChangesNothingAndHolidayYearsAnswer)
 
 TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
 {
-    // The fixed bring-up order; tables of subsystems not built yet are simply absent,
-    // and tables beyond the list come after it.
+    // The fixed bring-up order.
     const std::vector<std::string> order = {
         "Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "LetloenSEdata",
         "Letloendata", "Postnr", "Taellevaerk", "Taeladm", "Tael", "Skattekort",
@@ -525,6 +529,8 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
         "Disco08", "DiscoKonv", "TF_Stock", "GemImport", "EFeriekort", "GemtFerieregnskab",
         "SMTPSettings", "oekonomisk", "MedarbejdereExtra", "SettingsExtra", "EgenUdskrift",
         "EgenUdskriftFelter", "Ferienedskriv"};
+    ASSERT_EQ(order.size(), 31u);
+    const std::vector<std::string> later = {"GemImportLinje", "Satser"};
     CLoenAppCore core;
     Start(core);
     sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
@@ -538,20 +544,8 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
     while (sqlite3_step(stmt) == SQLITE_ROW)
         created.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
-    std::size_t next = 0;
-    bool beyond = false;
-    for (const std::string& name : created)
-    {
-        const auto it = std::find(order.begin(), order.end(), name);
-        if (it == order.end())
-        {
-            beyond = true;
-            continue;
-        }
-        EXPECT_FALSE(beyond) << name << " comes after a table beyond the list";
-        const auto pos = static_cast<std::size_t>(it - order.begin());
-        EXPECT_GE(pos, next) << name << " is out of order";
-        next = pos + 1;
-    }
-    EXPECT_GE(created.size(), 15u);
+    // Every table of the list in its place, then the ones brought up after it.
+    std::vector<std::string> expected = order;
+    expected.insert(expected.end(), later.begin(), later.end());
+    EXPECT_EQ(created, expected);
 }

@@ -1,3 +1,4 @@
+#include "common/FolderFaults.h"
 #include "common/TestSupport.h"
 
 #include "app/CSettings.h"
@@ -546,6 +547,26 @@ TEST_F(CSettingsStoreTest, FailedWriteIsReported)
     CSettings s = Defaults();
     m_messages.Expect("kunne ikke gemmes");
     EXPECT_FALSE(store.Save(s));
+}
+
+TEST_F(CSettingsStoreTest, FullDiskIsReportedAndKeepsThePreviousFile)
+{
+    CSettingsStore store;
+    CSettings s = Defaults();
+    s.sStartSeNr = "12345678";
+    ASSERT_TRUE(store.Save(s));
+    const auto before = platform::file::ReadAll(m_folder.File("settings.dat"));
+    s.sStartSeNr = "87654321";
+    {
+        testsupport::CFullDisk full;
+        m_messages.Expect("kunne ikke gemmes");
+        EXPECT_FALSE(store.Save(s));
+    }
+    EXPECT_EQ(platform::file::ReadAll(m_folder.File("settings.dat")), before);
+    // No half-written temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(CSettingsStoreTest, FilesWithoutAValidVersionAreDamagedNotEmpty)

@@ -24,12 +24,21 @@ void FailOn(platform::db::CDaoDatabase& db, const std::string& table, const char
     ASSERT_EQ(sqlite3_exec(db.Handle(), sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
-CTempProgramFolder::CTempProgramFolder()
+namespace
+{
+
+fs::path MakeTempFolder()
 {
     std::string templ = (fs::temp_directory_path() / "mirvandtal-test-XXXXXX").string();
     if (!mkdtemp(templ.data()))
         throw std::runtime_error("mkdtemp failed");
-    m_path = templ;
+    return templ;
+}
+
+} // namespace
+
+CTempProgramFolder::CTempProgramFolder() : m_path(MakeTempFolder())
+{
     if (const char* old = std::getenv("MIRVANDTAL_DIR"))
     {
         m_hadOld = true;
@@ -44,6 +53,26 @@ CTempProgramFolder::~CTempProgramFolder()
         setenv("MIRVANDTAL_DIR", m_oldValue.c_str(), 1);
     else
         unsetenv("MIRVANDTAL_DIR");
+    std::error_code ec;
+    fs::remove_all(m_path, ec);
+}
+
+CTempRuntimeFolder::CTempRuntimeFolder() : m_path(MakeTempFolder())
+{
+    if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+    {
+        m_hadOld = true;
+        m_old = old;
+    }
+    setenv("XDG_RUNTIME_DIR", m_path.c_str(), 1);
+}
+
+CTempRuntimeFolder::~CTempRuntimeFolder()
+{
+    if (m_hadOld)
+        setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
     std::error_code ec;
     fs::remove_all(m_path, ec);
 }

@@ -37,6 +37,22 @@ private:
     bool m_hadOld = false;
 };
 
+/// Points XDG_RUNTIME_DIR (where the running copy leaves its lock) at a fresh temporary
+/// folder for the object's lifetime.
+class CTempRuntimeFolder
+{
+public:
+    CTempRuntimeFolder();
+    ~CTempRuntimeFolder();
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+    std::string m_old;
+    bool m_hadOld = false;
+};
+
 /// Message hook with scripted answers. Each expected message names a part of its text
 /// and the answer; any message not expected fails the test.
 class CScriptedMessages : public platform::ui::IMessageHook

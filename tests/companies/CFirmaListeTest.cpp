@@ -65,6 +65,11 @@ TEST_F(CFirmaListeTest, CountsOnlyCurrentEmployeesThatHaveNotStopped)
     EXPECT_EQ(Navne(rows), (std::vector<std::string>{"Anker", "Bager", "Cirkus"}));
     EXPECT_EQ(CFirmaListe::StatusTekst(rows),
               "3 virksomheder. 6 medarbejdere ialt (ekskl. ophørte)");
+    // One of each is said in the singular; an empty list says what to do first.
+    EXPECT_EQ(CFirmaListe::StatusTekst({FirmaRaekke{"11111111", "Anker", 1}}),
+              "1 virksomhed. 1 medarbejder ialt (ekskl. ophørte)");
+    EXPECT_EQ(CFirmaListe::StatusTekst({}),
+              "Der er ingen virksomheder endnu. Tryk \"Ny\" for at oprette den første.");
     EXPECT_TRUE(liste.HasRealCompany());
     EXPECT_FALSE(liste.HasPlaceholderCompany());
 

@@ -59,7 +59,7 @@ TEST_F(FirmaFerieordningTest, ANewSchemeIsOfferedToEveryCurrentEmployee)
     FirmaFelter f = core.GetFelter();
     EXPECT_EQ(f.ordning, 0);
     f.ordning = 1;
-    m_messages.Expect("1 medarbejdere har en anden feriepenge-ordning end den angivne\n\n\n"
+    m_messages.Expect("1 medarbejder har en anden feriepenge-ordning end den angivne\n\n\n"
                       "Skal alle medarbejdere opdateres med den valgte feriepenge-ordning?",
                       platform::ui::Answer::Yes);
     m_messages.Expect("Medarbejderne blev opdateret med den valgte feriepenge-ordning");

@@ -1,5 +1,6 @@
 #include "data/CLoenDatabase.h"
 
+#include "common/FolderFaults.h"
 #include "common/TestSupport.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoRecordset.h"
@@ -41,6 +42,22 @@ protected:
         const std::string path = from.substr(0, from.size() - std::strlen(kCompSuffix));
         seen.emplace_back(fs::exists(path), fs::exists(path + kIndenKompSuffix));
         return CLoenDatabase::RenameFile(from, to);
+    }
+};
+
+/// Gives the compacted copy an exact size: zeros after the database's own pages, which
+/// the engine ignores.
+class CSizedCopyDatabase : public CLoenDatabase
+{
+public:
+    std::uintmax_t size = 0;
+
+protected:
+    void WriteCompactedCopy(const std::string& path, const std::string& comp,
+                            const std::string& password) override
+    {
+        CLoenDatabase::WriteCompactedCopy(path, comp, password);
+        fs::resize_file(comp, size);
     }
 };
 
@@ -197,6 +214,62 @@ TEST_F(CLoenDatabaseTest, RepairSaysItIsNotSupported)
     m_messages.Expect("Funktionen er ikke understøttet på denne computer");
     EXPECT_FALSE(db.Repair(m_path, ""));
     EXPECT_TRUE(db.IsOpen());
+}
+
+TEST_F(CLoenDatabaseTest, CompactedCopyNeedsTenThousandBytes)
+{
+    struct Case
+    {
+        std::uintmax_t size;
+        bool ok;
+    };
+    for (const Case& c : {Case{9999, false}, Case{10000, true}})
+    {
+        SCOPED_TRACE(c.size);
+        CSizedCopyDatabase db;
+        Fill(db, 20);
+        db.size = c.size;
+        m_messages.Expect(c.ok ? kOk : kFailed);
+        EXPECT_EQ(db.Compact(m_path, ""), c.ok);
+        EXPECT_EQ(Exists("IndenKomp"), c.ok);
+        EXPECT_EQ(fs::file_size(m_path) == c.size, c.ok);
+        EXPECT_EQ(Rows(db), 20);
+        db.CloseAll();
+        for (const char* suffix : {"", "comp", "IndenKomp"})
+            fs::remove(m_path + suffix);
+    }
+}
+
+TEST_F(CLoenDatabaseTest, CompactionWhileAnotherProgramWritesOrOnAFullDiskKeepsTheFile)
+{
+    CLoenDatabase db;
+    Fill(db, 1000);
+    db.CloseAll();
+    db.Open(m_path, false, "");
+    db.GetDatabase().SetBusyTimeout(100);
+    const auto size = fs::file_size(m_path);
+    ASSERT_GT(size, 60000u);
+    {
+        testsupport::CWriteLockHolder other(m_path);
+        ASSERT_TRUE(other.Holding()) << other.Error();
+        m_messages.Expect(kFailed);
+        EXPECT_FALSE(db.Compact(m_path, ""));
+    }
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_EQ(Rows(db), 1000);
+    EXPECT_FALSE(Exists("IndenKomp"));
+    {
+        // The disk fills while the copy is written.
+        testsupport::CFullDisk full(40000);
+        m_messages.Expect(kFailed);
+        EXPECT_FALSE(db.Compact(m_path, ""));
+        ASSERT_TRUE(db.IsOpen());
+    }
+    EXPECT_EQ(Rows(db), 1000);
+    EXPECT_EQ(fs::file_size(m_path), size);
+    EXPECT_FALSE(Exists("IndenKomp"));
+    // The partial copy does not keep the space.
+    EXPECT_FALSE(Exists("comp"));
 }
 
 } // namespace

@@ -132,6 +132,15 @@ void FailOn(CLoenDatabase& db, const std::string& table, const char* event)
     testsupport::FailOn(db.GetDatabase(), table, event);
 }
 
+void ShadowInserts(CLoenDatabase& db, const std::string& table)
+{
+    // Recursive triggers are off: the trigger's own insert does not fire it again.
+    const std::string sql = "CREATE TRIGGER shadow_" + table + " AFTER INSERT ON " + table
+                            + " BEGIN INSERT INTO " + table + " (rowid) VALUES (NULL); END";
+    ASSERT_EQ(sqlite3_exec(db.GetDatabase().Handle(), sql.c_str(), nullptr, nullptr, nullptr),
+              SQLITE_OK);
+}
+
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
                                  bool nyeste, const platform::CDateTime& slutdato)
 {

@@ -99,6 +99,9 @@ long CountRows(CLoenDatabase& db, const std::string& table, const std::string& w
 /// Makes every later statement of the kind (event "INSERT", "UPDATE" or "DELETE") on the
 /// table fail, as a locked table would.
 void FailOn(CLoenDatabase& db, const std::string& table, const char* event);
+/// Makes every later insert into the table bring a second, empty row along, so that the
+/// highest id is never the row just written.
+void ShadowInserts(CLoenDatabase& db, const std::string& table);
 
 /// A record with keys, a name and a period.
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,

@@ -189,8 +189,13 @@ TEST_F(StamdataReglerTest, BankNumbersAreDigitsOnlyAndTextsHoldNoControlCharacte
     {
         SCOPED_TRACE(navn);
         m_messages.Expect("Feltet \"Navn\" indeholder et linjeskift");
-        EXPECT_FALSE(RoundTrip(regler, [navn](StamdataFelter& f) { f.navn = navn; }));
+        EXPECT_FALSE(RoundTrip(regler, [navn](StamdataFelter& f) {
+            f.navn = navn;
+            f.stilling = "Bager";
+        }));
+        // The bad text keeps the stored one; the rest of the page is stored.
         EXPECT_EQ(m_record.navn, "Gammel");
+        EXPECT_EQ(m_record.stilling, "Bager");
     }
 }
 

@@ -227,6 +227,21 @@ TEST_F(EFeriekortFilTest, ControlCharactersInANameKeepTheFileWellFormed)
     EXPECT_TRUE(ValidatesAgainstSchema(file.string()));
 }
 
+TEST_F(EFeriekortFilTest, AReadErrorWritesNoFileAndSaysSo)
+{
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    const auto file = m_folder.File("maaned.xml");
+    testsupport::CLaesefejlFor fejl(kCpr);
+    CEFeriekortFil fil(&m_db, Fixed());
+    std::string missing;
+    bool ingen = false;
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    EXPECT_FALSE(fil.CreateMonthlyFile(file.string(), kSeA, CDateTime(2018, 3, 1),
+                                       CDateTime(2018, 3, 31), "FH2", 1, missing, ingen));
+    EXPECT_TRUE(missing.empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 TEST_F(EFeriekortFilTest, AnUnwritableFileIsReportedAndLeftOut)
 {
     AddEmployee("acf", CDateTime(2018, 3, 31));

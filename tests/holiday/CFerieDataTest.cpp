@@ -252,6 +252,9 @@ TEST_F(FerieDataTest, PayoutLineFollowsTheWriteDown)
     data.OnNedskrivFerie();
     ASSERT_EQ(data.Raekker().size(), 2u);
     EXPECT_EQ(data.GetKnapper().redigerTekst, "Rediger nedskrivning");
+    CTillaegFradragTabel tillaeg(&m_db);
+    ASSERT_TRUE(tillaeg.TableExists() || tillaeg.CreateTable() == 1);
+    testsupport::ShadowInserts(m_db, "Tillaeg_fradrag");
 
     // 3 days at 5.000,00 / 25 = 200,00 a day, paid out in the October period.
     m_dialoger.nedskrivning = [](CNedskrivFerie& n) {

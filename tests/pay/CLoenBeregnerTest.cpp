@@ -732,4 +732,153 @@ TEST_F(LoenBeregnerTest, AgeFlags)
     }
 }
 
+TEST_F(LoenBeregnerTest, SpOfSickPayInTheSpPeriod)
+{
+    struct Case
+    {
+        const char* name;
+        int aar;
+        double fast, mpsyg;
+    };
+    // 1 % of the sick pay 5,000; when the sick pay is the whole gross pay, 1 % of it less
+    // ATP (the old A rate 90 before 2020): 1 % of 4,910. None after May 2004.
+    const Case cases[] = {{"beside pay", 2004, 30000, 50},
+                          {"whole gross pay", 2004, 0, 49.1},
+                          {"after the SP years", 2024, 30000, 0}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.startdato = CDateTime(c.aar, 1, 1);
+        m.slutdato = m.dispdato = CDateTime(c.aar, 1, 31);
+        m.fast_lon = c.fast;
+        CMedarbejderData uden = m;
+        Beregn(m, {Linje(1, 5000, {&CTillaegFradragData::bSygedagp})});
+        Beregn(uden, {Linje(1, 5000)});
+        EXPECT_DOUBLE_EQ(m.mpsyg_grund, 5000);
+        EXPECT_DOUBLE_EQ(m.mpsyg, c.mpsyg);
+        EXPECT_DOUBLE_EQ(uden.mpsyg, 0);
+        // The contribution is withheld from the pay.
+        EXPECT_NEAR(m.traekgrundlag, uden.traekgrundlag - c.mpsyg, 10);
+        if (c.mpsyg > 0)
+            EXPECT_LT(m.udbetaling, uden.udbetaling);
+        else
+            EXPECT_DOUBLE_EQ(m.udbetaling, uden.udbetaling);
+    }
+}
+
+TEST_F(LoenBeregnerTest, GratuitySplitIntoTaxableAndTaxFree)
+{
+    struct Case
+    {
+        const char* name;
+        double jubigrat, fratraed, foer;
+        double aIndkomst, ambi, tillaegEfterSkat;
+    };
+    // 8,000 kr of the gratuities of a year are tax-free. A-income 29,901 without them;
+    // AM 8 % of 29,901 plus the taxable part.
+    const Case cases[] = {
+        {"first gratuity", 10000, 0, 0, 31901, 2552, 8000},
+        {"two kinds, part used before", 4000, 6000, 5000, 36901, 2952, 3000},
+        {"allowance used up before", 0, 3000, 9000, 32901, 2632, 0},
+        {"within the allowance", 0, 5000, 0, 29901, 2392, 5000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.jubigrat = c.jubigrat;
+        m.fratraed_godtg = c.fratraed;
+        m.fratraed_godtg_til_dato_sidste_periode = c.foer;
+        CMedarbejderData uden = Medarbejder();
+        Beregn(m);
+        Beregn(uden);
+        EXPECT_DOUBLE_EQ(m.a_indkomst, c.aIndkomst);
+        EXPECT_DOUBLE_EQ(m.ambi, c.ambi);
+        EXPECT_DOUBLE_EQ(m.tillaeg_efter_skat, c.tillaegEfterSkat);
+        // The whole gratuity reaches the payout: the taxable part through the A-income.
+        EXPECT_DOUBLE_EQ(m.udbetaling, c.aIndkomst - m.ambi - m.a_skat + c.tillaegEfterSkat);
+        EXPECT_GT(m.udbetaling, uden.udbetaling);
+    }
+}
+
+TEST_F(LoenBeregnerTest, ExtraHolidayDaysInGrossPayAndTheAccruals)
+{
+    struct Case
+    {
+        const char* name;
+        bool beregn;
+        double feriepenge, sh, fv;
+    };
+    // Gross pay 30,000 + 2 x 1,000 paid out + Round(1 x 1,000.005) taken = 33,000.01.
+    // With the box set the 3,000.01 also earn 12.5 % holiday pay, 3.5 % S&H, 4 % free
+    // choice: 3,750 + 375.00 = 4,125.00; 1,050 + 105.00 = 1,155.00; 1,200 + 120.00 = 1,320.00.
+    const Case cases[] = {{"without the box", false, 3750, 1050, 1200},
+                          {"with the box", true, 4125, 1155, 1320}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.ferie_af_fast = true;
+        m.sh_af_fast = true;
+        m.fritvalg_pct = 4;
+        m.feriefridageUdbetalDage = 2;
+        m.feriefridageUdbetalSats = 1000;
+        m.feriefridageAfholdDage = 1;
+        m.feriefridageAfholdSats = 1000.005;
+        m.feriefridageBeregnFerieShFv = c.beregn;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.ferie_lon, 33000.01);
+        EXPECT_DOUBLE_EQ(m.feriepenge, c.feriepenge);
+        EXPECT_DOUBLE_EQ(m.sh, c.sh);
+        EXPECT_DOUBLE_EQ(m.fv, c.fv);
+        EXPECT_DOUBLE_EQ(m.a_indkomst, 33000.01 - 99);
+    }
+}
+
+TEST_F(LoenBeregnerTest, ShAndFreeChoiceMovedIntoTheChosenPension)
+{
+    struct Case
+    {
+        const char* name;
+        int fvOrdning, shOrdning;
+        double kapital, amp, pens;
+    };
+    // Free choice 4 % of 30,000 = 1,200, half of it to pension plus 100 of the balance:
+    // 700. S&H 3.5 % = 1,050, all of it to pension.
+    const Case cases[] = {{"both to capital pension", 1, 1, 1750, 0, 0},
+                          {"labour-market and other pension", 2, 3, 0, 700, 1050},
+                          {"no scheme chosen", 0, 0, 0, 0, 0}};
+    double udbetaling = -1;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.fritvalg_pct = 4;
+        m.fv_til_dato_sidste_periode = 1000;
+        m.fv_til_pens_pct = 50;
+        m.fv_saldo_til_pens_beloeb = 100;
+        m.fv_til_pens_ordning = c.fvOrdning;
+        m.sh_af_fast = true;
+        m.sh_til_pens_pct = 100;
+        m.sh_til_pens_ordning = c.shOrdning;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.fv_til_pens_periode, 600);
+        EXPECT_DOUBLE_EQ(m.sh_til_pens_periode, 1050);
+        EXPECT_DOUBLE_EQ(m.fv_til_dato, 1500);
+        EXPECT_DOUBLE_EQ(m.sh_til_dato, 0);
+        EXPECT_DOUBLE_EQ(m.kapital_egen, c.kapital);
+        EXPECT_DOUBLE_EQ(m.kapitalpension, c.kapital);
+        EXPECT_DOUBLE_EQ(m.amp_egen, c.amp);
+        EXPECT_DOUBLE_EQ(m.amp, c.amp);
+        EXPECT_DOUBLE_EQ(m.pens_egen, c.pens);
+        EXPECT_DOUBLE_EQ(m.pens, c.pens);
+        // The transfers come after the A-income and leave it and the payout alone.
+        EXPECT_DOUBLE_EQ(m.a_indkomst, 29901);
+        if (udbetaling >= 0)
+            EXPECT_DOUBLE_EQ(m.udbetaling, udbetaling);
+        udbetaling = m.udbetaling;
+    }
+}
+
 } // namespace

@@ -168,7 +168,7 @@ TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
     }
 
     m_db.GetDatabase().Execute("drop trigger Fejl");
-    m_messages.Expect("Ny lønperiode er startet for 1 medarbejdere.");
+    m_messages.Expect("Ny lønperiode er startet for 1 medarbejder.");
     CNyLoenperiode igen(&m_db, m_settings);
     ASSERT_TRUE(igen.Start(kSeA, cprs, m_jan, m_feb));
     EXPECT_EQ(igen.GetResultat().flyttet.size(), 2u);

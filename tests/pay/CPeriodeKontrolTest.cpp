@@ -170,7 +170,7 @@ TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)
 
     CFakeDialoger dialoger;
     m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::No);
-    m_messages.Expect("1 medarbejdere fik afsluttet perioden 1/1 2024 - 31/1 2024.");
+    m_messages.Expect("1 medarbejder fik afsluttet perioden 01-01-2024 - 31-01-2024.");
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder[0], dialoger), 1);
     EXPECT_EQ(Current("0101010001").startdato.GetOleDate(), 0);
     EXPECT_EQ(Current("0101010002").slutdato, m_jan.slut);

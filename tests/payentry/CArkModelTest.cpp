@@ -440,6 +440,25 @@ TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
     m_model.SaveModified();
 }
 
+TEST_F(ArkModelTest, ANewLineKeepsTheIdTheDatabaseGaveIt)
+{
+    Gem(Ansat("0101800001"));
+    m_model.LoadSheet();
+    testsupport::ShadowInserts(m_db, "Tillaeg_fradrag");
+    m_model.PressButton(KnapFelt(0, "Nyt tillæg/fradrag"), 0, 0);
+    m_model.AddNewLine(1);
+    const auto lines = Linjer("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(m_model.StoredLines().size(), 1u);
+    EXPECT_EQ(m_model.StoredLines()[0].id, lines[0].id);
+
+    // No on closing takes back exactly that line.
+    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::No);
+    m_model.SaveModified();
+    EXPECT_TRUE(Linjer("0101800001").empty());
+    EXPECT_EQ(testsupport::CountRows(m_db, "Tillaeg_fradrag", "cpr_nr is null"), 1);
+}
+
 TEST_F(ArkModelTest, YesOnClosingKeepsEverything)
 {
     Gem(Ansat("0101800001"));

@@ -227,14 +227,8 @@ TEST_F(ImportKoerselTest, RegisterHoldsTheIdsOfTheRowsJustWritten)
     ASSERT_TRUE(tf.TableExists() || tf.CreateTable() == 1);
     CGemImportTabel register_(&m_db);
     ASSERT_TRUE(register_.CreateTable() == 1 && register_.BringUpLinjer());
-    // Each insert brings a second row along, so the highest id is never the row written.
-    m_db.GetDatabase().Execute(
-        "create trigger skygge after insert on Tillaeg_fradrag when new.se_nr <> 'x' begin "
-        "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, text) values (9, 'x', 'x', 'x'); "
-        "end");
-    m_db.GetDatabase().Execute(
-        "create trigger skyggeimport after insert on GemImport when new.startid > 0 begin "
-        "insert into GemImport (startid) values (0); end");
+    ShadowInserts(m_db, "Tillaeg_fradrag");
+    ShadowInserts(m_db, "GemImport");
     auto format = Format({{0}, {1}, {8}, {11, 0}});
     Fil("11111111;0101801235;Bonus;100\n11111111;0101801235;Tillæg;50\n");
     m_messages.Expect("1 medarbejdere blev importeret");
@@ -248,6 +242,7 @@ TEST_F(ImportKoerselTest, RegisterHoldsTheIdsOfTheRowsJustWritten)
                       {m_importId, ids[0], ids[1]}),
               2);
     EXPECT_EQ(Raekker("GemImport", "id = ? and startid > 0", {m_importId}), 1);
+    EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 2);
 }
 
 TEST_F(ImportKoerselTest, MasterDataTakesTheLargestValueOrTheSum)

@@ -249,7 +249,8 @@ TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
 
 TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)
 {
-    CMedarbejderData a = Raekke("0101801111", "Anna", 3, true);
+    // A control character in the name becomes a blank inside the fixed-width record.
+    CMedarbejderData a = Raekke("0101801111", "Anna\r\n\x01", 3, true);
     a.kapitalpension = 1000;
     a.kapital_indberet_format = 3;
     a.fv_til_pens_ordning = 1;
@@ -265,6 +266,7 @@ TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)
     const std::string fil = Laes(*svar.fil);
     const std::string frivillig = Laes(m_folder.File("IP.txt_frivillig"));
     ASSERT_EQ(fil.size(), 125u);
+    EXPECT_EQ(fil.find_first_of("\n\x01"), 124u);
     EXPECT_EQ(fil.substr(0, 10), "IP 0199999"); // "99999" whatever was typed
     EXPECT_EQ(fil.substr(86, 12), "00090000+OBL");
     ASSERT_EQ(frivillig.size(), 125u);

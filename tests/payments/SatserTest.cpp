@@ -100,9 +100,26 @@ TEST_F(SatserTest, UnknownYearIsAskedOnceAndYesRecordsIt)
     m_messages.Expect("også i 2026?", Answer::No);
     Atp(2026, 1);
     EXPECT_EQ(dialogs, 1);
-    m_messages.Expect("også i 2026?", Answer::No); // not recorded: asked again
+    // Left unknown, the year is not asked about again in the run.
     Atp(2026, 2);
-    EXPECT_EQ(dialogs, 2);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(SatserTest, ALaterYearIsAskedYearByYearWithOneYearInTitleAndText)
+{
+    m_settings.satsRegister.SetUkendtAarHook([&](int year) {
+        return SpoergOmAtpAar(&m_db, m_settings, year, [](int) {});
+    });
+    // Known to 2024; a period in 2026 asks about 2025 first, then 2026.
+    m_messages.Expect("kender ATP-satserne til og med 2024.\n\nGælder de nyeste ATP-satser "
+                      "også i 2025?\n\nSvarer du nej, kan du indtaste satserne for 2025.",
+                      Answer::Yes);
+    m_messages.Expect("til og med 2025.\n\nGælder de nyeste ATP-satser også i 2026?",
+                      Answer::Yes);
+    EXPECT_DOUBLE_EQ(Atp(2026, 3), 99.0);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_settings.satsRegister.KendtTil(true), 2026);
 }
 
 TEST_F(SatserTest, DaBarselContributionFromTheSetInForce)

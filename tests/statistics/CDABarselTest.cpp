@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using platform::CDateTime;
@@ -219,11 +220,29 @@ TEST_F(DABarselTest, FileHasItsRecordsAndOnlyEnrolledEmployees)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
+TEST_F(DABarselTest, AReadErrorMidwayWritesNoFile)
+{
+    const CDateTime ns(2025, 1, 1), ne(2025, 1, 31);
+    Row(kSeA, "0101800001", "Anna", ns, ne, 99, 160, true, 1);
+    Row(kSeA, "0101800002", "Bo", ns, ne, 99, 160, true, 1);
+    testsupport::CLaesefejlFor fejl("0101800002");
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    Quarter(d, 2025, 0);
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    EXPECT_EQ(d.WriteFile(m_folder.Path(), kSeA), "");
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        EXPECT_NE(entry.path().filename().string().rfind("DAB.", 0), 0u) << entry.path();
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(DABarselTest, LongNameIsCutAndNoQuarterWritesNothing)
 {
-    Row(kSeA, "0101800001", std::string(40, 'x'), CDateTime(2024, 1, 1), CDateTime(2024, 1, 31),
-        99, 160);
-    Row(kSeA, "0101800001", "x", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 1);
+    // Control characters in the name never split the record.
+    Row(kSeA, "0101800001", "x\r\n\x01" + std::string(37, 'x'), CDateTime(2024, 1, 1),
+        CDateTime(2024, 1, 31), 99, 160);
+    Row(kSeA, "0101800001", "x\r\n\x01", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0,
+        true, 1);
     CDABarsel d(&m_db, m_settings);
     d.LoadCompanies(kSeA);
     Quarter(d, 2024, 0);
@@ -231,6 +250,7 @@ TEST_F(DABarselTest, LongNameIsCutAndNoQuarterWritesNothing)
     const std::size_t at = text.find("\r\n02");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.find("\r\n", at + 2) - at - 2, 78u);
+    EXPECT_EQ(text.find('\x01'), std::string::npos);
 
     d.SelectCompanies({false, false});
     EXPECT_FALSE(d.HasQuarter());

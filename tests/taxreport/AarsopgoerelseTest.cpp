@@ -163,6 +163,19 @@ TEST_F(AarsopgoerelseTest, EmployeeYearAndTotals)
     EXPECT_EQ(slut.GetCprNumre(), std::vector<std::string>{"0202802222"});
 }
 
+TEST_F(AarsopgoerelseTest, OereNoiseNeverTipsARounding)
+{
+    // 2,10 x 3 + 0,70 is 7 kroner exactly, though the doubles give 7.000000000000001.
+    CMedarbejderData r = Row("0101801111", CDateTime(2026, 1, 1), CDateTime(2026, 1, 31),
+                             CDateTime(2026, 1, 31));
+    r.atp = 2.10;
+    r.mpsyg = 0.70;
+    Save(r);
+    CAarsopgoerelse aar(&m_db, kSe, 1);
+    aar.LoadYear(2026);
+    EXPECT_DOUBLE_EQ(aar.GetTotaler()[6], 7);
+}
+
 TEST_F(AarsopgoerelseTest, TastSelvFile)
 {
     struct Case
@@ -224,11 +237,25 @@ TEST_F(AarsopgoerelseTest, TastSelvFile)
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+TEST_F(AarsopgoerelseTest, TastSelvWithUnreadableEmployeesIsNotWritten)
+{
+    Save(Row("0101801111", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30), CDateTime(2026, 4, 30),
+             true));
+    CAarsopgoerelse aar(&m_db, kSe, 1);
+    aar.LoadYear(2026);
+    const auto path = m_folder.File("aar2026.txt");
+    testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "distinct cpr_nr");
+    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    EXPECT_FALSE(aar.ExportTastSelv(path, kSe, {kSe}));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 TEST_F(AarsopgoerelseTest, S74File)
 {
     CMedarbejderData a = Row("0101801111", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
                              CDateTime(2026, 4, 30), true);
-    a.navn = "Jensen, Hans";
+    a.navn = "Jensen, Hans\r\n\x01";
     a.postnr_by = "8000 Aarhus;C";
     a.a_skat = 2500.50;
     a.ambi = -2500.50;
@@ -251,7 +278,7 @@ TEST_F(AarsopgoerelseTest, S74File)
             f.back() += c;
     ASSERT_EQ(f.size(), 51u);
     EXPECT_EQ(f[0], kSe);
-    EXPECT_EQ(f[2], "Jensen  Hans");
+    EXPECT_EQ(f[2], "Jensen  Hans   ");
     EXPECT_EQ(f[6], "8000");
     EXPECT_EQ(f[7], "Aarhus C");
     EXPECT_EQ(f[9], "");

@@ -134,6 +134,15 @@ TEST_F(RecordsTest, LineLengthsFollowTheLayouts)
     EXPECT_EQ(Line().size(), 95u);
     m_fil.WriteRecord8001(m_out);
     EXPECT_EQ(Line().size(), 146u);
+
+    // Control characters in a name or an address never split the record.
+    m_fil.Medarbejder().navn = "Bo\r\nIb\x01";
+    m_fil.Medarbejder().adresse1 = "Vej\n1";
+    m_fil.WriteRecord8001(m_out);
+    const std::string line = Line();
+    EXPECT_EQ(line.size(), 146u);
+    EXPECT_EQ(line.find_first_of("\r\n\x01"), std::string::npos);
+    EXPECT_TRUE(m_out.empty());
 }
 
 TEST_F(RecordsTest, WritersThatWriteNothingKeepTheCounter)

@@ -164,7 +164,7 @@ TEST_F(LetReglerTest, BadYearIsRefusedAndDeleteAsksFirst)
     EXPECT_FALSE(r->StoreReport());
 
     r->felter.aar = "2026";
-    m_messages.Expect("Slet indberetning fra 14. dec 26 10:00:00 ?", platform::ui::Answer::No);
+    m_messages.Expect("Slet indberetning fra 14-12-2026 10:00:00 ?", platform::ui::Answer::No);
     EXPECT_FALSE(r->SletRapport());
     m_messages.Expect("Slet indberetning", platform::ui::Answer::Yes);
     EXPECT_TRUE(r->SletRapport());

@@ -132,7 +132,7 @@ TEST_F(LetDialogerTest, TaxCardRequests)
     hent.SetDato({1}, CDateTime());
     EXPECT_TRUE(hent.ManglerDato().empty());
     hent.SetDato({0}, CDateTime());
-    m_messages.Expect("Anvendelsesdatoen mangler for 1 medarbejdere");
+    m_messages.Expect("Anvendelsesdatoen mangler for 1 medarbejder,");
     EXPECT_FALSE(hent.Ok());
     hent.SetDato({0}, CDateTime(2026, 12, 1, 13, 0, 0));
     ASSERT_TRUE(hent.Ok());

@@ -2,6 +2,8 @@
 #include "app/ui/DanskSprog.h"
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/debug.h>
@@ -14,7 +16,13 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new CLoenApp);
     if (!wxEntryStart(argc, argv))
     {
-        fprintf(stderr, "wx could not start: is there a display (run under xvfb-run)?\n");
+        // A GUI test without its display fails, and says why; it is never skipped.
+        const char* display = std::getenv("DISPLAY");
+        fprintf(stderr,
+                "wx could not start: the display %s%s%s cannot be reached; run the GUI tests "
+                "under xvfb-run (scripts/test starts Xvfb with -noreset)\n",
+                display ? "\"" : "", display ? display : "(DISPLAY is not set)",
+                display ? "\"" : "");
         return 1;
     }
     std::setlocale(LC_NUMERIC, "C");

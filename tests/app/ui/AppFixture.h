@@ -4,6 +4,7 @@
 #include "app/ui/CMainFrame.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/MedarbejderServices.h"
 
 #include <wx/app.h>
 
@@ -12,6 +13,15 @@ inline void PumpEvents()
 {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+}
+
+/// The application object lives as long as the process: every test starts from fresh
+/// settings read from its own program folder, whatever an earlier test left (a missing
+/// settings file keeps what is in memory).
+inline void FreshSettings(CLoenApp& app)
+{
+    app.GetSettings() = CSettings();
+    app.LoadSettings();
 }
 
 /// A started application in a fresh program folder: settings, a new database with every
@@ -32,7 +42,7 @@ protected:
     void SetUp() override
     {
         CNoDialogs dialogs;
-        m_app.LoadSettings();
+        FreshSettings(m_app);
         ASSERT_TRUE(m_app.GetCore().OpenDatabase(dialogs));
         m_app.GetCore().BringUpTables();
         m_frame = m_app.CreateMainFrame();
@@ -50,6 +60,10 @@ protected:
         m_app.GetCore().Close();
         m_app.SetRealCompany(false);
         m_app.SetPlaceholderCompany(false);
+        // Services a test installed would calculate the rows of every later test.
+        data::services::SetLoenBeregningFactory({});
+        data::services::SetSkattekortOpslagFactory({});
+        data::services::SetFerieAarReglerFactory({});
         ProgramFolderTest::TearDown();
     }
 

@@ -58,7 +58,14 @@ TEST_F(CLoenViewTest, OnlyThePlaceholderCompany)
         EXPECT_TRUE(menu->GetButton(id)->IsEnabled()) << id;
     for (int id : {CLoenView::ID_LOEN, CLoenView::ID_MEDARBEJDERE, CLoenView::ID_NETS,
                    CLoenView::ID_IMPORT, CLoenView::ID_AFDELINGER})
+    {
         EXPECT_FALSE(menu->GetButton(id)->IsEnabled()) << id;
+        // The tooltip of a grey button says what is missing.
+        EXPECT_EQ(menu->GetButton(id)->GetToolTipText().utf8_string(),
+                  "Virksomheden mangler sit SE-nr.: tryk \"Firma\" og skriv det.")
+            << id;
+    }
+    EXPECT_TRUE(menu->GetButton(CLoenView::ID_FIRMA)->GetToolTipText().empty());
     EXPECT_FALSE(m_app.HasRealCompany());
     EXPECT_TRUE(m_app.HasPlaceholderCompany());
 }

@@ -66,21 +66,31 @@ TEST(DanishShell, StockTextsMessageBoxesAndPreviewAreDanishUnderTheCLocale)
     {
         int Enter(wxDialog* dlg) override
         {
-            if (auto* box = dynamic_cast<wxMessageDialog*>(dlg))
-                labels = S(box->GetYesLabel()) + "|" + S(box->GetNoLabel()) + "|" +
-                         S(box->GetCancelLabel());
+            const auto label = [dlg](int id) {
+                auto* button = dynamic_cast<wxButton*>(dlg->FindWindow(id));
+                return button ? S(button->GetLabel()) : std::string("-");
+            };
+            labels = label(wxID_YES) + "|" + label(wxID_NO) + "|" + label(wxID_CANCEL);
+            width = dlg->GetSize().x;
+            titleWidth = dlg->GetTextExtent(dlg->GetTitle()).x;
             return wxID_NO;
         }
         void Exit(wxDialog*) override {}
         std::string labels;
+        int width = 0;
+        int titleWidth = 0;
     } hook;
     hook.Register();
     CWxMessageHook messages;
     const auto answer = messages.Show("Gem?", "Mirvandtal", platform::ui::Buttons::YesNoCancel,
                                       platform::ui::Icon::Question);
-    hook.Unregister();
     EXPECT_EQ(answer, platform::ui::Answer::No);
-    EXPECT_EQ(hook.labels, "_Ja|_Nej|_Annuller"); // GTK writes the mnemonic with "_"
+    EXPECT_EQ(hook.labels, "&Ja|&Nej|&Annuller");
+    // A short text under a long title: the box is wide enough for the whole title.
+    messages.Show("Filen er dannet!", "Cpr-nummeret er ikke gyldigt for medarbejderen",
+                  platform::ui::Buttons::Ok, platform::ui::Icon::Information);
+    hook.Unregister();
+    EXPECT_GT(hook.width, hook.titleWidth);
 
     auto* preview = new wxPrintPreview(new COneLine, new COneLine);
     ASSERT_TRUE(preview->IsOk());

@@ -16,29 +16,6 @@ extern char** environ;
 namespace
 {
 
-/// Points the user's runtime folder at a temporary folder for the test.
-class CTempRuntimeFolder
-{
-public:
-    CTempRuntimeFolder()
-    {
-        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
-            m_old = old;
-        setenv("XDG_RUNTIME_DIR", m_folder.Path().c_str(), 1);
-    }
-    ~CTempRuntimeFolder()
-    {
-        if (m_old.empty())
-            unsetenv("XDG_RUNTIME_DIR");
-        else
-            setenv("XDG_RUNTIME_DIR", m_old.c_str(), 1);
-    }
-
-private:
-    testsupport::CTempProgramFolder m_folder;
-    std::string m_old;
-};
-
 /// Starts the program; returns its exit status once it ended, while the first copy keeps
 /// handling events. -1 when it runs longer than the time allowed.
 int RunSecondCopy()
@@ -65,7 +42,7 @@ int RunSecondCopy()
 TEST(EnkeltInstans, SecondCopyEndsAndAsksTheFirstToComeForward)
 {
     testsupport::CTempProgramFolder programFolder;
-    CTempRuntimeFolder runtime;
+    testsupport::CTempRuntimeFolder runtime;
     CEnkeltInstans first;
     int raised = 0;
     first.SetRaiseHandler([&] { ++raised; });
@@ -89,7 +66,7 @@ TEST(EnkeltInstans, SecondCopyEndsAndAsksTheFirstToComeForward)
 TEST(EnkeltInstans, ALockLeftByAKilledCopyIsStale)
 {
     testsupport::CTempProgramFolder programFolder;
-    CTempRuntimeFolder runtime;
+    testsupport::CTempRuntimeFolder runtime;
     // A copy that took the lock and was killed; its parent has not reaped it yet.
     const pid_t child = fork();
     ASSERT_GE(child, 0);

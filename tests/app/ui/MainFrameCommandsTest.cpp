@@ -106,7 +106,7 @@ TEST_F(MainFrameCommandsTest, CompanyListCommandEmptiesTheDocument)
 TEST_F(MainFrameCommandsTest, FunctionNotBuiltSaysSo)
 {
     // A dialog number that no built function registers.
-    m_messages.Expect("endnu ikke tilgængelig");
+    m_messages.Expect("findes ikke i programmet");
     RunDialog(9999);
 }
 
@@ -139,6 +139,55 @@ TEST_F(MainFrameCommandsTest, PrinterOpensThePageSetUpAndTheChoiceHoldsForTheNex
     wxTEST_DIALOG(Command(wxID_PRINT_SETUP), PageSetUp(landscape, wxID_OK));
     EXPECT_EQ(previewOrientation(), wxLANDSCAPE);
     ValgtPrintData() = before;
+}
+
+} // namespace
+
+namespace
+{
+
+/// The print dialog of GTK, answered without showing it.
+class CNoPrintDialog : public wxExpectModalBase<wxGtkPrintDialog>
+{
+protected:
+    int OnInvoked(wxGtkPrintDialog*) const override { return wxID_CANCEL; }
+};
+
+bool MenuEnabled(wxFrame* frame, int id)
+{
+    frame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    return frame->GetMenuBar()->IsEnabled(id);
+}
+
+TEST_F(MainFrameCommandsTest, PrintFollowsTheActiveViewsPrintout)
+{
+    AddCompany("22222222", "Med Folk");
+    AddEmployee("22222222", "0202021234", false);
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>("22222222"));
+    m_app.RefreshCompanyFlags();
+    m_app.GetActiveDoc()->SetSeNr("22222222");
+
+    // No screen, the main menu and the employee list have nothing to print.
+    EXPECT_FALSE(MenuEnabled(m_frame, wxID_PRINT));
+    for (int view : {2, 3})
+    {
+        SCOPED_TRACE(view);
+        m_app.OpenView(view);
+        ASSERT_TRUE(m_app.IsViewOpen(view));
+        EXPECT_FALSE(MenuEnabled(m_frame, wxID_PRINT));
+        EXPECT_FALSE(MenuEnabled(m_frame, wxID_PREVIEW));
+    }
+
+    // The wage statements print from the menu as from their own button.
+    m_app.OpenView(12);
+    ASSERT_TRUE(m_app.IsViewOpen(12));
+    EXPECT_TRUE(MenuEnabled(m_frame, wxID_PRINT));
+    EXPECT_TRUE(MenuEnabled(m_frame, wxID_PREVIEW));
+    wxTEST_DIALOG(Command(wxID_PRINT), CNoPrintDialog());
+
+    // Back on the employee list the menu is grey again.
+    m_app.OpenView(3);
+    EXPECT_FALSE(MenuEnabled(m_frame, wxID_PRINT));
 }
 
 } // namespace

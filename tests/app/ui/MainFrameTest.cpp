@@ -1,9 +1,16 @@
 #include "ui/WxTesting.h"
 
+#include "app/CLoenDoc.h"
+#include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
+#include "common/TestSupport.h"
+#include "data/MedarbejderServices.h"
+#include "platform/MessageHook.h"
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <wx/app.h>
 
 TEST(MainFrame, OpensAndCloses)
@@ -20,7 +27,36 @@ TEST(MainFrame, OpensAndCloses)
 
 TEST(MainFrame, NumericLocaleStaysC)
 {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", 3.5);
-    EXPECT_STREQ(buf, "3.50");
+    testsupport::CTempProgramFolder folder;
+    auto format = [] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.2f", 3.5);
+        return std::string(buf);
+    };
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    // GTK takes the user's locale when it starts; a Danish one writes a decimal comma.
+    ASSERT_NE(std::setlocale(LC_ALL, "da_DK.UTF-8"), nullptr);
+    ASSERT_EQ(format(), "3,50");
+
+    CLoenApp& app = CLoenApp::Get();
+    const bool started = app.StartUp();
+    const std::string afterStart = format();
+    const std::string parsed = std::to_string(std::strtod("2.25", nullptr));
+    if (app.GetMainFrame())
+    {
+        *app.GetActiveDoc() = CLoenDoc();
+        app.GetMainFrame()->Destroy();
+    }
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+    app.GetCore().Close();
+    platform::ui::SetMessageHook(nullptr);
+    data::services::SetLoenBeregningFactory({});
+    data::services::SetSkattekortOpslagFactory({});
+    data::services::SetFerieAarReglerFactory({});
+    std::setlocale(LC_ALL, before.c_str());
+
+    ASSERT_TRUE(started);
+    EXPECT_EQ(afterStart, "3.50");
+    EXPECT_EQ(parsed, "2.250000");
 }

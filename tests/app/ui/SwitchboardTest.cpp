@@ -31,6 +31,7 @@ class SwitchboardTest : public testsupport::ProgramFolderTest
 protected:
     void SetUp() override
     {
+        FreshSettings(m_app);
         g_closed.clear();
         for (int n : kNumbers)
         {
@@ -127,7 +128,7 @@ TEST_F(SwitchboardTest, LastScreenStaysAndLastWorkScreenGivesWayToTheMainMenu)
     EXPECT_EQ(m_app.GetCurrentSeNr(), "12345678");
 }
 
-TEST_F(SwitchboardTest, CompanyChangeClosesThatCompanysViews)
+TEST_F(SwitchboardTest, NewSeNumberClosesThatCompanysViewsNewDataKeepsThem)
 {
     CLoenDoc& doc = *m_app.GetActiveDoc();
     m_app.OpenView(1);
@@ -136,7 +137,11 @@ TEST_F(SwitchboardTest, CompanyChangeClosesThatCompanysViews)
     doc.SetSeNr("22222222");
     m_app.OpenView(13);
     m_app.OpenView(16);
+    // Saved company data under the same number: the work goes on in the open screens.
     m_app.OnCompanyChanged("11111111");
+    Pump();
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 3, 13, 16}));
+    m_app.OnCompanySeNrChanged("11111111", "33333333");
     Pump();
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 13}));
 }
@@ -209,3 +214,21 @@ TEST_F(SwitchboardTest, MenuEnablingFollowsTheCompanyFlags)
 }
 
 } // namespace
+
+TEST_F(SwitchboardTest, TheMainMenuTabComesFirstAndEveryTabHasATitle)
+{
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.GetActiveDoc()->SetFirmaNavn("Bager Ørn");
+    for (int n : {1, 3, 13, 16, 18, 2})
+        m_app.OpenView(n);
+    wxAuiNotebook* tabs = m_frame->GetNotebook();
+    ASSERT_EQ(tabs->GetPageCount(), 6u);
+    auto* first = dynamic_cast<CChildFrame*>(tabs->GetPage(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetViewNumber(), 2);
+    for (size_t i = 0; i < tabs->GetPageCount(); ++i)
+        EXPECT_FALSE(tabs->GetPageText(i).empty()) << i;
+    // A screen opened later stays behind it.
+    m_app.OpenView(7);
+    EXPECT_EQ(dynamic_cast<CChildFrame*>(tabs->GetPage(0))->GetViewNumber(), 2);
+}

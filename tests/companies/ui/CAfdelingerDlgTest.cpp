@@ -170,3 +170,38 @@ TEST_F(CAfdelingerDlgTest, RenameSetsTheFlagOnlyForANewName)
     EXPECT_EQ(Firma().persgrupper[0]->navn, "Kontor");
     dlg.OnLuk();
 }
+
+TEST_F(CAfdelingerDlgTest, ADeletedStaffGroupMovesItsEmployeesOnlyOnClose)
+{
+    {
+        CPersonalegrupperDlg dlg("12345678");
+        dlg.OnNy();
+        dlg.OnLuk();
+    }
+    m_app.GetDatabase()->GetDatabase().Execute(
+        "insert into Medarbejdere (se_nr, cpr_nr, nyeste, persgrp) values (?, ?, -1, 0)",
+        {"12345678", "0101010001"});
+    const auto grupper = [&] {
+        auto& db = m_app.GetDatabase()->GetDatabase();
+        platform::db::CDaoRecordset rs(&db);
+        rs.OpenSql("select persgrp from Medarbejdere where cpr_nr = ?", {"0101010001"});
+        return rs.GetFieldValue(0).AsLong();
+    };
+    for (bool luk : {false, true})
+    {
+        SCOPED_TRACE(luk);
+        CPersonalegrupperDlg dlg("12345678");
+        dlg.GetListe()->SetSelection(0);
+        dlg.OnSelChange();
+        m_messages.Expect("Slet personalegruppe: Ny personalegruppe?",
+                          platform::ui::Answer::Yes);
+        dlg.OnSlet();
+        EXPECT_EQ(grupper(), 0);
+        if (luk)
+            dlg.OnLuk();
+    }
+    // Left by Escape the first time: the group stayed, to be deleted with the second.
+    m_app.LoadSettings();
+    EXPECT_TRUE(Firma().persgrupper.empty());
+    EXPECT_EQ(grupper(), -1);
+}

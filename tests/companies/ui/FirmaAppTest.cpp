@@ -22,6 +22,13 @@ void TypeSeNr(CFirmaOplysningerDlg& dlg, const char* seNr)
 
 } // namespace
 
+/// The company dialog, left with Afbryd.
+class CFirmaAfbrydes : public wxExpectModalBase<CFirmaOplysningerDlg>
+{
+protected:
+    int OnInvoked(CFirmaOplysningerDlg*) const override { return wxID_CANCEL; }
+};
+
 class FirmaAppTest : public AppFixture
 {
 protected:
@@ -58,8 +65,10 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     Pump();
     CVirView* list = CompanyList();
     ASSERT_NE(list, nullptr);
-    list->OnNy();
-    list->OnNy();
+    // "Ny" opens the company dialog at once; left with Afbryd the new row stays a
+    // placeholder.
+    wxTEST_DIALOG(list->OnNy(), CFirmaAfbrydes());
+    wxTEST_DIALOG(list->OnNy(), CFirmaAfbrydes());
     EXPECT_EQ(m_app.GetCurrentSeNr(), "00000000");
 
     // "&Firma..." of the main window, as the main function menu's "&Firma" button does.
@@ -76,4 +85,25 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     Pump();
     EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "87 65 43 21");
     EXPECT_EQ(CFirmaListe(m_app.GetDatabase()).Hent(1).size(), 2u);
+}
+
+TEST_F(FirmaAppTest, NewOpensTheCompanyDialogAndTheListShowsWhatWasTyped)
+{
+    m_app.OpenView(1);
+    Pump();
+    CVirView* list = CompanyList();
+    ASSERT_NE(list, nullptr);
+    const auto fill = [](CFirmaOplysningerDlg& d) {
+        TypeSeNr(d, "12 34 56 78");
+        auto* navn = dynamic_cast<wxTextCtrl*>(d.FindWindow(CFirmaOplysningerDlg::ID_NAVN));
+        ASSERT_NE(navn, nullptr);
+        navn->SetValue(wxString::FromUTF8("Bageriet Ørnen"));
+    };
+    wxTEST_DIALOG(list->OnNy(), wxExpectModal<CFirmaOplysningerDlg>(fill));
+    Pump();
+    ASSERT_EQ(list->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "12 34 56 78");
+    EXPECT_EQ(list->GetList()->GetItemText(0, 1).utf8_string(), "Bageriet Ørnen");
+    EXPECT_EQ(list->GetSelectedSeNr(), "12345678");
+    EXPECT_EQ(list->GetMarkedSeNr(), "12345678");
 }

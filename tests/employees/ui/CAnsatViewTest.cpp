@@ -55,12 +55,14 @@ protected:
         AddCompany(kSe, "Bageriet");
         m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
         m_app.GetActiveDoc()->SetSeNr(kSe);
-        // The program installs the real command; these tests start without it.
+        // The program installs the real command; these tests start without it and give
+        // it back for the tests that follow in the same process.
+        m_nyLoenperiode = GetAnsatKommando(AnsatKommando::NyLoenperiode);
         SetAnsatKommando(AnsatKommando::NyLoenperiode, nullptr);
     }
     void TearDown() override
     {
-        SetAnsatKommando(AnsatKommando::NyLoenperiode, nullptr);
+        SetAnsatKommando(AnsatKommando::NyLoenperiode, m_nyLoenperiode);
         platform::clock::Reset();
         AppFixture::TearDown();
     }
@@ -111,6 +113,8 @@ protected:
         view->OnItemChanged();
     }
     using Texts = std::vector<std::string>;
+
+    AnsatKommandoFunktion m_nyLoenperiode;
 };
 
 } // namespace
@@ -334,7 +338,7 @@ TEST_F(AnsatViewTest, NewPeriodWarnsAboutUnprintedPayslipsThenHandsOver)
     Select(view, {0, 1});
 
     m_messages.Expect("2 af de valgte medarbejdere er blevet ændret", Answer::Yes);
-    m_messages.Expect("Denne funktion er endnu ikke tilgængelig");
+    m_messages.Expect("Denne funktion findes ikke i programmet");
     view->OnNewPeriod();
     EXPECT_TRUE(m_messages.AllShown());
 
@@ -357,4 +361,20 @@ TEST_F(AnsatViewTest, ClosesItselfWithoutCompanySettings)
     EXPECT_TRUE(view->IsClosingItself());
     Pump();
     EXPECT_EQ(m_app.IsViewOpen(3), nullptr);
+}
+
+TEST_F(AnsatViewTest, CtrlAMarksEveryRow)
+{
+    Add("0101010001", "Anna");
+    Add("0202020002", "Bent");
+    Add("0303030003", "Carl");
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    Select(view, {1});
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'A';
+    key.m_controlDown = true;
+    key.SetEventObject(view->GetList());
+    view->GetList()->ProcessWindowEvent(key);
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Anna", "Bent", "Carl"}));
 }

@@ -9,11 +9,32 @@
 #include "employees/ui/CBesked.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
+#include "holiday/ui/CFerieDialoger.h"
+#include "holiday/ui/CFerietillaegDlg.h"
 #include "platform/Clock.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+
+/// Answers the leaving-allowance introduction with one of its two buttons.
+template <>
+class wxExpectModal<CFratraedelseFerieDlg> : public wxExpectModalBase<CFratraedelseFerieDlg>
+{
+public:
+    explicit wxExpectModal(int id) : m_id(id) {}
+
+protected:
+    int OnInvoked(CFratraedelseFerieDlg* dlg) const override
+    {
+        auto* naeste = dlg->FindWindow(wxID_OK);
+        EXPECT_TRUE(naeste != nullptr && naeste->GetLabel().utf8_string() == "&Næste >>");
+        return m_id;
+    }
+
+private:
+    int m_id;
+};
 
 namespace
 {
@@ -170,6 +191,25 @@ TEST_F(StamdataPageTest, TypedMasterDataIsStoredAndTheHostHearsOfNameAndNumber)
     EXPECT_EQ(stored.medarbnr, "42");
 }
 
+TEST_F(StamdataPageTest, ControlCharactersAndNonDigitAccountsAreRefusedOnThePage)
+{
+    m_record.navn = "Søren";
+    m_record.reg_nr = "0007";
+    m_record.bankkonti = "0000098765";
+    Load();
+    CStamdata* page = m_sheet->GetStamdata();
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_NAVN)->SetValue(wxString::FromUTF8("Bo\x01Ib"));
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_ADRESSE1)->SetValue(wxString::FromUTF8("Åvej 1"));
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_KONTO)->SetValue("98,765");
+    m_messages.Expect("Feltet \"Navn\" indeholder et linjeskift eller et andet styretegn");
+    m_messages.Expect("Kontonummeret må højst have 10 cifre og intet andet.");
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.navn, "Søren");
+    EXPECT_EQ(m_record.bankkonti, "0000098765");
+    EXPECT_EQ(m_record.adresse1, "Åvej 1");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(StamdataPageTest, EIndkomstPageHidesTheWorkplaceBoxFromNovember2020)
 {
     m_record.dispdato = CDateTime(2020, 12, 15);
@@ -203,6 +243,26 @@ TEST_F(StamdataPageTest, LeavingAllowanceNeedsALeavingDateFirst)
     m_record.afloen_form = 1;
     Load();
     EXPECT_FALSE(button->IsEnabled());
+}
+
+TEST_F(StamdataPageTest, ResignationIntroductionGoesOnOnlyWithNext)
+{
+    m_record.afloen_form = 0;
+    m_record.ophoerdato = CDateTime(2024, 3, 31);
+    Load();
+    wxWindow* button = m_sheet->GetStamdata()->FindWindow(CStamdata::ID_FRATRAEDELSE);
+    wxCommandEvent click(wxEVT_BUTTON, CStamdata::ID_FRATRAEDELSE);
+
+    // Afbryd ends it there: nothing is stored and no calculation dialog follows.
+    wxTEST_DIALOG(button->GetEventHandler()->ProcessEvent(click),
+                  wxExpectModal<CFratraedelseFerieDlg>(wxID_CANCEL));
+    EXPECT_EQ(m_host.saves, 0);
+
+    // "Næste >>" stores the sheet and goes on to the holiday-allowance dialog.
+    wxTEST_DIALOG(button->GetEventHandler()->ProcessEvent(click),
+                  wxExpectModal<CFratraedelseFerieDlg>(wxID_OK),
+                  wxExpectDismissableModal<CFerietillaegDlg>(wxID_CANCEL));
+    EXPECT_EQ(m_host.saves, 1);
 }
 
 } // namespace

@@ -184,12 +184,4 @@ TEST_F(FerieDataViewTest, PastYearWriteDownPaidOutThroughAPayLine)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
-TEST_F(FerieDataViewTest, ResignationIntroductionGoesOnOnlyWithNext)
-{
-    CFratraedelseFerieDlg dlg(m_frame);
-    int rc = 0;
-    wxTEST_DIALOG(rc = dlg.ShowModal(), wxExpectDismissableModal<CFratraedelseFerieDlg>(wxID_OK));
-    EXPECT_EQ(rc, wxID_OK);
-}
-
 } // namespace

@@ -70,7 +70,7 @@ TEST_F(AfslutPeriodeDlgTest, ListsOpenPeriodsAndClosesTheChosenOne)
 
     dlg.GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     m_messages.Expect("Afslut perioden for 2 medarbejdere?", Answer::Yes);
-    m_messages.Expect("2 medarbejdere fik afsluttet perioden 1/1 2024 - 31/1 2024.");
+    m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-01-2024 - 31-01-2024.");
     dlg.OnAfslut();
     ASSERT_EQ(list.GetItemCount(), 1);
     EXPECT_EQ(Cell(list, 0, 1), "14/1 2024");

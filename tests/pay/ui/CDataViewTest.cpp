@@ -3,6 +3,7 @@
 #include "../../app/ui/AppFixture.h"
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
+#include "app/ui/CSorteretVaelger.h"
 #include "app/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -35,12 +36,12 @@
 #include "statistics/CStatistikTabel.h"
 #include "statistics/ui/CStatistikDlg.h"
 #include "payments/ui/CPension.h"
-#include "statistics/CStatistikTabel.h"
-#include "statistics/ui/CStatistikDlg.h"
 
 #include "platform/Clock.h"
 #include "print/CRecordingDevice.h"
 
+#include <algorithm>
+#include <map>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -351,18 +352,51 @@ TEST_F(DataViewTest, PayslipOfTheShownPeriod)
     dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
     CDataView* view = MakeView(dialoger);
     view->OnStartNyLoenperiode();
-    CRecordingDevice device;
-    int page = 1;
-    view->DrawPayslip(device, true, page, 1);
-    bool titel = false;
-    bool navn = false;
-    for (const RecordedItem& item : device.Items())
-    {
-        titel = titel || item.text == "LØNAFREGNING";
-        navn = navn || item.text.find("Anna") != std::string::npos;
-    }
-    EXPECT_TRUE(titel);
-    EXPECT_TRUE(navn);
+    // Each printed row as its texts from left to right.
+    auto rows = [&] {
+        CRecordingDevice device;
+        int page = 1;
+        view->DrawPayslip(device, true, page, 1);
+        std::map<int, std::vector<std::string>> byY;
+        for (const RecordedItem& item : device.Items())
+            if (item.kind == RecordedItem::Kind::Text && !item.text.empty())
+                byY[item.y].push_back(item.text);
+        std::vector<std::string> lines;
+        for (const auto& [y, texts] : byY)
+        {
+            std::string line;
+            for (const std::string& text : texts)
+                line += (line.empty() ? "" : " | ") + text;
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    auto has = [](const std::vector<std::string>& lines, const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    };
+
+    // Anna's 20,000 kr fixed pay, 8 % AM contribution and no tax percentage.
+    std::vector<std::string> lines = rows();
+    for (const char* line : {"Anna",
+                             "CPR-nr 01 01 80-0001 | "
+                             "Lønperiode: fredag 1/3 2024 - søndag 31/3 2024",
+                             "Månedsløn | 20.000,00",
+                             "Arbejdsmarkedsbidrag (8,00% af bruttoløn) | - | 1.600,00",
+                             "A-indkomst efter fradrag af AM-bidrag | 18.400,00",
+                             "Til udbetaling onsdag 27/3 | 18.400,00"})
+        EXPECT_TRUE(has(lines, line)) << line;
+
+    // A stored change of the shown period is on the next payslip: 21,000 less 1,680.
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    fastLon->SetValue("21.000,00");
+    view->SaveCurrent(false, false);
+    lines = rows();
+    for (const char* line : {"Månedsløn | 21.000,00",
+                             "Arbejdsmarkedsbidrag (8,00% af bruttoløn) | - | 1.680,00",
+                             "Til udbetaling onsdag 27/3 | 19.320,00"})
+        EXPECT_TRUE(has(lines, line)) << line;
+    EXPECT_FALSE(has(lines, "Månedsløn | 20.000,00"));
 }
 
 TEST_F(DataViewTest, PdfAndMailMarkThePayslipPrintedOnlyWhenTheyWentThrough)
@@ -440,7 +474,7 @@ TEST_F(DataViewTest, SeveralEmployeesShowOnlyTheMessageAndPrintEach)
         .NewPeriodForEmployees({"0101800001", "0202900002"}, true, kSe, dialoger);
     m_doc.ValgteMedarbejdere() = {"0202900002", "0101800001"};
     CDataView* view = MakeView(dialoger);
-    for (wxComboBox* selector : {view->GetCprChoice(), view->GetNameChoice()})
+    for (CSorteretVaelger* selector : {view->GetCprChoice(), view->GetNameChoice()})
     {
         EXPECT_EQ(selector->GetCount(), 3u);
         EXPECT_EQ(selector->GetStringSelection().utf8_string(), " 2 medarbejdere:");
@@ -560,6 +594,34 @@ TEST_F(DataViewTest, FunctionKeysStepThroughTheEmployees)
     view->GetCprChoice()->SetSelection(0);
     view->RestoreSelection(CDataView::ID_CPR);
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "02 02 90-0002");
+}
+
+TEST_F(DataViewTest, TypingInASelectorChoosesTheFirstEmployeeItBeginsWith)
+{
+    Medarbejder("0303700003", "bo");
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = MakeView(dialoger);
+    const auto type = [this](wxWindow* selector, const std::string& text) {
+        for (const char c : text)
+        {
+            wxKeyEvent key(wxEVT_CHAR);
+            key.m_keyCode = c;
+            key.m_uniChar = static_cast<wxChar>(c);
+            key.SetEventObject(selector);
+            selector->GetEventHandler()->ProcessEvent(key);
+            // The list posts its choice as a pending event.
+            Pump();
+        }
+    };
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    type(view->GetNameChoice(), "B");
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "02 02 90-0002");
+    type(view->GetNameChoice(), "o");
+    EXPECT_EQ(view->GetRecord().navn, "bo");
+    type(view->GetCprChoice(), "01");
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Anna");
 }
 
 TEST_F(DataViewTest, TransferToPensionOpensDialog197FromBothPages)
@@ -801,7 +863,8 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
     // The row write fails after the lines and the statistics were written.
     testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
-    m_messages.Expect("Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
+    m_messages.Expect(
+        "Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
     view->OnViewCommand(ID_F3);
     EXPECT_EQ(view->GetRecord().navn, "Anna");
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");

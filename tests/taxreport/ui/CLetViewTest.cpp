@@ -10,6 +10,7 @@
 #include "employees/ui/CImporterSkattekortDlg.h"
 #include "taxreport/ui/CLetDialoger.h"
 #include "taxreport/ui/CLetView.h"
+#include "data/ui/CDatoVaelger.h"
 
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
@@ -104,8 +105,20 @@ TEST_F(LetViewTest, NewReportForMarchMakesTheFileInTheModesFolder)
     ASSERT_EQ(view->GetFirmaListe()->GetItemCount(), 1);
     view->GetFirmaListe()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     view->OnInkluder(true);
-    view->GetMaanedBox()->SetSelection(2);
     view->GetAarEdit()->ChangeValue("2026");
+    // The grey date fields follow the month as it is chosen.
+    for (int month : {1, 2})
+    {
+        view->GetMaanedBox()->SetSelection(month);
+        wxCommandEvent chosen(wxEVT_CHOICE, CLetView::ID_MAANED);
+        chosen.SetEventObject(view->GetMaanedBox());
+        view->GetMaanedBox()->ProcessWindowEvent(chosen);
+    }
+    auto* fra = dynamic_cast<CDatoVaelger*>(view->FindWindow(CLetView::ID_FRA));
+    auto* til = dynamic_cast<CDatoVaelger*>(view->FindWindow(CLetView::ID_TIL));
+    ASSERT_TRUE(fra && til);
+    EXPECT_EQ(fra->GetText().utf8_string(), "01-03-2026");
+    EXPECT_EQ(til->GetText().utf8_string(), "31-03-2026");
 
     m_messages.Expect("Filen er dannet og kan uploades på Skats hjemmeside!");
     view->OnDanFil();
@@ -115,6 +128,11 @@ TEST_F(LetViewTest, NewReportForMarchMakesTheFileInTheModesFolder)
     EXPECT_EQ(row.datosend, CDateTime(2026, 12, 14, 10, 0, 0));
     const auto path = m_folder.Path() / "eIndkomst" / (row.hovedident + ".txt");
     ASSERT_TRUE(std::filesystem::exists(path));
+    // The message says where the file is.
+    ASSERT_FALSE(m_messages.Shown().empty());
+    EXPECT_NE(m_messages.Shown().back().find("Filen ligger her:\n" + path.string()),
+              std::string::npos)
+        << m_messages.Shown().back();
     EXPECT_NE(platform::file::ReadAll(path)->find("12345678 DKK"), std::string::npos);
 
     // Closing stores the shown newest report; a second view reads it back.
@@ -143,7 +161,7 @@ TEST_F(LetViewTest, AmountsDialogTexts)
     beloeb.gemt->datosend = CDateTime(2026, 12, 1, 9, 5, 7);
     beloeb.forskellig = true;
     CBeloebIndberetningDlg dlg(beloeb, m_frame);
-    EXPECT_NE(dlg.GetInfo().find("dannet 1. dec 26 9:05:07.\r\nHvis filen allerede er sendt til "
+    EXPECT_NE(dlg.GetInfo().find("dannet 01-12-2026 09:05:07.\r\nHvis filen allerede er sendt til "
                                  "eIndkomst"),
               std::string::npos);
     EXPECT_EQ(dlg.GetGemt(0), "1.234,50");

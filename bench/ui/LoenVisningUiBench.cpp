@@ -1,0 +1,154 @@
+// Opening the pay view on a company of 1, 1,000 and 5,000 current employees (the view
+// built, filled, laid out and painted), and choosing another employee in it. The view
+// with one employee is the baseline: what grows with the company is the selectors'
+// filling.
+#include "app/CLoenDoc.h"
+#include "app/CSettings.h"
+#include "bench/ui/UiBench.h"
+#include "app/CLandeListe.h"
+#include "data/CLoenDatabase.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "pay/ui/CDataView.h"
+
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+const std::string kSe = "12345678";
+
+std::string Cpr(int i)
+{
+    return platform::text::Format("0101%06d", i);
+}
+
+/// A company of n current employees in its own program folder, and a shown frame.
+struct Firma
+{
+    explicit Firma(int n)
+    {
+        folder = fs::temp_directory_path()
+                 / ("mirvandtal-bench-loenvisning-" + std::to_string(n) + "-"
+                    + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        db.Create((folder / "loendb.mdb").string());
+        {
+            CMedarbejdereTabel tabel(&db);
+            platform::db::CTransaction transaction(db.GetDatabase());
+            for (int i = 0; i < n; ++i)
+            {
+                CMedarbejderData m;
+                m.se_nr = kSe;
+                m.cpr_nr = Cpr(i);
+                m.nyeste = true;
+                // Names in another order than the CPR numbers.
+                m.navn = "Medarbejder " + std::to_string((i * 7919) % (n + 1));
+                m.fast_lon = 20000 + i;
+                (void)tabel.Save(m, true);
+            }
+            transaction.Commit();
+        }
+        doc.SetSeNr(kSe);
+        frame = new wxFrame(nullptr, wxID_ANY, "Løn", wxDefaultPosition, wxSize(1200, 900));
+        frame->SetSizer(new wxBoxSizer(wxVERTICAL));
+        frame->Show();
+        wxYield();
+    }
+    ~Firma()
+    {
+        frame->Destroy();
+        wxYield();
+        db.CloseAll();
+        fs::remove_all(folder);
+    }
+
+    /// The pay view opened as the switchboard opens it.
+    CDataView* Open()
+    {
+        auto* view = new CDataView(frame, doc, &db, &settings, &lande);
+        frame->GetSizer()->Add(view, wxSizerFlags(1).Expand());
+        view->OnInitialUpdate();
+        frame->Layout();
+        view->Update();
+        wxYield();
+        return view;
+    }
+    void Close(CDataView* view)
+    {
+        frame->GetSizer()->Detach(view);
+        view->Destroy();
+        wxYield();
+    }
+
+    fs::path folder;
+    CLoenDatabase db;
+    CSettings settings;
+    CLandeListe lande;
+    CLoenDoc doc;
+    wxFrame* frame = nullptr;
+};
+
+Firma& TheFirma(int n)
+{
+    static std::map<int, std::unique_ptr<Firma>>* firmaer = nullptr;
+    if (firmaer == nullptr)
+    {
+        firmaer = new std::map<int, std::unique_ptr<Firma>>;
+        UiBenchCleanups().push_back([] {
+            delete firmaer;
+            firmaer = nullptr;
+        });
+    }
+    auto& firma = (*firmaer)[n];
+    if (!firma)
+        firma = std::make_unique<Firma>(n);
+    return *firma;
+}
+
+void BM_PayViewOpen(benchmark::State& state)
+{
+    Firma& firma = TheFirma(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        CDataView* view = firma.Open();
+        state.PauseTiming();
+        firma.Close(view);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PayViewOpen)->Arg(1)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Choosing another employee: the pages show the other one's period.
+void BM_PayViewSwitchEmployee(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    Firma& firma = TheFirma(n);
+    CDataView* view = firma.Open();
+    int i = 0;
+    for (auto _ : state)
+    {
+        view->SelectCpr(Cpr((i * 37) % n));
+        wxYield();
+        ++i;
+    }
+    firma.Close(view);
+}
+BENCHMARK(BM_PayViewSwitchEmployee)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
+
+} // namespace
