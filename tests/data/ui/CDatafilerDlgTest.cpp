@@ -135,16 +135,8 @@ TEST_F(DatafilerDlgTest, MaintenanceButtonsAskFirst)
     dlg.OnRepair(m_event);
 
     // The installation search is its own dialog, run through the registry.
-<<<<<<< HEAD
-    if (!IsDialogRegistered(CDatafilerDlg::IDD_FIND_INSTALLATION))
-    {
-        m_messages.Expect("findes ikke i programmet");
-        dlg.OnShowInstallations(m_event);
-    }
-=======
     wxTEST_DIALOG(dlg.OnShowInstallations(m_event),
                   wxExpectDismissableModal<CFindInstallationDlg>(wxID_CANCEL));
     EXPECT_EQ(static_cast<int>(CFindInstallationDlg::IDD),
               static_cast<int>(CDatafilerDlg::IDD_FIND_INSTALLATION));
->>>>>>> tests-gaps
 }
