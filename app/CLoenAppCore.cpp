@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <new>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -30,6 +33,41 @@ struct OpenOutcome
     bool wrongFormat = false;
     bool wrongPassword = false;
 };
+
+// Why the file cannot be opened for reading and writing, and what to do, when the cause
+// lies in permissions or the file system; "" when it does not.
+std::string AdgangsFejl(const std::string& path)
+{
+    const std::filesystem::path file(path);
+    const std::string folder = file.parent_path().string();
+    struct statvfs fs{};
+    if (::statvfs(folder.c_str(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0)
+        return platform::text::Format(
+            "Mappen %s ligger på et filsystem, der kun kan læses (skrivebeskyttet).\n\nMontér "
+            "det med skriveadgang, eller flyt programmappen til en disk, der kan skrives på.",
+            folder.c_str());
+    const auto mangler = [](const std::string& p, int mode) {
+        return ::access(p.c_str(), mode) != 0;
+    };
+    if (mangler(path, R_OK))
+        return platform::text::Format(
+            "Du har ikke adgang til at læse databasefilen %s.\n\nBed den, der ejer filen (eller "
+            "systemadministratoren), om at give din bruger læse- og skriveadgang til den.",
+            path.c_str());
+    if (mangler(path, W_OK))
+        return platform::text::Format(
+            "Databasefilen %s er skrivebeskyttet for din bruger.\n\nGiv din bruger "
+            "skriveadgang til filen (fx med \"chmod u+w\"), eller bed den, der ejer filen, om "
+            "det.",
+            path.c_str());
+    if (mangler(folder, W_OK | X_OK))
+        return platform::text::Format(
+            "Du har ikke skriveadgang til mappen %s, hvor databasen ligger. Programmet skal "
+            "kunne oprette sine hjælpefiler ved siden af loendb.mdb.\n\nGiv din bruger "
+            "skriveadgang til mappen, eller bed systemadministratoren om det.",
+            folder.c_str());
+    return {};
+}
 
 } // namespace
 
@@ -103,11 +141,16 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
                     outcome.wrongPassword = true;
                 break;
             default:
-                // The engine's own text is English: the user gets the number only.
-                dialogs.ShowStartupError(platform::text::Format(
-                    "Fejl ved opstart! Databasen kunne ikke åbnes (fejl %d).",
-                    e.GetJetError()));
+            {
+                // The engine's own text is English: the user gets the number, and the
+                // cause when it lies in permissions or the file system.
+                std::string besked = platform::text::Format(
+                    "Fejl ved opstart! Databasen kunne ikke åbnes (fejl %d).", e.GetJetError());
+                if (const std::string aarsag = AdgangsFejl(path); !aarsag.empty())
+                    besked += "\n\n" + aarsag;
+                dialogs.ShowStartupError(besked);
                 break;
+            }
             }
         }
         catch (const std::bad_alloc&)

@@ -1,5 +1,7 @@
 #include "app/CSettingsStore.h"
 
+#include "app/SettingsFletning.h"
+
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
@@ -36,19 +38,28 @@ CSettingsStore::CSettingsStore(std::filesystem::path folder) : m_folder(std::mov
 void CSettingsStore::RemoveInterruptedSaves() const
 {
     // A save writes "settings.dat.XXXXXX" and renames it; one that was killed before the
-    // rename leaves its temporary file, which nobody else will ever remove.
+    // rename leaves its temporary file, which nobody else will ever remove. Every save
+    // holds the lock while its file exists, so with the lock held any such file is left
+    // over; where the file system has no locks, only files far older than a save are.
+    const platform::file::CLockFile lock(m_folder / kLockName, kCleanupWait);
+    if (!lock.Held() && !lock.Unsupported())
+        return;
+    const auto now = std::filesystem::file_time_type::clock::now();
     const std::string prefix = std::string(kFileName) + ".";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec))
     {
         const std::string name = entry.path().filename().string();
         std::error_code typeEc;
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
-            entry.is_regular_file(typeEc))
-        {
-            std::error_code removeEc;
-            std::filesystem::remove(entry.path(), removeEc);
-        }
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !entry.is_regular_file(typeEc))
+            continue;
+        std::error_code timeEc;
+        const auto written = entry.last_write_time(timeEc);
+        if (!lock.Held() && (timeEc || now - written < kLeftOverAge))
+            continue;
+        std::error_code removeEc;
+        std::filesystem::remove(entry.path(), removeEc);
     }
 }
 
@@ -63,6 +74,7 @@ CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
     {
         settings.SetDefaults();
         m_damaged = exists;
+        m_base = exists ? std::string() : Bytes(settings);
         if (exists)
             platform::ui::Error(kUnreadable);
         return exists ? ReadResult::Failed : ReadResult::Missing;
@@ -78,6 +90,7 @@ CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
         return ReadResult::Failed;
     }
     m_damaged = false;
+    m_base = Bytes(settings);
     if (settings.RepairRates())
     {
         platform::ui::Warning(kBadRate);
@@ -92,18 +105,51 @@ CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
     return ReadResult::Read;
 }
 
-bool CSettingsStore::Save(const CSettings& settings)
+std::string CSettingsStore::Bytes(const CSettings& settings)
 {
-    if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged))
-        return false;
     platform::CArchive ar;
     // Storing does not change the object; Serialize serves both directions.
     const_cast<CSettings&>(settings).Serialize(ar);
-    if (!platform::file::WriteAllReplacing(FilePath(), ar.Bytes()))
-    {
-        platform::ui::Error(kWriteFailed);
+    return ar.Bytes();
+}
+
+bool CSettingsStore::Save(CSettings& settings)
+{
+    if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged))
         return false;
+    std::string ours = Bytes(settings);
+    std::string bytes = ours;
+    std::vector<settingsfletning::Omnummerering> omnummereret;
+    {
+        // Another copy of the program may have written the file since this one read it:
+        // under the lock, only what this copy changed goes over what is there now.
+        const platform::file::CLockFile lock(m_folder / kLockName, kLockWait);
+        if (!m_damaged && !m_base.empty())
+        {
+            std::error_code ec;
+            const auto disk = std::filesystem::exists(FilePath(), ec)
+                                  ? platform::file::ReadAll(FilePath())
+                                  : std::nullopt;
+            if (disk && !disk->empty())
+                if (auto merged = settingsfletning::Flet(*disk, m_base, ours))
+                {
+                    bytes = std::move(merged->bytes);
+                    omnummereret = std::move(merged->omnummereret);
+                }
+        }
+        if (!platform::file::WriteAllReplacing(FilePath(), bytes))
+        {
+            platform::ui::Error(kWriteFailed);
+            return false;
+        }
     }
+    if (!omnummereret.empty())
+    {
+        // This copy's new entries go by the numbers the file now has for them.
+        settingsfletning::Omnummerer(settings, omnummereret);
+        ours = Bytes(settings);
+    }
+    m_base = ours;
     m_damaged = false;
     return true;
 }

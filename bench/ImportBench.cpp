@@ -40,10 +40,10 @@ std::string CprNr(int ansat)
 class CIngenNyPeriode : public IImportPeriode
 {
 public:
-    bool NyPeriode(const std::string&, const std::vector<std::string>&, const Loenperiode&,
-                   const Loenperiode&) override
+    std::optional<Loenperiode> VaelgPeriode(const std::string&, const std::vector<std::string>&,
+                                            const Loenperiode&, const Loenperiode&) override
     {
-        return false;
+        return std::nullopt;
     }
 };
 

@@ -18,6 +18,9 @@ namespace text = platform::text;
 namespace
 {
 
+constexpr const char* kChangedElsewhere =
+    "Virksomhedens oplysninger er blevet ændret fra en anden arbejdsstation, efter at de blev "
+    "hentet frem her.\nÆndringerne herfra er ikke gemt. De aktuelle oplysninger vises nu.";
 constexpr const char* kWriteFailed =
     "Virksomhedens oplysninger kunne ikke gemmes i databasen.\nRet fejlen eller tryk Afbryd.";
 
@@ -125,6 +128,7 @@ CFirmaData CFirmaOplysninger::FromFelter(const CFirmaData& base, const FirmaFelt
 
 bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
 {
+    m_aendretAndetSted = false;
     if (!m_loaded)
     {
         return false;
@@ -208,13 +212,32 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     }
     else
     {
-        CFirmaData fresh;
-        if (!m_firmaTabel->ReadBySeNr(se, &fresh))
+        try
         {
-            return false;
+            // The check and the write in one write transaction: another workstation's
+            // change of the company since it was read is never overwritten.
+            platform::db::CTransaction transaction(m_db->GetDatabase());
+            CFirmaData fresh;
+            if (!m_firmaTabel->ReadBySeNr(se, &fresh))
+            {
+                return false;
+            }
+            if (!fresh.IsEqual(m_firma))
+            {
+                m_firma = fresh;
+                m_aendretAndetSted = true;
+                ui::Warning(kChangedElsewhere);
+                return false;
+            }
+            ny = build(fresh);
+            if (!m_firma.IsEqual(ny) && m_firmaTabel->Write(ny, false) != 1)
+            {
+                ui::Error(kWriteFailed);
+                return false;
+            }
+            transaction.Commit();
         }
-        ny = build(fresh);
-        if (!m_firma.IsEqual(ny) && m_firmaTabel->Write(ny, false) != 1)
+        catch (const platform::db::CDaoException&)
         {
             ui::Error(kWriteFailed);
             return false;

@@ -77,6 +77,9 @@ public:
 
     /// OK: true when the dialog may close, false when it stays open (a message was shown).
     bool Ok(const FirmaFelter& felter);
+    /// The last Ok found the company changed by another copy of the program since it was
+    /// read: nothing was stored, and GetFelter() now gives the current data.
+    bool AendretAndetSted() const { return m_aendretAndetSted; }
 
     /// The scheme and flag that OK gives the employees when the scheme changed.
     void UpdateEmployeeSchemes(const std::string& ordning, bool feriekort);
@@ -93,6 +96,7 @@ private:
     CSettings* m_settings;
     IFirmaNotifikation* m_app;
     std::string m_seNr;
+    bool m_aendretAndetSted = false;
     CFirmaData m_firma;
     bool m_loaded = false;
     CFeriefondListe m_fonde;

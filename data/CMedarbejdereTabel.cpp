@@ -1,12 +1,14 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/RollTilDato.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 using platform::CDateTime;
@@ -153,12 +155,47 @@ bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std
 bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
 {
     m_saveError.clear();
-    if (tabelrows::Save(*this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
-                        [&](CTabelRecordset& rs) { return WriteRow(record, rs, m_saveError); }))
+    m_saveConflict = false;
+    const bool check = !addNew && record.laestAftryk != 0;
+    const auto unchanged = [&](const CTabelRecordset* current) {
+        m_saveConflict = current == nullptr || RowAftryk(*current) != record.laestAftryk;
+        return !m_saveConflict;
+    };
+    bool saved = false;
+    try
+    {
+        // The check and the write in one write transaction, so that no other copy of the
+        // program writes the row between them.
+        platform::db::CTransaction transaktion(m_database->GetDatabase());
+        saved = tabelrows::Save(
+            *this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
+            [&](CTabelRecordset& rs) { return WriteRow(record, rs, m_saveError); },
+            check ? std::function<bool(const CTabelRecordset*)>(unchanged) : nullptr);
+        if (saved)
+            transaktion.Commit();
+    }
+    catch (const CDaoException&)
+    {
+        saved = false;
+    }
+    if (saved)
+    {
+        record.laestAftryk = record.nyeste ? m_skrevetAftryk : 0;
         return true;
-    if (m_saveError.empty())
+    }
+    if (m_saveConflict)
+        m_saveError = ConflictMessage(record);
+    else if (m_saveError.empty())
         m_saveError = platform::text::Format("Tabellen %s er låst!", kTableName);
     return false;
+}
+
+std::string CMedarbejdereTabel::ConflictMessage(const CMedarbejderData& record)
+{
+    return platform::text::Format(
+        "%s (%s) er blevet ændret fra en anden arbejdsstation, efter at data blev hentet frem "
+        "her.\nÆndringerne herfra er ikke gemt, så de ikke overskriver den andens.",
+        record.navn.c_str(), CVaerktoej::FormatCprNr(record.cpr_nr).c_str());
 }
 
 int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr)

@@ -74,8 +74,15 @@ public:
     /// Writes the record as a new row (addNew), or over the employee's current row in the
     /// record's company, adding one when there is none. False when nothing was written;
     /// GetSaveError() then says why.
+    /// A record read from the current row (laestAftryk set) is written over it only while
+    /// the row is still as it was read, checked in the write transaction; otherwise nothing
+    /// is written and IsSaveConflict() is true.
     [[nodiscard]] bool Save(const CMedarbejderData& record, bool addNew);
     const std::string& GetSaveError() const { return m_saveError; }
+    /// The last Save refused because another copy of the program changed the row.
+    bool IsSaveConflict() const { return m_saveConflict; }
+    /// The message for a row changed elsewhere since it was read.
+    static std::string ConflictMessage(const CMedarbejderData& record);
     /// Marks the employee's current payslip in the company as printed.
     int MarkPrinted(const std::string& seNr, const std::string& cprNr);
 
@@ -94,6 +101,8 @@ public:
 
 private:
     /// True when a late column could not be appended (the user is told afterwards).
+    void FindPositions(const CTabelRecordset& recordset);
+    std::uint64_t RowAftryk(const CTabelRecordset& recordset);
     bool Upgrade();
     static void TellUpgradeFailed();
     bool RunFixUps(bool printedFlagMissing, bool resetDeductionFlags, bool fillHolidayCardFlag);
@@ -106,6 +115,9 @@ private:
     std::unique_ptr<data::services::ILoenBeregning> m_beregning;
     bool m_beregningTried = false;
     std::string m_saveError;
+    bool m_saveConflict = false;
+    /// The fingerprint of the values the last WriteRow put into its row.
+    std::uint64_t m_skrevetAftryk = 0;
     bool m_readFailed = false;
     /// Recordset position of each employee column (-1 when missing), kept for the rows of
     /// one open so that a row is read by position.

@@ -157,6 +157,72 @@ CVariant PackedValue(const PackedColumns& packed, const Column& column)
     return CVariant(packed.sammensat_felt1);
 }
 
+// FNV-1a over the stored values, each normalised by its column's type so that a value as
+// written and as read back give the same fingerprint (a NULL counts as "" or 0). The
+// printed mark is left out: printing marks the row by its own statement, and a store
+// sets the mark itself.
+class CAftryk
+{
+public:
+    void Add(const Column& column, const CVariant& value)
+    {
+        static const medarbejdere::Member printed(&D::bset);
+        if (column.member == printed)
+            return;
+        switch (column.type)
+        {
+        case FieldType::Text:
+        case FieldType::Memo:
+        {
+            value.AsText(m_text);
+            const std::uint64_t size = m_text.size();
+            Mix(&size, sizeof size);
+            Mix(m_text.data(), m_text.size());
+            break;
+        }
+        case FieldType::Boolean:
+        {
+            const unsigned char b = value.AsBool() ? 1 : 0;
+            Mix(&b, 1);
+            break;
+        }
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+        {
+            const std::int64_t n = value.AsLong();
+            Mix(&n, sizeof n);
+            break;
+        }
+        case FieldType::Double:
+        case FieldType::Date:
+        {
+            double d = value.AsDouble();
+            if (d == 0.0)
+                d = 0.0;   // -0 and 0 alike
+            Mix(&d, sizeof d);
+            break;
+        }
+        }
+    }
+    // Never 0, which marks a record without a fingerprint.
+    std::uint64_t Value() const { return m_hash == 0 ? 1 : m_hash; }
+
+private:
+    void Mix(const void* data, std::size_t size)
+    {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i)
+        {
+            m_hash ^= bytes[i];
+            m_hash *= 1099511628211ULL;
+        }
+    }
+
+    std::uint64_t m_hash = 14695981039346656037ULL;
+    std::string m_text;
+};
+
 bool IsDated(const D& record)
 {
     return record.startdato.GetOleDate() != 0.0 && record.slutdato.GetOleDate() != 0.0
@@ -164,9 +230,8 @@ bool IsDated(const D& record)
 }
 } // namespace
 
-void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
+void CMedarbejdereTabel::FindPositions(const CTabelRecordset& recordset)
 {
-    const CTabelRecordset& recordset = Recordset();
     if (m_positionsSet != &recordset || m_positionsSerial != recordset.GetOpenSerial())
     {
         m_positions.clear();
@@ -175,6 +240,25 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
         m_positionsSet = &recordset;
         m_positionsSerial = recordset.GetOpenSerial();
     }
+}
+
+std::uint64_t CMedarbejdereTabel::RowAftryk(const CTabelRecordset& recordset)
+{
+    FindPositions(recordset);
+    CAftryk aftryk;
+    std::size_t position = 0;
+    for (const Column& column : medarbejdere::kColumns)
+    {
+        const int field = m_positions[position++];
+        aftryk.Add(column, field < 0 ? NullValue() : recordset.FieldValueRef(field));
+    }
+    return aftryk.Value();
+}
+
+void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
+{
+    const CTabelRecordset& recordset = Recordset();
+    FindPositions(recordset);
     std::size_t position = 0;
     for (const Column& column : medarbejdere::kColumns)
     {
@@ -196,6 +280,7 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
             ReadValue(record, column, value);
         ++position;
     }
+    record.laestAftryk = record.nyeste ? RowAftryk(recordset) : 0;
 
     if (record.nyeste
         && (record.eukm < 0.0 || (record.eukm > 0.0 && record.slutdato.GetYear() <= 2002)))
@@ -271,6 +356,7 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
     const std::optional<PackedColumns> packed = PackColumns(record, error);
     if (!packed)
         return false;
+    CAftryk aftryk;
     std::size_t position = 0;
     for (const Column& column : medarbejdere::kColumns)
     {
@@ -289,6 +375,7 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
         try
         {
             recordset.SetFieldValue(column.name, value);
+            aftryk.Add(column, value);
         }
         catch (const CDaoException& e)
         {
@@ -302,8 +389,10 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
             if (e.GetJetError() != platform::db::jet::kItemNotFound
                 || position < medarbejdere::kFirstLaterColumn)
                 throw;
+            aftryk.Add(column, NullValue());
         }
         ++position;
     }
+    m_skrevetAftryk = aftryk.Value();
     return true;
 }

@@ -66,7 +66,8 @@ bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& 
 
 bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
           const platform::db::Params& params,
-          const std::function<bool(CTabelRecordset&)>& write)
+          const std::function<bool(CTabelRecordset&)>& write,
+          const std::function<bool(const CTabelRecordset*)>& check)
 {
     // The current row is found by one query; a new row is added through the same
     // recordset. A failure is the caller's to tell.
@@ -76,6 +77,11 @@ bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
     try
     {
         CTabelRecordset& recordset = tabel.Recordset();
+        if (!addNew && check && !check(tabel.HasRows() ? &recordset : nullptr))
+        {
+            tabel.Close();
+            return false;
+        }
         if (!addNew && tabel.HasRows())
             recordset.Edit();
         else

@@ -136,7 +136,13 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
             continue;
         if (kontrol.ClosePeriod(cpr, seNr))
             ++lukket;
+        else if (kontrol.Afbrudt())
+            break;
     }
+    // A run stopped by the user after the cause was told says no more unless some
+    // employees were closed before.
+    if (kontrol.Afbrudt() && lukket == 0)
+        return 0;
     const std::string hvem =
         lukket == 0 ? std::string("Ingen medarbejdere") : Antal(lukket, "medarbejder", "medarbejdere");
     ui::Message(platform::text::Format("%s fik afsluttet perioden %s - %s.", hvem.c_str(),

@@ -4,12 +4,14 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CTaellerBeregner.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
@@ -168,6 +170,9 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                        const std::function<bool()>& sidernesSkrivning)
 {
     std::string fejl = kIkkeGemt;
+    const std::uint64_t laest = edited.laestAftryk;
+    m_konflikt = false;
+    skrivefejl::Nulstil(*m_database);
     try
     {
         // The lines, the counters, the statistics, the row and its extra row are stored
@@ -179,7 +184,11 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             m_beregner->Compute(edited, nullptr, nullptr, extra);
             edited.bset = printed;
             if (!m_medarbejdere->Save(edited, false))
-                fejl = m_medarbejdere->GetSaveError() + "\n" + kIkkeGemt;
+            {
+                m_konflikt = m_medarbejdere->IsSaveConflict();
+                fejl = m_medarbejdere->GetSaveError() + "\n"
+                       + (m_konflikt ? "De aktuelle data vises nu." : kIkkeGemt);
+            }
             else if (m_taeller->Recompute(edited)
                      && (extra.IsEqual(storedExtra) || m_extra->Save(extra, false)))
             {
@@ -191,12 +200,15 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     catch (const platform::db::CDaoException&)
     {
     }
-    platform::ui::Warning(fejl);
+    // Nothing was stored: the record still stands for the row as it was read.
+    edited.laestAftryk = laest;
+    VisFejl(fejl);
     return false;
 }
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
 {
+    skrivefejl::Nulstil(*m_database);
     try
     {
         platform::db::CTransaction transaktion(m_database->GetDatabase());
@@ -209,8 +221,20 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
     catch (const platform::db::CDaoException&)
     {
     }
-    platform::ui::Warning(kIkkeGemt);
+    VisFejl(kIkkeGemt);
     return false;
+}
+
+void CLoenVisning::VisFejl(const std::string& fejl) const
+{
+    // The cause when another workstation holds the lock or the disk is full.
+    const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase().GetWriteBlock());
+    platform::ui::Warning(aarsag.empty() ? fejl : fejl + "\n\n" + aarsag);
+}
+
+bool CLoenVisning::AendretAndetSted() const
+{
+    return m_konflikt;
 }
 
 bool CLoenVisning::ErEfterDispositionsdato(const CMedarbejderData& record)

@@ -66,6 +66,9 @@ public:
     /// The statistics of a period that is not stored itself (an older or locked period),
     /// in a transaction of their own; false after a message.
     bool GemSider(const std::function<bool()>& sidernesSkrivning);
+    /// The last Gem found the row changed by another copy of the program since it was
+    /// read, and stored nothing: the view then shows the current data.
+    bool AendretAndetSted() const;
     /// Calculates a record with the period's lines from the table.
     void Beregn(CMedarbejderData& record);
 
@@ -85,4 +88,8 @@ private:
     std::unique_ptr<CTillaegFradragTabel> m_tfTabel;
     std::unique_ptr<CLoenBeregner> m_beregner;
     std::unique_ptr<CTaellerBeregner> m_taeller;
+    bool m_konflikt = false;
+
+    /// The message of a failed store, with the cause when it meets every write.
+    void VisFejl(const std::string& fejl) const;
 };

@@ -252,6 +252,8 @@ bool CLoenperiode::Ok(const Loenperiode& chosen)
                != ui::Answer::Yes)
         return false;
     m_proposed = chosen;
+    if (m_onlyChoose)
+        return CNyLoenperiode::SlutEfterNuvaerende(m_current, chosen);
 
     if (!m_nyPeriode)
     {

@@ -29,6 +29,9 @@ public:
 
     /// Dates that replace the proposal when all three are set (before Setup).
     void SetDates(const Loenperiode& preset) { m_preset = preset; }
+    /// OK only checks the chosen new period and keeps it in GetProposed(); the caller
+    /// starts it later (the pay-data import, inside its own transaction).
+    void SetOnlyChoose() { m_onlyChoose = true; }
     /// Reads the employees, proposes the period and applies the presets. False when a
     /// current row could not be read (set-up then ends where it was).
     bool Setup();
@@ -72,6 +75,7 @@ private:
     std::string m_seNr;
     std::vector<std::string> m_cprNumre;
     bool m_nyPeriode;
+    bool m_onlyChoose = false;
     bool m_useDatePickers = true;
     std::vector<std::string> m_linjer;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;

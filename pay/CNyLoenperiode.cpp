@@ -1,5 +1,7 @@
 #include "pay/CNyLoenperiode.h"
 
+#include "data/SkriveFejl.h"
+
 #include "app/CSettings.h"
 #include "data/Antal.h"
 #include "data/CBeloebFormat.h"
@@ -90,18 +92,28 @@ CNyLoenperiode::~CNyLoenperiode() = default;
 bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
                            const Loenperiode& current, const Loenperiode& ny)
 {
-    if (!current.IsEmpty() && ny.slut <= current.slut)
-    {
-        ui::Message("Slutdatoen for den nye periode skal ligge senere end slutdatoen for den "
-                    "gamle periode.",
-                    ui::Buttons::Ok, ui::Icon::Warning, "Fejl i slutdato");
+    if (!SlutEfterNuvaerende(current, ny))
         return false;
-    }
     m_resultat = Resultat();
+    bool stop = false;
     for (const std::string& cprNr : cprNumre)
     {
         m_udenKort.clear();
-        switch (StartEn(seNr, cprNr, current, ny))
+        Udfald udfald = Udfald::Fejlet;
+        if (!stop)
+        {
+            // A cause that meets every employee is told once, not for each of them.
+            const std::string fejl = platform::text::Format(
+                "Ny lønperiode kunne ikke startes for %s. Intet er ændret for medarbejderen.",
+                cprNr.c_str());
+            stop = skrivefejl::ForsoegIgen(*m_database, fejl,
+                                           [&] {
+                                               udfald = StartEn(seNr, cprNr, current, ny);
+                                               return udfald != Udfald::Fejlet;
+                                           })
+                   == skrivefejl::Udfald::Afbrudt;
+        }
+        switch (udfald)
         {
         case Udfald::Startet:
             m_resultat.startet.push_back(cprNr);
@@ -118,6 +130,16 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
     }
     VisResultat();
     return true;
+}
+
+bool CNyLoenperiode::SlutEfterNuvaerende(const Loenperiode& current, const Loenperiode& ny)
+{
+    if (current.IsEmpty() || ny.slut > current.slut)
+        return true;
+    ui::Message("Slutdatoen for den nye periode skal ligge senere end slutdatoen for den "
+                "gamle periode.",
+                ui::Buttons::Ok, ui::Icon::Warning, "Fejl i slutdato");
+    return false;
 }
 
 void CNyLoenperiode::VisResultat() const

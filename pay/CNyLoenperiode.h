@@ -49,6 +49,8 @@ public:
     bool Start(const std::string& seNr, const std::vector<std::string>& cprNumre,
                const Loenperiode& current, const Loenperiode& ny);
     const Resultat& GetResultat() const { return m_resultat; }
+    /// The new period must end after the current one; false after the message when not.
+    static bool SlutEfterNuvaerende(const Loenperiode& current, const Loenperiode& ny);
 
 private:
     enum class Udfald

@@ -4,6 +4,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/NyPeriodeFerie.h"
@@ -40,22 +41,26 @@ CPeriodeKontrol::~CPeriodeKontrol() = default;
 
 bool CPeriodeKontrol::ClosePeriod(const std::string& cprNr, const std::string& seNr)
 {
-    bool ok = false;
-    try
-    {
-        platform::db::CTransaction transaktion(m_database->GetDatabase());
-        ok = Close(cprNr, seNr);
-        if (ok)
+    const std::string fejl = platform::text::Format(
+        "Perioden for %s kunne ikke afsluttes. Intet er ændret.", cprNr.c_str());
+    const skrivefejl::Udfald udfald = skrivefejl::ForsoegIgen(*m_database, fejl, [&] {
+        try
+        {
+            platform::db::CTransaction transaktion(m_database->GetDatabase());
+            if (!Close(cprNr, seNr))
+                return false;
             transaktion.Commit();
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        ok = false;
-    }
-    if (!ok)
-        platform::ui::Warning(platform::text::Format(
-            "Perioden for %s kunne ikke afsluttes. Intet er ændret.", cprNr.c_str()));
-    return ok;
+            return true;
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            return false;
+        }
+    });
+    m_afbrudt = udfald == skrivefejl::Udfald::Afbrudt;
+    if (udfald == skrivefejl::Udfald::Fejlet)
+        platform::ui::Warning(fejl);
+    return udfald == skrivefejl::Udfald::Gjort;
 }
 
 bool CPeriodeKontrol::Close(const std::string& cprNr, const std::string& seNr)

@@ -42,7 +42,12 @@ public:
     /// Books the employee's dated current period and leaves the employee between periods,
     /// in one transaction. False, after a message, when it failed (nothing changed); true
     /// also when there was nothing to close.
+    /// When the write fails for a cause that meets every employee (the write lock, a full
+    /// disk, a read-only file), the cause is told once with the offer to try again; No
+    /// sets Afbrudt().
     bool ClosePeriod(const std::string& cprNr, const std::string& seNr);
+    /// The last ClosePeriod failed for a cause that stops the rest of a run.
+    bool Afbrudt() const { return m_afbrudt; }
 
     /// Starts the next period: one new-period dialog per group of employees with the same
     /// latest period; several: each dated employee's changes are shown first, and Cancel
@@ -69,4 +74,5 @@ private:
     std::unique_ptr<CLoenBeregner> m_beregner;
     /// The change list of the run, made at its first use.
     std::unique_ptr<CAendringsliste> m_liste;
+    bool m_afbrudt = false;
 };

@@ -1,5 +1,7 @@
 #include "payentry/CArkModel.h"
 
+#include "data/SkriveFejl.h"
+
 #include "app/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
@@ -392,6 +394,10 @@ bool CArkModel::CommitRow()
                 changedLines.push_back(j);
         }
     bool ok = true;
+    bool konflikt = false;
+    bool igen = false;
+    const std::uint64_t laest = m_working.laestAftryk;
+    skrivefejl::Nulstil(*m_database);
     if (!changedLines.empty() || !m_working.IsEqual(m_stored) || m_linesChanged)
     {
         try
@@ -403,7 +409,10 @@ bool CArkModel::CommitRow()
             m_beregner->Compute(m_working, nullptr, nullptr);
             m_working.bset = false;
             if (!m_medarbejdere->Save(m_working, false))
+            {
+                konflikt = m_medarbejdere->IsSaveConflict();
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
+            }
             CMedarbejderData reread;
             if (!m_medarbejdere->ReadCurrent(m_seNr, m_working.cpr_nr, reread))
                 reread = m_working;
@@ -434,13 +443,39 @@ bool CArkModel::CommitRow()
         }
         catch (const platform::db::CDaoException& e)
         {
-            platform::ui::Warning("Rækken for " + m_working.navn
-                                  + " kunne ikke gemmes, og intet af den er gemt: "
-                                  + e.what());
             ok = false;
+            m_working.laestAftryk = laest;   // rolled back: the row is as it was read
+            if (konflikt)
+            {
+                // Another copy stored the employee since the row was read: its data is
+                // shown instead of the refused edits.
+                platform::ui::Warning(m_medarbejdere->GetSaveError()
+                                      + "\n\nDe aktuelle data vises nu.");
+                ActivateRow(m_current);
+            }
+            else
+            {
+                switch (skrivefejl::SpoergVedBlokering(
+                    *m_database, "Rækken for " + m_working.navn
+                                     + " kunne ikke gemmes, og intet af den er gemt."))
+                {
+                case skrivefejl::Valg::ProevIgen:
+                    igen = true;
+                    break;
+                case skrivefejl::Valg::Stop:
+                    break;
+                case skrivefejl::Valg::IkkeBlokeret:
+                    platform::ui::Warning("Rækken for " + m_working.navn
+                                          + " kunne ikke gemmes, og intet af den er gemt: "
+                                          + e.what());
+                    break;
+                }
+            }
         }
     }
     InvalidateCurrentRow();
+    if (igen)
+        return CommitRow();
     return ok;
 }
 
@@ -566,6 +601,8 @@ bool CArkModel::Restore()
         for (const RowImage* image : rows)
         {
             CMedarbejderData record = image->before;
+            // Taken back only while the row is as the sheet left it.
+            record.laestAftryk = image->after.laestAftryk;
             m_beregner->Compute(record, nullptr, nullptr);
             if (!m_medarbejdere->Save(record, false))
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());

@@ -1,5 +1,7 @@
 #include "payentry/CImportKoersel.h"
 
+#include "data/SkriveFejl.h"
+
 #include "payentry/ImportTabeller.h"
 
 #include "app/CFirmaSettings.h"
@@ -68,7 +70,13 @@ CImportKoersel::~CImportKoersel() = default;
 
 void CImportKoersel::FejlIDatabasen()
 {
-    ui::Message(kDatabaseFejl, ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
+    // A cause that meets every write (another workstation writing, a full disk) is named,
+    // with the offer to run the import again.
+    const skrivefejl::Valg valg = skrivefejl::SpoergVedBlokering(
+        *m_db, "Importen blev afbrudt, og intet er importeret.");
+    m_proevIgen = valg == skrivefejl::Valg::ProevIgen;
+    if (valg == skrivefejl::Valg::IkkeBlokeret)
+        ui::Message(kDatabaseFejl, ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
 }
 
 std::optional<int> CImportKoersel::Koer(CImportLoenSettings& format)
@@ -110,8 +118,10 @@ std::optional<int> CImportKoersel::Koer(CImportLoenSettings& format)
                     ui::Icon::Error, kAfbrudt);
         return std::nullopt;
     }
+    skrivefejl::Nulstil(*m_db);
+    m_proevIgen = false;
     if (!LaesNoegler(format) || !Kontroller(format) || !Skriv(format))
-        return std::nullopt;
+        return m_proevIgen ? Koer(format) : std::nullopt;
 
     std::string tekst = platform::text::Format("%d medarbejdere blev importeret", m_antal);
     if (!m_forbigaaede.empty())

@@ -19,15 +19,18 @@ class CTfStockData;
 class CTillaegFradragData;
 
 /// Asks the user for a new pay period for a group of employees whose period does not
-/// match the file: dialog 108 in the program, scripted answers in tests.
+/// match the file: dialog 108 in the program, scripted answers in tests. Asked before the
+/// run writes anything, so that no other copy of the program waits for the answer.
 class IImportPeriode
 {
 public:
     virtual ~IImportPeriode() = default;
     /// current is the group's present period, ny the file's dates proposed for the new
-    /// one. True when the new period was started; false when the user gave up.
-    virtual bool NyPeriode(const std::string& seNr, const std::vector<std::string>& cprNumre,
-                           const Loenperiode& current, const Loenperiode& ny) = 0;
+    /// one. The chosen dates, which the run starts; nothing when the user gave up.
+    virtual std::optional<Loenperiode> VaelgPeriode(const std::string& seNr,
+                                                    const std::vector<std::string>& cprNumre,
+                                                    const Loenperiode& current,
+                                                    const Loenperiode& ny) = 0;
 };
 
 /// One run of the pay-data import: the file read by a format becomes employees, master
@@ -79,6 +82,10 @@ private:
     bool Kontroller(CImportLoenSettings& format);
     bool Skriv(CImportLoenSettings& format);
     bool GoerAnsatteKlar();
+    /// Before the write transaction: the new period of each group of present employees
+    /// whose period differs from the file's, as the user chose it.
+    bool VaelgNyePerioder();
+    /// In the write transaction: starts the chosen periods.
     bool NyePerioder();
     bool ImporterAnsat(CImportLoenSettings& format, std::size_t d);
     /// The lines of one employee (from its first line d) as addition/deduction lines.
@@ -105,6 +112,14 @@ private:
     std::map<Noegle, std::vector<std::size_t>> m_ansatLinjer;
     std::map<std::string, Firma> m_firmaer;
     std::map<Noegle, Loenperiode> m_perioder;
+    struct NyPeriode
+    {
+        std::string seNr;
+        std::vector<std::string> cprNumre;
+        Loenperiode nu;
+        Loenperiode valgt;
+    };
+    std::vector<NyPeriode> m_nyePerioder;
     /// The period dates of each line; a date the format lacks is 0.
     std::vector<Loenperiode> m_filPerioder;
     std::map<std::tuple<std::string, int, std::string>, std::unique_ptr<CTfStockData>>
@@ -117,4 +132,6 @@ private:
     /// Lines passed over because their period dates differ from the employee's first line.
     std::vector<int> m_forbigaaede;
     int m_importId = 0;
+    /// The user chose to run the import again after a failure that met every write.
+    bool m_proevIgen = false;
 };

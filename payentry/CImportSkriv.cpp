@@ -6,6 +6,7 @@
 #include "app/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "employees/CAnsatListe.h"
+#include "pay/CNyLoenperiode.h"
 #include "payentry/ImportStamdata.h"
 
 #include "platform/Clock.h"
@@ -57,12 +58,18 @@ void Mangler(const std::string& cprNr, const std::string& seNr)
 
 bool CImportKoersel::Skriv(CImportLoenSettings& format)
 {
+    // The new periods are asked for first: while the user answers, the database is not
+    // locked for the other copies of the program.
+    m_nyePerioder.clear();
+    if (m_harPerioder && !VaelgNyePerioder())
+        return false;
+    m_perioder.clear();
     try
     {
-        // The new-period dialogs run inside it too: a run given up or failing anywhere
-        // leaves every table as it was.
+        // The chosen new periods are started inside it too: a run failing anywhere leaves
+        // every table as it was.
         platform::db::CTransaction transaktion(m_db->GetDatabase());
-        if (!GoerAnsatteKlar() || (m_harPerioder && !NyePerioder()))
+        if (!GoerAnsatteKlar() || !NyePerioder())
             return false;
         for (ImportLinie& linje : m_linjer)
             linje.done = false;
@@ -163,13 +170,19 @@ bool CImportKoersel::SenestePeriode(const Noegle& noegle, Loenperiode& periode)
     return true;
 }
 
-bool CImportKoersel::NyePerioder()
+bool CImportKoersel::VaelgNyePerioder()
 {
+    std::vector<bool> taget(m_linjer.size(), false);
+    // An employee the run creates gets the file's period and needs none.
+    const auto findes = [this](const Noegle& noegle) {
+        const Firma& firma = m_firmaer[noegle.first];
+        return firma.ansatte.count(noegle.second) != 0;
+    };
     for (std::size_t i = 0; i < m_linjer.size(); ++i)
     {
-        if (m_linjer[i].done)
-            continue;
         const Noegle& noegle = m_noegler[i];
+        if (taget[i] || !findes(noegle))
+            continue;
         Loenperiode nu;
         if (!SenestePeriode(noegle, nu))
         {
@@ -181,12 +194,12 @@ bool CImportKoersel::NyePerioder()
             continue;
         // Everyone of the company whose file dates and present period are the same gets
         // the new period in one go.
-        m_linjer[i].done = true;
+        taget[i] = true;
         std::vector<std::string> gruppe{noegle.second};
         for (std::size_t j = i + 1; j < m_linjer.size(); ++j)
         {
-            if (m_linjer[j].done || m_noegler[j].first != noegle.first
-                || !(m_filPerioder[j] == fil))
+            if (taget[j] || m_noegler[j].first != noegle.first || !(m_filPerioder[j] == fil)
+                || !findes(m_noegler[j]))
                 continue;
             Loenperiode andens;
             if (!SenestePeriode(m_noegler[j], andens))
@@ -196,18 +209,36 @@ bool CImportKoersel::NyePerioder()
             }
             if (!(andens == nu))
                 continue;
-            m_linjer[j].done = true;
+            taget[j] = true;
             if (std::find(gruppe.begin(), gruppe.end(), m_noegler[j].second) == gruppe.end())
                 gruppe.push_back(m_noegler[j].second);
         }
-        if (!m_periode.NyPeriode(noegle.first, gruppe, nu, fil))
+        const std::optional<Loenperiode> valgt = m_periode.VaelgPeriode(noegle.first, gruppe,
+                                                                        nu, fil);
+        if (!valgt)
         {
             ui::Message("Importen blev afbrudt", ui::Buttons::Ok, ui::Icon::Information,
                         "Information");
             return false;
         }
-        for (const std::string& cprNr : gruppe)
-            m_perioder.erase({noegle.first, cprNr});
+        m_nyePerioder.push_back({noegle.first, std::move(gruppe), nu, *valgt});
+    }
+    return true;
+}
+
+bool CImportKoersel::NyePerioder()
+{
+    for (const NyPeriode& ny : m_nyePerioder)
+    {
+        CNyLoenperiode start(m_db, m_settings);
+        if (!start.Start(ny.seNr, ny.cprNumre, ny.nu, ny.valgt))
+        {
+            ui::Message("Importen blev afbrudt", ui::Buttons::Ok, ui::Icon::Information,
+                        "Information");
+            return false;
+        }
+        for (const std::string& cprNr : ny.cprNumre)
+            m_perioder.erase({ny.seNr, cprNr});
     }
     return true;
 }

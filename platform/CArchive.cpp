@@ -64,32 +64,38 @@ void CArchive::WriteRaw(const void* data, std::size_t n)
 
 void CArchive::WriteByte(std::uint8_t v)
 {
+    const CValueScope value(*this);
     WriteRaw(&v, 1);
 }
 
 void CArchive::WriteWord(std::uint16_t v)
 {
+    const CValueScope value(*this);
     WriteRaw(&v, 2);
 }
 
 void CArchive::WriteDWord(std::uint32_t v)
 {
+    const CValueScope value(*this);
     WriteRaw(&v, 4);
 }
 
 void CArchive::WriteDouble(double v)
 {
+    const CValueScope value(*this);
     WriteRaw(&v, 8);
 }
 
 void CArchive::WriteDate(const CDateTime& v)
 {
+    const CValueScope value(*this);
     WriteInt(static_cast<std::int32_t>(v.GetStatus()));
     WriteDouble(v.GetOleDate());
 }
 
 void CArchive::WriteString(std::string_view utf8)
 {
+    const CValueScope value(*this);
     const std::string bytes = text::ToCp1252(utf8).bytes;
     const std::size_t n = bytes.size();
     if (n < 0xFF)
@@ -114,6 +120,7 @@ void CArchive::WriteString(std::string_view utf8)
 
 void CArchive::WriteCount(std::size_t count)
 {
+    const CValueScope value(*this);
     if (count < 0xFFFF)
     {
         WriteWord(static_cast<std::uint16_t>(count));
@@ -127,6 +134,7 @@ void CArchive::WriteCount(std::size_t count)
 
 void CArchive::WriteObjectClass(const std::string& className, std::uint16_t schema)
 {
+    const CValueScope value(*this);
     if (auto it = m_storedClasses.find(className); it != m_storedClasses.end())
     {
         if (it->second < kBigObjectTag)

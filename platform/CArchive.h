@@ -39,6 +39,10 @@ public:
     const std::string& Bytes() const { return m_bytes; }
     /// Read position of a loading archive.
     std::size_t Position() const { return m_pos; }
+    /// Storing: from now on, appends to ends the position after each value written (a
+    /// text, a date, a count or a class announcement is one value), so that two streams of
+    /// one layout can be compared value by value. nullptr stops it.
+    void RecordValueEnds(std::vector<std::size_t>* ends) { m_valueEnds = ends; }
 
     void WriteByte(std::uint8_t v);
     void WriteWord(std::uint16_t v);
@@ -82,6 +86,23 @@ public:
     void Transfer(std::string& v);
 
 private:
+    /// Marks the end of one value when the outermost write returns.
+    class CValueScope
+    {
+    public:
+        explicit CValueScope(CArchive& ar) : m_ar(ar) { ++m_ar.m_depth; }
+        ~CValueScope()
+        {
+            if (--m_ar.m_depth == 0 && m_ar.m_valueEnds != nullptr)
+                m_ar.m_valueEnds->push_back(m_ar.m_bytes.size());
+        }
+        CValueScope(const CValueScope&) = delete;
+        CValueScope& operator=(const CValueScope&) = delete;
+
+    private:
+        CArchive& m_ar;
+    };
+
     void Need(std::size_t n) const;
     void WriteRaw(const void* data, std::size_t n);
     std::string ReadRaw(std::size_t n);
@@ -96,6 +117,8 @@ private:
     std::map<std::string, std::uint32_t, std::less<>> m_storedClasses;
     /// Loading: entry n is the class name of number n, or empty for an object.
     std::vector<std::string> m_loaded;
+    std::vector<std::size_t>* m_valueEnds = nullptr;
+    int m_depth = 0;
 };
 
 } // namespace platform

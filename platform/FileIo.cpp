@@ -4,13 +4,52 @@
 #include <random>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace platform::file
 {
+
+CLockFile::CLockFile(const fs::path& path, std::chrono::milliseconds wait)
+{
+    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_fd < 0)
+    {
+        m_unsupported = true;
+        return;
+    }
+    // flock locks belong to the open file description: two stores in one process exclude
+    // each other as two processes do.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;)
+    {
+        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        {
+            m_held = true;
+            return;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+        {
+            m_unsupported = true;
+            return;
+        }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+CLockFile::~CLockFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 std::optional<std::string> ReadAll(const fs::path& path)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,27 @@ bool WriteAllReplacing(const std::filesystem::path& path, std::string_view bytes
 /// the process umask applies without being changed. pattern gets the name; the open
 /// descriptor (read and write, close-on-exec), or -1.
 int CreateUnique(std::string& pattern, unsigned mode);
+
+/// An exclusive lock on a lock file beside the data it guards, held until destruction, so
+/// that copies of the program (also on other computers sharing the folder) take turns.
+class CLockFile
+{
+public:
+    /// Waits up to wait for the lock; Held() tells whether it was got.
+    CLockFile(const std::filesystem::path& path, std::chrono::milliseconds wait);
+    ~CLockFile();
+    CLockFile(const CLockFile&) = delete;
+    CLockFile& operator=(const CLockFile&) = delete;
+
+    bool Held() const { return m_held; }
+    /// The file system offers no such locks (or the lock file cannot be made there).
+    bool Unsupported() const { return m_unsupported; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+    bool m_unsupported = false;
+};
 
 /// path with extension (".csv") added unless its name already ends with it, in any case:
 /// "x" and "x.txt" give "x.csv" and "x.txt.csv", "x.csv" and "x.CSV" stay.

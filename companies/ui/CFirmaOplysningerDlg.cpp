@@ -315,6 +315,10 @@ void CFirmaOplysningerDlg::OnOk(wxCommandEvent&)
     {
         EndModal(wxID_OK);
     }
+    else if (m_core.AendretAndetSted())
+    {
+        TransferDataToWindow();
+    }
 }
 
 void CFirmaOplysningerDlg::OnPostnrChanged(wxCommandEvent& event)

@@ -353,7 +353,10 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     if (m_cpr->GetSelection() == wxNOT_FOUND || m_several)
         return true;
     const std::string cpr = SelectedCpr();
-    if (!StoreShown())
+    m_selecting = true;
+    const bool stored = StoreShown();
+    m_selecting = false;
+    if (!stored)
     {
         // The edits stay shown: the selectors go back to the employee and period shown.
         m_cpr->SetSelection(m_cprPos);
@@ -485,6 +488,11 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
             m_sheet->DiscardOwnChanges();
     }
     m_saveGuard = false;
+    // Another copy changed the row: what it stored is shown instead of the refused edits
+    // (a change of employee reads its own row anyway).
+    if (m_aendretAndetSted && !m_selecting)
+        ReloadEmployee();
+    m_aendretAndetSted = false;
     return ok;
 }
 
@@ -520,6 +528,13 @@ bool CDataView::StorePeriod(bool ask, bool printed)
     };
     if (!m_visning.Gem(m_edited, m_extra, m_storedExtra, printed, sider))
     {
+        if (m_visning.AendretAndetSted())
+        {
+            // Refused, as the user was told: nothing is left to store.
+            m_sheet->DiscardOwnChanges();
+            m_aendretAndetSted = true;
+            return true;
+        }
         // The edits are still to be stored: the next store asks again.
         m_unsaved = true;
         return false;

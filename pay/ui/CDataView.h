@@ -155,6 +155,10 @@ private:
     bool m_currentShown = false;
     bool m_locked = false;
     bool m_saveGuard = false;
+    /// A change of employee or period is under way (its own read follows the store).
+    bool m_selecting = false;
+    /// The last store was refused: another copy changed the employee since it was read.
+    bool m_aendretAndetSted = false;
     bool m_unsaved = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
     /// The employee whose name was edited on the master-data page and not yet stored; a

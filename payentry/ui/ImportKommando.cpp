@@ -10,7 +10,8 @@
 namespace
 {
 
-/// Dialog 108 in the new-period mode, preset with the file's dates.
+/// Dialog 108 in the new-period mode, preset with the file's dates; the import starts the
+/// chosen period itself.
 class CImportPeriodeDlg : public IImportPeriode
 {
 public:
@@ -18,13 +19,18 @@ public:
         : m_db(db), m_settings(settings), m_parent(parent)
     {
     }
-    bool NyPeriode(const std::string& seNr, const std::vector<std::string>& cprNumre,
-                   const Loenperiode& current, const Loenperiode& ny) override
+    std::optional<Loenperiode> VaelgPeriode(const std::string& seNr,
+                                            const std::vector<std::string>& cprNumre,
+                                            const Loenperiode& current,
+                                            const Loenperiode& ny) override
     {
         CLoenperiode regler(m_db, m_settings, current, seNr, cprNumre, true);
         regler.SetDates(ny);
+        regler.SetOnlyChoose();
         CLoenperiodeDlg dlg(regler, m_parent);
-        return dlg.ShowModal() == wxID_OK;
+        if (dlg.ShowModal() != wxID_OK)
+            return std::nullopt;
+        return regler.GetProposed();
     }
 
 private:

@@ -453,6 +453,8 @@ bool CDaoDatabase::SingleTableSelect(const std::string& sqliteSql, std::string& 
 
 void CDaoDatabase::Throw(int sqliteCode) const
 {
+    if (const WriteBlock block = ClassifyWriteBlock(m_db, sqliteCode); block != WriteBlock::None)
+        m_writeBlock = block;
     throw MakeException(m_db, sqliteCode, m_path);
 }
 

@@ -95,6 +95,23 @@ public:
                            std::size_t& insertAt);
     /// Throws the CDaoException that belongs to the handle's last error.
     [[noreturn]] void Throw(int sqliteCode) const;
+
+    /// What keeps every write from succeeding now, whoever's row it is.
+    enum class WriteBlock
+    {
+        None,
+        /// Another user holds the write lock.
+        Locked,
+        DiskFull,
+        /// The file or its file system may only be read.
+        ReadOnly,
+        /// The disk reported an error.
+        DiskError
+    };
+    /// The block behind the last engine failure since ClearWriteBlock() (None when the
+    /// failure was about the statement or its row).
+    WriteBlock GetWriteBlock() const { return m_writeBlock; }
+    void ClearWriteBlock() { m_writeBlock = WriteBlock::None; }
     /// Binds values to a statement's "?" in order; 3061 when the counts differ.
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
@@ -111,6 +128,7 @@ private:
     int m_usersFd = -1;
     std::string m_path;
     int m_busyTimeoutMs = 3000;
+    mutable WriteBlock m_writeBlock = WriteBlock::None;
     bool m_wal = false;
     std::unique_ptr<CStatementCache> m_cache;
 };

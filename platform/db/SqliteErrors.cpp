@@ -3,6 +3,7 @@
 #include "platform/Text.h"
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 
@@ -63,6 +64,32 @@ CDaoException MakeException(sqlite3* db, int sqliteCode, const std::string& path
         break;
     }
     return CDaoException(jetError, message);
+}
+
+CDaoDatabase::WriteBlock ClassifyWriteBlock(sqlite3* db, int sqliteCode)
+{
+    using Block = CDaoDatabase::WriteBlock;
+    const int systemErrno = db ? sqlite3_system_errno(db) : 0;
+    switch (sqliteCode & 0xFF)
+    {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Block::Locked;
+    case SQLITE_FULL:
+        return Block::DiskFull;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return Block::ReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        if (systemErrno == ENOSPC || systemErrno == EDQUOT)
+            return Block::DiskFull;
+        if (systemErrno == EROFS || systemErrno == EACCES || systemErrno == EPERM)
+            return Block::ReadOnly;
+        return (sqliteCode & 0xFF) == SQLITE_IOERR ? Block::DiskError : Block::None;
+    default:
+        return Block::None;
+    }
 }
 
 std::string QuoteName(const std::string& name)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <sqlite3.h>
@@ -18,6 +19,10 @@ inline bool IsBusy(int sqliteCode)
     const int primary = sqliteCode & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
+
+/// Whether a failure would meet any write now (lock, full disk, read-only file), or only
+/// this statement.
+CDaoDatabase::WriteBlock ClassifyWriteBlock(sqlite3* db, int sqliteCode);
 
 /// A name in double quotes, for SQLite SQL the layer writes itself.
 std::string QuoteName(const std::string& name);

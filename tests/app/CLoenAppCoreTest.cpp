@@ -221,6 +221,61 @@ TEST_F(StartupTest, AFileThatIsNoDatabase)
     EXPECT_NE(m_dialogs.errors[0].find("forkert databaseversion"), std::string::npos);
 }
 
+TEST_F(StartupTest, ADatabaseWithoutPermissionsNamesTheCauseAndWhatToDo)
+{
+    MakeDatabase({{"12345678", false}});
+    namespace fs = std::filesystem;
+    fs::permissions(m_folder.Path(), fs::perms(0755));
+    struct Case
+    {
+        const char* name;
+        fs::perms file;
+        fs::perms folder;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"unreadable file", fs::perms(0600), fs::perms(0755), "ikke adgang til at læse"},
+        {"read-only file", fs::perms(0644), fs::perms(0777), "skrivebeskyttet for din bruger"},
+        {"read-only folder", fs::perms(0666), fs::perms(0755), "skriveadgang til mappen"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        fs::permissions(DbPath(), c.file);
+        fs::permissions(m_folder.Path(), c.folder);
+        // As a user the permissions apply to (root passes every check).
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            ::close(pipeFds[0]);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+                ::_exit(2);
+            CScriptedStartup dialogs;
+            CLoenAppCore core;
+            const bool opened = core.OpenDatabase(dialogs);
+            std::string text = dialogs.errors.empty() ? std::string() : dialogs.errors.front();
+            if (::write(pipeFds[1], text.data(), text.size()) < 0)
+                ::_exit(3);
+            ::_exit(opened ? 1 : 0);
+        }
+        ::close(pipeFds[1]);
+        std::string shown;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+            shown.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipeFds[0]);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_NE(shown.find("kunne ikke åbnes"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.cause), std::string::npos) << shown;
+    }
+    fs::permissions(m_folder.Path(), fs::perms(0700));
+    fs::permissions(DbPath(), fs::perms(0600));
+}
+
 } // namespace
 
 TEST_F(StartupTest, InstallsTheCalculationAndTaxCardServices)

@@ -562,10 +562,11 @@ TEST_F(CSettingsStoreTest, FullDiskIsReportedAndKeepsThePreviousFile)
         EXPECT_FALSE(store.Save(s));
     }
     EXPECT_EQ(platform::file::ReadAll(m_folder.File("settings.dat")), before);
-    // No half-written temporary file is left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.Path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    // No half-written temporary file is left beside it (the saves' lock file stays).
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder.Path()))
+        EXPECT_TRUE(entry.path().filename() == "settings.dat"
+                    || entry.path().filename() == CSettingsStore::kLockName)
+            << entry.path();
 }
 
 TEST_F(CSettingsStoreTest, FilesWithoutAValidVersionAreDamagedNotEmpty)

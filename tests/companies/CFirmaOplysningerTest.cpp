@@ -231,3 +231,36 @@ TEST_F(CFirmaOplysningerTest, PostCodeLookup)
     EXPECT_EQ(core.LookupBy("1900x").value_or(""), "Frederiksberg C");
     EXPECT_FALSE(core.LookupBy("8000"));
 }
+
+TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsNotOverwritten)
+{
+    {
+        CFirmaData f;
+        f.se_nr = f.cvr_nr = "87654321";
+        f.navn = "Firma";
+        CVirksomhedsdataTabel(&m_db).Write(f, true);
+    }
+    CFirmaOplysninger a(&m_db, &m_settings, &m_app, "87654321");
+    CFirmaOplysninger b(&m_db, &m_settings, &m_app, "87654321");
+    ASSERT_TRUE(a.Load());
+    ASSERT_TRUE(b.Load());
+    FirmaFelter fa = a.GetFelter();
+    fa.telefon = "11223344";
+    ASSERT_TRUE(a.Ok(fa));
+
+    FirmaFelter fb = b.GetFelter();
+    fb.navn = "Andet navn";
+    m_messages.Expect("ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(b.Ok(fb));
+    EXPECT_TRUE(b.AendretAndetSted());
+    EXPECT_EQ(Read("87654321").telefon, "11223344");
+    EXPECT_NE(Read("87654321").navn, "Andet navn");
+
+    // The dialog now shows the stored data; storing from there keeps both changes.
+    fb = b.GetFelter();
+    EXPECT_EQ(fb.telefon, "11 22 33 44");
+    fb.navn = "Andet navn";
+    ASSERT_TRUE(b.Ok(fb));
+    EXPECT_EQ(Read("87654321").telefon, "11223344");
+    EXPECT_EQ(Read("87654321").navn, "Andet navn");
+}

@@ -338,13 +338,15 @@ TEST_F(ImportKoerselTest, NewPeriodIsAskedForPerGroupAndGivingUpUndoesEverything
     EXPECT_FALSE(Koer(format));
     ASSERT_EQ(m_periode.grupper.size(), 1u);
     EXPECT_EQ(m_periode.grupper[0], (std::vector<std::string>{kCpr, kCpr2}));
-    // The employee created before the question is gone again.
+    // The question comes before anything is written, with no transaction open.
+    EXPECT_EQ(m_periode.autocommit, std::vector<bool>{true});
     EXPECT_EQ(Raekker("Medarbejdere", "cpr_nr = ?", {kCpr3}), 0);
     EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
 
     m_periode.svar = true;
     m_messages.Expect("3 medarbejdere blev importeret");
     ASSERT_EQ(Koer(format), 3);
+    EXPECT_EQ(m_periode.autocommit, (std::vector<bool>{true, true}));
     EXPECT_EQ(Vis(Nu(kCpr).slutdato), "29-02-2024");
     const auto linjer = Linjer(kCpr, Periode(2024, 2, 1, 2024, 2, 29));
     ASSERT_EQ(linjer.size(), 1u);

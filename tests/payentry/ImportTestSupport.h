@@ -10,6 +10,8 @@
 
 #include "platform/Text.h"
 
+#include <sqlite3.h>
+
 #include <fstream>
 #include <memory>
 #include <string>
@@ -26,26 +28,28 @@ struct TestFelt
     bool summer = false;
 };
 
-/// New periods asked for by an import: answered as scripted, and on yes started as the
-/// dialog's OK starts them.
+/// New periods asked for by an import: answered as scripted, yes with the proposed dates.
 class CScriptedPeriode : public IImportPeriode
 {
 public:
     CScriptedPeriode(CLoenDatabase* db, const CSettings& settings) : m_db(db), m_settings(settings)
     {
     }
-    bool NyPeriode(const std::string& seNr, const std::vector<std::string>& cprNumre,
-                   const Loenperiode& current, const Loenperiode& ny) override
+    std::optional<Loenperiode> VaelgPeriode(const std::string&,
+                                            const std::vector<std::string>& cprNumre,
+                                            const Loenperiode&, const Loenperiode& ny) override
     {
         grupper.push_back(cprNumre);
+        // No transaction is open while the user is asked.
+        autocommit.push_back(sqlite3_get_autocommit(m_db->GetDatabase().Handle()) != 0);
         if (!svar)
-            return false;
-        CNyLoenperiode start(m_db, m_settings);
-        return start.Start(seNr, cprNumre, current, ny);
+            return std::nullopt;
+        return ny;
     }
 
     bool svar = true;
     std::vector<std::vector<std::string>> grupper;
+    std::vector<bool> autocommit;
 
 private:
     CLoenDatabase* m_db;

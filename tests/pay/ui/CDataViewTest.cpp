@@ -953,4 +953,49 @@ TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
     EXPECT_DOUBLE_EQ(value.opned, 2.5);
 }
 
+TEST_F(DataViewTest, AnEmployeeStoredElsewhereMeanwhileIsShownNotOverwritten)
+{
+    m_app.GetSettings().bSpoergGem = true;
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    CDataView* view = MakeView(dialoger);
+    view->OnStartNyLoenperiode();
+
+    // Another workstation stores Anna while this one shows her.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        CMedarbejdereTabel tabel(&anden);
+        CMedarbejderData m;
+        ASSERT_TRUE(tabel.ReadCurrent(kSe, "0101800001", m));
+        m.stilling = "Bager";
+        ASSERT_TRUE(tabel.Save(m, false));
+        anden.CloseAll();
+    }
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    ASSERT_NE(fastLon, nullptr);
+    fastLon->SetValue("25.000,00");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_messages.Expect("ændret fra en anden arbejdsstation");
+    view->OnDeactivateView();
+    EXPECT_TRUE(m_messages.AllShown());
+
+    EXPECT_EQ(Stored("0101800001").stilling, "Bager");
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 20000);
+    EXPECT_EQ(view->GetRecord().stilling, "Bager");
+    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 20000);
+    fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    ASSERT_NE(fastLon, nullptr);
+    EXPECT_EQ(fastLon->GetValue().utf8_string(), "20.000,00");
+
+    // Typed again on the data shown, the change is stored.
+    fastLon->SetValue("25.000,00");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnDeactivateView();
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25000);
+    EXPECT_EQ(Stored("0101800001").stilling, "Bager");
+}
+
 } // namespace

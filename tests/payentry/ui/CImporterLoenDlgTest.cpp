@@ -46,11 +46,11 @@ namespace
 class CIngenPeriode : public IImportPeriode
 {
 public:
-    bool NyPeriode(const std::string&, const std::vector<std::string>&, const Loenperiode&,
-                   const Loenperiode&) override
+    std::optional<Loenperiode> VaelgPeriode(const std::string&, const std::vector<std::string>&,
+                                            const Loenperiode&, const Loenperiode&) override
     {
         ADD_FAILURE() << "new period asked for";
-        return false;
+        return std::nullopt;
     }
 };
 
