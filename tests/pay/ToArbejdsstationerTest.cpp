@@ -1,7 +1,10 @@
 // Two copies of the program on one database: each test opens a second connection on the
 // fixture's file, as a second workstation on the shared program folder would.
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CPeriodeKontrol.h"
@@ -53,6 +56,15 @@ protected:
         CStatistikTabel statistik(&m_db);
         EXPECT_EQ(statistik.OpenTable(), 1);
         statistik.Close();
+        CTillaegFradragTabel linjer(&m_db);
+        EXPECT_EQ(linjer.OpenTable(), 1);
+        linjer.Close();
+        CMedarbejdereExtraTabel extra(&m_db);
+        EXPECT_EQ(extra.OpenTable(), 1);
+        extra.Close();
+        CVirksomhedsdataTabel firmaer(&m_db);
+        EXPECT_EQ(firmaer.OpenTable(), 1);
+        firmaer.Close();
         m_anden.Open(m_db.GetName(), false, "");
         // Short waits for the other copy's lock keep the tests quick.
         m_db.GetDatabase().SetBusyTimeout(50);
