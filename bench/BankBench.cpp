@@ -1,6 +1,6 @@
 // The pay transfers of one disposition date for 1,000 employees: the rows read, the
 // transfer lines gathered and the bank file written, beside raw SQLite reading the same
-// rows' account and amount and writing the same lines.
+// columns of the same rows and writing the same lines as durably.
 
 #include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
@@ -77,39 +77,52 @@ void BM_BankfilGennemOverfoerslen(benchmark::State& state)
 }
 BENCHMARK(BM_BankfilGennemOverfoerslen)->Unit(benchmark::kMillisecond);
 
-// The baseline: the fields a transfer needs, read by position, and a line of the same
-// length per row written to the file.
+// The baseline: the columns the run reads of a row (the period, who, the accounts and
+// amounts), read by position, and a line of the same length per row written to a new
+// file that is flushed to disk and renamed over the old one, as the run writes it.
 void BM_BankfilRaSqlite(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     sqlite3* handle = f.db.GetDatabase().Handle();
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(handle,
-                       "select navn, reg_nr, bankkonti, udbetaling from Medarbejdere "
-                       "where se_nr = ? and dispdato = ? order by dispdato",
+                       "select navn, reg_nr, bankkonti, udbetaling, cpr_nr, se_nr, nyeste, "
+                       "startdato, slutdato, dispdato, kapitalpension, kapital_reg_nr, "
+                       "kapital_bankkonti, pens, pens_reg_nr, pens_bankkonti, amp, amp_reg_nr, "
+                       "amp_bankkonti from Medarbejdere "
+                       "where se_nr = ? and (dispdato >= ? and dispdato < ?) order by dispdato",
                        -1, &stmt, nullptr);
     const std::string fil = (f.folder / "raa.csv").string();
+    const std::string tmp = fil + ".tmp";
+    std::string ud;
     for (auto _ : state)
     {
         sqlite3_reset(stmt);
         sqlite3_bind_text(stmt, 1, kSeNr, -1, SQLITE_STATIC);
         sqlite3_bind_double(stmt, 2, kDisp.GetOleDate());
-        std::FILE* out = std::fopen(fil.c_str(), "wb");
+        sqlite3_bind_double(stmt, 3, kDisp.GetOleDate() + 1.0);
+        ud.clear();
         int rows = 0;
+        char linje[512];
         while (sqlite3_step(stmt) == SQLITE_ROW)
         {
-            std::fprintf(out,
-                         "\"CMBO\",\"11110000123456\",\"%s%s\",\"%.2f\",\"28032025\",\"DKK\","
-                         "\"%s\"\r\n",
-                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
-                         sqlite3_column_double(stmt, 3),
-                         reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            const int n = std::snprintf(
+                linje, sizeof linje,
+                "\"CMBO\",\"11110000123456\",\"%s%s\",\"%.2f\",\"28032025\",\"DKK\",\"%s\"\r\n",
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
+                sqlite3_column_double(stmt, 3),
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            ud.append(linje, static_cast<std::size_t>(n));
             ++rows;
         }
-        std::fclose(out);
-        if (rows != kEmployees)
-            state.SkipWithError("rows missing");
+        std::FILE* out = std::fopen(tmp.c_str(), "wb");
+        const bool ok = out != nullptr && std::fwrite(ud.data(), 1, ud.size(), out) == ud.size()
+                        && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+        if (out != nullptr)
+            std::fclose(out);
+        if (!ok || std::rename(tmp.c_str(), fil.c_str()) != 0 || rows != kEmployees)
+            state.SkipWithError("rows missing or no file");
     }
     sqlite3_finalize(stmt);
     state.SetItemsProcessed(state.iterations() * kEmployees);

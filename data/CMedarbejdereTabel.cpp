@@ -11,6 +11,8 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
+#include <stdexcept>
+
 using platform::CDateTime;
 using platform::db::CDaoException;
 using platform::db::Params;
@@ -136,6 +138,74 @@ bool CMedarbejdereTabel::ReadAll(const std::string& sql, const Params& params,
     const bool ok = !m_readFailed;
     Close();
     return ok;
+}
+
+bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
+                                        const std::string& rest, const Params& params,
+                                        std::vector<CMedarbejderData>& rows)
+{
+    std::vector<const medarbejdere::Column*> chosen;
+    std::string list;
+    const auto choose = [&](const std::string& name) {
+        const medarbejdere::Column* column = medarbejdere::FindColumn(name);
+        if (column == nullptr)
+            throw std::invalid_argument("Medarbejdere has no column " + name);
+        for (const medarbejdere::Column* c : chosen)
+            if (c == column)
+                return;
+        chosen.push_back(column);
+        list += (list.empty() ? "" : ", ") + std::string(column->name);
+    };
+    // What tells a current row, and finds it again.
+    for (const char* name : {"cpr_nr", "se_nr", "nyeste"})
+        choose(name);
+    for (const std::string& name : columns)
+        choose(name);
+
+    const std::size_t first = rows.size();
+    m_readFailed = OpenSql(TableSql("select " + list + " from %s " + rest), params, true) == -1;
+    if (m_readFailed)
+        return false;
+    try
+    {
+        CTabelRecordset& recordset = Recordset();
+        for (; HasRows() && !recordset.IsEOF(); recordset.MoveNext())
+        {
+            rows.emplace_back();
+            ReadStoredColumns(rows.back(), chosen);
+        }
+    }
+    catch (const CDaoException&)
+    {
+        m_readFailed = true;
+    }
+    Close();
+    if (m_readFailed)
+    {
+        rows.resize(first);
+        return false;
+    }
+
+    // A current row is recalculated when read: read it whole, by itself.
+    for (std::size_t i = first; i < rows.size(); ++i)
+    {
+        if (!rows[i].nyeste)
+            continue;
+        std::vector<CMedarbejderData> current;
+        if (!ReadAll(TableSql(kSelectCurrent), {rows[i].cpr_nr, rows[i].se_nr}, current))
+        {
+            rows.resize(first);
+            return false;
+        }
+        if (current.size() != 1)
+        {
+            // Not one current row of the employee: read every row whole, as they stand.
+            rows.resize(first);
+            return ReadAll(TableSql("select * from %s " + rest), params, rows);
+        }
+        rows[i] = std::move(current.front());
+    }
+    return true;
 }
 
 bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,

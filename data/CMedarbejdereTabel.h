@@ -14,6 +14,10 @@
 
 class CMedarbejderData;
 class CTFCache;
+namespace medarbejdere
+{
+struct Column;
+}
 
 /// Table class of "Medarbejdere": one row per employee, company and pay period, of which
 /// exactly one per employee and company is the current one (nyeste). Reading a current
@@ -59,6 +63,14 @@ public:
     /// are not all there and must not be used as a whole.
     [[nodiscard]] bool ReadAll(const std::string& sql, const platform::db::Params& params,
                                std::vector<CMedarbejderData>& rows, CTFCache* cache = nullptr);
+    /// As ReadAll on "select * from <table> <rest>", but for a run that needs few columns:
+    /// a closed row gets only the named columns (the rest of the record stays as
+    /// default-constructed), read as stored; a current row is read whole, recalculated as
+    /// ReadAll reads it. cpr_nr, se_nr and nyeste are always filled.
+    [[nodiscard]] bool ReadColumnsAll(const std::vector<std::string>& columns,
+                                      const std::string& rest,
+                                      const platform::db::Params& params,
+                                      std::vector<CMedarbejderData>& rows);
     /// The first row of a statement on this table (its "?" bound to params).
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejderData& record, CTFCache* cache = nullptr);
@@ -102,6 +114,10 @@ public:
 private:
     /// True when a late column could not be appended (the user is told afterwards).
     void FindPositions(const CTabelRecordset& recordset);
+    /// Fills the record from the open recordset's row whose fields are these columns in
+    /// this order, as stored.
+    void ReadStoredColumns(CMedarbejderData& record,
+                           const std::vector<const medarbejdere::Column*>& columns);
     std::uint64_t RowAftryk(const CTabelRecordset& recordset);
     bool Upgrade();
     static void TellUpgradeFailed();

@@ -223,6 +223,20 @@ private:
     std::string m_text;
 };
 
+// One stored value into the record; position is the column's place in the table.
+void ReadColumn(D& record, const Column& column, std::size_t position, const CVariant& value)
+{
+    if (const PensionColumn* pension = FindPensionColumn(column))
+        CVaerktoej::ParsePensionsselskab(value.AsText(), record.*pension->name,
+                                         record.*pension->code);
+    else if (column.IsPacked())
+        ReadPacked(record, column, value);
+    else if (value.IsNull() && position >= medarbejdere::kFirstLaterColumn)
+        SetNullDefault(record, column);
+    else
+        ReadValue(record, column, value);
+}
+
 bool IsDated(const D& record)
 {
     return record.startdato.GetOleDate() != 0.0 && record.slutdato.GetOleDate() != 0.0
@@ -240,6 +254,16 @@ void CMedarbejdereTabel::FindPositions(const CTabelRecordset& recordset)
         m_positionsSet = &recordset;
         m_positionsSerial = recordset.GetOpenSerial();
     }
+}
+
+void CMedarbejdereTabel::ReadStoredColumns(CMedarbejderData& record,
+                                           const std::vector<const Column*>& columns)
+{
+    const CTabelRecordset& recordset = Recordset();
+    for (std::size_t k = 0; k < columns.size(); ++k)
+        ReadColumn(record, *columns[k],
+                   static_cast<std::size_t>(columns[k] - medarbejdere::kColumns.data()),
+                   recordset.FieldValueRef(static_cast<int>(k)));
 }
 
 std::uint64_t CMedarbejdereTabel::RowAftryk(const CTabelRecordset& recordset)
@@ -268,16 +292,8 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
         if (field < 0 && position < medarbejdere::kFirstLaterColumn)
             throw CDaoException(platform::db::jet::kItemNotFound,
                                 "Item not found in this collection: " + std::string(column.name));
-        const CVariant& value = field < 0 ? NullValue() : recordset.FieldValueRef(field);
-        if (const PensionColumn* pension = FindPensionColumn(column))
-            CVaerktoej::ParsePensionsselskab(value.AsText(), record.*pension->name,
-                                             record.*pension->code);
-        else if (column.IsPacked())
-            ReadPacked(record, column, value);
-        else if (value.IsNull() && position >= medarbejdere::kFirstLaterColumn)
-            SetNullDefault(record, column);
-        else
-            ReadValue(record, column, value);
+        ReadColumn(record, column, position,
+                   field < 0 ? NullValue() : recordset.FieldValueRef(field));
         ++position;
     }
     record.laestAftryk = record.nyeste ? RowAftryk(recordset) : 0;

@@ -29,6 +29,13 @@ bool KunCifre(const std::string& s, std::size_t hoejst)
     return t.size() <= hoejst && CVaerktoej::IsDigits(t);
 }
 
+// The pay row's period and what SamlBankLinjer uses of it.
+const std::vector<std::string> kBankKolonner = {
+    "startdato",      "slutdato",       "dispdato",       "navn",
+    "reg_nr",         "bankkonti",      "udbetaling",     "kapitalpension",
+    "kapital_reg_nr", "kapital_bankkonti", "pens",        "pens_reg_nr",
+    "pens_bankkonti", "amp",            "amp_reg_nr",     "amp_bankkonti"};
+
 std::string Beloeb(double x)
 {
     CBeloebFormat f;
@@ -176,7 +183,7 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
     std::vector<CMedarbejderData> raekker;
     if (datoer.empty())
         return raekker;
-    std::string sql = "select * from %s where se_nr = ? and (";
+    std::string sql = "where se_nr = ? and (";
     platform::db::Params params = {seNr};
     for (std::size_t i = 0; i < datoer.size(); ++i)
     {
@@ -188,7 +195,7 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
     sql += ") order by dispdato";
     CMedarbejdereTabel tabel(m_db);
     // Part of the rows would pay part of the staff: a read error gives nothing.
-    if (!tabel.ReadAll(tabel.TableSql(sql), params, raekker))
+    if (!tabel.ReadColumnsAll(kBankKolonner, sql, params, raekker))
         return std::nullopt;
     return raekker;
 }

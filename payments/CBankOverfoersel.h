@@ -76,8 +76,9 @@ public:
     };
     /// The company's disposition dates, newest first; nullopt when the rows cannot be read.
     std::optional<std::vector<Dato>> LaesDatoer(const std::string& seNr);
-    /// The pay rows of the company with one of the dates, by disposition date; nullopt
-    /// when they cannot all be read.
+    /// The pay rows of the company with one of the dates, by disposition date, with their
+    /// period, cpr_nr, se_nr, nyeste and what SamlBankLinjer uses of them (a current row
+    /// whole); nullopt when they cannot all be read.
     std::optional<std::vector<CMedarbejderData>> LaesRaekker(const std::string& seNr,
                                               const std::vector<platform::CDateTime>& datoer);
 

@@ -364,6 +364,75 @@ TEST_F(BankOverfoerselTest, DatesNewestFirstWithPensionFlagsAndRowsOfTheMarkedDa
     EXPECT_EQ(overfoersel.LaesRaekker("12345678", {})->size(), 0u);
 }
 
+TEST_F(BankOverfoerselTest, RowsCarryWhatTheTransferUsesAndACurrentRowAsRecalculated)
+{
+    testsupport::CFakeServices services;
+    auto lukket = Raekke("Lukket", 100.0, "1");
+    lukket.startdato = CDateTime(2025, 3, 1);
+    lukket.slutdato = CDateTime(2025, 3, 31);
+    lukket.pens = 25.5;
+    lukket.pens_reg_nr = "2";
+    lukket.pens_bankkonti = "22";
+    lukket.kapitalpension = 30.25;
+    lukket.kapital_reg_nr = "3";
+    lukket.kapital_bankkonti = "33";
+    lukket.amp = 40.75;
+    lukket.amp_reg_nr = "4";
+    lukket.amp_bankkonti = "44";
+    Gem(lukket);
+    auto nu = lukket;
+    nu.navn = "Nu";
+    nu.cpr_nr = "0202802345";
+    nu.nyeste = true;
+    Gem(nu);
+
+    CBankOverfoersel overfoersel(&m_db);
+    const auto raekker = overfoersel.LaesRaekker("12345678", {CDateTime(2025, 4, 7)});
+    ASSERT_TRUE(raekker.has_value());
+    std::vector<CMedarbejderData> hele;
+    CMedarbejdereTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.ReadAll(tabel.TableSql("select * from %s order by dispdato"), {}, hele));
+    ASSERT_EQ(raekker->size(), hele.size());
+    for (std::size_t i = 0; i < hele.size(); ++i)
+    {
+        const CMedarbejderData& r = (*raekker)[i];
+        const CMedarbejderData& h = hele[i];
+        SCOPED_TRACE(h.navn);
+        EXPECT_EQ(r.cpr_nr, h.cpr_nr);
+        EXPECT_EQ(r.startdato, h.startdato);
+        EXPECT_EQ(r.slutdato, h.slutdato);
+        EXPECT_EQ(r.udbetaling, h.udbetaling);
+        const BankIndsamling a = SamlBankLinjer({r}, CBankdage(), true);
+        const BankIndsamling b = SamlBankLinjer({h}, CBankdage(), true);
+        ASSERT_EQ(a.linjer.size(), 4u);
+        ASSERT_EQ(a.linjer.size(), b.linjer.size());
+        for (std::size_t k = 0; k < a.linjer.size(); ++k)
+        {
+            EXPECT_EQ(a.linjer[k].navn, b.linjer[k].navn);
+            EXPECT_EQ(a.linjer[k].regNr, b.linjer[k].regNr);
+            EXPECT_EQ(a.linjer[k].konto, b.linjer[k].konto);
+            EXPECT_EQ(a.linjer[k].beloeb, b.linjer[k].beloeb);
+            EXPECT_EQ(a.linjer[k].disp, b.linjer[k].disp);
+        }
+        EXPECT_EQ(r.udbetaling, r.nyeste ? testsupport::CFakeLoenBeregning::kComputedUdbetaling
+                                         : 100.0);
+    }
+
+    // Two current rows of one employee: each is still read as it stands.
+    auto igen = nu;
+    igen.navn = "Nu igen";
+    igen.udbetaling = 7.0;
+    Gem(igen);
+    const auto begge = overfoersel.LaesRaekker("12345678", {CDateTime(2025, 4, 7)});
+    ASSERT_TRUE(begge.has_value());
+    ASSERT_EQ(begge->size(), 3u);
+    std::vector<std::string> navne;
+    for (const auto& r : *begge)
+        navne.push_back(r.navn);
+    std::sort(navne.begin(), navne.end());
+    EXPECT_EQ(navne, (std::vector<std::string>{"Lukket", "Nu", "Nu igen"}));
+}
+
 TEST_F(BankOverfoerselTest, AReadErrorMidwayGivesNoRowsRatherThanPartOfThem)
 {
     // Two current rows of the same run; the second cannot be read.
