@@ -66,8 +66,12 @@ void BM_BankfilGennemOverfoerslen(benchmark::State& state)
     for (auto _ : state)
     {
         const auto raekker = overfoersel.LaesRaekker(kSeNr, {kDisp});
-        const BankIndsamling samlet =
-            SamlBankLinjer(raekker.value_or(std::vector<CMedarbejderData>{}), bankdage, false);
+        if (!raekker)
+        {
+            state.SkipWithError("rows not read");
+            break;
+        }
+        const BankIndsamling samlet = SamlBankLinjer(*raekker, bankdage, false);
         if (samlet.linjer.size() != kEmployees
             || !SkrivBankFil(bankfiler::Format::BusinessOnline, samlet.linjer, kAfsender,
                              f.folder / "bank.csv"))

@@ -130,7 +130,14 @@ bool CMedarbejdereTabel::ReadNext(CMedarbejderData& record, CTFCache* cache)
 bool CMedarbejdereTabel::ReadAll(const std::string& sql, const Params& params,
                                  std::vector<CMedarbejderData>& rows, CTFCache* cache)
 {
-    if (OpenSql(sql, params, true) == -1)
+    return ReadWhole(sql, params, rows, cache, true);
+}
+
+bool CMedarbejdereTabel::ReadWhole(const std::string& sql, const Params& params,
+                                   std::vector<CMedarbejderData>& rows, CTFCache* cache,
+                                   bool showMessage)
+{
+    if (OpenSql(sql, params, showMessage) == -1)
         return false;
     CMedarbejderData record;
     while (HasRows() && ReadNext(record, cache))
@@ -142,7 +149,8 @@ bool CMedarbejdereTabel::ReadAll(const std::string& sql, const Params& params,
 
 bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
                                         const std::string& rest, const Params& params,
-                                        std::vector<CMedarbejderData>& rows)
+                                        std::vector<CMedarbejderData>& rows, CTFCache* cache,
+                                        bool showMessage)
 {
     std::vector<const medarbejdere::Column*> chosen;
     std::string list;
@@ -163,12 +171,14 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
         choose(name);
 
     const std::size_t first = rows.size();
-    m_readFailed = OpenSql(TableSql("select " + list + " from %s " + rest), params, true) == -1;
+    m_readFailed = OpenSql(TableSql("select " + list + " from %s " + rest), params, showMessage) == -1;
     if (m_readFailed)
         return false;
     try
     {
         CTabelRecordset& recordset = Recordset();
+        // A record is large: grown step by step, the vector would copy every row again.
+        rows.reserve(first + static_cast<std::size_t>(recordset.GetRecordCount()));
         for (; HasRows() && !recordset.IsEOF(); recordset.MoveNext())
         {
             rows.emplace_back();
@@ -192,7 +202,8 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
         if (!rows[i].nyeste)
             continue;
         std::vector<CMedarbejderData> current;
-        if (!ReadAll(TableSql(kSelectCurrent), {rows[i].cpr_nr, rows[i].se_nr}, current))
+        if (!ReadWhole(TableSql(kSelectCurrent), {rows[i].cpr_nr, rows[i].se_nr}, current,
+                       cache, showMessage))
         {
             rows.resize(first);
             return false;
@@ -201,7 +212,8 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
         {
             // Not one current row of the employee: read every row whole, as they stand.
             rows.resize(first);
-            return ReadAll(TableSql("select * from %s " + rest), params, rows);
+            return ReadWhole(TableSql("select * from %s " + rest), params, rows, cache,
+                             showMessage);
         }
         rows[i] = std::move(current.front());
     }

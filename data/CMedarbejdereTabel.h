@@ -67,10 +67,12 @@ public:
     /// a closed row gets only the named columns (the rest of the record stays as
     /// default-constructed), read as stored; a current row is read whole, recalculated as
     /// ReadAll reads it. cpr_nr, se_nr and nyeste are always filled.
+    /// showMessage as for OpenSql.
     [[nodiscard]] bool ReadColumnsAll(const std::vector<std::string>& columns,
                                       const std::string& rest,
                                       const platform::db::Params& params,
-                                      std::vector<CMedarbejderData>& rows);
+                                      std::vector<CMedarbejderData>& rows,
+                                      CTFCache* cache = nullptr, bool showMessage = true);
     /// The first row of a statement on this table (its "?" bound to params).
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejderData& record, CTFCache* cache = nullptr);
@@ -114,6 +116,8 @@ public:
 private:
     /// True when a late column could not be appended (the user is told afterwards).
     void FindPositions(const CTabelRecordset& recordset);
+    bool ReadWhole(const std::string& sql, const platform::db::Params& params,
+                   std::vector<CMedarbejderData>& rows, CTFCache* cache, bool showMessage);
     /// Fills the record from the open recordset's row whose fields are these columns in
     /// this order, as stored.
     void ReadStoredColumns(CMedarbejderData& record,

@@ -45,6 +45,17 @@ double CMedarbejderData::*const kSumKolonne[] = {
 };
 } // namespace
 
+namespace
+{
+// What CollectLoenperioder groups a pay row by: its period and what GetIndkomstType uses.
+const std::vector<std::string> kGruppeKolonner = {
+    "startdato",    "slutdato",       "dispdato",        "ejambi",
+    "ferie_lon",    "ambi",           "sh_ubeskat_ambi", "sh_beskat_ambi",
+    "bogf_ambi_ferie", "fv_ubeskat_ambi", "fv_beskat_ambi", "a_indkomst",
+    "b_indk_ejam",  "b_indkomst",     "sammensat_felt1" // holds indkomsttype
+};
+} // namespace
+
 int CIndberetningFil::GetIndkomstType(const CMedarbejderData& r)
 {
     if (r.ejambi > 0 && r.ejambi == r.ferie_lon && r.ambi == 0 && r.sh_ubeskat_ambi == 0 &&
@@ -69,50 +80,43 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
     switch (brugdato)
     {
     case 0:
-        sql = "select * from %s where se_nr = ? and ((brugdisp = 0 and startdato >= ? and "
+        sql = "where se_nr = ? and ((brugdisp = 0 and startdato >= ? and "
               "startdato <= ?) or (brugdisp = -1 and dispdato >= ? and dispdato <= ?))";
         params = {seNr, fra, til, fra, til};
         break;
     case 1:
-        sql = "select * from %s where se_nr = ? and slutdato >= ? and slutdato <= ?";
+        sql = "where se_nr = ? and slutdato >= ? and slutdato <= ?";
         params = {seNr, fra, til};
         break;
     case 2:
-        sql = "select * from %s where se_nr = ? and dispdato >= ? and dispdato <= ?";
+        sql = "where se_nr = ? and dispdato >= ? and dispdato <= ?";
         params = {seNr, fra, til};
         break;
     default:
         return;
     }
-    if (m_medarbejdere2.OpenSql(m_medarbejdere2.TableSql(sql.c_str()), params, false) == -1)
+    // The rows are summed later, each employee and period by itself: here only what groups
+    // them is read.
+    std::vector<CMedarbejderData> rows;
+    if (!m_medarbejdere2.ReadColumnsAll(kGruppeKolonner, sql, params, rows, cache, false))
     {
         m_laesefejl = true;
         return;
     }
-    try
+    for (const CMedarbejderData& row : rows)
     {
-        for (CTabelRecordset& rs = m_medarbejdere2.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        const int type = GetIndkomstType(row);
+        auto it = std::find_if(grupper.begin(), grupper.end(), [&](const auto& g) {
+            return Ole(g.start) == Ole(row.startdato) && Ole(g.slut) == Ole(row.slutdato) &&
+                   Ole(g.disp) == Ole(row.dispdato) && g.indkomstType == type;
+        });
+        if (it == grupper.end())
         {
-            CMedarbejderData row;
-            m_medarbejdere2.ReadRow(row, cache);
-            const int type = GetIndkomstType(row);
-            auto it = std::find_if(grupper.begin(), grupper.end(), [&](const auto& g) {
-                return Ole(g.start) == Ole(row.startdato) && Ole(g.slut) == Ole(row.slutdato) &&
-                       Ole(g.disp) == Ole(row.dispdato) && g.indkomstType == type;
-            });
-            if (it == grupper.end())
-            {
-                grupper.push_back({{}, row.startdato, row.slutdato, row.dispdato, type});
-                it = grupper.end() - 1;
-            }
-            it->cprNumre.push_back(row.cpr_nr);
+            grupper.push_back({{}, row.startdato, row.slutdato, row.dispdato, type});
+            it = grupper.end() - 1;
         }
+        it->cprNumre.push_back(row.cpr_nr);
     }
-    catch (const CDaoException&)
-    {
-        m_laesefejl = true;
-    }
-    m_medarbejdere2.Close();
     // A fixed order (dates, income type, CPR number), so that a report made again differs
     // only where the data do. Every row of an employee in the group is summed at once, so
     // the employee is listed once.
