@@ -98,6 +98,12 @@ void BM_BankfilRaSqlite(benchmark::State& state)
                        -1, &stmt, nullptr);
     const std::string fil = (f.folder / "raa.csv").string();
     const std::string tmp = fil + ".tmp";
+    // The line's empty fields, as the format has them, in the file's one-byte encoding.
+    std::string tomme13, tomme50;
+    for (int i = 0; i < 13; ++i)
+        tomme13 += ",\"\"";
+    for (int i = 0; i < 50; ++i)
+        tomme50 += ",\"\"";
     std::string ud;
     for (auto _ : state)
     {
@@ -112,11 +118,11 @@ void BM_BankfilRaSqlite(benchmark::State& state)
         {
             const int n = std::snprintf(
                 linje, sizeof linje,
-                "\"CMBO\",\"11110000123456\",\"%s%s\",\"%.2f\",\"28032025\",\"DKK\",\"%s\"\r\n",
+                "\"CMBO\",\"11110000123456\",\"%s%s\",\"%.2f\",\"28032025\",\"DKK\"%s"
+                ",\"Overf\xf8rt l\xf8n\",\"\",\"L\xf8n\"%s\r\n",
                 reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
                 reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2)),
-                sqlite3_column_double(stmt, 3),
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+                sqlite3_column_double(stmt, 3), tomme13.c_str(), tomme50.c_str());
             ud.append(linje, static_cast<std::size_t>(n));
             ++rows;
         }

@@ -81,8 +81,12 @@ std::string Post(const std::vector<std::string>& felter)
 {
     std::string s;
     for (std::size_t i = 0; i < felter.size(); ++i)
-        s += (i ? "," : "") + felter[i];
-    return s + kCrLf;
+    {
+        if (i)
+            s += ',';
+        s += felter[i];
+    }
+    return s += kCrLf;
 }
 
 /// A name for a record: quote characters (and commas) would end or split the field and a
