@@ -79,7 +79,11 @@ bool ErPension(const CBankLinje& l)
 /// Fields joined by commas into one record with its line end.
 std::string Post(const std::vector<std::string>& felter)
 {
+    std::size_t size = felter.size() + 2;
+    for (const std::string& felt : felter)
+        size += felt.size();
     std::string s;
+    s.reserve(size);
     for (std::size_t i = 0; i < felter.size(); ++i)
     {
         if (i)
