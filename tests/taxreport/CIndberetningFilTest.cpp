@@ -77,6 +77,18 @@ protected:
         m.bangivlontimer = true;
         return m;
     }
+    /// A November employee living in Sweden, with the address record's fields.
+    CMedarbejderData InSweden(const char* se, const char* cpr, const char* navn,
+                              CDateTime foedsel)
+    {
+        CMedarbejderData m = Row(se, cpr, navn, CDateTime(2026, 11, 1), CDateTime(2026, 11, 30));
+        m.udland = true;
+        m.landkode = "SE";
+        m.adresse1 = "Storgatan 1";
+        m.postnr_by = "11122 Stockholm";
+        m.foedsel = foedsel;
+        return m;
+    }
     void Save(const CMedarbejderData& m)
     {
         ASSERT_TRUE(m_medarbejdere.Save(m, true)) << m_medarbejdere.GetSaveError();
@@ -159,13 +171,7 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     bExtra.SetFromMedarbejder(b);
     bExtra.feriepengeUdbetaler = "egen";
     ASSERT_TRUE(m_extra.Save(bExtra, true));
-    CMedarbejderData c = Row(kSeB, "0303803333", "Carl", CDateTime(2026, 11, 1),
-                             CDateTime(2026, 11, 30));
-    c.udland = true;
-    c.landkode = "SE";
-    c.adresse1 = "Storgatan 1";
-    c.postnr_by = "11122 Stockholm";
-    c.foedsel = CDateTime(1980, 3, 3);
+    CMedarbejderData c = InSweden(kSeB, "0303803333", "Carl", CDateTime(1980, 3, 3));
     c.a_indkomst = 1000;
     Save(c);
 
@@ -394,14 +400,7 @@ TEST_F(IndberetningFilTest, TaxCardRequestFileHoldsOne2101PerRequestOfItsKind)
     Save(Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
     Save(Row(kSeA, "0303803333", "Carl", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
     Save(Row(kSeA, "0404804444", "Dora", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
-    CMedarbejderData e = Row(kSeB, "0505805555", "Eva", CDateTime(2026, 11, 1),
-                             CDateTime(2026, 11, 30));
-    e.udland = true;
-    e.landkode = "SE";
-    e.adresse1 = "Storgatan 1";
-    e.postnr_by = "11122 Stockholm";
-    e.foedsel = CDateTime(1980, 5, 5);
-    Save(e);
+    Save(InSweden(kSeB, "0505805555", "Eva", CDateTime(1980, 5, 5)));
     // Carl holds a secondary card valid at his latest period: a re-request takes its date.
     CSkattekortTabel kort(&m_db);
     kort.CreateTable();
