@@ -8,6 +8,7 @@
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CPeriodeKontrol.h"
+#include "pay/PeriodeDialoger.h"
 #include "pay/PeriodeTestSupport.h"
 #include "statistics/CStatistikTabel.h"
 
@@ -24,6 +25,8 @@ using testsupport::kCpr;
 using testsupport::kSeA;
 using testsupport::Periode;
 
+using testsupport::CIngenDialoger;
+
 namespace
 {
 
@@ -33,19 +36,6 @@ std::string Cpr(int i)
     std::snprintf(cpr, sizeof cpr, "0101%06d", 800000 + i);
     return cpr;
 }
-
-class CIngenDialoger : public IPeriodeDialoger
-{
-public:
-    bool ShowAendringer(const CMedarbejderData&, const CAendringsLinjer&, bool) override
-    {
-        return true;
-    }
-    void ShowNyLoenperiode(const std::string&, const std::vector<std::string>&,
-                           const Loenperiode&) override
-    {
-    }
-};
 
 class ToArbejdsstationerTest : public testsupport::PeriodeTest
 {

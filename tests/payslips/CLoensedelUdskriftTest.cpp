@@ -374,6 +374,35 @@ TEST_F(PayslipLedger, HourlyPaidSeeAmountsAndRemainingHoliday)
     EXPECT_FALSE(Has(Tekst(Closed(3)), "Ferieregnskab"));
 }
 
+TEST_F(PayslipLedger, OldActAndFreezeYearListEveryYearEarnedWithoutRemainingLines)
+{
+    // March 2020 lies in the freeze year: the 2019 line is remaining holiday, the freeze
+    // year has its own wording, and the old act prints no "Restferie i" lines.
+    CMedarbejderData m = Closed(1);
+    m.slutdato = m.dispdato = CDateTime(2020, 3, 31);
+    m.startdato = CDateTime(2020, 3, 1);
+    Saldo(m, 2019, 10.5, 3, 6000, 1700);
+    Saldo(m, 9999, 12.34, 12, 7500, 7300, true);
+    std::string t = Tekst(m);
+    SCOPED_TRACE(t);
+    EXPECT_TRUE(Has(t, "\nFerieregnskab\nRestferie optjent i 2019 (1.1-31.8) 10,5 dage 6.000,00\n"
+                       "Indefrosset ferie optjent i 2019/20 (brutto) 12,3 dage 7.500,00\n"));
+    EXPECT_FALSE(Has(t, "Restferie i"));
+
+    // June 2019, salaried: the current year is "Ferie", the year before "Restferie", days only.
+    CMedarbejderData s = Closed(0);
+    s.cpr_nr = "0202802222";
+    s.slutdato = s.dispdato = CDateTime(2019, 6, 30);
+    s.startdato = CDateTime(2019, 6, 1);
+    Saldo(s, 2018, 25, 5, 20000, 4000);
+    Saldo(s, 2019, 12.5, 12.5, 10000, 10000);
+    t = Tekst(s);
+    EXPECT_TRUE(Has(t, "\nFerieregnskab\nRestferie optjent i 2018 25 dage\n"
+                       "Ferie optjent i 2019 (1.1-31.8) 12,5 dage\n"))
+        << t;
+    EXPECT_FALSE(Has(t, "20.000,00")) << t;
+}
+
 } // namespace
 
 namespace

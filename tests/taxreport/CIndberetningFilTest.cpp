@@ -4,6 +4,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortTabel.h"
 #include "taxreport/CFerieKilde.h"
 #include "taxreport/CIndberetningFil.h"
 
@@ -76,16 +77,30 @@ protected:
         m.bangivlontimer = true;
         return m;
     }
+    /// A November employee living in Sweden, with the address record's fields.
+    CMedarbejderData InSweden(const char* se, const char* cpr, const char* navn,
+                              CDateTime foedsel)
+    {
+        CMedarbejderData m = Row(se, cpr, navn, CDateTime(2026, 11, 1), CDateTime(2026, 11, 30));
+        m.udland = true;
+        m.landkode = "SE";
+        m.adresse1 = "Storgatan 1";
+        m.postnr_by = "11122 Stockholm";
+        m.foedsel = foedsel;
+        return m;
+    }
     void Save(const CMedarbejderData& m)
     {
         ASSERT_TRUE(m_medarbejdere.Save(m, true)) << m_medarbejdere.GetSaveError();
     }
-    int MakeReport()
+    /// A report of the given type over both companies; company B is released.
+    int MakeReport(int type = 0)
     {
         CLetloendataTabel register_(&m_db);
         register_.CreateTable();
         CLetloendataData row;
         row.hovedident = "261201080000";
+        row.type = type;
         row.bLet = false;
         row.brugdato = 1;
         row.start = CDateTime(2026, 11, 1);
@@ -103,6 +118,18 @@ protected:
         released.senr = kSeB;
         released.cpr = CLetloenCPRdataData::kAlle;
         EXPECT_TRUE(cpr.Save(released, true));
+        return id;
+    }
+    /// A tax-card request report with the given requests stored.
+    int MakeAnmodning(const std::vector<CLetloenCPRdataData>& anmodninger)
+    {
+        const int id = MakeReport(2);
+        CLetloenCPRdataTabel cpr(&m_db);
+        for (CLetloenCPRdataData a : anmodninger)
+        {
+            a.refid = id;
+            EXPECT_TRUE(cpr.Save(a, true));
+        }
         return id;
     }
     std::string Read(const std::filesystem::path& path)
@@ -144,13 +171,7 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     bExtra.SetFromMedarbejder(b);
     bExtra.feriepengeUdbetaler = "egen";
     ASSERT_TRUE(m_extra.Save(bExtra, true));
-    CMedarbejderData c = Row(kSeB, "0303803333", "Carl", CDateTime(2026, 11, 1),
-                             CDateTime(2026, 11, 30));
-    c.udland = true;
-    c.landkode = "SE";
-    c.adresse1 = "Storgatan 1";
-    c.postnr_by = "11122 Stockholm";
-    c.foedsel = CDateTime(1980, 3, 3);
+    CMedarbejderData c = InSweden(kSeB, "0303803333", "Carl", CDateTime(1980, 3, 3));
     c.a_indkomst = 1000;
     Save(c);
 
@@ -358,4 +379,94 @@ TEST_F(IndberetningFilTest, ALeaversHolidayPayWithoutARecordIsNeitherTotalledNor
     EXPECT_EQ(totaler.feriep, 0.0);
     EXPECT_EQ(totaler.feriedage, 0.0);
     EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+namespace
+{
+CLetloenCPRdataData Anmodning(const char* se, const char* cpr, int kind, CDateTime fra)
+{
+    CLetloenCPRdataData a;
+    a.senr = se;
+    a.cpr = cpr;
+    a.skattekort = kind;
+    a.anvendfra = fra;
+    return a;
+}
+} // namespace
+
+TEST_F(IndberetningFilTest, TaxCardRequestFileHoldsOne2101PerRequestOfItsKind)
+{
+    Save(Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    Save(Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    Save(Row(kSeA, "0303803333", "Carl", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    Save(Row(kSeA, "0404804444", "Dora", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    Save(InSweden(kSeB, "0505805555", "Eva", CDateTime(1980, 5, 5)));
+    // Carl holds a secondary card valid at his latest period: a re-request takes its date.
+    CSkattekortTabel kort(&m_db);
+    kort.CreateTable();
+    CSkattekortData card;
+    card.se_nr = kSeA;
+    card.cpr_nr = "0303803333";
+    card.dato = CDateTime(2025, 6, 1);
+    card.type = 4;
+    ASSERT_TRUE(kort.WriteCard(card, true));
+
+    const int id = MakeAnmodning({Anmodning(kSeA, "0101801111", 0, CDateTime(2026, 12, 1)),
+                Anmodning(kSeA, "0202802222", 1, CDateTime(2027, 1, 1)),
+                Anmodning(kSeA, "0303803333", 3, CDateTime(2027, 2, 1)),
+                // A re-request of a main card that has no card on file keeps its own date.
+                Anmodning(kSeA, "0404804444", 2, CDateTime(2027, 3, 1)),
+                Anmodning(kSeB, "0505805555", 0, CDateTime(2026, 12, 1))});
+    const auto path = m_folder.File("skattekort.txt");
+    ASSERT_TRUE(CIndberetningFil(&m_db, &m_settings)
+                    .GenerateFil(id, path, true, false, false, nullptr,
+                                 CDateTime(2026, 12, 14, 10, 11, 12)));
+
+    auto pad = [](const std::string& s, std::size_t n) {
+        return platform::text::ToCp1252(PadRight(s, n)).bytes;
+    };
+    auto e2101 = [&](const std::string& cpr, const char* hoved, const char* dato, char mark) {
+        const std::string vis = cpr.substr(0, 2) + " " + cpr.substr(2, 2) + " " +
+                                cpr.substr(4, 2) + "-" + cpr.substr(6);
+        return "2101" + cpr + "00000000" + pad(vis, 15) + "20200101" "00000000" "00000" +
+               "00000" + "1234" + "0000567890" + hoved + dato + pad(vis, 50) +
+               std::string(1, mark);
+    };
+    std::string want;
+    int n = 1;
+    want += L(n++, "1000" "20261214" "101112" "12345678" "11223344" "01" "000000" +
+                       pad("Mirvandtal", 20) + pad("2025v1", 20) + "261201080001" +
+                       "00012.0" "P" + std::string(32, ' ') + "E");
+    want += L(n++, "2001" + std::string(16, ' ') + "12345678" " " "DKK");
+    want += L(n++, e2101("0101801111", "1", "20261201", ' '));
+    want += L(n++, e2101("0202802222", "2", "20270101", ' '));
+    want += L(n++, e2101("0303803333", "2", "20250601", 'R'));
+    want += L(n++, e2101("0404804444", "1", "20270301", 'R'));
+    want += L(n++, "2001" + std::string(16, ' ') + "87654321" " " "DKK");
+    want += L(n++, e2101("0505805555", "1", "20261201", ' '));
+    want += L(n++, "8001" "19800505" "1" "SE" + pad("Eva", 40) + pad("Storgatan 1", 40) +
+                       pad("11122", 9) + pad("Stockholm", 35));
+    want += L(n, "9999" + platform::text::Format("%.7d", n));
+    EXPECT_EQ(Read(path), want);
+
+    // A request stores no amounts and no section idents.
+    CLetloendataData gemt;
+    ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(id, gemt));
+    EXPECT_DOUBLE_EQ(gemt.a_indkomst, 0);
+    for (const CLetloenSEdataData& firma : CLetloenSEdataTabel(&m_db).ReadReport(id))
+        EXPECT_EQ(firma.ident, "") << firma.senr;
+}
+
+TEST_F(IndberetningFilTest, TaxCardRequestForAnEmployeeWithoutPayRowsMakesNoFile)
+{
+    Save(Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    const int id = MakeAnmodning({Anmodning(kSeA, "0101801111", 0, CDateTime(2026, 12, 1)),
+                Anmodning(kSeA, "0909809999", 0, CDateTime(2026, 12, 1))});
+    m_messages.Expect("09 09 80-9999");
+    const auto path = m_folder.File("skattekort.txt");
+    EXPECT_FALSE(CIndberetningFil(&m_db, &m_settings)
+                     .GenerateFil(id, path, true, false, true, nullptr,
+                                  CDateTime(2026, 12, 14)));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(m_messages.AllShown());
 }

@@ -5,6 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "pay/ui/CAendringerDlg.h"
+#include "pay/PeriodeDialoger.h"
 #include "pay/ui/CAfslutPeriodeDlg.h"
 
 #include <wx/button.h>
@@ -14,23 +15,12 @@
 using platform::CDateTime;
 using platform::ui::Answer;
 
+using testsupport::CIngenDialoger;
+
 namespace
 {
 
 const std::string kSe = "12345678";
-
-class CIngenDialoger : public IPeriodeDialoger
-{
-public:
-    bool ShowAendringer(const CMedarbejderData&, const CAendringsLinjer&, bool) override
-    {
-        return true;
-    }
-    void ShowNyLoenperiode(const std::string&, const std::vector<std::string>&,
-                           const Loenperiode&) override
-    {
-    }
-};
 
 class AfslutPeriodeDlgTest : public testsupport::DbTest
 {

@@ -8,6 +8,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/ui/CImporterSkattekortDlg.h"
+#include "taxreport/CLetloenTabeller.h"
 #include "taxreport/ui/CLetDialoger.h"
 #include "taxreport/ui/CLetView.h"
 #include "data/ui/CDatoVaelger.h"
@@ -20,6 +21,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -220,4 +222,155 @@ TEST_F(LetViewTest, TaxCardImportLetsTheUserMoveACardsDate)
     EXPECT_EQ(gemt.dato, CDateTime(2026, 4, 1));
     EXPECT_FALSE(tabel.ReadNext(gemt));
     tabel.Close();
+}
+
+namespace
+{
+/// Clicks a radio button of the view the way the user does: the button is set, then told.
+void Klik(wxWindow* view, int id)
+{
+    auto* radio = dynamic_cast<wxRadioButton*>(view->FindWindow(id));
+    ASSERT_TRUE(radio) << id;
+    radio->SetValue(true);
+    wxCommandEvent clicked(wxEVT_RADIOBUTTON, id);
+    clicked.SetEventObject(radio);
+    clicked.SetInt(1);
+    radio->ProcessWindowEvent(clicked);
+}
+
+void Vaelg(wxChoice* box, int index)
+{
+    box->SetSelection(index);
+    wxCommandEvent chosen(wxEVT_CHOICE, box->GetId());
+    chosen.SetEventObject(box);
+    chosen.SetInt(index);
+    box->ProcessWindowEvent(chosen);
+}
+
+bool Radio(wxWindow* view, int id)
+{
+    return dynamic_cast<wxRadioButton*>(view->FindWindow(id))->GetValue();
+}
+
+bool Aktiv(wxWindow* view, int id) { return view->FindWindow(id)->IsEnabled(); }
+
+/// Each company row as "SE-nr. Navn" with "+" when it has the green V.
+std::vector<std::string> Firmaer(wxListCtrl* liste)
+{
+    std::vector<std::string> rows;
+    for (long i = 0; i < liste->GetItemCount(); ++i)
+    {
+        wxListItem item;
+        item.SetId(i);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        liste->GetItem(item);
+        rows.push_back((item.GetImage() == 0 ? "+" : "-") + liste->GetItemText(i, 0).utf8_string() +
+                       " " + liste->GetItemText(i, 1).utf8_string());
+    }
+    return rows;
+}
+} // namespace
+
+TEST_F(LetViewTest, TypeChoicesAndTheReversalBoxDecideWhatIsListedAndStored)
+{
+    CVirksomhedsdataTabel firmaer(&m_db);
+    CFirmaData cafe;
+    cafe.se_nr = "87654321";
+    cafe.navn = "Café";
+    ASSERT_EQ(firmaer.Write(cafe, true), 1);
+
+    // Three reports: the first covers both companies, the second and third only the baker.
+    CLetView* view = MakeView(2);
+    view->OnNy();
+    view->OnVaelgAlle();
+    view->OnInkluder(true);
+    platform::clock::Set(CDateTime(2026, 12, 14, 11, 0, 0));
+    view->OnNy();
+    view->GetFirmaListe()->SetItemState(0, 0, wxLIST_STATE_SELECTED);
+    view->GetFirmaListe()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    view->OnInkluder(false);
+    platform::clock::Set(CDateTime(2026, 12, 14, 12, 0, 0));
+    view->OnNy();
+    const std::vector<CLetloendataData> rapporter = CLetloendataTabel(&m_db).ReadMode(false);
+    ASSERT_EQ(rapporter.size(), 3u);
+    const int nyeste = rapporter[2].id;
+    auto* tilbagefoert = dynamic_cast<wxChoice*>(view->FindWindow(CLetView::ID_TILBAGEFOERT));
+    ASSERT_TRUE(tilbagefoert);
+    auto gemt = [&] {
+        CLetloendataData row;
+        EXPECT_TRUE(CLetloendataTabel(&m_db).ReadById(nyeste, row));
+        return row;
+    };
+
+    // A normal report: the reversal box lists the two older reports but is not in use.
+    EXPECT_TRUE(Radio(view, CLetView::ID_NORMAL));
+    EXPECT_TRUE(Aktiv(view, CLetView::ID_TILBAGEFOERSEL));
+    ASSERT_EQ(tilbagefoert->GetCount(), 2u);
+    EXPECT_EQ(tilbagefoert->GetString(0).utf8_string(), "14-12-2026 10:00:00");
+    EXPECT_EQ(tilbagefoert->GetString(1).utf8_string(), "14-12-2026 11:00:00");
+    EXPECT_FALSE(tilbagefoert->IsEnabled());
+    EXPECT_EQ(Firmaer(view->GetFirmaListe()),
+              (std::vector<std::string>{"+12 34 56 78 Bager", "-87 65 43 21 Café"}));
+
+    // Reversal: the newest older report is proposed and its companies are listed.
+    Klik(view, CLetView::ID_TILBAGEFOERSEL);
+    EXPECT_TRUE(tilbagefoert->IsEnabled());
+    EXPECT_EQ(tilbagefoert->GetSelection(), 1);
+    EXPECT_EQ(view->GetFirmaLabel()->GetLabel().utf8_string(),
+              "Virksomheder (dem med grønt V tilbageføres)");
+    EXPECT_EQ(Firmaer(view->GetFirmaListe()),
+              (std::vector<std::string>{"+12 34 56 78 Bager"}));
+    for (int id : {CLetView::ID_MAANED_RADIO, CLetView::ID_INTERVAL_RADIO, CLetView::ID_BELOEB,
+                   CLetView::ID_VAELG_ALLE, CLetView::ID_MEDTAGNE, CLetView::ID_SKATTEKORT})
+        EXPECT_FALSE(Aktiv(view, id)) << id;
+    // Choosing the first report lists both of its companies; the café is taken back too.
+    Vaelg(tilbagefoert, 0);
+    EXPECT_EQ(Firmaer(view->GetFirmaListe()),
+              (std::vector<std::string>{"+12 34 56 78 Bager", "-87 65 43 21 Café"}));
+    view->GetFirmaListe()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    view->OnInkluder(true);
+    view->SaveBeforeClose();
+    EXPECT_EQ(gemt().type, 1);
+    EXPECT_EQ(gemt().refid, rapporter[0].id);
+    EXPECT_EQ(gemt().brugdato, -1);
+    EXPECT_EQ(CLetloenSEdataTabel(&m_db).ReadReport(nyeste).size(), 2u);
+
+    // A new view shows the stored reversal as it was left.
+    CLetView* igen = MakeView(2);
+    auto* igenBox = dynamic_cast<wxChoice*>(igen->FindWindow(CLetView::ID_TILBAGEFOERT));
+    EXPECT_TRUE(Radio(igen, CLetView::ID_TILBAGEFOERSEL));
+    EXPECT_EQ(igenBox->GetSelection(), 0);
+    EXPECT_EQ(Firmaer(igen->GetFirmaListe()),
+              (std::vector<std::string>{"+12 34 56 78 Bager", "+87 65 43 21 Café"}));
+
+    // Tax-card request: every company is listed, the reversal box is out of use.
+    Klik(igen, CLetView::ID_SKATTEKORT_TYPE);
+    EXPECT_EQ(igen->GetFirmaLabel()->GetLabel().utf8_string(),
+              "Virksomheder (dem med grønt V får hentet skattekort)");
+    EXPECT_FALSE(igenBox->IsEnabled());
+    EXPECT_EQ(igenBox->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(igen->GetFirmaListe()->GetItemCount(), 2);
+    EXPECT_TRUE(Aktiv(igen, CLetView::ID_VAELG_ALLE));
+    EXPECT_FALSE(Aktiv(igen, CLetView::ID_MAANED_RADIO));
+    igen->SaveBeforeClose();
+    EXPECT_EQ(gemt().type, 2);
+    EXPECT_EQ(gemt().refid, 0);
+
+    // Back to normal: the period is in use again and the type is stored.
+    Klik(igen, CLetView::ID_NORMAL);
+    EXPECT_EQ(igen->GetFirmaLabel()->GetLabel().utf8_string(),
+              "Virksomheder (dem med grønt V indberettes)");
+    EXPECT_TRUE(Aktiv(igen, CLetView::ID_MAANED_RADIO));
+    EXPECT_TRUE(Aktiv(igen, CLetView::ID_BELOEB));
+    igen->SaveBeforeClose();
+    EXPECT_EQ(gemt().type, 0);
+
+    // An older report shown: the reversal box lists only the reports before it.
+    Vaelg(igen->GetRapportBox(), 1);
+    ASSERT_EQ(igenBox->GetCount(), 1u);
+    EXPECT_EQ(igenBox->GetString(0).utf8_string(), "14-12-2026 10:00:00");
+    // The only report of a mode has nothing to reverse.
+    CLetView* let = MakeView(1);
+    let->OnNy();
+    EXPECT_FALSE(Aktiv(let, CLetView::ID_TILBAGEFOERSEL));
 }
