@@ -419,30 +419,10 @@ Cyklus& SharedCyklus(int n)
     return *cyklus;
 }
 
-void BM_PeriodCycle(benchmark::State& state)
-{
-    const int n = static_cast<int>(state.range(0));
-    Cyklus& c = SharedCyklus(n);
-    long peak = 0;
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        CLoenDatabase db;
-        c.Open(db);
-        ResetPeak();
-        const long start = PeakKb();
-        state.ResumeTiming();
-        RunCycle(db, c.settings, n);
-        state.PauseTiming();
-        peak = std::max(peak, PeakKb() - start);
-        db.CloseAll();
-        state.ResumeTiming();
-    }
-    state.counters["peak_growth_MB"] = static_cast<double>(peak) / 1024.0;
-}
-BENCHMARK(BM_PeriodCycle)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
-
-void BM_PeriodCycleRawBaseline(benchmark::State& state)
+/// Times the run that prepare(db, cycle, n) gives on a fresh copy of the cycle's database
+/// (the preparation untimed), with the peak memory the run adds.
+template <class Prepare>
+void MeasureCycle(benchmark::State& state, Prepare prepare)
 {
     const int n = static_cast<int>(state.range(0));
     Cyklus& c = SharedCyklus(n);
@@ -453,12 +433,12 @@ void BM_PeriodCycleRawBaseline(benchmark::State& state)
         CLoenDatabase db;
         c.Open(db);
         {
-            RawWriter writer(db.GetDatabase().Handle(), c.before);
+            auto run = prepare(db, c, n);
             ResetPeak();
             const long start = PeakKb();
             state.ResumeTiming();
-            if (!writer.Write(c.changes))
-                state.SkipWithError("raw write failed");
+            if (!run())
+                state.SkipWithError("the run failed");
             state.PauseTiming();
             peak = std::max(peak, PeakKb() - start);
         }
@@ -466,6 +446,25 @@ void BM_PeriodCycleRawBaseline(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["peak_growth_MB"] = static_cast<double>(peak) / 1024.0;
+}
+
+void BM_PeriodCycle(benchmark::State& state)
+{
+    MeasureCycle(state, [](CLoenDatabase& db, Cyklus& c, int n) {
+        return [&db, &c, n] {
+            RunCycle(db, c.settings, n);
+            return true;
+        };
+    });
+}
+BENCHMARK(BM_PeriodCycle)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_PeriodCycleRawBaseline(benchmark::State& state)
+{
+    MeasureCycle(state, [](CLoenDatabase& db, Cyklus& c, int) {
+        auto writer = std::make_shared<RawWriter>(db.GetDatabase().Handle(), c.before);
+        return [writer, &c] { return writer->Write(c.changes); };
+    });
 }
 BENCHMARK(BM_PeriodCycleRawBaseline)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
     ->Iterations(2);
