@@ -6,6 +6,7 @@
 #include "app/CSettings.h"
 #include "bench/ui/UiBench.h"
 #include "app/CLandeListe.h"
+#include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -19,18 +20,15 @@
 #include "platform/db/CDaoDatabase.h"
 
 #include <benchmark/benchmark.h>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
 namespace
 {
-namespace fs = std::filesystem;
 
 const std::string kSe = "12345678";
 
@@ -40,16 +38,10 @@ std::string Cpr(int i)
 }
 
 /// A company of n current employees in its own program folder, and a shown frame.
-struct Firma
+struct Firma : BenchDatabase
 {
-    explicit Firma(int n)
+    explicit Firma(int n) : BenchDatabase("loenvisning-" + std::to_string(n))
     {
-        folder = fs::temp_directory_path()
-                 / ("mirvandtal-bench-loenvisning-" + std::to_string(n) + "-"
-                    + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        db.Create((folder / "loendb.mdb").string());
         {
             CMedarbejdereTabel tabel(&db);
             platform::db::CTransaction transaction(db.GetDatabase());
@@ -77,8 +69,6 @@ struct Firma
     {
         frame->Destroy();
         wxYield();
-        db.CloseAll();
-        fs::remove_all(folder);
     }
 
     /// The pay view opened as the switchboard opens it.
@@ -99,8 +89,6 @@ struct Firma
         wxYield();
     }
 
-    fs::path folder;
-    CLoenDatabase db;
     CSettings settings;
     CLandeListe lande;
     CLoenDoc doc;
