@@ -3,6 +3,7 @@
 #include "app/CSettingsExtraTabel.h"
 #include "payments/CSatserTabel.h"
 #include "app/SwitchboardRules.h"
+#include "app/Tabelregistrering.h"
 #include "bookkeeping/COekonomiskTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -85,6 +86,7 @@ void CLoenAppCore::BringUpTables()
     // subsystem adds its table classes at their place as they are built.
     // The reference files the tables are filled from ship with the program.
     platform::EnsureReferenceFiles();
+    app::RegistrerTabeller();
     CLoenDatabase* db = m_database.get();
     std::vector<std::unique_ptr<CTabel>> tabeller;
 

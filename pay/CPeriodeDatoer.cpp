@@ -81,13 +81,12 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
 
     CTabelSaet tabeller(m_database, {CMedarbejdereTabel::kTableName,
                                      CMedarbejdereExtraTabel::kTableName, kStatistik,
-                                     CTillaegFradragTabel::kTableName, kFerienedskriv, kTael,
-                                     kTaeladm});
+                                     kFerienedskriv, kTael, kTaeladm});
     auto& medarbejdere = static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
     auto& extraTabel =
         static_cast<CMedarbejdereExtraTabel&>(tabeller.Get(CMedarbejdereExtraTabel::kTableName));
-    auto& tfTabel =
-        static_cast<CTillaegFradragTabel&>(tabeller.Get(CTillaegFradragTabel::kTableName));
+    auto& tfTabel = static_cast<CTillaegFradragTabel&>(
+        tabeller.Add(std::make_unique<CTillaegFradragTabel>(m_database)));
 
     CMedarbejderData r;
     if (!medarbejdere.ReadCurrent(seNr, cprNr, r))

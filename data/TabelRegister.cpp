@@ -1,0 +1,72 @@
+#include "data/TabelRegister.h"
+
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include <utility>
+
+namespace data::tabelregister
+{
+
+namespace
+{
+std::vector<Tabel>& Liste()
+{
+    static std::vector<Tabel> liste;
+    return liste;
+}
+} // namespace
+
+Tabel MedarbejderTabel(std::string navn, Lav lav)
+{
+    Tabel t;
+    t.navn = std::move(navn);
+    t.lav = std::move(lav);
+    t.skiftCpr = kSkiftCpr;
+    t.sletMedarbejder = kSletCpr;
+    t.skiftSe = kSkiftSe;
+    t.sletVirksomhed = kSletSe;
+    return t;
+}
+
+void Registrer(Tabel tabel)
+{
+    for (Tabel& t : Liste())
+        if (t.navn == tabel.navn)
+        {
+            t = std::move(tabel);
+            return;
+        }
+    Liste().push_back(std::move(tabel));
+}
+
+const std::vector<Tabel>& Tabeller()
+{
+    return Liste();
+}
+
+const Tabel* Find(const std::string& navn)
+{
+    for (const Tabel& t : Liste())
+        if (t.navn == navn)
+            return &t;
+    return nullptr;
+}
+
+std::vector<std::string> Navne(const char* Tabel::*statement)
+{
+    std::vector<std::string> navne;
+    for (const Tabel& t : Liste())
+        if (t.*statement != nullptr)
+            navne.push_back(t.navn);
+    return navne;
+}
+
+void RegistrerTabeller()
+{
+    Registrer(MedarbejderTabel(CMedarbejdereTabel::kTableName, Klasse<CMedarbejdereTabel>()));
+    Registrer(MedarbejderTabel(CMedarbejdereExtraTabel::kTableName,
+                               Klasse<CMedarbejdereExtraTabel>()));
+}
+
+} // namespace data::tabelregister
