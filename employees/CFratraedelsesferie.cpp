@@ -7,6 +7,7 @@
 #include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "holiday/CFerieAar.h"
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "pay/CLoenBeregner.h"
@@ -206,7 +207,7 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
             row.se_nr = scratch.se_nr;
             row.aar = aar;
             row.tid = platform::clock::Now();
-            row.dage = CVaerktoej(m_database).GetOptjenteFeriedageKvartal(scratch, true, aar, 1);
+            row.dage = CFerieVaerktoej(m_database).GetOptjenteFeriedageKvartal(scratch, true, aar, 1);
             row.godtg = netto;
             row.brutto = false;
             Check(ferieregnskab.WriteRow(row, true) == 1);

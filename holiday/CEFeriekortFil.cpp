@@ -1,6 +1,7 @@
 #include "holiday/CEFeriekortFil.h"
 
 #include "holiday/CEFeriekortMaanedXml.h"
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/SHFritvalgSaldi.h"
 
@@ -120,7 +121,7 @@ void CEFeriekortFil::CollectOptjening()
         m_laesefejl = true;
         return;
     }
-    CVaerktoej vaerktoej(m_database);
+    CFerieVaerktoej vaerktoej(m_database);
     const int aar = m_last.GetYear();
     std::string previous;
     try

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabData.h"
 #include "holiday/FerieKolonner.h"
 
@@ -64,6 +65,6 @@ public:
 private:
     void Upgrade();
 
-    CVaerktoej m_vaerktoej;
+    CFerieVaerktoej m_vaerktoej;
     CBeloebFormat m_beloebFormat;
 };

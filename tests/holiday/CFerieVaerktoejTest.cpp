@@ -1,8 +1,8 @@
-#include "MedarbejdereTestSupport.h"
+#include "data/MedarbejdereTestSupport.h"
 
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "holiday/CFerieAar.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(VaerktoejLoensedlerTest, ReadsThePayslipsOfAYearOldestFirst)
 {
-    CVaerktoej v(&m_db);
+    CFerieVaerktoej v(&m_db);
     std::vector<CDateTime> start, slut;
     std::vector<int> dage;
     v.ReadLoensedlerIAar(m_record, 2023, start, slut, dage);
@@ -63,14 +63,14 @@ TEST_F(VaerktoejLoensedlerTest, ReadsThePayslipsOfAYearOldestFirst)
     EXPECT_EQ(dage, (std::vector<int>{5, 20, -1, 10, 12}));
 
     // Without a database there are no payslips.
-    CVaerktoej none;
+    CFerieVaerktoej none;
     none.ReadLoensedlerIAar(m_record, 2023, start, slut, dage);
     EXPECT_EQ(dage.size(), 5u);
 }
 
 TEST_F(VaerktoejLoensedlerTest, HolidayDaysFromStatedDays)
 {
-    CVaerktoej v(&m_db);
+    CFerieVaerktoej v(&m_db);
     // January 20 days, February no stated days (its 28 employed days), March 10 + 12.
     EXPECT_NEAR(v.GetOptjenteFeriedageKvartal(m_record, false, 2023, 1), 1.4 + 2.08 + 1.54,
                 1e-9);
