@@ -1,7 +1,7 @@
 #include "print/CUdskriftIndstilling.h"
 
 #include "app/CSettings.h"
-#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderTabeller.h"
 #include "data/CVaerktoej.h"
 #include "platform/db/CDaoException.h"
 #include "platform/image/CImage.h"
@@ -25,7 +25,8 @@ CUdskriftIndstilling::CUdskriftIndstilling(CSettings& settings, CLoenDatabase* d
 
     m_listTexts.push_back("Generelle indstillinger");
     m_sets.push_back(FromSettings(settings));
-    CVirksomhedsdataTabel tabel(db);
+    // The company table is the companies' own; the list needs only two of its columns.
+    CNavngivetTabel tabel(db, "Virksomhedsdata");
     if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s where ophoert = 0 order by navn"),
                       false)
         != 1)

@@ -1,4 +1,4 @@
-#include "print/CSelvudRapport.h"
+#include "companies/CSelvudRapport.h"
 
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"

@@ -1,4 +1,4 @@
-#include "print/ui/CSelvudView.h"
+#include "companies/ui/CSelvudView.h"
 
 #include "app/CLoenDoc.h"
 #include "app/CSettings.h"
@@ -12,7 +12,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CPdfIndstillinger.h"
-#include "print/CSelvudRapport.h"
+#include "companies/CSelvudRapport.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CSelvudSider.h"
 #include "print/ui/CUdskriftNavnDlg.h"

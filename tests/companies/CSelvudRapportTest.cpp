@@ -1,4 +1,4 @@
-#include "print/CSelvudRapport.h"
+#include "companies/CSelvudRapport.h"
 
 #include "app/CFirmaSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"

@@ -11,7 +11,7 @@
 #include "platform/FileIo.h"
 #include "print/CEgenUdskriftTabel.h"
 #include "print/ui/CSelvudSider.h"
-#include "print/ui/CSelvudView.h"
+#include "companies/ui/CSelvudView.h"
 #include "print/ui/CUdskriftNavnDlg.h"
 
 #include <wx/app.h>
