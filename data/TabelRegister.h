@@ -34,10 +34,10 @@ Lav Klasse()
 /// nullptr means the operation leaves the table alone.
 struct Tabel
 {
-    std::string navn;
+    std::string navn = {};
     /// Constructs the table's own class, which brings the table up to date; empty when the
     /// operations reach the table by its name only.
-    Lav lav;
+    Lav lav = {};
     /// The table refers to rows of other tables by id: it goes first, while they exist.
     bool foerst = false;
     /// Values: the new CPR number, the old one, the SE number.

@@ -1,4 +1,4 @@
-#include "holiday/CFeriefondListe.h"
+#include "companies/CFeriefondListe.h"
 
 #include <gtest/gtest.h>
 
