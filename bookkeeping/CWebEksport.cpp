@@ -14,7 +14,7 @@
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieregnskabData.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "platform/Clock.h"

@@ -12,7 +12,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -7,7 +7,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "platform/db/CDaoException.h"
 

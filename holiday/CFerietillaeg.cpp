@@ -1,6 +1,6 @@
 #include "holiday/CFerietillaeg.h"
 
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "employees/CTillaegFradragTabel.h"
 

@@ -5,7 +5,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieSaldo.h"
 #include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerienedskrivTabel.h"

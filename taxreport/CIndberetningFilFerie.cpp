@@ -4,7 +4,7 @@
 #include "taxreport/CFerieKilde.h"
 
 #include "data/CVaerktoej.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -5,7 +5,7 @@
 
 #include "app/ui/WxText.h"
 #include "data/CMedarbejderData.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"

@@ -3,7 +3,7 @@
 #include "app/CSettings.h"
 #include "common/TestSupport.h"
 #include "data/CMedarbejderData.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieVaerktoej.h"
 #include "statistics/CDABarsel.h"
 

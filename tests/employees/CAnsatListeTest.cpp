@@ -11,7 +11,7 @@
 #include "employees/CAnsatListe.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CprIndtastning.h"
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include "platform/Clock.h"
 

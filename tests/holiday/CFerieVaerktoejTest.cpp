@@ -1,7 +1,7 @@
 #include "data/MedarbejdereTestSupport.h"
 
 #include "data/CMedarbejdereTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieVaerktoej.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "employees/CFratraedelsesferie.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieSaldo.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CNyLoenperiode.h"

@@ -5,7 +5,7 @@
 #include "data/CVaerktoej.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieVaerktoej.h"
 #include "pay/PeriodeTestSupport.h"
 

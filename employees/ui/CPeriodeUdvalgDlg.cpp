@@ -1,4 +1,4 @@
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -9,7 +9,7 @@
 #include "app/ui/WxText.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "pay/ui/CVaelgDatoerDlg.h"
+#include "employees/ui/CVaelgDatoerDlg.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"

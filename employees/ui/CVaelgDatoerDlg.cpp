@@ -1,8 +1,8 @@
-#include "pay/ui/CVaelgDatoerDlg.h"
+#include "employees/ui/CVaelgDatoerDlg.h"
 
 #include "app/ui/WxText.h"
 #include "data/SkaermDato.h"
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include <wx/listbox.h>
 #include <wx/radiobut.h>

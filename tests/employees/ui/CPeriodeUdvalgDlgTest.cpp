@@ -6,8 +6,8 @@
 #include "common/DbTest.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "pay/ui/CPeriodeUdvalgDlg.h"
-#include "pay/ui/CVaelgDatoerDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CVaelgDatoerDlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/CStdDialog.h"
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "ui/WxTesting.h"
 
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include <gtest/gtest.h>
 

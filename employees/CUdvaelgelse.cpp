@@ -1,4 +1,4 @@
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include "data/CMedarbejdereTabel.h"
 
