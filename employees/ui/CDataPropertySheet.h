@@ -110,7 +110,7 @@ public:
     /// the scratch record, lets the S&H and free-choice pages calculate and show it and hands the context to
     /// the master-data and pay pages. Without one those pages only show their fields again.
     void RefreshComputed(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
-                         CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
+                         ILoenberegner* beregner, CTillaegFradragTabel* tabel,
                          const std::vector<CTillaegFradragData>* linjer);
     /// Paints the sheet red while the host says the period lies after its disposition date.
     void UpdateBackground();

@@ -1,4 +1,4 @@
-#include "payments/ui/COverfoerFritvalgDlg.h"
+#include "employees/ui/COverfoerFritvalgDlg.h"
 
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"

@@ -2,7 +2,7 @@
 
 #include "common/TestSupport.h"
 #include "data/CMedarbejderData.h"
-#include "payments/ui/COverfoerFritvalgDlg.h"
+#include "employees/ui/COverfoerFritvalgDlg.h"
 
 #include <wx/choice.h>
 #include <wx/textctrl.h>
