@@ -7,7 +7,7 @@
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "employees/CFratraedelsesferie.h"
+#include "pay/CFratraedelsesferie.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CFerieAar.h"

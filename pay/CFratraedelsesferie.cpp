@@ -1,4 +1,4 @@
-#include "employees/CFratraedelsesferie.h"
+#include "pay/CFratraedelsesferie.h"
 
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"

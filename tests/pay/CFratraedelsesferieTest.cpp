@@ -5,7 +5,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "employees/CFratraedelsesferie.h"
+#include "pay/CFratraedelsesferie.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
