@@ -1,6 +1,6 @@
 #include "print/CUdskriftIndstilling.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "platform/db/CDaoException.h"

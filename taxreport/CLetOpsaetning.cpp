@@ -1,6 +1,6 @@
 #include "taxreport/CLetOpsaetning.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 

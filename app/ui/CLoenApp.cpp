@@ -1,11 +1,11 @@
 #include "app/ui/CLoenApp.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "payments/CSatserTabel.h"
 #include "app/ui/CStartupDlgs.h"
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 #include "app/ui/DanskSprog.h"
 #include "platform/MessageHook.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/CLandeListe.h"
+#include "data/CLandeListe.h"
 #include "app/CLoenAppCore.h"
-#include "app/CLoenDoc.h"
+#include "data/CLoenDoc.h"
 #include "app/MainFrameRules.h"
-#include "app/SwitchboardRules.h"
+#include "data/SwitchboardRules.h"
 #include "app/ui/CEnkeltInstans.h"
 #include "app/ui/CWxMessageHook.h"
 

@@ -1,9 +1,9 @@
-#include "app/ui/CArkChildFrame.h"
-#include "app/ui/CChildFrame.h"
+#include "payentry/ui/CArkChildFrame.h"
+#include "data/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CView.h"
-#include "app/ui/CViewRegistry.h"
+#include "data/ui/CView.h"
+#include "data/ui/CViewRegistry.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CImportLoenSettings.h"
-#include "app/CSettingsObject.h"
-#include "app/ui/CView.h"
+#include "data/CImportLoenSettings.h"
+#include "data/CSettingsObject.h"
+#include "data/ui/CView.h"
 
 #include <map>
 

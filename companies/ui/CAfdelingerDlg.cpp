@@ -1,6 +1,6 @@
 #include "companies/ui/CAfdelingerDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/MessageHook.h"

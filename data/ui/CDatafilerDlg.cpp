@@ -1,10 +1,10 @@
 #include "data/ui/CDatafilerDlg.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/Maker.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/Maker.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/WxDato.h"
+#include "data/ui/WxDato.h"
 #include "data/CSletLoensedler.h"
 #include "data/Datafiler.h"
 

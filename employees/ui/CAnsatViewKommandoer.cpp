@@ -2,8 +2,8 @@
 // and show the terminated employees, periods and year totals.
 #include "employees/ui/CAnsatView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/ui/CChildFrame.h"
+#include "data/CLoenDoc.h"
+#include "data/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "companies/ui/CArkivDlg.h"
 #include "data/CVaerktoej.h"

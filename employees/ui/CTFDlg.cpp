@@ -6,9 +6,9 @@
 #include "employees/ui/CStoreBededagDlg.h"
 #include "employees/ui/IDataSheetHost.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFLinjeListe.h"

@@ -3,10 +3,10 @@
 #include "holiday/CNedskrivFerie.h"
 #include "holiday/ui/CFerieDialoger.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"

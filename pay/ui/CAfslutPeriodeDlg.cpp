@@ -1,8 +1,8 @@
 #include "pay/ui/CAfslutPeriodeDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/SkaermDato.h"
 #include "pay/ui/CAendringerDlg.h"
 

@@ -1,7 +1,7 @@
 #include "payslips/ui/CLoenafregningOpsaetningDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "platform/MessageHook.h"
 

@@ -1,8 +1,8 @@
 // The employee list's payslip commands and "&Årstotaler", installed into the list.
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/GemFilDialog.h"
+#include "data/ui/GemFilDialog.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "payslips/CMailLoensedler.h"

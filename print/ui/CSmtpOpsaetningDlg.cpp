@@ -1,6 +1,6 @@
 #include "print/ui/CSmtpOpsaetningDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"

@@ -1,6 +1,6 @@
 #include "statistics/ui/CIndberetterSeNrDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"

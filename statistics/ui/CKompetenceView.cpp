@@ -1,9 +1,9 @@
 #include "statistics/ui/CKompetenceView.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"

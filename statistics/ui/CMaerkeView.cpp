@@ -1,8 +1,8 @@
 #include "statistics/ui/CMaerkeView.h"
 
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"

@@ -1,8 +1,8 @@
 #include "statistics/ui/CStatView.h"
 
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"

@@ -3,12 +3,12 @@
 #include "statistics/CStatRefresh.h"
 #include "statistics/CStatistikFil.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
