@@ -36,6 +36,13 @@ void CLoenApp::ForgetView(CView* view)
     std::erase_if(m_views, [view](const OpenEntry& e) { return e.view == view; });
 }
 
+CView* CLoenApp::GetActiveView() const
+{
+    auto* child = m_mainFrame ? dynamic_cast<CChildFrame*>(m_mainFrame->GetActiveChild())
+                              : nullptr;
+    return child ? child->GetView() : nullptr;
+}
+
 void CLoenApp::OpenView(int n)
 {
     RefreshViewFrames();

@@ -10,6 +10,7 @@
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "payentry/ui/CImporterLoenDlg.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ namespace
 
 const bool kRegistered = RegisterView<CLoenView>(switchboard::kMainMenu);
 
-CLoenView::ImportDialogRunner g_importDialog = nullptr;
+CLoenView::ImportDialogRunner g_importDialog = &KoerImportDialog;
 
 
 struct Knap

@@ -3,7 +3,7 @@
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -26,7 +26,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CEksportExcelDlg::IDD, [](const DialogCall& call) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CEksportExcelDlg dlg(call.seNr, app.GetDatabase(), app.GetSettings());
     dlg.ShowModal();
 });

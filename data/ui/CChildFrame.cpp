@@ -1,6 +1,6 @@
 #include "data/ui/CChildFrame.h"
 
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CView.h"
 #include "data/ui/CViewRegistry.h"
 
@@ -50,7 +50,7 @@ void CChildFrame::UpdateTitle()
 
 void CChildFrame::OnClose(wxCloseEvent& event)
 {
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (event.CanVeto() && app && !app->QueryCloseView(m_view))
     {
         event.Veto();

@@ -2,7 +2,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/ui/CChildFrame.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 
 CView::CView(wxWindow* parent, CLoenDoc& doc) : wxPanel(parent, wxID_ANY), m_doc(doc)
@@ -11,7 +11,7 @@ CView::CView(wxWindow* parent, CLoenDoc& doc) : wxPanel(parent, wxID_ANY), m_doc
 
 CView::~CView()
 {
-    if (auto* app = CLoenApp::Find())
+    if (auto* app = ILoenApp::Find())
         app->ForgetView(this);
 }
 

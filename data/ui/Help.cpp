@@ -1,10 +1,8 @@
 #include "data/ui/Help.h"
 
 #include "data/Hjaelp.h"
-#include "data/ui/CChildFrame.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CMainFrame.h"
 #include "data/ui/CView.h"
+#include "data/ui/ILoenApp.h"
 #include "platform/MessageHook.h"
 
 #include <filesystem>
@@ -84,10 +82,8 @@ int ActiveHelpContext()
 {
     if (!RunningDialogs().empty())
         return hjaelp::kDialogBase + RunningDialogs().back();
-    CLoenApp* app = CLoenApp::Find();
-    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
-    auto* child = frame ? dynamic_cast<CChildFrame*>(frame->GetActiveChild()) : nullptr;
-    const CView* view = child ? child->GetView() : nullptr;
+    ILoenApp* app = ILoenApp::Find();
+    const CView* view = app ? app->GetActiveView() : nullptr;
     return view ? hjaelp::ViewContext(view->GetViewNumber()) : 0;
 }
 

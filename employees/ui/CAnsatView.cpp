@@ -4,7 +4,7 @@
 #include "data/CSettings.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/Help.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -50,7 +50,7 @@ constexpr int kMedValgte[] = {
 } // namespace
 
 CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc)
-    : CAnsatView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CAnsatView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -405,7 +405,7 @@ void CAnsatView::OnChoose()
     GetDocument().ValgteMedarbejdere() = CollectSelected();
     if (GetDocument().ValgteMedarbejdere().empty())
         return;
-    if (auto* app = CLoenApp::Find())
+    if (auto* app = ILoenApp::Find())
     {
         // The pay view always opens anew on the new choice.
         if (app->IsViewOpen(kPayView))

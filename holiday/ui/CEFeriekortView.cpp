@@ -4,7 +4,7 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/Help.h"
@@ -53,7 +53,7 @@ void Vis(wxWindow* w, bool vis)
 } // namespace
 
 CEFeriekortView::CEFeriekortView(wxWindow* parent, CLoenDoc& doc)
-    : CEFeriekortView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CEFeriekortView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

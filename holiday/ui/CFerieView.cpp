@@ -2,7 +2,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
@@ -25,7 +25,7 @@ const bool kRegistered = RegisterView<CFerieView>(8);
 } // namespace
 
 CFerieView::CFerieView(wxWindow* parent, CLoenDoc& doc)
-    : CFerieView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CFerieView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

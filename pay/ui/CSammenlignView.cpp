@@ -4,7 +4,7 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -32,7 +32,7 @@ const CSettings kStandard;
 } // namespace
 
 CSammenlignView::CSammenlignView(wxWindow* parent, CLoenDoc& doc)
-    : CSammenlignView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CSammenlignView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -63,7 +63,7 @@ void DigitsOnly(wxKeyEvent& event)
 } // namespace
 
 CBankView::CBankView(wxWindow* parent, CLoenDoc& doc)
-    : CBankView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CBankView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -50,7 +50,7 @@ private:
 } // namespace
 
 CPensionView::CPensionView(wxWindow* parent, CLoenDoc& doc)
-    : CPensionView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CPensionView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

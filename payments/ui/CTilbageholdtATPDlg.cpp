@@ -2,7 +2,7 @@
 
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -28,7 +28,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CTilbageholdtATPDlg::IDD, [](const DialogCall& call) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CTilbageholdtATPDlg dlg(app.GetDatabase(), app.GetSettings(), call.seNr);
     dlg.ShowModal();
 });

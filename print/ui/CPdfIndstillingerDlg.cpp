@@ -2,7 +2,7 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "data/CBeloebFormat.h"
 
@@ -17,7 +17,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CPdfIndstillingerDlg::IDD, [](const DialogCall&) {
-    CPdfIndstillingerDlg dlg(CLoenApp::Get().GetDatabase());
+    CPdfIndstillingerDlg dlg(ILoenApp::Get().GetDatabase());
     dlg.ShowModal();
 });
 

@@ -3,7 +3,7 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -40,7 +40,7 @@ constexpr const char* kPdfFejl =
 } // namespace
 
 CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc)
-    : CSelvudView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CSelvudView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

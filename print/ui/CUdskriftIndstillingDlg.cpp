@@ -2,7 +2,7 @@
 
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "platform/Text.h"
 
@@ -23,7 +23,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CUdskriftIndstillingDlg::IDD, [](const DialogCall&) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CUdskriftIndstillingDlg dlg(app.GetSettings(), app.GetDatabase(),
                                 [&app] { app.SaveSettings(); });
     dlg.ShowModal();

@@ -4,7 +4,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -106,7 +106,7 @@ bool CTastSelvDlg::TransferDataFromWindow()
 // ------------------------------------------------------------------------- view 12
 
 CS73View::CS73View(wxWindow* parent, CLoenDoc& doc)
-    : CS73View(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CS73View(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -186,7 +186,7 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportS74(); }, ID_S74_EKSPORT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CUdskriftIndstillingDlg dlg(*m_settings, m_db, [this] {
-            if (CLoenApp* app = CLoenApp::Find(); app && &app->GetSettings() == m_settings)
+            if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
                 app->SaveSettings();
         }, this);
         dlg.ShowModal();

@@ -4,7 +4,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -28,7 +28,7 @@ const bool kRegistered = RegisterView<CToldSkat>(14);
 }
 
 CToldSkat::CToldSkat(wxWindow* parent, CLoenDoc& doc)
-    : CToldSkat(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CToldSkat(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
