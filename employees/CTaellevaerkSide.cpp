@@ -31,15 +31,15 @@ void CTaellevaerkSide::FillList(const std::string& seNr)
 {
     m_seNr = seNr;
     m_rows.clear();
-    tabelrows::ReadAll(*m_defs,
-                       m_defs->TableSql("select * from %s where se_nr = \"\" or se_nr = ? "
-                                        "order by navn"),
-                       {seNr}, [&](CTabelRecordset& rs) {
-                           TaellerRaekke r;
-                           CTaellevaerkTabel::ReadRow(r.def, rs);
-                           r.g.id = -1;
-                           m_rows.push_back(r);
-                       });
+    std::vector<CTaellevaerkData> definitions;
+    m_defs->ReadForCompany(seNr, definitions);
+    for (CTaellevaerkData& def : definitions)
+    {
+        TaellerRaekke r;
+        r.def = std::move(def);
+        r.g.id = -1;
+        m_rows.push_back(r);
+    }
 }
 
 bool CTaellevaerkSide::IsThisPeriod(const CTaelData& g) const
