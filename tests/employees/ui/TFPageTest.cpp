@@ -356,6 +356,32 @@ TEST_F(TFDialogTest, PredefinedLinesAreAddedAtTheTopAndFoundByKey)
     EXPECT_EQ(chosen, -1);
 }
 
+TEST_F(TFDialogTest, APredefinedLineThatCannotBeDeletedStaysInTheList)
+{
+    CForuddefTFDlg dlg(kSe, m_app.GetDatabase(), &m_app.GetSettings(), m_frame);
+    dlg.OnAdd();
+    ASSERT_EQ(dlg.GetIds().size(), 1u);
+    const std::vector<int> ids = dlg.GetIds();
+    dlg.CommitCurrent();
+    {
+        testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
+                                       "delete from TF_Stock");
+        m_messages.Expect("Slet tillægget", platform::ui::Answer::Yes);
+        m_messages.Expect("Tabellen TF_Stock er låst eller fejl i SQL sætning");
+        dlg.OnDelete();
+    }
+    EXPECT_EQ(dlg.GetIds(), ids);
+    EXPECT_EQ(dlg.GetListe()->GetItemCount(), 1);
+    EXPECT_EQ(CTfStockTabel(m_app.GetDatabase()).ReadForCompany(kSe).size(), 1u);
+
+    m_messages.Expect("Slet tillægget", platform::ui::Answer::Yes);
+    dlg.OnDelete();
+    EXPECT_TRUE(dlg.GetIds().empty());
+    EXPECT_EQ(dlg.GetListe()->GetItemCount(), 0);
+    EXPECT_TRUE(CTfStockTabel(m_app.GetDatabase()).ReadForCompany(kSe).empty());
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(TFDialogTest, StoreBededagStoresAndReloadsWithoutAsking)
 {
     m_app.GetSettings().bSpoergGem = true;
