@@ -210,13 +210,15 @@ int CTaellevaerkSide::CountCompanies(int row)
     return static_cast<int>(firmaer.size());
 }
 
-void CTaellevaerkSide::Delete(int row)
+bool CTaellevaerkSide::Delete(int row)
 {
     const int id = Row(row).def.id;
+    if (!tabelrows::InTransaction(m_defs->GetLoenDatabase(), CTaellevaerkTabel::kTableName, [&] {
+            return m_defs->DeleteById(id) && m_adm->DeleteByRefid(id) && m_tael->DeleteByRefid(id);
+        }))
+        return false;
     m_rows.erase(m_rows.begin() + row);
-    m_defs->DeleteById(id);
-    m_adm->DeleteByRefid(id);
-    m_tael->DeleteByRefid(id);
+    return true;
 }
 
 bool CTaellevaerkSide::Start(int row)

@@ -82,9 +82,9 @@ bool CTaellevaerkTabel::ReadById(int id, CTaellevaerkData& definition)
                                 [&] { ReadRow(definition, Recordset()); });
 }
 
-void CTaellevaerkTabel::DeleteById(int id)
+bool CTaellevaerkTabel::DeleteById(int id)
 {
-    ExecuteSql(TableSql("delete from %s where id = ?"), {id});
+    return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == 1;
 }
 
 bool CTaellevaerkTabel::MoveFirst()

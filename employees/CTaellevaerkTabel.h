@@ -52,7 +52,8 @@ public:
     /// it cannot be opened), with those read before the failure added.
     bool ReadForCompany(const std::string& seNr, std::vector<CTaellevaerkData>& definitions);
     /// Deletes the definition; its values and stop marks are the other tables' to delete.
-    void DeleteById(int id);
+    /// False (after the table's warning) on failure.
+    bool DeleteById(int id);
     /// Moves the open recordset to its first row; false when nothing is open.
     bool MoveFirst();
 

@@ -442,4 +442,31 @@ TEST_F(TaellevaerkPageTest, ButtonsFollowTheStateAndDeleteAsksWithTheCount)
     EXPECT_EQ(page->GetSelected(), -1);
 }
 
+TEST_F(TaellevaerkPageTest, ACounterThatCannotBeDeletedStaysInTheList)
+{
+    CTaellevaerkData d;
+    d.se_nr = kSe;
+    d.navn = "Timer";
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(d, true));
+    CTaellevaerk* page = m_sheet->GetTaellevaerk();
+    page->LoadFromRecord(m_record, true);
+    ASSERT_EQ(page->GetSelected(), 0);
+    {
+        testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
+                                       "delete from Taellevaerk");
+        m_messages.Expect("Tælleværket er blevet brugt 0 gange", platform::ui::Answer::Yes);
+        m_messages.Expect("Tabellen Taellevaerk er låst eller fejl i SQL sætning");
+        page->OnDelete();
+    }
+    EXPECT_EQ(page->GetSide().GetCount(), 1);
+    EXPECT_EQ(page->GetSelected(), 0);
+    auto* liste = dynamic_cast<wxListCtrl*>(page->FindWindow(CTaellevaerk::ID_LISTE));
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->GetItemCount(), 1);
+    std::vector<CTaellevaerkData> defs;
+    EXPECT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).ReadForCompany(kSe, defs));
+    EXPECT_EQ(defs.size(), 1u);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 } // namespace
