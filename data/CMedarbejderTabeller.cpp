@@ -1,12 +1,13 @@
 #include "data/CMedarbejderTabeller.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/MedarbejderServices.h"
 #include "data/TabelRegister.h"
+#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -23,12 +24,6 @@ using platform::db::Params;
 namespace
 {
 namespace register_ = data::tabelregister;
-
-// Tells the user that the operation could not start: another user holds the database.
-void WarnLocked(const std::string& table)
-{
-    platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", table.c_str()));
-}
 
 // The registered tables that one of the statements touches, and the given ones before them.
 std::vector<std::string> Deltagere(std::vector<std::string> navne,
@@ -117,19 +112,7 @@ bool CTabelSaet::Run(const std::string& name, const char* format, const Params& 
 bool CTabelSaet::InTransaction(const std::string& lockedTable,
                                const std::function<bool()>& body)
 {
-    try
-    {
-        platform::db::CTransaction transaction(m_database->GetDatabase());
-        if (!body())
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const CDaoException&)
-    {
-        WarnLocked(lockedTable);
-        return false;
-    }
+    return tabelrows::InTransaction(m_database, lockedTable, body);
 }
 
 std::vector<long> CTabelSaet::Ids(const std::string& name, const char* format,

@@ -3,8 +3,8 @@
 #include "holiday/CFerieVaerktoej.h"
 #include "taxreport/CFerieKilde.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
 

@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/COverfoerFritvalgDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "employees/ILoenberegner.h"

@@ -1,6 +1,6 @@
 #include "employees/ui/CVaelgDatoerDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/SkaermDato.h"
 #include "employees/CUdvaelgelse.h"
 
