@@ -208,11 +208,15 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
     }
     else
     {
-        auto p = std::make_unique<CPdfUdskrift>(210, 297, false, kilder.print, kilder.pdf);
+        auto p = std::make_unique<CPdfUdskrift>(210, 297, false, kilder.print, kilder.pdf,
+                                                std::move(m_pdfDokument));
         pdf = p.get();
         writer = std::move(p);
         if (!kodeord.empty() && !pdf->SetPassword(kodeord, m.cpr_nr))
+        {
+            m_pdfDokument = pdf->TakeDocument();
             return kIkkeGemt;
+        }
         page = 1;
         DrawLogoOnPdf(*pdf, billede);
     }
@@ -230,7 +234,9 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
     AaretTilDato(l);
 
     writer->ReleaseFonts();
-    if (pdf != nullptr && !pdf->SaveToFile(m_pdfPath))
-        return kIkkeGemt;
-    return page;
+    if (pdf == nullptr)
+        return page;
+    const bool saved = pdf->SaveToFile(m_pdfPath);
+    m_pdfDokument = pdf->TakeDocument();
+    return saved ? page : kIkkeGemt;
 }

@@ -149,4 +149,7 @@ private:
     int m_logoY = 0;
     int m_logoBredde = 0;
     int m_logoHoejde = 0;
+    /// The last payslip's PDF document, emptied and used again by the next one, so that a
+    /// run loads libharu's fonts and encoder once.
+    CPdfDokument m_pdfDokument;
 };

@@ -2,7 +2,9 @@
 
 #include "payslips/LoensedelTestSupport.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace
 {
@@ -309,6 +311,50 @@ TEST_F(Payslip, PdfPasswordAndUnprotectedFile)
 
     // A "folder" that is a file cannot be written into, whoever runs the test.
     EXPECT_EQ(draw("", plain / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+}
+
+TEST_F(Payslip, OneJobMakesEachPdfAsANewJobWould)
+{
+    CMedarbejderData m = Row();
+    const auto bytes = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CLoensedelUdskrift fresh(&m_db);
+    fresh.SetPdfPath(m_folder.File("ny.pdf").string());
+    int page = 0;
+    ASSERT_EQ(fresh.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), ""), 1);
+
+    // One job of a run: a protected payslip, one refused for want of a CPR number, one
+    // that cannot be saved, then an open one.
+    CLoensedelUdskrift job(&m_db);
+    const auto draw = [&](const std::string& kodeord, const CMedarbejderData& row,
+                          const std::filesystem::path& path)
+    {
+        job.SetPdfPath(path.string());
+        int p = 0;
+        return job.DrawLoensedel(nullptr, true, p, 1, row, nullptr, Kilder(), kodeord);
+    };
+    EXPECT_EQ(draw("CPRNR6", m, m_folder.File("locked.pdf")), 1);
+    CMedarbejderData noCpr = m;
+    noCpr.cpr_nr = "0101";
+    m_messages.Expect("gyldigt CPR-nummer");
+    EXPECT_EQ(draw("CPRNR", noCpr, m_folder.File("afvist.pdf")), CLoensedelUdskrift::kIkkeGemt);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("afvist.pdf")));
+    EXPECT_EQ(draw("", m, m_folder.File("ny.pdf") / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+    EXPECT_EQ(draw("", m, m_folder.File("igen.pdf")), 1);
+
+    EXPECT_EQ(bytes(m_folder.File("igen.pdf")), bytes(m_folder.File("ny.pdf")));
+    int status = 0;
+    EXPECT_NE(PdfToText(m_folder.File("igen.pdf"), "", false, &status).find("Jens Hansen"),
+              std::string::npos);
+    EXPECT_EQ(status, 0);
+    PdfToText(m_folder.File("locked.pdf"), "", false, &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(PdfToText(m_folder.File("locked.pdf"), "010180", false, &status).find("Jens"),
+              std::string::npos);
+    EXPECT_EQ(status, 0);
 }
 
 } // namespace
