@@ -2,9 +2,13 @@
 
 #include "payslips/LoensedelTestSupport.h"
 
+#include "platform/image/CImage.h"
+
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <sstream>
 
 namespace
 {
@@ -355,6 +359,64 @@ TEST_F(Payslip, OneJobMakesEachPdfAsANewJobWould)
     EXPECT_NE(PdfToText(m_folder.File("locked.pdf"), "010180", false, &status).find("Jens"),
               std::string::npos);
     EXPECT_EQ(status, 0);
+}
+
+TEST_F(Payslip, PdfPictureFollowsItsFileThroughARun)
+{
+    // The width and height of each picture pdfimages lists.
+    const auto pictures = [](const std::filesystem::path& pdf)
+    {
+        FILE* pipe = popen(("pdfimages -list '" + pdf.string() + "' 2>/dev/null").c_str(), "r");
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+        std::vector<std::string> sizes;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+        {
+            std::istringstream fields(line);
+            std::string page, num, type, width, height;
+            if (fields >> page >> num >> type >> width >> height && type == "image")
+                sizes.push_back(width + "x" + height);
+        }
+        return sizes;
+    };
+    const auto writePicture = [&](int width, int height)
+    {
+        platform::image::CImage image;
+        image.SetPixels(width, height,
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 90));
+        const auto jpeg = image.EncodeJpeg();
+        ASSERT_TRUE(jpeg.has_value());
+        std::ofstream(m_folder.File("logo.jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg->data()),
+                   static_cast<std::streamsize>(jpeg->size()));
+    };
+    CMedarbejderData m = Row();
+    m_settings.sBilledfil = m_folder.File("logo.jpg").string();
+    CLoensedelUdskrift job(&m_db);
+    const auto draw = [&](const std::string& name)
+    {
+        job.SetPdfPath(m_folder.File(name).string());
+        int page = 0;
+        return job.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), "");
+    };
+    writePicture(4, 2);
+    ASSERT_EQ(draw("a.pdf"), 1);
+    ASSERT_EQ(draw("b.pdf"), 1);
+    EXPECT_EQ(pictures(m_folder.File("a.pdf")), std::vector<std::string>{"4x2"});
+    EXPECT_EQ(pictures(m_folder.File("b.pdf")), std::vector<std::string>{"4x2"});
+
+    // Another picture under the same name is drawn from the next payslip on.
+    writePicture(6, 3);
+    ASSERT_EQ(draw("c.pdf"), 1);
+    EXPECT_EQ(pictures(m_folder.File("c.pdf")), std::vector<std::string>{"6x3"});
+    // A picture that is gone is drawn no more.
+    std::filesystem::remove(m_folder.File("logo.jpg"));
+    ASSERT_EQ(draw("d.pdf"), 1);
+    EXPECT_TRUE(pictures(m_folder.File("d.pdf")).empty());
 }
 
 } // namespace
