@@ -12,12 +12,14 @@
 #include "employees/CTillaegFradragData.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "platform/Text.h"
+#include "platform/image/CImage.h"
 #include "print/CPdfDokument.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <stdlib.h>
@@ -195,6 +197,38 @@ BENCHMARK(BM_LoensedlerSomPdfGennemJobbet)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The job again with a 600 x 200 picture on every payslip.
+static void BM_LoensedlerSomPdfMedBillede(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    const fs::path logo = f.folder / "logo.jpg";
+    {
+        platform::image::CImage image;
+        std::vector<std::uint8_t> pixels(600 * 200 * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i * 7) % 251);
+        image.SetPixels(600, 200, std::move(pixels));
+        const auto jpeg = image.EncodeJpeg();
+        std::ofstream(logo, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg->data()),
+                   static_cast<std::streamsize>(jpeg->size()));
+    }
+    f.settings.sBilledfil = logo.string();
+    fs::remove_all(f.folder / "pdf");
+    for (auto _ : state)
+    {
+        CLoensedelKoersel run(&f.db, f.settings, nullptr, kSe, f.cprNumre, true);
+        run.GemPdfNye();
+    }
+    f.settings.sBilledfil.clear();
+    state.counters["pdf"] = kSlips;
+}
+BENCHMARK(BM_LoensedlerSomPdfMedBillede)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
 // The baseline: libharu alone writes the payslips' text lines (laid out once beforehand by
