@@ -78,6 +78,12 @@ CStamdata::CStamdata(wxWindow* parent, IDataSheetHost* host, const DataArkKontek
 {
     if (kontekst.database != nullptr)
         m_datePickers = CSettingsExtraTabel(kontekst.database).UseDatePickers();
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CStamdata::BuildControls()
+{
     CreateControls();
     BindHandlers();
 }

@@ -92,6 +92,9 @@ public:
     /// The controls' contents as the rules see them.
     StamdataFelter GetFelter() const;
 
+protected:
+    void BuildControls() override;
+
 private:
     void CreateControls();
     void BindHandlers();
