@@ -47,9 +47,9 @@ bool CTaeladmTabel::IsAttachedAt(int refid, const std::string& seNr, const std::
     return !stopped || mark.ophoer > slut;
 }
 
-void CTaeladmTabel::DeleteByRefid(int refid)
+bool CTaeladmTabel::DeleteByRefid(int refid)
 {
-    ExecuteSql(TableSql("delete from %s where refid = ?"), {refid});
+    return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 
 void CTaeladmTabel::ReadRow(CTaeladmData& m, const CDaoRecordset& rs)

@@ -103,6 +103,17 @@ void CDiscoTabel::ImportPairs(const char* first, const char* second)
     }
 }
 
+std::vector<CDiscoData> CDiscoTabel::ReadCodes()
+{
+    std::vector<CDiscoData> codes;
+    tabelrows::ReadAll(*this, TableSql("select * from %s order by disco"), {},
+                       [&](CTabelRecordset& rs) {
+                           codes.push_back({rs.GetFieldValue("disco").AsText(),
+                                            rs.GetFieldValue("txt").AsText()});
+                       });
+    return codes;
+}
+
 std::string CDiscoTabel::GetText(const std::string& code)
 {
     std::string txt;

@@ -228,22 +228,14 @@ std::optional<NetsLeverance> CNetsEksportDlg::Build()
     valg.pka = m_pka->GetValue();
     valg.pensionDanmark = m_pensionDanmark->GetValue();
 
-    CMedarbejdereTabel tabel(m_db);
     std::vector<CMedarbejderData> raekker;
-    if (!tabel.ReadAll(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
-                                      "order by se_nr, dispdato"),
-                       {fra->DateOnly().GetOleDate(), til->DateOnly().GetOleDate() + 1.0},
-                       raekker))
+    std::map<std::string, CFirmaData> firmaer;
+    if (!LaesNetsRaekker(m_db, *fra, *til, raekker, firmaer))
     {
         ui::Message(CMedarbejdereTabel::kLaesefejlIngenFil, ui::Buttons::Ok, ui::Icon::Error,
                     "Fejl");
         return std::nullopt;
     }
-    std::map<std::string, CFirmaData> firmaer;
-    CVirksomhedsdataTabel firmaTabel(m_db);
-    for (const auto& row : raekker)
-        if (!firmaer.count(row.se_nr))
-            firmaTabel.ReadBySeNr(row.se_nr, &firmaer[row.se_nr]);
 
     NetsLeverance ud = BygNetsLeverance(raekker, firmaer, valg);
     if (!ud.fejl.empty())

@@ -228,8 +228,9 @@ void CSelvudView::OnDelete()
     if (ui::Message(platform::text::Format("Slet udskriften %s?", row.navn.c_str()),
                     ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!") != ui::Answer::Yes)
         return;
-    m_udskriftTabel.DeleteById(m_currentId);
-    m_felterTabel.DeleteAllFields(m_currentId);
+    // The printout leaves the list only once it is gone from the tables.
+    if (!SletEgenUdskrift(m_udskriftTabel, m_felterTabel, m_currentId))
+        return;
     m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), m_currentId), m_ids.end());
     m_currentId = -1;
     m_storedCaptions.clear();
