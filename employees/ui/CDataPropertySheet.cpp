@@ -79,9 +79,12 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
     // The links between pages are set on the page objects, built or not; each one builds
     // the page it reaches when it is used.
     auto* stamdata = static_cast<CStamdata*>(m_pages[kStamdata]);
-    stamdata->SetFradragSkift(
-        [this](const std::array<int, 4>& antal) { return GetSkattekort()->SetFradragAntal(antal); });
-    static_cast<CLoenDlg*>(m_pages[kLoen])->SetLinjeAtpTimer([this] { return GetTF()->GetAtpTimer(); });
+    stamdata->SetFradragSkift([this](const std::array<int, 4>& antal) {
+        return GetSkattekort()->SetFradragAntal(antal);
+    });
+    static_cast<CLoenDlg*>(m_pages[kLoen])->SetLinjeAtpTimer([this] {
+        return GetTF()->GetAtpTimer();
+    });
     stamdata->SetLoenformSkift(
         [this](int form, int periode) { GetLoen()->ForeslaaTilLoenform(form, periode); });
     static_cast<CTaellevaerk*>(m_pages[kTaellevaerk])->SetTaellerSum(
@@ -170,7 +173,7 @@ void CDataPropertySheet::BuildPage(int index, bool calculate)
     if (m_host != nullptr && m_host->GetDialogFont() != nullptr)
         CDataSheetPage::ApplyFont(page, *m_host->GetDialogFont());
     if (index == kStamdata && m_firmaSat)
-        GetStamdata()->FillGroupCombos(m_firma);
+        static_cast<CStamdata*>(page)->FillGroupCombos(m_firma);
     if (m_indlaesning && !m_several)
         page->LoadPage(m_indlaesning->record, m_indlaesning->extra, m_indlaesning->redigering);
     if (calculate && m_beregning && !m_several)
