@@ -159,8 +159,11 @@ TEST_F(DataPropertySheetTest, PagesAreBuiltWhenNeededFromTheLastLoadAndAllTakePa
     m_sheet->LoadPages(record, CMedarbejdereExtraData(), {true, true});
     EXPECT_FALSE(m_sheet->IsBuilt(CDataPropertySheet::kBesked));
 
-    // Asked for after the load: built and filled from it.
-    EXPECT_EQ(m_sheet->GetBesked()->GetBeskedCtrl()->GetValue().utf8_string(), "Husk kittel");
+    // Chosen by its tab after the load: built and filled from it.
+    Notebook()->SetSelection(CDataPropertySheet::kBesked);
+    ASSERT_TRUE(m_sheet->IsBuilt(CDataPropertySheet::kBesked));
+    auto* besked = static_cast<CBesked*>(Notebook()->GetPage(CDataPropertySheet::kBesked));
+    EXPECT_EQ(besked->GetBeskedCtrl()->GetValue().utf8_string(), "Husk kittel");
     EXPECT_FALSE(m_sheet->IsBuilt(CDataPropertySheet::kLoen));
 
     // A store takes every page, as if all had been built from the start.
