@@ -1,6 +1,6 @@
 #include "employees/CTaelTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
