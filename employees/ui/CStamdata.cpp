@@ -18,6 +18,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -76,6 +77,12 @@ CStamdata::CStamdata(wxWindow* parent, IDataSheetHost* host, const DataArkKontek
 {
     if (kontekst.database != nullptr)
         m_datePickers = CSettingsExtraTabel(kontekst.database).UseDatePickers();
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CStamdata::BuildControls()
+{
     CreateControls();
     BindHandlers();
 }
@@ -147,7 +154,10 @@ void CStamdata::CreateControls()
     label("Mail format");
     m_mailFormat = choice(ID_MAILFORMAT, CStamdataRegler::MailFormater());
     label("Land");
-    m_land = new wxChoice(this, ID_LAND);
+    // A read-only combo box: GTK measures a choice by every one of its 250 entries at each
+    // layout of the page, a combo box by its field.
+    m_land = new wxComboBox(this, ID_LAND, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                            nullptr, wxCB_READONLY);
     if (const CLandeListe* lande = m_tilstand.Kontekst().lande)
         for (int i = 0; i < lande->GetCount(); ++i)
             m_land->Append(U(lande->GetLand(i).GetNavn()));
@@ -243,7 +253,7 @@ void CStamdata::BindHandlers()
         ShowMailControls();
         event.Skip();
     });
-    m_land->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    m_land->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         ShowTin();
         WarnAfterDispositionDate();
     });
