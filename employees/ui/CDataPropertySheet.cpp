@@ -433,7 +433,7 @@ void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
 }
 
 void CDataPropertySheet::Compute(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
-                                 CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
+                                 ILoenberegner* beregner, CTillaegFradragTabel* tabel,
                                  const std::vector<CTillaegFradragData>* linjer)
 {
     auto* diverse = static_cast<CDiverse*>(m_pages[kDiverse]);

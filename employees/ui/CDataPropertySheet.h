@@ -142,7 +142,7 @@ private:
     {
         CMedarbejderData* scratch = nullptr;
         CMedarbejdereExtraData extra;
-        CLoenBeregner* beregner = nullptr;
+        ILoenberegner* beregner = nullptr;
         CTillaegFradragTabel* tabel = nullptr;
         const std::vector<CTillaegFradragData>* linjer = nullptr;
     };
@@ -155,7 +155,7 @@ private:
     void BuildPage(int index, bool calculate);
     /// RefreshComputed on the pages built so far.
     void Compute(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
-                 CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
+                 ILoenberegner* beregner, CTillaegFradragTabel* tabel,
                  const std::vector<CTillaegFradragData>* linjer);
     /// Copies the built pages back (SavePages' step).
     void SaveBuiltPages(CMedarbejderData& record, CMedarbejdereExtraData& extra);
