@@ -64,9 +64,17 @@ std::vector<std::string> Navne(const char* Tabel::*statement)
 
 void RegistrerTabeller()
 {
-    Registrer(MedarbejderTabel(CMedarbejdereTabel::kTableName, Klasse<CMedarbejdereTabel>()));
-    Registrer(MedarbejderTabel(CMedarbejdereExtraTabel::kTableName,
-                               Klasse<CMedarbejdereExtraTabel>()));
+    // Old payslips go, but every employee's newest row stays.
+    constexpr const char* kSletLukkedeFoer =
+        "delete from %s where nyeste=0 and slutdato>0 and slutdato<?";
+    Tabel medarbejdere =
+        MedarbejderTabel(CMedarbejdereTabel::kTableName, Klasse<CMedarbejdereTabel>());
+    medarbejdere.sletLoensedlerFoer = kSletLukkedeFoer;
+    Registrer(std::move(medarbejdere));
+    Tabel extra =
+        MedarbejderTabel(CMedarbejdereExtraTabel::kTableName, Klasse<CMedarbejdereExtraTabel>());
+    extra.sletLoensedlerFoer = kSletLukkedeFoer;
+    Registrer(std::move(extra));
 }
 
 } // namespace data::tabelregister

@@ -54,6 +54,9 @@ struct Tabel
     const char* skiftCprIKoersel = nullptr;
     /// Each run of a deleted company. Values: the run's id.
     const char* sletKoersel = nullptr;
+    /// Deleting old payslips, in every company: the rows of closed periods that ended
+    /// before the cut-off. Values: the cut-off date.
+    const char* sletLoensedlerFoer = nullptr;
 };
 
 /// A table keyed by cpr_nr and se_nr that every operation on an employee or a company

@@ -11,8 +11,11 @@ namespace employees
 void RegistrerTabeller()
 {
     namespace reg = data::tabelregister;
-    reg::Registrer(reg::MedarbejderTabel(CTillaegFradragTabel::kTableName,
-                                         reg::Klasse<CTillaegFradragTabel>()));
+    reg::Tabel linjer = reg::MedarbejderTabel(CTillaegFradragTabel::kTableName,
+                                              reg::Klasse<CTillaegFradragTabel>());
+    // Lines dated on or before 1 January 1980 stay whatever the cut-off.
+    linjer.sletLoensedlerFoer = "delete from %s where slutdato>#01-01-1980# and slutdato<?";
+    reg::Registrer(std::move(linjer));
     reg::Registrer(reg::MedarbejderTabel("Tael"));
     reg::Registrer(reg::MedarbejderTabel("Taeladm"));
     reg::Registrer(
