@@ -25,31 +25,14 @@ namespace
 {
 namespace register_ = data::tabelregister;
 
-// The registered tables that one of the statements touches, and the given ones before them.
+// The registered tables that one of the statements touches, after the given ones.
 std::vector<std::string> Deltagere(std::vector<std::string> navne,
                                    std::initializer_list<const char* register_::Tabel::*> statements)
 {
-    for (const register_::Tabel& t : register_::Tabeller())
-        for (auto statement : statements)
-            if (t.*statement != nullptr)
-            {
-                if (std::find(navne.begin(), navne.end(), t.navn) == navne.end())
-                    navne.push_back(t.navn);
-                break;
-            }
+    for (const std::string& navn : register_::Navne(statements))
+        if (std::find(navne.begin(), navne.end(), navn) == navne.end())
+            navne.push_back(navn);
     return navne;
-}
-
-// Runs the statement of every registered table that has one, those that go first first.
-bool RunAll(CTabelSaet& tabeller, const char* register_::Tabel::*statement,
-            const Params& params)
-{
-    for (const bool foerst : {true, false})
-        for (const register_::Tabel& t : register_::Tabeller())
-            if (t.foerst == foerst && t.*statement != nullptr
-                && !tabeller.Run(t.navn, t.*statement, params))
-                return false;
-    return true;
 }
 
 // The ids of the company's runs, from every table that lists runs.
@@ -115,6 +98,17 @@ bool CTabelSaet::InTransaction(const std::string& lockedTable,
     return tabelrows::InTransaction(m_database, lockedTable, body);
 }
 
+bool CTabelSaet::RunRegistered(const char* data::tabelregister::Tabel::*statement,
+                               const Params& params)
+{
+    for (const bool foerst : {true, false})
+        for (const register_::Tabel& t : register_::Tabeller())
+            if (t.foerst == foerst && t.*statement != nullptr
+                && !Run(t.navn, t.*statement, params))
+                return false;
+    return true;
+}
+
 std::vector<long> CTabelSaet::Ids(const std::string& name, const char* format,
                                   const Params& params)
 {
@@ -151,10 +145,10 @@ bool CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const std::strin
     return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         if (oldCprNr != newCprNr)
         {
-            if (!RunAll(m_tabeller, &register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
+            if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
                 return false;
             for (long id : Koersler(m_tabeller, seNr))
-                if (!RunAll(m_tabeller, &register_::Tabel::skiftCprIKoersel,
+                if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCprIKoersel,
                             {newCprNr, oldCprNr, id}))
                     return false;
         }
@@ -199,7 +193,7 @@ bool CSletMedarbejderTabeller::DeleteMedarbejder(const std::string& cprNr,
                                                  const std::string& seNr)
 {
     return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
-        return RunAll(m_tabeller, &register_::Tabel::sletMedarbejder, {cprNr, seNr});
+        return m_tabeller.RunRegistered(&register_::Tabel::sletMedarbejder, {cprNr, seNr});
     });
 }
 
@@ -218,10 +212,10 @@ bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
     const bool deleted = m_tabeller.InTransaction("Virksomhedsdata", [&] {
         // The runs are read before the company's rows go.
         const std::vector<long> koersler = Koersler(m_tabeller, seNr);
-        if (!RunAll(m_tabeller, &register_::Tabel::sletVirksomhed, {seNr}))
+        if (!m_tabeller.RunRegistered(&register_::Tabel::sletVirksomhed, {seNr}))
             return false;
         for (long id : koersler)
-            if (!RunAll(m_tabeller, &register_::Tabel::sletKoersel, {id}))
+            if (!m_tabeller.RunRegistered(&register_::Tabel::sletKoersel, {id}))
                 return false;
         return true;
     });
@@ -239,5 +233,5 @@ CVirksomhedTabeller::CVirksomhedTabeller(CLoenDatabase* database,
 
 bool CVirksomhedTabeller::ChangeSeNr(const std::string& oldSeNr, const std::string& newSeNr)
 {
-    return RunAll(m_tabeller, &register_::Tabel::skiftSe, {newSeNr, oldSeNr});
+    return m_tabeller.RunRegistered(&register_::Tabel::skiftSe, {newSeNr, oldSeNr});
 }

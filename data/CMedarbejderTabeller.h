@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CTabel.h"
+#include "data/TabelRegister.h"
 
 #include "platform/db/CVariant.h"
 
@@ -39,6 +40,10 @@ public:
     /// Runs the statement ("%s" the table name) on the table when it exists; false when
     /// it failed (after the warning of CTabel::ExecuteSql).
     bool Run(const std::string& name, const char* format, const platform::db::Params& params);
+    /// Runs the statement of every registered table that has it, the tables that go first
+    /// first; false after the first that failed. The tables must be in the set.
+    bool RunRegistered(const char* data::tabelregister::Tabel::*statement,
+                       const platform::db::Params& params);
     /// Runs body in one transaction, committed when body returns true. False when body
     /// failed or the database could not be had (the user is told, naming lockedTable).
     bool InTransaction(const std::string& lockedTable, const std::function<bool()>& body);

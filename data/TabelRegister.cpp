@@ -55,10 +55,19 @@ const Tabel* Find(const std::string& navn)
 
 std::vector<std::string> Navne(const char* Tabel::*statement)
 {
+    return Navne({statement});
+}
+
+std::vector<std::string> Navne(std::initializer_list<const char* Tabel::*> statements)
+{
     std::vector<std::string> navne;
     for (const Tabel& t : Liste())
-        if (t.*statement != nullptr)
-            navne.push_back(t.navn);
+        for (auto statement : statements)
+            if (t.*statement != nullptr)
+            {
+                navne.push_back(t.navn);
+                break;
+            }
     return navne;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +58,15 @@ struct Tabel
     /// Deleting old payslips, in every company: the rows of closed periods that ended
     /// before the cut-off. Values: the cut-off date.
     const char* sletLoensedlerFoer = nullptr;
+    /// Moving the dates of an employee's current period, when its start moves. Values: the
+    /// new start, the old one, the CPR number, the SE number.
+    const char* flytStart = nullptr;
+    /// The same when its start or end moves. Values: the new start and end, the old start
+    /// and end, the CPR number, the SE number.
+    const char* flytPeriode = nullptr;
+    /// The same when its end moves. Values: the new end, the old one, the CPR number, the
+    /// SE number.
+    const char* flytSlut = nullptr;
 };
 
 /// A table keyed by cpr_nr and se_nr that every operation on an employee or a company
@@ -75,6 +85,8 @@ const Tabel* Find(const std::string& navn);
 
 /// The names of the registered tables for which the statement of the member is set.
 std::vector<std::string> Navne(const char* Tabel::*statement);
+/// The names of the registered tables for which any of the statements is set.
+std::vector<std::string> Navne(std::initializer_list<const char* Tabel::*> statements);
 
 /// Registers the employee tables of data/.
 void RegistrerTabeller();

@@ -15,9 +15,15 @@ void RegistrerTabeller()
                                               reg::Klasse<CTillaegFradragTabel>());
     // Lines dated on or before 1 January 1980 stay whatever the cut-off.
     linjer.sletLoensedlerFoer = "delete from %s where slutdato>#01-01-1980# and slutdato<?";
+    linjer.flytPeriode = "update %s set startdato = ?, slutdato = ? where startdato = ? and "
+                         "slutdato = ? and cpr_nr = ? and se_nr = ?";
     reg::Registrer(std::move(linjer));
-    reg::Registrer(reg::MedarbejderTabel("Tael"));
-    reg::Registrer(reg::MedarbejderTabel("Taeladm"));
+    reg::Tabel tael = reg::MedarbejderTabel("Tael");
+    tael.flytSlut = "update %s set slut = ? where slut = ? and cpr_nr = ? and se_nr = ?";
+    reg::Registrer(std::move(tael));
+    reg::Tabel taeladm = reg::MedarbejderTabel("Taeladm");
+    taeladm.flytSlut = "update %s set ophoer = ? where ophoer = ? and cpr_nr = ? and se_nr = ?";
+    reg::Registrer(std::move(taeladm));
     reg::Registrer(
         reg::MedarbejderTabel(CSkattekortTabel::kTableName, reg::Klasse<CSkattekortTabel>()));
 

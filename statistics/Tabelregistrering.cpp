@@ -8,7 +8,10 @@ namespace statistics
 void RegistrerTabeller()
 {
     namespace reg = data::tabelregister;
-    reg::Registrer(reg::MedarbejderTabel("Statistik"));
+    reg::Tabel statistik = reg::MedarbejderTabel("Statistik");
+    // A row is dated with the start of the period it was made in.
+    statistik.flytStart = "update %s set dato = ? where dato = ? and cpr_nr = ? and se_nr = ?";
+    reg::Registrer(std::move(statistik));
     // A statistics run is a row of Statinfo; its rows in the other tables carry its id.
     reg::Registrer({.navn = "Statinfo",
                     .skiftSe = reg::kSkiftSe,
