@@ -18,7 +18,7 @@ constexpr CTabelUpgrade::Field Amount(const char* name)
     return {name, db::dbDouble, 8, db::dbFixedField};
 }
 
-const feriekolonner::Kolonne<D> kKolonner[] = {
+const tabelkolonner::Kolonne<D> kKolonner[] = {
     {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
     {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
     {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
@@ -57,7 +57,7 @@ CEFeriekortTabel::CEFeriekortTabel(CLoenDatabase* database) : CTabel(database) {
 
 CEFeriekortTabel::~CEFeriekortTabel() = default;
 
-std::span<const feriekolonner::Kolonne<D>> CEFeriekortTabel::Kolonner()
+std::span<const tabelkolonner::Kolonne<D>> CEFeriekortTabel::Kolonner()
 {
     return kKolonner;
 }
@@ -65,7 +65,7 @@ std::span<const feriekolonner::Kolonne<D>> CEFeriekortTabel::Kolonner()
 int CEFeriekortTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, feriekolonner::Fields(Kolonner()));
+        tabelskriv::AddFields(definition, tabelkolonner::Fields(Kolonner()));
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
     });
@@ -73,12 +73,12 @@ int CEFeriekortTabel::CreateTable()
 
 void CEFeriekortTabel::ReadRow(D& card, const CDaoRecordset& rs)
 {
-    feriekolonner::Read(card, rs, Kolonner());
+    tabelkolonner::Read(card, rs, Kolonner());
 }
 
 void CEFeriekortTabel::WriteRow(const D& card, CDaoRecordset& rs)
 {
-    feriekolonner::Write(card, rs, Kolonner());
+    tabelkolonner::Write(card, rs, Kolonner());
 }
 
 bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, int aar, D& card)

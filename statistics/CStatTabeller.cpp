@@ -11,7 +11,7 @@
 namespace
 {
 namespace db = platform::db;
-using feriekolonner::Kolonne;
+using tabelkolonner::Kolonne;
 
 constexpr CTabelUpgrade::Field kId = {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField};
 constexpr CTabelUpgrade::Field Long(const char* name)

@@ -15,7 +15,7 @@ constexpr CTabelUpgrade::Field Text(const char* name, long size)
     return {name, db::dbText, size, db::dbVariableField};
 }
 
-const feriekolonner::Kolonne<S> kKolonner[] = {
+const tabelkolonner::Kolonne<S> kKolonner[] = {
     {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &S::id},
     {Text("se_nr", 8), &S::se_nr},
     {Text("cpr_nr", 10), &S::cpr_nr},

@@ -6,14 +6,16 @@
 #include "platform/db/CDaoRecordset.h"
 #include "platform/db/CDaoTableDef.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
-/// The columns of the holiday ledger tables, declared once: each names its field as
-/// created and upgraded and the record member it is read into and written from.
-namespace feriekolonner
+/// A table's columns declared once, as data: each names its field as created and upgraded
+/// and the record member it is read into, written from and compared by.
+namespace tabelkolonner
 {
 
 template <class R>
@@ -27,14 +29,26 @@ struct Kolonne
     Member<R> member;
 };
 
-/// The fields of the columns, in order, for creating the table.
+/// The fields of the columns, in order, for creating or upgrading the table.
 template <class R>
 std::vector<CTabelUpgrade::Field> Fields(std::span<const Kolonne<R>> kolonner)
 {
     std::vector<CTabelUpgrade::Field> fields;
+    fields.reserve(kolonner.size());
     for (const Kolonne<R>& k : kolonner)
         fields.push_back(k.field);
     return fields;
+}
+
+/// An int as the column holds it: the engine's Integer is 16 bits and its Byte 8 bits
+/// without sign, so a wider value wraps as it would there.
+inline int AsStored(int value, short type)
+{
+    if (type == platform::db::dbInteger)
+        return static_cast<std::int16_t>(value);
+    if (type == platform::db::dbByte)
+        return static_cast<std::uint8_t>(value);
+    return value;
 }
 
 /// Copies the columns of the recordset's current row into the record (D may derive from
@@ -51,11 +65,11 @@ void Read(D& record, const platform::db::CDaoRecordset& rs, std::span<const Kolo
                 if constexpr (std::is_same_v<T, std::string>)
                     record.*member = value.AsText();
                 else if constexpr (std::is_same_v<T, int>)
-                    record.*member = static_cast<int>(value.AsLong());
+                    record.*member = AsStored(static_cast<int>(value.AsLong()), k.field.type);
                 else if constexpr (std::is_same_v<T, double>)
                     record.*member = value.AsDouble();
                 else if constexpr (std::is_same_v<T, bool>)
-                    record.*member = !value.IsNull() && value.AsBool();
+                    record.*member = value.AsBool();
                 else
                     record.*member = value.AsDate();
             },
@@ -72,9 +86,26 @@ void Write(const D& record, platform::db::CDaoRecordset& rs,
     {
         if (k.field.attributes & platform::db::dbAutoIncrField)
             continue;
-        std::visit([&](auto member) { rs.SetFieldValue(k.field.name, record.*member); },
-                   k.member);
+        std::visit(
+            [&](auto member) {
+                using T = std::remove_cvref_t<decltype(record.*member)>;
+                if constexpr (std::is_same_v<T, int>)
+                    rs.SetFieldValue(k.field.name, AsStored(record.*member, k.field.type));
+                else
+                    rs.SetFieldValue(k.field.name, record.*member);
+            },
+            k.member);
     }
 }
 
-} // namespace feriekolonner
+/// True when the two records agree in every column.
+template <class R, class D>
+bool Equal(const D& a, const D& b, std::span<const Kolonne<R>> kolonner)
+{
+    for (const Kolonne<R>& k : kolonner)
+        if (!std::visit([&](auto member) { return a.*member == b.*member; }, k.member))
+            return false;
+    return true;
+}
+
+} // namespace tabelkolonner
