@@ -18,9 +18,14 @@
 namespace tabelkolonner
 {
 
+/// The record member of a column. Empty for a column whose value the table class reads
+/// and writes itself (a value that is derived or encoded); Read, Write and Equal skip it.
 template <class R>
-using Member = std::variant<std::string R::*, int R::*, double R::*, bool R::*,
+using Member = std::variant<std::monostate, std::string R::*, int R::*, double R::*, bool R::*,
                             platform::CDateTime R::*>;
+
+template <class M>
+constexpr bool kIsEmpty = std::is_same_v<M, std::monostate>;
 
 template <class R>
 struct Kolonne
@@ -51,27 +56,39 @@ inline int AsStored(int value, short type)
     return value;
 }
 
+/// The stored value as the member holds it. A NULL reads as empty, 0 or false.
+inline void ReadValue(std::string& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsText();
+}
+inline void ReadValue(int& member, const platform::db::CVariant& value, short type)
+{
+    member = AsStored(static_cast<int>(value.AsLong()), type);
+}
+inline void ReadValue(double& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsDouble();
+}
+inline void ReadValue(bool& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsBool();
+}
+inline void ReadValue(platform::CDateTime& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsDate();
+}
+
 /// Copies the columns of the recordset's current row into the record (D may derive from
-/// R). A NULL reads as empty, 0 or false.
+/// R).
 template <class R, class D>
 void Read(D& record, const platform::db::CDaoRecordset& rs, std::span<const Kolonne<R>> kolonner)
 {
     for (const Kolonne<R>& k : kolonner)
     {
-        const platform::db::CVariant value = rs.GetFieldValue(k.field.name);
         std::visit(
             [&](auto member) {
-                using T = std::remove_reference_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    record.*member = value.AsText();
-                else if constexpr (std::is_same_v<T, int>)
-                    record.*member = AsStored(static_cast<int>(value.AsLong()), k.field.type);
-                else if constexpr (std::is_same_v<T, double>)
-                    record.*member = value.AsDouble();
-                else if constexpr (std::is_same_v<T, bool>)
-                    record.*member = value.AsBool();
-                else
-                    record.*member = value.AsDate();
+                if constexpr (!kIsEmpty<decltype(member)>)
+                    ReadValue(record.*member, rs.GetFieldValue(k.field.name), k.field.type);
             },
             k.member);
     }
@@ -88,8 +105,10 @@ void Write(const D& record, platform::db::CDaoRecordset& rs,
             continue;
         std::visit(
             [&](auto member) {
-                using T = std::remove_cvref_t<decltype(record.*member)>;
-                if constexpr (std::is_same_v<T, int>)
+                if constexpr (kIsEmpty<decltype(member)>)
+                    return;
+                else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>,
+                                                  int>)
                     rs.SetFieldValue(k.field.name, AsStored(record.*member, k.field.type));
                 else
                     rs.SetFieldValue(k.field.name, record.*member);
@@ -98,13 +117,23 @@ void Write(const D& record, platform::db::CDaoRecordset& rs,
     }
 }
 
-/// True when the two records agree in every column.
+/// True when the two records agree in every column that names a member.
 template <class R, class D>
 bool Equal(const D& a, const D& b, std::span<const Kolonne<R>> kolonner)
 {
     for (const Kolonne<R>& k : kolonner)
-        if (!std::visit([&](auto member) { return a.*member == b.*member; }, k.member))
+    {
+        const bool same = std::visit(
+            [&](auto member) {
+                if constexpr (kIsEmpty<decltype(member)>)
+                    return true;
+                else
+                    return a.*member == b.*member;
+            },
+            k.member);
+        if (!same)
             return false;
+    }
     return true;
 }
 

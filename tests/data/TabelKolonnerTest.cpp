@@ -143,7 +143,13 @@ TEST_F(TabelKolonnerTest, NullColumnsReadAsEmptyZeroOrFalse)
     EXPECT_TRUE(tabelkolonner::Equal(filled, R{1}, kSpan));
 }
 
-TEST_F(TabelKolonnerTest, EqualComparesEveryColumn)
+void Change(std::string& v) { v += "b"; }
+void Change(int& v) { ++v; }
+void Change(double& v) { v += 0.01; }
+void Change(bool& v) { v = !v; }
+void Change(platform::CDateTime& v) { v = platform::CDateTime(v.GetOleDate() + 1.0); }
+
+TEST_F(TabelKolonnerTest, EqualComparesEveryColumnButAnEmptyOne)
 {
     const R base{1, 2, 3, 4, "a", 5.0, true, platform::CDateTime(2026, 1, 1)};
     EXPECT_TRUE(tabelkolonner::Equal(base, base, kSpan));
@@ -153,19 +159,19 @@ TEST_F(TabelKolonnerTest, EqualComparesEveryColumn)
         R other = base;
         std::visit(
             [&](auto member) {
-                using T = std::remove_reference_t<decltype(other.*member)>;
-                if constexpr (std::is_same_v<T, std::string>)
-                    other.*member += "b";
-                else if constexpr (std::is_same_v<T, bool>)
-                    other.*member = !(other.*member);
-                else if constexpr (std::is_same_v<T, platform::CDateTime>)
-                    other.*member = platform::CDateTime(2026, 1, 2);
-                else
-                    other.*member = other.*member + 1;
+                if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                    Change(other.*member);
             },
             k.member);
         EXPECT_FALSE(tabelkolonner::Equal(base, other, kSpan));
     }
+    // A column the table class handles itself is neither compared nor written.
+    const tabelkolonner::Kolonne<R> egen[] = {
+        {{"navn", db::dbText, 20, db::dbVariableField}, {}},
+    };
+    R other = base;
+    other.navn = "z";
+    EXPECT_TRUE(tabelkolonner::Equal(base, other, std::span<const tabelkolonner::Kolonne<R>>(egen)));
 }
 
 } // namespace
