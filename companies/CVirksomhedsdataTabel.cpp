@@ -189,11 +189,7 @@ int CVirksomhedsdataTabel::CreateTable()
     }
     try
     {
-        int ordinal = 0;
-        for (const CTabelUpgrade::Field& k : tabelkolonner::Fields(kSpan))
-        {
-            m_definition->AddField(ordinal++, k.name, k.type, k.size, k.attributes);
-        }
+        tabelkolonner::AddFields(*m_definition, kSpan);
         m_definition->AppendTableDef();
     }
     catch (const std::exception&)

@@ -95,10 +95,7 @@ void CMedarbejdereExtraTabel::Upgrade()
 int CMedarbejdereExtraTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        int ordinal = 0;
-        for (const CTabelUpgrade::Field& field : tabelkolonner::Fields(kSpan))
-            definition.AddField(ordinal++, field.name, field.type, field.size,
-                                field.attributes);
+        tabelkolonner::AddFields(definition, kSpan);
         CMedarbejdereTabel::CreateIndexes(definition);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/CTabelDefinition.h"
 #include "data/CTabelUpgrade.h"
 
 #include "platform/DateTime.h"
@@ -43,6 +44,16 @@ std::vector<CTabelUpgrade::Field> Fields(std::span<const Kolonne<R>> kolonner)
     for (const Kolonne<R>& k : kolonner)
         fields.push_back(k.field);
     return fields;
+}
+
+/// Adds the columns to a new table definition in order, ordinals from 0.
+template <class R>
+void AddFields(CTabelDefinition& definition, std::span<const Kolonne<R>> kolonner)
+{
+    int ordinal = 0;
+    for (const Kolonne<R>& k : kolonner)
+        definition.AddField(ordinal++, k.field.name, k.field.type, k.field.size,
+                            k.field.attributes);
 }
 
 /// An int as the column holds it: the engine's Integer is 16 bits and its Byte 8 bits

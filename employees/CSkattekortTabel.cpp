@@ -65,7 +65,7 @@ void CSkattekortTabel::Upgrade()
 int CSkattekortTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "cprindex", {"cpr_nr"}, false);
     });
 }

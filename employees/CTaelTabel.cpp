@@ -50,7 +50,7 @@ CTaelTabel::~CTaelTabel() = default;
 int CTaelTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, kMedarbejderIndex, {"cpr_nr", "se_nr", "refid"},
                              false);

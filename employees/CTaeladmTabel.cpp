@@ -33,7 +33,7 @@ CTaeladmTabel::~CTaeladmTabel() = default;
 int CTaeladmTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "kombi", {"refid", "se_nr", "cpr_nr"}, false);
     });

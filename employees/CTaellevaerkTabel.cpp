@@ -47,7 +47,7 @@ CTaellevaerkTabel::~CTaellevaerkTabel() = default;
 int CTaellevaerkTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
     });
 }

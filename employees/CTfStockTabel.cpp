@@ -66,7 +66,7 @@ void CTfStockTabel::Upgrade()
 int CTfStockTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "key", {"key"}, false);
     });

@@ -96,7 +96,7 @@ void CTillaegFradragTabel::Upgrade()
 int CTillaegFradragTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "tekst", {"text"}, false);
         tabelskriv::AddIndex(definition, kPeriodeIndex, {"cpr_nr", "se_nr", "slutdato"}, false);

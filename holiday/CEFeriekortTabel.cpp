@@ -65,7 +65,7 @@ std::span<const tabelkolonner::Kolonne<D>> CEFeriekortTabel::Kolonner()
 int CEFeriekortTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(Kolonner()));
+        tabelkolonner::AddFields(definition, Kolonner());
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
     });

@@ -69,7 +69,7 @@ void CFerieregnskabTabel::Upgrade()
 int CFerieregnskabTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(Kolonner()));
+        tabelkolonner::AddFields(definition, Kolonner());
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
     });

@@ -57,7 +57,7 @@ void CGemtFerieregnskabTabel::Upgrade()
 int CGemtFerieregnskabTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "cprsedato", {"cprnr", "senr", "slutdato"}, false);
     });
 }

@@ -70,7 +70,7 @@ CGemImportTabel::~CGemImportTabel() = default;
 int CGemImportTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
     });
 }

@@ -173,7 +173,7 @@ void CLetloendataTabel::Upgrade()
 int CLetloendataTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kLetloendata));
+        tabelkolonner::AddFields(definition, kLetloendata);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "hovedident", {"hovedident"}, false);
     });
@@ -264,7 +264,7 @@ void CLetloenSEdataTabel::Upgrade()
 int CLetloenSEdataTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kSEdata));
+        tabelkolonner::AddFields(definition, kSEdata);
         definition.BeginIndex("refid_senr", 2, false, false, false, true, false, false);
         definition.AddIndexField("refid", false);
         definition.AddIndexField("senr", false);
@@ -328,7 +328,7 @@ CLetloenCPRdataTabel::~CLetloenCPRdataTabel() = default;
 int CLetloenCPRdataTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, tabelkolonner::Fields(kCPRdata));
+        tabelkolonner::AddFields(definition, kCPRdata);
         definition.BeginIndex("refid", 1, false, false, false, true, false, false);
         definition.AddIndexField("refid", false);
         definition.CreateIndex();

@@ -43,11 +43,8 @@ public:
     std::string GetTableName() const override { return "Raekke"; }
     int CreateTable() override
     {
-        return CreateTableWith([](CTabelDefinition& definition) {
-            int ordinal = 0;
-            for (const CTabelUpgrade::Field& f : tabelkolonner::Fields(kSpan))
-                definition.AddField(ordinal++, f.name, f.type, f.size, f.attributes);
-        });
+        return CreateTableWith(
+            [](CTabelDefinition& definition) { tabelkolonner::AddFields(definition, kSpan); });
     }
     void Add(const R& record)
     {
