@@ -35,6 +35,37 @@ struct Kolonne
     Member<R> member;
 };
 
+/// Fields of the common column types, with the attributes the tables create them with.
+constexpr CTabelUpgrade::Field AutoId(const char* name = "id")
+{
+    return {name, platform::db::dbLong, 4,
+            platform::db::dbFixedField | platform::db::dbAutoIncrField};
+}
+constexpr CTabelUpgrade::Field Long(const char* name)
+{
+    return {name, platform::db::dbLong, 4, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Integer(const char* name)
+{
+    return {name, platform::db::dbInteger, 2, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Text(const char* name, long size)
+{
+    return {name, platform::db::dbText, size, platform::db::dbVariableField};
+}
+constexpr CTabelUpgrade::Field Date(const char* name)
+{
+    return {name, platform::db::dbDate, 8, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field YesNo(const char* name)
+{
+    return {name, platform::db::dbBoolean, 1, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Double(const char* name)
+{
+    return {name, platform::db::dbDouble, 8, platform::db::dbFixedField};
+}
+
 /// The fields of the columns, in order, for creating or upgrading the table.
 template <class R>
 std::vector<CTabelUpgrade::Field> Fields(std::span<const Kolonne<R>> kolonner)
