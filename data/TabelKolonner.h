@@ -2,6 +2,7 @@
 
 #include "data/CTabelDefinition.h"
 #include "data/CTabelUpgrade.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/DateTime.h"
 #include "platform/db/CDaoRecordset.h"
@@ -81,10 +82,7 @@ std::vector<CTabelUpgrade::Field> Fields(std::span<const Kolonne<R>> kolonner)
 template <class R>
 void AddFields(CTabelDefinition& definition, std::span<const Kolonne<R>> kolonner)
 {
-    int ordinal = 0;
-    for (const Kolonne<R>& k : kolonner)
-        definition.AddField(ordinal++, k.field.name, k.field.type, k.field.size,
-                            k.field.attributes);
+    tabelskriv::AddFields(definition, Fields(kolonner));
 }
 
 /// An int as the column holds it: the engine's Integer is 16 bits and its Byte 8 bits

@@ -1,6 +1,6 @@
 #include "employees/CTaeladmTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"

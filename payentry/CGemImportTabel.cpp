@@ -1,7 +1,7 @@
 #include "payentry/CGemImportTabel.h"
 
-#include "employees/TabelSkriv.h"
 #include "data/TabelKolonner.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
 

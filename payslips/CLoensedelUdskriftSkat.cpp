@@ -1,7 +1,7 @@
 // The payslip's taxes and contributions, and its payout with the notes after it:
 // sections 3 and 4 of a payslip.
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "payslips/LoensedelLayout.h"

@@ -1,6 +1,6 @@
 #include "print/CUdskriftIndstilling.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
 #include "platform/image/CImage.h"

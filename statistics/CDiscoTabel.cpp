@@ -2,9 +2,9 @@
 
 #include "statistics/CStatistikTabel.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/TabelRows.h"
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"

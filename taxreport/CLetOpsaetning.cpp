@@ -1,6 +1,6 @@
 #include "taxreport/CLetOpsaetning.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
 

@@ -1,6 +1,6 @@
 #include "taxreport/CLetRegler.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/Antal.h"
 #include "data/CVaerktoej.h"

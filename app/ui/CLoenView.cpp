@@ -1,15 +1,16 @@
 #include "app/ui/CLoenView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/SwitchboardRules.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/CLoenDoc.h"
+#include "data/SwitchboardRules.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/Help.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/Help.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "payentry/ui/CImporterLoenDlg.h"
 #include "data/Firmaliste.h"
 #include "platform/Text.h"
 
@@ -25,7 +26,7 @@ namespace
 
 const bool kRegistered = RegisterView<CLoenView>(switchboard::kMainMenu);
 
-CLoenView::ImportDialogRunner g_importDialog = nullptr;
+CLoenView::ImportDialogRunner g_importDialog = &KoerImportDialog;
 
 
 struct Knap

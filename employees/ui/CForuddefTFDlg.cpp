@@ -1,8 +1,8 @@
 #include "employees/ui/CForuddefTFDlg.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
-#include "app/ui/WxText.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
+#include "data/ui/WxText.h"
 #include "data/ui/CFeltKontrol.h"
 #include "employees/CTFSideRegler.h"
 

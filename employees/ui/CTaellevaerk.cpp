@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 
 #include "platform/MessageHook.h"

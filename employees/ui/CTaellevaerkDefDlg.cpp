@@ -1,6 +1,6 @@
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "employees/CTFSideRegler.h"
 #include "employees/TaellerFormel.h"
 

@@ -1,11 +1,11 @@
 #include "payments/ui/CNetsEksportDlg.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
@@ -39,7 +39,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CNetsEksportDlg::IDD, [](const DialogCall&) {
-    CNetsEksportDlg dlg(CLoenApp::Get().GetDatabase());
+    CNetsEksportDlg dlg(ILoenApp::Get().GetDatabase());
     if (dlg.HasSupplier())
         dlg.ShowModal();
 });
@@ -310,7 +310,7 @@ void CNetsEksportDlg::PrintList()
         u.PrintLine("Ialt\t\t\t\t\t" + f.Format(total), page, toOutput);
         u.ReleaseFonts();
     };
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     const UdskriftSettings settings =
         app ? MakeUdskriftSettings(app->GetSettings()) : UdskriftSettings{};
     PrintUdskrift(this, U("Nets-indberetning"), document, settings, false);

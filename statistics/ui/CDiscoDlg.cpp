@@ -2,7 +2,7 @@
 
 #include "statistics/CDiscoTabel.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -1,6 +1,6 @@
 #include "statistics/ui/CIndberetterSeNrDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
 

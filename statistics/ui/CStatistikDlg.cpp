@@ -2,7 +2,7 @@
 
 #include "statistics/ui/CDiscoDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "employees/ui/IDataSheetHost.h"

@@ -2,12 +2,12 @@
 
 #include "taxreport/ui/Datobasis.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
@@ -95,7 +95,7 @@ bool CTastSelvDlg::TransferDataFromWindow()
 // ------------------------------------------------------------------------- view 12
 
 CS73View::CS73View(wxWindow* parent, CLoenDoc& doc)
-    : CS73View(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CS73View(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -175,7 +175,7 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportS74(); }, ID_S74_EKSPORT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CUdskriftIndstillingDlg dlg(*m_settings, m_db, [this] {
-            if (CLoenApp* app = CLoenApp::Find(); app && &app->GetSettings() == m_settings)
+            if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
                 app->SaveSettings();
         }, this);
         dlg.ShowModal();
