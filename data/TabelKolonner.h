@@ -23,8 +23,8 @@ namespace tabelkolonner
 /// The record member of a column. Empty for a column whose value the table class reads
 /// and writes itself (a value that is derived or encoded); Read, Write and Equal skip it.
 template <class R>
-using Member = std::variant<std::monostate, std::string R::*, int R::*, double R::*, bool R::*,
-                            platform::CDateTime R::*>;
+using Member = std::variant<std::monostate, std::string R::*, int R::*, long R::*, double R::*,
+                            bool R::*, platform::CDateTime R::*>;
 
 template <class M>
 constexpr bool kIsEmpty = std::is_same_v<M, std::monostate>;
@@ -104,6 +104,10 @@ inline void ReadValue(std::string& member, const platform::db::CVariant& value, 
 inline void ReadValue(int& member, const platform::db::CVariant& value, short type)
 {
     member = AsStored(static_cast<int>(value.AsLong()), type);
+}
+inline void ReadValue(long& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsLong();
 }
 inline void ReadValue(double& member, const platform::db::CVariant& value, short)
 {

@@ -17,6 +17,7 @@ struct Raekke
     int kort = 0;
     int byte = 0;
     int lang = 0;
+    long stor = 0;
     std::string navn;
     double beloeb = 0.0;
     bool ja = false;
@@ -29,6 +30,7 @@ const tabelkolonner::Kolonne<R> kKolonner[] = {
     {{"kort", db::dbInteger, 2, db::dbFixedField}, &R::kort},
     {{"byte", db::dbByte, 1, db::dbFixedField}, &R::byte},
     {{"lang", db::dbLong, 4, db::dbFixedField}, &R::lang},
+    {{"stor", db::dbLong, 4, db::dbFixedField}, &R::stor},
     {{"navn", db::dbText, 20, db::dbVariableField}, &R::navn},
     {{"beloeb", db::dbDouble, 8, db::dbFixedField}, &R::beloeb},
     {{"ja", db::dbBoolean, 1, db::dbFixedField}, &R::ja},
@@ -98,6 +100,7 @@ TEST_F(TabelKolonnerTest, RowWrittenReadsBackWithNumbersAsTheColumnHoldsThem)
     r.kort = 40000;
     r.byte = 300;
     r.lang = 40000;
+    r.stor = 70000;
     r.navn = "Ærø";
     r.beloeb = 12.34;
     r.ja = true;
@@ -112,6 +115,7 @@ TEST_F(TabelKolonnerTest, RowWrittenReadsBackWithNumbersAsTheColumnHoldsThem)
     EXPECT_EQ(rows[0].kort, 40000 - 65536);
     EXPECT_EQ(rows[0].byte, 300 - 256);
     EXPECT_EQ(rows[0].lang, 40000);
+    EXPECT_EQ(rows[0].stor, 70000);
     EXPECT_EQ(rows[0].navn, "Ærø");
     EXPECT_EQ(rows[0].beloeb, 12.34);
     EXPECT_TRUE(rows[0].ja);
@@ -124,12 +128,13 @@ TEST_F(TabelKolonnerTest, NullColumnsReadAsEmptyZeroOrFalse)
 {
     CRaekkeTabel tabel(&m_db);
     tabel.Add(R{});
-    ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("update %s set kort = null, byte = null, "
-                                              "lang = null, navn = null, beloeb = null, "
-                                              "ja = null, dato = null")),
+    ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql(
+                  "update %s set kort = null, byte = null, lang = null, stor = null, "
+                  "navn = null, beloeb = null, ja = null, dato = null")),
               1);
     R filled;
     filled.kort = filled.byte = filled.lang = 7;
+    filled.stor = 7;
     filled.navn = "x";
     filled.beloeb = 1.0;
     filled.ja = true;
@@ -142,13 +147,14 @@ TEST_F(TabelKolonnerTest, NullColumnsReadAsEmptyZeroOrFalse)
 
 void Change(std::string& v) { v += "b"; }
 void Change(int& v) { ++v; }
+void Change(long& v) { ++v; }
 void Change(double& v) { v += 0.01; }
 void Change(bool& v) { v = !v; }
 void Change(platform::CDateTime& v) { v = platform::CDateTime(v.GetOleDate() + 1.0); }
 
 TEST_F(TabelKolonnerTest, EqualComparesEveryColumnButAnEmptyOne)
 {
-    const R base{1, 2, 3, 4, "a", 5.0, true, platform::CDateTime(2026, 1, 1)};
+    const R base{1, 2, 3, 4, 5, "a", 6.0, true, platform::CDateTime(2026, 1, 1)};
     EXPECT_TRUE(tabelkolonner::Equal(base, base, kSpan));
     for (const tabelkolonner::Kolonne<R>& k : kKolonner)
     {
@@ -168,7 +174,8 @@ TEST_F(TabelKolonnerTest, EqualComparesEveryColumnButAnEmptyOne)
     };
     R other = base;
     other.navn = "z";
-    EXPECT_TRUE(tabelkolonner::Equal(base, other, std::span<const tabelkolonner::Kolonne<R>>(egen)));
+    EXPECT_TRUE(
+        tabelkolonner::Equal(base, other, std::span<const tabelkolonner::Kolonne<R>>(egen)));
 }
 
 } // namespace
