@@ -30,7 +30,6 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
     {
         // A failed read leaves the list as far as it got.
     }
-    tabel.Close();
     return linjer;
 }
 
@@ -68,7 +67,6 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
     {
         // A failed read leaves the list as far as it got.
     }
-    tabel.Close();
     return linjer;
 }
 

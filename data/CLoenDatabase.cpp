@@ -233,5 +233,6 @@ void CLoenDatabase::CloseAll()
     for (const auto& definition : m_definitions)
         definition->Close();
     m_definitions.clear();
+    m_definitionsAlive = std::make_shared<const int>(0);
     m_database.Close();
 }

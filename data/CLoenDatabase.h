@@ -48,6 +48,9 @@ public:
     /// database closes and deletes it in CloseAll(). A null pointer does nothing; the
     /// pointer is left as it was when the definition cannot be kept.
     void AddTabelDefinition(std::unique_ptr<CTabelDefinition>&& definition);
+    /// Expires when the definitions handed over so far are deleted (CloseAll(), or the end
+    /// of this object), so that a table object knows whether its definition still exists.
+    std::weak_ptr<const void> DefinitionsAlive() const { return m_definitionsAlive; }
     /// Closes and deletes every handed-over definition, then closes the database.
     void CloseAll();
 
@@ -73,4 +76,5 @@ private:
 
     platform::db::CDaoDatabase m_database;
     std::vector<std::unique_ptr<CTabelDefinition>> m_definitions;
+    std::shared_ptr<const int> m_definitionsAlive = std::make_shared<const int>(0);
 };

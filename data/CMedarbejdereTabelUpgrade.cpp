@@ -96,6 +96,5 @@ bool CMedarbejdereTabel::FillHolidayCardFlag()
     {
         ok = false;
     }
-    firmaer.Close();
     return ok;
 }

@@ -19,8 +19,9 @@ CTabel::CTabel(CLoenDatabase* database)
 CTabel::~CTabel()
 {
     // A definition owned here goes with everything it has open; one handed over stays
-    // with the database, so what this object opened on it is closed now.
-    if (!m_ownDefinition && m_mayBeOpen)
+    // with the database (while it has not closed), so what this object opened on it is
+    // closed now.
+    if (!m_ownDefinition && m_mayBeOpen && !m_definitionAlive.expired())
         Close();
 }
 
@@ -35,6 +36,7 @@ int CTabel::CreateTable()
     {
         m_definition->CreateTableDef(GetTableName());
         // Moved only once the database can keep it, so that it is never lost.
+        m_definitionAlive = m_database->DefinitionsAlive();
         m_database->AddTabelDefinition(std::move(m_ownDefinition));
         return 1;
     }

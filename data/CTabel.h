@@ -81,6 +81,8 @@ protected:
     std::unique_ptr<CTabelDefinition> m_ownDefinition;
     /// The definition this object works through, owned here or by the database.
     CTabelDefinition* m_definition;
+    /// Once handed over: expires when the database has deleted the definition.
+    std::weak_ptr<const void> m_definitionAlive;
     CLoenDatabase* m_database;
     /// Work text in which table classes compose their statements.
     std::string m_sql;

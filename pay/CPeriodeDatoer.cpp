@@ -56,7 +56,6 @@ Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::s
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return forrige;
 }
 

@@ -169,7 +169,6 @@ std::vector<std::pair<std::string, std::string>> Firmaer(CLoenDatabase* db)
                       false)
         != 1)
     {
-        tabel.Close();
         return firmaer;
     }
     try
@@ -184,7 +183,6 @@ std::vector<std::pair<std::string, std::string>> Firmaer(CLoenDatabase* db)
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return firmaer;
 }
 

@@ -51,7 +51,6 @@ CUdskriftIndstilling::CUdskriftIndstilling(CSettings& settings, CLoenDatabase* d
     {
         // The list ends with the companies read so far.
     }
-    tabel.Close();
 }
 
 int CUdskriftIndstilling::ClampFontSize(int points)

@@ -152,7 +152,6 @@ void CLoenView::OnInitialUpdate()
     const char* sql = "select navn, se_nr from %s where ophoert = 0 order by navn";
     if (tabel.OpenSql(tabel.TableSql(sql), true) != 1)
     {
-        tabel.Close();
         // The menu cannot show its companies: it closes itself once this event is done.
         CallAfter([this] { GetParent()->Close(); });
         return;
