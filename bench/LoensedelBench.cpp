@@ -3,8 +3,8 @@
 // files directly.
 
 #include "bench/BenchDatabase.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereExtraTabel.h"

@@ -2,8 +2,8 @@
 
 #include "payslips/CLoensedelUdskrift.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"

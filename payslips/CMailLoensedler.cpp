@@ -1,6 +1,6 @@
 #include "payslips/CMailLoensedler.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"

@@ -1,6 +1,6 @@
 #include "employees/ui/CBesked.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/BeskedTilFlere.h"
 #include "platform/MessageHook.h"

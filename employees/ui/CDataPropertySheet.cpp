@@ -1,6 +1,6 @@
 #include "employees/ui/CDataPropertySheet.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "employees/ui/CBesked.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/CDiverse.h"

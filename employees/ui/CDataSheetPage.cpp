@@ -3,7 +3,7 @@
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CFeltKontrol.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "employees/ui/IDataSheetHost.h"
 
 #include <memory>

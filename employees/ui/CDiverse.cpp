@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "payments/ui/COverfoerFritvalgDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenBeregner.h"

@@ -1,6 +1,6 @@
 #include "employees/ui/CFeriefridageDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
 

@@ -1,7 +1,7 @@
 #include "employees/ui/CFritvalgDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"

@@ -1,6 +1,6 @@
 #include "employees/ui/CLoenDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/ui/CFeltKontrol.h"
@@ -9,7 +9,7 @@
 #include "employees/ui/CFriTelefonDlg.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "holiday/ui/CFerietillaegDlg.h"
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>

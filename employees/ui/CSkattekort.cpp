@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CNytSkattekortDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "holiday/CFerieAar.h"
 

@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 
 #include "platform/MessageHook.h"
@@ -291,9 +291,12 @@ void CTaellevaerk::OnDelete()
                     ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel") != ui::Answer::Yes)
         return;
     m_tilstand.SetLoaded(false);
-    m_liste->DeleteItem(m_selected);
-    m_side.Delete(m_selected);
-    m_selected = -1;
+    // The row leaves the list only once the counter is gone from the tables.
+    if (m_side.Delete(m_selected))
+    {
+        m_liste->DeleteItem(m_selected);
+        m_selected = -1;
+    }
     m_tilstand.SetLoaded(true);
     ShowSelected();
 }

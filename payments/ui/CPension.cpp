@@ -1,6 +1,6 @@
 #include "payments/ui/CPension.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 
 #include <wx/checkbox.h>

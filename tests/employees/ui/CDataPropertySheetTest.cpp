@@ -2,7 +2,7 @@
 
 #include "employees/ui/SheetFixture.h"
 
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "employees/ui/CBesked.h"
