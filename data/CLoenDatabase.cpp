@@ -2,8 +2,8 @@
 
 #include "data/CTabelDefinition.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/MessageHook.h"
-#include "platform/UniqueFd.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>

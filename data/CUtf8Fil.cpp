@@ -1,7 +1,7 @@
 #include "data/CUtf8Fil.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
-#include "platform/UniqueFd.h"
 
 #include <cstdlib>
 #include <system_error>

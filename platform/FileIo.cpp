@@ -1,6 +1,6 @@
 #include "platform/FileIo.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/CUniqueFd.h"
 
 #include <cctype>
 #include <random>

@@ -1,8 +1,8 @@
 #include "platform/Secret.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
-#include "platform/UniqueFd.h"
 
 #include <cerrno>
 #include <fcntl.h>

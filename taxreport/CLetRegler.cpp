@@ -8,11 +8,11 @@
 #include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
-#include "platform/UniqueFd.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 

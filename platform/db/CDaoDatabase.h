@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/UniqueFd.h"
+#include "platform/CUniqueFd.h"
 #include "platform/db/CVariant.h"
 #include "platform/db/SqliteHandle.h"
 

@@ -1,6 +1,6 @@
 #include "platform/net/CTcpConnection.h"
 
-#include "platform/UniqueFd.h"
+#include "platform/CUniqueFd.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
