@@ -20,8 +20,6 @@
 #include "platform/db/CDaoDatabase.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <string>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -97,19 +95,7 @@ struct Firma : BenchDatabase
 
 Firma& TheFirma(int n)
 {
-    static std::map<int, std::unique_ptr<Firma>>* firmaer = nullptr;
-    if (firmaer == nullptr)
-    {
-        firmaer = new std::map<int, std::unique_ptr<Firma>>;
-        UiBenchCleanups().push_back([] {
-            delete firmaer;
-            firmaer = nullptr;
-        });
-    }
-    auto& firma = (*firmaer)[n];
-    if (!firma)
-        firma = std::make_unique<Firma>(n);
-    return *firma;
+    return UiBenchFixture<Firma>(n);
 }
 
 void BM_PayViewOpen(benchmark::State& state)

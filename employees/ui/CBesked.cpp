@@ -28,6 +28,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 CBesked::CBesked(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CBesked::BuildControls()
+{
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(6));
     sizer->Add(new wxStaticText(this, wxID_ANY,

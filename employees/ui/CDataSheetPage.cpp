@@ -100,6 +100,14 @@ CDataSheetPage::CDataSheetPage(wxWindow* parent, IDataSheetHost* host,
 
 CDataSheetPage::~CDataSheetPage() = default;
 
+void CDataSheetPage::Build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    BuildControls();
+}
+
 void CDataSheetPage::LoadPage(const CMedarbejderData&, const CMedarbejdereExtraData&,
                               const DataArkRedigering&)
 {

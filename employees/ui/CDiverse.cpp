@@ -32,6 +32,12 @@ constexpr int kBeloeb[2] = {CDiverse::ID_GODE1_BELOEB, CDiverse::ID_GODE2_BELOEB
 CDiverse::CDiverse(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CDiverse::BuildControls()
+{
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));

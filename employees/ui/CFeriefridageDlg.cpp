@@ -52,6 +52,12 @@ CFeriefridageDlg::CFeriefridageDlg(wxWindow* parent, IDataSheetHost* host,
                                    const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CFeriefridageDlg::BuildControls()
+{
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(4));
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto tekst = [&](const char* text) {

@@ -30,6 +30,12 @@ CFritvalgDlg::CFritvalgDlg(wxWindow* parent, IDataSheetHost* host,
                            const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst), m_settings(kontekst.settings)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CFritvalgDlg::BuildControls()
+{
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto addRow = [&](wxWindow* box, wxFlexGridSizer* grid, const char* label, int id,

@@ -45,6 +45,12 @@ CLoenDlg::CLoenDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
 {
     if (kontekst.database != nullptr)
         m_tabel = std::make_unique<CMedarbejdereTabel>(kontekst.database);
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CLoenDlg::BuildControls()
+{
     CreateControls();
     BindHandlers();
 }

@@ -64,6 +64,12 @@ std::string Kode4(int kode)
 CSkattekort::CSkattekort(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst), m_side(kontekst.database)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CSkattekort::BuildControls()
+{
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto label = [this](const char* text) { return new wxStaticText(this, wxID_ANY, U(text)); };

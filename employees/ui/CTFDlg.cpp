@@ -64,6 +64,12 @@ CTFDlg::CTFDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& ko
       m_tabel(std::make_unique<CTillaegFradragTabel>(kontekst.database)),
       m_stock(std::make_unique<CTfStockTabel>(kontekst.database))
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CTFDlg::BuildControls()
+{
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
 

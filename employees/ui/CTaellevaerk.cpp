@@ -43,6 +43,12 @@ CTaellevaerk::CTaellevaerk(wxWindow* parent, IDataSheetHost* host,
                            const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst), m_side(kontekst.database)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CTaellevaerk::BuildControls()
+{
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* venstre = new wxBoxSizer(wxVERTICAL);

@@ -26,6 +26,12 @@ std::string Text(const wxTextCtrl* edit)
 CeIndkomst::CeIndkomst(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CeIndkomst::BuildControls()
+{
     CreateControls();
     BindHandlers();
 }

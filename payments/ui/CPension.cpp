@@ -27,6 +27,12 @@ std::string Text(const wxTextCtrl* edit)
 CPension::CPension(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
 {
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CPension::BuildControls()
+{
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);
     wxArrayString formater;

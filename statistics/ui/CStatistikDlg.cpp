@@ -47,6 +47,12 @@ CStatistikDlg::CStatistikDlg(wxWindow* parent, IDataSheetHost* host,
     : CDataSheetPage(parent, host, kontekst), m_side(kontekst.database)
 {
     (void)kRegistered;
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CStatistikDlg::BuildControls()
+{
     CreateControls();
 }
 
