@@ -224,7 +224,6 @@ std::optional<long> CLoenAppCore::CountEmployees(const std::string& seNr, bool c
     {
         count.reset();
     }
-    tabel.Close();
     return count;
 }
 

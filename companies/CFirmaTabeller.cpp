@@ -24,7 +24,6 @@ bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
         return false;
     }
     const bool found = tabel.HasRows();
-    tabel.Close();
     return found;
 }
 

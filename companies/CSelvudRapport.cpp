@@ -113,7 +113,6 @@ void CSelvudRapport::ReadEmployees()
         // The employees folded so far stand for a printout; an export is refused.
         m_laesefejl = true;
     }
-    tabel.Close();
 }
 
 std::vector<int> CSelvudRapport::ColumnEdges(CUdskrift& writer)

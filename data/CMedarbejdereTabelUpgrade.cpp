@@ -110,6 +110,5 @@ bool CMedarbejdereTabel::FillHolidayCardFlag()
     {
         ok = false;
     }
-    firmaer.Close();
     return ok;
 }

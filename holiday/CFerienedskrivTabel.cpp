@@ -106,7 +106,6 @@ bool CFerienedskrivTabel::ConvertFerieregnskab()
     {
         if (regnskab.OpenSql(regnskab.TableSql(kSelectNyeAar), true) == -1)
         {
-            regnskab.Close();
             return false;
         }
         CFerieregnskabData first;

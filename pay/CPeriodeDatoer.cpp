@@ -49,7 +49,6 @@ Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::s
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return forrige;
 }
 

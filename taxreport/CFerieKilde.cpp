@@ -63,7 +63,6 @@ IFerieKilde::Saldo CFerieregnskabKilde::GetSaldo(const std::string& seNr,
         catch (const platform::db::CDaoException&)
         {
         }
-        regnskab.Close();
         return found ? Saldo{row.godtg, row.dage, row.brutto} : Saldo{};
     }
     CMedarbejdereTabel medarbejdere(m_database);

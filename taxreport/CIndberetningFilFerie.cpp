@@ -192,5 +192,4 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
     {
         m_laesefejl = true;
     }
-    tabel.Close();
 }
