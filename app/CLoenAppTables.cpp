@@ -60,11 +60,9 @@ bool IsEightDigits(const std::string& s)
 std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
 {
     std::vector<std::string> numbers;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql("select se_nr from %s"), true) != 1)
-    {
-        tabel.Close();
         return numbers;
-    }
     try
     {
         auto& rs = tabel.Recordset();
@@ -74,7 +72,6 @@ std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
     catch (const std::exception&)
     {
     }
-    tabel.Close();
     return numbers;
 }
 

@@ -315,11 +315,9 @@ int CBogfBilag::BuildLines(const std::string& cprNr)
         }
         CTFCache cache(m_database, sql, params, false);
         CMedarbejdereTabel& tabel = *m_medarbejdere;
+        CTabelCloser closer(tabel);
         if (tabel.OpenSql(sql, params, true) == -1)
-        {
-            tabel.Close();
             return -1;
-        }
         try
         {
             for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -339,10 +337,8 @@ int CBogfBilag::BuildLines(const std::string& cprNr)
         }
         catch (const platform::db::CDaoException&)
         {
-            tabel.Close();
             return -1;
         }
-        tabel.Close();
     }
     ApplyAccounts();
     for (const CBogfLinie& line : m_alle)
@@ -433,11 +429,9 @@ void CBogfBilag::CollectCprNumbers(std::vector<std::string>& cprNumbers)
     if (sql.empty())
         return;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(sql, params, true) == -1)
-    {
-        tabel.Close();
         return;
-    }
     try
     {
         for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -450,7 +444,6 @@ void CBogfBilag::CollectCprNumbers(std::vector<std::string>& cprNumbers)
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
 }
 
 int CBogfBilag::BuildPerEmployee(std::vector<CBogfLinie>& lines,

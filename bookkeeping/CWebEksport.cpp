@@ -430,20 +430,12 @@ void CWebEksport::Section(const char* name, TTabel& tabel, const std::string& sq
                           const platform::db::Params& params, TRow row)
 {
     Start(name);
-    if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
     {
-        try
-        {
+        CTabelCloser closer(tabel);
+        if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
             for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
                 row(rs);
-        }
-        catch (...)
-        {
-            tabel.Close();
-            throw;
-        }
     }
-    tabel.Close();
     End(name);
 }
 

@@ -114,6 +114,7 @@ std::vector<long> CTabelSaet::Ids(const std::string& name, const char* format,
 {
     std::vector<long> ids;
     CTabel& tabel = Get(name);
+    CTabelCloser closer(tabel);
     if (!tabel.TableExists() || tabel.OpenSql(tabel.TableSql(format), params, true) == -1)
         return ids;
     try
@@ -124,7 +125,6 @@ std::vector<long> CTabelSaet::Ids(const std::string& name, const char* format,
     catch (const CDaoException&)
     {
     }
-    tabel.Close();
     return ids;
 }
 

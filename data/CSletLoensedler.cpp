@@ -38,6 +38,7 @@ bool Ask(const std::string& text)
 long CountOf(CTabel& tabel, const std::string& sql, const Params& params)
 {
     long n = 0;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(sql), params) != -1)
     {
         try
@@ -48,7 +49,6 @@ long CountOf(CTabel& tabel, const std::string& sql, const Params& params)
         catch (const CDaoException&)
         {
         }
-        tabel.Close();
     }
     return n;
 }
@@ -59,6 +59,7 @@ std::vector<std::pair<std::string, std::string>> WhollyBefore(CTabel& medarbejde
                                                               const CDateTime& skaeringsdato)
 {
     std::vector<std::pair<std::string, std::string>> keys;
+    CTabelCloser closer(medarbejdere);
     if (medarbejdere.OpenSql(
             medarbejdere.TableSql(
                 "select cpr_nr, se_nr from %s where nyeste=-1 and slutdato>0 and slutdato<?"),
@@ -74,7 +75,6 @@ std::vector<std::pair<std::string, std::string>> WhollyBefore(CTabel& medarbejde
     catch (const CDaoException&)
     {
     }
-    medarbejdere.Close();
     return keys;
 }
 

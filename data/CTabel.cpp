@@ -156,6 +156,12 @@ void CTabel::Close()
         m_definition->Close();
 }
 
+void CTabel::CloseIfOpen()
+{
+    if (m_mayBeOpen && (m_ownDefinition || !m_definitionAlive.expired()))
+        Close();
+}
+
 int CTabel::OpenSql(const std::string& sql, bool showMessage)
 {
     return OpenSql(sql, {}, showMessage);

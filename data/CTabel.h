@@ -41,6 +41,9 @@ public:
     int OpenTableDef();
     /// Closes what the last open opened.
     void Close();
+    /// Close() when an open was tried since the last close and the definition still
+    /// exists; nothing otherwise. Never throws.
+    void CloseIfOpen();
     /// Dynaset on a Jet SQL statement whose "?" take params in order. A missing table
     /// (3078) makes this object create its own table and try once more. On failure -1,
     /// with "Tabellen %s er låst!" when showMessage is true.
@@ -92,4 +95,18 @@ protected:
 
 private:
     void WarnLocked(bool show) const;
+};
+
+/// Closes a table's recordset when the scope ends, on every return path: for member
+/// tables and tables passed in, which outlive the function that opens them.
+class CTabelCloser
+{
+public:
+    explicit CTabelCloser(CTabel& tabel) : m_tabel(tabel) {}
+    ~CTabelCloser() { m_tabel.CloseIfOpen(); }
+    CTabelCloser(const CTabelCloser&) = delete;
+    CTabelCloser& operator=(const CTabelCloser&) = delete;
+
+private:
+    CTabel& m_tabel;
 };

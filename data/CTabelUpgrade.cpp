@@ -57,6 +57,7 @@ bool CTabelUpgrade::Plan()
     catch (const CDaoException&)
     {
     }
+    CTabelCloser closer(m_tabel);
     if (m_tabel.OpenTableDef() == -1)
         return false;
     try
@@ -93,7 +94,6 @@ bool CTabelUpgrade::Plan()
         m_missing.clear();
         m_missingIndexes.clear();
     }
-    m_tabel.Close();
     const bool due = !m_missing.empty() || !m_missingIndexes.empty();
     try
     {
@@ -108,6 +108,7 @@ bool CTabelUpgrade::Plan()
 
 void CTabelUpgrade::Apply()
 {
+    CTabelCloser closer(m_tabel);
     if (m_tabel.OpenTableDef() == -1)
         return;
     CTabelDefinition& definition = *m_tabel.GetDefinition();
@@ -139,7 +140,6 @@ void CTabelUpgrade::Apply()
         {
         }
     }
-    m_tabel.Close();
 }
 
 bool CTabelUpgrade::IsNewGroup(std::size_t i) const

@@ -13,6 +13,7 @@ bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params
 {
     if (failed != nullptr)
         *failed = false;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(sql, params, true) == -1)
     {
         if (failed != nullptr)
@@ -21,7 +22,6 @@ bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params
             platform::ui::Warning(
                 platform::text::Format("Tabellen %s er låst eller den søgte record findes ikke!",
                                        tabel.GetTableName().c_str()));
-        tabel.Close();
         return false;
     }
     bool done = false;
@@ -39,18 +39,15 @@ bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params
         if (failed != nullptr)
             *failed = true;
     }
-    tabel.Close();
     return done;
 }
 
 bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
              const std::function<void(CTabelRecordset&)>& read)
 {
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(sql, params, true) == -1)
-    {
-        tabel.Close();
         return false;
-    }
     bool ok = true;
     try
     {
@@ -61,7 +58,6 @@ bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& 
     {
         ok = false;
     }
-    tabel.Close();
     return ok;
 }
 
@@ -90,6 +86,7 @@ bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
 {
     // The current row is found by one query; a new row is added through the same
     // recordset. A failure is the caller's to tell.
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(currentSql, params, false) == -1)
         return false;
     bool saved = false;
@@ -97,10 +94,7 @@ bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
     {
         CTabelRecordset& recordset = tabel.Recordset();
         if (!addNew && check && !check(tabel.HasRows() ? &recordset : nullptr))
-        {
-            tabel.Close();
             return false;
-        }
         if (!addNew && tabel.HasRows())
             recordset.Edit();
         else
@@ -115,7 +109,6 @@ bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
     {
         saved = false;
     }
-    tabel.Close();
     return saved;
 }
 

@@ -9,6 +9,7 @@ bool WriteById(CTabel& tabel, int id, bool insert,
                const std::function<void(platform::db::CDaoRecordset&)>& write, int* addedId)
 {
     bool written = false;
+    CTabelCloser closer(tabel);
     try
     {
         if (tabel.OpenTable() == -1)
@@ -42,7 +43,6 @@ bool WriteById(CTabel& tabel, int id, bool insert,
     {
         written = false;
     }
-    tabel.Close();
     return written;
 }
 

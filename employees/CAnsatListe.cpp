@@ -102,7 +102,6 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
     {
         // The rows read so far stay.
     }
-    tabel.Close();
     if (sortKolonne == 1)
     {
         // By number, each row before the rows of its number read earlier, with the numbers

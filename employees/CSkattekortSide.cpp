@@ -73,6 +73,7 @@ void CSkattekortSide::ReadCards()
     m_cards.clear();
     if (m_tabel->OpenHistory(m_seNr, m_cprNr))
     {
+        CTabelCloser closer(*m_tabel);
         CSkattekortData card;
         bool read = m_tabel->ReadCurrent(card);
         while (read)
@@ -80,7 +81,6 @@ void CSkattekortSide::ReadCards()
             m_cards.push_back(card);
             read = m_tabel->ReadNext(card);
         }
-        m_tabel->Close();
     }
     const int valid = ValidCard();
     m_kunPerioden = valid < 0;

@@ -86,7 +86,6 @@ void CTFCache::Load(CLoenDatabase* database, const std::string& query, const Par
     {
         m_loaded = false;
     }
-    tabel.Close();
     // The search compares bytes; the database sorted texts by its collation. Within a
     // run the kode and id order stays.
     std::stable_sort(m_lines.begin(), m_lines.end(), [](const auto& a, const auto& b) {

@@ -39,6 +39,7 @@ void CTFTekstListe::Clear()
 void CTFTekstListe::Fill(const std::string& sql, int kode, std::vector<CTFTekst>& into)
 {
     CTillaegFradragTabel& tabel = Tabel();
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(sql), {kode}, true) == -1)
         return;
     try
@@ -49,7 +50,6 @@ void CTFTekstListe::Fill(const std::string& sql, int kode, std::vector<CTFTekst>
     catch (const CDaoException&)
     {
     }
-    tabel.Close();
 }
 
 void CTFTekstListe::Load(int kode)
@@ -64,6 +64,7 @@ void CTFTekstListe::Refresh(int kode)
     CTillaegFradragTabel& tabel = Tabel();
     if (tabel.OpenSql(tabel.TableSql(kSince), {kode, m_maxId}, true) == 1)
     {
+        CTabelCloser closer(tabel);
         try
         {
             for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -91,7 +92,6 @@ void CTFTekstListe::Refresh(int kode)
         catch (const CDaoException&)
         {
         }
-        tabel.Close();
     }
     ReadMaxId();
 }
@@ -99,6 +99,7 @@ void CTFTekstListe::Refresh(int kode)
 void CTFTekstListe::ReadMaxId()
 {
     CTillaegFradragTabel& tabel = Tabel();
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(kMaxId), true) == -1)
         return;
     try
@@ -109,7 +110,6 @@ void CTFTekstListe::ReadMaxId()
     catch (const CDaoException&)
     {
     }
-    tabel.Close();
 }
 
 CTFTekstHistorik::CTFTekstHistorik(CLoenDatabase* database)

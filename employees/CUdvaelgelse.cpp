@@ -141,6 +141,7 @@ std::vector<CDateTime> CUdvaelgelse::LoadDates(CMedarbejdereTabel& tabel, const 
         params = {seNr};
     }
     std::vector<CDateTime> datoer;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(sql), params, true) == -1)
         return datoer;
     try
@@ -156,7 +157,6 @@ std::vector<CDateTime> CUdvaelgelse::LoadDates(CMedarbejdereTabel& tabel, const 
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return datoer;
 }
 

@@ -129,12 +129,10 @@ bool CEFeriekortBeregner::Compute(CEFeriekortData& card)
 bool CEFeriekortBeregner::ApplyPayRows(CEFeriekortData& card)
 {
     CMedarbejdereTabel& tabel = *m_medarbejdere;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(kSelectPayRows), {m_seNr, m_cprNr, m_aar, m_aar}, true) ==
         -1)
-    {
-        tabel.Close();
         return true;
-    }
     bool procentOk = true;
     try
     {
@@ -202,13 +200,11 @@ void CEFeriekortBeregner::ApplyFeriegodtgoerelseLinjer(CEFeriekortData& card)
     const std::string bruttoNoegle = platform::text::Format("Feriegodtgørelse for %d", m_aar);
     const std::string nettoNoegle =
         platform::text::Format("Netto-feriegodtgørelse for %d", m_aar);
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(kSelectLines),
                       {m_seNr, m_cprNr, CDateTime(m_aar - 1, 1, 1), CDateTime(m_aar + 1, 12, 31)},
                       true) == -1)
-    {
-        tabel.Close();
         return;
-    }
     try
     {
         for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -228,7 +224,6 @@ void CEFeriekortBeregner::ApplyFeriegodtgoerelseLinjer(CEFeriekortData& card)
     catch (const CDaoException&)
     {
     }
-    tabel.Close();
 
     if (brutto != 0.0)
     {

@@ -116,9 +116,9 @@ void CEFeriekortFil::CollectOptjening()
         std::string("select * from %s where se_nr=? and bogf_ferie <> 0 and ") + condition +
         " order by cpr_nr, slutdato");
     CTFCache cache(m_database, sql, params, false);
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(sql, params, true) == -1)
     {
-        tabel.Close();
         m_laesefejl = true;
         return;
     }
@@ -168,7 +168,6 @@ void CEFeriekortFil::CollectOptjening()
     {
         m_laesefejl = true;
     }
-    tabel.Close();
 }
 
 bool CEFeriekortFil::FindPreviousLedgerRows(const CFerieregnskabData& row,
@@ -216,9 +215,9 @@ void CEFeriekortFil::ForEachReportedWriteDown(
     CFerieregnskabTabel& tabel = *m_regnskab;
     // Every row stamped at any time on the last date belongs to the period.
     const CDateTime dagenEfter(m_last.GetOleDate() + 1.0);
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(sql), {m_seNr, m_first, dagenEfter}, true) == -1)
     {
-        tabel.Close();
         m_laesefejl = true;
         return;
     }
@@ -237,7 +236,6 @@ void CEFeriekortFil::ForEachReportedWriteDown(
     {
         m_laesefejl = true;
     }
-    tabel.Close();
 }
 
 void CEFeriekortFil::CollectNedskrivning()

@@ -58,6 +58,7 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
     m_maaned = (index + 8) % 12 + 1;
     m_aar = index < 4 ? 2019 : 2020;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(kSelect), {seNr}, true) == 1)
     {
         try
@@ -85,7 +86,6 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
         {
         }
     }
-    tabel.Close();
 }
 
 void CFerie9999Rapport::Draw(CUdskrift& w, int& page, int toOutput)

@@ -136,9 +136,9 @@ void CFerieData::FillAarListe()
     m_aarListe.clear();
     m_selectedAar = -1;
     CFerieregnskabTabel& tabel = *m_regnskab;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(tabel.TableSql(kSelectAarListe), {m_strSeNr, m_strCprNr}, true) == -1)
     {
-        tabel.Close();
         m_close = true;
         return;
     }
@@ -162,7 +162,6 @@ void CFerieData::FillAarListe()
     catch (const CDaoException&)
     {
     }
-    tabel.Close();
     if (!found && current > 0)
         m_aarListe.push_back(current);
 }
@@ -225,10 +224,10 @@ void CFerieData::FillFerieListe()
     if (IsOldAct())
     {
         CFerieregnskabTabel& tabel = *m_regnskab;
+        CTabelCloser closer(tabel);
         if (tabel.OpenSql(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, m_nAar}, true) ==
             -1)
         {
-            tabel.Close();
             m_close = true;
             return;
         }
@@ -245,7 +244,6 @@ void CFerieData::FillFerieListe()
         catch (const CDaoException&)
         {
         }
-        tabel.Close();
         return;
     }
 

@@ -72,6 +72,7 @@ bool CFerieData::ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* 
 {
     if (!m_regnskab->OpenAar(m_strCprNr, m_strSeNr, m_nAar))
         return false;
+    CTabelCloser closer(*m_regnskab);
     bool read = false;
     try
     {
@@ -88,7 +89,6 @@ bool CFerieData::ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* 
     catch (const CDaoException&)
     {
     }
-    m_regnskab->Close();
     return read;
 }
 

@@ -94,6 +94,7 @@ void CFerieKontoBeloeb::Recalculate()
     CMedarbejdereTabel& tabel = *m_medarbejdere;
     if (tabel.OpenSql(tabel.TableSql(kSelectMaaned), {m_seNr, m_aar, m_maaned}, true) == 1)
     {
+        CTabelCloser closer(tabel);
         // A resigning salaried employee's balance counts once, however many pay rows.
         std::set<std::string> fratraadte;
         try
@@ -130,7 +131,6 @@ void CFerieKontoBeloeb::Recalculate()
         {
         }
     }
-    tabel.Close();
     m_format.Round(m_til15);
     m_format.Round(m_efter15);
     m_format.Round(m_fratraadt);

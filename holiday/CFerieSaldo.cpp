@@ -80,6 +80,7 @@ void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines)
     {
         if (!m_regnskab->OpenAar(m.cpr_nr, m.se_nr, aabne[i]))
             continue;
+        CTabelCloser closer(*m_regnskab);
         try
         {
             if (m_regnskab->HasRows())
@@ -100,7 +101,6 @@ void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines)
         catch (const platform::db::CDaoException&)
         {
         }
-        m_regnskab->Close();
     }
 
     CFerieSaldoLinje line;

@@ -56,6 +56,7 @@ void CFerieVaerktoej::ReadLoensedler(const std::string& condition,
     CMedarbejdereTabel& tabel = *m_medarbejdere;
     const std::string sql = tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and " +
                                            condition + " order by slutdato");
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(sql, params, true) != 1)
         return;
     try
@@ -73,7 +74,6 @@ void CFerieVaerktoej::ReadLoensedler(const std::string& condition,
     {
         // What was read stays; the rest of the year is not counted.
     }
-    tabel.Close();
 }
 
 void CFerieVaerktoej::ReadLoensedlerIAar(const CMedarbejderData& m, int year,

@@ -102,6 +102,7 @@ void CFerietillaeg::LoadAar(int aar)
     CMedarbejdereTabel& tabel = *m_medarbejdere;
     if (tabel.OpenSql(tabel.TableSql(kSelectPayRows), params, true) == 1)
     {
+        CTabelCloser closer(tabel);
         try
         {
             bool first = true;
@@ -124,13 +125,13 @@ void CFerietillaeg::LoadAar(int aar)
         {
         }
     }
-    tabel.Close();
 
     double a = 0.0, d = 0.0;
     std::size_t firstDeduction = 0;
     CTillaegFradragTabel& lines = *m_tillaeg;
     if (lines.OpenSql(lines.TableSql(kSelectLines), params, true) == 1)
     {
+        CTabelCloser closer(lines);
         try
         {
             for (CTabelRecordset& rs = lines.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -165,7 +166,6 @@ void CFerietillaeg::LoadAar(int aar)
         {
         }
     }
-    lines.Close();
 
     loenUnderFerie = m_format.Format(0.0);
     regulering = m_format.Format(0.0);
@@ -227,6 +227,7 @@ void CFerietillaeg::TilfoejFerie(const CDateTime& fraDato, const CDateTime& tilD
     if (tabel.OpenSql(tabel.TableSql(kSelectPayRows), {m_seNr, m_cprNr, m_first, m_last},
                       true) == 1)
     {
+        CTabelCloser closer(tabel);
         try
         {
             for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -246,7 +247,6 @@ void CFerietillaeg::TilfoejFerie(const CDateTime& fraDato, const CDateTime& tilD
         {
         }
     }
-    tabel.Close();
     loenUnderFerie = m_format.Format(m_format.Parse(loenUnderFerie) + sum);
     Recalculate();
 }

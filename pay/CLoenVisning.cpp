@@ -36,6 +36,7 @@ std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
 {
     std::vector<std::pair<std::string, std::string>> liste;
     CMedarbejdereTabel& t = *m_medarbejdere;
+    CTabelCloser closer(t);
     if (t.OpenSql(t.TableSql("select cpr_nr, navn from %s where se_nr = ? and nyeste = -1 and "
                              "stoppet = 0"),
                   {seNr}, true)
@@ -50,7 +51,6 @@ std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
     catch (const platform::db::CDaoException&)
     {
     }
-    t.Close();
     return liste;
 }
 
@@ -68,6 +68,7 @@ std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const s
                   {seNr, cprNr}, true)
         != -1)
     {
+        CTabelCloser closer(t);
         try
         {
             for (CTabelRecordset& rs = t.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -80,7 +81,6 @@ std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const s
         catch (const platform::db::CDaoException&)
         {
         }
-        t.Close();
     }
     if (current.slutdato.GetOleDate() == 0)
     {

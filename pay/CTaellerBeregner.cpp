@@ -20,6 +20,7 @@ struct CTaellerBeregner::Tabeller
     bool ReadDefinitions(const std::string& seNr, std::vector<Definition>& list)
     {
         CTaellevaerkTabel& tabel = *b.m_taellevaerk;
+        CTabelCloser closer(tabel);
         if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? or se_nr = ?"),
                           {std::string(), seNr}, false) == -1)
             return false;
@@ -37,7 +38,6 @@ struct CTaellerBeregner::Tabeller
         {
             ok = false;
         }
-        tabel.Close();
         return ok;
     }
     bool IsAttachedAt(int id, const std::string& seNr, const std::string& cprNr,

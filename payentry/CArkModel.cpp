@@ -124,6 +124,7 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
     const int o = m_valg.sortering;
     const bool inMemory = o == 1 || o == 4 || o == 7;
     const std::size_t first = rows.size();
+    CTabelCloser closer(*m_medarbejdere);
     if (m_medarbejdere->OpenSql(sql, {m_seNr}, true) == -1)
         return;
     try
@@ -139,7 +140,6 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
     {
         // The rows read so far are shown.
     }
-    m_medarbejdere->Close();
     std::vector<std::size_t> display(rows.size() - first);
     for (std::size_t k = 0; k < display.size(); ++k)
         display[k] = first + k;

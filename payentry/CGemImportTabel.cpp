@@ -48,6 +48,7 @@ long ReadNumber(CTabel& tabel, const std::string& sql, const db::Params& params)
     long value = -1;
     if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
     {
+        CTabelCloser closer(tabel);
         try
         {
             CDaoRecordset& rs = tabel.Recordset();
@@ -58,7 +59,6 @@ long ReadNumber(CTabel& tabel, const std::string& sql, const db::Params& params)
             value = -1;
         }
     }
-    tabel.Close();
     return value;
 }
 } // namespace
@@ -154,12 +154,10 @@ bool CGemImportTabel::ReadLinjer(int importId, std::vector<int>& tfIds)
     CTabel& linjer = Linjer();
     if (!linjer.TableExists())
         return true;
+    CTabelCloser closer(linjer);
     if (linjer.OpenSql(linjer.TableSql("select tf_id from %s where import_id = ? order by tf_id"),
                        {importId}, true) != 1)
-    {
-        linjer.Close();
         return false;
-    }
     bool ok = true;
     try
     {
@@ -170,6 +168,5 @@ bool CGemImportTabel::ReadLinjer(int importId, std::vector<int>& tfIds)
     {
         ok = false;
     }
-    linjer.Close();
     return ok;
 }

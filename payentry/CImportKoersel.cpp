@@ -43,6 +43,7 @@ constexpr const char* kDatabaseFejl = "Der opstod en fejl og importen afbrydes!"
 bool LaesRaekker(CTabel& tabel, const char* sql, const platform::db::Params& params,
                  const std::function<void(const CTabelRecordset&)>& read)
 {
+    CTabelCloser closer(tabel);
     bool laest = tabel.OpenSql(tabel.TableSql(sql), params, true) == 1;
     try
     {
@@ -53,7 +54,6 @@ bool LaesRaekker(CTabel& tabel, const char* sql, const platform::db::Params& par
     {
         laest = false;
     }
-    tabel.Close();
     return laest;
 }
 
@@ -250,14 +250,12 @@ bool CImportKoersel::FindStandardLinje(const std::string& key, int persgrp,
     if (!cached)
     {
         CTfStockTabel& stock = m_tabeller->stock;
+        CTabelCloser closer(stock);
         if (stock.OpenSql(stock.TableSql("select * from %s where key = ? and se_nr = ? and "
                                          "persgrp = ?"),
                           {key, seNr, persgrp}, true)
             != 1)
-        {
-            stock.Close();
             return false;
-        }
         auto data = std::make_unique<CTfStockData>();
         data->id = -1;
         try
@@ -267,10 +265,8 @@ bool CImportKoersel::FindStandardLinje(const std::string& key, int persgrp,
         }
         catch (const CDaoException&)
         {
-            stock.Close();
             return false;
         }
-        stock.Close();
         cached = std::move(data);
     }
     linje = cached->id == -1 ? nullptr : cached.get();

@@ -88,14 +88,12 @@ std::optional<int> CSletImport::Slet(int importId)
         // The lines the import wrote that still exist.
         std::vector<CTillaegFradragData> linjer;
         CTillaegFradragTabel& tf = m_tabeller->tf;
+        CTabelCloser tfCloser(tf);
         if (tf.OpenSql(tf.TableSql("select * from %s where id in (select tf_id from "
                                    "GemImportLinje where import_id = ?) order by id"),
                        {importId}, false)
             != 1)
-        {
-            tf.Close();
             return std::nullopt;
-        }
         for (auto& rs = tf.Recordset(); !rs.IsEOF(); rs.MoveNext())
         {
             CTillaegFradragData linje;
@@ -107,6 +105,7 @@ std::optional<int> CSletImport::Slet(int importId)
         // Only lines still in their employee's current period go; an employee without a
         // current row keeps them.
         CMedarbejdereTabel& medarbejdere = m_tabeller->medarbejdere;
+        CTabelCloser medarbejdereCloser(medarbejdere);
         std::vector<std::pair<std::string, std::string>> ansatte;
         int slettet = 0;
         for (const CTillaegFradragData& linje : linjer)
@@ -116,10 +115,7 @@ std::optional<int> CSletImport::Slet(int importId)
                                           "and cpr_nr = ? and nyeste = -1"),
                     {linje.se_nr, linje.cpr_nr}, false)
                 != 1)
-            {
-                medarbejdere.Close();
                 return std::nullopt;
-            }
             auto& rs = medarbejdere.Recordset();
             const bool harRaekke = !rs.IsEOF();
             const bool iPerioden = harRaekke

@@ -204,6 +204,7 @@ void CAarstotaler::Aabn()
     {
         const std::string sql = m_medarbejdere.TableSql(
             "select * from %s where se_nr = ? and cpr_nr = ? order by slutdato desc");
+        CTabelCloser closer(m_medarbejdere);
         if (m_medarbejdere.OpenSql(sql, {m_seNr, m_cprNr}, true) == 1)
         {
             try
@@ -224,7 +225,6 @@ void CAarstotaler::Aabn()
                 // The years read so far make the list.
             }
         }
-        m_medarbejdere.Close();
     }
     Load(0);
 }
@@ -290,6 +290,7 @@ void CAarstotaler::Gem()
     {
         const std::string sql = m_medarbejdere.TableSql(
             "select * from %s where se_nr = ? and cpr_nr = ? and slutdato = ?");
+        CTabelCloser closer(m_medarbejdere);
         if (m_medarbejdere.OpenSql(sql, {m_seNr, m_cprNr, m_record.slutdato}, true) == 1)
         {
             try
@@ -310,7 +311,6 @@ void CAarstotaler::Gem()
                 // The row stays as it was.
             }
         }
-        m_medarbejdere.Close();
     }
     else if (!m_medarbejdere.Save(m_record, false))
     {

@@ -190,11 +190,9 @@ bool CLoensedelKoersel::ReadPeriode(const std::string& cprNr, const CDateTime& f
     const std::string sql = m_medarbejdere.TableSql(
         "select * from %s where cpr_nr = ? and se_nr = ? and slutdato >= ? and slutdato <= ? "
         "order by slutdato");
+    CTabelCloser closer(m_medarbejdere);
     if (m_medarbejdere.OpenSql(sql, {cprNr, m_seNr, fra.DateOnly(), til.DateOnly()}, true) != 1)
-    {
-        m_medarbejdere.Close();
         return false;
-    }
     bool ok = true;
     try
     {
@@ -208,7 +206,6 @@ bool CLoensedelKoersel::ReadPeriode(const std::string& cprNr, const CDateTime& f
     {
         ok = false;
     }
-    m_medarbejdere.Close();
     return ok;
 }
 

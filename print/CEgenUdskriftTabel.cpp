@@ -40,6 +40,7 @@ void AddAutoIdIndex(CTabelDefinition& definition)
 template <class TTabel, class TRow>
 void SaveRow(TTabel& tabel, const TRow& row, bool addNew)
 {
+    CTabelCloser closer(tabel);
     try
     {
         if (tabel.OpenTable() == 1)
@@ -53,10 +54,7 @@ void SaveRow(TTabel& tabel, const TRow& row, bool addNew)
             {
                 rs.SetCurrentIndex(kIndex);
                 if (!rs.Seek("=", db::CVariant(row.id)))
-                {
-                    tabel.Close();
                     return;
-                }
                 rs.Edit();
             }
             tabel.WriteRow(row, rs);
@@ -77,7 +75,6 @@ void SaveRow(TTabel& tabel, const TRow& row, bool addNew)
     {
         // A row that could not be written is simply missing; callers look it up again.
     }
-    tabel.Close();
 }
 
 } // namespace

@@ -139,7 +139,6 @@ std::optional<std::vector<std::string>> CAarsopgoerelse::CprNumre(const std::str
         // Part of the employees would make a file that looks whole.
         return std::nullopt;
     }
-    tabel.Close();
     // A fixed order of the employees in the file.
     std::sort(cpr.begin(), cpr.end());
     return cpr;

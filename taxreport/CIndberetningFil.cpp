@@ -299,6 +299,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
                                          ">= ? and ophoerdato <= ? and nyeste = -1"),
                 {seNr, start - CDateTimeSpan(90), slut}, false) != -1)
         {
+            CTabelCloser closer(m_medarbejdere2);
             try
             {
                 for (CTabelRecordset& rs = m_medarbejdere2.Recordset(); !rs.IsEOF();
@@ -309,7 +310,6 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
             {
                 m_laesefejl = true;
             }
-            m_medarbejdere2.Close();
         }
         else
             m_laesefejl = true;

@@ -161,6 +161,7 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
         m_laesefejl = true;
         return;
     }
+    CTabelCloser closer(m_medarbejdere2);
     CVaerktoej vaerktoej;
     try
     {
@@ -212,7 +213,6 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
     {
         m_laesefejl = true;
     }
-    m_medarbejdere2.Close();
 }
 
 bool CIndberetningFil::LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
@@ -261,6 +261,7 @@ std::optional<std::string> CIndberetningFil::NextHovedIdent()
             m_letloendata.TableSql("select hovedident, indberetHovedIdent from %s"), false) !=
             -1)
     {
+        CTabelCloser closer(m_letloendata);
         try
         {
             for (CTabelRecordset& rs = m_letloendata.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -274,7 +275,6 @@ std::optional<std::string> CIndberetningFil::NextHovedIdent()
         catch (const CDaoException&)
         {
         }
-        m_letloendata.Close();
     }
     if (n + 1 > 99999)
         return std::nullopt;

@@ -97,6 +97,7 @@ void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
 {
     if (!upgrade.Plan())
         return;
+    CTabelCloser closer(tabel);
     try
     {
         platform::db::CTransaction transaction(database->GetDatabase());
@@ -108,7 +109,6 @@ void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
     catch (const CDaoException&)
     {
     }
-    tabel.Close();
 }
 
 /// Every row of the statement, read by read; what was read before an error stays.
@@ -118,6 +118,7 @@ std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
                              void (*read)(TRecord&, const CDaoRecordset&))
 {
     std::vector<TRecord> rows;
+    CTabelCloser closer(tabel);
     if (tabel.OpenSql(sql, params, true) == -1)
         return rows;
     try
@@ -132,7 +133,6 @@ std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
     catch (const CDaoException&)
     {
     }
-    tabel.Close();
     return rows;
 }
 

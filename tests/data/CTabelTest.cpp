@@ -194,6 +194,33 @@ TEST_F(CTabelTest, EndOfTableObjectClosesWhatItOpened)
     EXPECT_EQ(again.m_created, 0);
 }
 
+TEST_F(CTabelTest, CloserEndsTheReadOfATableThatOutlivesTheScope)
+{
+    CPersonTabel tabel(&m_db);
+    // Left by an exception between the open and the end of the scope.
+    try
+    {
+        CTabelCloser closer(tabel);
+        ASSERT_EQ(tabel.OpenSql(tabel.TableSql("select * from %s"), false), 1);
+        ASSERT_NE(tabel.GetDefinition()->GetRecordset(), nullptr);
+        throw CDaoException(3021, "No current record");
+    }
+    catch (const CDaoException&)
+    {
+    }
+    EXPECT_EQ(tabel.GetDefinition()->GetRecordset(), nullptr);
+
+    // A table whose definition the database let go of inside the scope is left alone.
+    {
+        CTabelCloser closer(tabel);
+        ASSERT_EQ(tabel.OpenTable(), 1);
+        m_db.CloseAll();
+    }
+    m_db.Open(m_path, false, "");
+    CPersonTabel again(&m_db);
+    EXPECT_EQ(again.OpenTable(), 1);
+}
+
 TEST_F(CTabelTest, ExecuteNeverCreatesAndReportsTheStatement)
 {
     CPersonTabel tabel(&m_db);
