@@ -599,7 +599,17 @@ void CDaoRecordset::SetFieldValue(const std::string& name, const CVariant& value
     const int index = ColumnIndex(name);
     if (index < 0)
         throw CDaoException(jet::kItemNotFound, "Item not found in this collection: " + name);
+    SetFieldValue(index, value);
+}
+
+void CDaoRecordset::SetFieldValue(int index, const CVariant& value)
+{
+    if (m_editMode == EditMode::None)
+        throw CDaoException(jet::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    if (index < 0 || index >= GetFieldCount())
+        throw CDaoException(jet::kItemNotFound, "Item not found in this collection");
     const Column& column = m_set->columns[static_cast<std::size_t>(index)];
+    const std::string& name = column.name;
     if (column.origin.empty())
         throw CDaoException(jet::kNotUpdatable, "Field '" + name + "' cannot be updated");
     CVariant converted = Convert(value, column);
