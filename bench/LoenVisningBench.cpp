@@ -16,6 +16,7 @@
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
+#include "statistics/CStatistikTabel.h"
 #include "bench/RawReplay.h"
 
 #include "platform/Text.h"
@@ -82,6 +83,13 @@ void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& 
         linje.slutdato = m.slutdato;
         tf.WriteRow(linje, true);
     }
+    // Statistics attributes since the start of employment, as every employee has them.
+    CStatistikData statistik;
+    statistik.se_nr = seNr;
+    statistik.cpr_nr = cpr;
+    statistik.dato = CDateTime(2020, 1, 1);
+    statistik.vilkaar = 1;
+    (void)CStatistikTabel(&db).Save(statistik, true);
     CTaelData feb;
     feb.refid = 1;
     feb.se_nr = seNr;

@@ -149,7 +149,8 @@ private:
 
 std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a)
 {
-    // 72 fields; those not named here are empty.
+    // 72 fields; those not named here are empty. The records are put into the file's code
+    // page together.
     std::string out;
     CCitatPost post;
     const std::string fra = a.regnr + a.konto;
@@ -159,9 +160,9 @@ std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a)
         post.Felt(l.overfoersel.Format("%d%m%Y")).Felt("DKK").Tomme(13);
         post.Felt(ErPension(l) ? "Overført pension" : "Overført løn").Tomme(1);
         post.Felt(ErPension(l) ? "" : "Løn").Tomme(50);
-        out += Kode(post.Afslut(), a.oem);
+        out += post.Afslut();
     }
-    return out;
+    return Kode(out, a.oem);
 }
 
 std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& a)
