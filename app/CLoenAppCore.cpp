@@ -2,7 +2,7 @@
 
 #include "employees/CTFTekstListe.h"
 
-#include "app/Maker.h"
+#include "data/Maker.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CSettings.h"
-#include "app/CSettingsStore.h"
+#include "data/CSettings.h"
+#include "data/CSettingsStore.h"
 #include "app/CommandLine.h"
 #include "data/CLoenDatabase.h"
 

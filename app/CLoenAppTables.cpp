@@ -1,8 +1,8 @@
 #include "app/CLoenAppCore.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "payments/CSatserTabel.h"
-#include "app/SwitchboardRules.h"
+#include "data/SwitchboardRules.h"
 #include "bookkeeping/COekonomiskTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"

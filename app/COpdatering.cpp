@@ -1,7 +1,7 @@
 #include "app/COpdatering.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/Maker.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/Maker.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"

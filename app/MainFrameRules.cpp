@@ -1,6 +1,6 @@
 #include "app/MainFrameRules.h"
 
-#include "app/SwitchboardRules.h"
+#include "data/SwitchboardRules.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "app/Opsaetning.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "platform/Text.h"
 
 namespace opsaetning

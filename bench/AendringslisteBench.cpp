@@ -2,7 +2,7 @@
 // CompareWithPrevious called for each of the same employees (queries per employee).
 
 #include "bench/BenchDatabase.h"
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"

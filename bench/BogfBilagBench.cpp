@@ -2,7 +2,7 @@
 // beside the same rows read with one addition/deduction query per pay row.
 
 #include "bench/BenchDatabase.h"
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "bookkeeping/CBogfBilag.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"

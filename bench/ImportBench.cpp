@@ -2,8 +2,8 @@
 // their current periods), beside raw SQLite inserting the same lines in one transaction.
 
 #include "bench/BenchDatabase.h"
-#include "app/CImportLoenSettings.h"
-#include "app/CSettings.h"
+#include "data/CImportLoenSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"

@@ -2,7 +2,7 @@
 // (12,000 pay rows), beside reading the same rows with CMedarbejdereTabel::ReadRow.
 
 #include "bench/BenchDatabase.h"
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"

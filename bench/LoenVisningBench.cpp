@@ -3,7 +3,7 @@
 // same employees, each beside raw SQLite writing the very rows the layer wrote, one
 // transaction per employee, on a copy of the same file.
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"

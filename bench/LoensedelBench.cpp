@@ -1,10 +1,10 @@
 // 1,000 payslip PDFs made by the payslip job from stored rows, lines and counters (the
-// employee list's PDF run), beside the PDF writer writing the same text lines into 1,000
-// files directly.
+// employee list's PDF run), beside libharu alone writing the same text lines into 1,000
+// files.
 
 #include "bench/BenchDatabase.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -12,12 +12,17 @@
 #include "employees/CTillaegFradragData.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "platform/Text.h"
+#include "platform/image/CImage.h"
+#include "print/CPdfDokument.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+
+#include <stdlib.h>
 #include <unistd.h>
 
 namespace
@@ -32,6 +37,63 @@ constexpr const char* kSe = "12345678";
 std::string CprNr(int i)
 {
     return platform::text::Format("0101%06d", i);
+}
+
+/// Writes bytes to path.XXXXXX, every write checked, flushes and renames it to path.
+bool WriteReplacing(const fs::path& path, const std::string& bytes)
+{
+    std::string name = path.string() + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (std::size_t done = 0; ok && done < bytes.size();)
+    {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        ok = n > 0;
+        done += ok ? static_cast<std::size_t>(n) : 0;
+    }
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(name.c_str(), path.c_str()) == 0;
+    if (!ok)
+        ::unlink(name.c_str());
+    return ok;
+}
+
+/// One payslip's lines (Windows-1252) as an A4 document of Times-Roman 12 points.
+bool WriteSlipWithLibharu(const std::vector<std::string>& lines, const fs::path& path)
+{
+    const CPdfDokument doc = CPdfDokument::New();
+    HPDF_Font font = HPDF_GetFont(doc.Get(), "Times-Roman", "WinAnsiEncoding");
+    HPDF_Page page = nullptr;
+    float y = 0;
+    for (const std::string& line : lines)
+    {
+        if (page == nullptr || y < 40)
+        {
+            if (page != nullptr)
+                HPDF_Page_EndText(page);
+            page = HPDF_AddPage(doc.Get());
+            HPDF_Page_SetSize(page, HPDF_PAGE_SIZE_A4, HPDF_PAGE_PORTRAIT);
+            HPDF_Page_SetFontAndSize(page, font, 12);
+            HPDF_Page_BeginText(page);
+            y = 800;
+        }
+        HPDF_Page_TextOut(page, 28, y, line.c_str());
+        y -= 14;
+    }
+    if (page != nullptr)
+        HPDF_Page_EndText(page);
+    if (HPDF_SaveToStream(doc.Get()) != HPDF_OK)
+        return false;
+    std::string bytes(HPDF_GetStreamSize(doc.Get()), '\0');
+    HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
+    if (HPDF_ReadFromStream(doc.Get(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size) !=
+            HPDF_OK ||
+        size != bytes.size())
+        return false;
+    return WriteReplacing(path, bytes);
 }
 
 /// A program folder with a company, 1,000 employees with a dated period, three lines each
@@ -137,9 +199,43 @@ BENCHMARK(BM_LoensedlerSomPdfGennemJobbet)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The baseline: the payslips' text lines, laid out once beforehand, written by the PDF
-// writer into as many files, without the database and the layout rules.
-static void BM_LoensedlerSomPdfDirekte(benchmark::State& state)
+// The job again with a 600 x 200 picture on every payslip.
+static void BM_LoensedlerSomPdfMedBillede(benchmark::State& state)
+{
+    Fixture& f = GetFixture();
+    const fs::path logo = f.folder / "logo.jpg";
+    {
+        platform::image::CImage image;
+        std::vector<std::uint8_t> pixels(600 * 200 * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : (i * 7) % 251);
+        image.SetPixels(600, 200, std::move(pixels));
+        const auto jpeg = image.EncodeJpeg();
+        std::ofstream(logo, std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg->data()),
+                   static_cast<std::streamsize>(jpeg->size()));
+    }
+    f.settings.sBilledfil = logo.string();
+    fs::remove_all(f.folder / "pdf");
+    for (auto _ : state)
+    {
+        CLoensedelKoersel run(&f.db, f.settings, nullptr, kSe, f.cprNumre, true);
+        run.GemPdfNye();
+    }
+    f.settings.sBilledfil.clear();
+    state.counters["pdf"] = kSlips;
+}
+BENCHMARK(BM_LoensedlerSomPdfMedBillede)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The baseline: libharu alone writes the payslips' text lines (laid out once beforehand by
+// the text target, in Windows-1252) into 1,000 new documents, and each is written the way the
+// program writes a file: the document made in memory, written under a temporary name with
+// every write checked, flushed to disk and renamed into place.
+static void BM_LoensedlerSomPdfLibharu(benchmark::State& state)
 {
     Fixture& f = GetFixture();
     std::vector<std::vector<std::string>> slips;
@@ -166,29 +262,26 @@ static void BM_LoensedlerSomPdfDirekte(benchmark::State& state)
             std::vector<std::string> lines;
             std::istringstream in(out.str());
             for (std::string line; std::getline(in, line);)
-                lines.push_back(line);
+                lines.push_back(platform::text::ToCp1252(line).bytes);
             slips.push_back(std::move(lines));
         }
     }
-    const fs::path folder = f.folder / "direkte";
+    const fs::path folder = f.folder / "libharu";
     fs::remove_all(folder);
     fs::create_directories(folder);
+    int written = 0;
     for (auto _ : state)
     {
         int n = 0;
         for (const auto& lines : slips)
         {
-            CPdfUdskrift pdf(210, 297, false);
-            pdf.SetTabStops({pdf.GetAmountColumnX()});
-            int page = 1;
-            for (const std::string& line : lines)
-                pdf.PrintLine(line, page, 1);
-            pdf.SaveToFile(folder / (std::to_string(n++) + ".pdf"));
+            const fs::path path = folder / (std::to_string(n++) + ".pdf");
+            written += WriteSlipWithLibharu(lines, path) ? 1 : 0;
         }
     }
-    state.counters["pdf"] = kSlips;
+    state.counters["pdf"] = written / static_cast<int>(state.iterations());
 }
-BENCHMARK(BM_LoensedlerSomPdfDirekte)
+BENCHMARK(BM_LoensedlerSomPdfLibharu)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(5)

@@ -22,10 +22,6 @@ std::filesystem::path BenchFile(const char* name)
     return std::filesystem::temp_directory_path() / name;
 }
 
-void SilentErrors(HPDF_STATUS, HPDF_STATUS, void*)
-{
-}
-
 } // namespace
 
 // A 1,000-page document of payslip lines through the PDF writer: tab stops, amounts
@@ -60,7 +56,8 @@ static void BM_PdfLibharuDirect(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        HPDF_Doc doc = HPDF_New(SilentErrors, nullptr);
+        const CPdfDokument owner = CPdfDokument::New();
+        const HPDF_Doc doc = owner.Get();
         HPDF_Font font = HPDF_GetFont(doc, "Times-Roman", "WinAnsiEncoding");
         int line = 0;
         for (int p = 0; p < kPages; ++p)
@@ -86,7 +83,6 @@ static void BM_PdfLibharuDirect(benchmark::State& state)
             HPDF_Page_EndText(page);
         }
         HPDF_SaveToFile(doc, BenchFile("mirvandtal-bench-direct.pdf").c_str());
-        HPDF_Free(doc);
         state.counters["pages"] = kPages;
     }
 }

@@ -5,6 +5,7 @@
 // choice of the first screen.
 
 #include "app/CLoenAppCore.h"
+#include "bench/StartupDatabase.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 
@@ -22,52 +23,6 @@ namespace
 constexpr int kCompanies = 50;
 constexpr int kPerCompany = 100;
 
-class CNoDialogs : public IStartupDialogs
-{
-public:
-    bool AskPassword(std::string&) override { return false; }
-    void ShowStartupError(const std::string&) override {}
-};
-
-/// Every employee row gets a value in every column, and 12 closed monthly periods.
-void AddYearOfPeriods(sqlite3* db)
-{
-    std::string set;
-    std::string columns;
-    sqlite3_stmt* info = nullptr;
-    sqlite3_prepare_v2(db, "PRAGMA table_info(Medarbejdere)", -1, &info, nullptr);
-    while (sqlite3_step(info) == SQLITE_ROW)
-    {
-        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
-        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(info, 2));
-        if (sqlite3_column_int(info, 5) != 0)
-            continue;
-        columns += (columns.empty() ? "\"" : ", \"") + name + "\"";
-        if (name == "se_nr" || name == "cpr_nr" || name == "nyeste" || name == "stoppet" ||
-            name == "navn")
-            continue;
-        const bool text = type.find("CHAR") != std::string::npos ||
-                          type.find("TEXT") != std::string::npos;
-        set += (set.empty() ? "\"" : ", \"") + name + "\" = " + (text ? "'x'" : "1");
-    }
-    sqlite3_finalize(info);
-    sqlite3_exec(db, ("UPDATE Medarbejdere SET " + set).c_str(), nullptr, nullptr, nullptr);
-    sqlite3_exec(db, "CREATE TEMP TABLE nu AS SELECT * FROM Medarbejdere", nullptr, nullptr,
-                 nullptr);
-    for (int month = 1; month <= 12; ++month)
-    {
-        const std::string copy = "INSERT INTO Medarbejdere (" + columns + ") SELECT " +
-                                 columns + " FROM nu";
-        const std::string closed = "UPDATE Medarbejdere SET nyeste = 0, slutdato = " +
-                                   std::to_string(45000 + 30 * month) +
-                                   " WHERE rowid > (SELECT max(rowid) FROM Medarbejdere) - " +
-                                   "(SELECT count(*) FROM nu)";
-        sqlite3_exec(db, copy.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db, closed.c_str(), nullptr, nullptr, nullptr);
-    }
-    sqlite3_exec(db, "DROP TABLE nu", nullptr, nullptr, nullptr);
-}
-
 /// A program folder with the database made once: empty, with companies and employees, or
 /// with a year of their pay periods besides.
 struct StartupFolder
@@ -80,32 +35,7 @@ struct StartupFolder
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
-
-        CLoenAppCore core;
-        CNoDialogs dialogs;
-        core.LoadSettings();
-        core.OpenDatabase(dialogs);
-        core.BringUpTables();
-        if (!filled)
-            return;
-        auto& db = core.GetDatabase()->GetDatabase();
-        platform::db::CTransaction transaction(db);
-        for (int c = 0; c < kCompanies; ++c)
-        {
-            const std::string seNr = platform::text::Format("%08d", 20000000 + c);
-            db.Execute("insert into Virksomhedsdata (se_nr, navn, ophoert) values (?, ?, 0)",
-                       {platform::db::CVariant(seNr),
-                        platform::db::CVariant("Firma " + std::to_string(c))});
-            for (int e = 0; e < kPerCompany; ++e)
-                db.Execute("insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet, navn) "
-                           "values (?, ?, -1, 0, ?)",
-                           {platform::db::CVariant(seNr),
-                            platform::db::CVariant(platform::text::Format("0101%06d", e)),
-                            platform::db::CVariant("Medarbejder " + std::to_string(e))});
-        }
-        if (year)
-            AddYearOfPeriods(db.Handle());
-        transaction.Commit();
+        CreateStartupDatabase(filled ? kCompanies : 0, kPerCompany, year);
     }
     ~StartupFolder() { std::filesystem::remove_all(folder); }
 

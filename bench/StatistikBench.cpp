@@ -5,7 +5,7 @@
 #include "statistics/CStatRefresh.h"
 #include "statistics/CStatistikFil.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"

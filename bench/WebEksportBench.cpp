@@ -2,8 +2,8 @@
 // rows with ReadRow alone.
 
 #include "bench/BenchDatabase.h"
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
 #include "bookkeeping/CWebEksport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"

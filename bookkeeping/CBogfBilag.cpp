@@ -1,6 +1,6 @@
 #include "bookkeeping/CBogfBilag.h"
 
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"

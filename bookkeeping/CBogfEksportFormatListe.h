@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CBogfEksportSettings.h"
+#include "data/CBogfEksportSettings.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "bookkeeping/CWebEksport.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBase64.h"
 #include "data/CMedarbejderData.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "data/CLoenDatabase.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
 
 #include <algorithm>
@@ -15,22 +16,9 @@ CArkiv::CArkiv(CLoenDatabase* database) : m_database(database)
 std::vector<ArkivLinje> CArkiv::Firmaer()
 {
     std::vector<ArkivLinje> linjer;
-    CVirksomhedsdataTabel tabel(m_database);
-    if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s where ophoert = ? order by navn"),
-                      {true}, false)
-        == -1)
-        return linjer;
-    try
-    {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            linjer.push_back({rs.GetFieldValue("se_nr").AsText(),
-                              rs.GetFieldValue("navn").AsText(), {}});
-    }
-    catch (const std::exception&)
-    {
-        // A failed read leaves the list as far as it got.
-    }
-    tabel.Close();
+    for (const FirmaNavn& firma :
+         LaesFirmaliste(m_database, FirmaUdvalg::Arkiverede).value_or(std::vector<FirmaNavn>()))
+        linjer.push_back({firma.seNr, firma.navn, {}});
     return linjer;
 }
 

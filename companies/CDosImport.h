@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "companies/CFirmaOplysninger.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaTabeller.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"

@@ -1,12 +1,13 @@
 #include "data/CMedarbejderTabeller.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/MedarbejderServices.h"
+#include "data/TabelRows.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -57,11 +58,6 @@ constexpr TableStatement kCprUpdates[] = {
     {"Ferienedskriv", kUpdateCpr},
 };
 
-// Tells the user that the operation could not start: another user holds the database.
-void WarnLocked(const std::string& table)
-{
-    platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", table.c_str()));
-}
 } // namespace
 
 CNavngivetTabel::CNavngivetTabel(CLoenDatabase* database, std::string name)
@@ -112,19 +108,7 @@ bool CTabelSaet::Run(const std::string& name, const char* format, const Params& 
 bool CTabelSaet::InTransaction(const std::string& lockedTable,
                                const std::function<bool()>& body)
 {
-    try
-    {
-        platform::db::CTransaction transaction(m_database->GetDatabase());
-        if (!body())
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const CDaoException&)
-    {
-        WarnLocked(lockedTable);
-        return false;
-    }
+    return tabelrows::InTransaction(m_database, lockedTable, body);
 }
 
 std::vector<long> CTabelSaet::StatistikRuns(const std::string& seNr)

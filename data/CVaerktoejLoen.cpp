@@ -2,7 +2,7 @@
 
 #include "data/CVaerktoej.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"

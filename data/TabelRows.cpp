@@ -2,6 +2,7 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 namespace tabelrows
@@ -62,6 +63,24 @@ bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& 
     }
     tabel.Close();
     return ok;
+}
+
+bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
+                   const std::function<bool()>& body)
+{
+    try
+    {
+        platform::db::CTransaction transaction(database->GetDatabase());
+        if (!body())
+            return false;
+        transaction.Commit();
+        return true;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", lockedTable.c_str()));
+        return false;
+    }
 }
 
 bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,

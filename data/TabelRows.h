@@ -24,6 +24,11 @@ bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params
 bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
              const std::function<void(CTabelRecordset&)>& read);
 
+/// Runs body in one transaction on the database, committed when body returns true. False
+/// when body failed or the database could not be had ("Tabellen <lockedTable> er låst!").
+[[nodiscard]] bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
+                                 const std::function<bool()>& body);
+
 /// Writes one row: over the first row of the statement currentSql when it has one,
 /// otherwise (and always with addNew) as a new row. check, when given and not addNew,
 /// sees the row to be written over (nullptr when there is none) before anything is

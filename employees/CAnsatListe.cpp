@@ -1,7 +1,7 @@
 #include "employees/CAnsatListe.h"
 #include "employees/CLoenRegler.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"

@@ -1,6 +1,6 @@
 #include "employees/CDataSideTilstand.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 

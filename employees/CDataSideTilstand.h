@@ -15,6 +15,9 @@ struct DataArkKontekst
     /// Set by every user edit on a page; the pay view reads and clears it.
     bool* unsavedChanges = nullptr;
     const CLandeListe* lande = nullptr;
+    /// The page makes its controls only when Build() is called (the data sheet builds a page
+    /// when it is first needed); otherwise its constructor makes them.
+    bool deferBuild = false;
 };
 
 /// The loaded flag and the change step shared by the data-sheet pages: only the user's own

@@ -1,6 +1,6 @@
 #include "employees/CTaelTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
@@ -88,9 +88,9 @@ int CTaelTabel::FindValueForPeriod(int refid, const std::string& seNr, const std
     return result;
 }
 
-void CTaelTabel::DeleteByRefid(int refid)
+bool CTaelTabel::DeleteByRefid(int refid)
 {
-    ExecuteSql(TableSql("delete from %s where refid = ?"), {refid});
+    return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 
 void CTaelTabel::ReadRow(CTaelData& v, const CDaoRecordset& rs)

@@ -46,8 +46,8 @@ public:
     /// empty value with id -1 and slut when there is neither.
     int FindValueForPeriod(int refid, const std::string& seNr, const std::string& cprNr,
                            const platform::CDateTime& slut, CTaelData& value);
-    /// Deletes every value of a counter.
-    void DeleteByRefid(int refid);
+    /// Deletes every value of a counter; false (after the table's warning) on failure.
+    bool DeleteByRefid(int refid);
 
     static void ReadRow(CTaelData& value, const platform::db::CDaoRecordset& rs);
     void ReadRow(CTaelData& value) { ReadRow(value, Recordset()); }

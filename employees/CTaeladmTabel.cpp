@@ -1,6 +1,6 @@
 #include "employees/CTaeladmTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "data/TabelRows.h"
 
@@ -47,9 +47,9 @@ bool CTaeladmTabel::IsAttachedAt(int refid, const std::string& seNr, const std::
     return !stopped || mark.ophoer > slut;
 }
 
-void CTaeladmTabel::DeleteByRefid(int refid)
+bool CTaeladmTabel::DeleteByRefid(int refid)
 {
-    ExecuteSql(TableSql("delete from %s where refid = ?"), {refid});
+    return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 
 void CTaeladmTabel::ReadRow(CTaeladmData& m, const CDaoRecordset& rs)

@@ -36,8 +36,8 @@ public:
     /// mark, or one whose ophoer is later; also true when the table cannot be read.
     bool IsAttachedAt(int refid, const std::string& seNr, const std::string& cprNr,
                       const platform::CDateTime& slut);
-    /// Deletes every stop mark of a counter.
-    void DeleteByRefid(int refid);
+    /// Deletes every stop mark of a counter; false (after the table's warning) on failure.
+    bool DeleteByRefid(int refid);
 
     static void ReadRow(CTaeladmData& mark, const platform::db::CDaoRecordset& rs);
     void ReadRow(CTaeladmData& mark) { ReadRow(mark, Recordset()); }

@@ -31,15 +31,15 @@ void CTaellevaerkSide::FillList(const std::string& seNr)
 {
     m_seNr = seNr;
     m_rows.clear();
-    tabelrows::ReadAll(*m_defs,
-                       m_defs->TableSql("select * from %s where se_nr = \"\" or se_nr = ? "
-                                        "order by navn"),
-                       {seNr}, [&](CTabelRecordset& rs) {
-                           TaellerRaekke r;
-                           CTaellevaerkTabel::ReadRow(r.def, rs);
-                           r.g.id = -1;
-                           m_rows.push_back(r);
-                       });
+    std::vector<CTaellevaerkData> definitions;
+    m_defs->ReadForCompany(seNr, definitions);
+    for (CTaellevaerkData& def : definitions)
+    {
+        TaellerRaekke r;
+        r.def = std::move(def);
+        r.g.id = -1;
+        m_rows.push_back(r);
+    }
 }
 
 bool CTaellevaerkSide::IsThisPeriod(const CTaelData& g) const
@@ -210,13 +210,15 @@ int CTaellevaerkSide::CountCompanies(int row)
     return static_cast<int>(firmaer.size());
 }
 
-void CTaellevaerkSide::Delete(int row)
+bool CTaellevaerkSide::Delete(int row)
 {
     const int id = Row(row).def.id;
+    if (!tabelrows::InTransaction(m_defs->GetLoenDatabase(), CTaellevaerkTabel::kTableName, [&] {
+            return m_defs->DeleteById(id) && m_adm->DeleteByRefid(id) && m_tael->DeleteByRefid(id);
+        }))
+        return false;
     m_rows.erase(m_rows.begin() + row);
-    m_defs->DeleteById(id);
-    m_adm->DeleteByRefid(id);
-    m_tael->DeleteByRefid(id);
+    return true;
 }
 
 bool CTaellevaerkSide::Start(int row)

@@ -66,8 +66,9 @@ public:
     int CountValues(int row);
     /// Companies with values of the counter.
     int CountCompanies(int row);
-    /// Deletes the counter with its stop marks and every employee's values.
-    void Delete(int row);
+    /// Deletes the counter with its stop marks and every employee's values, in one
+    /// transaction; false (after a warning) when that failed, and nothing is deleted.
+    [[nodiscard]] bool Delete(int row);
     /// Removes every stop mark of the counter for the employee; false when that failed.
     bool Start(int row);
     /// Stops the counter for the employee from this period.

@@ -1,6 +1,6 @@
 #include "employees/CTaellevaerkTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "data/TabelRows.h"
 
@@ -63,15 +63,28 @@ int CTaellevaerkTabel::CreateTable()
     });
 }
 
+bool CTaellevaerkTabel::ReadForCompany(const std::string& seNr,
+                                       std::vector<CTaellevaerkData>& definitions)
+{
+    return tabelrows::ReadAll(*this,
+                              TableSql("select * from %s where se_nr = \"\" or se_nr = ? "
+                                       "order by navn"),
+                              {seNr}, [&](CTabelRecordset& rs) {
+                                  CTaellevaerkData d;
+                                  ReadRow(d, rs);
+                                  definitions.push_back(std::move(d));
+                              });
+}
+
 bool CTaellevaerkTabel::ReadById(int id, CTaellevaerkData& definition)
 {
     return tabelrows::ReadFirst(*this, TableSql("select * from %s where id = ?"), {id},
                                 [&] { ReadRow(definition, Recordset()); });
 }
 
-void CTaellevaerkTabel::DeleteById(int id)
+bool CTaellevaerkTabel::DeleteById(int id)
 {
-    ExecuteSql(TableSql("delete from %s where id = ?"), {id});
+    return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == 1;
 }
 
 bool CTaellevaerkTabel::MoveFirst()

@@ -3,6 +3,7 @@
 #include "data/CTabel.h"
 
 #include <string>
+#include <vector>
 
 /// One counter definition (row of "Taellevaerk"). type: 0 counted by hand, 1 summed from
 /// addition/deduction lines of kind tfkode whose text begins with (beting 0) or contains
@@ -46,8 +47,13 @@ public:
     /// The definition with that id; false when there is none (with a warning when the
     /// table cannot be read).
     bool ReadById(int id, CTaellevaerkData& definition);
+    /// Adds the definitions shared by every company and the company's own, ordered by
+    /// name, to definitions; false when not all could be read (the table's message when
+    /// it cannot be opened), with those read before the failure added.
+    bool ReadForCompany(const std::string& seNr, std::vector<CTaellevaerkData>& definitions);
     /// Deletes the definition; its values and stop marks are the other tables' to delete.
-    void DeleteById(int id);
+    /// False (after the table's warning) on failure.
+    bool DeleteById(int id);
     /// Moves the open recordset to its first row; false when nothing is open.
     bool MoveFirst();
 

@@ -1,6 +1,6 @@
 #include "employees/CTfStockTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "data/TabelRows.h"
 
@@ -93,6 +93,18 @@ bool CTfStockTabel::ReadById(int id, CTfStockData& line)
                                 [&] { ReadRow(line, Recordset()); });
 }
 
+std::vector<CTfStockData> CTfStockTabel::ReadForCompany(const std::string& seNr)
+{
+    std::vector<CTfStockData> lines;
+    tabelrows::ReadAll(*this, TableSql("select * from %s where se_nr = ? order by key, persgrp"),
+                       {seNr}, [&](CTabelRecordset& rs) {
+                           CTfStockData line;
+                           ReadRow(line, rs);
+                           lines.push_back(std::move(line));
+                       });
+    return lines;
+}
+
 void CTfStockTabel::ReadRow(CTfStockData& l, const CDaoRecordset& rs)
 {
     l.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
@@ -159,4 +171,9 @@ int CTfStockTabel::Insert(const CTfStockData& line)
     }
     Close();
     return id;
+}
+
+bool CTfStockTabel::Delete(int id)
+{
+    return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == 1;
 }

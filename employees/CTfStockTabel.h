@@ -3,6 +3,7 @@
 #include "data/CTabel.h"
 
 #include <string>
+#include <vector>
 
 /// A company's predefined addition/deduction line, found by its key and staff group
 /// (persgrp -1: none). The flags mean what they mean on a line of "Tillaeg_fradrag".
@@ -50,6 +51,9 @@ public:
     bool ReadByKey(const std::string& key, int persgrp, const std::string& seNr,
                    CTfStockData& line);
     bool ReadById(int id, CTfStockData& line);
+    /// The company's lines ordered by key and staff group; those read before a failure
+    /// (the table's message when it cannot be opened).
+    std::vector<CTfStockData> ReadForCompany(const std::string& seNr);
 
     static void ReadRow(CTfStockData& line, const platform::db::CDaoRecordset& rs);
     static void WriteFields(const CTfStockData& line, platform::db::CDaoRecordset& rs);
@@ -58,6 +62,8 @@ public:
     bool WriteRow(const CTfStockData& line, bool insert);
     /// Adds the line as a new row; the id the database gave it, -1 when nothing was added.
     int Insert(const CTfStockData& line);
+    /// Deletes the line of that id; false (after the table's warning) when that failed.
+    [[nodiscard]] bool Delete(int id);
 
 private:
     void Upgrade();

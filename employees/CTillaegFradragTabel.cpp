@@ -1,6 +1,6 @@
 #include "employees/CTillaegFradragTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "data/CTabelUpgrade.h"
 #include "data/TabelRows.h"

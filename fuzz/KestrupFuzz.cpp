@@ -1,4 +1,4 @@
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CDosImport.h"
 
 #include <cstddef>

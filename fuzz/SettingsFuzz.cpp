@@ -1,4 +1,4 @@
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "platform/CArchive.h"
 
 #include <cstddef>

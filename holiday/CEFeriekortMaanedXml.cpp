@@ -1,6 +1,6 @@
 #include "holiday/CEFeriekortMaanedXml.h"
 
-#include "app/Maker.h"
+#include "data/Maker.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 

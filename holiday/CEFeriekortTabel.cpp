@@ -1,6 +1,6 @@
 #include "holiday/CEFeriekortTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "data/TabelRows.h"
 

@@ -4,7 +4,7 @@
 
 #include "holiday/CFerieregnskabTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -3,7 +3,7 @@
 #include "holiday/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"

@@ -2,7 +2,7 @@
 
 #include "holiday/FerieKolonner.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
 

@@ -1,6 +1,6 @@
 #include "pay/Aarsskifte.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"

@@ -1,7 +1,7 @@
 #include "pay/CAendringsliste.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"

@@ -1,6 +1,6 @@
 #include "pay/CLoenBeregnerIntern.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereExtraTabel.h"

@@ -2,7 +2,7 @@
 
 #include "data/SkriveFejl.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/Antal.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"

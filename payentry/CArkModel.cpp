@@ -2,7 +2,7 @@
 
 #include "data/SkriveFejl.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTFCache.h"

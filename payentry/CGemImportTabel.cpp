@@ -1,6 +1,6 @@
 #include "payentry/CGemImportTabel.h"
 
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 #include "holiday/FerieKolonner.h"
 
 #include "platform/db/CDaoException.h"

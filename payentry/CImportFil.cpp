@@ -1,6 +1,6 @@
 #include "payentry/CImportFil.h"
 
-#include "app/CImportLoenSettings.h"
+#include "data/CImportLoenSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
 

@@ -1,11 +1,10 @@
 #include "payentry/CImportFormatRegler.h"
 
-#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/Firmaliste.h"
 #include "payentry/CImportFil.h"
 
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -164,27 +163,8 @@ bool SetFieldCount(CImportLoenSettings& format, int antal)
 std::vector<std::pair<std::string, std::string>> Firmaer(CLoenDatabase* db)
 {
     std::vector<std::pair<std::string, std::string>> firmaer;
-    CVirksomhedsdataTabel tabel(db);
-    if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s where ophoert = 0 order by navn"),
-                      false)
-        != 1)
-    {
-        tabel.Close();
-        return firmaer;
-    }
-    try
-    {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string seNr = rs.GetFieldValue("se_nr").AsText();
-            firmaer.emplace_back(seNr, CVaerktoej::FormatSeNr(seNr) + "  "
-                                           + rs.GetFieldValue("navn").AsText());
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-    }
-    tabel.Close();
+    for (const FirmaNavn& firma : LaesFirmaliste(db).value_or(std::vector<FirmaNavn>()))
+        firmaer.emplace_back(firma.seNr, CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn);
     return firmaer;
 }
 

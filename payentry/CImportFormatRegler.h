@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CImportLoenSettings.h"
+#include "data/CImportLoenSettings.h"
 
 #include "platform/DateTime.h"
 

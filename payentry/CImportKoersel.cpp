@@ -4,9 +4,9 @@
 
 #include "payentry/ImportTabeller.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CImportLoenSettings.h"
-#include "app/CSettings.h"
+#include "data/CFirmaSettings.h"
+#include "data/CImportLoenSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereExtraTabel.h"

@@ -2,7 +2,7 @@
 // written, and all of them are reported in one message.
 #include "payentry/ImportTabeller.h"
 
-#include "app/CImportLoenSettings.h"
+#include "data/CImportLoenSettings.h"
 #include "data/CVaerktoej.h"
 #include "employees/CprIndtastning.h"
 

@@ -2,8 +2,8 @@
 // present, new pay periods, master data, period amounts and lines, and the register.
 #include "payentry/ImportTabeller.h"
 
-#include "app/CImportLoenSettings.h"
-#include "app/CSettings.h"
+#include "data/CImportLoenSettings.h"
+#include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "employees/CAnsatListe.h"
 #include "pay/CNyLoenperiode.h"

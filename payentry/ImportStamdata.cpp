@@ -1,6 +1,6 @@
 #include "payentry/ImportStamdata.h"
 
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "payentry/CImportFil.h"

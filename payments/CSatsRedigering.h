@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CSatsRegister.h"
+#include "data/CSatsRegister.h"
 #include "data/CBeloebFormat.h"
 
 #include <optional>

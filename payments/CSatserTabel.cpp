@@ -1,9 +1,9 @@
 #include "payments/CSatserTabel.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/TabelRows.h"
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -1,7 +1,9 @@
 #include "payments/NetsOverfoersel.h"
 
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "payments/CBankOverfoersel.h"
 #include "platform/Text.h"
@@ -381,4 +383,21 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
     if (ud.fejl.empty())
         ud.fejl = KontoFejl(b.forkerte);
     return ud;
+}
+
+bool LaesNetsRaekker(CLoenDatabase* db, const platform::CDateTime& fra,
+                     const platform::CDateTime& til, std::vector<CMedarbejderData>& raekker,
+                     std::map<std::string, CFirmaData>& firmaer)
+{
+    CMedarbejdereTabel tabel(db);
+    if (!tabel.ReadAll(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
+                                      "order by se_nr, dispdato"),
+                       {fra.DateOnly().GetOleDate(), til.DateOnly().GetOleDate() + 1.0},
+                       raekker))
+        return false;
+    CVirksomhedsdataTabel firmaTabel(db);
+    for (const auto& row : raekker)
+        if (!firmaer.count(row.se_nr))
+            firmaTabel.ReadBySeNr(row.se_nr, &firmaer[row.se_nr]);
+    return true;
 }

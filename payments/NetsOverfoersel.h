@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CLoenDatabase;
 class CMedarbejderData;
 
 /// What one Nets delivery covers.
@@ -44,6 +45,14 @@ struct NetsLeverance
 NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
                                const std::map<std::string, CFirmaData>& firmaer,
                                const NetsValg& valg);
+
+/// The pay rows disbursed from fra to til, both days included, ordered by SE number and
+/// disbursement date, with the record of each of their companies in firmaer. False when
+/// the rows could not all be read (after the table's message): they must not be used.
+[[nodiscard]] bool LaesNetsRaekker(CLoenDatabase* db, const platform::CDateTime& fra,
+                                   const platform::CDateTime& til,
+                                   std::vector<CMedarbejderData>& raekker,
+                                   std::map<std::string, CFirmaData>& firmaer);
 
 /// PenSam's code of a pension company text: "20115", or the five digits right after
 /// "PenSam"; none ("") when the text is not PenSam's.

@@ -1,6 +1,6 @@
 #include "payslips/CLoensedelKoersel.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CVaerktoej.h"
 #include "payslips/CMailLoensedler.h"
 #include "platform/FileIo.h"

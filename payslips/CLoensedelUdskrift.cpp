@@ -2,8 +2,8 @@
 
 #include "payslips/CLoensedelUdskrift.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"
@@ -97,16 +97,21 @@ bool CLoensedelUdskrift::BuildPdfPath(const std::string& folder, const CMedarbej
 
 bool CLoensedelUdskrift::LoadLogo(const std::string& path)
 {
-    namespace image = platform::image;
+    return LoadPicture(m_logo, path);
+}
+
+bool CLoensedelUdskrift::LoadPicture(platform::image::CImage& image, const std::string& path)
+{
+    namespace picture = platform::image;
     const std::size_t dot = path.rfind('.');
-    image::Format format = image::Format::Unknown;
+    picture::Format format = picture::Format::Unknown;
     if (dot != std::string::npos && dot != 0 && dot + 1 < path.size())
-        format = image::FormatFromExtension(std::string_view(path).substr(dot + 1));
-    m_logo.SetJpegQuality(100);
-    if (m_logo.Load(path, format))
+        format = picture::FormatFromExtension(std::string_view(path).substr(dot + 1));
+    image.SetJpegQuality(100);
+    if (image.Load(path, format))
         return true;
     // A wrong extension: let the content tell the format.
-    return format != image::Format::Unknown && m_logo.Load(path, image::Format::Unknown);
+    return format != picture::Format::Unknown && image.Load(path, picture::Format::Unknown);
 }
 
 CLoensedelUdskrift::Billede CLoensedelUdskrift::GetBillede(const LoensedelKilder& k)
@@ -155,27 +160,48 @@ void CLoensedelUdskrift::DrawLogoOnDevice(IUdskriftDevice& dc, bool printing, co
 
 void CLoensedelUdskrift::DrawLogoOnPdf(CPdfUdskrift& pdf, const Billede& b)
 {
-    if (b.fil.empty() || !LoadLogo(b.fil))
+    if (b.fil.empty())
         return;
-    if (auto jpeg = m_logo.EncodeJpeg())
+    // Decoding and encoding the picture costs more than the rest of a payslip: a run does
+    // it once, and again only when the file changes.
+    std::error_code ec;
+    const auto tid = std::filesystem::last_write_time(b.fil, ec);
+    const std::uintmax_t stoerrelse = ec ? 0 : std::filesystem::file_size(b.fil, ec);
+    const bool kendt = !ec && m_pdfLogo && m_pdfLogo->fil == b.fil && m_pdfLogo->tid == tid
+                       && m_pdfLogo->stoerrelse == stoerrelse;
+    if (!kendt)
     {
-        pdf.DrawImage(std::move(*jpeg), b.x, b.y, b.bredde, m_logo.GetWidth(),
-                      m_logo.GetHeight(), false);
-        return;
+        m_pdfLogo.reset();
+        platform::image::CImage billede;
+        if (!LoadPicture(billede, b.fil))
+            return;
+        PdfLogo logo{b.fil, tid, stoerrelse, {}, billede.GetWidth(), billede.GetHeight(), false};
+        if (auto jpeg = billede.EncodeJpeg())
+        {
+            logo.data = std::move(*jpeg);
+        }
+        else
+        {
+            // Inverted RGBA reads as CMYK with no black; rows from the top.
+            billede.Negative();
+            billede.Flip();
+            logo.data = billede.EncodeRgba();
+            logo.raw = true;
+        }
+        if (logo.data.empty())
+            return;
+        m_pdfLogo = std::move(logo);
     }
-    // Inverted RGBA reads as CMYK with no black; rows from the top.
-    m_logo.Negative();
-    m_logo.Flip();
-    std::vector<std::uint8_t> raw = m_logo.EncodeRgba();
-    if (raw.empty())
-        return;
-    if (raw.size() > 500000)
+    const PdfLogo& logo = *m_pdfLogo;
+    if (logo.raw && logo.data.size() > 500000)
         platform::ui::Warning(
             "Grafik-filen, der vises på lønafregningen, er GIF eller et lignende bitmap-format. "
             "Mirvandtal understøtter ikke disse formater særlig godt, og PDF'en bliver alt for "
             "stor. Omform i stedet grafikfilen til en JPG, PNG eller BMP-fil.");
-    pdf.DrawImage(std::move(raw), b.x, b.y, b.bredde, m_logo.GetWidth(), m_logo.GetHeight(),
-                  true);
+    pdf.DrawImage(logo.data, b.x, b.y, b.bredde, logo.bredde, logo.hoejde, logo.raw);
+    // A file whose time cannot be read is not kept: it may change unseen.
+    if (ec)
+        m_pdfLogo.reset();
 }
 
 int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& page,
@@ -208,11 +234,15 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
     }
     else
     {
-        auto p = std::make_unique<CPdfUdskrift>(210, 297, false, kilder.print, kilder.pdf);
+        auto p = std::make_unique<CPdfUdskrift>(210, 297, false, kilder.print, kilder.pdf,
+                                                std::move(m_pdfDokument));
         pdf = p.get();
         writer = std::move(p);
         if (!kodeord.empty() && !pdf->SetPassword(kodeord, m.cpr_nr))
+        {
+            m_pdfDokument = pdf->TakeDocument();
             return kIkkeGemt;
+        }
         page = 1;
         DrawLogoOnPdf(*pdf, billede);
     }
@@ -230,7 +260,9 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
     AaretTilDato(l);
 
     writer->ReleaseFonts();
-    if (pdf != nullptr && !pdf->SaveToFile(m_pdfPath))
-        return kIkkeGemt;
-    return page;
+    if (pdf == nullptr)
+        return page;
+    const bool saved = pdf->SaveToFile(m_pdfPath);
+    m_pdfDokument = pdf->TakeDocument();
+    return saved ? page : kIkkeGemt;
 }

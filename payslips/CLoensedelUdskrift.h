@@ -9,8 +9,11 @@
 #include "print/CPdfUdskrift.h"
 #include "print/CUdskrift.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -88,6 +91,9 @@ public:
 
     /// Loads the picture file, the format chosen by its extension.
     bool LoadLogo(const std::string& path);
+    /// Loads a picture file into image, the format chosen by its extension (or its content
+    /// when the extension is wrong), to be encoded as JPEG of the best quality.
+    static bool LoadPicture(platform::image::CImage& image, const std::string& path);
 
     /// Lays out one payslip. With a device: on it (printing: false for the preview). With
     /// none and a text target: as text. Otherwise: a PDF saved under the PDF path, with
@@ -149,4 +155,20 @@ private:
     int m_logoY = 0;
     int m_logoBredde = 0;
     int m_logoHoejde = 0;
+    /// The picture as the PDF writer takes it: loaded and encoded once, and kept for the
+    /// next payslips while the file keeps its time and size.
+    struct PdfLogo
+    {
+        std::string fil;
+        std::filesystem::file_time_type tid;
+        std::uintmax_t stoerrelse = 0;
+        std::vector<std::uint8_t> data;
+        int bredde = 0;
+        int hoejde = 0;
+        bool raw = false;
+    };
+    std::optional<PdfLogo> m_pdfLogo;
+    /// The last payslip's PDF document, emptied and used again by the next one, so that a
+    /// run loads libharu's fonts and encoder once.
+    CPdfDokument m_pdfDokument;
 };

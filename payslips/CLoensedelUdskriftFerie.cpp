@@ -1,6 +1,6 @@
 // The payslip's holiday pay, holiday ledger and year-to-date block: sections 5 and 6.
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"

@@ -1,8 +1,8 @@
 // The payslip's header and its pay lines: sections 1 and 2 of a payslip.
 
-#include "app/CFirmaSettings.h"
-#include "app/CLandeListe.h"
-#include "app/CSettings.h"
+#include "data/CFirmaSettings.h"
+#include "data/CLandeListe.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"

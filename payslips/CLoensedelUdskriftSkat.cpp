@@ -1,11 +1,10 @@
 // The payslip's taxes and contributions, and its payout with the notes after it:
 // sections 3 and 4 of a payslip.
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "payslips/LoensedelLayout.h"
-#include "platform/db/CDaoException.h"
 
 #include <cmath>
 #include <functional>
@@ -303,29 +302,7 @@ void CLoensedelUdskrift::Udbetaling(Layout& l)
 bool CLoensedelUdskrift::ReadTaellere(LoensedelTabeller& t, const std::string& seNr,
                                       std::vector<CTaellevaerkData>& taellere)
 {
-    const std::string sql =
-        t.taellevaerk.TableSql("select * from %s where se_nr = ? or se_nr = ? order by navn");
-    if (t.taellevaerk.OpenSql(sql, {std::string(), seNr}, true) != 1)
-    {
-        t.taellevaerk.Close();
-        return false;
-    }
-    bool ok = true;
-    try
-    {
-        for (auto& rs = t.taellevaerk.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CTaellevaerkData def;
-            t.taellevaerk.ReadRow(def);
-            taellere.push_back(std::move(def));
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        ok = false;
-    }
-    t.taellevaerk.Close();
-    return ok;
+    return t.taellevaerk.ReadForCompany(seNr, taellere);
 }
 
 void CLoensedelUdskrift::ForEachTaeller(Layout& l,

@@ -1,6 +1,6 @@
 #include "payslips/CMailLoensedler.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -72,7 +72,7 @@ CMailLoensedler::CMailLoensedler(CLoenDatabase* database, const CSettings& setti
                                  const CLandeListe* lande)
     : m_database(database), m_settings(settings), m_lande(lande), m_medarbejdere(database),
       m_extra(database), m_firmaer(database), m_smtpSettings(database),
-      m_settingsExtra(database), m_tabeller(database)
+      m_settingsExtra(database), m_tabeller(database), m_pdfJob(database, lande)
 {
     RemoveOldHandedOver();
 }
@@ -133,7 +133,6 @@ std::string CMailLoensedler::Render(int format, const CMedarbejderData& m,
         ShowError(kFilFejl);
         return {};
     }
-    CLoensedelUdskrift job(m_database, m_lande);
     LoensedelKilder k;
     k.settings = &m_settings;
     k.firmaSettings = m_settings.FindFirma(m.se_nr);
@@ -147,11 +146,12 @@ std::string CMailLoensedler::Render(int format, const CMedarbejderData& m,
     int result = 0;
     if (format >= 3)
     {
-        job.SetPdfPath(path);
-        result = job.DrawLoensedel(nullptr, true, page, 1, m, &x, k, kodeord);
+        m_pdfJob.SetPdfPath(path);
+        result = m_pdfJob.DrawLoensedel(nullptr, true, page, 1, m, &x, k, kodeord);
     }
     else
     {
+        CLoensedelUdskrift job(m_database, m_lande);
         std::ostringstream body;
         job.SetTekstFil(&body);
         result = job.DrawLoensedel(nullptr, false, page, 1, m, &x, k, "");

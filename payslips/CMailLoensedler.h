@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -65,5 +65,7 @@ private:
     CSmtpSettingsTabel m_smtpSettings;
     CSettingsExtraTabel m_settingsExtra;
     LoensedelTabeller m_tabeller;
+    /// Makes every PDF attachment of the run, one libharu document serving them all.
+    CLoensedelUdskrift m_pdfJob;
     CSmtpKlient m_smtp;
 };

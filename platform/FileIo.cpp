@@ -96,7 +96,9 @@ int CreateUnique(std::string& pattern, unsigned mode)
     }
     static constexpr char kTegn[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::random_device random;
+    // The name need only be unlikely to be taken (O_EXCL refuses one that is): an engine
+    // seeded once a thread spares opening the random device for every file written.
+    thread_local std::mt19937_64 random{std::random_device{}()};
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         for (std::size_t i = pattern.size() - kUnique; i < pattern.size(); ++i)

@@ -135,9 +135,9 @@ void CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
     SaveRow(*this, row, addNew);
 }
 
-void CEgenUdskriftTabel::DeleteById(std::int32_t id)
+bool CEgenUdskriftTabel::DeleteById(std::int32_t id)
 {
-    ExecuteSql(TableSql("delete from %s where id=?"), {id});
+    return ExecuteSql(TableSql("delete from %s where id=?"), {id}) == 1;
 }
 
 CEgenUdskriftFelterTabel::CEgenUdskriftFelterTabel(CLoenDatabase* database) : CTabel(database)
@@ -204,7 +204,17 @@ void CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::str
                {db::CVariant(selvudId), db::CVariant(feltnavn)});
 }
 
-void CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)
+bool CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)
 {
-    ExecuteSql(TableSql("delete from %s where selvudId=?"), {selvudId});
+    return ExecuteSql(TableSql("delete from %s where selvudId=?"), {selvudId}) == 1;
+}
+
+bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter, CEgenUdskriftFelterTabel& felter,
+                      std::int32_t id)
+{
+    return tabelrows::InTransaction(udskrifter.GetLoenDatabase(),
+                                    CEgenUdskriftTabel::kTableName, [&] {
+                                        return udskrifter.DeleteById(id)
+                                               && felter.DeleteAllFields(id);
+                                    });
 }

@@ -51,7 +51,8 @@ public:
     /// Adds the row (addNew), or writes it over the row of its id; an id that no longer
     /// exists writes nothing. Engine failures are swallowed.
     void Save(const CEgenUdskriftData& row, bool addNew);
-    void DeleteById(std::int32_t id);
+    /// False (after the table's warning) when the row could not be deleted.
+    bool DeleteById(std::int32_t id);
 
 private:
     CVaerktoej m_vaerktoej;
@@ -78,8 +79,14 @@ public:
     /// failure.
     std::vector<std::string> ReadFieldNames(std::int32_t selvudId);
     void DeleteField(std::int32_t selvudId, const std::string& feltnavn);
-    void DeleteAllFields(std::int32_t selvudId);
+    /// False (after the table's warning) when the rows could not be deleted.
+    bool DeleteAllFields(std::int32_t selvudId);
 
 private:
     CVaerktoej m_vaerktoej;
 };
+
+/// Deletes the printout with its chosen fields in one transaction; false (after a warning)
+/// when that failed, and nothing is deleted.
+[[nodiscard]] bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter,
+                                    CEgenUdskriftFelterTabel& felter, std::int32_t id);

@@ -1,6 +1,6 @@
 #include "print/CPdfIndstillinger.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CBeloebFormat.h"
 #include "platform/Text.h"
 

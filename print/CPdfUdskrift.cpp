@@ -42,7 +42,8 @@ const PageChoice kPages[] = {
 } // namespace
 
 CPdfUdskrift::CPdfUdskrift(int pageWidthMm, int pageHeightMm, bool pageNumbers,
-                           const UdskriftSettings& print, const PdfSettings& pdf)
+                           const UdskriftSettings& print, const PdfSettings& pdf,
+                           CPdfDokument reuse)
     : CUdskrift(nullptr, pageNumbers, 0, print), m_ownerPassword(pdf.ownerPassword)
 {
     SetPageNumbering(pageNumbers);
@@ -56,13 +57,19 @@ CPdfUdskrift::CPdfUdskrift(int pageWidthMm, int pageHeightMm, bool pageNumbers,
     }
     if (m_pageSize == HPDF_PAGE_SIZE_A4 && m_direction == HPDF_PAGE_LANDSCAPE)
         m_pointsPerMm = 595.0 / 210.0;
-    CreateDocument(pdf);
+    CreateDocument(pdf, std::move(reuse));
 }
 
-CPdfUdskrift::~CPdfUdskrift()
+CPdfUdskrift::~CPdfUdskrift() = default;
+
+CPdfDokument CPdfUdskrift::TakeDocument()
 {
-    if (m_doc != nullptr)
-        HPDF_Free(m_doc);
+    m_document.SetErrorHandler(nullptr, nullptr);
+    m_page = nullptr;
+    m_regularFont = m_boldFont = nullptr;
+    m_loadedImage = nullptr;
+    m_hasImage = false;
+    return std::move(m_document);
 }
 
 void CPdfUdskrift::ErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* user)
@@ -74,20 +81,21 @@ void CPdfUdskrift::ErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void*
     // tells a save that it failed.
     auto* self = static_cast<CPdfUdskrift*>(user);
     ++self->m_errors;
-    if (self->m_doc != nullptr)
-        HPDF_ResetError(self->m_doc);
+    if (self->Doc() != nullptr)
+        HPDF_ResetError(self->Doc());
 }
 
-void CPdfUdskrift::CreateDocument(const PdfSettings& pdf)
+void CPdfUdskrift::CreateDocument(const PdfSettings& pdf, CPdfDokument reuse)
 {
-    m_doc = HPDF_New(&CPdfUdskrift::ErrorHandler, this);
-    if (m_doc == nullptr)
+    m_document = reuse.Renew() ? std::move(reuse) : CPdfDokument::New();
+    m_document.SetErrorHandler(&CPdfUdskrift::ErrorHandler, this);
+    if (Doc() == nullptr)
     {
         platform::ui::Message("FEJL: pdf kan ikke dannes. Trin 1.\n", platform::ui::Buttons::Ok,
                               platform::ui::Icon::Error);
         return;
     }
-    m_page = HPDF_AddPage(m_doc);
+    m_page = HPDF_AddPage(Doc());
     HPDF_Page_SetSize(m_page, m_pageSize, m_direction);
     m_pageWidth = static_cast<int>(HPDF_Page_GetWidth(m_page));
     m_pageHeight = static_cast<int>(HPDF_Page_GetHeight(m_page));
@@ -99,19 +107,17 @@ void CPdfUdskrift::CreateDocument(const PdfSettings& pdf)
         m_fontSize = size >= 1.0 && size <= 50.0 ? size : 12.0;
     }
     const char* regular = "Times-Roman";
-    const char* bold = "Times-Bold";
     if (pdf.fontName == "HELVETICA")
     {
         regular = "Helvetica";
-        bold = "Helvetica-Bold";
+        m_boldFontName = "Helvetica-Bold";
     }
     else if (pdf.fontName == "COURIER")
     {
         regular = "Courier";
-        bold = "Courier-Bold";
+        m_boldFontName = "Courier-Bold";
     }
-    m_regularFont = HPDF_GetFont(m_doc, regular, "WinAnsiEncoding");
-    m_boldFont = HPDF_GetFont(m_doc, bold, "WinAnsiEncoding");
+    m_regularFont = HPDF_GetFont(Doc(), regular, "WinAnsiEncoding");
     SelectNormalFont();
     SetNormalLineSpacing();
 
@@ -151,6 +157,8 @@ void CPdfUdskrift::SelectNormalFont()
 
 void CPdfUdskrift::SelectBoldFont()
 {
+    if (m_boldFont == nullptr && Doc() != nullptr)
+        m_boldFont = HPDF_GetFont(Doc(), m_boldFontName, "WinAnsiEncoding");
     if (m_page != nullptr && m_boldFont != nullptr)
         HPDF_Page_SetFontAndSize(m_page, m_boldFont, static_cast<HPDF_REAL>(m_fontSize));
 }
@@ -249,9 +257,9 @@ void CPdfUdskrift::DrawLine(double x1, double y1, double x2, double y2)
 
 void CPdfUdskrift::NewPage(int& page)
 {
-    if (m_doc == nullptr)
+    if (Doc() == nullptr)
         return;
-    m_page = HPDF_AddPage(m_doc);
+    m_page = HPDF_AddPage(Doc());
     HPDF_Page_SetSize(m_page, m_pageSize, m_direction);
     SelectNormalFont();
     ++page;
@@ -451,7 +459,7 @@ void CPdfUdskrift::DrawImage(std::vector<std::uint8_t> data, int xMm, int yMm, i
 
 void CPdfUdskrift::PlaceImage()
 {
-    if (m_doc == nullptr || m_page == nullptr || m_image.data.empty())
+    if (Doc() == nullptr || m_page == nullptr || m_image.data.empty())
         return;
     if (m_loadedImage == nullptr)
     {
@@ -466,17 +474,17 @@ void CPdfUdskrift::PlaceImage()
                 return;
             }
             m_loadedImage = HPDF_LoadRawImageFromMem(
-                m_doc, m_image.data.data(), static_cast<HPDF_UINT>(m_image.pixelWidth),
+                Doc(), m_image.data.data(), static_cast<HPDF_UINT>(m_image.pixelWidth),
                 static_cast<HPDF_UINT>(m_image.pixelHeight), HPDF_CS_DEVICE_CMYK, 8);
         }
         else
         {
-            m_loadedImage = HPDF_LoadJpegImageFromMem(m_doc, m_image.data.data(), size);
+            m_loadedImage = HPDF_LoadJpegImageFromMem(Doc(), m_image.data.data(), size);
         }
         if (m_loadedImage == nullptr)
         {
             // Not drawn, and not repeated.
-            HPDF_ResetError(m_doc);
+            HPDF_ResetError(Doc());
             m_hasImage = false;
             return;
         }

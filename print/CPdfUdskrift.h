@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print/CPdfDokument.h"
 #include "print/CUdskrift.h"
 
 #include <cstdint>
@@ -27,10 +28,19 @@ class CPdfUdskrift : public CUdskrift
 {
 public:
     /// A4, A3 or A5 in either direction by the size in millimetres; anything else A4
-    /// portrait.
+    /// portrait. reuse: a document an earlier writer of the run gave back (TakeDocument),
+    /// emptied and used instead of a new one; the file comes out the same.
     CPdfUdskrift(int pageWidthMm, int pageHeightMm, bool pageNumbers,
-                 const UdskriftSettings& print = {}, const PdfSettings& pdf = {});
+                 const UdskriftSettings& print = {}, const PdfSettings& pdf = {},
+                 CPdfDokument reuse = CPdfDokument());
     ~CPdfUdskrift() override;
+
+    CPdfUdskrift(const CPdfUdskrift&) = delete;
+    CPdfUdskrift& operator=(const CPdfUdskrift&) = delete;
+
+    /// Gives the document up for the next writer of a run (after SaveToFile); this writer
+    /// then draws and saves nothing more.
+    CPdfDokument TakeDocument();
 
     /// Draws a JPEG file, or raw CMYK pixels (four bytes a pixel, rows from the top), with
     /// its top-left corner x and y mm from the paper's corner and widthMm wide (0: 0.12
@@ -96,7 +106,8 @@ private:
     };
 
     static void ErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* user);
-    void CreateDocument(const PdfSettings& pdf);
+    void CreateDocument(const PdfSettings& pdf, CPdfDokument reuse);
+    HPDF_Doc Doc() const { return m_document.Get(); }
     void NewPage(int& page);
     void DrawPageNumber(int page);
     void PlaceImage();
@@ -107,11 +118,13 @@ private:
     void DrawLine(double x1, double y1, double x2, double y2);
     void Rule(int& page, int toOutput, int x1, int x2, int below, int advance);
 
-    HPDF_Doc m_doc = nullptr;
+    CPdfDokument m_document;
     HPDF_Page m_page = nullptr;
     double m_fontSize = 12.0;
     HPDF_Font m_regularFont = nullptr;
+    /// Loaded when first selected: most documents never use it.
     HPDF_Font m_boldFont = nullptr;
+    const char* m_boldFontName = "Times-Bold";
     double m_pointsPerMm = 842.0 / 297.0;
     ImageArguments m_image;
     HPDF_Image m_loadedImage = nullptr;

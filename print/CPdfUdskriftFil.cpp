@@ -19,7 +19,7 @@ const char* const kNoCprNumber =
 
 bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNumber)
 {
-    if (m_doc == nullptr)
+    if (Doc() == nullptr)
         return false;
     // No password text: the document stays unprotected.
     if (mode.empty())
@@ -45,8 +45,8 @@ bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNu
                                   ? platform::secret::RandomPassword()
                                   : platform::text::ToCp1252(m_ownerPassword).bytes;
     const std::string userBytes = platform::text::ToCp1252(user).bytes;
-    if (owner.empty() || HPDF_SetPassword(m_doc, owner.c_str(), userBytes.c_str()) != HPDF_OK
-        || HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 16) != HPDF_OK)
+    if (owner.empty() || HPDF_SetPassword(Doc(), owner.c_str(), userBytes.c_str()) != HPDF_OK
+        || HPDF_SetEncryptionMode(Doc(), HPDF_ENCRYPT_R3, 16) != HPDF_OK)
     {
         // Never let the document out unprotected when protection was asked for.
         m_refused = true;
@@ -57,17 +57,17 @@ bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNu
 
 bool CPdfUdskrift::SaveToFile(const std::filesystem::path& path)
 {
-    if (m_doc == nullptr || m_refused)
+    if (Doc() == nullptr || m_refused)
         return false;
     // The document is made in memory and written by us: a write error (a full disk) then
     // fails the save, and an existing file keeps its bytes.
     const int errors = m_errors;
-    if (HPDF_SaveToStream(m_doc) != HPDF_OK || m_errors != errors)
+    if (HPDF_SaveToStream(Doc()) != HPDF_OK || m_errors != errors)
         return false;
-    std::string bytes(HPDF_GetStreamSize(m_doc), '\0');
+    std::string bytes(HPDF_GetStreamSize(Doc()), '\0');
     HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
-    if (size == 0 || HPDF_ResetStream(m_doc) != HPDF_OK ||
-        HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size) != HPDF_OK ||
+    if (size == 0 || HPDF_ResetStream(Doc()) != HPDF_OK ||
+        HPDF_ReadFromStream(Doc(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size) != HPDF_OK ||
         size != bytes.size() || m_errors != errors)
         return false;
     // A new file gets the permissions of any new file; a replaced one keeps its own.

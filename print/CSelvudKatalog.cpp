@@ -1,6 +1,6 @@
 #include "print/CSelvudKatalog.h"
 
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "data/CVaerktoej.h"
 #include "platform/Text.h"
 

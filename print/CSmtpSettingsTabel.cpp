@@ -4,7 +4,7 @@
 #include "data/TabelRows.h"
 #include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 

@@ -1,9 +1,8 @@
 #include "print/CUdskriftIndstilling.h"
 
-#include "app/CSettings.h"
-#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CSettings.h"
 #include "data/CVaerktoej.h"
-#include "platform/db/CDaoException.h"
+#include "data/Firmaliste.h"
 #include "platform/image/CImage.h"
 
 #include <algorithm>
@@ -25,33 +24,19 @@ CUdskriftIndstilling::CUdskriftIndstilling(CSettings& settings, CLoenDatabase* d
 
     m_listTexts.push_back("Generelle indstillinger");
     m_sets.push_back(FromSettings(settings));
-    CVirksomhedsdataTabel tabel(db);
-    if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s where ophoert = 0 order by navn"),
-                      false)
-        != 1)
-    {
+    const auto firmaer = LaesFirmaliste(db);
+    if (!firmaer)
         return;
-    }
-    try
+    for (const FirmaNavn& firma : *firmaer)
     {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string seNr = CVaerktoej::VariantToString(rs.GetFieldValue("se_nr"));
-            const std::string navn = CVaerktoej::VariantToString(rs.GetFieldValue("navn"));
-            m_listTexts.push_back(CVaerktoej::FormatSeNr(seNr) + "  " + navn);
-            // Every listed company has a working copy, so that list and copies stay
-            // aligned also for a company that has no settings entry yet.
-            BrevhovedSet set;
-            set.seNr = seNr;
-            m_sets.push_back(set);
-            m_sets.back() = Stored(m_sets.size() - 1);
-        }
+        m_listTexts.push_back(CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn);
+        // Every listed company has a working copy, so that list and copies stay
+        // aligned also for a company that has no settings entry yet.
+        BrevhovedSet set;
+        set.seNr = firma.seNr;
+        m_sets.push_back(set);
+        m_sets.back() = Stored(m_sets.size() - 1);
     }
-    catch (const platform::db::CDaoException&)
-    {
-        // The list ends with the companies read so far.
-    }
-    tabel.Close();
 }
 
 int CUdskriftIndstilling::ClampFontSize(int points)

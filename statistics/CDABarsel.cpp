@@ -1,12 +1,11 @@
 #include "statistics/CDABarsel.h"
 
-#include "app/CSettings.h"
-#include "companies/CFirmaData.h"
-#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/Firmaliste.h"
 #include "data/TabelRows.h"
 #include "print/CUdskrift.h"
 
@@ -58,13 +57,9 @@ const char* CDABarsel::OrdningTekst(int ordning)
 void CDABarsel::LoadCompanies(const std::string& currentSeNr)
 {
     m_firmaer.clear();
-    CVirksomhedsdataTabel tabel(m_db);
-    tabelrows::ReadAll(tabel, tabel.TableSql("select * from %s where ophoert = 0 order by navn"),
-                       {}, [&](CTabelRecordset& rs) {
-                           CFirmaData f;
-                           tabel.ReadRecord(f, rs);
-                           m_firmaer.push_back({f.se_nr, f.navn, f.se_nr == currentSeNr, 0});
-                       });
+    for (const FirmaNavn& f : LaesFirmaliste(m_db, FirmaUdvalg::Aktive, true).value_or(
+             std::vector<FirmaNavn>()))
+        m_firmaer.push_back({f.seNr, f.navn, f.seNr == currentSeNr, 0});
     FillQuarters();
 }
 

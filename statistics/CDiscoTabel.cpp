@@ -2,9 +2,9 @@
 
 #include "statistics/CStatistikTabel.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/TabelRows.h"
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
@@ -101,6 +101,17 @@ void CDiscoTabel::ImportPairs(const char* first, const char* second)
     {
         Close();
     }
+}
+
+std::vector<CDiscoData> CDiscoTabel::ReadCodes()
+{
+    std::vector<CDiscoData> codes;
+    tabelrows::ReadAll(*this, TableSql("select * from %s order by disco"), {},
+                       [&](CTabelRecordset& rs) {
+                           codes.push_back({rs.GetFieldValue("disco").AsText(),
+                                            rs.GetFieldValue("txt").AsText()});
+                       });
+    return codes;
 }
 
 std::string CDiscoTabel::GetText(const std::string& code)

@@ -5,6 +5,7 @@
 #include <string>
 #include <optional>
 #include <utility>
+#include <vector>
 
 /// One occupation code with its text.
 struct CDiscoData
@@ -44,6 +45,9 @@ public:
 
     /// The text of the code; "" when the code is unknown.
     std::string GetText(const std::string& code);
+    /// Every code with its text, ordered by code; those read before a failure (the
+    /// table's message when it cannot be opened).
+    std::vector<CDiscoData> ReadCodes();
 
 protected:
     /// Adds the file's entries as rows of the two columns.

@@ -3,7 +3,7 @@
 #include "statistics/CStatTabeller.h"
 
 #include "data/TabelRows.h"
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
 

@@ -2,6 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/TabelRows.h"
 
 #include "platform/db/CDaoDatabase.h"
@@ -85,6 +86,20 @@ void CStatistikSide::ReadLoaded(const CMedarbejderData& record)
     m_loadedRow = CStatistikData();
     if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, m_loadedRow))
         m_loadedRow = CStatistikData();
+}
+
+int CStatistikSide::CountPeriods(const CMedarbejderData& record)
+{
+    if (m_database == nullptr)
+        return 0;
+    int periods = 0;
+    CMedarbejdereTabel tabel(m_database);
+    tabelrows::ReadFirst(
+        tabel, tabel.TableSql("select count(*) as n from %s where se_nr = ? and cpr_nr = ?"),
+        {record.se_nr, record.cpr_nr},
+        [&] { periods = static_cast<int>(tabel.Recordset().GetFieldValue("n").AsLong()); },
+        false);
+    return periods;
 }
 
 void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int periodCount,

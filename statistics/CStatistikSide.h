@@ -51,6 +51,9 @@ public:
     /// an end date; periodCount is the number of the employee's periods.
     void Load(const CMedarbejderData& record, bool hasPeriod, int periodCount,
               CStatistikSideFelter& felter);
+    /// The number of the employee's periods; 0 without a database or when they cannot be
+    /// counted.
+    int CountPeriods(const CMedarbejderData& record);
     /// Stores the fields as the row of the period when they differ from the row in
     /// force; incomplete fields delete the row made for this very period. Nothing unless
     /// loaded. One transaction; false when it failed (nothing is changed).

@@ -2,8 +2,8 @@
 
 #include "taxreport/CFerieKilde.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
 

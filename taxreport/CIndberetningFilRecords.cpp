@@ -1,6 +1,6 @@
 #include "taxreport/CIndberetningFil.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CVaerktoej.h"
 
 #include "platform/Text.h"

@@ -1,11 +1,10 @@
 #include "taxreport/CLetOpsaetning.h"
 
-#include "app/CSettings.h"
-#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CSettings.h"
 #include "data/CVaerktoej.h"
+#include "data/Firmaliste.h"
 
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 
@@ -13,20 +12,11 @@ CLetOpsaetning::CLetOpsaetning(CLoenDatabase* database, CSettings* settings, boo
                                std::function<void()> gemIndstillinger)
     : m_settings(settings), m_bLet(bLet), m_gemIndstillinger(std::move(gemIndstillinger))
 {
-    CVirksomhedsdataTabel tabel(database);
-    if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s where ophoert = 0 order by navn"),
-                      false) == -1)
+    const auto firmaer = LaesFirmaliste(database);
+    if (!firmaer)
         return;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            m_firmaer.push_back(CVaerktoej::FormatSeNr(rs.GetFieldValue("se_nr").AsText()) +
-                                "  " + rs.GetFieldValue("navn").AsText());
-    }
-    catch (const platform::db::CDaoException&)
-    {
-    }
-    tabel.Close();
+    for (const FirmaNavn& firma : *firmaer)
+        m_firmaer.push_back(CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn);
     std::sort(m_firmaer.begin(), m_firmaer.end());
 }
 

@@ -1,10 +1,11 @@
 #include "taxreport/CLetRegler.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/Antal.h"
 #include "data/CVaerktoej.h"
 #include "data/FilBesked.h"
+#include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
 
 #include "platform/Clock.h"
@@ -212,22 +213,8 @@ void CLetRegler::SetTilbagefoert(int index)
 void CLetRegler::FyldFirmaer()
 {
     m_firmaer.clear();
-    CVirksomhedsdataTabel virksomheder(m_database);
-    if (virksomheder.OpenSql(virksomheder.TableSql("select se_nr, navn from %s where ophoert = 0 "
-                                                   "order by navn"),
-                             false) != -1)
-    {
-        try
-        {
-            for (CTabelRecordset& rs = virksomheder.Recordset(); !rs.IsEOF(); rs.MoveNext())
-                m_firmaer.push_back({rs.GetFieldValue("se_nr").AsText(),
-                                     rs.GetFieldValue("navn").AsText(), false});
-        }
-        catch (const platform::db::CDaoException&)
-        {
-        }
-        virksomheder.Close();
-    }
+    for (const FirmaNavn& firma : LaesFirmaliste(m_database).value_or(std::vector<FirmaNavn>()))
+        m_firmaer.push_back({firma.seNr, firma.navn, false});
     for (Firma& firma : m_firmaer)
         if (m_cprData.IsReleased(m_vist.id, firma.seNr))
             firma.navn = kAfmeldtPrefix + firma.navn;

@@ -1,9 +1,9 @@
 #include "app/ui/CAboutDlg.h"
 
-#include "app/Maker.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/WxText.h"
+#include "data/Maker.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/WxText.h"
 #include "data/ui/CHyperLink.h"
 
 #include <string>

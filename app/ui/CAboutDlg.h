@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 /// Dialog 100 "Om Mirvandtal": the product, its version and the maker's addresses.
 class CAboutDlg : public CStdDialog

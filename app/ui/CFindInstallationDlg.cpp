@@ -1,8 +1,8 @@
 #include "app/ui/CFindInstallationDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CLoenDatabase.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/CInstallationSoeger.h"
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 #include <atomic>
 #include <thread>

@@ -1,11 +1,11 @@
 #include "app/ui/CLoenApp.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "payments/CSatserTabel.h"
 #include "app/ui/CStartupDlgs.h"
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 #include "app/ui/DanskSprog.h"
 #include "platform/MessageHook.h"
 
@@ -37,10 +37,15 @@ public:
 
 } // namespace
 
-CLoenApp::CLoenApp() = default;
+CLoenApp::CLoenApp()
+{
+    ILoenApp::Register(this);
+}
 
 CLoenApp::~CLoenApp()
 {
+    if (ILoenApp::Find() == this)
+        ILoenApp::Register(nullptr);
     // Start-up may have ended before OnExit could take the hook back.
     if (platform::ui::GetMessageHook() == &m_messageHook)
         platform::ui::SetMessageHook(nullptr);
@@ -233,4 +238,18 @@ void CLoenApp::SetBogvikMappe(const std::string& folder)
 {
     GetSettings().sBogvikMappe = folder;
     SaveSettings();
+}
+
+void CLoenApp::SelectBogvikFolder()
+{
+    if (m_mainFrame)
+        m_mainFrame->SelectBogvikFolder();
+}
+
+void CLoenApp::ReturnFromStatistics()
+{
+    // The main frame closes the view (which stores through SaveBeforeClose) and shows
+    // the runs again when the main menu is open.
+    if (auto* frame = dynamic_cast<CMainFrame*>(GetTopWindow()))
+        frame->CallAfter([frame] { frame->OnStatistikRetur(); });
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/CLandeListe.h"
+#include "data/CLandeListe.h"
 #include "app/CLoenAppCore.h"
-#include "app/CLoenDoc.h"
+#include "data/CLoenDoc.h"
 #include "app/MainFrameRules.h"
-#include "app/SwitchboardRules.h"
+#include "data/SwitchboardRules.h"
 #include "app/ui/CEnkeltInstans.h"
 #include "app/ui/CWxMessageHook.h"
+#include "data/ui/ILoenApp.h"
 
 #include <array>
 #include <string>
@@ -20,7 +21,7 @@ class CView;
 
 /// The application object: start-up and shut-down, the one shared document and the view
 /// switchboard through which every screen is opened, found and closed.
-class CLoenApp : public wxApp
+class CLoenApp : public wxApp, public ILoenApp
 {
 public:
     CLoenApp();
@@ -45,62 +46,65 @@ public:
 
     // View switchboard.
     /// The shared document; none before the main window exists.
-    CLoenDoc* GetActiveDoc();
+    CLoenDoc* GetActiveDoc() override;
     /// Brings view n to the front when it is open, else creates it.
     void OpenView(int n);
     /// Closes the views n excludes, then makes a new frame and view n.
-    void CreateView(int n);
+    void CreateView(int n) override;
     /// The first open view of number n, or null.
-    CView* IsViewOpen(int n) const;
+    CView* IsViewOpen(int n) const override;
     /// Asks the frame of view n to close (it may ask the user first).
-    void CloseView(int n);
+    void CloseView(int n) override;
     /// Fills empty slots of the frame table from the open views.
     void RefreshViewFrames();
     /// Asked by a child frame before it closes: true lets it close.
-    bool QueryCloseView(CView* activeView);
+    bool QueryCloseView(CView* activeView) override;
     /// SE number of the first open view that has one; "" when none.
     std::string GetViewSeNr(bool includeMainMenu) const;
     /// The current company for every screen: the views' company, else the company marked
     /// in the company list, else "".
     std::string GetCurrentSeNr() const;
-    void CloseCompanyViews(const std::string& seNr, bool includeMainMenu);
-    void CloseAllButCompanyList();
-    void CloseWorkViews();
-    void CloseDataPensionPrintoutViews();
-    void CloseDataAndEmployeeViews();
-    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr);
-    void OnCompanyChanged(const std::string& seNr);
-    void UpdateEmployeeListName(const std::string& cprNr, const std::string& navn);
-    void UpdateEmployeeListNumber(const std::string& cprNr, const std::string& medarbNr);
+    void CloseCompanyViews(const std::string& seNr, bool includeMainMenu) override;
+    void CloseAllButCompanyList() override;
+    void CloseWorkViews() override;
+    void CloseDataPensionPrintoutViews() override;
+    void CloseDataAndEmployeeViews() override;
+    void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
+    void OnCompanyChanged(const std::string& seNr) override;
+    void UpdateEmployeeListName(const std::string& cprNr, const std::string& navn) override;
+    void UpdateEmployeeListNumber(const std::string& cprNr,
+                                  const std::string& medarbNr) override;
 
     /// Open views in the order they were made; frames that are closing are left out.
-    std::vector<CView*> GetViews() const;
+    std::vector<CView*> GetViews() const override;
     /// Takes a view out of the switchboard (its frame closes or it is destroyed).
-    void ForgetView(CView* view);
+    void ForgetView(CView* view) override;
+    /// The view of the main window's active tab, or null.
+    CView* GetActiveView() const override;
 
     // Company flags by which the main window enables its commands.
     bool HasRealCompany() const { return m_core.HasRealCompany(); }
-    void SetRealCompany(bool value) { m_core.SetRealCompany(value); }
+    void SetRealCompany(bool value) override { m_core.SetRealCompany(value); }
     bool HasPlaceholderCompany() const { return m_core.HasPlaceholderCompany(); }
-    void SetPlaceholderCompany(bool value) { m_core.SetPlaceholderCompany(value); }
+    void SetPlaceholderCompany(bool value) override { m_core.SetPlaceholderCompany(value); }
     /// Recomputes both flags from "Virksomhedsdata".
-    void RefreshCompanyFlags() { m_core.RefreshCompanyFlags(); }
+    void RefreshCompanyFlags() override { m_core.RefreshCompanyFlags(); }
 
     /// Settings, database and start-up state.
     CLoenAppCore& GetCore() { return m_core; }
-    CSettings& GetSettings() { return m_core.GetSettings(); }
-    CLoenDatabase* GetDatabase() { return m_core.GetDatabase(); }
+    CSettings& GetSettings() override { return m_core.GetSettings(); }
+    CLoenDatabase* GetDatabase() override { return m_core.GetDatabase(); }
     /// Writes "settings.dat"; every change of a setting is followed by this.
-    void SaveSettings() { m_core.SaveSettings(); }
+    void SaveSettings() override { m_core.SaveSettings(); }
     /// The pay calculation asks once, for a year after the known ATP years, whether the
     /// newest rates still hold (bound at start-up; tests bind it themselves).
     void InstallSatsSpoergsmaal();
     /// The earlier addition/deduction texts, kept for the whole run.
-    CTFTekstHistorik& GetTFTekster() { return m_core.GetTFTekster(); }
+    CTFTekstHistorik& GetTFTekster() override { return m_core.GetTFTekster(); }
     void ReloadTFTekster(int kode) { m_core.ReloadTFTekster(kode); }
     /// Reads "settings.dat" again, dropping changes not saved.
-    void LoadSettings() { m_core.LoadSettings(); }
-    const CLandeListe& GetLandeListe() const { return m_landeListe; }
+    void LoadSettings() override { m_core.LoadSettings(); }
+    const CLandeListe& GetLandeListe() const override { return m_landeListe; }
 
     /// The automatic update, called at the end of start-up with the after-update flag;
     /// true when the program must end so that an installer can run.
@@ -120,6 +124,8 @@ public:
     std::string GetBogvikMappe() const;
     /// Stores the Bogvik folder and writes the settings.
     void SetBogvikMappe(const std::string& folder);
+    void SelectBogvikFolder() override;
+    void ReturnFromStatistics() override;
 
     /// The SE number given on the command line, or "".
     const std::string& GetCommandLineSeNr() const { return m_core.GetCommandLine().seNr; }

@@ -1,9 +1,9 @@
-#include "app/ui/CArkChildFrame.h"
-#include "app/ui/CChildFrame.h"
+#include "payentry/ui/CArkChildFrame.h"
+#include "data/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CView.h"
-#include "app/ui/CViewRegistry.h"
+#include "data/ui/CView.h"
+#include "data/ui/CViewRegistry.h"
 
 #include <algorithm>
 
@@ -34,6 +34,13 @@ std::vector<sb::OpenView> CLoenApp::Snapshot() const
 void CLoenApp::ForgetView(CView* view)
 {
     std::erase_if(m_views, [view](const OpenEntry& e) { return e.view == view; });
+}
+
+CView* CLoenApp::GetActiveView() const
+{
+    auto* child = m_mainFrame ? dynamic_cast<CChildFrame*>(m_mainFrame->GetActiveChild())
+                              : nullptr;
+    return child ? child->GetView() : nullptr;
 }
 
 void CLoenApp::OpenView(int n)

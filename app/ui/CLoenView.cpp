@@ -1,15 +1,17 @@
 #include "app/ui/CLoenView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/SwitchboardRules.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/CLoenDoc.h"
+#include "data/SwitchboardRules.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/Help.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/Help.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "payentry/ui/CImporterLoenDlg.h"
+#include "data/Firmaliste.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -24,7 +26,7 @@ namespace
 
 const bool kRegistered = RegisterView<CLoenView>(switchboard::kMainMenu);
 
-CLoenView::ImportDialogRunner g_importDialog = nullptr;
+CLoenView::ImportDialogRunner g_importDialog = &KoerImportDialog;
 
 
 struct Knap
@@ -148,30 +150,15 @@ void CLoenView::OnInitialUpdate()
     app.SetPlaceholderCompany(false);
 
     m_virksomhed->Clear();
-    CVirksomhedsdataTabel tabel(app.GetDatabase());
-    const char* sql = "select navn, se_nr from %s where ophoert = 0 order by navn";
-    if (tabel.OpenSql(tabel.TableSql(sql), true) != 1)
+    const auto firmaer = LaesFirmaliste(app.GetDatabase(), FirmaUdvalg::Aktive, true);
+    if (!firmaer)
     {
-        tabel.Close();
         // The menu cannot show its companies: it closes itself once this event is done.
         CallAfter([this] { GetParent()->Close(); });
         return;
     }
-    try
-    {
-        auto& rs = tabel.Recordset();
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string seNr = CVaerktoej::VariantToString(rs.GetFieldValue("se_nr"));
-            const std::string navn = CVaerktoej::VariantToString(rs.GetFieldValue("navn"));
-            m_virksomhed->Append(U(EntryText(seNr, navn)));
-        }
-    }
-    catch (const std::exception&)
-    {
-        // The entries read so far stay.
-    }
-    tabel.Close();
+    for (const FirmaNavn& firma : *firmaer)
+        m_virksomhed->Append(U(EntryText(firma.seNr, firma.navn)));
 
     CLoenDoc& doc = GetDocument();
     std::string seNr = doc.GetSeNr();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/CImportLoenSettings.h"
-#include "app/CSettingsObject.h"
-#include "app/ui/CView.h"
+#include "data/CImportLoenSettings.h"
+#include "data/CSettingsObject.h"
+#include "data/ui/CView.h"
 
 #include <map>
 
@@ -50,7 +50,7 @@ public:
     /// set as edited and returns true.
     using ImportDialogRunner = bool (*)(const CSettingsListe<CImportLoenSettings>& formats,
                                         CSettingsListe<CImportLoenSettings>& edited);
-    /// Registers the pay-import dialog; returns true for a one-line registration.
+    /// Replaces the pay-import dialog (the program's own by default); returns true.
     static bool SetImportDialog(ImportDialogRunner runner);
 
     CLoenView(wxWindow* parent, CLoenDoc& doc);

@@ -1,9 +1,9 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CView.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CView.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/WxText.h"
 
 #include <wx/artprov.h>
 #include <wx/display.h>

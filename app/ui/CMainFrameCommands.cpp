@@ -1,11 +1,11 @@
-#include "app/ui/CChildFrame.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CChildFrame.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CView.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/Help.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CView.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/Help.h"
+#include "data/ui/WxText.h"
 
 #include <wx/accel.h>
 #include <wx/dirdlg.h>

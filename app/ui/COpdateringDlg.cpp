@@ -1,6 +1,6 @@
 #include "app/ui/COpdateringDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/COpdatering.h"
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 #include <string>
 

@@ -1,11 +1,11 @@
 #include "app/ui/COpsaetningDlg.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "app/Opsaetning.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/WxText.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/Opsaetning.h"
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 #include "data/CBeloebFormat.h"
 
 #include <array>

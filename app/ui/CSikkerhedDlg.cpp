@@ -1,9 +1,9 @@
 #include "app/ui/CSikkerhedDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,5 +1,5 @@
 #include "app/ui/CStartupDlgs.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include <wx/artprov.h>
 #include <wx/sizer.h>

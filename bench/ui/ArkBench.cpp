@@ -1,7 +1,7 @@
 // The pay-entry sheet scrolled from top to bottom in 15-pixel steps, repainted fully at
 // each step through its own paint handler, beside a baseline that draws the same
 // rectangles and texts straight onto a memory device context. Runs under xvfb-run.
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "bench/ui/UiBench.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"

@@ -2,15 +2,15 @@
 // order) on a company of 1, 1,000 and 5,000 current employees (built, filled, laid out and
 // painted), and choosing another employee in the pay view. Each screen with one employee
 // is its baseline: what grows with the company is its lists.
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
 #include "bench/ui/UiBench.h"
-#include "app/CLandeListe.h"
+#include "data/CLandeListe.h"
 #include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "employees/ui/CAnsatView.h"
 #include "pay/ui/CDataView.h"
 #include "payentry/CArkModel.h"
@@ -20,8 +20,6 @@
 #include "platform/db/CDaoDatabase.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
-#include <memory>
 #include <string>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -97,19 +95,7 @@ struct Firma : BenchDatabase
 
 Firma& TheFirma(int n)
 {
-    static std::map<int, std::unique_ptr<Firma>>* firmaer = nullptr;
-    if (firmaer == nullptr)
-    {
-        firmaer = new std::map<int, std::unique_ptr<Firma>>;
-        UiBenchCleanups().push_back([] {
-            delete firmaer;
-            firmaer = nullptr;
-        });
-    }
-    auto& firma = (*firmaer)[n];
-    if (!firma)
-        firma = std::make_unique<Firma>(n);
-    return *firma;
+    return UiBenchFixture<Firma>(n);
 }
 
 void BM_PayViewOpen(benchmark::State& state)

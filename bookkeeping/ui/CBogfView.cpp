@@ -1,13 +1,12 @@
 #include "bookkeeping/ui/CBogfView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "bookkeeping/CBogvikFil.h"
 #include "bookkeeping/ui/CEconomicDlg.h"
 #include "bookkeeping/ui/CEksportBogfDlg.h"
@@ -39,8 +38,8 @@ constexpr const char* kPdfFejl = "PDF'en kunne ikke gemmes. Check om filnavnet e
 } // namespace
 
 CBogfView::CBogfView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase()),
-      m_settings(&CLoenApp::Get().GetSettings())
+    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
+      m_settings(&ILoenApp::Get().GetSettings())
 {
     (void)kRegistered;
     CreateControls();
@@ -304,8 +303,7 @@ void CBogfView::SaveAsPdfTo(const std::filesystem::path& path)
 void CBogfView::ExportBogvik()
 {
     if (m_settings->sBogvikMappe.empty())
-        if (CMainFrame* frame = CLoenApp::Get().GetMainFrame())
-            frame->SelectBogvikFolder();
+        ILoenApp::Get().SelectBogvikFolder();
     if (m_settings->sBogvikMappe.empty())
         return;
     CBogvikFil::Export(m_settings->sBogvikMappe, m_bilag->LinesWithAmounts(),
@@ -362,7 +360,7 @@ void CBogfView::ExportOekonomisystem()
     if (m_firma)
         m_firma->iReserveret = valgt;
     if (changed || valgChanged)
-        CLoenApp::Get().SaveSettings();
+        ILoenApp::Get().SaveSettings();
 }
 
 void CBogfView::ExportEconomic()
@@ -391,5 +389,5 @@ void CBogfView::SaveColumnWidths()
     m_settings->iBogfKolonne = widths;
     m_settings->bBogfVisAlle = m_visAlle;
     m_bilag->SetMappingChanged(false);
-    CLoenApp::Get().SaveSettings();
+    ILoenApp::Get().SaveSettings();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 #include "bookkeeping/CBogfBilag.h"
 #include "bookkeeping/CBogfUdskrift.h"
 #include "bookkeeping/COekonomiskTabel.h"

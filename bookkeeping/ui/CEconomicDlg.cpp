@@ -1,6 +1,6 @@
 #include "bookkeeping/ui/CEconomicDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "bookkeeping/EconomicBeskeder.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 #include "bookkeeping/ui/CEksportBogfDlg.h"
 
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "data/ui/CFilFindesDlg.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"

@@ -1,12 +1,12 @@
 #include "bookkeeping/ui/CEksportExcelDlg.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "bookkeeping/CEksportExcel.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
@@ -26,7 +26,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CEksportExcelDlg::IDD, [](const DialogCall& call) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CEksportExcelDlg dlg(call.seNr, app.GetDatabase(), app.GetSettings());
     dlg.ShowModal();
 });

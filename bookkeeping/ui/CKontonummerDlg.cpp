@@ -1,6 +1,6 @@
 #include "bookkeeping/ui/CKontonummerDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "bookkeeping/CBogfUdskrift.h"
 #include "platform/Text.h"
 

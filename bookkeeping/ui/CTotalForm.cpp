@@ -1,11 +1,11 @@
 #include "bookkeeping/ui/CTotalForm.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
@@ -36,8 +36,8 @@ constexpr std::array<int, CTotalRaekke::kAntal> kMaanedIds = {1031, 1033, 1035, 
 } // namespace
 
 CTotalForm::CTotalForm(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase()),
-      m_settings(&CLoenApp::Get().GetSettings())
+    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
+      m_settings(&ILoenApp::Get().GetSettings())
 {
     (void)kRegistered;
     const int gap = FromDIP(6);

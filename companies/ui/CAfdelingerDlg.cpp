@@ -1,7 +1,7 @@
 #include "companies/ui/CAfdelingerDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -94,7 +94,7 @@ CGruppeDlg::CGruppeDlg(const std::string& seNr, CAfdelinger::Slags slags, const 
     m_skiftNavn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSkiftNavn(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLuk(); }, wxID_OK);
 
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (app != nullptr)
     {
         app->CloseWorkViews();
@@ -118,7 +118,7 @@ CGruppeDlg::~CGruppeDlg()
     // Left by Escape or the close box after changes: the settings file's entries come back.
     if (m_changed)
     {
-        if (CLoenApp* app = CLoenApp::Find())
+        if (ILoenApp* app = ILoenApp::Find())
             app->LoadSettings();
     }
 }
@@ -202,7 +202,7 @@ void CGruppeDlg::OnLuk()
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
             return;
         }
-        if (CLoenApp* app = CLoenApp::Find())
+        if (ILoenApp* app = ILoenApp::Find())
         {
             app->SaveSettings();
             app->CloseDataPensionPrintoutViews();

@@ -3,11 +3,11 @@
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxDato.h"
-#include "app/SwitchboardRules.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxDato.h"
+#include "data/SwitchboardRules.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
@@ -41,7 +41,7 @@ wxString W(const std::string& s)
 
 CLoenDatabase* Database()
 {
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     return app != nullptr ? app->GetDatabase() : nullptr;
 }
 
@@ -111,7 +111,7 @@ void CArkiveredeVirkDlg::OnFlytTilbage()
     if (seNr.empty())
         return;
     m_liste->Delete(static_cast<unsigned>(sel));
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (CArkiv(Database()).FlytFirmaTilbage(seNr) && app != nullptr)
         app->CloseAllButCompanyList();
 }
@@ -121,7 +121,7 @@ void CArkiveredeVirkDlg::OnSletVirksomhed()
     int sel = 0;
     std::string visning;
     const std::string seNr = SelectedSeNr(sel, visning);
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (seNr.empty() || app == nullptr)
         return;
     CFirmaData firma;
@@ -283,7 +283,7 @@ void COphoerteDlg::OnFlytTilbage()
         RemoveFromLists(*it);
     }
     // The employee list is built again with the returned employees when next opened.
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (app != nullptr && app->IsViewOpen(kEmployeeList) != nullptr)
         app->CloseView(kEmployeeList);
 }

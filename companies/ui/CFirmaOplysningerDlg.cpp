@@ -1,7 +1,7 @@
 #include "companies/ui/CFirmaOplysningerDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
 
@@ -42,19 +42,19 @@ void DigitsOnly(wxKeyEvent& event)
 class CAppNotifikation : public IFirmaNotifikation
 {
 public:
-    void SaveSettings() override { CLoenApp::Get().SaveSettings(); }
+    void SaveSettings() override { ILoenApp::Get().SaveSettings(); }
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override
     {
-        CLoenApp::Get().OnCompanySeNrChanged(oldSeNr, newSeNr);
+        ILoenApp::Get().OnCompanySeNrChanged(oldSeNr, newSeNr);
     }
     void OnCompanyChanged(const std::string& seNr) override
     {
-        CLoenApp::Get().OnCompanyChanged(seNr);
+        ILoenApp::Get().OnCompanyChanged(seNr);
     }
 };
 
 const bool kRegistered = RegisterDialog(121, [](const DialogCall& call) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CAppNotifikation notifikation;
     CFirmaOplysningerDlg dlg(app.GetDatabase(), &app.GetSettings(), call.seNr, &notifikation);
     dlg.ShowModal();

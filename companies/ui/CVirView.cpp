@@ -1,15 +1,15 @@
 #include "companies/ui/CVirView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/CSettingsStore.h"
-#include "app/ui/CChildFrame.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/GemFilDialog.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/CSettingsStore.h"
+#include "data/ui/CChildFrame.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/GemFilDialog.h"
 #include "bookkeeping/CWebEksport.h"
 #include "companies/CDosImport.h"
 #include "companies/CFirmaData.h"
@@ -45,7 +45,7 @@ wxString W(const std::string& s)
 } // namespace
 
 CVirView::CVirView(wxWindow* parent, CLoenDoc& doc)
-    : CVirView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CVirView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -128,7 +128,7 @@ void CVirView::CreateControls()
 void CVirView::OnInitialUpdate()
 {
     // The list shows no one company of its own: the base's company stays empty.
-    if (auto* app = CLoenApp::Find())
+    if (auto* app = ILoenApp::Find())
     {
         app->SetRealCompany(false);
         app->SetPlaceholderCompany(false);
@@ -234,7 +234,7 @@ void CVirView::FillList()
         m_liste->SetItem(row, 1, W(r.navn));
         m_liste->SetItem(row, 2, W(std::to_string(r.medarbejdere)));
     }
-    if (auto* app = CLoenApp::Find())
+    if (auto* app = ILoenApp::Find())
     {
         if (m_firmaer.HasRealCompany())
         {
@@ -258,7 +258,7 @@ void CVirView::FillList()
 
 bool CVirView::OnAppData() const
 {
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     return app != nullptr && app->GetDatabase() == m_db && &app->GetSettings() == m_settings;
 }
 
@@ -266,7 +266,7 @@ void CVirView::SaveSettings()
 {
     if (OnAppData())
     {
-        CLoenApp::Get().SaveSettings();
+        ILoenApp::Get().SaveSettings();
     }
     else if (m_settings != nullptr)
     {
@@ -278,7 +278,7 @@ void CVirView::RefreshCompanyFlags()
 {
     if (OnAppData())
     {
-        CLoenApp::Get().RefreshCompanyFlags();
+        ILoenApp::Get().RefreshCompanyFlags();
     }
 }
 
@@ -308,7 +308,7 @@ void CVirView::OnVaelg()
     }
     GetDocument().SetSeNr(GetSelectedSeNr());
     GetDocument().SetFirmaNavn(ColumnText(row, 1));
-    if (auto* app = CLoenApp::Find())
+    if (auto* app = ILoenApp::Find())
     {
         app->CloseAllButCompanyList();
         app->CreateView(2);
@@ -333,7 +333,7 @@ void CVirView::OnNy()
     SelectRow(row);
     m_startFirma->Enable();
     m_markedSeNr = kPlaceholderSeNr;
-    auto* app = CLoenApp::Find();
+    auto* app = ILoenApp::Find();
     if (app != nullptr)
     {
         app->SetPlaceholderCompany(true);
@@ -376,7 +376,7 @@ void CVirView::OnSlet()
         return;
     }
     m_markedSeNr.clear();
-    auto* app = CLoenApp::Find();
+    auto* app = ILoenApp::Find();
     if (app != nullptr)
     {
         app->CloseCompanyViews(se, true);
@@ -413,7 +413,7 @@ void CVirView::OnFlytTilArkiv()
     {
         return;
     }
-    if (auto* app = CLoenApp::Find())
+    if (auto* app = ILoenApp::Find())
     {
         app->CloseAllButCompanyList();
     }
@@ -447,7 +447,7 @@ void CVirView::ImportKestrup(const std::string& mappe)
     {
         return;
     }
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (app == nullptr)
     {
         return;

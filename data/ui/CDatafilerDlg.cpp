@@ -1,14 +1,15 @@
 #include "data/ui/CDatafilerDlg.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/Maker.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxDato.h"
+#include "data/Maker.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxDato.h"
 #include "data/CSletLoensedler.h"
 #include "data/Datafiler.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 
 #include <string>
@@ -176,7 +177,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CDatafilerDlg::IDD, [](const DialogCall&) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     DatafilerKontekst kontekst;
     kontekst.programMappe = platform::ProgramFolder().string() + "/";
     kontekst.database = app.GetDatabase();

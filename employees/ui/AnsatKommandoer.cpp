@@ -1,6 +1,6 @@
 #include "employees/ui/AnsatKommandoer.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 
 #include <map>
 #include <utility>

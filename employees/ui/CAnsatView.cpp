@@ -1,12 +1,12 @@
 #include "employees/ui/CAnsatView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CChildFrame.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/Help.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/CChildFrame.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/Help.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CArkivDlg.h"
 #include "data/CVaerktoej.h"
@@ -50,7 +50,7 @@ constexpr int kMedValgte[] = {
 } // namespace
 
 CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc)
-    : CAnsatView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CAnsatView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -405,7 +405,7 @@ void CAnsatView::OnChoose()
     GetDocument().ValgteMedarbejdere() = CollectSelected();
     if (GetDocument().ValgteMedarbejdere().empty())
         return;
-    if (auto* app = CLoenApp::Find())
+    if (auto* app = ILoenApp::Find())
     {
         // The pay view always opens anew on the new choice.
         if (app->IsViewOpen(kPayView))

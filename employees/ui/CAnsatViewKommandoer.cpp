@@ -2,9 +2,9 @@
 // and show the terminated employees, periods and year totals.
 #include "employees/ui/CAnsatView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/ui/CChildFrame.h"
-#include "app/ui/CLoenApp.h"
+#include "data/CLoenDoc.h"
+#include "data/ui/CChildFrame.h"
+#include "data/ui/ILoenApp.h"
 #include "companies/ui/CArkivDlg.h"
 #include "data/CVaerktoej.h"
 #include "employees/ui/CCprNummerDlg.h"
@@ -44,7 +44,7 @@ void Tell(const std::string& text, const std::string& caption = "Information")
 
 void CAnsatView::CloseViews(std::initializer_list<int> numbers)
 {
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (app == nullptr)
         return;
     for (int n : numbers)
@@ -54,7 +54,7 @@ void CAnsatView::CloseViews(std::initializer_list<int> numbers)
 
 void CAnsatView::CloseOtherViews()
 {
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (app == nullptr)
         return;
     for (CView* view : app->GetViews())

@@ -1,6 +1,6 @@
 #include "employees/ui/CBesked.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/BeskedTilFlere.h"
 #include "platform/MessageHook.h"
@@ -27,6 +27,12 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 CBesked::CBesked(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CBesked::BuildControls()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(6));

@@ -39,6 +39,9 @@ public:
 
     wxTextCtrl* GetBeskedCtrl() const { return m_besked; }
 
+protected:
+    void BuildControls() override;
+
 private:
     void OnKeyDown(wxKeyEvent& event);
 

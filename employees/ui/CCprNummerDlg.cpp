@@ -1,6 +1,6 @@
 #include "employees/ui/CCprNummerDlg.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/ui/CDatoVaelger.h"
 #include "employees/CprIndtastning.h"

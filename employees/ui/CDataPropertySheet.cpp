@@ -1,6 +1,6 @@
 #include "employees/ui/CDataPropertySheet.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "employees/ui/CBesked.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/CDiverse.h"
@@ -60,7 +60,9 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
     : wxPanel(parent, wxID_ANY), m_host(host), m_several(several)
 {
     m_notebook = new wxNotebook(this, wxID_ANY);
-    CreatePages(kontekst);
+    DataArkKontekst senere = kontekst;
+    senere.deferBuild = true;
+    CreatePages(senere);
     for (int i = 0; i < kAntalSider; ++i)
     {
         if (!several || i == kBesked)
@@ -73,23 +75,28 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
     SetSizer(sizer);
 
     if (m_host != nullptr && m_host->GetDialogFont() != nullptr)
-    {
         m_notebook->SetFont(*m_host->GetDialogFont());
-        for (CDataSheetPage* page : m_pages)
-            CDataSheetPage::ApplyFont(page, *m_host->GetDialogFont());
-    }
-    GetStamdata()->SetFradragSkift(
-        [this](const std::array<int, 4>& antal) { return GetSkattekort()->SetFradragAntal(antal); });
-    GetLoen()->SetLinjeAtpTimer([this] { return GetTF()->GetAtpTimer(); });
-    GetStamdata()->SetLoenformSkift(
+    // The links between pages are set on the page objects, built or not; each one builds
+    // the page it reaches when it is used.
+    auto* stamdata = static_cast<CStamdata*>(m_pages[kStamdata]);
+    stamdata->SetFradragSkift([this](const std::array<int, 4>& antal) {
+        return GetSkattekort()->SetFradragAntal(antal);
+    });
+    static_cast<CLoenDlg*>(m_pages[kLoen])->SetLinjeAtpTimer([this] {
+        return GetTF()->GetAtpTimer();
+    });
+    stamdata->SetLoenformSkift(
         [this](int form, int periode) { GetLoen()->ForeslaaTilLoenform(form, periode); });
-    GetTaellevaerk()->SetTaellerSum(
+    static_cast<CTaellevaerk*>(m_pages[kTaellevaerk])->SetTaellerSum(
         [this](const CTaellevaerkData& taeller) { return GetTF()->GetTaellerVaerdi(taeller); });
-    GetStamdata()->SetFerieindkomstSaetter(
+    stamdata->SetFerieindkomstSaetter(
         [this](double beloeb) { GetEIndkomst()->SetFerieVaerdi(beloeb); });
     Bind(wxEVT_CHAR_HOOK, &CDataPropertySheet::OnCharHook, this);
+    Bind(wxEVT_IDLE, &CDataPropertySheet::OnIdle, this);
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDataPropertySheet::OnPageChanged, this);
     UpdateBackground();
+    // The shown page is built at once; the others when first needed, or while idle.
+    BuildPage(several ? kBesked : kTillaegFradrag, false);
 }
 
 CDataPropertySheet::~CDataPropertySheet() = default;
@@ -144,29 +151,95 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
     }
 }
 
+CDataSheetPage* CDataPropertySheet::Built(int index) const
+{
+    if (!m_pages[index]->IsBuilt())
+        // Building is the page's late construction: the sheet stays the same to its users.
+        const_cast<CDataPropertySheet*>(this)->BuildPage(index, true);
+    return m_pages[index];
+}
+
+bool CDataPropertySheet::IsBuilt(int index) const
+{
+    return index >= 0 && index < kAntalSider && m_pages[index]->IsBuilt();
+}
+
+void CDataPropertySheet::BuildPage(int index, bool calculate)
+{
+    CDataSheetPage* page = m_pages[index];
+    if (page->IsBuilt())
+        return;
+    page->Build();
+    if (m_host != nullptr && m_host->GetDialogFont() != nullptr)
+        CDataSheetPage::ApplyFont(page, *m_host->GetDialogFont());
+    if (index == kStamdata && m_firmaSat)
+        static_cast<CStamdata*>(page)->FillGroupCombos(m_firma);
+    if (m_indlaesning && !m_several)
+        page->LoadPage(m_indlaesning->record, m_indlaesning->extra, m_indlaesning->redigering);
+    if (calculate && m_beregning && !m_several)
+    {
+        CMedarbejdereExtraData extra = m_beregning->extra;
+        Compute(*m_beregning->scratch, extra, m_beregning->beregner, m_beregning->tabel,
+                m_beregning->linjer);
+    }
+    page->Layout();
+}
+
+void CDataPropertySheet::BuildAllPages()
+{
+    bool built = false;
+    for (int i = 0; i < kAntalSider; ++i)
+        if (!m_pages[i]->IsBuilt())
+        {
+            BuildPage(i, false);
+            built = true;
+        }
+    // One calculation with every page, as the last one would have been.
+    if (built && m_beregning && !m_several)
+    {
+        CMedarbejdereExtraData extra = m_beregning->extra;
+        Compute(*m_beregning->scratch, extra, m_beregning->beregner, m_beregning->tabel,
+                m_beregning->linjer);
+    }
+}
+
+void CDataPropertySheet::OnIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    // One page per idle turn, so that the keyboard and the screen are served in between.
+    // In several mode the hidden pages are never shown and wait until asked for.
+    for (int i = 0; i < kAntalSider; ++i)
+        if (!m_pages[i]->IsBuilt() && (!m_several || i == kBesked))
+        {
+            BuildPage(i, true);
+            event.RequestMore();
+            return;
+        }
+}
+
 CStamdata* CDataPropertySheet::GetStamdata() const
 {
-    return static_cast<CStamdata*>(m_pages[kStamdata]);
+    return static_cast<CStamdata*>(Built(kStamdata));
 }
 
 CTFDlg* CDataPropertySheet::GetTF() const
 {
-    return static_cast<CTFDlg*>(m_pages[kTillaegFradrag]);
+    return static_cast<CTFDlg*>(Built(kTillaegFradrag));
 }
 
 CTaellevaerk* CDataPropertySheet::GetTaellevaerk() const
 {
-    return static_cast<CTaellevaerk*>(m_pages[kTaellevaerk]);
+    return static_cast<CTaellevaerk*>(Built(kTaellevaerk));
 }
 
 CSkattekort* CDataPropertySheet::GetSkattekort() const
 {
-    return static_cast<CSkattekort*>(m_pages[kSkattekort]);
+    return static_cast<CSkattekort*>(Built(kSkattekort));
 }
 
 CLoenDlg* CDataPropertySheet::GetLoen() const
 {
-    return static_cast<CLoenDlg*>(m_pages[kLoen]);
+    return static_cast<CLoenDlg*>(Built(kLoen));
 }
 
 double CDataPropertySheet::GetAtpTimer() const
@@ -176,27 +249,27 @@ double CDataPropertySheet::GetAtpTimer() const
 
 CDiverse* CDataPropertySheet::GetDiverse() const
 {
-    return static_cast<CDiverse*>(m_pages[kDiverse]);
+    return static_cast<CDiverse*>(Built(kDiverse));
 }
 
 CFritvalgDlg* CDataPropertySheet::GetFritvalg() const
 {
-    return static_cast<CFritvalgDlg*>(m_pages[kFritvalg]);
+    return static_cast<CFritvalgDlg*>(Built(kFritvalg));
 }
 
 CBesked* CDataPropertySheet::GetBesked() const
 {
-    return static_cast<CBesked*>(m_pages[kBesked]);
+    return static_cast<CBesked*>(Built(kBesked));
 }
 
 CeIndkomst* CDataPropertySheet::GetEIndkomst() const
 {
-    return static_cast<CeIndkomst*>(m_pages[kEIndkomst]);
+    return static_cast<CeIndkomst*>(Built(kEIndkomst));
 }
 
 CDataSheetPage* CDataPropertySheet::GetPage(int index) const
 {
-    return index >= 0 && index < kAntalSider ? m_pages[index] : nullptr;
+    return index >= 0 && index < kAntalSider ? Built(index) : nullptr;
 }
 
 int CDataPropertySheet::GetShownCount() const
@@ -235,13 +308,18 @@ void CDataPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
     const int selection = event.GetSelection();
     if (selection == wxNOT_FOUND)
         return;
-    if (auto* page = dynamic_cast<CDataSheetPage*>(m_notebook->GetPage(selection)))
-        page->OnSetActive();
+    for (int i = 0; i < kAntalSider; ++i)
+        if (m_pages[i] == m_notebook->GetPage(selection))
+            Built(i)->OnSetActive();
 }
 
 void CDataPropertySheet::FillGroupCombos(const CFirmaSettings* firma)
 {
-    GetStamdata()->FillGroupCombos(firma);
+    // A master-data page built later gets the lists when it is built.
+    m_firma = firma;
+    m_firmaSat = true;
+    if (m_pages[kStamdata]->IsBuilt())
+        GetStamdata()->FillGroupCombos(firma);
 }
 
 void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
@@ -253,25 +331,37 @@ void CDataPropertySheet::LoadPages(const CMedarbejderData& record,
         GetBesked()->PrepareForSeveral();
         return;
     }
+    // Pages not built yet are filled from this when they are built; a new load waits for its
+    // own calculation.
+    m_indlaesning = Indlaesning{record, extra, redigering};
+    m_beregning.reset();
     for (CDataSheetPage* page : m_pages)
     {
         page->ForgetPendingEdit();
-        page->LoadPage(record, extra, redigering);
+        if (page->IsBuilt())
+            page->LoadPage(record, extra, redigering);
     }
 }
 
 void CDataPropertySheet::CommitPendingEdits()
 {
+    // Only a built page can hold an edit.
     for (CDataSheetPage* page : m_pages)
-        page->CommitPendingEdit();
+        if (page->IsBuilt())
+            page->CommitPendingEdit();
 }
 
 bool CDataPropertySheet::HasOwnChanges() const
 {
     if (m_several)
         return false;
+    // Whether a page has rows to write can depend on the loaded period alone (the
+    // statistics row of a new period): after a load every page is asked, as built. A page
+    // never built nor loaded has nothing.
+    if (m_indlaesning)
+        const_cast<CDataPropertySheet*>(this)->BuildAllPages();
     for (CDataSheetPage* page : m_pages)
-        if (page->HasOwnChanges())
+        if (page->IsBuilt() && page->HasOwnChanges())
             return true;
     return false;
 }
@@ -280,8 +370,10 @@ bool CDataPropertySheet::WriteOwn()
 {
     if (m_several)
         return true;
+    if (m_indlaesning)
+        BuildAllPages();
     for (CDataSheetPage* page : m_pages)
-        if (!page->WriteOwn())
+        if (page->IsBuilt() && !page->WriteOwn())
             return false;
     return true;
 }
@@ -290,22 +382,33 @@ void CDataPropertySheet::OwnStored()
 {
     if (!m_several)
         for (CDataSheetPage* page : m_pages)
-            page->OwnStored();
+            if (page->IsBuilt())
+                page->OwnStored();
 }
 
 void CDataPropertySheet::DiscardOwnChanges()
 {
+    // A page not built has no changes of its own.
     if (!m_several)
         for (CDataSheetPage* page : m_pages)
-            page->DiscardOwnChanges();
+            if (page->IsBuilt())
+                page->DiscardOwnChanges();
 }
 
 void CDataPropertySheet::SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra)
 {
     if (m_several)
         return;
+    // Pages also store what follows from other pages (the pay page's ATP hours from the
+    // lines): every page takes part, as built.
+    BuildAllPages();
+    SaveBuiltPages(record, extra);
+}
+
+void CDataPropertySheet::SaveBuiltPages(CMedarbejderData& record, CMedarbejdereExtraData& extra)
+{
     for (int i = kStamdata; i < kAntalSider; ++i)
-        if (i != kStatistik)
+        if (i != kStatistik && m_pages[i]->IsBuilt())
             m_pages[i]->SavePage(record, extra);
 }
 
@@ -317,8 +420,9 @@ std::vector<std::string> CDataPropertySheet::ApplyToEmployees(
 
 void CDataPropertySheet::SetCalcContext(const CLoenDlg::CalcContext& context)
 {
-    GetLoen()->SetCalcContext(context);
-    GetStamdata()->SetCalcContext(context);
+    // Kept by the page objects, built or not.
+    static_cast<CLoenDlg*>(m_pages[kLoen])->SetCalcContext(context);
+    static_cast<CStamdata*>(m_pages[kStamdata])->SetCalcContext(context);
 }
 
 void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
@@ -328,15 +432,29 @@ void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
 {
     if (m_several)
         return;
+    m_beregning = Beregning{&scratch, extra, beregner, tabel, linjer};
+    Compute(scratch, extra, beregner, tabel, linjer);
+}
+
+void CDataPropertySheet::Compute(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
+                                 CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
+                                 const std::vector<CTillaegFradragData>* linjer)
+{
+    auto* diverse = static_cast<CDiverse*>(m_pages[kDiverse]);
+    auto* fritvalg = static_cast<CFritvalgDlg*>(m_pages[kFritvalg]);
     if (beregner == nullptr)
     {
-        GetDiverse()->Recalculate(&scratch, nullptr, nullptr);
-        GetFritvalg()->Recalculate(&scratch, nullptr, nullptr);
+        if (diverse->IsBuilt())
+            diverse->Recalculate(&scratch, nullptr, nullptr);
+        if (fritvalg->IsBuilt())
+            fritvalg->Recalculate(&scratch, nullptr, nullptr);
         return;
     }
-    SavePages(scratch, extra);
-    GetDiverse()->Recalculate(&scratch, beregner, linjer);
-    GetFritvalg()->Recalculate(&scratch, beregner, linjer);
+    SaveBuiltPages(scratch, extra);
+    if (diverse->IsBuilt())
+        diverse->Recalculate(&scratch, beregner, linjer);
+    if (fritvalg->IsBuilt())
+        fritvalg->Recalculate(&scratch, beregner, linjer);
     SetCalcContext({&scratch, beregner, tabel, linjer});
 }
 

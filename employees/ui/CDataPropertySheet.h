@@ -1,9 +1,12 @@
 #pragma once
 
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
 #include "employees/ui/CDataSheetPage.h"
 #include "employees/ui/CLoenDlg.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 #include <wx/panel.h>
@@ -18,12 +21,17 @@ class CTaellevaerk;
 class CStamdata;
 class CeIndkomst;
 class wxBookCtrlEvent;
+class wxIdleEvent;
 class wxNotebook;
 
 /// The employee data sheet: one employee's data for one pay period on twelve tabbed pages,
 /// hosted by the pay view. All twelve pages always exist; for several employees at once
 /// only the message page is shown. The host loads the pages, saves them back, and is asked
 /// by the pages for what lies outside the sheet (IDataSheetHost).
+/// A page makes its controls when it is first shown or asked for, or else while the program
+/// is idle; it then catches up on the last load and calculation. Every store, and every
+/// question about the pages' own rows, first builds the pages still missing, so that what is
+/// stored is what twelve built pages give.
 class CDataPropertySheet : public wxPanel
 {
 public:
@@ -59,8 +67,12 @@ public:
     ~CDataPropertySheet() override;
 
     bool IsSeveral() const { return m_several; }
-    /// The page object of an index (shown or not).
+    /// The page object of an index (shown or not), built.
     CDataSheetPage* GetPage(int index) const;
+    /// Whether the page of an index has made its controls yet.
+    bool IsBuilt(int index) const;
+    /// Builds every page still missing and brings them up to the last load and calculation.
+    void BuildAllPages();
     CStamdata* GetStamdata() const;
     /// The line page: the pay view commits, hands on and stores its lines itself.
     CTFDlg* GetTF() const;
@@ -118,11 +130,44 @@ public:
     void OnCharHook(wxKeyEvent& event);
 
 private:
+    /// The last load, which a page built later is filled from.
+    struct Indlaesning
+    {
+        CMedarbejderData record;
+        CMedarbejdereExtraData extra;
+        DataArkRedigering redigering;
+    };
+    /// The last calculation of RefreshComputed, which is run again when a page is built.
+    struct Beregning
+    {
+        CMedarbejderData* scratch = nullptr;
+        CMedarbejdereExtraData extra;
+        CLoenBeregner* beregner = nullptr;
+        CTillaegFradragTabel* tabel = nullptr;
+        const std::vector<CTillaegFradragData>* linjer = nullptr;
+    };
+
     void CreatePages(const DataArkKontekst& kontekst);
+    /// The page of an index, built and caught up first.
+    CDataSheetPage* Built(int index) const;
+    /// Builds the page and fills it as the pages built earlier were filled; calculate: the
+    /// last calculation is run again with it.
+    void BuildPage(int index, bool calculate);
+    /// RefreshComputed on the pages built so far.
+    void Compute(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
+                 CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
+                 const std::vector<CTillaegFradragData>* linjer);
+    /// Copies the built pages back (SavePages' step).
+    void SaveBuiltPages(CMedarbejderData& record, CMedarbejdereExtraData& extra);
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnIdle(wxIdleEvent& event);
 
     IDataSheetHost* m_host;
     bool m_several;
     wxNotebook* m_notebook = nullptr;
     std::array<CDataSheetPage*, kAntalSider> m_pages{};
+    const CFirmaSettings* m_firma = nullptr;
+    bool m_firmaSat = false;
+    std::optional<Indlaesning> m_indlaesning;
+    std::optional<Beregning> m_beregning;
 };

@@ -3,7 +3,7 @@
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CFeltKontrol.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "employees/ui/IDataSheetHost.h"
 
 #include <memory>
@@ -99,6 +99,14 @@ CDataSheetPage::CDataSheetPage(wxWindow* parent, IDataSheetHost* host,
 }
 
 CDataSheetPage::~CDataSheetPage() = default;
+
+void CDataSheetPage::Build()
+{
+    if (m_built)
+        return;
+    m_built = true;
+    BuildControls();
+}
 
 void CDataSheetPage::LoadPage(const CMedarbejderData&, const CMedarbejdereExtraData&,
                               const DataArkRedigering&)

@@ -27,6 +27,10 @@ public:
     CDataSheetPage(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst);
     ~CDataSheetPage() override;
 
+    /// Makes the page's controls, once. Every other step of a page expects them made.
+    void Build();
+    bool IsBuilt() const { return m_built; }
+
     /// Fills the page from the period as the sheet's load does (each page picks its own
     /// editable flag). Pages that have no data do nothing.
     virtual void LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
@@ -67,6 +71,8 @@ public:
     static void ApplyFont(wxWindow* window, const wxFont& font);
 
 protected:
+    /// Makes the controls of the page (the empty stand-in page has none).
+    virtual void BuildControls() {}
     /// Runs the change step on the control's edit, selection or click notifications.
     void BindChange(wxWindow* control);
     /// The "always transfer to savings" box of the S&H and free-choice pages: checked, the
@@ -85,6 +91,7 @@ protected:
 
 private:
     IDataSheetHost* m_host;
+    bool m_built = false;
     /// The field edited by the user and not left since, with its leave step.
     wxWindow* m_pending = nullptr;
     std::function<void()> m_pendingAction;

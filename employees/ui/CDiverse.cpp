@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "payments/ui/COverfoerFritvalgDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenBeregner.h"
@@ -31,6 +31,12 @@ constexpr int kBeloeb[2] = {CDiverse::ID_GODE1_BELOEB, CDiverse::ID_GODE2_BELOEB
 
 CDiverse::CDiverse(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CDiverse::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -58,6 +58,9 @@ public:
 
     DiverseFelter GetFelter() const;
 
+protected:
+    void BuildControls() override;
+
 private:
     wxTextCtrl* Edit(int id) const;
     void SetFelter(const DiverseFelter& felter);

@@ -1,6 +1,6 @@
 #include "employees/ui/CFeriefridageDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
 
@@ -51,6 +51,12 @@ const Felt kFelter[] = {
 CFeriefridageDlg::CFeriefridageDlg(wxWindow* parent, IDataSheetHost* host,
                                    const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CFeriefridageDlg::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(4));
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -39,6 +39,9 @@ public:
                   const DataArkRedigering& redigering) override;
     void SavePage(CMedarbejderData& record, CMedarbejdereExtraData& extra) override;
 
+protected:
+    void BuildControls() override;
+
 private:
     wxTextCtrl* Field(int id) const;
     /// The account as the fields show it.

@@ -1,9 +1,8 @@
 #include "employees/ui/CForuddefTFDlg.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
-#include "app/ui/WxText.h"
-#include "data/TabelRows.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
+#include "data/ui/WxText.h"
 #include "data/ui/CFeltKontrol.h"
 #include "employees/CTFSideRegler.h"
 
@@ -74,14 +73,12 @@ std::vector<int> FillForuddefListe(wxListCtrl* liste, CTfStockTabel& tabel,
 {
     liste->DeleteAllItems();
     std::vector<int> ids;
-    tabelrows::ReadAll(tabel, tabel.TableSql("select * from %s where se_nr = ? order by key, persgrp"),
-                       {seNr}, [&](CTabelRecordset& rs) {
-                           CTfStockData line;
-                           CTfStockTabel::ReadRow(line, rs);
-                           const long row = liste->InsertItem(liste->GetItemCount(), wxString());
-                           SetRow(liste, row, line, firma);
-                           ids.push_back(line.id);
-                       });
+    for (const CTfStockData& line : tabel.ReadForCompany(seNr))
+    {
+        const long row = liste->InsertItem(liste->GetItemCount(), wxString());
+        SetRow(liste, row, line, firma);
+        ids.push_back(line.id);
+    }
     return ids;
 }
 
@@ -356,11 +353,12 @@ void CForuddefTFDlg::OnDelete()
     if (ui::Message(platform::text::Format(format, text.c_str()), ui::Buttons::YesNo,
                     ui::Icon::Warning, "Advarsel") != ui::Answer::Yes)
         return;
-    const int id = m_ids[static_cast<std::size_t>(m_current)];
+    // The row leaves the list only once the line is gone from the table.
+    if (!m_tabel->Delete(m_ids[static_cast<std::size_t>(m_current)]))
+        return;
     m_filling = true;
     m_liste->DeleteItem(m_current);
     m_filling = false;
-    m_tabel->ExecuteSql(m_tabel->TableSql("delete from %s where id = ?"), {id});
     m_ids.erase(m_ids.begin() + m_current);
     SelectItem(-1);
 }

@@ -1,6 +1,6 @@
 #include "employees/ui/CFriTelefonDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>

@@ -1,7 +1,7 @@
 #include "employees/ui/CFritvalgDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -29,6 +29,12 @@ std::string Text(const wxTextCtrl* edit)
 CFritvalgDlg::CFritvalgDlg(wxWindow* parent, IDataSheetHost* host,
                            const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst), m_settings(kontekst.settings)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CFritvalgDlg::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -56,6 +56,9 @@ public:
 
     FritvalgFelter GetFelter() const;
 
+protected:
+    void BuildControls() override;
+
 private:
     wxTextCtrl* Edit(int id) const;
     bool Generelt() const;

@@ -1,7 +1,7 @@
 #include "employees/ui/CGenbrugTFDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/WxText.h"
 #include "employees/CGenbrugTF.h"
 #include "employees/CTFTekstListe.h"
 #include "employees/CTillaegFradragTabel.h"

@@ -1,8 +1,8 @@
 #include "employees/ui/CImporterSkattekortDlg.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"

@@ -1,6 +1,6 @@
 #include "employees/ui/CLoenDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/ui/CFeltKontrol.h"
@@ -9,7 +9,7 @@
 #include "employees/ui/CFriTelefonDlg.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "holiday/ui/CFerietillaegDlg.h"
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
@@ -45,6 +45,12 @@ CLoenDlg::CLoenDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst
 {
     if (kontekst.database != nullptr)
         m_tabel = std::make_unique<CMedarbejdereTabel>(kontekst.database);
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CLoenDlg::BuildControls()
+{
     CreateControls();
     BindHandlers();
 }

@@ -77,6 +77,9 @@ public:
                            int tilAar);
     CLoenRegler& Regler() { return m_regler; }
 
+protected:
+    void BuildControls() override;
+
 private:
     void CreateControls();
     void BindHandlers();

@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CNytSkattekortDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "holiday/CFerieAar.h"
 
@@ -63,6 +63,12 @@ std::string Kode4(int kode)
 
 CSkattekort::CSkattekort(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst), m_side(kontekst.database)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CSkattekort::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);

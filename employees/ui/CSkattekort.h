@@ -79,6 +79,9 @@ public:
 
     const CSkattekortSide& GetSide() const { return m_side; }
 
+protected:
+    void BuildControls() override;
+
 private:
     wxTextCtrl* Edit(int id) const;
     wxCheckBox* Box(int id) const;

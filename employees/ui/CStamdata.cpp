@@ -3,14 +3,14 @@
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CFeltKontrol.h"
 
-#include "app/CLandeListe.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CLandeListe.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CFratraedelsesferie.h"
 #include "holiday/ui/CFerieDialoger.h"
 #include "holiday/ui/CFerietillaegDlg.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -20,6 +20,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -78,6 +79,12 @@ CStamdata::CStamdata(wxWindow* parent, IDataSheetHost* host, const DataArkKontek
 {
     if (kontekst.database != nullptr)
         m_datePickers = CSettingsExtraTabel(kontekst.database).UseDatePickers();
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CStamdata::BuildControls()
+{
     CreateControls();
     BindHandlers();
 }
@@ -149,7 +156,10 @@ void CStamdata::CreateControls()
     label("Mail format");
     m_mailFormat = choice(ID_MAILFORMAT, CStamdataRegler::MailFormater());
     label("Land");
-    m_land = new wxChoice(this, ID_LAND);
+    // A read-only combo box: GTK measures a choice by every one of its 250 entries at each
+    // layout of the page, a combo box by its field.
+    m_land = new wxComboBox(this, ID_LAND, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                            nullptr, wxCB_READONLY);
     if (const CLandeListe* lande = m_tilstand.Kontekst().lande)
         for (int i = 0; i < lande->GetCount(); ++i)
             m_land->Append(U(lande->GetLand(i).GetNavn()));
@@ -245,7 +255,7 @@ void CStamdata::BindHandlers()
         ShowMailControls();
         event.Skip();
     });
-    m_land->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+    m_land->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         ShowTin();
         WarnAfterDispositionDate();
     });

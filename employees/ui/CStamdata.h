@@ -10,6 +10,7 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class wxComboBox;
 class CDatoVaelger;
 class wxRadioButton;
 class wxStaticText;
@@ -92,6 +93,9 @@ public:
     /// The controls' contents as the rules see them.
     StamdataFelter GetFelter() const;
 
+protected:
+    void BuildControls() override;
+
 private:
     void CreateControls();
     void BindHandlers();
@@ -124,7 +128,7 @@ private:
     wxTextCtrl* m_by = nullptr;
     wxChoice* m_afloenPeriode = nullptr;
     wxChoice* m_afloenForm = nullptr;
-    wxChoice* m_land = nullptr;
+    wxComboBox* m_land = nullptr;
     wxChoice* m_koen = nullptr;
     wxStaticText* m_tinLabel = nullptr;
     wxTextCtrl* m_tin = nullptr;

@@ -6,9 +6,9 @@
 #include "employees/ui/CStoreBededagDlg.h"
 #include "employees/ui/IDataSheetHost.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFLinjeListe.h"
@@ -63,6 +63,12 @@ CTFDlg::CTFDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& ko
     : CDataSheetPage(parent, host, kontekst),
       m_tabel(std::make_unique<CTillaegFradragTabel>(kontekst.database)),
       m_stock(std::make_unique<CTfStockTabel>(kontekst.database))
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CTFDlg::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -175,7 +181,7 @@ CTFDlg::CTFDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& ko
     m_storeBededagKnap->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStoreBededag(); });
 
     m_genbrug = [this](int& kode, int& id) {
-        CLoenApp* app = CLoenApp::Find();
+        ILoenApp* app = ILoenApp::Find();
         if (app == nullptr && !m_egenHistorik)
             m_egenHistorik = std::make_unique<CTFTekstHistorik>(m_tilstand.Kontekst().database);
         CTFTekstHistorik& historik = app != nullptr ? app->GetTFTekster() : *m_egenHistorik;

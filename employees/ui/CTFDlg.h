@@ -109,6 +109,9 @@ public:
     void LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData& extra,
                   const DataArkRedigering& redigering) override;
 
+protected:
+    void BuildControls() override;
+
 private:
     wxTextCtrl* Edit(int id) const;
     wxCheckBox* Box(int id) const;

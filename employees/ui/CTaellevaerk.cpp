@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 
 #include "platform/MessageHook.h"
@@ -42,6 +42,12 @@ wxBitmap Mark(const wxColour& colour)
 CTaellevaerk::CTaellevaerk(wxWindow* parent, IDataSheetHost* host,
                            const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst), m_side(kontekst.database)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CTaellevaerk::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -291,9 +297,12 @@ void CTaellevaerk::OnDelete()
                     ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel") != ui::Answer::Yes)
         return;
     m_tilstand.SetLoaded(false);
-    m_liste->DeleteItem(m_selected);
-    m_side.Delete(m_selected);
-    m_selected = -1;
+    // The row leaves the list only once the counter is gone from the tables.
+    if (m_side.Delete(m_selected))
+    {
+        m_liste->DeleteItem(m_selected);
+        m_selected = -1;
+    }
     m_tilstand.SetLoaded(true);
     ShowSelected();
 }

@@ -1,7 +1,6 @@
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
-#include "app/ui/WxText.h"
-#include "data/TabelRows.h"
+#include "data/ui/WxText.h"
 #include "employees/CTFSideRegler.h"
 #include "employees/TaellerFormel.h"
 
@@ -127,15 +126,11 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
     udpertxt->Enable(m_read.udper);
     udialt->SetValue(m_read.udialt);
     udialttxt->Enable(m_read.udialt);
-    tabelrows::ReadAll(*m_tabel,
-                       m_tabel->TableSql("select * from %s where se_nr = \"\" or se_nr = ? "
-                                         "order by navn"),
-                       {seNr}, [&](CTabelRecordset& rs) {
-                           CTaellevaerkData d;
-                           CTaellevaerkTabel::ReadRow(d, rs);
-                           if (d.id != m_id && d.type != 2)
-                               m_taellere->Append(U(d.navn));
-                       });
+    std::vector<CTaellevaerkData> taellere;
+    m_tabel->ReadForCompany(seNr, taellere);
+    for (const CTaellevaerkData& d : taellere)
+        if (d.id != m_id && d.type != 2)
+            m_taellere->Append(U(d.navn));
 
     m_kategori->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnKategori(); });
     m_taellere->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnTaeller(); });

@@ -1,6 +1,6 @@
 #include "employees/ui/CeIndkomst.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -25,6 +25,12 @@ std::string Text(const wxTextCtrl* edit)
 
 CeIndkomst::CeIndkomst(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CeIndkomst::BuildControls()
 {
     CreateControls();
     BindHandlers();

@@ -52,6 +52,9 @@ public:
 
     EIndkomstFelter GetFelter() const;
 
+protected:
+    void BuildControls() override;
+
 private:
     void CreateControls();
     void BindHandlers();

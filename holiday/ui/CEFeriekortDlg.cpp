@@ -1,6 +1,6 @@
 #include "holiday/ui/CEFeriekortDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/ui/CFeltKontrol.h"
 
 #include <wx/button.h>

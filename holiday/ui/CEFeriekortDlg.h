@@ -2,7 +2,7 @@
 
 #include "holiday/CEFeriekortRedigering.h"
 
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 class wxTextCtrl;
 

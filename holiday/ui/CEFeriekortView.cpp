@@ -2,14 +2,14 @@
 
 #include "holiday/ui/CEFeriekortDlg.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/Help.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/Help.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
@@ -53,7 +53,7 @@ void Vis(wxWindow* w, bool vis)
 } // namespace
 
 CEFeriekortView::CEFeriekortView(wxWindow* parent, CLoenDoc& doc)
-    : CEFeriekortView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CEFeriekortView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

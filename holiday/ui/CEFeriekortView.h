@@ -2,7 +2,7 @@
 
 #include "holiday/CEFeriekortKoersel.h"
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 
 #include <memory>
 #include <string>

@@ -1,9 +1,9 @@
 #include "holiday/ui/CFerie9999View.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -21,7 +21,7 @@ const bool kRegistered = RegisterView<CFerie9999View>(24);
 } // namespace
 
 CFerie9999View::CFerie9999View(wxWindow* parent, CLoenDoc& doc)
-    : CFerie9999View(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CFerie9999View(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "holiday/CFerie9999Rapport.h"
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 
 #include <memory>
 #include <string>

@@ -3,10 +3,10 @@
 #include "holiday/CNedskrivFerie.h"
 #include "holiday/ui/CFerieDialoger.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -25,7 +25,7 @@ constexpr int kPayView = 4;
 } // namespace
 
 CFerieDataView::CFerieDataView(wxWindow* parent, CLoenDoc& doc)
-    : CFerieDataView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CFerieDataView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -228,6 +228,6 @@ bool CFerieDataView::EditNedskrivning(CNedskrivFerie& nedskrivning)
 
 void CFerieDataView::ClosePayView()
 {
-    if (CLoenApp* app = CLoenApp::Find(); app && app->IsViewOpen(kPayView))
+    if (ILoenApp* app = ILoenApp::Find(); app && app->IsViewOpen(kPayView))
         app->CloseView(kPayView);
 }

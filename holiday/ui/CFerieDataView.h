@@ -2,7 +2,7 @@
 
 #include "holiday/CFerieData.h"
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 
 #include <memory>
 #include <string>

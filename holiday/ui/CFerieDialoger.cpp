@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 #include "holiday/CNedskrivFerie.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include "platform/Clock.h"
 

@@ -1,9 +1,9 @@
 #include "holiday/ui/CFerieKontoForm.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskriftIndstilling.h"
@@ -22,7 +22,7 @@ const bool kRegistered = RegisterView<CFerieKontoForm>(25);
 } // namespace
 
 CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc)
-    : CFerieKontoForm(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CFerieKontoForm(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

@@ -2,7 +2,7 @@
 
 #include "holiday/CFeriepengeRapport.h"
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 
 #include <string>
 

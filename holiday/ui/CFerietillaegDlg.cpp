@@ -1,9 +1,9 @@
 #include "holiday/ui/CFerietillaegDlg.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 
 #include "data/ui/CFeltKontrol.h"

@@ -2,7 +2,7 @@
 
 #include "holiday/CFerietillaeg.h"
 
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 #include <string>
 

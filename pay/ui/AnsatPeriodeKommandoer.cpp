@@ -2,7 +2,7 @@
 // dialog 208 and dialog 140.
 #include "pay/ui/AnsatPeriodeKommandoer.h"
 
-#include "app/ui/CLoenApp.h"
+#include "data/ui/ILoenApp.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "pay/CPeriodeKontrol.h"
 #include "pay/ui/CAendringerDlg.h"
@@ -11,7 +11,7 @@
 
 void NyLoenperiodeForValgte(const AnsatValg& valg)
 {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
     CPeriodeKontrol kontrol(app.GetDatabase(), app.GetSettings());
     // One employee's changes are shown here; the period control shows a group's.
@@ -29,7 +29,7 @@ const bool kNyLoenperiode =
 
 const bool kAfslutPeriode =
     SetAnsatKommando(AnsatKommando::AfslutPeriode, [](const AnsatValg& valg) {
-        CLoenApp& app = CLoenApp::Get();
+        ILoenApp& app = ILoenApp::Get();
         CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
         CAfslutPeriodeDlg dlg(valg.seNr, app.GetDatabase(), app.GetSettings(), dialoger,
                               valg.parent);
@@ -40,7 +40,7 @@ const bool kAarstotaler =
     SetAnsatKommando(AnsatKommando::Aarstotaler, [](const AnsatValg& valg) {
         if (valg.cprNumre.empty())
             return;
-        CLoenApp& app = CLoenApp::Get();
+        ILoenApp& app = ILoenApp::Get();
         CAarstotalerDlg dlg(app.GetDatabase(), app.GetSettings(), valg.cprNumre.front(),
                             valg.seNr, valg.parent);
         dlg.ShowModal();

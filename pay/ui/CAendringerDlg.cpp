@@ -1,6 +1,6 @@
 #include "pay/ui/CAendringerDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"

@@ -1,8 +1,8 @@
 #include "pay/ui/CAfslutPeriodeDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxText.h"
 #include "data/SkaermDato.h"
 #include "pay/ui/CAendringerDlg.h"
 
@@ -14,7 +14,7 @@
 namespace
 {
 const bool kRegistered = RegisterDialog(CAfslutPeriodeDlg::IDD, [](const DialogCall& call) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
     CAfslutPeriodeDlg dlg(call.seNr, app.GetDatabase(), app.GetSettings(), dialoger);
     dlg.ShowModal();

@@ -1,15 +1,15 @@
 #include "pay/ui/CDataView.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/CSorteretVaelger.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CFirmaSettings.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/CSorteretVaelger.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CFeltKontrol.h"
@@ -67,8 +67,8 @@ int FindString(CSorteretVaelger* choice, const std::string& text)
 } // namespace
 
 CDataView::CDataView(wxWindow* parent, CLoenDoc& doc)
-    : CDataView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings(),
-                &CLoenApp::Get().GetLandeListe())
+    : CDataView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings(),
+                &ILoenApp::Get().GetLandeListe())
 {
 }
 
@@ -451,7 +451,7 @@ bool CDataView::AskSaveChanges()
         m_navneCpr.clear();
     }
     if (m_stored.medarbnr != m_edited.medarbnr)
-        CLoenApp::Get().UpdateEmployeeListNumber(m_stored.cpr_nr, m_stored.medarbnr);
+        ILoenApp::Get().UpdateEmployeeListNumber(m_stored.cpr_nr, m_stored.medarbnr);
     return false;
 }
 
@@ -665,14 +665,14 @@ void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
     m_navn->SetSelection(varValgt ? nyPos : m_navn->FindString(valgt, true));
     if (varValgt)
         m_navnPos = nyPos;
-    CLoenApp::Get().UpdateEmployeeListName(cprNr, ny);
+    ILoenApp::Get().UpdateEmployeeListName(cprNr, ny);
 }
 
 void CDataView::OnEmployeeNumberChanged(const std::string& medarbnr)
 {
     if (m_several || !m_currentShown || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
-    CLoenApp::Get().UpdateEmployeeListNumber(SelectedCpr(), medarbnr);
+    ILoenApp::Get().UpdateEmployeeListNumber(SelectedCpr(), medarbnr);
 }
 
 void CDataView::CopyPNummerToStatistik(const std::string& pnummer)

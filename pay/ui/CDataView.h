@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CLoenVisningUdskrift.h"

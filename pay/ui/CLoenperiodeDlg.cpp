@@ -1,8 +1,8 @@
 #include "pay/ui/CLoenperiodeDlg.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "pay/CLoenperiode.h"
 
 #include <wx/button.h>

@@ -2,12 +2,12 @@
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "pay/CAendringsliste.h"
 #include "print/CUdskriftIndstilling.h"
@@ -32,7 +32,7 @@ const CSettings kStandard;
 } // namespace
 
 CSammenlignView::CSammenlignView(wxWindow* parent, CLoenDoc& doc)
-    : CSammenlignView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CSammenlignView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 #include "pay/CSammenligning.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "pay/ui/CVaelgDatoerDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/SkaermDato.h"
 #include "pay/CUdvaelgelse.h"
 

@@ -1,6 +1,6 @@
 #include "payentry/ui/ArkTegner.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "payentry/CArkGitter.h"
 
 #include <wx/dc.h>

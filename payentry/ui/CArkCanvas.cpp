@@ -2,9 +2,9 @@
 
 #include "platform/MessageHook.h"
 
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/Help.h"
-#include "app/ui/WxText.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/Help.h"
+#include "data/ui/WxText.h"
 
 #include <algorithm>
 #include <wx/button.h>

@@ -1,8 +1,8 @@
 #include "payentry/ui/CArkOverskriftView.h"
 
-#include "app/CSettings.h"
-#include "app/ui/Help.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/Help.h"
+#include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"

@@ -1,10 +1,10 @@
 #include "payentry/ui/CArkView.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CArkChildFrame.h"
-#include "app/ui/CChildFrame.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
+#include "data/CSettings.h"
+#include "payentry/ui/CArkChildFrame.h"
+#include "data/ui/CChildFrame.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "employees/CTFTekstListe.h"
 #include "employees/ui/CGenbrugTFDlg.h"
@@ -20,8 +20,8 @@ const bool kRegistered = RegisterView<CArkView>(19);
 } // namespace
 
 CArkView::CArkView(wxWindow* parent, CLoenDoc& doc)
-    : CArkView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings(),
-               &CLoenApp::Get().GetLandeListe())
+    : CArkView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings(),
+               &ILoenApp::Get().GetLandeListe())
 {
 }
 
@@ -50,7 +50,7 @@ CArkView::CArkView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
 
 int CArkView::ChooseArchivedLine(const std::string& seNr, const std::string& cprNr)
 {
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     if (app == nullptr && !m_egenHistorik)
         m_egenHistorik = std::make_unique<CTFTekstHistorik>(m_db);
     CTFTekstHistorik& historik = app != nullptr ? app->GetTFTekster() : *m_egenHistorik;
@@ -145,6 +145,6 @@ void CArkView::StoreChoice()
     m_settings->arkFelter = valg.felter;
     m_settings->iArkSortering = valg.sortering;
     m_settings->bArkTillaegFradrag = valg.linjer;
-    if (CLoenApp* app = CLoenApp::Find())
+    if (ILoenApp* app = ILoenApp::Find())
         app->SaveSettings();
 }

@@ -1,6 +1,6 @@
 #include "payentry/ui/CImporterLoenDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "payentry/CImportFil.h"
 #include "payentry/CImportFormatRegler.h"

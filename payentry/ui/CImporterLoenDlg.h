@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/CImportLoenSettings.h"
-#include "app/ui/CStdDialog.h"
+#include "data/CImportLoenSettings.h"
+#include "data/ui/CStdDialog.h"
 
 #include <array>
 #include <functional>

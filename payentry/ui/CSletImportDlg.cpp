@@ -1,6 +1,6 @@
 #include "payentry/ui/CSletImportDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "payentry/CSletImport.h"
 
 #include <wx/button.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "payentry/ui/CVaelgDataDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "payentry/CArkModel.h"
 
 #include "platform/MessageHook.h"

@@ -1,7 +1,6 @@
 // The main function menu's "&Import": dialog 182 on the program's database and settings,
 // asking for new pay periods through dialog 108.
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CLoenView.h"
+#include "data/ui/ILoenApp.h"
 #include "pay/CLoenperiode.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 #include "payentry/CImportKoersel.h"
@@ -39,15 +38,12 @@ private:
     wxWindow* m_parent;
 };
 
-const bool kRegistered = CLoenView::SetImportDialog(&KoerImportDialog);
-
 } // namespace
 
 bool KoerImportDialog(const CSettingsListe<CImportLoenSettings>& formats,
                       CSettingsListe<CImportLoenSettings>& edited)
 {
-    (void)kRegistered;
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CImportPeriodeDlg periode(app.GetDatabase(), app.GetSettings(), nullptr);
     CImporterLoenDlg dlg(app.GetDatabase(), app.GetSettings(), formats, edited, periode);
     dlg.SetEfterImport([&app] { app.CloseDataAndEmployeeViews(); });

@@ -1,12 +1,12 @@
 #include "payments/ui/CATPSatserDlg.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxDato.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "payments/CSatserTabel.h"
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
@@ -29,7 +29,7 @@ constexpr const char* kLabels[13] = {
     "&Under 27 - men mindst 18 timer", "U&nder 18 - men mindst 9 timer", "Un&der 9 timer",
     "&Løsarbejdere       Pr. time"};
 const bool kRegistered = RegisterDialog(CATPSatserDlg::IDD, [](const DialogCall& call) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     std::string datoTekst;
     CSettingsExtraTabel extra(app.GetDatabase());
     const bool tekst = extra.GetValue("EXTRA_NO_DATEPICKER", datoTekst) && datoTekst == "1";

@@ -1,11 +1,11 @@
 #include "payments/ui/CNetsEksportDlg.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
@@ -39,7 +39,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CNetsEksportDlg::IDD, [](const DialogCall&) {
-    CNetsEksportDlg dlg(CLoenApp::Get().GetDatabase());
+    CNetsEksportDlg dlg(ILoenApp::Get().GetDatabase());
     if (dlg.HasSupplier())
         dlg.ShowModal();
 });
@@ -228,22 +228,14 @@ std::optional<NetsLeverance> CNetsEksportDlg::Build()
     valg.pka = m_pka->GetValue();
     valg.pensionDanmark = m_pensionDanmark->GetValue();
 
-    CMedarbejdereTabel tabel(m_db);
     std::vector<CMedarbejderData> raekker;
-    if (!tabel.ReadAll(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
-                                      "order by se_nr, dispdato"),
-                       {fra->DateOnly().GetOleDate(), til->DateOnly().GetOleDate() + 1.0},
-                       raekker))
+    std::map<std::string, CFirmaData> firmaer;
+    if (!LaesNetsRaekker(m_db, *fra, *til, raekker, firmaer))
     {
         ui::Message(CMedarbejdereTabel::kLaesefejlIngenFil, ui::Buttons::Ok, ui::Icon::Error,
                     "Fejl");
         return std::nullopt;
     }
-    std::map<std::string, CFirmaData> firmaer;
-    CVirksomhedsdataTabel firmaTabel(m_db);
-    for (const auto& row : raekker)
-        if (!firmaer.count(row.se_nr))
-            firmaTabel.ReadBySeNr(row.se_nr, &firmaer[row.se_nr]);
 
     NetsLeverance ud = BygNetsLeverance(raekker, firmaer, valg);
     if (!ud.fejl.empty())
@@ -318,7 +310,7 @@ void CNetsEksportDlg::PrintList()
         u.PrintLine("Ialt\t\t\t\t\t" + f.Format(total), page, toOutput);
         u.ReleaseFonts();
     };
-    CLoenApp* app = CLoenApp::Find();
+    ILoenApp* app = ILoenApp::Find();
     const UdskriftSettings settings =
         app ? MakeUdskriftSettings(app->GetSettings()) : UdskriftSettings{};
     PrintUdskrift(this, U("Nets-indberetning"), document, settings, false);

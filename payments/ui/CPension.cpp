@@ -1,6 +1,6 @@
 #include "payments/ui/CPension.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 
 #include <wx/checkbox.h>
@@ -26,6 +26,12 @@ std::string Text(const wxTextCtrl* edit)
 
 CPension::CPension(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
     : CDataSheetPage(parent, host, kontekst)
+{
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CPension::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -43,6 +43,9 @@ public:
     /// the first scheme's control.
     wxWindow* Control(int firstId, int ordning) const;
 
+protected:
+    void BuildControls() override;
+
 private:
     struct Ordning
     {

@@ -1,6 +1,6 @@
 #include "payments/ui/CPensionEksportDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>

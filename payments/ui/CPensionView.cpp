@@ -1,11 +1,11 @@
 #include "payments/ui/CPensionView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "pay/ui/CPeriodeUdvalgDlg.h"
 #include "payments/ui/CPensionEksportDlg.h"
@@ -50,7 +50,7 @@ private:
 } // namespace
 
 CPensionView::CPensionView(wxWindow* parent, CLoenDoc& doc)
-    : CPensionView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CPensionView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

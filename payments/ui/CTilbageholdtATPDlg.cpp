@@ -1,9 +1,9 @@
 #include "payments/ui/CTilbageholdtATPDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
@@ -28,7 +28,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CTilbageholdtATPDlg::IDD, [](const DialogCall& call) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CTilbageholdtATPDlg dlg(app.GetDatabase(), app.GetSettings(), call.seNr);
     dlg.ShowModal();
 });

@@ -2,8 +2,8 @@
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/WxDato.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/WxDato.h"
 #include "data/CVaerktoej.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"

@@ -1,8 +1,8 @@
 #include "payslips/ui/CLoenafregningOpsaetningDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
@@ -14,7 +14,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CLoenafregningOpsaetningDlg::IDD, [](const DialogCall&) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CLoenafregningOpsaetningDlg dlg(app.GetSettings(), [&app] { app.SaveSettings(); });
     dlg.ShowModal();
 });

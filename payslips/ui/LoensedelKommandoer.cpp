@@ -1,8 +1,8 @@
 // The employee list's payslip commands and "&Årstotaler", installed into the list.
 
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/GemFilDialog.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/GemFilDialog.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "payslips/CLoensedelKoersel.h"
 #include "payslips/CMailLoensedler.h"
@@ -17,7 +17,7 @@ namespace
 
 CLoensedelKoersel MakeKoersel(const AnsatValg& v)
 {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     return {app.GetDatabase(), app.GetSettings(), &app.GetLandeListe(), v.seNr, v.cprNumre,
             v.flereValgt};
 }
@@ -36,7 +36,7 @@ std::string AskTextFile(wxWindow* parent)
 /// The period of dialog 148; false when cancelled.
 bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platform::CDateTime& til)
 {
-    CEksportLoenafregningerDlg dlg(fra, til, eksport, CLoenApp::Get().GetDatabase(), parent);
+    CEksportLoenafregningerDlg dlg(fra, til, eksport, ILoenApp::Get().GetDatabase(), parent);
     return dlg.ShowModal() == wxID_OK;
 }
 
@@ -51,7 +51,7 @@ bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platfor
                                 v.parent, wxString::FromUTF8("Lønafregninger"),
                                 [&run](IUdskriftDevice& dc, int& page, int toOutput)
                                 { run.Udskriv(&dc, true, page, toOutput); },
-                                MakeUdskriftSettings(CLoenApp::Get().GetSettings()));
+                                MakeUdskriftSettings(ILoenApp::Get().GetSettings()));
                         })
     && SetAnsatKommando(AnsatKommando::EksporterNye,
                         [](const AnsatValg& v)
@@ -74,7 +74,7 @@ bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platfor
     && SetAnsatKommando(AnsatKommando::MailNye,
                         [](const AnsatValg& v)
                         {
-                            CLoenApp& app = CLoenApp::Get();
+                            ILoenApp& app = ILoenApp::Get();
                             CMailLoensedler mailer(app.GetDatabase(), app.GetSettings(),
                                                    &app.GetLandeListe());
                             wxBusyCursor busy;

@@ -1,9 +1,9 @@
 #include "print/ui/CPdfIndstillingerDlg.h"
 
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxText.h"
 #include "data/CBeloebFormat.h"
 
 #include <wx/button.h>
@@ -17,7 +17,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CPdfIndstillingerDlg::IDD, [](const DialogCall&) {
-    CPdfIndstillingerDlg dlg(CLoenApp::Get().GetDatabase());
+    CPdfIndstillingerDlg dlg(ILoenApp::Get().GetDatabase());
     dlg.ShowModal();
 });
 

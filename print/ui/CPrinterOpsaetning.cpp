@@ -1,4 +1,4 @@
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "print/ui/CUdskriftPrintout.h"
 
 namespace

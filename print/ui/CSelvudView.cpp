@@ -1,12 +1,12 @@
 #include "print/ui/CSelvudView.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "platform/MessageHook.h"
@@ -40,7 +40,7 @@ constexpr const char* kPdfFejl =
 } // namespace
 
 CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc)
-    : CSelvudView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CSelvudView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -228,8 +228,9 @@ void CSelvudView::OnDelete()
     if (ui::Message(platform::text::Format("Slet udskriften %s?", row.navn.c_str()),
                     ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!") != ui::Answer::Yes)
         return;
-    m_udskriftTabel.DeleteById(m_currentId);
-    m_felterTabel.DeleteAllFields(m_currentId);
+    // The printout leaves the list only once it is gone from the tables.
+    if (!SletEgenUdskrift(m_udskriftTabel, m_felterTabel, m_currentId))
+        return;
     m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), m_currentId), m_ids.end());
     m_currentId = -1;
     m_storedCaptions.clear();

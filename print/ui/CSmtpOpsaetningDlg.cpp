@@ -1,7 +1,7 @@
 #include "print/ui/CSmtpOpsaetningDlg.h"
 
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -51,7 +51,7 @@ const Udbyder kUdbydere[] = {
 };
 
 const bool kRegistered = RegisterDialog(195, [](const DialogCall&) {
-    CSmtpOpsaetningDlg dlg(CLoenApp::Get().GetDatabase());
+    CSmtpOpsaetningDlg dlg(ILoenApp::Get().GetDatabase());
     dlg.ShowModal();
 });
 

@@ -1,9 +1,9 @@
 #include "print/ui/CUdskriftIndstillingDlg.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/WxText.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -23,7 +23,7 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CUdskriftIndstillingDlg::IDD, [](const DialogCall&) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     CUdskriftIndstillingDlg dlg(app.GetSettings(), app.GetDatabase(),
                                 [&app] { app.SaveSettings(); });
     dlg.ShowModal();

@@ -1,11 +1,11 @@
 #include "statistics/ui/CDABarselView.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"
@@ -29,8 +29,8 @@ constexpr int kPayDataView = 4;
 } // namespace
 
 CDABarselView::CDABarselView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase()),
-      m_core(m_db, CLoenApp::Get().GetSettings())
+    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
+      m_core(m_db, ILoenApp::Get().GetSettings())
 {
     (void)kRegistered;
     CreateControls();
@@ -243,7 +243,7 @@ void CDABarselView::SetOrdning(int ordning)
     if (rows.empty())
         return;
     // An open pay view holds the current rows and would later store an older scheme.
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     if (app.IsViewOpen(kPayDataView))
         app.CloseView(kPayDataView);
     m_core.SetOrdning(rows, ordning);
@@ -284,6 +284,6 @@ void CDABarselView::Print(bool preview)
     const UdskriftDocument document = [core = m_core](CUdskrift& u, int& page, int toOutput) {
         core.Udskriv(u, page, toOutput);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
     PrintOrPreviewUdskrift(this, U("DA-Barsel"), document, settings, false, preview);
 }

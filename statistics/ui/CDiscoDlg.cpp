@@ -2,8 +2,7 @@
 
 #include "statistics/CDiscoTabel.h"
 
-#include "app/ui/WxText.h"
-#include "data/TabelRows.h"
+#include "data/ui/WxText.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -35,14 +34,12 @@ CDiscoDlg::CDiscoDlg(CLoenDatabase* database, int liste, const std::string& code
 
     std::unique_ptr<CDiscoTabel> tabel = liste == 1 ? std::make_unique<CDisco08Tabel>(database)
                                                     : std::make_unique<CDiscoTabel>(database);
-    tabelrows::ReadAll(*tabel, tabel->TableSql("select * from %s order by disco"), {},
-                       [&](CTabelRecordset& rs) {
-                           const std::string disco = rs.GetFieldValue("disco").AsText();
-                           const int n = m_liste->Append(
-                               U(disco + "\t" + rs.GetFieldValue("txt").AsText()));
-                           if (disco == code)
-                               m_liste->SetSelection(n);
-                       });
+    for (const CDiscoData& kode : tabel->ReadCodes())
+    {
+        const int n = m_liste->Append(U(kode.disco + "\t" + kode.txt));
+        if (kode.disco == code)
+            m_liste->SetSelection(n);
+    }
     knap->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSoeg(); });
     m_liste->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) {
         if (Validate() && TransferDataFromWindow())

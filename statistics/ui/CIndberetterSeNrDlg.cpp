@@ -1,10 +1,8 @@
 #include "statistics/ui/CIndberetterSeNrDlg.h"
 
-#include "app/ui/WxText.h"
-#include "companies/CFirmaData.h"
-#include "companies/CVirksomhedsdataTabel.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
-#include "data/TabelRows.h"
+#include "data/Firmaliste.h"
 
 #include "platform/Text.h"
 
@@ -28,16 +26,14 @@ CIndberetterSeNrDlg::CIndberetterSeNrDlg(CLoenDatabase* db, const std::string& p
 bool CIndberetterSeNrDlg::TransferDataToWindow()
 {
     m_combo->Clear();
-    CVirksomhedsdataTabel tabel(m_db);
     int valgt = 0;
-    tabelrows::ReadAll(tabel, tabel.TableSql("select * from %s where ophoert = 0 order by navn"),
-                       {}, [&](CTabelRecordset& rs) {
-                           CFirmaData f;
-                           tabel.ReadRecord(f, rs);
-                           if (f.se_nr == m_preselect)
-                               valgt = static_cast<int>(m_combo->GetCount());
-                           m_combo->Append(U(CVaerktoej::FormatSeNr(f.se_nr) + "  " + f.navn));
-                       });
+    for (const FirmaNavn& f : LaesFirmaliste(m_db, FirmaUdvalg::Aktive, true).value_or(
+             std::vector<FirmaNavn>()))
+    {
+        if (f.seNr == m_preselect)
+            valgt = static_cast<int>(m_combo->GetCount());
+        m_combo->Append(U(CVaerktoej::FormatSeNr(f.seNr) + "  " + f.navn));
+    }
     if (m_combo->GetCount() > 0)
         m_combo->SetSelection(valgt);
     return true;

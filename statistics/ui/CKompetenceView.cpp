@@ -1,9 +1,9 @@
 #include "statistics/ui/CKompetenceView.h"
 
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
@@ -69,7 +69,7 @@ wxImageList* MakeImages()
 } // namespace
 
 CKompetenceView::CKompetenceView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase()),
+    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
       m_portal(kompetence::PortalAdresse(m_db))
 {
     (void)kRegistered;
@@ -330,6 +330,6 @@ void CKompetenceView::Print(bool preview)
                                        res = m_resultater](CUdskrift& u, int& page, int toOutput) {
         kompetence::Udskriv(u, page, toOutput, db, se, hoved, res);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
     PrintOrPreviewUdskrift(this, U("Kompetencefonde"), document, settings, false, preview);
 }

@@ -1,8 +1,8 @@
 #include "statistics/ui/CMaerkeView.h"
 
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -18,7 +18,7 @@ const bool kRegistered = RegisterView<CMaerkeView>(10);
 } // namespace
 
 CMaerkeView::CMaerkeView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase())
+    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase())
 {
     (void)kRegistered;
     const int gap = FromDIP(6);
@@ -93,6 +93,6 @@ void CMaerkeView::Print(bool preview)
                                        raekker](CUdskrift& u, int& page, int toOutput) {
         maerkedage::Udskriv(u, page, toOutput, db, se, liste, raekker);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
     PrintOrPreviewUdskrift(this, U("Mærkedage"), document, settings, false, preview);
 }

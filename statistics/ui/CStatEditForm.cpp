@@ -3,13 +3,12 @@
 #include "data/ui/CFeltKontrol.h"
 #include "statistics/ui/CUdtraekStatistikDlg.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CMainFrame.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxDato.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxDato.h"
+#include "data/ui/WxText.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
@@ -68,7 +67,7 @@ bool IsZero(const CDateTime& date)
 } // namespace
 
 CStatEditForm::CStatEditForm(wxWindow* parent, CLoenDoc& doc)
-    : CStatEditForm(parent, doc, CLoenApp::Get().GetDatabase())
+    : CStatEditForm(parent, doc, ILoenApp::Get().GetDatabase())
 {
 }
 
@@ -387,8 +386,6 @@ void CStatEditForm::OnUdtraek()
 
 void CStatEditForm::OnRetur()
 {
-    // The main frame closes the view (which stores through SaveBeforeClose) and shows
-    // the runs again when the main menu is open.
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()))
-        frame->CallAfter([frame] { frame->OnStatistikRetur(); });
+    if (ILoenApp* app = ILoenApp::Find())
+        app->ReturnFromStatistics();
 }

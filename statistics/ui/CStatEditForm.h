@@ -2,7 +2,7 @@
 
 #include "statistics/CStatEdit.h"
 
-#include "app/ui/CView.h"
+#include "data/ui/CView.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "statistics/ui/CStatView.h"
 
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"
@@ -23,7 +23,7 @@ const bool kRegistered = RegisterView<CStatView>(15);
 } // namespace
 
 CStatView::CStatView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(CLoenApp::Get().GetDatabase())
+    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase())
 {
     (void)kRegistered;
     const int gap = FromDIP(6);
@@ -137,7 +137,7 @@ void CStatView::Print(bool preview)
                                        cpr](CUdskrift& u, int& page, int toOutput) {
         aarstotal::Udskriv(u, page, toOutput, db, se, aar, cpr);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(CLoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
     PrintOrPreviewUdskrift(this, U("Årstotal pr. medarbejder"), document, settings, true,
                            preview);
 }

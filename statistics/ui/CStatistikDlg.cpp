@@ -2,11 +2,9 @@
 
 #include "statistics/ui/CDiscoDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "data/CMedarbejdereExtraData.h"
-#include "data/CMedarbejdereTabel.h"
-#include "data/TabelRows.h"
 #include "employees/ui/IDataSheetHost.h"
 
 #include "platform/MessageHook.h"
@@ -49,6 +47,12 @@ CStatistikDlg::CStatistikDlg(wxWindow* parent, IDataSheetHost* host,
     : CDataSheetPage(parent, host, kontekst), m_side(kontekst.database)
 {
     (void)kRegistered;
+    if (!kontekst.deferBuild)
+        Build();
+}
+
+void CStatistikDlg::BuildControls()
+{
     CreateControls();
 }
 
@@ -171,17 +175,7 @@ void CStatistikDlg::LoadPage(const CMedarbejderData& record, const CMedarbejdere
     m_record = record;
     const bool hasPeriod = record.slutdato.GetOleDate() != 0.0;
     // The number of the employee's periods decides whether the first-period warning is due.
-    int periods = 0;
-    if (m_tilstand.Kontekst().database != nullptr && hasPeriod)
-    {
-        CMedarbejdereTabel tabel(m_tilstand.Kontekst().database);
-        tabelrows::ReadFirst(tabel,
-                             tabel.TableSql("select count(*) as n from %s where se_nr = ? and "
-                                            "cpr_nr = ?"),
-                             {record.se_nr, record.cpr_nr},
-                             [&] { periods = static_cast<int>(tabel.Recordset().GetFieldValue("n").AsLong()); },
-                             false);
-    }
+    const int periods = hasPeriod ? m_side.CountPeriods(record) : 0;
     CStatistikSideFelter felter;
     m_side.Load(record, hasPeriod, periods, felter);
     Show(felter);

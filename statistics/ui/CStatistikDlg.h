@@ -58,6 +58,9 @@ public:
     wxWindow* Control(int id) const { return FindWindow(id); }
     CStatistikSideFelter Felter() const;
 
+protected:
+    void BuildControls() override;
+
 private:
     void CreateControls();
     void Show(const CStatistikSideFelter& felter);

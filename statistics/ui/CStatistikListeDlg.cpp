@@ -3,12 +3,12 @@
 #include "statistics/CStatRefresh.h"
 #include "statistics/CStatistikFil.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
@@ -23,11 +23,11 @@ namespace
 {
 
 const bool kRegistered = RegisterDialog(CStatistikListeDlg::IDD, [](const DialogCall&) {
-    CLoenApp& app = CLoenApp::Get();
+    ILoenApp& app = ILoenApp::Get();
     const std::string seNr = app.GetActiveDoc() ? app.GetActiveDoc()->GetSeNr() : std::string();
     CStatistikListeDlg dlg(app.GetDatabase(), seNr, app.GetSettings().bOpgoerPaaEnDato,
                            [](int statid) {
-                               CLoenApp& a = CLoenApp::Get();
+                               ILoenApp& a = ILoenApp::Get();
                                if (CLoenDoc* doc = a.GetActiveDoc())
                                    doc->SetViewParameter(statid);
                                a.CreateView(20);

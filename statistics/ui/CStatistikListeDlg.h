@@ -2,7 +2,7 @@
 
 #include "statistics/CStatistikListe.h"
 
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "statistics/ui/CUdtraekStatistikDlg.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include <wx/checkbox.h>
 #include <wx/listbox.h>

@@ -2,7 +2,7 @@
 
 #include "statistics/CUdtraekStatistik.h"
 
-#include "app/ui/CStdDialog.h"
+#include "data/ui/CStdDialog.h"
 
 class wxCheckBox;
 class wxListBox;

@@ -2,8 +2,8 @@
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/CSettings.h"
-#include "app/ui/WxText.h"
+#include "data/CSettings.h"
+#include "data/ui/WxText.h"
 #include "data/CBeloebFormat.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"

@@ -5,13 +5,13 @@
 #include "taxreport/ui/CLetDialoger.h"
 #include "taxreport/ui/Datobasis.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "employees/ui/CImporterSkattekortDlg.h"
 #include "taxreport/CSkattekortImport.h"
@@ -81,7 +81,7 @@ wxDateTime ToWx(const CDateTime& d)
 } // namespace
 
 CLetView::CLetView(wxWindow* parent, CLoenDoc& doc)
-    : CLetView(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CLetView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -95,7 +95,7 @@ CLetView::CLetView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
     m_datePicker = value != "1";
     m_regler = std::make_unique<CLetRegler>(db, settings, doc.GetViewParameter() == 1,
                                             doc.GetSeNr(), [settings] {
-                                                CLoenApp* app = CLoenApp::Find();
+                                                ILoenApp* app = ILoenApp::Find();
                                                 if (app && &app->GetSettings() == settings)
                                                     app->SaveSettings();
                                             });
@@ -302,7 +302,7 @@ void CLetView::SaveColumnWidths()
         return;
     m_settings->iLetKolonne1 = b1;
     m_settings->iLetKolonne2 = b2;
-    if (CLoenApp* app = CLoenApp::Find(); app && &app->GetSettings() == m_settings)
+    if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
         app->SaveSettings();
 }
 
@@ -483,7 +483,7 @@ void CLetView::OnLuk()
 void CLetView::OnOpsaetning()
 {
     CLetOpsaetning regler(m_db, m_settings, m_regler->IsLet(), [this] {
-        if (CLoenApp* app = CLoenApp::Find(); app && &app->GetSettings() == m_settings)
+        if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
             app->SaveSettings();
     });
     CLetOpsaetningDlg dlg(regler, this);

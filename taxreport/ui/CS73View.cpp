@@ -2,14 +2,15 @@
 
 #include "taxreport/ui/Datobasis.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/GemFilDialog.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/Firmaliste.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftIndstillingDlg.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -18,7 +19,6 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -44,22 +44,11 @@ CTastSelvDlg::CTastSelvDlg(CLoenDatabase* db, std::string& indberetterSe,
       m_firmaer(firmaer)
 {
     wxArrayString tekster;
-    CVirksomhedsdataTabel tabel(db);
-    if (tabel.OpenSql(tabel.TableSql("select se_nr, navn from %s order by navn"), false) != -1)
+    for (const FirmaNavn& firma :
+         LaesFirmaliste(db, FirmaUdvalg::Alle).value_or(std::vector<FirmaNavn>()))
     {
-        try
-        {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                m_seNumre.push_back(rs.GetFieldValue("se_nr").AsText());
-                tekster.Add(U(CVaerktoej::FormatSeNr(m_seNumre.back()) + "  " +
-                              rs.GetFieldValue("navn").AsText()));
-            }
-        }
-        catch (const platform::db::CDaoException&)
-        {
-        }
-        tabel.Close();
+        m_seNumre.push_back(firma.seNr);
+        tekster.Add(U(CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn));
     }
     Body()->Add(new wxStaticText(this, wxID_ANY, U("Virksomhed, der står for indberetningen")));
     m_indberetter = new wxChoice(this, ID_INDBERETTER, wxDefaultPosition, wxDefaultSize, tekster);
@@ -106,7 +95,7 @@ bool CTastSelvDlg::TransferDataFromWindow()
 // ------------------------------------------------------------------------- view 12
 
 CS73View::CS73View(wxWindow* parent, CLoenDoc& doc)
-    : CS73View(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CS73View(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 
@@ -186,7 +175,7 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportS74(); }, ID_S74_EKSPORT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CUdskriftIndstillingDlg dlg(*m_settings, m_db, [this] {
-            if (CLoenApp* app = CLoenApp::Find(); app && &app->GetSettings() == m_settings)
+            if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
                 app->SaveSettings();
         }, this);
         dlg.ShowModal();

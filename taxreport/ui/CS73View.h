@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ui/CStdDialog.h"
-#include "app/ui/CView.h"
+#include "data/ui/CStdDialog.h"
+#include "data/ui/CView.h"
 #include "taxreport/CAarsopgoerelse.h"
 
 #include <array>

@@ -2,11 +2,11 @@
 
 #include "taxreport/ui/Datobasis.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CLoenApp.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/WxText.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
@@ -28,7 +28,7 @@ const bool kRegistered = RegisterView<CToldSkat>(14);
 }
 
 CToldSkat::CToldSkat(wxWindow* parent, CLoenDoc& doc)
-    : CToldSkat(parent, doc, CLoenApp::Get().GetDatabase(), &CLoenApp::Get().GetSettings())
+    : CToldSkat(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
 {
 }
 

@@ -1,6 +1,6 @@
 #include "taxreport/ui/Datobasis.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 
 #include <wx/radiobut.h>
 

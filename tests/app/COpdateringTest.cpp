@@ -1,6 +1,6 @@
 #include "app/COpdatering.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 
 #include "common/DbTest.h"
 #include "common/HttpTestServer.h"

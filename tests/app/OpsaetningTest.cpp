@@ -1,5 +1,5 @@
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "app/Opsaetning.h"
 #include "data/SkaermDato.h"
 

@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/MainFrameRules.h"
-#include "app/SwitchboardRules.h"
+#include "data/SwitchboardRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "bookkeeping/CBogfUdskrift.h"
 #include "bookkeeping/COekonomiskTabel.h"
 
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"

@@ -1,4 +1,4 @@
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"

@@ -1,6 +1,6 @@
 #include "MedarbejdereTestSupport.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereExtraTabel.h"

@@ -1,6 +1,6 @@
 #include "data/CVaerktoej.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "common/TestSupport.h"
 #include "data/CMedarbejderData.h"
 #include "holiday/CFerieAar.h"

@@ -1,6 +1,6 @@
 #include "common/DbTest.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"

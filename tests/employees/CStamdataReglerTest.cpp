@@ -1,7 +1,7 @@
 #include "common/DbTest.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CLandeListe.h"
+#include "data/CFirmaSettings.h"
+#include "data/CLandeListe.h"
 #include "companies/CPostnrTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"

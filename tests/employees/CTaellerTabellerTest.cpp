@@ -11,6 +11,7 @@
 using platform::CDateTime;
 using testsupport::kCpr;
 using testsupport::kSeA;
+using testsupport::kSeB;
 
 namespace
 {
@@ -123,4 +124,35 @@ TEST_F(TaellerTabellerTest, StopMarkStopsFromItsPeriodOn)
 
     tabel.DeleteByRefid(1);
     EXPECT_TRUE(tabel.IsAttachedAt(1, kSeA, kCpr, CDateTime(2025, 1, 31)));
+}
+
+TEST_F(TaellerTabellerTest, ACompanySeesTheSharedCountersAndItsOwnByName)
+{
+    CTaellevaerkTabel tabel(&m_db);
+    const struct
+    {
+        std::string se;
+        const char* navn;
+    } defs[] = {{kSeA, "Søndage"}, {"", "Alle firmaers"}, {kSeB, "Andet firma"}, {kSeA, "Aftener"}};
+    for (const auto& d : defs)
+    {
+        CTaellevaerkData def;
+        def.se_nr = d.se;
+        def.navn = d.navn;
+        ASSERT_TRUE(tabel.WriteRow(def, true));
+    }
+    std::vector<CTaellevaerkData> found(1);
+    ASSERT_TRUE(tabel.ReadForCompany(kSeA, found));
+    std::vector<std::string> navne;
+    for (const CTaellevaerkData& d : found)
+        navne.push_back(d.navn);
+    // What was in the list stays first.
+    EXPECT_EQ(navne, (std::vector<std::string>{"", "Aftener", "Alle firmaers", "Søndage"}));
+
+    testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "from Taellevaerk");
+    m_messages.Expect("Tabellen Taellevaerk er låst");
+    found.clear();
+    EXPECT_FALSE(tabel.ReadForCompany(kSeA, found));
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(m_messages.AllShown());
 }

@@ -164,10 +164,35 @@ TEST_F(TaellevaerkSideTest, DeleteRemovesTheValuesOfEveryEmployee)
     const int row = RowOf(side, id);
     EXPECT_EQ(side.CountValues(row), 12);
     EXPECT_EQ(side.CountCompanies(row), 1);
-    side.Delete(row);
+    EXPECT_TRUE(side.Delete(row));
     EXPECT_EQ(side.GetCount(), 1);
     EXPECT_EQ(testsupport::CountRows(m_db, "Tael"), 1);
     EXPECT_EQ(testsupport::CountRows(m_db, "Taellevaerk"), 1);
+}
+
+TEST_F(TaellevaerkSideTest, ADeleteThatFailsHalfwayDeletesNothing)
+{
+    const int id = Define("Timer", 0);
+    StoreValue(id, CDateTime(2023, 1, 1), 0, 1, 1);
+    CTaeladmData stop;
+    stop.refid = id;
+    stop.se_nr = kSeA;
+    stop.cpr_nr = kCpr;
+    stop.ophoer = CDateTime(2023, 12, 31);
+    ASSERT_TRUE(CTaeladmTabel(&m_db).WriteRow(stop, true));
+    CTaellevaerkSide side(&m_db);
+    side.FillList(kSeA);
+    {
+        // The values go last: the definition and the stop marks are deleted by then.
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from Tael ");
+        m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
+        EXPECT_FALSE(side.Delete(0));
+    }
+    EXPECT_EQ(side.GetCount(), 1);
+    EXPECT_EQ(testsupport::CountRows(m_db, "Taellevaerk"), 1);
+    EXPECT_EQ(testsupport::CountRows(m_db, "Taeladm"), 1);
+    EXPECT_EQ(testsupport::CountRows(m_db, "Tael"), 1);
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(TaellevaerkSideTest, NewCounterIsStoredAndSortedIn)

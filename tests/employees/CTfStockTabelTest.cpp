@@ -102,3 +102,39 @@ TEST_F(TfStockTabelTest, OldTableGainsFreeChoiceFlagReadAsNo)
     ASSERT_TRUE(tabel.ReadByKey("A", -1, kSeA, line));
     EXPECT_FALSE(line.bFritvalg);
 }
+
+TEST_F(TfStockTabelTest, ACompanysLinesAreListedByKeyAndGroupAndDeletedOneByOne)
+{
+    CTfStockTabel tabel(&m_db);
+    const struct
+    {
+        std::string se;
+        const char* key;
+        int persgrp;
+    } rows[] = {{kSeA, "Tur", -1}, {kSeA, "KM", 3}, {kSeB, "KM", -1}, {kSeA, "KM", -1}};
+    for (const auto& r : rows)
+    {
+        CTfStockData line = Line(r.se, r.persgrp, r.key);
+        line.key = r.key;
+        ASSERT_GT(tabel.Insert(line), 0);
+    }
+    const auto keys = [&] {
+        std::vector<std::string> found;
+        for (const CTfStockData& line : tabel.ReadForCompany(kSeA))
+            found.push_back(line.key + "/" + std::to_string(line.persgrp));
+        return found;
+    };
+    EXPECT_EQ(keys(), (std::vector<std::string>{"KM/-1", "KM/3", "Tur/-1"}));
+
+    const int id = tabel.ReadForCompany(kSeA)[1].id;
+    {
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from TF_Stock");
+        m_messages.Expect("Tabellen TF_Stock er låst eller fejl i SQL sætning");
+        EXPECT_FALSE(tabel.Delete(id));
+    }
+    EXPECT_EQ(keys().size(), 3u);
+    EXPECT_TRUE(tabel.Delete(id));
+    EXPECT_EQ(keys(), (std::vector<std::string>{"KM/-1", "Tur/-1"}));
+    EXPECT_EQ(tabel.ReadForCompany(kSeB).size(), 1u);
+    EXPECT_TRUE(m_messages.AllShown());
+}

@@ -1,6 +1,6 @@
 #include "data/MedarbejdereTestSupport.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragTabel.h"

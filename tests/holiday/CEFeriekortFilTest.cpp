@@ -5,7 +5,7 @@
 
 #include "holiday/CFerieregnskabTabel.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "statistics/CStatistikTabel.h"

@@ -3,7 +3,7 @@
 
 #include "holiday/CFerieregnskabTabel.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "employees/CTillaegFradragTabel.h"
 
 #include "data/CMedarbejdereExtraData.h"

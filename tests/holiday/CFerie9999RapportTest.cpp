@@ -1,6 +1,6 @@
 #include "holiday/CFerie9999Rapport.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "print/CUdskrift.h"
 
 #include "data/CMedarbejdereExtraTabel.h"

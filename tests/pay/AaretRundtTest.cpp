@@ -2,7 +2,7 @@
 // cross-checks a payroll accountant makes between what the year's outputs say.
 
 #include "app/CLoenAppCore.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "bookkeeping/CBogfBilag.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"

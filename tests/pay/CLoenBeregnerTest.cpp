@@ -1,6 +1,6 @@
 #include "pay/CLoenBeregner.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"

@@ -1,6 +1,6 @@
 #include "pay/CLoenVisningUdskrift.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"

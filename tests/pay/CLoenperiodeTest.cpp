@@ -1,6 +1,6 @@
 #include "pay/CLoenperiode.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "pay/PeriodeTestSupport.h"
 
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "pay/LoenBeregningService.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "employees/CTFCache.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "pay/Loenperiode.h"

@@ -1,4 +1,4 @@
-#include "app/CImportLoenSettings.h"
+#include "data/CImportLoenSettings.h"
 #include "payentry/CImportFil.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CImportLoenSettings.h"
+#include "data/CImportLoenSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"

@@ -1,4 +1,7 @@
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
 #include "payments/NetsOverfoersel.h"
 
 #include <gtest/gtest.h>
@@ -143,4 +146,54 @@ TEST_F(NetsOverfoerselTest, ControlCharactersStayOutAndBadAccountsAreListed)
     ud = BygNetsLeverance(raekker, m_firmaer, m_valg);
     EXPECT_NE(ud.fejl.find("konto \"98,765\""), std::string::npos) << ud.fejl;
     EXPECT_NE(ud.fejl.find("Bo: reg.nr. \"7a\""), std::string::npos) << ud.fejl;
+}
+
+namespace
+{
+using NetsRaekkerTest = testsupport::DatabaseTest;
+} // namespace
+
+TEST_F(NetsRaekkerTest, RowsOfTheDaysFromFirstToLastWithTheirCompanies)
+{
+    testsupport::CFakeServices services;
+    CFirmaData firma;
+    firma.se_nr = "12345678";
+    firma.navn = "Bager";
+    ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
+    // The last day counts whatever the hour; the day after does not.
+    const struct
+    {
+        const char* se;
+        const char* cpr;
+        CDateTime disp;
+    } rows[] = {{"12345678", "0101801234", CDateTime(2025, 3, 31)},
+                {"12345678", "0202802345", CDateTime(2025, 4, 30, 23, 0, 0)},
+                {"12345678", "0303803456", CDateTime(2025, 4, 1)},
+                {"11111111", "0404804567", CDateTime(2025, 4, 15)},
+                {"12345678", "0505805678", CDateTime(2025, 5, 1)}};
+    CMedarbejdereTabel tabel(&m_db);
+    for (const auto& r : rows)
+    {
+        CMedarbejderData row = Raekke(r.cpr, r.cpr, r.disp, 100.0);
+        row.se_nr = r.se;
+        ASSERT_TRUE(tabel.Save(row, true));
+    }
+
+    std::vector<CMedarbejderData> raekker;
+    std::map<std::string, CFirmaData> firmaer;
+    ASSERT_TRUE(LaesNetsRaekker(&m_db, CDateTime(2025, 4, 1, 12, 0, 0), CDateTime(2025, 4, 30),
+                                raekker, firmaer));
+    std::vector<std::string> cpr;
+    for (const auto& r : raekker)
+        cpr.push_back(r.cpr_nr);
+    EXPECT_EQ(cpr, (std::vector<std::string>{"0404804567", "0303803456", "0202802345"}));
+    ASSERT_EQ(firmaer.size(), 2u);
+    EXPECT_EQ(firmaer["12345678"].navn, "Bager");
+
+    testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "order by se_nr, dispdato");
+    m_messages.Expect("Tabellen Medarbejdere er låst");
+    raekker.clear();
+    EXPECT_FALSE(LaesNetsRaekker(&m_db, CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), raekker,
+                                 firmaer));
+    EXPECT_TRUE(m_messages.AllShown());
 }

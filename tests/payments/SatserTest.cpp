@@ -1,4 +1,4 @@
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "data/MedarbejdereTestSupport.h"

@@ -1,6 +1,6 @@
 #include "payslips/CLoensedelKoersel.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payslips/CMailLoensedler.h"

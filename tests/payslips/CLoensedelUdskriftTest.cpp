@@ -2,7 +2,13 @@
 
 #include "payslips/LoensedelTestSupport.h"
 
+#include "platform/image/CImage.h"
+
+#include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
 
 namespace
 {
@@ -309,6 +315,108 @@ TEST_F(Payslip, PdfPasswordAndUnprotectedFile)
 
     // A "folder" that is a file cannot be written into, whoever runs the test.
     EXPECT_EQ(draw("", plain / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+}
+
+TEST_F(Payslip, OneJobMakesEachPdfAsANewJobWould)
+{
+    CMedarbejderData m = Row();
+    const auto bytes = [](const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    CLoensedelUdskrift fresh(&m_db);
+    fresh.SetPdfPath(m_folder.File("ny.pdf").string());
+    int page = 0;
+    ASSERT_EQ(fresh.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), ""), 1);
+
+    // One job of a run: a protected payslip, one refused for want of a CPR number, one
+    // that cannot be saved, then an open one.
+    CLoensedelUdskrift job(&m_db);
+    const auto draw = [&](const std::string& kodeord, const CMedarbejderData& row,
+                          const std::filesystem::path& path)
+    {
+        job.SetPdfPath(path.string());
+        int p = 0;
+        return job.DrawLoensedel(nullptr, true, p, 1, row, nullptr, Kilder(), kodeord);
+    };
+    EXPECT_EQ(draw("CPRNR6", m, m_folder.File("locked.pdf")), 1);
+    CMedarbejderData noCpr = m;
+    noCpr.cpr_nr = "0101";
+    m_messages.Expect("gyldigt CPR-nummer");
+    EXPECT_EQ(draw("CPRNR", noCpr, m_folder.File("afvist.pdf")), CLoensedelUdskrift::kIkkeGemt);
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("afvist.pdf")));
+    EXPECT_EQ(draw("", m, m_folder.File("ny.pdf") / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+    EXPECT_EQ(draw("", m, m_folder.File("igen.pdf")), 1);
+
+    EXPECT_EQ(bytes(m_folder.File("igen.pdf")), bytes(m_folder.File("ny.pdf")));
+    int status = 0;
+    EXPECT_NE(PdfToText(m_folder.File("igen.pdf"), "", false, &status).find("Jens Hansen"),
+              std::string::npos);
+    EXPECT_EQ(status, 0);
+    PdfToText(m_folder.File("locked.pdf"), "", false, &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(PdfToText(m_folder.File("locked.pdf"), "010180", false, &status).find("Jens"),
+              std::string::npos);
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(Payslip, PdfPictureFollowsItsFileThroughARun)
+{
+    // The width and height of each picture pdfimages lists.
+    const auto pictures = [](const std::filesystem::path& pdf)
+    {
+        FILE* pipe = popen(("pdfimages -list '" + pdf.string() + "' 2>/dev/null").c_str(), "r");
+        std::string out;
+        char buffer[4096];
+        for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        pclose(pipe);
+        std::vector<std::string> sizes;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+        {
+            std::istringstream fields(line);
+            std::string page, num, type, width, height;
+            if (fields >> page >> num >> type >> width >> height && type == "image")
+                sizes.push_back(width + "x" + height);
+        }
+        return sizes;
+    };
+    const auto writePicture = [&](int width, int height)
+    {
+        platform::image::CImage image;
+        image.SetPixels(width, height,
+                        std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 90));
+        const auto jpeg = image.EncodeJpeg();
+        ASSERT_TRUE(jpeg.has_value());
+        std::ofstream(m_folder.File("logo.jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(jpeg->data()),
+                   static_cast<std::streamsize>(jpeg->size()));
+    };
+    CMedarbejderData m = Row();
+    m_settings.sBilledfil = m_folder.File("logo.jpg").string();
+    CLoensedelUdskrift job(&m_db);
+    const auto draw = [&](const std::string& name)
+    {
+        job.SetPdfPath(m_folder.File(name).string());
+        int page = 0;
+        return job.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), "");
+    };
+    writePicture(4, 2);
+    ASSERT_EQ(draw("a.pdf"), 1);
+    ASSERT_EQ(draw("b.pdf"), 1);
+    EXPECT_EQ(pictures(m_folder.File("a.pdf")), std::vector<std::string>{"4x2"});
+    EXPECT_EQ(pictures(m_folder.File("b.pdf")), std::vector<std::string>{"4x2"});
+
+    // Another picture under the same name is drawn from the next payslip on.
+    writePicture(6, 3);
+    ASSERT_EQ(draw("c.pdf"), 1);
+    EXPECT_EQ(pictures(m_folder.File("c.pdf")), std::vector<std::string>{"6x3"});
+    // A picture that is gone is drawn no more.
+    std::filesystem::remove(m_folder.File("logo.jpg"));
+    ASSERT_EQ(draw("d.pdf"), 1);
+    EXPECT_TRUE(pictures(m_folder.File("d.pdf")).empty());
 }
 
 } // namespace

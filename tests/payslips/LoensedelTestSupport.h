@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "common/DbTest.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"

@@ -75,6 +75,29 @@ TEST_F(EgenUdskriftTabelTest, FieldsAreKeptPerPrintoutAndDeletedByCaptionOrAll)
     EXPECT_EQ(m_felter.ReadFieldNames(2), std::vector<std::string>{"navn"});
 }
 
+TEST_F(EgenUdskriftTabelTest, APrintoutGoesWithItsFieldsOrNotAtAll)
+{
+    const std::int32_t id = Add("Min liste");
+    const std::int32_t other = Add("Anden");
+    m_felter.Save({0, id, "navn"}, true);
+    m_felter.Save({0, other, "navn"}, true);
+    {
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(),
+                                       "delete from EgenUdskriftFelter");
+        m_messages.Expect("Tabellen EgenUdskriftFelter er låst eller fejl i SQL sætning");
+        EXPECT_FALSE(SletEgenUdskrift(m_udskrifter, m_felter, id));
+    }
+    CEgenUdskriftData row;
+    EXPECT_TRUE(m_udskrifter.ReadById(id, row));
+    EXPECT_EQ(m_felter.ReadFieldNames(id), std::vector<std::string>{"navn"});
+
+    EXPECT_TRUE(SletEgenUdskrift(m_udskrifter, m_felter, id));
+    EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 1);
+    EXPECT_TRUE(m_felter.ReadFieldNames(id).empty());
+    EXPECT_EQ(m_felter.ReadFieldNames(other), std::vector<std::string>{"navn"});
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(EgenUdskriftTabelTest, ANameTooLongForItsColumnIsNotStored)
 {
     m_udskrifter.Save({0, std::string(256, 'x')}, true);

@@ -353,6 +353,97 @@ TEST_F(CPdfUdskriftTest, FailedSaveLeavesNoFile)
               std::filesystem::perms(0640));
 }
 
+std::string Bytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// Two pages of everything a document may hold: a picture, tab stops, bold and large
+/// text, rules.
+void DrawSample(CPdfUdskrift& pdf, const std::vector<std::uint8_t>& jpeg)
+{
+    pdf.DrawImage(jpeg, 10, 10, 30, 2, 2, false);
+    int page = 1;
+    pdf.PrintPayslipTitle();
+    pdf.SetTabStops({150, 300});
+    for (int i = 0; page < 2 || i % 10 != 0; ++i)
+    {
+        if (i % 7 == 0)
+            pdf.SelectBoldFont();
+        pdf.PrintLine(platform::text::Format("Løntillæg %d	%d,00	1.559,25", i, i), page, -1);
+        pdf.SelectNormalFont();
+        if (i % 5 == 0)
+            pdf.PrintSumRule(page, -1);
+    }
+}
+
+TEST_F(CPdfUdskriftTest, ADocumentUsedAgainWritesWhatANewOneWrites)
+{
+    platform::image::CImage logo;
+    logo.SetPixels(2, 2, std::vector<std::uint8_t>(16, 200));
+    const auto jpeg = logo.EncodeJpeg();
+    ASSERT_TRUE(jpeg.has_value());
+
+    CPdfUdskrift fresh(210, 297, false, Margins10());
+    DrawSample(fresh, *jpeg);
+    ASSERT_TRUE(fresh.SaveToFile(Pdf("ny.pdf")));
+
+    // The earlier document of the run was protected, had another font, a raw picture, and
+    // its first save failed on a full disk.
+    PdfSettings courier;
+    courier.fontName = "COURIER";
+    CPdfUdskrift first(297, 210, true, Margins10(), courier);
+    first.DrawImage(std::vector<std::uint8_t>(16, 30), 5, 5, 0, 2, 2, true);
+    int page = 1;
+    first.SelectBoldFont();
+    for (int i = 0; i < 80; ++i)
+        first.PrintLine("Fortrolig løn", page, -1);
+    ASSERT_TRUE(first.SetPassword("hemmelig", ""));
+    {
+        testsupport::CFileSizeLimit fuld(1024);
+        EXPECT_FALSE(first.SaveToFile(Pdf("foerste.pdf")));
+    }
+    ASSERT_TRUE(first.SaveToFile(Pdf("foerste.pdf")));
+
+    CPdfUdskrift second(210, 297, false, Margins10(), {}, first.TakeDocument());
+    // The writer that gave its document up saves nothing more.
+    EXPECT_FALSE(first.SaveToFile(Pdf("igen.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(Pdf("igen.pdf")));
+    DrawSample(second, *jpeg);
+    ASSERT_TRUE(second.SaveToFile(Pdf("genbrugt.pdf")));
+    EXPECT_EQ(Bytes(Pdf("genbrugt.pdf")), Bytes(Pdf("ny.pdf")));
+
+    // A protected document after those gets its own encryption: its own password and owner
+    // key, none of the first one's.
+    CPdfUdskrift third(210, 297, false, Margins10(), {}, second.TakeDocument());
+    page = 1;
+    third.PrintLine("Anden løn", page, -1);
+    ASSERT_TRUE(third.SetPassword("anden", ""));
+    ASSERT_TRUE(third.SaveToFile(Pdf("tredje.pdf")));
+    int status = 0;
+    RunTool("pdftotext -upw hemmelig", Pdf("tredje.pdf"), &status);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(RunTool("pdftotext -upw anden", Pdf("tredje.pdf"), &status).find("Anden løn"),
+              std::string::npos);
+    EXPECT_EQ(status, 0);
+    const std::string before = Bytes(Pdf("foerste.pdf"));
+    const std::string after = Bytes(Pdf("tredje.pdf"));
+    ASSERT_NE(before.find("/O "), std::string::npos);
+    ASSERT_NE(after.find("/O "), std::string::npos);
+    EXPECT_NE(before.substr(before.find("/O "), 70), after.substr(after.find("/O "), 70));
+
+    // And an open one after a protected one stays open.
+    CPdfUdskrift fourth(210, 297, false, Margins10(), {}, third.TakeDocument());
+    page = 1;
+    fourth.PrintLine("Åben løn", page, -1);
+    ASSERT_TRUE(fourth.SaveToFile(Pdf("fjerde.pdf")));
+    EXPECT_EQ(Bytes(Pdf("fjerde.pdf")).find("/Encrypt"), std::string::npos);
+    EXPECT_NE(RunTool("pdftotext", Pdf("fjerde.pdf"), &status).find("Åben løn"),
+              std::string::npos);
+    EXPECT_EQ(status, 0);
+}
+
 TEST_F(CPdfUdskriftTest, NewFileGetsTheModeOfAnyNewFile)
 {
     CPdfUdskrift pdf(210, 297, false, Margins10());

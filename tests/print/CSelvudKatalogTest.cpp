@@ -1,6 +1,6 @@
 #include "print/CSelvudKatalog.h"
 
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "print/SelvudValg.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "print/CPdfIndstillinger.h"
 #include "print/CUdskriftIndstilling.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "platform/FileIo.h"

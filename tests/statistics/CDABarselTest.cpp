@@ -1,6 +1,6 @@
 #include "statistics/CDABarsel.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"

@@ -1,7 +1,7 @@
 #include "statistics/CDiscoTabel.h"
 #include "statistics/CStatistikTabel.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 
 #include "platform/FileIo.h"

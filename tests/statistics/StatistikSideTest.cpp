@@ -1,6 +1,7 @@
 #include "statistics/CStatistikSide.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,24 @@ TEST_F(StatistikSideTest, AFailedStoreChangesNothingAndCanBeTriedAgain)
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(side.Loaded().id, Rows()[0].id);
     EXPECT_FALSE(side.HarAendringer(marts, f));
+}
+
+TEST_F(StatistikSideTest, CountsOnlyThisEmployeesPeriodsInThisCompany)
+{
+    testsupport::CFakeServices services;
+    CMedarbejdereTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.Save(Periode(3), true));
+    ASSERT_TRUE(tabel.Save(Periode(4), true));
+    CMedarbejderData andetFirma = Periode(4);
+    andetFirma.se_nr = testsupport::kSeB;
+    ASSERT_TRUE(tabel.Save(andetFirma, true));
+    CMedarbejderData andenAnsat = Periode(4);
+    andenAnsat.cpr_nr = "0202802222";
+    ASSERT_TRUE(tabel.Save(andenAnsat, true));
+
+    CStatistikSide side(&m_db);
+    EXPECT_EQ(side.CountPeriods(Periode(4)), 2);
+    EXPECT_EQ(side.CountPeriods(andetFirma), 1);
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "data/MedarbejdereTestSupport.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "taxreport/CIndberetningFil.h"
 
 #include "platform/Text.h"

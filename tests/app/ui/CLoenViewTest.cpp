@@ -2,7 +2,7 @@
 
 #include "app/ui/AppFixture.h"
 #include "app/ui/CLoenView.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "payments/ui/PensionExpect.h"
 
 #include <filesystem>

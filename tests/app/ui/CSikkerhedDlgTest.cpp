@@ -1,7 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "app/CLoenAppCore.h"
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "app/ui/CSikkerhedDlg.h"
 #include "common/DbTest.h"
 

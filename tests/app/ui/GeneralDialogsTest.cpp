@@ -1,13 +1,13 @@
 #include "ui/WxTesting.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
 #include "app/ui/CAboutDlg.h"
-#include "app/Maker.h"
+#include "data/Maker.h"
 #include "data/ui/CHyperLink.h"
 #include "app/ui/COpsaetningDlg.h"
 #include "app/ui/CSatserDlg.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 
 #include <filesystem>
 #include <wx/checkbox.h>

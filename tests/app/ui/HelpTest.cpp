@@ -1,8 +1,8 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
-#include "app/ui/CommandIds.h"
-#include "app/ui/Help.h"
+#include "data/ui/CommandIds.h"
+#include "data/ui/Help.h"
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkView.h"
 

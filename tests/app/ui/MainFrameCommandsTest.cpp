@@ -1,9 +1,9 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
-#include "app/ui/CView.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CView.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/CommandIds.h"
 
 #include "print/ui/CUdskriftPrintout.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "common/TestSupport.h"
 
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "ui/WxTesting.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
 #include "common/TestSupport.h"

@@ -1,12 +1,12 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
-#include "app/ui/CChildFrame.h"
+#include "data/ui/CChildFrame.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
-#include "app/ui/CView.h"
-#include "app/ui/CViewRegistry.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CView.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/CommandIds.h"
 #include "common/TestSupport.h"
 
 #include <map>

@@ -2,7 +2,7 @@
 
 #include "pay/ui/PeriodeUdvalgExpect.h"
 
-#include "app/CFirmaSettings.h"
+#include "data/CFirmaSettings.h"
 #include "app/CLoenAppCore.h"
 #include "app/ui/AppFixture.h"
 #include "bookkeeping/ui/CBogfView.h"

@@ -1,6 +1,6 @@
 #include "ui/WxTesting.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
 #include "bookkeeping/ui/CEksportExcelDlg.h"
 #include "platform/Clock.h"

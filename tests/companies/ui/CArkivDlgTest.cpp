@@ -3,7 +3,7 @@
 #include "app/ui/AppFixture.h"
 #include "companies/CArkiv.h"
 #include "companies/ui/CArkivDlg.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "platform/Clock.h"
 
 #include <wx/textctrl.h>

@@ -1,7 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "../CompanyDbTest.h"
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CFirmaOplysningerDlg.h"

@@ -1,9 +1,9 @@
 #include "ui/WxTesting.h"
 
 #include "../CompanyDbTest.h"
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CVirView.h"

@@ -1,8 +1,8 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/CommandIds.h"
 #include "companies/CFirmaListe.h"
 #include "companies/ui/CVirView.h"
 #include "companies/ui/FirmaDlgExpect.h"

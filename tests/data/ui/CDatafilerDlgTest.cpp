@@ -1,6 +1,6 @@
 #include "ui/WxTesting.h"
 
-#include "app/ui/CDialogRegistry.h"
+#include "data/ui/CDialogRegistry.h"
 #include "app/ui/CFindInstallationDlg.h"
 #include "common/TestSupport.h"
 #include "data/CMedarbejderData.h"

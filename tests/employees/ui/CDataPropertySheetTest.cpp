@@ -2,10 +2,11 @@
 
 #include "employees/ui/SheetFixture.h"
 
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "employees/ui/CBesked.h"
+#include "employees/ui/CLoenDlg.h"
 #include "platform/Clock.h"
 
 #include <wx/notebook.h>
@@ -135,6 +136,59 @@ TEST_F(DataPropertySheetTest, FillingNeverCountsAndEveryEditAfterDispositionDate
     CMedarbejdereExtraData extra;
     m_sheet->SavePages(saved, extra);
     EXPECT_EQ(saved.besked, "Første linje\r\nAnden linjexy");
+}
+
+TEST_F(DataPropertySheetTest, PagesAreBuiltWhenNeededFromTheLastLoadAndAllTakePartInAStore)
+{
+    MakeSheet(false);
+    // Only the shown page is built at first.
+    EXPECT_TRUE(m_sheet->IsBuilt(CDataPropertySheet::kTillaegFradrag));
+    for (int i = CDataPropertySheet::kStamdata; i < CDataPropertySheet::kAntalSider; ++i)
+        EXPECT_FALSE(m_sheet->IsBuilt(i)) << i;
+
+    CMedarbejderData record;
+    record.nyeste = true;
+    record.slutdato = platform::CDateTime(2024, 3, 31);
+    record.besked = "Husk kittel";
+    // The pay page stores the ATP hours from the period's hours when "brug timer" is
+    // chosen: 20, not the 5 the row held.
+    record.brugtimer = true;
+    record.antal_timer = 20.0;
+    record.atp_aud_timer = 5.0;
+    m_app.GetCore().UnsavedChanges() = false;
+    m_sheet->LoadPages(record, CMedarbejdereExtraData(), {true, true});
+    EXPECT_FALSE(m_sheet->IsBuilt(CDataPropertySheet::kBesked));
+
+    // Chosen by its tab after the load: built and filled from it.
+    Notebook()->SetSelection(CDataPropertySheet::kBesked);
+    ASSERT_TRUE(m_sheet->IsBuilt(CDataPropertySheet::kBesked));
+    auto* besked = static_cast<CBesked*>(Notebook()->GetPage(CDataPropertySheet::kBesked));
+    EXPECT_EQ(besked->GetBeskedCtrl()->GetValue().utf8_string(), "Husk kittel");
+    EXPECT_FALSE(m_sheet->IsBuilt(CDataPropertySheet::kLoen));
+
+    // A store takes every page, as if all had been built from the start.
+    CMedarbejderData saved = record;
+    CMedarbejdereExtraData extra;
+    m_sheet->SavePages(saved, extra);
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+        EXPECT_TRUE(m_sheet->IsBuilt(i)) << i;
+    EXPECT_DOUBLE_EQ(saved.atp_aud_timer, 20.0);
+    EXPECT_EQ(saved.besked, "Husk kittel");
+    EXPECT_FALSE(m_app.GetCore().UnsavedChanges());
+}
+
+TEST_F(DataPropertySheetTest, TheOtherPagesAreBuiltWhileIdle)
+{
+    MakeSheet(false);
+    CMedarbejderData record;
+    record.besked = "Fra indlæsningen";
+    m_sheet->LoadPages(record, CMedarbejdereExtraData(), {true, true});
+    for (int turn = 0; turn < 2 * CDataPropertySheet::kAntalSider; ++turn)
+        wxTheApp->ProcessIdle();
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+        EXPECT_TRUE(m_sheet->IsBuilt(i)) << i;
+    auto* besked = static_cast<CBesked*>(m_sheet->GetPage(CDataPropertySheet::kBesked));
+    EXPECT_EQ(besked->GetBeskedCtrl()->GetValue().utf8_string(), "Fra indlæsningen");
 }
 
 TEST_F(DataPropertySheetTest, MessageEnterDoesNotBreakTheLineCtrlEnterDoes)

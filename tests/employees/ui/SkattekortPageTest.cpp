@@ -2,7 +2,7 @@
 
 #include "employees/ui/SheetFixture.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CSkattekortTabel.h"

@@ -2,7 +2,7 @@
 
 #include "employees/ui/SheetFixture.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -20,6 +20,7 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/combo.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -141,9 +142,9 @@ TEST_F(StamdataPageTest, CountryTinMailPasswordAndPostCodeOnThePage)
     EXPECT_TRUE(tin->IsShown());
     EXPECT_TRUE(tin->IsEnabled());
 
-    auto* land = Ctrl<wxChoice>(page, CStamdata::ID_LAND);
+    auto* land = Ctrl<wxComboBox>(page, CStamdata::ID_LAND);
     land->SetSelection(m_app.GetLandeListe().FindKode("DK"));
-    wxCommandEvent choose(wxEVT_CHOICE, CStamdata::ID_LAND);
+    wxCommandEvent choose(wxEVT_COMBOBOX, CStamdata::ID_LAND);
     land->GetEventHandler()->ProcessEvent(choose);
     EXPECT_FALSE(tin->IsShown());
 

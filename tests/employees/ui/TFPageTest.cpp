@@ -356,6 +356,32 @@ TEST_F(TFDialogTest, PredefinedLinesAreAddedAtTheTopAndFoundByKey)
     EXPECT_EQ(chosen, -1);
 }
 
+TEST_F(TFDialogTest, APredefinedLineThatCannotBeDeletedStaysInTheList)
+{
+    CForuddefTFDlg dlg(kSe, m_app.GetDatabase(), &m_app.GetSettings(), m_frame);
+    dlg.OnAdd();
+    ASSERT_EQ(dlg.GetIds().size(), 1u);
+    const std::vector<int> ids = dlg.GetIds();
+    dlg.CommitCurrent();
+    {
+        testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
+                                       "delete from TF_Stock");
+        m_messages.Expect("Slet tillægget", platform::ui::Answer::Yes);
+        m_messages.Expect("Tabellen TF_Stock er låst eller fejl i SQL sætning");
+        dlg.OnDelete();
+    }
+    EXPECT_EQ(dlg.GetIds(), ids);
+    EXPECT_EQ(dlg.GetListe()->GetItemCount(), 1);
+    EXPECT_EQ(CTfStockTabel(m_app.GetDatabase()).ReadForCompany(kSe).size(), 1u);
+
+    m_messages.Expect("Slet tillægget", platform::ui::Answer::Yes);
+    dlg.OnDelete();
+    EXPECT_TRUE(dlg.GetIds().empty());
+    EXPECT_EQ(dlg.GetListe()->GetItemCount(), 0);
+    EXPECT_TRUE(CTfStockTabel(m_app.GetDatabase()).ReadForCompany(kSe).empty());
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(TFDialogTest, StoreBededagStoresAndReloadsWithoutAsking)
 {
     m_app.GetSettings().bSpoergGem = true;
@@ -414,6 +440,33 @@ TEST_F(TaellevaerkPageTest, ButtonsFollowTheStateAndDeleteAsksWithTheCount)
     page->OnDelete();
     EXPECT_EQ(page->GetSide().GetCount(), 0);
     EXPECT_EQ(page->GetSelected(), -1);
+}
+
+TEST_F(TaellevaerkPageTest, ACounterThatCannotBeDeletedStaysInTheList)
+{
+    CTaellevaerkData d;
+    d.se_nr = kSe;
+    d.navn = "Timer";
+    ASSERT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).WriteRow(d, true));
+    CTaellevaerk* page = m_sheet->GetTaellevaerk();
+    page->LoadFromRecord(m_record, true);
+    ASSERT_EQ(page->GetSelected(), 0);
+    {
+        testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
+                                       "delete from Taellevaerk");
+        m_messages.Expect("Tælleværket er blevet brugt 0 gange", platform::ui::Answer::Yes);
+        m_messages.Expect("Tabellen Taellevaerk er låst eller fejl i SQL sætning");
+        page->OnDelete();
+    }
+    EXPECT_EQ(page->GetSide().GetCount(), 1);
+    EXPECT_EQ(page->GetSelected(), 0);
+    auto* liste = dynamic_cast<wxListCtrl*>(page->FindWindow(CTaellevaerk::ID_LISTE));
+    ASSERT_NE(liste, nullptr);
+    EXPECT_EQ(liste->GetItemCount(), 1);
+    std::vector<CTaellevaerkData> defs;
+    EXPECT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).ReadForCompany(kSe, defs));
+    EXPECT_EQ(defs.size(), 1u);
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "ui/WxTesting.h"
 
 #include "common/DbTest.h"
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/CViewRegistry.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/CViewRegistry.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "holiday/ui/CFerieView.h"

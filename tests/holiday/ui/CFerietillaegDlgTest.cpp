@@ -1,7 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "common/DbTest.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"

@@ -1,6 +1,6 @@
 #include "ui/WxTesting.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "common/DbTest.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"

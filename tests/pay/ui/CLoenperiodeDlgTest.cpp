@@ -1,9 +1,9 @@
 #include "ui/WxTesting.h"
 #include "data/ui/CDatoVaelger.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/WxDato.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/WxDato.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "pay/CLoenperiode.h"

@@ -1,8 +1,8 @@
 #include "ui/WxTesting.h"
 
-#include "app/CFirmaSettings.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CFirmaSettings.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "common/DbTest.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"

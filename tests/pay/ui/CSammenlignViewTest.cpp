@@ -1,8 +1,8 @@
 #include "ui/WxTesting.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/ui/WxDato.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/ui/WxDato.h"
 #include "common/DbTest.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"

@@ -4,9 +4,9 @@
 
 #include "ui/WxTesting.h"
 
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "companies/ui/CVirView.h"
 #include "companies/ui/FirmaDlgExpect.h"
 #include "data/CMedarbejderData.h"

@@ -3,8 +3,8 @@
 #include "ui/WxTesting.h"
 
 #include "../../app/ui/AppFixture.h"
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "payentry/ui/CArkView.h"

@@ -1,6 +1,6 @@
 #include "payentry/ui/ArkViewFixture.h"
 
-#include "app/ui/CArkChildFrame.h"
+#include "payentry/ui/CArkChildFrame.h"
 #include "payentry/ArkFelter.h"
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkOverskriftView.h"

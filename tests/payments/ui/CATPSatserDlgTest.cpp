@@ -1,6 +1,6 @@
 #include "ui/WxTesting.h"
 
-#include "app/CSettings.h"
+#include "data/CSettings.h"
 #include "common/TestSupport.h"
 #include "payments/ui/CATPSatserDlg.h"
 

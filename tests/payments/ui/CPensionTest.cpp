@@ -2,7 +2,7 @@
 
 #include "employees/ui/SheetFixture.h"
 
-#include "app/ui/WxText.h"
+#include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "payments/ui/CPension.h"

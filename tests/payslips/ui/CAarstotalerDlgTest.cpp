@@ -1,7 +1,7 @@
 #include "ui/WxTesting.h"
 
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "common/DbTest.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payslips/ui/CAarstotalerDlg.h"

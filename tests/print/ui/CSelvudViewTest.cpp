@@ -1,11 +1,11 @@
 #include "ui/WxTesting.h"
 
 #include "../../companies/CompanyDbTest.h"
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
-#include "app/ui/CDialogRegistry.h"
-#include "app/ui/CViewRegistry.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/CViewRegistry.h"
 #include "platform/Clock.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/FileIo.h"
@@ -135,6 +135,26 @@ TEST_F(SelvudViewTest, TicksAreStoredPerPrintoutAndTheLastCannotBeDeleted)
     EXPECT_EQ(Ticked(*view).size(), 2U);
     CEgenUdskriftFelterTabel felter(&m_db);
     EXPECT_TRUE(felter.ReadFieldNames(deleted).empty());
+}
+
+TEST_F(SelvudViewTest, APrintoutThatCannotBeDeletedStaysInTheList)
+{
+    CSelvudView* view = MakeView();
+    {
+        wxTEST_DIALOG(view->OnNew(), wxExpectModal<CUdskriftNavnDlg>("Min liste"));
+    }
+    const std::int32_t id = view->GetCurrentId();
+    {
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from EgenUdskrift ");
+        m_messages.Expect("Slet udskriften Min liste?", platform::ui::Answer::Yes);
+        m_messages.Expect("Tabellen EgenUdskrift er låst eller fejl i SQL sætning");
+        view->OnDelete();
+    }
+    ASSERT_EQ(view->GetUdskrifter()->GetCount(), 2U);
+    EXPECT_EQ(view->GetUdskrifter()->GetString(1).utf8_string(), "Min liste");
+    EXPECT_EQ(view->GetCurrentId(), id);
+    EXPECT_TRUE(view->GetSlet()->IsEnabled());
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)

@@ -1,8 +1,8 @@
 #include "ui/WxTesting.h"
 
 #include "../../companies/CompanyDbTest.h"
-#include "app/CSettings.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/ui/CPdfIndstillingerDlg.h"
 #include "print/ui/CUdskriftIndstillingDlg.h"

@@ -5,7 +5,7 @@
 #include "statistics/ui/CStatEditForm.h"
 #include "statistics/ui/CStatistikListeDlg.h"
 
-#include "app/CLoenDoc.h"
+#include "data/CLoenDoc.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 

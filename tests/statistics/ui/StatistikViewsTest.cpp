@@ -1,7 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
-#include "app/ui/CommandIds.h"
+#include "data/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "statistics/ui/CKompetenceView.h"

@@ -1,7 +1,7 @@
 #include "ui/WxTesting.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
 #include "common/DbTest.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"

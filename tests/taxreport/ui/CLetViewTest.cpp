@@ -1,10 +1,10 @@
 #include "ui/WxTesting.h"
 
-#include "app/CLoenDoc.h"
-#include "app/CSettings.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
 #include "common/DbTest.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "app/CSettingsExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/ui/CImporterSkattekortDlg.h"

@@ -1,0 +1,181 @@
+#include "data/CSettingsExtraTabel.h"
+
+#include "data/CBeloebFormat.h"
+
+#include "platform/db/CDaoException.h"
+
+#include <cstdlib>
+
+using namespace platform::db;
+
+namespace
+{
+
+constexpr const char* kKey = "key";
+constexpr const char* kValue = "value";
+constexpr const char* kValue255 = "value255";
+constexpr const char* kKeyIndex = "keyix";
+
+} // namespace
+
+CSettingsExtraTabel::CSettingsExtraTabel(CLoenDatabase* database) : CTabel(database)
+{
+    // A table of an earlier version has only key and value.
+    if (OpenTableDef() == 1)
+    {
+        const CDaoTableDef* def = m_definition->GetTableDef();
+        if (def && def->GetFieldCount() > 0)
+            AddMissingField(kValue255, dbText, 255, dbVariableField);
+    }
+    Close();
+}
+
+std::string CSettingsExtraTabel::GetTableName() const
+{
+    return "SettingsExtra";
+}
+
+int CSettingsExtraTabel::CreateTable()
+{
+    return CreateTableWith([](CTabelDefinition& def) {
+        def.AddField(0, kKey, dbText, 100, dbVariableField);
+        def.AddField(1, kValue, dbText, 100, dbVariableField);
+        def.AddField(2, kValue255, dbText, 255, dbVariableField);
+        def.BeginIndex(kKeyIndex, 1, true, true, false, true, false, false);
+        def.AddIndexField(kKey, false);
+        def.CreateIndex();
+    });
+}
+
+bool CSettingsExtraTabel::GetValue(const std::string& key, std::string& value)
+{
+    value.clear();
+    bool found = false;
+    try
+    {
+        if (OpenSql(TableSql("select * from %s where key = ?"), {key}, false) == 1
+            && HasRows())
+        {
+            CSettingsExtraData data;
+            ReadRow(data);
+            value = data.value;
+            found = true;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        value.clear();
+        found = false;
+    }
+    Close();
+    return found;
+}
+
+void CSettingsExtraTabel::SetValue(const std::string& key, const std::string& value)
+{
+    try
+    {
+        OpenTable();
+        CTabelRecordset* rs = m_definition->GetRecordset();
+        if (!rs || !rs->IsOpen())
+        {
+            m_definition->OpenRecordset();
+            m_definition->Recordset().AddNew();
+        }
+        else
+        {
+            rs->SetCurrentIndex(kKeyIndex);
+            if (rs->Seek("=", key) && rs->GetFieldValue(kKey).AsText() == key)
+                rs->Edit();
+            else
+                rs->AddNew();
+        }
+        WriteRow({key, value});
+        Recordset().Update();
+    }
+    catch (const CDaoException&)
+    {
+    }
+    Close();
+}
+
+void CSettingsExtraTabel::ReadRow(CSettingsExtraData& data)
+{
+    CTabelRecordset& rs = Recordset();
+    data.key = rs.GetFieldValue(kKey).AsText();
+    // Rows that earlier versions wrote and that were not written since keep their
+    // value in the short column.
+    data.value = rs.GetFieldValue(kValue255).AsText();
+    if (data.value.empty())
+        data.value = rs.GetFieldValue(kValue).AsText();
+}
+
+void CSettingsExtraTabel::WriteRow(const CSettingsExtraData& data)
+{
+    CTabelRecordset& rs = Recordset();
+    rs.SetFieldValue(kKey, data.key);
+    rs.SetFieldValue(kValue, std::string());
+    rs.SetFieldValue(kValue255, data.value);
+}
+
+std::string CSettingsExtraTabel::ValueOr(const std::string& key, const std::string& fallback)
+{
+    std::string value;
+    return GetValue(key, value) && !value.empty() ? value : fallback;
+}
+
+bool CSettingsExtraTabel::UseDatePickers()
+{
+    std::string value;
+    GetValue(kNoDatePicker, value);
+    return value != "1";
+}
+
+bool CSettingsExtraTabel::IncludeWithdrawal210211()
+{
+    std::string value;
+    GetValue(kWithdraw210211, value);
+    return value != "0";
+}
+
+std::string CSettingsExtraTabel::GetPdfPath()
+{
+    return ValueOr(kPdfPath, "");
+}
+
+std::string CSettingsExtraTabel::GetPdfPathProtect()
+{
+    return ValueOr(kPdfPathProtect, "");
+}
+
+std::string CSettingsExtraTabel::GetPdfFontName()
+{
+    return ValueOr(kPdfFontName, "TIMES_ROMAN");
+}
+
+double CSettingsExtraTabel::GetPdfFontSize()
+{
+    // Stored as an amount text ("10,50").
+    const double size = CBeloebFormat().Parse(ValueOr(kPdfFontSize, "12"));
+    return size > 0 ? size : 12.0;
+}
+
+namespace
+{
+
+int ListDefault(const std::string& key)
+{
+    return key == CSettingsExtraTabel::kFirmaListeSortering ? 1 : 0;
+}
+
+} // namespace
+
+int CSettingsExtraTabel::GetListSortering(const std::string& key)
+{
+    return std::atoi(ValueOr(key, std::to_string(ListDefault(key))).c_str());
+}
+
+void CSettingsExtraTabel::SetListSortering(const std::string& key, int column)
+{
+    SetValue(key, std::to_string(column >= 0 && column <= 2 ? column : ListDefault(key)));
+}

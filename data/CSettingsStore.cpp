@@ -1,0 +1,155 @@
+#include "data/CSettingsStore.h"
+
+#include "data/SettingsFletning.h"
+
+#include "platform/FileIo.h"
+#include "platform/MessageHook.h"
+#include "platform/ProgramFolder.h"
+
+#include <system_error>
+
+namespace
+{
+
+constexpr const char* kReplaceDamaged =
+    "Filen med indstillinger (settings.dat) kunne ikke læses fejlfrit, da programmet "
+    "startede.\nSkal den erstattes med de nuværende indstillinger?";
+constexpr const char* kWriteFailed =
+    "Indstillingerne kunne ikke gemmes i filen settings.dat.\nÆndringerne gælder kun, "
+    "indtil programmet lukkes.";
+
+constexpr const char* kUnreadable =
+    "Filen med indstillinger (settings.dat) kunne ikke læses.\nProgrammet bruger "
+    "standardindstillingerne, og filen erstattes ikke uden at du bliver spurgt.";
+constexpr const char* kBadRate =
+    "En eller flere satser i filen med indstillinger (settings.dat) var ugyldige og er sat "
+    "til standardværdien.\nKontroller satserne under Satser.";
+
+} // namespace
+
+CSettingsStore::CSettingsStore() : m_folder(platform::ProgramFolder())
+{
+}
+
+CSettingsStore::CSettingsStore(std::filesystem::path folder) : m_folder(std::move(folder))
+{
+}
+
+void CSettingsStore::RemoveInterruptedSaves() const
+{
+    // A save writes "settings.dat.XXXXXX" and renames it; one that was killed before the
+    // rename leaves its temporary file, which nobody else will ever remove. Every save
+    // holds the lock while its file exists, so with the lock held any such file is left
+    // over; where the file system has no locks, only files far older than a save are.
+    const platform::file::CLockFile lock(m_folder / kLockName, kCleanupWait);
+    if (!lock.Held() && !lock.Unsupported())
+        return;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const std::string prefix = std::string(kFileName) + ".";
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec))
+    {
+        const std::string name = entry.path().filename().string();
+        std::error_code typeEc;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !entry.is_regular_file(typeEc))
+            continue;
+        std::error_code timeEc;
+        const auto written = entry.last_write_time(timeEc);
+        if (!lock.Held() && (timeEc || now - written < kLeftOverAge))
+            continue;
+        std::error_code removeEc;
+        std::filesystem::remove(entry.path(), removeEc);
+    }
+}
+
+CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
+{
+    RemoveInterruptedSaves();
+    std::error_code ec;
+    const auto path = FilePath();
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    const auto bytes = exists ? platform::file::ReadAll(path) : std::nullopt;
+    if (!bytes)
+    {
+        settings.SetDefaults();
+        m_damaged = exists;
+        m_base = exists ? std::string() : Bytes(settings);
+        if (exists)
+            platform::ui::Error(kUnreadable);
+        return exists ? ReadResult::Failed : ReadResult::Missing;
+    }
+    platform::CArchive ar(*bytes);
+    try
+    {
+        settings.Serialize(ar);
+    }
+    catch (const platform::CArchiveException&)
+    {
+        m_damaged = true;
+        return ReadResult::Failed;
+    }
+    m_damaged = false;
+    m_base = Bytes(settings);
+    if (settings.RepairRates())
+    {
+        platform::ui::Warning(kBadRate);
+        Save(settings);
+    }
+    else if (!settings.sDbKodeord.empty())
+    {
+        // A file of an earlier program holds the database password in clear: written
+        // again at once, the field is empty.
+        Save(settings);
+    }
+    return ReadResult::Read;
+}
+
+std::string CSettingsStore::Bytes(const CSettings& settings)
+{
+    platform::CArchive ar;
+    // Storing does not change the object; Serialize serves both directions.
+    const_cast<CSettings&>(settings).Serialize(ar);
+    return ar.Bytes();
+}
+
+bool CSettingsStore::Save(CSettings& settings)
+{
+    if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged))
+        return false;
+    std::string ours = Bytes(settings);
+    std::string bytes = ours;
+    std::vector<settingsfletning::Omnummerering> omnummereret;
+    {
+        // Another copy of the program may have written the file since this one read it:
+        // under the lock, only what this copy changed goes over what is there now.
+        const platform::file::CLockFile lock(m_folder / kLockName, kLockWait);
+        if (!m_damaged && !m_base.empty())
+        {
+            std::error_code ec;
+            const auto disk = std::filesystem::exists(FilePath(), ec)
+                                  ? platform::file::ReadAll(FilePath())
+                                  : std::nullopt;
+            if (disk && !disk->empty())
+                if (auto merged = settingsfletning::Flet(*disk, m_base, ours))
+                {
+                    bytes = std::move(merged->bytes);
+                    omnummereret = std::move(merged->omnummereret);
+                }
+        }
+        if (!platform::file::WriteAllReplacing(FilePath(), bytes))
+        {
+            platform::ui::Error(kWriteFailed);
+            return false;
+        }
+    }
+    if (!omnummereret.empty())
+    {
+        // This copy's new entries go by the numbers the file now has for them.
+        settingsfletning::Omnummerer(settings, omnummereret);
+        ours = Bytes(settings);
+    }
+    m_base = ours;
+    m_damaged = false;
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "data/CSettings.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+/// Reads and writes "settings.dat" of one folder (the program folder unless told).
+/// A file that exists but could not be read whole is not replaced without the user's
+/// consent, so that a damaged file is never silently overwritten with defaults.
+class CSettingsStore
+{
+public:
+    enum class ReadResult
+    {
+        /// The file was read whole.
+        Read,
+        /// There is no file; the settings got their defaults.
+        Missing,
+        /// The file exists but could not be opened or read whole: the settings keep what
+        /// was read (or their defaults), and the store is now damaged.
+        Failed
+    };
+
+    static constexpr const char* kFileName = "settings.dat";
+    /// The lock file every save and the start-up clean-up hold.
+    static constexpr const char* kLockName = "settings.lck";
+
+    /// The store of the program folder's file.
+    CSettingsStore();
+    /// The store of another folder's file (e.g. another installation's).
+    explicit CSettingsStore(std::filesystem::path folder);
+
+    std::filesystem::path FilePath() const { return m_folder / kFileName; }
+
+    /// Reads the file into settings.
+    ReadResult Load(CSettings& settings);
+
+    /// Writes settings under a temporary name and renames it into place. Under the lock
+    /// file, the file is read again and only what changed in settings since this store last
+    /// read or wrote it is applied to it (see SettingsFletning.h), so that another copy's
+    /// changes stay. When the last read failed, first asks the user whether the damaged
+    /// file may be replaced; after No nothing is written, after Yes settings are written
+    /// whole. A department or staff group this copy added under a number another copy
+    /// used meanwhile gets a free number, in settings too. A failed write is reported to
+    /// the user and leaves the old file. True when the file was written.
+    bool Save(CSettings& settings);
+
+    /// True after a failed read until a save has replaced the file.
+    bool IsDamaged() const { return m_damaged; }
+
+private:
+    /// Removes the temporary files of saves that were interrupted, never one that another
+    /// copy is writing.
+    void RemoveInterruptedSaves() const;
+    static std::string Bytes(const CSettings& settings);
+
+    static constexpr std::chrono::milliseconds kLockWait{5000};
+    /// The clean-up at start waits less: a save in progress keeps its file anyway.
+    static constexpr std::chrono::milliseconds kCleanupWait{500};
+    /// Without locks on the file system: a temporary file this old is no running save's.
+    static constexpr std::chrono::minutes kLeftOverAge{10};
+
+    std::filesystem::path m_folder;
+    bool m_damaged = false;
+    /// The file as this store last read or wrote it ("" when it has not).
+    std::string m_base;
+};

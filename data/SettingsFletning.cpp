@@ -1,0 +1,312 @@
+#include "data/SettingsFletning.h"
+
+#include "data/CSettings.h"
+
+#include "platform/CArchive.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+using platform::CArchive;
+
+namespace settingsfletning
+{
+namespace
+{
+
+template <class T>
+std::string Bytes(const T& entry)
+{
+    CArchive ar;
+    // Storing does not change the entry; Serialize serves both directions.
+    const_cast<T&>(entry).Serialize(ar);
+    return ar.Bytes();
+}
+
+template <class T>
+std::unique_ptr<T> Copy(const T& entry)
+{
+    CArchive in(Bytes(entry));
+    auto copy = std::make_unique<T>();
+    copy->Serialize(in);
+    return copy;
+}
+
+// Three-way merge of the values of two streams of one layout: a value this copy changed
+// (ours differs from base) is taken from ours, any other from disk. False when the layouts
+// differ.
+bool FletVaerdier(const CArchive& disk, const std::vector<std::size_t>& diskEnds,
+                  const CArchive& base, const std::vector<std::size_t>& baseEnds,
+                  const CArchive& ours, const std::vector<std::size_t>& oursEnds,
+                  std::string& out)
+{
+    if (diskEnds.size() != baseEnds.size() || oursEnds.size() != baseEnds.size())
+        return false;
+    const auto value = [](const CArchive& ar, const std::vector<std::size_t>& ends,
+                          std::size_t i) {
+        const std::size_t from = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(ar.Bytes()).substr(from, ends[i] - from);
+    };
+    out.clear();
+    for (std::size_t i = 0; i < baseEnds.size(); ++i)
+    {
+        const std::string_view mine = value(ours, oursEnds, i);
+        out += mine != value(base, baseEnds, i) ? mine : value(disk, diskEnds, i);
+    }
+    return true;
+}
+
+// The scalar members of three objects whose lists are empty, merged value by value into
+// result. False when their layouts differ.
+template <class T>
+bool FletSkalarer(T& disk, T& base, T& ours, T& result)
+{
+    std::vector<std::size_t> diskEnds;
+    std::vector<std::size_t> baseEnds;
+    std::vector<std::size_t> oursEnds;
+    CArchive d;
+    CArchive b;
+    CArchive o;
+    d.RecordValueEnds(&diskEnds);
+    b.RecordValueEnds(&baseEnds);
+    o.RecordValueEnds(&oursEnds);
+    disk.Serialize(d);
+    base.Serialize(b);
+    ours.Serialize(o);
+    std::string merged;
+    if (!FletVaerdier(d, diskEnds, b, baseEnds, o, oursEnds, merged))
+        return false;
+    CArchive in(merged);
+    result.Serialize(in);
+    return true;
+}
+
+// Entries matched by key: this copy's additions, changes and removals applied to disk's
+// list (in disk's order, additions last). merge decides an entry both base and disk still
+// hold that this copy changed. A list whose keys are not unique is taken whole: ours when
+// this copy changed it, else disk's.
+template <class T, class Key, class Merge>
+CSettingsListe<T> FletListe(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
+                            const CSettingsListe<T>& ours, Key key, Merge merge)
+{
+    using K = decltype(key(*disk.front()));
+    const auto index = [&key](const CSettingsListe<T>& list, std::map<K, const T*>& out) {
+        for (const auto& entry : list)
+            if (!out.emplace(key(*entry), entry.get()).second)
+                return false;
+        return true;
+    };
+    std::map<K, const T*> d;
+    std::map<K, const T*> b;
+    std::map<K, const T*> o;
+    CSettingsListe<T> result;
+    if (!index(disk, d) || !index(base, b) || !index(ours, o))
+    {
+        bool changed = ours.size() != base.size();
+        for (std::size_t i = 0; !changed && i < ours.size(); ++i)
+            changed = Bytes(*ours[i]) != Bytes(*base[i]);
+        for (const auto& entry : changed ? ours : disk)
+            result.push_back(Copy(*entry));
+        return result;
+    }
+    for (const auto& entry : disk)
+    {
+        const K k = key(*entry);
+        const auto inBase = b.find(k);
+        const auto inOurs = o.find(k);
+        if (inOurs == o.end())
+        {
+            // Removed here, unless this copy never had it (another copy added it).
+            if (inBase == b.end())
+                result.push_back(Copy(*entry));
+            continue;
+        }
+        if (inBase == b.end())
+            result.push_back(Copy(*inOurs->second));   // both added it: the later wins
+        else if (Bytes(*inOurs->second) == Bytes(*inBase->second))
+            result.push_back(Copy(*entry));
+        else
+            result.push_back(merge(*entry, *inBase->second, *inOurs->second));
+    }
+    for (const auto& entry : ours)
+    {
+        const K k = key(*entry);
+        if (d.count(k) != 0)
+            continue;
+        const auto inBase = b.find(k);
+        // Added here, or changed here after another copy removed it: kept.
+        if (inBase == b.end() || Bytes(*entry) != Bytes(*inBase->second))
+            result.push_back(Copy(*entry));
+    }
+    return result;
+}
+
+template <class T>
+std::unique_ptr<T> Ours(const T&, const T&, const T& ours)
+{
+    return Copy(ours);
+}
+
+std::string BogfNoegle(const CBogfSettings& b)
+{
+    return std::to_string(b.iType) + '\n' + b.sNavn + '\n' + b.sFeltNavn + '\n' +
+           std::to_string(b.iAfdID);
+}
+
+// The numbered entries this copy added under a number another copy added a different
+// entry under: a copy of ours with those under the lowest free numbers, noted in
+// omnummereret.
+template <class T>
+CSettingsListe<T> FrieNumre(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
+                            const CSettingsListe<T>& ours, const std::string& seNr,
+                            bool afdeling, std::vector<Omnummerering>& omnummereret)
+{
+    const auto find = [](const CSettingsListe<T>& list, int id) -> const T* {
+        for (const auto& entry : list)
+            if (entry->id == id)
+                return entry.get();
+        return nullptr;
+    };
+    std::set<int> brugt;
+    for (const auto* list : {&disk, &base, &ours})
+        for (const auto& entry : *list)
+            brugt.insert(entry->id);
+    CSettingsListe<T> result;
+    for (const auto& entry : ours)
+    {
+        result.push_back(Copy(*entry));
+        const T* andens = find(disk, entry->id);
+        if (find(base, entry->id) != nullptr || andens == nullptr
+            || Bytes(*andens) == Bytes(*entry))
+            continue;
+        int nr = 0;
+        while (brugt.count(nr) != 0)
+            ++nr;
+        brugt.insert(nr);
+        omnummereret.push_back({seNr, afdeling, entry->id, nr});
+        result.back()->id = nr;
+    }
+    return result;
+}
+
+std::unique_ptr<CFirmaSettings> FletFirma(const CFirmaSettings& disk, const CFirmaSettings& base,
+                                          const CFirmaSettings& ours,
+                                          std::vector<Omnummerering>& omnummereret)
+{
+    auto result = std::make_unique<CFirmaSettings>();
+    const auto id = [](const auto& entry) { return entry.id; };
+    const auto egneAfdelinger = FrieNumre(disk.afdelinger, base.afdelinger, ours.afdelinger,
+                                          ours.sSeNr, true, omnummereret);
+    const auto egneGrupper = FrieNumre(disk.persgrupper, base.persgrupper, ours.persgrupper,
+                                       ours.sSeNr, false, omnummereret);
+    auto afdelinger = FletListe(disk.afdelinger, base.afdelinger, egneAfdelinger, id,
+                                Ours<CAfdSettings>);
+    auto persgrupper = FletListe(disk.persgrupper, base.persgrupper, egneGrupper, id,
+                                 Ours<CPersGrpSettings>);
+    auto bogf = FletListe(disk.bogfkntnumre, base.bogfkntnumre, ours.bogfkntnumre, BogfNoegle,
+                          Ours<CBogfSettings>);
+    auto bogfAfd = FletListe(disk.bogfafdkntnumre, base.bogfafdkntnumre, ours.bogfafdkntnumre,
+                             BogfNoegle, Ours<CBogfSettings>);
+    auto d = Copy(disk);
+    auto b = Copy(base);
+    auto o = Copy(ours);
+    for (CFirmaSettings* f : {d.get(), b.get(), o.get()})
+        f->ClearLists();
+    if (!FletSkalarer(*d, *b, *o, *result))
+        result = Copy(ours);
+    result->afdelinger = std::move(afdelinger);
+    result->persgrupper = std::move(persgrupper);
+    result->bogfkntnumre = std::move(bogf);
+    result->bogfafdkntnumre = std::move(bogfAfd);
+    return result;
+}
+
+template <class T>
+T Hel(const T& disk, const T& base, const T& ours)
+{
+    return ours != base ? ours : disk;
+}
+
+bool Laes(const std::string& bytes, CSettings& settings)
+{
+    try
+    {
+        CArchive ar(bytes);
+        settings.Serialize(ar);
+        return true;
+    }
+    catch (const platform::CArchiveException&)
+    {
+        return false;
+    }
+}
+
+} // namespace
+
+std::optional<Resultat> Flet(const std::string& diskBytes, const std::string& baseBytes,
+                             const std::string& oursBytes)
+{
+    Resultat resultat;
+    CSettings disk;
+    CSettings base;
+    CSettings ours;
+    if (!Laes(diskBytes, disk) || !Laes(baseBytes, base) || !Laes(oursBytes, ours))
+        return std::nullopt;
+
+    const auto seNr = [](const CFirmaSettings& f) { return f.sSeNr; };
+    const auto navn = [](const auto& format) { return format.sFormatNavn; };
+    const auto fletFirma = [&resultat](const CFirmaSettings& d, const CFirmaSettings& b,
+                                       const CFirmaSettings& o) {
+        return FletFirma(d, b, o, resultat.omnummereret);
+    };
+    auto firmaer = FletListe(disk.firmaer, base.firmaer, ours.firmaer, seNr, fletFirma);
+    auto bogfFormater = FletListe(disk.bogfEksportFormater, base.bogfEksportFormater,
+                                  ours.bogfEksportFormater, navn, Ours<CBogfEksportSettings>);
+    auto importFormater = FletListe(disk.importLoenFormater, base.importLoenFormater,
+                                    ours.importLoenFormater, navn, Ours<CImportLoenSettings>);
+    auto arkFelter = Hel(disk.arkFelter, base.arkFelter, ours.arkFelter);
+    auto egenUdskrift =
+        Hel(disk.egenUdskriftFelter, base.egenUdskriftFelter, ours.egenUdskriftFelter);
+
+    for (CSettings* s : {&disk, &base, &ours})
+        s->ClearLists();
+    CSettings result;
+    if (!FletSkalarer(disk, base, ours, result))
+        return Resultat{oursBytes, {}};
+    result.firmaer = std::move(firmaer);
+    result.bogfEksportFormater = std::move(bogfFormater);
+    result.importLoenFormater = std::move(importFormater);
+    result.arkFelter = std::move(arkFelter);
+    result.egenUdskriftFelter = std::move(egenUdskrift);
+    CArchive out;
+    result.Serialize(out);
+    resultat.bytes = out.Bytes();
+    return resultat;
+}
+
+void Omnummerer(CSettings& settings, const std::vector<Omnummerering>& omnummereret)
+{
+    for (const Omnummerering& o : omnummereret)
+    {
+        CFirmaSettings* firma = settings.FindFirma(o.seNr);
+        if (firma == nullptr)
+            continue;
+        const auto skift = [&o](auto& list) {
+            for (auto& entry : list)
+                if (entry->id == o.fra)
+                {
+                    entry->id = o.til;
+                    return;
+                }
+        };
+        if (o.afdeling)
+            skift(firma->afdelinger);
+        else
+            skift(firma->persgrupper);
+    }
+}
+
+} // namespace settingsfletning

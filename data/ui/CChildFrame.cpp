@@ -1,0 +1,67 @@
+#include "data/ui/CChildFrame.h"
+
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CView.h"
+#include "data/ui/CViewRegistry.h"
+
+#include <wx/sizer.h>
+
+CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber)
+    // The frame is a tab: position and border do not apply.
+    : wxAuiMDIChildFrame(parent, wxID_ANY, wxString(), wxPoint(10, 10), wxDefaultSize,
+                      wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER),
+      m_viewNumber(viewNumber)
+{
+    Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (!event.GetActive() && !m_closing && m_view)
+            m_view->OnDeactivateView();
+    });
+}
+
+CChildFrame::~CChildFrame()
+{
+    // While the main window is being destroyed its tab book is already half gone: the tab
+    // frame's own destructor must not reach back into it.
+    if (m_pMDIParentFrame && m_pMDIParentFrame->IsBeingDeleted())
+        m_pMDIParentFrame = nullptr;
+}
+
+void CChildFrame::SetView(CView* view)
+{
+    m_view = view;
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxWindow* parent = GetViewParent();
+    sizer->Add(parent == this ? static_cast<wxWindow*>(view) : parent, wxSizerFlags(1).Expand());
+    SetSizer(sizer);
+    Layout();
+}
+
+void CChildFrame::UpdateTitle()
+{
+    std::string title;
+    if (m_view)
+        title = m_viewNumber == 1 || m_viewNumber == 2
+                    ? DefaultViewTitle(m_viewNumber, m_view->GetDocument())
+                    : m_view->GetTitle();
+    SetTitle(wxString::FromUTF8(title));
+}
+
+void CChildFrame::OnClose(wxCloseEvent& event)
+{
+    ILoenApp* app = ILoenApp::Find();
+    if (event.CanVeto() && app && !app->QueryCloseView(m_view))
+    {
+        event.Veto();
+        return;
+    }
+    if (m_view)
+        m_view->SaveBeforeClose();
+    m_closing = true;
+    if (app && m_view)
+        app->ForgetView(m_view);
+    // Destroyed once the current event is handled: a view may close its own frame from
+    // one of its handlers. Until then the frame counts as gone.
+    CallAfter([this] { Destroy(); });
+}

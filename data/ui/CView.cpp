@@ -1,0 +1,48 @@
+#include "data/ui/CView.h"
+
+#include "data/CLoenDoc.h"
+#include "data/ui/CChildFrame.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+
+CView::CView(wxWindow* parent, CLoenDoc& doc) : wxPanel(parent, wxID_ANY), m_doc(doc)
+{
+}
+
+CView::~CView()
+{
+    if (auto* app = ILoenApp::Find())
+        app->ForgetView(this);
+}
+
+void CView::OnInitialUpdate()
+{
+    m_seNr = m_doc.GetSeNr();
+}
+
+std::string CView::GetTitle()
+{
+    return DefaultViewTitle(m_viewNumber, m_doc);
+}
+
+CChildFrame* CView::OwnFrame() const
+{
+    // On GTK a child frame is no top-level window, and the pay-entry sheet's panes sit in
+    // a splitter inside it: the frame is looked for by class.
+    for (wxWindow* w = GetParent(); w; w = w->GetParent())
+        if (auto* frame = dynamic_cast<CChildFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+void CView::CloseFrame()
+{
+    if (CChildFrame* frame = OwnFrame())
+        frame->Close();
+}
+
+void CView::RefreshFrameTitle()
+{
+    if (CChildFrame* frame = OwnFrame())
+        frame->UpdateTitle();
+}

@@ -1,0 +1,131 @@
+#include "data/ui/Help.h"
+
+#include "data/Hjaelp.h"
+#include "data/ui/CView.h"
+#include "data/ui/ILoenApp.h"
+#include "platform/MessageHook.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+#include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/html/htmlwin.h>
+
+namespace
+{
+
+std::vector<int>& RunningDialogs()
+{
+    static std::vector<int> dialogs;
+    return dialogs;
+}
+
+std::unique_ptr<wxHtmlHelpController>& Controller()
+{
+    static std::unique_ptr<wxHtmlHelpController> controller;
+    return controller;
+}
+
+wxString ToWx(const std::filesystem::path& p)
+{
+    return wxString::FromUTF8(p.string());
+}
+
+/// The controller with the book loaded; a modal one over a dialog, else the shared
+/// window. Null when the book is missing.
+wxHtmlHelpController* Load(wxWindow* parent)
+{
+    const std::filesystem::path book = hjaelp::ProjectFile();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(book, ec))
+        return nullptr;
+    std::unique_ptr<wxHtmlHelpController>& controller = Controller();
+    const bool modal = parent != nullptr;
+    // A window over a dialog is made for that dialog; the screens share one window.
+    if (controller && (modal || controller->GetDialog()))
+        controller.reset();
+    if (!controller)
+    {
+        const int style = modal ? wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL
+                                : wxHF_DEFAULT_STYLE | wxHF_FRAME;
+        controller = std::make_unique<wxHtmlHelpController>(style, parent);
+        controller->SetTitleFormat(wxString::FromUTF8("Hjælp til Mirvandtal: %s"));
+        // No settings in the user's configuration: the window opens the same way each time.
+        controller->UseConfig(nullptr);
+        if (!controller->AddBook(wxFileName(ToWx(book))))
+        {
+            controller.reset();
+            return nullptr;
+        }
+    }
+    return controller.get();
+}
+
+} // namespace
+
+bool ShowHelp(int context, wxWindow* parent)
+{
+    wxHtmlHelpController* controller = Load(parent);
+    if (!controller)
+    {
+        platform::ui::Message("Hjælpen kan ikke vises: filen " +
+                              hjaelp::ProjectFile().string() + " findes ikke.");
+        return false;
+    }
+    const std::string page = hjaelp::PageFor(context);
+    return controller->Display(wxString::FromUTF8(page));
+}
+
+int ActiveHelpContext()
+{
+    if (!RunningDialogs().empty())
+        return hjaelp::kDialogBase + RunningDialogs().back();
+    ILoenApp* app = ILoenApp::Find();
+    const CView* view = app ? app->GetActiveView() : nullptr;
+    return view ? hjaelp::ViewContext(view->GetViewNumber()) : 0;
+}
+
+void ShowProgramHelp(wxWindow* parent)
+{
+    ShowHelp(ActiveHelpContext(), parent);
+}
+
+CHelpDialogScope::CHelpDialogScope(int dialogNumber)
+{
+    RunningDialogs().push_back(dialogNumber);
+}
+
+CHelpDialogScope::~CHelpDialogScope()
+{
+    RunningDialogs().pop_back();
+}
+
+std::string ShownHelpPage()
+{
+    wxHtmlHelpController* controller = Controller().get();
+    wxHtmlHelpWindow* window = controller ? controller->GetHelpWindow() : nullptr;
+    if (!window || !window->GetHtmlWindow())
+        return {};
+    const wxString url = window->GetHtmlWindow()->GetOpenedPage();
+    wxString anchor = window->GetHtmlWindow()->GetOpenedAnchor();
+    std::string page = wxFileName(url.BeforeFirst('#')).GetFullName().utf8_string();
+    if (!anchor.empty())
+        page += "#" + anchor.utf8_string();
+    return page;
+}
+
+std::string ShownHelpText()
+{
+    wxHtmlHelpController* controller = Controller().get();
+    wxHtmlHelpWindow* window = controller ? controller->GetHelpWindow() : nullptr;
+    return window && window->GetHtmlWindow() ? window->GetHtmlWindow()->ToText().utf8_string()
+                                             : std::string();
+}
+
+void CloseHelp()
+{
+    // The controller destroys its window with it.
+    Controller().reset();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+
+#include <hpdf.h>
+
+/// Owns one libharu document (HPDF_Doc) and frees it; move-only. Its pages, fonts and images
+/// belong to the document and go with it. Errors go to the handler set last, so that one
+/// document can serve several writers in turn.
+class CPdfDokument
+{
+public:
+    using ErrorHandler = void (*)(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* user);
+
+    /// No document.
+    CPdfDokument() = default;
+    /// A new, empty document; holds none when libharu cannot make one.
+    static CPdfDokument New();
+
+    HPDF_Doc Get() const { return m_state ? m_state->doc : nullptr; }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    /// Empties the document for the next one of a run: pages, fonts, pictures and any
+    /// encryption go, so that what follows is written as into a new document; the font
+    /// definitions and encoders libharu has loaded stay. False (and no document held) when
+    /// that fails.
+    bool Renew();
+    /// Sends libharu's errors to handler with user; null: they are dropped.
+    void SetErrorHandler(ErrorHandler handler, void* user);
+
+private:
+    /// Kept at one address for the document's life: libharu hands it to every error.
+    struct State
+    {
+        HPDF_Doc doc = nullptr;
+        ErrorHandler handler = nullptr;
+        void* user = nullptr;
+    };
+    struct Free
+    {
+        void operator()(State* state) const;
+    };
+    static void Dispatch(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* state);
+
+    std::unique_ptr<State, Free> m_state;
+};
