@@ -2,7 +2,7 @@
 
 #include "data/CTabelUpgrade.h"
 #include "data/TabelRows.h"
-#include "employees/TabelSkriv.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
 
