@@ -115,6 +115,30 @@ std::string OereFelt(double beloeb)
     return CVaerktoej::FormatOereFelt(beloeb, 13).value_or("0000000000000+");
 }
 
+/// A date in one format, formatted once for a run of lines with the same date.
+class CDatoTekst
+{
+public:
+    explicit CDatoTekst(const char* format) : m_format(format) {}
+    const std::string& operator()(const platform::CDateTime& dato)
+    {
+        if (!m_kendt || dato.GetOleDate() != m_dato.GetOleDate()
+            || dato.GetStatus() != m_dato.GetStatus())
+        {
+            m_dato = dato;
+            m_tekst = dato.Format(m_format);
+            m_kendt = true;
+        }
+        return m_tekst;
+    }
+
+private:
+    const char* m_format;
+    platform::CDateTime m_dato;
+    std::string m_tekst;
+    bool m_kendt = false;
+};
+
 /// A record of quoted fields, joined by commas as it is built.
 class CCitatPost
 {
@@ -154,10 +178,11 @@ std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a)
     std::string out;
     CCitatPost post;
     const std::string fra = a.regnr + a.konto;
+    CDatoTekst dato("%d%m%Y");
     for (const auto& l : linjer)
     {
         post.Felt("CMBO").Felt(fra).Felt(Reg(l) + Konto(l)).Felt(Komma(l.beloeb));
-        post.Felt(l.overfoersel.Format("%d%m%Y")).Felt("DKK").Tomme(13);
+        post.Felt(dato(l.overfoersel)).Felt("DKK").Tomme(13);
         post.Felt(ErPension(l) ? "Overført pension" : "Overført løn").Tomme(1);
         post.Felt(ErPension(l) ? "" : "Løn").Tomme(50);
         out += post.Afslut();

@@ -95,9 +95,19 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
 {
     BankIndsamling ud;
     std::vector<std::string> forkerte;
+    // The rows of a run share few disposition dates: the bank day is looked up per date.
+    CDateTime dispdato;
+    CDateTime overfoersel;
+    bool kendt = false;
     for (const auto& r : raekker)
     {
-        const CDateTime overfoersel = bankdage.GetPreviousBankDay(r.dispdato);
+        if (!kendt || r.dispdato.GetOleDate() != dispdato.GetOleDate()
+            || r.dispdato.GetStatus() != dispdato.GetStatus())
+        {
+            dispdato = r.dispdato;
+            overfoersel = bankdage.GetPreviousBankDay(r.dispdato);
+            kendt = true;
+        }
         const auto linje = [&](CBankLinje::Slags slags, const std::string& reg,
                                const std::string& konto, double beloeb) {
             if (!HarCiffer1Til9(konto))
