@@ -3,6 +3,7 @@
 #include "data/CSettingsExtraTabel.h"
 #include "payments/CSatserTabel.h"
 #include "data/SwitchboardRules.h"
+#include "app/Tabelregistrering.h"
 #include "bookkeeping/COekonomiskTabel.h"
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -85,6 +86,7 @@ void CLoenAppCore::BringUpTables()
     // subsystem adds its table classes at their place as they are built.
     // The reference files the tables are filled from ship with the program.
     platform::EnsureReferenceFiles();
+    app::RegistrerTabeller();
     CLoenDatabase* db = m_database.get();
     std::vector<std::unique_ptr<CTabel>> tabeller;
 
@@ -222,7 +224,6 @@ std::optional<long> CLoenAppCore::CountEmployees(const std::string& seNr, bool c
     {
         count.reset();
     }
-    tabel.Close();
     return count;
 }
 

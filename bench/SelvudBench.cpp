@@ -7,7 +7,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "platform/Text.h"
-#include "print/CSelvudRapport.h"
+#include "companies/CSelvudRapport.h"
 #include "print/CUdskrift.h"
 
 #include <benchmark/benchmark.h>

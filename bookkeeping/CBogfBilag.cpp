@@ -7,7 +7,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTFCache.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"

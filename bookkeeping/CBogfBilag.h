@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include "platform/DateTime.h"
 

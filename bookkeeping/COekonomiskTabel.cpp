@@ -1,10 +1,10 @@
 #include "bookkeeping/COekonomiskTabel.h"
 
 #include "data/CTabelUpgrade.h"
-#include "data/TabelRows.h"
 #include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
-#include "data/TabelSkriv.h"
+#include "data/TabelKolonner.h"
+#include "data/TabelRows.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -15,27 +15,23 @@ using namespace platform::db;
 namespace
 {
 
-constexpr const char* kBrugertype = "brugertype";
-constexpr const char* kAftalenr = "aftalenr";
-constexpr const char* kBrugerid = "brugerid";
-constexpr const char* kKodeord = "kodeord";
-constexpr const char* kKundenr = "kundenr";
-constexpr const char* kKladdenr = "kladdenr";
-constexpr const char* kKladdenavn = "kladdenavn";
-constexpr const char* kToken = "token";
+using O = COekonomiskData;
+using tabelkolonner::Text;
 
-// The columns in order; the last came later and is added to older tables. The sealed
-// password and access id need room for a nonce and a tag besides the value.
-const CTabelUpgrade::Field kFields[] = {
-    {kBrugertype, dbInteger, 2, dbFixedField},
-    {kAftalenr, dbLong, 4, dbFixedField},
-    {kBrugerid, dbText, 30, dbVariableField},
-    {kKodeord, dbText, 100, dbVariableField},
-    {kKundenr, dbText, 30, dbVariableField},
-    {kKladdenr, dbLong, 4, dbFixedField},
-    {kKladdenavn, dbText, 200, dbVariableField},
-    {kToken, dbText, 255, dbVariableField},
+// The columns in order; the last came later and is added to older tables. The user id is
+// stored in Base64, the password and access id sealed: the table reads and writes those
+// itself. Sealed values need room for a nonce and a tag besides the value.
+const tabelkolonner::Kolonne<O> kKolonner[] = {
+    {tabelkolonner::Integer("brugertype"), &O::brugertype},
+    {tabelkolonner::Long("aftalenr"), &O::aftalenr},
+    {Text("brugerid", 30), {}},
+    {Text("kodeord", 100), {}},
+    {Text("kundenr", 30), &O::kundenr},
+    {tabelkolonner::Long("kladdenr"), &O::kladdenr},
+    {Text("kladdenavn", 200), &O::kladdenavn},
+    {Text("token", 255), {}},
 };
+constexpr std::span<const tabelkolonner::Kolonne<O>> kSpan(kKolonner);
 
 std::string SealOrEmpty(const std::string& plain, bool& ok)
 {
@@ -58,7 +54,7 @@ std::string OpenOrEmpty(const std::string& stored)
 
 COekonomiskTabel::COekonomiskTabel(CLoenDatabase* database) : CTabel(database)
 {
-    static const std::vector<CTabelUpgrade::Group> groups = {{{kFields[7]}}};
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kKolonner[7].field}}};
     CTabelUpgrade upgrade(*this, groups, {});
     if (upgrade.Plan())
         upgrade.Apply();
@@ -71,7 +67,7 @@ std::string COekonomiskTabel::GetTableName() const
 
 int COekonomiskTabel::CreateTable()
 {
-    return CreateTableWith([](CTabelDefinition& def) { tabelskriv::AddFields(def, kFields); });
+    return CreateTableWith([](CTabelDefinition& def) { tabelkolonner::AddFields(def, kSpan); });
 }
 
 bool COekonomiskTabel::Load(COekonomiskData& data)
@@ -90,16 +86,11 @@ bool COekonomiskTabel::Load(COekonomiskData& data)
 void COekonomiskTabel::ReadRow(COekonomiskData& data)
 {
     CTabelRecordset& rs = Recordset();
-    CVaerktoej v;
-    data.brugertype = static_cast<int>(rs.GetFieldValue(kBrugertype).AsLong());
-    data.aftalenr = rs.GetFieldValue(kAftalenr).AsLong();
-    data.brugerid = v.DecodeBase64(CVaerktoej::VariantToString(rs.GetFieldValue(kBrugerid)));
-    data.kodeord = OpenOrEmpty(CVaerktoej::VariantToString(rs.GetFieldValue(kKodeord)));
-    data.kundenr = CVaerktoej::VariantToString(rs.GetFieldValue(kKundenr));
-    data.kladdenr = rs.GetFieldValue(kKladdenr).AsLong();
-    data.kladdenavn = CVaerktoej::VariantToString(rs.GetFieldValue(kKladdenavn));
+    tabelkolonner::Read(data, rs, kSpan);
+    data.brugerid = CVaerktoej().DecodeBase64(rs.GetFieldValue("brugerid").AsText());
+    data.kodeord = OpenOrEmpty(rs.GetFieldValue("kodeord").AsText());
     // A row written before the column existed holds NULL: no access id.
-    data.token = OpenOrEmpty(CVaerktoej::VariantToString(rs.GetFieldValue(kToken)));
+    data.token = OpenOrEmpty(rs.GetFieldValue("token").AsText());
 }
 
 bool COekonomiskTabel::Save(const COekonomiskData& data)
@@ -125,15 +116,10 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
                 rs.Edit();
             else
                 rs.AddNew();
-            CVaerktoej v;
-            rs.SetFieldValue(kBrugertype, static_cast<long>(data.brugertype));
-            rs.SetFieldValue(kAftalenr, data.aftalenr);
-            rs.SetFieldValue(kBrugerid, v.EncodeBase64(data.brugerid));
-            rs.SetFieldValue(kKodeord, kodeord);
-            rs.SetFieldValue(kKundenr, data.kundenr);
-            rs.SetFieldValue(kKladdenr, data.kladdenr);
-            rs.SetFieldValue(kKladdenavn, data.kladdenavn);
-            rs.SetFieldValue(kToken, token);
+            tabelkolonner::Write(data, rs, kSpan);
+            rs.SetFieldValue("brugerid", CVaerktoej().EncodeBase64(data.brugerid));
+            rs.SetFieldValue("kodeord", kodeord);
+            rs.SetFieldValue("token", token);
             rs.Update();
             saved = true;
         }

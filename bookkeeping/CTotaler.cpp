@@ -85,7 +85,6 @@ CTotalAar CTotaler::CollectTotals(Grundlag grundlag, int aar)
     CTFCache cache(m_db, sql, params, true);
     if (tabel.OpenSql(sql, params, true) != 1)
     {
-        tabel.Close();
         return total;
     }
     std::string sidsteCpr;
@@ -114,7 +113,6 @@ CTotalAar CTotaler::CollectTotals(Grundlag grundlag, int aar)
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return total;
 }
 

@@ -14,9 +14,10 @@
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieregnskabData.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "platform/CUniqueFd.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -51,20 +52,21 @@ bool WritePrivate(const std::filesystem::path& path, const std::string& bytes)
 {
     const std::string tmp = path.string() + ".tmp";
     ::unlink(tmp.c_str());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
+    platform::file::CUniqueFd fd(
+        ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.IsOpen())
         return false;
     std::size_t done = 0;
     bool ok = true;
     while (ok && done < bytes.size())
     {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
         ok = n > 0;
         if (ok)
             done += static_cast<std::size_t>(n);
     }
-    ok = ::fsync(fd) == 0 && ok;
-    ok = ::close(fd) == 0 && ok;
+    ok = ::fsync(fd.Get()) == 0 && ok;
+    ok = fd.Close() && ok;
     if (ok)
         ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok)

@@ -56,7 +56,6 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
     {
         // A failed read leaves the list as far as it got.
     }
-    tabel.Close();
     return linjer;
 }
 

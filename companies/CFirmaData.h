@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/FerieKonto.h"
+
 #include <cstdint>
 #include <string>
 
@@ -52,5 +54,3 @@ public:
 
 /// The SE number of a new company that has not yet been given its real number.
 inline constexpr const char* kPlaceholderSeNr = "00000000";
-/// The holiday-pay scheme code of the central fund FerieKonto.
-inline constexpr const char* kFerieKontoCvr = "33088566";

@@ -40,7 +40,6 @@ int CFirmaListe::CountEmployees(const std::string& seNr)
             count = 0;
         }
     }
-    tabel.Close();
     return count;
 }
 
@@ -84,7 +83,6 @@ std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
     {
         // The rows read so far stay.
     }
-    tabel.Close();
     return raekker;
 }
 

@@ -45,13 +45,7 @@ CFirmaOplysninger::CFirmaOplysninger(CLoenDatabase* db, CSettings* settings,
     m_postnrOpen = m_postnrTabel->OpenTable() == 1;
 }
 
-CFirmaOplysninger::~CFirmaOplysninger()
-{
-    if (m_postnrOpen)
-    {
-        m_postnrTabel->Close();
-    }
-}
+CFirmaOplysninger::~CFirmaOplysninger() = default;
 
 bool CFirmaOplysninger::Load()
 {
@@ -163,14 +157,12 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
                           {CVariant(se)}, false)
             != 1)
         {
-            tabel.Close();
             ShowFejl({"Det kunne ikke kontrolleres, om SE-nummeret er brugt af en anden "
                       "virksomhed, så intet er gemt. Prøv igen om lidt.",
                       "Fejl"});
             return false;
         }
         const bool used = tabel.HasRows();
-        tabel.Close();
         if (used)
         {
             ShowFejl({"SE-nummeret bliver allerede brugt af en anden virksomhed i lønsystemet.",

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "companies/CFirmaData.h"
-#include "holiday/CFeriefondListe.h"
+#include "companies/CFeriefondListe.h"
 
 #include <functional>
 #include <memory>

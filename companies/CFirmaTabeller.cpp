@@ -14,26 +14,6 @@ namespace firmatabeller
 namespace
 {
 
-constexpr const char* kReKeySeNr = "update %s set se_nr = ? where se_nr = ?";
-constexpr const char* kReKeySenr = "update %s set senr = ? where senr = ?";
-
-struct TableStatement
-{
-    const char* table;
-    const char* sql;
-};
-
-// The company's number in every other table, in order; the values are the new number
-// and the old one.
-constexpr TableStatement kReKey[] = {
-    {"Medarbejdere", kReKeySeNr},  {"MedarbejdereExtra", kReKeySeNr},
-    {"Tillaeg_fradrag", kReKeySeNr}, {"Ferieregnskab", kReKeySeNr},
-    {"Ferienedskriv", kReKeySeNr}, {"LetloenSEdata", kReKeySenr},
-    {"Taellevaerk", kReKeySeNr},   {"Taeladm", kReKeySeNr},
-    {"Tael", kReKeySeNr},          {"Skattekort", kReKeySeNr},
-    {"LetloenCPRdata", kReKeySenr}, {"Statistik", kReKeySeNr},
-    {"Statinfo", kReKeySeNr}};
-
 bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
 {
     CVirksomhedsdataTabel tabel(db);
@@ -44,7 +24,6 @@ bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
         return false;
     }
     const bool found = tabel.HasRows();
-    tabel.Close();
     return found;
 }
 
@@ -53,26 +32,13 @@ bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
 bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& newSeNr,
            const std::string& navn)
 {
-    std::vector<std::string> names = {"Virksomhedsdata"};
-    for (const auto& t : kReKey)
-    {
-        names.emplace_back(t.table);
-    }
-    CTabelSaet saet(db, names);
+    CVirksomhedTabeller tabeller(db, {"Virksomhedsdata"});
+    CTabelSaet& saet = tabeller.Saet();
     return saet.InTransaction("Virksomhedsdata", [&] {
-        if (!saet.Run("Virksomhedsdata", "update %s set se_nr = ? where se_nr = ? and navn = ?",
-                      {CVariant(newSeNr), CVariant(oldSeNr), CVariant(navn)}))
-        {
-            return false;
-        }
-        for (const auto& t : kReKey)
-        {
-            if (!saet.Run(t.table, t.sql, {CVariant(newSeNr), CVariant(oldSeNr)}))
-            {
-                return false;
-            }
-        }
-        return true;
+        // The company's own row by its name too: placeholders share one number.
+        return saet.Run("Virksomhedsdata", "update %s set se_nr = ? where se_nr = ? and navn = ?",
+                        {CVariant(newSeNr), CVariant(oldSeNr), CVariant(navn)})
+               && tabeller.ChangeSeNr(oldSeNr, newSeNr);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "companies/CPostnrTabel.h"
 
+#include "data/TabelKolonner.h"
+
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/db/CDaoException.h"
@@ -22,6 +24,14 @@ namespace
 constexpr const char* kIndex = "postix";
 constexpr std::size_t kMaxBy = 100;
 
+using P = CPostnrData;
+const tabelkolonner::Kolonne<P> kKolonner[] = {
+    {{"postnr", db::dbLong, 4, db::dbFixedField}, &P::postnr},
+    {{"by", db::dbText, kMaxBy, db::dbVariableField}, &P::by},
+    {{"land", db::dbLong, 4, db::dbFixedField}, &P::land},
+};
+constexpr std::span<const tabelkolonner::Kolonne<P>> kSpan(kKolonner);
+
 } // namespace
 
 CPostnrTabel::CPostnrTabel(CLoenDatabase* database) : CTabel(database) {}
@@ -41,9 +51,7 @@ int CPostnrTabel::CreateTable()
     }
     try
     {
-        m_definition->AddField(0, "postnr", db::dbLong, 4, db::dbFixedField);
-        m_definition->AddField(1, "by", db::dbText, kMaxBy, db::dbVariableField);
-        m_definition->AddField(2, "land", db::dbLong, 4, db::dbFixedField);
+        tabelkolonner::AddFields(*m_definition, kSpan);
         m_definition->BeginIndex(kIndex, 1, true, true, false, true, false, false);
         m_definition->AddIndexField("postnr", false);
         m_definition->CreateIndex();
@@ -248,15 +256,10 @@ void CPostnrTabel::ReadPostnr(int postnr, CPostnrData& row)
 
 void CPostnrTabel::ReadRow(CPostnrData& row, CTabelRecordset& rs)
 {
-    row.postnr = static_cast<std::int32_t>(rs.GetFieldValue("postnr").AsLong());
-    const CVariant by = rs.GetFieldValue("by");
-    row.by = by.IsNull() ? std::string() : by.AsText();
-    row.land = static_cast<std::int32_t>(rs.GetFieldValue("land").AsLong());
+    tabelkolonner::Read(row, rs, kSpan);
 }
 
 void CPostnrTabel::WriteRow(const CPostnrData& row, CTabelRecordset& rs)
 {
-    rs.SetFieldValue("postnr", CVariant(static_cast<int>(row.postnr)));
-    rs.SetFieldValue("by", CVariant(row.by));
-    rs.SetFieldValue("land", CVariant(static_cast<int>(row.land)));
+    tabelkolonner::Write(row, rs, kSpan);
 }

@@ -1,6 +1,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 
 #include "data/CVaerktoej.h"
+#include "data/TabelKolonner.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -16,70 +17,69 @@ namespace db = platform::db;
 namespace
 {
 
-struct Kolonne
-{
-    const char* navn;
-    short type;
-    long size;
-    long attributes;
-};
+using F = CFirmaData;
+using Kolonne = tabelkolonner::Kolonne<F>;
 
-constexpr Kolonne Tekst(const char* navn, long size)
+constexpr Kolonne Tekst(const char* navn, long size, std::string F::*member)
 {
-    return {navn, db::dbText, size, db::dbVariableField};
+    return {{navn, db::dbText, size, db::dbVariableField}, member};
 }
 
-constexpr Kolonne Flag(const char* navn)
+constexpr Kolonne Flag(const char* navn, bool F::*member)
 {
-    return {navn, db::dbBoolean, 1, db::dbFixedField};
+    return {{navn, db::dbBoolean, 1, db::dbFixedField}, member};
 }
 
-// The columns in creation order.
-constexpr std::array<Kolonne, 32> kKolonner = {{
-    Tekst("navn", 50),
-    Tekst("adresse1", 50),
-    Tekst("adresse2", 50),
-    Tekst("postnr_by", 50),
-    Tekst("telefon", 8),
-    Tekst("se_nr", 8),
-    Tekst("bank", 50),
-    Tekst("bank_vej", 50),
-    Tekst("bank_by", 50),
-    Tekst("regnr", 4),
-    Tekst("konto", 10),
-    Tekst("feriekundenr", 6),
-    Tekst("underskrift", 70),
-    Tekst("hts_kundenr", 5),
-    Tekst("hts_ovkode", 5),
-    Flag("bankpens"),
-    {"bankeksport", db::dbInteger, 2, db::dbFixedField},
-    Flag("bankansitegn"),
-    Flag("feriekort"),
-    Flag("pbs"),
-    Flag("pbsdata"),
-    Tekst("ds_kode", 5),
-    Tekst("da_kode", 5),
-    Flag("ophoert"),
-    Tekst("cvr_nr", 10),
-    Tekst("mo_kode", 10),
-    Tekst("eferiekort_filnavn", 255),
-    Tekst("feriepengeUdbetaler", 10),
-    Flag("ejpensionafferie"),
-    Tekst("feriebetalingslinje", 100),
-    Tekst("mailadr", 255),
-    Flag("visaltidtimer"),
+// The columns in creation order. "ejpensionafferie" holds the negation of pensionAfFerie
+// and "feriepengeUdbetaler" has a default for older rows: ReadRecord and WriteRecord
+// handle the first themselves and complete the second.
+const std::array<Kolonne, 32> kKolonner = {{
+    Tekst("navn", 50, &F::navn),
+    Tekst("adresse1", 50, &F::adresse1),
+    Tekst("adresse2", 50, &F::adresse2),
+    Tekst("postnr_by", 50, &F::postnr_by),
+    Tekst("telefon", 8, &F::telefon),
+    Tekst("se_nr", 8, &F::se_nr),
+    Tekst("bank", 50, &F::bank),
+    Tekst("bank_vej", 50, &F::bank_vej),
+    Tekst("bank_by", 50, &F::bank_by),
+    Tekst("regnr", 4, &F::regnr),
+    Tekst("konto", 10, &F::konto),
+    Tekst("feriekundenr", 6, &F::feriekundenr),
+    Tekst("underskrift", 70, &F::underskrift),
+    Tekst("hts_kundenr", 5, &F::hts_kundenr),
+    Tekst("hts_ovkode", 5, &F::hts_ovkode),
+    Flag("bankpens", &F::bankpens),
+    {{"bankeksport", db::dbInteger, 2, db::dbFixedField}, &F::bankeksport},
+    // An older row without the column reads false here, unlike a new record.
+    Flag("bankansitegn", &F::bankansitegn),
+    Flag("feriekort", &F::feriekort),
+    Flag("pbs", &F::pbs),
+    Flag("pbsdata", &F::pbsdata),
+    Tekst("ds_kode", 5, &F::ds_kode),
+    Tekst("da_kode", 5, &F::da_kode),
+    Flag("ophoert", &F::ophoert),
+    Tekst("cvr_nr", 10, &F::cvr_nr),
+    Tekst("mo_kode", 10, &F::mo_kode),
+    Tekst("eferiekort_filnavn", 255, &F::eferiekort_filnavn),
+    Tekst("feriepengeUdbetaler", 10, &F::feriepengeUdbetaler),
+    {{"ejpensionafferie", db::dbBoolean, 1, db::dbFixedField}, {}},
+    Tekst("feriebetalingslinje", 100, &F::feriebetalingslinje),
+    Tekst("mailadr", 255, &F::mailadr),
+    Flag("visaltidtimer", &F::visaltidtimer),
 }};
+constexpr std::span<const Kolonne> kSpan(kKolonner);
 
-const Kolonne& FindKolonne(std::string_view navn)
+const CTabelUpgrade::Field& FindKolonne(std::string_view navn)
 {
     for (const auto& k : kKolonner)
     {
-        if (navn == k.navn)
+        if (navn == k.field.name)
         {
-            return k;
+            return k.field;
         }
     }
-    return kKolonner[0];
+    return kKolonner[0].field;
 }
 
 // Columns of later versions: when the probe column is missing, the group is added.
@@ -164,7 +164,7 @@ bool CVirksomhedsdataTabel::Upgrade()
                 for (const char* navn : gruppe.kolonner)
                 {
                     const auto& k = FindKolonne(navn);
-                    m_definition->AddField(n, k.navn, k.type, k.size, k.attributes);
+                    m_definition->AddField(n, k.name, k.type, k.size, k.attributes);
                     ++n;
                 }
             }
@@ -189,11 +189,7 @@ int CVirksomhedsdataTabel::CreateTable()
     }
     try
     {
-        int ordinal = 0;
-        for (const auto& k : kKolonner)
-        {
-            m_definition->AddField(ordinal++, k.navn, k.type, k.size, k.attributes);
-        }
+        tabelkolonner::AddFields(*m_definition, kSpan);
         m_definition->AppendTableDef();
     }
     catch (const std::exception&)
@@ -206,59 +202,13 @@ int CVirksomhedsdataTabel::CreateTable()
 
 void CVirksomhedsdataTabel::ReadRecord(CFirmaData& f, CTabelRecordset& rs)
 {
-    const auto tekst = [&rs](const char* navn) {
-        const CVariant v = rs.GetFieldValue(navn);
-        return v.IsNull() ? std::string() : v.AsText();
-    };
-    const auto flag = [&rs](const char* navn) {
-        const CVariant v = rs.GetFieldValue(navn);
-        return !v.IsNull() && v.AsLong() != 0;
-    };
-
-    f.navn = tekst("navn");
-    f.adresse1 = tekst("adresse1");
-    f.adresse2 = tekst("adresse2");
-    f.postnr_by = tekst("postnr_by");
-    f.telefon = tekst("telefon");
-    f.se_nr = tekst("se_nr");
-    f.bank = tekst("bank");
-    f.bank_vej = tekst("bank_vej");
-    f.bank_by = tekst("bank_by");
-    f.regnr = tekst("regnr");
-    f.konto = tekst("konto");
-    f.feriekundenr = tekst("feriekundenr");
-    f.underskrift = tekst("underskrift");
-    f.hts_kundenr = tekst("hts_kundenr");
-    f.hts_ovkode = tekst("hts_ovkode");
-    f.bankpens = flag("bankpens");
-    const CVariant eksport = rs.GetFieldValue("bankeksport");
-    f.bankeksport = eksport.IsNull() ? 0 : static_cast<std::int32_t>(eksport.AsLong());
-    // An older row without the column reads false here, unlike a new record.
-    f.bankansitegn = flag("bankansitegn");
-    f.feriekort = flag("feriekort");
-    f.pbs = flag("pbs");
-    f.pbsdata = flag("pbsdata");
-    f.ds_kode = tekst("ds_kode");
-    f.da_kode = tekst("da_kode");
-    f.ophoert = flag("ophoert");
-    const CVariant cvr = rs.GetFieldValue("cvr_nr");
-    f.cvr_nr = cvr.IsNull() ? f.se_nr : cvr.AsText();
-    f.mo_kode = tekst("mo_kode");
-    f.eferiekort_filnavn = tekst("eferiekort_filnavn");
-    const CVariant udbetaler = rs.GetFieldValue("feriepengeUdbetaler");
-    if (udbetaler.IsNull())
+    tabelkolonner::Read(f, rs, kSpan);
+    if (rs.GetFieldValue("feriepengeUdbetaler").IsNull())
     {
         f.feriepengeUdbetaler = f.feriekort ? "egen" : kFerieKontoCvr;
     }
-    else
-    {
-        f.feriepengeUdbetaler = udbetaler.AsText();
-    }
     const CVariant ejPension = rs.GetFieldValue("ejpensionafferie");
     f.pensionAfFerie = ejPension.IsNull() || ejPension.AsLong() == 0;
-    f.feriebetalingslinje = tekst("feriebetalingslinje");
-    f.mailadr = tekst("mailadr");
-    f.visaltidtimer = flag("visaltidtimer");
 
     // A holiday fund or own holiday cards means the company does not pay to FerieKonto.
     if (!f.feriekort && !f.feriepengeUdbetaler.empty()
@@ -274,38 +224,8 @@ void CVirksomhedsdataTabel::ReadRecord(CFirmaData& f, CTabelRecordset& rs)
 
 void CVirksomhedsdataTabel::WriteRecord(const CFirmaData& f, CTabelRecordset& rs)
 {
-    rs.SetFieldValue("navn", CVariant(f.navn));
-    rs.SetFieldValue("adresse1", CVariant(f.adresse1));
-    rs.SetFieldValue("adresse2", CVariant(f.adresse2));
-    rs.SetFieldValue("postnr_by", CVariant(f.postnr_by));
-    rs.SetFieldValue("telefon", CVariant(f.telefon));
-    rs.SetFieldValue("se_nr", CVariant(f.se_nr));
-    rs.SetFieldValue("bank", CVariant(f.bank));
-    rs.SetFieldValue("bank_vej", CVariant(f.bank_vej));
-    rs.SetFieldValue("bank_by", CVariant(f.bank_by));
-    rs.SetFieldValue("regnr", CVariant(f.regnr));
-    rs.SetFieldValue("konto", CVariant(f.konto));
-    rs.SetFieldValue("feriekundenr", CVariant(f.feriekundenr));
-    rs.SetFieldValue("underskrift", CVariant(f.underskrift));
-    rs.SetFieldValue("hts_kundenr", CVariant(f.hts_kundenr));
-    rs.SetFieldValue("hts_ovkode", CVariant(f.hts_ovkode));
-    rs.SetFieldValue("bankpens", CVariant(f.bankpens));
-    rs.SetFieldValue("bankeksport", CVariant(static_cast<int>(f.bankeksport)));
-    rs.SetFieldValue("bankansitegn", CVariant(f.bankansitegn));
-    rs.SetFieldValue("feriekort", CVariant(f.feriekort));
-    rs.SetFieldValue("pbs", CVariant(f.pbs));
-    rs.SetFieldValue("pbsdata", CVariant(f.pbsdata));
-    rs.SetFieldValue("ds_kode", CVariant(f.ds_kode));
-    rs.SetFieldValue("da_kode", CVariant(f.da_kode));
-    rs.SetFieldValue("ophoert", CVariant(f.ophoert));
-    rs.SetFieldValue("cvr_nr", CVariant(f.cvr_nr));
-    rs.SetFieldValue("mo_kode", CVariant(f.mo_kode));
-    rs.SetFieldValue("eferiekort_filnavn", CVariant(f.eferiekort_filnavn));
-    rs.SetFieldValue("feriepengeUdbetaler", CVariant(f.feriepengeUdbetaler));
+    tabelkolonner::Write(f, rs, kSpan);
     rs.SetFieldValue("ejpensionafferie", CVariant(!f.pensionAfFerie));
-    rs.SetFieldValue("feriebetalingslinje", CVariant(f.feriebetalingslinje));
-    rs.SetFieldValue("mailadr", CVariant(f.mailadr));
-    rs.SetFieldValue("visaltidtimer", CVariant(f.visaltidtimer));
 }
 
 bool CVirksomhedsdataTabel::ReadBySeNr(const std::string& seNr, CFirmaData* firma)
@@ -427,7 +347,7 @@ int CVirksomhedsdataTabel::CountActive()
 long CVirksomhedsdataTabel::GetTekstLaengde(std::string_view kolonne)
 {
     for (const auto& k : kKolonner)
-        if (kolonne == k.navn)
-            return k.type == db::dbText ? k.size : 0;
+        if (kolonne == k.field.name)
+            return k.field.type == db::dbText ? k.field.size : 0;
     return 0;
 }

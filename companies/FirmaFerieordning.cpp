@@ -52,7 +52,6 @@ Optaelling TaelOrdninger(CLoenDatabase* db, const std::string& seNr, const std::
     {
         // The counts so far stand.
     }
-    medarbejdere.Close();
     return antal;
 }
 

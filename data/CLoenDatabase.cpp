@@ -2,6 +2,7 @@
 
 #include "data/CTabelDefinition.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
@@ -31,22 +32,21 @@ constexpr const char* kRepairNotSupported =
 /// Flushes a file's data to the disk.
 bool SyncFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    platform::file::CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return false;
-    const bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    const bool ok = ::fsync(fd.Get()) == 0;
+    return fd.Close() && ok;
 }
 
 /// Flushes the folder of a file, so that a rename in it is on the disk.
 void SyncFolder(const std::string& path)
 {
     const fs::path folder = fs::path(path).parent_path();
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    const platform::file::CUniqueFd fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen())
+        ::fsync(fd.Get());
 }
 
 bool Exists(const std::string& path)
@@ -222,20 +222,17 @@ std::string CLoenDatabase::GetName() const
     return m_database.GetName();
 }
 
-void CLoenDatabase::AddTabelDefinition(CTabelDefinition* definition)
+void CLoenDatabase::AddTabelDefinition(std::unique_ptr<CTabelDefinition>&& definition)
 {
-    if (definition &&
-        std::find(m_definitions.begin(), m_definitions.end(), definition) == m_definitions.end())
-        m_definitions.push_back(definition);
+    if (definition)
+        m_definitions.push_back(std::move(definition));
 }
 
 void CLoenDatabase::CloseAll()
 {
-    for (CTabelDefinition* definition : m_definitions)
-    {
+    for (const auto& definition : m_definitions)
         definition->Close();
-        delete definition;
-    }
     m_definitions.clear();
+    m_definitionsAlive = std::make_shared<const int>(0);
     m_database.Close();
 }

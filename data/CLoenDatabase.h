@@ -2,6 +2,7 @@
 
 #include "platform/db/CDaoDatabase.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,12 @@ public:
     bool IsOpen() const { return m_database.IsOpen(); }
 
     /// Takes over a table definition that a table object created its table with; the
-    /// database closes and deletes it in CloseAll(). A null pointer does nothing.
-    void AddTabelDefinition(CTabelDefinition* definition);
+    /// database closes and deletes it in CloseAll(). A null pointer does nothing; the
+    /// pointer is left as it was when the definition cannot be kept.
+    void AddTabelDefinition(std::unique_ptr<CTabelDefinition>&& definition);
+    /// Expires when the definitions handed over so far are deleted (CloseAll(), or the end
+    /// of this object), so that a table object knows whether its definition still exists.
+    std::weak_ptr<const void> DefinitionsAlive() const { return m_definitionsAlive; }
     /// Closes and deletes every handed-over definition, then closes the database.
     void CloseAll();
 
@@ -70,5 +75,6 @@ private:
     bool CompactFile(const std::string& path, const std::string& password);
 
     platform::db::CDaoDatabase m_database;
-    std::vector<CTabelDefinition*> m_definitions;
+    std::vector<std::unique_ptr<CTabelDefinition>> m_definitions;
+    std::shared_ptr<const int> m_definitionsAlive = std::make_shared<const int>(0);
 };

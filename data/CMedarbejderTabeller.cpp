@@ -1,22 +1,21 @@
 #include "data/CMedarbejderTabeller.h"
 
 #include "data/CSettings.h"
-#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/MedarbejderServices.h"
+#include "data/TabelRegister.h"
 #include "data/TabelRows.h"
-#include "employees/CSkattekortTabel.h"
-#include "employees/CTfStockTabel.h"
-#include "employees/CTillaegFradragTabel.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <utility>
 
 using platform::db::CDaoException;
@@ -24,40 +23,28 @@ using platform::db::Params;
 
 namespace
 {
-constexpr const char* kUpdateCpr = "update %s set cpr_nr = ? where cpr_nr = ? and se_nr = ?";
-constexpr const char* kDeleteCpr = "delete from %s where cpr_nr = ? and se_nr = ?";
-constexpr const char* kDeleteSe = "delete from %s where se_nr = ?";
-// The import register keeps line ids only: a changed CPR or SE number leaves it alone, a
-// deletion takes the ids of the deleted lines out.
-constexpr const char* kDeleteImportLinjerCpr =
-    "delete from %s where tf_id in (select id from Tillaeg_fradrag where cpr_nr = ? and "
-    "se_nr = ?)";
-constexpr const char* kDeleteImportLinjerSe =
-    "delete from %s where tf_id in (select id from Tillaeg_fradrag where se_nr = ?)";
+namespace register_ = data::tabelregister;
 
-struct TableStatement
+// The registered tables that one of the statements touches, after the given ones.
+std::vector<std::string> Deltagere(std::vector<std::string> navne,
+                                   std::initializer_list<const char* register_::Tabel::*> statements)
 {
-    const char* table;
-    const char* sql;
-};
+    for (const std::string& navn : register_::Navne(statements))
+        if (std::find(navne.begin(), navne.end(), navn) == navne.end())
+            navne.push_back(navn);
+    return navne;
+}
 
-// A changed CPR number, table by table; the values are the new number, the old one and
-// the SE number.
-constexpr TableStatement kCprUpdates[] = {
-    {"Medarbejdere", kUpdateCpr},
-    {"MedarbejdereExtra", kUpdateCpr},
-    {"Tillaeg_fradrag", kUpdateCpr},
-    {"Ferieregnskab", kUpdateCpr},
-    {"Tael", kUpdateCpr},
-    {"Taeladm", kUpdateCpr},
-    {"Skattekort", kUpdateCpr},
-    {"Statistik", kUpdateCpr},
-    {"GemtFerieregnskab", "update %s set cprnr = ? where cprnr = ? and senr = ?"},
-    {"EFeriekort", kUpdateCpr},
-    {"LetloenCPRdata", "update %s set cpr = ? where cpr = ? and senr = ?"},
-    {"Ferienedskriv", kUpdateCpr},
-};
-
+// The ids of the company's runs, from every table that lists runs.
+std::vector<long> Koersler(CTabelSaet& tabeller, const std::string& seNr)
+{
+    std::vector<long> ids;
+    for (const register_::Tabel& t : register_::Tabeller())
+        if (t.koersler != nullptr)
+            for (long id : tabeller.Ids(t.navn, t.koersler, {seNr}))
+                ids.push_back(id);
+    return ids;
+}
 } // namespace
 
 CNavngivetTabel::CNavngivetTabel(CLoenDatabase* database, std::string name)
@@ -74,14 +61,8 @@ CTabelSaet::CTabelSaet(CLoenDatabase* database, const std::vector<std::string>& 
             m_tabeller.push_back(std::make_unique<CMedarbejdereTabel>(database));
         else if (name == CMedarbejdereExtraTabel::kTableName)
             m_tabeller.push_back(std::make_unique<CMedarbejdereExtraTabel>(database));
-        else if (name == "Virksomhedsdata")
-            m_tabeller.push_back(std::make_unique<CVirksomhedsdataTabel>(database));
-        else if (name == CTillaegFradragTabel::kTableName)
-            m_tabeller.push_back(std::make_unique<CTillaegFradragTabel>(database));
-        else if (name == CSkattekortTabel::kTableName)
-            m_tabeller.push_back(std::make_unique<CSkattekortTabel>(database));
-        else if (name == CTfStockTabel::kTableName)
-            m_tabeller.push_back(std::make_unique<CTfStockTabel>(database));
+        else if (const register_::Tabel* tabel = register_::Find(name); tabel && tabel->lav)
+            m_tabeller.push_back(tabel->lav(database));
         else
             m_tabeller.push_back(std::make_unique<CNavngivetTabel>(database, name));
     }
@@ -95,6 +76,12 @@ CTabel& CTabelSaet::Get(const std::string& name)
         if (tabel->GetTableName() == name)
             return *tabel;
     throw CDaoException(platform::db::jet::kNoSuchTable, name);
+}
+
+CTabel& CTabelSaet::Add(std::unique_ptr<CTabel> tabel)
+{
+    m_tabeller.push_back(std::move(tabel));
+    return *m_tabeller.back();
 }
 
 bool CTabelSaet::Run(const std::string& name, const char* format, const Params& params)
@@ -111,31 +98,41 @@ bool CTabelSaet::InTransaction(const std::string& lockedTable,
     return tabelrows::InTransaction(m_database, lockedTable, body);
 }
 
-std::vector<long> CTabelSaet::StatistikRuns(const std::string& seNr)
+bool CTabelSaet::RunRegistered(const char* data::tabelregister::Tabel::*statement,
+                               const Params& params)
+{
+    for (const bool foerst : {true, false})
+        for (const register_::Tabel& t : register_::Tabeller())
+            if (t.foerst == foerst && t.*statement != nullptr
+                && !Run(t.navn, t.*statement, params))
+                return false;
+    return true;
+}
+
+std::vector<long> CTabelSaet::Ids(const std::string& name, const char* format,
+                                  const Params& params)
 {
     std::vector<long> ids;
-    CTabel& statinfo = Get("Statinfo");
-    if (!statinfo.TableExists()
-        || statinfo.OpenSql(statinfo.TableSql("select id from %s where se_nr = ?"), {seNr}, true)
-               == -1)
+    CTabel& tabel = Get(name);
+    if (!tabel.TableExists() || tabel.OpenSql(tabel.TableSql(format), params, true) == -1)
         return ids;
     try
     {
-        for (CTabelRecordset& rs = statinfo.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            ids.push_back(rs.GetFieldValue("id").AsLong());
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+            ids.push_back(rs.GetFieldValue(0).AsLong());
     }
     catch (const CDaoException&)
     {
     }
-    statinfo.Close();
+    tabel.Close();
     return ids;
 }
 
 CMedarbejderTabeller::CMedarbejderTabeller(CLoenDatabase* database)
-    : m_tabeller(database, {"Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "Taeladm", "Tael",
-                            "MedarbejdereExtra", "Skattekort", "Statistik", "GemtFerieregnskab",
-                            "EFeriekort", "Statinfo", "statcpr", "Statudtr", "LetloenCPRdata",
-                            "Ferienedskriv"})
+    : m_tabeller(database,
+                 Deltagere({CMedarbejdereTabel::kTableName},
+                           {&register_::Tabel::skiftCpr, &register_::Tabel::koersler,
+                            &register_::Tabel::skiftCprIKoersel}))
 {
 }
 
@@ -148,17 +145,11 @@ bool CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const std::strin
     return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         if (oldCprNr != newCprNr)
         {
-            const Params params = {newCprNr, oldCprNr, seNr};
-            for (const auto& [table, sql] : kCprUpdates)
-                if (!m_tabeller.Run(table, sql, params))
-                    return false;
-            for (long id : m_tabeller.StatistikRuns(seNr))
-                if (!m_tabeller.Run("statcpr",
-                                    "update %s set cpr_nr = ? where cpr_nr = ? and statid = ?",
-                                    {newCprNr, oldCprNr, id})
-                    || !m_tabeller.Run("Statudtr",
-                                       "update %s set cprnr = ? where cprnr = ? and statid = ?",
-                                       {newCprNr, oldCprNr, id}))
+            if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
+                return false;
+            for (long id : Koersler(m_tabeller, seNr))
+                if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCprIKoersel,
+                            {newCprNr, oldCprNr, id}))
                     return false;
         }
         return CorrectCurrentRow(seNr, newCprNr);
@@ -192,9 +183,7 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
 }
 
 CSletMedarbejderTabeller::CSletMedarbejderTabeller(CLoenDatabase* database)
-    : m_tabeller(database, {"Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "Taeladm", "Tael",
-                            "MedarbejdereExtra", "Skattekort", "Statistik", "GemtFerieregnskab",
-                            "EFeriekort", "Ferienedskriv", "GemImportLinje"})
+    : m_tabeller(database, Deltagere({}, {&register_::Tabel::sletMedarbejder}))
 {
 }
 
@@ -204,28 +193,15 @@ bool CSletMedarbejderTabeller::DeleteMedarbejder(const std::string& cprNr,
                                                  const std::string& seNr)
 {
     return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
-        const Params params = {cprNr, seNr};
-        // The import register forgets the lines before they go.
-        if (!m_tabeller.Run("GemImportLinje", kDeleteImportLinjerCpr, params))
-            return false;
-        for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag",
-                                  "Ferieregnskab", "Tael", "Taeladm", "Skattekort", "Statistik"})
-            if (!m_tabeller.Run(table, kDeleteCpr, params))
-                return false;
-        return m_tabeller.Run("GemtFerieregnskab", "delete from %s where cprnr = ? and senr = ?",
-                              params)
-               && m_tabeller.Run("EFeriekort", kDeleteCpr, params)
-               && m_tabeller.Run("Ferienedskriv", kDeleteCpr, params);
+        return m_tabeller.RunRegistered(&register_::Tabel::sletMedarbejder, {cprNr, seNr});
     });
 }
 
 CSletVirksomhedTabeller::CSletVirksomhedTabeller(CLoenDatabase* database, CSettings* settings)
     : m_settings(settings),
-      m_tabeller(database, {"Medarbejdere", "Tillaeg_fradrag", "Virksomhedsdata", "Ferieregnskab",
-                            "Skattekort", "Statistik", "Tael", "Taeladm", "Taellevaerk",
-                            "TF_Stock", "MedarbejdereExtra", "GemtFerieregnskab", "EFeriekort",
-                            "Statinfo", "Ferienedskriv", "statcpr", "Statrec", "Statudtr",
-                            "GemImportLinje"})
+      m_tabeller(database,
+                 Deltagere({}, {&register_::Tabel::sletVirksomhed, &register_::Tabel::koersler,
+                                &register_::Tabel::sletKoersel}))
 {
 }
 
@@ -234,31 +210,28 @@ CSletVirksomhedTabeller::~CSletVirksomhedTabeller() = default;
 bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
 {
     const bool deleted = m_tabeller.InTransaction("Virksomhedsdata", [&] {
-        const Params params = {seNr};
-        if (!m_tabeller.Run("GemImportLinje", kDeleteImportLinjerSe, params))
+        // The runs are read before the company's rows go.
+        const std::vector<long> koersler = Koersler(m_tabeller, seNr);
+        if (!m_tabeller.RunRegistered(&register_::Tabel::sletVirksomhed, {seNr}))
             return false;
-        for (const char* table :
-             {"Virksomhedsdata", "Medarbejdere", "Tillaeg_fradrag", "Ferieregnskab", "Skattekort",
-              "Statistik", "Tael", "Taeladm", "Taellevaerk", "TF_Stock", "MedarbejdereExtra",
-              "Ferienedskriv"})
-            if (!m_tabeller.Run(table, kDeleteSe, params))
+        for (long id : koersler)
+            if (!m_tabeller.RunRegistered(&register_::Tabel::sletKoersel, {id}))
                 return false;
-        if (!m_tabeller.Run("GemtFerieregnskab", "delete from %s where senr = ?", params)
-            || !m_tabeller.Run("EFeriekort", kDeleteSe, params))
-            return false;
-        // The company's statistics runs, each with its rows.
-        for (long id : m_tabeller.StatistikRuns(seNr))
-        {
-            if (!m_tabeller.Run("Statinfo", "delete from %s where id = ?", {id}))
-                return false;
-            for (const char* table : {"statcpr", "Statrec", "Statudtr"})
-                if (!m_tabeller.Run(table, "delete from %s where statid = ?", {id}))
-                    return false;
-        }
         return true;
     });
     // The settings entry goes only with the rows, so that a failed deletion can be redone.
     if (deleted && m_settings != nullptr)
         m_settings->RemoveFirma(seNr);
     return deleted;
+}
+
+CVirksomhedTabeller::CVirksomhedTabeller(CLoenDatabase* database,
+                                         std::vector<std::string> egne)
+    : m_tabeller(database, Deltagere(std::move(egne), {&register_::Tabel::skiftSe}))
+{
+}
+
+bool CVirksomhedTabeller::ChangeSeNr(const std::string& oldSeNr, const std::string& newSeNr)
+{
+    return m_tabeller.RunRegistered(&register_::Tabel::skiftSe, {newSeNr, oldSeNr});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CTabel.h"
+#include "data/TabelRegister.h"
 
 #include "platform/db/CVariant.h"
 
@@ -25,7 +26,8 @@ private:
 };
 
 /// The table objects one maintenance operation touches, constructed in order (each
-/// employee table upgrades its table on construction).
+/// employee table upgrades its table on construction): the employee tables of data/ and
+/// the registered tables by their own classes, any other by its name.
 class CTabelSaet
 {
 public:
@@ -33,14 +35,22 @@ public:
     ~CTabelSaet();
 
     CTabel& Get(const std::string& name);
+    /// Adds a table object the caller constructed itself; returns it.
+    CTabel& Add(std::unique_ptr<CTabel> tabel);
     /// Runs the statement ("%s" the table name) on the table when it exists; false when
     /// it failed (after the warning of CTabel::ExecuteSql).
     bool Run(const std::string& name, const char* format, const platform::db::Params& params);
+    /// Runs the statement of every registered table that has it, the tables that go first
+    /// first; false after the first that failed. The tables must be in the set.
+    bool RunRegistered(const char* data::tabelregister::Tabel::*statement,
+                       const platform::db::Params& params);
     /// Runs body in one transaction, committed when body returns true. False when body
     /// failed or the database could not be had (the user is told, naming lockedTable).
     bool InTransaction(const std::string& lockedTable, const std::function<bool()>& body);
-    /// The ids of the company's statistics runs.
-    std::vector<long> StatistikRuns(const std::string& seNr);
+    /// The first column of the statement's rows as ids; none when the table is missing or
+    /// the statement failed.
+    std::vector<long> Ids(const std::string& name, const char* format,
+                          const platform::db::Params& params);
     CLoenDatabase* GetDatabase() const { return m_database; }
 
 private:
@@ -48,7 +58,7 @@ private:
     std::vector<std::unique_ptr<CTabel>> m_tabeller;
 };
 
-/// Changes an employee's CPR number in every table of one company.
+/// Changes an employee's CPR number in every registered table of one company.
 class CMedarbejderTabeller
 {
 public:
@@ -67,7 +77,7 @@ private:
     CTabelSaet m_tabeller;
 };
 
-/// Deletes every row of one employee in one company.
+/// Deletes every row of one employee in one company, in every registered table.
 class CSletMedarbejderTabeller
 {
 public:
@@ -81,7 +91,8 @@ private:
     CTabelSaet m_tabeller;
 };
 
-/// Deletes every row of one company, its statistics runs and its settings entry.
+/// Deletes every row of one company in every registered table, its runs and its settings
+/// entry.
 class CSletVirksomhedTabeller
 {
 public:
@@ -94,5 +105,21 @@ public:
 
 private:
     CSettings* m_settings;
+    CTabelSaet m_tabeller;
+};
+
+/// Moves a company's rows to a new SE number in every registered table. The caller runs it
+/// inside a transaction of the set, together with its own tables' changes.
+class CVirksomhedTabeller
+{
+public:
+    /// egne: the caller's own tables, taken into the set first.
+    CVirksomhedTabeller(CLoenDatabase* database, std::vector<std::string> egne);
+
+    CTabelSaet& Saet() { return m_tabeller; }
+    /// False after the first statement that failed.
+    bool ChangeSeNr(const std::string& oldSeNr, const std::string& newSeNr);
+
+private:
     CTabelSaet m_tabeller;
 };

@@ -3,6 +3,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CTabelUpgrade.h"
 #include "data/SegletTekst.h"
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
@@ -10,11 +11,8 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
-#include <cstdint>
-
 using platform::CDateTime;
 using platform::db::CDaoException;
-using platform::db::CVariant;
 using platform::db::Params;
 
 namespace
@@ -28,31 +26,38 @@ constexpr const char* kSelectBySlutdato =
 constexpr const char* kSelectUdbetaler =
     "select feriepengeUdbetaler from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
 
-const CTabelUpgrade::Field kFields[] = {
-    {"cpr_nr", db::dbText, 10, db::dbVariableField},
-    {"se_nr", db::dbText, 8, db::dbVariableField},
-    {"nyeste", db::dbBoolean, 1, db::dbVariableField},
-    {"startdato", db::dbDate, 8, db::dbFixedField},
-    {"slutdato", db::dbDate, 8, db::dbFixedField},
-    {"dispdato", db::dbDate, 8, db::dbFixedField},
-    {"feriepengeUdbetaler", db::dbText, 10, db::dbVariableField},
-    {"mailFormat", db::dbInteger, 2, db::dbFixedField},
-    {"mailKodeord", db::dbText, 50, db::dbVariableField},
-    {"ingenForholdTimerLoen", db::dbBoolean, 1, db::dbVariableField},
-    {"betalteFerieDage", db::dbDouble, 8, db::dbFixedField},
-    {"tin", db::dbText, 27, db::dbVariableField},
-    {"storeBededag", db::dbInteger, 2, db::dbFixedField},
-    {"stBedGrundlag", db::dbDouble, 8, db::dbFixedField},
+using E = CMedarbejdereExtraData;
+
+// The password columns are the table's own to read and write: an own password is sealed.
+const tabelkolonner::Kolonne<E> kKolonner[] = {
+    {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &E::cpr_nr},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &E::se_nr},
+    {{"nyeste", db::dbBoolean, 1, db::dbVariableField}, &E::nyeste},
+    {{"startdato", db::dbDate, 8, db::dbFixedField}, &E::startdato},
+    {{"slutdato", db::dbDate, 8, db::dbFixedField}, &E::slutdato},
+    {{"dispdato", db::dbDate, 8, db::dbFixedField}, &E::dispdato},
+    {{"feriepengeUdbetaler", db::dbText, 10, db::dbVariableField}, &E::feriepengeUdbetaler},
+    {{"mailFormat", db::dbInteger, 2, db::dbFixedField}, &E::mailFormat},
+    {{"mailKodeord", db::dbText, 50, db::dbVariableField}, {}},
+    {{"ingenForholdTimerLoen", db::dbBoolean, 1, db::dbVariableField},
+     &E::ingenForholdTimerLoen},
+    {{"betalteFerieDage", db::dbDouble, 8, db::dbFixedField}, &E::betalteFerieDage},
+    {{"tin", db::dbText, 27, db::dbVariableField}, &E::tin},
+    {{"storeBededag", db::dbInteger, 2, db::dbFixedField}, &E::storeBededag},
+    {{"stBedGrundlag", db::dbDouble, 8, db::dbFixedField}, &E::stBedGrundlag},
     // An own PDF password, sealed with the installation key; mailKodeord then stays empty.
-    {"mailKodeordSeglet", db::dbText, 255, db::dbVariableField},
+    {{"mailKodeordSeglet", db::dbText, 255, db::dbVariableField}, {}},
 };
+constexpr std::span<const tabelkolonner::Kolonne<E>> kSpan(kKolonner);
 
 // The columns later versions appended, in the order of their introduction.
 const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
 {
     static const std::vector<CTabelUpgrade::Group> groups = {
-        {{kFields[7]}}, {{kFields[8]}}, {{kFields[9]}}, {{kFields[10]}}, {{kFields[11]}},
-        {{kFields[12], kFields[13]}}, {{kFields[14]}}};
+        {{kKolonner[7].field}},  {{kKolonner[8].field}},
+        {{kKolonner[9].field}},  {{kKolonner[10].field}},
+        {{kKolonner[11].field}}, {{kKolonner[12].field, kKolonner[13].field}},
+        {{kKolonner[14].field}}};
     return groups;
 }
 
@@ -60,11 +65,6 @@ const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
 bool IsOwnPassword(const std::string& kodeord)
 {
     return !kodeord.empty() && kodeord != "CPRNR" && kodeord != "CPRNR6" && kodeord != "CPRNR4";
-}
-
-int Integer16(const CVariant& value)
-{
-    return static_cast<std::int16_t>(value.AsLong());
 }
 } // namespace
 
@@ -95,10 +95,7 @@ void CMedarbejdereExtraTabel::Upgrade()
 int CMedarbejdereExtraTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        int ordinal = 0;
-        for (const CTabelUpgrade::Field& field : kFields)
-            definition.AddField(ordinal++, field.name, field.type, field.size,
-                                field.attributes);
+        tabelkolonner::AddFields(definition, kSpan);
         CMedarbejdereTabel::CreateIndexes(definition);
     });
 }
@@ -152,14 +149,9 @@ bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool ad
 void CMedarbejdereExtraTabel::ReadRow(CMedarbejdereExtraData& record)
 {
     const CTabelRecordset& rs = Recordset();
-    record.cpr_nr = rs.GetFieldValue("cpr_nr").AsText();
-    record.se_nr = rs.GetFieldValue("se_nr").AsText();
-    record.nyeste = rs.GetFieldValue("nyeste").AsBool();
-    record.startdato = rs.GetFieldValue("startdato").AsDate();
-    record.slutdato = rs.GetFieldValue("slutdato").AsDate();
-    record.dispdato = rs.GetFieldValue("dispdato").AsDate();
-    record.feriepengeUdbetaler = rs.GetFieldValue("feriepengeUdbetaler").AsText();
-    record.mailFormat = Integer16(rs.GetFieldValue("mailFormat"));
+    tabelkolonner::Read(record, rs, kSpan);
+    record.betalteFerieDage = m_beloebFormat.Rounded(record.betalteFerieDage);
+    record.stBedGrundlag = m_beloebFormat.Rounded(record.stBedGrundlag);
     record.mailKodeord = rs.GetFieldValue("mailKodeord").AsText();
     const std::string sealed = rs.GetFieldValue("mailKodeordSeglet").AsText();
     if (!sealed.empty())
@@ -168,25 +160,12 @@ void CMedarbejdereExtraTabel::ReadRow(CMedarbejdereExtraData& record)
         const auto plain = seglettekst::Open(sealed);
         record.mailKodeord = plain ? *plain : std::string();
     }
-    record.ingenForholdTimerLoen = rs.GetFieldValue("ingenForholdTimerLoen").AsBool();
-    record.betalteFerieDage =
-        m_beloebFormat.Rounded(rs.GetFieldValue("betalteFerieDage").AsDouble());
-    record.tin = rs.GetFieldValue("tin").AsText();
-    record.storeBededag = Integer16(rs.GetFieldValue("storeBededag"));
-    record.stBedGrundlag = m_beloebFormat.Rounded(rs.GetFieldValue("stBedGrundlag").AsDouble());
 }
 
 void CMedarbejdereExtraTabel::WriteRow(const CMedarbejdereExtraData& record,
                                        CTabelRecordset& rs)
 {
-    rs.SetFieldValue("cpr_nr", record.cpr_nr);
-    rs.SetFieldValue("se_nr", record.se_nr);
-    rs.SetFieldValue("nyeste", record.nyeste);
-    rs.SetFieldValue("startdato", record.startdato);
-    rs.SetFieldValue("slutdato", record.slutdato);
-    rs.SetFieldValue("dispdato", record.dispdato);
-    rs.SetFieldValue("feriepengeUdbetaler", record.feriepengeUdbetaler);
-    rs.SetFieldValue("mailFormat", static_cast<int>(static_cast<std::int16_t>(record.mailFormat)));
+    tabelkolonner::Write(record, rs, kSpan);
     if (IsOwnPassword(record.mailKodeord))
     {
         const auto sealed = seglettekst::Seal(record.mailKodeord);
@@ -198,10 +177,4 @@ void CMedarbejdereExtraTabel::WriteRow(const CMedarbejdereExtraData& record,
         rs.SetFieldValue("mailKodeord", record.mailKodeord);
         rs.SetFieldValue("mailKodeordSeglet", std::string());
     }
-    rs.SetFieldValue("ingenForholdTimerLoen", record.ingenForholdTimerLoen);
-    rs.SetFieldValue("betalteFerieDage", record.betalteFerieDage);
-    rs.SetFieldValue("tin", record.tin);
-    rs.SetFieldValue("storeBededag",
-                     static_cast<int>(static_cast<std::int16_t>(record.storeBededag)));
-    rs.SetFieldValue("stBedGrundlag", record.stBedGrundlag);
 }

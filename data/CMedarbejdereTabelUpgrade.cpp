@@ -1,8 +1,8 @@
 #include "data/CMedarbejdereTabel.h"
 
-#include "companies/CVirksomhedsdataTabel.h"
-
+#include "data/CMedarbejderTabeller.h"
 #include "data/CTabelUpgrade.h"
+#include "data/FerieKonto.h"
 #include "data/MedarbejdereUpgrade.h"
 
 #include "platform/MessageHook.h"
@@ -10,6 +10,7 @@
 
 using medarbejdere::FixUp;
 using platform::db::CDaoException;
+using platform::db::CVariant;
 
 namespace
 {
@@ -75,20 +76,33 @@ bool CMedarbejdereTabel::FillHolidayCardFlag()
     // Without a company table no company has holiday cards.
     if (!m_database->GetDatabase().TableExists("Virksomhedsdata"))
         return true;
-    CVirksomhedsdataTabel firmaer(m_database);
+    CNavngivetTabel firmaer(m_database, "Virksomhedsdata");
+    // An older company table may lack the columns: the company table adds them as false
+    // and empty.
+    if (firmaer.OpenTableDef() == -1)
+        return false;
+    const bool harFlag = firmaer.FieldExists("feriekort");
+    const bool harUdbetaler = firmaer.FieldExists("feriepengeUdbetaler");
+    firmaer.Close();
     if (firmaer.OpenSql(firmaer.TableSql("select * from %s"), true) == -1)
         return false;
     bool ok = true;
     try
     {
-        // Every row of a company with holiday cards, in all periods, gets the flag.
-        CFirmaData firma;
+        // Every row of a company with holiday cards, in all periods, gets the flag. As the
+        // company table reads it: its own flag, or a holiday-pay payer other than FerieKonto.
         for (CTabelRecordset& rs = firmaer.Recordset(); ok && !rs.IsEOF(); rs.MoveNext())
         {
-            firmaer.ReadRecord(firma, rs);
-            if (firma.feriekort)
+            const CVariant flag = harFlag ? rs.GetFieldValue("feriekort") : CVariant();
+            const CVariant udbetaler =
+                harUdbetaler ? rs.GetFieldValue("feriepengeUdbetaler") : CVariant();
+            const bool feriekort =
+                (!flag.IsNull() && flag.AsLong() != 0)
+                || (!udbetaler.IsNull() && !udbetaler.AsText().empty()
+                    && udbetaler.AsText() != kFerieKontoCvr);
+            if (feriekort)
                 ok = ExecuteSql(TableSql("update %s set feriekort = -1 where se_nr = ?"),
-                                {firma.se_nr})
+                                {rs.GetFieldValue("se_nr").AsText()})
                      != -1;
         }
     }
@@ -96,6 +110,5 @@ bool CMedarbejdereTabel::FillHolidayCardFlag()
     {
         ok = false;
     }
-    firmaer.Close();
     return ok;
 }

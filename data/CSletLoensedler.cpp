@@ -1,8 +1,8 @@
 #include "data/CSletLoensedler.h"
 
 #include "data/CMedarbejderTabeller.h"
-#include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/TabelRegister.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -13,6 +13,7 @@
 #include <vector>
 
 using platform::CDateTime;
+namespace tabelregister = data::tabelregister;
 using platform::db::CDaoException;
 using platform::db::Params;
 namespace ui = platform::ui;
@@ -20,30 +21,7 @@ namespace ui = platform::ui;
 namespace
 {
 
-constexpr const char* kTillaegFradrag = "Tillaeg_fradrag";
 constexpr const char* kMislykkedes = "Sletning mislykkedes";
-
-// Lines of Tillaeg_fradrag dated on or before this date are kept whatever the cut-off.
-const CDateTime kTillaegFradragFra(1980, 1, 1);
-
-struct Sletning
-{
-    const char* table;
-    const char* sql;
-    const char* fejl;
-};
-
-// The rows of closed pay periods before the cut-off; the newest row of every employee
-// stays here (an employee wholly before the cut-off has been deleted whole already).
-const Sletning kSletninger[] = {
-    {CMedarbejdereTabel::kTableName, "delete from %s where nyeste=0 and slutdato>0 and slutdato<?",
-     "Sletning i Medarbejdere fejlede"},
-    {CMedarbejdereExtraTabel::kTableName,
-     "delete from %s where nyeste=0 and slutdato>0 and slutdato<?",
-     "Sletning i MedarbejdereExtra fejlede"},
-    {kTillaegFradrag, "delete from %s where slutdato>? and slutdato<?",
-     "Sletning i Tillaeg_fradrag fejlede"},
-};
 
 void Tell(const std::string& text, const char* caption)
 {
@@ -151,30 +129,31 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
     if (closeWorkViews)
         closeWorkViews();
 
-    CTabelSaet tabeller(m_database, {CMedarbejdereTabel::kTableName,
-                                     CMedarbejdereExtraTabel::kTableName, kTillaegFradrag});
+    std::vector<std::string> navne = {CMedarbejdereTabel::kTableName};
+    for (const std::string& navn : tabelregister::Navne(&tabelregister::Tabel::sletLoensedlerFoer))
+        if (navn != CMedarbejdereTabel::kTableName)
+            navne.push_back(navn);
+    CTabelSaet tabeller(m_database, navne);
     CSletMedarbejderTabeller sletMedarbejder(m_database);
-    const char* fejl = nullptr;
+    std::string fejl;
     const bool deleted = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         // Each such employee is deleted whole or not at all; the outcome is not looked
         // at: one that stays keeps its newest payslip, as any other employee.
         for (const auto& [cprNr, seNr] :
              WhollyBefore(tabeller.Get(CMedarbejdereTabel::kTableName), skaeringsdato))
             sletMedarbejder.DeleteMedarbejder(cprNr, seNr);
-        for (const Sletning& s : kSletninger)
-        {
-            const Params params = s.table == std::string(kTillaegFradrag)
-                                      ? Params{kTillaegFradragFra, skaeringsdato}
-                                      : Params{skaeringsdato};
-            if (!tabeller.Run(s.table, s.sql, params))
+        // The rows of closed pay periods before the cut-off; the newest row of every
+        // employee stays (one wholly before the cut-off has been deleted whole already).
+        for (const tabelregister::Tabel& t : tabelregister::Tabeller())
+            if (t.sletLoensedlerFoer != nullptr
+                && !tabeller.Run(t.navn, t.sletLoensedlerFoer, {skaeringsdato}))
             {
-                fejl = s.fejl;
+                fejl = platform::text::Format("Sletning i %s fejlede", t.navn.c_str());
                 return false;
             }
-        }
         return true;
     });
-    if (fejl)
+    if (!fejl.empty())
         Tell(fejl, kMislykkedes);
     else if (deleted)
         Tell("Sletningen lykkedes!\n\nDet kan være en god idé at vælge 'Komprimer database...' "

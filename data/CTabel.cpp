@@ -10,14 +10,19 @@ using platform::db::CDaoException;
 namespace jet = platform::db::jet;
 
 CTabel::CTabel(CLoenDatabase* database)
-    : m_definition(new CTabelDefinition(database)), m_database(database)
+    : m_ownDefinition(std::make_unique<CTabelDefinition>(database)),
+      m_definition(m_ownDefinition.get()),
+      m_database(database)
 {
 }
 
 CTabel::~CTabel()
 {
-    if (!m_handedOver)
-        delete m_definition;
+    // A definition owned here goes with everything it has open; one handed over stays
+    // with the database (while it has not closed), so what this object opened on it is
+    // closed now.
+    if (!m_ownDefinition && m_mayBeOpen && !m_definitionAlive.expired())
+        Close();
 }
 
 std::string CTabel::GetTableName() const
@@ -30,10 +35,9 @@ int CTabel::CreateTable()
     try
     {
         m_definition->CreateTableDef(GetTableName());
-        m_database->AddTabelDefinition(m_definition);
-        // Set only once the database owns the definition, so that it is never deleted
-        // twice nor lost.
-        m_handedOver = true;
+        // Moved only once the database can keep it, so that it is never lost.
+        m_definitionAlive = m_database->DefinitionsAlive();
+        m_database->AddTabelDefinition(std::move(m_ownDefinition));
         return 1;
     }
     catch (const CDaoException&)
@@ -95,6 +99,7 @@ void CTabel::WarnLocked(bool show) const
 
 int CTabel::OpenTable()
 {
+    m_mayBeOpen = true;
     try
     {
         m_definition->OpenTable(GetTableName());
@@ -130,6 +135,7 @@ int CTabel::OpenTable()
 int CTabel::OpenTableDef()
 {
     m_openedBySql = false;
+    m_mayBeOpen = true;
     try
     {
         m_definition->OpenTableDef(GetTableName());
@@ -143,6 +149,7 @@ int CTabel::OpenTableDef()
 
 void CTabel::Close()
 {
+    m_mayBeOpen = false;
     if (m_openedBySql)
         m_definition->CloseSql();
     else
@@ -156,6 +163,7 @@ int CTabel::OpenSql(const std::string& sql, bool showMessage)
 
 int CTabel::OpenSql(const std::string& sql, const platform::db::Params& params, bool showMessage)
 {
+    m_mayBeOpen = true;
     try
     {
         m_definition->OpenSql(sql, params);

@@ -6,12 +6,13 @@
 #include "platform/db/CVariant.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 /// Base class of every table class. A table class overrides GetTableName() and
 /// CreateTable(), upgrades its table in its constructor, composes its statements with
 /// its table name put in through "%s" and every value as a bound "?", and reads and
-/// writes rows through Recordset(). Every open ends with Close().
+/// writes rows through Recordset(). Every open ends with Close(), or with the object's end.
 ///
 /// The open and execute operations return 1 on success and -1 on failure and never
 /// throw an engine exception; they tell the user through the message hook.
@@ -20,7 +21,7 @@ class CTabel
 public:
     /// Creates the table definition on the database; nothing is open.
     explicit CTabel(CLoenDatabase* database);
-    /// Deletes the definition (closing what is open) unless it was handed over.
+    /// Closes what is open; deletes the definition unless it was handed over.
     virtual ~CTabel();
     CTabel(const CTabel&) = delete;
     CTabel& operator=(const CTabel&) = delete;
@@ -76,12 +77,18 @@ protected:
     /// False when it was there or could not be added.
     bool AddMissingField(const std::string& name, short type, long size, long attributes);
 
-    bool m_handedOver = false;
+    /// The definition while this object owns it; empty once handed over to the database.
+    std::unique_ptr<CTabelDefinition> m_ownDefinition;
+    /// The definition this object works through, owned here or by the database.
     CTabelDefinition* m_definition;
+    /// Once handed over: expires when the database has deleted the definition.
+    std::weak_ptr<const void> m_definitionAlive;
     CLoenDatabase* m_database;
     /// Work text in which table classes compose their statements.
     std::string m_sql;
     bool m_openedBySql = false;
+    /// An open was tried since the last Close(): something may be open.
+    bool m_mayBeOpen = false;
 
 private:
     void WarnLocked(bool show) const;

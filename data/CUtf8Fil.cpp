@@ -1,5 +1,6 @@
 #include "data/CUtf8Fil.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
 
 #include <cstdlib>
@@ -19,16 +20,17 @@ bool CUtf8Fil::Create(const std::filesystem::path& path)
     m_failed = false;
     std::string temp = path.string() + ".XXXXXX";
     // The finished file gets the usual permissions of a new file.
-    const int fd = platform::file::CreateUnique(temp, 0666);
-    if (fd < 0)
+    platform::file::CUniqueFd fd(platform::file::CreateUnique(temp, 0666));
+    if (!fd.IsOpen())
         return false;
-    m_file = ::fdopen(fd, "wb+");
+    m_file = ::fdopen(fd.Get(), "wb+");
     if (!m_file)
     {
-        ::close(fd);
+        fd.Reset();
         std::filesystem::remove(temp);
         return false;
     }
+    fd.Release();   // the stream has it now
     m_tempPath = temp;
     m_writing = true;
     return true;

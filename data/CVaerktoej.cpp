@@ -81,7 +81,6 @@ CVaerktoej& CVaerktoej::operator=(const CVaerktoej& other)
 {
     if (this != &other && m_database != other.m_database)
     {
-        m_medarbejdere.reset();
         m_database = other.m_database;
     }
     return *this;

@@ -12,7 +12,6 @@ class CBase64;
 class CLoenDatabase;
 class CMedarbejderData;
 class CMedarbejdereExtraData;
-class CMedarbejdereTabel;
 class CSettings;
 
 /// The program's toolbox of Danish payroll conversions: CPR and SE numbers, dates, fields,
@@ -20,8 +19,7 @@ class CSettings;
 class CVaerktoej
 {
 public:
-    /// The payslip queries read the database given (the application's); without one they
-    /// find no payslips.
+    /// Keeps the database given (the application's) with the object.
     explicit CVaerktoej(CLoenDatabase* database = nullptr);
     /// Copies share the database but no helper object: those are created on first use.
     CVaerktoej(const CVaerktoej&);
@@ -130,47 +128,6 @@ public:
 
     void SetDatabase(CLoenDatabase* database) { m_database = database; }
 
-    /// The employee's payslips (by the record's se_nr and cpr_nr) ending in a calendar
-    /// year, or in an accrual year, oldest first: their start and end dates and stated
-    /// days (-1 when a payslip states none), appended to the lists.
-    void ReadLoensedlerIAar(const CMedarbejderData& m, int year,
-                            std::vector<platform::CDateTime>& start,
-                            std::vector<platform::CDateTime>& slut, std::vector<int>& dage);
-    void ReadLoensedlerIFerieaar(const CMedarbejderData& m, int ferieaar,
-                                 std::vector<platform::CDateTime>& start,
-                                 std::vector<platform::CDateTime>& slut,
-                                 std::vector<int>& dage);
-    /// Holiday days earned in quarter 1 to 4 of a year, or with ferieaar set over the
-    /// accrual year; stated days are read from the payslips when the record states them.
-    double GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool ferieaar, int year,
-                                       int kvartal);
-    /// Holiday days earned over an accrual year within the range first to last.
-    double GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
-                                const platform::CDateTime& first,
-                                const platform::CDateTime& last);
-
-    /// Days of a month from the payslips: the sum of the stated day counts (-1: none) of
-    /// the payslips ending in that month; the fallback when none states its days or the
-    /// lists differ in length; 0 when no payslip ends in the month.
-    static int SumDageIMaaned(int fallback, int year, int month,
-                              const std::vector<platform::CDateTime>& startDatoer,
-                              const std::vector<platform::CDateTime>& slutDatoer,
-                              const std::vector<int>& dage);
-
-    /// As above, with the payslips already read.
-    static double GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool ferieaar,
-                                              int year, int kvartal,
-                                              const std::vector<platform::CDateTime>& start,
-                                              const std::vector<platform::CDateTime>& slut,
-                                              const std::vector<int>& dage);
-    /// As above, with the accrual year's payslips already read.
-    static double GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
-                                       const platform::CDateTime& first,
-                                       const platform::CDateTime& last,
-                                       const std::vector<platform::CDateTime>& start,
-                                       const std::vector<platform::CDateTime>& slut,
-                                       const std::vector<int>& dage);
-
     /// A-income less the part of jubilee gratuity and severance pay above the 8000 kr
     /// allowance: to date, in the period, and from the earlier payslip to the later one.
     static double GetAIndkomstTilDatoExclGodtgoerelse(const CMedarbejderData& m);
@@ -188,22 +145,6 @@ public:
         double fratraed = 0.0;
     };
     static Godtgoerelser GetSkattepligtigeGodtgoerelser(const CMedarbejderData& m);
-
-    /// The DA-Barsel contribution of the period by its pay frequency and ATP hours.
-    static double GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings);
-
-    /// The pay period brought to a month: 4.33 for weekly, 2.17 for 14-day, else 1.
-    static double GetPeriodeFaktor(const CMedarbejderData& m);
-    /// Holiday pay of the transition year (September 2019 to August 2020) from the sums of
-    /// the period's holiday-earning additions and deductions and the paid holiday days.
-    static double GetFeriepenge2019_20(const CMedarbejderData& m, double plus, double minus,
-                                       double betalteFerieDage, const CSettings& settings);
-    /// The same, with the sums read from the period's stored addition/deduction lines
-    /// (none without a database) and the paid holiday days from the extra record.
-    double GetFeriepenge2019_20(const CMedarbejderData& m, const CMedarbejdereExtraData& extra,
-                                const CSettings& settings);
-    /// Pay during the period's holiday days for a monthly amount.
-    static double GetLoenUnderFerie(const CMedarbejderData& m, double beloeb);
 
     /// A counter's value from one addition/deduction line (counter type 1).
     template <class TLinje, class TTaeller>
@@ -256,11 +197,6 @@ public:
     static std::string GetVisningsSti(const std::string& path, const std::string& tail);
 
 private:
-    void ReadLoensedler(const std::string& condition, const platform::db::Params& params,
-                        std::vector<platform::CDateTime>& start,
-                        std::vector<platform::CDateTime>& slut, std::vector<int>& dage);
-
     CLoenDatabase* m_database = nullptr;
-    std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
     std::unique_ptr<CBase64> m_base64;
 };

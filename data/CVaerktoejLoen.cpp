@@ -2,13 +2,9 @@
 
 #include "data/CVaerktoej.h"
 
-#include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
-#include "data/CMedarbejdereExtraData.h"
 #include "data/CUdtryk.h"
-#include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -24,11 +20,6 @@ namespace
 {
 
 constexpr double kGodtgoerelseFradrag = 8000.0;
-constexpr double kFeriedageMaaned = 2.08;
-constexpr double kFeriedageDag = 0.07;
-// The factor per holiday day, 0.048 as the pay rules have always held it: in single
-// precision.
-constexpr double kFaktorFeriedag = static_cast<double>(0.048f);
 
 double TaxablePart(double godtgoerelse)
 {
@@ -43,20 +34,6 @@ double GodtgoerelseTilDato(const CMedarbejderData& m)
 double GodtgoerelseSidstePeriode(const CMedarbejderData& m)
 {
     return m.jubigrat_til_dato_sidste_periode + m.fratraed_godtg_til_dato_sidste_periode;
-}
-
-bool IsSet(const CDateTime& d)
-{
-    return d.GetOleDate() != 0.0;
-}
-
-// Holiday is earned for the days employed up to the end of the row's period: without a
-// leaving date (or with a later one) the period's end bounds what the row has earned.
-CDateTime OptjentTil(const CMedarbejderData& m)
-{
-    if (IsSet(m.slutdato) && (!IsSet(m.ophoerdato) || m.slutdato < m.ophoerdato))
-        return m.slutdato;
-    return m.ophoerdato;
 }
 
 // The øre of an amount as digits, without sign; none for a negative or non-finite amount.
@@ -98,32 +75,6 @@ std::optional<std::string> DisplayName(const std::string& path)
 }
 
 } // namespace
-
-int CVaerktoej::SumDageIMaaned(int fallback, int year, int month,
-                               const std::vector<CDateTime>& startDatoer,
-                               const std::vector<CDateTime>& slutDatoer,
-                               const std::vector<int>& dage)
-{
-    if (startDatoer.size() != slutDatoer.size() || slutDatoer.size() != dage.size())
-        return fallback;
-    int sum = 0;
-    bool anyInMonth = false;
-    bool anyStated = false;
-    for (std::size_t i = 0; i < slutDatoer.size(); ++i)
-    {
-        if (slutDatoer[i].GetYear() != year || slutDatoer[i].GetMonth() != month)
-            continue;
-        anyInMonth = true;
-        if (dage[i] != -1)
-        {
-            anyStated = true;
-            sum += dage[i];
-        }
-    }
-    if (!anyInMonth)
-        return 0;
-    return anyStated ? sum : fallback;
-}
 
 bool CVaerktoej::TaellerTekstMatcher(const std::string& linjeTekst, int beting,
                                      const std::string& txt)
@@ -246,64 +197,6 @@ std::string CVaerktoej::GetVisningsSti(const std::string& path, const std::strin
     return GetVisningsSti(path.substr(0, slash), "/" + *name + tail);
 }
 
-double CVaerktoej::GetOptjenteFeriedageKvartal(const CMedarbejderData& m, bool ferieaar,
-                                               int year, int kvartal,
-                                               const std::vector<CDateTime>& start,
-                                               const std::vector<CDateTime>& slut,
-                                               const std::vector<int>& dage)
-{
-    if (ferieaar)
-    {
-        CDateTime first, last;
-        CFerieAar::GetOptjeningsperiode(year, first, last);
-        return GetOptjenteFeriedage(m, year, first, last, start, slut, dage);
-    }
-    double sum = 0.0;
-    for (int month = 3 * kvartal - 2; month <= 3 * kvartal; ++month)
-    {
-        CDateTime first, last;
-        GetMaanedGraenser(first, last, month, year);
-        int d = GetAnsatDageIPeriode(m.ansatdato, OptjentTil(m), first, last);
-        if (m.bangivdage)
-            d = SumDageIMaaned(d, year, month, start, slut, dage);
-        sum += d < last.GetDay() ? std::min(kFeriedageDag * d, kFeriedageMaaned)
-                                 : kFeriedageMaaned;
-    }
-    return sum;
-}
-
-double CVaerktoej::GetOptjenteFeriedage(const CMedarbejderData& m, int ferieaar,
-                                        const CDateTime& first, const CDateTime& last,
-                                        const std::vector<CDateTime>& start,
-                                        const std::vector<CDateTime>& slut,
-                                        const std::vector<int>& dage)
-{
-    CDateTime aarFirst, aarLast;
-    CFerieAar::GetOptjeningsperiode(ferieaar, aarFirst, aarLast);
-    const CDateTime ansat = !IsSet(m.ansatdato) || m.ansatdato < first ? first : m.ansatdato;
-    const CDateTime optjent = OptjentTil(m);
-    const CDateTime ophoer = !IsSet(optjent) || optjent > last ? last : optjent;
-    const int rangeFrom = first.GetYear() * 12 + first.GetMonth();
-    const int rangeTo = last.GetYear() * 12 + last.GetMonth();
-
-    double sum = 0.0;
-    const int to = aarLast.GetYear() * 12 + aarLast.GetMonth();
-    for (int ym = aarFirst.GetYear() * 12 + aarFirst.GetMonth(); ym <= to; ++ym)
-    {
-        // ym counts months as year * 12 + month, so December is a multiple of 12 plus 12.
-        const int year = (ym - 1) / 12;
-        const int month = (ym - 1) % 12 + 1;
-        CDateTime monthFirst, monthLast;
-        GetMaanedGraenser(monthFirst, monthLast, month, year);
-        int d = GetAnsatDageIPeriode(ansat, ophoer, monthFirst, monthLast);
-        if (m.bangivdage && ym >= rangeFrom && ym <= rangeTo)
-            d = SumDageIMaaned(d, year, month, start, slut, dage);
-        sum += d == monthLast.GetDay() ? kFeriedageMaaned
-                                       : std::min(kFeriedageDag * d, kFeriedageMaaned);
-    }
-    return sum;
-}
-
 double CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(const CMedarbejderData& m)
 {
     return m.a_indkomst_til_dato - TaxablePart(GodtgoerelseTilDato(m));
@@ -342,109 +235,3 @@ CVaerktoej::Godtgoerelser CVaerktoej::GetSkattepligtigeGodtgoerelser(const CMeda
     return {m.jubigrat - friJubi, m.fratraed_godtg - friFratraed};
 }
 
-double CVaerktoej::GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings)
-{
-    const CDateTime disp = m.GetDispSlutDato();
-    const bool foersteHalvaar2010 = disp.GetYear() == 2010 && disp.GetMonth() <= 6;
-    const CSatsTabel* valgt = nullptr;
-    if (!settings.satsRegister.Empty())
-    {
-        // Rates that took effect on 1 October 2010 were applied to the pay runs of the
-        // first half of 2010 as well.
-        const CDateTime oktober2010(2010, 10, 1);
-        const DateretSats* sats = settings.satsRegister.Find(kSatsDaBarsel, m.slutdato);
-        const DateretSats* senere = settings.satsRegister.Find(kSatsDaBarsel, oktober2010);
-        if (foersteHalvaar2010 && senere != nullptr && senere->fra == oktober2010)
-            sats = senere;
-        if (sats != nullptr)
-            valgt = &sats->satser;
-    }
-    if (valgt == nullptr)
-    {
-        bool current = settings.daBarsel_fra <= m.slutdato;
-        if (settings.daBarsel_fra == CDateTime(2010, 10, 1) && foersteHalvaar2010)
-            current = true;
-        valgt = current ? &settings.daBarsel_satser : &settings.daBarsel_satser_gl;
-    }
-    const CSatsTabel& satser = *valgt;
-
-    const double h = m.atp_aud_timer;
-    auto band = [&](int first, double b1, double b2, double b3) {
-        const int index = h >= b1 ? first : h >= b2 ? first + 1 : h >= b3 ? first + 2
-                                                                            : first + 3;
-        return satser[static_cast<std::size_t>(index)];
-    };
-    switch (m.afloen_periode)
-    {
-    case 0:
-        return band(0, 117, 78, 39);
-    case 1:
-        return band(4, 54, 36, 18);
-    case 2:
-        return band(8, 27, 18, 9);
-    case 3:
-        return std::min(h * satser[12], satser[0]);
-    default:
-        return 0.0;
-    }
-}
-
-double CVaerktoej::GetPeriodeFaktor(const CMedarbejderData& m)
-{
-    const long days = (m.slutdato - m.startdato).GetDays() + 1;
-    if (days <= 9)
-        return 4.333333333333333;
-    if (days <= 19)
-        return 2.1666666666666665;
-    return 1.0;
-}
-
-double CVaerktoej::GetFeriepenge2019_20(const CMedarbejderData& m, double plus, double minus,
-                                        double betalteFerieDage, const CSettings& settings)
-{
-    const CDateTime& slut = m.slutdato;
-    if (!IsSet(slut) || slut < CDateTime(2019, 9, 1) || slut >= CDateTime(2020, 9, 1))
-        return 0.0;
-    const double t = RoundBeloeb(m.feriefridageAfholdSats * m.feriefridageAfholdDage);
-    const double u = RoundBeloeb(m.feriefridageUdbetalSats * m.feriefridageUdbetalDage);
-    const double e = RoundBeloeb(m.fast_lon + m.time_lon + m.akkord_lon + plus - minus +
-                                 m.dagpenge + m.kostlogi + m.fribil + m.multimedie +
-                                 m.sundhed + m.a_conto - m.fradrag_a_conto + t + u);
-    const double fradrag =
-        betalteFerieDage > 0 ? GetPeriodeFaktor(m) * e * betalteFerieDage * kFaktorFeriedag
-                             : 0.0;
-    const double grundlag = std::max(0.0, RoundBeloeb(e - fradrag));
-    const double pct = m.egen_ferie_pct != 0.0 ? m.egen_ferie_pct : settings.feriepenge_pct;
-    return RoundBeloeb(pct * 0.01 * grundlag);
-}
-
-double CVaerktoej::GetFeriepenge2019_20(const CMedarbejderData& m,
-                                        const CMedarbejdereExtraData& extra,
-                                        const CSettings& settings)
-{
-    const CDateTime& slut = m.slutdato;
-    if (!IsSet(slut) || slut < CDateTime(2019, 9, 1) || slut >= CDateTime(2020, 9, 1))
-        return 0.0;
-    double plus = 0.0;
-    double minus = 0.0;
-    std::vector<CTillaegFradragData> lines;
-    if (m_database)
-        CTillaegFradragTabel(m_database).ReadPeriod(m.cpr_nr, m.se_nr, slut, lines);
-    for (const CTillaegFradragData& line : lines)
-    {
-        if (!line.bFerieberettiget)
-            continue;
-        if (line.kode == 1)
-            plus += RoundBeloeb(line.total);
-        else if (line.kode == 2)
-            minus += RoundBeloeb(line.total);
-    }
-    return GetFeriepenge2019_20(m, plus, minus, extra.betalteFerieDage, settings);
-}
-
-double CVaerktoej::GetLoenUnderFerie(const CMedarbejderData& m, double beloeb)
-{
-    if (beloeb <= 0.0)
-        return 0.0;
-    return RoundBeloeb(GetPeriodeFaktor(m) * m.ferie_lon * beloeb * kFaktorFeriedag);
-}

@@ -20,7 +20,6 @@ std::optional<std::vector<FirmaNavn>> LaesFirmaliste(CLoenDatabase* db, FirmaUdv
     const int aabnet = tabel.OpenSql(tabel.TableSql(kSql[static_cast<int>(udvalg)]), showMessage);
     if (aabnet != 1)
     {
-        tabel.Close();
         return std::nullopt;
     }
     try
@@ -33,6 +32,5 @@ std::optional<std::vector<FirmaNavn>> LaesFirmaliste(CLoenDatabase* db, FirmaUdv
     {
         // The companies read so far stay.
     }
-    tabel.Close();
     return firmaer;
 }

@@ -12,7 +12,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -82,7 +82,6 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
     CMedarbejdereTabel tabel(m_db);
     if (tabel.OpenSql(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}, true) != 1)
     {
-        tabel.Close();
         return std::nullopt;
     }
     std::vector<AnsatRaekke> rows;
@@ -183,7 +182,6 @@ std::vector<std::string> CAnsatListe::CprNumreIGruppe(AnsatGruppe gruppe)
              ok = tabel.ReadNext(record, &cache))
             if (MatchesGroup(gruppe, record))
                 cprNumre.push_back(record.cpr_nr);
-        tabel.Close();
     }
     catch (const CDaoException&)
     {
@@ -204,7 +202,6 @@ std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& ud
     sql.replace(0, std::string("select *").size(), "select cpr_nr");
     if (tabel.OpenSql(sql, params, true) != 1)
     {
-        tabel.Close();
         return cprNumre;
     }
     try
@@ -216,7 +213,6 @@ std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& ud
     {
         cprNumre.clear();
     }
-    tabel.Close();
     return cprNumre;
 }
 
@@ -279,16 +275,13 @@ CprOpslag CAnsatListe::FindCpr(const std::string& cprNr, bool kunNyeste)
         // would go on to delete the rows an existing employee has under it.
         if (tabel.OpenSql(tabel.TableSql(sql), {m_seNr, cprNr}, true) != 1)
         {
-            tabel.Close();
             return CprOpslag::Fejl;
         }
         const bool found = tabel.HasRows();
-        tabel.Close();
         return found ? CprOpslag::Brugt : CprOpslag::Fri;
     }
     catch (const CDaoException&)
     {
-        tabel.Close();
         TellDatabaseError();
         return CprOpslag::Fejl;
     }
@@ -383,7 +376,6 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
                       {m_seNr}, true)
         != 1)
     {
-        tabel.Close();
         return std::nullopt;
     }
     try
@@ -400,7 +392,6 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
         // A database error only skips the warning.
         uden.clear();
     }
-    tabel.Close();
     return uden;
 }
 

@@ -3,14 +3,13 @@
 #include "data/TabelSkriv.h"
 
 #include "data/CTabelUpgrade.h"
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
-
-#include <cstdint>
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -25,23 +24,26 @@ constexpr const char* kSelectHistory =
 constexpr const char* kSelectByDate =
     "select * from %s where cpr_nr = ? and se_nr = ? and dato = ?";
 
-const CTabelUpgrade::Field kFields[] = {
-    {"cpr_nr", db::dbText, 10, db::dbVariableField},
-    {"se_nr", db::dbText, 8, db::dbVariableField},
-    {"dato", db::dbDate, 8, db::dbFixedField},
-    {"type", db::dbInteger, 2, db::dbFixedField},
-    {"traekpct", db::dbDouble, 8, db::dbFixedField},
-    {"frikort", db::dbDouble, 8, db::dbFixedField},
-    {"dag", db::dbDouble, 8, db::dbFixedField},
-    {"uge", db::dbDouble, 8, db::dbFixedField},
-    {"_14dag", db::dbDouble, 8, db::dbFixedField},
-    {"md", db::dbDouble, 8, db::dbFixedField},
-    {"lbnr", db::dbDouble, 8, db::dbFixedField},
+using D = CSkattekortData;
+
+const tabelkolonner::Kolonne<D> kKolonner[] = {
+    {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
+    {{"dato", db::dbDate, 8, db::dbFixedField}, &D::dato},
+    {{"type", db::dbInteger, 2, db::dbFixedField}, &D::type},
+    {{"traekpct", db::dbDouble, 8, db::dbFixedField}, &D::traekpct},
+    {{"frikort", db::dbDouble, 8, db::dbFixedField}, &D::frikort},
+    {{"dag", db::dbDouble, 8, db::dbFixedField}, &D::dag},
+    {{"uge", db::dbDouble, 8, db::dbFixedField}, &D::uge},
+    {{"_14dag", db::dbDouble, 8, db::dbFixedField}, &D::_14dag},
+    {{"md", db::dbDouble, 8, db::dbFixedField}, &D::md},
+    {{"lbnr", db::dbDouble, 8, db::dbFixedField}, &D::lbnr},
 };
+constexpr std::span<const tabelkolonner::Kolonne<D>> kSpan(kKolonner);
 
 const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
 {
-    static const std::vector<CTabelUpgrade::Group> groups = {{{kFields[10]}}};
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kKolonner[10].field}}};
     return groups;
 }
 } // namespace
@@ -63,39 +65,19 @@ void CSkattekortTabel::Upgrade()
 int CSkattekortTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kFields);
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "cprindex", {"cpr_nr"}, false);
     });
 }
 
 void CSkattekortTabel::ReadRow(CSkattekortData& card, const CDaoRecordset& rs)
 {
-    card.cpr_nr = rs.GetFieldValue("cpr_nr").AsText();
-    card.se_nr = rs.GetFieldValue("se_nr").AsText();
-    card.dato = rs.GetFieldValue("dato").AsDate();
-    card.type = static_cast<std::int16_t>(rs.GetFieldValue("type").AsLong());
-    card.traekpct = rs.GetFieldValue("traekpct").AsDouble();
-    card.frikort = rs.GetFieldValue("frikort").AsDouble();
-    card.dag = rs.GetFieldValue("dag").AsDouble();
-    card.uge = rs.GetFieldValue("uge").AsDouble();
-    card._14dag = rs.GetFieldValue("_14dag").AsDouble();
-    card.md = rs.GetFieldValue("md").AsDouble();
-    card.lbnr = rs.GetFieldValue("lbnr").AsDouble();
+    tabelkolonner::Read(card, rs, kSpan);
 }
 
 void CSkattekortTabel::WriteFields(const CSkattekortData& card, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("cpr_nr", card.cpr_nr);
-    rs.SetFieldValue("se_nr", card.se_nr);
-    rs.SetFieldValue("dato", card.dato);
-    rs.SetFieldValue("type", static_cast<int>(static_cast<std::int16_t>(card.type)));
-    rs.SetFieldValue("traekpct", card.traekpct);
-    rs.SetFieldValue("frikort", card.frikort);
-    rs.SetFieldValue("dag", card.dag);
-    rs.SetFieldValue("uge", card.uge);
-    rs.SetFieldValue("_14dag", card._14dag);
-    rs.SetFieldValue("md", card.md);
-    rs.SetFieldValue("lbnr", card.lbnr);
+    tabelkolonner::Write(card, rs, kSpan);
 }
 
 bool CSkattekortTabel::OpenHistory(const std::string& seNr, const std::string& cprNr)

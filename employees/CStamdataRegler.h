@@ -1,7 +1,7 @@
 #pragma once
 
 #include "employees/CDataSideTilstand.h"
-#include "holiday/CFeriefondListe.h"
+#include "companies/CFeriefondListe.h"
 
 #include <array>
 #include <memory>

@@ -2,10 +2,10 @@
 
 #include "data/TabelSkriv.h"
 
+#include "data/TabelKolonner.h"
+
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
-
-#include <cstdint>
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -14,19 +14,21 @@ using platform::db::CDaoRecordset;
 namespace
 {
 namespace db = platform::db;
+using D = CTaelData;
 
-const CTabelUpgrade::Field kFields[] = {
-    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
-    {"refid", db::dbInteger, 2, db::dbFixedField},
-    {"se_nr", db::dbText, 8, db::dbVariableField},
-    {"cpr_nr", db::dbText, 10, db::dbVariableField},
-    {"slut", db::dbDate, 8, db::dbFixedField},
-    {"periode", db::dbDouble, 8, db::dbFixedField},
-    {"opned", db::dbDouble, 8, db::dbFixedField},
-    {"ialt", db::dbDouble, 8, db::dbFixedField},
-    {"kommentar", db::dbText, 200, db::dbVariableField},
-    {"txt", db::dbText, 200, db::dbVariableField},
+const tabelkolonner::Kolonne<D> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
+    {{"refid", db::dbInteger, 2, db::dbFixedField}, &D::refid},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
+    {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
+    {{"slut", db::dbDate, 8, db::dbFixedField}, &D::slut},
+    {{"periode", db::dbDouble, 8, db::dbFixedField}, &D::periode},
+    {{"opned", db::dbDouble, 8, db::dbFixedField}, &D::opned},
+    {{"ialt", db::dbDouble, 8, db::dbFixedField}, &D::ialt},
+    {{"kommentar", db::dbText, 200, db::dbVariableField}, &D::kommentar},
+    {{"txt", db::dbText, 200, db::dbVariableField}, &D::txt},
 };
+constexpr std::span<const tabelkolonner::Kolonne<D>> kSpan(kKolonner);
 
 // The counter values are looked up per employee during every store of a pay period.
 constexpr const char* kMedarbejderIndex = "medarbejder";
@@ -48,7 +50,7 @@ CTaelTabel::~CTaelTabel() = default;
 int CTaelTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kFields);
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, kMedarbejderIndex, {"cpr_nr", "se_nr", "refid"},
                              false);
@@ -93,31 +95,14 @@ bool CTaelTabel::DeleteByRefid(int refid)
     return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 
-void CTaelTabel::ReadRow(CTaelData& v, const CDaoRecordset& rs)
+void CTaelTabel::ReadRow(CTaelData& value, const CDaoRecordset& rs)
 {
-    v.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
-    v.refid = static_cast<std::int16_t>(rs.GetFieldValue("refid").AsLong());
-    v.se_nr = rs.GetFieldValue("se_nr").AsText();
-    v.cpr_nr = rs.GetFieldValue("cpr_nr").AsText();
-    v.slut = rs.GetFieldValue("slut").AsDate();
-    v.periode = rs.GetFieldValue("periode").AsDouble();
-    v.opned = rs.GetFieldValue("opned").AsDouble();
-    v.ialt = rs.GetFieldValue("ialt").AsDouble();
-    v.kommentar = rs.GetFieldValue("kommentar").AsText();
-    v.txt = rs.GetFieldValue("txt").AsText();
+    tabelkolonner::Read(value, rs, kSpan);
 }
 
-void CTaelTabel::WriteFields(const CTaelData& v, CDaoRecordset& rs)
+void CTaelTabel::WriteFields(const CTaelData& value, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("refid", static_cast<int>(static_cast<std::int16_t>(v.refid)));
-    rs.SetFieldValue("se_nr", v.se_nr);
-    rs.SetFieldValue("cpr_nr", v.cpr_nr);
-    rs.SetFieldValue("slut", v.slut);
-    rs.SetFieldValue("periode", v.periode);
-    rs.SetFieldValue("opned", v.opned);
-    rs.SetFieldValue("ialt", v.ialt);
-    rs.SetFieldValue("kommentar", v.kommentar);
-    rs.SetFieldValue("txt", v.txt);
+    tabelkolonner::Write(value, rs, kSpan);
 }
 
 bool CTaelTabel::WriteRow(const CTaelData& value, bool insert)

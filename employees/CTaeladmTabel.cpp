@@ -2,11 +2,10 @@
 
 #include "data/TabelSkriv.h"
 
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
 #include "platform/db/CDaoTableDef.h"
-
-#include <cstdint>
 
 using platform::CDateTime;
 using platform::db::CDaoRecordset;
@@ -15,13 +14,16 @@ namespace
 {
 namespace db = platform::db;
 
-const CTabelUpgrade::Field kFields[] = {
-    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
-    {"refid", db::dbInteger, 2, db::dbFixedField},
-    {"se_nr", db::dbText, 8, db::dbVariableField},
-    {"cpr_nr", db::dbText, 10, db::dbVariableField},
-    {"ophoer", db::dbDate, 8, db::dbFixedField},
+using D = CTaeladmData;
+
+const tabelkolonner::Kolonne<D> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
+    {{"refid", db::dbInteger, 2, db::dbFixedField}, &D::refid},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
+    {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
+    {{"ophoer", db::dbDate, 8, db::dbFixedField}, &D::ophoer},
 };
+constexpr std::span<const tabelkolonner::Kolonne<D>> kSpan(kKolonner);
 } // namespace
 
 CTaeladmTabel::CTaeladmTabel(CLoenDatabase* database) : CTabel(database) {}
@@ -31,7 +33,7 @@ CTaeladmTabel::~CTaeladmTabel() = default;
 int CTaeladmTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kFields);
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "kombi", {"refid", "se_nr", "cpr_nr"}, false);
     });
@@ -52,21 +54,14 @@ bool CTaeladmTabel::DeleteByRefid(int refid)
     return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 
-void CTaeladmTabel::ReadRow(CTaeladmData& m, const CDaoRecordset& rs)
+void CTaeladmTabel::ReadRow(CTaeladmData& mark, const CDaoRecordset& rs)
 {
-    m.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
-    m.refid = static_cast<std::int16_t>(rs.GetFieldValue("refid").AsLong());
-    m.se_nr = rs.GetFieldValue("se_nr").AsText();
-    m.cpr_nr = rs.GetFieldValue("cpr_nr").AsText();
-    m.ophoer = rs.GetFieldValue("ophoer").AsDate();
+    tabelkolonner::Read(mark, rs, kSpan);
 }
 
-void CTaeladmTabel::WriteFields(const CTaeladmData& m, CDaoRecordset& rs)
+void CTaeladmTabel::WriteFields(const CTaeladmData& mark, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("refid", static_cast<int>(static_cast<std::int16_t>(m.refid)));
-    rs.SetFieldValue("se_nr", m.se_nr);
-    rs.SetFieldValue("cpr_nr", m.cpr_nr);
-    rs.SetFieldValue("ophoer", m.ophoer);
+    tabelkolonner::Write(mark, rs, kSpan);
 }
 
 bool CTaeladmTabel::WriteRow(const CTaeladmData& mark, bool insert)

@@ -2,12 +2,11 @@
 
 #include "data/TabelSkriv.h"
 
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
-
-#include <cstdint>
 
 using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
@@ -16,39 +15,29 @@ namespace
 {
 namespace db = platform::db;
 
-const CTabelUpgrade::Field kFields[] = {
-    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
-    {"se_nr", db::dbText, 8, db::dbVariableField},
-    {"navn", db::dbText, 200, db::dbVariableField},
-    {"type", db::dbInteger, 2, db::dbFixedField},
-    {"tfkode", db::dbInteger, 2, db::dbFixedField},
-    {"beting", db::dbInteger, 2, db::dbFixedField},
-    {"txt", db::dbText, 255, db::dbVariableField},
-    {"felt", db::dbInteger, 2, db::dbFixedField},
-    {"plus", db::dbBoolean, 1, db::dbFixedField},
-    {"udper", db::dbBoolean, 1, db::dbFixedField},
-    {"udpertxt", db::dbText, 200, db::dbVariableField},
-    {"udialt", db::dbBoolean, 1, db::dbFixedField},
-    {"udialttxt", db::dbText, 200, db::dbVariableField},
+using D = CTaellevaerkData;
+
+const tabelkolonner::Kolonne<D> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
+    {{"navn", db::dbText, 200, db::dbVariableField}, &D::navn},
+    {{"type", db::dbInteger, 2, db::dbFixedField}, &D::type},
+    {{"tfkode", db::dbInteger, 2, db::dbFixedField}, &D::tfkode},
+    {{"beting", db::dbInteger, 2, db::dbFixedField}, &D::beting},
+    {{"txt", db::dbText, 255, db::dbVariableField}, &D::txt},
+    {{"felt", db::dbInteger, 2, db::dbFixedField}, &D::felt},
+    {{"plus", db::dbBoolean, 1, db::dbFixedField}, &D::plus},
+    {{"udper", db::dbBoolean, 1, db::dbFixedField}, &D::udper},
+    {{"udpertxt", db::dbText, 200, db::dbVariableField}, &D::udpertxt},
+    {{"udialt", db::dbBoolean, 1, db::dbFixedField}, &D::udialt},
+    {{"udialttxt", db::dbText, 200, db::dbVariableField}, &D::udialttxt},
 };
-
-int Integer16(const CDaoRecordset& rs, const char* name)
-{
-    return static_cast<std::int16_t>(rs.GetFieldValue(name).AsLong());
-}
-
-int AsInteger16(int value)
-{
-    return static_cast<std::int16_t>(value);
-}
+constexpr std::span<const tabelkolonner::Kolonne<D>> kSpan(kKolonner);
 } // namespace
 
 bool CTaellevaerkData::Equals(const CTaellevaerkData& other) const
 {
-    return id == other.id && se_nr == other.se_nr && navn == other.navn && type == other.type &&
-           tfkode == other.tfkode && beting == other.beting && txt == other.txt &&
-           felt == other.felt && plus == other.plus && udper == other.udper &&
-           udpertxt == other.udpertxt && udialt == other.udialt && udialttxt == other.udialttxt;
+    return tabelkolonner::Equal(*this, other, kSpan);
 }
 
 CTaellevaerkTabel::CTaellevaerkTabel(CLoenDatabase* database) : CTabel(database) {}
@@ -58,7 +47,7 @@ CTaellevaerkTabel::~CTaellevaerkTabel() = default;
 int CTaellevaerkTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kFields);
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
     });
 }
@@ -103,37 +92,14 @@ bool CTaellevaerkTabel::MoveFirst()
     }
 }
 
-void CTaellevaerkTabel::ReadRow(CTaellevaerkData& d, const CDaoRecordset& rs)
+void CTaellevaerkTabel::ReadRow(CTaellevaerkData& definition, const CDaoRecordset& rs)
 {
-    d.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
-    d.se_nr = rs.GetFieldValue("se_nr").AsText();
-    d.navn = rs.GetFieldValue("navn").AsText();
-    d.type = Integer16(rs, "type");
-    d.tfkode = Integer16(rs, "tfkode");
-    d.beting = Integer16(rs, "beting");
-    d.txt = rs.GetFieldValue("txt").AsText();
-    d.felt = Integer16(rs, "felt");
-    d.plus = rs.GetFieldValue("plus").AsBool();
-    d.udper = rs.GetFieldValue("udper").AsBool();
-    d.udpertxt = rs.GetFieldValue("udpertxt").AsText();
-    d.udialt = rs.GetFieldValue("udialt").AsBool();
-    d.udialttxt = rs.GetFieldValue("udialttxt").AsText();
+    tabelkolonner::Read(definition, rs, kSpan);
 }
 
-void CTaellevaerkTabel::WriteFields(const CTaellevaerkData& d, CDaoRecordset& rs)
+void CTaellevaerkTabel::WriteFields(const CTaellevaerkData& definition, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("se_nr", d.se_nr);
-    rs.SetFieldValue("navn", d.navn);
-    rs.SetFieldValue("type", AsInteger16(d.type));
-    rs.SetFieldValue("tfkode", AsInteger16(d.tfkode));
-    rs.SetFieldValue("beting", AsInteger16(d.beting));
-    rs.SetFieldValue("txt", d.txt);
-    rs.SetFieldValue("felt", AsInteger16(d.felt));
-    rs.SetFieldValue("plus", d.plus);
-    rs.SetFieldValue("udper", d.udper);
-    rs.SetFieldValue("udpertxt", d.udpertxt);
-    rs.SetFieldValue("udialt", d.udialt);
-    rs.SetFieldValue("udialttxt", d.udialttxt);
+    tabelkolonner::Write(definition, rs, kSpan);
 }
 
 bool CTaellevaerkTabel::WriteRow(const CTaellevaerkData& definition, bool insert)

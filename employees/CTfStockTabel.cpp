@@ -2,12 +2,11 @@
 
 #include "data/TabelSkriv.h"
 
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
-
-#include <cstdint>
 
 using platform::db::CDaoRecordset;
 
@@ -15,45 +14,39 @@ namespace
 {
 namespace db = platform::db;
 
-const CTabelUpgrade::Field kFields[] = {
-    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
-    {"persgrp", db::dbInteger, 2, db::dbFixedField},
-    {"key", db::dbText, 20, db::dbVariableField},
-    {"kode", db::dbInteger, 2, db::dbFixedField},
-    {"se_nr", db::dbText, 8, db::dbVariableField},
-    {"text", db::dbText, 255, db::dbVariableField},
-    {"antal", db::dbDouble, 8, db::dbFixedField},
-    {"sats", db::dbDouble, 8, db::dbFixedField},
-    {"total", db::dbDouble, 8, db::dbFixedField},
-    {"bKunTotal", db::dbBoolean, 1, db::dbFixedField},
-    {"bFerie", db::dbBoolean, 1, db::dbFixedField},
-    {"bSH", db::dbBoolean, 1, db::dbFixedField},
-    {"bPens", db::dbBoolean, 1, db::dbFixedField},
-    {"bAmbi", db::dbBoolean, 1, db::dbFixedField},
-    {"bSygedagp", db::dbBoolean, 1, db::dbFixedField},
-    {"bATP", db::dbBoolean, 1, db::dbFixedField},
-    {"bFritvalg", db::dbBoolean, 1, db::dbFixedField},
+using D = CTfStockData;
+
+const tabelkolonner::Kolonne<D> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
+    {{"persgrp", db::dbInteger, 2, db::dbFixedField}, &D::persgrp},
+    {{"key", db::dbText, 20, db::dbVariableField}, &D::key},
+    {{"kode", db::dbInteger, 2, db::dbFixedField}, &D::kode},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
+    {{"text", db::dbText, 255, db::dbVariableField}, &D::text},
+    {{"antal", db::dbDouble, 8, db::dbFixedField}, &D::antal},
+    {{"sats", db::dbDouble, 8, db::dbFixedField}, &D::sats},
+    {{"total", db::dbDouble, 8, db::dbFixedField}, &D::total},
+    {{"bKunTotal", db::dbBoolean, 1, db::dbFixedField}, &D::bKunTotal},
+    {{"bFerie", db::dbBoolean, 1, db::dbFixedField}, &D::bFerie},
+    {{"bSH", db::dbBoolean, 1, db::dbFixedField}, &D::bSH},
+    {{"bPens", db::dbBoolean, 1, db::dbFixedField}, &D::bPens},
+    {{"bAmbi", db::dbBoolean, 1, db::dbFixedField}, &D::bAmbi},
+    {{"bSygedagp", db::dbBoolean, 1, db::dbFixedField}, &D::bSygedagp},
+    {{"bATP", db::dbBoolean, 1, db::dbFixedField}, &D::bATP},
+    {{"bFritvalg", db::dbBoolean, 1, db::dbFixedField}, &D::bFritvalg},
 };
+constexpr std::span<const tabelkolonner::Kolonne<D>> kSpan(kKolonner);
 
 const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
 {
-    static const std::vector<CTabelUpgrade::Group> groups = {{{kFields[16]}}};
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kKolonner[16].field}}};
     return groups;
-}
-
-int AsInteger16(int value)
-{
-    return static_cast<std::int16_t>(value);
 }
 } // namespace
 
 bool CTfStockData::Equals(const CTfStockData& o) const
 {
-    return id == o.id && persgrp == o.persgrp && key == o.key && kode == o.kode &&
-           se_nr == o.se_nr && text == o.text && antal == o.antal && sats == o.sats &&
-           total == o.total && bKunTotal == o.bKunTotal && bFerie == o.bFerie && bSH == o.bSH &&
-           bPens == o.bPens && bAmbi == o.bAmbi && bSygedagp == o.bSygedagp &&
-           bATP == o.bATP && bFritvalg == o.bFritvalg;
+    return tabelkolonner::Equal(*this, o, kSpan);
 }
 
 CTfStockTabel::CTfStockTabel(CLoenDatabase* database) : CTabel(database)
@@ -73,7 +66,7 @@ void CTfStockTabel::Upgrade()
 int CTfStockTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kFields);
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "key", {"key"}, false);
     });
@@ -105,45 +98,14 @@ std::vector<CTfStockData> CTfStockTabel::ReadForCompany(const std::string& seNr)
     return lines;
 }
 
-void CTfStockTabel::ReadRow(CTfStockData& l, const CDaoRecordset& rs)
+void CTfStockTabel::ReadRow(CTfStockData& line, const CDaoRecordset& rs)
 {
-    l.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
-    l.persgrp = static_cast<std::int16_t>(rs.GetFieldValue("persgrp").AsLong());
-    l.key = rs.GetFieldValue("key").AsText();
-    l.kode = static_cast<std::int16_t>(rs.GetFieldValue("kode").AsLong());
-    l.se_nr = rs.GetFieldValue("se_nr").AsText();
-    l.text = rs.GetFieldValue("text").AsText();
-    l.antal = rs.GetFieldValue("antal").AsDouble();
-    l.sats = rs.GetFieldValue("sats").AsDouble();
-    l.total = rs.GetFieldValue("total").AsDouble();
-    l.bKunTotal = rs.GetFieldValue("bKunTotal").AsBool();
-    l.bFerie = rs.GetFieldValue("bFerie").AsBool();
-    l.bSH = rs.GetFieldValue("bSH").AsBool();
-    l.bPens = rs.GetFieldValue("bPens").AsBool();
-    l.bAmbi = rs.GetFieldValue("bAmbi").AsBool();
-    l.bSygedagp = rs.GetFieldValue("bSygedagp").AsBool();
-    l.bATP = rs.GetFieldValue("bATP").AsBool();
-    l.bFritvalg = rs.GetFieldValue("bFritvalg").AsBool();
+    tabelkolonner::Read(line, rs, kSpan);
 }
 
-void CTfStockTabel::WriteFields(const CTfStockData& l, CDaoRecordset& rs)
+void CTfStockTabel::WriteFields(const CTfStockData& line, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("persgrp", AsInteger16(l.persgrp));
-    rs.SetFieldValue("key", l.key);
-    rs.SetFieldValue("kode", AsInteger16(l.kode));
-    rs.SetFieldValue("se_nr", l.se_nr);
-    rs.SetFieldValue("text", l.text);
-    rs.SetFieldValue("antal", l.antal);
-    rs.SetFieldValue("sats", l.sats);
-    rs.SetFieldValue("total", l.total);
-    rs.SetFieldValue("bKunTotal", l.bKunTotal);
-    rs.SetFieldValue("bFerie", l.bFerie);
-    rs.SetFieldValue("bSH", l.bSH);
-    rs.SetFieldValue("bPens", l.bPens);
-    rs.SetFieldValue("bAmbi", l.bAmbi);
-    rs.SetFieldValue("bSygedagp", l.bSygedagp);
-    rs.SetFieldValue("bATP", l.bATP);
-    rs.SetFieldValue("bFritvalg", l.bFritvalg);
+    tabelkolonner::Write(line, rs, kSpan);
 }
 
 bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)

@@ -3,14 +3,13 @@
 #include "data/TabelSkriv.h"
 
 #include "data/CTabelUpgrade.h"
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
-
-#include <cstdint>
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -28,34 +27,38 @@ constexpr const char* kSelectPeriod =
 constexpr const char* kSelectById = "select * from %s where id=?";
 constexpr const char* kNotFound = "Tabellen %s er låst eller den søgte record findes ikke!";
 
-const CTabelUpgrade::Field kFields[] = {
-    {"kode", db::dbInteger, 2, db::dbFixedField},
-    {"cpr_nr", db::dbText, 10, db::dbVariableField},
-    {"se_nr", db::dbText, 8, db::dbVariableField},
-    {"startdato", db::dbDate, 8, db::dbFixedField},
-    {"slutdato", db::dbDate, 8, db::dbFixedField},
-    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
-    {"text", db::dbText, 255, db::dbVariableField},
-    {"antal", db::dbDouble, 8, db::dbFixedField},
-    {"sats", db::dbDouble, 8, db::dbFixedField},
-    {"total", db::dbDouble, 8, db::dbFixedField},
-    {"bKunTotal", db::dbBoolean, 1, db::dbFixedField},
-    {"bFerie", db::dbBoolean, 1, db::dbFixedField},
-    {"bSH", db::dbBoolean, 1, db::dbFixedField},
-    {"bPens", db::dbBoolean, 1, db::dbFixedField},
-    {"bAmbi", db::dbBoolean, 1, db::dbFixedField},
-    {"bFast", db::dbBoolean, 1, db::dbFixedField},
-    {"bSygedagp", db::dbBoolean, 1, db::dbFixedField},
-    {"bATP", db::dbBoolean, 1, db::dbFixedField},
-    {"bFritvalg", db::dbBoolean, 1, db::dbFixedField},
-    {"bFerieberettiget", db::dbBoolean, 1, db::dbFixedField},
+using D = CTillaegFradragData;
+
+const tabelkolonner::Kolonne<D> kKolonner[] = {
+    {{"kode", db::dbInteger, 2, db::dbFixedField}, &D::kode},
+    {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
+    {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
+    {{"startdato", db::dbDate, 8, db::dbFixedField}, &D::startdato},
+    {{"slutdato", db::dbDate, 8, db::dbFixedField}, &D::slutdato},
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
+    {{"text", db::dbText, 255, db::dbVariableField}, &D::text},
+    {{"antal", db::dbDouble, 8, db::dbFixedField}, &D::antal},
+    {{"sats", db::dbDouble, 8, db::dbFixedField}, &D::sats},
+    {{"total", db::dbDouble, 8, db::dbFixedField}, &D::total},
+    {{"bKunTotal", db::dbBoolean, 1, db::dbFixedField}, &D::bKunTotal},
+    {{"bFerie", db::dbBoolean, 1, db::dbFixedField}, &D::bFerie},
+    {{"bSH", db::dbBoolean, 1, db::dbFixedField}, &D::bSH},
+    {{"bPens", db::dbBoolean, 1, db::dbFixedField}, &D::bPens},
+    {{"bAmbi", db::dbBoolean, 1, db::dbFixedField}, &D::bAmbi},
+    {{"bFast", db::dbBoolean, 1, db::dbFixedField}, &D::bFast},
+    {{"bSygedagp", db::dbBoolean, 1, db::dbFixedField}, &D::bSygedagp},
+    {{"bATP", db::dbBoolean, 1, db::dbFixedField}, &D::bATP},
+    {{"bFritvalg", db::dbBoolean, 1, db::dbFixedField}, &D::bFritvalg},
+    {{"bFerieberettiget", db::dbBoolean, 1, db::dbFixedField}, &D::bFerieberettiget},
 };
+constexpr std::span<const tabelkolonner::Kolonne<D>> kSpan(kKolonner);
 
 // Flag columns later versions appended, each on its own.
 const std::vector<CTabelUpgrade::Group>& UpgradeGroups()
 {
     static const std::vector<CTabelUpgrade::Group> groups = {
-        {{kFields[15]}}, {{kFields[16]}}, {{kFields[17]}}, {{kFields[18]}}, {{kFields[19]}}};
+        {{kKolonner[15].field}}, {{kKolonner[16].field}}, {{kKolonner[17].field}},
+        {{kKolonner[18].field}}, {{kKolonner[19].field}}};
     return groups;
 }
 
@@ -93,7 +96,7 @@ void CTillaegFradragTabel::Upgrade()
 int CTillaegFradragTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kFields);
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "tekst", {"text"}, false);
         tabelskriv::AddIndex(definition, kPeriodeIndex, {"cpr_nr", "se_nr", "slutdato"}, false);
@@ -191,27 +194,8 @@ int CTillaegFradragTabel::InsertRow(const CTillaegFradragData& line)
 
 void CTillaegFradragTabel::ReadRow(CTillaegFradragData& line, const CDaoRecordset& rs)
 {
-    line.kode = static_cast<std::int16_t>(rs.GetFieldValue("kode").AsLong());
-    line.cpr_nr = rs.GetFieldValue("cpr_nr").AsText();
-    line.se_nr = rs.GetFieldValue("se_nr").AsText();
-    line.startdato = rs.GetFieldValue("startdato").AsDate();
-    line.slutdato = rs.GetFieldValue("slutdato").AsDate();
-    line.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
-    line.text = rs.GetFieldValue("text").AsText();
-    line.antal = rs.GetFieldValue("antal").AsDouble();
-    line.sats = rs.GetFieldValue("sats").AsDouble();
-    line.total = rs.GetFieldValue("total").AsDouble();
     // A null flag (a column added after the row was stored) reads as false.
-    line.bKunTotal = rs.GetFieldValue("bKunTotal").AsBool();
-    line.bFerie = rs.GetFieldValue("bFerie").AsBool();
-    line.bSH = rs.GetFieldValue("bSH").AsBool();
-    line.bPens = rs.GetFieldValue("bPens").AsBool();
-    line.bAmbi = rs.GetFieldValue("bAmbi").AsBool();
-    line.bFast = rs.GetFieldValue("bFast").AsBool();
-    line.bSygedagp = rs.GetFieldValue("bSygedagp").AsBool();
-    line.bATP = rs.GetFieldValue("bATP").AsBool();
-    line.bFritvalg = rs.GetFieldValue("bFritvalg").AsBool();
-    line.bFerieberettiget = rs.GetFieldValue("bFerieberettiget").AsBool();
+    tabelkolonner::Read(line, rs, kSpan);
     if (IsOpenPeriodDate(line.startdato) || IsOpenPeriodDate(line.slutdato))
     {
         line.startdato = CDateTime(0.0);
@@ -221,27 +205,13 @@ void CTillaegFradragTabel::ReadRow(CTillaegFradragData& line, const CDaoRecordse
 
 void CTillaegFradragTabel::WriteFields(const CTillaegFradragData& line, CDaoRecordset& rs)
 {
-    CDateTime startdato = line.startdato;
-    CDateTime slutdato = line.slutdato;
-    if (startdato.GetOleDate() == 0.0 || slutdato.GetOleDate() == 0.0)
-        startdato = slutdato = OpenPeriodDate();
-    rs.SetFieldValue("kode", static_cast<int>(static_cast<std::int16_t>(line.kode)));
-    rs.SetFieldValue("cpr_nr", line.cpr_nr);
-    rs.SetFieldValue("se_nr", line.se_nr);
-    rs.SetFieldValue("startdato", startdato);
-    rs.SetFieldValue("slutdato", slutdato);
-    rs.SetFieldValue("text", line.text);
-    rs.SetFieldValue("antal", line.antal);
-    rs.SetFieldValue("sats", line.sats);
-    rs.SetFieldValue("total", line.total);
-    rs.SetFieldValue("bKunTotal", line.bKunTotal);
-    rs.SetFieldValue("bFerie", line.bFerie);
-    rs.SetFieldValue("bSH", line.bSH);
-    rs.SetFieldValue("bPens", line.bPens);
-    rs.SetFieldValue("bAmbi", line.bAmbi);
-    rs.SetFieldValue("bFast", line.bFast);
-    rs.SetFieldValue("bSygedagp", line.bSygedagp);
-    rs.SetFieldValue("bATP", line.bATP);
-    rs.SetFieldValue("bFritvalg", line.bFritvalg);
-    rs.SetFieldValue("bFerieberettiget", line.bFerieberettiget);
+    if (line.startdato.GetOleDate() != 0.0 && line.slutdato.GetOleDate() != 0.0)
+    {
+        tabelkolonner::Write(line, rs, kSpan);
+        return;
+    }
+    // A line without a period is stored with the open-period date in both fields.
+    CTillaegFradragData stored = line;
+    stored.startdato = stored.slutdato = OpenPeriodDate();
+    tabelkolonner::Write(stored, rs, kSpan);
 }

@@ -4,6 +4,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include <memory>
 #include <string>
@@ -47,5 +48,5 @@ private:
     std::unique_ptr<CEFeriekortTabel> m_kort;
     const CSettings& m_settings;
     CBeloebFormat m_format;
-    CVaerktoej m_vaerktoej;
+    CFerieVaerktoej m_vaerktoej;
 };

@@ -1,17 +1,19 @@
 #include "holiday/CEFeriekortFil.h"
 
 #include "holiday/CEFeriekortMaanedXml.h"
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/SHFritvalgSaldi.h"
 
 #include "employees/CTFCache.h"
-#include "statistics/CStatistikTabel.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/TabelRows.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -58,7 +60,7 @@ CEFeriekortFil::CEFeriekortFil(CLoenDatabase* database, EFeriekortKilder kilder)
       m_extra(std::make_unique<CMedarbejdereExtraTabel>(database)),
       m_regnskab(std::make_unique<CFerieregnskabTabel>(database)),
       m_regnskab2(std::make_unique<CFerieregnskabTabel>(database)),
-      m_statistik(std::make_unique<CStatistikTabel>(database))
+      m_statistik(std::make_unique<CNavngivetTabel>(database, "Statistik"))
 {
 }
 
@@ -120,7 +122,7 @@ void CEFeriekortFil::CollectOptjening()
         m_laesefejl = true;
         return;
     }
-    CVaerktoej vaerktoej(m_database);
+    CFerieVaerktoej vaerktoej(m_database);
     const int aar = m_last.GetYear();
     std::string previous;
     try
@@ -280,10 +282,22 @@ CEFeriekortLoenmodtager CEFeriekortFil::KortEntry(const CMedarbejderData& r)
         o.adresse1 = "adresse mangler";
     o.postnr_by = r.postnr_by;
     // The statistics terms valid when the pay row starts decide; without them the pay form.
-    CStatistikData statistik;
-    o.funktionaer = m_statistik->FindValidAt(m_seNr, r.cpr_nr, r.startdato, statistik)
-                        ? statistik.vilkaar == 1
-                        : r.afloen_form == 0;
+    // Of two rows on the same date the later one counts, as the page saves it last.
+    int vilkaar = 0;
+    o.funktionaer =
+        m_statistik->TableExists()
+        && tabelrows::ReadFirst(
+            *m_statistik,
+            m_statistik->TableSql("select vilkaar from %s where se_nr = ? and cpr_nr = ? and "
+                                  "dato <= ? order by dato desc, id desc"),
+            {m_seNr, r.cpr_nr, r.startdato},
+            [&] {
+                const platform::db::CVariant v = m_statistik->Recordset().GetFieldValue(0);
+                vilkaar = v.IsNull() ? 0 : static_cast<int>(v.AsLong());
+            },
+            false)
+            ? vilkaar == 1
+            : r.afloen_form == 0;
     o.betalingsinfo = r.reg_nr + "-" + r.bankkonti;
     return l;
 }

@@ -14,7 +14,7 @@ class CLoenDatabase;
 class CMedarbejdereExtraTabel;
 class CMedarbejderData;
 class CMedarbejdereTabel;
-class CStatistikTabel;
+class CNavngivetTabel;
 struct CFerieregnskabData;
 
 /// One movement of an eFeriekort entry: an accrual ("Optjening") or a write-down
@@ -128,5 +128,6 @@ protected:
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab2;
-    std::unique_ptr<CStatistikTabel> m_statistik;
+    /// "Statistik", the statistics subsystem's table, for the terms of employment.
+    std::unique_ptr<CNavngivetTabel> m_statistik;
 };

@@ -102,7 +102,6 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
                        "(Year(slutdato) = ? or Year(dispdato) = ?) order by cpr_nr");
     if (tabel.OpenSql(sql, {m_seNr, aar, aar}, true) == -1)
     {
-        tabel.Close();
         return liste;
     }
     try
@@ -119,7 +118,6 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return liste;
 }
 

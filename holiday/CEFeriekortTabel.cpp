@@ -13,33 +13,30 @@ namespace
 namespace db = platform::db;
 using D = CEFeriekortData;
 
-constexpr CTabelUpgrade::Field Amount(const char* name)
-{
-    return {name, db::dbDouble, 8, db::dbFixedField};
-}
+using tabelkolonner::Double;
 
-const feriekolonner::Kolonne<D> kKolonner[] = {
+const tabelkolonner::Kolonne<D> kKolonner[] = {
     {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
     {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
     {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
     {{"aar", db::dbInteger, 2, db::dbFixedField}, &D::aar},
-    {Amount("Ferieberettiget_loen_beloeb"), &D::Ferieberettiget_loen_beloeb},
-    {Amount("Feriedage_ialt"), &D::Feriedage_ialt},
-    {Amount("Feriegodtgoerelse_procent"), &D::Feriegodtgoerelse_procent},
-    {Amount("Sygeferiegodtgoerelse_beloeb"), &D::Sygeferiegodtgoerelse_beloeb},
-    {Amount("Feriepenge_pr_dag_beloeb"), &D::Feriepenge_pr_dag_beloeb},
-    {Amount("Feriegodtgoerelse_ialt_beloeb"), &D::Feriegodtgoerelse_ialt_beloeb},
-    {Amount("Afregnet_AMbidrag_beloeb"), &D::Afregnet_AMbidrag_beloeb},
-    {Amount("Skattegrundlag_Feriegodtgoerelse_beloeb"),
+    {Double("Ferieberettiget_loen_beloeb"), &D::Ferieberettiget_loen_beloeb},
+    {Double("Feriedage_ialt"), &D::Feriedage_ialt},
+    {Double("Feriegodtgoerelse_procent"), &D::Feriegodtgoerelse_procent},
+    {Double("Sygeferiegodtgoerelse_beloeb"), &D::Sygeferiegodtgoerelse_beloeb},
+    {Double("Feriepenge_pr_dag_beloeb"), &D::Feriepenge_pr_dag_beloeb},
+    {Double("Feriegodtgoerelse_ialt_beloeb"), &D::Feriegodtgoerelse_ialt_beloeb},
+    {Double("Afregnet_AMbidrag_beloeb"), &D::Afregnet_AMbidrag_beloeb},
+    {Double("Skattegrundlag_Feriegodtgoerelse_beloeb"),
      &D::Skattegrundlag_Feriegodtgoerelse_beloeb},
-    {Amount("Afregnet_Askat_beloeb"), &D::Afregnet_Askat_beloeb},
-    {Amount("Netto_feriepenge_beloeb"), &D::Netto_feriepenge_beloeb},
-    {Amount("SH_Fritvalgoverskud_beloeb"), &D::SH_Fritvalgoverskud_beloeb},
-    {Amount("AMbidrag_beloeb"), &D::AMbidrag_beloeb},
-    {Amount("Skattegrundlag_SH_Fritvalg_beloeb"), &D::Skattegrundlag_SH_Fritvalg_beloeb},
-    {Amount("Askat_beloeb"), &D::Askat_beloeb},
-    {Amount("SH_Fritvalgoverskud_netto_beloeb"), &D::SH_Fritvalgoverskud_netto_beloeb},
-    {Amount("Netto_til_ferie_ialt_beloeb"), &D::Netto_til_ferie_ialt_beloeb},
+    {Double("Afregnet_Askat_beloeb"), &D::Afregnet_Askat_beloeb},
+    {Double("Netto_feriepenge_beloeb"), &D::Netto_feriepenge_beloeb},
+    {Double("SH_Fritvalgoverskud_beloeb"), &D::SH_Fritvalgoverskud_beloeb},
+    {Double("AMbidrag_beloeb"), &D::AMbidrag_beloeb},
+    {Double("Skattegrundlag_SH_Fritvalg_beloeb"), &D::Skattegrundlag_SH_Fritvalg_beloeb},
+    {Double("Askat_beloeb"), &D::Askat_beloeb},
+    {Double("SH_Fritvalgoverskud_netto_beloeb"), &D::SH_Fritvalgoverskud_netto_beloeb},
+    {Double("Netto_til_ferie_ialt_beloeb"), &D::Netto_til_ferie_ialt_beloeb},
 };
 
 constexpr const char* kFind = "select * from %s where se_nr = ? and cpr_nr = ? and aar = ?";
@@ -57,7 +54,7 @@ CEFeriekortTabel::CEFeriekortTabel(CLoenDatabase* database) : CTabel(database) {
 
 CEFeriekortTabel::~CEFeriekortTabel() = default;
 
-std::span<const feriekolonner::Kolonne<D>> CEFeriekortTabel::Kolonner()
+std::span<const tabelkolonner::Kolonne<D>> CEFeriekortTabel::Kolonner()
 {
     return kKolonner;
 }
@@ -65,7 +62,7 @@ std::span<const feriekolonner::Kolonne<D>> CEFeriekortTabel::Kolonner()
 int CEFeriekortTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, feriekolonner::Fields(Kolonner()));
+        tabelkolonner::AddFields(definition, Kolonner());
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
     });
@@ -73,12 +70,12 @@ int CEFeriekortTabel::CreateTable()
 
 void CEFeriekortTabel::ReadRow(D& card, const CDaoRecordset& rs)
 {
-    feriekolonner::Read(card, rs, Kolonner());
+    tabelkolonner::Read(card, rs, Kolonner());
 }
 
 void CEFeriekortTabel::WriteRow(const D& card, CDaoRecordset& rs)
 {
-    feriekolonner::Write(card, rs, Kolonner());
+    tabelkolonner::Write(card, rs, Kolonner());
 }
 
 bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, int aar, D& card)

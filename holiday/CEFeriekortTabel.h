@@ -1,6 +1,6 @@
 #pragma once
 
-#include "holiday/FerieKolonner.h"
+#include "data/TabelKolonner.h"
 
 #include "data/CTabel.h"
 
@@ -48,7 +48,7 @@ public:
     std::string GetTableName() const override { return kTableName; }
 
     /// The twenty columns in table order.
-    static std::span<const feriekolonner::Kolonne<CEFeriekortData>> Kolonner();
+    static std::span<const tabelkolonner::Kolonne<CEFeriekortData>> Kolonner();
     static void ReadRow(CEFeriekortData& card, const platform::db::CDaoRecordset& rs);
     /// Sets every column but id.
     static void WriteRow(const CEFeriekortData& card, platform::db::CDaoRecordset& rs);

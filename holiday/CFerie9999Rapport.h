@@ -2,6 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ private:
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     const CSettings& m_settings;
-    CVaerktoej m_vaerktoej;
+    CFerieVaerktoej m_vaerktoej;
     CBeloebFormat m_format;
     int m_aar = 2019;
     int m_maaned = 9;

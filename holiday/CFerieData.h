@@ -1,5 +1,6 @@
 #pragma once
 
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabData.h"
 
 #include "data/CBeloebFormat.h"
@@ -140,7 +141,7 @@ private:
     std::unique_ptr<CFerieregnskabTabel> m_regnskab;
     std::unique_ptr<CFerienedskrivTabel> m_nedskriv;
     std::unique_ptr<CTillaegFradragTabel> m_tillaeg;
-    CVaerktoej m_vaerktoej;
+    CFerieVaerktoej m_vaerktoej;
     CBeloebFormat m_format;
 
     std::string m_strSeNr;

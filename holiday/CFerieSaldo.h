@@ -1,5 +1,6 @@
 #pragma once
 
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabData.h"
 
 #include "data/CVaerktoej.h"
@@ -46,6 +47,6 @@ private:
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
     std::unique_ptr<CFerienedskrivTabel> m_nedskriv;
-    CVaerktoej m_vaerktoej;
+    CFerieVaerktoej m_vaerktoej;
     CMedarbejderData* m_medarbejder = nullptr;
 };

@@ -20,7 +20,7 @@ namespace
 namespace db = platform::db;
 using D = CFerienedskrivData;
 
-const feriekolonner::Kolonne<D> kUdbetaling[] = {
+const tabelkolonner::Kolonne<D> kUdbetaling[] = {
     {{"slutdato", db::dbDate, 8, db::dbFixedField}, &D::slutdato},
     {{"tfid", db::dbLong, 4, db::dbFixedField}, &D::tfid},
 };
@@ -45,7 +45,7 @@ CFerienedskrivTabel::~CFerienedskrivTabel() = default;
 int CFerienedskrivTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        auto fields = feriekolonner::Fields(CFerieregnskabTabel::Kolonner());
+        auto fields = tabelkolonner::Fields(CFerieregnskabTabel::Kolonner());
         for (const auto& k : kUdbetaling)
             fields.push_back(k.field);
         tabelskriv::AddFields(definition, fields);
@@ -56,14 +56,14 @@ int CFerienedskrivTabel::CreateTable()
 
 void CFerienedskrivTabel::ReadRow(D& record, const CDaoRecordset& rs)
 {
-    feriekolonner::Read(record, rs, CFerieregnskabTabel::Kolonner());
-    feriekolonner::Read(record, rs, std::span<const feriekolonner::Kolonne<D>>(kUdbetaling));
+    tabelkolonner::Read(record, rs, CFerieregnskabTabel::Kolonner());
+    tabelkolonner::Read(record, rs, std::span<const tabelkolonner::Kolonne<D>>(kUdbetaling));
 }
 
 void CFerienedskrivTabel::WriteValues(const D& record, CDaoRecordset& rs)
 {
-    feriekolonner::Write(record, rs, CFerieregnskabTabel::Kolonner());
-    feriekolonner::Write(record, rs, std::span<const feriekolonner::Kolonne<D>>(kUdbetaling));
+    tabelkolonner::Write(record, rs, CFerieregnskabTabel::Kolonner());
+    tabelkolonner::Write(record, rs, std::span<const tabelkolonner::Kolonne<D>>(kUdbetaling));
 }
 
 int CFerienedskrivTabel::WriteRow(const D& record, bool addNew)
@@ -106,7 +106,6 @@ bool CFerienedskrivTabel::ConvertFerieregnskab()
     {
         if (regnskab.OpenSql(regnskab.TableSql(kSelectNyeAar), true) == -1)
         {
-            regnskab.Close();
             return false;
         }
         CFerieregnskabData first;

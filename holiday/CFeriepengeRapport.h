@@ -2,6 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include <memory>
 #include <string>
@@ -39,7 +40,7 @@ public:
 private:
     CLoenDatabase* m_database;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
-    CVaerktoej m_vaerktoej;
+    CFerieVaerktoej m_vaerktoej;
     CBeloebFormat m_format;
     std::string m_seNr;
     bool m_egen = false;

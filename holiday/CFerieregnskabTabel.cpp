@@ -1,6 +1,6 @@
 #include "holiday/CFerieregnskabTabel.h"
 
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 
 #include "data/TabelSkriv.h"
@@ -24,7 +24,7 @@ namespace
 namespace db = platform::db;
 using D = CFerieregnskabData;
 
-const feriekolonner::Kolonne<D> kKolonner[] = {
+const tabelkolonner::Kolonne<D> kKolonner[] = {
     {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &D::id},
     {{"se_nr", db::dbText, 8, db::dbVariableField}, &D::se_nr},
     {{"cpr_nr", db::dbText, 10, db::dbVariableField}, &D::cpr_nr},
@@ -53,7 +53,7 @@ CFerieregnskabTabel::CFerieregnskabTabel(CLoenDatabase* database)
 
 CFerieregnskabTabel::~CFerieregnskabTabel() = default;
 
-std::span<const feriekolonner::Kolonne<D>> CFerieregnskabTabel::Kolonner()
+std::span<const tabelkolonner::Kolonne<D>> CFerieregnskabTabel::Kolonner()
 {
     return kKolonner;
 }
@@ -69,7 +69,7 @@ void CFerieregnskabTabel::Upgrade()
 int CFerieregnskabTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, feriekolonner::Fields(Kolonner()));
+        tabelkolonner::AddFields(definition, Kolonner());
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
     });
@@ -77,12 +77,12 @@ int CFerieregnskabTabel::CreateTable()
 
 void CFerieregnskabTabel::ReadRow(D& record, const CDaoRecordset& rs)
 {
-    feriekolonner::Read(record, rs, Kolonner());
+    tabelkolonner::Read(record, rs, Kolonner());
 }
 
 void CFerieregnskabTabel::WriteValues(const D& record, CDaoRecordset& rs)
 {
-    feriekolonner::Write(record, rs, Kolonner());
+    tabelkolonner::Write(record, rs, Kolonner());
 }
 
 int CFerieregnskabTabel::WriteRow(const D& record, bool addNew)

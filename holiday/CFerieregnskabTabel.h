@@ -1,7 +1,8 @@
 #pragma once
 
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabData.h"
-#include "holiday/FerieKolonner.h"
+#include "data/TabelKolonner.h"
 
 #include "data/CBeloebFormat.h"
 #include "data/CTabel.h"
@@ -28,7 +29,7 @@ public:
     std::string GetTableName() const override { return kTableName; }
 
     /// The nine columns in table order; "Ferienedskriv" begins with the same.
-    static std::span<const feriekolonner::Kolonne<CFerieregnskabData>> Kolonner();
+    static std::span<const tabelkolonner::Kolonne<CFerieregnskabData>> Kolonner();
 
     /// Copies the recordset's current row into the record; a NULL brutto reads as false.
     static void ReadRow(CFerieregnskabData& record, const platform::db::CDaoRecordset& rs);
@@ -64,6 +65,6 @@ public:
 private:
     void Upgrade();
 
-    CVaerktoej m_vaerktoej;
+    CFerieVaerktoej m_vaerktoej;
     CBeloebFormat m_beloebFormat;
 };

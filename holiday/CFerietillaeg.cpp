@@ -1,12 +1,13 @@
 #include "holiday/CFerietillaeg.h"
 
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "employees/CTillaegFradragTabel.h"
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -237,7 +238,7 @@ void CFerietillaeg::TilfoejFerie(const CDateTime& fraDato, const CDateTime& tilD
                 if (m.startdato == fra && m.slutdato == til)
                     sum += m.ferie_lon;
                 else
-                    sum += CVaerktoej::GetLoenUnderFerie(
+                    sum += CFerieVaerktoej::GetLoenUnderFerie(
                         m, Hverdage(std::max(m.startdato, fra), std::min(m.slutdato, til)));
             }
         }

@@ -1,6 +1,6 @@
 #include "holiday/CGemtFerieregnskabTabel.h"
 
-#include "holiday/FerieKolonner.h"
+#include "data/TabelKolonner.h"
 
 #include "data/TabelSkriv.h"
 
@@ -15,7 +15,7 @@ namespace
 namespace db = platform::db;
 using L = CFerieSaldoLinje;
 
-const feriekolonner::Kolonne<L> kKolonner[] = {
+const tabelkolonner::Kolonne<L> kKolonner[] = {
     {{"cprnr", db::dbText, 10, db::dbVariableField}, &L::cprnr},
     {{"senr", db::dbText, 8, db::dbVariableField}, &L::senr},
     {{"slutdato", db::dbDate, 8, db::dbFixedField}, &L::slutdato},
@@ -26,7 +26,7 @@ const feriekolonner::Kolonne<L> kKolonner[] = {
     {{"saldo_godtg", db::dbDouble, 8, db::dbFixedField}, &L::saldo_godtg},
     {{"saldo_dage", db::dbDouble, 8, db::dbFixedField}, &L::saldo_dage},
 };
-constexpr std::span<const feriekolonner::Kolonne<L>> kSpan(kKolonner);
+constexpr std::span<const tabelkolonner::Kolonne<L>> kSpan(kKolonner);
 
 constexpr const char* kSelectLine = "select * from %s where cprnr = ? and senr = ? and aar=? "
                                     "and slutdato=?";
@@ -57,14 +57,14 @@ void CGemtFerieregnskabTabel::Upgrade()
 int CGemtFerieregnskabTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, feriekolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "cprsedato", {"cprnr", "senr", "slutdato"}, false);
     });
 }
 
 void CGemtFerieregnskabTabel::ReadLine(L& line, const CDaoRecordset& rs) const
 {
-    feriekolonner::Read(line, rs, kSpan);
+    tabelkolonner::Read(line, rs, kSpan);
     // Lines saved before the balance columns existed have their balance in godtg and dage.
     if (rs.GetFieldValue("saldo_godtg").IsNull())
         line.saldo_godtg = line.godtg;
@@ -78,7 +78,7 @@ void CGemtFerieregnskabTabel::ReadLine(L& line, const CDaoRecordset& rs) const
 
 void CGemtFerieregnskabTabel::WriteValues(const L& line, CDaoRecordset& rs)
 {
-    feriekolonner::Write(line, rs, kSpan);
+    tabelkolonner::Write(line, rs, kSpan);
 }
 
 bool CGemtFerieregnskabTabel::WriteLine(const L& line, bool addNew)

@@ -1,6 +1,6 @@
 #include "holiday/FerieAarService.h"
 
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "data/MedarbejderServices.h"
 

@@ -5,7 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -50,7 +50,6 @@ std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seN
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return raekker;
 }
 

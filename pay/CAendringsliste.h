@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
-#include "holiday/CFeriefondListe.h"
+#include "companies/CFeriefondListe.h"
 
 #include "platform/DateTime.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CVaerktoej.h"
+#include "employees/ILoenberegner.h"
 
 #include "platform/DateTime.h"
 
@@ -22,20 +23,20 @@ class CVirksomhedsdataTabel;
 /// The payslip calculation: every amount of one employee's pay period computed into the
 /// record from its input values, the period's addition/deduction lines, the employee's
 /// current extra row, the company and the program-wide rates. Writes no table.
-class CLoenBeregner
+class CLoenBeregner : public ILoenberegner
 {
 public:
     /// The line table is used when neither a cache nor a line list is given; not owned.
     CLoenBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase* database,
                   const CSettings& settings);
-    virtual ~CLoenBeregner();
+    ~CLoenBeregner() override;
     CLoenBeregner(const CLoenBeregner&) = delete;
     CLoenBeregner& operator=(const CLoenBeregner&) = delete;
 
     /// Computes the record in place. Lines come from the cache (already positioned on the
     /// employee's period) when given, else from the list when given, else from the table.
     void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
-                 CTFCache* cache);
+                 CTFCache* cache) override;
     /// As above, with the period's extra record given by the caller instead of the
     /// employee's current extra row (a new period whose extra row is not stored yet).
     void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,

@@ -6,23 +6,16 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CGemtFerieregnskabTabel.h"
 #include "pay/CLoenBeregner.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
+#include <algorithm>
+
 using platform::CDateTime;
 namespace ui = platform::ui;
-
-namespace
-{
-constexpr const char* kStatistik = "Statistik";
-constexpr const char* kFerienedskriv = "Ferienedskriv";
-constexpr const char* kTael = "Tael";
-constexpr const char* kTaeladm = "Taeladm";
-} // namespace
 
 CPeriodeDatoer::CPeriodeDatoer(CLoenDatabase* database, const CSettings& settings)
     : m_database(database), m_settings(settings)
@@ -56,7 +49,6 @@ Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::s
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return forrige;
 }
 
@@ -79,15 +71,21 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
         return false;
     }
 
-    CTabelSaet tabeller(m_database, {CMedarbejdereTabel::kTableName,
-                                     CMedarbejdereExtraTabel::kTableName, kStatistik,
-                                     CTillaegFradragTabel::kTableName, kFerienedskriv, kTael,
-                                     kTaeladm});
+    namespace reg = data::tabelregister;
+    // The line table is the calculator's too: it joins the set as its own class.
+    std::vector<std::string> navne = {CMedarbejdereTabel::kTableName,
+                                      CMedarbejdereExtraTabel::kTableName};
+    for (const std::string& navn :
+         reg::Navne({&reg::Tabel::flytStart, &reg::Tabel::flytPeriode, &reg::Tabel::flytSlut}))
+        if (navn != CTillaegFradragTabel::kTableName
+            && std::find(navne.begin(), navne.end(), navn) == navne.end())
+            navne.push_back(navn);
+    CTabelSaet tabeller(m_database, navne);
     auto& medarbejdere = static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
     auto& extraTabel =
         static_cast<CMedarbejdereExtraTabel&>(tabeller.Get(CMedarbejdereExtraTabel::kTableName));
-    auto& tfTabel =
-        static_cast<CTillaegFradragTabel&>(tabeller.Get(CTillaegFradragTabel::kTableName));
+    auto& tfTabel = static_cast<CTillaegFradragTabel&>(
+        tabeller.Add(std::make_unique<CTillaegFradragTabel>(m_database)));
 
     CMedarbejderData r;
     if (!medarbejdere.ReadCurrent(seNr, cprNr, r))
@@ -98,33 +96,17 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
     return tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         if (startFlyttes || slutFlyttes)
         {
-            const platform::db::Params nySlut = {ny.slut, r.slutdato, cprNr, seNr};
             if (startFlyttes
-                && !tabeller.Run(kStatistik,
-                                 "update %s set dato = ? where dato = ? and cpr_nr = ? "
-                                 "and se_nr = ?",
-                                 {ny.start, r.startdato, cprNr, seNr}))
+                && !tabeller.RunRegistered(&reg::Tabel::flytStart,
+                                           {ny.start, r.startdato, cprNr, seNr}))
                 return false;
-            if (!tabeller.Run(CTillaegFradragTabel::kTableName,
-                              "update %s set startdato = ?, slutdato = ? where startdato = ? "
-                              "and slutdato = ? and cpr_nr = ? and se_nr = ?",
-                              {ny.start, ny.slut, r.startdato, r.slutdato, cprNr, seNr})
-                || !tabeller.Run(kFerienedskriv,
-                                 "update %s set slutdato = ? where slutdato = ? and cpr_nr = ? "
-                                 "and se_nr = ?",
-                                 nySlut))
+            if (!tabeller.RunRegistered(
+                    &reg::Tabel::flytPeriode,
+                    {ny.start, ny.slut, r.startdato, r.slutdato, cprNr, seNr}))
                 return false;
             if (slutFlyttes
-                && (!tabeller.Run(kTael,
-                                  "update %s set slut = ? where slut = ? and cpr_nr = ? and "
-                                  "se_nr = ?",
-                                  nySlut)
-                    || !tabeller.Run(kTaeladm,
-                                     "update %s set ophoer = ? where ophoer = ? and cpr_nr = ? "
-                                     "and se_nr = ?",
-                                     nySlut)))
-                return false;
-            if (!CGemtFerieregnskabTabel(m_database).MovePeriode(cprNr, seNr, r.slutdato, ny.slut))
+                && !tabeller.RunRegistered(&reg::Tabel::flytSlut,
+                                           {ny.slut, r.slutdato, cprNr, seNr}))
                 return false;
         }
 

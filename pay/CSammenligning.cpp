@@ -49,7 +49,6 @@ CDateTime NyesteDispdato(CLoenDatabase* database, const std::string& seNr)
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return dato;
 }
 

@@ -5,8 +5,9 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieSaldo.h"
+#include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 
@@ -74,7 +75,7 @@ bool LukOptjeningsaar(CLoenDatabase* database, CMedarbejderData& r,
         const double feriepes = mellem ? r.feriepes_til_dato_sidste_periode : r.feriepes_til_dato;
         raekke.brutto = aar == kFrysAar && extra.feriepengeUdbetaler == "egen";
         raekke.godtg = raekke.brutto ? feriepenge : feriepes;
-        CVaerktoej vaerktoej(database);
+        CFerieVaerktoej vaerktoej(database);
         raekke.dage = vaerktoej.GetOptjenteFeriedageKvartal(r, true, aar, 1);
         ok = regnskab.WriteRow(raekke, true) == 1;
     }

@@ -1,7 +1,7 @@
 #include "payentry/CGemImportTabel.h"
 
+#include "data/TabelKolonner.h"
 #include "data/TabelSkriv.h"
-#include "holiday/FerieKolonner.h"
 
 #include "platform/db/CDaoException.h"
 
@@ -13,13 +13,13 @@ namespace
 namespace db = platform::db;
 using G = CGemImportData;
 
-const feriekolonner::Kolonne<G> kKolonner[] = {
+const tabelkolonner::Kolonne<G> kKolonner[] = {
     {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &G::id},
     {{"tid", db::dbDate, 8, db::dbFixedField}, &G::tid},
     {{"startid", db::dbLong, 4, db::dbFixedField}, &G::startid},
     {{"slutid", db::dbLong, 4, db::dbFixedField}, &G::slutid},
 };
-constexpr std::span<const feriekolonner::Kolonne<G>> kSpan(kKolonner);
+constexpr std::span<const tabelkolonner::Kolonne<G>> kSpan(kKolonner);
 
 const CTabelUpgrade::Field kLinjeFelter[] = {
     {"import_id", db::dbLong, 4, db::dbFixedField},
@@ -70,7 +70,7 @@ CGemImportTabel::~CGemImportTabel() = default;
 int CGemImportTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, feriekolonner::Fields(kSpan));
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
     });
 }
@@ -89,7 +89,7 @@ bool CGemImportTabel::BringUpLinjer()
 
 void CGemImportTabel::ReadCurrentRow(G& data, const CDaoRecordset& rs)
 {
-    feriekolonner::Read(data, rs, kSpan);
+    tabelkolonner::Read(data, rs, kSpan);
 }
 
 int CGemImportTabel::Insert(G& data, const std::vector<int>& tfIds)
@@ -99,7 +99,7 @@ int CGemImportTabel::Insert(G& data, const std::vector<int>& tfIds)
     int id = 0;
     if (!tabelskriv::WriteById(
             *this, 0, true,
-            [&](CDaoRecordset& rs) { feriekolonner::Write(data, rs, kSpan); }, &id)
+            [&](CDaoRecordset& rs) { tabelkolonner::Write(data, rs, kSpan); }, &id)
         || id <= 0)
         return 0;
     data.id = id;

@@ -3,7 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "employees/CTillaegFradragData.h"
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include <array>
 #include <filesystem>

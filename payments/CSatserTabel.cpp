@@ -2,6 +2,7 @@
 
 #include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
 
@@ -18,13 +19,17 @@ namespace
 namespace db = platform::db;
 using platform::CDateTime;
 
-const std::array<CTabelUpgrade::Field, 5> kFelter = {{
-    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
-    {"ordning", db::dbInteger, 2, db::dbFixedField},
-    {"fra", db::dbDate, 8, db::dbFixedField},
-    {"kendt_til", db::dbInteger, 2, db::dbFixedField},
-    {"kilde", db::dbText, 255, db::dbVariableField},
-}};
+using S = DateretSats;
+
+// The columns before the rates "sats0".."sats12", which follow them in order.
+const tabelkolonner::Kolonne<S> kKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &S::id},
+    {{"ordning", db::dbInteger, 2, db::dbFixedField}, &S::ordning},
+    {{"fra", db::dbDate, 8, db::dbFixedField}, &S::fra},
+    {{"kendt_til", db::dbInteger, 2, db::dbFixedField}, &S::kendtTil},
+    {{"kilde", db::dbText, 255, db::dbVariableField}, &S::kilde},
+};
+constexpr std::span<const tabelkolonner::Kolonne<S>> kSpan(kKolonner);
 
 std::string SatsNavn(std::size_t i)
 {
@@ -34,7 +39,7 @@ std::string SatsNavn(std::size_t i)
 std::vector<CTabelUpgrade::Field> AlleFelter()
 {
     static std::array<std::string, 13> navne;
-    std::vector<CTabelUpgrade::Field> felter(kFelter.begin(), kFelter.end());
+    std::vector<CTabelUpgrade::Field> felter = tabelkolonner::Fields(kSpan);
     for (std::size_t i = 0; i < navne.size(); ++i)
     {
         navne[i] = SatsNavn(i);
@@ -45,21 +50,14 @@ std::vector<CTabelUpgrade::Field> AlleFelter()
 
 void ReadRow(DateretSats& s, const db::CDaoRecordset& rs)
 {
-    s.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
-    s.ordning = static_cast<int>(rs.GetFieldValue("ordning").AsLong());
-    s.fra = rs.GetFieldValue("fra").AsDate();
-    s.kendtTil = static_cast<int>(rs.GetFieldValue("kendt_til").AsLong());
-    s.kilde = rs.GetFieldValue("kilde").AsText();
+    tabelkolonner::Read(s, rs, kSpan);
     for (std::size_t i = 0; i < s.satser.size(); ++i)
         s.satser[i] = rs.GetFieldValue(SatsNavn(i)).AsDouble();
 }
 
 void WriteRow(const DateretSats& s, db::CDaoRecordset& rs)
 {
-    rs.SetFieldValue("ordning", s.ordning);
-    rs.SetFieldValue("fra", s.fra);
-    rs.SetFieldValue("kendt_til", s.kendtTil);
-    rs.SetFieldValue("kilde", s.kilde);
+    tabelkolonner::Write(s, rs, kSpan);
     for (std::size_t i = 0; i < s.satser.size(); ++i)
         rs.SetFieldValue(SatsNavn(i), s.satser[i]);
 }

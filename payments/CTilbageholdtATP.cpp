@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "print/CUdskrift.h"
+#include "statistics/CDABarsel.h"
 
 #include "platform/Text.h"
 
@@ -52,7 +53,7 @@ TilbageholdtATP CTilbageholdtATP::Beregn(const std::string& seNr, int aar) const
             t.atp[q] += r.atp + r.glAtp;
         t.mpsyg[q] += r.mpsyg;
         if (medlemmer.count(r.cpr_nr) != 0)
-            t.daBarsel[q] += CVaerktoej::GetDABarselBidrag(r, m_settings);
+            t.daBarsel[q] += CDABarsel::GetDABarselBidrag(r, m_settings);
     }
     // The employee's share is a third of the ATP contribution.
     for (double& a : t.atp)

@@ -4,7 +4,7 @@
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerieSaldo.h"
 #include "payslips/LoensedelLayout.h"
 #include "platform/db/CDaoException.h"

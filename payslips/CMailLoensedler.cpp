@@ -5,6 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"
+#include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
@@ -48,10 +49,10 @@ std::string MakeTempFile(const std::string& stem, const char* extension)
     if (folder.empty())
         return {};
     std::string pattern = (folder / (stem + "XXXXXX" + extension)).string();
-    const int fd = ::mkstemps(pattern.data(), static_cast<int>(std::string(extension).size()));
-    if (fd < 0)
+    const platform::file::CUniqueFd fd(
+        ::mkstemps(pattern.data(), static_cast<int>(std::string(extension).size())));
+    if (!fd.IsOpen())
         return {};
-    ::close(fd);
     return pattern;
 }
 

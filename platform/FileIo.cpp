@@ -1,5 +1,7 @@
 #include "platform/FileIo.h"
 
+#include "platform/CUniqueFd.h"
+
 #include <cctype>
 #include <random>
 #include <cerrno>
@@ -16,8 +18,8 @@ namespace platform::file
 
 CLockFile::CLockFile(const fs::path& path, std::chrono::milliseconds wait)
 {
-    m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (m_fd < 0)
+    m_fd.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (!m_fd.IsOpen())
     {
         m_unsupported = true;
         return;
@@ -27,7 +29,7 @@ CLockFile::CLockFile(const fs::path& path, std::chrono::milliseconds wait)
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;)
     {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        if (::flock(m_fd.Get(), LOCK_EX | LOCK_NB) == 0)
         {
             m_held = true;
             return;
@@ -45,43 +47,32 @@ CLockFile::CLockFile(const fs::path& path, std::chrono::milliseconds wait)
     }
 }
 
-CLockFile::~CLockFile()
-{
-    if (m_fd >= 0)
-        ::close(m_fd);
-}
+CLockFile::~CLockFile() = default;
 
 std::optional<std::string> ReadAll(const fs::path& path)
 {
     // Plain POSIX reads: a stream library may throw on a read error (a folder in the
     // file's place, a failing disk), and every caller wants a plain "could not read".
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    const CUniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.IsOpen())
         return std::nullopt;
     struct stat st{};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-    {
-        ::close(fd);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[65536];
     for (;;)
     {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-        {
-            ::close(fd);
             return std::nullopt;
-        }
         if (n == 0)
             break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
-    ::close(fd);
     return bytes;
 }
 
@@ -114,8 +105,8 @@ int CreateUnique(std::string& pattern, unsigned mode)
 bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned newFileMode)
 {
     std::string pattern = path.string() + ".XXXXXX";
-    const int fd = CreateUnique(pattern, newFileMode);
-    if (fd < 0)
+    CUniqueFd fd(CreateUnique(pattern, newFileMode));
+    if (!fd.IsOpen())
         return false;
     const fs::path tmp = pattern;
 
@@ -124,14 +115,14 @@ bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned ne
     // own: payroll data is private).
     struct stat old{};
     if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd, old.st_mode & 07777);
+        ::fchmod(fd.Get(), old.st_mode & 07777);
 
     bool ok = true;
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (ok && left > 0)
     {
-        const ssize_t n = ::write(fd, p, left);
+        const ssize_t n = ::write(fd.Get(), p, left);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -142,8 +133,8 @@ bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned ne
             left -= static_cast<std::size_t>(n);
         }
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::fsync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
     std::error_code ec;
     if (ok)
     {

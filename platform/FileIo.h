@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CUniqueFd.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -40,7 +42,7 @@ public:
     bool Unsupported() const { return m_unsupported; }
 
 private:
-    int m_fd = -1;
+    CUniqueFd m_fd;
     bool m_held = false;
     bool m_unsupported = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/Secret.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 
@@ -50,12 +51,12 @@ std::optional<std::string> MakeKey(const fs::path& path)
     unsigned char key[kKeySize];
     randombytes_buf(key, sizeof key);
     std::string pattern = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
+    file::CUniqueFd fd(::mkstemp(pattern.data()));
+    if (!fd.IsOpen())
         return std::nullopt;
-    ::fchmod(fd, 0600);
-    bool ok = WriteWhole(fd, key, sizeof key) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    ::fchmod(fd.Get(), 0600);
+    bool ok = WriteWhole(fd.Get(), key, sizeof key) && ::fsync(fd.Get()) == 0;
+    ok = fd.Close() && ok;
     if (ok && ::link(pattern.c_str(), path.c_str()) != 0 && errno != EEXIST)
         ok = false;
     ::unlink(pattern.c_str());

@@ -1,5 +1,6 @@
 #include "print/CEgenUdskriftTabel.h"
 
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
@@ -10,6 +11,21 @@ namespace
 {
 
 constexpr const char* kIndex = "autoid";
+
+using U = CEgenUdskriftData;
+const tabelkolonner::Kolonne<U> kUdskrift[] = {
+    {tabelkolonner::AutoId(), &U::id},
+    {tabelkolonner::Text("navn", 255), &U::navn},
+};
+constexpr std::span<const tabelkolonner::Kolonne<U>> kUdskriftSpan(kUdskrift);
+
+using F = CEgenUdskriftFeltData;
+const tabelkolonner::Kolonne<F> kFelter[] = {
+    {tabelkolonner::AutoId(), &F::id},
+    {tabelkolonner::Long("selvudId"), &F::selvudId},
+    {tabelkolonner::Text("feltnavn", 255), &F::feltnavn},
+};
+constexpr std::span<const tabelkolonner::Kolonne<F>> kFelterSpan(kFelter);
 
 /// Adds the index "autoid" on id, as both tables have it.
 void AddAutoIdIndex(CTabelDefinition& definition)
@@ -73,21 +89,19 @@ CEgenUdskriftTabel::~CEgenUdskriftTabel() = default;
 int CEgenUdskriftTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& d) {
-        d.AddField(0, "id", db::dbLong, 4, db::dbAutoIncrField | db::dbFixedField);
-        d.AddField(1, "navn", db::dbText, 255, db::dbVariableField);
+        tabelkolonner::AddFields(d, kUdskriftSpan);
         AddAutoIdIndex(d);
     });
 }
 
 void CEgenUdskriftTabel::ReadRow(CEgenUdskriftData& row, CTabelRecordset& rs)
 {
-    row.id = static_cast<std::int32_t>(rs.GetFieldValue("id").AsLong());
-    row.navn = m_vaerktoej.VariantToString(rs.GetFieldValue("navn"));
+    tabelkolonner::Read(row, rs, kUdskriftSpan);
 }
 
 void CEgenUdskriftTabel::WriteRow(const CEgenUdskriftData& row, CTabelRecordset& rs)
 {
-    rs.SetFieldValue("navn", db::CVariant(row.navn));
+    tabelkolonner::Write(row, rs, kUdskriftSpan);
 }
 
 bool CEgenUdskriftTabel::ReadBySql(const std::string& sql, const db::Params& params,
@@ -149,24 +163,19 @@ CEgenUdskriftFelterTabel::~CEgenUdskriftFelterTabel() = default;
 int CEgenUdskriftFelterTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& d) {
-        d.AddField(0, "id", db::dbLong, 4, db::dbAutoIncrField | db::dbFixedField);
-        d.AddField(1, "selvudId", db::dbLong, 4, db::dbFixedField);
-        d.AddField(2, "feltnavn", db::dbText, 255, db::dbVariableField);
+        tabelkolonner::AddFields(d, kFelterSpan);
         AddAutoIdIndex(d);
     });
 }
 
 void CEgenUdskriftFelterTabel::ReadRow(CEgenUdskriftFeltData& row, CTabelRecordset& rs)
 {
-    row.id = static_cast<std::int32_t>(rs.GetFieldValue("id").AsLong());
-    row.selvudId = static_cast<std::int32_t>(rs.GetFieldValue("selvudId").AsLong());
-    row.feltnavn = m_vaerktoej.VariantToString(rs.GetFieldValue("feltnavn"));
+    tabelkolonner::Read(row, rs, kFelterSpan);
 }
 
 void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabelRecordset& rs)
 {
-    rs.SetFieldValue("selvudId", db::CVariant(row.selvudId));
-    rs.SetFieldValue("feltnavn", db::CVariant(row.feltnavn));
+    tabelkolonner::Write(row, rs, kFelterSpan);
 }
 
 void CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/CTabel.h"
-#include "data/CVaerktoej.h"
 
 #include <cstdint>
 #include <string>
@@ -54,8 +53,6 @@ public:
     /// False (after the table's warning) when the row could not be deleted.
     bool DeleteById(std::int32_t id);
 
-private:
-    CVaerktoej m_vaerktoej;
 };
 
 /// The table "EgenUdskriftFelter": the chosen fields of every printout.
@@ -82,8 +79,6 @@ public:
     /// False (after the table's warning) when the rows could not be deleted.
     bool DeleteAllFields(std::int32_t selvudId);
 
-private:
-    CVaerktoej m_vaerktoej;
 };
 
 /// Deletes the printout with its chosen fields in one transaction; false (after a warning)

@@ -1,10 +1,9 @@
 #include "print/CSmtpSettingsTabel.h"
 
 #include "data/CTabelUpgrade.h"
-#include "data/TabelRows.h"
-#include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
-#include "data/TabelSkriv.h"
+#include "data/TabelKolonner.h"
+#include "data/TabelRows.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -16,34 +15,31 @@ using namespace platform::db;
 namespace
 {
 
-constexpr const char* kBruges = "bruges";
-constexpr const char* kFrommail = "frommail";
-constexpr const char* kBcc = "bcc";
-constexpr const char* kHostaddress = "hostaddress";
-constexpr const char* kHostport = "hostport";
-constexpr const char* kBrugernavn = "brugernavn";
-constexpr const char* kInitsekvens = "initsekvens";
-constexpr const char* kUkrypteret = "tilladUkrypteret";
+using M = CMailData;
+using tabelkolonner::Text;
+using tabelkolonner::YesNo;
 
-// The columns in order; the last came later and is added to older tables.
-const CTabelUpgrade::Field kFields[] = {
-    {kBruges, dbBoolean, 1, dbFixedField},
-    {kFrommail, dbText, 100, dbVariableField},
-    {kBcc, dbText, 100, dbVariableField},
-    {kHostaddress, dbText, 100, dbVariableField},
-    {kHostport, dbInteger, 2, dbFixedField},
-    {kBrugernavn, dbText, 100, dbVariableField},
+// The columns in order; the last came later and is added to older tables. The port and
+// the password are the table's own to read and write.
+const tabelkolonner::Kolonne<M> kKolonner[] = {
+    {YesNo("bruges"), &M::bruges},
+    {Text("frommail", 100), &M::frommail},
+    {Text("bcc", 100), &M::bcc},
+    {Text("hostaddress", 100), &M::hostaddress},
+    {tabelkolonner::Integer("hostport"), {}},
+    {Text("brugernavn", 100), &M::brugernavn},
     // The sealed password needs room for its nonce and tag besides the text.
-    {kInitsekvens, dbText, 255, dbVariableField},
-    {kUkrypteret, dbBoolean, 1, dbFixedField},
+    {Text("initsekvens", 255), {}},
+    {YesNo("tilladUkrypteret"), &M::tilladUkrypteret},
 };
+constexpr std::span<const tabelkolonner::Kolonne<M>> kSpan(kKolonner);
 
 } // namespace
 
 CSmtpSettingsTabel::CSmtpSettingsTabel(CLoenDatabase* database) : CTabel(database)
 {
     // The upgrade keeps a reference to its groups.
-    static const std::vector<CTabelUpgrade::Group> groups = {{{kFields[7]}}};
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kKolonner[7].field}}};
     CTabelUpgrade upgrade(*this, groups, {});
     if (upgrade.Plan())
         upgrade.Apply();
@@ -56,7 +52,7 @@ std::string CSmtpSettingsTabel::GetTableName() const
 
 int CSmtpSettingsTabel::CreateTable()
 {
-    return CreateTableWith([](CTabelDefinition& def) { tabelskriv::AddFields(def, kFields); });
+    return CreateTableWith([](CTabelDefinition& def) { tabelkolonner::AddFields(def, kSpan); });
 }
 
 bool CSmtpSettingsTabel::Load(CMailData& data)
@@ -106,16 +102,10 @@ bool CSmtpSettingsTabel::Save(const CMailData& data)
 void CSmtpSettingsTabel::ReadRow(CMailData& data)
 {
     CTabelRecordset& rs = Recordset();
-    data.bruges = rs.GetFieldValue(kBruges).AsBool();
-    data.frommail = CVaerktoej::VariantToString(rs.GetFieldValue(kFrommail));
-    data.bcc = CVaerktoej::VariantToString(rs.GetFieldValue(kBcc));
-    data.hostaddress = CVaerktoej::VariantToString(rs.GetFieldValue(kHostaddress));
+    tabelkolonner::Read(data, rs, kSpan);
     // Ports above 32767 are stored as their 16-bit pattern and read back unsigned.
-    data.hostport = static_cast<std::uint16_t>(rs.GetFieldValue(kHostport).AsLong());
-    data.brugernavn = CVaerktoej::VariantToString(rs.GetFieldValue(kBrugernavn));
-    const CVariant ukrypteret = rs.GetFieldValue(kUkrypteret);
-    data.tilladUkrypteret = !ukrypteret.IsNull() && ukrypteret.AsBool();
-    const std::string stored = CVaerktoej::VariantToString(rs.GetFieldValue(kInitsekvens));
+    data.hostport = static_cast<std::uint16_t>(rs.GetFieldValue("hostport").AsLong());
+    const std::string stored = rs.GetFieldValue("initsekvens").AsText();
     // A password that cannot be unsealed (another installation's key) reads as empty,
     // so the user is asked to type it again rather than a wrong one being sent.
     const auto plain = seglettekst::Open(stored);
@@ -125,12 +115,7 @@ void CSmtpSettingsTabel::ReadRow(CMailData& data)
 void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& sealed)
 {
     CTabelRecordset& rs = Recordset();
-    rs.SetFieldValue(kBruges, data.bruges);
-    rs.SetFieldValue(kFrommail, data.frommail);
-    rs.SetFieldValue(kBcc, data.bcc);
-    rs.SetFieldValue(kHostaddress, data.hostaddress);
-    rs.SetFieldValue(kHostport, static_cast<long>(static_cast<std::int16_t>(data.hostport)));
-    rs.SetFieldValue(kBrugernavn, data.brugernavn);
-    rs.SetFieldValue(kUkrypteret, data.tilladUkrypteret);
-    rs.SetFieldValue(kInitsekvens, sealed);
+    tabelkolonner::Write(data, rs, kSpan);
+    rs.SetFieldValue("hostport", static_cast<long>(static_cast<std::int16_t>(data.hostport)));
+    rs.SetFieldValue("initsekvens", sealed);
 }

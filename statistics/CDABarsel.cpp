@@ -154,7 +154,7 @@ void CDABarsel::FillEmployees()
             it->medarbNr = m.medarbnr;
             it->navn = m.navn;
             // Each row rounded to øre before it is added.
-            it->bidrag += format.Rounded(CVaerktoej::GetDABarselBidrag(m, m_settings));
+            it->bidrag += format.Rounded(CDABarsel::GetDABarselBidrag(m, m_settings));
             it->atp += format.Rounded(3.0 * m.atp);
         });
     for (CDABarselRaekke& r : m_raekker)
@@ -369,4 +369,51 @@ std::string CDABarsel::WriteFile(const std::filesystem::path& folder,
     }
     ui::Message("Filen er dannet!\nFilens navn er:\n" + path.string());
     return path.string();
+}
+
+double CDABarsel::GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings)
+{
+    const CDateTime disp = m.GetDispSlutDato();
+    const bool foersteHalvaar2010 = disp.GetYear() == 2010 && disp.GetMonth() <= 6;
+    const CSatsTabel* valgt = nullptr;
+    if (!settings.satsRegister.Empty())
+    {
+        // Rates that took effect on 1 October 2010 were applied to the pay runs of the
+        // first half of 2010 as well.
+        const CDateTime oktober2010(2010, 10, 1);
+        const DateretSats* sats = settings.satsRegister.Find(kSatsDaBarsel, m.slutdato);
+        const DateretSats* senere = settings.satsRegister.Find(kSatsDaBarsel, oktober2010);
+        if (foersteHalvaar2010 && senere != nullptr && senere->fra == oktober2010)
+            sats = senere;
+        if (sats != nullptr)
+            valgt = &sats->satser;
+    }
+    if (valgt == nullptr)
+    {
+        bool current = settings.daBarsel_fra <= m.slutdato;
+        if (settings.daBarsel_fra == CDateTime(2010, 10, 1) && foersteHalvaar2010)
+            current = true;
+        valgt = current ? &settings.daBarsel_satser : &settings.daBarsel_satser_gl;
+    }
+    const CSatsTabel& satser = *valgt;
+
+    const double h = m.atp_aud_timer;
+    auto band = [&](int first, double b1, double b2, double b3) {
+        const int index = h >= b1 ? first : h >= b2 ? first + 1 : h >= b3 ? first + 2
+                                                                            : first + 3;
+        return satser[static_cast<std::size_t>(index)];
+    };
+    switch (m.afloen_periode)
+    {
+    case 0:
+        return band(0, 117, 78, 39);
+    case 1:
+        return band(4, 54, 36, 18);
+    case 2:
+        return band(8, 27, 18, 9);
+    case 3:
+        return std::min(h * satser[12], satser[0]);
+    default:
+        return 0.0;
+    }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CLoenDatabase;
+class CMedarbejderData;
 class CSettings;
 class CUdskrift;
 
@@ -29,6 +30,9 @@ struct CDABarselRaekke
 class CDABarsel
 {
 public:
+    /// The DA-Barsel contribution of the period by its pay frequency and ATP hours.
+    static double GetDABarselBidrag(const CMedarbejderData& m, const CSettings& settings);
+
     struct Firma
     {
         std::string seNr;

@@ -46,7 +46,6 @@ bool Load(CLoenDatabase* db, const std::string& seNr, Liste liste,
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
     return true;
 }
 

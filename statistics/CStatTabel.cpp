@@ -11,7 +11,7 @@ template <class R>
 int CStatTabel<R>::CreateTable()
 {
     return CreateTableWith([this](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, feriekolonner::Fields(m_kolonner));
+        tabelkolonner::AddFields(definition, m_kolonner);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "holiday/FerieKolonner.h"
+#include "data/TabelKolonner.h"
 
 #include "data/CTabel.h"
 
@@ -15,7 +15,7 @@ template <class R>
 class CStatTabel : public CTabel
 {
 public:
-    using Kolonner = std::span<const feriekolonner::Kolonne<R>>;
+    using Kolonner = std::span<const tabelkolonner::Kolonne<R>>;
 
     CStatTabel(CLoenDatabase* database, const char* name, Kolonner kolonner)
         : CTabel(database), m_name(name), m_kolonner(kolonner)
@@ -29,12 +29,12 @@ public:
     /// 0 or false.
     virtual void ReadRow(R& record, const platform::db::CDaoRecordset& rs) const
     {
-        feriekolonner::Read(record, rs, m_kolonner);
+        tabelkolonner::Read(record, rs, m_kolonner);
     }
     /// Sets every column but id on the row being added or edited.
     void WriteRow(const R& record, platform::db::CDaoRecordset& rs) const
     {
-        feriekolonner::Write(record, rs, m_kolonner);
+        tabelkolonner::Write(record, rs, m_kolonner);
     }
 
     /// With add a new row is stored (the database numbers it); otherwise the row with the

@@ -11,33 +11,15 @@
 namespace
 {
 namespace db = platform::db;
-using feriekolonner::Kolonne;
+using tabelkolonner::Kolonne;
 
-constexpr CTabelUpgrade::Field kId = {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField};
-constexpr CTabelUpgrade::Field Long(const char* name)
-{
-    return {name, db::dbLong, 4, db::dbFixedField};
-}
-constexpr CTabelUpgrade::Field Integer(const char* name)
-{
-    return {name, db::dbInteger, 2, db::dbFixedField};
-}
-constexpr CTabelUpgrade::Field Text(const char* name, long size)
-{
-    return {name, db::dbText, size, db::dbVariableField};
-}
-constexpr CTabelUpgrade::Field Date(const char* name)
-{
-    return {name, db::dbDate, 8, db::dbFixedField};
-}
-constexpr CTabelUpgrade::Field YesNo(const char* name)
-{
-    return {name, db::dbBoolean, 1, db::dbFixedField};
-}
-constexpr CTabelUpgrade::Field Double(const char* name)
-{
-    return {name, db::dbDouble, 8, db::dbFixedField};
-}
+using tabelkolonner::Date;
+using tabelkolonner::Double;
+using tabelkolonner::Integer;
+using tabelkolonner::Long;
+using tabelkolonner::Text;
+using tabelkolonner::YesNo;
+constexpr CTabelUpgrade::Field kId = tabelkolonner::AutoId();
 
 using I = CStatinfoData;
 const Kolonne<I> kStatinfo[] = {

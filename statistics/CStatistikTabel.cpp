@@ -11,12 +11,9 @@ namespace
 namespace db = platform::db;
 using S = CStatistikData;
 
-constexpr CTabelUpgrade::Field Text(const char* name, long size)
-{
-    return {name, db::dbText, size, db::dbVariableField};
-}
+using tabelkolonner::Text;
 
-const feriekolonner::Kolonne<S> kKolonner[] = {
+const tabelkolonner::Kolonne<S> kKolonner[] = {
     {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &S::id},
     {Text("se_nr", 8), &S::se_nr},
     {Text("cpr_nr", 10), &S::cpr_nr},
@@ -52,11 +49,7 @@ std::string DigitsOnly(const std::string& text)
 
 bool CStatistikData::IsEqual(const CStatistikData& o) const
 {
-    return id == o.id && se_nr == o.se_nr && cpr_nr == o.cpr_nr && disco == o.disco
-           && ds_kode == o.ds_kode && pnummer == o.pnummer && disco08 == o.disco08
-           && dato == o.dato && dato.GetStatus() == o.dato.GetStatus() && vilkaar == o.vilkaar
-           && jobstatus == o.jobstatus && stbededag == o.stbededag && normaluge == o.normaluge
-           && feriedageaar == o.feriedageaar && saerligfpct == o.saerligfpct;
+    return tabelkolonner::Equal(*this, o, std::span<const tabelkolonner::Kolonne<S>>(kKolonner));
 }
 
 CStatistikTabel::CStatistikTabel(CLoenDatabase* database)

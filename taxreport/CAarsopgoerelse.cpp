@@ -87,7 +87,6 @@ void CAarsopgoerelse::LoadYear(int aar)
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
 }
 
 bool CAarsopgoerelse::ReadEmployeeYear(const std::string& cprNr, CMedarbejderData& m,
@@ -116,7 +115,6 @@ bool CAarsopgoerelse::ReadEmployeeYear(const std::string& cprNr, CMedarbejderDat
     {
         ok = false;
     }
-    tabel.Close();
     return ok;
 }
 
@@ -139,7 +137,6 @@ std::optional<std::vector<std::string>> CAarsopgoerelse::CprNumre(const std::str
     catch (const platform::db::CDaoException&)
     {
         // Part of the employees would make a file that looks whole.
-        tabel.Close();
         return std::nullopt;
     }
     tabel.Close();

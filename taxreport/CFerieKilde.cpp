@@ -4,7 +4,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 
@@ -63,7 +63,6 @@ IFerieKilde::Saldo CFerieregnskabKilde::GetSaldo(const std::string& seNr,
         catch (const platform::db::CDaoException&)
         {
         }
-        regnskab.Close();
         return found ? Saldo{row.godtg, row.dage, row.brutto} : Saldo{};
     }
     CMedarbejdereTabel medarbejdere(m_database);

@@ -1,5 +1,6 @@
 #include "taxreport/CIndberetningFil.h"
 
+#include "holiday/CFerieVaerktoej.h"
 #include "taxreport/CFerieKilde.h"
 
 #include "data/CSettings.h"
@@ -515,7 +516,7 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
     {
         if (!ophoert || egen)
         {
-            CVaerktoej vaerktoej(m_database);
+            CFerieVaerktoej vaerktoej(m_database);
             WriteRecord6001(fil, 210, vaerktoej.GetFeriepenge2019_20(m, m_extra, *m_settings));
         }
         else

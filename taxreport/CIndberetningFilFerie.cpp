@@ -1,9 +1,10 @@
 #include "taxreport/CIndberetningFil.h"
 
+#include "holiday/CFerieVaerktoej.h"
 #include "taxreport/CFerieKilde.h"
 
 #include "data/CVaerktoej.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -174,6 +175,7 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
         return;
     }
     CVaerktoej vaerktoej(m_database);
+    CFerieVaerktoej ferie(m_database);
     CMedarbejdereExtraData extra;
     try
     {
@@ -182,7 +184,7 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
             CMedarbejderData row;
             tabel.ReadRow(row, nullptr);
             m_extraTabel.ReadBySlutdato(row.se_nr, row.cpr_nr, row.slutdato, extra);
-            beloeb += vaerktoej.GetFeriepenge2019_20(row, extra, *m_settings);
+            beloeb += ferie.GetFeriepenge2019_20(row, extra, *m_settings);
             dage += row.GetOptjenteFeriedagePeriode(vaerktoej);
         }
     }
@@ -190,5 +192,4 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
     {
         m_laesefejl = true;
     }
-    tabel.Close();
 }

@@ -8,6 +8,7 @@
 #include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
 
+#include "platform/CUniqueFd.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
@@ -519,9 +520,8 @@ std::optional<CLetRegler::Beloeb> CLetRegler::BeregnBeloeb()
     // The scratch file holds pay data: readable by the user alone, and removed at once.
     const std::filesystem::path temp = m_mappe / "temp.txt";
     std::filesystem::remove(temp, ec);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    const platform::file::CUniqueFd scratch(
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     const bool made = m_builder.GenerateFil(m_vist.id, temp, false, m_bLet, false, &beloeb.nu);
     if (!made)
     {

@@ -1,6 +1,7 @@
 #include "taxreport/CLetloenTabeller.h"
 
 #include "data/CTabelUpgrade.h"
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
 
@@ -10,43 +11,42 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
-#include <cstdint>
-
 using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
-using platform::db::CVariant;
 
 namespace
 {
 namespace db = platform::db;
 
+using L = CLetloendataData;
 // "refid" is a Long: a 16-bit column wraps after 32767 reports and would link a reversal
 // to the wrong report.
-const CTabelUpgrade::Field kLetloendataFields[] = {
-    {"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField},
-    {"hovedident", db::dbText, 16, db::dbVariableField},
-    {"type", db::dbInteger, 2, db::dbFixedField},
-    {"refid", db::dbLong, 4, db::dbFixedField},
-    {"opretdato", db::dbDate, 8, db::dbFixedField},
-    {"datosend", db::dbDate, 8, db::dbFixedField},
-    {"start", db::dbDate, 8, db::dbFixedField},
-    {"slut", db::dbDate, 8, db::dbFixedField},
-    {"filnavn", db::dbText, 255, db::dbVariableField},
-    {"a_indkomst", db::dbDouble, 8, db::dbFixedField},
-    {"a_skat", db::dbDouble, 8, db::dbFixedField},
-    {"ambi", db::dbDouble, 8, db::dbFixedField},
-    {"mp", db::dbDouble, 8, db::dbFixedField},
-    {"atp", db::dbDouble, 8, db::dbFixedField},
-    {"feriep", db::dbDouble, 8, db::dbFixedField},
-    {"feriedage", db::dbDouble, 8, db::dbFixedField},
-    {"lonindhold", db::dbDouble, 8, db::dbFixedField},
-    {"bSlut", db::dbBoolean, 1, db::dbFixedField},
-    {"brugdato", db::dbInteger, 2, db::dbFixedField},
-    {"bLet", db::dbBoolean, 1, db::dbFixedField},
-    {"datosend_start", db::dbDate, 8, db::dbFixedField},
-    {"datosend_slut", db::dbDate, 8, db::dbFixedField},
-    {"indberetHovedIdent", db::dbText, 16, db::dbVariableField},
+const tabelkolonner::Kolonne<L> kLetloendataKolonner[] = {
+    {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &L::id},
+    {{"hovedident", db::dbText, 16, db::dbVariableField}, &L::hovedident},
+    {{"type", db::dbInteger, 2, db::dbFixedField}, &L::type},
+    {{"refid", db::dbLong, 4, db::dbFixedField}, &L::refid},
+    {{"opretdato", db::dbDate, 8, db::dbFixedField}, &L::opretdato},
+    {{"datosend", db::dbDate, 8, db::dbFixedField}, &L::datosend},
+    {{"start", db::dbDate, 8, db::dbFixedField}, &L::start},
+    {{"slut", db::dbDate, 8, db::dbFixedField}, &L::slut},
+    {{"filnavn", db::dbText, 255, db::dbVariableField}, &L::filnavn},
+    {{"a_indkomst", db::dbDouble, 8, db::dbFixedField}, &L::a_indkomst},
+    {{"a_skat", db::dbDouble, 8, db::dbFixedField}, &L::a_skat},
+    {{"ambi", db::dbDouble, 8, db::dbFixedField}, &L::ambi},
+    {{"mp", db::dbDouble, 8, db::dbFixedField}, &L::mp},
+    {{"atp", db::dbDouble, 8, db::dbFixedField}, &L::atp},
+    {{"feriep", db::dbDouble, 8, db::dbFixedField}, &L::feriep},
+    {{"feriedage", db::dbDouble, 8, db::dbFixedField}, &L::feriedage},
+    {{"lonindhold", db::dbDouble, 8, db::dbFixedField}, &L::lonindhold},
+    {{"bSlut", db::dbBoolean, 1, db::dbFixedField}, &L::bSlut},
+    {{"brugdato", db::dbInteger, 2, db::dbFixedField}, &L::brugdato},
+    {{"bLet", db::dbBoolean, 1, db::dbFixedField}, &L::bLet},
+    {{"datosend_start", db::dbDate, 8, db::dbFixedField}, &L::datosend_start},
+    {{"datosend_slut", db::dbDate, 8, db::dbFixedField}, &L::datosend_slut},
+    {{"indberetHovedIdent", db::dbText, 16, db::dbVariableField}, &L::indberetHovedIdent},
 };
+constexpr std::span<const tabelkolonner::Kolonne<L>> kLetloendata(kLetloendataKolonner);
 
 enum LetloendataGroup
 {
@@ -60,43 +60,37 @@ enum LetloendataGroup
 const std::vector<CTabelUpgrade::Group>& LetloendataGroups()
 {
     static const std::vector<CTabelUpgrade::Group> groups = {
-        {{kLetloendataFields[17]}},
-        {{kLetloendataFields[18]}},
-        {{kLetloendataFields[19]}},
-        {{kLetloendataFields[20], kLetloendataFields[21]}},
-        {{kLetloendataFields[22]}}};
+        {{kLetloendataKolonner[17].field}},
+        {{kLetloendataKolonner[18].field}},
+        {{kLetloendataKolonner[19].field}},
+        {{kLetloendataKolonner[20].field, kLetloendataKolonner[21].field}},
+        {{kLetloendataKolonner[22].field}}};
     return groups;
 }
 
-const CTabelUpgrade::Field kSEdataFields[] = {
-    {"refid", db::dbLong, 4, db::dbFixedField},
-    {"senr", db::dbText, 8, db::dbVariableField},
-    {"ident", db::dbText, 20, db::dbVariableField},
+using S = CLetloenSEdataData;
+const tabelkolonner::Kolonne<S> kSEdataKolonner[] = {
+    {{"refid", db::dbLong, 4, db::dbFixedField}, &S::refid},
+    {{"senr", db::dbText, 8, db::dbVariableField}, &S::senr},
+    {{"ident", db::dbText, 20, db::dbVariableField}, &S::ident},
 };
+constexpr std::span<const tabelkolonner::Kolonne<S>> kSEdata(kSEdataKolonner);
 
 const std::vector<CTabelUpgrade::Group>& SEdataGroups()
 {
-    static const std::vector<CTabelUpgrade::Group> groups = {{{kSEdataFields[2]}}};
+    static const std::vector<CTabelUpgrade::Group> groups = {{{kSEdataKolonner[2].field}}};
     return groups;
 }
 
-const CTabelUpgrade::Field kCPRdataFields[] = {
-    {"refid", db::dbLong, 4, db::dbFixedField},
-    {"senr", db::dbText, 8, db::dbVariableField},
-    {"cpr", db::dbText, 10, db::dbVariableField},
-    {"skattekort", db::dbInteger, 2, db::dbFixedField},
-    {"anvendfra", db::dbDate, 8, db::dbFixedField},
+using C = CLetloenCPRdataData;
+const tabelkolonner::Kolonne<C> kCPRdataKolonner[] = {
+    {{"refid", db::dbLong, 4, db::dbFixedField}, &C::refid},
+    {{"senr", db::dbText, 8, db::dbVariableField}, &C::senr},
+    {{"cpr", db::dbText, 10, db::dbVariableField}, &C::cpr},
+    {{"skattekort", db::dbInteger, 2, db::dbFixedField}, &C::skattekort},
+    {{"anvendfra", db::dbDate, 8, db::dbFixedField}, &C::anvendfra},
 };
-
-int Integer16(const CVariant& value)
-{
-    return static_cast<std::int16_t>(value.AsLong());
-}
-
-bool NonZero(const CVariant& value)
-{
-    return !value.IsNull() && value.AsLong() != 0;
-}
+constexpr std::span<const tabelkolonner::Kolonne<C>> kCPRdata(kCPRdataKolonner);
 
 void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
                 const std::function<void()>& fixUps)
@@ -179,7 +173,7 @@ void CLetloendataTabel::Upgrade()
 int CLetloendataTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kLetloendataFields);
+        tabelkolonner::AddFields(definition, kLetloendata);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "hovedident", {"hovedident"}, false);
     });
@@ -187,56 +181,15 @@ int CLetloendataTabel::CreateTable()
 
 void CLetloendataTabel::ReadRow(CLetloendataData& r, const CDaoRecordset& rs)
 {
-    r.id = static_cast<int>(rs.GetFieldValue("id").AsLong());
-    r.hovedident = rs.GetFieldValue("hovedident").AsText();
-    r.type = Integer16(rs.GetFieldValue("type"));
-    r.refid = static_cast<int>(rs.GetFieldValue("refid").AsLong());
-    r.opretdato = rs.GetFieldValue("opretdato").AsDate();
-    r.datosend = rs.GetFieldValue("datosend").AsDate();
-    r.start = rs.GetFieldValue("start").AsDate();
-    r.slut = rs.GetFieldValue("slut").AsDate();
-    r.bSlut = NonZero(rs.GetFieldValue("bSlut"));
-    r.brugdato = Integer16(rs.GetFieldValue("brugdato"));
-    r.filnavn = rs.GetFieldValue("filnavn").AsText();
-    r.a_indkomst = rs.GetFieldValue("a_indkomst").AsDouble();
-    r.a_skat = rs.GetFieldValue("a_skat").AsDouble();
-    r.ambi = rs.GetFieldValue("ambi").AsDouble();
-    r.mp = rs.GetFieldValue("mp").AsDouble();
-    r.atp = rs.GetFieldValue("atp").AsDouble();
-    r.feriep = rs.GetFieldValue("feriep").AsDouble();
-    r.feriedage = rs.GetFieldValue("feriedage").AsDouble();
-    r.lonindhold = rs.GetFieldValue("lonindhold").AsDouble();
-    const CVariant bLet = rs.GetFieldValue("bLet");
-    r.bLet = bLet.IsNull() || bLet.AsLong() != 0;
-    r.datosend_start = rs.GetFieldValue("datosend_start").AsDate();
-    r.datosend_slut = rs.GetFieldValue("datosend_slut").AsDate();
-    r.indberetHovedIdent = rs.GetFieldValue("indberetHovedIdent").AsText();
+    tabelkolonner::Read(r, rs, kLetloendata);
+    // A report from before the mode column was LetLøn's.
+    if (rs.GetFieldValue("bLet").IsNull())
+        r.bLet = true;
 }
 
 void CLetloendataTabel::WriteRow(const CLetloendataData& r, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("hovedident", r.hovedident);
-    rs.SetFieldValue("type", r.type);
-    rs.SetFieldValue("refid", r.refid);
-    rs.SetFieldValue("opretdato", r.opretdato);
-    rs.SetFieldValue("datosend", r.datosend);
-    rs.SetFieldValue("start", r.start);
-    rs.SetFieldValue("slut", r.slut);
-    rs.SetFieldValue("filnavn", r.filnavn);
-    rs.SetFieldValue("a_indkomst", r.a_indkomst);
-    rs.SetFieldValue("a_skat", r.a_skat);
-    rs.SetFieldValue("ambi", r.ambi);
-    rs.SetFieldValue("mp", r.mp);
-    rs.SetFieldValue("atp", r.atp);
-    rs.SetFieldValue("feriep", r.feriep);
-    rs.SetFieldValue("feriedage", r.feriedage);
-    rs.SetFieldValue("lonindhold", r.lonindhold);
-    rs.SetFieldValue("bSlut", r.bSlut);
-    rs.SetFieldValue("brugdato", r.brugdato);
-    rs.SetFieldValue("bLet", r.bLet);
-    rs.SetFieldValue("datosend_start", r.datosend_start);
-    rs.SetFieldValue("datosend_slut", r.datosend_slut);
-    rs.SetFieldValue("indberetHovedIdent", r.indberetHovedIdent);
+    tabelkolonner::Write(r, rs, kLetloendata);
 }
 
 bool CLetloendataTabel::ReadById(int id, CLetloendataData& record)
@@ -311,7 +264,7 @@ void CLetloenSEdataTabel::Upgrade()
 int CLetloenSEdataTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kSEdataFields);
+        tabelkolonner::AddFields(definition, kSEdata);
         definition.BeginIndex("refid_senr", 2, false, false, false, true, false, false);
         definition.AddIndexField("refid", false);
         definition.AddIndexField("senr", false);
@@ -321,16 +274,12 @@ int CLetloenSEdataTabel::CreateTable()
 
 void CLetloenSEdataTabel::ReadRow(CLetloenSEdataData& r, const CDaoRecordset& rs)
 {
-    r.refid = static_cast<int>(rs.GetFieldValue("refid").AsLong());
-    r.senr = rs.GetFieldValue("senr").AsText();
-    r.ident = rs.GetFieldValue("ident").AsText();
+    tabelkolonner::Read(r, rs, kSEdata);
 }
 
 void CLetloenSEdataTabel::WriteRow(const CLetloenSEdataData& r, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("refid", r.refid);
-    rs.SetFieldValue("senr", r.senr);
-    rs.SetFieldValue("ident", r.ident);
+    tabelkolonner::Write(r, rs, kSEdata);
 }
 
 bool CLetloenSEdataTabel::Save(const CLetloenSEdataData& record, bool addNew)
@@ -379,7 +328,7 @@ CLetloenCPRdataTabel::~CLetloenCPRdataTabel() = default;
 int CLetloenCPRdataTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, kCPRdataFields);
+        tabelkolonner::AddFields(definition, kCPRdata);
         definition.BeginIndex("refid", 1, false, false, false, true, false, false);
         definition.AddIndexField("refid", false);
         definition.CreateIndex();
@@ -388,20 +337,12 @@ int CLetloenCPRdataTabel::CreateTable()
 
 void CLetloenCPRdataTabel::ReadRow(CLetloenCPRdataData& r, const CDaoRecordset& rs)
 {
-    r.refid = static_cast<int>(rs.GetFieldValue("refid").AsLong());
-    r.senr = rs.GetFieldValue("senr").AsText();
-    r.cpr = rs.GetFieldValue("cpr").AsText();
-    r.skattekort = Integer16(rs.GetFieldValue("skattekort"));
-    r.anvendfra = rs.GetFieldValue("anvendfra").AsDate();
+    tabelkolonner::Read(r, rs, kCPRdata);
 }
 
 void CLetloenCPRdataTabel::WriteRow(const CLetloenCPRdataData& r, CDaoRecordset& rs)
 {
-    rs.SetFieldValue("refid", r.refid);
-    rs.SetFieldValue("senr", r.senr);
-    rs.SetFieldValue("cpr", r.cpr);
-    rs.SetFieldValue("skattekort", r.skattekort);
-    rs.SetFieldValue("anvendfra", r.anvendfra);
+    tabelkolonner::Write(r, rs, kCPRdata);
 }
 
 bool CLetloenCPRdataTabel::Save(const CLetloenCPRdataData& record, bool addNew)

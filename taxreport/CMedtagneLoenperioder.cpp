@@ -94,5 +94,4 @@ CMedtagneLoenperioder::CMedtagneLoenperioder(CLoenDatabase* database, int id)
     catch (const platform::db::CDaoException&)
     {
     }
-    medarbejdere.Close();
 }

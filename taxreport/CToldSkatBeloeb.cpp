@@ -46,7 +46,6 @@ CToldSkatBeloeb::CToldSkatBeloeb(CLoenDatabase* database, const std::string& seN
     catch (const platform::db::CDaoException&)
     {
     }
-    tabel.Close();
 }
 
 CToldSkatBeloeb::Maaned CToldSkatBeloeb::Get(int basis, int aar, int maaned) const

@@ -124,12 +124,12 @@ bool CEnkeltInstans::Init()
         m_checker.reset();
         wxClient client;
         // No answer means the first copy has no main window yet; end all the same.
-        if (wxConnectionBase* connection =
-                client.MakeConnection("localhost", wxString::FromUTF8(socket.string()), kTopic))
+        if (const std::unique_ptr<wxConnectionBase> connection(
+                client.MakeConnection("localhost", wxString::FromUTF8(socket.string()), kTopic));
+            connection)
         {
             connection->Execute(kRaise);
             connection->Disconnect();
-            delete connection;
         }
         return false;
     }

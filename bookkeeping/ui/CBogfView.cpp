@@ -13,7 +13,7 @@
 #include "bookkeeping/ui/CKontonummerDlg.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "platform/MessageHook.h"
 #include "print/CPdfIndstillinger.h"
 #include "print/CUdskriftIndstilling.h"

@@ -10,7 +10,6 @@
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/GemFilDialog.h"
-#include "bookkeeping/CWebEksport.h"
 #include "companies/CDosImport.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -22,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dirdlg.h>
@@ -544,15 +544,31 @@ void CVirView::Print(bool preview)
     PrintOrPreviewUdskrift(this, W("Virksomheder"), document, udskrift, false, preview);
 }
 
+namespace
+{
+CVirView::WebEksport& InstalledWebEksport()
+{
+    static CVirView::WebEksport eksport;
+    return eksport;
+}
+} // namespace
+
+bool CVirView::SetWebEksport(WebEksport eksport)
+{
+    InstalledWebEksport() = std::move(eksport);
+    return true;
+}
+
 void CVirView::OnWebEksport()
 {
     const std::string seNr = GetSelectedSeNr();
-    if (seNr.empty() || m_settings == nullptr)
+    const WebEksport& eksport = InstalledWebEksport();
+    if (seNr.empty() || m_settings == nullptr || !eksport)
         return;
     if (const auto path = AskSaveFile(
             this, {.titel = "Gem eksport til webversionen",
                    .forslag = "Webeksport " + seNr + ".xml",
                    .endelse = ".xml",
                    .filter = "XML fil (*.xml)|*.xml|Alle filer (*.*)|*.*"}))
-        CWebEksport(m_db, *m_settings).Run(seNr, *path);
+        eksport(m_db, *m_settings, seNr, *path);
 }

@@ -3,6 +3,7 @@
 #include "data/ui/CView.h"
 #include "companies/CFirmaListe.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ public:
     void OnVaelg();
     /// Button 1009: the marked company to a file for the web version.
     void OnWebEksport();
+    /// The export to the web version, which the bookkeeping subsystem installs; returns
+    /// true, so that its file can install it in one line.
+    using WebEksport = std::function<void(CLoenDatabase* db, CSettings& settings,
+                                          const std::string& seNr, const std::string& path)>;
+    static bool SetWebEksport(WebEksport eksport);
     void OnNy();
     void OnSlet();
     void OnFlytTilArkiv();

@@ -11,8 +11,8 @@
 #include "companies/ui/CArkivDlg.h"
 #include "data/CVaerktoej.h"
 #include "employees/ui/CCprNummerDlg.h"
-#include "pay/CUdvaelgelse.h"
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/CUdvaelgelse.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

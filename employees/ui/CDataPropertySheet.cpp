@@ -13,7 +13,6 @@
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
 #include "employees/ui/IDataSheetHost.h"
-#include "payments/ui/CPension.h"
 
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -127,9 +126,6 @@ void CDataPropertySheet::CreatePages(const DataArkKontekst& kontekst)
             break;
         case kBesked:
             m_pages[i] = new CBesked(m_notebook, m_host, kontekst);
-            break;
-        case kPension:
-            m_pages[i] = new CPension(m_notebook, m_host, kontekst);
             break;
         case kSkattekort:
             m_pages[i] = new CSkattekort(m_notebook, m_host, kontekst);
@@ -426,7 +422,7 @@ void CDataPropertySheet::SetCalcContext(const CLoenDlg::CalcContext& context)
 }
 
 void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
-                                         CMedarbejdereExtraData& extra, CLoenBeregner* beregner,
+                                         CMedarbejdereExtraData& extra, ILoenberegner* beregner,
                                          CTillaegFradragTabel* tabel,
                                          const std::vector<CTillaegFradragData>* linjer)
 {
@@ -437,7 +433,7 @@ void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
 }
 
 void CDataPropertySheet::Compute(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
-                                 CLoenBeregner* beregner, CTillaegFradragTabel* tabel,
+                                 ILoenberegner* beregner, CTillaegFradragTabel* tabel,
                                  const std::vector<CTillaegFradragData>* linjer)
 {
     auto* diverse = static_cast<CDiverse*>(m_pages[kDiverse]);

@@ -1,12 +1,12 @@
 #include "employees/ui/CDiverse.h"
 
 #include "data/ui/CFeltKontrol.h"
-#include "payments/ui/COverfoerFritvalgDlg.h"
+#include "employees/ui/COverfoerFritvalgDlg.h"
 
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
-#include "pay/CLoenBeregner.h"
+#include "employees/ILoenberegner.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -235,7 +235,7 @@ void CDiverse::SaveToRecord(CMedarbejderData& record)
     }
 }
 
-void CDiverse::Recalculate(CMedarbejderData* record, CLoenBeregner* beregner,
+void CDiverse::Recalculate(CMedarbejderData* record, ILoenberegner* beregner,
                            const std::vector<CTillaegFradragData>* linjer)
 {
     m_beregning = record;

@@ -5,8 +5,8 @@
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"
-#include "pay/CLoenBeregner.h"
-#include "payments/ui/COverfoerFritvalgDlg.h"
+#include "employees/ILoenberegner.h"
+#include "employees/ui/COverfoerFritvalgDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -226,7 +226,7 @@ void CFritvalgDlg::SaveToRecord(CMedarbejderData& record)
         CFritvalgRegler::CopyTransfer(*m_beregning, record);
 }
 
-void CFritvalgDlg::Recalculate(CMedarbejderData* record, CLoenBeregner* beregner,
+void CFritvalgDlg::Recalculate(CMedarbejderData* record, ILoenberegner* beregner,
                                const std::vector<CTillaegFradragData>* linjer)
 {
     m_beregning = record;

@@ -7,8 +7,8 @@
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CFriTelefonDlg.h"
+#include "employees/ui/FerieHandlinger.h"
 #include "employees/ui/IDataSheetHost.h"
-#include "holiday/ui/CFerietillaegDlg.h"
 #include "data/CSettings.h"
 #include "platform/MessageHook.h"
 
@@ -309,18 +309,17 @@ void CLoenDlg::OnFerietillaeg()
         host->SaveCurrent();
         host->RefreshPages();
     }
-    int fraAar = 0, fraMd = 0, tilAar = 0, tilMd = 0;
-    CFerietillaegPeriodeDlg periode(&fraAar, &fraMd, &tilAar, &tilMd, this);
-    if (periode.ShowModal() != wxID_OK)
+    const feriehandlinger::Handlinger& handlinger = feriehandlinger::Installed();
+    const auto periode = handlinger.periode ? handlinger.periode(this) : std::nullopt;
+    if (!periode)
         return;
-    double grundlag = 0.0, pct = 0.0;
-    int aar = 0;
-    CFerietillaegDlg tillaeg(true, m_regler.GetSeNr(), m_regler.GetCprNr(), &grundlag, &pct,
-                             &aar, fraAar, fraMd, tilAar, tilMd, this,
-                             m_tilstand.Kontekst().database);
-    if (tillaeg.ShowModal() != wxID_OK)
-        return;
-    if (!StoreFerietillaeg(grundlag, pct, fraMd, fraAar, tilMd, tilAar))
+    const auto tillaeg =
+        handlinger.tillaeg ? handlinger.tillaeg(true, m_regler.GetSeNr(), m_regler.GetCprNr(),
+                                                *periode, this, m_tilstand.Kontekst().database)
+                           : std::nullopt;
+    if (!tillaeg
+        || !StoreFerietillaeg(tillaeg->grundlag, tillaeg->pct, periode->fraMd, periode->fraAar,
+                              periode->tilMd, periode->tilAar))
         return;
 
     // The view re-reads, stores and re-reads the employee without asking.

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class CLoenBeregner;
+class ILoenberegner;
 class CMedarbejdereTabel;
 class CTillaegFradragData;
 class CTillaegFradragTabel;
@@ -45,7 +45,7 @@ public:
     struct CalcContext
     {
         CMedarbejderData* scratch = nullptr;
-        CLoenBeregner* beregner = nullptr;
+        ILoenberegner* beregner = nullptr;
         CTillaegFradragTabel* tabel = nullptr;
         const std::vector<CTillaegFradragData>* linjer = nullptr;
     };

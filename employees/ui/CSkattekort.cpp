@@ -5,7 +5,7 @@
 
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"

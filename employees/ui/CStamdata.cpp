@@ -7,12 +7,10 @@
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "employees/CFratraedelsesferie.h"
-#include "holiday/ui/CFerieDialoger.h"
-#include "holiday/ui/CFerietillaegDlg.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
+#include "employees/ui/FerieHandlinger.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -468,8 +466,9 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
         ui::Message("Udfyld først ophørsdatoen for den fratrædende funktionær.");
         return;
     }
-    CFratraedelseFerieDlg intro(this);
-    if (intro.ShowModal() != wxID_OK)
+    const feriehandlinger::Handlinger& handlinger = feriehandlinger::Installed();
+    if (!handlinger.intro || !handlinger.tillaeg || !handlinger.fratraedelse
+        || !handlinger.intro(this))
         return;
     IDataSheetHost* host = Host();
     if (host != nullptr)
@@ -477,12 +476,9 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
         host->SaveCurrent();
         host->RefreshPages();
     }
-    double loen = 0.0, pct = 0.0;
-    int aar = 0;
     CLoenDatabase* database = m_tilstand.Kontekst().database;
-    CFerietillaegDlg dialog(false, m_seNr, m_cprNr, &loen, &pct, &aar, 0, 0, 0, 0, this,
-                            database);
-    if (dialog.ShowModal() != wxID_OK)
+    const auto valg = handlinger.tillaeg(false, m_seNr, m_cprNr, {}, this, database);
+    if (!valg)
         return;
     CMedarbejderData periode;
     if (m_context.scratch != nullptr)
@@ -491,9 +487,11 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
         return;
     CSettings* settings = m_tilstand.Kontekst().settings;
     CSettings defaults;
-    CFratraedelsesferie ferie(database, settings != nullptr ? *settings : defaults);
-    const auto resultat = ferie.Run(periode, m_regler.GetLoadedOrdning(), aar, loen, pct);
-    if (resultat.udfald == CFratraedelsesferie::Udfald::Linjer)
+    const feriehandlinger::Fratraedelse resultat =
+        handlinger.fratraedelse(database, settings != nullptr ? *settings : defaults, periode,
+                                m_regler.GetLoadedOrdning(), valg->aar, valg->grundlag,
+                                valg->pct);
+    if (resultat.linjer)
     {
         // The view re-reads, stores and re-reads the employee without asking.
         const bool spoerg = settings != nullptr && settings->bSpoergGem;

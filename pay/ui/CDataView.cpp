@@ -23,6 +23,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "pay/CLoenBeregner.h"
 #include "payslips/CLoensedelUdskrift.h"
 #include "payslips/CMailLoensedler.h"
 #include "print/CUdskriftIndstilling.h"

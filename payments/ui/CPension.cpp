@@ -2,6 +2,7 @@
 
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
+#include "employees/ui/CDataPropertySheet.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -13,6 +14,12 @@
 
 namespace
 {
+const bool kRegistered = CDataPropertySheet::RegisterPage(
+    CDataPropertySheet::kPension,
+    [](wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst) -> CDataSheetPage* {
+        return new CPension(parent, host, kontekst);
+    });
+
 
 constexpr const char* kGrupper[] = {"Pensionsordning", "Arbejdsmarkedspension",
                                     "Anden pensionsordning"};

@@ -7,7 +7,7 @@
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "payments/ui/CPensionEksportDlg.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"

@@ -74,19 +74,16 @@ void InitSodium()
 class CStatementCache
 {
 public:
-    explicit CStatementCache(sqlite3* db) : m_db(db) {}
-    ~CStatementCache() { Clear(); }
-
     sqlite3_stmt* Find(const std::string& sql)
     {
         auto it = m_statements.find(sql);
-        return it == m_statements.end() ? nullptr : it->second;
+        return it == m_statements.end() ? nullptr : it->second.get();
     }
-    void Add(const std::string& sql, sqlite3_stmt* stmt)
+    sqlite3_stmt* Add(const std::string& sql, SqliteStatement stmt)
     {
         if (m_statements.size() >= kMaxStatements)
             Clear();
-        m_statements.emplace(sql, stmt);
+        return m_statements.emplace(sql, std::move(stmt)).first->second.get();
     }
     const std::string* FindTranslation(const std::string& jetSql)
     {
@@ -118,8 +115,6 @@ public:
     }
     void Clear()
     {
-        for (auto& [sql, stmt] : m_statements)
-            sqlite3_finalize(stmt);
         m_statements.clear();
         m_data.clear();
     }
@@ -139,8 +134,7 @@ public:
 private:
     static constexpr std::size_t kMaxStatements = 200;
     static constexpr std::size_t kMaxTranslations = 500;
-    sqlite3* m_db;
-    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+    std::unordered_map<std::string, SqliteStatement> m_statements;
     std::unordered_map<std::string, std::string> m_translations;
     std::unordered_map<std::string, Shape> m_shapes;
     std::unordered_map<sqlite3_stmt*, std::shared_ptr<const void>> m_data;
@@ -182,9 +176,8 @@ void CDaoDatabase::Create(const std::string& path)
         throw CDaoException(jet::kDatabaseExists, "Database already exists: " + path);
     // The file is made here, private to the user (payroll data), before SQLite opens
     // it: the engine gives its journal and log files the mode of the database file.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        ::close(fd);
+    const platform::file::CUniqueFd made(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     OpenHandle(path, false, true);
 }
 
@@ -214,8 +207,9 @@ void CDaoDatabase::LockUsers(const std::string& path, bool exclusive)
     // for ordinary use, exclusive for exclusive use. Open-file-description locks, so
     // that two connections in one process see each other too, and so that closing
     // this descriptor never touches SQLite's own locks.
-    const int fd = ::open(UsersFile(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
+    platform::file::CUniqueFd fd(
+        ::open(UsersFile(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.IsOpen())
         return;   // a read-only folder: the database's own locks still guard it
     struct flock lock{};
     lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
@@ -226,19 +220,15 @@ void CDaoDatabase::LockUsers(const std::string& path, bool exclusive)
         std::chrono::steady_clock::now() + std::chrono::milliseconds(m_busyTimeoutMs);
     for (;;)
     {
-        if (fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        if (fcntl(fd.Get(), F_OFD_SETLK, &lock) == 0)
         {
-            m_usersFd = fd;
+            m_usersFd = std::move(fd);
             return;
         }
         if (errno != EAGAIN && errno != EACCES)
-        {
-            ::close(fd);   // no such locks on this file system
-            return;
-        }
+            return;   // no such locks on this file system
         if (std::chrono::steady_clock::now() >= deadline)
         {
-            ::close(fd);
             throw CDaoException(jet::kOpenedExclusively,
                                 exclusive ? "The file is in use by another user: " + path
                                           : "The file is opened exclusively by another user: " +
@@ -251,18 +241,20 @@ void CDaoDatabase::LockUsers(const std::string& path, bool exclusive)
 void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool create)
 {
     LockUsers(path, exclusive);
-    sqlite3* db = nullptr;
+    sqlite3* raw = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX |
                       (create ? SQLITE_OPEN_CREATE : 0);
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    SqliteDb owned(raw);
     if (rc != SQLITE_OK)
     {
-        const CDaoException error = MakeException(db, rc, path);
-        sqlite3_close_v2(db);
+        const CDaoException error = MakeException(raw, rc, path);
+        owned.reset();
         Close();
         throw error;
     }
-    m_db = db;
+    m_db = std::move(owned);
+    sqlite3* db = raw;
     m_path = path;
     if (sqlite3_db_readonly(db, "main") == 1)
     {
@@ -270,7 +262,7 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
         Close();
         throw CDaoException(jet::kCannotOpen, "No permission to write the file " + path);
     }
-    m_cache = std::make_unique<CStatementCache>(db);
+    m_cache = std::make_unique<CStatementCache>();
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, m_busyTimeoutMs);
     RegisterJetExtensions(db);
@@ -313,18 +305,16 @@ void CDaoDatabase::ChooseJournal(const std::string& path)
     m_wal = !IsNetworkFileSystem(path);
     // Another copy may have the file open in the other mode: the switch then fails and
     // the file keeps the mode that copy chose, which is as safe.
-    sqlite3_stmt* stmt = nullptr;
     const char* sql = m_wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE";
-    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW)
+    if (const SqliteStatement stmt = PrepareOwned(m_db.get(), sql);
+        stmt && sqlite3_step(stmt.get()) == SQLITE_ROW)
     {
-        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0));
         m_wal = mode && std::string(mode) == "wal";
     }
-    sqlite3_finalize(stmt);
     // With the write-ahead log, a commit needs no disk sync; the log is synced at each
     // checkpoint, so a power cut can lose the last commits but never corrupts the file.
-    sqlite3_exec(m_db, m_wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
+    sqlite3_exec(m_db.get(), m_wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL",
                  nullptr, nullptr, nullptr);
 }
 
@@ -381,12 +371,8 @@ void CDaoDatabase::SetPassword(const std::string& oldPassword, const std::string
 void CDaoDatabase::Close()
 {
     m_cache.reset();
-    if (m_db)
-        sqlite3_close_v2(m_db);
-    if (m_usersFd >= 0)
-        ::close(m_usersFd);
-    m_usersFd = -1;
-    m_db = nullptr;
+    m_db.reset();
+    m_usersFd.Reset();
     m_path.clear();
 }
 
@@ -394,7 +380,7 @@ void CDaoDatabase::SetBusyTimeout(int milliseconds)
 {
     m_busyTimeoutMs = milliseconds;
     if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
+        sqlite3_busy_timeout(m_db.get(), milliseconds);
 }
 
 sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
@@ -403,10 +389,12 @@ sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
         throw CDaoException(jet::kGeneral, "The database is not open");
     if (sqlite3_stmt* stmt = m_cache->Find(sqliteSql))
         return stmt;
-    sqlite3_stmt* stmt = nullptr;
+    sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sqliteSql.c_str(), static_cast<int>(sqliteSql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &stmt, &tail);
+    const int rc = sqlite3_prepare_v3(m_db.get(), sqliteSql.c_str(),
+                                      static_cast<int>(sqliteSql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+    SqliteStatement stmt(raw);
     if (rc != SQLITE_OK)
         Throw(rc);
     if (!stmt)
@@ -414,14 +402,10 @@ sqlite3_stmt* CDaoDatabase::Prepare(const std::string& sqliteSql)
     for (; tail && *tail; ++tail)
     {
         if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t')
-        {
-            sqlite3_finalize(stmt);
             throw CDaoException(jet::kSyntaxError,
                                 "Characters found after end of SQL statement: " + sqliteSql);
-        }
     }
-    m_cache->Add(sqliteSql, stmt);
-    return stmt;
+    return m_cache->Add(sqliteSql, std::move(stmt));
 }
 
 std::shared_ptr<const void>& CDaoDatabase::StatementData(sqlite3_stmt* stmt)
@@ -453,9 +437,10 @@ bool CDaoDatabase::SingleTableSelect(const std::string& sqliteSql, std::string& 
 
 void CDaoDatabase::Throw(int sqliteCode) const
 {
-    if (const WriteBlock block = ClassifyWriteBlock(m_db, sqliteCode); block != WriteBlock::None)
+    if (const WriteBlock block = ClassifyWriteBlock(m_db.get(), sqliteCode);
+        block != WriteBlock::None)
         m_writeBlock = block;
-    throw MakeException(m_db, sqliteCode, m_path);
+    throw MakeException(m_db.get(), sqliteCode, m_path);
 }
 
 void CDaoDatabase::Bind(sqlite3_stmt* stmt, const Params& params) const
@@ -512,26 +497,22 @@ long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
 {
     const std::string& sql = Translate(jetSql);
     Run(sql, params);
-    return static_cast<long>(sqlite3_changes(m_db));
+    return static_cast<long>(sqlite3_changes(m_db.get()));
 }
 
 bool CDaoDatabase::QuickCheck()
 {
     if (!m_db)
         return false;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "PRAGMA quick_check", -1, &stmt, nullptr) != SQLITE_OK)
-    {
-        sqlite3_finalize(stmt);
+    const SqliteStatement stmt = PrepareOwned(m_db.get(), "PRAGMA quick_check");
+    if (!stmt)
         return false;
-    }
     // One row "ok" when sound; otherwise one row per problem, or an error.
-    bool ok = sqlite3_step(stmt) == SQLITE_ROW &&
-              std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))) ==
-                  "ok";
-    ok = ok && sqlite3_step(stmt) == SQLITE_DONE;
-    sqlite3_finalize(stmt);
-    return ok;
+    const bool ok =
+        sqlite3_step(stmt.get()) == SQLITE_ROW &&
+        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))) ==
+            "ok";
+    return ok && sqlite3_step(stmt.get()) == SQLITE_DONE;
 }
 
 std::shared_ptr<const void>& CDaoDatabase::SchemaData(const std::string& key)

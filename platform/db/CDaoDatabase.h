@@ -1,6 +1,8 @@
 #pragma once
 
+#include "platform/CUniqueFd.h"
 #include "platform/db/CVariant.h"
+#include "platform/db/SqliteHandle.h"
 
 #include <memory>
 #include <string>
@@ -75,7 +77,7 @@ public:
                                 const std::string& password, int busyTimeoutMs = 3000);
 
     /// The open SQLite handle (for the layer's own classes and benchmarks).
-    sqlite3* Handle() const { return m_db; }
+    sqlite3* Handle() const { return m_db.get(); }
     /// A prepared statement for SQLite SQL, kept for reuse; reset and unbound. The
     /// statement stays owned by the database.
     sqlite3_stmt* Prepare(const std::string& sqliteSql);
@@ -122,10 +124,10 @@ private:
     void LockUsers(const std::string& path, bool exclusive);
     void ChooseJournal(const std::string& path);
 
-    sqlite3* m_db = nullptr;
+    SqliteDb m_db;
     /// The file beside the database on which every user holds a shared lock, and an
-    /// exclusive user an exclusive one (-1 when the folder allows no such file).
-    int m_usersFd = -1;
+    /// exclusive user an exclusive one (none when the folder allows no such file).
+    platform::file::CUniqueFd m_usersFd;
     std::string m_path;
     int m_busyTimeoutMs = 3000;
     mutable WriteBlock m_writeBlock = WriteBlock::None;

@@ -1,6 +1,7 @@
 #include "platform/db/ReadOnlyQuery.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/SqliteHandle.h"
 
 #include <filesystem>
 #include <memory>
@@ -11,15 +12,6 @@ namespace platform::db
 
 namespace
 {
-
-struct CloseDb
-{
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-struct Finalize
-{
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
 
 /// A file name as a URI path: only the characters that end the path need escaping.
 std::string UriPath(const std::string& path)
@@ -51,17 +43,11 @@ std::vector<std::vector<CVariant>> QueryReadOnly(const std::string& path, const 
     const std::string uri = "file:" + UriPath(path) + "?mode=ro&immutable=1";
     const int rc = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                                    nullptr);
-    std::unique_ptr<sqlite3, CloseDb> db(raw);
+    SqliteDb db(raw);
     if (rc != SQLITE_OK)
         throw CDaoException(jet::kUnrecognisedFormat, "Not a database: " + path);
     const auto prepare = [&db](const std::string& text) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db.get(), text.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
-        {
-            sqlite3_finalize(stmt);
-            return std::unique_ptr<sqlite3_stmt, Finalize>();
-        }
-        return std::unique_ptr<sqlite3_stmt, Finalize>(stmt);
+        return PrepareOwned(db.get(), text.c_str());
     };
     // The program's password guards this file too: without it, nothing is read.
     if (sqlite3_exec(db.get(), "SELECT count(*) FROM sqlite_master", nullptr, nullptr,

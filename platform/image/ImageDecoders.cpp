@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -49,13 +50,13 @@ bool DecodePng(const std::vector<std::uint8_t>& data, int& width, int& height,
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
         return false;
+    // Frees what the read holds also when the buffer cannot be had (nothing after a
+    // finished read).
+    const std::unique_ptr<png_image, decltype(&png_image_free)> reading(&image, &png_image_free);
     image.format = PNG_FORMAT_RGBA;
     rgba.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr))
-    {
-        png_image_free(&image);
         return false;
-    }
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
     return true;

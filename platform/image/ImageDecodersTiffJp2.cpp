@@ -111,6 +111,10 @@ struct CloseImage
 {
     void operator()(opj_image_t* i) const { opj_image_destroy(i); }
 };
+struct CloseTiff
+{
+    void operator()(TIFF* t) const { TIFFClose(t); }
+};
 
 /// A component's value at a pixel of the full image, scaled to 8 bits.
 std::uint8_t Sample(const opj_image_comp_t& comp, int x, int y)
@@ -137,8 +141,10 @@ bool DecodeTiff(const std::vector<std::uint8_t>& data, int& width, int& height,
     MemoryFile file{&data};
     TIFFSetErrorHandler(TiffSilence);
     TIFFSetWarningHandler(TiffSilence);
-    TIFF* tif = TIFFClientOpen("memory", "rm", &file, TiffRead, TiffWrite, TiffSeek, TiffClose,
-                               TiffSize, TiffMap, TiffUnmap);
+    const std::unique_ptr<TIFF, CloseTiff> owned(TIFFClientOpen(
+        "memory", "rm", &file, TiffRead, TiffWrite, TiffSeek, TiffClose, TiffSize, TiffMap,
+        TiffUnmap));
+    TIFF* tif = owned.get();
     if (tif == nullptr)
         return false;
     std::uint32_t w = 0;
@@ -152,7 +158,6 @@ bool DecodeTiff(const std::vector<std::uint8_t>& data, int& width, int& height,
         raster.resize(static_cast<std::size_t>(w) * h);
         ok = TIFFReadRGBAImageOriented(tif, w, h, raster.data(), ORIENTATION_TOPLEFT, 0) != 0;
     }
-    TIFFClose(tif);
     if (!ok)
         return false;
     width = static_cast<int>(w);

@@ -1,8 +1,11 @@
 #include "platform/net/CTcpConnection.h"
 
+#include "platform/CUniqueFd.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -64,32 +67,29 @@ int CTcpConnection::Connect(const std::string& host, int port)
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
-    addrinfo* list = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0 || !list)
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0 || !found)
         return EHOSTUNREACH;
+    const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> list(found, &freeaddrinfo);
 
     int error = ECONNREFUSED;
-    for (addrinfo* a = list; a && m_fd < 0; a = a->ai_next)
+    for (addrinfo* a = list.get(); a && m_fd < 0; a = a->ai_next)
     {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
-        if (fd < 0)
+        file::CUniqueFd fd(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+        if (!fd.IsOpen())
         {
             error = errno;
             continue;
         }
         // On Linux the send time-out also bounds connect().
         timeval tv{kTimeoutSeconds, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-        ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0)
-            m_fd = fd;
+        ::setsockopt(fd.Get(), SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        ::setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+        if (::connect(fd.Get(), a->ai_addr, a->ai_addrlen) == 0)
+            m_fd = fd.Release();
         else
-        {
             error = errno;
-            ::close(fd);
-        }
     }
-    freeaddrinfo(list);
     return m_fd >= 0 ? 0 : error;
 }
 

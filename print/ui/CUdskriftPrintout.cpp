@@ -2,6 +2,8 @@
 
 #include "print/ui/CWxUdskriftDevice.h"
 
+#include <memory>
+
 #include <wx/dcmemory.h>
 #include <wx/printdlg.h>
 
@@ -100,15 +102,12 @@ wxPrintPreview* MakeUdskriftPreview(const wxString& title, const UdskriftDocumen
                                     const UdskriftSettings& settings, bool pageNumbers)
 {
     wxPrintDialogData data(ValgtPrintData());
-    auto* preview =
-        new wxPrintPreview(new CUdskriftPrintout(title, document, settings, pageNumbers),
-                           new CUdskriftPrintout(title, document, settings, pageNumbers), &data);
+    auto preview = std::make_unique<wxPrintPreview>(
+        new CUdskriftPrintout(title, document, settings, pageNumbers),
+        new CUdskriftPrintout(title, document, settings, pageNumbers), &data);
     if (!preview->IsOk())
-    {
-        delete preview;
         return nullptr;
-    }
-    return preview;
+    return preview.release();
 }
 
 void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
@@ -159,14 +158,12 @@ void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
                                   const UdskriftSettings& settings)
 {
     wxPrintDialogData data(ValgtPrintData());
-    auto* preview = new wxPrintPreview(new CUdskriftPrintout(title, document, settings),
-                                       new CUdskriftPrintout(title, document, settings), &data);
+    auto preview = std::make_unique<wxPrintPreview>(
+        new CUdskriftPrintout(title, document, settings),
+        new CUdskriftPrintout(title, document, settings), &data);
     if (!preview->IsOk())
-    {
-        delete preview;
         return;
-    }
-    auto* frame = new wxPreviewFrame(preview, parent, title);
+    auto* frame = new wxPreviewFrame(preview.release(), parent, title);
     frame->Initialize();
     frame->Show();
 }

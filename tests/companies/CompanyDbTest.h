@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Tabelregistrering.h"
 #include "common/TestSupport.h"
 #include "companies/CFirmaData.h"
 #include "data/CLoenDatabase.h"
@@ -50,7 +51,11 @@ private:
 class CompanyDbTest : public testsupport::ProgramFolderTest
 {
 protected:
-    void SetUp() override { m_db.Create(m_folder.File("loendb.mdb").string()); }
+    void SetUp() override
+    {
+        app::RegistrerTabeller();
+        m_db.Create(m_folder.File("loendb.mdb").string());
+    }
     void TearDown() override
     {
         m_db.CloseAll();

@@ -1,10 +1,12 @@
 #include "MedarbejdereTestSupport.h"
 
 #include "data/CSettings.h"
+#include "app/Tabelregistrering.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/TabelRegister.h"
 
 #include "platform/Clock.h"
 
@@ -41,6 +43,7 @@ protected:
     // One employee in two companies, each company with a statistics run.
     MedarbejderTabellerTest()
     {
+        app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 6, 1));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
         EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
@@ -257,4 +260,36 @@ TEST_F(MedarbejderTabellerTest, DeleteVirksomhedKeepsTheSettingsEntryUntilTheRow
         EXPECT_EQ(CountRows(m_db, table, "statid = 1"), 0) << table;
     EXPECT_EQ(CountRows(m_db, "Statinfo"), 1);
     EXPECT_EQ(CountRows(m_db, "statcpr", "statid = 2"), 1);
+}
+
+TEST_F(MedarbejderTabellerTest, ARegisteredTableTakesPartInEveryOperation)
+{
+    // A table of a new subsystem, keyed in its own way, joins by registering once.
+    testsupport::CreateFixtureTable(m_db, "NySubsystemTabel",
+                                    testsupport::TextFields({"cpr", "se"}));
+    for (const std::string& se : {kSeA, kSeB})
+        Execute("insert into NySubsystemTabel (cpr, se) values (?, ?)", {kOld, se});
+    data::tabelregister::Registrer(
+        {.navn = "NySubsystemTabel",
+         .skiftCpr = "update %s set cpr = ? where cpr = ? and se = ?",
+         .sletMedarbejder = "delete from %s where cpr = ? and se = ?",
+         .sletVirksomhed = "delete from %s where se = ?"});
+    ASSERT_NE(data::tabelregister::Find("NySubsystemTabel"), nullptr);
+
+    testsupport::CFakeServices fakes;
+    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"));
+    EXPECT_EQ(CountRows(m_db, "NySubsystemTabel", "cpr = ? and se = ?", {"0101809999", kSeA}),
+              1);
+    EXPECT_TRUE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder("0101809999", kSeA));
+    EXPECT_EQ(CountRows(m_db, "NySubsystemTabel", "se = ?", {kSeA}), 0);
+    EXPECT_TRUE(CSletVirksomhedTabeller(&m_db, nullptr).DeleteVirksomhed(kSeB));
+    EXPECT_EQ(CountRows(m_db, "NySubsystemTabel"), 0);
+
+    // Registering the name again replaces the entry: the table drops out of deletions.
+    const std::size_t count = data::tabelregister::Tabeller().size();
+    data::tabelregister::Registrer({.navn = "NySubsystemTabel"});
+    EXPECT_EQ(data::tabelregister::Tabeller().size(), count);
+    Execute("insert into NySubsystemTabel (cpr, se) values (?, ?)", {kOld, kSeA});
+    EXPECT_TRUE(CSletVirksomhedTabeller(&m_db, nullptr).DeleteVirksomhed(kSeA));
+    EXPECT_EQ(CountRows(m_db, "NySubsystemTabel"), 1);
 }

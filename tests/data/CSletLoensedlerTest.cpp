@@ -1,5 +1,6 @@
 #include "MedarbejdereTestSupport.h"
 
+#include "app/Tabelregistrering.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -31,6 +32,7 @@ class SletLoensedlerTest : public testsupport::DatabaseTest
 protected:
     SletLoensedlerTest()
     {
+        app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 12, 14));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
         EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);

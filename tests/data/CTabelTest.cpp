@@ -162,6 +162,38 @@ TEST_F(CTabelTest, OpenCreatesMissingTableAndRetriesOnce)
     EXPECT_EQ(tabel.m_created, 1);
 }
 
+TEST_F(CTabelTest, EndOfTableObjectClosesWhatItOpened)
+{
+    // A table object that created its table handed its definition to the database, which
+    // keeps it until it closes; the recordset opened through it ends with the object.
+    for (const bool bySql : {false, true})
+    {
+        SCOPED_TRACE(bySql);
+        CTabelDefinition* definition = nullptr;
+        {
+            CPersonTabel tabel(&m_db, bySql ? "MedSql" : "SomTabel");
+            ASSERT_EQ(bySql ? tabel.OpenSql(tabel.TableSql("select * from %s"), false)
+                            : tabel.OpenTable(),
+                      1);
+            EXPECT_EQ(tabel.m_created, 1);
+            definition = tabel.GetDefinition();
+            ASSERT_NE(definition->GetRecordset(), nullptr);
+        }
+        EXPECT_EQ(definition->GetRecordset(), nullptr);
+    }
+    // A table object still open when the database let go of the definitions leaves them
+    // alone at its end; the database can be opened again and used.
+    {
+        CPersonTabel tabel(&m_db, "Sen");
+        ASSERT_EQ(tabel.OpenTable(), 1);
+        m_db.CloseAll();
+    }
+    m_db.Open(m_path, false, "");
+    CPersonTabel again(&m_db, "Sen");
+    EXPECT_EQ(again.OpenTable(), 1);
+    EXPECT_EQ(again.m_created, 0);
+}
+
 TEST_F(CTabelTest, ExecuteNeverCreatesAndReportsTheStatement)
 {
     CPersonTabel tabel(&m_db);

@@ -3,7 +3,9 @@
 #include "data/CSettings.h"
 #include "common/TestSupport.h"
 #include "data/CMedarbejderData.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
+#include "holiday/CFerieVaerktoej.h"
+#include "statistics/CDABarsel.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -48,9 +50,9 @@ TEST(CVaerktoejLoen, DaysOfAMonthFromPayslips)
         {{10, 12, 5}, 5, 0},  {{10, 12, -1}, 4, 99},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CVaerktoej::SumDageIMaaned(99, 2023, c.month, start, slut, c.dage), c.want);
-    EXPECT_EQ(CVaerktoej::SumDageIMaaned(99, 2023, 3, start, slut, {10, 12}), 99);
-    EXPECT_EQ(CVaerktoej::SumDageIMaaned(99, 2022, 3, start, slut, {10, 12, 5}), 0);
+        EXPECT_EQ(CFerieVaerktoej::SumDageIMaaned(99, 2023, c.month, start, slut, c.dage), c.want);
+    EXPECT_EQ(CFerieVaerktoej::SumDageIMaaned(99, 2023, 3, start, slut, {10, 12}), 99);
+    EXPECT_EQ(CFerieVaerktoej::SumDageIMaaned(99, 2022, 3, start, slut, {10, 12, 5}), 0);
 }
 
 TEST(CVaerktoejLoen, CounterFromAdditionLines)
@@ -179,25 +181,25 @@ TEST(CVaerktoejLoen, HolidayDaysEarned)
 {
     CMedarbejderData m;
     const std::vector<CDateTime> none;
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 2, none, none, {}),
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 2, none, none, {}),
                 6.24, 1e-9);
     m.ansatdato = CDateTime(2023, 3, 17);
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, none, none, {}),
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, none, none, {}),
                 1.05, 1e-9);
     m.ansatdato = CDateTime(2023, 3, 2);
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, none, none, {}),
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, none, none, {}),
                 2.08, 1e-9);
 
     // Accrual year 2022 runs from September 2022 to August 2023.
     m.ansatdato = CDateTime(0.0);
     CDateTime first, last;
     CFerieAar::GetOptjeningsperiode(2022, first, last);
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, none, none, {}), 24.96,
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, none, none, {}), 24.96,
                 1e-9);
     m.ansatdato = CDateTime(2022, 9, 15);
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, none, none, {}), 24.0,
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, none, none, {}), 24.0,
                 1e-9);
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, true, 2022, 1, none, none, {}),
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedageKvartal(m, true, 2022, 1, none, none, {}),
                 24.0, 1e-9);
 
     // With stated days only the months with payslips count: 29 days in a 28-day February
@@ -206,9 +208,9 @@ TEST(CVaerktoejLoen, HolidayDaysEarned)
     m.bangivdage = true;
     const std::vector<CDateTime> start = {CDateTime(2023, 2, 1), CDateTime(2023, 3, 1)};
     const std::vector<CDateTime> slut = {CDateTime(2023, 2, 28), CDateTime(2023, 3, 31)};
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, start, slut, {29, -1}),
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedage(m, 2022, first, last, start, slut, {29, -1}),
                 2.03 + 2.08, 1e-9);
-    EXPECT_NEAR(CVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, start, slut,
+    EXPECT_NEAR(CFerieVaerktoej::GetOptjenteFeriedageKvartal(m, false, 2023, 1, start, slut,
                                                         {29, 20}),
                 2.08 + 1.4, 1e-9);
 }
@@ -279,7 +281,7 @@ TEST(CVaerktoejLoen, DABarselByHourBands)
         SCOPED_TRACE(testing::Message() << c.periode << " " << c.timer);
         m.afloen_periode = c.periode;
         m.atp_aud_timer = c.timer;
-        EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), c.want);
+        EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), c.want);
     }
 
     // Before the current rates apply the previous ones count, except for the pay runs of
@@ -287,17 +289,17 @@ TEST(CVaerktoejLoen, DABarselByHourBands)
     m.afloen_periode = 0;
     m.atp_aud_timer = 160;
     m.slutdato = CDateTime(2022, 12, 31);
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 1);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 1);
     s.daBarsel_fra = CDateTime(2010, 10, 1);
     m.slutdato = CDateTime(2010, 7, 31);
     m.brugdisp = true;
     m.dispdato = CDateTime(2010, 6, 30);
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 100);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 100);
     m.dispdato = CDateTime(2010, 7, 31);
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 1);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 1);
     m.brugdisp = false;
     m.slutdato = CDateTime(2010, 5, 31);
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, s), 100);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 100);
 }
 
 TEST(CVaerktoejLoen, HolidayPayOfTheTransitionYear)
@@ -311,7 +313,7 @@ TEST(CVaerktoejLoen, HolidayPayOfTheTransitionYear)
     {
         m.startdato = CDateTime(2023, 3, 1);
         m.slutdato = CDateTime(2023, 3, days);
-        EXPECT_EQ(CVaerktoej::GetPeriodeFaktor(m), factor) << days;
+        EXPECT_EQ(CFerieVaerktoej::GetPeriodeFaktor(m), factor) << days;
     }
 
     CSettings s;
@@ -320,24 +322,24 @@ TEST(CVaerktoejLoen, HolidayPayOfTheTransitionYear)
     m.startdato = CDateTime(2019, 9, 1);
     m.slutdato = CDateTime(2019, 9, 30);
     // E = 30800; less 1 × 30800 × 2 × 0.048 for the paid holiday days; 12.5 % of the rest.
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 3480.40);
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 0, s), 3850.00);
+    EXPECT_DOUBLE_EQ(CFerieVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 3480.40);
+    EXPECT_DOUBLE_EQ(CFerieVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 0, s), 3850.00);
     m.egen_ferie_pct = 10;
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 2784.32);
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetFeriepenge2019_20(m, 0, 0, 30, s), 0);
+    EXPECT_DOUBLE_EQ(CFerieVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 2784.32);
+    EXPECT_DOUBLE_EQ(CFerieVaerktoej::GetFeriepenge2019_20(m, 0, 0, 30, s), 0);
     m.slutdato = CDateTime(2019, 8, 31);
-    EXPECT_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 0);
+    EXPECT_EQ(CFerieVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 0);
     m.slutdato = CDateTime(2020, 9, 30);
-    EXPECT_EQ(CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 0);
+    EXPECT_EQ(CFerieVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, s), 0);
 
     m.startdato = CDateTime(2023, 3, 1);
     m.slutdato = CDateTime(2023, 3, 31);
     m.ferie_lon = 5;
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetLoenUnderFerie(m, 30000), 7200);
+    EXPECT_DOUBLE_EQ(CFerieVaerktoej::GetLoenUnderFerie(m, 30000), 7200);
     m.slutdato = CDateTime(2023, 3, 7);
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetLoenUnderFerie(m, 30000), 31200);
-    EXPECT_EQ(CVaerktoej::GetLoenUnderFerie(m, 0), 0);
-    EXPECT_EQ(CVaerktoej::GetLoenUnderFerie(m, -100), 0);
+    EXPECT_DOUBLE_EQ(CFerieVaerktoej::GetLoenUnderFerie(m, 30000), 31200);
+    EXPECT_EQ(CFerieVaerktoej::GetLoenUnderFerie(m, 0), 0);
+    EXPECT_EQ(CFerieVaerktoej::GetLoenUnderFerie(m, -100), 0);
 }
 
 TEST(CVaerktoejLoen, PensionFromFreeChoiceAndSh)

@@ -1,6 +1,7 @@
 #include "data/MedarbejdereTestSupport.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "app/Tabelregistrering.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -10,7 +11,7 @@
 #include "employees/CAnsatListe.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CprIndtastning.h"
-#include "pay/CUdvaelgelse.h"
+#include "employees/CUdvaelgelse.h"
 
 #include "platform/Clock.h"
 
@@ -30,6 +31,7 @@ class AnsatListeTest : public testsupport::DatabaseTest
 protected:
     AnsatListeTest()
     {
+        app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 6, 1));
         EXPECT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
         EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);

@@ -1,5 +1,6 @@
 #include "data/MedarbejdereTestSupport.h"
 
+#include "app/Tabelregistrering.h"
 #include "data/CMedarbejderTabeller.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/SkattekortOpslag.h"
@@ -171,6 +172,7 @@ TEST_F(SkattekortTabelTest, EmployeeMaintenanceUpgradesTheTablesItTouches)
                                      {"dato", db::dbDate, 8, db::dbFixedField}});
     m_db.GetDatabase().Execute("insert into Skattekort (cpr_nr, se_nr) values (?, ?)",
                                {kCpr, kSeA});
+    app::RegistrerTabeller();
     {
         CSletMedarbejderTabeller slet(&m_db);
         EXPECT_TRUE(slet.DeleteMedarbejder(kCpr, kSeA));

@@ -4,6 +4,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include <gtest/gtest.h>
 
@@ -43,8 +44,8 @@ TEST_F(Feriepenge2019Test, HolidayEntitledLinesOfThePeriodAreSummed)
     extra.betalteFerieDage = 2;
     CSettings settings;
     settings.feriepenge_pct = 12.5;
-    CVaerktoej vaerktoej(&m_db);
+    CFerieVaerktoej vaerktoej(&m_db);
     EXPECT_DOUBLE_EQ(vaerktoej.GetFeriepenge2019_20(m, extra, settings),
-                     CVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, settings));
+                     CFerieVaerktoej::GetFeriepenge2019_20(m, 1000, 200, 2, settings));
     EXPECT_DOUBLE_EQ(vaerktoej.GetFeriepenge2019_20(m, extra, settings), 3480.40);
 }

@@ -1,6 +1,6 @@
 #include "holiday/CFerieSaldo.h"
 
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"

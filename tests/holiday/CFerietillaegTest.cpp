@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TEST_F(FerietillaegTest, SupplementRateAndPayDuringHoliday)
 
     // Monday 5 to Friday 16 July: ten weekdays of the July period.
     EXPECT_EQ(f.TilfoejFerie("05-07-2021", "16.7.2021"), 0);
-    const double tiDage = CVaerktoej::GetLoenUnderFerie(juli, 10);
+    const double tiDage = CFerieVaerktoej::GetLoenUnderFerie(juli, 10);
     EXPECT_GT(tiDage, 0.0);
     CBeloebFormat format;
     EXPECT_EQ(f.loenUnderFerie, format.Format(tiDage));

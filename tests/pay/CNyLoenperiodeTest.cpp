@@ -5,7 +5,8 @@
 #include "data/CVaerktoej.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "holiday/CFerieAar.h"
+#include "employees/CFerieAar.h"
+#include "holiday/CFerieVaerktoej.h"
 #include "pay/PeriodeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -256,8 +257,9 @@ TEST_F(NyLoenperiodeTest, HolidayDaysOfAFirstFourteenDayPeriodAgreeEverywhere)
     CDateTime first, last;
     CFerieAar::GetOptjeningsperiode(aar, first, last);
     EXPECT_NEAR(r.GetOptjenteFeriedagePeriode(vaerktoej), 0.98, 1e-9);
-    EXPECT_NEAR(vaerktoej.GetOptjenteFeriedageKvartal(r, false, 2026, 2), 0.98, 1e-9);
-    EXPECT_NEAR(vaerktoej.GetOptjenteFeriedage(r, aar, first, r.slutdato), 0.98, 1e-9);
+    CFerieVaerktoej ferie(&m_db);
+    EXPECT_NEAR(ferie.GetOptjenteFeriedageKvartal(r, false, 2026, 2), 0.98, 1e-9);
+    EXPECT_NEAR(ferie.GetOptjenteFeriedage(r, aar, first, r.slutdato), 0.98, 1e-9);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "pay/PeriodeTestSupport.h"
 
+#include "app/Tabelregistrering.h"
 #include "data/CMedarbejdereTabel.h"
 #include "pay/LoenBeregningService.h"
 
@@ -8,6 +9,7 @@ namespace testsupport
 
 PeriodeTest::PeriodeTest()
 {
+    app::RegistrerTabeller();
     m_settings.amb_pct = 8.0;
     m_settings.feriepenge_pct = 12.5;
     pay::InstallLoenBeregning(m_settings);

@@ -1,5 +1,6 @@
 #include "payentry/ImportTestSupport.h"
 
+#include "app/Tabelregistrering.h"
 #include "employees/CTfStockTabel.h"
 #include "payentry/CGemImportTabel.h"
 
@@ -401,6 +402,7 @@ TEST_F(ImportKoerselTest, DeletingAnEmployeeOrCompanyTakesItsLinesOutOfTheRegist
     ASSERT_EQ(Koer(format), 2);
     ASSERT_EQ(Raekker("GemImportLinje"), 2);
 
+    app::RegistrerTabeller();
     ASSERT_TRUE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kCpr, kSeA));
     EXPECT_EQ(Raekker("GemImportLinje"), 1);
     ASSERT_TRUE(CSletVirksomhedTabeller(&m_db, nullptr).DeleteVirksomhed(kSeA));

@@ -5,6 +5,7 @@
 #include "payments/CSatsRedigering.h"
 #include "payments/CSatserTabel.h"
 #include "pay/CLoenBeregner.h"
+#include "statistics/CDABarsel.h"
 
 #include <gtest/gtest.h>
 
@@ -129,13 +130,13 @@ TEST_F(SatserTest, DaBarselContributionFromTheSetInForce)
     m.atp_aud_timer = 160;
     m.slutdato = CDateTime(2024, 6, 30);
     m.dispdato = m.slutdato;
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, m_settings), 100.0);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, m_settings), 100.0);
     m.slutdato = CDateTime(2024, 7, 31);
     m.dispdato = m.slutdato;
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, m_settings), 97.0);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, m_settings), 97.0);
     m.afloen_periode = 3; // per hour, at most the monthly amount
     m.atp_aud_timer = 10;
-    EXPECT_DOUBLE_EQ(CVaerktoej::GetDABarselBidrag(m, m_settings), 7.0);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, m_settings), 7.0);
 }
 
 TEST(SatsRedigeringTest, AmountsMustBeNumbers)

@@ -118,3 +118,20 @@ TEST_F(LetloenTabellerTest, SavesEditOnlyExistingRows)
     EXPECT_TRUE(cpr.IsReleased(rows[0].id, "12345678"));
     EXPECT_FALSE(cpr.IsReleased(rows[0].id + 1, "12345678"));
 }
+
+TEST_F(LetloenTabellerTest, RowWithoutModeReadsAsLetLoen)
+{
+    CLetloendataTabel tabel(&m_db);
+    ASSERT_EQ(tabel.CreateTable(), 1);
+    Exec("insert into Letloendata (hovedident, type, bSlut, bLet) values (?, 2, -1, null)",
+         {"a"});
+    Exec("insert into Letloendata (hovedident, type, bSlut, bLet) values (?, 2, 0, 0)", {"b"});
+    CLetloendataData row;
+    ASSERT_TRUE(tabel.ReadById(1, row));
+    EXPECT_EQ(row.hovedident, "a");
+    EXPECT_TRUE(row.bLet);
+    EXPECT_TRUE(row.bSlut);
+    ASSERT_TRUE(tabel.ReadById(2, row));
+    EXPECT_FALSE(row.bLet);
+    EXPECT_FALSE(row.bSlut);
+}

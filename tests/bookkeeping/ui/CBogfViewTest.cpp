@@ -1,6 +1,6 @@
 #include "ui/WxTesting.h"
 
-#include "pay/ui/PeriodeUdvalgExpect.h"
+#include "employees/ui/PeriodeUdvalgExpect.h"
 
 #include "data/CFirmaSettings.h"
 #include "app/CLoenAppCore.h"
@@ -9,7 +9,7 @@
 #include "bookkeeping/ui/CKontonummerDlg.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 

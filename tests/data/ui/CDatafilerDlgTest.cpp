@@ -1,6 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "data/ui/CDialogRegistry.h"
+#include "app/Tabelregistrering.h"
 #include "app/ui/CFindInstallationDlg.h"
 #include "common/TestSupport.h"
 #include "data/CMedarbejderData.h"
@@ -25,6 +26,7 @@ class DatafilerDlgTest : public testsupport::ProgramFolderTest
 protected:
     DatafilerDlgTest()
     {
+        app::RegistrerTabeller();
         platform::clock::Set(CDateTime(2026, 12, 14, 10, 0));
         m_db.Create(m_folder.File("loendb.mdb").string());
         m_kontekst.programMappe = m_folder.Path().string() + "/";

@@ -7,7 +7,7 @@
 #include "employees/ui/AnsatKommandoer.h"
 #include "employees/ui/CAnsatView.h"
 #include "employees/ui/CprDlgExpect.h"
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "platform/Clock.h"
 
 #include <functional>

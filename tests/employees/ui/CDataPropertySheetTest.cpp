@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "employees/ui/CBesked.h"
 #include "employees/ui/CLoenDlg.h"
+#include "employees/ui/FerieHandlinger.h"
 #include "platform/Clock.h"
 
 #include <wx/notebook.h>
@@ -212,3 +213,13 @@ TEST_F(DataPropertySheetTest, MessageEnterDoesNotBreakTheLineCtrlEnterDoes)
 }
 
 } // namespace
+
+TEST(FerieHandlingerTest, TheHolidayAndPaySubsystemsInstallEveryStepThePagesStart)
+{
+    // A missing step would leave its button doing nothing.
+    const feriehandlinger::Handlinger& h = feriehandlinger::Installed();
+    EXPECT_TRUE(h.periode);
+    EXPECT_TRUE(h.tillaeg);
+    EXPECT_TRUE(h.intro);
+    EXPECT_TRUE(h.fratraedelse);
+}

@@ -32,7 +32,7 @@
 #include "pay/ui/CAendringerDlg.h"
 #include "pay/ui/CDataView.h"
 #include "pay/ui/CLoenperiodeDlg.h"
-#include "payments/ui/COverfoerFritvalgDlg.h"
+#include "employees/ui/COverfoerFritvalgDlg.h"
 #include "statistics/CStatistikTabel.h"
 #include "statistics/ui/CStatistikDlg.h"
 #include "payments/ui/CPension.h"

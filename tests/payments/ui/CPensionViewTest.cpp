@@ -3,7 +3,7 @@
 #include "app/ui/AppFixture.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "pay/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "payments/ui/CPensionEksportDlg.h"
 #include "payments/ui/CPensionView.h"
 

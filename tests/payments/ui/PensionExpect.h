@@ -2,7 +2,7 @@
 
 #include "ui/WxTesting.h"
 
-#include "pay/ui/PeriodeUdvalgExpect.h"
+#include "employees/ui/PeriodeUdvalgExpect.h"
 #include "payments/ui/CPensionEksportDlg.h"
 
 #include <functional>

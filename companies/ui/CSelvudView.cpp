@@ -1,0 +1,332 @@
+#include "companies/ui/CSelvudView.h"
+
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/ILoenApp.h"
+#include "data/ui/CViewRegistry.h"
+#include "data/ui/GemFilDialog.h"
+#include "data/ui/WxText.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "print/CPdfIndstillinger.h"
+#include "companies/CSelvudRapport.h"
+#include "print/CUdskriftIndstilling.h"
+#include "print/ui/CSelvudSider.h"
+#include "print/ui/CUdskriftNavnDlg.h"
+#include "print/ui/CUdskriftPrintout.h"
+
+#include <algorithm>
+#include <memory>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace ui = platform::ui;
+
+namespace
+{
+
+const bool kRegistered = RegisterView<CSelvudView>(17);
+
+constexpr const char* kPdfFejl =
+    "PDF'en kunne ikke gemmes. Enten er der ikke valgt nogen felter under fanebladet Data, "
+    "eller også er der problemer med filnavnet.";
+
+} // namespace
+
+CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc)
+    : CSelvudView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
+{
+}
+
+CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
+                         CSettings* settings)
+    : CView(parent, doc), m_db(db), m_settings(settings), m_udskriftTabel(db), m_felterTabel(db)
+{
+    (void)kRegistered;
+    CreateControls();
+}
+
+void CSelvudView::CreateControls()
+{
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticText(this, wxID_ANY, U("Udskrift")),
+             wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(6)));
+    m_udskrifter = new wxChoice(this, ID_UDSKRIFT, wxDefaultPosition, wxSize(FromDIP(260), -1));
+    m_udskrifter->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelectPrintout(); });
+    top->Add(m_udskrifter, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
+    const std::tuple<int, const char*, void (CSelvudView::*)()> buttons[] = {
+        {ID_NY, "&Ny...", &CSelvudView::OnNew},
+        {ID_OMDOEB, "&Omdøb...", &CSelvudView::OnRename},
+        {ID_SLET, "&Slet", &CSelvudView::OnDelete}};
+    for (const auto& [id, label, handler] : buttons)
+    {
+        auto* button = new wxButton(this, id, U(label));
+        button->Bind(wxEVT_BUTTON, [this, h = handler](wxCommandEvent&) { (this->*h)(); });
+        top->Add(button, wxSizerFlags().Border(wxRIGHT, FromDIP(4)));
+        if (id == ID_SLET)
+            m_slet = button;
+    }
+    auto* main = new wxBoxSizer(wxVERTICAL);
+    main->Add(top, wxSizerFlags().Border(wxALL, FromDIP(8)));
+    SetSizer(main);
+}
+
+void CSelvudView::OnInitialUpdate()
+{
+    CView::OnInitialUpdate();
+    m_firma = m_settings != nullptr ? m_settings->FindFirma(m_seNr) : nullptr;
+    static const CSettings kDefaults;
+    const SelvudKnapper knapper{[this] { Print(false); }, [this] { Print(true); },
+                                [this] { ExportCsv(); }, [this] { SaveAsPdf(); }};
+    m_sheet = new CUdskrivPropertySheet(this, m_settings != nullptr ? *m_settings : kDefaults,
+                                        m_db, m_firma, knapper);
+    GetSizer()->Add(m_sheet, wxSizerFlags(1).Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM,
+                                                                FromDIP(8)));
+    // The sheet is made once the company is known; the frame fits the grown view.
+    Layout();
+    if (GetParent() != nullptr)
+        GetParent()->Layout();
+
+    m_currentId = -1;
+    m_udskrifter->Clear();
+    m_ids.clear();
+    for (const CEgenUdskriftData& row : m_udskriftTabel.ReadAll())
+    {
+        m_udskrifter->Append(U(row.navn));
+        m_ids.push_back(row.id);
+    }
+    if (m_ids.empty())
+    {
+        const std::int32_t id = AddPrintout("Udskrift 1");
+        if (id > 0 && m_settings != nullptr)
+        {
+            for (const std::string& felt : m_settings->egenUdskriftFelter)
+                m_felterTabel.Save({0, id, felt}, true);
+        }
+    }
+    if (!m_ids.empty())
+    {
+        m_udskrifter->SetSelection(0);
+        OnSelectPrintout();
+    }
+    m_slet->Enable(m_ids.size() > 1);
+}
+
+std::int32_t CSelvudView::AddPrintout(const std::string& navn)
+{
+    m_udskriftTabel.Save({0, navn}, true);
+    CEgenUdskriftData row;
+    if (!m_udskriftTabel.ReadNewestByName(navn, row))
+        return -1;
+    m_udskrifter->Append(U(row.navn));
+    m_ids.push_back(row.id);
+    return row.id;
+}
+
+std::string CSelvudView::GetTitle()
+{
+    if (m_title.empty())
+    {
+        CVirksomhedsdataTabel tabel(m_db);
+        m_title = "Lav selv en udskrift - " + tabel.GetVisningsnavn(m_seNr);
+    }
+    return m_title;
+}
+
+void CSelvudView::OnSelectPrintout()
+{
+    SaveFieldSelection();
+    m_storedCaptions.clear();
+    const int selection = m_udskrifter->GetSelection();
+    if (selection < 0 || static_cast<std::size_t>(selection) >= m_ids.size())
+    {
+        m_currentId = -1;
+        return;
+    }
+    m_currentId = m_ids[static_cast<std::size_t>(selection)];
+    m_storedCaptions = m_felterTabel.ReadFieldNames(m_currentId);
+    if (m_sheet != nullptr)
+        m_sheet->GetUdvaelg()->ApplySelection(m_storedCaptions);
+}
+
+void CSelvudView::SaveFieldSelection()
+{
+    if (m_currentId <= 0 || m_sheet == nullptr)
+        return;
+    const std::vector<std::string> selected = m_sheet->GetUdvaelg()->GetSelectedNames();
+    auto contains = [](const std::vector<std::string>& list, const std::string& s) {
+        return std::find(list.begin(), list.end(), s) != list.end();
+    };
+    const bool same = selected.size() == m_storedCaptions.size() &&
+                      std::all_of(selected.begin(), selected.end(), [&](const std::string& s) {
+                          return contains(m_storedCaptions, s);
+                      });
+    if (same)
+        return;
+    for (const std::string& stored : m_storedCaptions)
+    {
+        if (!contains(selected, stored))
+            m_felterTabel.DeleteField(m_currentId, stored);
+    }
+    for (const std::string& caption : selected)
+    {
+        if (!contains(m_storedCaptions, caption))
+            m_felterTabel.Save({0, m_currentId, caption}, true);
+    }
+    m_storedCaptions = selected;
+}
+
+void CSelvudView::OnNew()
+{
+    SaveFieldSelection();
+    std::string navn;
+    CUdskriftNavnDlg dlg(navn, this);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    if (AddPrintout(navn) < 0)
+        return;
+    m_udskrifter->SetSelection(static_cast<int>(m_udskrifter->GetCount()) - 1);
+    OnSelectPrintout();
+    m_slet->Enable(m_udskrifter->GetCount() > 1);
+}
+
+void CSelvudView::OnRename()
+{
+    SaveFieldSelection();
+    if (m_currentId <= 0)
+        return;
+    CEgenUdskriftData row;
+    if (!m_udskriftTabel.ReadById(m_currentId, row))
+        return;
+    CUdskriftNavnDlg dlg(row.navn, this);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    m_udskriftTabel.Save(row, false);
+    m_currentId = -1;
+    const int selection = m_udskrifter->GetSelection();
+    if (selection >= 0)
+    {
+        m_udskrifter->SetString(static_cast<unsigned>(selection), U(row.navn));
+        m_udskrifter->SetSelection(selection);
+        OnSelectPrintout();
+    }
+}
+
+void CSelvudView::OnDelete()
+{
+    if (m_currentId < 1)
+        return;
+    CEgenUdskriftData row;
+    if (!m_udskriftTabel.ReadById(m_currentId, row))
+        return;
+    if (ui::Message(platform::text::Format("Slet udskriften %s?", row.navn.c_str()),
+                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!") != ui::Answer::Yes)
+        return;
+    // The printout leaves the list only once it is gone from the tables.
+    if (!SletEgenUdskrift(m_udskriftTabel, m_felterTabel, m_currentId))
+        return;
+    m_ids.erase(std::remove(m_ids.begin(), m_ids.end(), m_currentId), m_ids.end());
+    m_currentId = -1;
+    m_storedCaptions.clear();
+    const int selection = m_udskrifter->GetSelection();
+    if (selection >= 0)
+        m_udskrifter->Delete(static_cast<unsigned>(selection));
+    m_slet->Enable(m_udskrifter->GetCount() > 1);
+    if (m_udskrifter->GetCount() > 0)
+    {
+        m_udskrifter->SetSelection(0);
+        OnSelectPrintout();
+    }
+}
+
+SelvudValg CSelvudView::BuildValg()
+{
+    SaveFieldSelection();
+    SelvudValg valg;
+    valg.seNr = m_seNr;
+    if (m_sheet == nullptr)
+        return valg;
+    valg.periode = m_sheet->GetPeriode()->GetPeriode();
+    valg.periodeTekst = selvud::GetPeriodText(valg.periode);
+    valg.afdelinger = m_sheet->GetAfdeling()->GetAfdelinger();
+    valg.filter = m_sheet->GetAfdeling()->GetFilterIndex();
+    valg.felter = m_sheet->GetUdvaelg()->GetSelectedIndexes();
+    return valg;
+}
+
+bool CSelvudView::OnViewCommand(int id)
+{
+    if (id == wxID_PRINT || id == wxID_PREVIEW)
+    {
+        Print(id == wxID_PREVIEW);
+        return true;
+    }
+    return false;
+}
+
+void CSelvudView::Print(bool preview)
+{
+    const UdskriftSettings udskrift =
+        m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings();
+    // One report for every pass: the rows are read once, each page only lays them out.
+    auto rapport = std::make_shared<CSelvudRapport>(m_db, m_firma, BuildValg());
+    const UdskriftDocument document = [rapport](CUdskrift& u, int& page, int toOutput) {
+        rapport->Udskriv(u, page, toOutput);
+    };
+    const wxString title = U("Lav selv en udskrift");
+    PrintOrPreviewUdskrift(this, title, document, udskrift, true, preview);
+}
+
+void CSelvudView::ExportCsv()
+{
+    if (const auto path = AskSaveFile(this, {.titel = "Eksporter udskriften til fil",
+                                             .forslag = "Udskrift.csv",
+                                             .endelse = ".csv",
+                                             .filter = "Komma-separeret fil (*.csv)|*.csv|Alle "
+                                                       "filer (*.*)|*.*"}))
+        ExportCsvTo(*path);
+}
+
+void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
+{
+    CSelvudRapport rapport(m_db, m_firma, BuildValg());
+    if (rapport.EksporterCsv(path))
+        ui::Message("Filen er dannet!");
+    else if (rapport.HarLaesefejl())
+        ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
+    else
+        ui::Warning("Der opstod en fejl ved dannelse af filen!");
+}
+
+void CSelvudView::SaveAsPdf()
+{
+    if (const auto path = AskSaveFile(this, {.titel = "Gem udskriften som PDF",
+                                       .forslag = "Udskrift.pdf",
+                                       .endelse = ".pdf",
+                                       .filter = "PDF fil (*.pdf)|*.pdf|Alle filer (*.*)|*.*"}))
+        SaveAsPdfTo(*path);
+}
+
+void CSelvudView::SaveAsPdfTo(const std::filesystem::path& path)
+{
+    // No and Cancel both give landscape; Cancel does not stop the output.
+    const bool portrait =
+        ui::Message("Skal papirretningen i PDF'en være stående format (portræt)? Ved Nej "
+                    "vælges liggende format (landskab).",
+                    ui::Buttons::YesNoCancel, ui::Icon::Question, "Papirretning") ==
+        ui::Answer::Yes;
+    CSelvudRapport rapport(m_db, m_firma, BuildValg());
+    CSettingsExtraTabel extra(m_db);
+    const UdskriftSettings udskrift =
+        m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings();
+    if (rapport.GemPdf(path, portrait, udskrift, MakePdfSettings(extra)))
+        ui::Message("PDF'en blev gemt.", ui::Buttons::Ok, ui::Icon::Information, "Gem som PDF");
+    else
+        ui::Message(kPdfFejl, ui::Buttons::Ok, ui::Icon::Warning, "Gem som PDF");
+}

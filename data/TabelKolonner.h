@@ -1,0 +1,184 @@
+#pragma once
+
+#include "data/CTabelDefinition.h"
+#include "data/CTabelUpgrade.h"
+#include "data/TabelSkriv.h"
+
+#include "platform/DateTime.h"
+#include "platform/db/CDaoRecordset.h"
+#include "platform/db/CDaoTableDef.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+/// A table's columns declared once, as data: each names its field as created and upgraded
+/// and the record member it is read into, written from and compared by.
+namespace tabelkolonner
+{
+
+/// The record member of a column. Empty for a column whose value the table class reads
+/// and writes itself (a value that is derived or encoded); Read, Write and Equal skip it.
+template <class R>
+using Member = std::variant<std::monostate, std::string R::*, int R::*, long R::*, double R::*,
+                            bool R::*, platform::CDateTime R::*>;
+
+template <class M>
+constexpr bool kIsEmpty = std::is_same_v<M, std::monostate>;
+
+template <class R>
+struct Kolonne
+{
+    CTabelUpgrade::Field field;
+    Member<R> member;
+};
+
+/// Fields of the common column types, with the attributes the tables create them with.
+constexpr CTabelUpgrade::Field AutoId(const char* name = "id")
+{
+    return {name, platform::db::dbLong, 4,
+            platform::db::dbFixedField | platform::db::dbAutoIncrField};
+}
+constexpr CTabelUpgrade::Field Long(const char* name)
+{
+    return {name, platform::db::dbLong, 4, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Integer(const char* name)
+{
+    return {name, platform::db::dbInteger, 2, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Text(const char* name, long size)
+{
+    return {name, platform::db::dbText, size, platform::db::dbVariableField};
+}
+constexpr CTabelUpgrade::Field Date(const char* name)
+{
+    return {name, platform::db::dbDate, 8, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field YesNo(const char* name)
+{
+    return {name, platform::db::dbBoolean, 1, platform::db::dbFixedField};
+}
+constexpr CTabelUpgrade::Field Double(const char* name)
+{
+    return {name, platform::db::dbDouble, 8, platform::db::dbFixedField};
+}
+
+/// The fields of the columns, in order, for creating or upgrading the table.
+template <class R>
+std::vector<CTabelUpgrade::Field> Fields(std::span<const Kolonne<R>> kolonner)
+{
+    std::vector<CTabelUpgrade::Field> fields;
+    fields.reserve(kolonner.size());
+    for (const Kolonne<R>& k : kolonner)
+        fields.push_back(k.field);
+    return fields;
+}
+
+/// Adds the columns to a new table definition in order, ordinals from 0.
+template <class R>
+void AddFields(CTabelDefinition& definition, std::span<const Kolonne<R>> kolonner)
+{
+    tabelskriv::AddFields(definition, Fields(kolonner));
+}
+
+/// An int as the column holds it: the engine's Integer is 16 bits and its Byte 8 bits
+/// without sign, so a wider value wraps as it would there.
+inline int AsStored(int value, short type)
+{
+    if (type == platform::db::dbInteger)
+        return static_cast<std::int16_t>(value);
+    if (type == platform::db::dbByte)
+        return static_cast<std::uint8_t>(value);
+    return value;
+}
+
+/// The stored value as the member holds it. A NULL reads as empty, 0 or false.
+inline void ReadValue(std::string& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsText();
+}
+inline void ReadValue(int& member, const platform::db::CVariant& value, short type)
+{
+    member = AsStored(static_cast<int>(value.AsLong()), type);
+}
+inline void ReadValue(long& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsLong();
+}
+inline void ReadValue(double& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsDouble();
+}
+inline void ReadValue(bool& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsBool();
+}
+inline void ReadValue(platform::CDateTime& member, const platform::db::CVariant& value, short)
+{
+    member = value.AsDate();
+}
+
+/// Copies the columns of the recordset's current row into the record (D may derive from
+/// R).
+template <class R, class D>
+void Read(D& record, const platform::db::CDaoRecordset& rs, std::span<const Kolonne<R>> kolonner)
+{
+    for (const Kolonne<R>& k : kolonner)
+    {
+        std::visit(
+            [&](auto member) {
+                if constexpr (!kIsEmpty<decltype(member)>)
+                    ReadValue(record.*member, rs.GetFieldValue(k.field.name), k.field.type);
+            },
+            k.member);
+    }
+}
+
+/// Sets every column but an auto-numbered one on the row being added or edited.
+template <class R, class D>
+void Write(const D& record, platform::db::CDaoRecordset& rs,
+           std::span<const Kolonne<R>> kolonner)
+{
+    for (const Kolonne<R>& k : kolonner)
+    {
+        if (k.field.attributes & platform::db::dbAutoIncrField)
+            continue;
+        std::visit(
+            [&](auto member) {
+                if constexpr (kIsEmpty<decltype(member)>)
+                    return;
+                else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>,
+                                                  int>)
+                    rs.SetFieldValue(k.field.name, AsStored(record.*member, k.field.type));
+                else
+                    rs.SetFieldValue(k.field.name, record.*member);
+            },
+            k.member);
+    }
+}
+
+/// True when the two records agree in every column that names a member.
+template <class R, class D>
+bool Equal(const D& a, const D& b, std::span<const Kolonne<R>> kolonner)
+{
+    for (const Kolonne<R>& k : kolonner)
+    {
+        const bool same = std::visit(
+            [&](auto member) {
+                if constexpr (kIsEmpty<decltype(member)>)
+                    return true;
+                else
+                    return a.*member == b.*member;
+            },
+            k.member);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+} // namespace tabelkolonner

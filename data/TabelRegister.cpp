@@ -1,0 +1,89 @@
+#include "data/TabelRegister.h"
+
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+
+#include <utility>
+
+namespace data::tabelregister
+{
+
+namespace
+{
+std::vector<Tabel>& Liste()
+{
+    static std::vector<Tabel> liste;
+    return liste;
+}
+} // namespace
+
+Tabel MedarbejderTabel(std::string navn, Lav lav)
+{
+    Tabel t;
+    t.navn = std::move(navn);
+    t.lav = std::move(lav);
+    t.skiftCpr = kSkiftCpr;
+    t.sletMedarbejder = kSletCpr;
+    t.skiftSe = kSkiftSe;
+    t.sletVirksomhed = kSletSe;
+    return t;
+}
+
+void Registrer(Tabel tabel)
+{
+    for (Tabel& t : Liste())
+        if (t.navn == tabel.navn)
+        {
+            t = std::move(tabel);
+            return;
+        }
+    Liste().push_back(std::move(tabel));
+}
+
+const std::vector<Tabel>& Tabeller()
+{
+    return Liste();
+}
+
+const Tabel* Find(const std::string& navn)
+{
+    for (const Tabel& t : Liste())
+        if (t.navn == navn)
+            return &t;
+    return nullptr;
+}
+
+std::vector<std::string> Navne(const char* Tabel::*statement)
+{
+    return Navne({statement});
+}
+
+std::vector<std::string> Navne(std::initializer_list<const char* Tabel::*> statements)
+{
+    std::vector<std::string> navne;
+    for (const Tabel& t : Liste())
+        for (auto statement : statements)
+            if (t.*statement != nullptr)
+            {
+                navne.push_back(t.navn);
+                break;
+            }
+    return navne;
+}
+
+void RegistrerTabeller()
+{
+    // Old payslips go, but every employee's newest row stays.
+    constexpr const char* kSletLukkedeFoer =
+        "delete from %s where nyeste=0 and slutdato>0 and slutdato<?";
+    Tabel medarbejdere =
+        MedarbejderTabel(CMedarbejdereTabel::kTableName, Klasse<CMedarbejdereTabel>());
+    medarbejdere.sletLoensedlerFoer = kSletLukkedeFoer;
+    Registrer(std::move(medarbejdere));
+    Tabel extra =
+        MedarbejderTabel(CMedarbejdereExtraTabel::kTableName, Klasse<CMedarbejdereExtraTabel>());
+    extra.sletLoensedlerFoer = kSletLukkedeFoer;
+    Registrer(std::move(extra));
+}
+
+} // namespace data::tabelregister

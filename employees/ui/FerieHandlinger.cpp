@@ -1,0 +1,12 @@
+#include "employees/ui/FerieHandlinger.h"
+
+namespace feriehandlinger
+{
+
+Handlinger& Installed()
+{
+    static Handlinger handlinger;
+    return handlinger;
+}
+
+} // namespace feriehandlinger

@@ -1,0 +1,228 @@
+#include "ui/WxTesting.h"
+
+#include "../../companies/CompanyDbTest.h"
+#include "data/CLoenDoc.h"
+#include "data/CSettings.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/CViewRegistry.h"
+#include "platform/Clock.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "platform/FileIo.h"
+#include "print/CEgenUdskriftTabel.h"
+#include "print/ui/CSelvudSider.h"
+#include "companies/ui/CSelvudView.h"
+#include "print/ui/CUdskriftNavnDlg.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+/// Answers the name dialog with a typed name.
+template <>
+class wxExpectModal<CUdskriftNavnDlg> : public wxExpectModalBase<CUdskriftNavnDlg>
+{
+public:
+    explicit wxExpectModal(const char* navn) : m_navn(navn) {}
+
+protected:
+    int OnInvoked(CUdskriftNavnDlg* dlg) const override
+    {
+        dlg->TransferDataToWindow();
+        dlg->GetNavnCtrl()->SetValue(wxString::FromUTF8(m_navn));
+        dlg->TransferDataFromWindow();
+        return wxID_OK;
+    }
+
+private:
+    const char* m_navn;
+};
+
+namespace
+{
+
+class SelvudViewTest : public CompanyDbTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyDbTest::SetUp();
+        CFirmaData firma;
+        firma.se_nr = "12345678";
+        firma.navn = "Bager";
+        CVirksomhedsdataTabel(&m_db).Write(firma, true);
+        m_doc.SetSeNr("12345678");
+        m_settings.egenUdskriftFelter = {"navn", "sum af kapitalpension"};
+        auto firmaSettings = std::make_unique<CFirmaSettings>("12345678");
+        firmaSettings->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Lager"));
+        firmaSettings->afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Kontor"));
+        m_settings.firmaer.push_back(std::move(firmaSettings));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "test");
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        CompanyDbTest::TearDown();
+    }
+    CSelvudView* MakeView()
+    {
+        auto* view = new CSelvudView(m_frame, m_doc, &m_db, &m_settings);
+        view->OnInitialUpdate();
+        return view;
+    }
+    static std::vector<std::string> Ticked(CSelvudView& view)
+    {
+        return view.GetSheet()->GetUdvaelg()->GetSelectedNames();
+    }
+
+    CLoenDoc m_doc;
+    CSettings m_settings;
+    wxFrame* m_frame = nullptr;
+};
+
+TEST_F(SelvudViewTest, AFreshDatabaseGetsTheFirstPrintoutFromTheSettings)
+{
+    EXPECT_TRUE(IsViewRegistered(17));
+    EXPECT_TRUE(IsDialogRegistered(130));
+    EXPECT_TRUE(IsDialogRegistered(201));
+    CSelvudView* view = MakeView();
+    EXPECT_EQ(view->GetTitle(), "Lav selv en udskrift - 12 34 56 78   Bager");
+    ASSERT_EQ(view->GetUdskrifter()->GetCount(), 1U);
+    EXPECT_EQ(view->GetUdskrifter()->GetString(0).utf8_string(), "Udskrift 1");
+    EXPECT_FALSE(view->GetSlet()->IsEnabled());
+    EXPECT_EQ(Ticked(*view), (std::vector<std::string>{"navn", "sum af pensionsordning"}));
+
+    CSelvudAfdeling* afd = view->GetSheet()->GetAfdeling();
+    EXPECT_EQ(afd->GetAfdelinger(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(afd->GetFilterIndex(), 0);
+    afd->OnSelectAll();
+    EXPECT_TRUE(afd->GetAfdelinger().empty());
+    afd->GetList()->SetSelection(1);
+    afd->OnSelectAll();
+    EXPECT_EQ(afd->GetAfdelinger(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(SelvudViewTest, TicksAreStoredPerPrintoutAndTheLastCannotBeDeleted)
+{
+    CSelvudView* view = MakeView();
+    {
+        wxTEST_DIALOG(view->OnNew(), wxExpectModal<CUdskriftNavnDlg>("  Min liste  "));
+    }
+    ASSERT_EQ(view->GetUdskrifter()->GetCount(), 2U);
+    EXPECT_EQ(view->GetUdskrifter()->GetString(1).utf8_string(), "Min liste");
+    EXPECT_TRUE(view->GetSlet()->IsEnabled());
+    EXPECT_TRUE(Ticked(*view).empty());
+
+    view->GetSheet()->GetUdvaelg()->GetList()->SetSelection(36);
+    view->GetUdskrifter()->SetSelection(0);
+    view->OnSelectPrintout();
+    EXPECT_EQ(Ticked(*view).size(), 2U);
+    view->GetUdskrifter()->SetSelection(1);
+    view->OnSelectPrintout();
+    EXPECT_EQ(Ticked(*view), std::vector<std::string>{"sum af ATP"});
+
+    const std::int32_t deleted = view->GetCurrentId();
+    m_messages.Expect("Slet udskriften Min liste?", platform::ui::Answer::Yes);
+    view->OnDelete();
+    EXPECT_EQ(view->GetUdskrifter()->GetCount(), 1U);
+    EXPECT_FALSE(view->GetSlet()->IsEnabled());
+    EXPECT_EQ(Ticked(*view).size(), 2U);
+    CEgenUdskriftFelterTabel felter(&m_db);
+    EXPECT_TRUE(felter.ReadFieldNames(deleted).empty());
+}
+
+TEST_F(SelvudViewTest, APrintoutThatCannotBeDeletedStaysInTheList)
+{
+    CSelvudView* view = MakeView();
+    {
+        wxTEST_DIALOG(view->OnNew(), wxExpectModal<CUdskriftNavnDlg>("Min liste"));
+    }
+    const std::int32_t id = view->GetCurrentId();
+    {
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from EgenUdskrift ");
+        m_messages.Expect("Slet udskriften Min liste?", platform::ui::Answer::Yes);
+        m_messages.Expect("Tabellen EgenUdskrift er låst eller fejl i SQL sætning");
+        view->OnDelete();
+    }
+    ASSERT_EQ(view->GetUdskrifter()->GetCount(), 2U);
+    EXPECT_EQ(view->GetUdskrifter()->GetString(1).utf8_string(), "Min liste");
+    EXPECT_EQ(view->GetCurrentId(), id);
+    EXPECT_TRUE(view->GetSlet()->IsEnabled());
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)
+{
+    CSelvudView* view = MakeView();
+    {
+        wxTEST_DIALOG(view->OnRename(), wxExpectModal<CUdskriftNavnDlg>("Omdøbt"));
+    }
+    EXPECT_EQ(view->GetUdskrifter()->GetString(0).utf8_string(), "Omdøbt");
+    EXPECT_EQ(Ticked(*view).size(), 2U);
+
+    const auto csv = m_folder.File("ud.csv");
+    m_messages.Expect("Filen er dannet!");
+    view->ExportCsvTo(csv);
+    EXPECT_EQ(platform::file::ReadAll(csv).value_or(""), "\"navn\";\"sum pension\"\r\n");
+
+    // The save dialog's answer is the file: the extension is added only when missing.
+    for (const char* typed : {"x.csv", "y"})
+    {
+        SCOPED_TRACE(typed);
+        m_messages.Expect("Filen er dannet!");
+        wxTEST_DIALOG(view->ExportCsv(),
+                      wxExpectModal<wxFileDialog>(m_folder.File(typed).string()));
+    }
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("x.csv")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("x.csv.csv")));
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("y.csv")));
+    // An existing file that only the added extension names is asked about first.
+    m_messages.Expect("findes allerede", platform::ui::Answer::No);
+    wxTEST_DIALOG(view->ExportCsv(), wxExpectModal<wxFileDialog>(m_folder.File("y").string()));
+
+    view->GetSheet()->GetUdvaelg()->OnDeselectAll();
+    m_messages.Expect("papirretningen", platform::ui::Answer::Cancel);
+    m_messages.Expect("PDF'en kunne ikke gemmes.");
+    view->SaveAsPdfTo(m_folder.File("ud.pdf"));
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(SelvudViewTest, PeriodPageFollowsTheDateOptions)
+{
+    platform::clock::Set(platform::CDateTime(2024, 12, 10));
+    {
+        CSelvudView* view = MakeView();
+        CSelvudPeriode* periode = view->GetSheet()->GetPeriode();
+        EXPECT_TRUE(periode->UsesDatePickers());
+        EXPECT_FALSE(periode->Radio(CSelvudPeriode::ID_BEGGE)->IsShown());
+        const SelvudPeriode p = periode->GetPeriode();
+        EXPECT_EQ(p.basis, 0);
+        EXPECT_EQ(p.art, 2);
+        EXPECT_EQ(p.maaned, 11);
+        EXPECT_EQ(p.maanedAar, "2024");
+        EXPECT_EQ(periode->Radio(CSelvudPeriode::ID_MAANED)->GetLabel().utf8_string(),
+                  "Datoen skal ligge i denne måned:");
+    }
+    CSettingsExtraTabel(&m_db).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    m_settings.bOpgoerPaaEnDato = true;
+    CSelvudView* view = MakeView();
+    CSelvudPeriode* periode = view->GetSheet()->GetPeriode();
+    EXPECT_FALSE(periode->UsesDatePickers());
+    auto* fra = static_cast<wxTextCtrl*>(periode->FindWindow(CSelvudPeriode::ID_FRA_TEKST));
+    EXPECT_EQ(fra->GetValue(), "10-12-2024");
+    fra->ChangeValue("ikke en dato");
+    periode->Radio(CSelvudPeriode::ID_INTERVAL)->SetValue(true);
+    const SelvudPeriode p = periode->GetPeriode();
+    EXPECT_EQ(p.basis, 2);
+    EXPECT_EQ(p.art, 1);
+    EXPECT_EQ(p.fra, platform::CDateTime(2024, 12, 10));
+    EXPECT_EQ(selvud::GetPeriodText(p), "Dispositionsdatoer mellem 10/12-24 og 10/12-24");
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "common/DbTest.h"
+
+#include "data/CSettings.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "pay/CFratraedelsesferie.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "holiday/CFerienedskrivTabel.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "pay/CLoenBeregner.h"
+
+namespace
+{
+
+using platform::CDateTime;
+using Udfald = CFratraedelsesferie::Udfald;
+
+class FratraedelsesferieTest : public testsupport::DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        m_periode.se_nr = "12345678";
+        m_periode.cpr_nr = "0101801235";
+        m_periode.nyeste = true;
+        m_periode.startdato = CDateTime(2024, 3, 1);
+        m_periode.slutdato = CDateTime(2024, 3, 31);
+        m_periode.dispdato = CDateTime(2024, 3, 28);
+        m_periode.fast_lon = 30000.0;
+        m_periode.traekprocent = 38.0;
+        ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m_periode, true));
+    }
+
+    void SetOrdning(const std::string& ordning)
+    {
+        CMedarbejdereExtraData extra;
+        extra.SetFromMedarbejder(m_periode);
+        extra.feriepengeUdbetaler = ordning;
+        ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(extra, true));
+    }
+
+    std::vector<CTillaegFradragData> Lines()
+    {
+        std::vector<CTillaegFradragData> lines;
+        CTillaegFradragTabel(&m_db).ReadPeriod(m_periode.cpr_nr, m_periode.se_nr,
+                                               m_periode.slutdato, lines);
+        return lines;
+    }
+
+    CFerienedskrivArray Nedskrivninger(int aar)
+    {
+        CFerienedskrivArray rows;
+        CFerienedskrivTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, aar, rows);
+        return rows;
+    }
+
+    /// The withholdings of the period with the given lines.
+    double Traek(const std::vector<CTillaegFradragData>& lines)
+    {
+        CTillaegFradragTabel tf(&m_db);
+        CLoenBeregner beregner(&tf, &m_db, m_settings);
+        CMedarbejderData m = m_periode;
+        beregner.Compute(m, &lines, nullptr);
+        return m.a_skat + m.ambi + m.mp + m.mpf + m.bogf_ferie_a_skat + m.bogf_ambi_ferie +
+               m.sh_ubeskat_ambi + m.sh_ubeskat_a_skat + m.sh_beskat_ambi +
+               m.sh_beskat_a_skat + m.fv_ubeskat_ambi + m.fv_ubeskat_a_skat +
+               m.fv_beskat_ambi + m.fv_beskat_a_skat;
+    }
+
+    CSettings m_settings;
+    CMedarbejderData m_periode;
+};
+
+TEST_F(FratraedelsesferieTest, OldActYearGivesTheAllowanceAndItsNetAmountAndTheLedgerRow)
+{
+    SetOrdning("33088566");
+    CFratraedelsesferie ferie(&m_db, m_settings);
+    const auto resultat = ferie.Run(m_periode, "33088566", 2018, 100000.0, 12.5);
+    ASSERT_EQ(resultat.udfald, Udfald::Linjer);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].kode, 1);
+    EXPECT_DOUBLE_EQ(lines[0].total, 12500.0);
+    EXPECT_EQ(lines[0].text, "Feriegodtgørelse for 2018 (12,50% af 100.000,00)");
+    EXPECT_TRUE(lines[0].bKunTotal && lines[0].bAmbi && !lines[0].bPens);
+    EXPECT_EQ(lines[1].kode, 4);
+    const double ekstra = Traek({lines[0]}) - Traek({});
+    EXPECT_GT(ekstra, 0.0);
+    EXPECT_NEAR(lines[1].total, 12500.0 - ekstra, 0.005);
+    EXPECT_NE(resultat.besked.find("Der er oprettet et tillæg og et fradrag."), std::string::npos);
+
+    CFerieregnskabArray rows;
+    CFerieregnskabTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, 2018, rows);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].godtg, lines[1].total);
+}
+
+TEST_F(FratraedelsesferieTest, NewActYearScalesByDaysLeftAndASecondRunReplacesTheFirst)
+{
+    SetOrdning("33088566");
+    CFerieregnskabData optjent;
+    optjent.cpr_nr = m_periode.cpr_nr;
+    optjent.se_nr = m_periode.se_nr;
+    optjent.aar = 2021;
+    optjent.dage = 25.0;
+    optjent.godtg = 20000.0;
+    ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
+    CFerienedskrivData afholdt;
+    static_cast<CFerieregnskabData&>(afholdt) = optjent;
+    afholdt.dage = 15.0;
+    afholdt.godtg = 12000.0;
+    ASSERT_EQ(CFerienedskrivTabel(&m_db).WriteRow(afholdt, true), 1);
+
+    CFratraedelsesferie ferie(&m_db, m_settings);
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        const auto resultat = ferie.Run(m_periode, "33088566", 2021, 100000.0, 12.5);
+        ASSERT_EQ(resultat.udfald, Udfald::Linjer);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_DOUBLE_EQ(lines[0].total, 5000.0);
+        EXPECT_EQ(lines[0].text, "Feriegodtgørelse for 2021/22 (12,50% af 100.000,00, 10 dage)");
+        EXPECT_EQ(lines[1].text, "Netto-feriegodtgørelse for 2021/22");
+        const auto rows = Nedskrivninger(2021);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_DOUBLE_EQ(rows[1].godtg, -lines[1].total);
+        EXPECT_EQ(rows[1].memo, CFratraedelsesferie::kMemo);
+    }
+}
+
+TEST_F(FratraedelsesferieTest, OwnHolidayCardSchemeWritesOnlyTheGrossWriteDown)
+{
+    SetOrdning("egen");
+    CFerieregnskabData optjent;
+    optjent.cpr_nr = m_periode.cpr_nr;
+    optjent.se_nr = m_periode.se_nr;
+    optjent.aar = 2021;
+    optjent.dage = 25.0;
+    ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
+
+    CFratraedelsesferie ferie(&m_db, m_settings);
+    m_messages.Expect("indefrysningsåret fra 1.9.2019 - 31.8.2020");
+    EXPECT_EQ(ferie.Run(m_periode, "egen", 9999, 100000.0, 12.5).udfald, Udfald::Stoppet);
+    EXPECT_TRUE(Nedskrivninger(9999).empty());
+
+    const auto resultat = ferie.Run(m_periode, "egen", 2021, 100000.0, 12.5);
+    EXPECT_EQ(resultat.udfald, Udfald::KunNedskrivning);
+    EXPECT_TRUE(Lines().empty());
+    const auto rows = Nedskrivninger(2021);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].godtg, -12500.0);
+    EXPECT_TRUE(rows[0].brutto);
+}
+
+TEST_F(FratraedelsesferieTest, NoDaysLeftWritesNothing)
+{
+    SetOrdning("33088566");
+    CFratraedelsesferie ferie(&m_db, m_settings);
+    m_messages.Expect("Da rest-feriedage er 0 eller negativ");
+    EXPECT_EQ(ferie.Run(m_periode, "33088566", 2021, 100000.0, 12.5).udfald, Udfald::Stoppet);
+    EXPECT_TRUE(Lines().empty());
+}
+
+} // namespace
