@@ -60,8 +60,8 @@ CStatistikTabel::CStatistikTabel(CLoenDatabase* database)
 
 int CStatistikTabel::CreateTable()
 {
-    return CreateTableWith([](CTabelDefinition& definition) {
-        tabelskriv::AddFields(definition, feriekolonner::Fields<S>(kKolonner));
+    return CreateTableWith([this](CTabelDefinition& definition) {
+        tabelkolonner::AddFields(definition, GetKolonner());
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, kMedarbejderIndex, {"se_nr", "cpr_nr", "dato"}, false);
     });
