@@ -16,6 +16,7 @@
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
+#include "statistics/CStatistikTabel.h"
 #include "bench/RawReplay.h"
 
 #include "platform/Text.h"
@@ -82,6 +83,13 @@ void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& 
         linje.slutdato = m.slutdato;
         tf.WriteRow(linje, true);
     }
+    // Statistics attributes since the start of employment, as every employee has them.
+    CStatistikData statistik;
+    statistik.se_nr = seNr;
+    statistik.cpr_nr = cpr;
+    statistik.dato = CDateTime(2020, 1, 1);
+    statistik.vilkaar = 1;
+    (void)CStatistikTabel(&db).Save(statistik, true);
     CTaelData feb;
     feb.refid = 1;
     feb.se_nr = seNr;
@@ -333,8 +341,9 @@ private:
 
 /// A pay period as the user runs it for a company of n employees: every employee's period
 /// computed and stored with its payslip printed (the pay view), the period closed for all
-/// ("Afslut periode", change lists included) and the next one started for all.
-void RunCycle(CLoenDatabase& db, const CSettings& settings, int n)
+/// ("Afslut periode", change lists included) and the next one started for all. False
+/// when the period was not closed for every employee.
+bool RunCycle(CLoenDatabase& db, const CSettings& settings, int n)
 {
     {
         CLoenVisning visning(&db, settings);
@@ -348,16 +357,22 @@ void RunCycle(CLoenDatabase& db, const CSettings& settings, int n)
             (void)extraTabel.ReadCurrent(kSeNr, Cpr(i), x);
             CMedarbejdereExtraData stored = x;
             m.fast_lon += 100.0;
+            // The period's hours, which give ATP: without them "Afslut periode" would ask
+            // whether to close the period anyway, and the default answer is no.
+            m.brugtimer = true;
+            m.antal_timer = 160.33;
             (void)visning.Gem(m, x, stored, true);
         }
     }
     CForslagDialoger dialoger(&db, settings);
+    int lukket = 0;
     for (const afslutperiode::AabenPeriode& periode : afslutperiode::LaesAabnePerioder(&db, kSeNr))
-        (void)afslutperiode::Afslut(&db, settings, kSeNr, periode, dialoger);
+        lukket += afslutperiode::Afslut(&db, settings, kSeNr, periode, dialoger);
     std::vector<std::string> alle;
     for (int i = 0; i < n; ++i)
         alle.push_back(Cpr(i));
     CPeriodeKontrol(&db, settings).NewPeriodForEmployees(alle, true, kSeNr, dialoger);
+    return lukket == n;
 }
 
 /// A file of n employees in an open March period, and the rows one cycle writes.
@@ -389,13 +404,13 @@ struct Cyklus
         {
             CLoenDatabase db;
             db.Open(Template().string(), false, "");
-            RunCycle(db, settings, n);
+            (void)RunCycle(db, settings, n);
             db.CloseAll();
         }
         CLoenDatabase db;
         Open(db);
         before = Take(db.GetDatabase().Handle());
-        RunCycle(db, settings, n);
+        (void)RunCycle(db, settings, n);
         changes = Diff(before, Take(db.GetDatabase().Handle()));
         db.CloseAll();
     }
@@ -451,13 +466,11 @@ void MeasureCycle(benchmark::State& state, Prepare prepare)
 void BM_PeriodCycle(benchmark::State& state)
 {
     MeasureCycle(state, [](CLoenDatabase& db, Cyklus& c, int n) {
-        return [&db, &c, n] {
-            RunCycle(db, c.settings, n);
-            return true;
-        };
+        return [&db, &c, n] { return RunCycle(db, c.settings, n); };
     });
 }
-BENCHMARK(BM_PeriodCycle)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PeriodCycle)->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_PeriodCycleRawBaseline(benchmark::State& state)
 {
@@ -466,7 +479,7 @@ void BM_PeriodCycleRawBaseline(benchmark::State& state)
         return [writer, &c] { return writer->Write(c.changes); };
     });
 }
-BENCHMARK(BM_PeriodCycleRawBaseline)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(BM_PeriodCycleRawBaseline)->Arg(1000)->Arg(5000)->Arg(10000)
+    ->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

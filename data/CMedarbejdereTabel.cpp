@@ -89,13 +89,33 @@ bool CMedarbejdereTabel::ReadCurrent(const std::string& seNr, const std::string&
 bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& cprNr,
                                     CMedarbejderData& record, CTFCache* cache)
 {
+    return ReadLatest(seNr, cprNr, record, cache, nullptr);
+}
+
+bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& cprNr,
+                                    CMedarbejderData& record, CMedarbejderData& current)
+{
+    return ReadLatest(seNr, cprNr, record, nullptr, &current);
+}
+
+bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& cprNr,
+                                    CMedarbejderData& record, CTFCache* cache,
+                                    CMedarbejderData* current)
+{
     if (!ReadCurrent(seNr, cprNr, record, cache))
         return false;
+    if (current != nullptr)
+        *current = record;
     if (record.startdato.GetOleDate() != 0.0)
         return true;
     // Between two periods: the newest closed period, or the undated row of a new employee.
     if (!ReadBySql(TableSql(kSelectNewestClosed), {cprNr, seNr}, record, cache))
-        ReadCurrent(seNr, cprNr, record, cache);
+    {
+        if (current != nullptr)
+            record = *current;
+        else
+            ReadCurrent(seNr, cprNr, record, cache);
+    }
     return true;
 }
 
@@ -179,9 +199,12 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
         CTabelRecordset& recordset = Recordset();
         // A record is large: grown step by step, the vector would copy every row again.
         rows.reserve(first + static_cast<std::size_t>(recordset.GetRecordCount()));
+        // Each row starts as a copy of one empty record, which costs less than setting
+        // every default again.
+        const CMedarbejderData tom;
         for (; HasRows() && !recordset.IsEOF(); recordset.MoveNext())
         {
-            rows.emplace_back();
+            rows.push_back(tom);
             ReadStoredColumns(rows.back(), chosen);
         }
     }

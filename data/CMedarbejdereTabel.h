@@ -50,6 +50,9 @@ public:
     /// The current row, or the newest closed row when the current row has no start date.
     bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                     CTFCache* cache = nullptr);
+    /// The same, with the current row also into current.
+    bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+                    CMedarbejderData& current);
     /// Opens every current row of the company and reads the first; then ReadNext, Close.
     bool ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
                           CTFCache* cache = nullptr);
@@ -116,6 +119,8 @@ public:
 private:
     /// True when a late column could not be appended (the user is told afterwards).
     void FindPositions(const CTabelRecordset& recordset);
+    bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+                    CTFCache* cache, CMedarbejderData* current);
     bool ReadWhole(const std::string& sql, const platform::db::Params& params,
                    std::vector<CMedarbejderData>& rows, CTFCache* cache, bool showMessage);
     /// Fills the record from the open recordset's row whose fields are these columns in
@@ -139,9 +144,15 @@ private:
     /// The fingerprint of the values the last WriteRow put into its row.
     std::uint64_t m_skrevetAftryk = 0;
     bool m_readFailed = false;
-    /// Recordset position of each employee column (-1 when missing), kept for the rows of
-    /// one open so that a row is read by position.
-    std::vector<int> m_positions;
-    const void* m_positionsSet = nullptr;
+    /// Recordset position of each employee column (-1 when missing), so that a row is read
+    /// and written by position. Kept per column set (its serial) for the few statements a
+    /// run alternates between; m_positions points at the one of the open recordset.
+    struct Positions
+    {
+        std::uint64_t serial = 0;
+        std::vector<int> fields;
+    };
+    std::vector<Positions> m_knownPositions;
+    const std::vector<int>* m_positions = nullptr;
     std::uint64_t m_positionsSerial = 0;
 };

@@ -246,14 +246,27 @@ bool IsDated(const D& record)
 
 void CMedarbejdereTabel::FindPositions(const CTabelRecordset& recordset)
 {
-    if (m_positionsSet != &recordset || m_positionsSerial != recordset.GetOpenSerial())
-    {
-        m_positions.clear();
-        for (const Column& column : medarbejdere::kColumns)
-            m_positions.push_back(recordset.FindField(column.name));
-        m_positionsSet = &recordset;
-        m_positionsSerial = recordset.GetOpenSerial();
-    }
+    const std::uint64_t serial = recordset.GetOpenSerial();
+    if (m_positions != nullptr && m_positionsSerial == serial)
+        return;
+    for (const Positions& known : m_knownPositions)
+        if (known.serial == serial)
+        {
+            m_positions = &known.fields;
+            m_positionsSerial = serial;
+            return;
+        }
+    // A handful of statements serve a table object; one kept beyond that is dropped.
+    constexpr std::size_t kKept = 8;
+    if (m_knownPositions.size() >= kKept)
+        m_knownPositions.erase(m_knownPositions.begin());
+    Positions found;
+    found.serial = serial;
+    for (const Column& column : medarbejdere::kColumns)
+        found.fields.push_back(recordset.FindField(column.name));
+    m_knownPositions.push_back(std::move(found));
+    m_positions = &m_knownPositions.back().fields;
+    m_positionsSerial = serial;
 }
 
 void CMedarbejdereTabel::ReadStoredColumns(CMedarbejderData& record,
@@ -273,7 +286,7 @@ std::uint64_t CMedarbejdereTabel::RowAftryk(const CTabelRecordset& recordset)
     std::size_t position = 0;
     for (const Column& column : medarbejdere::kColumns)
     {
-        const int field = m_positions[position++];
+        const int field = (*m_positions)[position++];
         aftryk.Add(column, field < 0 ? NullValue() : recordset.FieldValueRef(field));
     }
     return aftryk.Value();
@@ -288,7 +301,7 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
     {
         // A column that an incomplete upgrade left out of the table reads as NULL, so
         // that the table stays usable for the columns it has.
-        const int field = m_positions[position];
+        const int field = (*m_positions)[position];
         if (field < 0 && position < medarbejdere::kFirstLaterColumn)
             throw CDaoException(platform::db::jet::kItemNotFound,
                                 "Item not found in this collection: " + std::string(column.name));
@@ -372,10 +385,23 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
     const std::optional<PackedColumns> packed = PackColumns(record, error);
     if (!packed)
         return false;
+    FindPositions(recordset);
     CAftryk aftryk;
     std::size_t position = 0;
     for (const Column& column : medarbejdere::kColumns)
     {
+        const int field = (*m_positions)[position];
+        if (field < 0)
+        {
+            // A later column that an incomplete upgrade left out has nowhere to go.
+            if (position < medarbejdere::kFirstLaterColumn)
+                throw CDaoException(platform::db::jet::kItemNotFound,
+                                    "Item not found in this collection: "
+                                        + std::string(column.name));
+            aftryk.Add(column, NullValue());
+            ++position;
+            continue;
+        }
         CVariant value;
         if (const PensionColumn* pension = FindPensionColumn(column))
         {
@@ -390,22 +416,16 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
             value = WriteValue(record, column);
         try
         {
-            recordset.SetFieldValue(column.name, value);
+            recordset.SetFieldValue(field, value);
             aftryk.Add(column, value);
         }
         catch (const CDaoException& e)
         {
-            if (e.GetJetError() == platform::db::jet::kFieldTooSmall)
-            {
-                error = platform::text::Format("Teksten i feltet %s er for lang (højst %d tegn).",
-                                               column.name, column.size);
-                return false;
-            }
-            // A later column that an incomplete upgrade left out has nowhere to go.
-            if (e.GetJetError() != platform::db::jet::kItemNotFound
-                || position < medarbejdere::kFirstLaterColumn)
+            if (e.GetJetError() != platform::db::jet::kFieldTooSmall)
                 throw;
-            aftryk.Add(column, NullValue());
+            error = platform::text::Format("Teksten i feltet %s er for lang (højst %d tegn).",
+                                           column.name, column.size);
+            return false;
         }
         ++position;
     }

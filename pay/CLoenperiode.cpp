@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
+#include "data/TabelRows.h"
 #include "pay/CNyLoenperiode.h"
 #include "pay/CPeriodeDatoer.h"
 
@@ -54,6 +55,17 @@ CDateTime MaanedFrem(const CDateTime& date, int fraDag)
     }
     const CDateTime naeste = FoersteINaesteMaaned(date);
     return CDateTime(naeste.GetYear(), naeste.GetMonth(), date.GetDay());
+}
+
+// The name on the employee's current row, read without the rest of the row (a whole row
+// is recalculated when read, and the dialog lists every employee of a run).
+bool LaesNavn(CMedarbejdereTabel& tabel, const std::string& seNr, const std::string& cprNr,
+              std::string& navn)
+{
+    return tabelrows::ReadFirst(
+        tabel,
+        tabel.TableSql("select navn from %s where cpr_nr = ? and se_nr = ? and nyeste = -1"),
+        {cprNr, seNr}, [&] { navn = tabel.Recordset().GetFieldValue("navn").AsText(); });
 }
 
 // Days a period of the pay form adds to its first day; -1 for a month.
@@ -129,10 +141,10 @@ bool CLoenperiode::Setup()
     const std::size_t antal = IsSeveral() ? m_cprNumre.size() : std::min<std::size_t>(1, m_cprNumre.size());
     for (std::size_t i = 0; i < antal; ++i)
     {
-        CMedarbejderData m;
-        if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[i], m))
+        std::string navn;
+        if (!LaesNavn(*m_medarbejdere, m_seNr, m_cprNumre[i], navn))
             return false;
-        m_linjer.push_back(CVaerktoej::FormatCprNr(m_cprNumre[i]) + "  " + m.navn);
+        m_linjer.push_back(CVaerktoej::FormatCprNr(m_cprNumre[i]) + "  " + navn);
     }
     if (m_cprNumre.empty())
         return false;

@@ -180,12 +180,14 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
         platform::db::CTransaction transaktion(m_database->GetDatabase());
         // Another copy of the program, or an earlier run, may have moved the period on.
         CMedarbejderData seneste;
-        if (!m_medarbejdere->ReadLatest(seNr, cprNr, seneste))
+        CMedarbejderData nuvaerende;
+        if (!m_medarbejdere->ReadLatest(seNr, cprNr, seneste, nuvaerende))
             return Udfald::Fejlet;
         if (!(PeriodeAf(seneste) == current))
             return Udfald::Flyttet;
-        const bool ok = current.IsEmpty() ? DaterFoersteGang(seNr, cprNr, ny)
-                                          : StartNaeste(seNr, cprNr, ny);
+        const bool ok = current.IsEmpty()
+                            ? DaterFoersteGang(seNr, cprNr, std::move(nuvaerende), ny)
+                            : StartNaeste(seNr, cprNr, std::move(nuvaerende), seneste, ny);
         if (!ok)
             return Udfald::Fejlet;
         transaktion.Commit();
@@ -206,11 +208,8 @@ void CNyLoenperiode::Beregn(CMedarbejderData& r, const CMedarbejdereExtraData* e
 }
 
 bool CNyLoenperiode::DaterFoersteGang(const std::string& seNr, const std::string& cprNr,
-                                      const Loenperiode& ny)
+                                      CMedarbejderData r, const Loenperiode& ny)
 {
-    CMedarbejderData r;
-    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r))
-        return false;
     SaetDatoer(r, ny);
     // Without an employment date the employment starts with the first pay period: holiday
     // days are earned from then, not from the start of the year.
@@ -270,19 +269,14 @@ bool CNyLoenperiode::FlytLinjer(const CMedarbejderData& r, const CDateTime& gamm
 }
 
 bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cprNr,
+                                 CMedarbejderData r, const CMedarbejderData& seneste,
                                  const Loenperiode& ny)
 {
-    CMedarbejderData r;
-    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r))
-        return false;
     const bool mellem = IsZero(r.startdato);
     CMedarbejdereExtraData extra;
     bool harExtra = false;
     if (mellem)
     {
-        CMedarbejderData seneste;
-        if (!m_medarbejdere->ReadLatest(seNr, cprNr, seneste))
-            return false;
         SaetDatoer(r, PeriodeAf(seneste));
         harExtra = m_extra->ReadCurrent(seNr, cprNr, extra);
     }

@@ -61,11 +61,13 @@ private:
     };
     Udfald StartEn(const std::string& seNr, const std::string& cprNr, const Loenperiode& current,
                    const Loenperiode& ny);
-    /// An employee who never had a period.
+    /// An employee who never had a period; r is the current row.
     bool DaterFoersteGang(const std::string& seNr, const std::string& cprNr,
-                          const Loenperiode& ny);
-    /// An employee with a dated period or between periods.
-    bool StartNaeste(const std::string& seNr, const std::string& cprNr, const Loenperiode& ny);
+                          CMedarbejderData r, const Loenperiode& ny);
+    /// An employee with a dated period or between periods; r is the current row and
+    /// seneste the latest period (ReadLatest).
+    bool StartNaeste(const std::string& seNr, const std::string& cprNr, CMedarbejderData r,
+                     const CMedarbejderData& seneste, const Loenperiode& ny);
     /// Lines carried into the new period, or the open lines dated; false when one could
     /// not be written.
     bool FlytLinjer(const CMedarbejderData& r, const platform::CDateTime& gammelSlut,

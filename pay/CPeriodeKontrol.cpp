@@ -171,12 +171,16 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
     };
     std::vector<Noegle> noegler;
     std::vector<Noegle> perioder;
+    // Whether the current row has a period whose changes are to be accepted.
+    std::vector<bool> dateret;
     for (const std::string& cpr : cprNumre)
     {
         CMedarbejderData seneste;
         if (!m_medarbejdere->ReadLatest(seNr, cpr, seneste))
             return;
         perioder.push_back({PeriodeAf(seneste), seneste.afloen_periode});
+        // ReadLatest gives the current row (nyeste) itself when it is dated.
+        dateret.push_back(seneste.nyeste && seneste.startdato.GetOleDate() != 0);
         if (std::find(noegler.begin(), noegler.end(), perioder.back()) == noegler.end())
             noegler.push_back(perioder.back());
     }
@@ -188,10 +192,7 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
             if (!(perioder[i] == noegle))
                 continue;
             // The newest row is read again only where its changes are to be accepted.
-            CMedarbejderData current;
-            if (!m_medarbejdere->ReadCurrent(seNr, cprNumre[i], current))
-                return;
-            if (current.startdato.GetOleDate() != 0)
+            if (dateret[i])
             {
                 CMedarbejderData seneste;
                 if (!m_medarbejdere->ReadLatest(seNr, cprNumre[i], seneste)

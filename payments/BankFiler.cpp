@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace bankfiler
 {
@@ -114,23 +115,79 @@ std::string OereFelt(double beloeb)
     return CVaerktoej::FormatOereFelt(beloeb, 13).value_or("0000000000000+");
 }
 
+/// A date in one format, formatted once for a run of lines with the same date.
+class CDatoTekst
+{
+public:
+    explicit CDatoTekst(const char* format) : m_format(format) {}
+    const std::string& operator()(const platform::CDateTime& dato)
+    {
+        if (!m_kendt || dato.GetOleDate() != m_dato.GetOleDate()
+            || dato.GetStatus() != m_dato.GetStatus())
+        {
+            m_dato = dato;
+            m_tekst = dato.Format(m_format);
+            m_kendt = true;
+        }
+        return m_tekst;
+    }
+
+private:
+    const char* m_format;
+    platform::CDateTime m_dato;
+    std::string m_tekst;
+    bool m_kendt = false;
+};
+
+/// A record of quoted fields, joined by commas as it is built.
+class CCitatPost
+{
+public:
+    CCitatPost& Felt(std::string_view v)
+    {
+        if (!m_s.empty())
+            m_s += ',';
+        m_s += '"';
+        m_s += v;
+        m_s += '"';
+        return *this;
+    }
+    CCitatPost& Tomme(int antal)
+    {
+        for (int i = 0; i < antal; ++i)
+            Felt({});
+        return *this;
+    }
+    /// The record with its line end; the post is empty again afterwards.
+    std::string Afslut()
+    {
+        m_s += kCrLf;
+        std::string s;
+        s.swap(m_s);
+        return s;
+    }
+
+private:
+    std::string m_s;
+};
+
 std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a)
 {
+    // 72 fields; those not named here are empty. The records are put into the file's code
+    // page together.
     std::string out;
+    CCitatPost post;
+    const std::string fra = a.regnr + a.konto;
+    CDatoTekst dato("%d%m%Y");
     for (const auto& l : linjer)
     {
-        std::vector<std::string> f(72, Q(""));
-        f[0] = Q("CMBO");
-        f[1] = Q(a.regnr + a.konto);
-        f[2] = Q(Reg(l) + Konto(l));
-        f[3] = Q(Komma(l.beloeb));
-        f[4] = Q(l.overfoersel.Format("%d%m%Y"));
-        f[5] = Q("DKK");
-        f[19] = Q(ErPension(l) ? "Overført pension" : "Overført løn");
-        f[21] = Q(ErPension(l) ? "" : "Løn");
-        out += Kode(Post(f), a.oem);
+        post.Felt("CMBO").Felt(fra).Felt(Reg(l) + Konto(l)).Felt(Komma(l.beloeb));
+        post.Felt(dato(l.overfoersel)).Felt("DKK").Tomme(13);
+        post.Felt(ErPension(l) ? "Overført pension" : "Overført løn").Tomme(1);
+        post.Felt(ErPension(l) ? "" : "Løn").Tomme(50);
+        out += post.Afslut();
     }
-    return out;
+    return Kode(out, a.oem);
 }
 
 std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& a)

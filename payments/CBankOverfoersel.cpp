@@ -7,6 +7,7 @@
 #include "data/CVaerktoej.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <map>
@@ -94,9 +95,19 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
 {
     BankIndsamling ud;
     std::vector<std::string> forkerte;
+    // The rows of a run share few disposition dates: the bank day is looked up per date.
+    CDateTime dispdato;
+    CDateTime overfoersel;
+    bool kendt = false;
     for (const auto& r : raekker)
     {
-        const CDateTime overfoersel = bankdage.GetPreviousBankDay(r.dispdato);
+        if (!kendt || r.dispdato.GetOleDate() != dispdato.GetOleDate()
+            || r.dispdato.GetStatus() != dispdato.GetStatus())
+        {
+            dispdato = r.dispdato;
+            overfoersel = bankdage.GetPreviousBankDay(r.dispdato);
+            kendt = true;
+        }
         const auto linje = [&](CBankLinje::Slags slags, const std::string& reg,
                                const std::string& konto, double beloeb) {
             if (!HarCiffer1Til9(konto))
@@ -152,23 +163,48 @@ bool OverfoerBankValg(const BankValg& valg, CFirmaData& firma)
 std::optional<std::vector<CBankOverfoersel::Dato>>
 CBankOverfoersel::LaesDatoer(const std::string& seNr)
 {
+    // Only the columns the list uses; a current row is recalculated when read, so its
+    // pension amounts come from the row read whole.
     CMedarbejdereTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? order by dispdato desc"),
+    CMedarbejdereTabel hel(m_db);
+    if (tabel.OpenSql(tabel.TableSql("select cpr_nr, nyeste, dispdato, kapitalpension, pens, "
+                                     "amp from %s where se_nr = ? order by dispdato desc"),
                       {seNr}, true) == -1)
         return std::nullopt;
     std::vector<Dato> datoer;
     std::map<double, double> pension;
-    CMedarbejderData r;
-    while (tabel.HasRows() && tabel.ReadNext(r))
+    bool failed = false;
+    try
     {
-        const double d = r.dispdato.DateOnly().GetOleDate();
-        if (d == 0.0)
-            continue;
-        if (pension.find(d) == pension.end())
-            datoer.push_back({r.dispdato.DateOnly(), false});
-        pension[d] += r.kapitalpension + r.pens + r.amp;
+        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            const CDateTime dispdato = rs.GetFieldValue("dispdato").AsDate();
+            const double d = dispdato.IsValid() ? dispdato.DateOnly().GetOleDate() : 0.0;
+            double beloeb = 0.0;
+            if (rs.GetFieldValue("nyeste").AsBool())
+            {
+                CMedarbejderData r;
+                if (!hel.ReadCurrent(seNr, rs.GetFieldValue("cpr_nr").AsText(), r))
+                {
+                    failed = true;
+                    break;
+                }
+                beloeb = r.kapitalpension + r.pens + r.amp;
+            }
+            else
+                for (const char* kolonne : {"kapitalpension", "pens", "amp"})
+                    beloeb += RoundBeloeb(rs.GetFieldValue(kolonne).AsDouble());
+            if (d == 0.0)
+                continue;
+            if (pension.find(d) == pension.end())
+                datoer.push_back({dispdato.DateOnly(), false});
+            pension[d] += beloeb;
+        }
     }
-    const bool failed = tabel.ReadFailed();
+    catch (const platform::db::CDaoException&)
+    {
+        failed = true;
+    }
     tabel.Close();
     if (failed)
         return std::nullopt;

@@ -165,8 +165,12 @@ Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
         if (c < 0x80)
         {
-            result.bytes += static_cast<char>(c);
-            ++i;
+            // A run of ASCII is the same in every code page used here: copied at once.
+            std::size_t end = i + 1;
+            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+                ++end;
+            result.bytes.append(utf8.data() + i, end - i);
+            i = end;
             continue;
         }
         const std::size_t start = i;

@@ -2,6 +2,7 @@
 
 #include "data/CTabelUpgrade.h"
 #include "data/TabelRows.h"
+#include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
 
@@ -29,6 +30,10 @@ const tabelkolonner::Kolonne<S> kKolonner[] = {
     {{"stbededag", db::dbInteger, 2, db::dbFixedField}, &S::stbededag},
 };
 
+// An employee's rows are looked up for every employee of a run (the change lists, the
+// statistics and holiday files): without it each lookup would read the whole table.
+constexpr const char* kMedarbejderIndex = "medarbejder";
+
 constexpr const char* kEmployeeRows =
     "select * from %s where se_nr = ? and cpr_nr = ? order by dato asc, id asc";
 
@@ -53,6 +58,15 @@ CStatistikTabel::CStatistikTabel(CLoenDatabase* database)
     Upgrade();
 }
 
+int CStatistikTabel::CreateTable()
+{
+    return CreateTableWith([this](CTabelDefinition& definition) {
+        tabelkolonner::AddFields(definition, GetKolonner());
+        tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
+        tabelskriv::AddIndex(definition, kMedarbejderIndex, {"se_nr", "cpr_nr", "dato"}, false);
+    });
+}
+
 void CStatistikTabel::Upgrade()
 {
     // The production-unit number, the DISCO-08 code and the Great Prayer Day supplement
@@ -60,6 +74,7 @@ void CStatistikTabel::Upgrade()
     static const std::vector<CTabelUpgrade::Group> groups = {
         {{kKolonner[11].field}}, {{kKolonner[12].field}}, {{kKolonner[13].field}}};
     CTabelUpgrade upgrade(*this, groups, {});
+    upgrade.AddIndex(kMedarbejderIndex, {"se_nr", "cpr_nr", "dato"});
     if (upgrade.Plan())
         upgrade.Apply();
 }

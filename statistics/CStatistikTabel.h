@@ -46,6 +46,9 @@ public:
 
     explicit CStatistikTabel(CLoenDatabase* database);
 
+    /// The columns with the indexes "autoid" and "medarbejder" (se_nr, cpr_nr, dato).
+    int CreateTable() override;
+
     /// As the base reads it, with disco reduced to its digits and a NULL stbededag as 3.
     void ReadRow(CStatistikData& record, const platform::db::CDaoRecordset& rs) const override;
 

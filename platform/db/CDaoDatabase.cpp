@@ -587,8 +587,11 @@ CTransaction::CTransaction(CDaoDatabase& db) : m_db(db)
     }
     else
     {
-        static unsigned counter = 0;
-        m_savepoint = "sp" + std::to_string(++counter);
+        // Nested transactions end in reverse order (they are scope guards), and RELEASE
+        // and ROLLBACK TO act on the newest savepoint of a name, so one name serves every
+        // level. A new name per transaction would be a new statement for the statement
+        // cache each time and push the statements in use out of it.
+        m_savepoint = "sp";
         db.Run("SAVEPOINT " + m_savepoint);
     }
 }

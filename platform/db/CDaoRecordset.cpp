@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <sqlite3.h>
 
@@ -32,6 +33,49 @@ std::string LowerAscii(std::string s)
 [[noreturn]] void NoCurrentRecord()
 {
     throw CDaoException(jet::kNoCurrentRecord, "No current record");
+}
+
+// A table object writes its rows with the same columns again and again: the statement
+// text of a wide row is built once per column set (its serial), table, kind and set of
+// columns written.
+template <class Columns>
+const std::string& WriteSql(std::uint64_t serial, bool add, const std::string& tableName,
+                            const std::vector<bool>& written, const Columns& columns)
+{
+    struct Kept
+    {
+        std::uint64_t serial = 0;
+        bool add = false;
+        std::string table;
+        std::vector<bool> written;
+        std::string sql;
+    };
+    static thread_local std::vector<Kept> kept;
+    for (const Kept& k : kept)
+        if (k.serial == serial && k.add == add && k.written == written && k.table == tableName)
+            return k.sql;
+    std::string names;
+    std::string marks;
+    for (std::size_t k = 0; k < columns.size(); ++k)
+    {
+        if (!written[k])
+            continue;
+        const std::string name = QuoteName(columns[k].origin);
+        names += (names.empty() ? "" : ", ") + name + (add ? "" : " = ?");
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    const std::string table = QuoteName(tableName);
+    std::string sql;
+    if (add)
+        sql = names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                            : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+    else if (!names.empty())
+        sql = "UPDATE " + table + " SET " + names + " WHERE rowid = ?";
+    constexpr std::size_t kKept = 16;
+    if (kept.size() >= kKept)
+        kept.erase(kept.begin());
+    kept.push_back({serial, add, tableName, written, std::move(sql)});
+    return kept.back().sql;
 }
 
 } // namespace
@@ -599,7 +643,17 @@ void CDaoRecordset::SetFieldValue(const std::string& name, const CVariant& value
     const int index = ColumnIndex(name);
     if (index < 0)
         throw CDaoException(jet::kItemNotFound, "Item not found in this collection: " + name);
+    SetFieldValue(index, value);
+}
+
+void CDaoRecordset::SetFieldValue(int index, const CVariant& value)
+{
+    if (m_editMode == EditMode::None)
+        throw CDaoException(jet::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    if (index < 0 || index >= GetFieldCount())
+        throw CDaoException(jet::kItemNotFound, "Item not found in this collection");
     const Column& column = m_set->columns[static_cast<std::size_t>(index)];
+    const std::string& name = column.name;
     if (column.origin.empty())
         throw CDaoException(jet::kNotUpdatable, "Field '" + name + "' cannot be updated");
     CVariant converted = Convert(value, column);
@@ -641,24 +695,15 @@ void CDaoRecordset::Update()
 {
     if (m_editMode == EditMode::None)
         throw CDaoException(jet::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
-    std::string names;
-    std::string marks;
     Params params;
     for (std::size_t k = 0; k < m_set->columns.size(); ++k)
-    {
-        if (!m_editSet[k])
-            continue;
-        const std::string name = QuoteName(m_set->columns[k].origin);
-        names += (names.empty() ? "" : ", ") + name + (m_editMode == EditMode::Edit ? " = ?" : "");
-        marks += marks.empty() ? "?" : ", ?";
-        params.push_back(m_editRow[k]);
-    }
-    const std::string table = QuoteName(m_table);
+        if (m_editSet[k])
+            params.push_back(m_editRow[k]);
+    const std::string sql = WriteSql(m_set->serial, m_editMode == EditMode::AddNew, m_table,
+                                     m_editSet, m_set->columns);
     if (m_editMode == EditMode::AddNew)
     {
-        m_db->Run(names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
-                                : "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")",
-                  params);
+        m_db->Run(sql, params);
         m_lastAddedId = sqlite3_last_insert_rowid(m_db->Handle());
         if (!m_tableType)
         {
@@ -671,10 +716,10 @@ void CDaoRecordset::Update()
             m_deleted.push_back(false);
         }
     }
-    else if (!names.empty())
+    else if (!params.empty())
     {
         params.push_back(static_cast<long long>(m_rowids[m_pos]));
-        m_db->Run("UPDATE " + table + " SET " + names + " WHERE rowid = ?", params);
+        m_db->Run(sql, params);
         for (std::size_t k = 0; k < m_set->columns.size(); ++k)
             if (m_editSet[k])
                 m_rows[m_pos][k] = m_editRow[k];

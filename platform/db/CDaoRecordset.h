@@ -79,6 +79,8 @@ public:
     /// Sets a column of the row being edited or added (3020 outside Edit/AddNew).
     /// Yes/no columns store -1 or 0; texts longer than the column's size give 3163.
     void SetFieldValue(const std::string& name, const CVariant& value);
+    /// The same by the column's position (3265 outside the set).
+    void SetFieldValue(int index, const CVariant& value);
     void SetFieldValueNull(const std::string& name) { SetFieldValue(name, CVariant()); }
 
     /// Table-type: orders by the named index (3265 when the table has none of that

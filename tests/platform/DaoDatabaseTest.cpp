@@ -6,6 +6,8 @@
 #include "common/TestSupport.h"
 #include "platform/Text.h"
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <fstream>
 #include <unistd.h>
@@ -338,6 +340,62 @@ TEST_F(DaoDatabaseTest, TransactionRollsBackUnlessCommitted)
         transaction.Commit();
     }
     EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr"), Names{"1"});
+}
+
+TEST_F(DaoDatabaseTest, NestedTransactionsUndoOnlyTheirOwnLevel)
+{
+    {
+        CTransaction outer(m_db);
+        Add("1", "a", true);
+        {
+            CTransaction middle(m_db);
+            Add("2", "b", true);
+            {
+                CTransaction inner(m_db);
+                Add("3", "c", true);
+                inner.Commit();
+            }
+            {
+                CTransaction undone(m_db);
+                Add("4", "d", true);
+            }
+        }
+        {
+            CTransaction kept(m_db);
+            Add("5", "e", true);
+            kept.Commit();
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(Column("select cpr_nr from Personer order by cpr_nr", "cpr_nr"), (Names{"1", "5"}));
+}
+
+TEST_F(DaoDatabaseTest, NestedTransactionsPrepareNoNewStatements)
+{
+    const auto statements = [this] {
+        int count = 0;
+        for (sqlite3_stmt* s = sqlite3_next_stmt(m_db.Handle(), nullptr); s != nullptr;
+             s = sqlite3_next_stmt(m_db.Handle(), s))
+            ++count;
+        return count;
+    };
+    const auto nest = [this](const std::string& prefix, int times) {
+        CTransaction outer(m_db);
+        for (int i = 0; i < times; ++i)
+        {
+            CTransaction inner(m_db);
+            Add(prefix + std::to_string(i), "x", false);
+            if (i % 2 == 0)
+                inner.Commit();
+        }
+        outer.Commit();
+    };
+    nest("a", 2);
+    const int before = statements();
+    nest("b", 50);
+    EXPECT_EQ(statements(), before);
+    // Every other inner transaction was committed.
+    EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr").size(), 1u + 25u);
 }
 
 TEST_F(DaoDatabaseTest, ReadRunKeepsOneSnapshotUntilPaused)

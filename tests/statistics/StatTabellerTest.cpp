@@ -6,6 +6,7 @@
 #include "platform/db/CDaoTableDef.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::CDateTime;
 using testsupport::CountRows;
@@ -112,6 +113,36 @@ TEST_F(StatTabellerTest, AnOldStatistikTableGainsTheLaterColumns)
     EXPECT_EQ(found.disco08, "");
     EXPECT_EQ(found.stbededag, 3);
     EXPECT_EQ(found.disco, "5120");
+}
+
+TEST_F(StatTabellerTest, AnEmployeesRowsAreFoundByIndexInNewAndOldTables)
+{
+    // The plan of the lookup every employee of a run makes.
+    const auto plan = [this] {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(m_db.GetDatabase().Handle(),
+                           "explain query plan select * from Statistik where se_nr = ? and "
+                           "cpr_nr = ? and dato <= ? order by dato desc, id desc",
+                           -1, &stmt, nullptr);
+        std::string text;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            text += reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)) + std::string("\n");
+        sqlite3_finalize(stmt);
+        return text;
+    };
+    {
+        CStatistikTabel fresh(&m_db);
+        ASSERT_EQ(fresh.CreateTable(), 1);
+        EXPECT_NE(plan().find("Statistik$medarbejder"), std::string::npos) << plan();
+    }
+    m_db.GetDatabase().Execute("drop index \"Statistik$medarbejder\"");
+    EXPECT_EQ(plan().find("Statistik$medarbejder"), std::string::npos) << plan();
+    CStatistikTabel upgraded(&m_db);
+    EXPECT_NE(plan().find("Statistik$medarbejder"), std::string::npos) << plan();
+    ASSERT_GT(upgraded.Save(Row(CDateTime(2024, 3, 1), 2), true), 0);
+    CStatistikData found;
+    ASSERT_TRUE(upgraded.FindValidAt(kSeA, kCpr, CDateTime(2024, 4, 1), found));
+    EXPECT_EQ(found.vilkaar, 2);
 }
 
 TEST_F(StatTabellerTest, FindValidAtTakesTheLatestRowNotAfterTheDate)
