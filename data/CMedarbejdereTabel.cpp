@@ -26,8 +26,10 @@ constexpr const char* kSelectNewestClosed =
 constexpr const char* kSelectCompanyCurrent = "select * from %s where se_nr = ? and nyeste = -1";
 constexpr const char* kSelectInPeriod = "select * from %s where cpr_nr = ? and se_nr = ? and "
                                         "slutdato >= ? and slutdato <= ? order by slutdato desc";
-constexpr const char* kMarkPrinted =
-    "update %s set bset = -1 where se_nr=? and cpr_nr=? and nyeste = -1";
+// A row marked already is left as it is: writing the same value again would rewrite the
+// whole 247-column row and run its yes/no trigger for nothing.
+constexpr const char* kMarkPrinted = "update %s set bset = -1 where se_nr=? and cpr_nr=? and "
+                                     "nyeste = -1 and (bset = 0 or bset is null)";
 } // namespace
 
 CMedarbejdereTabel::CMedarbejdereTabel(CLoenDatabase* database) : CTabel(database)

@@ -9,6 +9,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <type_traits>
 #include <variant>
@@ -157,10 +158,10 @@ CVariant PackedValue(const PackedColumns& packed, const Column& column)
     return CVariant(packed.sammensat_felt1);
 }
 
-// FNV-1a over the stored values, each normalised by its column's type so that a value as
-// written and as read back give the same fingerprint (a NULL counts as "" or 0). The
-// printed mark is left out: printing marks the row by its own statement, and a store
-// sets the mark itself.
+// An FNV-style hash over the stored values, each normalised by its column's type so that
+// a value as written and as read back give the same fingerprint (a NULL counts as "" or
+// 0). The printed mark is left out: printing marks the row by its own statement, and a
+// store sets the mark itself.
 class CAftryk
 {
 public:
@@ -209,14 +210,25 @@ public:
     std::uint64_t Value() const { return m_hash == 0 ? 1 : m_hash; }
 
 private:
+    // Eight bytes at a time: each step is a bijection of the hash, so a change in any one
+    // value always changes the fingerprint.
     void Mix(const void* data, std::size_t size)
     {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
+        std::size_t i = 0;
+        for (; i + sizeof(std::uint64_t) <= size; i += sizeof(std::uint64_t))
         {
-            m_hash ^= bytes[i];
-            m_hash *= 1099511628211ULL;
+            std::uint64_t word;
+            std::memcpy(&word, bytes + i, sizeof word);
+            Step(word);
         }
+        for (; i < size; ++i)
+            Step(bytes[i]);
+    }
+    void Step(std::uint64_t value)
+    {
+        m_hash ^= value;
+        m_hash *= 1099511628211ULL;
     }
 
     std::uint64_t m_hash = 14695981039346656037ULL;

@@ -122,17 +122,53 @@ inline void ReadValue(platform::CDateTime& member, const platform::db::CVariant&
     member = value.AsDate();
 }
 
+/// The recordset's field of each column (-1 when it has none), looked up by name once for
+/// each set of columns a statement gives.
+template <class R>
+const std::vector<int>& Fields(const platform::db::CDaoRecordset& rs,
+                               std::span<const Kolonne<R>> kolonner)
+{
+    struct Kept
+    {
+        std::uint64_t serial;
+        const Kolonne<R>* kolonner;
+        std::size_t count;
+        std::vector<int> fields;
+    };
+    static thread_local std::vector<Kept> kept;
+    const std::uint64_t serial = rs.GetOpenSerial();
+    for (const Kept& k : kept)
+        if (k.serial == serial && k.kolonner == kolonner.data() && k.count == kolonner.size())
+            return k.fields;
+    constexpr std::size_t kKept = 16;
+    if (kept.size() >= kKept)
+        kept.erase(kept.begin());
+    Kept made{serial, kolonner.data(), kolonner.size(), {}};
+    for (const Kolonne<R>& k : kolonner)
+        made.fields.push_back(rs.FindField(k.field.name));
+    kept.push_back(std::move(made));
+    return kept.back().fields;
+}
+
 /// Copies the columns of the recordset's current row into the record (D may derive from
 /// R).
 template <class R, class D>
 void Read(D& record, const platform::db::CDaoRecordset& rs, std::span<const Kolonne<R>> kolonner)
 {
-    for (const Kolonne<R>& k : kolonner)
+    const std::vector<int>& fields = Fields(rs, kolonner);
+    for (std::size_t i = 0; i < kolonner.size(); ++i)
     {
+        const Kolonne<R>& k = kolonner[i];
         std::visit(
             [&](auto member) {
                 if constexpr (!kIsEmpty<decltype(member)>)
-                    ReadValue(record.*member, rs.GetFieldValue(k.field.name), k.field.type);
+                {
+                    // A missing field throws as a lookup by name does.
+                    if (fields[i] < 0)
+                        ReadValue(record.*member, rs.GetFieldValue(k.field.name), k.field.type);
+                    else
+                        ReadValue(record.*member, rs.FieldValueRef(fields[i]), k.field.type);
+                }
             },
             k.member);
     }
@@ -143,19 +179,27 @@ template <class R, class D>
 void Write(const D& record, platform::db::CDaoRecordset& rs,
            std::span<const Kolonne<R>> kolonner)
 {
-    for (const Kolonne<R>& k : kolonner)
+    const std::vector<int>& fields = Fields(rs, kolonner);
+    for (std::size_t i = 0; i < kolonner.size(); ++i)
     {
+        const Kolonne<R>& k = kolonner[i];
         if (k.field.attributes & platform::db::dbAutoIncrField)
             continue;
+        const auto set = [&](const platform::db::CVariant& value) {
+            if (fields[i] < 0)
+                rs.SetFieldValue(k.field.name, value);
+            else
+                rs.SetFieldValue(fields[i], value);
+        };
         std::visit(
             [&](auto member) {
                 if constexpr (kIsEmpty<decltype(member)>)
                     return;
                 else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>,
                                                   int>)
-                    rs.SetFieldValue(k.field.name, AsStored(record.*member, k.field.type));
+                    set(AsStored(record.*member, k.field.type));
                 else
-                    rs.SetFieldValue(k.field.name, record.*member);
+                    set(record.*member);
             },
             k.member);
     }

@@ -170,8 +170,9 @@ void CLoensedelUdskrift::AaretTilDato(Layout& l)
         bool vis;
         std::string tekst;
     };
+    // Only a shown item's amount is formatted.
     auto post = [&](bool v, const std::string& caption, double beloeb)
-    { return Post{v, caption + "\t" + l.A(beloeb)}; };
+    { return Post{v, v ? caption + "\t" + l.A(beloeb) : std::string()}; };
     const std::vector<Post> poster = {
         post(vis(s.iBundPkt_atp, m.atp_til_dato), "ATP", 3 * m.atp_til_dato),
         post(vis(s.iBundPkt_ferie, m.feriepenge_til_dato), "Feriepenge før skat (" + periode + ")",

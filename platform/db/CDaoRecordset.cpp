@@ -695,6 +695,12 @@ void CDaoRecordset::Update()
 {
     if (m_editMode == EditMode::None)
         throw CDaoException(jet::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit");
+    // An edited row writes only the fields whose value changed: the engine then leaves the
+    // indexes and triggers of the others alone.
+    if (m_editMode == EditMode::Edit)
+        for (std::size_t k = 0; k < m_set->columns.size(); ++k)
+            if (m_editSet[k] && m_editRow[k] == m_rows[m_pos][k])
+                m_editSet[k] = false;
     Params params;
     for (std::size_t k = 0; k < m_set->columns.size(); ++k)
         if (m_editSet[k])

@@ -308,6 +308,13 @@ TEST_F(MedarbejdereTabelTest, MarkPrintedTouchesOnlyTheEmployeesCurrentRowInTheC
     EXPECT_EQ(CMedarbejdereTabel(&m_db).MarkPrinted(kSeA, kCpr), 1);
     EXPECT_EQ(Count("bset <> 0"), 1);
     EXPECT_EQ(Count("bset <> 0 and se_nr = ? and cpr_nr = ? and nyeste = -1", {kSeA, kCpr}), 1);
+
+    // Marking it again succeeds and writes no row.
+    sqlite3* handle = m_db.GetDatabase().Handle();
+    const int written = sqlite3_total_changes(handle);
+    EXPECT_EQ(CMedarbejdereTabel(&m_db).MarkPrinted(kSeA, kCpr), 1);
+    EXPECT_EQ(sqlite3_total_changes(handle), written);
+    EXPECT_EQ(Count("bset <> 0"), 1);
 }
 
 TEST_F(MedarbejdereTabelTest, ReadFirstCurrentWalksTheCompanysCurrentRows)

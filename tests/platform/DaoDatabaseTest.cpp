@@ -283,6 +283,39 @@ TEST_F(DaoDatabaseTest, DynasetAddsEditsAndDeletes)
     EXPECT_EQ(JetErrorOf([&] { counted.Edit(); }), jet::kNotUpdatable);
 }
 
+TEST_F(DaoDatabaseTest, EditWritesOnlyTheFieldsWhoseValueChanged)
+{
+    Add("1", "a", true);
+    // A trigger on one column shows whether an update wrote that column.
+    ASSERT_EQ(sqlite3_exec(m_db.Handle(),
+                           "CREATE TABLE Log (navn TEXT);"
+                           "CREATE TRIGGER PersonerNavn AFTER UPDATE OF navn ON Personer "
+                           "BEGIN INSERT INTO Log VALUES (NEW.navn); END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto edit = [&](const std::string& navn, double loen) {
+        CDaoRecordset rs(&m_db);
+        rs.OpenSql("select * from Personer where cpr_nr = ?", {"1"});
+        rs.Edit();
+        rs.SetFieldValue("navn", navn);
+        rs.SetFieldValue("loen", loen);
+        rs.SetFieldValue("nyeste", true);
+        rs.Update();
+        EXPECT_EQ(rs.GetFieldValue("navn").AsText(), navn);
+        EXPECT_EQ(rs.GetFieldValue("loen").AsDouble(), loen);
+    };
+    edit("a", 5.0);
+    EXPECT_EQ(Column("select loen from Personer", "loen"), Names{"5"});
+    EXPECT_TRUE(Column("select navn from Log", "navn").empty());
+    // Nothing changed: no row is written at all.
+    const int written = sqlite3_total_changes(m_db.Handle());
+    edit("a", 5.0);
+    EXPECT_EQ(sqlite3_total_changes(m_db.Handle()), written);
+    edit("A", 5.0);
+    EXPECT_EQ(Column("select navn from Personer", "navn"), Names{"A"});
+    EXPECT_EQ(Column("select navn from Log", "navn"), Names{"A"});
+}
+
 TEST_F(DaoDatabaseTest, LockHeldByAnotherCopyFailsWithinTheTimeout)
 {
     CDaoDatabase other;
