@@ -21,11 +21,13 @@ namespace
 {
 constexpr const char* kSelectCurrent =
     "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
-constexpr const char* kSelectNewestClosed =
-    "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
+// The lookups that take the first row only read one: every row read is 247 columns.
+constexpr const char* kSelectNewestClosed = "select top 1 * from %s where cpr_nr = ? and "
+                                            "se_nr = ? and nyeste = 0 order by slutdato desc";
 constexpr const char* kSelectCompanyCurrent = "select * from %s where se_nr = ? and nyeste = -1";
-constexpr const char* kSelectInPeriod = "select * from %s where cpr_nr = ? and se_nr = ? and "
-                                        "slutdato >= ? and slutdato <= ? order by slutdato desc";
+constexpr const char* kSelectInPeriod =
+    "select top 1 * from %s where cpr_nr = ? and se_nr = ? and slutdato >= ? and "
+    "slutdato <= ? order by slutdato desc";
 // A row marked already is left as it is: writing the same value again would rewrite the
 // whole 247-column row and run its yes/no trigger for nothing.
 constexpr const char* kMarkPrinted = "update %s set bset = -1 where se_nr=? and cpr_nr=? and "
@@ -110,14 +112,11 @@ bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& 
         *current = record;
     if (record.startdato.GetOleDate() != 0.0)
         return true;
-    // Between two periods: the newest closed period, or the undated row of a new employee.
-    if (!ReadBySql(TableSql(kSelectNewestClosed), {cprNr, seNr}, record, cache))
-    {
-        if (current != nullptr)
-            record = *current;
-        else
-            ReadCurrent(seNr, cprNr, record, cache);
-    }
+    // Between two periods: the newest closed period, or the undated row of a new employee
+    // (the current row as read, kept when there is no closed one).
+    CMedarbejderData closed;
+    if (ReadBySql(TableSql(kSelectNewestClosed), {cprNr, seNr}, closed, cache))
+        record = std::move(closed);
     return true;
 }
 
