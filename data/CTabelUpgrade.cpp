@@ -59,7 +59,19 @@ bool CTabelUpgrade::Plan()
     }
     CTabelCloser closer(m_tabel);
     if (m_tabel.OpenTableDef() == -1)
+    {
+        // A table not made yet has nothing to upgrade until the schema changes: looking
+        // for it again on every construction would cost a failed lookup each time.
+        try
+        {
+            if (database.IsOpen() && database.FindTable(m_tabel.GetTableName()).empty())
+                database.SchemaData(key) = std::make_shared<const bool>(true);
+        }
+        catch (const CDaoException&)
+        {
+        }
         return false;
+    }
     try
     {
         const platform::db::CDaoTableDef& def = *m_tabel.GetDefinition()->GetTableDef();

@@ -1,5 +1,6 @@
 #include "data/CLoenDatabase.h"
 #include "data/CTabel.h"
+#include "data/CTabelUpgrade.h"
 
 #include "common/TestSupport.h"
 #include "platform/db/CDaoException.h"
@@ -134,6 +135,29 @@ TEST_F(CTabelTest, BuiltTableReopensWithSameColumnsAndIndexes)
     EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (kode) values (?)"), {"1234"}), 1);
     CPersonTabel differentCase(&m_db, "PERSON");
     EXPECT_FALSE(differentCase.TableExists());
+}
+
+TEST_F(CTabelTest, TableMadeAfterAMissedUpgradeCheckIsStillUpgraded)
+{
+    static const std::vector<CTabelUpgrade::Group> groups = {
+        {{{"loen", dbDouble, 8, dbFixedField}}}};
+    CPersonTabel tabel(&m_db);
+    // Missing table: nothing to do, asked twice as every table object made asks.
+    for (int k = 0; k < 2; ++k)
+    {
+        CTabelUpgrade upgrade(tabel, groups, {});
+        EXPECT_FALSE(upgrade.Plan());
+    }
+    // Made afterwards in the old layout (by this copy or another): the check sees it.
+    ASSERT_EQ(tabel.CreateTable(), 1);
+    CTabelUpgrade upgrade(tabel, groups, {});
+    ASSERT_TRUE(upgrade.Plan());
+    upgrade.Apply();
+    ASSERT_EQ(tabel.OpenTableDef(), 1);
+    EXPECT_TRUE(tabel.FieldExists("loen"));
+    tabel.Close();
+    CTabelUpgrade again(tabel, groups, {});
+    EXPECT_FALSE(again.Plan());
 }
 
 TEST_F(CTabelTest, OpenCreatesMissingTableAndRetriesOnce)
