@@ -10,6 +10,29 @@ bool WriteById(CTabel& tabel, int id, bool insert,
 {
     bool written = false;
     CTabelCloser closer(tabel);
+    // A row to edit is found by its id in one query: opening the whole table would read
+    // its first rows, in stored and then in index order, before the seek.
+    if (!insert)
+    {
+        if (tabel.OpenSql(tabel.TableSql("select * from %s where id = ?"), {id}, false) != -1)
+        {
+            try
+            {
+                if (!tabel.HasRows())
+                    return false;
+                CTabelRecordset& rs = tabel.Recordset();
+                rs.Edit();
+                write(rs);
+                rs.Update();
+                return true;
+            }
+            catch (const platform::db::CDaoException&)
+            {
+                return false;
+            }
+        }
+        tabel.Close();
+    }
     try
     {
         if (tabel.OpenTable() == -1)

@@ -580,7 +580,7 @@ void CAendringsliste::CompareWithPrevious(const CMedarbejderData& current, CAend
     FindFirma(current.se_nr);
     CDateTime forrige(0.0);
     CMedarbejdereTabel& tabel = *m_raekker;
-    if (tabel.OpenSql(tabel.TableSql("select dispdato from %s where se_nr = ? and cpr_nr = ? "
+    if (tabel.OpenSql(tabel.TableSql("select top 1 dispdato from %s where se_nr = ? and cpr_nr = ? "
                                      "and dispdato > 0 and dispdato < ? order by slutdato desc"),
                       {current.se_nr, current.cpr_nr, current.dispdato}, true)
         != -1)
