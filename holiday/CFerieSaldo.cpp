@@ -41,7 +41,7 @@ void CFerieSaldo::ComputeSaldi(CFerieSaldoArray& lines)
         ReadSnapshot(lines);
 }
 
-void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines)
+void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData* seneste)
 {
     assert(m_medarbejder);
     const CMedarbejderData& m = *m_medarbejder;
@@ -58,7 +58,7 @@ void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines)
             CFerienedskrivArray nedskrivninger;
             CFerieregnskabData saldo;
             m_regnskab->ComputeSaldo(m.cpr_nr, m.se_nr, aar, *m_medarbejdere, *m_extra,
-                                     *m_nedskriv, optjent, nedskrivninger, saldo);
+                                     *m_nedskriv, optjent, nedskrivninger, saldo, seneste);
             CFerieSaldoLinje line;
             line.cprnr = optjent.cpr_nr;
             line.senr = optjent.se_nr;
@@ -130,14 +130,14 @@ void CFerieSaldo::ReadSnapshot(CFerieSaldoArray& lines)
                           lines);
 }
 
-bool CFerieSaldo::SaveSnapshot()
+bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)
 {
     assert(m_medarbejder);
     const CMedarbejderData& m = *m_medarbejder;
     if (!m.nyeste || !m.ferieregnskab_paa_loenafr)
         return true;
     CFerieSaldoArray lines;
-    ComputeCurrent(lines);
+    ComputeCurrent(lines, seneste);
     try
     {
         // The period's old lines go and the new ones come as one, so that a failure

@@ -34,9 +34,10 @@ public:
     /// Stores the lines of the record's current pay period in "GemtFerieregnskab" in place
     /// of those saved before, in one transaction; nothing unless the row is current and
     /// shows the holiday ledger. False (after a message) when nothing was changed.
-    bool SaveSnapshot();
-    /// Appends the computed lines of the record's pay period.
-    void ComputeCurrent(CFerieSaldoArray& lines);
+    /// seneste: the employee's latest row as stored, when the caller has it already.
+    bool SaveSnapshot(const CMedarbejderData* seneste = nullptr);
+    /// Appends the computed lines of the record's pay period; seneste as above.
+    void ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData* seneste = nullptr);
     /// The saved lines of the record's pay period, in ascending year order.
     void ReadSnapshot(CFerieSaldoArray& lines);
 

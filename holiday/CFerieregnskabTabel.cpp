@@ -158,15 +158,19 @@ void CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
                                        int aar, CMedarbejdereTabel& medarbejdere,
                                        CMedarbejdereExtraTabel& extra,
                                        CFerienedskrivTabel& nedskriv, D& optjent,
-                                       CFerienedskrivArray& nedskrivninger, D& saldo)
+                                       CFerienedskrivArray& nedskrivninger, D& saldo,
+                                       const CMedarbejderData* kendtSeneste)
 {
     nedskrivninger.clear();
     if (!CFerieAar::IsNyFerielovAar(aar))
         return;
 
-    CMedarbejderData seneste;
+    CMedarbejderData laest;
+    const bool harSeneste =
+        kendtSeneste != nullptr || medarbejdere.ReadLatest(seNr, cprNr, laest);
+    const CMedarbejderData& seneste = kendtSeneste != nullptr ? *kendtSeneste : laest;
     int loebende = 0;
-    if (medarbejdere.ReadLatest(seNr, cprNr, seneste) && seneste.slutdato.GetOleDate() != 0.0)
+    if (harSeneste && seneste.slutdato.GetOleDate() != 0.0)
         loebende = CFerieAar::GetOptjeningsaar(seneste.slutdato);
     // With the employer's own holiday cards the employer holds the gross holiday pay;
     // with every other scheme the net amount is what is owed.

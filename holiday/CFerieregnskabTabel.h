@@ -57,10 +57,13 @@ public:
     /// the employee's latest pay row, an ended year from its ledger row), the year's
     /// write-downs in id order, and earned less written down. Of the balance only godtg,
     /// dage and brutto are set. For other years only the write-down list is emptied.
+    /// seneste: the employee's latest pay row as the caller has just read it (ReadLatest),
+    /// so that it is not read again; null reads it.
     void ComputeSaldo(const std::string& cprNr, const std::string& seNr, int aar,
                       CMedarbejdereTabel& medarbejdere, CMedarbejdereExtraTabel& extra,
                       CFerienedskrivTabel& nedskriv, CFerieregnskabData& optjent,
-                      CFerienedskrivArray& nedskrivninger, CFerieregnskabData& saldo);
+                      CFerienedskrivArray& nedskrivninger, CFerieregnskabData& saldo,
+                      const CMedarbejderData* seneste = nullptr);
 
 private:
     void Upgrade();

@@ -288,13 +288,15 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
     if (m_skattekort->FindValidCard(seNr, cprNr, r.GetDispSlutDato(), kort))
         gammelKortDato = kort.dato;
 
-    if (!nyperiodeferie::LukNyLovsAar(m_database, r, gammel.slut, ny.slut))
+    // Nothing of the employee's rows is written before the booked period's holiday
+    // balance is saved: the latest row read at the start serves those steps.
+    if (!nyperiodeferie::LukNyLovsAar(m_database, r, gammel.slut, ny.slut, &seneste))
         return false;
 
     if (!mellem)
     {
         // The present period becomes the booked one.
-        if (!nyperiodeferie::GemSaldo(m_database, r))
+        if (!nyperiodeferie::GemSaldo(m_database, r, &seneste))
             return false;
         Beregn(r, nullptr);
         r.nyeste = false;

@@ -25,7 +25,7 @@ namespace nyperiodeferie
 {
 
 bool LukNyLovsAar(CLoenDatabase* database, const CMedarbejderData& r, const CDateTime& gammelSlut,
-                  const CDateTime& nySlut)
+                  const CDateTime& nySlut, const CMedarbejderData* seneste)
 {
     const int aar = CFerieAar::GetOptjeningsaar(gammelSlut);
     if (aar == CFerieAar::GetOptjeningsaar(nySlut) || !CFerieAar::IsNyFerielov(gammelSlut))
@@ -38,17 +38,17 @@ bool LukNyLovsAar(CLoenDatabase* database, const CMedarbejderData& r, const CDat
     CFerienedskrivArray nedskrivninger;
     CFerieregnskabData saldo;
     regnskab.ComputeSaldo(r.cpr_nr, r.se_nr, aar, medarbejdere, extra, nedskriv, optjent,
-                          nedskrivninger, saldo);
+                          nedskrivninger, saldo, seneste);
     optjent.memo.clear();
     optjent.tid = CDateTime(0.0);
     return regnskab.WriteRow(optjent, true) == 1;
 }
 
-bool GemSaldo(CLoenDatabase* database, CMedarbejderData& r)
+bool GemSaldo(CLoenDatabase* database, CMedarbejderData& r, const CMedarbejderData* seneste)
 {
     CFerieSaldo saldo(database);
     saldo.SetMedarbejder(&r);
-    return saldo.SaveSnapshot();
+    return saldo.SaveSnapshot(seneste);
 }
 
 bool LukOptjeningsaar(CLoenDatabase* database, CMedarbejderData& r,

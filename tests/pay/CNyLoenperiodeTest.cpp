@@ -6,7 +6,9 @@
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CFerieAar.h"
+#include "holiday/CFerieSaldo.h"
 #include "holiday/CFerieVaerktoej.h"
+#include "holiday/CGemtFerieregnskabTabel.h"
 #include "pay/PeriodeTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,36 @@ TEST_F(NyLoenperiodeTest, DatedPeriodIsBookedAndFollowedByANewRow)
     EXPECT_EQ(feb[0].startdato, m_feb.start);
     EXPECT_NE(feb[0].id, fast.id);
     EXPECT_EQ(Linjer(kCpr, m_jan.slut).size(), 2u);
+}
+
+TEST_F(NyLoenperiodeTest, TheBookedPeriodKeepsTheHolidayBalanceOfItsLatestRow)
+{
+    CMedarbejderData m = Medarbejder(kCpr, m_jan);
+    m.ferieregnskab_paa_loenafr = true;
+    m.feriepes_til_dato_sidste_periode = 1234.5;
+    Gem(m);
+    // What the period's balance is, computed from the stored row before the new period.
+    CMedarbejderData seneste;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadLatest(kSeA, kCpr, seneste));
+    CFerieSaldo saldo(&m_db);
+    saldo.SetMedarbejder(&seneste);
+    CFerieSaldoArray forventet;
+    saldo.ComputeCurrent(forventet);
+    ASSERT_FALSE(forventet.empty());
+
+    ASSERT_TRUE(Start({kCpr}, m_jan, m_feb));
+
+    CFerieSaldoArray gemt;
+    ASSERT_TRUE(CGemtFerieregnskabTabel(&m_db).SelectPeriode(kSeA, kCpr, m_jan.slut, gemt));
+    ASSERT_EQ(gemt.size(), forventet.size());
+    for (std::size_t i = 0; i < gemt.size(); ++i)
+    {
+        EXPECT_EQ(gemt[i].aar, forventet[i].aar);
+        EXPECT_DOUBLE_EQ(gemt[i].godtg, forventet[i].godtg);
+        EXPECT_DOUBLE_EQ(gemt[i].dage, forventet[i].dage);
+        EXPECT_DOUBLE_EQ(gemt[i].saldo_godtg, forventet[i].saldo_godtg);
+    }
+    EXPECT_GT(gemt.back().godtg, 0.0);
 }
 
 TEST_F(NyLoenperiodeTest, ANewYearWithoutItsTaxCardIsToldOnceNamingTheEmployees)
