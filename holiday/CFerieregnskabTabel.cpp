@@ -109,27 +109,18 @@ bool CFerieregnskabTabel::DeleteAar(const std::string& cprNr, const std::string&
 {
     if (!TableExists())
         return true;
-    try
-    {
-        // Count and delete as one: another user must not add a write-down in between.
-        db::CTransaction transaction(m_database->GetDatabase());
+    // Count and delete as one: another user must not add a write-down in between.
+    return tabelrows::InTransaction(m_database, kTableName, [&] {
         long count = -1;
-        if (OpenSql(TableSql(kCountAar), {cprNr, seNr, aar}, true) == 1 && HasRows())
-            count = Recordset().GetFieldValue(0).AsLong();
-        Close();
+        {
+            CTabelCloser closer(*this);
+            if (OpenSql(TableSql(kCountAar), {cprNr, seNr, aar}, true) == 1 && HasRows())
+                count = Recordset().GetFieldValue(0).AsLong();
+        }
         if (count == 0)
             return true;
-        if (count != 1 || ExecuteSql(TableSql(kDeleteAar), {cprNr, seNr, aar}) == -1)
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const CDaoException&)
-    {
-        Close();
-        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", kTableName));
-        return false;
-    }
+        return count == 1 && ExecuteSql(TableSql(kDeleteAar), {cprNr, seNr, aar}) != -1;
+    });
 }
 
 void CFerieregnskabTabel::SelectAar(const std::string& cprNr, const std::string& seNr, int aar,

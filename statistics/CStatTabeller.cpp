@@ -105,9 +105,7 @@ std::vector<CStatinfoData> CStatinfoTabel::ReadBySeNr(const std::string& seNr)
 bool CStatinfoTabel::DeleteRun(int id)
 {
     // Children first, all in one transaction: a failure leaves no orphans and no half run.
-    try
-    {
-        db::CTransaction transaction(m_database->GetDatabase());
+    return tabelrows::InTransaction(m_database, kTableName, [&] {
         CStatrecTabel statrec(m_database);
         CStatudtrTabel statudtr(m_database);
         CStatcprTabel statcpr(m_database);
@@ -116,16 +114,8 @@ bool CStatinfoTabel::DeleteRun(int id)
                 && tabel->ExecuteSql(tabel->TableSql("delete from %s where statid = ?"), {id})
                        == -1)
                 return false;
-        if (ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == -1)
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const db::CDaoException&)
-    {
-        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", kTableName));
-        return false;
-    }
+        return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
+    });
 }
 
 CStatcprTabel::CStatcprTabel(CLoenDatabase* database) : CStatTabel(database, kTableName, kStatcpr)
