@@ -12,6 +12,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <stdexcept>
+#include <utility>
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -21,6 +22,12 @@ namespace
 {
 constexpr const char* kSelectCurrent =
     "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
+// The same rows for a run that names the few columns it needs: the select, the columns and
+// the rest.
+constexpr std::pair<const char*, const char*> kCurrentOf = {
+    "select ", " from %s where cpr_nr = ? and se_nr = ? and nyeste = -1"};
+constexpr std::pair<const char*, const char*> kNewestClosedOf = {
+    "select top 1 ", " from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc"};
 // The lookups that take the first row only read one: every row read is 247 columns.
 constexpr const char* kSelectNewestClosed = "select top 1 * from %s where cpr_nr = ? and "
                                             "se_nr = ? and nyeste = 0 order by slutdato desc";
@@ -120,6 +127,65 @@ bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& 
     return true;
 }
 
+bool CMedarbejdereTabel::ReadCurrentStored(const std::string& seNr, const std::string& cprNr,
+                                           const std::vector<std::string>& columns,
+                                           CMedarbejderData& record)
+{
+    return ReadFirstStored(kCurrentOf, seNr, cprNr, columns, record);
+}
+
+bool CMedarbejdereTabel::ReadLatestStored(const std::string& seNr, const std::string& cprNr,
+                                          const std::vector<std::string>& columns,
+                                          CMedarbejderData& record)
+{
+    if (!ReadCurrentStored(seNr, cprNr, columns, record))
+        return false;
+    if (record.startdato.GetOleDate() != 0.0)
+        return true;
+    // As ReadLatest: the newest closed row, when there is one.
+    CMedarbejderData closed;
+    if (ReadFirstStored(kNewestClosedOf, seNr, cprNr, columns, closed))
+        record = std::move(closed);
+    return true;
+}
+
+std::vector<const medarbejdere::Column*> CMedarbejdereTabel::ChooseColumns(
+    const std::vector<std::string>& columns, std::string& list)
+{
+    std::vector<const medarbejdere::Column*> chosen;
+    list.clear();
+    const auto choose = [&](const std::string& name) {
+        const medarbejdere::Column* column = medarbejdere::FindColumn(name);
+        if (column == nullptr)
+            throw std::invalid_argument("Medarbejdere has no column " + name);
+        for (const medarbejdere::Column* c : chosen)
+            if (c == column)
+                return;
+        chosen.push_back(column);
+        list += (list.empty() ? "" : ", ") + std::string(column->name);
+    };
+    // What tells a row, and finds it again.
+    for (const char* name : {"cpr_nr", "se_nr", "nyeste"})
+        choose(name);
+    for (const std::string& name : columns)
+        choose(name);
+    return chosen;
+}
+
+bool CMedarbejdereTabel::ReadFirstStored(const std::pair<const char*, const char*>& sql,
+                                         const std::string& seNr,
+                                         const std::string& cprNr,
+                                         const std::vector<std::string>& columns,
+                                         CMedarbejderData& record)
+{
+    std::vector<std::string> named = columns;
+    named.emplace_back("startdato");
+    std::string list;
+    const std::vector<const medarbejdere::Column*> chosen = ChooseColumns(named, list);
+    return tabelrows::ReadFirst(*this, TableSql(sql.first + list + sql.second), {cprNr, seNr},
+                                [&] { ReadStoredColumns(record, chosen); });
+}
+
 bool CMedarbejdereTabel::ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
                                           CTFCache* cache)
 {
@@ -173,23 +239,8 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
                                         std::vector<CMedarbejderData>& rows, CTFCache* cache,
                                         bool showMessage)
 {
-    std::vector<const medarbejdere::Column*> chosen;
     std::string list;
-    const auto choose = [&](const std::string& name) {
-        const medarbejdere::Column* column = medarbejdere::FindColumn(name);
-        if (column == nullptr)
-            throw std::invalid_argument("Medarbejdere has no column " + name);
-        for (const medarbejdere::Column* c : chosen)
-            if (c == column)
-                return;
-        chosen.push_back(column);
-        list += (list.empty() ? "" : ", ") + std::string(column->name);
-    };
-    // What tells a current row, and finds it again.
-    for (const char* name : {"cpr_nr", "se_nr", "nyeste"})
-        choose(name);
-    for (const std::string& name : columns)
-        choose(name);
+    const std::vector<const medarbejdere::Column*> chosen = ChooseColumns(columns, list);
 
     const std::size_t first = rows.size();
     m_readFailed = OpenSql(TableSql("select " + list + " from %s " + rest), params, showMessage) == -1;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMedarbejderData;
@@ -53,6 +54,15 @@ public:
     /// The same, with the current row also into current.
     bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                     CMedarbejderData& current);
+    /// For a run that needs a few fields of each employee: as ReadCurrent and ReadLatest,
+    /// but only the named columns, as stored (the rest of the record stays
+    /// default-constructed) and nothing recalculated, so only for columns that reading
+    /// does not recalculate: names, dates, flags, the pay period type. cpr_nr, se_nr,
+    /// nyeste and startdato are always filled.
+    bool ReadCurrentStored(const std::string& seNr, const std::string& cprNr,
+                           const std::vector<std::string>& columns, CMedarbejderData& record);
+    bool ReadLatestStored(const std::string& seNr, const std::string& cprNr,
+                          const std::vector<std::string>& columns, CMedarbejderData& record);
     /// Opens every current row of the company and reads the first; then ReadNext, Close.
     bool ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
                           CTFCache* cache = nullptr);
@@ -123,6 +133,14 @@ private:
                     CTFCache* cache, CMedarbejderData* current);
     bool ReadWhole(const std::string& sql, const platform::db::Params& params,
                    std::vector<CMedarbejderData>& rows, CTFCache* cache, bool showMessage);
+    /// The columns that tell a row and find it again (cpr_nr, se_nr, nyeste), then the
+    /// named ones, each once; into list as a select list.
+    static std::vector<const medarbejdere::Column*> ChooseColumns(
+        const std::vector<std::string>& columns, std::string& list);
+    /// The first row of the statement's select (first), the columns with startdato and the
+    /// statement's rest (second).
+    bool ReadFirstStored(const std::pair<const char*, const char*>& sql, const std::string& seNr, const std::string& cprNr,
+                         const std::vector<std::string>& columns, CMedarbejderData& record);
     /// Fills the record from the open recordset's row whose fields are these columns in
     /// this order, as stored.
     void ReadStoredColumns(CMedarbejderData& record,

@@ -124,8 +124,9 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     int lukket = 0;
     for (const std::string& cpr : cprNumre)
     {
+        // What the questions and the change list need of the row; the close reads it whole.
         CMedarbejderData m;
-        if (!tabel.ReadCurrent(seNr, cpr, m))
+        if (!tabel.ReadCurrentStored(seNr, cpr, {"navn", "bset", "dispdato"}, m))
             continue;
         if (!m.bset && !AdvarOmUdskrift(cpr, m.navn))
             continue;

@@ -127,7 +127,8 @@ bool CPeriodeKontrol::AcceptChanges(const std::string& cprNr, const std::string&
                                     IPeriodeDialoger& dialoger)
 {
     CMedarbejderData current;
-    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, current) || current.startdato.GetOleDate() == 0)
+    if (!m_medarbejdere->ReadCurrentStored(seNr, cprNr, {"navn", "dispdato"}, current)
+        || current.startdato.GetOleDate() == 0)
         return true;
     return AcceptChanges(current, dialoger);
 }
@@ -173,10 +174,12 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
     std::vector<Noegle> perioder;
     // Whether the current row has a period whose changes are to be accepted.
     std::vector<bool> dateret;
+    // The grouping needs the dates and the pay period type only.
     for (const std::string& cpr : cprNumre)
     {
         CMedarbejderData seneste;
-        if (!m_medarbejdere->ReadLatest(seNr, cpr, seneste))
+        if (!m_medarbejdere->ReadLatestStored(
+                seNr, cpr, {"startdato", "slutdato", "dispdato", "afloen_periode"}, seneste))
             return;
         perioder.push_back({PeriodeAf(seneste), seneste.afloen_periode});
         // ReadLatest gives the current row (nyeste) itself when it is dated.
@@ -191,11 +194,13 @@ void CPeriodeKontrol::NewPeriodForEmployees(const std::vector<std::string>& cprN
         {
             if (!(perioder[i] == noegle))
                 continue;
-            // The newest row is read again only where its changes are to be accepted.
+            // The newest row is read again only where its changes are to be accepted: what
+            // the change list and its dialog show of it.
             if (dateret[i])
             {
                 CMedarbejderData seneste;
-                if (!m_medarbejdere->ReadLatest(seNr, cprNumre[i], seneste)
+                if (!m_medarbejdere->ReadLatestStored(seNr, cprNumre[i], {"navn", "dispdato"},
+                                                      seneste)
                     || !AcceptChanges(seneste, dialoger))
                     return;
             }

@@ -21,7 +21,8 @@ class IPeriodeDialoger
 public:
     virtual ~IPeriodeDialoger() = default;
     /// Dialog 204 with an employee's changes; true to go on. closeMode: the period is
-    /// closed, not followed by a new one.
+    /// closed, not followed by a new one. Of the record, the CPR and SE numbers, the name
+    /// and the disposition date are filled, the rest may be default.
     virtual bool ShowAendringer(const CMedarbejderData& record, const CAendringsLinjer& rows,
                                 bool closeMode) = 0;
     /// Dialog 108 in new-period mode for a group of employees with one current period.

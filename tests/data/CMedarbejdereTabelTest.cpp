@@ -155,12 +155,19 @@ TEST_F(MedarbejdereTabelTest, ReadLatestFallsBackToTheNewestClosedRow)
     const std::string dated = "0101801111";
     const std::string between = "0101802222";
     const std::string onlyNew = "0101803333";
-    Add(MakeMedarbejder(kSeA, dated, false, CDateTime(2026, 1, 31)));
-    Add(MakeMedarbejder(kSeA, dated, true, CDateTime(2026, 2, 28)));
-    Add(MakeMedarbejder(kSeA, between, false, CDateTime(2026, 1, 31)));
-    Add(MakeMedarbejder(kSeA, between, false, CDateTime(2026, 2, 28)));
-    Add(MakeMedarbejder(kSeA, between, true));
-    Add(MakeMedarbejder(kSeA, onlyNew, true));
+    // Each row by its own name, with a salary that a read of a few columns leaves out.
+    const auto add = [&](const std::string& cpr, bool nyeste, const CDateTime& slut) {
+        CMedarbejderData row = MakeMedarbejder(kSeA, cpr, nyeste, slut);
+        row.navn = cpr + (nyeste ? " nyeste " : " ") + std::to_string(slut.GetMonth());
+        row.fast_lon = 25000;
+        Add(row);
+    };
+    add(dated, false, CDateTime(2026, 1, 31));
+    add(dated, true, CDateTime(2026, 2, 28));
+    add(between, false, CDateTime(2026, 1, 31));
+    add(between, false, CDateTime(2026, 2, 28));
+    add(between, true, CDateTime(0.0));
+    add(onlyNew, true, CDateTime(0.0));
 
     struct Case
     {
@@ -179,9 +186,21 @@ TEST_F(MedarbejdereTabelTest, ReadLatestFallsBackToTheNewestClosedRow)
         ASSERT_TRUE(tabel.ReadLatest(kSeA, c.cpr, record));
         EXPECT_EQ(record.nyeste, c.nyeste);
         EXPECT_EQ(record.slutdato, c.slutdato);
+        // The read of a few columns finds the same row, with only those columns.
+        CMedarbejderData few;
+        ASSERT_TRUE(tabel.ReadLatestStored(kSeA, c.cpr, {"slutdato", "navn"}, few));
+        EXPECT_EQ(few.nyeste, c.nyeste);
+        EXPECT_EQ(few.slutdato, c.slutdato);
+        EXPECT_EQ(few.startdato, record.startdato);
+        EXPECT_EQ(few.navn, record.navn);
+        EXPECT_EQ(few.cpr_nr, c.cpr);
+        EXPECT_EQ(record.fast_lon, 25000);
+        EXPECT_EQ(few.fast_lon, CMedarbejderData().fast_lon);
     }
     CMedarbejderData none;
     EXPECT_FALSE(tabel.ReadLatest(kSeB, dated, none));
+    EXPECT_FALSE(tabel.ReadLatestStored(kSeB, dated, {"navn"}, none));
+    EXPECT_FALSE(tabel.ReadCurrentStored(kSeB, dated, {"navn"}, none));
 }
 
 TEST_F(MedarbejdereTabelTest, OnlyCurrentRowsAreRecalculatedAndAlignedWithTheTaxCard)
