@@ -10,29 +10,35 @@ bool WriteById(CTabel& tabel, int id, bool insert,
 {
     bool written = false;
     CTabelCloser closer(tabel);
-    // A row to edit is found by its id in one query: opening the whole table would read
-    // its first rows, in stored and then in index order, before the seek.
-    if (!insert)
+    // A row to edit is found by its id in one query, and a row is added through the same
+    // query with an id the database never gives: opening the whole table would read its
+    // first rows, in stored and then in index order, before the seek or the add.
+    constexpr int kIngenId = -1;
+    if (tabel.OpenSql(tabel.TableSql("select * from %s where id = ?"), {insert ? kIngenId : id},
+                      false)
+        != -1)
     {
-        if (tabel.OpenSql(tabel.TableSql("select * from %s where id = ?"), {id}, false) != -1)
+        try
         {
-            try
-            {
-                if (!tabel.HasRows())
-                    return false;
-                CTabelRecordset& rs = tabel.Recordset();
+            CTabelRecordset& rs = tabel.Recordset();
+            if (insert)
+                rs.AddNew();
+            else if (tabel.HasRows())
                 rs.Edit();
-                write(rs);
-                rs.Update();
-                return true;
-            }
-            catch (const platform::db::CDaoException&)
-            {
+            else
                 return false;
-            }
+            write(rs);
+            rs.Update();
+            if (insert && addedId != nullptr)
+                *addedId = static_cast<int>(rs.GetLastAddedId());
+            return true;
         }
-        tabel.Close();
+        catch (const platform::db::CDaoException&)
+        {
+            return false;
+        }
     }
+    tabel.Close();
     try
     {
         if (tabel.OpenTable() == -1)
