@@ -1,6 +1,7 @@
 #include "pay/CPeriodeKontrol.h"
 
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkaermDato.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CPeriodeFjern.h"
@@ -24,6 +25,8 @@ public:
     bool ShowAendringer(const CMedarbejderData& record, const CAendringsLinjer&, bool) override
     {
         aendringer.push_back(record.cpr_nr);
+        // What the dialog shows of the employee.
+        viste.push_back(record.cpr_nr + " " + record.navn + " " + SkaermDato(record.dispdato));
         return static_cast<int>(aendringer.size()) != afbrydVed;
     }
     void ShowNyLoenperiode(const std::string&, const std::vector<std::string>& cprNumre,
@@ -35,6 +38,7 @@ public:
 
     int afbrydVed = -1;
     std::vector<std::string> aendringer;
+    std::vector<std::string> viste;
     std::vector<std::vector<std::string>> grupper;
     std::vector<Loenperiode> perioder;
 };
@@ -169,7 +173,9 @@ TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)
     EXPECT_EQ(perioder[1].antal, 1);
 
     CFakeDialoger dialoger;
-    m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::No);
+    m_messages.Expect("01 01 01-0002 Søren Ærø\nDer er blevet foretaget ændringer siden "
+                      "lønafregningen",
+                      Answer::No);
     m_messages.Expect("1 medarbejder fik afsluttet perioden 01-01-2024 - 31-01-2024.");
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder[0], dialoger), 1);
     EXPECT_EQ(Current("0101010001").startdato.GetOleDate(), 0);
@@ -197,6 +203,7 @@ TEST_F(PeriodeKontrolTest, NewPeriodsByGroupAndCancelStopsTheRun)
     kontrol.NewPeriodForEmployees(cprs, true, kSeA, afbrudt);
     EXPECT_EQ(afbrudt.aendringer.size(), 2u);
     EXPECT_TRUE(afbrudt.grupper.empty());
+    EXPECT_EQ(afbrudt.viste.front(), cprs[0] + " Søren Ærø 31-01-2024");
 }
 
 } // namespace
