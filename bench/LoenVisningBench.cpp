@@ -47,6 +47,18 @@ std::string Cpr(int i)
     return platform::text::Format("0101%06d", i);
 }
 
+/// The counter of Saturday hours that every employee's counter row refers to.
+void AddSaturdayCounter(CLoenDatabase& db)
+{
+    CTaellevaerkData loerdag;
+    loerdag.navn = "Lørdagstimer";
+    loerdag.type = 1;
+    loerdag.tfkode = 1;
+    loerdag.txt = "lørdag";
+    loerdag.udpertxt = "Lørdagstimer i perioden";
+    (void)CTaellevaerkTabel(&db).WriteRow(loerdag, true);
+}
+
 /// A salaried employee in March 2024 with a fixed and a Saturday line, a counter of the
 /// Saturday hours with February's value, and an extra row.
 void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& cpr, int i)
@@ -155,13 +167,7 @@ struct Fixture
         {
             CLoenDatabase db;
             db.Create(Template().string());
-            CTaellevaerkData loerdag;
-            loerdag.navn = "Lørdagstimer";
-            loerdag.type = 1;
-            loerdag.tfkode = 1;
-            loerdag.txt = "lørdag";
-            loerdag.udpertxt = "Lørdagstimer i perioden";
-            (void)CTaellevaerkTabel(&db).WriteRow(loerdag, true);
+            AddSaturdayCounter(db);
             {
                 platform::db::CTransaction transaction(db.GetDatabase());
                 for (int i = 0; i < kEmployees; ++i)
@@ -388,11 +394,7 @@ struct Cyklus
         {
             CLoenDatabase db;
             db.Create(Template().string());
-            CTaellevaerkData loerdag;
-            loerdag.navn = "Lørdagstimer";
-            loerdag.type = 1;
-            loerdag.tfkode = 1;
-            (void)CTaellevaerkTabel(&db).WriteRow(loerdag, true);
+            AddSaturdayCounter(db);
             platform::db::CTransaction transaction(db.GetDatabase());
             for (int i = 0; i < n; ++i)
                 AddEmployee(db, kSeNr, Cpr(i), i);

@@ -20,17 +20,14 @@ using platform::db::Params;
 
 namespace
 {
-constexpr const char* kSelectCurrent =
-    "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
-// The same rows for a run that names the few columns it needs: the select, the columns and
-// the rest.
-constexpr std::pair<const char*, const char*> kCurrentOf = {
-    "select ", " from %s where cpr_nr = ? and se_nr = ? and nyeste = -1"};
-constexpr std::pair<const char*, const char*> kNewestClosedOf = {
-    "select top 1 ", " from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc"};
+// An employee's current row and newest closed row, as "select <columns>" and the rest, so
+// that a run which needs few columns names them.
+constexpr const char* kCurrent = " from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
+constexpr const char* kNewestClosed =
+    " from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
+const std::string kSelectCurrent = std::string("select *") + kCurrent;
 // The lookups that take the first row only read one: every row read is 247 columns.
-constexpr const char* kSelectNewestClosed = "select top 1 * from %s where cpr_nr = ? and "
-                                            "se_nr = ? and nyeste = 0 order by slutdato desc";
+const std::string kSelectNewestClosed = std::string("select top 1 *") + kNewestClosed;
 constexpr const char* kSelectCompanyCurrent = "select * from %s where se_nr = ? and nyeste = -1";
 constexpr const char* kSelectInPeriod =
     "select top 1 * from %s where cpr_nr = ? and se_nr = ? and slutdato >= ? and "
@@ -39,6 +36,21 @@ constexpr const char* kSelectInPeriod =
 // whole 247-column row and run its yes/no trigger for nothing.
 constexpr const char* kMarkPrinted = "update %s set bset = -1 where se_nr=? and cpr_nr=? and "
                                      "nyeste = -1 and (bset = 0 or bset is null)";
+
+// The current row, or between two periods the newest closed period; the undated row of a
+// new employee (the current row as read) is kept when there is no closed one.
+template <class ReadCurrentRow, class ReadClosedRow>
+bool Latest(CMedarbejderData& record, ReadCurrentRow readCurrent, ReadClosedRow readClosed)
+{
+    if (!readCurrent(record))
+        return false;
+    if (record.startdato.GetOleDate() != 0.0)
+        return true;
+    CMedarbejderData closed;
+    if (readClosed(closed))
+        record = std::move(closed);
+    return true;
+}
 } // namespace
 
 CMedarbejdereTabel::CMedarbejdereTabel(CLoenDatabase* database) : CTabel(database)
@@ -113,40 +125,37 @@ bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& 
                                     CMedarbejderData& record, CTFCache* cache,
                                     CMedarbejderData* current)
 {
-    if (!ReadCurrent(seNr, cprNr, record, cache))
-        return false;
-    if (current != nullptr)
-        *current = record;
-    if (record.startdato.GetOleDate() != 0.0)
-        return true;
-    // Between two periods: the newest closed period, or the undated row of a new employee
-    // (the current row as read, kept when there is no closed one).
-    CMedarbejderData closed;
-    if (ReadBySql(TableSql(kSelectNewestClosed), {cprNr, seNr}, closed, cache))
-        record = std::move(closed);
-    return true;
+    return Latest(
+        record,
+        [&](CMedarbejderData& row) {
+            if (!ReadCurrent(seNr, cprNr, row, cache))
+                return false;
+            if (current != nullptr)
+                *current = row;
+            return true;
+        },
+        [&](CMedarbejderData& closed) {
+            return ReadBySql(TableSql(kSelectNewestClosed), {cprNr, seNr}, closed, cache);
+        });
 }
 
 bool CMedarbejdereTabel::ReadCurrentStored(const std::string& seNr, const std::string& cprNr,
                                            const std::vector<std::string>& columns,
                                            CMedarbejderData& record)
 {
-    return ReadFirstStored(kCurrentOf, seNr, cprNr, columns, record);
+    return ReadFirstStored("select ", kCurrent, seNr, cprNr, columns, record);
 }
 
 bool CMedarbejdereTabel::ReadLatestStored(const std::string& seNr, const std::string& cprNr,
                                           const std::vector<std::string>& columns,
                                           CMedarbejderData& record)
 {
-    if (!ReadCurrentStored(seNr, cprNr, columns, record))
-        return false;
-    if (record.startdato.GetOleDate() != 0.0)
-        return true;
-    // As ReadLatest: the newest closed row, when there is one.
-    CMedarbejderData closed;
-    if (ReadFirstStored(kNewestClosedOf, seNr, cprNr, columns, closed))
-        record = std::move(closed);
-    return true;
+    return Latest(
+        record,
+        [&](CMedarbejderData& row) { return ReadCurrentStored(seNr, cprNr, columns, row); },
+        [&](CMedarbejderData& closed) {
+            return ReadFirstStored("select top 1 ", kNewestClosed, seNr, cprNr, columns, closed);
+        });
 }
 
 std::vector<const medarbejdere::Column*> CMedarbejdereTabel::ChooseColumns(
@@ -172,7 +181,7 @@ std::vector<const medarbejdere::Column*> CMedarbejdereTabel::ChooseColumns(
     return chosen;
 }
 
-bool CMedarbejdereTabel::ReadFirstStored(const std::pair<const char*, const char*>& sql,
+bool CMedarbejdereTabel::ReadFirstStored(const char* select, const char* rest,
                                          const std::string& seNr,
                                          const std::string& cprNr,
                                          const std::vector<std::string>& columns,
@@ -182,7 +191,7 @@ bool CMedarbejdereTabel::ReadFirstStored(const std::pair<const char*, const char
     named.emplace_back("startdato");
     std::string list;
     const std::vector<const medarbejdere::Column*> chosen = ChooseColumns(named, list);
-    return tabelrows::ReadFirst(*this, TableSql(sql.first + list + sql.second), {cprNr, seNr},
+    return tabelrows::ReadFirst(*this, TableSql(select + list + rest), {cprNr, seNr},
                                 [&] { ReadStoredColumns(record, chosen); });
 }
 

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 class CMedarbejderData;
@@ -137,10 +136,11 @@ private:
     /// named ones, each once; into list as a select list.
     static std::vector<const medarbejdere::Column*> ChooseColumns(
         const std::vector<std::string>& columns, std::string& list);
-    /// The first row of the statement's select (first), the columns with startdato and the
-    /// statement's rest (second).
-    bool ReadFirstStored(const std::pair<const char*, const char*>& sql, const std::string& seNr, const std::string& cprNr,
-                         const std::vector<std::string>& columns, CMedarbejderData& record);
+    /// The first row of select, the columns with startdato, and rest (cpr_nr and se_nr
+    /// bound).
+    bool ReadFirstStored(const char* select, const char* rest, const std::string& seNr,
+                         const std::string& cprNr, const std::vector<std::string>& columns,
+                         CMedarbejderData& record);
     /// Fills the record from the open recordset's row whose fields are these columns in
     /// this order, as stored.
     void ReadStoredColumns(CMedarbejderData& record,
