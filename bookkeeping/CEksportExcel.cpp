@@ -8,6 +8,7 @@
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragData.h"
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 #include <xlsxwriter.h>
@@ -142,14 +143,18 @@ void CEksportExcel::AddPayItems(std::vector<Post>& s, const CMedarbejderData& m)
 
 std::string CEksportExcel::CelleTekst(const std::string& tekst)
 {
+    // Control characters, U+FFFE and U+FFFF become blanks as in every file the program
+    // writes: the sheet's XML may not hold them, and one would make the workbook unreadable.
+    std::string celle = platform::text::ControlToBlank(tekst);
     // Whole characters of at most kCelleGraense bytes: within the limit whether it is
     // counted in characters or in bytes.
-    if (tekst.size() <= kCelleGraense)
-        return tekst;
+    if (celle.size() <= kCelleGraense)
+        return celle;
     std::size_t n = kCelleGraense;
-    while (n > 0 && (static_cast<unsigned char>(tekst[n]) & 0xc0) == 0x80)
+    while (n > 0 && (static_cast<unsigned char>(celle[n]) & 0xc0) == 0x80)
         --n;
-    return tekst.substr(0, n);
+    celle.resize(n);
+    return celle;
 }
 
 bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CDateTime& til,

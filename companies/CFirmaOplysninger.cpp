@@ -53,6 +53,19 @@ bool CFirmaOplysninger::Load()
     return m_loaded;
 }
 
+void CFirmaOplysninger::AdvarOmGemteNumre()
+{
+    if (!m_loaded || m_numreAdvaret)
+    {
+        return;
+    }
+    m_numreAdvaret = true;
+    if (const auto advarsel = firmaregler::GemteNumreAdvarsel(m_firma.se_nr, m_firma.cvr_nr))
+    {
+        ui::Message(*advarsel, ui::Buttons::Ok, ui::Icon::Warning, "Kontrollér nummeret");
+    }
+}
+
 FirmaFelter CFirmaOplysninger::GetFelter() const
 {
     const CFirmaData& f = m_firma;

@@ -66,6 +66,10 @@ public:
 
     /// Reads the company; false when there is none under the number.
     bool Load();
+    /// Warns, the first time only, when a stored SE or CVR number of the company read fails
+    /// the modulus-11 check: it would go to Skat as it stands, and only a changed number
+    /// is checked on OK.
+    void AdvarOmGemteNumre();
     const CFirmaData& GetFirma() const { return m_firma; }
     /// The controls' contents for the company read.
     FirmaFelter GetFelter() const;
@@ -97,6 +101,7 @@ private:
     IFirmaNotifikation* m_app;
     std::string m_seNr;
     bool m_aendretAndetSted = false;
+    bool m_numreAdvaret = false;
     CFirmaData m_firma;
     bool m_loaded = false;
     CFeriefondListe m_fonde;

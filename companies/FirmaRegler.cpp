@@ -1,6 +1,7 @@
 #include "companies/FirmaRegler.h"
 
 #include "companies/CFirmaData.h"
+#include "data/CVaerktoej.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -75,6 +76,29 @@ std::string Modulus11Spoergsmaal(const std::string& nummer, Nummer art)
                                   "sandsynligvis tastet forkert. Nummeret indberettes til "
                                   "Skat.\n\nSkal nummeret bruges alligevel?",
                                   navn, nummer.c_str());
+}
+
+std::optional<std::string> GemteNumreAdvarsel(const std::string& seNr, const std::string& cvrNr)
+{
+    const auto fejler = [](const std::string& nummer) {
+        return nummer.size() == 8 && !Modulus11(nummer)
+               && nummer.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::vector<std::string> navne;
+    if (fejler(seNr))
+        navne.push_back("SE-nummeret " + CVaerktoej::FormatSeNr(seNr));
+    if (cvrNr != seNr && fejler(cvrNr))
+        navne.push_back("CVR-nummeret " + CVaerktoej::FormatSeNr(cvrNr));
+    if (navne.empty())
+        return std::nullopt;
+    if (navne.size() == 1)
+        return navne[0] + " opfylder ikke modulus 11-kontrollen og er sandsynligvis forkert. "
+                          "Nummeret indberettes til Skat.\n\nKontrollér nummeret, og ret det "
+                          "her, hvis det er forkert.";
+    return navne[0] + " og " + navne[1]
+           + " opfylder ikke modulus 11-kontrollen og er sandsynligvis forkerte. Numrene "
+             "indberettes til Skat.\n\nKontrollér numrene, og ret dem her, hvis de er "
+             "forkerte.";
 }
 
 std::string NytFirmaNavn(const std::vector<std::string>& navne)

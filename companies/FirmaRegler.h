@@ -35,6 +35,10 @@ std::optional<Fejl> CheckNummer(const std::string& nummer, Nummer art);
 bool Modulus11(const std::string& nummer);
 /// The question asked when a typed SE or CVR number fails the modulus-11 check.
 std::string Modulus11Spoergsmaal(const std::string& nummer, Nummer art);
+/// The warning about a company's stored SE and CVR numbers when one of them has 8 digits
+/// and fails the modulus-11 check; nothing when both pass (or are no 8-digit numbers,
+/// which the dialog's OK refuses with its own message).
+std::optional<std::string> GemteNumreAdvarsel(const std::string& seNr, const std::string& cvrNr);
 
 /// "Nyt firma %d" with the smallest n from 1 that no existing name has.
 std::string NytFirmaNavn(const std::vector<std::string>& navne);

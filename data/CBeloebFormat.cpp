@@ -24,7 +24,8 @@ bool IsDigitAt(const std::string& s, long pos)
 // Steps 1 to 3: "%.2f" with ',' as decimal point, and "-0,00" shown as "0,00".
 std::string PlainText(double x)
 {
-    char buf[64];
+    // Sized for any double: the largest has 309 integer digits.
+    char buf[400];
     std::snprintf(buf, sizeof buf, "%.2f", x);
     std::string s(buf);
     for (char& c : s)
@@ -86,12 +87,11 @@ double CStrtod(const std::string& text)
 std::string CBeloebFormat::Format(double x)
 {
     std::string s = PlainText(x);
-    long len = static_cast<long>(s.size());
-    if (len >= 7 && IsDigitAt(s, len - 7) && IsDigitAt(s, len - 6))
-        s.insert(static_cast<std::size_t>(len - 6), ".");
-    len = static_cast<long>(s.size());
-    if (len >= 11 && IsDigitAt(s, len - 11) && IsDigitAt(s, len - 10))
-        s.insert(static_cast<std::size_t>(len - 10), ".");
+    // A dot before every group of three whole-kroner digits that has a digit before it.
+    const std::size_t comma = s.find(',');
+    if (comma != std::string::npos)
+        for (long pos = static_cast<long>(comma) - 3; IsDigitAt(s, pos - 1); pos -= 3)
+            s.insert(static_cast<std::size_t>(pos), ".");
     m_text = s;
     return s;
 }

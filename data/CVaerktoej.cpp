@@ -269,8 +269,10 @@ std::string CVaerktoej::JoinRegKontoNr(const std::string& regNr, const std::stri
     return reg + text::PadLeft(konto, regLen < 11 ? 11 - regLen : 0, '0');
 }
 
-bool CVaerktoej::ParseDato(const std::string& s, CDateTime& date)
+bool CVaerktoej::ParseDato(const std::string& typed, CDateTime& date)
 {
+    // Blanks around the date are no part of it.
+    const std::string s = text::Trim(typed);
     if (s.empty())
         return false;
     long day = 0;
@@ -289,19 +291,32 @@ bool CVaerktoej::ParseDato(const std::string& s, CDateTime& date)
     }
     else
     {
+        // Day, month and year as runs of digits split by other characters. A date that
+        // ends after the month ("1-2", "1.2.") is in the current year; anything after the
+        // year ("01-02-26abc", "1-2-2026-5") makes the text no date.
+        const auto skipSeparators = [&s](std::size_t& pos) {
+            while (pos < s.size() && !IsDigit(s[pos]))
+                ++pos;
+        };
         std::size_t pos = 0;
-        long* parts[] = {&day, &month, &year};
-        for (int i = 0; i < 3; ++i)
+        day = ReadRun(s, pos);
+        skipSeparators(pos);
+        month = ReadRun(s, pos);
+        skipSeparators(pos);
+        if (pos == s.size())
         {
-            if (i > 0)
-                while (pos < s.size() && !IsDigit(s[pos]))
-                    ++pos;
-            *parts[i] = ReadRun(s, pos);
+            year = platform::clock::Today().GetYear();
         }
-        if (year < 40)
-            year += 2000;
-        else if (year < 100)
-            year += 1900;
+        else
+        {
+            year = ReadRun(s, pos);
+            if (pos != s.size())
+                return false;
+            if (year < 40)
+                year += 2000;
+            else if (year < 100)
+                year += 1900;
+        }
     }
     return date.SetDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }

@@ -158,11 +158,12 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
                            CMedarbejdereExtraData& x)
 {
     // A line break or other control character would split the records of the files the
-    // texts go into: such a text is refused and the stored one kept, as for bank numbers.
+    // texts go into, and U+FFFE or U+FFFF makes a workbook unreadable: a text the file
+    // writers would have to blank is refused and the stored one kept, as for bank numbers.
     bool ok = true;
     const auto tekst = [&ok](const std::string& typed, std::size_t laengde, const char* felt,
                              std::string& stored) {
-        if (!text::HasControlChar(typed))
+        if (text::ControlToBlank(typed) == typed)
         {
             stored = text::Left(typed, laengde);
             return;

@@ -1,7 +1,9 @@
 #include "employees/CprIndtastning.h"
 
 #include "data/CVaerktoej.h"
+#include "data/SkaermDato.h"
 
+#include "platform/Clock.h"
 #include "platform/Text.h"
 
 namespace cprindtastning
@@ -12,33 +14,64 @@ CprVurdering VurderCprNummer(const std::string& tekst)
     CprVurdering v;
     v.cpr = tekst;
     CVaerktoej::RemoveNonDigits(v.cpr);
-    if (v.cpr.size() != 10)
+    // Ten digits, or six digits, a hyphen and four, with blanks anywhere: "0101801235abc"
+    // is no CPR number.
+    std::string form = tekst;
+    std::erase_if(form, [](char c) { return c == ' ' || c == '\t'; });
+    const std::size_t bindestreg = form.find('-');
+    const bool bindestregRigtigt =
+        bindestreg == std::string::npos
+        || (bindestreg == 6 && form.size() == 11 && form.find('-', 7) == std::string::npos);
+    if (form.find_first_not_of("0123456789-") != std::string::npos)
+        v.fejl = CprFejl::AndreTegn;
+    else if (v.cpr.size() != 10)
         v.fejl = CprFejl::IkkeTiCifre;
-    else if (CVaerktoej::GetFoedselFraCpr(v.cpr).GetOleDate() == 0.0)
+    else if (!bindestregRigtigt)
+        v.fejl = CprFejl::AndreTegn;
+    else if (v.foedsel = CVaerktoej::GetFoedselFraCpr(v.cpr); v.foedsel.GetOleDate() == 0.0)
         v.fejl = CprFejl::UgyldigDato;
+    else if (v.foedsel > platform::clock::Today())
+        v.fejl = CprFejl::FremtidigFoedsel;
     else if (!CVaerktoej::CheckCprModulus11(v.cpr))
         v.fejl = CprFejl::Modulus11;
     return v;
 }
 
+bool SkalBekraeftes(const CprVurdering& v)
+{
+    return v.fejl == CprFejl::FremtidigFoedsel || v.fejl == CprFejl::Modulus11;
+}
+
 std::string CprFejlTekst(const CprVurdering& v)
 {
+    const std::string nummer = CVaerktoej::FormatCprNr(v.cpr);
     switch (v.fejl)
     {
     case CprFejl::IkkeTiCifre:
         return platform::text::Format("CPR-nummeret skal have 10 cifre; der er %zu.\n\n"
                                       "Prøv igen!",
                                       v.cpr.size());
+    case CprFejl::AndreTegn:
+        return "CPR-nummeret må kun bestå af 10 cifre, eventuelt med en bindestreg efter de "
+               "første seks (ddmmåå-xxxx).\n\nPrøv igen!";
     case CprFejl::UgyldigDato:
         return platform::text::Format("CPR-nummeret %s er ugyldigt: de første seks cifre er "
                                       "ikke en fødselsdato (ddmmåå).\n\nPrøv igen!",
-                                      CVaerktoej::FormatCprNr(v.cpr).c_str());
+                                      nummer.c_str());
+    case CprFejl::FremtidigFoedsel:
+        return platform::text::Format(
+            "CPR-nummeret %s giver fødselsdatoen %s, som ligger efter dags dato. Det er "
+            "sandsynligvis en tastefejl. %sKontrollér nummeret.\n\nEr nummeret rigtigt?",
+            nummer.c_str(), SkaermDato(v.foedsel).c_str(),
+            CVaerktoej::CheckCprModulus11(v.cpr)
+                ? ""
+                : "Nummeret opfylder heller ikke modulus 11-kontrollen. ");
     case CprFejl::Modulus11:
         return platform::text::Format(
             "CPR-nummeret %s opfylder ikke modulus 11-kontrollen.\n\nDet gælder en del "
             "CPR-numre, der er udstedt siden 2007, men det kan også være en tastefejl. "
             "Kontrollér nummeret.\n\nEr nummeret rigtigt?",
-            CVaerktoej::FormatCprNr(v.cpr).c_str());
+            nummer.c_str());
     default: return {};
     }
 }
@@ -46,7 +79,7 @@ std::string CprFejlTekst(const CprVurdering& v)
 std::optional<std::string> LaesCprNummer(const std::string& tekst)
 {
     const CprVurdering v = VurderCprNummer(tekst);
-    if (v.fejl != CprFejl::Ingen && v.fejl != CprFejl::Modulus11)
+    if (v.fejl != CprFejl::Ingen && !SkalBekraeftes(v))
         return std::nullopt;
     return v.cpr;
 }

@@ -271,6 +271,7 @@ bool CFirmaOplysningerDlg::TransferDataToWindow()
 
     m_seNr->SetFocus();
     m_seNr->SelectAll();
+    m_core.AdvarOmGemteNumre();
     return true;
 }
 

@@ -84,9 +84,10 @@ void CCprNummerDlg::OnOK()
 {
     using cprindtastning::CprFejl;
     const auto v = cprindtastning::VurderCprNummer(m_nummer->GetValue().utf8_string());
-    if (v.fejl == CprFejl::Modulus11)
+    if (cprindtastning::SkalBekraeftes(v))
     {
-        // Numbers issued since 2007 need not pass the check: the user decides.
+        // A birth date in the future, or a number that fails the modulus-11 check (as
+        // numbers issued since 2007 may): the user decides.
         if (ui::Message(cprindtastning::CprFejlTekst(v), ui::Buttons::YesNo, ui::Icon::Question,
                         "Kontrollér CPR-nummeret")
             != ui::Answer::Yes)

@@ -191,20 +191,26 @@ TEST_F(EksportExcelTest, ItemsAreSummedPerEmployeeInFirstNonZeroOrder)
     EXPECT_EQ(rows[at["Kantine frokost"]][5].text, "-500");
 }
 
-TEST_F(EksportExcelTest, OverlongNamesAreCutToWhatACellHolds)
+TEST_F(EksportExcelTest, TextsAreCutToWhatACellHoldsAndBadCharactersBecomeBlanks)
 {
     const std::string lang(40000, 'x');
     m_firma.persgrupper.clear();
     m_firma.persgrupper.push_back(std::make_unique<CPersGrpSettings>(1, lang));
     CMedarbejderData jan = Row(CDateTime(2025, 1, 31));
-    jan.navn = "Søren\r\nØ\x01";
+    jan.navn = "Bo\xEF\xBF\xBEIb\xEF\xBF\xBF\r\nØ\x01";
     jan.fast_lon = 1000.0;
     ASSERT_TRUE(m_medarbejdere.Save(jan, true));
     const auto path = m_folder.File("lang.xlsx");
     m_messages.Expect("Filen er dannet");
     ASSERT_TRUE(Write(path));
+    // U+FFFE and U+FFFF are no XML characters: the strings part must parse as it stands.
+    const std::string strings = Member(path, "xl/sharedStrings.xml");
+    ASSERT_NE(strings.find("Bo Ib"), std::string::npos);
+    EXPECT_EQ(strings.find("\xEF\xBF\xBE"), std::string::npos);
+    EXPECT_EQ(strings.find("\xEF\xBF\xBF"), std::string::npos);
     const auto rows = Sheet(path);
     ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[1][1].text, "Bo Ib   Ø ");
     EXPECT_EQ(rows[1][3].text, std::string(32767, 'x'));
 
     // Cut at a whole character, never inside one.

@@ -79,6 +79,32 @@ TEST_F(CFirmaOplysningerTest, RefusesBadNumbers)
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
 }
 
+TEST_F(CFirmaOplysningerTest, AStoredNumberThatFailsModulus11IsWarnedAboutOnce)
+{
+    {
+        // The placeholder passes: nothing is said.
+        CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
+        ASSERT_TRUE(core.Load());
+        core.AdvarOmGemteNumre();
+    }
+    Exec("update Virksomhedsdata set se_nr = ?, cvr_nr = ? where navn = 'Nyt firma 2'",
+         {"33088566", "10150871"});
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "33088566");
+    ASSERT_TRUE(core.Load());
+    m_messages.Expect("CVR-nummeret 10 15 08 71 opfylder ikke modulus 11");
+    core.AdvarOmGemteNumre();
+    ASSERT_TRUE(core.Load());
+    core.AdvarOmGemteNumre();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+
+    // The unchanged number is not asked about again on OK.
+    FirmaFelter f = core.GetFelter();
+    EXPECT_FALSE(f.cvrSomSe);
+    EXPECT_TRUE(core.Ok(f));
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+}
+
 TEST_F(CFirmaOplysningerTest, ANewNumberMovesTheCompanyEverywhere)
 {
     CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");

@@ -84,3 +84,35 @@ TEST(FirmaRegler, SeAndCvrModulus11)
     EXPECT_NE(Modulus11Spoergsmaal("12345678", Nummer::Cvr).find("CVR-nummeret 12345678"),
               std::string::npos);
 }
+
+TEST(FirmaRegler, StoredNumbersThatFailModulus11AreNamedInOneWarning)
+{
+    struct Case
+    {
+        const char* se;
+        const char* cvr;
+        const char* naevnt; // what the warning names; nullptr: no warning
+    };
+    const Case cases[] = {
+        {"33088566", "33088566", nullptr},
+        {"00000000", "00000000", nullptr},      // the new company's placeholder
+        {"33088566", "", nullptr},              // no 8 digits: OK says what is wrong
+        {"1234567", "1234567a", nullptr},
+        {"12345678", "12345678", "SE-nummeret 12 34 56 78 opfylder"},
+        {"33088566", "10150871", "CVR-nummeret 10 15 08 71 opfylder"},
+        {"12345678", "10150871", "SE-nummeret 12 34 56 78 og CVR-nummeret 10 15 08 71"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.se) + "/" + c.cvr);
+        const auto advarsel = GemteNumreAdvarsel(c.se, c.cvr);
+        ASSERT_EQ(advarsel.has_value(), c.naevnt != nullptr);
+        if (advarsel)
+        {
+            EXPECT_NE(advarsel->find(c.naevnt), std::string::npos) << *advarsel;
+            EXPECT_NE(advarsel->find("modulus 11"), std::string::npos);
+        }
+    }
+    // The same number as SE and CVR is named once.
+    EXPECT_EQ(GemteNumreAdvarsel("12345678", "12345678")->find("CVR"), std::string::npos);
+}

@@ -1,6 +1,7 @@
 #include "data/CVaerktoej.h"
 
 #include "common/TestSupport.h"
+#include "platform/Clock.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -144,7 +145,20 @@ TEST(CVaerktoej, ParsesTypedDates)
         {"1.2.40", true, 1940, 2, 1},   {"29.2.24", true, 2024, 2, 29},
         {"31.04.20", false, 0, 0, 0},   {".1.2.20", false, 0, 0, 0},
         {"29.2.23", false, 0, 0, 0},    {"1.13.20", false, 0, 0, 0},
+        {" 5/3 2024 ", true, 2024, 3, 5},
+        // Without a year the date is in the current year (the clock says 2031).
+        {"1-2", true, 2031, 2, 1},      {"1.2.", true, 2031, 2, 1},
+        {"29.2", false, 0, 0, 0},       {"15", false, 0, 0, 0},
+        {"abc", false, 0, 0, 0},        {"1-", false, 0, 0, 0},
+        // Text after the year makes it no date.
+        {"01-02-26abc", false, 0, 0, 0}, {"1-2-2026-5", false, 0, 0, 0},
+        {"1.2.2026.", false, 0, 0, 0},  {"1.2.26 kl 12", false, 0, 0, 0},
     };
+    struct Clock
+    {
+        Clock() { platform::clock::Set(CDateTime(2031, 6, 15)); }
+        ~Clock() { platform::clock::Reset(); }
+    } clock;
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.in);
@@ -155,8 +169,9 @@ TEST(CVaerktoej, ParsesTypedDates)
             EXPECT_EQ(d, CDateTime(c.y, c.m, c.d));
         }
     }
-    // The empty text and all-digit texts of another length leave the date untouched.
-    for (const char* in : {"", "0102201", "1234"})
+    // The empty text, all-digit texts of another length and text after the year leave the
+    // date untouched.
+    for (const char* in : {"", "  ", "0102201", "1234", "01-02-26abc"})
     {
         CDateTime d(2001, 5, 6);
         EXPECT_FALSE(CVaerktoej::ParseDato(in, d));

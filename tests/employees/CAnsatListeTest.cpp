@@ -293,31 +293,46 @@ TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
     EXPECT_EQ(Names(*liste.Hent(0)), (Texts{"Med ophør", "Uden ophør, ikke valgt"}));
 }
 
-TEST(CprIndtastning, CprNumbersAreJudgedByDateThenModulus11)
+TEST(CprIndtastning, CprNumbersAreJudgedByFormDateThenModulus11)
 {
     using cprindtastning::CprFejl;
+    struct Clock
+    {
+        Clock() { platform::clock::Set(CDateTime(2026, 6, 1, 14, 30, 0)); }
+        ~Clock() { platform::clock::Reset(); }
+    } clock;
     const std::pair<const char*, CprFejl> cases[] = {
         {"0707614285", CprFejl::Ingen},       {"07 07 61-4285", CprFejl::Ingen},
-        {"0707614286", CprFejl::Modulus11},   {"0101801235", CprFejl::Ingen},
-        {"3002901234", CprFejl::UgyldigDato}, {"0113901234", CprFejl::UgyldigDato},
-        {"0000901234", CprFejl::UgyldigDato}, {"2902003000", CprFejl::UgyldigDato},
-        {"2902004000", CprFejl::Modulus11},   {"010180123", CprFejl::IkkeTiCifre},
-        {"1", CprFejl::IkkeTiCifre},          {"", CprFejl::IkkeTiCifre}};
+        {" 070761-4285 ", CprFejl::Ingen},    {"0707614286", CprFejl::Modulus11},
+        {"0101801235", CprFejl::Ingen},       {"3002901234", CprFejl::UgyldigDato},
+        {"0113901234", CprFejl::UgyldigDato}, {"0000901234", CprFejl::UgyldigDato},
+        {"2902003000", CprFejl::UgyldigDato}, {"2902004000", CprFejl::Modulus11},
+        {"010180123", CprFejl::IkkeTiCifre},  {"1", CprFejl::IkkeTiCifre},
+        {"", CprFejl::IkkeTiCifre},           {"0101-80-1235", CprFejl::AndreTegn},
+        // Only digits, blanks and the one hyphen: trailing or inner text is refused.
+        {"0101801235abc", CprFejl::AndreTegn}, {"0101a80b1235", CprFejl::AndreTegn},
+        {"0101801235.", CprFejl::AndreTegn},  {"01018012345x", CprFejl::AndreTegn},
+        // A birth date after today asks, with or without a passed modulus 11.
+        {"0512316425", CprFejl::FremtidigFoedsel}, {"0206264004", CprFejl::FremtidigFoedsel},
+        {"0206264000", CprFejl::FremtidigFoedsel}, {"0106264007", CprFejl::Ingen}};
     for (const auto& [tekst, fejl] : cases)
     {
         SCOPED_TRACE(tekst);
         const auto v = cprindtastning::VurderCprNummer(tekst);
         EXPECT_EQ(v.fejl, fejl);
-        if (fejl != CprFejl::Ingen)
-            EXPECT_FALSE(cprindtastning::CprFejlTekst(v).empty());
+        EXPECT_EQ(cprindtastning::SkalBekraeftes(v),
+                  fejl == CprFejl::Modulus11 || fejl == CprFejl::FremtidigFoedsel);
+        EXPECT_EQ(cprindtastning::CprFejlTekst(v).empty(), fejl == CprFejl::Ingen);
     }
-    // The message says why.
-    EXPECT_NE(cprindtastning::CprFejlTekst(cprindtastning::VurderCprNummer("3002901234"))
-                  .find("fødselsdato"),
-              std::string::npos);
-    EXPECT_NE(cprindtastning::CprFejlTekst(cprindtastning::VurderCprNummer("0707614286"))
-                  .find("modulus 11"),
-              std::string::npos);
+    // The message says why; the question about the future names the date.
+    const auto tekst = [](const char* cpr) {
+        return cprindtastning::CprFejlTekst(cprindtastning::VurderCprNummer(cpr));
+    };
+    EXPECT_NE(tekst("3002901234").find("fødselsdato"), std::string::npos);
+    EXPECT_NE(tekst("0707614286").find("modulus 11"), std::string::npos);
+    EXPECT_NE(tekst("0512316425").find("fødselsdatoen 05-12-2031"), std::string::npos);
+    EXPECT_EQ(tekst("0512316425").find("modulus 11"), std::string::npos);
+    EXPECT_NE(tekst("0206264000").find("modulus 11"), std::string::npos);
 }
 
 TEST(CprIndtastning, NumbersTheDialogsAccept)
@@ -331,7 +346,7 @@ TEST(CprIndtastning, NumbersTheDialogsAccept)
     const CprCase cprCases[] = {
         {"01 01 80-1235", "0101801235"},  // blanks and a hyphen
         {"0101999999", "0101999999"},     // 0101 passes the check
-        {"0101a80b1235", "0101801235"},   // letters dropped
+        {"0101a80b1235", std::nullopt},   // letters refused
         {"010180123", std::nullopt},      // nine digits
         {"01018012355", std::nullopt},    // eleven
         {"0202801235", "0202801235"},     // fails modulus 11: the user confirms it

@@ -185,7 +185,8 @@ TEST_F(StamdataReglerTest, BankNumbersAreDigitsOnlyAndTextsHoldNoControlCharacte
     EXPECT_EQ(m_record.reg_nr, "0012");
     EXPECT_EQ(m_record.bankkonti, "0000098765");
 
-    for (const char* navn : {"Ny\r\nNavn", "Ny\nNavn", "Ny\x01Navn", "Ny\tNavn"})
+    for (const char* navn : {"Ny\r\nNavn", "Ny\nNavn", "Ny\x01Navn", "Ny\tNavn",
+                             "Ny\xEF\xBF\xBENavn", "Ny Navn\xEF\xBF\xBF"})
     {
         SCOPED_TRACE(navn);
         m_messages.Expect("Feltet \"Navn\" indeholder et linjeskift");

@@ -110,3 +110,18 @@ TEST_F(CFirmaOplysningerDlgTest, TheNameTakesNoMoreThanItsColumnStores)
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &f));
     EXPECT_EQ(f.navn, std::string(50, 'N'));
 }
+
+TEST_F(CFirmaOplysningerDlgTest, OpeningACompanyWhoseStoredNumberFailsModulus11WarnsOnce)
+{
+    CFirmaListe(&m_db).NytFirma();
+    Exec("update Virksomhedsdata set se_nr = '12345678', cvr_nr = '12345678'");
+    CFirmaOplysningerDlg dlg(&m_db, &m_settings, "12345678");
+    m_messages.Expect("SE-nummeret 12 34 56 78 opfylder ikke modulus 11");
+    int rc = 0;
+    // The number stays as it is: OK asks nothing more.
+    wxTEST_DIALOG(rc = dlg.ShowModal(), wxExpectModal<CFirmaOplysningerDlg>(
+                                            [](CFirmaOplysningerDlg& d) { d.TransferDataToWindow(); }));
+    EXPECT_EQ(rc, wxID_OK);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+}

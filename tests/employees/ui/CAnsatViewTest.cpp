@@ -218,6 +218,30 @@ TEST_F(AnsatViewTest, TheCprDialogSaysWhyAndLetsTheUserConfirmAFailedModulus11)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
+TEST_F(AnsatViewTest, TheCprDialogRefusesOtherTextAndAsksAboutABirthDateInTheFuture)
+{
+    int resultat = kCprAfbrudt;
+    std::string nummer;
+    CCprNummerDlg dlg(nullptr, resultat, nummer, false);
+    m_messages.Expect("CPR-nummeret må kun bestå af 10 cifre");
+    dlg.GetNummer()->SetValue("0101801235abc");
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAfbrudt);
+    EXPECT_EQ(dlg.GetNummer()->GetValue(), "0101801235abc") << "the text stays as typed";
+
+    // The clock says 1 June 2026: the number passes modulus 11, but its birth date is 2031.
+    dlg.GetNummer()->SetValue("051231-6425");
+    m_messages.Expect("CPR-nummeret 05 12 31-6425 giver fødselsdatoen 05-12-2031",
+                      Answer::No);
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAfbrudt);
+    m_messages.Expect("fødselsdatoen 05-12-2031", Answer::Yes);
+    dlg.OnOK();
+    EXPECT_EQ(resultat, kCprAngivet);
+    EXPECT_EQ(nummer, "0512316425");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(AnsatViewTest, ForeignEmployeeAndTheChangeCprButton)
 {
     Add("0202020002", "Anna", "1");
