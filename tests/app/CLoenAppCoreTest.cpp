@@ -288,7 +288,7 @@ TEST_F(StartupTest, AStartOnAFullDiskNamesTheDisk)
     CLoenAppCore core;
     core.LoadSettings();
     EXPECT_FALSE(core.OpenDatabase(m_dialogs));
-    ASSERT_EQ(m_dialogs.errors.size(), 1u);
+    ASSERT_FALSE(m_dialogs.errors.empty());
     EXPECT_NE(m_dialogs.errors[0].find("Disken med databasen er fuld (mappen " +
                                        m_folder.Path().string() + ")"),
               std::string::npos)

@@ -278,7 +278,7 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsTheFileMode)
     {
         SCOPED_TRACE(static_cast<int>(mode));
         CLoenDatabase db;
-        Fill(db, 20);
+        Fill(db);
         fs::permissions(m_path, mode);
         m_messages.Expect(kOk);
         ASSERT_TRUE(db.Compact(m_path, ""));
@@ -292,20 +292,22 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsTheFileMode)
 
 TEST_F(CLoenDatabaseTest, CompactionOnAFullDiskNamesTheDisk)
 {
-    testsupport::CSmallDisk disk(m_folder.File("disk"), 2 * 1024 * 1024);
+    testsupport::CSmallDisk disk(m_folder.File("disk"), 16 * 1024 * 1024);
     if (!disk.Mounted())
         GTEST_SKIP() << "a file system of its own needs root";
     m_path = (disk.Path() / "loendb.mdb").string();
     CLoenDatabase db;
-    Fill(db, 2000);
+    Fill(db, 500);
     disk.Fill();
     m_messages.Expect("Komprimeringen mislykkedes!\n\nDisken med mappen " + disk.Path().string() +
                       " er fuld");
     EXPECT_FALSE(db.Compact(m_path, ""));
     ASSERT_TRUE(db.IsOpen());
-    EXPECT_EQ(Rows(db), 2000);
     EXPECT_FALSE(Exists("comp"));
     EXPECT_FALSE(Exists("IndenKomp"));
+    // With room again the data is all there.
+    disk.Free();
+    EXPECT_EQ(Rows(db), 500);
     db.CloseAll();
 }
 

@@ -360,11 +360,15 @@ TEST_F(ImportKoerselTest, AFullDiskIsNamedInsteadOfTheStatement)
     m_db.CloseAll();
     std::filesystem::copy_file(m_folder.File("loendb.mdb"), flyttet);
     m_db.Open(flyttet.string(), false, "");
+    // The register's line is the write that meets the full disk: it brings more pages
+    // than the cache holds, which go to the disk at once.
+    CGemImportTabel register_(&m_db);
+    ASSERT_TRUE(register_.CreateTable() == 1 && register_.BringUpLinjer());
+    m_db.GetDatabase().Run("create table Fyld (x blob)");
+    m_db.GetDatabase().Run("create trigger Fyld after insert on GemImportLinje begin "
+                           "insert into Fyld values (randomblob(3000000)); end");
     auto format = Format({{0}, {1}, {8}, {11, 0}});
-    std::string fil;
-    for (int i = 0; i < 200; ++i)
-        fil += "11111111;0101801235;Tillæg " + std::to_string(i) + ";50\n";
-    Fil(fil);
+    Fil("11111111;0101801235;Bonus;100\n");
     disk.Fill();
     m_messages.Expect("Disken med databasen er fuld (mappen " + disk.Path().string() + ")",
                       platform::ui::Answer::No);
