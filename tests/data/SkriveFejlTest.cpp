@@ -5,6 +5,9 @@
 #include "common/FolderFaults.h"
 #include "common/TestSupport.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/FuldDisk.h"
+
+#include <cstdlib>
 
 #include <sqlite3.h>
 
@@ -57,6 +60,18 @@ TEST_F(SkriveFejlTest, AFullDiskIsNamedByTheFolderThatFilled)
         sqlite3_free(sqlite3_temp_directory);
         sqlite3_temp_directory = before;
         db.CloseAll();
+    }
+    // Without the engine's own setting the folder follows TMPDIR, as SQLite's does.
+    if (sqlite3_temp_directory == nullptr && std::getenv("SQLITE_TMPDIR") == nullptr)
+    {
+        const char* old = std::getenv("TMPDIR");
+        const std::string saved = old ? old : "";
+        ::setenv("TMPDIR", temp.Path().c_str(), 1);
+        EXPECT_EQ(platform::db::TempFolder(), temp.Path());
+        if (old)
+            ::setenv("TMPDIR", saved.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
     }
 
     // The database's own disk is full.
