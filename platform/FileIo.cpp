@@ -211,10 +211,10 @@ bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned ne
     // left-over temporary file meanwhile.
     if (ok && RenameOver(tmp, path))
     {
-        fd.Close();   // the bytes are on the disk already (fsync)
+        fd.Reset();   // the bytes are on the disk already (fsync)
         return true;
     }
-    fd.Close();
+    fd.Reset();
     std::error_code ec;
     fs::remove(tmp, ec);
     return false;
