@@ -3,10 +3,12 @@
 #include "employees/CTFTekstListe.h"
 
 #include "data/Maker.h"
+#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/FuldDisk.h"
 
 #include <filesystem>
 #include <new>
@@ -23,6 +25,10 @@ constexpr const char* kDamaged =
     "Databasen loendb.mdb er beskadiget.\n\nGendan den fra en sikkerhedskopi. Du kan også "
     "bruge \"Komprimer database\" under Opsætning, Datafiler, som genopbygger det, der kan "
     "læses; tag en kopi af loendb.mdb først.\n\nVil du åbne databasen alligevel?";
+
+/// Free room below which a disk error at start is taken for a full disk: the engine needs
+/// room for its log and shared-memory files, and what a failed write took is given back.
+constexpr std::uintmax_t kNaestenFuld = 1024 * 1024;
 
 /// What one pass of opening the database found.
 struct OpenOutcome
@@ -148,6 +154,9 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
                     "Fejl ved opstart! Databasen kunne ikke åbnes (fejl %d).", e.GetJetError());
                 if (const std::string aarsag = AdgangsFejl(path); !aarsag.empty())
                     besked += "\n\n" + aarsag;
+                else if (e.GetJetError() == jet::kDiskError &&
+                         platform::db::NearlyFullFolder(path, kNaestenFuld))
+                    besked += "\n\n" + skrivefejl::FuldDisk(path);
                 dialogs.ShowStartupError(besked);
                 break;
             }

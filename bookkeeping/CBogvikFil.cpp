@@ -42,7 +42,22 @@ bool CBogvikFil::Export(const std::string& folder, const std::vector<CBogfLinie>
         fs::create_directory(file.parent_path(), ec);
     std::string bytes;
     for (const CBogfLinie& line : lines)
+    {
+        // The account stands unquoted between commas: a comma or a double quote in it
+        // would shift or join the fields of the line.
+        if (line.account.find_first_of(",\"") != std::string::npos)
+        {
+            platform::ui::Message(
+                platform::text::Format(
+                    "Linien \"%s\" kan ikke eksporteres til Bogvik, da kontonummeret \"%s\" "
+                    "indeholder komma eller anførselstegn. Ret kontonummeret, og prøv igen. "
+                    "Der er ikke dannet nogen fil.",
+                    line.label.c_str(), line.account.c_str()),
+                platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+            return false;
+        }
         bytes += FormatLine(line, date);
+    }
     if (!platform::file::WriteAllReplacing(file, bytes))
     {
         platform::ui::Message("Der opstod en fejl under eksporten!\nEr det rigtige "

@@ -15,7 +15,8 @@ public:
     /// One line in Windows-1252, ending in CR LF.
     static std::string FormatLine(const CBogfLinie& line, const platform::CDateTime& date);
     /// Writes the lines, replacing the file, and tells the user the outcome. Only the last
-    /// folder level is created. True when the file was written.
+    /// folder level is created. An account holding a comma or a double quote refuses the
+    /// whole export (the file is left as it was). True when the file was written.
     static bool Export(const std::string& folder, const std::vector<CBogfLinie>& lines,
                        const platform::CDateTime& date);
 };

@@ -7,6 +7,7 @@
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragData.h"
+#include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -160,15 +161,22 @@ std::string CEksportExcel::CelleTekst(const std::string& tekst)
 bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CDateTime& til,
                               const std::filesystem::path& path)
 {
-    const std::filesystem::path tmp = path.string() + ".tmp";
+    // The library writes the file by its name: a unique temporary file made private
+    // first keeps that mode when the library rewrites it.
+    std::string pattern = path.string() + ".XXXXXX";
+    platform::file::CUniqueFd temp(platform::file::CreateUnique(pattern, 0600));
+    const std::filesystem::path tmp = pattern;
     std::error_code ec;
-    std::filesystem::remove(tmp, ec);
-    bool ok = true;
+    bool ok = temp.IsOpen();
     {
-        std::unique_ptr<lxw_workbook, WorkbookFri> workbook(workbook_new(tmp.c_str()));
+        std::unique_ptr<lxw_workbook, WorkbookFri> workbook(ok ? workbook_new(tmp.c_str())
+                                                               : nullptr);
         lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook.get(), nullptr) : nullptr;
         if (!sheet)
         {
+            workbook.reset();
+            if (ok)
+                std::filesystem::remove(tmp, ec);
             ui::Message(kFejl, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
             return false;
         }
@@ -268,11 +276,8 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
         }
         ok = workbook_close(workbook.release()) == LXW_NO_ERROR;
     }
-    if (ok)
-    {
-        std::filesystem::rename(tmp, path, ec);
-        ok = !ec;
-    }
+    ok = ok && platform::file::RenameOver(tmp, path);
+    temp.Reset();
     if (!ok)
     {
         std::filesystem::remove(tmp, ec);

@@ -17,7 +17,7 @@
 #include "employees/CFerieAar.h"
 #include "holiday/CFerieregnskabData.h"
 #include "holiday/CFerieregnskabTabel.h"
-#include "platform/CUniqueFd.h"
+#include "platform/FileIo.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -29,8 +29,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 using platform::CDateTime;
 namespace ui = platform::ui;
@@ -45,33 +43,6 @@ bool Digits(const std::string& s, std::size_t n)
 {
     return s.size() == n &&
            std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
-}
-
-/// Writes the bytes to a new file that only its owner may read, then renames it into place.
-bool WritePrivate(const std::filesystem::path& path, const std::string& bytes)
-{
-    const std::string tmp = path.string() + ".tmp";
-    ::unlink(tmp.c_str());
-    platform::file::CUniqueFd fd(
-        ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!fd.IsOpen())
-        return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size())
-    {
-        const ssize_t n = ::write(fd.Get(), bytes.data() + done, bytes.size() - done);
-        ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
-    }
-    ok = ::fsync(fd.Get()) == 0 && ok;
-    ok = fd.Close() && ok;
-    if (ok)
-        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmp.c_str());
-    return ok;
 }
 
 } // namespace
@@ -148,7 +119,7 @@ bool CWebEksport::Run(const std::string& seNr, const std::filesystem::path& path
                     ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
         return false;
     }
-    if (!WritePrivate(path, document))
+    if (!platform::file::WriteAllReplacing(path, document))
     {
         ui::Message("Der opstod en fejl ved dannelse af filen!", ui::Buttons::Ok,
                     ui::Icon::Warning, "Fejl");

@@ -7,6 +7,7 @@
 #include "platform/db/CDaoException.h"
 
 #include "platform/FileIo.h"
+#include "platform/TekstFil.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 
@@ -97,20 +98,21 @@ CPostnrTabel::ImportResult CPostnrTabel::ImportPostnrTxt()
         return result;
     }
     // The file is Windows-1252 as shipped; one saved by an editor in UTF-8 is read as such.
-    const bool utf8 = platform::text::IsValidUtf8(*bytes);
+    const std::string tekst =
+        platform::text::LaesTekstFil(*bytes, platform::text::TegnTabel::Windows1252);
     std::vector<CPostnrData> rows;
     std::set<std::int32_t> seen;
     std::size_t start = 0;
-    while (start < bytes->size())
+    while (start < tekst.size())
     {
-        std::size_t end = bytes->find('\n', start);
+        std::size_t end = tekst.find('\n', start);
         if (end == std::string::npos)
-            end = bytes->size();
-        const std::string_view line(bytes->data() + start, end - start);
+            end = tekst.size();
+        const std::string_view line(tekst.data() + start, end - start);
         start = end + 1;
         if (line.find_first_not_of(" \t\r") == std::string_view::npos)
             continue;
-        const auto row = postnr::ParseLine(line, utf8);
+        const auto row = postnr::ParseLine(line, true);
         // A duplicate keeps the first line; a line that does not parse or whose town does
         // not fit the column is left out.
         if (!row || platform::text::Length(row->by) > kMaxBy || !seen.insert(row->postnr).second)

@@ -1,8 +1,10 @@
 #include "data/CLoenDatabase.h"
 
 #include "data/CTabelDefinition.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/CUniqueFd.h"
+#include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
@@ -20,6 +22,7 @@ namespace
 {
 
 constexpr const char* kCompactOk = "Komprimeringen lykkedes!";
+constexpr const char* kCompactFailedPrefix = "Komprimeringen mislykkedes!";
 constexpr const char* kCompactFailed =
     "Komprimeringen mislykkedes! Alle brugere skal lukke Mirvandtal inden databasen kan "
     "komprimeres.";
@@ -132,6 +135,12 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
     const std::string before = path + kIndenKompSuffix;
     std::error_code ec;
     fs::remove(comp, ec);
+    // The copy is made private before a byte is written to it (the engine would create it
+    // readable to all), and takes the mode of the file it replaces before the rename.
+    if (!platform::file::CUniqueFd(
+             ::open(comp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600))
+             .IsOpen())
+        return false;
     try
     {
         WriteCompactedCopy(path, comp, password);
@@ -170,6 +179,7 @@ bool CLoenDatabase::CompactFile(const std::string& path, const std::string& pass
             return false;
         }
     }
+    platform::file::KeepModeOf(comp, path);
     if (!RenameFile(comp, path))
     {
         fs::remove(before, ec);
@@ -204,7 +214,18 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
         {
         }
     }
-    platform::ui::Message(ok ? kCompactOk : kCompactFailed, platform::ui::Buttons::Ok,
+    std::string besked = ok ? kCompactOk : kCompactFailed;
+    if (!ok)
+    {
+        // The copy needs room for up to the whole file: a disk without it, or a folder
+        // that cannot be written, is the cause, not another user.
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        if (const std::string aarsag = skrivefejl::FilAarsag(path, ec ? 0 : size);
+            !aarsag.empty())
+            besked = std::string(kCompactFailedPrefix) + "\n\n" + aarsag;
+    }
+    platform::ui::Message(besked, platform::ui::Buttons::Ok,
                           ok ? platform::ui::Icon::Information : platform::ui::Icon::Warning);
     return ok;
 }

@@ -1,5 +1,8 @@
 #include "data/CTabel.h"
 
+#include "data/CLoenDatabase.h"
+#include "data/SkriveFejl.h"
+
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -211,8 +214,19 @@ int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& param
         m_database->GetDatabase().Execute(sql, params);
         return 1;
     }
-    catch (const CDaoException&)
+    catch (const CDaoException& e)
     {
+        // A full disk or a read-only file is named; the statement would tell the user
+        // nothing.
+        if (e.GetJetError() == jet::kDiskError || e.GetJetError() == jet::kCannotOpen)
+            if (const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase());
+                !aarsag.empty())
+            {
+                platform::ui::Warning(platform::text::Format(
+                    "Tabellen %s kunne ikke skrives.\n\n%s", GetTableName().c_str(),
+                    aarsag.c_str()));
+                return -1;
+            }
     }
     catch (const std::bad_alloc&)
     {

@@ -19,8 +19,8 @@ bool CUtf8Fil::Create(const std::filesystem::path& path)
     m_path = path;
     m_failed = false;
     std::string temp = path.string() + ".XXXXXX";
-    // The finished file gets the usual permissions of a new file.
-    platform::file::CUniqueFd fd(platform::file::CreateUnique(temp, 0666));
+    // A new file is the user's own, as every file of pay data; a replaced one keeps its mode.
+    platform::file::CUniqueFd fd(platform::file::CreateUnique(temp, 0600));
     if (!fd.IsOpen())
         return false;
     m_file = ::fdopen(fd.Get(), "wb+");
@@ -106,15 +106,14 @@ bool CUtf8Fil::Close()
         return !m_failed;
     }
     bool ok = !m_failed && std::fflush(m_file) == 0 && ::fsync(::fileno(m_file)) == 0;
-    ok = std::fclose(m_file) == 0 && ok;
+    // Renamed while still open, so that the file keeps its writer's lock until then.
+    ok = ok && platform::file::RenameOver(m_tempPath, m_path);
+    std::fclose(m_file);
     m_file = nullptr;
-    std::error_code ec;
-    if (ok)
-        std::filesystem::rename(m_tempPath, m_path, ec);
-    if (!ok || ec)
+    if (!ok)
     {
+        std::error_code ec;
         std::filesystem::remove(m_tempPath, ec);
-        ok = false;
     }
     m_tempPath.clear();
     m_writing = false;

@@ -503,5 +503,6 @@ bool CVaerktoej::CreateFolder(const std::string& path)
     std::error_code ec;
     if (std::filesystem::exists(path, ec))
         return true;
-    return ::mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+    // The folders made hold payslips: the user's own, as the program folder is.
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }

@@ -3,21 +3,42 @@
 #include "data/CLoenDatabase.h"
 
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
+#include "platform/db/FuldDisk.h"
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace skrivefejl
 {
 
 using Block = platform::db::CDaoDatabase::WriteBlock;
+namespace fs = std::filesystem;
+using platform::text::Format;
 
-std::string Aarsag(Block block)
+std::string FuldDisk(const std::string& dbPath)
 {
-    switch (block)
+    const fs::path dbFolder = fs::path(dbPath).parent_path();
+    const fs::path folder = platform::db::FullFolder(dbPath);
+    if (!dbFolder.empty() && folder != dbFolder)
+        return Format("Disken med mappen til midlertidige filer (%s) er fuld, ikke disken "
+                      "med databasen. Frigør plads på den disk, eller sæt miljøvariablen "
+                      "TMPDIR til en mappe på en disk med plads, og prøv igen.",
+                      folder.c_str());
+    return Format("Disken med databasen er fuld (mappen %s). Frigør plads på disken, og "
+                  "prøv igen.",
+                  folder.c_str());
+}
+
+std::string Aarsag(const platform::db::CDaoDatabase& database)
+{
+    switch (database.GetWriteBlock())
     {
     case Block::Locked:
         return "En anden arbejdsstation skriver i databasen lige nu og holder den låst. Vent, "
                "til den er færdig, og prøv igen.";
     case Block::DiskFull:
-        return "Disken med databasen er fuld. Frigør plads på disken, og prøv igen.";
+        return FuldDisk(database.GetName());
     case Block::ReadOnly:
         return "Databasefilen kan kun læses: filen eller dens mappe er skrivebeskyttet, eller "
                "filsystemet er monteret skrivebeskyttet. Giv skriveadgang, og prøv igen.";
@@ -30,9 +51,27 @@ std::string Aarsag(Block block)
     return {};
 }
 
+std::string FilAarsag(const fs::path& file, std::uintmax_t bytes)
+{
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return Format("Mappen %s findes ikke.", folder.c_str());
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    {
+        if (errno == EROFS)
+            return Format("Mappen %s ligger på et drev, der kun kan læses.", folder.c_str());
+        return Format("Du har ikke skriveadgang til mappen %s.", folder.c_str());
+    }
+    if (const auto free = platform::db::FreeBytes(folder); free && *free < bytes + kMargin)
+        return Format("Disken med mappen %s er fuld. Frigør plads på disken, og prøv igen.",
+                      folder.c_str());
+    return {};
+}
+
 Valg SpoergVedBlokering(CLoenDatabase& database, const std::string& fejl)
 {
-    const std::string aarsag = Aarsag(database.GetDatabase().GetWriteBlock());
+    const std::string aarsag = Aarsag(database.GetDatabase());
     if (aarsag.empty())
         return Valg::IkkeBlokeret;
     return platform::ui::Message(fejl + "\n\n" + aarsag + "\n\nPrøv igen?",

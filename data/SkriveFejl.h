@@ -2,6 +2,8 @@
 
 #include "platform/db/CDaoDatabase.h"
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -13,8 +15,21 @@ class CLoenDatabase;
 namespace skrivefejl
 {
 
-/// The cause in Danish, with what to do; "" for None.
-std::string Aarsag(platform::db::CDaoDatabase::WriteBlock block);
+/// The cause of the database's last block (GetWriteBlock) in Danish, with what to do;
+/// "" for None. A full disk is named by its folder: the database's, or the folder of
+/// temporary files when that is the one that filled.
+std::string Aarsag(const platform::db::CDaoDatabase& database);
+
+/// The full-disk cause of a failed write of the database at dbPath, naming the folder.
+std::string FuldDisk(const std::string& dbPath);
+
+/// Room a written file needs beyond its own bytes (the file system's blocks for it).
+inline constexpr std::uintmax_t kMargin = 64 * 1024;
+
+/// Why a file of bytes bytes cannot be written at file, in Danish: its folder is missing,
+/// may not be written, lies on a read-only drive, or its disk is full; "" when none of
+/// these holds.
+std::string FilAarsag(const std::filesystem::path& file, std::uintmax_t bytes);
 
 enum class Valg
 {

@@ -228,7 +228,7 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
 void CLoenVisning::VisFejl(const std::string& fejl) const
 {
     // The cause when another workstation holds the lock or the disk is full.
-    const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase().GetWriteBlock());
+    const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase());
     platform::ui::Warning(aarsag.empty() ? fejl : fejl + "\n\n" + aarsag);
 }
 

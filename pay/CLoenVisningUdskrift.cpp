@@ -239,7 +239,11 @@ bool CLoenVisningUdskrift::GemIMapper(const std::string& almindelig, const std::
     const auto byg = [&](const std::string& folder) {
         if (m_job.BuildPdfPath(folder, m))
             return true;
-        Fejl("PDF-filen %s kan ikke dannes. Er drevet og stien tilgængelig?", m_job.GetPdfPath());
+        if (!m_job.GetPdfFejl().empty())
+            ui::Message(m_job.GetPdfFejl(), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        else
+            Fejl("PDF-filen %s kan ikke dannes. Er drevet og stien tilgængelig?",
+                 m_job.GetPdfPath());
         ++fejl;
         return false;
     };

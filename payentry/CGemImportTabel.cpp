@@ -1,9 +1,12 @@
 #include "payentry/CGemImportTabel.h"
 
+#include "data/CLoenDatabase.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
+
+#include <new>
 
 using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
@@ -105,9 +108,20 @@ int CGemImportTabel::Insert(G& data, const std::vector<int>& tfIds)
     data.id = id;
     CTabel& linjer = Linjer();
     const std::string sql = linjer.TableSql("insert into %s (import_id, tf_id) values (?, ?)");
-    for (int tfId : tfIds)
-        if (linjer.ExecuteSql(sql, {data.id, tfId}) != 1)
-            return 0;
+    // A failure is the import's to tell, with its cause (a full disk, another workstation).
+    try
+    {
+        for (int tfId : tfIds)
+            m_database->GetDatabase().Execute(sql, {data.id, tfId});
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return 0;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return 0;
+    }
     return data.id;
 }
 

@@ -5,6 +5,7 @@
 #include "data/CVaerktoej.h"
 
 #include "platform/FileIo.h"
+#include "platform/TekstFil.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -292,24 +293,25 @@ bool LaesTekst(const std::string& bytes, const CImportLoenSettings& format,
 {
     linjer.clear();
     const std::size_t n = format.felter.size();
+    // Each character keeps its meaning: a file in UTF-8 (as editors save today) as such,
+    // others from the format's code page (DOS or Windows-1252).
+    const std::string tekst = platform::text::LaesTekstFil(
+        bytes, format.bAnsi ? platform::text::TegnTabel::Windows1252
+                            : platform::text::TegnTabel::Dos);
     int linjeNr = 0;
     std::size_t pos = 0;
-    while (pos < bytes.size())
+    while (pos < tekst.size())
     {
-        std::size_t slut = bytes.find('\n', pos);
+        std::size_t slut = tekst.find('\n', pos);
         if (slut == std::string::npos)
-            slut = bytes.size();
-        std::string raa = bytes.substr(pos, slut - pos);
+            slut = tekst.size();
+        std::string linje = tekst.substr(pos, slut - pos);
         pos = slut + 1;
         ++linjeNr;
-        if (!raa.empty() && raa.back() == '\r')
-            raa.pop_back();
-        if (raa.empty())
+        if (!linje.empty() && linje.back() == '\r')
+            linje.pop_back();
+        if (linje.empty())
             continue;
-        // Each character keeps its meaning: DOS files from the DOS code page, Windows
-        // files from Windows-1252.
-        const std::string linje = format.bAnsi ? platform::text::FromCp1252(raa)
-                                                : platform::text::FromDos(raa);
         int start = 0;
         int end = 0;
         if (static_cast<std::size_t>(SplitLine(linje, format, -1, start, end)) < n)

@@ -59,8 +59,9 @@ int SplitLine(const std::string& line, const CImportLoenSettings& format, int wa
 /// The text of the wanted field; empty when it never began.
 std::string FieldText(const std::string& line, const CImportLoenSettings& format, int wanted);
 
-/// Reads the file as lines of the format: decoded from the DOS code page (or Windows-1252
-/// for a Windows file) into UTF-8, CR removed, empty lines skipped but counted. False with
+/// Reads the file as lines of the format: a file in UTF-8 (with or without a byte-order
+/// mark) as it is, any other decoded from the DOS code page (or Windows-1252 for a Windows
+/// file) into UTF-8; CR removed, empty lines skipped but counted. False with
 /// the Danish message when it cannot be read or a line has fewer fields than the format.
 bool LaesFil(const std::string& path, const CImportLoenSettings& format,
              std::vector<ImportLinie>& linjer, std::string& fejl);

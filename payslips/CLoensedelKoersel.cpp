@@ -301,6 +301,12 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     int result = 0;
     if (!m_job.BuildPdfPath(folder, m))
     {
+        // Without the key no PDF of the run can be named: told once, and the run stops.
+        if (!m_job.GetPdfFejl().empty())
+        {
+            Spoerg(m_job.GetPdfFejl(), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return PdfUdfald::Afbryd;
+        }
         spoergsmaal = "PDF-filen %s kan ikke dannes. Check om drevet og stien er tilgængelig. "
                       "Afbryd?";
     }

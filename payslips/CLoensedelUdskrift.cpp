@@ -7,9 +7,12 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CVaerktoej.h"
+#include "data/SkriveFejl.h"
 #include "holiday/CFerieSaldo.h"
 #include "payslips/LoensedelLayout.h"
+#include "platform/FileIo.h"
 #include "platform/MessageHook.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Secret.h"
 #include "platform/Text.h"
 
@@ -79,20 +82,54 @@ std::string CLoensedelUdskrift::PdfFilNavn(const CMedarbejderData& m)
                         CleanNamePart(m.navn).c_str(), cpr.c_str());
 }
 
+namespace
+{
+
+/// Why the key file the PDF names are made with cannot be had, with what it means.
+std::string NoegleFejl()
+{
+    const std::filesystem::path key = platform::ProgramFile(platform::secret::kKeyFileName);
+    std::error_code ec;
+    std::string aarsag;
+    if (std::filesystem::exists(key, ec))
+        aarsag = text::Format("Nøglefilen %s findes, men den kan ikke læses, eller den er "
+                              "beskadiget.",
+                              key.c_str());
+    else
+    {
+        aarsag = text::Format("Nøglefilen %s kunne ikke dannes.", key.c_str());
+        if (const std::string fil = skrivefejl::FilAarsag(key, 32); !fil.empty())
+            aarsag += " " + fil;
+    }
+    return aarsag + "\n\nPDF-filernes navne dannes med nøglen, så ingen PDF kan gemmes, før "
+                    "den kan bruges.";
+}
+
+} // namespace
+
 bool CLoensedelUdskrift::BuildPdfPath(const std::string& folder, const CMedarbejderData& m)
 {
     const std::string name = PdfFilNavn(m);
     m_pdfPath = folder;
+    m_pdfFejl.clear();
     if (name.empty())
+    {
+        if (IsDigits(m.se_nr, 8) && text::Length(m.cpr_nr) == 10)
+            m_pdfFejl = NoegleFejl();
         return false;
+    }
     const std::filesystem::path folder1 = std::filesystem::path(folder) / m.se_nr;
     const std::filesystem::path folder2 = folder1 / m.dispdato.Format("%d_%m_%Y");
     m_pdfPath = (folder2 / name).string();
     std::error_code ec;
-    if (std::filesystem::is_directory(folder2, ec))
-        return true;
-    return CVaerktoej::CreateFolder(folder) && CVaerktoej::CreateFolder(folder1.string())
-           && CVaerktoej::CreateFolder(folder2.string());
+    if (!std::filesystem::is_directory(folder2, ec) &&
+        !(CVaerktoej::CreateFolder(folder) && CVaerktoej::CreateFolder(folder1.string()) &&
+          CVaerktoej::CreateFolder(folder2.string())))
+        return false;
+    // A run that was killed while it wrote left a temporary file with a payslip in it.
+    if (m_pdfMapper.insert(folder2).second)
+        platform::file::RemoveStaleTemporaries(folder2, ".pdf");
+    return true;
 }
 
 bool CLoensedelUdskrift::LoadLogo(const std::string& path)

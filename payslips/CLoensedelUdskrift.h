@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -80,10 +81,14 @@ public:
     void SetTekstFil(std::ostream* file) { m_tekstFil = file; }
     void SetPdfPath(const std::string& path) { m_pdfPath = path; }
     const std::string& GetPdfPath() const { return m_pdfPath; }
+    /// Why the last BuildPdfPath failed when the cause is not the PDF folder (the
+    /// installation's key file, which every PDF name needs); "" otherwise.
+    const std::string& GetPdfFejl() const { return m_pdfFejl; }
 
     /// Makes the PDF path under folder from the record (folder/SE number/date/file) and
-    /// creates the folders; false when the SE number is not 8 digits, the name cannot be
-    /// made or a folder cannot be made.
+    /// creates the folders (private to the user); false when the SE number is not 8
+    /// digits, the name cannot be made or a folder cannot be made. The first time a run
+    /// writes into a folder, the temporary files a killed run left there are removed.
     bool BuildPdfPath(const std::string& folder, const CMedarbejderData& m);
 
     /// The PDF file name (without folder) of a record; "" when it cannot be made.
@@ -148,6 +153,9 @@ private:
     const CLandeListe* m_lande;
     std::ostream* m_tekstFil = nullptr;
     std::string m_pdfPath;
+    std::string m_pdfFejl;
+    /// The folders this run has written PDFs into (and cleared of left-over temporary files).
+    std::set<std::filesystem::path> m_pdfMapper;
     std::unique_ptr<CFerieSaldo> m_ferieSaldo;
     platform::image::CImage m_logo;
     bool m_logoPaaDevice = false;

@@ -94,12 +94,92 @@ int CreateUnique(std::string& pattern, unsigned mode)
     {
         for (std::size_t i = pattern.size() - kUnique; i < pattern.size(); ++i)
             pattern[i] = kTegn[random() % (sizeof kTegn - 1)];
-        const int fd = ::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
-                              static_cast<mode_t>(mode));
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
+        CUniqueFd fd(::open(pattern.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC,
+                            static_cast<mode_t>(mode)));
+        if (!fd.IsOpen())
+        {
+            if (errno != EEXIST)
+                return -1;
+            continue;
+        }
+        // The lock tells RemoveStaleTemporaries that a live writer owns the file. Between
+        // the open and the lock another copy may have taken the file for a left-over one
+        // and removed it: then the name no longer leads to this file, and another is made.
+        ::flock(fd.Get(), LOCK_EX | LOCK_NB);
+        struct stat own{};
+        struct stat named{};
+        if (::fstat(fd.Get(), &own) == 0 && ::lstat(pattern.c_str(), &named) == 0 &&
+            own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+            return fd.Release();
     }
     return -1;
+}
+
+void KeepModeOf(const fs::path& file, const fs::path& replaced)
+{
+    struct stat old{};
+    if (::stat(replaced.c_str(), &old) == 0)
+        ::chmod(file.c_str(), old.st_mode & 07777);
+}
+
+bool RenameOver(const fs::path& file, const fs::path& target)
+{
+    KeepModeOf(file, target);
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    return !ec;
+}
+
+namespace
+{
+
+/// True when name is "<something><suffix>.XXXXXX" as CreateUnique makes it.
+bool IsTemporaryName(std::string_view name, std::string_view suffix)
+{
+    constexpr std::size_t kUnique = 6;
+    if (name.size() <= suffix.size() + 1 + kUnique)
+        return false;
+    const std::size_t dot = name.size() - kUnique - 1;
+    if (name[dot] != '.' || name.compare(dot - suffix.size(), suffix.size(), suffix) != 0)
+        return false;
+    for (std::size_t i = dot + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+int RemoveStaleTemporaries(const fs::path& folder, std::string_view suffix,
+                           std::chrono::minutes unlockedAge)
+{
+    int removed = 0;
+    std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+    {
+        const std::string name = entry.path().filename().string();
+        std::error_code typeEc;
+        if (!IsTemporaryName(name, suffix) || !entry.is_regular_file(typeEc) ||
+            entry.is_symlink(typeEc))
+            continue;
+        const CUniqueFd fd(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (!fd.IsOpen())
+            continue;
+        bool stale = false;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) == 0)
+            stale = true;
+        else if (errno != EWOULDBLOCK)
+        {
+            // No locks on this file system: only a file far older than any write is left over.
+            std::error_code timeEc;
+            const auto written = entry.last_write_time(timeEc);
+            stale = !timeEc && now - written > unlockedAge;
+        }
+        if (stale && ::unlink(entry.path().c_str()) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned newFileMode)
@@ -109,13 +189,6 @@ bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned ne
     if (!fd.IsOpen())
         return false;
     const fs::path tmp = pattern;
-
-    // Keep the mode of the file being replaced, so a folder shared by several users stays
-    // readable to them; a new file has the mode it was created with (by default the user's
-    // own: payroll data is private).
-    struct stat old{};
-    if (::stat(path.c_str(), &old) == 0)
-        ::fchmod(fd.Get(), old.st_mode & 07777);
 
     bool ok = true;
     const char* p = bytes.data();
@@ -134,16 +207,17 @@ bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned ne
         }
     }
     ok = ok && ::fsync(fd.Get()) == 0;
-    ok = fd.Close() && ok;
-    std::error_code ec;
-    if (ok)
+    // The file keeps its lock until it has its final name: no other copy takes it for a
+    // left-over temporary file meanwhile.
+    if (ok && RenameOver(tmp, path))
     {
-        fs::rename(tmp, path, ec);
-        ok = !ec;
+        fd.Reset();   // the bytes are on the disk already (fsync)
+        return true;
     }
-    if (!ok)
-        fs::remove(tmp, ec);
-    return ok;
+    fd.Reset();
+    std::error_code ec;
+    fs::remove(tmp, ec);
+    return false;
 }
 
 std::filesystem::path WithExtension(const std::filesystem::path& path,

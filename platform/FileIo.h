@@ -23,8 +23,23 @@ bool WriteAllReplacing(const std::filesystem::path& path, std::string_view bytes
 /// Creates a new file whose name is pattern with its last six characters ("XXXXXX")
 /// replaced by a unique part, as mkstemp does, but with the mode given to open(), so that
 /// the process umask applies without being changed. pattern gets the name; the open
-/// descriptor (read and write, close-on-exec), or -1.
+/// descriptor (read and write, close-on-exec, holding an exclusive flock that marks the
+/// file as being written), or -1.
 int CreateUnique(std::string& pattern, unsigned mode);
+
+/// Gives file the mode of replaced, when replaced exists: a file written under another
+/// name and renamed over an old one is then as private (or as shared) as the old one was.
+void KeepModeOf(const std::filesystem::path& file, const std::filesystem::path& replaced);
+
+/// Renames file over target with target's mode (KeepModeOf); false when the rename fails.
+bool RenameOver(const std::filesystem::path& file, const std::filesystem::path& target);
+
+/// Removes the temporary files "<name><suffix>.XXXXXX" of folder that CreateUnique made
+/// for a writer that is gone (killed before its rename): those no process holds locked.
+/// Where the file system has no locks, only files unchanged for unlockedAge go. Returns
+/// how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_view suffix,
+                           std::chrono::minutes unlockedAge = std::chrono::minutes(60));
 
 /// An exclusive lock on a lock file beside the data it guards, held until destruction, so
 /// that copies of the program (also on other computers sharing the folder) take turns.

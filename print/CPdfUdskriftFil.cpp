@@ -70,6 +70,6 @@ bool CPdfUdskrift::SaveToFile(const std::filesystem::path& path)
         HPDF_ReadFromStream(Doc(), reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size) != HPDF_OK ||
         size != bytes.size() || m_errors != errors)
         return false;
-    // A new file gets the permissions of any new file; a replaced one keeps its own.
-    return platform::file::WriteAllReplacing(path, bytes, 0666);
+    // A new file is the user's own, as every file of pay data; a replaced one keeps its mode.
+    return platform::file::WriteAllReplacing(path, bytes);
 }

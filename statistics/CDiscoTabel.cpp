@@ -8,6 +8,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/TekstFil.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
@@ -61,7 +62,9 @@ void CDiscoTabel::ImportPairs(const char* first, const char* second)
         platform::file::ReadAll(platform::ProgramFile(GetCsvName()));
     if (!bytes)
         return;
-    const std::string content = platform::text::FromCp1252(*bytes);
+    // Windows-1252 as shipped; a list saved in UTF-8 is read as such.
+    const std::string content =
+        platform::text::LaesTekstFil(*bytes, platform::text::TegnTabel::Windows1252);
     try
     {
         // One transaction keeps the filling fast; what was added before a refused row

@@ -6,6 +6,7 @@
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/SkriveFejl.h"
 #include "employees/CTFCache.h"
 
 #include "platform/Clock.h"
@@ -181,9 +182,13 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
                     throw platform::db::CDaoException(3163, "LetloenSEdata");
         if (!platform::file::WriteAllReplacing(path, fil))
         {
-            platform::ui::Error(text::Format(
-                "Der opstod en fejl ved dannelse af filen %s! Findes mappen?",
-                path.string().c_str()));
+            const std::string aarsag = skrivefejl::FilAarsag(path, fil.size());
+            platform::ui::Error(
+                aarsag.empty()
+                    ? text::Format("Der opstod en fejl ved dannelse af filen %s! Findes mappen?",
+                                   path.string().c_str())
+                    : text::Format("Der opstod en fejl ved dannelse af filen %s!\n\n%s",
+                                   path.string().c_str(), aarsag.c_str()));
             return false;
         }
         transaction.Commit();

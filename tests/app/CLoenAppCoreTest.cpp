@@ -1,6 +1,7 @@
 #include "data/MedarbejderServices.h"
 #include "app/CLoenAppCore.h"
 
+#include "common/FolderFaults.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
@@ -274,6 +275,25 @@ TEST_F(StartupTest, ADatabaseWithoutPermissionsNamesTheCauseAndWhatToDo)
     }
     fs::permissions(m_folder.Path(), fs::perms(0700));
     fs::permissions(DbPath(), fs::perms(0600));
+}
+
+TEST_F(StartupTest, AStartOnAFullDiskNamesTheDisk)
+{
+    // The program folder is a small disk of its own.
+    testsupport::CSmallDisk disk(m_folder.Path(), 2 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a file system of its own needs root";
+    MakeDatabase({{"12345678", false}});
+    disk.Fill();
+    CLoenAppCore core;
+    core.LoadSettings();
+    EXPECT_FALSE(core.OpenDatabase(m_dialogs));
+    ASSERT_FALSE(m_dialogs.errors.empty());
+    EXPECT_NE(m_dialogs.errors[0].find("Disken med databasen er fuld (mappen " +
+                                       m_folder.Path().string() + ")"),
+              std::string::npos)
+        << m_dialogs.errors[0];
+    disk.Free();
 }
 
 } // namespace

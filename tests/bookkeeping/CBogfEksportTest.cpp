@@ -71,6 +71,26 @@ TEST_F(BogfEksportTest, BogvikExportCreatesLastLevelOnly)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
+TEST_F(BogfEksportTest, BogvikRefusesAnAccountThatWouldBreakTheLine)
+{
+    const std::string folder = (Dir() / "bogvik").string();
+    std::filesystem::create_directories(Dir() / "bogvik" / "DATA");
+    m_messages.Expect("Eksporten er foretaget");
+    ASSERT_TRUE(CBogvikFil::Export(folder, {Linie("A-skat", "7200", false, 1.0)},
+                                   CDateTime(2024, 1, 31)));
+    const auto foer = platform::file::ReadAll(CBogvikFil::GetFilSti(folder));
+    for (const char* konto : {"10,20", "1\"0"})
+    {
+        SCOPED_TRACE(konto);
+        m_messages.Expect(std::string("kontonummeret \"") + konto + "\" indeholder komma");
+        EXPECT_FALSE(CBogvikFil::Export(
+            folder, {Linie("A-skat", "7200", false, 1.0), Linie("Løn", konto, true, 2.0)},
+            CDateTime(2024, 1, 31)));
+        EXPECT_EQ(platform::file::ReadAll(CBogvikFil::GetFilSti(folder)), foer);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(BogfEksportTest, FormatLineWritesValuesAndEncloses)
 {
     CBogfEksportSettings format;

@@ -1,6 +1,8 @@
 #include "common/FolderFaults.h"
 
 #include <fcntl.h>
+#include <string>
+#include <sys/mount.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -114,6 +116,45 @@ void CWriteLockHolder::Release()
         m_pid = -1;
     }
     m_holding = false;
+}
+
+CSmallDisk::CSmallDisk(const std::filesystem::path& folder, std::size_t bytes)
+    : m_folder(folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0700";
+    m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                        options.c_str()) == 0;
+}
+
+CSmallDisk::~CSmallDisk()
+{
+    if (m_mounted)
+        ::umount2(m_folder.c_str(), MNT_DETACH);
+}
+
+void CSmallDisk::Fill()
+{
+    const std::filesystem::path filler = m_folder / ".fyld";
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return;
+    static const char block[4096] = {};
+    // Whole blocks first, then single bytes into the last partly used page.
+    while (::write(fd, block, sizeof block) > 0)
+    {
+    }
+    while (::write(fd, block, 1) > 0)
+    {
+    }
+    ::close(fd);
+}
+
+void CSmallDisk::Free()
+{
+    std::error_code ec;
+    std::filesystem::remove(m_folder / ".fyld", ec);
 }
 
 } // namespace testsupport

@@ -1,8 +1,10 @@
 #pragma once
 
 // What another computer does to a program folder, for tests of every subsystem: a write
-// lock held by another process. (A full disk: CFileSizeLimit in TestSupport.h.)
+// lock held by another process, a disk that fills. (A file size limit: CFileSizeLimit in
+// TestSupport.h.)
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <sys/types.h>
@@ -34,6 +36,29 @@ private:
     int m_in = -1;
     bool m_holding = false;
     std::string m_error;
+};
+
+/// A small disk of its own (a tmpfs mounted on a new folder) for the object's lifetime,
+/// which Fill() makes full as a real one is: every write then fails with ENOSPC. Mounting
+/// needs root; Mounted() is false where it is not allowed (the test then skips).
+class CSmallDisk
+{
+public:
+    CSmallDisk(const std::filesystem::path& folder, std::size_t bytes);
+    ~CSmallDisk();
+    CSmallDisk(const CSmallDisk&) = delete;
+    CSmallDisk& operator=(const CSmallDisk&) = delete;
+
+    bool Mounted() const { return m_mounted; }
+    const std::filesystem::path& Path() const { return m_folder; }
+    /// Takes every free byte with a filler file.
+    void Fill();
+    /// Gives the filler's bytes back.
+    void Free();
+
+private:
+    std::filesystem::path m_folder;
+    bool m_mounted = false;
 };
 
 } // namespace testsupport

@@ -272,4 +272,43 @@ TEST_F(CLoenDatabaseTest, CompactionWhileAnotherProgramWritesOrOnAFullDiskKeepsT
     EXPECT_FALSE(Exists("comp"));
 }
 
+TEST_F(CLoenDatabaseTest, CompactionKeepsTheFileMode)
+{
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640)})
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        CLoenDatabase db;
+        Fill(db);
+        fs::permissions(m_path, mode);
+        m_messages.Expect(kOk);
+        ASSERT_TRUE(db.Compact(m_path, ""));
+        EXPECT_EQ(fs::status(m_path).permissions() & fs::perms::all, mode);
+        EXPECT_EQ(fs::status(m_path + "IndenKomp").permissions() & fs::perms::all, mode);
+        db.CloseAll();
+        for (const char* suffix : {"", "IndenKomp", "-wal", "-shm"})
+            fs::remove(m_path + suffix);
+    }
+}
+
+TEST_F(CLoenDatabaseTest, CompactionOnAFullDiskNamesTheDisk)
+{
+    testsupport::CSmallDisk disk(m_folder.File("disk"), 16 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a file system of its own needs root";
+    m_path = (disk.Path() / "loendb.mdb").string();
+    CLoenDatabase db;
+    Fill(db, 500);
+    disk.Fill();
+    m_messages.Expect("Komprimeringen mislykkedes!\n\nDisken med mappen " + disk.Path().string() +
+                      " er fuld");
+    EXPECT_FALSE(db.Compact(m_path, ""));
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_FALSE(Exists("comp"));
+    EXPECT_FALSE(Exists("IndenKomp"));
+    // With room again the data is all there.
+    disk.Free();
+    EXPECT_EQ(Rows(db), 500);
+    db.CloseAll();
+}
+
 } // namespace

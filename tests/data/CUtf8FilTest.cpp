@@ -88,12 +88,16 @@ TEST(CUtf8Fil, UnfinishedFileNeverReplacesTheTarget)
     EXPECT_FALSE(missing.Close());
 }
 
-TEST(CUtf8Fil, NewFileGetsTheModeOfAnyNewFile)
+TEST(CUtf8Fil, NewFileIsTheUsersOwnAndAReplacedOneKeepsItsMode)
 {
     testsupport::CTempProgramFolder tmp;
     const mode_t mask = umask(027);
     WriteAll(tmp.File("maske.txt"), "x", false);
     umask(mask);
+    EXPECT_EQ(std::filesystem::status(tmp.File("maske.txt")).permissions(),
+              std::filesystem::perms(0600));
+    std::filesystem::permissions(tmp.File("maske.txt"), std::filesystem::perms(0640));
+    WriteAll(tmp.File("maske.txt"), "y", false);
     EXPECT_EQ(std::filesystem::status(tmp.File("maske.txt")).permissions(),
               std::filesystem::perms(0640));
 }

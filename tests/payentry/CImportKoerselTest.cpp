@@ -4,7 +4,12 @@
 #include "employees/CTfStockTabel.h"
 #include "payentry/CGemImportTabel.h"
 
+#include "common/FolderFaults.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 using platform::CDateTime;
 using namespace testsupport;
@@ -322,6 +327,58 @@ TEST_F(ImportKoerselTest, EmployeeNumberIsMatchedExactly)
     ASSERT_EQ(Koer(format), 1);
     EXPECT_EQ(Nu(kCpr).navn, "Fundet");
     EXPECT_EQ(Nu(kCpr2).navn, "Søren Ærø");
+}
+
+TEST_F(ImportKoerselTest, AFileInUtf8IsReadAsUtf8WithOrWithoutAByteOrderMark)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    for (const char* bom : {"", "\xEF\xBB\xBF"})
+    {
+        SCOPED_TRACE(*bom ? "BOM" : "uden BOM");
+        for (const bool ansi : {false, true})
+        {
+            auto format = Format({{0}, {1}, {24}});
+            format.bAnsi = ansi;
+            // The first line is an employee's: a mark left in the SE number would not match.
+            std::ofstream(m_folder.File("import.txt"), std::ios::binary)
+                << bom << "11111111;0101801235;Søren Æbelø Ågård\r\n";
+            m_messages.Expect("1 medarbejdere blev importeret");
+            ASSERT_EQ(Koer(format), 1);
+            EXPECT_EQ(Nu(kCpr).navn, "Søren Æbelø Ågård");
+        }
+    }
+}
+
+TEST_F(ImportKoerselTest, AFullDiskIsNamedInsteadOfTheStatement)
+{
+    testsupport::CSmallDisk disk(m_folder.File("disk"), 4 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a file system of its own needs root";
+    Gem(Medarbejder(kCpr, m_jan));
+    // The database moves to the small disk.
+    const std::filesystem::path flyttet = disk.Path() / "loendb.mdb";
+    m_db.CloseAll();
+    std::filesystem::copy_file(m_folder.File("loendb.mdb"), flyttet);
+    m_db.Open(flyttet.string(), false, "");
+    // The register's line is the write that meets the full disk: it brings more pages
+    // than the cache holds, which go to the disk at once.
+    CGemImportTabel register_(&m_db);
+    ASSERT_TRUE(register_.CreateTable() == 1 && register_.BringUpLinjer());
+    m_db.GetDatabase().Run("create table Fyld (x blob)");
+    m_db.GetDatabase().Run("create trigger Fyld after insert on GemImportLinje begin "
+                           "insert into Fyld values (randomblob(3000000)); end");
+    auto format = Format({{0}, {1}, {8}, {11, 0}});
+    Fil("11111111;0101801235;Bonus;100\n");
+    disk.Fill();
+    m_messages.Expect("Disken med databasen er fuld (mappen " + disk.Path().string() + ")",
+                      platform::ui::Answer::No);
+    EXPECT_FALSE(Koer(format));
+    for (const std::string& shown : m_messages.Shown())
+        EXPECT_EQ(shown.find("SQL"), std::string::npos) << shown;
+    disk.Free();
+    EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
+    EXPECT_EQ(Raekker("GemImport"), 0);
+    m_db.CloseAll();
 }
 
 TEST_F(ImportKoerselTest, NewPeriodIsAskedForPerGroupAndGivingUpUndoesEverything)

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -234,6 +237,72 @@ TEST_F(LoensedelKoersel, PdfOnAFullDiskCountsAsNotSaved)
         Run().GemPdfNye();
     }
     EXPECT_EQ(platform::file::ReadAll(gemt), foer);
+}
+
+TEST_F(LoensedelKoersel, PdfsArePrivateAndAKilledRunLeavesNoTemporaryFile)
+{
+    namespace fs = std::filesystem;
+    Employee("0101801111", "Anna Andersen");
+    const fs::path folder = m_folder.File("pdf");
+    SetPdfFolders(folder.string(), "");
+    m_messages.Expect("1 af 1 mulige PDF'er blev gemt");
+    Run().GemPdfNye();
+    fs::path pdf;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            pdf = entry.path();
+    ASSERT_FALSE(pdf.empty());
+    const fs::path mappe = pdf.parent_path();
+    // The folders the run made and the file are the user's own.
+    EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all, fs::perms(0600));
+    for (const fs::path& p : {folder, mappe.parent_path(), mappe})
+        EXPECT_EQ(fs::status(p).permissions() & fs::perms::all, fs::perms(0700)) << p;
+
+    // A run killed while it wrote: its temporary file with a payslip in it stays behind
+    // (and its lock went with the process). Another copy writing now keeps its file.
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        std::string pattern = (mappe / "x.pdf.XXXXXX").string();
+        const int fd = platform::file::CreateUnique(pattern, 0600);
+        ::_exit(fd >= 0 && ::write(fd, "%PDF-1.4 Anna", 13) == 13 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string skrives = (mappe / "y.pdf.XXXXXX").string();
+    const platform::file::CUniqueFd anden(platform::file::CreateUnique(skrives, 0600));
+    ASSERT_TRUE(anden.IsOpen());
+    const auto temporaries = [&] {
+        int n = 0;
+        for (const auto& entry : fs::directory_iterator(mappe))
+            n += entry.path().extension() != ".pdf" ? 1 : 0;
+        return n;
+    };
+    ASSERT_EQ(temporaries(), 2);
+
+    m_messages.Expect("1 af 1 mulige PDF'er blev gemt");
+    Run().GemPdfPeriode(CDateTime(2023, 1, 1), CDateTime(2023, 12, 31));
+    EXPECT_EQ(temporaries(), 1);
+    EXPECT_TRUE(fs::exists(skrives));
+    EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all, fs::perms(0600));
+}
+
+TEST_F(LoensedelKoersel, AKeyFileThatCannotBeHadIsNamedAndStopsTheRun)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg");
+    const auto folder = m_folder.File("pdf");
+    SetPdfFolders(folder.string(), "");
+    // Something that is no key file stands in its place.
+    std::filesystem::remove(m_folder.File("secret.key"));
+    std::filesystem::create_directory(m_folder.File("secret.key"));
+    m_messages.Expect("Nøglefilen " + m_folder.File("secret.key").string() +
+                      " findes, men den kan ikke læses");
+    Run().GemPdfNye();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(Printed("0101801111"));
+    EXPECT_FALSE(std::filesystem::exists(folder / kSe));
 }
 
 } // namespace

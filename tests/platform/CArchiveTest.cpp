@@ -167,6 +167,53 @@ TEST(CArchive, BadDataIsRefused)
     }
 }
 
+TEST(FileIo, AReplacedFileKeepsItsMode)
+{
+    testsupport::CTempProgramFolder folder;
+    namespace fs = std::filesystem;
+    const auto path = folder.File("a.dat");
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0604)})
+    {
+        SCOPED_TRACE(static_cast<int>(mode));
+        ASSERT_TRUE(platform::file::WriteAllReplacing(path, "old"));
+        fs::permissions(path, mode);
+        ASSERT_TRUE(platform::file::WriteAllReplacing(path, "new"));
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode);
+
+        // The same for a file written elsewhere and renamed over it.
+        std::ofstream(folder.File("b.tmp")) << "x";
+        fs::permissions(folder.File("b.tmp"), fs::perms(0666));
+        ASSERT_TRUE(platform::file::RenameOver(folder.File("b.tmp"), path));
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, mode);
+        EXPECT_EQ(platform::file::ReadAll(path), "x");
+    }
+}
+
+TEST(FileIo, OnlyTemporaryFilesOfAWriterThatIsGoneAreRemoved)
+{
+    testsupport::CTempProgramFolder folder;
+    namespace fs = std::filesystem;
+    // Another copy writing now holds its file locked.
+    std::string levende = folder.File("a.pdf.XXXXXX").string();
+    platform::file::CUniqueFd fd(platform::file::CreateUnique(levende, 0600));
+    ASSERT_TRUE(fd.IsOpen());
+    // A killed writer's lock went with it: its file is left unlocked.
+    std::string doed = folder.File("b.pdf.XXXXXX").string();
+    {
+        const platform::file::CUniqueFd gone(platform::file::CreateUnique(doed, 0600));
+        ASSERT_TRUE(gone.IsOpen());
+    }
+    const char* others[] = {"c.pdf", "c.pdf.Ab12C", "c.txt.Ab12Cd", "c.pdf.Ab-2Cd"};
+    for (const char* name : others)
+        std::ofstream(folder.File(name)) << "x";
+
+    EXPECT_EQ(platform::file::RemoveStaleTemporaries(folder.Path(), ".pdf"), 1);
+    EXPECT_TRUE(fs::exists(levende));
+    EXPECT_FALSE(fs::exists(doed));
+    for (const char* name : others)
+        EXPECT_TRUE(fs::exists(folder.File(name))) << name;
+}
+
 TEST(FileIo, WriteReplacesWholeOrNotAtAll)
 {
     testsupport::CTempProgramFolder folder;

@@ -444,7 +444,7 @@ TEST_F(CPdfUdskriftTest, ADocumentUsedAgainWritesWhatANewOneWrites)
     EXPECT_EQ(status, 0);
 }
 
-TEST_F(CPdfUdskriftTest, NewFileGetsTheModeOfAnyNewFile)
+TEST_F(CPdfUdskriftTest, NewFileIsTheUsersOwn)
 {
     CPdfUdskrift pdf(210, 297, false, Margins10());
     int page = 1;
@@ -453,7 +453,7 @@ TEST_F(CPdfUdskriftTest, NewFileGetsTheModeOfAnyNewFile)
     ASSERT_TRUE(pdf.SaveToFile(Pdf("maske.pdf")));
     umask(mask);
     EXPECT_EQ(std::filesystem::status(Pdf("maske.pdf")).permissions(),
-              std::filesystem::perms(0640));
+              std::filesystem::perms(0600));
 }
 
 } // namespace

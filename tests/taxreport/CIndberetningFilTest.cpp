@@ -12,6 +12,8 @@
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 
+#include "common/FolderFaults.h"
+
 #include <gtest/gtest.h>
 
 using platform::CDateTime;
@@ -335,6 +337,36 @@ TEST_F(IndberetningFilTest, UnreadableEmployeeLeavesNoFileAndNoStamp)
     ASSERT_TRUE(register_.ReadById(id, row));
     EXPECT_EQ(row.datosend.GetOleDate(), 0.0);
     EXPECT_EQ(row.indberetHovedIdent, "");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(IndberetningFilTest, AFileThatCannotBeWrittenNamesItsCause)
+{
+    Save(Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    const int id = MakeReport();
+    testsupport::CSmallDisk disk(m_folder.File("disk"), 64 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a file system of its own needs root";
+    disk.Fill();
+    struct Case
+    {
+        std::filesystem::path path;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {disk.Path() / "eIndkomst.txt", "Disken med mappen " + disk.Path().string() + " er fuld"},
+        {m_folder.File("mangler") / "eIndkomst.txt",
+         "Mappen " + m_folder.File("mangler").string() + " findes ikke"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        m_messages.Expect(c.cause);
+        CIndberetningFil fil(&m_db, &m_settings);
+        EXPECT_FALSE(
+            fil.GenerateFil(id, c.path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
+        EXPECT_EQ(m_messages.Shown().back().find("Findes mappen?"), std::string::npos);
+    }
     EXPECT_TRUE(m_messages.AllShown());
 }
 
