@@ -68,8 +68,9 @@ TEST_F(ImportToArbejdsstationerTest, AnEmployeeTheOtherCopyCreatedWhileAskedIsKe
 
 TEST_F(ImportToArbejdsstationerTest, APeriodTheOtherCopyMovedWhileAskedGetsNoLines)
 {
-    // kCpr's file period is February (asked for); kCpr2's is its January, which the other
-    // copy closes and follows by February while the question waits.
+    // kCpr2's file period is its January, found so on the first line; kCpr's is February,
+    // asked for on the second, and while that question waits the other copy closes kCpr2's
+    // January and follows it by February.
     Gem(Medarbejder(kCpr, m_jan));
     Gem(Medarbejder(kCpr2, m_jan));
     m_periode.meanwhile = [&] {
@@ -79,8 +80,8 @@ TEST_F(ImportToArbejdsstationerTest, APeriodTheOtherCopyMovedWhileAskedGetsNoLin
         ASSERT_TRUE(start.Start(kSeA, {kCpr2}, m_jan, m_feb));
     };
     auto format = PeriodeFormat();
-    Fil("11111111;0101801235" + m_febFelter + "Bonus;200\n"
-        "11111111;0202802346" + m_janFelter + "Januarbonus;300\n");
+    Fil("11111111;0202802346" + m_janFelter + "Januarbonus;300\n"
+        "11111111;0101801235" + m_febFelter + "Bonus;200\n");
     m_messages.Expect("0202802346 og SE-nr 11111111 har fået sin lønperiode ændret fra en "
                       "anden arbejdsstation");
     EXPECT_FALSE(Koer(format));
