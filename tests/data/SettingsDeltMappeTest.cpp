@@ -187,29 +187,32 @@ TEST_F(SettingsDeltMappeTest, EachSaveAppliesOnlyWhatThisCopyChanged)
 
 TEST_F(SettingsDeltMappeTest, TwoCopiesAddingTheDefaultNameUnderOneNumberKeepBoth)
 {
-    CSettingsStore storeA;
-    CSettingsStore storeB;
-    CSettings a;
-    CSettings b;
-    storeA.Load(a);
-    storeB.Load(b);
-    // Each adds a department as the departments dialog does: the default name under the
-    // lowest free number it knows of, saved when the dialog closes.
-    const auto egen = [](CSettings& s) -> CAfdSettings& {
-        return *s.FindFirma("11111111")->afdelinger.back();
+    // Two copies that have read the file; each adds a department as the departments
+    // dialog does: the default name under the lowest free number it knows of, saved when
+    // the dialog closes.
+    struct Kopi
+    {
+        CSettingsStore store;
+        CSettings s;
+    } a, b;
+    const auto egen = [](Kopi& k) -> CAfdSettings& {
+        return *k.s.FindFirma("11111111")->afdelinger.back();
     };
-    for (CSettings* s : {&a, &b})
-        s->FindFirma("11111111")->afdelinger.push_back(
+    for (Kopi* k : {&a, &b})
+    {
+        k->store.Load(k->s);
+        k->s.FindFirma("11111111")->afdelinger.push_back(
             std::make_unique<CAfdSettings>(2, "Ny afdeling"));
-    ASSERT_TRUE(storeA.Save(a));
-    ASSERT_TRUE(storeB.Save(b));
+    }
+    ASSERT_TRUE(a.store.Save(a.s));
+    ASSERT_TRUE(b.store.Save(b.s));
     EXPECT_NE(egen(a).id, egen(b).id);
 
     // Each renames its own.
     egen(a).navn = "Kontor";
-    ASSERT_TRUE(storeA.Save(a));
+    ASSERT_TRUE(a.store.Save(a.s));
     egen(b).navn = "Værksted";
-    ASSERT_TRUE(storeB.Save(b));
+    ASSERT_TRUE(b.store.Save(b.s));
 
     const CSettings s = Read();
     bool unikke = false;
