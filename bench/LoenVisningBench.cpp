@@ -59,6 +59,9 @@ void AddSaturdayCounter(CLoenDatabase& db)
     (void)CTaellevaerkTabel(&db).WriteRow(loerdag, true);
 }
 
+/// The period every employee of the benchmarks has.
+const Loenperiode kMarts{CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+
 /// A salaried employee in March 2024 with a fixed and a Saturday line, a counter of the
 /// Saturday hours with February's value, and an extra row.
 void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& cpr, int i)
@@ -69,9 +72,9 @@ void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& 
     m.navn = "Søren Ærø " + std::to_string(i);
     m.nyeste = true;
     m.foedsel = CDateTime(1980, 1, 1);
-    m.startdato = CDateTime(2024, 3, 1);
-    m.slutdato = CDateTime(2024, 3, 31);
-    m.dispdato = CDateTime(2024, 3, 27);
+    m.startdato = kMarts.start;
+    m.slutdato = kMarts.slut;
+    m.dispdato = kMarts.disp;
     m.fast_lon = 30000.0 + i;
     m.traekprocent = 38;
     m.md_fradrag = 4000;
@@ -180,7 +183,7 @@ struct Fixture
             CMedarbejdereExtraData x;
             (void)CMedarbejdereExtraTabel(&db).ReadCurrent("87654321", Cpr(0), x);
             CLoenVisning(&db, settings).Gem(other, x, x, false);
-            CPeriodeKontrol(&db, settings).ClosePeriod(Cpr(0), "87654321");
+            CPeriodeKontrol(&db, settings).ClosePeriod(Cpr(0), "87654321", kMarts);
             db.CloseAll();
         }
         // The rows one store pass and one close write, found by comparing the file before
@@ -195,7 +198,7 @@ struct Fixture
         work.CloseAll();
         Open(work);
         for (int i = 0; i < kEmployees; ++i)
-            CPeriodeKontrol(&work, settings).ClosePeriod(Cpr(i), kSeNr);
+            CPeriodeKontrol(&work, settings).ClosePeriod(Cpr(i), kSeNr, kMarts);
         closed = Diff(before, Take(work.GetDatabase().Handle()));
         work.CloseAll();
     }
@@ -262,7 +265,7 @@ void BM_ClosePeriod1000(benchmark::State& state)
             CPeriodeKontrol kontrol(&db, f.settings);
             state.ResumeTiming();
             for (int i = 0; i < kEmployees; ++i)
-                (void)kontrol.ClosePeriod(Cpr(i), kSeNr);
+                (void)kontrol.ClosePeriod(Cpr(i), kSeNr, kMarts);
             state.PauseTiming();
         }
         db.CloseAll();

@@ -156,9 +156,11 @@ std::string BogfNoegle(const CBogfSettings& b)
            std::to_string(b.iAfdID);
 }
 
-// The numbered entries this copy added under a number another copy added a different
-// entry under: a copy of ours with those under the lowest free numbers, noted in
-// omnummereret.
+// The numbered entries this copy added under a number another copy added an entry under:
+// a copy of ours with those under the lowest free numbers, noted in omnummereret. An entry
+// is known by its number, never by its text: two copies that each add "Ny afdeling" under
+// one number have added two departments, which each copy goes on to rename and assign on
+// its own.
 template <class T>
 CSettingsListe<T> FrieNumre(const CSettingsListe<T>& disk, const CSettingsListe<T>& base,
                             const CSettingsListe<T>& ours, const std::string& seNr,
@@ -178,9 +180,8 @@ CSettingsListe<T> FrieNumre(const CSettingsListe<T>& disk, const CSettingsListe<
     for (const auto& entry : ours)
     {
         result.push_back(Copy(*entry));
-        const T* andens = find(disk, entry->id);
-        if (find(base, entry->id) != nullptr || andens == nullptr
-            || Bytes(*andens) == Bytes(*entry))
+        // Renumbered whenever the number is taken by an entry this copy did not read.
+        if (find(base, entry->id) != nullptr || find(disk, entry->id) == nullptr)
             continue;
         int nr = 0;
         while (brugt.count(nr) != 0)

@@ -332,6 +332,19 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
         // A new employee never inherits old rows: the clean-up and the two new rows
         // happen together or not at all.
         platform::db::CTransaction transaction(m_db->GetDatabase());
+        // Looked up again under the write lock: another copy of the program may have
+        // created the employee since the number was found free, and an employee's rows
+        // are never deleted to make a new one. Only the leftovers of a number without a
+        // current row go.
+        switch (FindCpr(cprNr, true))
+        {
+        case CprOpslag::Fri: break;
+        case CprOpslag::Fejl: return std::nullopt;
+        case CprOpslag::Brugt:
+            platform::ui::Message("Cpr-nummeret er allerede brugt!", platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::Information, "Information");
+            return std::nullopt;
+        }
         if (!CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr))
             return std::nullopt;
         if (!medarbejdere.Save(record, true))

@@ -119,9 +119,11 @@ public:
 
     /// Looks for the number among the company's current rows (kunNyeste) or all rows.
     CprOpslag FindCpr(const std::string& cprNr, bool kunNyeste);
-    /// Creates the employee in one transaction: the rows the company still holds under
-    /// the number are deleted, then the current row and its extra row are added. The
-    /// employee number of the new row, or nothing when nothing was written. tilpas, when
+    /// Creates the employee in one transaction: when the number has no current row (looked
+    /// up inside the transaction; "Cpr-nummeret er allerede brugt!" and nothing written
+    /// when it has), the rows the company still holds under it are deleted, then the
+    /// current row and its extra row are added. The employee number of the new row, or
+    /// nothing when nothing was written. tilpas, when
     /// given, changes the new row before it and its extra row are written.
     std::optional<std::string> OpretMedarbejder(
         const std::string& cprNr, bool udland, const platform::CDateTime& foedsel,

@@ -53,6 +53,19 @@ std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seN
     return raekker;
 }
 
+std::string Navngiv(const std::string& cprNr, const std::string& navn)
+{
+    return CVaerktoej::FormatCprNr(cprNr) + "  " + navn;
+}
+
+std::string Liste(const std::vector<std::string>& linjer)
+{
+    std::string tekst;
+    for (const std::string& linje : linjer)
+        tekst += "\n" + linje;
+    return tekst;
+}
+
 } // namespace
 
 std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::string& seNr)
@@ -122,22 +135,40 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     // One change list for the run: its table objects serve every employee.
     CAendringsliste liste(database, settings);
     int lukket = 0;
+    // Employees left open, as "cpr  navn": their period was no longer the chosen one, or
+    // closing it failed.
+    std::vector<std::string> flyttet;
+    std::vector<std::string> fejlet;
     for (const std::string& cpr : cprNumre)
     {
         // What the questions and the change list need of the row; the close reads it whole.
         CMedarbejderData m;
-        if (!tabel.ReadCurrentStored(seNr, cpr, {"navn", "bset", "dispdato"}, m))
+        if (!tabel.ReadCurrentStored(seNr, cpr, {"navn", "bset", "slutdato", "dispdato"}, m))
+        {
+            fejlet.push_back(Navngiv(cpr, m.navn));
             continue;
+        }
+        // Another copy of the program may have closed it since the list was read.
+        if (!(Loenperiode{m.startdato, m.slutdato, m.dispdato} == periode.periode))
+        {
+            flyttet.push_back(Navngiv(cpr, m.navn));
+            continue;
+        }
         if (!m.bset && !AdvarOmUdskrift(cpr, m.navn))
             continue;
         CAendringsLinjer rows;
         liste.CompareWithPrevious(m, rows);
         if (HasPeriodChanges(rows) && !dialoger.ShowAendringer(m, rows, true))
             continue;
-        if (kontrol.ClosePeriod(cpr, seNr))
+        const CPeriodeKontrol::Lukning lukning = kontrol.ClosePeriod(cpr, seNr, periode.periode);
+        if (lukning == CPeriodeKontrol::Lukning::Lukket)
             ++lukket;
+        else if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)
+            flyttet.push_back(Navngiv(cpr, m.navn));
         else if (kontrol.Afbrudt())
             break;
+        else
+            fejlet.push_back(Navngiv(cpr, m.navn));
     }
     // A run stopped by the user after the cause was told says no more unless some
     // employees were closed before.
@@ -145,10 +176,18 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         return 0;
     const std::string hvem =
         lukket == 0 ? std::string("Ingen medarbejdere") : Antal(lukket, "medarbejder", "medarbejdere");
-    ui::Message(platform::text::Format("%s fik afsluttet perioden %s - %s.", hvem.c_str(),
-                                       SkaermDato(periode.periode.start).c_str(),
-                                       SkaermDato(periode.periode.slut).c_str()),
-                ui::Buttons::Ok, ui::Icon::Information, "Information");
+    std::string tekst = platform::text::Format("%s fik afsluttet perioden %s - %s.", hvem.c_str(),
+                                               SkaermDato(periode.periode.start).c_str(),
+                                               SkaermDato(periode.periode.slut).c_str());
+    if (!flyttet.empty())
+        tekst += "\n\nIkke afsluttet her, fordi perioden allerede var afsluttet eller ændret "
+                 "fra en anden arbejdsstation:"
+                 + Liste(flyttet);
+    if (!fejlet.empty())
+        tekst += "\n\nIkke afsluttet på grund af en fejl (intet er ændret):" + Liste(fejlet);
+    const bool udeladt = !flyttet.empty() || !fejlet.empty();
+    ui::Message(tekst, ui::Buttons::Ok, udeladt ? ui::Icon::Warning : ui::Icon::Information,
+                udeladt ? "Advarsel!" : "Information");
     return lukket;
 }
 

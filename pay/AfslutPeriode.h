@@ -25,7 +25,9 @@ std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::
 
 /// After the user's Yes: closes the period for each of its employees, with the warning
 /// about unprinted changes and the changes dialog for each; reports and returns how many
-/// were closed.
+/// this run closed. An employee whose period is no longer the chosen one when it is
+/// reached (another copy of the program closed it meanwhile) is left alone and named in
+/// the report, as is one whose close failed.
 int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string& seNr,
            const AabenPeriode& periode, IPeriodeDialoger& dialoger);
 

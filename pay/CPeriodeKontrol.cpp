@@ -39,48 +39,56 @@ CPeriodeKontrol::CPeriodeKontrol(CLoenDatabase* database, const CSettings& setti
 
 CPeriodeKontrol::~CPeriodeKontrol() = default;
 
-bool CPeriodeKontrol::ClosePeriod(const std::string& cprNr, const std::string& seNr)
+CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
+                                                      const std::string& seNr,
+                                                      const Loenperiode& periode)
 {
     const std::string fejl = platform::text::Format(
         "Perioden for %s kunne ikke afsluttes. Intet er ændret.", cprNr.c_str());
+    Lukning lukning = Lukning::Fejlet;
     const skrivefejl::Udfald udfald = skrivefejl::ForsoegIgen(*m_database, fejl, [&] {
         try
         {
             platform::db::CTransaction transaktion(m_database->GetDatabase());
-            if (!Close(cprNr, seNr))
-                return false;
-            transaktion.Commit();
-            return true;
+            lukning = Close(cprNr, seNr, periode);
+            if (lukning == Lukning::Lukket)
+                transaktion.Commit();
         }
         catch (const platform::db::CDaoException&)
         {
-            return false;
+            lukning = Lukning::Fejlet;
         }
+        return lukning != Lukning::Fejlet;
     });
     m_afbrudt = udfald == skrivefejl::Udfald::Afbrudt;
     if (udfald == skrivefejl::Udfald::Fejlet)
         platform::ui::Warning(fejl);
-    return udfald == skrivefejl::Udfald::Gjort;
+    return udfald == skrivefejl::Udfald::Gjort ? lukning : Lukning::Fejlet;
 }
 
-bool CPeriodeKontrol::Close(const std::string& cprNr, const std::string& seNr)
+CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
+                                                const std::string& seNr,
+                                                const Loenperiode& periode)
 {
+    // Read under the write lock: only the period the user chose is closed, never one that
+    // another copy of the program has started since.
     CMedarbejderData r;
-    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r) || r.startdato.GetOleDate() == 0)
-        return true;
+    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r) || r.startdato.GetOleDate() == 0
+        || !(PeriodeAf(r) == periode))
+        return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
-        return false;
+        return Lukning::Fejlet;
     m_beregner->Compute(r, nullptr, nullptr);
     r.nyeste = false;
     if (!m_medarbejdere->Save(r, false))
-        return false;
+        return Lukning::Fejlet;
 
     CMedarbejdereExtraData extra;
     if (m_extra->ReadCurrent(seNr, cprNr, extra))
     {
         extra.nyeste = false;
         if (!m_extra->Save(extra, false))
-            return false;
+            return Lukning::Fejlet;
     }
     else
         extra.SetFromMedarbejder(r);
@@ -96,7 +104,7 @@ bool CPeriodeKontrol::Close(const std::string& cprNr, const std::string& seNr)
         linje.startdato = CDateTime(0.0);
         linje.slutdato = CDateTime(0.0);
         if (!m_tfSkriv->WriteRow(linje, true))
-            return false;
+            return Lukning::Fejlet;
         faste.push_back(linje);
     }
 
@@ -120,7 +128,8 @@ bool CPeriodeKontrol::Close(const std::string& cprNr, const std::string& seNr)
     extra.nyeste = true;
     m_beregner->Compute(r, &faste, nullptr, extra);
     r.nyeste = true;
-    return m_medarbejdere->Save(r, true) && m_extra->Save(extra, true);
+    return m_medarbejdere->Save(r, true) && m_extra->Save(extra, true) ? Lukning::Lukket
+                                                                       : Lukning::Fejlet;
 }
 
 bool CPeriodeKontrol::AcceptChanges(const std::string& cprNr, const std::string& seNr,

@@ -40,13 +40,24 @@ public:
     CPeriodeKontrol(const CPeriodeKontrol&) = delete;
     CPeriodeKontrol& operator=(const CPeriodeKontrol&) = delete;
 
-    /// Books the employee's dated current period and leaves the employee between periods,
-    /// in one transaction. False, after a message, when it failed (nothing changed); true
-    /// also when there was nothing to close.
+    enum class Lukning
+    {
+        Lukket,
+        /// The current row no longer has the chosen period's dates (another copy of the
+        /// program closed or moved it): nothing written, nothing told.
+        AndenPeriode,
+        /// Nothing changed; told, unless Afbrudt().
+        Fejlet
+    };
+
+    /// Books the employee's current period and leaves the employee between periods, in one
+    /// transaction, when the current row still has the dates of periode, the period the
+    /// user chose to close; the check is made inside the transaction.
     /// When the write fails for a cause that meets every employee (the write lock, a full
     /// disk, a read-only file), the cause is told once with the offer to try again; No
     /// sets Afbrudt().
-    bool ClosePeriod(const std::string& cprNr, const std::string& seNr);
+    Lukning ClosePeriod(const std::string& cprNr, const std::string& seNr,
+                        const Loenperiode& periode);
     /// The last ClosePeriod failed for a cause that stops the rest of a run.
     bool Afbrudt() const { return m_afbrudt; }
 
@@ -64,7 +75,7 @@ public:
 
 private:
     bool AcceptChanges(const CMedarbejderData& current, IPeriodeDialoger& dialoger);
-    bool Close(const std::string& cprNr, const std::string& seNr);
+    Lukning Close(const std::string& cprNr, const std::string& seNr, const Loenperiode& periode);
 
     CLoenDatabase* m_database;
     const CSettings& m_settings;

@@ -88,6 +88,9 @@ private:
     /// In the write transaction: starts the chosen periods.
     bool NyePerioder();
     bool ImporterAnsat(CImportLoenSettings& format, std::size_t d);
+    /// In the write transaction: whether the employee's latest period is still the one the
+    /// run settled on before it took the lock (d: the employee's first line).
+    bool SammePeriode(const Noegle& noegle, std::size_t d);
     /// The lines of one employee (from its first line d) as addition/deduction lines.
     bool SkrivLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
                      const CMedarbejderData& m);

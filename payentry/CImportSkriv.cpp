@@ -54,6 +54,17 @@ void Mangler(const std::string& cprNr, const std::string& seNr)
                                        cprNr.c_str(), seNr.c_str()),
                 ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
 }
+
+/// The employee changed on another workstation while the import's questions waited: the
+/// run stops and its transaction takes back everything it wrote.
+void AendretAndetSted(const std::string& cprNr, const std::string& seNr, const char* hvad)
+{
+    ui::Message(platform::text::Format("Medarbejderen med CPR-nr %s og SE-nr %s %s fra en anden "
+                                       "arbejdsstation, mens importen ventede. Intet er "
+                                       "importeret; start importen igen.",
+                                       cprNr.c_str(), seNr.c_str(), hvad),
+                ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
+}
 } // namespace
 
 bool CImportKoersel::Skriv(CImportLoenSettings& format)
@@ -109,6 +120,16 @@ bool CImportKoersel::GoerAnsatteKlar()
         const auto ansat = firma.ansatte.find(cprNr);
         if (ansat == firma.ansatte.end())
         {
+            // The list of employees was read before the questions; another copy of the
+            // program may have created this one since. Its rows are never replaced.
+            CAnsatListe ansatte(m_db, seNr);
+            const CprOpslag opslag = ansatte.FindCpr(cprNr, false);
+            if (opslag != CprOpslag::Fri)
+            {
+                if (opslag == CprOpslag::Brugt)
+                    AendretAndetSted(cprNr, seNr, "er oprettet");
+                return false;
+            }
             // Created as the employee list creates one, with the file's period dates.
             const Loenperiode periode = m_filPerioder[i];
             const bool udland = platform::text::Length(cprNr) != 10;
@@ -127,8 +148,7 @@ bool CImportKoersel::GoerAnsatteKlar()
                 }
                 m_tabeller->beregner.SetAgeFlags(m);
             };
-            if (!CAnsatListe(m_db, seNr).OpretMedarbejder(cprNr, udland, platform::clock::Today(),
-                                                          tilpas))
+            if (!ansatte.OpretMedarbejder(cprNr, udland, platform::clock::Today(), tilpas))
             {
                 FejlIDatabasen();
                 return false;
@@ -253,6 +273,11 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
         Mangler(cprNr, seNr);
         return false;
     }
+    if (m_harPerioder && !SammePeriode(noegle, d))
+    {
+        AendretAndetSted(cprNr, seNr, "har fået sin lønperiode ændret");
+        return false;
+    }
     CMedarbejdereExtraData extra;
     const bool harExtra = m_tabeller->extra.ReadCurrent(seNr, cprNr, extra);
     if (!harExtra)
@@ -350,6 +375,22 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
     }
     ++m_antal;
     return true;
+}
+
+bool CImportKoersel::SammePeriode(const Noegle& noegle, std::size_t d)
+{
+    // The period the run settled on before it took the lock: the new period chosen for the
+    // employee's group, else the file's, which was then the employee's latest.
+    Loenperiode valgt = m_filPerioder[d];
+    for (const NyPeriode& ny : m_nyePerioder)
+        if (ny.seNr == noegle.first
+            && std::find(ny.cprNumre.begin(), ny.cprNumre.end(), noegle.second)
+                   != ny.cprNumre.end())
+            valgt = ny.valgt;
+    CMedarbejderData nu;
+    return m_tabeller->medarbejdere.ReadLatestStored(noegle.first, noegle.second,
+                                                     {"slutdato", "dispdato"}, nu)
+           && PeriodeAf(nu) == valgt;
 }
 
 bool CImportKoersel::IndsaetLinje(const CTillaegFradragData& linje)

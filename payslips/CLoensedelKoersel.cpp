@@ -2,6 +2,7 @@
 
 #include "data/CSettings.h"
 #include "data/CVaerktoej.h"
+#include "data/SkriveFejl.h"
 #include "payslips/CMailLoensedler.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -327,11 +328,40 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
 }
 
-void CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald)
+bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald,
+                                      PdfTaeller& t)
 {
     // A payslip saved as PDF has been handed out as much as a printed one.
-    if (udfald == PdfUdfald::Gemt && m.nyeste)
-        m_medarbejdere.MarkPrinted(m_seNr, m.cpr_nr);
+    if (udfald != PdfUdfald::Gemt || !m.nyeste)
+        return true;
+    // Each mark is committed by itself, outside the run's read lock: another copy of the
+    // program never waits for the rest of the run, and a run stopped or killed later keeps
+    // the marks of the payslips it saved.
+    if (m_laesning != nullptr)
+        m_laesning->Pause();
+    const std::string hvem = CVaerktoej::FormatCprNr(m.cpr_nr) + "  " + m.navn;
+    const skrivefejl::Udfald maerke = skrivefejl::ForsoegIgen(
+        *m_database,
+        "Lønsedlen for " + hvem + " er gemt som PDF, men kunne ikke markeres som udleveret.",
+        [&] {
+            try
+            {
+                platform::db::CTransaction transaktion(m_database->GetDatabase());
+                if (m_medarbejdere.MarkPrinted(m_seNr, m.cpr_nr) < 0)
+                    return false;
+                transaktion.Commit();
+                return true;
+            }
+            catch (const platform::db::CDaoException&)
+            {
+                return false;
+            }
+        });
+    if (m_laesning != nullptr)
+        m_laesning->Resume();
+    if (maerke != skrivefejl::Udfald::Gjort)
+        t.ikkeMarkeret.push_back(hvem);
+    return maerke != skrivefejl::Udfald::Afbrudt;
 }
 
 void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t,
@@ -347,10 +377,18 @@ void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& 
         beskyttet = text::Format("%d af %d mulige password-beskyttede PDF'er blev gemt i den "
                                  "mappe, der er valgt under Opsætning - PDF.",
                                  t.gemtBeskyttet, t.mulige);
-    const std::string status = !almindelig.empty() && !beskyttet.empty()
-                                   ? almindelig + "\n" + beskyttet
-                                   : almindelig + beskyttet;
-    ui::Message(status, ui::Buttons::Ok, ui::Icon::Information, caption);
+    std::string status = !almindelig.empty() && !beskyttet.empty()
+                             ? almindelig + "\n" + beskyttet
+                             : almindelig + beskyttet;
+    if (!t.ikkeMarkeret.empty())
+    {
+        status += "\n\nFølgende lønsedler blev gemt som PDF, men kunne ikke markeres som "
+                  "udleveret:";
+        for (const std::string& hvem : t.ikkeMarkeret)
+            status += "\n" + hvem;
+    }
+    ui::Message(status, ui::Buttons::Ok,
+                t.ikkeMarkeret.empty() ? ui::Icon::Information : ui::Icon::Warning, caption);
 }
 
 void CLoensedelKoersel::GemPdfNye()
@@ -361,7 +399,8 @@ void CLoensedelKoersel::GemPdfNye()
     if (!GetPdfMapper(mapper))
         return;
     PdfTaeller t;
-    if (!LaesSamlet([&] { return GemPdfNye(mapper, t); }))
+    // A run stopped with saved payslips left unmarked still says which.
+    if (!LaesSamlet([&] { return GemPdfNye(mapper, t); }) && t.ikkeMarkeret.empty())
         return;
     VisPdfStatus(mapper, t, "Status på Gem nye lønafregninger som PDF'er");
 }
@@ -386,7 +425,8 @@ bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t)
             if (u == PdfUdfald::Afbryd)
                 return false;
             t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
-            MarkUdleveret(m, u);
+            if (!MarkUdleveret(m, u, t))
+                return false;
         }
         if (!mapper.beskyttet.empty() && current.mailFormat == 4 && !current.mailKodeord.empty())
         {
@@ -394,7 +434,8 @@ bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t)
             if (u == PdfUdfald::Afbryd)
                 return false;
             t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
-            MarkUdleveret(m, u);
+            if (!MarkUdleveret(m, u, t))
+                return false;
         }
     }
     return true;
@@ -408,7 +449,8 @@ void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
     if (!GetPdfMapper(mapper))
         return;
     PdfTaeller t;
-    if (!LaesSamlet([&] { return GemPdfPeriode(fra, til, mapper, t); }))
+    if (!LaesSamlet([&] { return GemPdfPeriode(fra, til, mapper, t); })
+        && t.ikkeMarkeret.empty())
         return;
     VisPdfStatus(mapper, t, "Status på Gem lønafregninger som PDF'er");
 }
@@ -438,7 +480,8 @@ bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
                 if (u == PdfUdfald::Afbryd)
                     return false;
                 t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
-                MarkUdleveret(m, u);
+                if (!MarkUdleveret(m, u, t))
+                return false;
             }
             if (mapper.beskyttet.empty() || (x.mailFormat != 4 && current.mailFormat != 4))
                 continue;
@@ -465,7 +508,8 @@ bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
                 if (u == PdfUdfald::Afbryd)
                     return false;
                 t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
-                MarkUdleveret(m, u);
+                if (!MarkUdleveret(m, u, t))
+                return false;
             }
             else if (mapper.almindelig.empty())
             {
@@ -488,7 +532,19 @@ bool CLoensedelKoersel::LaesSamlet(const std::function<bool()>& run)
         platform::db::CReadTransaction*& p;
         ~Slut() { p = nullptr; }
     } slut{m_laesning};
-    return run();
+    try
+    {
+        const bool fuldendt = run();
+        // Ended here rather than at the end of the scope, where a failure could not be told.
+        laesning.Pause();
+        return fuldendt;
+    }
+    catch (const platform::db::CDaoException& e)
+    {
+        ui::Message(std::string("Lønsedlerne kunne ikke læses færdig fra databasen: ") + e.what(),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
 }
 
 ui::Answer CLoensedelKoersel::Spoerg(const std::string& tekst, ui::Buttons buttons,

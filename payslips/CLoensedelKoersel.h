@@ -72,6 +72,8 @@ private:
         int mulige = 0;
         int gemt = 0;
         int gemtBeskyttet = 0;
+        /// Saved payslips whose handed-out mark could not be stored ("cpr  navn").
+        std::vector<std::string> ikkeMarkeret;
     };
     struct PdfMapper
     {
@@ -99,11 +101,13 @@ private:
                        const PdfMapper& mapper, PdfTaeller& t);
     PdfUdfald GemPdf(const std::string& folder, const CMedarbejderData& m,
                      const CMedarbejdereExtraData& x, const std::string& kodeord);
-    /// Marks the current period's payslip handed out after a successful PDF save.
-    void MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald);
+    /// Marks the current period's payslip handed out after a successful PDF save, in a
+    /// write transaction of its own; a mark that failed is noted in t. False when the user
+    /// chose to stop after a cause that meets every write.
+    bool MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald, PdfTaeller& t);
     void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption);
-    /// Runs a PDF run's reading under one read lock (questions to the user give it back);
-    /// what run returns (false: the user stopped the run).
+    /// Runs a PDF run's reading under one read lock (questions to the user and the marks
+    /// give it back); what run returns (false: the run stopped).
     bool LaesSamlet(const std::function<bool()>& run);
     platform::ui::Answer Spoerg(const std::string& text,
                                 platform::ui::Buttons buttons = platform::ui::Buttons::Ok,

@@ -852,7 +852,17 @@ void CDataView::ClosePeriodeOfShown()
         return;
     if (!m_edited.bset && !SaveCurrent(false, true))
         return;
-    CPeriodeKontrol(m_db, *m_settings).ClosePeriod(m_edited.cpr_nr, m_seNr);
+    // The period shown is the one closed; when another copy of the program has closed or
+    // moved it meanwhile, nothing is written and the current data is shown.
+    if (CPeriodeKontrol(m_db, *m_settings)
+            .ClosePeriod(m_edited.cpr_nr, m_seNr,
+                         {m_edited.startdato, m_edited.slutdato, m_edited.dispdato})
+        == CPeriodeKontrol::Lukning::AndenPeriode)
+        ui::Message(m_edited.navn + " (" + CVaerktoej::FormatCprNr(m_edited.cpr_nr)
+                        + "): perioden er allerede afsluttet eller ændret fra en anden "
+                          "arbejdsstation og er ikke afsluttet her.\n\nDe aktuelle data vises "
+                          "nu.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     m_currentShown = false;
     SelectEmployee(true);
 }

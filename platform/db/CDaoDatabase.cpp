@@ -631,7 +631,14 @@ CReadTransaction::CReadTransaction(CDaoDatabase& db) : m_db(db)
 
 CReadTransaction::~CReadTransaction()
 {
-    Pause();
+    // A run that must hear of a failed commit ends with Pause() itself.
+    try
+    {
+        Pause();
+    }
+    catch (const CDaoException&)
+    {
+    }
 }
 
 void CReadTransaction::Resume()
@@ -646,9 +653,22 @@ void CReadTransaction::Pause()
     if (!m_running)
         return;
     m_running = false;
-    if (m_db.IsOpen() && !sqlite3_get_autocommit(m_db.Handle())
-        && sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (!m_db.IsOpen() || sqlite3_get_autocommit(m_db.Handle()))
+        return;
+    const int rc = sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return;
+    // The lock is given back all the same, but a failed commit is never passed over as if
+    // it had worked: whatever the run wrote is gone, and the caller hears of it.
+    try
+    {
+        m_db.Throw(rc);
+    }
+    catch (const CDaoException&)
+    {
         sqlite3_exec(m_db.Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
 }
 
 } // namespace platform::db

@@ -154,10 +154,10 @@ private:
     bool m_done = false;
 };
 
-/// A run that only reads: its statements share one read lock and one snapshot instead of
-/// each taking and giving back its own. Does nothing inside a running transaction. Pause()
-/// gives the lock back (before a question to the user, so that another copy of the program
-/// on a shared folder is not kept from writing meanwhile); Resume() takes it again.
+/// A run that only reads: its statements share one read lock and one snapshot. Does nothing
+/// inside a running transaction. Pause() gives the lock back (before a question to the user
+/// or a write of its own, so that other copies are not kept from writing) and throws when
+/// its commit fails, never rolling back in silence; Resume() takes it again.
 class CReadTransaction
 {
 public:

@@ -89,7 +89,13 @@ CScriptedMessages::~CScriptedMessages()
 
 void CScriptedMessages::Expect(const std::string& textPart, platform::ui::Answer answer)
 {
-    m_expected.push_back({textPart, answer});
+    m_expected.push_back({textPart, answer, {}});
+}
+
+void CScriptedMessages::Expect(const std::string& textPart, platform::ui::Answer answer,
+                               std::function<void()> meanwhile)
+{
+    m_expected.push_back({textPart, answer, std::move(meanwhile)});
 }
 
 platform::ui::Answer CScriptedMessages::Show(const std::string& text, const std::string&,
@@ -103,9 +109,11 @@ platform::ui::Answer CScriptedMessages::Show(const std::string& text, const std:
         return buttons == platform::ui::Buttons::Ok ? platform::ui::Answer::Ok
                                                     : platform::ui::Answer::Cancel;
     }
-    const auto answer = m_expected.front().answer;
+    const Expected expected = std::move(m_expected.front());
     m_expected.pop_front();
-    return answer;
+    if (expected.meanwhile)
+        expected.meanwhile();
+    return expected.answer;
 }
 
 void ProgramFolderTest::TearDown()

@@ -6,6 +6,7 @@ struct sqlite3;
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     /// Expects a message containing textPart, answered with answer.
     void Expect(const std::string& textPart,
                 platform::ui::Answer answer = platform::ui::Answer::Ok);
+    /// The same, and while the message is shown (before it is answered) runs meanwhile:
+    /// what another copy of the program does while the user reads the question.
+    void Expect(const std::string& textPart, platform::ui::Answer answer,
+                std::function<void()> meanwhile);
     /// Messages shown so far.
     const std::vector<std::string>& Shown() const { return m_shown; }
     /// True when every expected message has been shown.
@@ -77,6 +82,7 @@ private:
     {
         std::string textPart;
         platform::ui::Answer answer;
+        std::function<void()> meanwhile;
     };
     std::deque<Expected> m_expected;
     std::vector<std::string> m_shown;

@@ -185,6 +185,51 @@ TEST_F(SettingsDeltMappeTest, EachSaveAppliesOnlyWhatThisCopyChanged)
     EXPECT_EQ(Afdelinger(s), (std::vector<std::string>{"2 Kontor", "3 Lager", "0 Kantine"}));
 }
 
+TEST_F(SettingsDeltMappeTest, TwoCopiesAddingTheDefaultNameUnderOneNumberKeepBoth)
+{
+    // Two copies that have read the file; each adds a department as the departments
+    // dialog does: the default name under the lowest free number it knows of, saved when
+    // the dialog closes.
+    struct Kopi
+    {
+        CSettingsStore store;
+        CSettings s;
+    } a, b;
+    const auto egen = [](Kopi& k) -> CAfdSettings& {
+        return *k.s.FindFirma("11111111")->afdelinger.back();
+    };
+    for (Kopi* k : {&a, &b})
+    {
+        k->store.Load(k->s);
+        k->s.FindFirma("11111111")->afdelinger.push_back(
+            std::make_unique<CAfdSettings>(2, "Ny afdeling"));
+    }
+    ASSERT_TRUE(a.store.Save(a.s));
+    ASSERT_TRUE(b.store.Save(b.s));
+    EXPECT_NE(egen(a).id, egen(b).id);
+
+    // Each renames its own.
+    egen(a).navn = "Kontor";
+    ASSERT_TRUE(a.store.Save(a.s));
+    egen(b).navn = "Værksted";
+    ASSERT_TRUE(b.store.Save(b.s));
+
+    const CSettings s = Read();
+    bool unikke = false;
+    EXPECT_EQ(Navne(s, unikke), (std::vector<std::string>{"Kontor", "Lager", "Værksted"}));
+    EXPECT_TRUE(unikke);
+    // The number each copy gives its employees names its own department in the file.
+    for (const auto& [kopi, navn] : {std::pair{&a, "Kontor"}, std::pair{&b, "Værksted"}})
+    {
+        const int id = egen(*kopi).id;
+        const auto& afdelinger = s.FindFirma("11111111")->afdelinger;
+        const auto fundet = std::find_if(afdelinger.begin(), afdelinger.end(),
+                                         [id](const auto& afd) { return afd->id == id; });
+        ASSERT_NE(fundet, afdelinger.end());
+        EXPECT_EQ((*fundet)->navn, navn);
+    }
+}
+
 TEST_F(SettingsDeltMappeTest, AStartingCopyLeavesAnotherCopysSaveInProgressAlone)
 {
     const std::filesystem::path temp = m_folder.File("settings.dat.Ab12Cd");

@@ -264,6 +264,32 @@ TEST_F(AnsatListeTest, DuplicateTestAndTheCleanUpOfClosedRows)
     EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "cpr_nr = ?", {"0303030003"}), 0);
 }
 
+TEST_F(AnsatListeTest, ANumberTheOtherCopyTookAfterTheLookUpKeepsItsEmployee)
+{
+    // This copy found the number free; another copy on the same file then created the
+    // employee and entered the pay.
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    CAnsatListe liste(&m_db, kSeA);
+    ASSERT_EQ(liste.FindCpr("0404040004", true), CprOpslag::Fri);
+    ASSERT_TRUE(CAnsatListe(&anden, kSeA)
+                    .OpretMedarbejder("0404040004", false, CDateTime(),
+                                      [](CMedarbejderData& m) {
+                                          m.navn = "Anna Anden";
+                                          m.fast_lon = 31000;
+                                      }));
+    anden.CloseAll();
+
+    m_messages.Expect("Cpr-nummeret er allerede brugt!");
+    EXPECT_FALSE(liste.OpretMedarbejder("0404040004", false, CDateTime()));
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {"0404040004"}), 1);
+    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {"0404040004"}), 1);
+    CMedarbejderData m;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, "0404040004", m));
+    EXPECT_EQ(m.navn, "Anna Anden");
+    EXPECT_EQ(m.fast_lon, 31000);
+}
+
 TEST_F(AnsatListeTest, AFailedNewEmployeeKeepsTheOldRows)
 {
     Add({"0303030003", "3", "Gammel periode", false});

@@ -350,7 +350,7 @@ protected:
             if (cpr == kFratraeder && periode.slut == CDateTime(kAar, 10, 31))
                 AfregnFerie(cpr);
             CPeriodeKontrol kontrol(m_db, Settings());
-            ASSERT_TRUE(kontrol.ClosePeriod(cpr, kSeA));
+            ASSERT_EQ(kontrol.ClosePeriod(cpr, kSeA, periode), CPeriodeKontrol::Lukning::Lukket);
         }
     }
 

@@ -81,7 +81,7 @@ TEST_F(PeriodeKontrolTest, CloseBooksThePeriodAndReopenTakesItBack)
     Linje(kCpr, m_jan, "Fast tillæg", true);
     Linje(kCpr, m_jan, "Bonus", false);
     CPeriodeKontrol kontrol(&m_db, m_settings);
-    ASSERT_TRUE(kontrol.ClosePeriod(kCpr, kSeA));
+    ASSERT_EQ(kontrol.ClosePeriod(kCpr, kSeA, m_jan), CPeriodeKontrol::Lukning::Lukket);
 
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1"), 1);
     const CMedarbejderData booked = [&] {
@@ -99,8 +99,8 @@ TEST_F(PeriodeKontrolTest, CloseBooksThePeriodAndReopenTakesItBack)
     EXPECT_EQ(Linjer(CTillaegFradragTabel::OpenPeriodDate()), 1);
     EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "nyeste = -1 and slutdato = 0"), 1);
 
-    // Closing again without dates writes nothing.
-    ASSERT_TRUE(kontrol.ClosePeriod(kCpr, kSeA));
+    // Closing January again finds the employee between periods and writes nothing.
+    ASSERT_EQ(kontrol.ClosePeriod(kCpr, kSeA, m_jan), CPeriodeKontrol::Lukning::AndenPeriode);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 2);
 
     // "Genåben periode": the closed period is current again and its carried lines go.
@@ -120,7 +120,8 @@ TEST_F(PeriodeKontrolTest, FailedCloseChangesNothing)
     m_db.GetDatabase().Execute("create trigger Fejl before insert on Medarbejdere "
                                "begin select raise(abort, 'fejl'); end");
     m_messages.Expect("kunne ikke afsluttes");
-    EXPECT_FALSE(CPeriodeKontrol(&m_db, m_settings).ClosePeriod(kCpr, kSeA));
+    EXPECT_EQ(CPeriodeKontrol(&m_db, m_settings).ClosePeriod(kCpr, kSeA, m_jan),
+              CPeriodeKontrol::Lukning::Fejlet);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
     EXPECT_EQ(Current().slutdato, m_jan.slut);
     EXPECT_EQ(Linjer(CTillaegFradragTabel::OpenPeriodDate()), 0);

@@ -4,9 +4,11 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenVisning.h"
+#include "pay/CNyLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
 #include "pay/PeriodeDialoger.h"
 #include "pay/PeriodeTestSupport.h"
@@ -106,7 +108,8 @@ TEST_F(ToArbejdsstationerTest, StaleSaveAfterTheOtherCopyClosedThePeriodWritesNo
 {
     Gem(Medarbejder(kCpr, m_jan));
     Visning b = Vis(m_anden);
-    ASSERT_TRUE(CPeriodeKontrol(&m_db, m_settings).ClosePeriod(kCpr, kSeA));
+    ASSERT_EQ(CPeriodeKontrol(&m_db, m_settings).ClosePeriod(kCpr, kSeA, m_jan),
+              CPeriodeKontrol::Lukning::Lukket);
     const CMedarbejderData afterClose = Current();
 
     b.record.fast_lon = 99999;
@@ -223,6 +226,75 @@ TEST_F(ToArbejdsstationerTest, AFullDiskIsNamedOnce)
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 0);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0"), 0);
+}
+
+TEST_F(ToArbejdsstationerTest, CloseLeavesAloneWhatTheOtherCopyClosedAndStartedWhileItAsked)
+{
+    // Two with unprinted changes, so that the close asks about each; one printed.
+    for (int i = 0; i < 3; ++i)
+    {
+        CMedarbejderData m = Medarbejder(Cpr(i), m_jan);
+        m.bset = i == 2;
+        Gem(m);
+    }
+    const std::vector<afslutperiode::AabenPeriode> perioder =
+        afslutperiode::LaesAabnePerioder(&m_db, kSeA);
+    ASSERT_EQ(perioder.size(), 1u);
+    const Loenperiode feb = Periode(2024, 2, 1, 2024, 2, 29);
+
+    // While the first question waits, the other copy closes January for the two asked
+    // about and starts February for them: the question's employee among them.
+    const auto andenKopi = [&] {
+        CPeriodeKontrol kontrol(&m_anden, m_settings);
+        for (int i = 0; i < 2; ++i)
+            EXPECT_EQ(kontrol.ClosePeriod(Cpr(i), kSeA, m_jan), CPeriodeKontrol::Lukning::Lukket);
+        CNyLoenperiode start(&m_anden, m_settings);
+        EXPECT_TRUE(start.Start(kSeA, {Cpr(0), Cpr(1)}, m_jan, feb));
+        EXPECT_EQ(start.GetResultat().startet.size(), 2u);
+    };
+    m_messages.Expect("Der er blevet foretaget ændringer", Answer::Yes, andenKopi);
+    m_messages.Expect("1 medarbejder fik afsluttet perioden 01-01-2024 - 31-01-2024.");
+    CIngenDialoger dialoger;
+    EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 1);
+
+    // The report names the two left alone and why.
+    const std::string& rapport = m_messages.Shown().back();
+    EXPECT_NE(rapport.find("anden arbejdsstation"), std::string::npos) << rapport;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_NE(rapport.find(CVaerktoej::FormatCprNr(Cpr(i))), std::string::npos) << rapport;
+    EXPECT_EQ(rapport.find(CVaerktoej::FormatCprNr(Cpr(2))), std::string::npos) << rapport;
+
+    // February stays open for the two; each January is booked once.
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and slutdato = ?", {feb.slut}), 2);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0 and slutdato = ?", {m_jan.slut}), 3);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and slutdato = 0"), 1);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0 and slutdato = ?", {feb.slut}), 0);
+}
+
+TEST_F(ToArbejdsstationerTest, TwoCopiesClosingOnePeriodCountOnlyWhatEachClosed)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        CMedarbejderData m = Medarbejder(Cpr(i), m_jan);
+        m.bset = false;
+        Gem(m);
+    }
+    const std::vector<afslutperiode::AabenPeriode> perioder =
+        afslutperiode::LaesAabnePerioder(&m_db, kSeA);
+    ASSERT_EQ(perioder.size(), 1u);
+    // The other copy closes the same period for everyone while this one asks about the
+    // first: that one is found closed under the write lock, the rest before any question.
+    const auto andenKopi = [&] {
+        CPeriodeKontrol kontrol(&m_anden, m_settings);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(kontrol.ClosePeriod(Cpr(i), kSeA, m_jan), CPeriodeKontrol::Lukning::Lukket);
+    };
+    m_messages.Expect("Der er blevet foretaget ændringer", Answer::Yes, andenKopi);
+    m_messages.Expect("Ingen medarbejdere fik afsluttet");
+    CIngenDialoger dialoger;
+    EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 0);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0"), 4);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and slutdato = 0"), 4);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,12 +43,16 @@ public:
         grupper.push_back(cprNumre);
         // No transaction is open while the user is asked.
         autocommit.push_back(sqlite3_get_autocommit(m_db->GetDatabase().Handle()) != 0);
+        if (meanwhile)
+            meanwhile();
         if (!svar)
             return std::nullopt;
         return ny;
     }
 
     bool svar = true;
+    /// What another copy of the program does while the user is asked.
+    std::function<void()> meanwhile;
     std::vector<std::vector<std::string>> grupper;
     std::vector<bool> autocommit;
 

@@ -6,9 +6,15 @@
 #include "payslips/CMailLoensedler.h"
 #include "payslips/LoensedelTestSupport.h"
 #include "platform/FileIo.h"
+#include "platform/db/CDaoException.h"
 #include "print/CRecordingDevice.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstring>
+#include <functional>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -303,6 +309,104 @@ TEST_F(LoensedelKoersel, AKeyFileThatCannotBeHadIsNamedAndStopsTheRun)
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(Printed("0101801111"));
     EXPECT_FALSE(std::filesystem::exists(folder / kSe));
+}
+
+} // namespace
+
+namespace
+{
+
+// Runs action once, on the first statement of the connection whose bound values mention
+// part: what another copy of the program does while the run is at that point.
+class CImens
+{
+public:
+    CImens(sqlite3* db, std::string part, std::function<void()> action)
+        : m_db(db), m_part(std::move(part)), m_action(std::move(action))
+    {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT, &CImens::Trace, this);
+    }
+    ~CImens() { sqlite3_trace_v2(m_db, 0, nullptr, nullptr); }
+    CImens(const CImens&) = delete;
+    CImens& operator=(const CImens&) = delete;
+    bool Done() const { return !m_action; }
+
+private:
+    static int Trace(unsigned, void* self, void* stmt, void*)
+    {
+        auto* me = static_cast<CImens*>(self);
+        if (!me->m_action)
+            return 0;
+        char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
+        const bool match = sql != nullptr && std::strstr(sql, me->m_part.c_str()) != nullptr;
+        sqlite3_free(sql);
+        if (match)
+            std::exchange(me->m_action, nullptr)();
+        return 0;
+    }
+
+    sqlite3* m_db;
+    std::string m_part;
+    std::function<void()> m_action;
+};
+
+TEST_F(LoensedelKoersel, PdfRunMarksEachPayslipAtOnceAndKeepsNoOtherCopyWaiting)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg");
+    Employee("0101803333", "Carl Carlsen");
+    SetPdfFolders(m_folder.File("pdf").string(), "");
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    anden.GetDatabase().SetBusyTimeout(50);
+
+    // When the run reads the second employee, the other copy sees the first one's mark
+    // (a run killed now keeps it) and stores at once.
+    bool foersteMaerket = false;
+    bool andenSkrev = false;
+    CImens imens(m_db.GetDatabase().Handle(), "0101802222", [&] {
+        CMedarbejderData m;
+        EXPECT_TRUE(CMedarbejdereTabel(&anden).ReadCurrent(kSe, "0101801111", m));
+        foersteMaerket = m.bset;
+        try
+        {
+            platform::db::CTransaction transaktion(anden.GetDatabase());
+            anden.GetDatabase().Execute("update Medarbejdere set mailadr = ? where cpr_nr = ?",
+                                        {"ny@firma.dk", "0101803333"});
+            transaktion.Commit();
+            andenSkrev = true;
+        }
+        catch (const platform::db::CDaoException&)
+        {
+        }
+    });
+    m_messages.Expect("3 af 3 mulige PDF'er blev gemt");
+    Run().GemPdfNye();
+    EXPECT_TRUE(imens.Done());
+    EXPECT_TRUE(foersteMaerket);
+    EXPECT_TRUE(andenSkrev);
+    for (const char* cpr : {"0101801111", "0101802222", "0101803333"})
+        EXPECT_TRUE(Printed(cpr)) << cpr;
+    anden.CloseAll();
+}
+
+TEST_F(LoensedelKoersel, PdfRunReportsTheMarksThatFailed)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg");
+    SetPdfFolders(m_folder.File("pdf").string(), "");
+    testsupport::FailOn(m_db.GetDatabase(), "Medarbejdere", "UPDATE");
+    // Each failed mark is told by the table, and the status lists both.
+    m_messages.Expect("Medarbejdere");
+    m_messages.Expect("Medarbejdere");
+    m_messages.Expect("2 af 2 mulige PDF'er blev gemt");
+    Run().GemPdfNye();
+    const std::string& status = m_messages.Shown().back();
+    EXPECT_NE(status.find("kunne ikke markeres som udleveret:\n01 01 80-1111  Anna Andersen\n"
+                          "01 01 80-2222  Bo Berg"),
+              std::string::npos)
+        << status;
+    EXPECT_FALSE(Printed("0101801111"));
 }
 
 } // namespace

@@ -469,6 +469,25 @@ TEST_F(DaoDatabaseTest, ReadRunKeepsOneSnapshotUntilPaused)
     EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
 }
 
+TEST_F(DaoDatabaseTest, AReadRunWhoseCommitFailsSaysSo)
+{
+    // What was written under the run's lock cannot be committed on a full disk: Pause()
+    // throws rather than roll it back in silence, and gives the lock back.
+    CReadTransaction run(m_db);
+    m_db.Execute("insert into Personer (cpr_nr, note) values (?, ?)",
+                 {"7", std::string(300000, 'x')});
+    {
+        testsupport::CFileSizeLimit fuld(64 * 1024);
+        EXPECT_NE(JetErrorOf([&] { run.Pause(); }), 0);
+    }
+    EXPECT_TRUE(Column("select cpr_nr from Personer", "cpr_nr").empty());
+    CDaoDatabase other;
+    other.Open(m_path, false, "");
+    other.SetBusyTimeout(100);
+    other.Execute("insert into Personer (cpr_nr) values (?)", {"8"});
+    EXPECT_EQ(Column("select cpr_nr from Personer", "cpr_nr"), Names{"8"});
+}
+
 } // namespace
 
 TEST_F(DaoDatabaseTest, TableDefinitionFollowsEveryChangeOfTheSchema)

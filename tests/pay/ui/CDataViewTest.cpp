@@ -27,6 +27,7 @@
 #include "employees/ui/CLoenDlg.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CLoenperiode.h"
+#include "pay/CNyLoenperiode.h"
 #include "pay/CPeriodeKontrol.h"
 #include "pay/ui/AnsatPeriodeKommandoer.h"
 #include "pay/ui/CAendringerDlg.h"
@@ -996,6 +997,41 @@ TEST_F(DataViewTest, AnEmployeeStoredElsewhereMeanwhileIsShownNotOverwritten)
     view->OnDeactivateView();
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25000);
     EXPECT_EQ(Stored("0101800001").stilling, "Bager");
+}
+
+
+TEST_F(DataViewTest, ClosingTheShownPeriodLeavesOneClosedElsewhereMeanwhile)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    // March printed, so the close asks only about the missing ATP hours.
+    ASSERT_EQ(CMedarbejdereTabel(m_app.GetDatabase()).MarkPrinted(kSe, "0101800001"), 1);
+    view->SelectCpr("0202900002");
+    view->SelectCpr("0101800001");
+    ASSERT_TRUE(view->GetRecord().bset);
+
+    // While the question waits, another workstation closes March and starts April.
+    const Loenperiode marts{CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    const Loenperiode april{CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), CDateTime(2024, 4, 26)};
+    const auto andenKopi = [&] {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        EXPECT_EQ(CPeriodeKontrol(&anden, m_app.GetSettings()).ClosePeriod("0101800001", kSe, marts),
+                  CPeriodeKontrol::Lukning::Lukket);
+        CNyLoenperiode start(&anden, m_app.GetSettings());
+        EXPECT_TRUE(start.Start(kSe, {"0101800001"}, marts, april));
+        anden.CloseAll();
+    };
+    m_messages.Expect("01 01 80-0001  Anna: intet ATP", Answer::Yes, andenKopi);
+    m_messages.Expect("perioden er allerede afsluttet eller ændret fra en anden arbejdsstation");
+    view->OnAfslutGenaabenPeriode();
+
+    // March is booked once, April stays open and is shown.
+    EXPECT_EQ(Rows("cpr_nr = '0101800001' and nyeste = 0"), 1);
+    EXPECT_EQ(Rows("cpr_nr = '0101800001' and nyeste = -1 and slutdato = "
+                   + std::to_string(april.slut.GetOleDate())),
+              1);
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "30-04-2024");
 }
 
 } // namespace
