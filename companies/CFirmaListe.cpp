@@ -6,6 +6,7 @@
 #include "companies/FirmaRegler.h"
 #include "data/Antal.h"
 #include "data/CMedarbejderTabeller.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -108,7 +109,14 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
     CFirmaData firma;
     firma.navn = firmaregler::NytFirmaNavn(navne);
     firma.se_nr = kPlaceholderSeNr;
-    tabel.Write(firma, true);
+    // A company that was not written gets no row in the list.
+    if (tabel.Write(firma, true) != 1)
+    {
+        platform::ui::Message("Den nye virksomhed kunne ikke oprettes i databasen. Prøv igen om "
+                              "lidt.",
+                              platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+        return std::nullopt;
+    }
     m_placeholder = true;
     return FirmaRaekke{firma.se_nr, firma.navn, 0};
 }

@@ -33,7 +33,7 @@ public:
     /// Current, not stopped employees of a company; 0 when they cannot be counted.
     int CountEmployees(const std::string& seNr);
     /// Creates "Nyt firma %d" under the placeholder number; nothing when the names
-    /// cannot be read.
+    /// cannot be read or the row cannot be written (the user is told).
     std::optional<FirmaRaekke> NytFirma();
     /// Deletes the company everywhere, with its settings entry; false (nothing deleted)
     /// on failure.

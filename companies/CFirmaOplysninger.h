@@ -52,6 +52,11 @@ public:
     virtual void SaveSettings() = 0;
     virtual void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) = 0;
     virtual void OnCompanyChanged(const std::string& seNr) = 0;
+    /// Before the company's employees' rows change: the open screens store or drop their
+    /// unsaved edits of them, asking as they do. False when an edit stays unstored.
+    virtual bool StoreOpenEdits(const std::string& /*seNr*/) { return true; }
+    /// The company's employees' rows changed: the open screens read them again.
+    virtual void OnEmployeesChanged(const std::string& /*seNr*/) {}
 };
 
 /// The work of the company data dialog: loading the company, post-code lookups, and on

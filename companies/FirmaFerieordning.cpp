@@ -135,7 +135,22 @@ void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool f
     {
         return;
     }
-    if (Opdater(m_db, m_seNr, ordning, feriekort))
+    // An open pay view must not keep edits of rows that change under it: they are stored
+    // (or dropped) first, and the screens show the changed rows afterwards.
+    if (m_app != nullptr && !m_app->StoreOpenEdits(m_seNr))
+    {
+        ui::Message("Medarbejderne er ikke opdateret med den valgte feriepenge-ordning, da "
+                    "ændringerne i et åbent vindue ikke kunne gemmes. Gem dem, og vælg "
+                    "ordningen igen.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Ændringen er ikke udført");
+        return;
+    }
+    const bool opdateret = Opdater(m_db, m_seNr, ordning, feriekort);
+    if (m_app != nullptr)
+    {
+        m_app->OnEmployeesChanged(m_seNr);
+    }
+    if (opdateret)
     {
         ui::Message("Medarbejderne blev opdateret med den valgte feriepenge-ordning",
                     ui::Buttons::Ok, ui::Icon::Information, "Ændringen er udført");

@@ -9,6 +9,7 @@
 #include "data/FilBesked.h"
 
 #include "platform/MessageHook.h"
+#include "platform/FileIo.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -131,11 +132,9 @@ std::string CEFeriekortKoersel::GemtFilnavn()
 
 std::string CEFeriekortKoersel::Filnavn(const std::string& tekst)
 {
-    std::string navn = tekst;
-    const bool harEndelse =
-        navn.size() > 4 && platform::text::EqualsNoCase(navn.substr(navn.size() - 4), ".xml");
-    if (!harEndelse && !navn.empty())
-        navn += ".xml";
+    // A name the user gave with an extension of its own is kept as given.
+    const std::string navn =
+        tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
     CVirksomhedsdataTabel firmaer(m_database);
     CFirmaData firma;
     if (firmaer.ReadBySeNr(m_seNr, &firma) && firma.eferiekort_filnavn != navn)

@@ -75,8 +75,9 @@ public:
 
     /// The company's stored file name.
     std::string GemtFilnavn();
-    /// Completes the name with ".xml" unless it ends so (any case, longer than 4
-    /// characters) or is empty, and stores it with the company when it differs.
+    /// Completes the name with ".xml" unless it has an extension of its own or is empty
+    /// (platform::file::WithDefaultExtension), and stores it with the company when it
+    /// differs.
     std::string Filnavn(const std::string& tekst);
 
     /// Makes the file of the chosen type, showing every message itself. valg.filnavn gets

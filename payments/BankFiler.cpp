@@ -2,6 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CVaerktoej.h"
+#include "platform/FileIo.h"
 #include "platform/Text.h"
 
 #include <cstdio>
@@ -380,11 +381,10 @@ JyskeFiler SkrivJyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
 std::pair<std::filesystem::path, std::filesystem::path>
 JyskeFilnavne(const std::filesystem::path& valgt)
 {
-    const std::string s = valgt.string();
-    const bool dat = s.size() >= 4 && text::ToLower(s.substr(s.size() - 4)) == ".dat";
-    if (dat)
-        return {valgt, s.substr(0, s.size() - 4) + ".def"};
-    return {s + ".dat", s + ".def"};
+    const std::filesystem::path data = platform::file::WithDefaultExtension(valgt, ".dat");
+    std::filesystem::path def = data;
+    def.replace_extension(".def");
+    return {data, def};
 }
 
 GemForslag Forslag(Format format)

@@ -49,7 +49,8 @@ struct JyskeFiler
 JyskeFiler SkrivJyske(const std::vector<CBankLinje>& linjer, const Afsender& afsender);
 
 /// The two file names of Jyske Netbank for the chosen name: "maj" gives maj.dat and maj.def,
-/// "maj.DAT" maj.DAT and maj.def, "maj.txt" maj.txt.dat and maj.txt.def.
+/// "maj.DAT" maj.DAT and maj.def; a name with an extension of its own is the data file as
+/// the user gave it, "maj.txt" maj.txt and maj.def.
 std::pair<std::filesystem::path, std::filesystem::path>
 JyskeFilnavne(const std::filesystem::path& valgt);
 

@@ -239,4 +239,29 @@ std::filesystem::path WithExtension(const std::filesystem::path& path,
     return result;
 }
 
+bool HasOwnExtension(const std::filesystem::path& path)
+{
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return false;
+    const std::string extension = name.substr(dot + 1);
+    if (extension.size() < 2 || extension.size() > 4)
+        return false;
+    bool letter = false;
+    for (unsigned char c : extension)
+    {
+        if (!std::isalnum(c))
+            return false;
+        letter = letter || std::isalpha(c);
+    }
+    return letter;
+}
+
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& path,
+                                           std::string_view extension)
+{
+    return HasOwnExtension(path) ? path : WithExtension(path, extension);
+}
+
 } // namespace platform::file

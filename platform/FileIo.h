@@ -67,4 +67,13 @@ private:
 std::filesystem::path WithExtension(const std::filesystem::path& path,
                                     std::string_view extension);
 
+/// True when a file name ends in an extension of its own: a dot and two to four letters or
+/// digits, at least one a letter ("rapport.txt", not "Løn 01.12" or "A.S").
+bool HasOwnExtension(const std::filesystem::path& path);
+
+/// The name as the user gave it when it has an extension of its own ("fil.txt" stays),
+/// else with the extension added (WithExtension): "fil" gives "fil.xml".
+std::filesystem::path WithDefaultExtension(const std::filesystem::path& path,
+                                           std::string_view extension);
+
 } // namespace platform::file

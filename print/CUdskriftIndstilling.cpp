@@ -77,6 +77,22 @@ std::string CUdskriftIndstilling::ChooseBilledfil(const std::string& path)
     return {};
 }
 
+std::string CUdskriftIndstilling::BilledfilFejl(const std::string& path)
+{
+    namespace image = platform::image;
+    const std::string navn = std::filesystem::path(path).filename().string();
+    const std::string endelse = std::filesystem::path(path).extension().string();
+    const image::Format format = image::FormatOfFile(path);
+    if (format == image::Format::Gif
+        || (format == image::Format::Unknown
+            && image::FormatFromExtension(endelse.empty() ? endelse : endelse.substr(1))
+                   == image::Format::Gif))
+        return "Billedet \"" + navn + "\" er et GIF-billede, og GIF-billeder kan programmet "
+               "ikke læse.\nGem billedet som PNG eller JPEG, og vælg det igen.";
+    return "Filen \"" + navn + "\" kan ikke læses som et billede.\nVælg et billede i formatet "
+           "PNG, JPEG, TIFF, JPEG-2000 eller BMP (ukomprimeret).";
+}
+
 BrevhovedSet CUdskriftIndstilling::FromSettings(const CSettings& s)
 {
     return {"", s.iBrevhoved, s.sBilledfil, s.iBilledX, s.iBilledY, s.iBilledBredde,

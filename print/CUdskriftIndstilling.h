@@ -43,6 +43,9 @@ public:
     /// extension made visible, else the path itself, whichever loads as a picture;
     /// "" when neither does.
     static std::string ChooseBilledfil(const std::string& path);
+    /// What the user is told when ChooseBilledfil found no picture in the file: it is a
+    /// GIF picture, or it does not load as a picture at all.
+    static std::string BilledfilFejl(const std::string& path);
 
     /// "Generelle indstillinger", then "12 34 56 78  Navn" for each company.
     const std::vector<std::string>& GetListTexts() const { return m_listTexts; }

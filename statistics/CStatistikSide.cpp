@@ -125,6 +125,7 @@ void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int pe
                  "Arbejdsgiverforening.";
     }
     m_loaded = true;
+    m_vist = felter;
     if (!hasPeriod)
     {
         m_loadedRow = CStatistikData();
@@ -135,6 +136,7 @@ void CStatistikSide::Load(const CMedarbejderData& record, bool hasPeriod, int pe
         Show(m_loadedRow, felter);
     else if (periodCount > 1 && record.nyeste)
         m_warning = true;
+    m_vist = felter;
 }
 
 void CStatistikSide::Show(const CStatistikData& row, CStatistikSideFelter& felter)
@@ -160,14 +162,10 @@ void CStatistikSide::Show(const CStatistikData& row, CStatistikSideFelter& felte
         felter.stbededag = row.stbededag == 1 ? 0 : row.stbededag == 2 ? 1 : row.stbededag == 4 ? 3 : 2;
 }
 
-CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
-                                               const CStatistikSideFelter& felter) const
+CStatistikData CStatistikSide::Byg(const CStatistikSideFelter& felter) const
 {
-    Plan plan;
-    if (!m_loaded || record.cpr_nr.empty() || !IsSet(record.slutdato))
-        return plan;
     CBeloebFormat format;
-    CStatistikData& ny = plan.raekke;
+    CStatistikData ny;
     const std::string sted = text::Trim(felter.arbejdssted);
     if (m_arbejdssted)
         ny.ds_kode = text::Left(sted, 5);
@@ -184,16 +182,52 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
     pct.erase(std::remove(pct.begin(), pct.end(), '%'), pct.end());
     ny.saerligfpct = format.Parse(text::Trim(pct));
     ny.stbededag = m_storeBededag && felter.stbededag >= 0 ? felter.stbededag + 1 : 3;
+    return ny;
+}
 
-    const bool complete = (!m_arbejdssted || !ny.ds_kode.empty()) && ny.vilkaar >= 1
-                          && (m_gammelDisco ? !ny.disco.empty() : !ny.disco08.empty())
-                          && ny.jobstatus != 0;
+std::vector<std::string> CStatistikSide::Mangler(const CStatistikData& row) const
+{
+    std::vector<std::string> mangler;
+    if (m_arbejdssted && row.ds_kode.empty())
+        mangler.emplace_back("Danmarks Statistiks arbejdsstedskode");
+    if (row.vilkaar < 1)
+        mangler.emplace_back("Ansættelsesvilkår");
+    if (m_gammelDisco ? row.disco.empty() : row.disco08.empty())
+        mangler.emplace_back(m_gammelDisco ? "Arbejdsfunktion (DISCO-kode). Indtil 2009"
+                                           : "Arbejdsfunktion (DISCO-kode)");
+    if (row.jobstatus == 0)
+        mangler.emplace_back("Jobstatus");
+    return mangler;
+}
+
+CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
+                                               const CStatistikSideFelter& felter) const
+{
+    Plan plan;
+    if (!m_loaded || record.cpr_nr.empty() || !IsSet(record.slutdato))
+        return plan;
+    plan.raekke = Byg(felter);
+    CStatistikData& ny = plan.raekke;
+    const std::vector<std::string> mangler = Mangler(ny);
     const CStatistikData& old = m_loadedRow;
-    if (!complete)
+    if (!mangler.empty())
     {
-        // Only the row made for this very period goes.
+        // Only the row made for this very period goes. Other edits cannot be stored, yet
+        // they are the user's: they count as a change that lacks fields. The production-unit
+        // number outside workplace-code mode is left out, as the eIndkomst page fills it.
         if (old.id != -1 && old.dato == record.startdato)
             plan.handling = Handling::Slet;
+        else
+        {
+            CStatistikData vist = Byg(m_vist);
+            if (!m_arbejdssted)
+                vist.pnummer = ny.pnummer;
+            if (!vist.IsEqual(ny))
+            {
+                plan.handling = Handling::Mangler;
+                plan.mangler = mangler;
+            }
+        }
         return plan;
     }
     ny.id = old.id;
@@ -224,6 +258,16 @@ bool CStatistikSide::HarAendringer(const CMedarbejderData& record,
     return Planlaeg(record, felter).handling != Handling::Intet;
 }
 
+std::string CStatistikSide::Mangler(const CMedarbejderData& record,
+                                    const CStatistikSideFelter& felter) const
+{
+    const std::vector<std::string> mangler = Planlaeg(record, felter).mangler;
+    std::string tekst;
+    for (std::size_t i = 0; i < mangler.size(); ++i)
+        tekst += (i == 0 ? "" : i + 1 == mangler.size() ? " og " : ", ") + mangler[i];
+    return tekst;
+}
+
 bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter)
 {
     const Plan plan = Planlaeg(record, felter);
@@ -231,6 +275,7 @@ bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideF
     switch (plan.handling)
     {
     case Handling::Intet:
+    case Handling::Mangler:
         return true;
     case Handling::Slet:
         ok = m_statistik.DeleteById(m_loadedRow.id);

@@ -4,6 +4,7 @@
 #include "statistics/CStatistikTabel.h"
 
 #include <string>
+#include <vector>
 
 class CLoenDatabase;
 class CMedarbejderData;
@@ -58,8 +59,13 @@ public:
     /// force; incomplete fields delete the row made for this very period. Nothing unless
     /// loaded. One transaction; false when it failed (nothing is changed).
     bool Save(const CMedarbejderData& record, const CStatistikSideFelter& felter);
-    /// The fields would change the employee's rows (Save would write).
+    /// The fields differ from what the load showed: Save would write, or they are
+    /// incomplete and Save cannot store them (Mangler names what they lack).
     bool HarAendringer(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
+    /// The names of the required fields that edited, incomplete fields lack, joined for a
+    /// message ("Jobstatus", "Ansættelsesvilkår og Jobstatus"); "" when the fields are
+    /// complete or as loaded, or when an incomplete store deletes the period's own row.
+    std::string Mangler(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
     /// The writes of Save inside the caller's transaction; false on an engine failure.
     /// Gemt follows once the caller's transaction is committed.
     [[nodiscard]] bool Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter);
@@ -95,15 +101,23 @@ private:
         Intet,
         Slet,
         Opdater,
-        Tilfoej
+        Tilfoej,
+        /// Edited but incomplete: nothing can be stored.
+        Mangler
     };
     /// What a store of the fields does to the employee's rows.
     struct Plan
     {
         Handling handling = Handling::Intet;
         CStatistikData raekke;
+        /// The labels of the required fields that are empty.
+        std::vector<std::string> mangler;
     };
     Plan Planlaeg(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
+    /// The row the fields give, as Save would build it.
+    CStatistikData Byg(const CStatistikSideFelter& felter) const;
+    /// The required fields the row lacks in the current modes.
+    std::vector<std::string> Mangler(const CStatistikData& row) const;
     void Show(const CStatistikData& row, CStatistikSideFelter& felter);
     void ReadLoaded(const CMedarbejderData& record);
 
@@ -113,6 +127,8 @@ private:
     CDisco08Tabel m_disco08;
     CDiscoKonvTabel m_konv;
     CStatistikData m_loadedRow;
+    /// The fields as the last load showed them.
+    CStatistikSideFelter m_vist;
     bool m_loaded = false;
     bool m_hasPeriod = false;
     bool m_arbejdssted = false;

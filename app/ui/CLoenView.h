@@ -56,7 +56,6 @@ public:
     CLoenView(wxWindow* parent, CLoenDoc& doc);
 
     void OnInitialUpdate() override;
-    bool HasPrintout() const override { return false; }
     /// Replaces the entry of a company whose SE number or data changed, and makes it the
     /// menu's company.
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;

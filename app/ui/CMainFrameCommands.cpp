@@ -188,8 +188,17 @@ void CMainFrame::OnViewCommand(wxCommandEvent& event)
 {
     auto* child = dynamic_cast<CChildFrame*>(GetActiveChild());
     CView* view = child ? child->GetView() : nullptr;
-    if (view && view->OnViewCommand(event.GetId()))
+    if (view == nullptr)
         return;
+    const int id = event.GetId();
+    if (id == wxID_PRINT || id == wxID_PREVIEW)
+    {
+        // A shortcut reaches here also while the commands are grey.
+        if (view->HasPrintout())
+            view->Print(id == wxID_PREVIEW);
+        return;
+    }
+    view->OnViewCommand(id);
 }
 
 void CMainFrame::OnUpdatePrint(wxUpdateUIEvent& event)

@@ -166,14 +166,6 @@ std::string CBogfView::GetTitle()
     return m_title;
 }
 
-bool CBogfView::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CBogfView::OnVaelgData()
 {
     CPeriodeUdvalgDlg dlg(m_seNr, m_bilag->Udvaelgelse(), true, kPeriodeFormaal, m_db,

@@ -45,7 +45,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
     void SaveBeforeClose() override { SaveColumnWidths(); }
     void SaveOnExit() override { SaveColumnWidths(); }
 
@@ -57,7 +57,7 @@ public:
     void OnNytKontonummer();
     /// Fetches the chart of accounts from e-conomic when a connection is set up.
     void FetchKontoplan();
-    void Print(bool preview);
+    void Print(bool preview) override;
     void SaveAsPdf();
     void SaveAsPdfTo(const std::filesystem::path& path);
     /// "&Eksport til Bogvik".

@@ -121,14 +121,6 @@ std::string CTotalForm::GetTitle()
     return m_title;
 }
 
-bool CTotalForm::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 Grundlag CTotalForm::CheckedBasis() const
 {
     if (m_slut->GetValue())

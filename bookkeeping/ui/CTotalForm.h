@@ -38,13 +38,13 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     void OnPrevious();
     void OnNext();
     /// Shows the shown month and year for the checked date basis.
     void ShowTotals();
-    void Print(bool preview);
+    void Print(bool preview) override;
     void SaveAsPdf();
     void SaveAsPdfTo(const std::filesystem::path& path);
 

@@ -1,6 +1,7 @@
 #include "companies/ui/CFirmaOplysningerDlg.h"
 
 #include "data/ui/CDialogRegistry.h"
+#include "data/ui/CView.h"
 #include "data/ui/ILoenApp.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
@@ -51,13 +52,28 @@ public:
     {
         ILoenApp::Get().OnCompanyChanged(seNr);
     }
+    bool StoreOpenEdits(const std::string& seNr) override
+    {
+        for (CView* view : ILoenApp::Get().GetViews())
+            if (view->GetSeNr() == seNr && !view->StoreEdits())
+                return false;
+        return true;
+    }
+    void OnEmployeesChanged(const std::string& seNr) override
+    {
+        for (CView* view : ILoenApp::Get().GetViews())
+            if (view->GetSeNr() == seNr)
+                view->ReloadRows();
+    }
 };
 
 const bool kRegistered = RegisterDialog(121, [](const DialogCall& call) {
     ILoenApp& app = ILoenApp::Get();
     CAppNotifikation notifikation;
     CFirmaOplysningerDlg dlg(app.GetDatabase(), &app.GetSettings(), call.seNr, &notifikation);
-    dlg.ShowModal();
+    const int resultat = dlg.ShowModal();
+    if (call.resultat != nullptr)
+        *call.resultat = resultat;
 });
 
 } // namespace

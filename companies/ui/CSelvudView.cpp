@@ -260,16 +260,6 @@ SelvudValg CSelvudView::BuildValg()
     return valg;
 }
 
-bool CSelvudView::OnViewCommand(int id)
-{
-    if (id == wxID_PRINT || id == wxID_PREVIEW)
-    {
-        Print(id == wxID_PREVIEW);
-        return true;
-    }
-    return false;
-}
-
 void CSelvudView::Print(bool preview)
 {
     const UdskriftSettings udskrift =

@@ -36,7 +36,7 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     void SaveBeforeClose() override { SaveFieldSelection(); }
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     void OnSelectPrintout();
     void OnNew();
@@ -47,7 +47,7 @@ public:
     /// The choices of one output (the field selection is stored first).
     SelvudValg BuildValg();
 
-    void Print(bool preview);
+    void Print(bool preview) override;
     void ExportCsv();
     void SaveAsPdf();
     /// The export and the PDF into a chosen file, with the messages that follow.

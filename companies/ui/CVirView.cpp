@@ -253,7 +253,7 @@ void CVirView::FillList()
             SelectRow(row);
         }
     }
-    m_status->SetLabel(W(CFirmaListe::StatusTekst(raekker)));
+    UpdateStatus();
 }
 
 bool CVirView::OnAppData() const
@@ -339,12 +339,29 @@ void CVirView::OnNy()
         app->SetPlaceholderCompany(true);
     }
     // The new company's number, name and address are typed at once, in the company dialog
-    // of the program's database.
+    // of the program's database; Afbryd there takes the new company back.
     if (OnAppData() && IsDialogRegistered(IDD_FIRMA_OPLYSNINGER))
     {
-        RunDialog(IDD_FIRMA_OPLYSNINGER, {kPlaceholderSeNr});
-        ShowStoredName(row);
+        int resultat = wxID_CANCEL;
+        RunDialog(IDD_FIRMA_OPLYSNINGER, {.seNr = kPlaceholderSeNr, .resultat = &resultat});
+        if (resultat != wxID_OK && m_firmaer.Slet(kPlaceholderSeNr, ny->navn, m_settings))
+        {
+            m_liste->DeleteItem(row);
+            m_markedSeNr.clear();
+            RefreshCompanyFlags();
+            if (GetSelectedSeNr().empty())
+                m_startFirma->Disable();
+        }
+        else
+            ShowStoredName(row);
     }
+    UpdateStatus();
+}
+
+void CVirView::UpdateStatus()
+{
+    m_status->SetLabel(W(CFirmaListe::StatusTekst(GetRows())));
+    Layout();
 }
 
 void CVirView::ShowStoredName(long row)
@@ -393,7 +410,7 @@ void CVirView::OnSlet()
     }
     RefreshCompanyFlags();
     m_startFirma->SetValue(false);
-    m_status->SetLabel(wxString());
+    UpdateStatus();
     ui::Message(platform::text::Format("%s er slettet!", navn.c_str()), ui::Buttons::Ok,
                 ui::Icon::Information, "Information");
 }
@@ -420,7 +437,7 @@ void CVirView::OnFlytTilArkiv()
     if (m_firmaer.Arkiver(GetSelectedSeNr(), navn))
     {
         m_liste->DeleteItem(row);
-        m_status->SetLabel(wxString());
+        UpdateStatus();
     }
 }
 
@@ -522,16 +539,6 @@ void CVirView::UpdateCompanyRow(const std::string& oldSeNr, const std::string& n
 void CVirView::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)
 {
     UpdateCompanyRow(oldSeNr, newSeNr);
-}
-
-bool CVirView::OnViewCommand(int id)
-{
-    if (id == wxID_PRINT || id == wxID_PREVIEW)
-    {
-        Print(id == wxID_PREVIEW);
-        return true;
-    }
-    return false;
 }
 
 void CVirView::Print(bool preview)

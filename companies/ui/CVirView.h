@@ -42,7 +42,7 @@ public:
     CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
 
     void OnInitialUpdate() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
     std::string GetMarkedSeNr() const override { return m_markedSeNr; }
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
 
@@ -81,7 +81,7 @@ public:
     void OnStartFirma();
     void OnSort(int kolonne);
     void OnSelectionChanged();
-    void Print(bool preview);
+    void Print(bool preview) override;
 
 private:
     void CreateControls();
@@ -92,6 +92,9 @@ private:
     void SelectRow(long row);
     /// Shows the name stored for the company of a row (after its dialog).
     void ShowStoredName(long row);
+    /// The line under the list, from the rows it shows: the counts, or the hint for an
+    /// empty list.
+    void UpdateStatus();
     std::string ColumnText(long row, int column) const;
 
     CLoenDatabase* m_db;

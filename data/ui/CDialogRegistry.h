@@ -12,6 +12,9 @@ struct DialogCall
     bool atpMode = true;
     /// The rate dialog for a year after the known ones: a new set from 1 January of it.
     int nytAar = 0;
+    /// When set, receives how the dialog ended (wxID_OK, wxID_CANCEL); runners that end
+    /// with OK or Afbryd fill it.
+    int* resultat = nullptr;
 };
 
 /// Runs one dialog modally (without a parent, so the main window owns it); result ignored.

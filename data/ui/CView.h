@@ -38,10 +38,18 @@ public:
     virtual void OnDeactivateView() {}
     /// Lets the view keep its data when the program ends; cannot stop it.
     virtual void SaveOnExit() {}
-    /// Commands the main frame hands to the active view (print, F2 to F6); true when handled.
+    /// Stores (or, as the user answers, drops) the edits the view holds, before another
+    /// part of the program changes the rows they belong to. False when they stay unstored.
+    virtual bool StoreEdits() { return true; }
+    /// Another part of the program changed rows the view shows: it reads them again.
+    virtual void ReloadRows() {}
+    /// Commands the main frame hands to the active view (F2 to F6); true when handled.
     virtual bool OnViewCommand(int /*id*/) { return false; }
-    /// False for a screen without a printout: "Udskriv" and "Vis udskrift" are then grey.
-    virtual bool HasPrintout() const { return true; }
+    /// Whether the view prints now: only then are "Udskriv..." and "Vis udskrift" enabled
+    /// and reach Print. A screen that does not say so has them grey.
+    virtual bool HasPrintout() const { return false; }
+    /// Prints the view's printout, or shows it in the preview (menu and buttons alike).
+    virtual void Print(bool /*preview*/) {}
 
     /// The company marked in a company list; "" for other views.
     virtual std::string GetMarkedSeNr() const { return {}; }

@@ -42,7 +42,6 @@ public:
     }
 
     std::string GetTitle() override { return m_title; }
-    bool HasPrintout() const override { return false; }
 
 private:
     wxStaticText* m_text = nullptr;

@@ -40,25 +40,6 @@ std::string StartFolder(const GemFilValg& valg)
     return wxStandardPaths::Get().GetDocumentsDir().utf8_string();
 }
 
-bool HasOwnExtension(const std::filesystem::path& path)
-{
-    const std::string name = path.filename().string();
-    const std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0)
-        return false;
-    const std::string extension = name.substr(dot + 1);
-    if (extension.size() < 2 || extension.size() > 4)
-        return false;
-    bool letter = false;
-    for (unsigned char c : extension)
-    {
-        if (!std::isalnum(c))
-            return false;
-        letter = letter || std::isalpha(c);
-    }
-    return letter;
-}
-
 std::optional<std::filesystem::path> AskSaveFile(wxWindow* parent, const GemFilValg& valg)
 {
     const std::string title = valg.titel.empty() ? "Gem som" : valg.titel;
@@ -75,9 +56,9 @@ std::optional<std::filesystem::path> AskSaveFile(wxWindow* parent, const GemFilV
                               : std::filesystem::path(dlg.GetPath().utf8_string());
     if (chosen.has_parent_path())
         LastFolders()[Kind(valg)] = chosen.parent_path().string();
-    if (valg.endelse.empty() || HasOwnExtension(chosen))
+    if (valg.endelse.empty())
         return chosen;
-    const std::filesystem::path path = platform::file::WithExtension(chosen, valg.endelse);
+    const std::filesystem::path path = platform::file::WithDefaultExtension(chosen, valg.endelse);
     // The dialog asked about the name as typed; a name that the extension made is asked
     // about here.
     std::error_code ec;

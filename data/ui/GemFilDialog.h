@@ -33,7 +33,3 @@ std::optional<std::filesystem::path> AskSaveFile(wxWindow* parent, const GemFilV
 /// The folder a save dialog of this kind starts in: the last one chosen in this run, or
 /// the user's documents folder.
 std::string StartFolder(const GemFilValg& valg);
-
-/// True when a file name ends in an extension of its own: a dot and two to four letters or
-/// digits, at least one a letter ("rapport.txt", not "Løn 01.12" or "A.S").
-bool HasOwnExtension(const std::filesystem::path& path);

@@ -45,7 +45,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool HasPrintout() const override { return false; }
     void SetRowName(const std::string& cprNr, const std::string& navn) override;
     void SetRowMedarbNr(const std::string& cprNr, const std::string& nr) override;
 

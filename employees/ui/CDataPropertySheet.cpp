@@ -362,6 +362,17 @@ bool CDataPropertySheet::HasOwnChanges() const
     return false;
 }
 
+std::optional<std::pair<int, std::string>> CDataPropertySheet::OwnChangesMissing() const
+{
+    if (m_several)
+        return std::nullopt;
+    for (int i = 0; i < static_cast<int>(m_pages.size()); ++i)
+        if (m_pages[i]->IsBuilt())
+            if (std::string mangler = m_pages[i]->OwnChangesMissing(); !mangler.empty())
+                return std::make_pair(i, std::move(mangler));
+    return std::nullopt;
+}
+
 bool CDataPropertySheet::WriteOwn()
 {
     if (m_several)

@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/panel.h>
 
@@ -107,6 +108,9 @@ public:
     [[nodiscard]] bool WriteOwn();
     void OwnStored();
     void DiscardOwnChanges();
+    /// The first page whose own edits lack required fields, with what they lack
+    /// (CDataSheetPage::OwnChangesMissing); nullopt when none does.
+    std::optional<std::pair<int, std::string>> OwnChangesMissing() const;
     /// Copies the pages back in sheet order; the line page and the statistics page store
     /// their own data and are left out. Nothing in several mode.
     void SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra);

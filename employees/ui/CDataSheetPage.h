@@ -51,6 +51,9 @@ public:
     [[nodiscard]] virtual bool WriteOwn() { return true; }
     virtual void OwnStored() {}
     virtual void DiscardOwnChanges() {}
+    /// The required fields that the page's own, edited rows lack, named for a message; ""
+    /// when there is nothing the store would have to leave out.
+    virtual std::string OwnChangesMissing() { return {}; }
     /// Drops the pending edit (the page is filled again).
     void ForgetPendingEdit()
     {

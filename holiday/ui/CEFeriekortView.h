@@ -64,7 +64,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool HasPrintout() const override { return false; }
 
     /// The file name completed with ".xml" and stored with the company.
     std::string GetFilnavn();

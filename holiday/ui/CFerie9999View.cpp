@@ -89,14 +89,6 @@ std::string CFerie9999View::GetTitle()
     return m_title;
 }
 
-bool CFerie9999View::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CFerie9999View::Print(bool preview)
 {
     m_rapport->Collect(m_seNr, m_maaned->GetSelection());

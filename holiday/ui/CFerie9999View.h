@@ -29,8 +29,8 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
-    void Print(bool preview);
+    bool HasPrintout() const override { return true; }
+    void Print(bool preview) override;
     wxChoice* GetMaaned() const { return m_maaned; }
 
 private:

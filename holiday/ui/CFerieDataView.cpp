@@ -115,13 +115,9 @@ std::string CFerieDataView::GetTitle()
     return m_title;
 }
 
-bool CFerieDataView::OnViewCommand(int id)
+bool CFerieDataView::HasPrintout() const
 {
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    if (m_data.GetAar() != 0 && m_data.GetKnapper().vis)
-        Print(id == wxID_PREVIEW);
-    return true;
+    return m_data.GetAar() != 0 && m_data.GetKnapper().vis;
 }
 
 void CFerieDataView::OnSelectMedarbejder()

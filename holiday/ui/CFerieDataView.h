@@ -40,7 +40,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override;
 
     CFerieData& GetData() { return m_data; }
     wxChoice* GetMedarbejdere() const { return m_medarbejdere; }
@@ -52,7 +52,7 @@ public:
     void OnSelectAar();
     /// Runs a command of the ledger and shows the result.
     void Run(void (CFerieData::*command)());
-    void Print(bool preview);
+    void Print(bool preview) override;
 
 private:
     bool AskNytAar(int& aar) override;

@@ -133,14 +133,6 @@ std::string CFerieKontoForm::GetTitle()
     return m_title;
 }
 
-bool CFerieKontoForm::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CFerieKontoForm::ShowFigures()
 {
     CBeloebFormat format;

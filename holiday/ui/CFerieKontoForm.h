@@ -40,11 +40,11 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     void OnPrevMonth();
     void OnNextMonth();
-    void Print(bool preview);
+    void Print(bool preview) override;
     wxTextCtrl* GetText(int id) const;
     wxStaticText* GetMaaned() const { return m_maaned; }
     CFerieKontoBeloeb* GetBeloeb() { return m_beloeb.get(); }

@@ -107,14 +107,6 @@ std::string CFerieView::GetTitle()
     return m_title;
 }
 
-bool CFerieView::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CFerieView::OnFerieKonto()
 {
     const int kvartal = (platform::clock::Today().GetMonth() - 1) / 3;

@@ -32,14 +32,14 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     void OnFerieKonto();
     void OnEgenFeriekort();
     /// Collects the rows of the chosen period; false (after the message) when there is no
     /// holiday pay in it.
     bool Collect();
-    void Print(bool preview);
+    void Print(bool preview) override;
 
     wxRadioButton* GetRadio(int id) const;
     wxSpinCtrl* GetAar() const { return m_aar; }

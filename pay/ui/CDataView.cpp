@@ -470,24 +470,13 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
     // A store from the keyboard or a closing tab moves no focus: the field being typed in
     // gives up its edit first, as if it had been left.
     m_sheet->CommitPendingEdits();
+    // Edits a page cannot store for lack of fields are asked about before any store.
     if (m_several)
         m_sheet->ApplyToEmployees(m_valgte, m_seNr);
     else if (m_currentShown && m_edited.nyeste && !m_locked)
-        ok = StorePeriod(ask, printed);
+        ok = OwnChangesComplete() && StorePeriod(ask, printed);
     else if ((!m_edited.nyeste || m_locked) && m_sheet->HasOwnChanges())
-    {
-        // An older or locked period: only the statistics page can be edited.
-        if (!ask || AskSaveChanges())
-        {
-            ok = m_visning.GemSider([this] { return m_sheet->WriteOwn(); });
-            if (ok)
-                m_sheet->OwnStored();
-            else
-                m_unsaved = true;
-        }
-        else
-            m_sheet->DiscardOwnChanges();
-    }
+        ok = OwnChangesComplete() && StoreOwnRows(ask);
     m_saveGuard = false;
     // Another copy changed the row: what it stored is shown instead of the refused edits
     // (a change of employee reads its own row anyway).
@@ -495,6 +484,49 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
         ReloadEmployee();
     m_aendretAndetSted = false;
     return ok;
+}
+
+bool CDataView::StoreOwnRows(bool ask)
+{
+    // An older or locked period: only the statistics page can be edited.
+    if (!m_sheet->HasOwnChanges())
+        return true;
+    if (ask && !AskSaveChanges())
+    {
+        m_sheet->DiscardOwnChanges();
+        return true;
+    }
+    const bool ok = m_visning.GemSider([this] { return m_sheet->WriteOwn(); });
+    if (ok)
+        m_sheet->OwnStored();
+    else
+        m_unsaved = true;
+    return ok;
+}
+
+bool CDataView::OwnChangesComplete()
+{
+    const auto mangler = m_sheet->OwnChangesMissing();
+    if (!mangler)
+        return true;
+    const auto& [side, felter] = *mangler;
+    const std::string tekst = platform::text::Format(
+        "Ændringerne på siden \"%s\" kan ikke gemmes, før siden er udfyldt. Der mangler: %s.",
+        CDataPropertySheet::GetCaption(side), felter.c_str());
+    if (m_lukker)
+        ui::Message(tekst + "\n\nVinduet lukkes, og ændringerne på siden gemmes ikke.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Siden er ikke udfyldt");
+    else if (ui::Message(tekst + "\n\nVil du udfylde siden nu? Svarer du Nej, gemmes "
+                                 "ændringerne på siden ikke.",
+                         ui::Buttons::YesNo, ui::Icon::Warning, "Siden er ikke udfyldt")
+             == ui::Answer::Yes)
+    {
+        // The edits stay shown, on the page that lacks the fields.
+        m_sheet->SetActivePage(side);
+        return false;
+    }
+    m_sheet->GetPage(side)->DiscardOwnChanges();
+    return true;
 }
 
 bool CDataView::StorePeriod(bool ask, bool printed)
@@ -554,27 +586,40 @@ bool CDataView::StorePeriod(bool ask, bool printed)
 
 void CDataView::SaveBeforeClose()
 {
+    // The tab closes whatever is answered: nothing can be left to fill in later.
+    m_lukker = true;
     SaveCurrent(true, false);
+    m_lukker = false;
 }
 
 void CDataView::SaveOnExit()
 {
-    SaveCurrent(true, false);
+    SaveBeforeClose();
+}
+
+void CDataView::ReloadRows()
+{
+    if (!m_several && m_sheet != nullptr && m_cpr->GetSelection() != wxNOT_FOUND)
+        ReloadEmployee();
 }
 
 bool CDataView::OnViewCommand(int id)
 {
-    if (id == wxID_PRINT || id == wxID_PREVIEW)
-    {
-        // In several mode only the print button prints.
-        if (!m_several)
-            PrintPayslip(id == wxID_PRINT);
-        return true;
-    }
     if (id < ID_F2 || id > ID_F6 || m_cpr->GetCount() == 0)
         return false;
     OnFunctionKey(id);
     return true;
+}
+
+bool CDataView::HasPrintout() const
+{
+    // In several mode only the print button prints, the chosen employees' payslips.
+    return !m_several && m_edited.slutdato.GetOleDate() != 0;
+}
+
+void CDataView::Print(bool preview)
+{
+    PrintPayslip(!preview);
 }
 
 void CDataView::OnFunctionKey(int id)

@@ -56,7 +56,12 @@ public:
     std::string GetTitle() override;
     void SaveBeforeClose() override;
     void SaveOnExit() override;
+    bool StoreEdits() override { return SaveCurrent(true, false); }
+    void ReloadRows() override;
     bool OnViewCommand(int id) override;
+    /// The menu's print commands: the shown payslip, while it has a dated period.
+    bool HasPrintout() const override;
+    void Print(bool preview) override;
 
     // IDataSheetHost
     void RefreshPages() override;
@@ -122,6 +127,12 @@ private:
     std::string SelectedCpr() const;
     bool AskSaveChanges();
     bool StoreShown();
+    /// A page's own edits that lack required fields: asks whether the user fills them in
+    /// now (false: the page is shown and nothing is stored) or lets them go (true); before
+    /// a close only says that they go.
+    bool OwnChangesComplete();
+    /// The store of an older or locked period: the pages' own rows alone.
+    bool StoreOwnRows(bool ask);
     /// The store of the shown current period (SaveCurrent's own part).
     bool StorePeriod(bool ask, bool printed);
     void LoadPages();
@@ -160,6 +171,8 @@ private:
     /// The last store was refused: another copy changed the employee since it was read.
     bool m_aendretAndetSted = false;
     bool m_unsaved = false;
+    /// The store before the view's tab closes (or the program ends), which cannot stop it.
+    bool m_lukker = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
     /// The employee whose name was edited on the master-data page and not yet stored; a
     /// declined save puts the stored name back for it.

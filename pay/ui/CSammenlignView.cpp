@@ -161,14 +161,6 @@ std::string CSammenlignView::GetTitle()
     return m_title;
 }
 
-bool CSammenlignView::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 std::optional<platform::CDateTime> CSammenlignView::ReadDate()
 {
     if (m_vaelger != nullptr)

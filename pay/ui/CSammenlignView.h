@@ -38,12 +38,12 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     /// Compares and fills the list; false when the date does not parse or there is nothing.
     bool OnSammenlign();
     /// Compares, then previews or prints.
-    void Print(bool preview);
+    void Print(bool preview) override;
 
     wxListCtrl* GetList() const { return m_liste; }
     CDatoVaelger* GetPicker() const { return m_vaelger; }

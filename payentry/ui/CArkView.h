@@ -27,9 +27,14 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool HasPrintout() const override { return false; }
     void SaveBeforeClose() override { SaveModified(); }
     void SaveOnExit() override { SaveModified(); }
+    bool StoreEdits() override
+    {
+        SaveModified();
+        return true;
+    }
+    void ReloadRows() override { Reload(); }
 
     /// Commits the current row and asks whether to keep what was saved since the load.
     void SaveModified();

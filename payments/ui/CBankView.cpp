@@ -185,13 +185,9 @@ std::string CBankView::GetTitle()
     return m_title;
 }
 
-bool CBankView::OnViewCommand(int id)
+bool CBankView::HasPrintout() const
 {
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    if (m_udskriv->IsEnabled())
-        Print(id == wxID_PREVIEW);
-    return true;
+    return m_udskriv->IsEnabled();
 }
 
 Format CBankView::ChosenFormat() const

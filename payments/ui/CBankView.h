@@ -46,7 +46,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override;
 
     /// Enables and shows the controls after the marked dates and the output radio.
     void UpdateControls();
@@ -59,7 +59,7 @@ public:
     void ExportFile();
     /// Writes the chosen format to path (Jyske Netbank: path names both files).
     void ExportTo(const std::filesystem::path& path);
-    void Print(bool preview);
+    void Print(bool preview) override;
 
     wxListBox* GetDates() const { return m_datoer; }
     wxRadioButton* GetOutput(bankfiler::Format f) const { return m_output[static_cast<int>(f)]; }

@@ -137,14 +137,6 @@ std::string CPensionView::GetTitle()
     return m_title;
 }
 
-bool CPensionView::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CPensionView::Print(bool preview)
 {
     std::vector<CMedarbejderData> rows;

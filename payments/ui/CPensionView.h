@@ -33,11 +33,11 @@ public:
     /// Asks for the pay runs (dialog 114); Afbryd closes the view.
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     /// "< V&ælg data": the selection dialog again, filled with the current choice.
     void OnSelectData();
-    void Print(bool preview);
+    void Print(bool preview) override;
     /// "&Eksporter fil...": the file of the format chosen in the list.
     void OnExport();
 

@@ -58,6 +58,15 @@ Format FormatFromExtension(std::string_view extension)
     return Format::Unknown;
 }
 
+Format FormatOfFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> head(16);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(in ? head.size() : static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    return Detect(head);
+}
+
 bool CImage::Load(const std::filesystem::path& path, Format format)
 {
     std::ifstream in(path, std::ios::binary);

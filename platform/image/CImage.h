@@ -23,6 +23,9 @@ enum class Format
 /// The format a file extension names ("jpg", "PNG", "tiff" ...); Unknown for others.
 Format FormatFromExtension(std::string_view extension);
 
+/// The format a file's first bytes show; Unknown when it cannot be read or shows none.
+Format FormatOfFile(const std::filesystem::path& path);
+
 /// A picture held as RGBA pixels, four bytes a pixel, rows from the top. Loads PNG, JPEG,
 /// TIFF, JPEG-2000 and uncompressed BMP; GIF is not read.
 class CImage

@@ -4,6 +4,7 @@
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -322,7 +323,15 @@ void CUdskriftIndstillingDlg::OnChooseFont()
 
 void CUdskriftIndstillingDlg::SetPicturePath(const std::string& path)
 {
-    Edit(ID_BILLEDFIL)->ChangeValue(U(CUdskriftIndstilling::ChooseBilledfil(path)));
+    const std::string billedfil = CUdskriftIndstilling::ChooseBilledfil(path);
+    if (billedfil.empty() && !path.empty())
+    {
+        // The field keeps the picture it had.
+        platform::ui::Message(CUdskriftIndstilling::BilledfilFejl(path), platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Warning, "Billedet kan ikke bruges");
+        return;
+    }
+    Edit(ID_BILLEDFIL)->ChangeValue(U(billedfil));
 }
 
 void CUdskriftIndstillingDlg::OnChoosePicture()

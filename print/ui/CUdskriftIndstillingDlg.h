@@ -65,7 +65,8 @@ public:
     void SetFont(const std::string& face, int points);
     /// Shows another entry of the company list, keeping the shown one's edits.
     void SelectEntry(int index);
-    /// Sets the picture file from a chosen path, as "Placering..." does.
+    /// Sets the picture file from a chosen path, as "Placering..." does; a file that is no
+    /// picture the program reads is named in a message and the field keeps its picture.
     void SetPicturePath(const std::string& path);
     /// Brings the enabled states in line with the check boxes and radio buttons.
     void UpdateEnabled();

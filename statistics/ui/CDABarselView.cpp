@@ -138,13 +138,9 @@ void CDABarselView::OnInitialUpdate()
     FillQuarters();
 }
 
-bool CDABarselView::OnViewCommand(int id)
+bool CDABarselView::HasPrintout() const
 {
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    if (m_core.HasQuarter())
-        Print(id == wxID_PREVIEW);
-    return true;
+    return m_core.HasQuarter();
 }
 
 void CDABarselView::FillCompanies()

@@ -36,7 +36,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override { return "DA-Barsel"; }
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override;
 
     /// The list box's selection changed: the quarters and employees are refilled.
     void OnCompaniesChanged();
@@ -49,7 +49,7 @@ public:
     void OnSatser();
     /// Writes the report file into the folder the user chooses.
     void WriteDabFile();
-    void Print(bool preview);
+    void Print(bool preview) override;
 
     const CDABarsel& GetCore() const { return m_core; }
     wxListBox* GetCompanies() const { return m_firmaer; }

@@ -42,8 +42,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    /// The main menu's print commands do nothing here: the view prints by its own buttons.
-    bool OnViewCommand(int id) override { return id == wxID_PRINT || id == wxID_PREVIEW; }
 
     /// Refills the list for the year and the chosen half-year when either changed.
     void FillEmployees(int aar);
@@ -52,7 +50,8 @@ public:
     /// Marks the selected employees as included or excluded.
     void SetInkluderet(bool inkluderet);
     void CalculateTotal();
-    void Print(bool preview);
+    /// The printout of the view's own buttons; the main menu's print commands stay grey here.
+    void Print(bool preview) override;
 
     int GetAar() const { return m_aar; }
     int GetHalvaar() const { return m_halvaar; }

@@ -58,14 +58,6 @@ std::string CMaerkeView::GetTitle()
     return m_title;
 }
 
-bool CMaerkeView::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 maerkedage::Liste CMaerkeView::GetListe() const
 {
     for (int i = 3; i > 0; --i)

@@ -27,13 +27,13 @@ public:
     CMaerkeView(wxWindow* parent, CLoenDoc& doc);
 
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     /// The list of the checked radio button.
     maerkedage::Liste GetListe() const;
     void SetListe(maerkedage::Liste liste);
     /// Loads the chosen list and prints or previews it; a failed load closes the view.
-    void Print(bool preview);
+    void Print(bool preview) override;
 
 private:
     CLoenDatabase* m_db;

@@ -55,7 +55,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override { return "Statistik"; }
-    bool HasPrintout() const override { return false; }
     void SaveBeforeClose() override;
 
     void OnSelEmployee();

@@ -84,14 +84,6 @@ std::string CStatView::GetTitle()
     return m_title;
 }
 
-bool CStatView::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CStatView::LoadEmployees(int aar)
 {
     m_aar = aar == -1 ? m_aarFelt->GetValue() : aar;

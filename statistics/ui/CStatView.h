@@ -28,7 +28,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     /// Sets the loaded year and refills the list; -1 takes the year field's number.
     void LoadEmployees(int aar);
@@ -36,7 +36,7 @@ public:
     /// The CPR numbers of the selected entries, in list order.
     std::vector<std::string> SelectedCprNumre() const;
     /// Prints or previews the selected employees; nothing when none is selected.
-    void Print(bool preview);
+    void Print(bool preview) override;
 
     int GetAar() const { return m_aar; }
     wxListBox* GetList() const { return m_liste; }

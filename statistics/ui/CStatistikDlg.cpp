@@ -218,6 +218,11 @@ bool CStatistikDlg::HasOwnChanges()
     return !m_showing && m_side.HarAendringer(m_record, Felter());
 }
 
+std::string CStatistikDlg::OwnChangesMissing()
+{
+    return m_showing ? std::string() : m_side.Mangler(m_record, Felter());
+}
+
 bool CStatistikDlg::WriteOwn()
 {
     return m_showing || m_side.Skriv(m_record, Felter());

@@ -51,6 +51,7 @@ public:
     bool WriteOwn() override;
     void OwnStored() override;
     void DiscardOwnChanges() override;
+    std::string OwnChangesMissing() override;
     void SetPNummer(const std::string& pnummer) override;
     void OnDisco(bool disco08);
     void OnKillFocusDisco();

@@ -76,7 +76,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool HasPrintout() const override { return false; }
     void SaveBeforeClose() override;
     void SaveOnExit() override;
 

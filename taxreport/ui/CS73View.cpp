@@ -257,14 +257,6 @@ void CS73View::Udskriv(CUdskrift& u, int& page, int toOutput) const
         m_aar->UdskrivS74(u, page, toOutput, CollectSelection(), firma);
 }
 
-bool CS73View::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CS73View::Print(bool preview)
 {
     if (m_s73->GetValue())

@@ -70,7 +70,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     void LoadYear(int aar);
     /// The CPR numbers of the selected entries, in list order.
@@ -81,7 +81,7 @@ public:
     void ExportS74();
     /// The S73 statement or the S74 statements of the selection on the report writer.
     void Udskriv(CUdskrift& u, int& page, int toOutput) const;
-    void Print(bool preview);
+    void Print(bool preview) override;
 
     CAarsopgoerelse& GetAar() { return *m_aar; }
     wxTextCtrl* GetAarEdit() const { return m_aarEdit; }

@@ -132,14 +132,6 @@ void CToldSkat::Udskriv(CUdskrift& u, int& page, int toOutput) const
                       platform::clock::Today());
 }
 
-bool CToldSkat::OnViewCommand(int id)
-{
-    if (id != wxID_PRINT && id != wxID_PREVIEW)
-        return false;
-    Print(id == wxID_PREVIEW);
-    return true;
-}
-
 void CToldSkat::Print(bool preview)
 {
     const UdskriftDocument document = [this](CUdskrift& u, int& page, int toOutput) {

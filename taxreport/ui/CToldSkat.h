@@ -40,14 +40,14 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool OnViewCommand(int id) override;
+    bool HasPrintout() const override { return true; }
 
     int GetBasis() const;
     void ShowMonth();
     void Step(bool naeste);
     /// The year's printout on the report writer (print and preview use it).
     void Udskriv(CUdskrift& u, int& page, int toOutput) const;
-    void Print(bool preview);
+    void Print(bool preview) override;
 
     std::string GetMaanedTekst() const;
     std::string GetFelt(int id) const;

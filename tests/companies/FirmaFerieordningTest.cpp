@@ -96,3 +96,43 @@ TEST_F(FirmaFerieordningTest, NoLeavesTheEmployeesAsTheyAre)
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSe, &firma));
     EXPECT_EQ(firma.feriepengeUdbetaler, "31378028");
 }
+
+TEST_F(FirmaFerieordningTest, OpenEditsAreStoredFirstAndAnUnstoredOneStopsTheUpdate)
+{
+    // The application's side: what the open screens did, in order.
+    struct Skaerme : IFirmaNotifikation
+    {
+        void SaveSettings() override {}
+        void OnCompanySeNrChanged(const std::string&, const std::string&) override {}
+        void OnCompanyChanged(const std::string&) override {}
+        bool StoreOpenEdits(const std::string& seNr) override
+        {
+            skridt.push_back("gem " + seNr);
+            return gemmer;
+        }
+        void OnEmployeesChanged(const std::string& seNr) override
+        {
+            skridt.push_back("vis " + seNr);
+        }
+        bool gemmer = false;
+        std::vector<std::string> skridt;
+    } skaerme;
+    CFirmaOplysninger core(&m_db, &m_settings, &skaerme, kSe);
+    ASSERT_TRUE(core.Load());
+
+    m_messages.Expect("Skal alle medarbejdere opdateres", platform::ui::Answer::Yes);
+    m_messages.Expect("Medarbejderne er ikke opdateret med den valgte feriepenge-ordning, da "
+                      "ændringerne i et åbent vindue ikke kunne gemmes.");
+    core.UpdateEmployeeSchemes("egen", true);
+    EXPECT_EQ(skaerme.skridt, (std::vector<std::string>{"gem " + kSe}));
+    EXPECT_EQ(Ordning("0101010001"), "33088566");
+
+    skaerme.gemmer = true;
+    skaerme.skridt.clear();
+    m_messages.Expect("Skal alle medarbejdere opdateres", platform::ui::Answer::Yes);
+    m_messages.Expect("Medarbejderne blev opdateret");
+    core.UpdateEmployeeSchemes("egen", true);
+    EXPECT_EQ(skaerme.skridt, (std::vector<std::string>{"gem " + kSe, "vis " + kSe}));
+    EXPECT_EQ(Ordning("0101010001"), "egen");
+    EXPECT_TRUE(m_messages.AllShown());
+}

@@ -214,7 +214,8 @@ TEST(BankFiler, JyskeFileNames)
     };
     const Case cases[] = {{"/t/maj", "/t/maj.dat", "/t/maj.def"},
                           {"/t/maj.DAT", "/t/maj.DAT", "/t/maj.def"},
-                          {"/t/maj.txt", "/t/maj.txt.dat", "/t/maj.txt.def"}};
+                          {"/t/maj.txt", "/t/maj.txt", "/t/maj.def"},
+                          {"/t/Løn 01.12", "/t/Løn 01.12.dat", "/t/Løn 01.12.def"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.valgt);

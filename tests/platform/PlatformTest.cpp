@@ -97,3 +97,18 @@ TEST(FileIo, ExtensionIsAddedOnlyWhenMissing)
         EXPECT_EQ(platform::file::WithExtension(c.in, ".csv").string(), c.want);
     }
 }
+
+TEST(FileIo, ANameTheUserGaveKeepsItsOwnExtension)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"rapport.txt", true}, {"Lønposter.xlsx", true}, {"x.7z", true},
+        {"Løn 01.12", false},  {"A.S", false},           {"navn", false},
+        {".bashrc", false},    {"a.b c", false},         {"fil.", false}};
+    for (const auto& [name, own] : cases)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(platform::file::HasOwnExtension(name), own);
+        const std::string want = own ? name : std::string(name) + ".xml";
+        EXPECT_EQ(platform::file::WithDefaultExtension(name, ".xml").string(), want);
+    }
+}

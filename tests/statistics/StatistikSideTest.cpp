@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using platform::CDateTime;
 using testsupport::kCpr;
 using testsupport::kSeA;
@@ -96,6 +98,64 @@ TEST_F(StatistikSideTest, IncompleteFieldsDeleteOnlyTheRowOfThisPeriod)
     f.disco08.clear();
     side.Save(marts, f);
     EXPECT_TRUE(Rows().empty());
+}
+
+TEST_F(StatistikSideTest, IncompleteEditsAreAChangeThatNamesWhatItLacks)
+{
+    CStatistikSide side(&m_db);
+    const CMedarbejderData marts = Periode(3);
+    struct Case
+    {
+        const char* what;
+        std::function<void(CStatistikSideFelter&)> edit;
+        std::string mangler;
+    };
+    const Case cases[] = {
+        {"nothing typed", [](CStatistikSideFelter&) {}, ""},
+        // The production-unit number comes from the eIndkomst page as well.
+        {"P-number alone", [](CStatistikSideFelter& f) { f.arbejdssted = "1012345678"; }, ""},
+        {"hours alone", [](CStatistikSideFelter& f) { f.normaluge = "30"; },
+         "Ansættelsesvilkår, Arbejdsfunktion (DISCO-kode) og Jobstatus"},
+        {"job status missing",
+         [](CStatistikSideFelter& f) {
+             f.vilkaar = 0;
+             f.disco08 = "512010  Kok";
+         },
+         "Jobstatus"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CStatistikSideFelter f;
+        side.Load(marts, true, 1, f);
+        c.edit(f);
+        EXPECT_EQ(side.HarAendringer(marts, f), !c.mangler.empty());
+        EXPECT_EQ(side.Mangler(marts, f), c.mangler);
+        EXPECT_TRUE(side.Save(marts, f));
+        EXPECT_TRUE(Rows().empty());
+    }
+
+    // Before 2008 the workplace code is required, and before 2010 the older DISCO code.
+    CStatistikSideFelter f;
+    const CMedarbejderData gammel =
+        testsupport::MakeMedarbejder(kSeA, kCpr, true, CDateTime(2007, 5, 31));
+    side.Load(gammel, true, 1, f);
+    f.vilkaar = 0;
+    f.jobstatus = 3;
+    EXPECT_EQ(side.Mangler(gammel, f),
+              "Danmarks Statistiks arbejdsstedskode og Arbejdsfunktion (DISCO-kode). Indtil 2009");
+
+    // An emptied field of the period's own row is the row's deletion, no lack.
+    f = {};
+    side.Load(marts, true, 1, f);
+    f.vilkaar = 0;
+    f.disco08 = "512010";
+    f.jobstatus = 3;
+    ASSERT_TRUE(side.Save(marts, f));
+    side.Load(marts, true, 1, f);
+    f.jobstatus = -1;
+    EXPECT_TRUE(side.HarAendringer(marts, f));
+    EXPECT_EQ(side.Mangler(marts, f), "");
 }
 
 TEST_F(StatistikSideTest, ModesFollowThePeriodAndTheWarningIsDueOnce)

@@ -1,6 +1,8 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/ui/CView.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CommandIds.h"
@@ -9,6 +11,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 #include <wx/dirdlg.h>
 #include <wx/gtk/print.h>
 #include <wx/printdlg.h>
@@ -188,6 +192,41 @@ TEST_F(MainFrameCommandsTest, PrintFollowsTheActiveViewsPrintout)
     // Back on the employee list the menu is grey again.
     m_app.OpenView(3);
     EXPECT_FALSE(MenuEnabled(m_frame, wxID_PRINT));
+
+    // The competence funds print by their own buttons only; the pay view prints the shown
+    // payslip of a dated period, and nothing from the menu with several employees chosen.
+    m_app.OpenView(23);
+    ASSERT_TRUE(m_app.IsViewOpen(23));
+    EXPECT_FALSE(MenuEnabled(m_frame, wxID_PRINT));
+    EXPECT_FALSE(MenuEnabled(m_frame, wxID_PREVIEW));
+    AddEmployee("22222222", "0303031234", false);
+    for (const char* cpr : {"0202021234", "0303031234"})
+    {
+        CMedarbejdereTabel tabel(m_app.GetDatabase());
+        CMedarbejderData m;
+        ASSERT_TRUE(tabel.ReadCurrent("22222222", cpr, m));
+        m.startdato = platform::CDateTime(2024, 3, 1);
+        m.slutdato = platform::CDateTime(2024, 3, 31);
+        m.dispdato = platform::CDateTime(2024, 3, 27);
+        ASSERT_TRUE(tabel.Save(m, false));
+    }
+    struct Case
+    {
+        std::vector<std::string> valgte;
+        bool prints;
+    };
+    const Case cases[] = {{{"0202021234", "0303031234"}, false}, {{"0202021234"}, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.valgte.size());
+        m_app.CloseView(4);
+        Pump();
+        m_app.GetActiveDoc()->ValgteMedarbejdere() = c.valgte;
+        m_app.CreateView(4);
+        ASSERT_TRUE(m_app.IsViewOpen(4));
+        EXPECT_EQ(MenuEnabled(m_frame, wxID_PRINT), c.prints);
+        EXPECT_EQ(MenuEnabled(m_frame, wxID_PREVIEW), c.prints);
+    }
 }
 
 } // namespace

@@ -108,6 +108,8 @@ TEST_F(CVirViewTest, NewDeleteAndTheStartCompany)
     view->OnSlet();
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Column(*view, 1), (Texts{"Anker", "Bager", "Cirkus", "Nyt firma 1"}));
+    EXPECT_EQ(view->GetStatus()->GetLabel().utf8_string(),
+              "4 virksomheder. 6 medarbejdere ialt (ekskl. ophørte)");
 
     view->FillList();
     EXPECT_EQ(Column(*view, 1), (Texts{"Anker", "Bager", "Cirkus", "Nyt firma 1"}));

@@ -8,6 +8,7 @@
 #include "companies/ui/FirmaDlgExpect.h"
 
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -65,10 +66,25 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     Pump();
     CVirView* list = CompanyList();
     ASSERT_NE(list, nullptr);
-    // "Ny" opens the company dialog at once; left with Afbryd the new row stays a
-    // placeholder.
+    // "Ny" opens the company dialog at once; Afbryd there creates nothing.
     wxTEST_DIALOG(list->OnNy(), CFirmaAfbrydes());
-    wxTEST_DIALOG(list->OnNy(), CFirmaAfbrydes());
+    EXPECT_EQ(list->GetList()->GetItemCount(), 0);
+    EXPECT_TRUE(CFirmaListe(m_app.GetDatabase()).Hent(1).empty());
+    EXPECT_EQ(m_app.GetCurrentSeNr(), "");
+    EXPECT_FALSE(m_app.HasPlaceholderCompany());
+    EXPECT_EQ(list->GetStatus()->GetLabel().utf8_string(),
+              "Der er ingen virksomheder endnu. Tryk \"Ny\" for at oprette den første.");
+
+    // Two companies under the placeholder number (as an older program left them): the line
+    // under the list counts them.
+    CFirmaListe firmaer(m_app.GetDatabase());
+    ASSERT_TRUE(firmaer.NytFirma());
+    ASSERT_TRUE(firmaer.NytFirma());
+    list->FillList();
+    EXPECT_EQ(list->GetStatus()->GetLabel().utf8_string(),
+              "2 virksomheder. 0 medarbejdere ialt (ekskl. ophørte)");
+    list->GetList()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->OnSelectionChanged();
     EXPECT_EQ(m_app.GetCurrentSeNr(), "00000000");
 
     // "&Firma..." of the main window, as the main function menu's "&Firma" button does.

@@ -71,17 +71,4 @@ TEST_F(GemFilDialogTest, TitleFolderOfTheKindProposedNameAndNoSecondExtension)
     EXPECT_EQ(seen.title, "Gem som");
 }
 
-TEST(GemFilDialog, OwnExtension)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"rapport.txt", true}, {"Lønposter.xlsx", true}, {"x.7z", true},
-        {"Løn 01.12", false},  {"A.S", false},           {"navn", false},
-        {".bashrc", false},    {"a.b c", false},         {"fil.", false}};
-    for (const auto& [name, own] : cases)
-    {
-        SCOPED_TRACE(name);
-        EXPECT_EQ(HasOwnExtension(name), own);
-    }
-}
-
 } // namespace

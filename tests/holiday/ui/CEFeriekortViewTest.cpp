@@ -141,11 +141,16 @@ TEST_F(EFeriekortViewTest, TheFileNameGetsItsEndingAndIsKeptWithTheCompanyOnClos
         const char* typed;
         const char* kept;
     };
-    const Case cases[] = {{"kort", "kort.xml"}, {"KORT.XML", "KORT.XML"}, {".xml", ".xml.xml"}};
+    // A name with an extension of its own is kept as typed, as the save dialogs keep it.
+    const Case cases[] = {{"kort", "kort.xml"},
+                          {"KORT.XML", "KORT.XML"},
+                          {".xml", ".xml.xml"},
+                          {"fil.txt", "fil.txt"},
+                          {"Løn 01.12", "Løn 01.12.xml"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.typed);
-        view->Filnavn()->ChangeValue(c.typed);
+        view->Filnavn()->ChangeValue(wxString::FromUTF8(c.typed));
         Click(view, CEFeriekortView::ID_LUK);
         EXPECT_EQ(view->Filnavn()->GetValue().utf8_string(), c.kept);
         EXPECT_EQ(StoredFilnavn(), c.kept);

@@ -5,6 +5,9 @@
 #include "data/CSettings.h"
 #include "data/ui/CSorteretVaelger.h"
 #include "data/ui/CommandIds.h"
+#include "employees/ui/CprDlgExpect.h"
+#include "data/ui/CDialogRegistry.h"
+#include "companies/ui/FirmaDlgExpect.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -42,6 +45,7 @@
 #include "print/CRecordingDevice.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -246,6 +250,52 @@ protected:
         chosen.SetEventObject(choice);
         chosen.SetInt(entry);
         choice->GetEventHandler()->ProcessEvent(chosen);
+    }
+
+    /// Anna in March, and the pay view opened on her through the switchboard, as "Vælg" in
+    /// the employee list opens it.
+    CDataView* OpenPayViewOnAnna()
+    {
+        CMedarbejderData anna = Stored("0101800001");
+        anna.startdato = CDateTime(2024, 3, 1);
+        anna.slutdato = CDateTime(2024, 3, 31);
+        anna.dispdato = CDateTime(2024, 3, 27);
+        EXPECT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(anna, false));
+        ShowCompany();
+        m_app.GetActiveDoc()->ValgteMedarbejdere() = {"0101800001"};
+        m_app.CreateView(4);
+        auto* view = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+    /// Types the fixed salary on the pay page without leaving the field.
+    static void TypePay(CDataView* view, const char* value)
+    {
+        Type(view->GetSheet()->GetLoen(), CLoenRegler::ID_FAST_LON, value, false);
+    }
+    /// The company's screens open in the program, which asks before it stores.
+    void ShowCompany()
+    {
+        if (m_app.GetSettings().FindFirma(kSe) == nullptr)
+            m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+        m_app.GetSettings().bSpoergGem = true;
+        m_app.GetActiveDoc()->SetSeNr(kSe);
+    }
+    /// The employee list with one employee selected.
+    CAnsatView* EmployeeList(const std::string& visning)
+    {
+        ShowCompany();
+        m_app.OpenView(3);
+        auto* liste = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+        EXPECT_NE(liste, nullptr);
+        if (liste == nullptr)
+            return nullptr;
+        wxListCtrl* list = liste->GetList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            list->SetItemState(i, list->GetItemText(i, 0) == visning ? wxLIST_STATE_SELECTED : 0,
+                               wxLIST_STATE_SELECTED);
+        liste->OnItemChanged();
+        return liste;
     }
 
     CLoenDoc m_doc;
@@ -931,6 +981,50 @@ TEST_F(DataViewTest, StatisticsAreStoredWithThePeriodAndNoTakesThemBack)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
+TEST_F(DataViewTest, AnIncompleteStatisticsPageIsAskedAboutAndStoredOnceComplete)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    auto* statistik =
+        dynamic_cast<CStatistikDlg*>(view->GetSheet()->GetPage(CDataPropertySheet::kStatistik));
+    ASSERT_NE(statistik, nullptr);
+    auto* disco08 = dynamic_cast<wxTextCtrl*>(statistik->Control(CStatistikDlg::ID_DISCO08));
+
+    // "Nej" lets the incomplete page go: nothing is stored, and it is empty on return.
+    Type(statistik, CStatistikDlg::ID_DISCO08, "512010", true);
+    m_messages.Expect("Der mangler: Ansættelsesvilkår og Jobstatus.", Answer::No);
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    view->OnViewCommand(ID_F2);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_TRUE(Statistik("0101800001").empty());
+    EXPECT_EQ(disco08->GetValue(), "");
+
+    // "Ja" keeps the employee and the typed values, on the statistics page.
+    Type(statistik, CStatistikDlg::ID_DISCO08, "512010", true);
+    Choose(statistik, CStatistikDlg::ID_VILKAAR, 0);
+    view->GetSheet()->SetActivePage(CDataPropertySheet::kLoen);
+    m_messages.Expect("Der mangler: Jobstatus.", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(view->GetRecord().navn, "Anna");
+    EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");
+    EXPECT_EQ(view->GetSheet()->GetActiveIndex(), CDataPropertySheet::kStatistik);
+    EXPECT_TRUE(disco08->GetValue().StartsWith("512010"));
+    EXPECT_TRUE(Statistik("0101800001").empty());
+
+    // Completed, the page is stored with the period as usual.
+    Choose(statistik, CStatistikDlg::ID_JOBSTATUS, 3);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OnViewCommand(ID_F3);
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    const std::vector<CStatistikData> rows = Statistik("0101800001");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].disco08, "512010");
+    EXPECT_EQ(rows[0].vilkaar, 1);
+    EXPECT_EQ(rows[0].jobstatus, 9);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(DataViewTest, ACounterAdjustmentAloneIsStoredWithThePeriod)
 {
     CTaellevaerkData timer;
@@ -1032,6 +1126,98 @@ TEST_F(DataViewTest, ClosingTheShownPeriodLeavesOneClosedElsewhereMeanwhile)
                    + std::to_string(april.slut.GetOleDate())),
               1);
     EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "30-04-2024");
+}
+
+TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
+{
+    CDataView* view = OpenPayViewOnAnna();
+    ASSERT_NE(view, nullptr);
+    TypePay(view, "25.000,00");
+    const auto vaelgEgen = [](CFirmaOplysningerDlg& d) {
+        static_cast<wxChoice*>(d.FindWindow(CFirmaOplysningerDlg::ID_ORDNING))->SetSelection(1);
+    };
+    m_messages.Expect("Skal alle medarbejdere opdateres med den valgte feriepenge-ordning?",
+                      Answer::Yes);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_messages.Expect("Medarbejderne blev opdateret med den valgte feriepenge-ordning");
+    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, {.seNr = kSe}),
+                  wxExpectModal<CFirmaOplysningerDlg>(vaelgEgen));
+    EXPECT_TRUE(m_messages.AllShown());
+    CMedarbejdereExtraTabel extra(m_app.GetDatabase());
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25000);
+    EXPECT_EQ(extra.GetFeriepengeUdbetaler(kSe, "0101800001"), "egen");
+
+    // The view shows the rows as they are now: the next edit is stored, with the new scheme.
+    ASSERT_EQ(m_app.IsViewOpen(4), view);
+    TypePay(view, "26.000,00");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    EXPECT_TRUE(view->SaveCurrent(true, false));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 26000);
+    EXPECT_EQ(extra.GetFeriepengeUdbetaler(kSe, "0101800001"), "egen");
+
+    // "Nej" drops the edit: the update goes on and the view shows what is stored.
+    TypePay(view, "27.000,00");
+    const auto vaelgFond = [](CFirmaOplysningerDlg& d) {
+        static_cast<wxChoice*>(d.FindWindow(CFirmaOplysningerDlg::ID_ORDNING))->SetSelection(0);
+    };
+    m_messages.Expect("Skal alle medarbejdere opdateres", Answer::Yes);
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::No);
+    m_messages.Expect("Medarbejderne blev opdateret");
+    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, {.seNr = kSe}),
+                  wxExpectModal<CFirmaOplysningerDlg>(vaelgFond));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 26000);
+    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 26000);
+    EXPECT_NE(extra.GetFeriepengeUdbetaler(kSe, "0101800001"), "egen");
+}
+
+TEST_F(DataViewTest, EmployeeListCommandsAskBeforeTheyCloseThePayView)
+{
+    struct Case
+    {
+        const char* what;
+        std::string selected;
+        const char* typed;
+        double stored;
+        /// The command's messages in order, with "Gem" where the pay view's question comes.
+        std::vector<std::pair<std::string, Answer>> messages;
+        std::function<void(CAnsatView*)> run;
+    };
+    const std::pair<std::string, Answer> gem{"Skal ændringerne for Anna gemmes ?", Answer::Yes};
+    const Case cases[] = {
+        {"Ny medarbejder", "01 01 80-0001", "25.100,00", 25100, {gem},
+         [](CAnsatView* liste) {
+             wxTEST_DIALOG(liste->OnNewEmployee(),
+                           wxExpectModal<CCprNummerDlg>(
+                               [](CCprNummerDlg* dlg) { dlg->SetReturnCode(wxID_CANCEL); }));
+         }},
+        // Anna was stored after her payslip: the command's own question comes next.
+        {"Start ny lønperiode", "01 01 80-0001", "25.200,00", 25200,
+         {gem, {"er blevet ændret siden lønafregningen sidst blev udskrevet", Answer::No}},
+         [](CAnsatView* liste) { liste->OnNewPeriod(); }},
+        {"Slet", "02 02 90-0002", "25.300,00", 25300,
+         {{"Slet medarbejderen: 02 02 90-0002 Bent?", Answer::Yes},
+          gem,
+          {"Bent er slettet!", Answer::Ok}},
+         [](CAnsatView* liste) { liste->OnDelete(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CAnsatView* liste = EmployeeList(c.selected);
+        ASSERT_NE(liste, nullptr);
+        CDataView* view = OpenPayViewOnAnna();
+        ASSERT_NE(view, nullptr);
+        TypePay(view, c.typed);
+        for (const auto& [text, answer] : c.messages)
+            m_messages.Expect(text, answer);
+        c.run(liste);
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+        EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, c.stored);
+    }
 }
 
 } // namespace

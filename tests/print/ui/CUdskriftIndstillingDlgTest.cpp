@@ -6,6 +6,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/ui/CPdfIndstillingerDlg.h"
 #include "print/ui/CUdskriftIndstillingDlg.h"
+#include "platform/FileIo.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -88,6 +89,37 @@ TEST_F(UdskriftIndstillingDlgTest, UncheckedBoxesSaveZeroAndCompanyEditsSurviveS
     EXPECT_EQ(alfa->sBilledfil, "logo.png");
     EXPECT_EQ(alfa->iBilledBredde, 60);
     EXPECT_EQ(m_settings.iBrevhoved, 0);
+}
+
+TEST_F(UdskriftIndstillingDlgTest, APictureTheProgramCannotReadIsNamedAndTheFieldKeepsItsOwn)
+{
+    Dlg dlg(m_settings, &m_db, [this] { ++m_saved; });
+    dlg.TransferDataToWindow();
+    Type(dlg, Dlg::ID_BILLEDFIL, "logo.png");
+    const std::string gif = "GIF89a";
+    struct Case
+    {
+        const char* name;
+        std::string content;
+        const char* says;
+    };
+    // A GIF is known by its content, also under another name, and by its name when damaged.
+    const Case cases[] = {
+        {"logo.gif", gif, "\"logo.gif\" er et GIF-billede"},
+        {"logo2.png", gif, "\"logo2.png\" er et GIF-billede"},
+        {"tom.GIF", "", "\"tom.GIF\" er et GIF-billede"},
+        {"noter.png", "tekst", "\"noter.png\" kan ikke læses som et billede"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto path = m_folder.File(c.name);
+        ASSERT_TRUE(platform::file::WriteAllReplacing(path, c.content));
+        m_messages.Expect(c.says);
+        dlg.SetPicturePath(path.string());
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(dlg.Edit(Dlg::ID_BILLEDFIL)->GetValue(), "logo.png");
+    }
 }
 
 TEST_F(UdskriftIndstillingDlgTest, PdfDialogShowsDefaultsAndStoresTrimmedValues)
