@@ -12,6 +12,8 @@
 #include "platform/db/CDaoException.h"
 
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 using platform::CDateTime;
@@ -26,6 +28,26 @@ constexpr const char* kCurrent = " from %s where cpr_nr = ? and se_nr = ? and ny
 constexpr const char* kNewestClosed =
     " from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
 const std::string kSelectCurrent = std::string("select *") + kCurrent;
+// The key of an employee's row in a company.
+std::string RowKey(const CMedarbejderData& row)
+{
+    return row.se_nr + '\n' + row.cpr_nr;
+}
+
+// "select * ... where (<condition>) and nyeste = -1" of a rest "where <condition>
+// [order by ...]": the current rows among those the rest selects; empty for another rest.
+std::string CurrentRowsSql(const std::string& rest)
+{
+    constexpr std::string_view kWhere = "where ";
+    if (rest.compare(0, kWhere.size(), kWhere) != 0)
+        return {};
+    const std::size_t order = rest.find(" order by ");
+    const std::string condition =
+        rest.substr(kWhere.size(), order == std::string::npos ? std::string::npos
+                                                              : order - kWhere.size());
+    return "select * from %s where (" + condition + ") and nyeste = -1";
+}
+
 // The lookups that take the first row only read one: every row read is 247 columns.
 const std::string kSelectNewestClosed = std::string("select top 1 *") + kNewestClosed;
 constexpr const char* kSelectCompanyCurrent = "select * from %s where se_nr = ? and nyeste = -1";
@@ -280,26 +302,47 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
         return false;
     }
 
-    // A current row is recalculated when read: read it whole, by itself.
+    // A current row is recalculated when read: the current rows of the set are read whole,
+    // in one pass, each recalculated once.
+    std::unordered_map<std::string, std::size_t> aktuelle;
     for (std::size_t i = first; i < rows.size(); ++i)
+        if (rows[i].nyeste)
+            aktuelle.emplace(RowKey(rows[i]), i);
+    if (aktuelle.empty())
+        return true;
+    std::vector<CMedarbejderData> current;
+    const std::string currentSql = CurrentRowsSql(rest);
+    if (currentSql.empty())
     {
-        if (!rows[i].nyeste)
-            continue;
-        std::vector<CMedarbejderData> current;
-        if (!ReadWhole(TableSql(kSelectCurrent), {rows[i].cpr_nr, rows[i].se_nr}, current,
-                       cache, showMessage))
-        {
-            rows.resize(first);
-            return false;
-        }
-        if (current.size() != 1)
-        {
-            // Not one current row of the employee: read every row whole, as they stand.
-            rows.resize(first);
-            return ReadWhole(TableSql("select * from %s " + rest), params, rows, cache,
-                             showMessage);
-        }
-        rows[i] = std::move(current.front());
+        for (const auto& [key, i] : aktuelle)
+            if (!ReadWhole(TableSql(kSelectCurrent), {rows[i].cpr_nr, rows[i].se_nr}, current,
+                           cache, showMessage))
+            {
+                rows.resize(first);
+                return false;
+            }
+    }
+    else if (!ReadWhole(TableSql(currentSql), params, current, cache, showMessage))
+    {
+        rows.resize(first);
+        return false;
+    }
+    // Each current row of the set once, and nothing else: otherwise an employee has not one
+    // current row, and every row is read whole, as it stands.
+    bool hver = true;
+    for (CMedarbejderData& row : current)
+    {
+        const auto it = row.nyeste ? aktuelle.find(RowKey(row)) : aktuelle.end();
+        hver = it != aktuelle.end();
+        if (!hver)
+            break;
+        rows[it->second] = std::move(row);
+        aktuelle.erase(it);
+    }
+    if (!hver || !aktuelle.empty())
+    {
+        rows.resize(first);
+        return ReadWhole(TableSql("select * from %s " + rest), params, rows, cache, showMessage);
     }
     return true;
 }

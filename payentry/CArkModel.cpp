@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <iterator>
 
 using platform::CDateTime;
 
@@ -153,8 +154,16 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
             return noegler[a] < noegler[b];
         });
     }
+    // The rows themselves in the order shown.
+    std::vector<CMedarbejderData> shown;
+    shown.reserve(display.size());
     for (std::size_t k : display)
+    {
         order.push_back(rows[k].cpr_nr);
+        shown.push_back(std::move(rows[k]));
+    }
+    rows.resize(first);
+    std::move(shown.begin(), shown.end(), std::back_inserter(rows));
 }
 
 void CArkModel::BuildLiveGrid()
@@ -245,9 +254,8 @@ void CArkModel::LoadSheet()
     int y = kFoersteY;
     for (std::size_t i = 0; i < m_cprNumre.size(); ++i)
     {
-        CMedarbejderData record;
-        if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[i], record, &cache))
-            record.cpr_nr = m_cprNumre[i];
+        // Each row as it was read in bulk, recalculated once.
+        const CMedarbejderData& record = rows[i];
         m_locked.push_back(CLoenVisning::ErEfterDispositionsdato(record));
         if (m_locked.back())
             m_gitter.InsertUnlockCell();

@@ -157,6 +157,8 @@ private:
         std::optional<CTillaegFradragData> after;
     };
 
+    /// The company's current rows appended to rows in the order the sheet shows them
+    /// (recalculated once, with the lines in cache), and their CPR numbers to order.
     void ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
                   std::vector<std::string>& order);
     void LayOutRow(int row, const CMedarbejderData& record,
