@@ -24,6 +24,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 
 namespace ui = platform::ui;
 using platform::text::Format;
@@ -274,6 +275,8 @@ void CAnsatView::FillList()
     const std::vector<std::string> valgteListe = CollectSelected();
     const std::unordered_set<std::string> valgte(valgteListe.begin(), valgteListe.end());
     MasseValg masse(*this);
+    // Drawn once, when the rows are all in.
+    wxWindowUpdateLocker laast(m_liste);
     m_liste->DeleteAllItems();
     m_udland.clear();
     m_sortKolonne = CAnsatListe::NormalizeSort(m_sortKolonne);
