@@ -660,6 +660,9 @@ void CImporterLoenDlg::OnKoerImport()
             fremskridt = std::make_unique<wxProgressDialog>(
                 U("Importér løn"), U("Lønoplysningerne importeres..."), kSkala, this,
                 wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
+            // The program's cancel button is "Afbryd" everywhere.
+            if (wxWindow* afbryd = fremskridt->FindWindow(wxID_CANCEL))
+                afbryd->SetLabel(U("&Afbryd"));
         }
         return fremskridt->Update(static_cast<int>(klar * kSkala / ialt));
     });
