@@ -194,8 +194,9 @@ void CAnsatView::OnMoveToTerminated()
         for (const std::string& cpr : *uden)
         {
             const auto row = raekker.find(CVaerktoej::FormatCprNr(cpr));
-            linjer += cpr + "  " + (row != raekker.end() ? ColumnText(row->second, 2) : std::string())
-                      + "\r\n";
+            const std::string navn =
+                row != raekker.end() ? ColumnText(row->second, 2) : std::string();
+            linjer += cpr + "  " + navn + "\r\n";
         }
         if (!Ask("Følgende medarbejdere har ikke nogen ophørsdato. Skat vil fortsætte med at "
                  "sende skattekort for disse medarbejdere. Afbryd og indsæt en ophørsdato i "
