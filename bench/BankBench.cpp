@@ -1,6 +1,9 @@
 // The pay transfers of one disposition date for 1,000 employees: the rows read, the
 // transfer lines gathered and the bank file written, beside raw SQLite reading the same
-// columns of the same rows and writing the same lines as durably.
+// columns of the same rows and writing the same lines as durably. The rows are those of
+// closed periods, or (the usual case: pay is sent before the close) of 1,000 and 10,000
+// current periods, which reading recalculates; their baseline reads every column of the
+// rows, as a recalculation needs them.
 
 #include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
@@ -16,6 +19,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -27,18 +32,19 @@ const platform::CDateTime kDisp(2025, 3, 31);
 
 struct Fixture : BenchDatabase
 {
-    Fixture() : BenchDatabase("bank")
+    Fixture(int employees, bool current)
+        : BenchDatabase("bank-" + std::to_string(employees) + (current ? "-current" : ""))
     {
         CMedarbejdereTabel tabel(&db);
         tabel.CreateTable();
         platform::db::CTransaction transaction(db.GetDatabase());
-        for (int e = 0; e < kEmployees; ++e)
+        for (int e = 0; e < employees; ++e)
         {
             CMedarbejderData m;
             m.se_nr = kSeNr;
             m.cpr_nr = platform::text::Format("0101%06d", e);
             m.navn = "Søren Ærø " + std::to_string(e);
-            m.nyeste = false;
+            m.nyeste = current;
             m.startdato = platform::CDateTime(2025, 3, 1);
             m.slutdato = m.dispdato = kDisp;
             m.reg_nr = "1234";
@@ -50,17 +56,19 @@ struct Fixture : BenchDatabase
     }
 };
 
-Fixture& GetFixture()
+Fixture& GetFixture(int employees = kEmployees, bool current = false)
 {
-    static Fixture fixture;
-    return fixture;
+    static std::map<std::pair<int, bool>, std::unique_ptr<Fixture>> fixtures;
+    auto& fixture = fixtures[{employees, current}];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(employees, current);
+    return *fixture;
 }
 
 const bankfiler::Afsender kAfsender{"1111", "0000123456", false, platform::CDateTime(2025, 3, 28)};
 
-void BM_BankfilGennemOverfoerslen(benchmark::State& state)
+void Bankfil(benchmark::State& state, Fixture& f, int employees)
 {
-    Fixture& f = GetFixture();
     CBankOverfoersel overfoersel(&f.db);
     CBankdage bankdage;
     for (auto _ : state)
@@ -72,30 +80,48 @@ void BM_BankfilGennemOverfoerslen(benchmark::State& state)
             break;
         }
         const BankIndsamling samlet = SamlBankLinjer(*raekker, bankdage, false);
-        if (samlet.linjer.size() != kEmployees
+        if (samlet.linjer.size() != static_cast<std::size_t>(employees)
             || !SkrivBankFil(bankfiler::Format::BusinessOnline, samlet.linjer, kAfsender,
                              f.folder / "bank.csv"))
             state.SkipWithError("no file");
     }
-    state.SetItemsProcessed(state.iterations() * kEmployees);
+    state.SetItemsProcessed(state.iterations() * employees);
+}
+
+void BM_BankfilGennemOverfoerslen(benchmark::State& state)
+{
+    Bankfil(state, GetFixture(), kEmployees);
 }
 BENCHMARK(BM_BankfilGennemOverfoerslen)->Unit(benchmark::kMillisecond);
+
+void BM_BankfilAktuellePerioder(benchmark::State& state)
+{
+    const int employees = static_cast<int>(state.range(0));
+    Bankfil(state, GetFixture(employees, true), employees);
+}
+BENCHMARK(BM_BankfilAktuellePerioder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the columns the run reads of a row (the period, who, the accounts and
 // amounts), read by position, and a line of the same length per row written to a new
 // file that is flushed to disk and renamed over the old one, as the run writes it.
-void BM_BankfilRaSqlite(benchmark::State& state)
+void RaSqlite(benchmark::State& state, Fixture& f, int employees, bool everyColumn)
 {
-    Fixture& f = GetFixture();
     sqlite3* handle = f.db.GetDatabase().Handle();
     sqlite3_stmt* stmt = nullptr;
+    // With every column the line's fields come first, the rest after them.
     sqlite3_prepare_v2(handle,
-                       "select navn, reg_nr, bankkonti, udbetaling, cpr_nr, se_nr, nyeste, "
-                       "startdato, slutdato, dispdato, kapitalpension, kapital_reg_nr, "
-                       "kapital_bankkonti, pens, pens_reg_nr, pens_bankkonti, amp, amp_reg_nr, "
-                       "amp_bankkonti from Medarbejdere "
-                       "where se_nr = ? and (dispdato >= ? and dispdato < ?) order by dispdato",
+                       everyColumn
+                           ? "select navn, reg_nr, bankkonti, udbetaling, * from Medarbejdere "
+                             "where se_nr = ? and (dispdato >= ? and dispdato < ?) "
+                             "order by dispdato"
+                           : "select navn, reg_nr, bankkonti, udbetaling, cpr_nr, se_nr, "
+                             "nyeste, startdato, slutdato, dispdato, kapitalpension, "
+                             "kapital_reg_nr, kapital_bankkonti, pens, pens_reg_nr, "
+                             "pens_bankkonti, amp, amp_reg_nr, amp_bankkonti from Medarbejdere "
+                             "where se_nr = ? and (dispdato >= ? and dispdato < ?) "
+                             "order by dispdato",
                        -1, &stmt, nullptr);
+    const int columns = everyColumn ? sqlite3_column_count(stmt) : 0;
     const std::string fil = (f.folder / "raa.csv").string();
     const std::string tmp = fil + ".tmp";
     // The line's empty fields, as the format has them, in the file's one-byte encoding.
@@ -116,6 +142,12 @@ void BM_BankfilRaSqlite(benchmark::State& state)
         char linje[512];
         while (sqlite3_step(stmt) == SQLITE_ROW)
         {
+            // Every column is fetched as its type is, as a reader of the row must.
+            for (int c = 4; c < columns; ++c)
+                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
+                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                else
+                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
             const int n = std::snprintf(
                 linje, sizeof linje,
                 "\"CMBO\",\"11110000123456\",\"%s%s\",\"%.2f\",\"28032025\",\"DKK\"%s"
@@ -131,11 +163,23 @@ void BM_BankfilRaSqlite(benchmark::State& state)
                         && std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
         if (out != nullptr)
             std::fclose(out);
-        if (!ok || std::rename(tmp.c_str(), fil.c_str()) != 0 || rows != kEmployees)
+        if (!ok || std::rename(tmp.c_str(), fil.c_str()) != 0 || rows != employees)
             state.SkipWithError("rows missing or no file");
     }
     sqlite3_finalize(stmt);
-    state.SetItemsProcessed(state.iterations() * kEmployees);
+    state.SetItemsProcessed(state.iterations() * employees);
+}
+
+void BM_BankfilRaSqlite(benchmark::State& state)
+{
+    RaSqlite(state, GetFixture(), kEmployees, false);
 }
 BENCHMARK(BM_BankfilRaSqlite)->Unit(benchmark::kMillisecond);
+
+void BM_BankfilAktuelleRaSqlite(benchmark::State& state)
+{
+    const int employees = static_cast<int>(state.range(0));
+    RaSqlite(state, GetFixture(employees, true), employees, true);
+}
+BENCHMARK(BM_BankfilAktuelleRaSqlite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 } // namespace

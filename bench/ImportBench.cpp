@@ -1,5 +1,7 @@
 // The pay-data import of 100,000 lines (1,000 employees with 100 lines each, dated in
-// their current periods), beside raw SQLite inserting the same lines in one transaction.
+// their current periods), beside raw SQLite inserting the same lines in one transaction;
+// and the import of 20,000 to 320,000 lines of one employee, whose time per line should not
+// grow with the number of lines.
 
 #include "bench/BenchDatabase.h"
 #include "data/CImportLoenSettings.h"
@@ -21,6 +23,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -49,7 +53,9 @@ public:
 
 struct Fixture : BenchDatabase
 {
-    Fixture() : BenchDatabase("import")
+    /// ansatte employees with linjer lines each in the file.
+    Fixture(int ansatte, int linjer)
+        : BenchDatabase("import-" + std::to_string(ansatte) + "-" + std::to_string(linjer))
     {
         settings.amb_pct = 8.0;
         settings.feriepenge_pct = 12.5;
@@ -64,7 +70,7 @@ struct Fixture : BenchDatabase
         CTillaegFradragTabel(&db).CreateTable();
         {
             platform::db::CTransaction transaction(db.GetDatabase());
-            for (int i = 0; i < kAnsatte; ++i)
+            for (int i = 0; i < ansatte; ++i)
             {
                 CMedarbejderData m;
                 m.se_nr = kSeNr;
@@ -87,8 +93,8 @@ struct Fixture : BenchDatabase
 
         fil = (folder / "import.txt").string();
         std::ofstream out(fil, std::ios::binary);
-        for (int i = 0; i < kAnsatte; ++i)
-            for (int l = 0; l < kLinjerPerAnsat; ++l)
+        for (int i = 0; i < ansatte; ++i)
+            for (int l = 0; l < linjer; ++l)
                 out << kSeNr << ';' << CprNr(i) << ";01-01-2024;31-01-2024;31-01-2024;Linje "
                     << l << ";" << (l % 7 + 1) << ";125,50\n";
 
@@ -117,10 +123,13 @@ struct Fixture : BenchDatabase
     CImportLoenSettings format;
 };
 
-Fixture& GetFixture()
+Fixture& GetFixture(int ansatte = kAnsatte, int linjer = kLinjerPerAnsat)
 {
-    static Fixture fixture;
-    return fixture;
+    static std::map<std::pair<int, int>, std::unique_ptr<Fixture>> fixtures;
+    auto& fixture = fixtures[{ansatte, linjer}];
+    if (!fixture)
+        fixture = std::make_unique<Fixture>(ansatte, linjer);
+    return *fixture;
 }
 
 void BM_ImportKoersel(benchmark::State& state)
@@ -139,6 +148,27 @@ void BM_ImportKoersel(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kLinjer);
 }
 BENCHMARK(BM_ImportKoersel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One employee with many lines, each written as a line of its own; items per second is
+// lines per second.
+void BM_ImportEnAnsat(benchmark::State& state)
+{
+    const int linjer = static_cast<int>(state.range(0));
+    Fixture& fixture = GetFixture(1, linjer);
+    CIngenNyPeriode periode;
+    for (auto _ : state)
+    {
+        CImportKoersel koersel(&fixture.db, fixture.settings, periode);
+        if (koersel.Koer(fixture.format) != 1 || koersel.GetAntalLinjer() != linjer)
+            state.SkipWithError("import failed");
+        state.PauseTiming();
+        fixture.Ryd();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * linjer);
+}
+BENCHMARK(BM_ImportEnAnsat)->Arg(20000)->Arg(320000)->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Raw SQLite: the same 100,000 lines inserted by one prepared statement in one transaction.
 void BM_ImportRawSqlite(benchmark::State& state)

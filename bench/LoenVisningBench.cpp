@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <malloc.h>
 #include <memory>
 #include <map>
 #include <string>
@@ -454,6 +455,10 @@ void MeasureCycle(benchmark::State& state, Prepare prepare)
         c.Open(db);
         {
             auto run = prepare(db, c, n);
+            // The heap the fixture and earlier runs freed goes back to the system first, or
+            // the run would reuse it unseen: the peak then shows what the run itself adds,
+            // as in a fresh process.
+            malloc_trim(0);
             ResetPeak();
             const long start = PeakKb();
             state.ResumeTiming();
@@ -466,6 +471,7 @@ void MeasureCycle(benchmark::State& state, Prepare prepare)
         state.ResumeTiming();
     }
     state.counters["peak_growth_MB"] = static_cast<double>(peak) / 1024.0;
+    state.counters["peak_KB_per_employee"] = static_cast<double>(peak) / n;
 }
 
 void BM_PeriodCycle(benchmark::State& state)

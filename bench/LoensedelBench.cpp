@@ -61,10 +61,13 @@ bool WriteReplacing(const fs::path& path, const std::string& bytes)
     return ok;
 }
 
-/// One payslip's lines (Windows-1252) as an A4 document of Times-Roman 12 points.
-bool WriteSlipWithLibharu(const std::vector<std::string>& lines, const fs::path& path)
+/// One payslip's lines (Windows-1252) as an A4 document of Times-Roman 12 points, in doc
+/// emptied for it as the run empties its one document.
+bool WriteSlipWithLibharu(CPdfDokument& doc, const std::vector<std::string>& lines,
+                          const fs::path& path)
 {
-    const CPdfDokument doc = CPdfDokument::New();
+    if (!doc.Renew())
+        return false;
     HPDF_Font font = HPDF_GetFont(doc.Get(), "Times-Roman", "WinAnsiEncoding");
     HPDF_Page page = nullptr;
     float y = 0;
@@ -183,6 +186,10 @@ static void BM_LoensedlerSomPdfGennemJobbet(benchmark::State& state)
     fs::remove_all(f.folder / "pdf");
     for (auto _ : state)
     {
+        // Every run is a first one: it marks each payslip handed out.
+        state.PauseTiming();
+        f.db.GetDatabase().Execute("update Medarbejdere set bset = 0");
+        state.ResumeTiming();
         CLoensedelKoersel run(&f.db, f.settings, nullptr, kSe, f.cprNumre, true);
         run.GemPdfNye();
     }
@@ -232,9 +239,10 @@ BENCHMARK(BM_LoensedlerSomPdfMedBillede)
     ->ReportAggregatesOnly(true);
 
 // The baseline: libharu alone writes the payslips' text lines (laid out once beforehand by
-// the text target, in Windows-1252) into 1,000 new documents, and each is written the way the
-// program writes a file: the document made in memory, written under a temporary name with
-// every write checked, flushed to disk and renamed into place.
+// the text target, in Windows-1252) into one document emptied for each payslip, as the run
+// uses it, and each is written the way the program writes a file: the document made in
+// memory, written under a temporary name with every write checked, flushed to disk and
+// renamed into place.
 static void BM_LoensedlerSomPdfLibharu(benchmark::State& state)
 {
     Fixture& f = GetFixture();
@@ -270,13 +278,14 @@ static void BM_LoensedlerSomPdfLibharu(benchmark::State& state)
     fs::remove_all(folder);
     fs::create_directories(folder);
     int written = 0;
+    CPdfDokument doc = CPdfDokument::New();
     for (auto _ : state)
     {
         int n = 0;
         for (const auto& lines : slips)
         {
             const fs::path path = folder / (std::to_string(n++) + ".pdf");
-            written += WriteSlipWithLibharu(lines, path) ? 1 : 0;
+            written += WriteSlipWithLibharu(doc, lines, path) ? 1 : 0;
         }
     }
     state.counters["pdf"] = written / static_cast<int>(state.iterations());

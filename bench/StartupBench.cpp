@@ -1,8 +1,9 @@
 // Start-up of the program's core on a database of 50 companies with 5,000 employees (with
-// their current rows only, and with a year of closed monthly periods in rows whose every
-// column holds a value), beside start-up on an empty database: settings, opening and
+// their current rows only, and with one or ten years of closed monthly periods in rows whose
+// every column holds a value), beside start-up on an empty database: settings, opening and
 // checking the database, bringing every table up to date, the company settings and the
-// choice of the first screen.
+// choice of the first screen. The quick integrity check of the file at every start is also
+// timed by itself.
 
 #include "app/CLoenAppCore.h"
 #include "bench/StartupDatabase.h"
@@ -24,18 +25,18 @@ constexpr int kCompanies = 50;
 constexpr int kPerCompany = 100;
 
 /// A program folder with the database made once: empty, with companies and employees, or
-/// with a year of their pay periods besides.
+/// with years of their pay periods besides.
 struct StartupFolder
 {
-    explicit StartupFolder(bool filled, bool year = false)
+    explicit StartupFolder(bool filled, int years = 0)
     {
         folder = std::filesystem::temp_directory_path() /
-                 ("mirvandtal-startbench-" + std::to_string(getpid()) +
-                  (year ? "-aar" : filled ? "-50" : "-0"));
+                 ("mirvandtal-startbench-" + std::to_string(getpid()) + "-"
+                  + (years > 0 ? std::to_string(years) + "aar" : filled ? "50" : "0"));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
-        CreateStartupDatabase(filled ? kCompanies : 0, kPerCompany, year);
+        CreateStartupDatabase(filled ? kCompanies : 0, kPerCompany, years);
     }
     ~StartupFolder() { std::filesystem::remove_all(folder); }
 
@@ -67,12 +68,36 @@ void BM_Startup(benchmark::State& state)
 }
 BENCHMARK(BM_Startup)->Unit(benchmark::kMillisecond);
 
+StartupFolder& TenYears()
+{
+    static StartupFolder folder(true, 10);
+    return folder;
+}
+
 void BM_StartupYearOfPeriods(benchmark::State& state)
 {
-    static StartupFolder folder(true, true);
+    static StartupFolder folder(true, 1);
     Startup(state, folder);
 }
 BENCHMARK(BM_StartupYearOfPeriods)->Unit(benchmark::kMillisecond);
+
+void BM_StartupTenYearsOfPeriods(benchmark::State& state)
+{
+    Startup(state, TenYears());
+}
+BENCHMARK(BM_StartupTenYearsOfPeriods)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The quick integrity check alone on the ten years' file, as the start runs it.
+void BM_QuickCheckTenYearsOfPeriods(benchmark::State& state)
+{
+    StartupFolder& folder = TenYears();
+    platform::db::CDaoDatabase db;
+    db.Open((folder.folder / "loendb.mdb").string(), false, "");
+    for (auto _ : state)
+        if (!db.QuickCheck())
+            state.SkipWithError("the check found damage");
+}
+BENCHMARK(BM_QuickCheckTenYearsOfPeriods)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StartupEmptyDatabase(benchmark::State& state)
 {

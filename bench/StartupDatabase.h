@@ -10,8 +10,8 @@
 #include <sqlite3.h>
 #include <string>
 
-/// Every employee row gets a value in every column, and 12 closed monthly periods.
-inline void AddYearOfPeriods(sqlite3* db)
+/// Every employee row gets a value in every column, and months closed monthly periods.
+inline void AddClosedPeriods(sqlite3* db, int months)
 {
     std::string set;
     std::string columns;
@@ -35,7 +35,7 @@ inline void AddYearOfPeriods(sqlite3* db)
     sqlite3_exec(db, ("UPDATE Medarbejdere SET " + set).c_str(), nullptr, nullptr, nullptr);
     sqlite3_exec(db, "CREATE TEMP TABLE nu AS SELECT * FROM Medarbejdere", nullptr, nullptr,
                  nullptr);
-    for (int month = 1; month <= 12; ++month)
+    for (int month = 1; month <= months; ++month)
     {
         const std::string copy = "INSERT INTO Medarbejdere (" + columns + ") SELECT " +
                                  columns + " FROM nu";
@@ -49,10 +49,10 @@ inline void AddYearOfPeriods(sqlite3* db)
     sqlite3_exec(db, "DROP TABLE nu", nullptr, nullptr, nullptr);
 }
 
-/// companies companies of perCompany current employees each; year: with a year of closed
-/// monthly periods in rows whose every column holds a value.
+/// companies companies of perCompany current employees each; years: with that many years
+/// of closed monthly periods in rows whose every column holds a value.
 inline void FillStartupDatabase(platform::db::CDaoDatabase& db, int companies, int perCompany,
-                                bool year)
+                                int years)
 {
     platform::db::CTransaction transaction(db);
     for (int c = 0; c < companies; ++c)
@@ -68,8 +68,8 @@ inline void FillStartupDatabase(platform::db::CDaoDatabase& db, int companies, i
                         platform::db::CVariant(platform::text::Format("0101%06d", e)),
                         platform::db::CVariant("Medarbejder " + std::to_string(e))});
     }
-    if (year)
-        AddYearOfPeriods(db.Handle());
+    if (years > 0)
+        AddClosedPeriods(db.Handle(), 12 * years);
     transaction.Commit();
 }
 
@@ -83,7 +83,7 @@ public:
 
 /// Makes the database of the program folder that MIRVANDTAL_DIR names, with every table, and
 /// fills it as FillStartupDatabase does (no companies: empty).
-inline void CreateStartupDatabase(int companies, int perCompany, bool year)
+inline void CreateStartupDatabase(int companies, int perCompany, int years)
 {
     CLoenAppCore core;
     CNoDialogs dialogs;
@@ -91,6 +91,6 @@ inline void CreateStartupDatabase(int companies, int perCompany, bool year)
     core.OpenDatabase(dialogs);
     core.BringUpTables();
     if (companies > 0)
-        FillStartupDatabase(core.GetDatabase()->GetDatabase(), companies, perCompany, year);
+        FillStartupDatabase(core.GetDatabase()->GetDatabase(), companies, perCompany, years);
     core.Close();
 }

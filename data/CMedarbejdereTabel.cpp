@@ -11,7 +11,10 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 using platform::CDateTime;
@@ -26,6 +29,27 @@ constexpr const char* kCurrent = " from %s where cpr_nr = ? and se_nr = ? and ny
 constexpr const char* kNewestClosed =
     " from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
 const std::string kSelectCurrent = std::string("select *") + kCurrent;
+// The key of an employee's row in a company.
+std::string RowKey(const std::string& seNr, const std::string& cprNr)
+{
+    return seNr + '\n' + cprNr;
+}
+
+// The employees a statement reads the current rows of, when a column read takes them whole.
+constexpr std::size_t kCurrentChunk = 250;
+
+// Every current row of one company's kCurrentChunk employees.
+const std::string& CurrentChunkSql()
+{
+    static const std::string sql = [] {
+        std::string text = "select * from %s where se_nr = ? and nyeste = -1 and cpr_nr in (?";
+        for (std::size_t k = 1; k < kCurrentChunk; ++k)
+            text += ", ?";
+        return text + ")";
+    }();
+    return sql;
+}
+
 // The lookups that take the first row only read one: every row read is 247 columns.
 const std::string kSelectNewestClosed = std::string("select top 1 *") + kNewestClosed;
 constexpr const char* kSelectCompanyCurrent = "select * from %s where se_nr = ? and nyeste = -1";
@@ -235,9 +259,19 @@ bool CMedarbejdereTabel::ReadWhole(const std::string& sql, const Params& params,
 {
     if (OpenSql(sql, params, showMessage) == -1)
         return false;
-    CMedarbejderData record;
-    while (HasRows() && ReadNext(record, cache))
-        rows.push_back(record);
+    // A record is large: each is read where it stays, not copied there. Only an empty
+    // list is sized ahead: a list read into again and again grows by the vector's steps.
+    if (rows.empty())
+        rows.reserve(static_cast<std::size_t>(Recordset().GetRecordCount()));
+    while (HasRows())
+    {
+        rows.emplace_back();
+        if (!ReadNext(rows.back(), cache))
+        {
+            rows.pop_back();
+            break;
+        }
+    }
     const bool ok = !m_readFailed;
     Close();
     return ok;
@@ -280,26 +314,65 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
         return false;
     }
 
-    // A current row is recalculated when read: read it whole, by itself.
+    // A current row is recalculated when read: the set's current rows are read again whole,
+    // each recalculated once, straight into its place, a few hundred employees a statement
+    // (all at once would hold every whole row in memory at the same time).
+    std::unordered_map<std::string, std::size_t> aktuelle;
+    std::map<std::string, std::vector<std::string>> perFirma;
     for (std::size_t i = first; i < rows.size(); ++i)
+        if (rows[i].nyeste && aktuelle.emplace(RowKey(rows[i].se_nr, rows[i].cpr_nr), i).second)
+            perFirma[rows[i].se_nr].push_back(rows[i].cpr_nr);
+    bool hver = true;
+    for (auto firma = perFirma.begin(); hver && firma != perFirma.end(); ++firma)
     {
-        if (!rows[i].nyeste)
-            continue;
-        std::vector<CMedarbejderData> current;
-        if (!ReadWhole(TableSql(kSelectCurrent), {rows[i].cpr_nr, rows[i].se_nr}, current,
-                       cache, showMessage))
+        const std::vector<std::string>& cprNumre = firma->second;
+        for (std::size_t start = 0; hver && start < cprNumre.size(); start += kCurrentChunk)
         {
-            rows.resize(first);
-            return false;
+            // Always kCurrentChunk numbers, the last repeated: one statement to prepare.
+            Params chunk = {firma->first};
+            for (std::size_t k = 0; k < kCurrentChunk; ++k)
+                chunk.emplace_back(cprNumre[std::min(start + k, cprNumre.size() - 1)]);
+            if (OpenSql(TableSql(CurrentChunkSql()), chunk, showMessage) == -1)
+            {
+                m_readFailed = true;
+                rows.resize(first);
+                return false;
+            }
+            try
+            {
+                for (CTabelRecordset& recordset = Recordset();
+                     hver && HasRows() && !recordset.IsEOF(); recordset.MoveNext())
+                {
+                    const auto it = aktuelle.find(
+                        RowKey(recordset.GetFieldValue("se_nr").AsText(),
+                               recordset.GetFieldValue("cpr_nr").AsText()));
+                    // A second current row of an employee finds its key taken.
+                    hver = it != aktuelle.end();
+                    if (hver)
+                    {
+                        ReadRow(rows[it->second], cache);
+                        aktuelle.erase(it);
+                    }
+                }
+            }
+            catch (const CDaoException&)
+            {
+                m_readFailed = true;
+            }
+            Close();
+            if (m_readFailed)
+            {
+                rows.resize(first);
+                return false;
+            }
         }
-        if (current.size() != 1)
-        {
-            // Not one current row of the employee: read every row whole, as they stand.
-            rows.resize(first);
-            return ReadWhole(TableSql("select * from %s " + rest), params, rows, cache,
-                             showMessage);
-        }
-        rows[i] = std::move(current.front());
+    }
+    // Each current row of the set once: otherwise an employee has not one current row, and
+    // every row is read whole, as it stands.
+    if (!hver || !aktuelle.empty())
+    {
+        rows.resize(first);
+        return ReadWhole(TableSql("select * from %s " + rest), params, rows, cache, showMessage);
     }
     return true;
 }

@@ -11,7 +11,6 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "employees/CTFCache.h"
 #include "employees/CUdvaelgelse.h"
 
 #include "platform/MessageHook.h"
@@ -170,17 +169,25 @@ bool CAnsatListe::MatchesGroup(AnsatGruppe gruppe, const CMedarbejderData& m)
 
 std::vector<std::string> CAnsatListe::CprNumreIGruppe(AnsatGruppe gruppe)
 {
+    // The pay type is stored as entered and never recalculated: the two columns suffice.
     std::vector<std::string> cprNumre;
+    CMedarbejdereTabel tabel(m_db);
+    CTabelCloser closer(tabel);
+    if (tabel.OpenSql(tabel.TableSql("select cpr_nr, afloen_periode, afloen_form from %s "
+                                     "where se_nr = ? and nyeste = -1"),
+                      {m_seNr}, true)
+        == -1)
+        return cprNumre;
     try
     {
-        CMedarbejdereTabel tabel(m_db);
-        CTFCache cache(m_db, tabel.TableSql("select * from %s where se_nr = ? and nyeste = -1"),
-                       {m_seNr}, true);
         CMedarbejderData record;
-        for (bool ok = tabel.ReadFirstCurrent(record, m_seNr, &cache); ok;
-             ok = tabel.ReadNext(record, &cache))
+        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        {
+            record.afloen_periode = static_cast<int>(rs.GetFieldValue("afloen_periode").AsLong());
+            record.afloen_form = static_cast<int>(rs.GetFieldValue("afloen_form").AsLong());
             if (MatchesGroup(gruppe, record))
-                cprNumre.push_back(record.cpr_nr);
+                cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
+        }
     }
     catch (const CDaoException&)
     {

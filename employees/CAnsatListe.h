@@ -98,8 +98,8 @@ public:
     static std::vector<GruppeEntry> GruppeEntries(bool afdelinger);
     /// True when the record belongs to a pay-type group, or the group is "alle".
     static bool MatchesGroup(AnsatGruppe gruppe, const CMedarbejderData& record);
-    /// CPR numbers of the company's current rows in the pay-type group (read in full with
-    /// their lines); empty after a database error.
+    /// CPR numbers of the company's current rows in the pay-type group; empty after a
+    /// database error.
     std::vector<std::string> CprNumreIGruppe(AnsatGruppe gruppe);
     /// CPR numbers of the company's current rows in the departments of the selection
     /// (dialog 114 in the mode "kun afdeling"); empty when the selection gives no statement

@@ -113,7 +113,7 @@ void CArkModel::BuildLineTemplate(CArkGitter& grid, int& counter)
 }
 
 void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
-                         std::vector<std::string>& order)
+                         std::vector<std::string>& order, std::vector<std::size_t>& shown)
 {
     std::string sql = "select * from %s where se_nr = ? and nyeste = -1 and stoppet = 0";
     const std::string orderBy = arkfelt::SorteringSql(m_valg.sortering);
@@ -127,18 +127,25 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
     CTabelCloser closer(*m_medarbejdere);
     if (m_medarbejdere->OpenSql(sql, {m_seNr}, true) == -1)
         return;
+    bool helt = true;
     try
     {
-        for (CTabelRecordset& rs = m_medarbejdere->Recordset(); !rs.IsEOF(); rs.MoveNext())
+        CTabelRecordset& rs = m_medarbejdere->Recordset();
+        // A record is large: each is read where it stays.
+        rows.reserve(first + static_cast<std::size_t>(rs.GetRecordCount()));
+        for (; !rs.IsEOF(); rs.MoveNext())
         {
-            CMedarbejderData record;
-            m_medarbejdere->ReadRow(record, &cache);
-            rows.push_back(std::move(record));
+            rows.emplace_back();
+            helt = false;
+            m_medarbejdere->ReadRow(rows.back(), &cache);
+            helt = true;
         }
     }
     catch (const platform::db::CDaoException&)
     {
-        // The rows read so far are shown.
+        // The rows read so far are shown; one read in part is not.
+        if (!helt)
+            rows.pop_back();
     }
     std::vector<std::size_t> display(rows.size() - first);
     for (std::size_t k = 0; k < display.size(); ++k)
@@ -154,7 +161,10 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
         });
     }
     for (std::size_t k : display)
+    {
         order.push_back(rows[k].cpr_nr);
+        shown.push_back(k);
+    }
 }
 
 void CArkModel::BuildLiveGrid()
@@ -238,16 +248,16 @@ void CArkModel::LoadSheet()
     m_focusId = -1;
 
     std::vector<CMedarbejderData> rows;
+    std::vector<std::size_t> shown;
     CTFCache cache;
-    ReadRows(rows, cache, m_cprNumre);
+    ReadRows(rows, cache, m_cprNumre, shown);
     BuildLiveGrid();
 
     int y = kFoersteY;
     for (std::size_t i = 0; i < m_cprNumre.size(); ++i)
     {
-        CMedarbejderData record;
-        if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[i], record, &cache))
-            record.cpr_nr = m_cprNumre[i];
+        // Each row as it was read in bulk, recalculated once.
+        const CMedarbejderData& record = rows[shown[i]];
         m_locked.push_back(CLoenVisning::ErEfterDispositionsdato(record));
         if (m_locked.back())
             m_gitter.InsertUnlockCell();

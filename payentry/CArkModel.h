@@ -157,8 +157,11 @@ private:
         std::optional<CTillaegFradragData> after;
     };
 
+    /// The company's current rows appended to rows (recalculated once, with the lines in
+    /// cache); their CPR numbers to order and their indexes in rows to shown, both in the
+    /// order the sheet shows them.
     void ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
-                  std::vector<std::string>& order);
+                  std::vector<std::string>& order, std::vector<std::size_t>& shown);
     void LayOutRow(int row, const CMedarbejderData& record,
                    const std::vector<CTillaegFradragData>* lines, int& y);
     void BuildLiveGrid();

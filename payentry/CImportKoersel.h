@@ -3,6 +3,7 @@
 #include "payentry/CImportFil.h"
 #include "pay/Loenperiode.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -51,6 +52,11 @@ public:
     /// when the run stopped (the user has been told; nothing is written).
     std::optional<int> Koer(CImportLoenSettings& format);
 
+    /// Told while the run writes: the lines written so far and all lines of the file, the
+    /// two equal once it is done. Returning false stops the run with nothing written.
+    using Fremskridtsvisning = std::function<bool(std::size_t klar, std::size_t ialt)>;
+    void SetFremskridt(Fremskridtsvisning fremskridt) { m_fremskridt = std::move(fremskridt); }
+
     /// The "GemImport" id of the last run that wrote lines; 0 when it wrote none.
     int GetImportId() const { return m_importId; }
     /// The number of addition/deduction lines the last run wrote.
@@ -81,6 +87,8 @@ private:
     bool LaesFirma(const std::string& seNr);
     bool Kontroller(CImportLoenSettings& format);
     bool Skriv(CImportLoenSettings& format);
+    /// Skriv's writing, all in one transaction that a failure rolls back.
+    bool SkrivITransaktion(CImportLoenSettings& format);
     bool GoerAnsatteKlar();
     /// Before the write transaction: the new period of each group of present employees
     /// whose period differs from the file's, as the user chose it.
@@ -95,6 +103,9 @@ private:
     bool SkrivLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
                      const CMedarbejderData& m);
     bool IndsaetLinje(const CTillaegFradragData& linje);
+    /// Counts lines written and tells the progress now and then; false when the user
+    /// stopped the run.
+    bool Fremskridt(std::size_t linjer);
     bool SenestePeriode(const Noegle& noegle, Loenperiode& periode);
     /// The staff group an employee will have once the file's master data is written.
     int Personalegruppe(const CImportLoenSettings& format, const Noegle& noegle);
@@ -137,4 +148,9 @@ private:
     int m_importId = 0;
     /// The user chose to run the import again after a failure that met every write.
     bool m_proevIgen = false;
+    Fremskridtsvisning m_fremskridt;
+    std::size_t m_klar = 0;
+    std::size_t m_vist = 0;
+    /// The user stopped the run in the progress dialog.
+    bool m_afbrudt = false;
 };

@@ -58,6 +58,7 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
         fejl.push_back(Format("Linie %d: ", linjeNr) + tekst);
     };
     const bool harKode = importfil::FindFelt(format, 6) != -1;
+    std::map<Noegle, int> personalegrupper;
     for (std::size_t i = 0; i < m_linjer.size(); ++i)
     {
         const ImportLinie& linje = m_linjer[i];
@@ -144,7 +145,13 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
         const std::string key = importfil::TekstVaerdi(linje, format, 6);
         if (key.empty())
             continue;
-        const int persgrp = Personalegruppe(format, m_noegler[i]);
+        // Found once per employee: it looks through the employee's lines.
+        auto gruppe = personalegrupper.find(m_noegler[i]);
+        if (gruppe == personalegrupper.end())
+            gruppe = personalegrupper
+                         .emplace(m_noegler[i], Personalegruppe(format, m_noegler[i]))
+                         .first;
+        const int persgrp = gruppe->second;
         const CTfStockData* standard = nullptr;
         if (!FindStandardLinje(key, persgrp, seNr, standard))
         {

@@ -16,6 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+#include <unordered_map>
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -75,6 +79,21 @@ bool CImportKoersel::Skriv(CImportLoenSettings& format)
     if (m_harPerioder && !VaelgNyePerioder())
         return false;
     m_perioder.clear();
+    m_klar = 0;
+    m_vist = 0;
+    m_afbrudt = false;
+    const bool skrevet = SkrivITransaktion(format);
+    // The progress is over, and the transaction gone, before the user is told more.
+    if (m_fremskridt)
+        m_fremskridt(m_linjer.size(), m_linjer.size());
+    if (m_afbrudt)
+        ui::Message("Importen blev afbrudt, og intet er importeret.", ui::Buttons::Ok,
+                    ui::Icon::Information, "Information");
+    return skrevet;
+}
+
+bool CImportKoersel::SkrivITransaktion(CImportLoenSettings& format)
+{
     try
     {
         // The chosen new periods are started inside it too: a run failing anywhere leaves
@@ -109,6 +128,21 @@ bool CImportKoersel::Skriv(CImportLoenSettings& format)
         m_importId = 0;
         return false;
     }
+}
+
+bool CImportKoersel::Fremskridt(std::size_t linjer)
+{
+    m_klar += linjer;
+    if (!m_fremskridt)
+        return true;
+    // Told at every 1/200 of the file: often enough to move, seldom enough to cost
+    // nothing.
+    const std::size_t skridt = std::max<std::size_t>(1, m_linjer.size() / 200);
+    if (m_klar - m_vist < skridt)
+        return true;
+    m_vist = m_klar;
+    m_afbrudt = !m_fremskridt(std::min(m_klar, m_linjer.size()), m_linjer.size());
+    return !m_afbrudt;
 }
 
 bool CImportKoersel::GoerAnsatteKlar()
@@ -216,6 +250,7 @@ bool CImportKoersel::VaelgNyePerioder()
         // the new period in one go.
         taget[i] = true;
         std::vector<std::string> gruppe{noegle.second};
+        std::set<std::string> iGruppe{noegle.second};
         for (std::size_t j = i + 1; j < m_linjer.size(); ++j)
         {
             if (taget[j] || m_noegler[j].first != noegle.first || !(m_filPerioder[j] == fil)
@@ -230,7 +265,7 @@ bool CImportKoersel::VaelgNyePerioder()
             if (!(andens == nu))
                 continue;
             taget[j] = true;
-            if (std::find(gruppe.begin(), gruppe.end(), m_noegler[j].second) == gruppe.end())
+            if (iGruppe.insert(m_noegler[j].second).second)
                 gruppe.push_back(m_noegler[j].second);
         }
         const std::optional<Loenperiode> valgt = m_periode.VaelgPeriode(noegle.first, gruppe,
@@ -366,10 +401,10 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
         return false;
     }
     // The employee's lines with other period dates are not imported.
+    // Both lists are in file order.
     for (std::size_t i : m_ansatLinjer[noegle])
     {
-        if (!m_linjer[i].done && i > d
-            && std::find(linjer.begin(), linjer.end(), i) == linjer.end())
+        if (!m_linjer[i].done && i > d && !std::binary_search(linjer.begin(), linjer.end(), i))
             m_forbigaaede.push_back(m_linjer[i].linjeNr);
         m_linjer[i].done = true;
     }
@@ -416,19 +451,74 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
         perKode = perKode || (felt->iVaerdi == 6 && felt->bSummer);
         perTekst = perTekst || (felt->iVaerdi == 8 && felt->bSummer);
     }
+    // A line joins the first line before it that has its code (when lines are summed by
+    // code) or its text and type (when summed by text); the others are written as lines of
+    // their own, each with those that joined it. Each line is read once and its first line
+    // found by key.
+    struct Egen
+    {
+        std::size_t linje;
+        std::string kode;
+        std::string tekst;
+        double type;
+        double antal;
+        double sats;
+        double beloeb;
+        std::vector<std::size_t> tilfoejede;
+    };
+    constexpr std::size_t kIngen = std::numeric_limits<std::size_t>::max();
+    std::vector<Egen> egne;
+    std::unordered_map<std::string, std::size_t> efterKode;
+    std::map<std::pair<std::string, double>, std::size_t> efterTekst;
     for (std::size_t n = 0; n < linjer.size(); ++n)
     {
         ImportLinie& e = m_linjer[linjer[n]];
         if (e.done)
             continue;
-        const std::string kode = importfil::TekstVaerdi(e, format, 6);
-        const std::string tekst = importfil::TekstVaerdi(e, format, 8);
+        std::string kode = importfil::TekstVaerdi(e, format, 6);
+        std::string tekst = importfil::TekstVaerdi(e, format, 8);
         const double type = importfil::TalVaerdi(e, format, 7);
+        // Code grouping needs a code: lines without one never merge by it. A type that is
+        // no number equals nothing.
+        const bool medKode = perKode && !kode.empty();
+        const bool medTekst = perTekst && !std::isnan(type);
+        std::size_t foerste = kIngen;
+        if (medKode)
+            if (const auto it = efterKode.find(kode); it != efterKode.end())
+                foerste = it->second;
+        if (medTekst)
+            if (const auto it = efterTekst.find({tekst, type}); it != efterTekst.end())
+                foerste = std::min(foerste, it->second);
+        if (foerste != kIngen)
+        {
+            egne[foerste].tilfoejede.push_back(linjer[n]);
+            e.done = true;
+            continue;
+        }
         const double antal = importfil::TalVaerdi(e, format, 9);
         const double sats = importfil::TalVaerdi(e, format, 10);
         const double beloeb = importfil::TalVaerdi(e, format, 11);
         if (kode.empty() && !((antal > 0 && sats > 0) || beloeb > 0))
             continue;
+        if (medKode)
+            efterKode.emplace(kode, egne.size());
+        if (medTekst)
+            efterTekst.emplace(std::make_pair(tekst, type), egne.size());
+        egne.push_back({linjer[n], std::move(kode), std::move(tekst), type, antal, sats, beloeb,
+                        {}});
+    }
+
+    for (const Egen& egen : egne)
+    {
+        if (!Fremskridt(1 + egen.tilfoejede.size()))
+            return false;
+        ImportLinie& e = m_linjer[egen.linje];
+        const std::string& kode = egen.kode;
+        const std::string& tekst = egen.tekst;
+        const double type = egen.type;
+        const double antal = egen.antal;
+        const double sats = egen.sats;
+        const double beloeb = egen.beloeb;
 
         CTillaegFradragData tf;
         tf.cpr_nr = m.cpr_nr;
@@ -494,21 +584,10 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
             tf.bATP = importfil::TalVaerdi(e, format, 18) != 0.0;
         }
 
-        for (std::size_t o = n + 1; o < linjer.size(); ++o)
+        for (std::size_t j : egen.tilfoejede)
         {
-            ImportLinie& j = m_linjer[linjer[o]];
-            if (j.done)
-                continue;
-            // Code grouping needs a code: lines without one never merge by it.
-            const bool sammeKode =
-                perKode && !kode.empty() && importfil::TekstVaerdi(j, format, 6) == kode;
-            const bool sammeTekst = perTekst && importfil::TekstVaerdi(j, format, 8) == tekst
-                                    && importfil::TalVaerdi(j, format, 7) == type;
-            if (!sammeKode && !sammeTekst)
-                continue;
-            tf.antal += importfil::TalVaerdi(j, format, 9);
-            tf.total += importfil::TalVaerdi(j, format, 11);
-            j.done = true;
+            tf.antal += importfil::TalVaerdi(m_linjer[j], format, 9);
+            tf.total += importfil::TalVaerdi(m_linjer[j], format, 11);
         }
 
         if (tf.kode < 1 || tf.kode > 4)

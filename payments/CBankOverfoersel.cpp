@@ -166,48 +166,25 @@ CBankOverfoersel::LaesDatoer(const std::string& seNr)
     // Only the columns the list uses; a current row is recalculated when read, so its
     // pension amounts come from the row read whole.
     CMedarbejdereTabel tabel(m_db);
-    CMedarbejdereTabel hel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select cpr_nr, nyeste, dispdato, kapitalpension, pens, "
-                                     "amp from %s where se_nr = ? order by dispdato desc"),
-                      {seNr}, true) == -1)
+    std::vector<CMedarbejderData> raekker;
+    if (!tabel.ReadColumnsAll({"dispdato", "kapitalpension", "pens", "amp"},
+                              "where se_nr = ? order by dispdato desc", {seNr}, raekker))
         return std::nullopt;
     std::vector<Dato> datoer;
     std::map<double, double> pension;
-    bool failed = false;
-    try
+    for (const CMedarbejderData& r : raekker)
     {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const CDateTime dispdato = rs.GetFieldValue("dispdato").AsDate();
-            const double d = dispdato.IsValid() ? dispdato.DateOnly().GetOleDate() : 0.0;
-            double beloeb = 0.0;
-            if (rs.GetFieldValue("nyeste").AsBool())
-            {
-                CMedarbejderData r;
-                if (!hel.ReadCurrent(seNr, rs.GetFieldValue("cpr_nr").AsText(), r))
-                {
-                    failed = true;
-                    break;
-                }
-                beloeb = r.kapitalpension + r.pens + r.amp;
-            }
-            else
-                for (const char* kolonne : {"kapitalpension", "pens", "amp"})
-                    beloeb += RoundBeloeb(rs.GetFieldValue(kolonne).AsDouble());
-            if (d == 0.0)
-                continue;
-            if (pension.find(d) == pension.end())
-                datoer.push_back({dispdato.DateOnly(), false});
-            pension[d] += beloeb;
-        }
+        const CDateTime& dispdato = r.dispdato;
+        const double d = dispdato.IsValid() ? dispdato.DateOnly().GetOleDate() : 0.0;
+        if (d == 0.0)
+            continue;
+        const double beloeb = r.nyeste ? r.kapitalpension + r.pens + r.amp
+                                       : RoundBeloeb(r.kapitalpension) + RoundBeloeb(r.pens)
+                                             + RoundBeloeb(r.amp);
+        if (pension.find(d) == pension.end())
+            datoer.push_back({dispdato.DateOnly(), false});
+        pension[d] += beloeb;
     }
-    catch (const platform::db::CDaoException&)
-    {
-        failed = true;
-    }
-    tabel.Close();
-    if (failed)
-        return std::nullopt;
     for (auto& d : datoer)
         d.harPension = pension[d.dato.GetOleDate()] > 0.0;
     return datoer;

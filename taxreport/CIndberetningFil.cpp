@@ -285,6 +285,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
         m_aktuelle.clear();
         m_seneste.clear();
         m_kort.clear();
+        m_periodeRaekker = {};
         firmaRow.ident =
             m_rapport.indberetHovedIdent + text::Format("%.4d", m_sektionsNummer + 1);
         cache.Load(m_database, kCacheSql,

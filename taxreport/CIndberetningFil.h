@@ -18,6 +18,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CSettings;
@@ -165,6 +166,11 @@ private:
                                     bool interaktiv);
     bool WasFratraadtSidstePeriode();
     void SumFeriepenge2019_20(double& beloeb, double& dage);
+    /// The rows of one pay period of the company (the columns the sums use; a current row
+    /// whole), read once for all its employees; false when they could not be read.
+    bool LaesPeriodeRaekker(const std::string& seNr, const platform::CDateTime& start,
+                            const platform::CDateTime& slut, const platform::CDateTime& disp,
+                            CTFCache* cache);
 
     CLoenDatabase* m_database;
     CSettings* m_settings;
@@ -190,6 +196,18 @@ private:
     CMedarbejderData m_medarbejder;
     CMedarbejdereExtraData m_extra;
     CTFCache* m_cache = nullptr;
+    /// The rows LaesPeriodeRaekker read last, by CPR number in the order read.
+    struct PeriodeRaekker
+    {
+        std::string seNr;
+        double start = 0.0;
+        double slut = 0.0;
+        double disp = 0.0;
+        CTFCache* cache = nullptr;
+        bool laest = false;
+        std::unordered_map<std::string, std::vector<CMedarbejderData>> raekker;
+    };
+    PeriodeRaekker m_periodeRaekker;
     std::map<std::string, std::optional<CMedarbejderData>> m_aktuelle;
     std::map<std::string, std::optional<CMedarbejderData>> m_seneste;
     struct Kortvalg

@@ -56,6 +56,50 @@ const std::vector<std::string> kGruppeKolonner = {
 };
 } // namespace
 
+namespace
+{
+// What SumMedarbejderPeriode reads of a pay row, the derived totals to date included
+// through what they are computed from.
+const std::vector<std::string> kSumKolonner = {
+    "startdato", "slutdato", "dispdato", "ansatdato", "ophoerdato", "bangivdage", "iangivdage",
+    "a_indkomst", "jubigrat", "jubigrat_til_dato_sidste_periode", "fratraed_godtg",
+    "fratraed_godtg_til_dato_sidste_periode", "ejambi", "feriepenge", "sh_til_beskat",
+    "sh_ubeskat_til_beskat", "mpsyg", "fv_til_beskat", "fv_ubeskat_til_beskat", "kostlogi",
+    "fribil", "fritlf", "multimedie", "b_indkomst", "b_indk_ejam", "felt50", "felt51",
+    "felt52", "felt53", "felt55", "bogf_ferie", "lonindhold", "lontimer", "dagpenge",
+    "mpsyg_grund", "sundhed", "pens_egen", "kapital_egen", "amp_egen", "pens_firma",
+    "kapital_firma", "amp_firma", "a_skat", "fv_beskat_a_skat", "fv_ubeskat_a_skat",
+    "bogf_ferie_a_skat", "sh_beskat_a_skat", "sh_ubeskat_a_skat", "ambi", "fv_beskat_ambi",
+    "fv_ubeskat_ambi", "bogf_ambi_ferie", "sh_beskat_ambi", "sh_ubeskat_ambi", "mp", "mpf",
+    "atp", "koersel", "rejse", "bogf_optj_ferie", "ekstraferieindkomst", "barbejdvaek"};
+} // namespace
+
+bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTime& start,
+                                          const CDateTime& slut, const CDateTime& disp,
+                                          CTFCache* cache)
+{
+    PeriodeRaekker& p = m_periodeRaekker;
+    if (p.laest && p.seNr == seNr && p.start == Ole(start) && p.slut == Ole(slut)
+        && p.disp == Ole(disp) && p.cache == cache)
+        return true;
+    p = {seNr, Ole(start), Ole(slut), Ole(disp), cache, false, {}};
+    std::vector<CMedarbejderData> rows;
+    if (!m_medarbejdere2.ReadColumnsAll(
+            kSumKolonner, "where se_nr = ? and startdato = ? and slutdato = ? and dispdato = ?",
+            {seNr, start, slut, disp}, rows, cache, false))
+        return false;
+    for (CMedarbejderData& row : rows)
+    {
+        // Reading a whole row computes its totals to date; a row read by its columns gets
+        // them here, from the columns read.
+        if (!row.nyeste)
+            row.ComputeTilDato();
+        p.raekker[row.cpr_nr].push_back(std::move(row));
+    }
+    p.laest = true;
+    return true;
+}
+
 int CIndberetningFil::GetIndkomstType(const CMedarbejderData& r)
 {
     if (r.ejambi > 0 && r.ejambi == r.ferie_lon && r.ambi == 0 && r.sh_ubeskat_ambi == 0 &&
@@ -153,65 +197,56 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
     const bool gammelLov = slut.DateOnly() < ferielov;
     const bool overgangsaar = !gammelLov && slut.DateOnly() < CDateTime(2020, 9, 1);
     const bool egen = m_extra.feriepengeUdbetaler == "egen";
-    const char* sql = "select * from %s where se_nr = ? and cpr_nr = ? and startdato = ? and "
-                      "slutdato = ? and dispdato = ?";
-    if (m_medarbejdere2.OpenSql(m_medarbejdere2.TableSql(sql), {seNr, cprNr, start, slut, disp},
-                                false) == -1)
+    // The period's rows of every employee are read at the first of them.
+    if (!LaesPeriodeRaekker(seNr, start, slut, disp, cache))
     {
         m_laesefejl = true;
         return;
     }
-    CTabelCloser closer(m_medarbejdere2);
+    const auto fundne = m_periodeRaekker.raekker.find(cprNr);
+    if (fundne == m_periodeRaekker.raekker.end())
+        return;
     CVaerktoej vaerktoej;
-    try
+    for (const CMedarbejderData& r : fundne->second)
     {
-        for (CTabelRecordset& rs = m_medarbejdere2.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CMedarbejderData r;
-            m_medarbejdere2.ReadRow(r, cache);
-            bOphoerIPerioden = r.ophoerdato.GetOleDate() != 0.0;
-            double p = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
-                       r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
-                       r.fv_ubeskat_til_beskat;
-            // The employer pays its own holiday pay under the new act: not A-income here.
-            if (!gammelLov && egen)
-                p -= r.feriepenge;
-            for (double CMedarbejderData::*k : kSammeKolonne)
-                t.*k += r.*k;
-            t.a_indkomst += p;
-            t.a_skat += r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat +
-                        r.bogf_ferie_a_skat + r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
-            t.ambi += r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
-                      r.sh_beskat_ambi + r.sh_ubeskat_ambi;
-            t.mp += r.mp + r.mpf;
-            // The employee's share counted as the whole contribution.
-            t.atp += 3 * r.atp + r.mpsyg;
-            t.koersel += r.koersel + (samletRejse ? r.rejse : 0.0);
-            if (!samletRejse)
-                t.rejse += r.rejse;
-            t.jubigrat += r.jubigrat + r.fratraed_godtg;
-            bruttoLoen += p + r.amp_egen + r.pens_egen + r.kapital_egen + r.atp + r.ejambi;
-            feriepengeOptjent += r.bogf_optj_ferie + (gammelLov ? r.ekstraferieindkomst : 0.0);
-            t.barbejdvaek = r.barbejdvaek;
+        bOphoerIPerioden = r.ophoerdato.GetOleDate() != 0.0;
+        double p = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
+                   r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
+                   r.fv_ubeskat_til_beskat;
+        // The employer pays its own holiday pay under the new act: not A-income here.
+        if (!gammelLov && egen)
+            p -= r.feriepenge;
+        for (double CMedarbejderData::*k : kSammeKolonne)
+            t.*k += r.*k;
+        t.a_indkomst += p;
+        t.a_skat += r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat +
+                    r.bogf_ferie_a_skat + r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
+        t.ambi += r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
+                  r.sh_beskat_ambi + r.sh_ubeskat_ambi;
+        t.mp += r.mp + r.mpf;
+        // The employee's share counted as the whole contribution.
+        t.atp += 3 * r.atp + r.mpsyg;
+        t.koersel += r.koersel + (samletRejse ? r.rejse : 0.0);
+        if (!samletRejse)
+            t.rejse += r.rejse;
+        t.jubigrat += r.jubigrat + r.fratraed_godtg;
+        bruttoLoen += p + r.amp_egen + r.pens_egen + r.kapital_egen + r.atp + r.ejambi;
+        feriepengeOptjent += r.bogf_optj_ferie + (gammelLov ? r.ekstraferieindkomst : 0.0);
+        t.barbejdvaek = r.barbejdvaek;
 
-            // Pay of 0 kr with ATP withheld: the negative A-income is the ATP taken from
-            // the AM-free income.
-            if (t.a_indkomst < 0 && m_beloebFormat.IsEqual(t.a_indkomst, -r.atp) &&
-                t.ejambi > r.atp)
-            {
-                t.a_indkomst = 0.0;
-                t.ejambi -= r.atp;
-            }
-            const bool dage = (gammelLov && t.bogf_ferie != 0) ||
-                              (!gammelLov && (t.bogf_ferie != 0 ||
-                                              (feriepengeOptjent != 0 && egen))) ||
-                              (overgangsaar && t.afloen_form == 0);
-            feriedageOptjent = dage ? r.GetOptjenteFeriedagePeriode(vaerktoej) : 0.0;
+        // Pay of 0 kr with ATP withheld: the negative A-income is the ATP taken from
+        // the AM-free income.
+        if (t.a_indkomst < 0 && m_beloebFormat.IsEqual(t.a_indkomst, -r.atp) &&
+            t.ejambi > r.atp)
+        {
+            t.a_indkomst = 0.0;
+            t.ejambi -= r.atp;
         }
-    }
-    catch (const CDaoException&)
-    {
-        m_laesefejl = true;
+        const bool dage = (gammelLov && t.bogf_ferie != 0) ||
+                          (!gammelLov && (t.bogf_ferie != 0 ||
+                                          (feriepengeOptjent != 0 && egen))) ||
+                          (overgangsaar && t.afloen_form == 0);
+        feriedageOptjent = dage ? r.GetOptjenteFeriedagePeriode(vaerktoej) : 0.0;
     }
 }
 

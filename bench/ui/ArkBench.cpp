@@ -2,6 +2,7 @@
 // each step through its own paint handler, beside a baseline that draws the same
 // rectangles and texts straight onto a memory device context. Runs under xvfb-run.
 #include "data/CSettings.h"
+#include "bench/BenchAnsatte.h"
 #include "bench/ui/UiBench.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
@@ -44,35 +45,7 @@ struct Ark
         std::filesystem::create_directories(folder);
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
         db.Create((folder / "loendb.mdb").string());
-        CMedarbejdereTabel medarbejdere(&db);
-        CTillaegFradragTabel linjer(&db);
-        platform::db::CTransaction transaction(db.GetDatabase());
-        for (int i = 0; i < kAnsatte; ++i)
-        {
-            char cpr[11];
-            std::snprintf(cpr, sizeof cpr, "01018%05d", i);
-            CMedarbejderData m;
-            m.se_nr = kSe;
-            m.cpr_nr = cpr;
-            m.nyeste = true;
-            m.navn = "Medarbejder " + std::to_string(i);
-            m.medarbnr = std::to_string(i);
-            m.fast_lon = 20000 + i;
-            (void)medarbejdere.Save(m, true);
-            for (int k = 1; k <= 3; ++k)
-            {
-                CTillaegFradragData l;
-                l.kode = k;
-                l.se_nr = kSe;
-                l.cpr_nr = cpr;
-                l.text = "Linje " + std::to_string(k);
-                l.antal = k;
-                l.sats = 100;
-                l.total = 100.0 * k;
-                (void)linjer.WriteRow(l, true);
-            }
-        }
-        transaction.Commit();
+        AddBenchAnsatte(db, kSe, kAnsatte, 3, {});
         settings.arkFelter = {0, 1, 2, 18, 19, 20, 22, 23};
         settings.iArkSortering = 1;
         settings.bArkTillaegFradrag = true;

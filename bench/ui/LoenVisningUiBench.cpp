@@ -2,10 +2,12 @@
 // order) on a company of 1, 1,000 and 5,000 current employees (built, filled, laid out and
 // painted), and choosing another employee in the pay view. Each screen with one employee
 // is its baseline: what grows with the company is its lists.
+#include "data/CFirmaSettings.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "bench/ui/UiBench.h"
 #include "data/CLandeListe.h"
+#include "bench/BenchAnsatte.h"
 #include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
@@ -20,6 +22,7 @@
 #include "platform/db/CDaoDatabase.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <string>
 #include <wx/app.h>
 #include <wx/frame.h>
@@ -40,23 +43,13 @@ struct Firma : BenchDatabase
 {
     explicit Firma(int n) : BenchDatabase("loenvisning-" + std::to_string(n))
     {
-        {
-            CMedarbejdereTabel tabel(&db);
-            platform::db::CTransaction transaction(db.GetDatabase());
-            for (int i = 0; i < n; ++i)
-            {
-                CMedarbejderData m;
-                m.se_nr = kSe;
-                m.cpr_nr = Cpr(i);
-                m.nyeste = true;
-                // Names in another order than the CPR numbers.
-                m.navn = "Medarbejder " + std::to_string((i * 7919) % (n + 1));
-                m.medarbnr = std::to_string((i * 104729) % (n + 7));
-                m.fast_lon = 20000 + i;
-                (void)tabel.Save(m, true);
-            }
-            transaction.Commit();
-        }
+        // Names and numbers in another order than the CPR numbers.
+        AddBenchAnsatte(db, kSe, n, 0, [n](CMedarbejderData& m, int i) {
+            m.navn = "Medarbejder " + std::to_string((i * 7919) % (n + 1));
+            m.medarbnr = std::to_string((i * 104729) % (n + 7));
+        });
+        // Without its company entry the employee list closes at once, unfilled.
+        settings.firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
         doc.SetSeNr(kSe);
         frame = new wxFrame(nullptr, wxID_ANY, "Løn", wxDefaultPosition, wxSize(1200, 900));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));

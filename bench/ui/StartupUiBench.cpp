@@ -45,7 +45,7 @@ struct StartFolder
         const char* old = std::getenv("MIRVANDTAL_DIR");
         const std::string saved = old != nullptr ? old : "";
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
-        CreateStartupDatabase(1, employees, true);
+        CreateStartupDatabase(1, employees, 1);
         if (old != nullptr)
             setenv("MIRVANDTAL_DIR", saved.c_str(), 1);
         else

@@ -17,13 +17,14 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/wupdlock.h>
 
 namespace ui = platform::ui;
 using platform::text::Format;
@@ -134,8 +135,15 @@ void CAnsatView::CreateControls()
 
     m_gruppe->Bind(wxEVT_COMBOBOX,
                    [this](wxCommandEvent& e) { OnGroupSelected(e.GetSelection()); });
-    m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnItemChanged(); });
-    m_liste->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OnItemChanged(); });
+    // A change of many rows at once follows the buttons once, at its end.
+    m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {
+        if (!m_masseValg)
+            OnItemChanged();
+    });
+    m_liste->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) {
+        if (!m_masseValg)
+            OnItemChanged();
+    });
     m_liste->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
         if (e.GetIndex() >= 0 && e.GetIndex() < m_liste->GetItemCount())
             OnChoose();
@@ -241,9 +249,34 @@ long CAnsatView::FindRow(const std::string& text) const
     return -1;
 }
 
+std::unordered_map<std::string, long> CAnsatView::RowsByText() const
+{
+    std::unordered_map<std::string, long> rows;
+    const long count = m_liste->GetItemCount();
+    rows.reserve(static_cast<std::size_t>(count));
+    // The first row of a number counts, as FindRow finds it.
+    for (long row = 0; row < count; ++row)
+        rows.emplace(ColumnText(row, 0), row);
+    return rows;
+}
+
+CAnsatView::MasseValg::MasseValg(CAnsatView& view) : m_view(view)
+{
+    m_view.m_masseValg = true;
+}
+
+CAnsatView::MasseValg::~MasseValg()
+{
+    m_view.m_masseValg = false;
+}
+
 void CAnsatView::FillList()
 {
-    const std::vector<std::string> valgte = CollectSelected();
+    const std::vector<std::string> valgteListe = CollectSelected();
+    const std::unordered_set<std::string> valgte(valgteListe.begin(), valgteListe.end());
+    MasseValg masse(*this);
+    // Drawn once, when the rows are all in.
+    wxWindowUpdateLocker laast(m_liste);
     m_liste->DeleteAllItems();
     m_udland.clear();
     m_sortKolonne = CAnsatListe::NormalizeSort(m_sortKolonne);
@@ -261,13 +294,14 @@ void CAnsatView::FillList()
         m_liste->SetItem(row, 1, W(r.medarbNr));
         m_liste->SetItem(row, 2, W(r.navn));
         m_udland.push_back(r.udland);
-        if (std::find(valgte.begin(), valgte.end(), r.cprNr) != valgte.end())
+        if (valgte.count(r.cprNr) != 0)
         {
             SetSelected(row, true);
             if (valgte.size() == 1)
                 enkeltUdlaending = r.udland;
         }
     }
+    UpdateButtons();
     GetButton(ID_SKIFT_CPR)->Enable(enkeltUdlaending);
     GetButton(ID_SKIFT_CPR)->Show(enkeltUdlaending);
     Layout();
@@ -320,8 +354,11 @@ void CAnsatView::SetSelected(long row, bool selected)
 
 void CAnsatView::SelectAllRows()
 {
-    for (long i = 0; i < m_liste->GetItemCount(); ++i)
-        m_liste->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    {
+        MasseValg masse(*this);
+        for (long i = 0; i < m_liste->GetItemCount(); ++i)
+            m_liste->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
     OnItemChanged();
 }
 
@@ -353,9 +390,11 @@ void CAnsatView::OnGroupSelected(int entry)
     {
     case AnsatGruppe::Ingen: return;
     case AnsatGruppe::Alle:
+    {
+        MasseValg masse(*this);
         for (long row = 0; row < m_liste->GetItemCount(); ++row)
             SetSelected(row, valg.tilvaelg);
-        UpdateButtons();
+    }
         OnItemChanged();
         return;
     case AnsatGruppe::Afdeling:
@@ -390,12 +429,16 @@ void CAnsatView::OnGroupSelected(int entry)
     }
     default: cprNumre = m_ansatte.CprNumreIGruppe(valg.gruppe); break;
     }
-    for (const std::string& cpr : cprNumre)
     {
-        // Terminated employees have no list row.
-        const long row = FindRow(CVaerktoej::FormatCprNr(cpr));
-        if (row >= 0)
-            SetSelected(row, valg.tilvaelg);
+        MasseValg masse(*this);
+        const auto rows = RowsByText();
+        for (const std::string& cpr : cprNumre)
+        {
+            // Terminated employees have no list row.
+            const auto row = rows.find(CVaerktoej::FormatCprNr(cpr));
+            if (row != rows.end())
+                SetSelected(row->second, valg.tilvaelg);
+        }
     }
     OnItemChanged();
 }

@@ -5,6 +5,7 @@
 #include "employees/ui/AnsatKommandoer.h"
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CLoenDatabase;
@@ -54,6 +55,8 @@ public:
     bool SeveralSelected() const { return m_flereValgt; }
     /// First row whose column 0 is exactly the text, or -1.
     long FindRow(const std::string& text) const;
+    /// The first row of each column-0 text, read once for a run of look-ups.
+    std::unordered_map<std::string, long> RowsByText() const;
     void FillList();
     void UpdateButtons();
     int GetSortColumn() const { return m_sortKolonne; }
@@ -87,6 +90,20 @@ public:
     void OnPayslipCommand(AnsatKommando kommando);
 
 private:
+    /// While it lives, selection events of single rows leave the buttons alone: a change
+    /// of many rows updates them once when it is done.
+    class MasseValg
+    {
+    public:
+        explicit MasseValg(CAnsatView& view);
+        ~MasseValg();
+        MasseValg(const MasseValg&) = delete;
+        MasseValg& operator=(const MasseValg&) = delete;
+
+    private:
+        CAnsatView& m_view;
+    };
+
     void CreateControls();
     void CloseOwnFrame();
     void CloseViews(std::initializer_list<int> numbers);
@@ -113,6 +130,7 @@ private:
     bool m_afdelinger = false;
     bool m_flereValgt = false;
     bool m_lukker = false;
+    bool m_masseValg = false;
     std::string m_title;
     std::vector<GruppeEntry> m_entries;
     /// One flag per list row: created as a foreign employee without CPR number.

@@ -190,10 +190,13 @@ void CAnsatView::OnMoveToTerminated()
     if (!uden->empty())
     {
         std::string linjer;
+        const auto raekker = RowsByText();
         for (const std::string& cpr : *uden)
         {
-            const long row = FindRow(CVaerktoej::FormatCprNr(cpr));
-            linjer += cpr + "  " + (row >= 0 ? ColumnText(row, 2) : std::string()) + "\r\n";
+            const auto row = raekker.find(CVaerktoej::FormatCprNr(cpr));
+            const std::string navn =
+                row != raekker.end() ? ColumnText(row->second, 2) : std::string();
+            linjer += cpr + "  " + navn + "\r\n";
         }
         if (!Ask("Følgende medarbejdere har ikke nogen ophørsdato. Skat vil fortsætte med at "
                  "sende skattekort for disse medarbejdere. Afbryd og indsæt en ophørsdato i "

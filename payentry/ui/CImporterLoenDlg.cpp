@@ -14,14 +14,18 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
+#include <wx/progdlg.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 namespace
 {
@@ -635,6 +639,33 @@ void CImporterLoenDlg::OnKoerImport()
     StoreFieldSettings();
     OnFilnavnRettet();
     CImportKoersel koersel(m_db, m_settings, m_periode);
+    // A long run shows how far it has come, and may be stopped: the dialog appears once
+    // the writing has taken half a second.
+    constexpr int kSkala = 1000;
+    std::unique_ptr<wxProgressDialog> fremskridt;
+    std::optional<wxStopWatch> ur;
+    koersel.SetFremskridt([&](std::size_t klar, std::size_t ialt) {
+        if (klar >= ialt)
+        {
+            fremskridt.reset();
+            ur.reset();
+            return true;
+        }
+        if (!fremskridt)
+        {
+            if (!ur)
+                ur.emplace();
+            if (ur->Time() < 500)
+                return true;
+            fremskridt = std::make_unique<wxProgressDialog>(
+                U("Importér løn"), U("Lønoplysningerne importeres..."), kSkala, this,
+                wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_REMAINING_TIME);
+            // The program's cancel button is "Afbryd" everywhere.
+            if (wxWindow* afbryd = fremskridt->FindWindow(wxID_CANCEL))
+                afbryd->SetLabel(U("&Afbryd"));
+        }
+        return fremskridt->Update(static_cast<int>(klar * kSkala / ialt));
+    });
     const bool skrevet = koersel.Koer(*m_current).has_value();
     if (skrevet && m_efterImport)
         m_efterImport();

@@ -250,6 +250,54 @@ TEST_F(MedarbejdereTabelTest, OnlyCurrentRowsAreRecalculatedAndAlignedWithTheTax
     }
 }
 
+TEST_F(MedarbejdereTabelTest, ColumnReadsTakeTheCurrentRowsWholeInOnePassOrEveryRowWhole)
+{
+    const std::string kCpr2 = "0202802346";
+    CMedarbejderData closed = MakeMedarbejder(kSeA, kCpr, false, CDateTime(2026, 1, 31));
+    closed.udbetaling = 100;
+    Add(closed);
+    Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(2026, 2, 28)));
+    Add(MakeMedarbejder(kSeA, kCpr2, true, CDateTime(2026, 2, 28)));
+    Add(MakeMedarbejder(kSeB, kCpr, true, CDateTime(2026, 2, 28)));
+    // computes < 0: not counted.
+    const auto read = [this](const std::string& rest, const platform::db::Params& params,
+                             int computes) {
+        CFakeServices fakes;
+        std::vector<CMedarbejderData> rows;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).ReadColumnsAll({"udbetaling", "slutdato"}, rest,
+                                                             params, rows));
+        if (computes >= 0)
+            EXPECT_EQ(fakes.counts.compute, computes) << "each current row recalculated once";
+        return rows;
+    };
+
+    // A condition of its own (an "or" here) keeps its meaning for the current rows.
+    auto rows = read("where se_nr = ? or se_nr = ? order by slutdato, cpr_nr, se_nr",
+                     {kSeA, kSeB}, 3);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_FALSE(rows[0].nyeste);
+    EXPECT_EQ(rows[0].udbetaling, 100.0);
+    EXPECT_TRUE(rows[0].navn.empty()) << "a closed row: the named columns only";
+    for (std::size_t i = 1; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rows[i].nyeste);
+        EXPECT_EQ(rows[i].navn, "Søren Ærø");
+        EXPECT_EQ(rows[i].udbetaling, CFakeLoenBeregning::kComputedUdbetaling);
+    }
+    EXPECT_EQ(rows[1].cpr_nr + rows[1].se_nr, kCpr + kSeA);
+    EXPECT_EQ(rows[2].cpr_nr + rows[2].se_nr, kCpr + kSeB);
+    EXPECT_EQ(rows[3].cpr_nr + rows[3].se_nr, kCpr2 + kSeA);
+
+    // An employee with two current rows: every row is read whole, as it stands.
+    Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(2026, 3, 31)));
+    rows = read("where se_nr = ? order by slutdato, cpr_nr", {kSeA}, -1);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].navn, "Søren Ærø");
+    EXPECT_EQ(rows[0].udbetaling, 100.0);
+    EXPECT_EQ(rows[3].slutdato, CDateTime(2026, 3, 31));
+}
+
 TEST_F(MedarbejdereTabelTest, NullLaterColumnsReadTheirDefaults)
 {
     struct Case

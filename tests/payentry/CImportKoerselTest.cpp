@@ -216,6 +216,88 @@ TEST_F(ImportKoerselTest, RunCreatesReactivatesAndWritesGroupedLines)
     EXPECT_GT(Nu(kCpr).udbetaling, 0.0);
 }
 
+TEST_F(ImportKoerselTest, ALineJoinsTheFirstEarlierLineOfItsCodeOrItsTextAndType)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Stock("TIME", 1, "Timeløn", 150);
+    auto format = Format({{0}, {1}, {3, 3}, {4, 3}, {5, 3}, {6, -1, true}, {7},
+                          {8, -1, true}, {9, 0}, {10, 0}, {11, 0}});
+    // The type's texts: anything else is type 1.
+    format.felter[6]->sTekst2 = "Fradrag";
+    format.felter[6]->sTekst3 = "Nedslag";
+    format.felter[6]->sTekst4 = "Andet";
+    const std::string linje = "11111111;0101801235;01-01-2024;31-01-2024;31-01-2024;";
+    Fil("SE;CPR;Start;Slut;Disp;Kode;Type;Tekst;Antal;Sats;Beløb\r\n"
+        + linje + ";;Kørsel;10;2;\r\n"         // A: written
+        + linje + "TIME;;;2;;\r\n"              // B: written, the predefined line
+        + linje + ";;Kørsel;5;;\r\n"            // joins A by text
+        + linje + ";Fradrag;Kørsel;1;3;\r\n"    // C: another type, written
+        + linje + "TIME;;Kørsel;3;;\r\n"        // B's code and A's text: A came first
+        + linje + "TIME;;X;4;;\r\n");           // joins B by code
+    m_messages.Expect("1 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 1);
+
+    const auto linjer = Linjer(kCpr, m_jan);
+    ASSERT_EQ(linjer.size(), 3u);
+    // A: 10 + 5 + 3 km at 2 kr.
+    EXPECT_EQ(linjer[0].text, "Kørsel");
+    EXPECT_EQ(linjer[0].kode, 1);
+    EXPECT_EQ(linjer[0].antal, 18.0);
+    EXPECT_EQ(linjer[0].total, 36.0);
+    // B: 2 + 4 hours at the predefined 150 kr.
+    EXPECT_EQ(linjer[1].text, "Timeløn");
+    EXPECT_EQ(linjer[1].antal, 6.0);
+    EXPECT_EQ(linjer[1].total, 900.0);
+    EXPECT_EQ(linjer[2].text, "Kørsel");
+    EXPECT_EQ(linjer[2].kode, 2);
+    EXPECT_EQ(linjer[2].total, 3.0);
+    EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 3);
+}
+
+TEST_F(ImportKoerselTest, StoppingInTheProgressWritesNothingAndACompleteRunReportsTheEnd)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    auto format = Format({{0}, {1}, {3, 3}, {4, 3}, {5, 3}, {8}, {11, 0}, {24}});
+    const std::string jan = ";01-01-2024;31-01-2024;31-01-2024;";
+    Fil("SE;CPR;Start;Slut;Disp;Tekst;Beløb;Navn\r\n"
+        "11111111;0101801235" + jan + "Bonus;100;Ny Navn\r\n"
+        "11111111;0101801235" + jan + "Kørsel;200;\r\n"
+        "11111111;0303803457" + jan + "Bonus;300;\r\n"
+        "11111111;0101801235" + jan + "Tillæg;400;\r\n");
+    std::vector<std::pair<std::size_t, std::size_t>> kald;
+    bool stop = true;
+    const auto koer = [&] {
+        CImportKoersel koersel(&m_db, m_settings, m_periode);
+        koersel.SetFremskridt([&](std::size_t klar, std::size_t ialt) {
+            kald.emplace_back(klar, ialt);
+            return !stop;
+        });
+        return koersel.Koer(format);
+    };
+
+    m_messages.Expect("Importen blev afbrudt, og intet er importeret.");
+    EXPECT_FALSE(koer());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
+    EXPECT_EQ(Raekker("GemImport"), 0);
+    EXPECT_EQ(Raekker("Medarbejdere", "cpr_nr = ?", {kCpr3}), 0) << "no new employee";
+    EXPECT_EQ(Nu(kCpr).navn, "Søren Ærø");
+    ASSERT_GE(kald.size(), 2u);
+    EXPECT_LT(kald.front().first, kald.front().second);
+    EXPECT_EQ(kald.back(), std::make_pair(std::size_t{4}, std::size_t{4})) << "the dialog ends";
+
+    kald.clear();
+    stop = false;
+    m_messages.Expect("2 medarbejdere blev importeret");
+    EXPECT_EQ(koer(), 2);
+    EXPECT_EQ(Raekker("Tillaeg_fradrag"), 4);
+    EXPECT_EQ(Nu(kCpr).navn, "Ny Navn");
+    ASSERT_FALSE(kald.empty());
+    for (std::size_t i = 1; i < kald.size(); ++i)
+        EXPECT_LE(kald[i - 1].first, kald[i].first);
+    EXPECT_EQ(kald.back(), std::make_pair(std::size_t{4}, std::size_t{4}));
+}
+
 TEST_F(ImportKoerselTest, EmployeeWithOnlyClosedPeriodsStopsTheRunAndKeepsEveryRow)
 {
     Gem(Medarbejder(kCpr, m_jan));

@@ -112,6 +112,15 @@ protected:
             list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         view->OnItemChanged();
     }
+    /// The index of the group box entry with the text, or -1.
+    static int Entry(CAnsatView* view, const std::string& text)
+    {
+        const auto& entries = view->GetGruppeEntries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (entries[i].tekst == text)
+                return static_cast<int>(i);
+        return -1;
+    }
     using Texts = std::vector<std::string>;
 
     AnsatKommandoFunktion m_nyLoenperiode;
@@ -347,13 +356,7 @@ TEST_F(AnsatViewTest, SortOrderGroupsAndChoosingForThePayView)
     EXPECT_EQ(Column(view, 1), (Texts{"abc", "9", "10"}));
 
     // Without departments the later entries move up and keep their meaning.
-    const auto& entries = view->GetGruppeEntries();
-    const auto at = [&](const std::string& text) {
-        for (std::size_t i = 0; i < entries.size(); ++i)
-            if (entries[i].tekst == text)
-                return static_cast<int>(i);
-        return -1;
-    };
+    const auto at = [view](const std::string& text) { return Entry(view, text); };
     EXPECT_EQ(view->GetGruppe()->GetCount(), 19u);
     view->OnGroupSelected(at("Tilvælg akkordlønnede"));
     EXPECT_EQ(Column(view, 2, true), (Texts{"Bent", "Carl"}));
@@ -424,4 +427,42 @@ TEST_F(AnsatViewTest, CtrlAMarksEveryRow)
     key.SetEventObject(view->GetList());
     view->GetList()->ProcessWindowEvent(key);
     EXPECT_EQ(Column(view, 2, true), (Texts{"Anna", "Bent", "Carl"}));
+}
+
+TEST_F(AnsatViewTest, GroupChoicesAndARefillKeepTheButtonsInStepWithTheSelection)
+{
+    Add("0101010001", "Anna");
+    Add("4711", "Bent", "2", true);
+    Add("0303030003", "Carl");
+    Db().Execute("update Medarbejdere set afloen_periode = 2 where cpr_nr = ?", {"4711"});
+    // A stopped employee of the group has no row in the list.
+    Db().Execute("update Medarbejdere set stoppet = -1 where cpr_nr = ?", {"0303030003"});
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna", "Bent"}));
+    const auto at = [view](const std::string& text) { return Entry(view, text); };
+    wxButton* skift = view->GetButton(CAnsatView::ID_SKIFT_CPR);
+    wxButton* aarstotaler = view->GetButton(CAnsatView::ID_AARSTOTALER);
+
+    view->OnGroupSelected(at("Tilvælg uge aflønnede"));
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Bent"}));
+    EXPECT_TRUE(skift->IsShown()) << "one foreign employee chosen by group";
+    EXPECT_TRUE(aarstotaler->IsEnabled());
+
+    view->OnGroupSelected(at("Tilvælg månedsaflønnede"));
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Anna", "Bent"}));
+    EXPECT_FALSE(skift->IsShown());
+    EXPECT_FALSE(aarstotaler->IsEnabled());
+
+    view->FillList();
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Anna", "Bent"}));
+    EXPECT_TRUE(view->GetButton(CAnsatView::ID_VAELG)->IsEnabled());
+
+    view->OnGroupSelected(at("Fravælg månedsaflønnede"));
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Bent"}));
+    EXPECT_TRUE(skift->IsShown());
+    view->OnGroupSelected(at("Fravælg alle"));
+    EXPECT_TRUE(Column(view, 2, true).empty());
+    EXPECT_FALSE(skift->IsShown());
+    EXPECT_FALSE(view->GetButton(CAnsatView::ID_VAELG)->IsEnabled());
 }

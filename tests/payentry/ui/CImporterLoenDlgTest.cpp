@@ -17,7 +17,9 @@
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
+#include <wx/progdlg.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 template <>
 class wxExpectModal<CImporterLoenDlg> : public wxExpectModalBase<CImporterLoenDlg>
@@ -176,6 +178,55 @@ TEST_F(ImporterLoenDlgTest, AFormatSetUpInTheDialogImportsAFile)
     CMedarbejderData ny;
     EXPECT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent("11111111", "0101801235", ny));
     EXPECT_EQ(ny.navn, "Ny medarbejder");
+}
+
+TEST_F(ImporterLoenDlgTest, ALongImportShowsItsProgressAndAfbrydThereWritesNothing)
+{
+    auto dlg = Dialog();
+    dlg->OnNytFormat();
+    SetCount(*dlg, 3);
+    SetKind(*dlg, 0, 1);
+    SetKind(*dlg, 1, 8);
+    SetKind(*dlg, 2, 11);
+    Find<wxRadioButton>(*dlg, CImporterLoenDlg::ID_SEMIKOLON)->SetValue(true);
+    dlg->GetCurrent()->bKomma = false;
+    const auto fil = m_folder.File("loen.txt");
+    {
+        // Enough lines that the writing takes well over the half second before the
+        // progress dialog appears.
+        std::ofstream out(fil, std::ios::binary);
+        for (int i = 0; i < 40000; ++i)
+            out << "0101801235;Linje " << i << ";100,00\n";
+    }
+    Find<wxTextCtrl>(*dlg, CImporterLoenDlg::ID_FIL)->ChangeValue(wxString::FromUTF8(fil.string()));
+
+    // The user presses Afbryd in the progress dialog as soon as it shows.
+    bool vist = false;
+    wxTimer ur;
+    ur.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* fremskridt = dynamic_cast<wxGenericProgressDialog*>(w);
+                fremskridt != nullptr && fremskridt->IsShown() && !vist)
+            {
+                vist = true;
+                wxCommandEvent afbryd(wxEVT_BUTTON, wxID_CANCEL);
+                fremskridt->ProcessWindowEvent(afbryd);
+            }
+    });
+    ur.Start(100);
+    m_messages.Expect("Importen blev afbrudt, og intet er importeret.");
+    dlg->OnKoerImport();
+    ur.Stop();
+    EXPECT_TRUE(vist);
+    EXPECT_TRUE(m_messages.AllShown());
+    CMedarbejderData ny;
+    EXPECT_FALSE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent("11111111", "0101801235", ny))
+        << "not even the new employee";
+    std::vector<CTillaegFradragData> linjer;
+    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod("0101801235", "11111111", {}, linjer);
+    EXPECT_TRUE(linjer.empty());
+    for (wxWindow* w : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxGenericProgressDialog*>(w), nullptr) << "the dialog is gone";
 }
 
 TEST_F(ImporterLoenDlgTest, OkStoresTheFormatsAndAfbrydDropsThem)
