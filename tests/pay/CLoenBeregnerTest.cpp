@@ -174,6 +174,64 @@ TEST_F(LoenBeregnerTest, ASkatRoundsTheBaseToTensAndTheTaxUp)
     }
 }
 
+TEST_F(LoenBeregnerTest, ASkatDeductionForEveryPeriodTypeAndMixedCounts)
+{
+    // Each card amount differs from the others and from any multiple of them that a case
+    // uses, so a count multiplied by another period's amount changes the result.
+    struct Case
+    {
+        const char* name;
+        int afloenPeriode;
+        std::uint8_t md, fjorten, uge, dag;
+        double grundfradrag, traekgrundlag, aSkat;
+    };
+    // A-income 30,000 (no ATP, no AM contribution); tax base = 30,000 - deduction, in whole
+    // tens; A-tax = ceil(base x 38 x 0.01).
+    const Case cases[] = {
+        // 30,000 - 4,321.40 = 25,678.60 -> 25,670; x 0.38 = 9,754.60 -> 9,755.
+        {"month", 0, 1, 0, 0, 0, 4321.40, 25670, 9755},
+        // 30,000 - 1,987.30 = 28,012.70 -> 28,010; x 0.38 = 10,643.80 -> 10,644.
+        {"14 days", 1, 0, 1, 0, 0, 1987.30, 28010, 10644},
+        // 30,000 - 993.70 = 29,006.30 -> 29,000; x 0.38 = 11,020.
+        {"week", 2, 0, 0, 1, 0, 993.70, 29000, 11020},
+        // 30,000 - 142.90 = 29,857.10 -> 29,850; x 0.38 = 11,343.
+        {"day", 3, 0, 0, 0, 1, 142.90, 29850, 11343},
+        // 2 x 1,987.30 = 3,974.60; 30,000 - 3,974.60 = 26,025.40 -> 26,020 -> 9,887.60 -> 9,888.
+        {"two 14-day", 1, 0, 2, 0, 0, 3974.60, 26020, 9888},
+        // 2 x 993.70 + 3 x 142.90 = 1,987.40 + 428.70 = 2,416.10; 27,583.90 -> 27,580;
+        // x 0.38 = 10,480.40 -> 10,481.
+        {"weeks and days", 2, 0, 0, 2, 3, 2416.10, 27580, 10481},
+        // 4,321.40 + 1,987.30 + 993.70 + 142.90 = 7,445.30; 22,554.70 -> 22,550 -> 8,569.
+        {"one of each", 0, 1, 1, 1, 1, 7445.30, 22550, 8569},
+        // 5 x 142.90 = 714.50; 29,285.50 -> 29,280; x 0.38 = 11,126.40 -> 11,127.
+        {"five days", 3, 0, 0, 0, 5, 714.50, 29280, 11127},
+        // No count: the whole income is taxed; 30,000 x 0.38 = 11,400.
+        {"no deduction", 0, 0, 0, 0, 0, 0, 30000, 11400},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.indkomsttype = 2;
+        m.atp_beret = false;
+        m.afloen_periode = c.afloenPeriode;
+        m.md_fradrag = 4321.40;
+        m._14dage_fradrag = 1987.30;
+        m.uge_fradrag = 993.70;
+        m.dag_fradrag = 142.90;
+        m.antal_md_fradrag = c.md;
+        m.antal_14dage_fradrag = c.fjorten;
+        m.antal_uge_fradrag = c.uge;
+        m.antal_dag_fradrag = c.dag;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.a_indkomst, 30000);
+        EXPECT_NEAR(m.grundfradrag, c.grundfradrag, 0.001);
+        EXPECT_DOUBLE_EQ(m.traekgrundlag, c.traekgrundlag);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
+        EXPECT_DOUBLE_EQ(m.udbetaling, 30000 - c.aSkat);
+    }
+}
+
 TEST_F(LoenBeregnerTest, AmBidragLeavesOutNonAmAdditionsAndDailyBenefits)
 {
     CMedarbejderData m = Medarbejder();
