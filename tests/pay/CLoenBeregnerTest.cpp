@@ -232,6 +232,62 @@ TEST_F(LoenBeregnerTest, ASkatDeductionForEveryPeriodTypeAndMixedCounts)
     }
 }
 
+TEST_F(LoenBeregnerTest, RoundingOnBothSidesOfEveryBoundary)
+{
+    // AM contribution and SP half up to whole kroner, the tax base down to whole tens and
+    // the A-tax up to whole kroner: each boundary with a case just below and one on it or
+    // just above. No ATP, so the AM base is the pay.
+    struct Case
+    {
+        const char* name;
+        int indkomsttype;
+        CDateTime start, slut;
+        double pay, pct;
+        double ambi, mp, traekgrundlag, aSkat;
+    };
+    const CDateTime jan(2024, 1, 1), jan31(2024, 1, 31);
+    // SP is paid in periods before June 2004.
+    const CDateTime jan03(2003, 1, 1), jan03end(2003, 1, 31);
+    const Case cases[] = {
+        // 8 % of 10,006.24 = 800.4992 -> 800; of 10,006.25 = 800.50 -> 801; of 10,006.38 =
+        // 800.5104 -> 801. Tax base 10,006.24 - 800 = 9,206.24 -> 9,200, x 0.38 = 3,496.
+        {"AM below a half", 0, jan, jan31, 10006.24, 38, 800, 0, 9200, 3496},
+        // 10,006.25 - 801 = 9,205.25 -> 9,200.
+        {"AM at a half", 0, jan, jan31, 10006.25, 38, 801, 0, 9200, 3496},
+        {"AM above a half", 0, jan, jan31, 10006.38, 38, 801, 0, 9200, 3496},
+        // AM 803.9992 -> 804 for 10,049.99: SP 1 % = 100.4999 -> 100; for 10,050.00:
+        // AM 804, SP 100.50 -> 101. Tax bases 10,049.99 - 804 - 100 = 9,145.99 -> 9,140 and
+        // 10,050 - 804 - 101 = 9,145 -> 9,140; x 0.38 = 3,473.20 -> 3,474.
+        {"SP below a half", 0, jan03, jan03end, 10049.99, 38, 804, 100, 9140, 3474},
+        {"SP at a half", 0, jan03, jan03end, 10050.00, 38, 804, 101, 9140, 3474},
+        // Without AM contribution: 10,009.99 -> 10,000 and 10,010.00 -> 10,010; 10,000 x 38 %
+        // is exactly 3,800 and stays; 10,010 x 38 % = 3,803.80 -> 3,804.
+        {"tens below", 2, jan, jan31, 10009.99, 38, 0, 0, 10000, 3800},
+        {"tens on", 2, jan, jan31, 10010.00, 38, 0, 0, 10010, 3804},
+        // 10,000 x 38.01 % = 3,801 exactly; 10,000 x 38.011 % = 3,801.10 -> 3,802.
+        {"whole tax", 2, jan, jan31, 10000, 38.01, 0, 0, 10000, 3801},
+        {"tax just above", 2, jan, jan31, 10000, 38.011, 0, 0, 10000, 3802},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.indkomsttype = c.indkomsttype;
+        m.startdato = c.start;
+        m.slutdato = c.slut;
+        m.dispdato = c.slut;
+        m.atp_beret = false;
+        m.antal_md_fradrag = 0;
+        m.fast_lon = c.pay;
+        m.traekprocent = c.pct;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.ambi, c.ambi);
+        EXPECT_DOUBLE_EQ(m.mp, c.mp);
+        EXPECT_DOUBLE_EQ(m.traekgrundlag, c.traekgrundlag);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
+    }
+}
+
 TEST_F(LoenBeregnerTest, AmBidragLeavesOutNonAmAdditionsAndDailyBenefits)
 {
     CMedarbejderData m = Medarbejder();
