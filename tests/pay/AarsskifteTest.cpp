@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
 using platform::CDateTime;
 using platform::ui::Answer;
 using testsupport::kCpr;
@@ -59,6 +63,93 @@ TEST_F(AarsskifteTest, CalendarYearConvertsBenefitValues)
         EXPECT_DOUBLE_EQ(r.fritlf, c.wantFritlf);
         EXPECT_EQ(r.a_indkomst_til_dato_sidste_periode, 0);
     }
+}
+
+TEST_F(AarsskifteTest, CalendarYearResetsEveryToDatePairAndKeepsTheOthers)
+{
+    using Sum = double CMedarbejderData::*;
+    using D = CMedarbejderData;
+    // Every year-to-date sum with its value through the last period.
+    const std::pair<Sum, Sum> reset[] = {
+        {&D::udbetaling_til_dato, &D::udbetaling_til_dato_sidste_periode},
+        {&D::ferie_lon_til_dato, &D::ferie_lon_til_dato_sidste_periode},
+        {&D::a_indkomst_til_dato, &D::a_indkomst_til_dato_sidste_periode},
+        {&D::a_skat_til_dato, &D::a_skat_til_dato_sidste_periode},
+        {&D::b_indkomst_til_dato, &D::b_indkomst_til_dato_sidste_periode},
+        {&D::timer_til_dato, &D::timer_til_dato_sidste_periode},
+        {&D::tillaeg_efter_skat_til_dato, &D::tillaeg_efter_skat_til_dato_sidste_periode},
+        {&D::koersel_til_dato, &D::koersel_til_dato_sidste_periode},
+        {&D::kilometer_til_dato, &D::kilometer_til_dato_sidste_periode},
+        {&D::fradrag_efter_skat_til_dato, &D::fradrag_efter_skat_til_dato_sidste_periode},
+        {&D::kapitalpension_til_dato, &D::kapitalpension_til_dato_sidste_periode},
+        {&D::pens_til_dato, &D::pens_til_dato_sidste_periode},
+        {&D::jubigrat_til_dato, &D::jubigrat_til_dato_sidste_periode},
+        {&D::fratraed_godtg_til_dato, &D::fratraed_godtg_til_dato_sidste_periode},
+        {&D::amp_til_dato, &D::amp_til_dato_sidste_periode},
+        {&D::ambi_til_dato, &D::ambi_til_dato_sidste_periode},
+        {&D::saerlig_indkomst_til_dato, &D::saerlig_indkomst_til_dato_sidste_periode},
+        {&D::kostlogi_til_dato, &D::kostlogi_til_dato_sidste_periode},
+        {&D::bestyr_til_dato, &D::bestyr_til_dato_sidste_periode},
+        {&D::ejambi_til_dato, &D::ejambi_til_dato_sidste_periode},
+        {&D::mp_til_dato, &D::mp_til_dato_sidste_periode},
+        {&D::mpf_til_dato, &D::mpf_til_dato_sidste_periode},
+        {&D::mpsyg_til_dato, &D::mpsyg_til_dato_sidste_periode},
+        {&D::fribil_til_dato, &D::fribil_til_dato_sidste_periode},
+        {&D::lonindhold_til_dato, &D::lonindhold_til_dato_sidste_periode},
+        {&D::b_indk_ejam_til_dato, &D::b_indk_ejam_til_dato_sidste_periode},
+        {&D::fritlf_til_dato, &D::fritlf_til_dato_sidste_periode},
+        {&D::multimedie_til_dato, &D::multimedie_til_dato_sidste_periode},
+        {&D::sundhed_til_dato, &D::sundhed_til_dato_sidste_periode},
+        {&D::frikort_rest, &D::frikort_rest_sidste_periode},
+    };
+    const Sum alsoReset[] = {&D::dagpenge, &D::mpsyg_grund};
+    // ATP and holiday pay have resets of their own; S&H, free choice and the garnishment
+    // balance run on.
+    const Sum kept[] = {&D::atp_til_dato,        &D::atp_til_dato_sidste_periode,
+                        &D::feriepenge_til_dato, &D::feriepenge_til_dato_sidste_periode,
+                        &D::feriepes_til_dato,   &D::feriepes_til_dato_sidste_periode,
+                        &D::sh_til_dato,         &D::sh_til_dato_sidste_periode,
+                        &D::fv_til_dato,         &D::fv_til_dato_sidste_periode,
+                        &D::off_rest,            &D::off_rest_sidste_periode};
+
+    const Loenperiode dec = Periode(2024, 12, 1, 2024, 12, 31);
+    const Loenperiode jan = Periode(2025, 1, 1, 2025, 1, 31);
+    CMedarbejderData r = Medarbejder(kCpr, dec);
+    // No two values alike and none zero, so a member left out or swapped shows.
+    double value = 100.25;
+    for (const auto& [sum, sidste] : reset)
+    {
+        r.*sum = value += 1;
+        r.*sidste = value += 1;
+    }
+    for (Sum sum : alsoReset)
+        r.*sum = value += 1;
+    r.ndagp_til_dato = 7;
+    r.ndagp = 3;
+    std::vector<double> keptBefore;
+    for (Sum sum : kept)
+        keptBefore.push_back(r.*sum = value += 1);
+
+    CMedarbejdereTabel tabel(&m_db);
+    aarsskifte::NytKalenderaar(tabel, r, dec, jan);
+    for (std::size_t i = 0; i < std::size(reset); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.*reset[i].first, 0);
+        EXPECT_EQ(r.*reset[i].second, 0);
+    }
+    for (Sum sum : alsoReset)
+        EXPECT_EQ(r.*sum, 0);
+    EXPECT_EQ(r.ndagp_til_dato, 0);
+    EXPECT_EQ(r.ndagp, 0);
+    for (std::size_t i = 0; i < std::size(kept); ++i)
+        EXPECT_EQ(r.*kept[i], keptBefore[i]) << "kept member " << i;
+
+    // Within one calendar year nothing is reset.
+    CMedarbejderData nov = Medarbejder(kCpr, Periode(2024, 11, 1, 2024, 11, 30));
+    nov.kilometer_til_dato_sidste_periode = 18000;
+    aarsskifte::NytKalenderaar(tabel, nov, Periode(2024, 11, 1, 2024, 11, 30), dec);
+    EXPECT_EQ(nov.kilometer_til_dato_sidste_periode, 18000);
 }
 
 TEST_F(AarsskifteTest, CalendarYearOfDispositionDatesWithBrugdisp)

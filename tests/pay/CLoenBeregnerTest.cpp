@@ -174,6 +174,120 @@ TEST_F(LoenBeregnerTest, ASkatRoundsTheBaseToTensAndTheTaxUp)
     }
 }
 
+TEST_F(LoenBeregnerTest, ASkatDeductionForEveryPeriodTypeAndMixedCounts)
+{
+    // Each card amount differs from the others and from any multiple of them that a case
+    // uses, so a count multiplied by another period's amount changes the result.
+    struct Case
+    {
+        const char* name;
+        int afloenPeriode;
+        std::uint8_t md, fjorten, uge, dag;
+        double grundfradrag, traekgrundlag, aSkat;
+    };
+    // A-income 30,000 (no ATP, no AM contribution); tax base = 30,000 - deduction, in whole
+    // tens; A-tax = ceil(base x 38 x 0.01).
+    const Case cases[] = {
+        // 30,000 - 4,321.40 = 25,678.60 -> 25,670; x 0.38 = 9,754.60 -> 9,755.
+        {"month", 0, 1, 0, 0, 0, 4321.40, 25670, 9755},
+        // 30,000 - 1,987.30 = 28,012.70 -> 28,010; x 0.38 = 10,643.80 -> 10,644.
+        {"14 days", 1, 0, 1, 0, 0, 1987.30, 28010, 10644},
+        // 30,000 - 993.70 = 29,006.30 -> 29,000; x 0.38 = 11,020.
+        {"week", 2, 0, 0, 1, 0, 993.70, 29000, 11020},
+        // 30,000 - 142.90 = 29,857.10 -> 29,850; x 0.38 = 11,343.
+        {"day", 3, 0, 0, 0, 1, 142.90, 29850, 11343},
+        // 2 x 1,987.30 = 3,974.60; 30,000 - 3,974.60 = 26,025.40 -> 26,020 -> 9,887.60 -> 9,888.
+        {"two 14-day", 1, 0, 2, 0, 0, 3974.60, 26020, 9888},
+        // 2 x 993.70 + 3 x 142.90 = 1,987.40 + 428.70 = 2,416.10; 27,583.90 -> 27,580;
+        // x 0.38 = 10,480.40 -> 10,481.
+        {"weeks and days", 2, 0, 0, 2, 3, 2416.10, 27580, 10481},
+        // 4,321.40 + 1,987.30 + 993.70 + 142.90 = 7,445.30; 22,554.70 -> 22,550 -> 8,569.
+        {"one of each", 0, 1, 1, 1, 1, 7445.30, 22550, 8569},
+        // 5 x 142.90 = 714.50; 29,285.50 -> 29,280; x 0.38 = 11,126.40 -> 11,127.
+        {"five days", 3, 0, 0, 0, 5, 714.50, 29280, 11127},
+        // No count: the whole income is taxed; 30,000 x 0.38 = 11,400.
+        {"no deduction", 0, 0, 0, 0, 0, 0, 30000, 11400},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.indkomsttype = 2;
+        m.atp_beret = false;
+        m.afloen_periode = c.afloenPeriode;
+        m.md_fradrag = 4321.40;
+        m._14dage_fradrag = 1987.30;
+        m.uge_fradrag = 993.70;
+        m.dag_fradrag = 142.90;
+        m.antal_md_fradrag = c.md;
+        m.antal_14dage_fradrag = c.fjorten;
+        m.antal_uge_fradrag = c.uge;
+        m.antal_dag_fradrag = c.dag;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.a_indkomst, 30000);
+        EXPECT_NEAR(m.grundfradrag, c.grundfradrag, 0.001);
+        EXPECT_DOUBLE_EQ(m.traekgrundlag, c.traekgrundlag);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
+        EXPECT_DOUBLE_EQ(m.udbetaling, 30000 - c.aSkat);
+    }
+}
+
+TEST_F(LoenBeregnerTest, RoundingOnBothSidesOfEveryBoundary)
+{
+    // AM contribution and SP half up to whole kroner, the tax base down to whole tens and
+    // the A-tax up to whole kroner: each boundary with a case just below and one on it or
+    // just above. No ATP, so the AM base is the pay.
+    struct Case
+    {
+        const char* name;
+        int indkomsttype;
+        CDateTime start, slut;
+        double pay, pct;
+        double ambi, mp, traekgrundlag, aSkat;
+    };
+    const CDateTime jan(2024, 1, 1), jan31(2024, 1, 31);
+    // SP is paid in periods before June 2004.
+    const CDateTime jan03(2003, 1, 1), jan03end(2003, 1, 31);
+    const Case cases[] = {
+        // 8 % of 10,006.24 = 800.4992 -> 800; of 10,006.25 = 800.50 -> 801; of 10,006.38 =
+        // 800.5104 -> 801. Tax base 10,006.24 - 800 = 9,206.24 -> 9,200, x 0.38 = 3,496.
+        {"AM below a half", 0, jan, jan31, 10006.24, 38, 800, 0, 9200, 3496},
+        // 10,006.25 - 801 = 9,205.25 -> 9,200.
+        {"AM at a half", 0, jan, jan31, 10006.25, 38, 801, 0, 9200, 3496},
+        {"AM above a half", 0, jan, jan31, 10006.38, 38, 801, 0, 9200, 3496},
+        // AM 803.9992 -> 804 for 10,049.99: SP 1 % = 100.4999 -> 100; for 10,050.00:
+        // AM 804, SP 100.50 -> 101. Tax bases 10,049.99 - 804 - 100 = 9,145.99 -> 9,140 and
+        // 10,050 - 804 - 101 = 9,145 -> 9,140; x 0.38 = 3,473.20 -> 3,474.
+        {"SP below a half", 0, jan03, jan03end, 10049.99, 38, 804, 100, 9140, 3474},
+        {"SP at a half", 0, jan03, jan03end, 10050.00, 38, 804, 101, 9140, 3474},
+        // Without AM contribution: 10,009.99 -> 10,000 and 10,010.00 -> 10,010; 10,000 x 38 %
+        // is exactly 3,800 and stays; 10,010 x 38 % = 3,803.80 -> 3,804.
+        {"tens below", 2, jan, jan31, 10009.99, 38, 0, 0, 10000, 3800},
+        {"tens on", 2, jan, jan31, 10010.00, 38, 0, 0, 10010, 3804},
+        // 10,000 x 38.01 % = 3,801 exactly; 10,000 x 38.011 % = 3,801.10 -> 3,802.
+        {"whole tax", 2, jan, jan31, 10000, 38.01, 0, 0, 10000, 3801},
+        {"tax just above", 2, jan, jan31, 10000, 38.011, 0, 0, 10000, 3802},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.indkomsttype = c.indkomsttype;
+        m.startdato = c.start;
+        m.slutdato = c.slut;
+        m.dispdato = c.slut;
+        m.atp_beret = false;
+        m.antal_md_fradrag = 0;
+        m.fast_lon = c.pay;
+        m.traekprocent = c.pct;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.ambi, c.ambi);
+        EXPECT_DOUBLE_EQ(m.mp, c.mp);
+        EXPECT_DOUBLE_EQ(m.traekgrundlag, c.traekgrundlag);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
+    }
+}
+
 TEST_F(LoenBeregnerTest, AmBidragLeavesOutNonAmAdditionsAndDailyBenefits)
 {
     CMedarbejderData m = Medarbejder();

@@ -296,4 +296,179 @@ TEST_F(StatSumTest, CorrectionsSurviveAndExtractsAddUpWithOwnRowsInPlaceOfRunWid
     EXPECT_DOUBLE_EQ(g.vaerdier[g.Find(23, true)].ialt, 2 * 12 * 30000.0 - 100.0);
 }
 
+TEST_F(StatSumTest, EveryBuiltInSumAndPayExtractTakesEachTermOnce)
+{
+    // Two payslips whose source columns all differ, March and April 2023 after an earlier
+    // part of the year (non-zero year to date before March), so a dropped, doubled or
+    // swapped term changes a sum.
+    CMedarbejdereTabel tabel(&m_db);
+    auto payslip = [&](int month, bool nyeste, auto fill) {
+        CMedarbejderData m = testsupport::MakeMedarbejder(
+            kSeA, kCpr, nyeste, CDateTime(2023, month, CDateTime::DaysInMonth(2023, month)));
+        fill(m);
+        ASSERT_TRUE(tabel.Save(m, true));
+    };
+    payslip(3, false, [](CMedarbejderData& m) {
+        m.antal_timer = 160.5;
+        m.atp_aud_timer = 150.25;
+        m.fast_lon = 30000;
+        m.time_lon = 1500;
+        m.akkord_lon = 900;
+        m.ferie_lon = 30100.5;
+        m.atp = 11;
+        m.amp_egen = 120;
+        m.kapital_egen = 1300;
+        m.pens_egen = 14000;
+        m.amp_firma = 150;
+        m.kapital_firma = 1600;
+        m.pens_firma = 17000;
+        m.dagpenge = 310;
+        m.sh_til_beskat = 401;
+        m.sh_ubeskat_til_beskat = 4020;
+        m.feriepenge = 40300;
+        m.fv_til_beskat = 5;
+        m.fv_ubeskat_til_beskat = 50;
+        m.fv = 600;
+        m.sh = 7000;
+        m.stBedBeloeb = 80;
+        m.a_indkomst_til_dato_sidste_periode = 60000;
+        m.a_indkomst = 29000;
+        m.fratraed_godtg_til_dato_sidste_periode = 6000;
+        m.fratraed_godtg = 2000;
+        m.jubigrat_til_dato_sidste_periode = 3000;
+        m.jubigrat = 4000;
+        m.fribil_til_dato_sidste_periode = 100;
+        m.fribil = 10;
+        m.kostlogi_til_dato_sidste_periode = 2000;
+        m.kostlogi = 200;
+        m.sundhed_til_dato_sidste_periode = 3;
+        m.sundhed = 30;
+        m.multimedie_til_dato_sidste_periode = 40000;
+        m.multimedie = 400;
+    });
+    payslip(4, true, [](CMedarbejderData& m) {
+        m.antal_timer = 100;
+        m.atp_aud_timer = 120.75;
+        m.fast_lon = 31000;
+        m.time_lon = 1700;
+        m.akkord_lon = 800;
+        m.ferie_lon = 30200.25;
+        m.atp = 13;
+        m.amp_egen = 220;
+        m.kapital_egen = 2300;
+        m.pens_egen = 24000;
+        m.amp_firma = 250;
+        m.kapital_firma = 2600;
+        m.pens_firma = 27000;
+        m.dagpenge = 320;
+        m.sh_til_beskat = 402;
+        m.sh_ubeskat_til_beskat = 4040;
+        m.feriepenge = 40600;
+        m.fv_til_beskat = 6;
+        m.fv_ubeskat_til_beskat = 60;
+        m.fv = 700;
+        m.sh = 8000;
+        m.stBedBeloeb = 90;
+        // March's A-income to date: 60,000 + 29,000 + 40,300 + 401 + 4,020 + 5 + 50.
+        m.a_indkomst_til_dato_sidste_periode = 133776;
+        m.a_indkomst = 29500;
+        m.fratraed_godtg_til_dato_sidste_periode = 8000;
+        m.fratraed_godtg = 5000;
+        m.jubigrat_til_dato_sidste_periode = 7000;
+        m.jubigrat = 600;
+        m.fribil_til_dato_sidste_periode = 110;
+        m.fribil = 11;
+        m.kostlogi_til_dato_sidste_periode = 2200;
+        m.kostlogi = 220;
+        m.sundhed_til_dato_sidste_periode = 33;
+        m.sundhed = 33;
+        m.multimedie_til_dato_sidste_periode = 40400;
+        m.multimedie = 440;
+    });
+
+    struct Felt
+    {
+        int felt;
+        double before2024, from2024;
+    };
+    const Felt felter[] = {
+        // A-income to date on April 133,776 + 29,500 + 40,600 + 402 + 4,040 + 6 + 60 =
+        // 208,384, less 60,000 before March; gratuities over 8,000 to date: April
+        // 13,000 + 7,600 - 8,000 = 12,600, before March 6,000 + 3,000 - 8,000 = 1,000;
+        // 148,384 - (12,600 - 1,000) = 136,784.
+        {10, 136784, 136784},
+        // (13,000 - 6,000) + (7,600 - 3,000).
+        {11, 11600, 11600},
+        // 30,100.50 + 30,200.25.
+        {13, 60300.75, 60300.75},
+        // Benefits to date on April less before March: fribil 121 - 100, kostlogi
+        // 2,420 - 2,000, sundhed 66 - 3, multimedie 40,840 - 40,000.
+        {15, 21 + 420 + 63 + 840, 21 + 420 + 63 + 840},
+        // ATP + own pensions: 11 + 120 + 1,300 + 14,000 + 13 + 220 + 2,300 + 24,000.
+        {121, 41964, 41964},
+        // The employer pays two thirds of ATP: 2 x 11 + 150 + 1,600 + 17,000
+        // + 2 x 13 + 250 + 2,600 + 27,000.
+        {122, 48648, 48648},
+        {22, 630, 630},
+        // Before 2024 S/H with the holiday pay: 401 + 4,020 + 40,300 + 402 + 4,040 + 40,600;
+        // from 2024 the holiday pay alone: 40,300 + 40,600.
+        {24, 89763, 80900},
+        // Before 2024 free choice alone: 5 + 50 + 6 + 60; from 2024 with S/H:
+        // 121 + 401 + 4,020 + 402 + 4,040.
+        {29, 121, 8984},
+        // Savings fv + sh: 600 + 7,000 + 700 + 8,000.
+        {929, 16300, 16300},
+    };
+    // The pay extracts, each to a field of its own: hours are the larger of pay hours and
+    // ATP hours per payslip (160.5 + 120.75).
+    const std::pair<int, int> udtraek[] = {{27, CStatudtrData::kNormalTimer},
+                                           {35, CStatudtrData::kAtpTimer},
+                                           {37, CStatudtrData::kFastLoen},
+                                           {91, CStatudtrData::kTimeloen},
+                                           {132, CStatudtrData::kAkkordloen}};
+    const double udtraekVaerdi[] = {281.25, 271, 61000, 3200, 1700};
+
+    for (const int aar : {2023, 2024})
+    {
+        SCOPED_TRACE(aar);
+        const CStatinfoData run = Run(0, aar);
+        for (const auto& [felt, type] : udtraek)
+        {
+            CStatudtrData d;
+            d.statid = run.id;
+            d.felt = felt;
+            d.type = type;
+            m_statudtr.Save(d, true);
+        }
+        CStatcprData spell;
+        spell.id = 1;
+        spell.statid = run.id;
+        spell.cpr_nr = kCpr;
+        spell.startopr = CDateTime(2023, 3, 1);
+        spell.slutopr = CDateTime(2023, 4, 30);
+        CStatistikKoder koder;
+        FillStatistikKoder(koder, run);
+        CStatSumTabeller tabeller(&m_db);
+        SumStatistikKoder(koder, run, spell, tabeller);
+        const CStatFeltListe& g = koder.generel;
+        for (const Felt& f : felter)
+        {
+            // 0024 is a field of the hourly list alone; both lists take the same sums.
+            const CStatFeltListe& liste = f.felt == 24 ? koder.time : g;
+            const int i = liste.Find(f.felt, true);
+            ASSERT_GE(i, 0) << f.felt;
+            EXPECT_NEAR(liste.vaerdier[i].udtr, aar < 2024 ? f.before2024 : f.from2024, 0.001)
+                << "field " << f.felt;
+        }
+        if (aar >= 2024)
+            EXPECT_DOUBLE_EQ(g.vaerdier[g.Find(28, true)].udtr, 170);
+        for (std::size_t n = 0; n < std::size(udtraek); ++n)
+        {
+            const int i = g.Find(udtraek[n].first, true);
+            ASSERT_GE(i, 0) << udtraek[n].first;
+            EXPECT_DOUBLE_EQ(g.vaerdier[i].udtr, udtraekVaerdi[n]) << "field " << udtraek[n].first;
+        }
+    }
+}
+
 } // namespace

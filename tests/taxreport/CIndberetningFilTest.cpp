@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 using platform::CDateTime;
 using platform::text::PadRight;
 
@@ -258,6 +261,162 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     ASSERT_EQ(firmaer.size(), 2u);
     EXPECT_EQ(firmaer[0].ident, ident + "0002");
     EXPECT_EQ(firmaer[1].ident, ident + "0004");
+}
+
+/// The amounts of the 6001 records of a file by CPR number, income code of the 6000
+/// record before them and field number, e.g. "0101801111/0000/13".
+std::map<std::string, double> Beloeb6001(const std::string& file)
+{
+    std::map<std::string, double> beloeb;
+    std::string cpr, kode;
+    std::size_t pos = 0;
+    while (pos < file.size())
+    {
+        const std::size_t end = file.find("\r\n", pos);
+        const std::string body = file.substr(pos + 7, end - pos - 7);
+        pos = end + 2;
+        if (body.compare(0, 4, "6000") == 0)
+        {
+            cpr = body.substr(12, 10);
+            kode = body.substr(74, 4);
+        }
+        else if (body.compare(0, 4, "6001") == 0)
+        {
+            const double v = std::stod(body.substr(8, 10) + "." + body.substr(18, 6));
+            beloeb[cpr + "/" + kode + "/" + std::to_string(std::stoi(body.substr(4, 4)))] =
+                body[24] == '-' ? -v : v;
+        }
+    }
+    return beloeb;
+}
+
+TEST_F(IndberetningFilTest, EveryAmountFieldTakesItsOwnColumns)
+{
+    // Every source column holds a value no other column holds and none is 0, so a term
+    // dropped, doubled or taken from another column changes a field.
+    CMedarbejderData a = Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 30));
+    a.a_indkomst = 30011;
+    a.ejambi = 1021;
+    a.feriepenge = 302;
+    a.sh_til_beskat = 403;
+    a.sh_ubeskat_til_beskat = 504;
+    a.mpsyg = 5;
+    a.fv_til_beskat = 606;
+    a.fv_ubeskat_til_beskat = 707;
+    a.mpsyg_grund = 37;
+    a.dagpenge = 48;
+    a.rejse = 59;
+    a.koersel = 61;
+    a.a_skat = 9000;
+    a.fv_beskat_a_skat = 11;
+    a.fv_ubeskat_a_skat = 12;
+    a.bogf_ferie_a_skat = 13;
+    a.sh_beskat_a_skat = 14;
+    a.sh_ubeskat_a_skat = 15;
+    a.ambi = 2400;
+    a.fv_beskat_ambi = 21;
+    a.fv_ubeskat_ambi = 22;
+    a.bogf_ambi_ferie = 23;
+    a.sh_beskat_ambi = 24;
+    a.sh_ubeskat_ambi = 25;
+    a.mp = 31;
+    a.mpf = 32;
+    a.fribil = 1901;
+    a.multimedie = 2002;
+    a.kostlogi = 2103;
+    a.sundhed = 2604;
+    a.b_indkomst = 3605;
+    a.b_indk_ejam = 3806;
+    a.atp = 97;
+    a.atpsats = 1;
+    a.felt50 = 5007;
+    a.felt51 = 5108;
+    a.felt52 = 5209;
+    a.felt53 = 5310;
+    a.felt55 = 5511;
+    a.fritlf = 5412;
+    a.jubigrat = 700;
+    a.fratraed_godtg = 600;
+    a.amp_egen = 140;
+    a.pens_egen = 1400;
+    a.kapital_egen = 14000;
+    a.amp_firma = 180;
+    a.pens_firma = 1800;
+    a.kapital_firma = 18000;
+    a.bogf_ferie = 2020;
+    a.bogf_optj_ferie = 2121;
+    Save(a);
+    // The employer pays the holiday pay itself: it leaves the A-income and is reported as
+    // earned holiday pay.
+    CMedarbejderData b = Row(kSeA, "0404804444", "Bo", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 30));
+    b.a_indkomst = 20000;
+    b.feriepenge = 1234;
+    b.bogf_optj_ferie = 2468;
+    b.bogf_ferie = 1357;
+    Save(b);
+    CMedarbejdereExtraData bExtra;
+    bExtra.SetFromMedarbejder(b);
+    bExtra.feriepengeUdbetaler = "egen";
+    ASSERT_TRUE(m_extra.Save(bExtra, true));
+
+    const int id = MakeReport();
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto path = m_folder.File("eIndkomst.txt");
+    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+                                CDateTime(2026, 12, 14, 10, 11, 12)));
+    const std::map<std::string, double> want = {
+        // Sick-pay SP base and daily benefits, travel allowance and mileage under their
+        // own income codes.
+        {"0101801111/0103/14", 37},
+        {"0101801111/0104/14", 48},
+        {"0101801111/0108/48", 59},
+        {"0101801111/0109/48", 61},
+        // 30,011 - 1,021 + 302 + 403 + 504 - 5 + 606 + 707.
+        {"0101801111/0000/13", 31507},
+        // AM-free A-income less SP base and daily benefits: 1,021 - (37 + 48).
+        {"0101801111/0000/14", 936},
+        // 9,000 + 11 + 12 + 13 + 14 + 15.
+        {"0101801111/0000/15", 9065},
+        // 2,400 + 21 + 22 + 23 + 24 + 25.
+        {"0101801111/0000/16", 2515},
+        {"0101801111/0000/19", 1901},
+        {"0101801111/0000/20", 2002},
+        {"0101801111/0000/21", 2103},
+        {"0101801111/0000/26", 2604},
+        {"0101801111/0000/36", 3605},
+        {"0101801111/0000/38", 3806},
+        // The whole ATP contribution: 3 x 97 + 5.
+        {"0101801111/0000/46", 296},
+        {"0101801111/0000/50", 5007},
+        {"0101801111/0000/51", 5108},
+        {"0101801111/0000/52", 5209},
+        {"0101801111/0000/53", 5310},
+        {"0101801111/0000/55", 5511},
+        // Jubilee gratuity with severance pay: 700 + 600.
+        {"0101801111/0000/69", 1300},
+        // Own pensions 140 + 1,400 + 14,000; the employer's 180 + 1,800 + 18,000.
+        {"0101801111/0000/147", 15540},
+        {"0101801111/0000/148", 19980},
+        {"0101801111/0000/202", 2020},
+        {"0101801111/0000/248", 403},
+        {"0404804444/0000/13", 20000},
+        {"0404804444/0000/198", 2468},
+    };
+    EXPECT_EQ(Beloeb6001(Read(path)), want);
+
+    CLetloendataTabel register_(&m_db);
+    CLetloendataData row;
+    ASSERT_TRUE(register_.ReadById(id, row));
+    // A-income with the AM-free part: 31,507 + 1,021 + 20,000.
+    EXPECT_DOUBLE_EQ(row.a_indkomst, 52528);
+    EXPECT_DOUBLE_EQ(row.a_skat, 9065);
+    EXPECT_DOUBLE_EQ(row.ambi, 2515);
+    EXPECT_DOUBLE_EQ(row.mp, 63);
+    EXPECT_DOUBLE_EQ(row.atp, 296);
+    // Holiday pay booked to the fund by both employees: 2,020 + 1,357.
+    EXPECT_DOUBLE_EQ(row.feriep, 3377);
 }
 
 TEST_F(IndberetningFilTest, ReversalFileRefersToTheSectionsItTakesBack)

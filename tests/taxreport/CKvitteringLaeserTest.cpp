@@ -121,3 +121,68 @@ TEST(KvitteringLaeser, RefusesWhatIsNotText)
     EXPECT_FALSE(kvittering::Laes(withNul, false).laest);
     EXPECT_FALSE(kvittering::Laes(std::string(kvittering::kMaksStoerrelse + 1, 'a'), false).laest);
 }
+
+TEST(KvitteringLaeser, EveryFieldFromItsOwnPosition)
+{
+    // Every field holds a value no other field holds (dates, months and years included),
+    // so a field read from a shifted position shows in its line.
+    const std::string id = "HOVEDID-0123456A";
+    const std::string system = Fit("Loensystem X 7", 20);
+    const std::string fil = id + "20250817" "093245" "31415926" + system;
+    const std::string notice = "0003" "0004711" "42" "INDBID-987654321" "27182818" "000815" +
+                               Fit("Advis om noget", 300) + "1203904567" "99999999";
+    const auto fejl = kvittering::Laes("0001" + fil + "M" "\r\n" + notice + "\r\n" +
+                                           "0004" "16180339" "\r\n",
+                                       false);
+    ASSERT_EQ(fejl.art, 0);
+    for (const std::string& line :
+         {"    Hovedindberetnings id: " + id,
+          std::string("    Kvittering for indberettet fil dannet 17/08 2025 kl. 09:32:45"),
+          std::string("    Indberetters SE-nummer: 31 41 59 26"), "    EDB-system: " + system,
+          std::string("    Status: Modtaget fil uden fejl"), std::string("Advisering:"),
+          std::string("    Linienummer: 0004711"), std::string("    Feltnr: 42"),
+          std::string("    Indberetningsid: INDBID-987654321"),
+          std::string("    SE-nummer: 27 18 28 18"), std::string("    Advis-nummer: 000815"),
+          "    Advis-tekst: " + Fit("Advis om noget", 300),
+          std::string("    CPR-nr: 12 03 90-4567"), std::string("Modtaget SE-nr: 16 18 03 39")})
+        EXPECT_TRUE(Has(fejl.linjer, line)) << line;
+
+    const std::string first = "0101" + fil + "1" "0" "3456" "7890123456" "999" "000042";
+    const std::string sums = "0102" "2025" "07" "0000987654321000" "+" "0000000011122233" "-";
+    const std::string dues = "0103" "INDBID-111111111" "REFID-2222222222" +
+                             Fit("A-skat og AM-bidrag", 30) + "I" "0000000765432100" "-"
+                             "2024" "11" "20241215" "5678" "1234567890" "88888888" +
+                             Fit("Betalingsservice", 34) + std::string(207, '7');
+    const std::string ocr = "0104" "71" "000000000054321" "87654321" "0000000098765" "+"
+                            "2024" "10" "20241120";
+    const auto beloeb = kvittering::Laes(first + "\r\n" + sums + "\r\n" + dues + "\r\n" +
+                                             ocr + "\r\n",
+                                         true);
+    ASSERT_EQ(beloeb.art, 2);
+    for (const std::string& line :
+         {"    Hovedindberetnings id: " + id,
+          std::string("    Kvittering for indberettet fil dannet 17/08 2025 kl. 09:32:45"),
+          std::string("    Indberetters SE-nummer: 31 41 59 26"), "    EDB-system: " + system,
+          std::string("    Kreditafkortning: Ja"), std::string("    Samlet opkrævning: Nej"),
+          std::string("LetLøn regnr.: 3456"), std::string("LetLøn kontonr.: 7890123456"),
+          std::string("Antal medarbejdere i indberetningen: 000042"),
+          std::string("    Basismåned: 07-2025"),
+          std::string("    Bidragspligtig A-indkomst: +987.654,32"),
+          std::string("    Bidragsfri A-indkomst: -11,12"),
+          std::string("    Indberetnings-id: INDBID-111111111"),
+          std::string("    Reference-id: REFID-2222222222"),
+          "    Tilsvarstype: " + Fit("A-skat og AM-bidrag", 30),
+          std::string("    Art: Indberetning"), std::string("    Tilsvarssum: -765,43"),
+          std::string("    Basismåned: 11-2024"), std::string("    Betalingsdato 15/12 2024"),
+          std::string("    Regnr.: 5678"), std::string("    Kontonr: 1234567890"),
+          "    Betalingsmetode: " + Fit("Betalingsservice", 34)})
+        EXPECT_TRUE(Has(beloeb.linjer, line)) << line;
+    ASSERT_EQ(beloeb.ocr.size(), 1u);
+    const auto& o = beloeb.ocr[0];
+    EXPECT_EQ(o.kortart, "71");
+    EXPECT_EQ(o.betalingsident, "000000000054321");
+    EXPECT_EQ(o.kreditornr, "87654321");
+    EXPECT_EQ(o.beloeb, "987,65");
+    EXPECT_EQ(o.periode, "10-2024");
+    EXPECT_EQ(o.betalingsdato, "20/11 2024");
+}

@@ -106,6 +106,48 @@ TEST(SkattekortFil, ReadsCardsAndRefusesBadLines)
     EXPECT_FALSE(skattekortfil::Laes("0607 short\r\n").gyldig);
 }
 
+TEST(SkattekortFil, EveryFieldFromItsOwnPosition)
+{
+    // Every field holds a value no other field holds, and the characters that are not read
+    // are digits too, so a field read from a shifted position changes or refuses the card.
+    std::string l = "0608";
+    l += "0101801235";  // 4-13 CPR number
+    l += "87654321";    // 14-21 SE number
+    l += "99999999";    // 22-29 not read
+    l += "20260315";    // 30-37 date
+    l += "88888888";    // 38-45 not read
+    l += "3";           // 46 card type
+    l += "7777";        // 47-50 not read
+    l += "041";         // 51-53 withholding percentage
+    l += "12345.678";   // 54-62 tax-free amount
+    l += "   123.45";   // 63-71 per day
+    l += "   617.25";   // 72-80 per week
+    l += "  1234.55";   // 81-89 per 14 days
+    l += "  2674.75";   // 90-98 per month
+    l += std::string(149 - 99, '6');
+    l += "0000042";     // 149-155 running number
+    ASSERT_EQ(l.size(), 156u);
+    for (const std::string& line : {l, l + "555"})
+    {
+        SCOPED_TRACE(line.size());
+        const auto r = skattekortfil::Laes(kHeader + "\r\n" + line + "\r\n");
+        ASSERT_TRUE(r.afviste.empty()) << r.afviste[0].grund;
+        ASSERT_EQ(r.kort.size(), 1u);
+        const CSkattekortData& k = r.kort[0];
+        EXPECT_EQ(k.cpr_nr, "0101801235");
+        EXPECT_EQ(k.se_nr, "87654321");
+        EXPECT_EQ(k.dato, CDateTime(2026, 3, 15));
+        EXPECT_EQ(k.type, 3);
+        EXPECT_DOUBLE_EQ(k.traekpct, 41);
+        EXPECT_DOUBLE_EQ(k.frikort, 12345.678);
+        EXPECT_DOUBLE_EQ(k.dag, 123.45);
+        EXPECT_DOUBLE_EQ(k.uge, 617.25);
+        EXPECT_DOUBLE_EQ(k._14dag, 1234.55);
+        EXPECT_DOUBLE_EQ(k.md, 2674.75);
+        EXPECT_DOUBLE_EQ(k.lbnr, 42);
+    }
+}
+
 TEST_F(SkattekortImportTest, NewerRunningNumberReplacesOlderCards)
 {
     ToGamleKort();

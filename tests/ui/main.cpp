@@ -1,5 +1,6 @@
 #include "app/ui/CLoenApp.h"
 #include "app/ui/DanskSprog.h"
+#include "common/PrivateFolders.h"
 
 #include <clocale>
 #include <cstdio>
@@ -12,6 +13,8 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    // Before GTK starts: it reads the data and config homes once.
+    testsupport::InstallPrivateFolders();
     // The real application object, not started: tests drive its switchboard and frames.
     wxApp::SetInstance(new CLoenApp);
     if (!wxEntryStart(argc, argv))
