@@ -266,6 +266,14 @@ void CLoenRegler::ForeslaaValg(CMedarbejderData& r)
         r.atp_aud_timer = FuldtidsTimer(r.afloen_periode);
 }
 
+void CLoenRegler::ForeslaaVedFoerstePeriode(CMedarbejderData& r)
+{
+    const double timer = r.atp_aud_timer;
+    ForeslaaValg(r);
+    if (!r.brugtimer && timer <= 0.0)
+        r.atp_aud_timer = timer;
+}
+
 void CLoenRegler::ForeslaaValg(LoenFelter& f, int afloenForm, int afloenPeriode) const
 {
     CMedarbejderData r;

@@ -113,6 +113,10 @@ public:
     static void ForeslaaValg(CMedarbejderData& record);
     /// The same proposal for the page's controls.
     void ForeslaaValg(LoenFelter& felter, int afloenForm, int afloenPeriode) const;
+    /// The proposal when the first period starts, for a record whose pay type may have been
+    /// chosen while its pay page could not be edited. Salaried hours never given stay none:
+    /// the period's warning names them, where a full-time guess would pay ATP unseen.
+    static void ForeslaaVedFoerstePeriode(CMedarbejderData& record);
 
     /// The holiday-supplement addition line of the period: AM-contribution only.
     static CTillaegFradragData FerietillaegLinje(const CMedarbejderData& scratch,

@@ -43,16 +43,19 @@ void CSkattekortSide::Load(const CMedarbejderData& record)
                  (record.brugdisp ? record.dispdato : record.slutdato).GetYear() < 2009;
     m_refDisp = record.dispdato;
     m_refSlut = record.slutdato;
+    m_refStart = record.startdato;
+    m_ansat = record.ansatdato;
     if (IsZero(record.dispdato))
     {
         // Between periods the cards are chosen as for the latest dated period.
-        m_refDisp = m_refSlut = CDateTime(0.0);
+        m_refDisp = m_refSlut = m_refStart = CDateTime(0.0);
         CMedarbejderData latest;
         CMedarbejdereTabel medarbejdere(m_tabel->GetLoenDatabase());
         if (medarbejdere.ReadLatest(record.se_nr, record.cpr_nr, latest))
         {
             m_refDisp = latest.dispdato;
             m_refSlut = latest.slutdato;
+            m_refStart = latest.startdato;
         }
     }
     m_refDato = m_brugdisp ? m_refDisp : m_refSlut;
@@ -214,10 +217,25 @@ void CSkattekortSide::NewCardDates(const CDateTime& today, CDateTime& standard,
     {
         lower = m_cards.front().dato;
         standard = CDateTime(lower.GetYear() + 1, 1, 1);
-        return;
     }
-    lower = CDateTime(1970, 1, 1);
-    standard = CDateTime(today.GetYear() + (today.GetMonth() > 6 ? 1 : 0), 1, 1);
+    else
+    {
+        lower = CDateTime(1970, 1, 1);
+        standard = CDateTime(today.GetYear() + (today.GetMonth() > 6 ? 1 : 0), 1, 1);
+    }
+    if (ValidCard() >= 0)
+        return;
+    // No card holds for the employee's period: a card from the default date would leave
+    // the period without one, so the period's start is proposed. Before the first period,
+    // the employment date stands for it, but not before this year.
+    CDateTime start = m_refStart.DateOnly();
+    if (IsZero(m_refDisp))
+    {
+        const CDateTime nytaar(today.GetYear(), 1, 1);
+        start = IsZero(m_ansat) || m_ansat.DateOnly() < nytaar ? nytaar : m_ansat.DateOnly();
+    }
+    if (!IsZero(start) && lower < start && start < standard)
+        standard = start;
 }
 
 bool CSkattekortSide::AddCard(const CDateTime& dato)

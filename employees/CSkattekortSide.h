@@ -57,7 +57,8 @@ public:
     /// The selection changes without a commit (the caller commits first).
     void Select(int entry) { m_selection = entry; }
 
-    /// Default and lower bound of the date of a new card.
+    /// Default and lower bound of the date of a new card. When no card holds for the
+    /// employee's period, the default is no later than the period's start.
     void NewCardDates(const platform::CDateTime& today, platform::CDateTime& standard,
                       platform::CDateTime& lower) const;
     /// Adds and stores at once a card of that date with type -1 and zero amounts and
@@ -114,4 +115,6 @@ private:
     platform::CDateTime m_refDisp;
     platform::CDateTime m_refSlut;
     platform::CDateTime m_refDato;
+    platform::CDateTime m_refStart;
+    platform::CDateTime m_ansat;
 };

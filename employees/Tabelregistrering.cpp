@@ -32,6 +32,7 @@ void RegistrerTabeller()
         {.navn = "Taellevaerk", .skiftSe = reg::kSkiftSe, .sletVirksomhed = reg::kSletSe});
     reg::Registrer({.navn = CTfStockTabel::kTableName,
                     .lav = reg::Klasse<CTfStockTabel>(),
+                    .skiftSe = reg::kSkiftSe,
                     .sletVirksomhed = reg::kSletSe});
 }
 

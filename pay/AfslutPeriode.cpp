@@ -123,8 +123,10 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     for (const std::string& cpr : cprNumre)
     {
         CMedarbejderData m;
-        if (tabel.ReadCurrent(seNr, cpr, m) && !loenadvarsler::Linje(m).empty())
-            mangler.push_back(loenadvarsler::Linje(m));
+        if (!tabel.ReadCurrent(seNr, cpr, m))
+            continue;
+        if (std::string linje = loenadvarsler::Linje(*database, m); !linje.empty())
+            mangler.push_back(std::move(linje));
     }
     if (!mangler.empty()
         && ui::Message(loenadvarsler::Besked(mangler, "Afslut perioden alligevel?"),

@@ -25,6 +25,8 @@ namespace
 {
 constexpr const char* kIngenAendringer = "Ingen ændringer";
 constexpr const char* kIngenNyLoen = "Ingen ny løn?";
+constexpr const char* kFoersteLoen = "Første løn";
+constexpr const char* kIngenTidligere = "Der er ingen tidligere lønperiode at sammenligne med.";
 // The pay-run check looks this many days back from the disposition date.
 constexpr double kVindueDage = 35;
 
@@ -486,7 +488,7 @@ void CAendringsliste::CompareLines(const std::vector<CTillaegFradragData>& nuLin
 
 // ----- Blocks -----
 
-void CAendringsliste::CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
+bool CAendringsliste::CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
                                      const CMedarbejderData* current,
                                      const CMedarbejderData* previous)
 {
@@ -509,10 +511,10 @@ void CAendringsliste::CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
         row.medarbejder = Label(*previous);
         row.forrigeDato = previous->dispdato;
         rows.push_back(row);
-        return;
+        return true;
     }
     if (current == nullptr)
-        return;
+        return true;
     const CMedarbejderData& base = previous != nullptr ? *previous : *current;
     const bool forskellige = previous != nullptr && previous != current;
 
@@ -572,6 +574,7 @@ void CAendringsliste::CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
         row.forrigeDato = previous->dispdato;
         rows.push_back(row);
     }
+    return previous != nullptr;
 }
 
 void CAendringsliste::CompareWithPrevious(const CMedarbejderData& current, CAendringsLinjer& rows)
@@ -696,7 +699,18 @@ void CAendringsliste::CompareRun(const std::string& seNr, const CDateTime& dispd
     }
     tabel.Close();
     for (const Medarbejder& m : medarbejdere)
-        CompareRecords(cache, rows, m.harNu ? &m.nu : nullptr, m.harFoer ? &m.foer : nullptr);
+    {
+        const std::size_t blok = rows.size();
+        if (CompareRecords(cache, rows, m.harNu ? &m.nu : nullptr, m.harFoer ? &m.foer : nullptr))
+            continue;
+        // Paid for the first time (a company's first run): said at the head of the block,
+        // so that the employee is listed even without warnings.
+        CAendringsLinje row = Advarsel(kFoersteLoen, kFoersteLoen, kIngenTidligere);
+        row.medarbejder = Label(m.nu);
+        if (blok < rows.size())
+            rows[blok].medarbejder.clear();
+        rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(blok), row);
+    }
 }
 
 bool HasPeriodChanges(const CAendringsLinjer& rows)

@@ -56,8 +56,9 @@ public:
     void CompareRun(const std::string& seNr, const platform::CDateTime& dispdato,
                     bool sortByCpr, CAendringsLinjer& rows);
     /// Appends one employee's block; at least one row is given. Without a previous row
-    /// the newest earlier pay row of the current one is searched for.
-    void CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
+    /// the newest earlier pay row of the current one is searched for. False when the
+    /// current row had no previous one to be compared with.
+    bool CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
                         const CMedarbejderData* current, const CMedarbejderData* previous);
 
     /// "%s  %s" of the CPR number's birth date and the name.

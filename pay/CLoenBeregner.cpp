@@ -160,8 +160,10 @@ void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradr
                             CTFCache* cache, const CMedarbejdereExtraData* extra)
 {
     SetPeriode(m);
-    // A year after the years the ATP rates are known for is confirmed once by the user.
-    m_settings.satsRegister.BekraeftAtpAar(m_periodeStart.GetYear());
+    // A year after the years the ATP rates are known for is confirmed once by the user,
+    // when a period of that year is computed; a record without dates is no period.
+    if (IsSet(m.startdato))
+        m_settings.satsRegister.BekraeftAtpAar(m_periodeStart.GetYear());
     std::vector<CTillaegFradragData> arbejde;
     ReadLinjer(m, linjer, cache, arbejde);
 

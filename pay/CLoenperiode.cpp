@@ -156,6 +156,11 @@ bool CLoenperiode::Setup()
         const CDateTime slut = today - CDateTimeSpan(static_cast<double>(today.GetDay()));
         if (!ProposeNextPeriod(slut, slut))
             return false;
+        // A first period pays on or after today: a disposition date already passed would
+        // open the pay view locked. The period that holds today, or the next, is proposed.
+        for (int skridt = 0; m_proposed.disp < today && skridt < kMaxSkridt; ++skridt)
+            if (!ProposeNextPeriod(m_proposed.slut, m_proposed.slut))
+                return false;
     }
     else if (m_nyPeriode && !ProposeNextPeriod(m_current.slut, m_current.disp))
         return false;

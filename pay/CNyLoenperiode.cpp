@@ -10,6 +10,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "employees/CLoenRegler.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CStoreBededagBeregner.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -216,6 +217,9 @@ bool CNyLoenperiode::DaterFoersteGang(const std::string& seNr, const std::string
     if (IsZero(r.ansatdato))
         r.ansatdato = ny.start;
     m_beregner->SetAgeFlags(r);
+    // The pay page could not be edited before the first period: its choices are made to
+    // fit the pay type now, whatever the pay type was when the employee was made.
+    CLoenRegler::ForeslaaVedFoerstePeriode(r);
     if (!r.antal_md_fradrag && !r.antal_14dage_fradrag && !r.antal_uge_fradrag
         && !r.antal_dag_fradrag)
     {

@@ -181,34 +181,29 @@ bool SpoergOmAtpAar(CLoenDatabase* database, CSettings& settings, int year,
                     const std::function<void(int)>& aabn)
 {
     CSatsRegister& reg = settings.satsRegister;
-    // Year by year from the first unknown one, so that no year is passed over; each
-    // question names one year, in its title as in its text.
-    for (int kendt = reg.KendtTil(true); kendt < year; kendt = reg.KendtTil(true))
+    const int kendt = reg.KendtTil(true);
+    if (year <= kendt)
+        return true;
+    // One question, about the year computed: the newest rates holding in it hold in the
+    // years between as well.
+    const platform::ui::Answer svar = platform::ui::Message(
+        platform::text::Format("Mirvandtal kender ATP-satserne til og med %d.\n\n"
+                               "Gælder de nyeste ATP-satser også i %d?\n\n"
+                               "Svarer du nej, kan du indtaste satserne for %d.",
+                               kendt, year, year),
+        platform::ui::Buttons::YesNo, platform::ui::Icon::Question,
+        platform::text::Format("ATP satser %d", year));
+    if (svar == platform::ui::Answer::Yes)
     {
-        const int aar = kendt + 1;
-        const platform::ui::Answer svar = platform::ui::Message(
-            platform::text::Format("Mirvandtal kender ATP-satserne til og med %d.\n\n"
-                                   "Gælder de nyeste ATP-satser også i %d?\n\n"
-                                   "Svarer du nej, kan du indtaste satserne for %d.",
-                                   kendt, aar, aar),
-            platform::ui::Buttons::YesNo, platform::ui::Icon::Question,
-            platform::text::Format("ATP satser %d", aar));
-        if (svar == platform::ui::Answer::Yes)
-        {
-            std::vector<DateretSats> satser = reg.Alle();
-            for (int k = kSatsAtpA; k <= kSatsAtpD; ++k)
-                if (const DateretSats* ny = reg.Nyeste(k))
-                    for (DateretSats& s : satser)
-                        if (s.ordning == k && s.fra == ny->fra)
-                            s.kendtTil = std::max(s.kendtTil, aar);
-            if (!GemSatser(database, settings, satser))
-                return false;
-            continue;
-        }
-        if (aabn)
-            aabn(aar);
-        if (aar > reg.KendtTil(true))
-            return false;
+        std::vector<DateretSats> satser = reg.Alle();
+        for (int k = kSatsAtpA; k <= kSatsAtpD; ++k)
+            if (const DateretSats* ny = reg.Nyeste(k))
+                for (DateretSats& s : satser)
+                    if (s.ordning == k && s.fra == ny->fra)
+                        s.kendtTil = std::max(s.kendtTil, year);
+        return GemSatser(database, settings, satser);
     }
-    return true;
+    if (aabn)
+        aabn(year);
+    return year <= reg.KendtTil(true);
 }

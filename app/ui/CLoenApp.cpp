@@ -71,11 +71,18 @@ void CLoenApp::SetUpdateHandler(UpdateHandler handler)
 void CLoenApp::InstallSatsSpoergsmaal()
 {
     GetSettings().satsRegister.SetUkendtAarHook([this](int year) {
-        return SpoergOmAtpAar(GetDatabase(), GetSettings(), year, [](int aar) {
-            DialogCall call;
-            call.nytAar = aar;
-            RunDialog(IDD_ATP_SATSER, call);
+        // The calculation runs while a screen is being built: the question waits until
+        // the screen is shown. The period is computed with the newest rates meanwhile.
+        CallAfter([this, year] {
+            if (GetDatabase() == nullptr)
+                return;
+            SpoergOmAtpAar(GetDatabase(), GetSettings(), year, [](int aar) {
+                DialogCall call;
+                call.nytAar = aar;
+                RunDialog(IDD_ATP_SATSER, call);
+            });
         });
+        return false;
     });
 }
 

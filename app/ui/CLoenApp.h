@@ -97,7 +97,8 @@ public:
     /// Writes "settings.dat"; every change of a setting is followed by this.
     void SaveSettings() override { m_core.SaveSettings(); }
     /// The pay calculation asks once, for a year after the known ATP years, whether the
-    /// newest rates still hold (bound at start-up; tests bind it themselves).
+    /// newest rates still hold, after the screen that computes it is shown (bound at
+    /// start-up; tests bind it themselves).
     void InstallSatsSpoergsmaal();
     /// The earlier addition/deduction texts, kept for the whole run.
     CTFTekstHistorik& GetTFTekster() override { return m_core.GetTFTekster(); }

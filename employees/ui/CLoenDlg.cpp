@@ -420,7 +420,9 @@ void CLoenDlg::LoadFromRecord(const CMedarbejderData& record, bool editable)
 
 void CLoenDlg::ForeslaaTilLoenform(int afloenForm, int afloenPeriode)
 {
-    if (!m_loaded.editable || afloenForm < 0 || afloenPeriode < 0)
+    // Also before the first period, when the page is read-only: the record is stored with
+    // the choices the pay type needs.
+    if (afloenForm < 0 || afloenPeriode < 0)
         return;
     LoenFelter f = GetFelter();
     m_regler.ForeslaaValg(f, afloenForm, afloenPeriode);
@@ -429,7 +431,7 @@ void CLoenDlg::ForeslaaTilLoenform(int afloenForm, int afloenPeriode)
     m_brugtimer->SetValue(f.brugtimer);
     m_angivTimer->SetValue(!f.brugtimer);
     m_atpEgne->ChangeValue(U(f.egneAtpTimer));
-    m_atpEgne->Enable(!f.brugtimer);
+    m_atpEgne->Enable(m_loaded.editable && !f.brugtimer);
     WarnAfterDispositionDate();
 }
 

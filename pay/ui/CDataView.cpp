@@ -576,8 +576,8 @@ bool CDataView::StorePeriod(bool ask, bool printed)
     m_sheet->OwnStored();
     m_sheet->GetSkattekort()->ResetTaxCardChanged();
     // Told once, when the computed pay first lacks what the rules require.
-    if (const std::string linje = loenadvarsler::Linje(m_edited);
-        !linje.empty() && loenadvarsler::Linje(m_stored).empty())
+    if (const std::string linje = loenadvarsler::Linje(*m_db, m_edited);
+        !linje.empty() && loenadvarsler::Linje(*m_db, m_stored).empty())
         ui::Warning(loenadvarsler::Besked({linje}));
     m_stored = m_edited;
     m_storedExtra = m_extra;
@@ -883,7 +883,7 @@ void CDataView::ClosePeriodeOfShown()
 {
     if (!SaveCurrent(true, false))
         return;
-    if (const std::string linje = loenadvarsler::Linje(m_edited); !linje.empty()
+    if (const std::string linje = loenadvarsler::Linje(*m_db, m_edited); !linje.empty()
         && ui::Message(loenadvarsler::Besked({linje}, "Afslut perioden alligevel?"),
                        ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
                != ui::Answer::Yes)

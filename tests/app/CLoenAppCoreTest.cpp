@@ -9,6 +9,7 @@
 #include "holiday/CGemtFerieregnskabTabel.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/TabelRegister.h"
 
 #include <sqlite3.h>
 #include <algorithm>
@@ -569,4 +570,93 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
     std::vector<std::string> expected = order;
     expected.insert(expected.end(), later.begin(), later.end());
     EXPECT_EQ(created, expected);
+}
+
+namespace
+{
+
+/// The column of a table that holds the company's SE number ("se_nr" or "senr"); empty
+/// when the table has none.
+std::string SeKolonne(sqlite3* handle, const std::string& table)
+{
+    sqlite3_stmt* stmt = nullptr;
+    std::string kolonne;
+    if (sqlite3_prepare_v2(handle, ("PRAGMA table_info(\"" + table + "\")").c_str(), -1, &stmt,
+                           nullptr)
+        != SQLITE_OK)
+        return kolonne;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        std::string navn = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        std::transform(navn.begin(), navn.end(), navn.begin(), ::tolower);
+        if (navn == "se_nr" || navn == "senr")
+            kolonne = navn;
+    }
+    sqlite3_finalize(stmt);
+    return kolonne;
+}
+
+long Antal(sqlite3* handle, const std::string& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    long n = -1;
+    if (sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK
+        && sqlite3_step(stmt) == SQLITE_ROW)
+        n = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    return n;
+}
+
+} // namespace
+
+TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
+{
+    MakeDatabase({{"11111111", false}});
+    CLoenAppCore core;
+    Start(core);
+    sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
+    // One row under the old number in every table that holds an SE number.
+    std::vector<std::pair<std::string, std::string>> tabeller;
+    for (const std::string& navn : core.GetDatabase()->GetDatabase().GetTableNames())
+    {
+        const std::string kolonne = SeKolonne(handle, navn);
+        if (kolonne.empty() || navn == "Virksomhedsdata")
+            continue;
+        tabeller.emplace_back(navn, kolonne);
+        // A table keyed by SE number alone must be reachable by the whole-company operations.
+        EXPECT_NE(data::tabelregister::Find(navn), nullptr) << navn << " is not registered";
+        ASSERT_EQ(sqlite3_exec(handle,
+                               ("insert into \"" + navn + "\" (" + kolonne
+                                + ") values ('11111111')")
+                                   .c_str(),
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << navn << ": " << sqlite3_errmsg(handle);
+    }
+    // The tables the earlier fault left behind are among them.
+    for (const char* navn : {"TF_Stock", "GemtFerieregnskab", "EFeriekort", "Medarbejdere"})
+        EXPECT_TRUE(std::any_of(tabeller.begin(), tabeller.end(),
+                                [&](const auto& t) { return t.first == navn; }))
+            << navn;
+
+    CKillingApp app(core, -1);
+    CFirmaOplysninger dlg(core.GetDatabase(), &core.GetSettings(), &app, "11111111");
+    ASSERT_TRUE(dlg.Load());
+    FirmaFelter felter = dlg.GetFelter();
+    felter.seNr = "22222228";
+    ASSERT_TRUE(dlg.Ok(felter));
+
+    for (const auto& [navn, kolonne] : tabeller)
+    {
+        SCOPED_TRACE(navn);
+        const std::string fra = "select count(*) from \"" + navn + "\" where " + kolonne;
+        EXPECT_EQ(Antal(handle, fra + " = '11111111'"), 0);
+        EXPECT_EQ(Antal(handle, fra + " = '22222228'"), 1);
+    }
+    // Every registered table with an SE statement took part.
+    for (const data::tabelregister::Tabel& t : data::tabelregister::Tabeller())
+        if (t.skiftSe != nullptr)
+            EXPECT_TRUE(std::any_of(tabeller.begin(), tabeller.end(),
+                                    [&](const auto& x) { return x.first == t.navn; }))
+                << t.navn;
 }

@@ -109,20 +109,40 @@ TEST_F(SkattekortSideTest, TheCardValidAtTheReferenceDateIsChosenAndCopied)
 TEST_F(SkattekortSideTest, NewCardDateProposals)
 {
     CSkattekortSide side(&m_db);
-    side.Load(m_record);
-    CDateTime standard;
-    CDateTime lower;
-    side.NewCardDates(CDateTime(2024, 8, 10), standard, lower);
-    EXPECT_EQ(standard.Format("%d-%m-%Y"), "01-01-2025");
-    EXPECT_EQ(lower.Format("%d-%m-%Y"), "01-01-1970");
-    side.NewCardDates(CDateTime(2024, 6, 30), standard, lower);
-    EXPECT_EQ(standard.Format("%d-%m-%Y"), "01-01-2024");
+    // The proposed date and the lower bound, on the day given.
+    const auto forslag = [&](const CMedarbejderData& record, const CDateTime& today) {
+        side.Load(record);
+        CDateTime standard;
+        CDateTime lower;
+        side.NewCardDates(today, standard, lower);
+        return standard.Format("%d-%m-%Y") + " > " + lower.Format("%d-%m-%Y");
+    };
+    // No card holds for the March period: 1 January of the next year would leave it
+    // without one, so the period's start is proposed; a default before it stays.
+    EXPECT_EQ(forslag(m_record, CDateTime(2024, 8, 10)), "01-03-2024 > 01-01-1970");
+    EXPECT_EQ(forslag(m_record, CDateTime(2024, 6, 30)), "01-01-2024 > 01-01-1970");
 
-    Store(CDateTime(2024, 1, 1), 4000);
-    side.Load(m_record);
-    side.NewCardDates(CDateTime(2024, 6, 30), standard, lower);
-    EXPECT_EQ(standard.Format("%d-%m-%Y"), "01-01-2025");
-    EXPECT_EQ(lower.Format("%d-%m-%Y"), "01-01-2024");
+    // Hired 1 December, no period yet: the first period starts with the employment, so the
+    // card must hold from then. Employed long ago: no earlier than this year.
+    CMedarbejderData ny = m_record;
+    ny.startdato = ny.slutdato = ny.dispdato = CDateTime(0.0);
+    ny.ansatdato = CDateTime(2026, 12, 1);
+    EXPECT_EQ(forslag(ny, CDateTime(2026, 12, 15)), "01-12-2026 > 01-01-1970");
+    ny.ansatdato = CDateTime(2010, 5, 1);
+    EXPECT_EQ(forslag(ny, CDateTime(2026, 12, 15)), "01-01-2026 > 01-01-1970");
+    // Dated in place, the December period itself has no card: its start.
+    ny.startdato = CDateTime(2026, 12, 1);
+    ny.slutdato = CDateTime(2026, 12, 31);
+    ny.dispdato = CDateTime(2026, 12, 30);
+    EXPECT_EQ(forslag(ny, CDateTime(2026, 12, 15)), "01-12-2026 > 01-01-1970");
+
+    // A card only from next year cannot be preceded by a new one: the year after it.
+    Store(CDateTime(2027, 1, 1), 4000);
+    EXPECT_EQ(forslag(ny, CDateTime(2026, 12, 15)), "01-01-2028 > 01-01-2027");
+    // A card that holds for the period: the year after it, as ever.
+    ny.startdato = CDateTime(2027, 2, 1);
+    ny.slutdato = ny.dispdato = CDateTime(2027, 2, 28);
+    EXPECT_EQ(forslag(ny, CDateTime(2027, 2, 15)), "01-01-2028 > 01-01-2027");
 }
 
 TEST_F(SkattekortSideTest, NewCardOnOrBeforeTheReferenceDateReplacesThePeriodAndIsStored)

@@ -394,4 +394,35 @@ TEST_F(AendringslisteTest, PayRunCheck)
     EXPECT_TRUE(ingen.empty());
 }
 
+TEST_F(AendringslisteTest, APayRunOfFirstPeriodsSaysThereIsNothingToCompareWith)
+{
+    // A company's first run: neither employee was paid before; one has a warning.
+    CMedarbejderData anna = Raekke(kCpr, 2, true);
+    anna.navn = "Anna";
+    Gem(anna);
+    CMedarbejderData bent = Raekke("0202021234", 2, true);
+    bent.navn = "Bent";
+    bent.lontimer = 0;
+    Gem(bent);
+
+    CAendringsliste liste(&m_db, m_settings);
+    CAendringsLinjer rows;
+    liste.CompareRun(kSeA, anna.dispdato, true, rows);
+    std::vector<std::string> vist;
+    for (const auto& row : rows)
+        vist.push_back(row.medarbejder + "|" + row.status + "|" + row.bemaerkning);
+    ASSERT_GE(vist.size(), 3u);
+    const std::string foerste =
+        "Første løn|Der er ingen tidligere lønperiode at sammenligne med.";
+    EXPECT_EQ(vist[0], "01.01.80  Anna|" + foerste);
+    EXPECT_EQ(vist[1], "02.02.02  Bent|" + foerste);
+    // Bent's warnings follow under his name.
+    EXPECT_EQ(rows[2].medarbejder, "");
+    EXPECT_EQ(rows[2].status, "Løntimer er 0");
+    EXPECT_EQ(rows[0].forrigeDato.GetOleDate(), 0);
+
+    // Closing a period alone is still no change worth showing for a new employee.
+    EXPECT_FALSE(HasPeriodChanges(Sammenlign(anna)));
+}
+
 } // namespace

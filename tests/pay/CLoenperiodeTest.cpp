@@ -107,6 +107,43 @@ TEST_F(LoenperiodeTest, SetupWithoutDatesProposesThisMonth)
     EXPECT_EQ(Vis(dlg.GetProposed().disp), "27-03-2024");
 }
 
+TEST_F(LoenperiodeTest, AFirstPeriodIsProposedWithADispositionDateNotBeforeToday)
+{
+    struct Case
+    {
+        const char* name;
+        CDateTime today;
+        int afloenPeriode;
+        const char* start;
+        const char* slut;
+        const char* disp;
+    };
+    const Case cases[] = {
+        // 1-14 December paid yesterday: the period that holds today instead.
+        {"14 dage", {2026, 12, 15}, 1, "15-12-2026", "28-12-2026", "28-12-2026"},
+        // Paid today: it stands.
+        {"14 dage, dispositionsdag", {2026, 12, 14}, 1, "01-12-2026", "14-12-2026",
+         "14-12-2026"},
+        // The first week was paid on Monday: the week that holds today.
+        {"uge", {2026, 12, 9}, 2, "08-12-2026", "14-12-2026", "14-12-2026"},
+        {"maaned", {2026, 12, 15}, 0, "01-12-2026", "31-12-2026", "30-12-2026"},
+    };
+    CMedarbejderData m = Medarbejder(kCpr, {});
+    Gem(m);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        platform::clock::Set(c.today);
+        m.afloen_periode = c.afloenPeriode;
+        Gem(m, false);
+        CLoenperiode dlg = Dialog({});
+        ASSERT_TRUE(dlg.Setup());
+        EXPECT_EQ(Vis(dlg.GetProposed().start), c.start);
+        EXPECT_EQ(Vis(dlg.GetProposed().slut), c.slut);
+        EXPECT_EQ(Vis(dlg.GetProposed().disp), c.disp);
+    }
+}
+
 TEST_F(LoenperiodeTest, PresetsModeAndDateEntry)
 {
     const Loenperiode jan = Periode(2024, 1, 1, 2024, 1, 31);

@@ -271,6 +271,35 @@ TEST_F(NyLoenperiodeTest, FirstPeriodIsDatedInPlace)
 namespace
 {
 
+TEST_F(NyLoenperiodeTest, TheFirstPeriodTakesThePayTypesChoices)
+{
+    // Made salaried and monthly, then made hourly every fourteen days while the pay page
+    // could not be edited: its choices are those of the first pay type.
+    CMedarbejderData time = Medarbejder(kCpr, {}, 1);
+    time.afloen_form = 1;
+    time.atp_aud_timer = 160.33;
+    time.brugtimer = false;
+    time.ferie_af_time = false;
+    Gem(time);
+    // Salaried every fourteen days with the monthly full-time hours; and one whose hours
+    // were never given, which stay none for the warning to name.
+    CMedarbejderData fast = Medarbejder("0202802346", {}, 1);
+    fast.atp_aud_timer = 160.33;
+    Gem(fast);
+    CMedarbejderData ingen = Medarbejder("0303803457", {}, 1);
+    ingen.atp_aud_timer = 0;
+    Gem(ingen);
+    ASSERT_TRUE(Start({kCpr, "0202802346", "0303803457"}, {}, Periode(2026, 12, 15, 2026, 12, 28)));
+    const auto laes = [this](const std::string& cpr) {
+        return Laes("select * from %s where cpr_nr = ?", {cpr});
+    };
+    EXPECT_TRUE(laes(kCpr).brugtimer);
+    EXPECT_TRUE(laes(kCpr).ferie_af_time);
+    EXPECT_FALSE(laes("0202802346").brugtimer);
+    EXPECT_DOUBLE_EQ(laes("0202802346").atp_aud_timer, 74.0);
+    EXPECT_DOUBLE_EQ(laes("0303803457").atp_aud_timer, 0.0);
+}
+
 TEST_F(NyLoenperiodeTest, HolidayDaysOfAFirstFourteenDayPeriodAgreeEverywhere)
 {
     // An hourly employee without an employment date, first paid for 1-14 April 2026.

@@ -3,6 +3,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "pay/LoenAdvarsler.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CPeriodeFjern.h"
 #include "pay/PeriodeTestSupport.h"
@@ -166,6 +167,8 @@ TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)
     Gem(aendret);
     Gem(Medarbejder("0101010003", halv));
     Gem(Medarbejder("0101010004", {}));
+    for (const char* cpr : {"0101010001", "0101010002"})
+        Skattekort(cpr, m_jan.start);
 
     const auto perioder = afslutperiode::LaesAabnePerioder(&m_db, kSeA);
     ASSERT_EQ(perioder.size(), 2u);
@@ -232,3 +235,36 @@ TEST_F(PeriodeKontrolTest, NewPeriodsKeepEachPayPeriodTypeInItsOwnGroup)
 }
 
 } // namespace
+
+TEST_F(PeriodeKontrolTest, CloseAllNamesTheEmployeesWithoutATaxCardForThePeriod)
+{
+    const Loenperiode dec = Periode(2026, 12, 1, 2026, 12, 31);
+    // With A-income: one with a card from the period's start, one whose card holds only
+    // from next year, one without any; without A-income nothing is missing.
+    for (const char* cpr : {"0101010001", "0101010002", "0101010003", "0101010004"})
+    {
+        CMedarbejderData m = Medarbejder(cpr, dec);
+        m.navn = std::string("Ansat ") + cpr[9];
+        m.fast_lon = cpr[9] == '4' ? 0.0 : 32000.0;
+        m.atp_aud_timer = 160.33;
+        Gem(m);
+    }
+    Skattekort("0101010001", dec.start);
+    Skattekort("0101010002", CDateTime(2027, 1, 1));
+
+    EXPECT_EQ(loenadvarsler::Linje(m_db, Current("0101010002")),
+              "01 01 01-0002  Ansat 2: intet skattekort gyldigt pr. 31-12-2026");
+    EXPECT_EQ(loenadvarsler::Linje(m_db, Current("0101010001")), "");
+
+    const auto perioder = afslutperiode::LaesAabnePerioder(&m_db, kSeA);
+    ASSERT_EQ(perioder.size(), 1u);
+    CFakeDialoger dialoger;
+    m_messages.Expect("mangler ATP, feriepenge eller skattekort, som reglerne kræver:\n\n"
+                      "01 01 01-0002  Ansat 2: intet skattekort gyldigt pr. 31-12-2026\n"
+                      "01 01 01-0003  Ansat 3: intet skattekort gyldigt pr. 31-12-2026\n\n"
+                      "Kontrollér",
+                      Answer::No);
+    EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder[0], dialoger), 0);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Current("0101010001").slutdato, dec.slut);
+}

@@ -24,6 +24,8 @@ protected:
     CMedarbejderData Medarbejder(const std::string& cprNr, const Loenperiode& periode,
                                  int afloenPeriode = 0);
     void Gem(const CMedarbejderData& m, bool addNew = true);
+    /// Stores a tax card of the employee of company kSeA valid from the date.
+    void Skattekort(const std::string& cprNr, const platform::CDateTime& fra);
     /// Creates a plain table with these column definitions ("cpr_nr text, ...").
     void LavTabel(const std::string& name, const std::string& columns);
 

@@ -96,6 +96,7 @@ protected:
             CMedarbejderData m = Medarbejder(Cpr(i), m_jan);
             m.bset = true;
             Gem(m);
+            Skattekort(Cpr(i), m_jan.start);
         }
         return afslutperiode::LaesAabnePerioder(&m_db, kSeA);
     }

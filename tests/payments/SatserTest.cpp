@@ -107,20 +107,31 @@ TEST_F(SatserTest, UnknownYearIsAskedOnceAndYesRecordsIt)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
-TEST_F(SatserTest, ALaterYearIsAskedYearByYearWithOneYearInTitleAndText)
+TEST_F(SatserTest, OnlyTheYearOfAComputedPeriodIsAsked)
 {
+    int asked = 0;
     m_settings.satsRegister.SetUkendtAarHook([&](int year) {
+        ++asked;
         return SpoergOmAtpAar(&m_db, m_settings, year, [](int) {});
     });
-    // Known to 2024; a period in 2026 asks about 2025 first, then 2026.
+    // A record without dates is no period: nothing is asked, whatever today is.
+    CMedarbejderData udenDatoer;
+    udenDatoer.cpr_nr = testsupport::kCpr;
+    udenDatoer.se_nr = testsupport::kSeA;
+    CLoenBeregner(nullptr, &m_db, m_settings).Compute(udenDatoer, nullptr, nullptr);
+    EXPECT_EQ(asked, 0);
+
+    // Known to 2024; a period in 2026 asks about 2026 alone, in its title as in its text.
     m_messages.Expect("kender ATP-satserne til og med 2024.\n\nGælder de nyeste ATP-satser "
-                      "også i 2025?\n\nSvarer du nej, kan du indtaste satserne for 2025.",
-                      Answer::Yes);
-    m_messages.Expect("til og med 2025.\n\nGælder de nyeste ATP-satser også i 2026?",
+                      "også i 2026?\n\nSvarer du nej, kan du indtaste satserne for 2026.",
                       Answer::Yes);
     EXPECT_DOUBLE_EQ(Atp(2026, 3), 99.0);
     EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(m_settings.satsRegister.KendtTil(true), 2026);
+    // The year between is covered by that answer.
+    EXPECT_DOUBLE_EQ(Atp(2025, 6), 99.0);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(SatserTest, DaBarselContributionFromTheSetInForce)

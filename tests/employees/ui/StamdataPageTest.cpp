@@ -354,4 +354,25 @@ TEST_F(StamdataPageTest, ThePayTypeProposesThePayPagesChoices)
     EXPECT_TRUE(m_record.ferie_af_time);
 }
 
+TEST_F(StamdataPageTest, BeforeTheFirstPeriodThePayTypesChoicesAreStoredToo)
+{
+    // No period yet: the pay page cannot be edited, the master-data page can.
+    m_record.afloen_form = 0;
+    m_record.afloen_periode = 0;
+    m_record.atp_aud_timer = 160.33;
+    m_sheet->LoadPages(m_record, m_extra, {false, true});
+    CStamdata* page = m_sheet->GetStamdata();
+    auto* form = Ctrl<wxChoice>(page, CStamdata::ID_AFLOEN_FORM);
+    form->SetSelection(1);
+    wxCommandEvent event(wxEVT_CHOICE, CStamdata::ID_AFLOEN_FORM);
+    form->GetEventHandler()->ProcessEvent(event);
+    CLoenDlg* loen = m_sheet->GetLoen();
+    EXPECT_TRUE(Ctrl<wxRadioButton>(loen, CLoenDlg::ID_BRUGTIMER)->GetValue());
+    EXPECT_FALSE(Ctrl<wxTextCtrl>(loen, CLoenDlg::ID_ATP_EGNE)->IsEnabled());
+    m_sheet->SavePages(m_record, m_extra);
+    EXPECT_EQ(m_record.afloen_form, 1);
+    EXPECT_TRUE(m_record.brugtimer);
+    EXPECT_TRUE(m_record.ferie_af_time);
+}
+
 } // namespace

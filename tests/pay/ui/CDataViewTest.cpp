@@ -1221,3 +1221,39 @@ TEST_F(DataViewTest, EmployeeListCommandsAskBeforeTheyCloseThePayView)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(DataViewTest, TheAtpQuestionComesForAComputedYearAfterTheViewIsShownOnce)
+{
+    // The shipped ATP rates are known to 2024; today is in 2026.
+    platform::clock::Set(CDateTime(2026, 12, 15, 9, 0, 0));
+    m_app.InstallSatsSpoergsmaal();
+    CMedarbejderData bent = Stored("0202900002");
+    bent.startdato = CDateTime(2026, 12, 1);
+    bent.slutdato = CDateTime(2026, 12, 31);
+    bent.dispdato = CDateTime(2026, 12, 30);
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(bent, false));
+
+    // Anna has no period yet: nothing is computed for a year, nothing asked.
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = MakeView(dialoger);
+    Pump();
+    // Bent's December period is computed while his pages are loaded; the question waits
+    // until that is done, and names 2026 alone.
+    view->SelectCpr("0202900002");
+    EXPECT_TRUE(m_messages.Shown().empty());
+    m_messages.Expect("kender ATP-satserne til og med 2024.\n\nGælder de nyeste ATP-satser "
+                      "også i 2026?",
+                      Answer::Yes);
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_app.GetSettings().satsRegister.KendtTil(true), 2026);
+    view->SelectCpr("0101800001");
+    view->SelectCpr("0202900002");
+    Pump();
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+}
+
+} // namespace

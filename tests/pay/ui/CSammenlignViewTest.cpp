@@ -95,15 +95,18 @@ TEST_F(SammenlignViewTest, ComparesTheNewestPayRunInBlocks)
     ASSERT_TRUE(view->OnSammenlign());
     using Texts = std::vector<std::string>;
     const wxListCtrl& list = *view->GetList();
-    EXPECT_EQ(Column(list, 0), (Texts{"01.01.80  Zoe", "02.02.90  Adam", "", ""}));
-    EXPECT_EQ(Column(list, 1), (Texts{"31-01-2024", "Ingen for nylig", "", ""}));
+    EXPECT_EQ(Column(list, 0), (Texts{"01.01.80  Zoe", "02.02.90  Adam", "", "", ""}));
+    EXPECT_EQ(Column(list, 1), (Texts{"31-01-2024", "Ingen for nylig", "", "", ""}));
+    // Adam's first pay: said first, his warnings under it.
+    EXPECT_EQ(Column(list, 2)[1], "Første løn");
+    EXPECT_EQ(Column(list, 6)[1], "Der er ingen tidligere lønperiode at sammenligne med.");
     EXPECT_EQ(Column(list, 3)[0], "Fast løn");
     EXPECT_EQ(Column(list, 4)[0], "20.000,00");
     EXPECT_EQ(Column(list, 5)[0], "21.000,00");
 
     view->GetNameRadio()->SetValue(true);
     ASSERT_TRUE(view->OnSammenlign());
-    EXPECT_EQ(Column(list, 0), (Texts{"02.02.90  Adam", "", "", "01.01.80  Zoe"}));
+    EXPECT_EQ(Column(list, 0), (Texts{"02.02.90  Adam", "", "", "", "01.01.80  Zoe"}));
 
     // The printout holds the list's rows.
     CRecordingDevice device;

@@ -51,6 +51,8 @@ TEST_F(DataViewSerialTest, EightInAntalThenF3StoresTheLineWithItsTotal)
     ASSERT_EQ(wxWindow::FindFocus(), tf->FindWindow(CTFDlg::ID_ANTAL));
     // F3 while still in "Antal": the question, Ja, and the next employee.
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", platform::ui::Answer::Yes);
+    // Anna has no tax card: the store tells.
+    m_messages.Expect("Anna: intet skattekort gyldigt");
     sim.Char(WXK_F3);
     Settle();
     EXPECT_TRUE(m_messages.AllShown());

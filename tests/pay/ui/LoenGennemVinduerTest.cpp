@@ -16,13 +16,16 @@
 #include "employees/ui/CAnsatView.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CStamdata.h"
 #include "employees/ui/CprDlgExpect.h"
 #include "pay/ui/CDataView.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 
 #include "common/TestSupport.h"
+#include "print/CRecordingDevice.h"
 #include "platform/Clock.h"
 
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
@@ -64,6 +67,44 @@ protected:
         platform::clock::Reset();
         AppFixture::TearDown();
     }
+    /// A company made in the company dialog and a new employee made in the employee list,
+    /// chosen for the pay view; nullptr when a step failed.
+    CDataView* NewCompanyAndEmployee()
+    {
+        // The company: a new one in the company list, its number and name typed in the dialog.
+        m_app.OpenView(1);
+        Pump();
+        auto* firmaer = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+        if (firmaer == nullptr)
+            return nullptr;
+        // "Ny" opens the company dialog at once; the test number fails the modulus-11 check and
+        // is kept.
+        m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", Answer::Yes);
+        wxTEST_DIALOG(firmaer->OnNy(), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
+                          Type(&d, CFirmaOplysningerDlg::ID_SE_NR, "12 34 56 78");
+                          Type(&d, CFirmaOplysningerDlg::ID_NAVN, "Bageriet");
+                      }));
+        Pump();
+        EXPECT_NE(m_app.GetSettings().FindFirma(kSe), nullptr);
+        firmaer->OnVaelg();
+        Pump();
+        EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), kSe);
+
+        // The employee: a new one in the employee list, chosen for the pay view.
+        m_app.CreateView(3);
+        auto* ansatte = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+        if (ansatte == nullptr)
+            return nullptr;
+        wxTEST_DIALOG(ansatte->OnNewEmployee(), wxExpectModal<CCprNummerDlg>("01 01 80-1235"));
+        wxListCtrl* liste = ansatte->GetList();
+        if (liste->GetItemCount() != 1)
+            return nullptr;
+        liste->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        ansatte->OnItemChanged();
+        ansatte->OnChoose();
+        Pump();
+        return dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    }
     void Type(wxWindow* parent, int id, const char* text)
     {
         auto* edit = dynamic_cast<wxTextCtrl*>(parent->FindWindow(id));
@@ -74,36 +115,7 @@ protected:
 
 TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
 {
-    // The company: a new one in the company list, its number and name typed in the dialog.
-    m_app.OpenView(1);
-    Pump();
-    auto* firmaer = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
-    ASSERT_NE(firmaer, nullptr);
-    // "Ny" opens the company dialog at once; the test number fails the modulus-11 check and
-    // is kept.
-    m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", Answer::Yes);
-    wxTEST_DIALOG(firmaer->OnNy(), wxExpectModal<CFirmaOplysningerDlg>([this](auto& d) {
-                      Type(&d, CFirmaOplysningerDlg::ID_SE_NR, "12 34 56 78");
-                      Type(&d, CFirmaOplysningerDlg::ID_NAVN, "Bageriet");
-                  }));
-    Pump();
-    ASSERT_NE(m_app.GetSettings().FindFirma(kSe), nullptr);
-    firmaer->OnVaelg();
-    Pump();
-    ASSERT_EQ(m_app.GetActiveDoc()->GetSeNr(), kSe);
-
-    // The employee: a new one in the employee list, chosen for the pay view.
-    m_app.CreateView(3);
-    auto* ansatte = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
-    ASSERT_NE(ansatte, nullptr);
-    wxTEST_DIALOG(ansatte->OnNewEmployee(), wxExpectModal<CCprNummerDlg>("01 01 80-1235"));
-    wxListCtrl* liste = ansatte->GetList();
-    ASSERT_EQ(liste->GetItemCount(), 1);
-    liste->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    ansatte->OnItemChanged();
-    ansatte->OnChoose();
-    Pump();
-    auto* loen = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    CDataView* loen = NewCompanyAndEmployee();
     ASSERT_NE(loen, nullptr);
 
     // The period: started through dialog 108 on its proposal (March), the pay typed on the
@@ -113,7 +125,10 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     wxTEST_DIALOG(loen->OnStartNyLoenperiode(), wxExpectModal<CLoenperiodeDlg>());
     EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_FAST_LON, "27.500,00");
+    // The employee has no tax card: the store tells, the close asks.
+    m_messages.Expect("01 01 80-1235  Ny medarbejder: intet skattekort gyldigt pr. 27-03-2024");
     loen->SaveCurrent(false, false);
+    m_messages.Expect("intet skattekort gyldigt pr. 27-03-2024", Answer::Yes);
     m_messages.Expect("Der er blevet foretaget ændringer siden lønafregningen", Answer::Yes);
     // The new employee's full-time ATP hours are the pay hours the income report needs:
     // the change list has nothing to warn about, so the period closes without dialog 204.
@@ -162,6 +177,72 @@ TEST_F(LoenGennemVinduerTest, CompanyEmployeePeriodAndPayslipAsPdf)
     if (dansk.size() > 6)
         dansk.insert(dansk.size() - 6, ".");
     EXPECT_NE(tekst.find(dansk), std::string::npos) << dansk << "\n" << tekst;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LoenGennemVinduerTest, HourlyPayChosenBeforeTheFirstPeriodEarnsHolidayPayAndItsHours)
+{
+    platform::clock::Set(CDateTime(2026, 12, 15, 9, 0, 0));
+    CDataView* loen = NewCompanyAndEmployee();
+    ASSERT_NE(loen, nullptr);
+
+    // Before any period, the master-data page: "Timelønnet", then "14 dage", as chosen
+    // with the mouse.
+    CStamdata* stamdata = loen->GetSheet()->GetStamdata();
+    const auto choose = [&](int id, int entry) {
+        auto* choice = dynamic_cast<wxChoice*>(stamdata->FindWindow(id));
+        ASSERT_NE(choice, nullptr);
+        choice->SetSelection(entry);
+        wxCommandEvent event(wxEVT_CHOICE, id);
+        event.SetEventObject(choice);
+        event.SetInt(entry);
+        choice->GetEventHandler()->ProcessEvent(event);
+    };
+    choose(CStamdata::ID_AFLOEN_FORM, 1);
+    m_messages.Expect("Under Skattekort-fanebladet benyttes nu et 14-dages fradrag");
+    choose(CStamdata::ID_AFLOEN_PERIODE, 1);
+
+    // The first period: the one that holds today, so the view opens unlocked.
+    m_messages.Expect("Skal ændringerne for Ny medarbejder gemmes ?", Answer::Yes);
+    wxTEST_DIALOG(loen->OnStartNyLoenperiode(), wxExpectModal<CLoenperiodeDlg>());
+    EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "28-12-2026");
+    EXPECT_FALSE(loen->IsLocked());
+
+    // 74 hours at 185 kr; no tax card yet, which the store tells.
+    Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_ANTAL_TIMER, "74,00");
+    Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_TIME_SATS, "185,00");
+    m_messages.Expect("01 01 80-1235  Ny medarbejder: intet skattekort gyldigt pr. 28-12-2026");
+    loen->SaveCurrent(false, false);
+    EXPECT_TRUE(m_messages.AllShown());
+
+    CMedarbejderData m;
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent(kSe, kCpr, m));
+    EXPECT_EQ(m.afloen_form, 1);
+    EXPECT_EQ(m.afloen_periode, 1);
+    EXPECT_DOUBLE_EQ(m.time_lon, 13690.0);
+    // 12,5 % holiday pay to FerieKonto, the company's default scheme.
+    EXPECT_TRUE(m.ferie_af_time);
+    EXPECT_DOUBLE_EQ(m.feriepenge, 1711.25);
+    // The hours worked are the ATP hours and the pay hours eIndkomst is told.
+    EXPECT_TRUE(m.brugtimer);
+    EXPECT_DOUBLE_EQ(m.atp_aud_timer, 74.0);
+    EXPECT_FALSE(m.bangivlontimer);
+    EXPECT_DOUBLE_EQ(m.lontimer, 74.0);
+
+    // The payslip of the period says so too.
+    CRecordingDevice device;
+    int page = 1;
+    loen->DrawPayslip(device, true, page, 1);
+    std::string tekst;
+    for (const RecordedItem& item : device.Items())
+        if (item.kind == RecordedItem::Kind::Text)
+            tekst += item.text + "\n";
+    EXPECT_NE(tekst.find("Arbejdstimer\n74,00"), std::string::npos) << tekst;
+    EXPECT_EQ(tekst.find("160,33"), std::string::npos) << tekst;
 }
 
 } // namespace
