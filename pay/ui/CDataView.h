@@ -155,6 +155,8 @@ private:
     bool m_currentShown = false;
     bool m_locked = false;
     bool m_saveGuard = false;
+    /// The view is closing: it cannot stay to have a refused field corrected.
+    bool m_lukker = false;
     /// A change of employee or period is under way (its own read follows the store).
     bool m_selecting = false;
     /// The last store was refused: another copy changed the employee since it was read.
