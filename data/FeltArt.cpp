@@ -113,9 +113,24 @@ CFeltArt CFeltArt::Cpr()
     return CFeltArt(Slags::Cpr);
 }
 
-CFeltArt CFeltArt::SeCvr()
+CFeltArt CFeltArt::SeCvr(std::string nummer)
 {
-    return CFeltArt(Slags::SeCvr);
+    CFeltArt art(Slags::SeCvr);
+    art.m_paakraevet = std::move(nummer);
+    return art;
+}
+
+std::optional<std::string> CFeltArt::SeCvrFejl(const std::string& nummer,
+                                               const std::string& cifre)
+{
+    const auto laengde = platform::text::Length(cifre);
+    if (laengde < 8)
+        return nummer + "-nummeret er for kort. Det skal være på 8 tegn.";
+    if (laengde > 8)
+        return nummer + "-nummeret er for langt. Det skal være på 8 tegn.";
+    if (!CVaerktoej::IsDigits(cifre))
+        return nummer + "-nummeret er ugyldigt. Det indeholder andre tegn end tal.";
+    return std::nullopt;
 }
 
 CFeltArt CFeltArt::PNummer()
@@ -231,14 +246,12 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
     }
     case Slags::SeCvr:
     {
-        // Shown in groups ("12 34 56 78").
+        // Shown in groups ("12 34 56 78"); a required number is asked for where it is used.
         std::string cifre = text;
         cifre.erase(std::remove(cifre.begin(), cifre.end(), ' '), cifre.end());
-        if (cifre.empty() || KunCifre(cifre, 8, 8))
+        if (cifre.empty())
             return std::nullopt;
-        return Format("%s: \"%s\" er ikke et SE/CVR-nummer.\n\nEt SE- og et CVR-nummer har 8 "
-                      "cifre og intet andet.",
-                      n, t);
+        return SeCvrFejl(m_paakraevet, cifre);
     }
     case Slags::PNummer:
         if (text.empty() || KunCifre(text, 10, 10))

@@ -29,7 +29,7 @@ public:
         Dato,
         /// Ten digits, with or without the dash after the sixth.
         Cpr,
-        /// Eight digits.
+        /// Eight digits, shown in groups ("12 34 56 78").
         SeCvr,
         /// A production unit number: the ten digits of the income report's record.
         PNummer,
@@ -46,15 +46,21 @@ public:
     static CFeltArt Antal(double min, double max);
     static CFeltArt Dato();
     static CFeltArt Cpr();
-    static CFeltArt SeCvr();
+    /// nummer: "SE" or "CVR", the number's name in the messages.
+    static CFeltArt SeCvr(std::string nummer = "SE");
     static CFeltArt PNummer();
     static CFeltArt Cifre(int hoejst);
+
+    /// The message for an SE or CVR number (its blanks removed) that is not eight digits;
+    /// nothing when it is.
+    static std::optional<std::string> SeCvrFejl(const std::string& nummer,
+                                                const std::string& cifre);
 
     Slags GetSlags() const { return m_slags; }
     double GetMin() const { return m_min; }
     double GetMax() const { return m_max; }
     /// Whether blank text is refused.
-    bool ErPaakraevet() const { return !m_paakraevet.empty(); }
+    bool ErPaakraevet() const { return m_slags == Slags::Tekst && !m_paakraevet.empty(); }
 
     /// Nothing when the text fits the kind; otherwise the message, naming the field.
     std::optional<std::string> Kontroller(const std::string& navn, const std::string& text) const;
@@ -70,5 +76,6 @@ private:
     double m_max = 0;
     /// 0: whole numbers only; -1: any decimals.
     int m_decimaler = 0;
+    /// The required field's message; the SE/CVR number's name.
     std::string m_paakraevet;
 };

@@ -101,7 +101,7 @@ void CFirmaOplysningerDlg::CreateControls()
 
     label(grid, "&CVR-nr");
     auto* cvrRow = new wxBoxSizer(wxHORIZONTAL);
-    m_cvrNr = edit(ID_CVR_NR, CFeltArt::SeCvr());
+    m_cvrNr = edit(ID_CVR_NR, CFeltArt::SeCvr("CVR"));
     m_cvrSomSe = new wxCheckBox(this, ID_CVR_SOM_SE, W("det samme som SE-nr"));
     cvrRow->Add(m_cvrNr, wxSizerFlags(1).CenterVertical());
     cvrRow->Add(m_cvrSomSe, wxSizerFlags().CenterVertical().Border(wxLEFT));

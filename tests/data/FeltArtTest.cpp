@@ -111,6 +111,8 @@ TEST(FeltArt, TheMessageNamesTheFieldAndSaysWhatItTakes)
     EXPECT_EQ(besked(CFeltArt::Beloeb(0, kMaxBeloeb), "1000000000"),
               "Trækprocent: 1000000000 kr. er uden for det tilladte.\n\nBeløbet skal ligge "
               "mellem 0 og 999.999.999,99.");
+    EXPECT_EQ(besked(CFeltArt::SeCvr("CVR"), "1234 567"),
+              "CVR-nummeret er for kort. Det skal være på 8 tegn.");
     EXPECT_EQ(besked(CFeltArt::PNummer(), "abc12"),
               "Trækprocent: \"abc12\" er ikke et P-nummer.\n\nEt P-nummer "
               "(produktionsenhedsnummer) har 10 cifre og intet andet.");

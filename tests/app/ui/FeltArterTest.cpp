@@ -187,7 +187,10 @@ std::vector<Felt> Felter(wxWindow* rod, const std::string& sted)
                                   << ") has no kind";
                     continue;
                 }
-                felter.push_back({sted + " / " + felt->GetNavn(), felt->GetArt(), felt->GetNavn(),
+                // An SE or CVR number's message names the number the way its Part does.
+                const bool nummer = felt->GetArt().GetSlags() == CFeltArt::Slags::SeCvr;
+                felter.push_back({sted + " / " + felt->GetNavn(), felt->GetArt(),
+                                  nummer ? std::string("-nummeret") : felt->GetNavn(),
                                   [felt](const std::string& t)
                                   { felt->SetValue(wxString::FromUTF8(t)); },
                                   [felt] { return felt->GetValue().utf8_string(); }});
