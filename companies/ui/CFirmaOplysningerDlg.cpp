@@ -315,6 +315,9 @@ FirmaFelter CFirmaOplysningerDlg::GetFelter() const
 
 void CFirmaOplysningerDlg::OnOk(wxCommandEvent&)
 {
+    // The dialog has its own button row: its fields are checked here, as CStdDialog's are.
+    if (!feltkontrol::KontrollerFelter(this))
+        return;
     if (m_core.Ok(GetFelter()))
     {
         EndModal(wxID_OK);
