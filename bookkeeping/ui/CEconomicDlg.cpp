@@ -111,7 +111,6 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
         return std::make_pair(l, t);
     };
     m_aftalenr = field(1892, "Aftalenummer", ID_AFTALENR, 0).second;
-    m_aftalenr->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     m_brugerid = field(1893, "Bruger-ID", ID_BRUGERID, 0).second;
     m_kodeord = field(1894, "Adgangskode", ID_KODEORD, wxTE_PASSWORD).second;
     auto* tom = new wxStaticText(boxParent, wxID_ANY, wxString());

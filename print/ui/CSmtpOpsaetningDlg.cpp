@@ -89,7 +89,7 @@ void CSmtpOpsaetningDlg::CreateControls()
         sizer->Add(text(parent, label), wxSizerFlags().Border(wxTOP, gap));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         auto* edit = new CTekstFelt(
-            parent, id, id == ID_PORT ? CFeltArt::Heltal(1, 65535) : CFeltArt::Tekst(),
+            parent, id, id == ID_PORT ? CFeltArt::Heltal(0, 65535) : CFeltArt::Tekst(),
             wxEmptyString, wxDefaultPosition, wxSize(FromDIP(240), -1), style);
         row->Add(edit, wxSizerFlags().CenterVertical());
         if (note)
@@ -199,9 +199,8 @@ bool CSmtpOpsaetningDlg::TransferDataFromWindow()
     m_data.frommail = m_fraAdresse->GetValue().utf8_string();
     m_data.bcc = m_bcc->GetValue().utf8_string();
     m_data.hostaddress = m_host->GetValue().utf8_string();
-    // OK has checked the port (1 to 65535); a blank one is the standard port.
-    m_data.hostport =
-        m_port->IsEmpty() ? 25 : static_cast<int>(feltkontrol::Tal(m_port, m_data.hostport));
+    // OK has checked the port (a whole number up to 65535; blank is 0 as before).
+    m_data.hostport = static_cast<int>(feltkontrol::Tal(m_port, m_data.hostport));
     m_data.brugernavn = m_brugernavn->GetValue().utf8_string();
     m_data.kodeord = m_kodeord->GetValue().utf8_string();
     m_data.tilladUkrypteret = m_ukrypteret->GetValue();
