@@ -2,6 +2,7 @@
 
 #include "companies/CFirmaData.h"
 #include "data/CVaerktoej.h"
+#include "data/FeltArt.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -33,19 +34,10 @@ std::optional<Fejl> CheckNummer(const std::string& nummer, Nummer art)
                         + "-nr inden man kan gå videre med oprettelsen af medarbejdere!",
                     "Advarsel"};
     }
-    const auto length = platform::text::Length(nummer);
-    if (length < 8)
+    // The same check as the number's field makes where it is typed.
+    if (const auto fejl = CFeltArt::SeCvrFejl(navn, nummer))
     {
-        return Fejl{navn + "-nummeret er for kort. Det skal være på 8 tegn.", overskrift};
-    }
-    if (length > 8)
-    {
-        return Fejl{navn + "-nummeret er for langt. Det skal være på 8 tegn.", overskrift};
-    }
-    if (!std::all_of(nummer.begin(), nummer.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    {
-        return Fejl{navn + "-nummeret er ugyldigt. Det indeholder andre tegn end tal.",
-                    overskrift};
+        return Fejl{*fejl, overskrift};
     }
     return std::nullopt;
 }

@@ -215,8 +215,11 @@ double CBeloebFormat::ParseWhole(const std::string& text) const
 
 std::string CBeloebFormat::Reformat()
 {
+    // Typed text: what is not an amount stays as typed (its field refuses it) rather than
+    // becoming another number.
     const std::string input = m_text;
-    return Format(Parse(input));
+    const auto beloeb = TryParse(input);
+    return beloeb ? Format(*beloeb) : input;
 }
 
 std::string CBeloebFormat::FormatImplied(const std::string& digits, std::size_t decimals)

@@ -88,15 +88,18 @@ std::string CDiverseRegler::GodeStandardTekst(int index)
     return index >= 1 && index <= 5 ? kGoder[index].standard : "";
 }
 
-int CDiverseRegler::Antal(const std::string& text)
+std::optional<int> CDiverseRegler::Antal(const std::string& text)
 {
-    return std::atoi(platform::text::TrimLeft(text).c_str());
+    if (const auto antal = AntalArt().Tal(text))
+        return static_cast<int>(*antal);
+    return std::nullopt;
 }
 
-std::string CDiverseRegler::Reformat(const std::string& text)
+std::optional<std::string> CDiverseRegler::Reformat(const std::string& text)
 {
-    m_format.SetText(text);
-    return m_format.Reformat();
+    if (const auto beloeb = BeloebArt().Tal(text))
+        return m_format.Format(*beloeb);
+    return std::nullopt;
 }
 
 DiverseFelter CDiverseRegler::Load(const CMedarbejderData& r, bool editable)

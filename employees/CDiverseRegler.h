@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/FeltArt.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,8 +51,12 @@ public:
     static int GodeIndex(int kode);
     static std::string GodeStandardTekst(int index);
 
-    /// The integer at the start of a count text (0 when none).
-    static int Antal(const std::string& text);
+    /// The kind of the day counts.
+    static CFeltArt AntalArt() { return CFeltArt::Heltal(0, 9999); }
+    /// The kind of the page's amounts.
+    static CFeltArt BeloebArt() { return CFeltArt::Beloeb(); }
+    /// A typed day count; nothing when the text is not a whole number of the count's range.
+    static std::optional<int> Antal(const std::string& text);
 
     DiverseFelter Load(const CMedarbejderData& record, bool editable);
     void Save(const DiverseFelter& felter, CMedarbejderData& record);
@@ -61,7 +67,8 @@ public:
     /// The amount a typed period count gives when no amount is entered yet.
     std::string DagpengeForslag(int antal, const std::string& beloeb,
                                 const platform::CDateTime& dispdato);
-    std::string Reformat(const std::string& text);
+    /// A typed amount rewritten; nothing when it is not an amount (it stays as typed).
+    std::optional<std::string> Reformat(const std::string& text);
 
 private:
     CBeloebFormat m_format;

@@ -57,7 +57,10 @@ void CFritvalgRegler::Save(const FritvalgFelter& f, CMedarbejderData& r)
 {
     m_format.ParseInto(f.pct, r.fritvalg_pct);
     r.fritvalg_atptimer = f.atpTimer;
-    r.fritvalg_timer = f.atpTimer ? r.atp_aud_timer : m_format.Parse(f.timer);
+    if (f.atpTimer)
+        r.fritvalg_timer = r.atp_aud_timer;
+    else
+        m_format.ParseInto(f.timer, r.fritvalg_timer);
     m_format.ParseInto(f.sats, r.fritvalg_sats);
     r.fritvalg_pens_egne_settings = f.egneSettings;
     r.fritvalg_beregn_pens = f.beregnPens;

@@ -168,25 +168,35 @@ SkattekortVaerdiFelter CSkattekortSide::Felter(int entry)
     return felter;
 }
 
-int CSkattekortSide::ParseTraekpct(const std::string& text) const
+std::optional<int> CSkattekortSide::ParseTraekpct(const std::string& text) const
 {
-    return static_cast<int>(m_format.Parse(text) + 0.5);
+    if (const auto pct = TraekpctArt().Tal(text))
+        return static_cast<int>(*pct);
+    return std::nullopt;
 }
 
 bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
 {
     if (m_selection < 0 || m_selection >= GetEntryCount())
         return true;
-    CSkattekortData values;
-    values.md = m_format.ParseWhole(felter.md);
-    values._14dag = m_format.ParseWhole(felter._14dag);
-    values.uge = m_format.ParseWhole(felter.uge);
-    values.dag = m_format.ParseWhole(felter.dag);
-    values.traekpct = ParseTraekpct(felter.traekpct);
-    m_format.ParseInto(felter.frikort, values.frikort);
-
     const int index = CardIndex(m_selection);
     CSkattekortData& card = index >= 0 ? m_cards[static_cast<std::size_t>(index)] : m_periodCard;
+    // A text that does not fit was refused where it was typed; the card keeps its value.
+    CSkattekortData values = card;
+    const auto kroner = [this](const std::string& text, double& target)
+    {
+        if (BeloebArt().Tal(text))
+            target = m_format.ParseWhole(text);
+    };
+    kroner(felter.md, values.md);
+    kroner(felter._14dag, values._14dag);
+    kroner(felter.uge, values.uge);
+    kroner(felter.dag, values.dag);
+    if (const auto pct = ParseTraekpct(felter.traekpct))
+        values.traekpct = *pct;
+    if (const auto frikort = BeloebArt().Tal(felter.frikort))
+        values.frikort = *frikort;
+
     if (index < 0)
         card.type = -1;
     else if (card.md == values.md && card._14dag == values._14dag && card.uge == values.uge &&

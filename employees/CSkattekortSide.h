@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/FeltArt.h"
 #include "employees/CSkattekortData.h"
 
 #include "platform/DateTime.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,8 @@ public:
 
     /// The value fields of an entry's card as the page shows them.
     SkattekortVaerdiFelter Felter(int entry);
-    /// Stores what the fields show into the selected entry's card; an edited stored card
+    /// Stores what the fields show into the selected entry's card (a field whose text does
+    /// not fit its kind keeps the card's value); an edited stored card
     /// is written at once (type and serial number kept). False, after a Danish message,
     /// when it could not be written: the cards are then read again.
     bool CommitCard(const SkattekortVaerdiFelter& felter);
@@ -82,8 +85,13 @@ public:
     /// The basic deduction: sum of count x amount.
     static double Grundfradrag(const std::array<int, 4>& counts,
                                const std::array<double, 4>& amounts);
-    /// The withholding percentage a field gives: rounded half up to a whole percent.
-    int ParseTraekpct(const std::string& text) const;
+    /// The kind of the card's withholding percentage: whole percentages from 0 to 100.
+    static CFeltArt TraekpctArt() { return CFeltArt::Procent(0, 100, true); }
+    /// The kind of the card's amounts (deductions, free-card rest).
+    static CFeltArt BeloebArt() { return CFeltArt::Beloeb(0, kMaxBeloeb); }
+    /// The withholding percentage a field gives; nothing when the text is not a whole
+    /// percentage from 0 to 100 ("38.5", "1a5000", "-38").
+    std::optional<int> ParseTraekpct(const std::string& text) const;
     /// The page's type text of a card type; false for codes outside -1 to 4.
     static bool TypeTekst(int type, std::string& text);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FeltArt.h"
 #include "platform/DateTime.h"
 
 #include <array>
@@ -55,6 +56,8 @@ struct TFStandard
 class CTFSideRegler
 {
 public:
+    /// The kind of a line's count (hours, pieces); its rate and amount are amounts.
+    static CFeltArt AntalArt() { return CFeltArt::Antal(-999999.99, 999999.99); }
     /// "Tillæg før skat" ... "Fradrag efter skat" for kinds 1 to 4; "" otherwise.
     static std::string KodeNavn(int kode);
     /// The list entry of a line: kind name (with a colon for a line as loaded), tab, text.

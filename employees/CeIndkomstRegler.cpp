@@ -63,14 +63,19 @@ std::string CeIndkomstRegler::Barselskode(const std::string& comboText)
     return CVaerktoej::IsDigits(kode) ? kode : std::string();
 }
 
-std::string CeIndkomstRegler::ReformatTimer(const std::string& timer)
+std::optional<std::string> CeIndkomstRegler::ReformatTimer(const std::string& timer)
 {
-    return m_format.FormatTrimDecimals(m_format.Parse(timer));
+    if (const auto tal = TimerArt().Tal(timer))
+        return m_format.FormatTrimDecimals(*tal);
+    return std::nullopt;
 }
 
-std::string CeIndkomstRegler::ReformatBeloeb(const std::string& beloeb)
+std::optional<std::string> CeIndkomstRegler::ReformatBeloeb(int ferieMode,
+                                                            const std::string& beloeb)
 {
-    return m_format.Format(m_format.Parse(beloeb));
+    if (const auto tal = FerieArt(ferieMode).Tal(beloeb))
+        return m_format.Format(*tal);
+    return std::nullopt;
 }
 
 EIndkomstFelter CeIndkomstRegler::Load(const CMedarbejderData& r,
@@ -107,15 +112,21 @@ void CeIndkomstRegler::Save(const EIndkomstFelter& f, CMedarbejderData& r,
 {
     x.ingenForholdTimerLoen = f.ingenForhold;
     r.bangivlontimer = f.angivSelv;
-    r.lontimer = f.angivSelv ? m_format.Parse(f.egneTimer) : atpTimer;
+    // A text that does not fit its kind was refused where it was typed: the period keeps
+    // its value.
+    r.lontimer = f.angivSelv ? TimerArt().Tal(f.egneTimer).value_or(r.lontimer) : atpTimer;
     r.barselskode = Barselskode(f.barselskode);
-    r.prodenhedsnr = text::Left(text::Trim(f.pnummer), 10);
+    if (!PNummerArt().Kontroller({}, f.pnummer))
+        r.prodenhedsnr = text::Trim(f.pnummer);
     // A hidden workplace box cannot have been changed: the period keeps its value.
     r.barbejdvaek = f.arbejdsstedShown ? f.arbejdssted : m_loadedArbejdssted;
-    x.betalteFerieDage = 0.0;
-    r.ekstraferieindkomst = 0.0;
-    if (f.ferieMode == 1)
-        m_format.ParseInto(f.ferieVaerdi, x.betalteFerieDage);
-    else if (f.ferieMode == 2)
-        m_format.ParseInto(f.ferieVaerdi, r.ekstraferieindkomst);
+    const auto ferie = FerieArt(f.ferieMode).Tal(f.ferieVaerdi);
+    if (f.ferieMode != 1)
+        x.betalteFerieDage = 0.0;
+    if (f.ferieMode != 2)
+        r.ekstraferieindkomst = 0.0;
+    if (f.ferieMode == 1 && ferie)
+        x.betalteFerieDage = *ferie;
+    else if (f.ferieMode == 2 && ferie)
+        r.ekstraferieindkomst = *ferie;
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/FeltArt.h"
 
+#include <optional>
 #include <string>
 
 class CMedarbejderData;
@@ -52,8 +54,17 @@ public:
     static std::string Barselskode(const std::string& comboText);
 
     std::string FormatTimer(double timer) { return m_format.FormatTrimDecimals(timer); }
-    std::string ReformatTimer(const std::string& text);
-    std::string ReformatBeloeb(const std::string& text);
+    /// The kinds of the page's fields: hours (and holiday days) as the income report's
+    /// record holds them, the production unit number, and the holiday field by its mode.
+    static CFeltArt TimerArt() { return CFeltArt::Antal(-999999.99, 999999.99); }
+    static CFeltArt PNummerArt() { return CFeltArt::PNummer(); }
+    static CFeltArt FerieArt(int ferieMode)
+    {
+        return ferieMode == 1 ? TimerArt() : CFeltArt::Beloeb();
+    }
+    /// Typed hours (an amount) rewritten; nothing when the text does not fit its kind.
+    std::optional<std::string> ReformatTimer(const std::string& text);
+    std::optional<std::string> ReformatBeloeb(int ferieMode, const std::string& text);
 
 private:
     CBeloebFormat m_format;

@@ -87,17 +87,29 @@ bool CPensionRegler::Save(const PensionFelter& felter, CMedarbejderData& record)
                            "Det gemte kontonummer er ikke ændret.",
                            record.*k.kontoNr) &&
              ok;
-        m_format.ParseInto(o.egetBeloeb, record.*k.egetBeloeb);
-        m_format.ParseInto(o.egenPct, record.*k.egenPct);
-        m_format.ParseInto(o.firmaBeloeb, record.*k.firmaBeloeb);
-        m_format.ParseInto(o.firmaPct, record.*k.firmaPct);
+        // A text that does not fit its kind was refused where it was typed; the record
+        // keeps its value.
+        const std::string* tekster[] = {&o.egetBeloeb, &o.egenPct, &o.firmaBeloeb, &o.firmaPct};
+        double D::*kolonner[] = {k.egetBeloeb, k.egenPct, k.firmaBeloeb, k.firmaPct};
+        for (std::size_t f = 0; f < 4; ++f)
+            if (const auto tal = Arter()[f].Tal(*tekster[f]))
+                record.*kolonner[f] = *tal;
     }
     record.bampplusegen = felter.ampPlusEgen;
     return ok;
 }
 
-std::string CPensionRegler::Reformat(const std::string& text)
+const std::array<CFeltArt, 4>& CPensionRegler::Arter()
 {
-    m_format.SetText(text);
-    return m_format.Reformat();
+    static const std::array<CFeltArt, 4> arter = {CFeltArt::Beloeb(), CFeltArt::Procent(),
+                                                  CFeltArt::Beloeb(), CFeltArt::Procent()};
+    return arter;
+}
+
+std::optional<std::string> CPensionRegler::Reformat(std::size_t felt, const std::string& text)
+{
+    const auto tal = Arter().at(felt).Tal(text);
+    if (!tal)
+        return std::nullopt;
+    return m_format.Format(*tal);
 }

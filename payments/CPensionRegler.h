@@ -1,8 +1,10 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/FeltArt.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,7 +40,15 @@ public:
     /// Stores the fields. A reg. number of more than 4 digits or an account number of more
     /// than 10 is refused with a message and the record keeps its old one; false then.
     bool Save(const PensionFelter& felter, CMedarbejderData& record);
-    std::string Reformat(const std::string& text);
+    /// The kinds of a scheme's four number fields, in the order egetBeloeb, egenPct,
+    /// firmaBeloeb, firmaPct.
+    static const std::array<CFeltArt, 4>& Arter();
+    /// The kinds of the reg. and account numbers.
+    static CFeltArt RegNrArt() { return CFeltArt::Cifre(4); }
+    static CFeltArt KontoNrArt() { return CFeltArt::Cifre(10); }
+    /// The number field felt (index into Arter) rewritten as an amount; nothing when the
+    /// text does not fit the field's kind ("15000.50", "1a5000", "abc"): it stays as typed.
+    std::optional<std::string> Reformat(std::size_t felt, const std::string& text);
 
 private:
     CBeloebFormat m_format;

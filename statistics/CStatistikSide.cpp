@@ -166,17 +166,20 @@ CStatistikData CStatistikSide::Byg(const CStatistikSideFelter& felter) const
 {
     CBeloebFormat format;
     CStatistikData ny;
+    // A text that does not fit its kind was refused where it was typed: the row keeps the
+    // value it had.
     const std::string sted = text::Trim(felter.arbejdssted);
+    const bool stedPasser = !ArbejdsstedArt().Kontroller({}, sted);
     if (m_arbejdssted)
-        ny.ds_kode = text::Left(sted, 5);
+        ny.ds_kode = stedPasser ? sted : m_loadedRow.ds_kode;
     else
-        ny.pnummer = text::Left(sted, 10);
+        ny.pnummer = stedPasser ? sted : m_loadedRow.pnummer;
     ny.vilkaar = felter.vilkaar >= 0 ? felter.vilkaar + 1 : 0;
     ny.disco = Digits(text::Left(text::Trim(felter.disco), 6));
     ny.disco08 = Digits(text::Left(text::Trim(felter.disco08), 6));
     ny.jobstatus = felter.jobstatus >= 0 && felter.jobstatus < 4 ? kJobstatus[felter.jobstatus] : 0;
-    ny.normaluge = format.Parse(felter.normaluge);
-    ny.feriedageaar = format.Parse(felter.feriedageaar);
+    ny.normaluge = NormalugeArt().Tal(felter.normaluge).value_or(m_loadedRow.normaluge);
+    ny.feriedageaar = FeriedageArt().Tal(felter.feriedageaar).value_or(m_loadedRow.feriedageaar);
     std::string pct = felter.saerligf >= 0 && felter.saerligf < 3 ? kSaerligf[felter.saerligf]
                                                                    : felter.saerligfTekst;
     pct.erase(std::remove(pct.begin(), pct.end(), '%'), pct.end());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FeltArt.h"
 #include "statistics/CDiscoTabel.h"
 #include "statistics/CStatistikTabel.h"
 
@@ -77,6 +78,15 @@ public:
     /// The period lies before 2008 (workplace code), before 2010 (older DISCO code
     /// offered), in 2024 or later (Great Prayer Day supplement).
     bool ArbejdsstedMode() const { return m_arbejdssted; }
+    /// The kind of the workplace field: Danmarks Statistik's five-digit workplace code, or
+    /// the production unit number of the income report's record.
+    CFeltArt ArbejdsstedArt() const
+    {
+        return m_arbejdssted ? CFeltArt::Cifre(5) : CFeltArt::PNummer();
+    }
+    /// The kinds of the weekly hours and the yearly holiday days.
+    static CFeltArt NormalugeArt() { return CFeltArt::Antal(0, 168); }
+    static CFeltArt FeriedageArt() { return CFeltArt::Antal(0, 366); }
     bool GammelDiscoMode() const { return m_gammelDisco; }
     bool StoreBededagMode() const { return m_storeBededag; }
     /// The older DISCO row is shown: older-code mode, or the row in force has an old code.

@@ -1,5 +1,7 @@
 #include "app/ui/COpdateringDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/WxText.h"
 
 #include <wx/button.h>
@@ -13,7 +15,7 @@ CNyOpdateringDlg::CNyOpdateringDlg(const std::string& nyheder, wxWindow* parent)
 {
     const int gap = FromDIP(6);
     Body()->Add(new wxStaticText(this, wxID_ANY, U("En ny opdatering af Mirvandtal er klar!")));
-    auto* tekst = new wxTextCtrl(this, ID_NYHEDER, U(nyheder), wxDefaultPosition,
+    auto* tekst = new CTekstFelt(this, ID_NYHEDER, CFeltArt::Tekst(), U(nyheder), wxDefaultPosition,
                                  wxSize(FromDIP(420), FromDIP(260)),
                                  wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
     Body()->Add(tekst, wxSizerFlags(1).Expand().Border(wxTOP | wxBOTTOM, gap));

@@ -35,10 +35,10 @@ CSatserDlg::CSatserDlg(wxWindow* parent) : CStdDialog(parent, "Satser")
         CSettingsExtraTabel extra(CLoenApp::Get().GetDatabase());
         m_datovaelger = extra.UseDatePickers();
     }
-    const auto rate = [this](int index, int id) {
-        auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
-                                    wxSize(FromDIP(90), -1), wxTE_RIGHT);
-        feltkontrol::SetBeloebFelt(edit);
+    const auto rate = [this](int index, int id)
+    {
+        auto* edit = new CTekstFelt(this, id, CFeltArt::Beloeb(0, kMaxBeloeb), wxString(),
+                                    wxDefaultPosition, wxSize(FromDIP(90), -1), wxTE_RIGHT);
         edit->Bind(wxEVT_KILL_FOCUS, &CSatserDlg::OnRateKillFocus, this);
         m_satser[index] = edit;
         return edit;
@@ -61,8 +61,8 @@ CSatserDlg::CSatserDlg(wxWindow* parent) : CStdDialog(parent, "Satser")
     auto* fra = new wxBoxSizer(wxHORIZONTAL);
     fra->Add(label("Nye satser gældende fra :"),
              wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(8)));
-    m_datoEdit = new wxTextCtrl(this, ID_SATSER_FRA, wxString(), wxDefaultPosition,
-                                wxSize(FromDIP(100), -1));
+    m_datoEdit = new CTekstFelt(this, ID_SATSER_FRA, CFeltArt::Dato(), wxString(),
+                                wxDefaultPosition, wxSize(FromDIP(100), -1));
     m_datoVaelger = new CDatoVaelger(this, ID_SATSER_FRA_VAELGER);
     fra->Add(m_datoEdit);
     fra->Add(m_datoVaelger);

@@ -1,5 +1,7 @@
 #include "app/ui/CSikkerhedDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
@@ -45,7 +47,7 @@ CSikkerhedDlg::CSikkerhedDlg(CLoenDatabase& database, CSettings& settings,
     auto* grid = new wxFlexGridSizer(2, gap, 2 * gap);
     const auto edit = [&](int id, const char* label) {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* ctrl = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
+        auto* ctrl = new CTekstFelt(this, id, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(160), -1), wxTE_PASSWORD);
         grid->Add(ctrl, wxSizerFlags().Expand());
         return ctrl;

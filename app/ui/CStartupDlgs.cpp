@@ -1,4 +1,6 @@
 #include "app/ui/CStartupDlgs.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/WxText.h"
 
 #include <wx/artprov.h>
@@ -19,7 +21,7 @@ CKodeordDlg::CKodeordDlg(std::string* password, wxWindow* parent)
     texts->AddSpacer(FromDIP(8));
     texts->Add(new wxStaticText(this, wxID_ANY,
                                 U("Indtast kodeord for at få adgang til systemet")));
-    m_kodeord = new wxTextCtrl(this, ID_KODEORD, wxString(), wxDefaultPosition,
+    m_kodeord = new CTekstFelt(this, ID_KODEORD, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                wxSize(FromDIP(240), -1), wxTE_PASSWORD);
     texts->Add(m_kodeord, wxSizerFlags().Expand().Border(wxTOP, FromDIP(4)));
     top->Add(texts, wxSizerFlags(1).Expand());

@@ -1,5 +1,7 @@
 #include "bookkeeping/ui/CEconomicDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/WxText.h"
 #include "bookkeeping/EconomicBeskeder.h"
 #include "platform/MessageHook.h"
@@ -99,8 +101,9 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
     auto* felter = new wxFlexGridSizer(2, gap, gap);
     auto field = [&](int labelId, const char* label, int id, long style) {
         auto* l = new wxStaticText(boxParent, labelId, U(label));
-        auto* t = new wxTextCtrl(boxParent, id, wxString(), wxDefaultPosition,
-                                 FromDIP(wxSize(240, -1)), style);
+        auto* t = new CTekstFelt(
+            boxParent, id, id == ID_AFTALENR ? CFeltArt::Heltal(0, 999999999) : CFeltArt::Tekst(),
+            wxString(), wxDefaultPosition, FromDIP(wxSize(240, -1)), style);
         felter->Add(l, wxSizerFlags().CenterVertical());
         felter->Add(t);
         m_type23.push_back(l);
@@ -108,7 +111,6 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
         return std::make_pair(l, t);
     };
     m_aftalenr = field(1892, "Aftalenummer", ID_AFTALENR, 0).second;
-    m_aftalenr->SetValidator(wxTextValidator(wxFILTER_DIGITS));
     m_brugerid = field(1893, "Bruger-ID", ID_BRUGERID, 0).second;
     m_kodeord = field(1894, "Adgangskode", ID_KODEORD, wxTE_PASSWORD).second;
     auto* tom = new wxStaticText(boxParent, wxID_ANY, wxString());
@@ -136,8 +138,8 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
     text(1896, "1. Åben e-conomic i en browser.");
     text(1897, "2. Åben et nyt faneblad i browseren og gå til denne adresse (copy + paste "
                "teksten til adresselinien):");
-    m_adresse = new wxTextCtrl(boxParent, ID_ADRESSE, wxString(), wxDefaultPosition,
-                               FromDIP(wxSize(520, -1)), wxTE_READONLY);
+    m_adresse = new CTekstFelt(boxParent, ID_ADRESSE, CFeltArt::Tekst(), wxString(),
+                               wxDefaultPosition, FromDIP(wxSize(520, -1)), wxTE_READONLY);
     box->Add(m_adresse, wxSizerFlags().Expand());
     m_type1.push_back(m_adresse);
     text(1898, "3. Tryk \"Tilføj app\" for at tilføje Mirvandtal til din e-conomic-aftale.");
@@ -147,7 +149,7 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
     auto* tokenLabel = new wxStaticText(boxParent, 1901, U("Adgangs-ID"));
     box->Add(tokenLabel, wxSizerFlags().Border(wxTOP, gap));
     m_type1.push_back(tokenLabel);
-    m_token = new wxTextCtrl(boxParent, ID_TOKEN, wxString(), wxDefaultPosition,
+    m_token = new CTekstFelt(boxParent, ID_TOKEN, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                              FromDIP(wxSize(520, -1)));
     m_token->SetMaxLength(COekonomiskTabel::kMaxToken);
     box->Add(m_token, wxSizerFlags().Expand());

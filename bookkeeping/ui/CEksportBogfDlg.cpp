@@ -1,5 +1,7 @@
 #include "bookkeeping/ui/CEksportBogfDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
 #include "data/ui/CFilFindesDlg.h"
@@ -83,8 +85,8 @@ CEksportBogfDlg::CEksportBogfDlg(std::vector<CBogfEksportSettings>& formats,
 
     auto* right = new wxFlexGridSizer(2, gap, gap);
     right->Add(new wxStaticText(this, wxID_ANY, U("Feltnummer")));
-    m_feltnr = new wxTextCtrl(this, ID_FELTNR, wxString(), wxDefaultPosition,
-                              FromDIP(wxSize(60, -1)), wxTE_READONLY);
+    m_feltnr = new CTekstFelt(this, ID_FELTNR, CFeltArt::Heltal(0, 999), wxString(),
+                              wxDefaultPosition, FromDIP(wxSize(60, -1)), wxTE_READONLY);
     right->Add(m_feltnr);
     right->Add(new wxStaticText(this, wxID_ANY, U("Værdi")));
     m_vaerdi = new wxComboBox(this, ID_VAERDI, wxString(), wxDefaultPosition,
@@ -117,11 +119,11 @@ CEksportBogfDlg::CEksportBogfDlg(std::vector<CBogfEksportSettings>& formats,
     for (const std::string& f : CBogfEksportFormat::GetDatoFormater())
         m_datoformat->Append(U(today.Format(f.c_str())));
     panel->Add(m_datoformat);
-    m_kredit = new wxTextCtrl(this, ID_KREDIT);
+    m_kredit = new CTekstFelt(this, ID_KREDIT, CFeltArt::Tekst());
     panel->Add(m_kredit);
     m_debetLabel = new wxStaticText(this, 1427, U("Værdi for debet"));
     panel->Add(m_debetLabel);
-    m_debet = new wxTextCtrl(this, ID_DEBET);
+    m_debet = new CTekstFelt(this, ID_DEBET, CFeltArt::Tekst());
     panel->Add(m_debet);
     right->Add(panel);
     cols->Add(right);
@@ -136,7 +138,7 @@ CEksportBogfDlg::CEksportBogfDlg(std::vector<CBogfEksportSettings>& formats,
     body->Add(new wxStaticText(this, wxID_ANY,
                                U("Eksempel på linie i tekstfil (der eksporteres 1 linie for "
                                  "hvert beløb/hver linie på bogføringsbilaget) :")));
-    m_eksempel = new wxTextCtrl(this, ID_EKSEMPEL, wxString(), wxDefaultPosition,
+    m_eksempel = new CTekstFelt(this, ID_EKSEMPEL, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                 FromDIP(wxSize(640, -1)), wxTE_READONLY);
     body->Add(m_eksempel, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     body->Add(new wxStaticText(this, wxID_ANY,
@@ -148,7 +150,7 @@ CEksportBogfDlg::CEksportBogfDlg(std::vector<CBogfEksportSettings>& formats,
     body->Add(m_ansi, wxSizerFlags().Border(wxBOTTOM, gap));
     body->Add(new wxStaticText(this, wxID_ANY, U("Tekstfil, der eksporteres til")));
     auto* filRow = new wxBoxSizer(wxHORIZONTAL);
-    m_fil = new wxTextCtrl(this, ID_FIL, wxString(), wxDefaultPosition,
+    m_fil = new CTekstFelt(this, ID_FIL, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                            FromDIP(wxSize(400, -1)));
     m_placering = new wxButton(this, ID_PLACERING, U("&Placering..."));
     m_eksporter = new wxButton(this, ID_EKSPORTER, U("&Eksporter til fil"));

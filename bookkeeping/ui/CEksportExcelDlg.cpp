@@ -1,5 +1,7 @@
 #include "bookkeeping/ui/CEksportExcelDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
@@ -60,7 +62,7 @@ CEksportExcelDlg::CEksportExcelDlg(std::string seNr, CLoenDatabase* db, const CS
         }
         else
         {
-            edit = new wxTextCtrl(this, editId, U(SkaermDato(idag)));
+            edit = new CTekstFelt(this, editId, CFeltArt::Dato(), U(SkaermDato(idag)));
             grid->Add(edit, wxSizerFlags().Expand());
         }
     };

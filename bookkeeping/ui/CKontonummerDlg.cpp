@@ -1,5 +1,7 @@
 #include "bookkeeping/ui/CKontonummerDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/WxText.h"
 #include "bookkeeping/CBogfUdskrift.h"
 #include "platform/Text.h"
@@ -21,8 +23,8 @@ CKontonummerDlg::CKontonummerDlg(CBogfLinie& line, bool departmentAllowed,
 {
     wxBoxSizer* body = Body();
     body->Add(new wxStaticText(this, wxID_ANY, U("Konto beskrivelse")));
-    m_beskrivelse = new wxTextCtrl(this, ID_BESKRIVELSE, wxString(), wxDefaultPosition,
-                                   FromDIP(wxSize(320, -1)), wxTE_READONLY);
+    m_beskrivelse = new CTekstFelt(this, ID_BESKRIVELSE, CFeltArt::Tekst(), wxString(),
+                                   wxDefaultPosition, FromDIP(wxSize(320, -1)), wxTE_READONLY);
     body->Add(m_beskrivelse, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(8)));
     body->Add(new wxStaticText(this, wxID_ANY, U("&Kontonummer")));
     if (!numbers.empty())
@@ -36,9 +38,8 @@ CKontonummerDlg::CKontonummerDlg(CBogfLinie& line, bool departmentAllowed,
     }
     else
     {
-        m_kontonr = new wxTextCtrl(this, ID_KONTONR, wxString(), wxDefaultPosition,
-                                   FromDIP(wxSize(160, -1)), 0,
-                                   wxTextValidator(wxFILTER_DIGITS));
+        m_kontonr = new CTekstFelt(this, ID_KONTONR, CFeltArt::Cifre(20), wxString(),
+                                   wxDefaultPosition, FromDIP(wxSize(160, -1)));
         m_kontonr->SetMaxLength(20);
         body->Add(m_kontonr);
     }

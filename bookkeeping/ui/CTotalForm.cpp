@@ -1,5 +1,7 @@
 #include "bookkeeping/ui/CTotalForm.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/ILoenApp.h"
@@ -56,8 +58,9 @@ CTotalForm::CTotalForm(wxWindow* parent, CLoenDoc& doc)
                   wxSizerFlags().CenterVertical());
         for (int j = 0; j < 2; ++j)
         {
-            auto* t = new wxTextCtrl(this, kMaanedIds[i] + j, wxString(), wxDefaultPosition,
-                                     FromDIP(wxSize(130, -1)), wxTE_READONLY | wxTE_RIGHT);
+            auto* t = new CTekstFelt(this, kMaanedIds[i] + j, CFeltArt::Beloeb(), wxString(),
+                                     wxDefaultPosition, FromDIP(wxSize(130, -1)),
+                                     wxTE_READONLY | wxTE_RIGHT);
             (j == 0 ? m_maanedFelt : m_aarFelt)[i] = t;
             grid->Add(t);
         }

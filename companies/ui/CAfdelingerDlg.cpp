@@ -1,5 +1,7 @@
 #include "companies/ui/CAfdelingerDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -40,7 +42,7 @@ CNytNavnDlg::CNytNavnDlg(CAfdelinger::Slags slags, std::string& navn, wxWindow* 
     const char* label =
         slags == CAfdelinger::Slags::Afdeling ? "&Afdeling" : "Personalegruppe";
     Body()->Add(new wxStaticText(this, ID_LABEL, W(label)));
-    m_edit = new wxTextCtrl(this, ID_NAVN, wxString(), wxDefaultPosition,
+    m_edit = new CTekstFelt(this, ID_NAVN, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                             FromDIP(wxSize(260, -1)));
     Body()->Add(m_edit, wxSizerFlags().Expand());
     FinishLayout(wxOK, "&Ok");
@@ -65,8 +67,8 @@ CGruppeDlg::CGruppeDlg(const std::string& seNr, CAfdelinger::Slags slags, const 
     : CStdDialog(parent, tekster.titel), m_seNr(seNr), m_tekster(tekster)
 {
     (void)kRegistered;
-    m_virksomhed = new wxTextCtrl(this, tekster.idVirksomhed, wxString(), wxDefaultPosition,
-                                  FromDIP(wxSize(300, -1)), wxTE_READONLY);
+    m_virksomhed = new CTekstFelt(this, tekster.idVirksomhed, CFeltArt::Tekst(), wxString(),
+                                  wxDefaultPosition, FromDIP(wxSize(300, -1)), wxTE_READONLY);
     m_liste = new wxListBox(this, tekster.idListe, wxDefaultPosition, FromDIP(wxSize(300, 200)),
                             0, nullptr, wxLB_SINGLE);
     auto* ny = new wxButton(this, tekster.idNy, W(tekster.ny));

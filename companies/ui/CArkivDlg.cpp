@@ -1,5 +1,7 @@
 #include "companies/ui/CArkivDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -165,7 +167,7 @@ CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* 
     }
     else
     {
-        m_datoFelt = new wxTextCtrl(this, ID_DATO, W(SkaermDato(forslag)));
+        m_datoFelt = new CTekstFelt(this, ID_DATO, CFeltArt::Dato(), W(SkaermDato(forslag)));
         Body()->Add(m_datoFelt);
     }
     FinishLayout(wxOK | wxCANCEL);

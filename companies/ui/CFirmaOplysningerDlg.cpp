@@ -1,5 +1,7 @@
 #include "companies/ui/CFirmaOplysningerDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CView.h"
 #include "data/ui/ILoenApp.h"
@@ -97,8 +99,10 @@ void CFirmaOplysningerDlg::CreateControls()
     };
     // Each field takes no more than its column stores.
     // The numbers are shown in groups ("12 34 56 78") and checked on OK.
-    const auto edit = [this](int id, const char* kolonne = nullptr, long fradrag = 0) {
-        auto* text = new wxTextCtrl(this, id);
+    const auto edit =
+        [this](int id, const CFeltArt& art, const char* kolonne = nullptr, long fradrag = 0)
+    {
+        auto* text = new CTekstFelt(this, id, art);
         if (kolonne)
             text->SetMaxLength(CVirksomhedsdataTabel::GetTekstLaengde(kolonne) - fradrag);
         return text;
@@ -108,31 +112,31 @@ void CFirmaOplysningerDlg::CreateControls()
     grid->AddGrowableCol(1);
 
     label(grid, "&SE-nr");
-    m_seNr = edit(ID_SE_NR);
+    m_seNr = edit(ID_SE_NR, CFeltArt::SeCvr());
     grid->Add(m_seNr, wxSizerFlags().Expand());
 
     label(grid, "&CVR-nr");
     auto* cvrRow = new wxBoxSizer(wxHORIZONTAL);
-    m_cvrNr = edit(ID_CVR_NR);
+    m_cvrNr = edit(ID_CVR_NR, CFeltArt::SeCvr("CVR"));
     m_cvrSomSe = new wxCheckBox(this, ID_CVR_SOM_SE, W("det samme som SE-nr"));
     cvrRow->Add(m_cvrNr, wxSizerFlags(1).CenterVertical());
     cvrRow->Add(m_cvrSomSe, wxSizerFlags().CenterVertical().Border(wxLEFT));
     grid->Add(cvrRow, wxSizerFlags().Expand());
 
     label(grid, "&Navn");
-    m_navn = edit(ID_NAVN, "navn");
+    m_navn = edit(ID_NAVN, CFeltArt::Tekst(), "navn");
     grid->Add(m_navn, wxSizerFlags().Expand());
     label(grid, "A&dresse1");
-    m_adresse1 = edit(ID_ADRESSE1, "adresse1");
+    m_adresse1 = edit(ID_ADRESSE1, CFeltArt::Tekst(), "adresse1");
     grid->Add(m_adresse1, wxSizerFlags().Expand());
     label(grid, "Ad&resse2");
-    m_adresse2 = edit(ID_ADRESSE2, "adresse2");
+    m_adresse2 = edit(ID_ADRESSE2, CFeltArt::Tekst(), "adresse2");
     grid->Add(m_adresse2, wxSizerFlags().Expand());
 
     label(grid, "&Postnr");
     auto* postRow = new wxBoxSizer(wxHORIZONTAL);
-    m_postnr = edit(ID_POSTNR, "postnr_by", 46);
-    m_by = edit(ID_BY, "postnr_by", 5);
+    m_postnr = edit(ID_POSTNR, CFeltArt::Tekst(), "postnr_by", 46);
+    m_by = edit(ID_BY, CFeltArt::Tekst(), "postnr_by", 5);
     postRow->Add(m_postnr, wxSizerFlags().CenterVertical());
     postRow->Add(new wxStaticText(this, wxID_ANY, W("&By")),
                  wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT));
@@ -140,13 +144,13 @@ void CFirmaOplysningerDlg::CreateControls()
     grid->Add(postRow, wxSizerFlags().Expand());
 
     label(grid, "&Telefon");
-    m_telefon = edit(ID_TELEFON);
+    m_telefon = edit(ID_TELEFON, CFeltArt::Tekst());
     grid->Add(m_telefon, wxSizerFlags().Expand());
     label(grid, "Danmarks Statistiks arbejdsstedskode");
-    m_dsKode = edit(ID_DS_KODE, "ds_kode");
+    m_dsKode = edit(ID_DS_KODE, CFeltArt::Cifre(5), "ds_kode");
     grid->Add(m_dsKode, wxSizerFlags().Expand());
     label(grid, "Dansk Arbejdsgiverforenings foreningskode");
-    m_daKode = edit(ID_DA_KODE, "da_kode");
+    m_daKode = edit(ID_DA_KODE, CFeltArt::Cifre(5), "da_kode");
     grid->Add(m_daKode, wxSizerFlags().Expand());
 
     label(grid, "DA medlemsorganisationskode (MO-kode)");
@@ -187,25 +191,25 @@ void CFirmaOplysningerDlg::CreateControls()
         bankGrid->Add(new wxStaticText(box, wxID_ANY, W(text)), wxSizerFlags().CenterVertical());
     };
     bankLabel("Na&vn");
-    m_bank = new wxTextCtrl(box, ID_BANK);
+    m_bank = new CTekstFelt(box, ID_BANK, CFeltArt::Tekst());
     bankGrid->Add(m_bank, wxSizerFlags().Expand());
     bankLabel("Adr&esse");
-    m_bankVej = new wxTextCtrl(box, ID_BANK_VEJ);
+    m_bankVej = new CTekstFelt(box, ID_BANK_VEJ, CFeltArt::Tekst());
     bankGrid->Add(m_bankVej, wxSizerFlags().Expand());
     bankLabel("Postnr");
     auto* bankPostRow = new wxBoxSizer(wxHORIZONTAL);
-    m_bankPostnr = new wxTextCtrl(box, ID_BANK_POSTNR);
-    m_bankBy = new wxTextCtrl(box, ID_BANK_BY);
+    m_bankPostnr = new CTekstFelt(box, ID_BANK_POSTNR, CFeltArt::Tekst());
+    m_bankBy = new CTekstFelt(box, ID_BANK_BY, CFeltArt::Tekst());
     bankPostRow->Add(m_bankPostnr, wxSizerFlags().CenterVertical());
     bankPostRow->Add(new wxStaticText(box, wxID_ANY, W("B&y")),
                      wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT));
     bankPostRow->Add(m_bankBy, wxSizerFlags(1).CenterVertical());
     bankGrid->Add(bankPostRow, wxSizerFlags().Expand());
     bankLabel("Re&g.nr.");
-    m_regnr = new wxTextCtrl(box, ID_REGNR);
+    m_regnr = new CTekstFelt(box, ID_REGNR, CFeltArt::Cifre(4));
     bankGrid->Add(m_regnr, wxSizerFlags().Expand());
     bankLabel("Konton&ummer");
-    m_konto = new wxTextCtrl(box, ID_KONTO);
+    m_konto = new CTekstFelt(box, ID_KONTO, CFeltArt::Cifre(10));
     bankGrid->Add(m_konto, wxSizerFlags().Expand());
     bankBox->Add(bankGrid, wxSizerFlags().Expand().Border(wxALL, FromDIP(4)));
 
@@ -328,6 +332,9 @@ FirmaFelter CFirmaOplysningerDlg::GetFelter() const
 
 void CFirmaOplysningerDlg::OnOk(wxCommandEvent&)
 {
+    // The dialog has its own button row: its fields are checked here, as CStdDialog's are.
+    if (!feltkontrol::KontrollerFelter(this))
+        return;
     if (m_core.Ok(GetFelter()))
     {
         EndModal(wxID_OK);

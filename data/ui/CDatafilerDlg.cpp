@@ -1,4 +1,6 @@
 #include "data/ui/CDatafilerDlg.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/Maker.h"
@@ -114,9 +116,8 @@ CDatafilerDlg::CDatafilerDlg(DatafilerKontekst kontekst, wxWindow* parent)
 wxTextCtrl* CDatafilerDlg::AddPath(const char* label, int id)
 {
     Body()->Add(Label(this, label));
-    auto* edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
-                                wxSize(FromDIP(kTekstBredde), -1),
-                                wxTE_READONLY);
+    auto* edit = new CTekstFelt(this, id, CFeltArt::Tekst(), wxEmptyString, wxDefaultPosition,
+                                wxSize(FromDIP(kTekstBredde), -1), wxTE_READONLY);
     Body()->Add(edit, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(6)));
     return edit;
 }

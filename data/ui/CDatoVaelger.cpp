@@ -4,6 +4,7 @@
 #include "data/SkaermDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "platform/DateTime.h"
+#include "platform/Text.h"
 
 #include <wx/calctrl.h>
 #include <wx/combo.h>
@@ -24,8 +25,11 @@ wxString Format(const wxDateTime& date)
 
 wxDateTime Parse(const wxString& text)
 {
+    // Typed text is read as every date field reads it; the field kind refuses what the
+    // lenient reader would make a date of ("1-2", "01-02-26abc").
     platform::CDateTime d;
-    if (!CVaerktoej::ParseDato(text.utf8_string(), d))
+    const std::string tekst = platform::text::Trim(text.utf8_string());
+    if (CFeltArt::Dato().Kontroller({}, tekst) || !CVaerktoej::ParseDato(tekst, d))
         return wxDefaultDateTime;
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.GetDay()),
                       static_cast<wxDateTime::Month>(d.GetMonth() - 1), d.GetYear());
@@ -120,9 +124,9 @@ bool CDatoVaelger::Kontroller()
     if (!IsEnabled() || !HarUgyldigDato())
         return true;
     wxWindow* felt = m_combo->GetTextCtrl();
-    feltkontrol::Afvis(felt != nullptr ? felt : m_combo,
-                       feltkontrol::IkkeDatoTekst(FeltNavn(),
-                                                  GetText().Strip(wxString::both).utf8_string()));
+    feltkontrol::Afvis(
+        felt != nullptr ? felt : m_combo,
+        CFeltArt::Dato().Kontroller(FeltNavn(), GetText().utf8_string()).value_or(FeltNavn()));
     return false;
 }
 

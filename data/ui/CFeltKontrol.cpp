@@ -1,9 +1,6 @@
 #include "data/ui/CFeltKontrol.h"
 
-#include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "data/ui/CDatoVaelger.h"
-#include "platform/DateTime.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
@@ -20,108 +17,104 @@ bool g_viser = false;
 // Counts the refusals, so that a deferred check knows whether another came first.
 unsigned g_afvisninger = 0;
 
-std::string Trimmed(const wxTextCtrl* edit)
+/// The field's check on leaving and when its dialog is validated; it comes before the
+/// field's own handlers, so that a refused text is not reformatted.
+class CArtValidator : public wxValidator
 {
-    return platform::text::Trim(edit->GetValue().utf8_string());
-}
+public:
+    CArtValidator() { Bind(wxEVT_KILL_FOCUS, &CArtValidator::OnKillFocus, this); }
+    CArtValidator(const CArtValidator& other) : wxValidator(other)
+    {
+        Bind(wxEVT_KILL_FOCUS, &CArtValidator::OnKillFocus, this);
+    }
+    wxObject* Clone() const override { return new CArtValidator(*this); }
+    bool Validate(wxWindow*) override
+    {
+        CTekstFelt* felt = Felt();
+        if (felt == nullptr || felt->ErGyldig())
+            return true;
+        feltkontrol::Afvis(felt, felt->Fejltekst());
+        return false;
+    }
+    bool TransferToWindow() override { return true; }
+    bool TransferFromWindow() override { return true; }
+
+private:
+    CTekstFelt* Felt() const { return dynamic_cast<CTekstFelt*>(GetWindow()); }
+
+    void OnKillFocus(wxFocusEvent& event)
+    {
+        CTekstFelt* felt = Felt();
+        // A required field may be left empty for a while; it is checked when stored.
+        if (felt == nullptr || felt->GetArt().ErPaakraevet() || felt->ErGyldig())
+        {
+            event.Skip();
+            return;
+        }
+        // The text stays as typed; the message waits until the focus change is over (a
+        // message box or a focus change inside a focus handler confuses GTK). When another
+        // refusal came first (the page was checked before storing), this one is not shown
+        // twice.
+        event.Skip(false);
+        const unsigned foer = g_afvisninger;
+        CallAfter(
+            [this, foer]
+            {
+                CTekstFelt* f = Felt();
+                if (f != nullptr && foer == g_afvisninger && !f->ErGyldig())
+                    feltkontrol::Afvis(f, f->Fejltekst());
+            });
+    }
+};
 
 } // namespace
 
-CFeltValidator::CFeltValidator(Art art, std::string navn) : m_art(art), m_navn(std::move(navn))
+CTekstFelt::CTekstFelt(wxWindow* parent, wxWindowID id, const CFeltArt& art, const wxString& value,
+                       const wxPoint& pos, const wxSize& size, long style, std::string navn)
+    : wxTextCtrl(parent, id, value, pos, size, style), m_art(art), m_navn(std::move(navn))
 {
-    Bind(wxEVT_KILL_FOCUS, &CFeltValidator::OnKillFocus, this);
+    wxTextCtrl::SetValidator(CArtValidator());
 }
 
-CFeltValidator::CFeltValidator(const CFeltValidator& other)
-    : wxValidator(other), m_art(other.m_art), m_navn(other.m_navn)
+void CTekstFelt::SetValidator(const wxValidator& validator)
 {
-    Bind(wxEVT_KILL_FOCUS, &CFeltValidator::OnKillFocus, this);
-}
-
-bool CFeltValidator::ErGyldig() const
-{
-    const auto* edit = dynamic_cast<const wxTextCtrl*>(GetWindow());
-    if (edit == nullptr || !edit->IsEnabled() || !edit->IsEditable())
-        return true;
-    const std::string text = Trimmed(edit);
-    switch (m_art)
+    if (dynamic_cast<const CArtValidator*>(&validator) == nullptr)
     {
-    case Art::Beloeb: return CBeloebFormat().TryParse(text).has_value();
-    case Art::Dato:
-    {
-        platform::CDateTime date;
-        return text.empty() || CVaerktoej::ParseDato(text, date);
-    }
-    case Art::Paakraevet: return !text.empty();
-    }
-    return true;
-}
-
-std::string CFeltValidator::Fejltekst() const
-{
-    const auto* edit = dynamic_cast<const wxTextCtrl*>(GetWindow());
-    const std::string text = edit != nullptr ? Trimmed(edit) : std::string();
-    switch (m_art)
-    {
-    case Art::Beloeb: return CBeloebFormat::IkkeBeloebTekst(text);
-    case Art::Dato:
-        return feltkontrol::IkkeDatoTekst(
-            m_navn.empty() ? feltkontrol::LabelFoer(GetWindow()) : m_navn, text);
-    case Art::Paakraevet: return m_navn;
-    }
-    return {};
-}
-
-bool CFeltValidator::Validate(wxWindow*)
-{
-    if (ErGyldig())
-        return true;
-    feltkontrol::Afvis(GetWindow(), Fejltekst());
-    return false;
-}
-
-void CFeltValidator::OnKillFocus(wxFocusEvent& event)
-{
-    // A required field may be left empty for a while; it is checked when stored.
-    if (m_art == Art::Paakraevet || ErGyldig())
-    {
-        event.Skip();
+        wxFAIL_MSG("a text field keeps the check of its kind");
         return;
     }
-    // The text stays as typed; the message waits until the focus change is over (a message
-    // box or a focus change inside a focus handler confuses GTK). When another refusal
-    // came first (the page was checked before storing), this one is not shown twice.
-    event.Skip(false);
-    const unsigned foer = g_afvisninger;
-    CallAfter([this, foer] {
-        if (GetWindow() != nullptr && foer == g_afvisninger && !ErGyldig())
-            feltkontrol::Afvis(GetWindow(), Fejltekst());
-    });
+    wxTextCtrl::SetValidator(validator);
+}
+
+std::string CTekstFelt::GetNavn() const
+{
+    return m_navn.empty() ? feltkontrol::LabelFoer(this) : m_navn;
+}
+
+bool CTekstFelt::ErGyldig() const
+{
+    if (!IsEnabled() || !IsEditable())
+        return true;
+    return !m_art.Kontroller({}, GetValue().utf8_string()).has_value();
+}
+
+std::string CTekstFelt::Fejltekst() const
+{
+    return m_art.Kontroller(GetNavn(), GetValue().utf8_string()).value_or(std::string());
+}
+
+std::optional<double> CTekstFelt::Tal() const
+{
+    return m_art.Tal(GetValue().utf8_string());
 }
 
 namespace feltkontrol
 {
 
-void SetBeloebFelt(wxTextCtrl* edit)
+double Tal(const wxWindow* felt, double fallback)
 {
-    edit->SetValidator(CFeltValidator(CFeltValidator::Art::Beloeb));
-}
-
-void SetDatoFelt(wxTextCtrl* edit, const std::string& navn)
-{
-    edit->SetValidator(CFeltValidator(CFeltValidator::Art::Dato, navn));
-}
-
-void SetPaakraevet(wxTextCtrl* edit, const std::string& message)
-{
-    edit->SetValidator(CFeltValidator(CFeltValidator::Art::Paakraevet, message));
-}
-
-std::string IkkeDatoTekst(const std::string& navn, const std::string& text)
-{
-    return platform::text::Format("%s: \"%s\" er ikke en gyldig dato.\n\nSkriv datoen som "
-                                  "dd-mm-åååå, fx 28-02-2026.",
-                                  navn.c_str(), text.c_str());
+    const auto* tekst = dynamic_cast<const CTekstFelt*>(felt);
+    return tekst != nullptr ? tekst->Tal().value_or(fallback) : fallback;
 }
 
 std::string LabelFoer(const wxWindow* window)
@@ -138,7 +131,7 @@ std::string LabelFoer(const wxWindow* window)
                 if (!navn.empty())
                     return navn;
             }
-    return "Datoen";
+    return "Feltet";
 }
 
 unsigned Afvisninger()
@@ -178,8 +171,8 @@ bool KontrollerFelter(wxWindow* root)
         return true;
     if (auto* dato = dynamic_cast<CDatoVaelger*>(root))
         return dato->Kontroller();
-    if (auto* felt = dynamic_cast<CFeltValidator*>(root->GetValidator()))
-        return felt->Validate(root->GetParent());
+    if (auto* felt = dynamic_cast<CTekstFelt*>(root))
+        return felt->GetValidator() == nullptr || felt->GetValidator()->Validate(root);
     for (wxWindow* child : root->GetChildren())
         if (!child->IsTopLevel() && !KontrollerFelter(child))
             return false;

@@ -1,60 +1,59 @@
 #pragma once
 
+#include "data/FeltArt.h"
+
 #include <string>
+#include <wx/textctrl.h>
 #include <wx/validate.h>
 
-class wxTextCtrl;
 class wxFocusEvent;
 
-/// Checks what a text field holds: an amount, a date, or any text at all. A field whose
-/// text does not fit is refused when it loses the focus (its own handlers then do not
-/// reformat it, so the text stays as typed) and when its dialog or page is checked: a
-/// message, and the focus back in the field.
-class CFeltValidator : public wxValidator
+/// The program's text field: it is made with its kind (CFeltArt), which checks what is
+/// typed. A text that does not fit is refused when the field is left (the field's own
+/// leave handlers then do not run, so the text stays as typed) and when its dialog or page
+/// is checked: a message naming the field, and the focus back in it. Every text field of
+/// the program is one of these; a plain wxTextCtrl would take any text unchecked.
+class CTekstFelt : public wxTextCtrl
 {
 public:
-    enum class Art
-    {
-        Beloeb,
-        Dato,
-        Paakraevet
-    };
-
     /// navn: the field's name in messages; empty takes the label just before the field.
-    explicit CFeltValidator(Art art, std::string navn = {});
-    CFeltValidator(const CFeltValidator& other);
-    wxObject* Clone() const override { return new CFeltValidator(*this); }
-    bool Validate(wxWindow* parent) override;
-    bool TransferToWindow() override { return true; }
-    bool TransferFromWindow() override { return true; }
+    CTekstFelt(wxWindow* parent, wxWindowID id, const CFeltArt& art,
+               const wxString& value = wxString(), const wxPoint& pos = wxDefaultPosition,
+               const wxSize& size = wxDefaultSize, long style = 0, std::string navn = {});
 
-    /// True when the field's text fits its kind.
+    const CFeltArt& GetArt() const { return m_art; }
+    /// Gives the field another kind (a field whose meaning follows a choice).
+    void SetArt(const CFeltArt& art) { m_art = art; }
+    /// The field's name in messages.
+    std::string GetNavn() const;
+    void SetNavn(const std::string& navn) { m_navn = navn; }
+
+    /// True when the field's text fits its kind (or the field cannot be edited).
     bool ErGyldig() const;
-    /// The message for the field's present text.
+    /// The message for the field's present text; empty when it fits.
     std::string Fejltekst() const;
+    /// The number in the field (amount, percentage, whole number); nothing when the text
+    /// does not fit.
+    std::optional<double> Tal() const;
+
+    /// The kind's check stays: a field never takes a validator of another kind.
+    void SetValidator(const wxValidator& validator) override;
 
 private:
-    void OnKillFocus(wxFocusEvent& event);
-
-    Art m_art;
+    CFeltArt m_art;
     std::string m_navn;
 };
 
 namespace feltkontrol
 {
 
-/// Makes the text field an amount field: "1a5000" or "15000.50" are refused.
-void SetBeloebFelt(wxTextCtrl* edit);
-/// Makes the text field a date field: text that is not a date is refused, naming the field.
-void SetDatoFelt(wxTextCtrl* edit, const std::string& navn = {});
-/// Makes the text field required: empty (or blank) text is refused with message.
-void SetPaakraevet(wxTextCtrl* edit, const std::string& message);
-/// The message for a text that is not a date in the named field.
-std::string IkkeDatoTekst(const std::string& navn, const std::string& text);
+/// The number in a text field made with a number kind; fallback when its text does not fit
+/// the kind (the field refuses it) or the window is no such field.
+double Tal(const wxWindow* felt, double fallback);
 /// The label written just before the window in its parent, without '&' and ':'.
 std::string LabelFoer(const wxWindow* window);
-/// Checks every shown, enabled amount, date and required field inside root; the first bad
-/// one gets the message and the focus. True when all fields are good.
+/// Checks every shown, enabled text and date field inside root; the first bad one gets the
+/// message and the focus. True when all fields are good.
 bool KontrollerFelter(wxWindow* root);
 /// How many fields have been refused so far: a deferred check that sees the number changed
 /// leaves its own message out.

@@ -85,6 +85,15 @@ void CStdDialog::OnCharHook(wxKeyEvent& event)
     EndDialog(wxID_CANCEL);
 }
 
+bool CStdDialog::TryBefore(wxEvent& event)
+{
+    if (event.GetEventType() == wxEVT_BUTTON
+        && (event.GetId() == wxID_OK || event.GetId() == GetAffirmativeId())
+        && !feltkontrol::KontrollerFelter(this))
+        return true;
+    return wxDialog::TryBefore(event);
+}
+
 wxWindow* CStdDialog::FirstInput() const
 {
     return FindFirstInput(this);

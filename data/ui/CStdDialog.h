@@ -27,6 +27,11 @@ protected:
     /// OK first checks the dialog's amount and date fields (feltkontrol::KontrollerFelter).
     void FinishLayout(long buttons, const char* okLabel = "&OK");
 
+    /// OK (a button with the dialog's affirmative id, or OK) reaches the dialog's own
+    /// handlers only when every text field of the dialog fits its kind
+    /// (feltkontrol::KontrollerFelter), whatever button row the dialog has.
+    bool TryBefore(wxEvent& event) override;
+
 private:
     void OnCharHook(wxKeyEvent& event);
 

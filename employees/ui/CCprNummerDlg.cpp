@@ -1,5 +1,7 @@
 #include "employees/ui/CCprNummerDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettingsExtraTabel.h"
 #include "data/CVaerktoej.h"
 #include "data/ui/CDatoVaelger.h"
@@ -65,7 +67,7 @@ CCprNummerDlg::CCprNummerDlg(wxWindow* parent, int& resultat, std::string& numme
       m_resultat(resultat), m_nummerUd(nummer)
 {
     Body()->Add(new wxStaticText(this, wxID_ANY, W("&Den nye medarbejders CPR-nr:")));
-    m_nummer = new wxTextCtrl(this, ID_NUMMER);
+    m_nummer = new CTekstFelt(this, ID_NUMMER, CFeltArt::Cpr());
     m_nummer->SetMaxLength(20);
     Body()->Add(m_nummer, wxSizerFlags().Expand().Border(wxBOTTOM, FromDIP(6)));
     m_udlaending = new wxButton(this, ID_UDLAENDING, W("&Udlænding uden CPR-nr..."));
@@ -125,7 +127,7 @@ CUdenlandskMedarbejderDlg::CUdenlandskMedarbejderDlg(wxWindow* parent, int& resu
 
     Body()->Add(new wxStaticText(
         this, wxID_ANY, W("&Den nye medarbejders nummer til identifikation (max. 10 cifre)")));
-    m_nummer = new wxTextCtrl(this, ID_NUMMER);
+    m_nummer = new CTekstFelt(this, ID_NUMMER, CFeltArt::Cifre(10));
     m_nummer->SetMaxLength(20);
     Body()->Add(m_nummer, wxSizerFlags().Expand());
     AddText(this, Body(),
@@ -136,7 +138,7 @@ CUdenlandskMedarbejderDlg::CUdenlandskMedarbejderDlg(wxWindow* parent, int& resu
     Body()->Add(new wxStaticText(this, wxID_ANY, W("Fødselsdato")));
     // Both controls exist at the same place; the setting decides which one is used.
     m_datovaelger = new CDatoVaelger(this, ID_DATOVAELGER);
-    m_datofelt = new wxTextCtrl(this, ID_DATOFELT);
+    m_datofelt = new CTekstFelt(this, ID_DATOFELT, CFeltArt::Dato());
     Body()->Add(m_datovaelger);
     Body()->Add(m_datofelt);
     m_datovaelger->Enable(m_brugDatovaelger);

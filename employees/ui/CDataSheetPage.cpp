@@ -222,8 +222,8 @@ void CDataSheetPage::CommitPendingEdit()
     m_pending = nullptr;
     m_pendingAction = nullptr;
     // Text that is no amount or date stays as typed: reformatting would make it one.
-    if (const auto* kontrol = dynamic_cast<const CFeltValidator*>(felt->GetValidator());
-        kontrol != nullptr && !kontrol->ErGyldig())
+    if (const auto* tekst = dynamic_cast<const CTekstFelt*>(felt);
+        tekst != nullptr && !tekst->ErGyldig())
         return;
     action();
 }

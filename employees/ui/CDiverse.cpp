@@ -41,23 +41,26 @@ void CDiverse::BuildControls()
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
-    auto row = [&](const char* label, int id, long style = 0) {
+    const CFeltArt antal = CDiverseRegler::AntalArt();
+    const CFeltArt beloeb = CDiverseRegler::BeloebArt();
+    auto row = [&](const char* label, int id, const CFeltArt& art, long style = 0)
+    {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    style);
+        auto* edit =
+            new CTekstFelt(this, id, art, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
         grid->Add(edit, wxSizerFlags().Expand());
         return edit;
     };
     top->Add(new wxStaticText(this, wxID_ANY, U("Arbejdsgiverbetalte dagpenge (G-dage):")),
              border);
-    row("Antal &dagpengegodtgørelser i perioden", ID_PERIODE_ANTAL);
-    row("Antal da&gpengegodtgørelser til dato", ID_TIL_DATO);
-    row("Dagpenge i denne periode", ID_DAGPENGE);
+    row("Antal &dagpengegodtgørelser i perioden", ID_PERIODE_ANTAL, antal);
+    row("Antal da&gpengegodtgørelser til dato", ID_TIL_DATO, antal);
+    row("Dagpenge i denne periode", ID_DAGPENGE, beloeb);
     grid->AddSpacer(0);
     m_satser = new wxStaticText(this, ID_SATSER, wxEmptyString);
     grid->Add(m_satser);
-    row("Tekst p&å lønafregningen", ID_DAGPTXT)->SetMaxLength(50);
-    row("S&ygedagpenge (opret Tillæg før skat. Afkryds sygedagpenge)", ID_SYGEDAGPENGE,
+    row("Tekst p&å lønafregningen", ID_DAGPTXT, CFeltArt::Tekst())->SetMaxLength(50);
+    row("S&ygedagpenge (opret Tillæg før skat. Afkryds sygedagpenge)", ID_SYGEDAGPENGE, beloeb,
         wxTE_READONLY);
     top->Add(grid, border);
 
@@ -66,8 +69,8 @@ void CDiverse::BuildControls()
     wxWindow* box = sh->GetStaticBox();
     auto shRow = [&](const char* label, int id, long style = 0) {
         shGrid->Add(new wxStaticText(box, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* edit = new wxTextCtrl(box, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    style);
+        auto* edit =
+            new CTekstFelt(box, id, beloeb, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
         shGrid->Add(edit);
     };
     shRow("Optjent SH til dato", ID_SH_SALDO, wxTE_READONLY);
@@ -97,10 +100,10 @@ void CDiverse::BuildControls()
         for (const std::string& entry : CDiverseRegler::GodeListe())
             m_typer[i]->Append(U(entry));
         goder->Add(m_typer[i]);
-        auto* tekst = new wxTextCtrl(this, kTekst[i]);
+        auto* tekst = new CTekstFelt(this, kTekst[i], CFeltArt::Tekst());
         tekst->SetMaxLength(100);
         goder->Add(tekst, wxSizerFlags().Expand());
-        goder->Add(new wxTextCtrl(this, kBeloeb[i]));
+        goder->Add(new CTekstFelt(this, kBeloeb[i], beloeb));
         m_typer[i]->Bind(wxEVT_CHOICE, [this, i](wxCommandEvent&) {
             WarnAfterDispositionDate();
             OnGodeType(i);
@@ -116,24 +119,32 @@ void CDiverse::BuildControls()
     auto lost = [this](int id, auto action) {
         BindLeave(Edit(id), action);
     };
-    lost(ID_PERIODE_ANTAL, [this] {
-        m_periodeAntal = CDiverseRegler::Antal(Text(Edit(ID_PERIODE_ANTAL)));
-        ShowCounts();
-        SetTextQuiet(Edit(ID_DAGPENGE),
-                     m_regler.DagpengeForslag(m_periodeAntal, Text(Edit(ID_DAGPENGE)),
-                                              m_tilstand.GetDispdato()));
-    });
-    lost(ID_TIL_DATO, [this] {
-        const int total = CDiverseRegler::Antal(Text(Edit(ID_TIL_DATO)));
-        if (total != m_foerAntal + m_periodeAntal)
-            m_foerAntal = total - m_periodeAntal;
-        ShowCounts();
-    });
-    for (int id : {ID_DAGPENGE, ID_GODE1_BELOEB, ID_GODE2_BELOEB, ID_SH_TIL_BESKAT,
-                   ID_SH_TIL_OPSPARING, ID_SH_BESKAT_UDBETALING})
-        feltkontrol::SetBeloebFelt(Edit(id));
+    lost(ID_PERIODE_ANTAL,
+         [this]
+         {
+             m_periodeAntal =
+                 CDiverseRegler::Antal(Text(Edit(ID_PERIODE_ANTAL))).value_or(m_periodeAntal);
+             ShowCounts();
+             SetTextQuiet(Edit(ID_DAGPENGE),
+                          m_regler.DagpengeForslag(m_periodeAntal, Text(Edit(ID_DAGPENGE)),
+                                                   m_tilstand.GetDispdato()));
+         });
+    lost(ID_TIL_DATO,
+         [this]
+         {
+             const int total = CDiverseRegler::Antal(Text(Edit(ID_TIL_DATO)))
+                                   .value_or(m_foerAntal + m_periodeAntal);
+             if (total != m_foerAntal + m_periodeAntal)
+                 m_foerAntal = total - m_periodeAntal;
+             ShowCounts();
+         });
     for (int id : {ID_DAGPENGE, ID_GODE1_BELOEB, ID_GODE2_BELOEB})
-        lost(id, [this, id] { SetTextQuiet(Edit(id), m_regler.Reformat(Text(Edit(id)))); });
+        lost(id,
+             [this, id]
+             {
+                 if (const auto tekst = m_regler.Reformat(Text(Edit(id))))
+                     SetTextQuiet(Edit(id), *tekst);
+             });
     for (int id : {ID_SH_TIL_BESKAT, ID_SH_TIL_OPSPARING, ID_SH_BESKAT_UDBETALING})
         lost(id, [this] { Refresh(); });
     m_overfoer->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -205,8 +216,11 @@ void CDiverse::LoadFromRecord(const CMedarbejderData& record, bool editable)
 DiverseFelter CDiverse::GetFelter() const
 {
     DiverseFelter f = m_loaded;
-    f.periodeAntal = CDiverseRegler::Antal(Text(Edit(ID_PERIODE_ANTAL)));
-    f.foerAntal = CDiverseRegler::Antal(Text(Edit(ID_TIL_DATO))) - f.periodeAntal;
+    // A count that does not fit keeps the one shown last (it was refused where typed).
+    f.periodeAntal = CDiverseRegler::Antal(Text(Edit(ID_PERIODE_ANTAL))).value_or(m_periodeAntal);
+    f.foerAntal =
+        CDiverseRegler::Antal(Text(Edit(ID_TIL_DATO))).value_or(m_foerAntal + m_periodeAntal) -
+        f.periodeAntal;
     f.dagpenge = Text(Edit(ID_DAGPENGE));
     f.dagptxt = Text(Edit(ID_DAGPTXT));
     f.shTilBeskat = Text(Edit(ID_SH_TIL_BESKAT));

@@ -17,33 +17,37 @@ struct Felt
     int id;
     const char* label;
     double CMedarbejderData::*member;
+    /// Days, an amount or a percentage.
+    CFeltArt art;
     /// The user edits it (else it only shows a value).
     bool input;
     /// Leaving it changes the new balances.
     bool saldo;
 };
 
+const CFeltArt kDage = CFeltArt::Antal(-999999.99, 999999.99);
+
 const Felt kFelter[] = {
     {CFeriefridageDlg::ID_PR_AAR, "Feriefridage pr. år. Tildeles ved nyt ferieår",
-     &CMedarbejderData::feriefridagePrAar, true, false},
+     &CMedarbejderData::feriefridagePrAar, kDage, true, false},
     {CFeriefridageDlg::ID_SALDO_DAGE, "Saldo (dage)", &CMedarbejderData::feriefridageSaldoDage,
-     false, false},
-    {CFeriefridageDlg::ID_SALDO_BELOEB, "Saldo (beløb)",
-     &CMedarbejderData::feriefridageSaldoBeloeb, false, false},
-    {CFeriefridageDlg::ID_OPSKRIV_DAGE, "Opskriv dage",
-     &CMedarbejderData::feriefridageOpskrivDage, true, true},
+     kDage, false, false},
+    {CFeriefridageDlg::ID_SALDO_BELOEB, "Saldo (beløb)", &CMedarbejderData::feriefridageSaldoBeloeb,
+     CFeltArt::Beloeb(), false, false},
+    {CFeriefridageDlg::ID_OPSKRIV_DAGE, "Opskriv dage", &CMedarbejderData::feriefridageOpskrivDage,
+     kDage, true, true},
     {CFeriefridageDlg::ID_OPSKRIV_BELOEB, "Opskriv beløb",
-     &CMedarbejderData::feriefridageOpskrivBeloeb, true, true},
+     &CMedarbejderData::feriefridageOpskrivBeloeb, CFeltArt::Beloeb(), true, true},
     {CFeriefridageDlg::ID_AFHOLD_DAGE, "Afhold dage", &CMedarbejderData::feriefridageAfholdDage,
-     true, true},
+     kDage, true, true},
     {CFeriefridageDlg::ID_AFHOLD_SATS, "Afhold, sats pr. dag",
-     &CMedarbejderData::feriefridageAfholdSats, true, true},
+     &CMedarbejderData::feriefridageAfholdSats, CFeltArt::Beloeb(), true, true},
     {CFeriefridageDlg::ID_UDBETAL_DAGE, "Udbetal ikke-afholdte dage",
-     &CMedarbejderData::feriefridageUdbetalDage, true, true},
+     &CMedarbejderData::feriefridageUdbetalDage, kDage, true, true},
     {CFeriefridageDlg::ID_UDBETAL_SATS, "Udbetal dage, sats pr. dag",
-     &CMedarbejderData::feriefridageUdbetalSats, true, true},
-    {CFeriefridageDlg::ID_OPSPAR_PCT, "Opsparingsprocent",
-     &CMedarbejderData::feriefridageOpsparPct, true, false},
+     &CMedarbejderData::feriefridageUdbetalSats, CFeltArt::Beloeb(), true, true},
+    {CFeriefridageDlg::ID_OPSPAR_PCT, "Opsparingsprocent", &CMedarbejderData::feriefridageOpsparPct,
+     CFeltArt::Procent(), true, false},
 };
 
 } // namespace
@@ -68,20 +72,20 @@ void CFeriefridageDlg::BuildControls()
     tekst("I de fleste tilfælde benyttes kun venstre kolonne (dage), men for nogle timelønnede "
           "knyttes der et beløb til, som udbetales ved afholdelse af feriefridagene.");
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 4)));
-    auto add = [&](int id, const char* label, bool input) {
+    auto add = [&](int id, const char* label, const CFeltArt& art, bool input)
+    {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+        auto* edit = new CTekstFelt(this, id, art, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                     input ? 0 : wxTE_READONLY);
         grid->Add(edit);
         return edit;
     };
     for (const Felt& felt : kFelter)
     {
-        wxTextCtrl* edit = add(felt.id, felt.label, felt.input);
+        wxTextCtrl* edit = add(felt.id, felt.label, felt.art, felt.input);
         if (!felt.input)
             continue;
         BindChange(edit);
-        feltkontrol::SetBeloebFelt(edit);
         const bool saldo = felt.saldo;
         BindLeave(edit, [this, edit, saldo] {
             m_format.SetText(edit->GetValue().utf8_string());
@@ -90,8 +94,8 @@ void CFeriefridageDlg::BuildControls()
                 ShowNySaldo();
         });
     }
-    add(ID_NY_SALDO_DAGE, "Ny saldo (dage)", false);
-    add(ID_NY_SALDO_BELOEB, "Ny saldo (beløb)", false);
+    add(ID_NY_SALDO_DAGE, "Ny saldo (dage)", kDage, false);
+    add(ID_NY_SALDO_BELOEB, "Ny saldo (beløb)", CFeltArt::Beloeb(), false);
     top->Add(grid, border);
     m_beregn = new wxCheckBox(
         this, ID_BEREGN,
@@ -117,7 +121,8 @@ wxTextCtrl* CFeriefridageDlg::Field(int id) const
 void CFeriefridageDlg::ReadFields(CMedarbejderData& record) const
 {
     for (const Felt& felt : kFelter)
-        record.*felt.member = m_format.Parse(Field(felt.id)->GetValue().utf8_string());
+        if (const auto tal = felt.art.Tal(Field(felt.id)->GetValue().utf8_string()))
+            record.*felt.member = *tal;
 }
 
 void CFeriefridageDlg::LoadFromRecord(const CMedarbejderData& record, bool editable)

@@ -103,7 +103,7 @@ CForuddefTFDlg::CForuddefTFDlg(const std::string& seNr, CLoenDatabase* database,
 
     auto* grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
     grid->Add(new wxStaticText(this, wxID_ANY, U("Nøgle (opslagsværdi)")));
-    auto* noegle = new wxTextCtrl(this, ID_NOEGLE);
+    auto* noegle = new CTekstFelt(this, ID_NOEGLE, CFeltArt::Tekst());
     // The key column holds 20 characters.
     noegle->SetMaxLength(20);
     grid->Add(noegle);
@@ -135,15 +135,16 @@ CForuddefTFDlg::CForuddefTFDlg(const std::string& seNr, CLoenDatabase* database,
     }
     Body()->Add(typer);
     Body()->Add(new wxStaticText(this, wxID_ANY, U("Tekst p&å lønafregning")), border);
-    auto* tekst = new wxTextCtrl(this, ID_TEKST, wxEmptyString, wxDefaultPosition,
-                                 FromDIP(wxSize(400, 44)), wxTE_MULTILINE);
+    auto* tekst = new CTekstFelt(this, ID_TEKST, CFeltArt::Tekst(), wxEmptyString,
+                                 wxDefaultPosition, FromDIP(wxSize(400, 44)), wxTE_MULTILINE);
     Body()->Add(tekst, wxSizerFlags(border).Expand());
     auto* beloeb = new wxFlexGridSizer(4, FromDIP(wxSize(6, 2)));
     for (const char* label : {"Antal", "Sats", "Bel&øb"})
         beloeb->Add(new wxStaticText(this, wxID_ANY, U(label)));
     beloeb->AddSpacer(0);
     for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
-        beloeb->Add(new wxTextCtrl(this, id));
+        beloeb->Add(new CTekstFelt(
+            this, id, id == ID_ANTAL ? CTFSideRegler::AntalArt() : CFeltArt::Beloeb()));
     beloeb->Add(new wxCheckBox(this, ID_KUN_BELOEB, U("kun bel&øb")));
     Body()->Add(beloeb, border);
     m_overskrift = new wxStaticText(this, ID_OVERSKRIFT, U("Af beløbet beregnes:"));
@@ -212,7 +213,6 @@ CForuddefTFDlg::CForuddefTFDlg(const std::string& seNr, CLoenDatabase* database,
     Box(ID_KUN_BELOEB)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnKunBeloeb(); });
     for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
     {
-        feltkontrol::SetBeloebFelt(Edit(id));
         Edit(id)->Bind(wxEVT_KILL_FOCUS, [this, id](wxFocusEvent& event) {
             OnAmountLost(id);
             event.Skip();
@@ -385,7 +385,10 @@ void CForuddefTFDlg::OnAmountLost(int id)
     if (m_current < 0)
         return;
     const std::string text = Edit(id)->GetValue().utf8_string();
-    const double value = m_format.Parse(text);
+    const auto tal = static_cast<CTekstFelt*>(Edit(id))->Tal();
+    if (!tal)
+        return;
+    const double value = *tal;
     m_format.SetText(text);
     Edit(id)->ChangeValue(U(m_format.Reformat()));
     if (id == ID_BELOEB)

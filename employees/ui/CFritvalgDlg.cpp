@@ -38,11 +38,19 @@ void CFritvalgDlg::BuildControls()
 {
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);
+    // The savings percentage, the hours and the amounts.
+    const auto art = [](int id)
+    {
+        return id == ID_PCT          ? CFeltArt::Procent()
+               : id == ID_TIMER      ? CFeltArt::Antal(-999999.99, 999999.99)
+               : id == ID_KONSEKVENS ? CFeltArt::Tekst()
+                                     : CFeltArt::Beloeb();
+    };
     auto addRow = [&](wxWindow* box, wxFlexGridSizer* grid, const char* label, int id,
                       long style = 0) {
         grid->Add(new wxStaticText(box, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* edit = new wxTextCtrl(box, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    style);
+        auto* edit = new CTekstFelt(box, id, art(id), wxEmptyString, wxDefaultPosition,
+                                    wxDefaultSize, style);
         grid->Add(edit, wxSizerFlags().Expand());
         return edit;
     };
@@ -108,12 +116,7 @@ void CFritvalgDlg::BuildControls()
     for (int id : {ID_TIL_BESKAT, ID_TIL_OPSPARING, ID_BESKAT_UDBETALING, ID_PCT, ID_TIMER,
                    ID_SATS})
         BindChange(Edit(id));
-    auto lost = [this](int id, auto action) {
-        BindLeave(Edit(id), action);
-    };
-    for (int id : {ID_PCT, ID_TIMER, ID_SATS, ID_TIL_BESKAT, ID_TIL_OPSPARING,
-                   ID_BESKAT_UDBETALING})
-        feltkontrol::SetBeloebFelt(Edit(id));
+    auto lost = [this](int id, auto action) { BindLeave(Edit(id), action); };
     for (int id : {ID_PCT, ID_TIMER, ID_SATS})
         lost(id, [this, id] {
             SetTextQuiet(Edit(id), m_regler.Reformat(Text(Edit(id))));

@@ -1,5 +1,7 @@
 #include "employees/ui/CImporterSkattekortDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -44,7 +46,7 @@ CImporterSkattekortDlg::CImporterSkattekortDlg(std::vector<CSkattekortData*>& ca
          "linie i listen");
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     m_vaelger = new CDatoVaelger(this, ID_DATOVAELGER);
-    m_felt = new wxTextCtrl(this, ID_DATOFELT);
+    m_felt = new CTekstFelt(this, ID_DATOFELT, CFeltArt::Dato());
     m_importer = new wxCheckBox(this, ID_IMPORTER, U("Importer skattekort"));
     row->Add(m_vaelger);
     row->Add(m_felt);

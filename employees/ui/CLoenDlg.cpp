@@ -38,6 +38,14 @@ constexpr int kFasteBeloeb[] = {R::ID_FAST_LON, R::ID_ANTAL_TIMER, R::ID_TIME_SA
                                 R::ID_KILOMETER, R::ID_REJSE, R::ID_JUBIGRAT, R::ID_FRATRAED,
                                 R::ID_FRIBIL, R::ID_EUKM};
 
+/// The kind of a field of the page: counts of hours and kilometres, the rest amounts.
+CFeltArt Art(int id)
+{
+    if (id == R::ID_ANTAL_TIMER || id == R::ID_KILOMETER || id == R::ID_EUKM)
+        return CFeltArt::Antal(-999999.99, 999999.99);
+    return CFeltArt::Beloeb();
+}
+
 } // namespace
 
 CLoenDlg::CLoenDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
@@ -74,7 +82,7 @@ void CLoenDlg::CreateControls()
     pay->AddSpacer(0);
     auto payRow = [&](const char* label, int editId, int shId, int ferieId) {
         pay->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        pay->Add(new wxTextCtrl(this, editId));
+        pay->Add(new CTekstFelt(this, editId, Art(editId)));
         if (shId == 0)
         {
             pay->AddSpacer(0);
@@ -95,11 +103,11 @@ void CLoenDlg::CreateControls()
     auto* atpGrid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
     m_brugtimer = new wxRadioButton(box, ID_BRUGTIMER, U("Brug sammentalte ATP timer"),
                                     wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_atpSum = new wxTextCtrl(box, ID_ATP_SUM);
+    m_atpSum = new CTekstFelt(box, ID_ATP_SUM, Art(R::ID_ANTAL_TIMER));
     m_atpSum->Disable();
     m_angivTimer = new wxRadioButton(box, ID_ANGIV_TIMER,
                                      U("Angiv selv timer, ATP beregnes ud fra"));
-    m_atpEgne = new wxTextCtrl(box, ID_ATP_EGNE);
+    m_atpEgne = new CTekstFelt(box, ID_ATP_EGNE, Art(R::ID_ANTAL_TIMER));
     atpGrid->Add(m_brugtimer);
     atpGrid->Add(m_atpSum);
     atpGrid->Add(m_angivTimer);
@@ -119,7 +127,7 @@ void CLoenDlg::CreateControls()
     auto row = [&](const char* label, int editId, int buttonId = 0) {
         auto* l = new wxStaticText(this, wxID_ANY, U(label));
         other->Add(l, wxSizerFlags().CenterVertical());
-        other->Add(new wxTextCtrl(this, editId));
+        other->Add(new CTekstFelt(this, editId, Art(editId)));
         if (buttonId != 0)
             other->Add(new wxButton(this, buttonId, "...", wxDefaultPosition, wxDefaultSize,
                                     wxBU_EXACTFIT));
@@ -141,10 +149,10 @@ void CLoenDlg::CreateControls()
     m_fritlfLabel = new wxStaticText(this, ID_FRITLF_LABEL, U("Værdi af fri telefon"));
     other->Add(m_fritlfLabel, wxSizerFlags().CenterVertical());
     auto* fritlf = new wxBoxSizer(wxHORIZONTAL);
-    fritlf->Add(new wxTextCtrl(this, R::ID_FRITLF));
+    fritlf->Add(new CTekstFelt(this, R::ID_FRITLF, Art(R::ID_FRITLF)));
     m_periodeType = new wxChoice(this, ID_PERIODETYPE);
     fritlf->Add(m_periodeType);
-    fritlf->Add(new wxTextCtrl(this, R::ID_MULTIMEDIE));
+    fritlf->Add(new CTekstFelt(this, R::ID_MULTIMEDIE, Art(R::ID_MULTIMEDIE)));
     other->Add(fritlf);
     other->Add(new wxButton(this, ID_BEREGN_FRITLF, "...", wxDefaultPosition, wxDefaultSize,
                             wxBU_EXACTFIT));
@@ -170,13 +178,9 @@ void CLoenDlg::CreateControls()
 
 void CLoenDlg::BindHandlers()
 {
-    for (int id : {int(R::ID_FRITLF), int(R::ID_SUNDHED), int(R::ID_MULTIMEDIE)})
-        feltkontrol::SetBeloebFelt(Edit(id));
-    feltkontrol::SetBeloebFelt(m_atpEgne);
     for (int id : kFasteBeloeb)
     {
         wxTextCtrl* edit = Edit(id);
-        feltkontrol::SetBeloebFelt(edit);
         BindChange(edit);
         BindLeave(edit, [this, edit, id] {
             CBeloebFormat format;

@@ -1,5 +1,7 @@
 #include "employees/ui/CNytSkattekortDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -25,7 +27,7 @@ CNytSkattekortDlg::CNytSkattekortDlg(platform::CDateTime& dato,
     Body()->Add(new wxStaticText(this, wxID_ANY, U("Anvendelsestidspunkt for det nye skattekort")));
     // Both controls stand at the same place; the setting decides which one is used.
     m_vaelger = new CDatoVaelger(this, ID_DATOVAELGER);
-    m_felt = new wxTextCtrl(this, ID_DATOFELT);
+    m_felt = new CTekstFelt(this, ID_DATOFELT, CFeltArt::Dato());
     Body()->Add(m_vaelger);
     Body()->Add(m_felt);
     m_vaelger->Enable(m_picker);

@@ -39,19 +39,22 @@ COverfoerFritvalgDlg::COverfoerFritvalgDlg(CMedarbejderData& record, bool fritva
                                    "også overføre den optjente saldo.")),
                 wxSizerFlags().Border(wxBOTTOM, gap));
     auto* grid = new wxFlexGridSizer(2, gap, FromDIP(10));
-    auto edit = [&](int id, const char* label, bool readOnly)
+    auto edit = [&](int id, const char* label, bool readOnly, const CFeltArt& art)
     {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* e = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+        auto* e = new CTekstFelt(this, id, art, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                  wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0));
         grid->Add(e);
         return e;
     };
-    m_perioden = edit(ID_PERIODEN, "Perioden", true);
-    m_saldo = edit(ID_SALDO, "Saldo inden fratræk", true);
-    m_procent = edit(ID_PROCENT,
-                     "Overfør løbende optjening til pension (egen del). Angiv procentdel", false);
-    m_beloeb = edit(ID_BELOEB, "Overfør saldo til pension (egen del). Angiv beløb", false);
+    m_perioden = edit(ID_PERIODEN, "Perioden", true, CFeltArt::Beloeb());
+    m_saldo = edit(ID_SALDO, "Saldo inden fratræk", true, CFeltArt::Beloeb());
+    // The pay calculation transfers nothing above 100 %: such a share is refused here.
+    m_procent =
+        edit(ID_PROCENT, "Overfør løbende optjening til pension (egen del). Angiv procentdel",
+             false, CFeltArt::Procent(0, 100));
+    m_beloeb = edit(ID_BELOEB, "Overfør saldo til pension (egen del). Angiv beløb", false,
+                    CFeltArt::Beloeb(0, kMaxBeloeb));
     grid->Add(new wxStaticText(this, wxID_ANY, U("Pensionsordning, der overføres til")),
               wxSizerFlags().CenterVertical());
     m_ordning = new wxChoice(this, ID_ORDNING);
@@ -59,14 +62,12 @@ COverfoerFritvalgDlg::COverfoerFritvalgDlg(CMedarbejderData& record, bool fritva
         m_ordning->Append(U(s));
     grid->Add(m_ordning);
     Body()->Add(grid);
-    for (wxTextCtrl* e : {m_procent, m_beloeb})
-        feltkontrol::SetBeloebFelt(e);
-    for (wxTextCtrl* e : {m_procent, m_beloeb})
+    for (CTekstFelt* e : {m_procent, m_beloeb})
         e->Bind(wxEVT_KILL_FOCUS,
                 [this, e](wxFocusEvent& ev)
                 {
-                    e->ChangeValue(wxString::FromUTF8(
-                        m_fmt.Format(m_fmt.Parse(e->GetValue().utf8_string()))));
+                    if (const auto tal = e->Tal())
+                        e->ChangeValue(wxString::FromUTF8(m_fmt.Format(*tal)));
                     ev.Skip();
                 });
     m_procent->Enable(redigerbar);
@@ -111,7 +112,8 @@ bool COverfoerFritvalgDlg::TransferDataFromWindow()
         return true;
     const int ordning = m_ordning->GetSelection() + 1;
     OrdningFelt() = ordning >= 1 && ordning <= 3 ? ordning : 2;
-    ProcentFelt() = m_fmt.Parse(m_procent->GetValue().utf8_string());
-    BeloebFelt() = m_fmt.Parse(m_beloeb->GetValue().utf8_string());
+    // OK has checked the fields; a text that does not fit would keep the stored value.
+    ProcentFelt() = m_procent->Tal().value_or(ProcentFelt());
+    BeloebFelt() = m_beloeb->Tal().value_or(BeloebFelt());
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/CStdDialog.h"
 #include "data/CBeloebFormat.h"
 
@@ -48,7 +49,7 @@ private:
     CBeloebFormat m_fmt;
     wxTextCtrl* m_perioden = nullptr;
     wxTextCtrl* m_saldo = nullptr;
-    wxTextCtrl* m_procent = nullptr;
-    wxTextCtrl* m_beloeb = nullptr;
+    CTekstFelt* m_procent = nullptr;
+    CTekstFelt* m_beloeb = nullptr;
     wxChoice* m_ordning = nullptr;
 };

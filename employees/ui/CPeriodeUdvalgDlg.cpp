@@ -1,4 +1,6 @@
 #include "employees/ui/CPeriodeUdvalgDlg.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -112,8 +114,8 @@ CPeriodeUdvalgDlg::CPeriodeUdvalgDlg(const std::string& seNr, CUdvaelgelse& udva
     }
     else
     {
-        m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST);
-        m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST);
+        m_fraTekst = new CTekstFelt(this, ID_FRA_TEKST, CFeltArt::Dato());
+        m_tilTekst = new CTekstFelt(this, ID_TIL_TEKST, CFeltArt::Dato());
         interval->Add(m_fraTekst);
         interval->Add(m_tilLabel, wxSizerFlags().CenterVertical());
         interval->Add(m_tilTekst);

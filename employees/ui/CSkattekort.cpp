@@ -37,22 +37,20 @@ struct EgenSats
     int edit;
     const char* label;
     double CMedarbejderData::*member;
+    CFeltArt art;
 };
 const EgenSats kEgne[] = {
     {CSkattekort::ID_EGEN_FERIE_BOKS, CSkattekort::ID_EGEN_FERIE, "Egen feriepenge pct",
-     &CMedarbejderData::egen_ferie_pct},
+     &CMedarbejderData::egen_ferie_pct, CFeltArt::Procent()},
     {CSkattekort::ID_EGEN_SH_BOKS, CSkattekort::ID_EGEN_SH, "Egen søgnehelligdags% (SH)",
-     &CMedarbejderData::egen_sh_pct},
+     &CMedarbejderData::egen_sh_pct, CFeltArt::Procent()},
     {CSkattekort::ID_EGEN_INDEN20K_BOKS, CSkattekort::ID_EGEN_INDEN20K,
-     "Egen kørselssats før 20.000 km", &CMedarbejderData::egen_inden20k},
+     "Egen kørselssats før 20.000 km", &CMedarbejderData::egen_inden20k,
+     CFeltArt::Beloeb(0, kMaxBeloeb)},
     {CSkattekort::ID_EGEN_EFTER20K_BOKS, CSkattekort::ID_EGEN_EFTER20K,
-     "Egen k&ørselssats efter 20.000 km", &CMedarbejderData::egen_efter20k},
+     "Egen k&ørselssats efter 20.000 km", &CMedarbejderData::egen_efter20k,
+     CFeltArt::Beloeb(0, kMaxBeloeb)},
 };
-
-int Integer(const std::string& text)
-{
-    return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
-}
 
 std::string Kode4(int kode)
 {
@@ -73,7 +71,10 @@ void CSkattekort::BuildControls()
     const auto border = wxSizerFlags().Border(wxALL, FromDIP(3));
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto label = [this](const char* text) { return new wxStaticText(this, wxID_ANY, U(text)); };
-    auto edit = [this](int id) { return new wxTextCtrl(this, id); };
+    auto edit = [this](int id, const CFeltArt& art) { return new CTekstFelt(this, id, art); };
+    const CFeltArt beloeb = CSkattekortSide::BeloebArt();
+    // Whole percentages: the tax card holds no decimals, and "38.5" must not become 385.
+    const CFeltArt helProcent = CSkattekortSide::TraekpctArt();
 
     auto* kort = new wxBoxSizer(wxHORIZONTAL);
     kort->Add(label("Anvend fra"), wxSizerFlags().CenterVertical());
@@ -90,32 +91,34 @@ void CSkattekort::BuildControls()
     top->Add(kort, border);
 
     auto* grid = new wxFlexGridSizer(3, FromDIP(wxSize(8, 2)));
-    auto single = [&](const char* text, int id) {
+    auto single = [&](const char* text, int id, const CFeltArt& art)
+    {
         grid->Add(label(text), wxSizerFlags().CenterVertical());
-        grid->Add(edit(id));
+        grid->Add(edit(id, art));
         grid->AddSpacer(0);
     };
-    single("Tr&ækprocent", ID_TRAEKPCT);
-    single("Forhøjelse af trækprocent", ID_HOEJTRAEK);
-    single("F&rikort restbeløb", ID_FRIKORT);
+    single("Tr&ækprocent", ID_TRAEKPCT, helProcent);
+    single("Forhøjelse af trækprocent", ID_HOEJTRAEK, helProcent);
+    single("F&rikort restbeløb", ID_FRIKORT, beloeb);
     const char* fradrag[4] = {"&Månedsfradrag", "14 da&ges fradrag", "Ugefradrag", "Dagfradrag"};
     for (int i = 0; i < 4; ++i)
     {
         grid->Add(label(fradrag[i]), wxSizerFlags().CenterVertical());
-        grid->Add(edit(kBeloeb[i]));
-        auto* antal = edit(kAntal[i]);
+        grid->Add(edit(kBeloeb[i], beloeb));
+        // The record keeps a count in one byte.
+        auto* antal = edit(kAntal[i], CFeltArt::Heltal(0, 255));
         antal->SetMinSize(FromDIP(wxSize(40, -1)));
         grid->Add(antal);
     }
     grid->Add(label("Grundfradrag"), wxSizerFlags().CenterVertical());
-    grid->Add(new wxTextCtrl(this, ID_GRUNDFRADRAG, wxEmptyString, wxDefaultPosition,
+    grid->Add(new CTekstFelt(this, ID_GRUNDFRADRAG, beloeb, wxEmptyString, wxDefaultPosition,
                              wxDefaultSize, wxTE_READONLY));
     grid->AddSpacer(0);
     for (const EgenSats& egen : kEgne)
     {
         grid->Add(new wxCheckBox(this, egen.boks, U(egen.label)),
                   wxSizerFlags().CenterVertical());
-        grid->Add(edit(egen.edit));
+        grid->Add(edit(egen.edit, egen.art));
         grid->AddSpacer(0);
     }
     top->Add(grid, border);
@@ -124,7 +127,7 @@ void CSkattekort::BuildControls()
                             U("Angiv selv antal arbejdsdage (inkl. weekender), som feriedage "
                               "beregnes ud fra")),
              border);
-    top->Add(edit(ID_ANGIV_DAGE), border);
+    top->Add(edit(ID_ANGIV_DAGE, CFeltArt::Heltal(0, 366)), border);
     top->Add(new wxCheckBox(this, ID_DAGE_FERIEFRADRAG,
                             U("Benyt ovenstående arbejdsdage til beregning af fradrag ved "
                               "feriepenge-beskatning")),
@@ -132,12 +135,12 @@ void CSkattekort::BuildControls()
 
     auto* restance = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
     m_foer2009[0] = label("Trækkortnr. til offentlig restance (bruges til LetLøn)");
-    m_foer2009[1] = edit(ID_LONINDHOLDKODE);
+    m_foer2009[1] = edit(ID_LONINDHOLDKODE, CFeltArt::Cifre(4));
     m_foer2009[2] = label("Angiv pct.");
-    m_foer2009[3] = edit(ID_LONINDHOLD_PCT);
+    m_foer2009[3] = edit(ID_LONINDHOLD_PCT, CFeltArt::Procent());
     m_foer2009[4] = new wxCheckBox(this, ID_NEDSKRIV_OFFREST, U("Nedskriv på off. restance-saldo"));
     m_foer2009[5] = label("Offentlige restance (restbeløb)");
-    m_foer2009[6] = edit(ID_OFF_REST);
+    m_foer2009[6] = edit(ID_OFF_REST, beloeb);
     restance->Add(m_foer2009[0], wxSizerFlags().CenterVertical());
     restance->Add(m_foer2009[1]);
     restance->Add(m_foer2009[2], wxSizerFlags().CenterVertical());
@@ -175,21 +178,21 @@ void CSkattekort::BuildControls()
             });
         }
     for (int id : {ID_EGEN_FERIE, ID_FRIKORT, ID_EGEN_SH, ID_EGEN_INDEN20K, ID_EGEN_EFTER20K,
-                   ID_LONINDHOLD_PCT, ID_OFF_REST, ID_MD, ID_14DAGE, ID_UGE, ID_DAG})
-        feltkontrol::SetBeloebFelt(Edit(id));
-    for (int id : {ID_EGEN_FERIE, ID_FRIKORT, ID_EGEN_SH, ID_EGEN_INDEN20K, ID_EGEN_EFTER20K,
                    ID_LONINDHOLD_PCT, ID_OFF_REST})
         lost(id, [this, id] {
             m_format.SetText(Text(id));
             SetQuiet(id, m_format.Reformat());
         });
-    lost(ID_TRAEKPCT, [this] {
-        SetQuiet(ID_TRAEKPCT, std::to_string(m_side.ParseTraekpct(Text(ID_TRAEKPCT))));
-    });
+    lost(ID_TRAEKPCT,
+         [this]
+         {
+             if (const auto pct = m_side.ParseTraekpct(Text(ID_TRAEKPCT)))
+                 SetQuiet(ID_TRAEKPCT, std::to_string(*pct));
+         });
     lost(ID_LONINDHOLDKODE,
-         [this] { SetQuiet(ID_LONINDHOLDKODE, Kode4(Integer(Text(ID_LONINDHOLDKODE)))); });
+         [this] { SetQuiet(ID_LONINDHOLDKODE, Kode4(Heltal(ID_LONINDHOLDKODE, 0))); });
     for (int id : {ID_ANGIV_DAGE, ID_HOEJTRAEK})
-        lost(id, [this, id] { SetQuiet(id, std::to_string(Integer(Text(id)))); });
+        lost(id, [this, id] { SetQuiet(id, std::to_string(Heltal(id, 0))); });
     for (const EgenSats& egen : kEgne)
     {
         const int boks = egen.boks;
@@ -211,9 +214,15 @@ void CSkattekort::BuildControls()
     };
 }
 
-wxTextCtrl* CSkattekort::Edit(int id) const
+CTekstFelt* CSkattekort::Edit(int id) const
 {
-    return static_cast<wxTextCtrl*>(FindWindow(id));
+    return static_cast<CTekstFelt*>(FindWindow(id));
+}
+
+int CSkattekort::Heltal(int id, int fallback) const
+{
+    const auto tal = Edit(id)->Tal();
+    return tal ? static_cast<int>(*tal) : fallback;
 }
 
 wxCheckBox* CSkattekort::Box(int id) const
@@ -368,7 +377,7 @@ std::array<int, 4> CSkattekort::Counts() const
 {
     std::array<int, 4> counts{};
     for (int i = 0; i < 4; ++i)
-        counts[static_cast<std::size_t>(i)] = Integer(Text(kAntal[i]));
+        counts[static_cast<std::size_t>(i)] = Heltal(kAntal[i], 0);
     return counts;
 }
 
@@ -380,9 +389,15 @@ void CSkattekort::RecalcGrundfradrag()
     std::array<double, 4> beloeb{};
     for (int i = 0; i < 4; ++i)
     {
-        beloeb[static_cast<std::size_t>(i)] = static_cast<int>(m_format.ParseWhole(Text(kBeloeb[i])));
-        SetQuiet(kBeloeb[i], m_format.FormatNoDecimals(beloeb[static_cast<std::size_t>(i)]));
-        SetQuiet(kAntal[i], std::to_string(Integer(Text(kAntal[i]))));
+        // A text that does not fit stays as typed (it is refused) and counts as 0 here.
+        const auto i_ = static_cast<std::size_t>(i);
+        if (Edit(kBeloeb[i])->Tal())
+        {
+            beloeb[i_] = static_cast<int>(m_format.ParseWhole(Text(kBeloeb[i])));
+            SetQuiet(kBeloeb[i], m_format.FormatNoDecimals(beloeb[i_]));
+        }
+        if (const auto antal = Edit(kAntal[i])->Tal())
+            SetQuiet(kAntal[i], std::to_string(static_cast<int>(*antal)));
     }
     const double sum = static_cast<int>(CSkattekortSide::Grundfradrag(Counts(), beloeb));
     SetQuiet(ID_GRUNDFRADRAG, m_format.FormatNoDecimals(sum));
@@ -475,22 +490,34 @@ bool CSkattekort::SetFradragAntal(const std::array<int, 4>& antal)
 void CSkattekort::SaveToRecord(CMedarbejderData& record)
 {
     for (const EgenSats& egen : kEgne)
-        m_format.ParseInto(Text(egen.edit), record.*egen.member);
-    const std::array<int, 4> counts = Counts();
+        if (const auto tal = Edit(egen.edit)->Tal())
+            record.*egen.member = *tal;
+    std::array<int, 4> counts = Counts();
+    const std::array<std::uint8_t, 4> stored = {record.antal_md_fradrag,
+                                                record.antal_14dage_fradrag,
+                                                record.antal_uge_fradrag, record.antal_dag_fradrag};
+    for (int i = 0; i < 4; ++i)
+        counts[static_cast<std::size_t>(i)] =
+            Heltal(kAntal[i], stored[static_cast<std::size_t>(i)]);
     record.antal_md_fradrag = static_cast<std::uint8_t>(counts[0]);
     record.antal_14dage_fradrag = static_cast<std::uint8_t>(counts[1]);
     record.antal_uge_fradrag = static_cast<std::uint8_t>(counts[2]);
     record.antal_dag_fradrag = static_cast<std::uint8_t>(counts[3]);
     Commit();
     m_side.ApplyTo(record);
-    record.lonindhold_pct = m_side.IsFoer2009() ? m_format.Parse(Text(ID_LONINDHOLD_PCT)) : 0.0;
-    record.lonindholdkode = Integer(Text(ID_LONINDHOLDKODE));
-    m_format.ParseInto(Text(ID_OFF_REST), record.off_rest_sidste_periode);
+    // A field whose text does not fit keeps the stored value (it has been named already).
+    if (!m_side.IsFoer2009())
+        record.lonindhold_pct = 0.0;
+    else if (const auto pct = Edit(ID_LONINDHOLD_PCT)->Tal())
+        record.lonindhold_pct = *pct;
+    record.lonindholdkode = Heltal(ID_LONINDHOLDKODE, record.lonindholdkode);
+    if (const auto rest = Edit(ID_OFF_REST)->Tal())
+        record.off_rest_sidste_periode = *rest;
     record.nedskriv_offrest = Box(ID_NEDSKRIV_OFFREST)->GetValue();
     record.bangivdage = Box(ID_BANGIVDAGE)->GetValue();
-    record.iangivdage = record.bangivdage ? Integer(Text(ID_ANGIV_DAGE)) : 0;
+    record.iangivdage = record.bangivdage ? Heltal(ID_ANGIV_DAGE, record.iangivdage) : 0;
     record.dageferiefradrag = record.bangivdage && Box(ID_DAGE_FERIEFRADRAG)->GetValue();
-    record.hoejtraekpct = Integer(Text(ID_HOEJTRAEK));
+    record.hoejtraekpct = Heltal(ID_HOEJTRAEK, record.hoejtraekpct);
 }
 
 void CSkattekort::LoadPage(const CMedarbejderData& record, const CMedarbejdereExtraData&,

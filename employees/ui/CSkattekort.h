@@ -10,7 +10,7 @@ class wxButton;
 class wxCheckBox;
 class wxChoice;
 class wxStaticText;
-class wxTextCtrl;
+class CTekstFelt;
 
 /// Page "S&kattekort" (dialog 107): the employee's tax-card history for the period, the
 /// tax values of the period, own rates and, before 2009, the wage-garnishment fields.
@@ -83,7 +83,9 @@ protected:
     void BuildControls() override;
 
 private:
-    wxTextCtrl* Edit(int id) const;
+    CTekstFelt* Edit(int id) const;
+    /// The field's whole number, or fallback when its text does not fit its kind.
+    int Heltal(int id, int fallback) const;
     wxCheckBox* Box(int id) const;
     std::string Text(int id) const;
     void SetQuiet(int id, const std::string& text);

@@ -98,9 +98,10 @@ void CStamdata::CreateControls()
         return l;
     };
     auto add = [&](wxWindow* control) { grid->Add(control, wxSizerFlags().Expand()); };
-    auto edit = [&](int id, long maxLength, long style = 0) {
-        auto* e = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                 style);
+    auto edit = [&](int id, long maxLength, long style = 0, const CFeltArt& art = CFeltArt::Tekst())
+    {
+        auto* e =
+            new CTekstFelt(this, id, art, wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
         if (maxLength > 0)
             e->SetMaxLength(maxLength);
         add(e);
@@ -117,7 +118,7 @@ void CStamdata::CreateControls()
         picker = new CDatoVaelger(this, pickerId, wxDefaultDateTime, wxDefaultPosition,
                                       wxDefaultSize,
                                       wxDP_DROPDOWN | wxDP_SHOWCENTURY | wxDP_ALLOWNONE);
-        tekst = new wxTextCtrl(this, textId);
+        tekst = new CTekstFelt(this, textId, CFeltArt::Dato());
         box->Add(picker);
         box->Add(tekst);
         picker->Show(m_datePickers);
@@ -126,15 +127,15 @@ void CStamdata::CreateControls()
     };
 
     label("CPR nummer");
-    m_cpr = edit(ID_CPR, 0, wxTE_READONLY);
+    m_cpr = edit(ID_CPR, 0, wxTE_READONLY, CFeltArt::Cpr());
     label("Fødselsdato");
-    m_foedsel = edit(ID_FOEDSEL, 0, wxTE_READONLY);
+    m_foedsel = edit(ID_FOEDSEL, 0, wxTE_READONLY, CFeltArt::Dato());
     label("Afdel&ing");
     m_afdeling = choice(ID_AFDELING, {});
     label("Personalegruppe");
     m_persgrp = choice(ID_PERSGRP, {});
     label("Navn");
-    m_navn = edit(ID_NAVN, 50);
+    m_navn = edit(ID_NAVN, 50, 0, CFeltArt::Tekst("Medarbejderen skal have et navn."));
     label("Medarbejdernr");
     m_medarbnr = edit(ID_MEDARBNR, 10);
     label("A&dresse 1");
@@ -168,8 +169,8 @@ void CStamdata::CreateControls()
         m_kodeord = new wxChoice(this, ID_KODEORD);
         Fill(m_kodeord, CStamdataRegler::Kodeord());
         // An own password is typed masked and never shown back.
-        m_egetKodeord = new wxTextCtrl(this, ID_EGET_KODEORD, wxEmptyString, wxDefaultPosition,
-                                       wxDefaultSize, wxTE_PASSWORD);
+        m_egetKodeord = new CTekstFelt(this, ID_EGET_KODEORD, CFeltArt::Tekst(), wxEmptyString,
+                                       wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
         m_egetKodeord->SetMaxLength(50);
         box->Add(m_kodeord);
         box->Add(m_egetKodeord, wxSizerFlags(1));
@@ -198,9 +199,9 @@ void CStamdata::CreateControls()
         new wxCheckBox(this, ID_VIS_FERIEREGNSKAB, U("Vis ferieregnskab på lønafregning"));
     add(m_visFerieregnskab);
     label("&Reg.nr.");
-    m_regnr = edit(ID_REGNR, 0);
+    m_regnr = edit(ID_REGNR, 0, 0, CFeltArt::Cifre(4));
     label("K&ontonummer");
-    m_konto = edit(ID_KONTO, 0);
+    m_konto = edit(ID_KONTO, 0, 0, CFeltArt::Cifre(10));
     m_storeBededagLabel = label("Store bededag kompensation", ID_STORE_BEDEDAG_LABEL);
     m_storeBededag = choice(ID_STORE_BEDEDAG, CStamdataRegler::StoreBededag());
 
@@ -253,13 +254,12 @@ void CStamdata::BindHandlers()
         ShowMailControls();
         event.Skip();
     });
-    m_land->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
-        ShowTin();
-        WarnAfterDispositionDate();
-    });
-    feltkontrol::SetPaakraevet(m_navn, "Medarbejderen skal have et navn.");
-    feltkontrol::SetDatoFelt(m_ansatTekst);
-    feltkontrol::SetDatoFelt(m_ophoerTekst);
+    m_land->Bind(wxEVT_COMBOBOX,
+                 [this](wxCommandEvent&)
+                 {
+                     ShowTin();
+                     WarnAfterDispositionDate();
+                 });
     BindLeave(m_navn, [this] {
         if (Host() != nullptr)
             Host()->OnNameChanged(Text(m_navn));

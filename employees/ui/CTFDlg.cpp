@@ -10,6 +10,7 @@
 #include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
+#include "employees/CTFSideRegler.h"
 #include "data/CVaerktoej.h"
 #include "employees/CTFLinjeListe.h"
 #include "employees/CTFTekstListe.h"
@@ -97,7 +98,7 @@ void CTFDlg::BuildControls()
     venstre->Add(new wxStaticText(this, wxID_ANY,
                                   U("Hent foruddefineret tillæg/fradrag (angiv nøgle)")),
                  border);
-    auto* noegle = new wxTextCtrl(this, ID_NOEGLE);
+    auto* noegle = new CTekstFelt(this, ID_NOEGLE, CFeltArt::Tekst());
     noegle->SetMaxLength(20);
     venstre->Add(noegle, wxSizerFlags(border).Expand());
     auto* foruddef = new wxBoxSizer(wxHORIZONTAL);
@@ -122,15 +123,16 @@ void CTFDlg::BuildControls()
     }
     hoejre->Add(type, wxSizerFlags(border).Expand());
     hoejre->Add(new wxStaticText(this, wxID_ANY, U("Tekst p&å lønafregning")), border);
-    auto* tekst = new wxTextCtrl(this, ID_TEKST, wxEmptyString, wxDefaultPosition,
-                                 FromDIP(wxSize(300, 48)), wxTE_MULTILINE);
+    auto* tekst = new CTekstFelt(this, ID_TEKST, CFeltArt::Tekst(), wxEmptyString,
+                                 wxDefaultPosition, FromDIP(wxSize(300, 48)), wxTE_MULTILINE);
     hoejre->Add(tekst, wxSizerFlags(border).Expand());
     auto* beloeb = new wxFlexGridSizer(4, FromDIP(wxSize(6, 2)));
     for (const char* label : {"Antal", "Sats", "Bel&øb"})
         beloeb->Add(new wxStaticText(this, wxID_ANY, U(label)));
     beloeb->AddSpacer(0);
     for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
-        beloeb->Add(new wxTextCtrl(this, id));
+        beloeb->Add(new CTekstFelt(
+            this, id, id == ID_ANTAL ? CTFSideRegler::AntalArt() : CFeltArt::Beloeb()));
     beloeb->Add(new wxCheckBox(this, ID_KUN_BELOEB, U("kun bel&øb")),
                 wxSizerFlags().CenterVertical());
     hoejre->Add(beloeb, border);
@@ -164,7 +166,6 @@ void CTFDlg::BuildControls()
     Box(ID_KUN_BELOEB)->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnKunBeloeb(); });
     for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
     {
-        feltkontrol::SetBeloebFelt(Edit(id));
         Edit(id)->Bind(wxEVT_TEXT, [this](wxCommandEvent& event) {
             NoteEdit();
             event.Skip();
@@ -470,7 +471,7 @@ void CTFDlg::OnAmountLost(int id)
         return;
     const bool loaded = IsLoaded();
     m_tilstand.SetLoaded(false);
-    const double value = m_format.Parse(Edit(id)->GetValue().utf8_string());
+    const double value = feltkontrol::Tal(Edit(id), 0.0);
     if (id == ID_BELOEB)
     {
         m_edited.total = value;
@@ -718,13 +719,10 @@ CTillaegFradragData CTFDlg::EditorLine()
 {
     CTillaegFradragData line = m_edited;
     line.text = platform::text::Left(Edit(ID_TEKST)->GetValue().utf8_string(), 255);
-    line.antal = Edit(ID_ANTAL)->IsEnabled()
-                     ? m_format.Parse(Edit(ID_ANTAL)->GetValue().utf8_string())
-                     : 0.0;
-    line.sats = Edit(ID_SATS)->IsEnabled()
-                    ? m_format.Parse(Edit(ID_SATS)->GetValue().utf8_string())
-                    : 0.0;
-    line.total = m_format.Parse(Edit(ID_BELOEB)->GetValue().utf8_string());
+    // A field whose text does not fit keeps the line's value (it is refused where typed).
+    line.antal = Edit(ID_ANTAL)->IsEnabled() ? feltkontrol::Tal(Edit(ID_ANTAL), line.antal) : 0.0;
+    line.sats = Edit(ID_SATS)->IsEnabled() ? feltkontrol::Tal(Edit(ID_SATS), line.sats) : 0.0;
+    line.total = feltkontrol::Tal(Edit(ID_BELOEB), line.total);
     if (line.antal != 0.0 || line.sats != 0.0)
         line.total = line.antal * line.sats;
     return line;
@@ -739,7 +737,7 @@ double CTFDlg::GetAtpTimer()
         return sum;
     CTillaegFradragData line = m_edited;
     if (Edit(ID_ANTAL)->IsEnabled())
-        line.antal = m_format.Parse(Edit(ID_ANTAL)->GetValue().utf8_string());
+        line.antal = feltkontrol::Tal(Edit(ID_ANTAL), line.antal);
     if (line.kode == 1 && line.bATP)
         sum += line.antal;
     return sum;

@@ -79,8 +79,10 @@ void CTaellevaerk::BuildControls()
         auto* text = new wxStaticText(this, labelId, U(label));
         text->Wrap(FromDIP(300));
         hoejre->Add(text, border);
-        auto* edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    style);
+        // The adjustment is a number (amount text); the rest is text.
+        auto* edit = new CTekstFelt(
+            this, id, id == ID_OPNED ? CFeltArt::Antal(-kMaxBeloeb, kMaxBeloeb) : CFeltArt::Tekst(),
+            wxEmptyString, wxDefaultPosition, wxDefaultSize, style);
         hoejre->Add(edit, wxSizerFlags(border).Expand());
         return text;
     };
@@ -97,7 +99,6 @@ void CTaellevaerk::BuildControls()
     SetSizer(top);
 
     m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, &CTaellevaerk::OnItemSelected, this);
-    feltkontrol::SetBeloebFelt(Edit(ID_OPNED));
     for (int id : {ID_OPNED, ID_KOMMENTAR, ID_TXT})
     {
         BindChange(Edit(id));

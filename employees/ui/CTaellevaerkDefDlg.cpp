@@ -1,5 +1,7 @@
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/WxText.h"
 #include "employees/CTFSideRegler.h"
 #include "employees/TaellerFormel.h"
@@ -30,7 +32,7 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
         return new wxStaticText(this, wid, U(text));
     };
     Body()->Add(label("Navn"), border);
-    auto* navn = new wxTextCtrl(this, ID_NAVN, U(m_read.navn));
+    auto* navn = new CTekstFelt(this, ID_NAVN, CFeltArt::Tekst(), U(m_read.navn));
     navn->SetMaxLength(200);
     Body()->Add(navn, wxSizerFlags(border).Expand());
     auto* alle = new wxCheckBox(this, ID_ALLE_FIRMAER, U("Benyt tælleværk i alle virksomheder"));
@@ -58,7 +60,7 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
     auto* metodeLabel = label("Sammenligningsmetode");
     m_metode = new wxChoice(this, ID_METODE);
     m_tekstLabel = label("Tekst, der skal indgå i tillægget", ID_TEKST_LABEL);
-    auto* tekst = new wxTextCtrl(this, ID_TEKST);
+    auto* tekst = new CTekstFelt(this, ID_TEKST, CFeltArt::Tekst());
     tekst->SetMaxLength(255);
     auto* feltLabel = label("Udtræk felt");
     auto* antalFelt = new wxRadioButton(this, ID_ANTAL_FELT, "Antal-feltet", wxDefaultPosition,
@@ -90,7 +92,7 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
 
     auto* taellereLabel = label("Indsæt tælleværk i udtryk");
     m_taellere = new wxChoice(this, ID_TAELLERE);
-    auto* udtryk = new wxTextCtrl(this, ID_UDTRYK);
+    auto* udtryk = new CTekstFelt(this, ID_UDTRYK, CFeltArt::Tekst());
     udtryk->SetMaxLength(255);
     auto* hjaelp1 = label("Andre tælleværks værdier indsættes ved at skrive tælleværkets navn med "
                           "[ ] omkring.");
@@ -103,9 +105,9 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
 
     auto* udper = new wxCheckBox(this, ID_UDPER,
                                  U("Udskriv periodens tal nederst under udbetalingslinien"));
-    auto* udpertxt = new wxTextCtrl(this, ID_UDPERTXT, U(m_read.udpertxt));
+    auto* udpertxt = new CTekstFelt(this, ID_UDPERTXT, CFeltArt::Tekst(), U(m_read.udpertxt));
     auto* udialt = new wxCheckBox(this, ID_UDIALT, U("Udskriv optælling nederst på lønafregningen"));
-    auto* udialttxt = new wxTextCtrl(this, ID_UDIALTTXT, U(m_read.udialttxt));
+    auto* udialttxt = new CTekstFelt(this, ID_UDIALTTXT, CFeltArt::Tekst(), U(m_read.udialttxt));
     for (wxTextCtrl* t : {udpertxt, udialttxt})
         t->SetMaxLength(200);
     for (wxWindow* w : std::initializer_list<wxWindow*>{udper, udpertxt, udialt, udialttxt})

@@ -51,10 +51,10 @@ void CeIndkomst::CreateControls()
     m_atpSomLoentimer = new wxRadioButton(box, ID_ATP_SOM_LOENTIMER,
                                           U("Brug ATP timer som løntimer"), wxDefaultPosition,
                                           wxDefaultSize, wxRB_GROUP);
-    m_atpTimer = new wxTextCtrl(box, ID_ATP_TIMER, wxEmptyString, wxDefaultPosition,
-                                wxDefaultSize, wxTE_READONLY);
+    m_atpTimer = new CTekstFelt(box, ID_ATP_TIMER, CeIndkomstRegler::TimerArt(), wxEmptyString,
+                                wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
     m_angivSelv = new wxRadioButton(box, ID_ANGIV_SELV, U("Angiv selv løntimer"));
-    m_egneTimer = new wxTextCtrl(box, ID_EGNE_TIMER);
+    m_egneTimer = new CTekstFelt(box, ID_EGNE_TIMER, CeIndkomstRegler::TimerArt());
     grid->Add(m_atpSomLoentimer);
     grid->Add(m_atpTimer);
     grid->Add(m_angivSelv);
@@ -77,7 +77,7 @@ void CeIndkomst::CreateControls()
     auto* pnr = new wxBoxSizer(wxHORIZONTAL);
     pnr->Add(new wxStaticText(box, wxID_ANY, U("Produktionsenhedsnummer")),
              wxSizerFlags().CenterVertical());
-    m_pnummer = new wxTextCtrl(box, ID_PNUMMER);
+    m_pnummer = new CTekstFelt(box, ID_PNUMMER, CeIndkomstRegler::PNummerArt());
     m_pnummer->SetMaxLength(10);
     pnr->Add(m_pnummer, wxSizerFlags().Border(wxLEFT, FromDIP(8)));
     sted->Add(pnr, border);
@@ -94,7 +94,7 @@ void CeIndkomst::CreateControls()
     m_ferieTekst1 = new wxStaticText(m_ferieGruppe, ID_FERIE_TEKST1, wxEmptyString);
     m_ferieTekst2 = new wxStaticText(m_ferieGruppe, ID_FERIE_TEKST2, wxEmptyString);
     m_ferieFelt = new wxStaticText(m_ferieGruppe, ID_FERIE_FELT, wxEmptyString);
-    m_ferieVaerdi = new wxTextCtrl(m_ferieGruppe, ID_FERIE_VAERDI);
+    m_ferieVaerdi = new CTekstFelt(m_ferieGruppe, ID_FERIE_VAERDI, CeIndkomstRegler::FerieArt(0));
     ferie->Add(m_ferieTekst1, border);
     ferie->Add(m_ferieTekst2, border);
     auto* felt = new wxBoxSizer(wxHORIZONTAL);
@@ -118,13 +118,20 @@ void CeIndkomst::BindHandlers()
     m_angivSelv->Bind(wxEVT_RADIOBUTTON, hours);
     m_ingenForhold->Bind(wxEVT_CHECKBOX, hours);
 
-    feltkontrol::SetBeloebFelt(m_egneTimer);
-    feltkontrol::SetBeloebFelt(m_ferieVaerdi);
     BindLeave(m_egneTimer,
-              [this] { SetTextQuiet(m_egneTimer, m_regler.ReformatTimer(Text(m_egneTimer))); });
-    BindLeave(m_ferieVaerdi, [this] {
-        SetTextQuiet(m_ferieVaerdi, m_regler.ReformatBeloeb(Text(m_ferieVaerdi)));
-    });
+              [this]
+              {
+                  if (const auto timer = m_regler.ReformatTimer(Text(m_egneTimer)))
+                      SetTextQuiet(m_egneTimer, *timer);
+              });
+    BindLeave(m_ferieVaerdi,
+              [this]
+              {
+                  if (const auto vaerdi =
+                          m_regler.ReformatBeloeb(m_loaded.ferieMode, Text(m_ferieVaerdi)))
+                      SetTextQuiet(m_ferieVaerdi, *vaerdi);
+              });
+    // Only a number that fits reaches the statistics page (the field refuses the rest).
     BindLeave(m_pnummer, [this] {
         const auto& dispdato = m_tilstand.GetDispdato();
         if (IsLoaded() && Host() != nullptr && dispdato.IsValid() &&
@@ -175,6 +182,7 @@ void CeIndkomst::LoadFromRecord(const CMedarbejderData& record,
     m_ferieFelt->SetLabel(U(f.feltTekst));
     m_ferieTekst1->Wrap(FromDIP(520));
     m_ferieTekst2->Wrap(FromDIP(520));
+    m_ferieVaerdi->SetArt(CeIndkomstRegler::FerieArt(f.ferieMode));
     m_ferieVaerdi->ChangeValue(U(f.ferieVaerdi));
     for (wxWindow* control : std::initializer_list<wxWindow*>{
              m_ferieGruppe, m_ferieTekst1, m_ferieTekst2, m_ferieFelt, m_ferieVaerdi})

@@ -9,6 +9,7 @@ class wxRadioButton;
 class wxStaticBox;
 class wxStaticText;
 class wxTextCtrl;
+class CTekstFelt;
 
 /// Page "eIndkomst" (dialog 169): what is reported to eIndkomst besides the pay: pay hours,
 /// maternity fund, production unit, workplace, and the holiday field of the period.
@@ -75,5 +76,5 @@ private:
     wxStaticText* m_ferieTekst1 = nullptr;
     wxStaticText* m_ferieTekst2 = nullptr;
     wxStaticText* m_ferieFelt = nullptr;
-    wxTextCtrl* m_ferieVaerdi = nullptr;
+    CTekstFelt* m_ferieVaerdi = nullptr;
 };

@@ -17,8 +17,11 @@ CEFeriekortDlg::CEFeriekortDlg(CLoenDatabase* database, const CSettings& setting
     auto* grid = new wxFlexGridSizer(2, gap, FromDIP(12));
     auto felt = [&](const char* label, int id, bool readOnly) {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* text = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
-                                    wxSize(FromDIP(120), -1),
+        auto* text = new CTekstFelt(this, id,
+                                    id == ID_AAR         ? CFeltArt::Tekst()
+                                    : id == ID_FERIEDAGE ? CFeltArt::Antal(-999999.99, 999999.99)
+                                                         : CFeltArt::Beloeb(),
+                                    wxString(), wxDefaultPosition, wxSize(FromDIP(120), -1),
                                     wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0));
         grid->Add(text);
         return text;
@@ -38,8 +41,6 @@ CEFeriekortDlg::CEFeriekortDlg(CLoenDatabase* database, const CSettings& setting
     Body()->Add(forklaring, wxSizerFlags().Border(wxTOP, gap));
     FinishLayout(wxOK | wxCANCEL, "&Gem og afslut");
 
-    for (wxTextCtrl* beloeb : {m_feriedage, m_netto})
-        feltkontrol::SetBeloebFelt(beloeb);
     for (wxTextCtrl* beloeb : {m_feriedage, m_netto})
         beloeb->Bind(wxEVT_KILL_FOCUS, [this, beloeb](wxFocusEvent& e) {
             Forlad(beloeb);

@@ -1,5 +1,7 @@
 #include "holiday/ui/CEFeriekortView.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "holiday/ui/CEFeriekortDlg.h"
 
 #include "data/CSettings.h"
@@ -95,8 +97,8 @@ void CEFeriekortView::Build()
     m_maaned = new wxChoice(box, ID_MAANED);
     for (const char* m : kMaaneder)
         m_maaned->Append(U(m));
-    m_maanedAar = new wxTextCtrl(box, ID_MAANED_AAR, wxString(), wxDefaultPosition,
-                                 wxSize(FromDIP(60), -1));
+    m_maanedAar = new CTekstFelt(box, ID_MAANED_AAR, CFeltArt::Heltal(1900, 2200), wxString(),
+                                 wxDefaultPosition, wxSize(FromDIP(60), -1));
     m_maanedAar->SetMaxLength(4);
     m_maanedSpin = new wxSpinButton(box, ID_MAANED_SPIN);
     m_maanedSpin->SetRange(2000, 2200);
@@ -107,11 +109,11 @@ void CEFeriekortView::Build()
     periode->Add(r1, wxSizerFlags().Border(wxALL, gap));
     m_intervalRadio = new wxRadioButton(box, ID_INTERVAL, wxString());
     m_fra = new CDatoVaelger(box, ID_FRA);
-    m_fraTekst = new wxTextCtrl(box, ID_FRA_TEKST, wxString(), wxDefaultPosition,
+    m_fraTekst = new CTekstFelt(box, ID_FRA_TEKST, CFeltArt::Dato(), wxString(), wxDefaultPosition,
                                 wxSize(FromDIP(100), -1));
     m_tilOgMed = new wxStaticText(box, ID_TIL_OG_MED, U("&til og med"));
     m_til = new CDatoVaelger(box, ID_TIL);
-    m_tilTekst = new wxTextCtrl(box, ID_TIL_TEKST, wxString(), wxDefaultPosition,
+    m_tilTekst = new CTekstFelt(box, ID_TIL_TEKST, CFeltArt::Dato(), wxString(), wxDefaultPosition,
                                 wxSize(FromDIP(100), -1));
     auto* r2 = new wxBoxSizer(wxHORIZONTAL);
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_intervalRadio, m_fra, m_fraTekst,
@@ -134,7 +136,8 @@ void CEFeriekortView::Build()
     m_periode = periode;
 
     m_aarLabel = label("Optjeningsår");
-    m_aar = new wxTextCtrl(this, ID_AAR, wxString(), wxDefaultPosition, wxSize(FromDIP(60), -1));
+    m_aar = new CTekstFelt(this, ID_AAR, CFeltArt::Heltal(1900, 2200), wxString(),
+                           wxDefaultPosition, wxSize(FromDIP(60), -1));
     m_aar->SetMaxLength(4);
     m_aarSpin = new wxSpinButton(this, ID_AAR_SPIN);
     m_aarSpin->SetRange(1900, 2200);
@@ -171,7 +174,7 @@ void CEFeriekortView::Build()
     m_rediger = new wxButton(this, ID_REDIGER, U("&Rediger eFeriekort"));
     row({m_vaelgAlle, m_inkluder, m_ekskluder, m_rediger});
 
-    m_filnavn = new wxTextCtrl(this, ID_FILNAVN, wxString(), wxDefaultPosition,
+    m_filnavn = new CTekstFelt(this, ID_FILNAVN, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                wxSize(FromDIP(380), -1));
     auto* gennemse = new wxButton(this, ID_GENNEMSE, "...", wxDefaultPosition, wxDefaultSize,
                                   wxBU_EXACTFIT);

@@ -25,8 +25,8 @@ CNytOptjeningsaarDlg::CNytOptjeningsaarDlg(int* aar, wxWindow* parent)
     Body()->Add(new wxStaticText(this, wxID_ANY, U("Angiv feriens optjeningsår")),
                 wxSizerFlags().Border(wxBOTTOM, FromDIP(6)));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    m_aarText = new wxTextCtrl(this, ID_AAR, wxString(), wxDefaultPosition,
-                               wxSize(FromDIP(80), -1));
+    m_aarText = new CTekstFelt(this, ID_AAR, CFeltArt::Heltal(1900, 2200), wxString(),
+                               wxDefaultPosition, wxSize(FromDIP(80), -1));
     m_aarText->SetMaxLength(6);
     auto* spin = new wxSpinButton(this, 1245, wxDefaultPosition, wxDefaultSize,
                                   wxSP_VERTICAL | wxSP_ARROW_KEYS);
@@ -77,13 +77,15 @@ CNedskrivFerieDlg::CNedskrivFerieDlg(CNedskrivFerie& model, wxWindow* parent)
     for (const auto& f : fields)
     {
         grid->Add(new wxStaticText(this, wxID_ANY, U(f.label)), wxSizerFlags().CenterVertical());
-        auto* text = new wxTextCtrl(this, f.id, wxString(), wxDefaultPosition,
-                                    wxSize(FromDIP(110), -1),
-                                    wxTE_RIGHT | (f.readOnly ? wxTE_READONLY : 0));
+        auto* text =
+            new CTekstFelt(this, f.id,
+                           (f.id == ID_DAGE_FOER || f.id == ID_DAGE_TIL || f.id == ID_DAGE_EFTER)
+                               ? CFeltArt::Antal(-999999.99, 999999.99)
+                               : CFeltArt::Beloeb(),
+                           wxString(), wxDefaultPosition, wxSize(FromDIP(110), -1),
+                           wxTE_RIGHT | (f.readOnly ? wxTE_READONLY : 0));
         m_fields[f.id - ID_DAGE_FOER] = text;
         grid->Add(text);
-        if (!f.readOnly)
-            feltkontrol::SetBeloebFelt(text);
         if (!f.readOnly)
             text->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
                 Recalculate();
@@ -102,7 +104,7 @@ CNedskrivFerieDlg::CNedskrivFerieDlg(CNedskrivFerie& model, wxWindow* parent)
                                  U("Bemærkning til nedskrivning af ferie (f.eks. hvilke uger "
                                    "der holdes ferie)")),
                 wxSizerFlags().Border(wxTOP, FromDIP(8)));
-    auto* memo = new wxTextCtrl(this, ID_MEMO);
+    auto* memo = new CTekstFelt(this, ID_MEMO, CFeltArt::Tekst());
     memo->SetMaxLength(kMemoLength);
     m_fields[ID_MEMO - ID_DAGE_FOER] = memo;
     Body()->Add(memo, wxSizerFlags().Expand());
@@ -166,11 +168,11 @@ CFerieopgoerelseDlg::CFerieopgoerelseDlg(CFerieopgoerelse& model, const std::str
 {
     auto* grid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(6));
     grid->Add(new wxStaticText(this, wxID_ANY, "Antal feriedage"), wxSizerFlags().CenterVertical());
-    m_dage = new wxTextCtrl(this, ID_DAGE, wxString(), wxDefaultPosition,
-                            wxSize(FromDIP(110), -1), wxTE_RIGHT);
+    m_dage = new CTekstFelt(this, ID_DAGE, CFeltArt::Antal(-999999.99, 999999.99), wxString(),
+                            wxDefaultPosition, wxSize(FromDIP(110), -1), wxTE_RIGHT);
     grid->Add(m_dage);
     grid->Add(new wxStaticText(this, wxID_ANY, "Feriepenge"), wxSizerFlags().CenterVertical());
-    m_beloeb = new wxTextCtrl(this, ID_BELOEB, wxString(), wxDefaultPosition,
+    m_beloeb = new CTekstFelt(this, ID_BELOEB, CFeltArt::Beloeb(), wxString(), wxDefaultPosition,
                               wxSize(FromDIP(110), -1), wxTE_RIGHT);
     grid->Add(m_beloeb);
     Body()->Add(grid);

@@ -1,5 +1,7 @@
 #include "holiday/ui/CFerieKontoForm.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettings.h"
 #include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
@@ -48,8 +50,8 @@ CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, CLoenDatabase*
     auto* grid = new wxFlexGridSizer(2, FromDIP(4), FromDIP(8));
     auto field = [&](int id, const char* label, bool right) {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        grid->Add(new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
-                                 wxSize(FromDIP(140), -1),
+        grid->Add(new CTekstFelt(this, id, right ? CFeltArt::Beloeb() : CFeltArt::Tekst(),
+                                 wxString(), wxDefaultPosition, wxSize(FromDIP(140), -1),
                                  wxTE_READONLY | (right ? wxTE_RIGHT : 0)));
     };
     field(ID_FRIST1, "Frist", false);
@@ -71,7 +73,7 @@ CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, CLoenDatabase*
     for (const auto& [id, label] : edits)
     {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* edit = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
+        auto* edit = new CTekstFelt(this, id, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(300), -1));
         edit->Bind(wxEVT_KILL_FOCUS, [this, id = id, edit](wxFocusEvent& e) {
             if (m_beloeb)

@@ -103,11 +103,9 @@ CFerietillaegDlg::CFerietillaegDlg(bool tillaegMode, const std::string& seNr,
     auto* grid = new wxFlexGridSizer(2, FromDIP(4), FromDIP(8));
     auto amount = [&](int id, const char* label, bool readOnly) {
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        auto* text = new wxTextCtrl(this, id, wxString(), wxDefaultPosition,
-                                    wxSize(FromDIP(120), -1),
-                                    wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0));
-        if (!readOnly)
-            feltkontrol::SetBeloebFelt(text);
+        auto* text =
+            new CTekstFelt(this, id, CFeltArt::Beloeb(), wxString(), wxDefaultPosition,
+                           wxSize(FromDIP(120), -1), wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0));
         if (!readOnly)
             text->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
                 ReadFields();
@@ -159,8 +157,8 @@ CFerietillaegDlg::CFerietillaegDlg(bool tillaegMode, const std::string& seNr,
             ferieRow->Add(picker, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
         }
         else
-            ferieRow->Add(new wxTextCtrl(this, textId, wxString(), wxDefaultPosition,
-                                         wxSize(FromDIP(100), -1)),
+            ferieRow->Add(new CTekstFelt(this, textId, CFeltArt::Dato(), wxString(),
+                                         wxDefaultPosition, wxSize(FromDIP(100), -1)),
                           wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     };
     dateField(ID_FERIE_FRA, ID_FERIE_FRA_TEKST, m_fraPicker);
@@ -207,10 +205,9 @@ CFerietillaegDlg::CFerietillaegDlg(bool tillaegMode, const std::string& seNr,
         });
         pctRow->Add(radio, wxSizerFlags().CenterVertical().Border(wxRIGHT, FromDIP(6)));
     }
-    auto* anden = new wxTextCtrl(this, ID_ANDEN_PCT, wxString(), wxDefaultPosition,
-                                 wxSize(FromDIP(70), -1), wxTE_RIGHT);
+    auto* anden = new CTekstFelt(this, ID_ANDEN_PCT, CFeltArt::Procent(0, 100), wxString(),
+                                 wxDefaultPosition, wxSize(FromDIP(70), -1), wxTE_RIGHT);
     anden->Enable(!tillaegMode);
-    feltkontrol::SetBeloebFelt(anden);
     anden->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         ReadFields();
         m_model.Recalculate();

@@ -1,5 +1,7 @@
 #include "pay/ui/CAendringerDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
@@ -39,7 +41,7 @@ CAendringerDlg::CAendringerDlg(const CMedarbejderData& record, const CAendringsL
     for (const auto& [id, label, value] : tekster)
     {
         felter->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        felter->Add(new wxTextCtrl(this, id, U(value), wxDefaultPosition,
+        felter->Add(new CTekstFelt(this, id, CFeltArt::Tekst(), U(value), wxDefaultPosition,
                                    wxSize(FromDIP(300), -1), wxTE_READONLY));
     }
     Body()->Add(felter, wxSizerFlags().Border(wxBOTTOM, gap));

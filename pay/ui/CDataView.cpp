@@ -150,8 +150,8 @@ void CDataView::CreateControls()
     m_navn = new CSorteretVaelger(this, ID_NAVN, wxSize(FromDIP(200), -1));
     venstre->Add(m_navn, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("Periodens startdato")));
-    m_start = new wxTextCtrl(this, ID_START_DATO, wxString(), wxDefaultPosition, wxDefaultSize,
-                             wxTE_READONLY);
+    m_start = new CTekstFelt(this, ID_START_DATO, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
+                             wxDefaultSize, wxTE_READONLY);
     venstre->Add(m_start, wxSizerFlags().Expand().Border(wxBOTTOM, gap / 2));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("&Periodens slutdato")));
     m_periode = new wxComboBox(this, ID_PERIODE, wxString(), wxDefaultPosition, wxDefaultSize,
@@ -160,8 +160,8 @@ void CDataView::CreateControls()
     venstre->Add(new wxButton(this, ID_AENDR_DATOER, U("&Ændr\nperiodens\ndatoer")),
                  wxSizerFlags().Border(wxBOTTOM, gap / 2));
     venstre->Add(new wxStaticText(this, wxID_ANY, U("Dispositionsdato")));
-    m_disp = new wxTextCtrl(this, ID_DISP_DATO, wxString(), wxDefaultPosition, wxDefaultSize,
-                            wxTE_READONLY);
+    m_disp = new CTekstFelt(this, ID_DISP_DATO, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
+                            wxDefaultSize, wxTE_READONLY);
     venstre->Add(m_disp, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     auto* laasOp = new wxButton(this, ID_LAAS_OP, U("---->\n---->\n\nLÅS\nOP\n\n---->\n---->"));
     laasOp->Hide();
@@ -531,6 +531,11 @@ bool CDataView::OwnChangesComplete()
 
 bool CDataView::StorePeriod(bool ask, bool printed)
 {
+    // Every field of every page is checked first: a text that does not fit its field is
+    // named, keeps the focus and nothing is stored; the edits stay shown. Only a closing
+    // view, which cannot stay, stores the rest (the refused field keeps its stored value).
+    if (!feltkontrol::KontrollerFelter(m_sheet) && !m_lukker)
+        return false;
     // The line page keeps its lines in memory until the period is stored: they count as a
     // change of their own, and the store calculates with them once written. The statistics
     // page too keeps its edits until then.
@@ -540,9 +545,6 @@ bool CDataView::StorePeriod(bool ask, bool printed)
     const bool statistikAendret = m_sheet->HasOwnChanges();
     // The counter page's values are rows of their own too.
     const bool taellerAendret = m_sheet->GetTaellevaerk()->HasChanges();
-    // A field that cannot be read is named and keeps its stored value; the rest is stored
-    // as usual.
-    feltkontrol::KontrollerFelter(m_sheet);
     m_sheet->SavePages(m_edited, m_extra);
     const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
                           && !linjerAendret && !statistikAendret && !taellerAendret

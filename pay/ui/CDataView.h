@@ -166,13 +166,13 @@ private:
     bool m_currentShown = false;
     bool m_locked = false;
     bool m_saveGuard = false;
+    /// The view is closing: it cannot stay to have a refused field corrected.
+    bool m_lukker = false;
     /// A change of employee or period is under way (its own read follows the store).
     bool m_selecting = false;
     /// The last store was refused: another copy changed the employee since it was read.
     bool m_aendretAndetSted = false;
     bool m_unsaved = false;
-    /// The store before the view's tab closes (or the program ends), which cannot stop it.
-    bool m_lukker = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
     /// The employee whose name was edited on the master-data page and not yet stored; a
     /// declined save puts the stored name back for it.

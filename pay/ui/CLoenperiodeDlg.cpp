@@ -1,4 +1,6 @@
 #include "pay/ui/CLoenperiodeDlg.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/ui/WxDato.h"
@@ -40,8 +42,9 @@ CLoenperiodeDlg::CLoenperiodeDlg(CLoenperiode& regler, wxWindow* parent)
     else
     {
         const auto& linjer = m_regler.GetEmployeeLines();
-        auto* edit = new wxTextCtrl(this, ID_MEDARBEJDER, linjer.empty() ? wxString() : U(linjer[0]),
-                                    wxDefaultPosition, wxSize(bredde, -1), wxTE_READONLY);
+        auto* edit = new CTekstFelt(this, ID_MEDARBEJDER, CFeltArt::Tekst(),
+                                    linjer.empty() ? wxString() : U(linjer[0]), wxDefaultPosition,
+                                    wxSize(bredde, -1), wxTE_READONLY);
         Body()->Add(edit, wxSizerFlags().Expand().Border(wxBOTTOM, gap));
     }
 
@@ -55,7 +58,7 @@ CLoenperiodeDlg::CLoenperiodeDlg(CLoenperiode& regler, wxWindow* parent)
     for (std::size_t i = 0; i < 3; ++i)
     {
         nu->Add(new wxStaticText(this, wxID_ANY, U(kNuLabels[i])), wxSizerFlags().CenterVertical());
-        nu->Add(new wxTextCtrl(this, nuIds[i], U(texts[i]), wxDefaultPosition,
+        nu->Add(new CTekstFelt(this, nuIds[i], CFeltArt::Tekst(), U(texts[i]), wxDefaultPosition,
                                wxSize(FromDIP(140), -1), wxTE_READONLY));
         ny->Add(new wxStaticText(this, wxID_ANY, U(kDatoLabels[i])),
                 wxSizerFlags().CenterVertical());
@@ -68,8 +71,8 @@ CLoenperiodeDlg::CLoenperiodeDlg(CLoenperiode& regler, wxWindow* parent)
         }
         else
         {
-            m_tekster[i] = new wxTextCtrl(this, tekstIds[i], wxString(), wxDefaultPosition,
-                                          wxSize(FromDIP(110), -1));
+            m_tekster[i] = new CTekstFelt(this, tekstIds[i], CFeltArt::Dato(), wxString(),
+                                          wxDefaultPosition, wxSize(FromDIP(110), -1));
             ny->Add(m_tekster[i]);
         }
     }

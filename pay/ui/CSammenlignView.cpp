@@ -1,4 +1,6 @@
 #include "pay/ui/CSammenlignView.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -78,8 +80,8 @@ void CSammenlignView::CreateControls()
     }
     else
     {
-        m_tekst = new wxTextCtrl(this, ID_DATO_TEKST, wxString(), wxDefaultPosition,
-                                 wxSize(FromDIP(110), -1));
+        m_tekst = new CTekstFelt(this, ID_DATO_TEKST, CFeltArt::Dato(), wxString(),
+                                 wxDefaultPosition, wxSize(FromDIP(110), -1));
         datoLinje->Add(m_tekst, wxSizerFlags().Border(wxRIGHT, gap));
     }
     auto* sammenlign = new wxButton(this, ID_SAMMENLIGN, U("&Sammenlign"));

@@ -1,5 +1,7 @@
 #include "payentry/ui/CArkCanvas.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "platform/MessageHook.h"
 
 #include "data/ui/CDialogRegistry.h"
@@ -91,9 +93,11 @@ wxWindow* CArkCanvas::MakeWindow(const CArkGitterFelt& cell)
     {
     case arkfelt::kEdit:
     {
-        auto* text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition,
-                                    wxDefaultSize,
-                                    wxBORDER_SIMPLE | (cell.leftAligned ? 0 : wxTE_RIGHT));
+        // The sheet's model checks its amount cells itself when they are left
+        // (CArkModel::OnFocusLost), naming the cell's column.
+        auto* text =
+            new CTekstFelt(this, wxID_ANY, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
+                           wxDefaultSize, wxBORDER_SIMPLE | (cell.leftAligned ? 0 : wxTE_RIGHT));
         if (const int max = MaxLength(cell.GetFieldCode()); max > 0)
             text->SetMaxLength(max);
         text->Bind(wxEVT_TEXT, [this, id, text](wxCommandEvent&) {

@@ -1,5 +1,7 @@
 #include "payentry/ui/CImporterLoenDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/WxText.h"
 #include "data/CVaerktoej.h"
 #include "payentry/CImportFil.h"
@@ -90,8 +92,8 @@ void CImporterLoenDlg::BuildControls()
     auto* antalRaekke = new wxBoxSizer(wxHORIZONTAL);
     antalRaekke->Add(label("Antal felter i tekstfil, der importeres: "),
                      wxSizerFlags(border).Center());
-    m_antal = new wxTextCtrl(this, ID_ANTAL, wxString(), wxDefaultPosition,
-                             FromDIP(wxSize(50, -1)));
+    m_antal = new CTekstFelt(this, ID_ANTAL, CFeltArt::Heltal(1, 999), wxString(),
+                             wxDefaultPosition, FromDIP(wxSize(50, -1)));
     m_antal->SetMaxLength(3);
     m_antalSpin = new wxSpinButton(this, ID_ANTAL_SPIN, wxDefaultPosition, wxDefaultSize,
                                    wxSP_VERTICAL);
@@ -111,8 +113,8 @@ void CImporterLoenDlg::BuildControls()
 
     auto* hoejre = new wxFlexGridSizer(2, FromDIP(wxSize(6, 4)));
     hoejre->Add(label("Feltnummer"), wxSizerFlags().CenterVertical());
-    m_feltNr = new wxTextCtrl(this, ID_FELTNR, wxString(), wxDefaultPosition,
-                              FromDIP(wxSize(50, -1)), wxTE_READONLY);
+    m_feltNr = new CTekstFelt(this, ID_FELTNR, CFeltArt::Heltal(0, 999), wxString(),
+                              wxDefaultPosition, FromDIP(wxSize(50, -1)), wxTE_READONLY);
     hoejre->Add(m_feltNr);
     hoejre->Add(label("Værdi"), wxSizerFlags().CenterVertical());
     m_vaerdi = new wxChoice(this, ID_VAERDI, wxDefaultPosition, FromDIP(wxSize(280, -1)),
@@ -132,8 +134,8 @@ void CImporterLoenDlg::BuildControls()
     for (int i = 0; i < 4; ++i)
     {
         m_overskrifter[i] = label(overskrifter[i], overskriftIds[i]);
-        m_typer[i] = new wxTextCtrl(this, typeIds[i], wxString(), wxDefaultPosition,
-                                    FromDIP(wxSize(180, -1)));
+        m_typer[i] = new CTekstFelt(this, typeIds[i], CFeltArt::Tekst(), wxString(),
+                                    wxDefaultPosition, FromDIP(wxSize(180, -1)));
         m_typer[i]->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
             StoreFieldSettings();
             e.Skip();
@@ -178,7 +180,8 @@ void CImporterLoenDlg::BuildControls()
 
     Body()->Add(label("Tekstfil, der importeres fra"), border);
     auto* filRaekke = new wxBoxSizer(wxHORIZONTAL);
-    m_fil = new wxTextCtrl(this, ID_FIL, wxString(), wxDefaultPosition, FromDIP(wxSize(420, -1)));
+    m_fil = new CTekstFelt(this, ID_FIL, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
+                           FromDIP(wxSize(420, -1)));
     m_fil->SetMaxLength(255);
     m_placering = new wxButton(this, ID_PLACERING, U("&Placering..."));
     filRaekke->Add(m_fil, wxSizerFlags(1).Border(wxALL, FromDIP(3)));

@@ -80,7 +80,7 @@ CATPSatserDlg::CATPSatserDlg(const CSatsRegister& register_, bool atp, bool dato
                 wxSizerFlags().CenterVertical());
     auto* datoSizer = new wxBoxSizer(wxHORIZONTAL);
     m_dato = new CDatoVaelger(this, ID_DATO);
-    m_datoTekstCtrl = new wxTextCtrl(this, ID_DATO_TEKST);
+    m_datoTekstCtrl = new CTekstFelt(this, ID_DATO_TEKST, CFeltArt::Dato());
     datoSizer->Add(m_dato);
     datoSizer->Add(m_datoTekstCtrl);
     (datoTekst ? static_cast<wxWindow*>(m_dato) : m_datoTekstCtrl)->Hide();
@@ -88,8 +88,7 @@ CATPSatserDlg::CATPSatserDlg(const CSatsRegister& register_, bool atp, bool dato
     datoer->Add(datoSizer);
     datoer->Add(new wxStaticText(this, wxID_ANY, U("Satserne er kendt til og med år:")),
                 wxSizerFlags().CenterVertical());
-    m_kendtTil = new wxTextCtrl(this, ID_KENDT_TIL, wxEmptyString, wxDefaultPosition,
-                                wxDefaultSize, 0, wxTextValidator(wxFILTER_DIGITS));
+    m_kendtTil = new CTekstFelt(this, ID_KENDT_TIL, CFeltArt::Heltal(1900, 2200));
     m_kendtTil->SetMaxLength(4);
     datoer->Add(m_kendtTil);
     Body()->Add(datoer, wxSizerFlags().Border(wxBOTTOM, gap));
@@ -110,9 +109,8 @@ CATPSatserDlg::CATPSatserDlg(const CSatsRegister& register_, bool atp, bool dato
                   wxSizerFlags().CenterVertical());
         for (int id : {kNyIds[i], kGlIds[i]})
         {
-            auto* edit = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
-                                        wxDefaultSize, wxTE_RIGHT);
-            feltkontrol::SetBeloebFelt(edit);
+            auto* edit = new CTekstFelt(this, id, CFeltArt::Beloeb(), wxEmptyString,
+                                        wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
             edit->Bind(wxEVT_KILL_FOCUS, [this, edit](wxFocusEvent& event) {
                 m_fmt.SetText(edit->GetValue().utf8_string());
                 edit->ChangeValue(U(m_fmt.Reformat()));

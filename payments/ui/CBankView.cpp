@@ -1,5 +1,7 @@
 #include "payments/ui/CBankView.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/ui/ILoenApp.h"
@@ -99,8 +101,8 @@ void CBankView::CreateControls()
     hoejre->AddSpacer(gap);
     hoejre->Add(new wxStaticText(this, wxID_ANY, U("Hvilken konto skal beløbene hæves fra?")));
     auto* konto = new wxFlexGridSizer(2, gap, gap);
-    m_regnr = new wxTextCtrl(this, ID_KONTO_REGNR);
-    m_konto = new wxTextCtrl(this, ID_KONTO_NR);
+    m_regnr = new CTekstFelt(this, ID_KONTO_REGNR, CFeltArt::Cifre(4));
+    m_konto = new CTekstFelt(this, ID_KONTO_NR, CFeltArt::Cifre(10));
     m_regnr->SetMaxLength(4);
     m_konto->SetMaxLength(10);
     konto->Add(new wxStaticText(this, wxID_ANY, U("&Reg.nr.")), wxSizerFlags().CenterVertical());
@@ -109,8 +111,8 @@ void CBankView::CreateControls()
                wxSizerFlags().CenterVertical());
     konto->Add(m_konto);
     m_underskriftLabel = new wxStaticText(this, ID_UNDERSKRIFT_LABEL, U("&Navn på underskrift"));
-    m_underskrift = new wxTextCtrl(this, ID_UNDERSKRIFT, wxString(), wxDefaultPosition,
-                                   FromDIP(wxSize(260, -1)));
+    m_underskrift = new CTekstFelt(this, ID_UNDERSKRIFT, CFeltArt::Tekst(), wxString(),
+                                   wxDefaultPosition, FromDIP(wxSize(260, -1)));
     m_underskrift->SetMaxLength(70);
     konto->Add(m_underskriftLabel, wxSizerFlags().CenterVertical());
     konto->Add(m_underskrift);

@@ -1,5 +1,7 @@
 #include "payments/ui/CNetsEksportDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
@@ -69,13 +71,13 @@ CNetsEksportDlg::CNetsEksportDlg(CLoenDatabase* db, wxWindow* parent)
     datoer->Add(new wxStaticText(this, wxID_ANY, U("Inkluder udbetalingsdage fra og med")),
                 wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
     m_fra = new CDatoVaelger(this, ID_FRA, ToWx(idag));
-    m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST, U(SkaermDato(idag)));
+    m_fraTekst = new CTekstFelt(this, ID_FRA_TEKST, CFeltArt::Dato(), U(SkaermDato(idag)));
     datoer->Add(m_fra, wxSizerFlags().CenterVertical());
     datoer->Add(m_fraTekst, wxSizerFlags().CenterVertical());
     datoer->Add(new wxStaticText(this, wxID_ANY, U("til og med")),
                 wxSizerFlags().CenterVertical().Border(wxLEFT | wxRIGHT, gap));
     m_til = new CDatoVaelger(this, ID_TIL, ToWx(idag));
-    m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST, U(SkaermDato(idag)));
+    m_tilTekst = new CTekstFelt(this, ID_TIL_TEKST, CFeltArt::Dato(), U(SkaermDato(idag)));
     datoer->Add(m_til, wxSizerFlags().CenterVertical());
     datoer->Add(m_tilTekst, wxSizerFlags().CenterVertical());
     for (wxWindow* w : {static_cast<wxWindow*>(m_fra), static_cast<wxWindow*>(m_til)})
@@ -321,8 +323,8 @@ CNetsKvitteringDlg::CNetsKvitteringDlg(const std::string& path, wxWindow* parent
 {
     Body()->Add(new wxStaticText(this, wxID_ANY, U("Kvittering fra Nets")));
     const std::string bytes = platform::file::ReadAll(path).value_or("");
-    m_tekst = new wxTextCtrl(this, ID_TEKST, U(ForklarNetsKvittering(bytes)), wxDefaultPosition,
-                             FromDIP(wxSize(520, 360)),
+    m_tekst = new CTekstFelt(this, ID_TEKST, CFeltArt::Tekst(), U(ForklarNetsKvittering(bytes)),
+                             wxDefaultPosition, FromDIP(wxSize(520, 360)),
                              wxTE_MULTILINE | wxTE_READONLY | wxVSCROLL);
     Body()->Add(m_tekst, wxSizerFlags(1).Expand());
     FinishLayout(wxOK, "&Luk vindue");

@@ -1,5 +1,6 @@
 #include "payments/ui/CPension.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/CDataPropertySheet.h"
@@ -10,7 +11,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 namespace
 {
@@ -45,7 +45,6 @@ void CPension::BuildControls()
     wxArrayString formater;
     for (const std::string& f : CPensionRegler::Formater())
         formater.Add(U(f));
-    wxTextValidator digits(wxFILTER_DIGITS);
 
     for (int i = 0; i < 3; ++i)
     {
@@ -57,7 +56,7 @@ void CPension::BuildControls()
             grid->Add(new wxStaticText(box, wxID_ANY, U(text)), wxSizerFlags().CenterVertical());
         };
         label("Pensionsselskab");
-        o.selskab = new wxTextCtrl(box, ID_SELSKAB + 2 * i);
+        o.selskab = new CTekstFelt(box, ID_SELSKAB + 2 * i, CFeltArt::Tekst());
         o.selskab->SetMaxLength(49);
         o.selskab->SetMinSize(FromDIP(wxSize(220, -1)));
         grid->Add(o.selskab, wxSizerFlags().Expand());
@@ -65,20 +64,18 @@ void CPension::BuildControls()
         o.format = new wxChoice(box, ID_FORMAT + i, wxDefaultPosition, wxDefaultSize, formater);
         grid->Add(o.format, wxSizerFlags().Expand());
         label("&Reg. nr.");
-        o.regNr = new wxTextCtrl(box, ID_REG_NR + i, wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, 0, digits);
+        o.regNr = new CTekstFelt(box, ID_REG_NR + i, CPensionRegler::RegNrArt());
         grid->Add(o.regNr, wxSizerFlags().Expand());
         label("K&onto nr.");
-        o.kontoNr = new wxTextCtrl(box, ID_KONTO_NR + i, wxEmptyString, wxDefaultPosition,
-                                   wxDefaultSize, 0, digits);
+        o.kontoNr = new CTekstFelt(box, ID_KONTO_NR + i, CPensionRegler::KontoNrArt());
         grid->Add(o.kontoNr, wxSizerFlags().Expand());
         const char* labels[] = {"E&get beløb", "Egen pct", "Fir&ma beløb", "Firma pct"};
         const int ids[] = {ID_EGET_BELOEB, ID_EGEN_PCT, ID_FIRMA_BELOEB, ID_FIRMA_PCT};
         for (std::size_t k = 0; k < 4; ++k)
         {
             label(labels[k]);
-            o.beloeb[k] = new wxTextCtrl(box, ids[k] + i, wxEmptyString, wxDefaultPosition,
-                                         wxDefaultSize, wxTE_RIGHT);
+            o.beloeb[k] = new CTekstFelt(box, ids[k] + i, CPensionRegler::Arter()[k], wxEmptyString,
+                                         wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
             grid->Add(o.beloeb[k], wxSizerFlags().Expand());
         }
         gruppe->Add(grid, border);
@@ -102,11 +99,17 @@ void CPension::BuildControls()
               static_cast<wxWindow*>(o.visNavn), static_cast<wxWindow*>(o.regNr),
               static_cast<wxWindow*>(o.kontoNr)})
             BindChange(control);
-        for (wxTextCtrl* edit : o.beloeb)
+        for (std::size_t k = 0; k < o.beloeb.size(); ++k)
         {
+            wxTextCtrl* edit = o.beloeb[k];
             BindChange(edit);
             // The rewrite on leaving is not an edit of the user's.
-            BindLeave(edit, [this, edit] { SetTextQuiet(edit, m_regler.Reformat(Text(edit))); });
+            BindLeave(edit,
+                      [this, edit, k]
+                      {
+                          if (const auto tekst = m_regler.Reformat(k, Text(edit)))
+                              SetTextQuiet(edit, *tekst);
+                      });
         }
     }
     BindChange(m_ampPlusEgen);

@@ -1,5 +1,7 @@
 #include "payments/ui/CPensionEksportDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/WxText.h"
 
 #include <wx/sizer.h>
@@ -35,12 +37,12 @@ CPensionEksportDlg::CPensionEksportDlg(std::string& kundenr, std::string& ovkode
     auto* grid = new wxFlexGridSizer(2, FromDIP(6), FromDIP(10));
     auto* kundenrLabel = new wxStaticText(this, ID_KUNDENR_LABEL, U(f.kundenr));
     grid->Add(kundenrLabel, wxSizerFlags().CenterVertical());
-    m_kundenr = new wxTextCtrl(this, ID_KUNDENR, wxEmptyString, wxDefaultPosition,
-                               FromDIP(wxSize(70, -1)), wxTE_RIGHT);
+    m_kundenr = new CTekstFelt(this, ID_KUNDENR, CFeltArt::Tekst(), wxEmptyString,
+                               wxDefaultPosition, FromDIP(wxSize(70, -1)), wxTE_RIGHT);
     grid->Add(m_kundenr);
     grid->Add(new wxStaticText(this, ID_OVKODE_LABEL, U(f.ovkode)),
               wxSizerFlags().CenterVertical());
-    m_ovkode = new wxTextCtrl(this, ID_OVKODE, wxEmptyString, wxDefaultPosition,
+    m_ovkode = new CTekstFelt(this, ID_OVKODE, CFeltArt::Tekst(), wxEmptyString, wxDefaultPosition,
                               FromDIP(wxSize(70, -1)), wxTE_RIGHT);
     grid->Add(m_ovkode);
     Body()->Add(grid);

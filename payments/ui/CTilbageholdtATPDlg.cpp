@@ -1,5 +1,7 @@
 #include "payments/ui/CTilbageholdtATPDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
@@ -51,7 +53,7 @@ CTilbageholdtATPDlg::CTilbageholdtATPDlg(CLoenDatabase* database, const CSetting
     auto* aar = new wxBoxSizer(wxHORIZONTAL);
     aar->Add(new wxStaticText(this, wxID_ANY, U("År")),
              wxSizerFlags().CenterVertical().Border(wxRIGHT, gap));
-    m_aarEdit = new wxTextCtrl(this, ID_AAR);
+    m_aarEdit = new CTekstFelt(this, ID_AAR, CFeltArt::Heltal(1900, 2200));
     m_aarEdit->SetMaxLength(4);
     aar->Add(m_aarEdit);
     m_spin = new wxSpinButton(this, ID_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
@@ -66,14 +68,14 @@ CTilbageholdtATPDlg::CTilbageholdtATPDlg(CLoenDatabase* database, const CSetting
     {
         grid->Add(new wxStaticText(this, kTekstIds[i], wxEmptyString),
                   wxSizerFlags().CenterVertical());
-        grid->Add(new wxTextCtrl(this, kAtpIds[i], wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, wxTE_RIGHT | wxTE_READONLY));
+        grid->Add(new CTekstFelt(this, kAtpIds[i], CFeltArt::Beloeb(), wxEmptyString,
+                                 wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY));
         grid->Add(new wxStaticText(this, wxID_ANY,
                                    U(Format("DA-Barsel for %d. kvartal",
                                             static_cast<int>(i) + 1))),
                   wxSizerFlags().CenterVertical());
-        grid->Add(new wxTextCtrl(this, kDabIds[i], wxEmptyString, wxDefaultPosition,
-                                 wxDefaultSize, wxTE_RIGHT | wxTE_READONLY));
+        grid->Add(new CTekstFelt(this, kDabIds[i], CFeltArt::Beloeb(), wxEmptyString,
+                                 wxDefaultPosition, wxDefaultSize, wxTE_RIGHT | wxTE_READONLY));
         grid->Add(new wxStaticText(this, kDatoIds[i], wxEmptyString,
                                    wxDefaultPosition, FromDIP(wxSize(300, -1))));
         grid->AddSpacer(FromDIP(10));

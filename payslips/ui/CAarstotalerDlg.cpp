@@ -72,16 +72,16 @@ CAarstotalerDlg::CAarstotalerDlg(CLoenDatabase* db, const CSettings& settings,
         label->Wrap(FromDIP(220));
         if (poster[i].id == 1060)
             m_telefon = label;
-        m_edits[i] = new wxTextCtrl(this, poster[i].id, wxEmptyString, wxDefaultPosition,
-                                    wxDefaultSize, wxTE_RIGHT);
-        feltkontrol::SetBeloebFelt(m_edits[i]);
-        m_edits[i]->Bind(wxEVT_KILL_FOCUS,
-                         [this, i](wxFocusEvent& e)
-                         {
-                             const double v = m_fmt.Parse(m_edits[i]->GetValue().utf8_string());
-                             m_edits[i]->ChangeValue(U(m_fmt.Format(v)));
-                             e.Skip();
-                         });
+        auto* felt = new CTekstFelt(this, poster[i].id, CFeltArt::Beloeb(), wxEmptyString,
+                                    wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
+        m_edits[i] = felt;
+        felt->Bind(wxEVT_KILL_FOCUS,
+                   [this, felt](wxFocusEvent& e)
+                   {
+                       if (const auto v = felt->Tal())
+                           felt->ChangeValue(U(m_fmt.Format(*v)));
+                       e.Skip();
+                   });
         grid->Add(label, wxSizerFlags().CenterVertical());
         grid->Add(m_edits[i]);
     }
@@ -112,7 +112,8 @@ bool CAarstotalerDlg::TransferDataToWindow()
 void CAarstotalerDlg::ReadEdits()
 {
     for (std::size_t i = 0; i < m_edits.size(); ++i)
-        m_model.Vaerdier()[i] = m_fmt.Rounded(m_fmt.Parse(m_edits[i]->GetValue().utf8_string()));
+        if (const auto v = static_cast<CTekstFelt*>(m_edits[i])->Tal())
+            m_model.Vaerdier()[i] = m_fmt.Rounded(*v);
 }
 
 bool CAarstotalerDlg::TransferDataFromWindow()

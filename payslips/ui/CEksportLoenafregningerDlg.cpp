@@ -1,4 +1,6 @@
 #include "payslips/ui/CEksportLoenafregningerDlg.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -44,7 +46,7 @@ CEksportLoenafregningerDlg::CEksportLoenafregningerDlg(CDateTime& fra, CDateTime
         }
         else
         {
-            edit = new wxTextCtrl(this, editId, idagTekst);
+            edit = new CTekstFelt(this, editId, CFeltArt::Dato(), idagTekst);
             grid->Add(edit, wxSizerFlags().Expand());
         }
     };

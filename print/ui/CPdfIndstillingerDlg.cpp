@@ -1,5 +1,7 @@
 #include "print/ui/CPdfIndstillingerDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
@@ -43,7 +45,7 @@ CPdfIndstillingerDlg::CPdfIndstillingerDlg(CLoenDatabase* db, wxWindow* parent)
     font->Add(m_skrifttype);
     font->Add(new wxStaticText(this, wxID_ANY, U("Skriftstørrelse")),
               wxSizerFlags().CenterVertical());
-    m_stoerrelse = new wxTextCtrl(this, ID_SKRIFTSTOERRELSE);
+    m_stoerrelse = new CTekstFelt(this, ID_SKRIFTSTOERRELSE, CFeltArt::Antal(1, 100));
     font->Add(m_stoerrelse);
     Body()->Add(font, wxSizerFlags().Border(wxBOTTOM, FromDIP(12)));
 
@@ -56,7 +58,7 @@ CPdfIndstillingerDlg::CPdfIndstillingerDlg(CLoenDatabase* db, wxWindow* parent)
     auto folderRow = [&](const char* text, int editId, int buttonId, const char* title) {
         label(text, 480);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* edit = new wxTextCtrl(this, editId, wxString(), wxDefaultPosition,
+        auto* edit = new CTekstFelt(this, editId, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(420), -1));
         auto* button = new wxButton(this, buttonId, "...", wxDefaultPosition, wxDefaultSize,
                                     wxBU_EXACTFIT);
@@ -108,7 +110,7 @@ bool CPdfIndstillingerDlg::TransferDataFromWindow()
 {
     CPdfIndstillinger& ind = m_indstillinger;
     ind.fontName = CPdfIndstillinger::FontName(m_skrifttype->GetSelection(), ind.fontName);
-    ind.fontSize = CBeloebFormat().Parse(m_stoerrelse->GetValue().utf8_string());
+    ind.fontSize = feltkontrol::Tal(m_stoerrelse, ind.fontSize);
     ind.pdfPath = m_mappe->GetValue().utf8_string();
     ind.pdfPathProtect = m_mappePassword->GetValue().utf8_string();
     CSettingsExtraTabel tabel(m_db);

@@ -1,4 +1,6 @@
 #include "print/ui/CSelvudSider.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -103,8 +105,8 @@ CSelvudPeriode::CSelvudPeriode(wxWindow* parent, const CSettings& settings, CLoe
     m_fra = new CDatoVaelger(this, ID_FRA, ToWx(today));
     m_til = new CDatoVaelger(this, ID_TIL, ToWx(today));
     const std::string todayText = SkaermDato(today);
-    m_fraTekst = new wxTextCtrl(this, ID_FRA_TEKST, U(todayText));
-    m_tilTekst = new wxTextCtrl(this, ID_TIL_TEKST, U(todayText));
+    m_fraTekst = new CTekstFelt(this, ID_FRA_TEKST, CFeltArt::Dato(), U(todayText));
+    m_tilTekst = new CTekstFelt(this, ID_TIL_TEKST, CFeltArt::Dato(), U(todayText));
     for (wxWindow* w : {static_cast<wxWindow*>(m_fra), static_cast<wxWindow*>(m_til)})
     {
         w->Show(m_pickers);

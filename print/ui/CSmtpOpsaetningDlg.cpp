@@ -1,5 +1,7 @@
 #include "print/ui/CSmtpOpsaetningDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
 #include "data/CVaerktoej.h"
@@ -86,8 +88,9 @@ void CSmtpOpsaetningDlg::CreateControls()
                            const char* note, long style = 0) {
         sizer->Add(text(parent, label), wxSizerFlags().Border(wxTOP, gap));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        auto* edit = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition,
-                                    wxSize(FromDIP(240), -1), style);
+        auto* edit = new CTekstFelt(
+            parent, id, id == ID_PORT ? CFeltArt::Heltal(0, 65535) : CFeltArt::Tekst(),
+            wxEmptyString, wxDefaultPosition, wxSize(FromDIP(240), -1), style);
         row->Add(edit, wxSizerFlags().CenterVertical());
         if (note)
         {
@@ -151,8 +154,8 @@ void CSmtpOpsaetningDlg::CreateControls()
     body->Add(text(this, "Kodeord. Det password, der er knyttet til kontoen på SMTP-serveren"),
               wxSizerFlags().Border(wxTOP, gap));
     auto* kodeordRow = new wxBoxSizer(wxHORIZONTAL);
-    m_kodeord = new wxTextCtrl(this, ID_KODEORD, wxEmptyString, wxDefaultPosition,
-                               wxSize(FromDIP(240), -1), wxTE_PASSWORD);
+    m_kodeord = new CTekstFelt(this, ID_KODEORD, CFeltArt::Tekst(), wxEmptyString,
+                               wxDefaultPosition, wxSize(FromDIP(240), -1), wxTE_PASSWORD);
     kodeordRow->Add(m_kodeord, wxSizerFlags().CenterVertical());
     auto* ukrypteret = new wxBoxSizer(wxVERTICAL);
     m_ukrypteret = new wxCheckBox(this, ID_UKRYPTERET, W("Tillad login uden kryptering"));
@@ -196,14 +199,8 @@ bool CSmtpOpsaetningDlg::TransferDataFromWindow()
     m_data.frommail = m_fraAdresse->GetValue().utf8_string();
     m_data.bcc = m_bcc->GetValue().utf8_string();
     m_data.hostaddress = m_host->GetValue().utf8_string();
-    const std::string port = m_port->GetValue().utf8_string();
-    if (!CVaerktoej::IsDigits(port))
-        m_data.hostport = 25;
-    else
-    {
-        const long long value = std::strtoll(port.c_str(), nullptr, 10);
-        m_data.hostport = value > INT_MAX ? INT_MAX : static_cast<int>(value);
-    }
+    // OK has checked the port (a whole number up to 65535; blank is 0 as before).
+    m_data.hostport = static_cast<int>(feltkontrol::Tal(m_port, m_data.hostport));
     m_data.brugernavn = m_brugernavn->GetValue().utf8_string();
     m_data.kodeord = m_kodeord->GetValue().utf8_string();
     m_data.tilladUkrypteret = m_ukrypteret->GetValue();

@@ -1,5 +1,7 @@
 #include "print/ui/CUdskriftIndstillingDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
@@ -54,10 +56,11 @@ void CUdskriftIndstillingDlg::CreateControls()
     auto text = [this](wxWindow* parent, int id, const char* label) {
         return new wxStaticText(parent, id, U(label));
     };
-    auto number = [this](wxWindow* parent, int id, bool readOnly = false) {
-        auto* edit = new wxTextCtrl(parent, id, wxString(), wxDefaultPosition,
-                                    wxSize(FromDIP(60), -1), readOnly ? wxTE_READONLY : 0,
-                                    wxTextValidator(wxFILTER_DIGITS));
+    auto number = [this](wxWindow* parent, int id, bool readOnly = false)
+    {
+        auto* edit =
+            new CTekstFelt(parent, id, CFeltArt::Heltal(0, 9999), wxString(), wxDefaultPosition,
+                           wxSize(FromDIP(60), -1), readOnly ? wxTE_READONLY : 0);
         return edit;
     };
 
@@ -66,7 +69,7 @@ void CUdskriftIndstillingDlg::CreateControls()
     font->Add(text(this, wxID_ANY, "Skrifttype på udskrifter"), wxSizerFlags().CenterVertical());
     font->Add(text(this, wxID_ANY, "Størrelse"), wxSizerFlags().CenterVertical());
     font->AddSpacer(0);
-    font->Add(new wxTextCtrl(this, ID_SKRIFTTYPE, wxString(), wxDefaultPosition,
+    font->Add(new CTekstFelt(this, ID_SKRIFTTYPE, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                              wxSize(FromDIP(200), -1), wxTE_READONLY));
     font->Add(number(this, ID_STOERRELSE, true));
     auto* fontButton = new wxButton(this, ID_VAELG_SKRIFT, U("&Vælg skrifttype"));
@@ -146,7 +149,7 @@ void CUdskriftIndstillingDlg::CreateControls()
     auto* pic = new wxFlexGridSizer(3, gap, gap);
     pic->AddGrowableCol(1);
     pic->Add(text(box, ID_BILLEDFIL_TEKST, "Billed-fil"), wxSizerFlags().CenterVertical());
-    pic->Add(new wxTextCtrl(box, ID_BILLEDFIL, wxString(), wxDefaultPosition,
+    pic->Add(new CTekstFelt(box, ID_BILLEDFIL, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                             wxSize(FromDIP(260), -1)),
              wxSizerFlags().Expand());
     auto* placering = new wxButton(box, ID_PLACERING, U("Placering..."));

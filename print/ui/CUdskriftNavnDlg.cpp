@@ -1,5 +1,7 @@
 #include "print/ui/CUdskriftNavnDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "platform/Text.h"
 
 #include <wx/sizer.h>
@@ -11,7 +13,7 @@ CUdskriftNavnDlg::CUdskriftNavnDlg(std::string& navn, wxWindow* parent)
 {
     Body()->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8("Navn på udskrift")),
                 wxSizerFlags().Border(wxBOTTOM, FromDIP(4)));
-    m_edit = new wxTextCtrl(this, ID_NAVN, wxString(), wxDefaultPosition,
+    m_edit = new CTekstFelt(this, ID_NAVN, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                             wxSize(FromDIP(360), -1));
     // The name's column holds 255 characters.
     m_edit->SetMaxLength(255);

@@ -1,5 +1,7 @@
 #include "statistics/ui/CDiscoDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "statistics/CDiscoTabel.h"
 
 #include "data/ui/WxText.h"
@@ -19,8 +21,8 @@ CDiscoDlg::CDiscoDlg(CLoenDatabase* database, int liste, const std::string& code
     auto* soeg = new wxBoxSizer(wxHORIZONTAL);
     soeg->Add(new wxStaticText(this, wxID_ANY, U("Søg efter tekst")),
               wxSizerFlags().CenterVertical());
-    m_soeg = new wxTextCtrl(this, ID_SOEG_TEKST, wxEmptyString, wxDefaultPosition,
-                            FromDIP(wxSize(220, -1)));
+    m_soeg = new CTekstFelt(this, ID_SOEG_TEKST, CFeltArt::Tekst(), wxEmptyString,
+                            wxDefaultPosition, FromDIP(wxSize(220, -1)));
     soeg->Add(m_soeg, wxSizerFlags().Border(wxLEFT, FromDIP(6)));
     auto* knap = new wxButton(this, ID_SOEG, U("&Søg / søg igen"));
     soeg->Add(knap, wxSizerFlags().Border(wxLEFT, FromDIP(6)));

@@ -1,5 +1,7 @@
 #include "statistics/ui/CKompetenceView.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CSettings.h"
 #include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
@@ -120,8 +122,8 @@ void CKompetenceView::CreateControls()
         m_ordning->Append(U(o));
     m_overenskomst = new wxChoice(this, ID_OVERENSKOMST, wxDefaultPosition,
                                   wxSize(FromDIP(300), -1));
-    m_sats = new wxTextCtrl(this, ID_SATS, wxString(), wxDefaultPosition, wxSize(FromDIP(380), -1),
-                            wxTE_READONLY);
+    m_sats = new CTekstFelt(this, ID_SATS, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
+                            wxSize(FromDIP(380), -1), wxTE_READONLY);
     valg->Add(m_aarFelt);
     valg->Add(m_halvaarValg);
     valg->Add(m_ordning);
@@ -160,7 +162,7 @@ void CKompetenceView::CreateControls()
     auto* vis = new wxButton(this, ID_VIS_UDSKRIFT, U("&Vis udskrift"));
     auto* udskriv = new wxButton(this, ID_UDSKRIV, U("&Udskriv"));
     auto* beregn = new wxButton(this, ID_BEREGN, U("&Beregn samlet beløb -->"));
-    m_total = new wxTextCtrl(this, ID_TOTAL, wxString(), wxDefaultPosition,
+    m_total = new CTekstFelt(this, ID_TOTAL, CFeltArt::Beloeb(), wxString(), wxDefaultPosition,
                              wxSize(FromDIP(150), -1), wxTE_READONLY | wxTE_RIGHT);
     bund->Add(vis, wxSizerFlags().Border(wxRIGHT, gap));
     bund->Add(udskriv);

@@ -54,9 +54,10 @@ std::string Beloeb(double x)
     return CBeloebFormat().Format(x);
 }
 
+/// A shown amount; 0 for a typed text that is not one (the field refuses it).
 double Parse(const wxTextCtrl* ctrl)
 {
-    return CBeloebFormat().Parse(ctrl->GetValue().utf8_string());
+    return feltkontrol::Tal(ctrl, 0.0);
 }
 
 bool IsZero(const CDateTime& date)
@@ -100,7 +101,7 @@ void CStatEditForm::Build()
         label(d.label);
         auto* both = new wxBoxSizer(wxHORIZONTAL);
         both->Add(new CDatoVaelger(this, d.picker));
-        both->Add(new wxTextCtrl(this, d.text));
+        both->Add(new CTekstFelt(this, d.text, CFeltArt::Dato()));
         grid->Add(both);
         if (d.picker == ID_SLUT)
         {
@@ -136,8 +137,8 @@ void CStatEditForm::Build()
     auto* vaerdier = new wxFlexGridSizer(3, FromDIP(wxSize(8, 4)));
     const auto vaerdi = [&](int id, const char* t, bool readOnly) {
         vaerdier->Add(new wxStaticText(this, wxID_ANY, U(t)), wxSizerFlags().CenterVertical());
-        auto* ctrl = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                    wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0));
+        auto* ctrl = new CTekstFelt(this, id, CFeltArt::Beloeb(), wxEmptyString, wxDefaultPosition,
+                                    wxDefaultSize, wxTE_RIGHT | (readOnly ? wxTE_READONLY : 0));
         vaerdier->Add(ctrl);
         return ctrl;
     };
@@ -160,7 +161,6 @@ void CStatEditForm::Build()
     m_aflform->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnSelAfloenningsform(); });
     m_felter->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { OnSelField(); });
     m_udtraek->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnUdtraek(); });
-    feltkontrol::SetBeloebFelt(m_korrektion);
     m_korrektion->Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
         OnKillFocusKorrektion();
@@ -310,6 +310,9 @@ void CStatEditForm::OnKillFocusKorrektion()
 void CStatEditForm::SaveFieldValue()
 {
     if (!m_enabled || !m_edit || m_field < 0)
+        return;
+    // A correction that is not an amount was refused where it was typed: nothing is stored.
+    if (!static_cast<const CTekstFelt*>(m_korrektion)->Tal())
         return;
     m_edit->SaveFieldValue(m_field, Parse(m_hentet), Parse(m_korrektion));
 }

@@ -1,5 +1,7 @@
 #include "statistics/ui/CStatistikDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "statistics/ui/CDiscoDlg.h"
 
 #include "data/ui/WxText.h"
@@ -80,8 +82,9 @@ void CStatistikDlg::CreateControls()
         });
         return c;
     };
-    const auto edit = [&](int id, long style = 0) {
-        auto* t = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition,
+    const auto edit = [&](int id, const CFeltArt& art, long style = 0)
+    {
+        auto* t = new CTekstFelt(this, id, art, wxEmptyString, wxDefaultPosition,
                                  FromDIP(wxSize(320, -1)), style);
         t->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
             e.Skip();
@@ -89,19 +92,22 @@ void CStatistikDlg::CreateControls()
         });
         return t;
     };
-    row(ID_ARBEJDSSTED_TEKST, "P-nummer (produktionsenhedsnummer)", edit(ID_ARBEJDSSTED), nullptr);
+    row(ID_ARBEJDSSTED_TEKST, "P-nummer (produktionsenhedsnummer)",
+        edit(ID_ARBEJDSSTED, m_side.ArbejdsstedArt()), nullptr);
     row(wxID_ANY, "Ansættelsesvilkår", choice(ID_VILKAAR, CStatistikSide::kVilkaarTekster), nullptr);
-    row(ID_DISCO_TEKST, "Arbejdsfunktion (DISCO-kode). Indtil 2009", edit(ID_DISCO),
-        new wxButton(this, ID_DISCO_KNAP, "...", wxDefaultPosition, wxDefaultSize,
-                     wxBU_EXACTFIT));
-    row(ID_DISCO08_TEKST, "Arbejdsfunktion (DISCO-kode). Fra 2010", edit(ID_DISCO08),
+    // A DISCO field shows the code with its title; the code is the digits it starts with.
+    row(ID_DISCO_TEKST, "Arbejdsfunktion (DISCO-kode). Indtil 2009",
+        edit(ID_DISCO, CFeltArt::Tekst()),
+        new wxButton(this, ID_DISCO_KNAP, "...", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+    row(ID_DISCO08_TEKST, "Arbejdsfunktion (DISCO-kode). Fra 2010",
+        edit(ID_DISCO08, CFeltArt::Tekst()),
         new wxButton(this, ID_DISCO08_KNAP, "...", wxDefaultPosition, wxDefaultSize,
                      wxBU_EXACTFIT));
     row(wxID_ANY, "Jobstatus", choice(ID_JOBSTATUS, CStatistikSide::kJobstatusTekster), nullptr);
     row(wxID_ANY, "Antal normaltimer pr. uge (kun hvis medarbejderen er fastlønnet)",
-        edit(ID_NORMALUGE, wxTE_RIGHT), nullptr);
+        edit(ID_NORMALUGE, CStatistikSide::NormalugeArt(), wxTE_RIGHT), nullptr);
     row(wxID_ANY, "Antal feriedage pr. år (kun hvis medarbejderen har ferie med løn)",
-        edit(ID_FERIEDAGE, wxTE_RIGHT), nullptr);
+        edit(ID_FERIEDAGE, CStatistikSide::FeriedageArt(), wxTE_RIGHT), nullptr);
     auto* saerligf = new wxComboBox(this, ID_SAERLIGF);
     for (const char* t : CStatistikSide::kSaerligf)
         saerligf->Append(U(t));
@@ -124,6 +130,7 @@ void CStatistikDlg::CreateControls()
             e.Skip();
             WarnOnce();
         });
+    // Only a number that fits reaches the income page (the field refuses the rest).
     BindLeave(FindWindow(ID_ARBEJDSSTED), [this] {
         const std::string pnummer = Text(FindWindow(ID_ARBEJDSSTED)).utf8_string();
         if (m_side.IsLoaded() && !m_side.ArbejdsstedMode() && !pnummer.empty() && Host())
@@ -183,8 +190,9 @@ void CStatistikDlg::LoadPage(const CMedarbejderData& record, const CMedarbejdere
     FindWindow(ID_ARBEJDSSTED_TEKST)
         ->SetLabel(U(m_side.ArbejdsstedMode() ? "Danmarks Statistiks arbejdsstedskode"
                                              : "P-nummer (produktionsenhedsnummer)"));
-    static_cast<wxTextCtrl*>(FindWindow(ID_ARBEJDSSTED))
-        ->SetMaxLength(m_side.ArbejdsstedMode() ? 5 : 10);
+    auto* sted = static_cast<CTekstFelt*>(FindWindow(ID_ARBEJDSSTED));
+    sted->SetArt(m_side.ArbejdsstedArt());
+    sted->SetMaxLength(m_side.ArbejdsstedMode() ? 5 : 10);
     for (int id : {ID_ARBEJDSSTED, ID_VILKAAR, ID_DISCO08, ID_DISCO08_KNAP, ID_JOBSTATUS,
                    ID_NORMALUGE, ID_FERIEDAGE, ID_SAERLIGF})
         FindWindow(id)->Enable(hasPeriod);

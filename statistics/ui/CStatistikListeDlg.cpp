@@ -1,5 +1,7 @@
 #include "statistics/ui/CStatistikListeDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "statistics/CStatRefresh.h"
 #include "statistics/CStatistikFil.h"
 
@@ -94,7 +96,7 @@ void CStatistikListeDlg::Build()
 
     label("År");
     auto* aar = new wxBoxSizer(wxHORIZONTAL);
-    m_aar = new wxTextCtrl(this, ID_AAR);
+    m_aar = new CTekstFelt(this, ID_AAR, CFeltArt::Heltal(1900, 2200));
     m_spin = new wxSpinButton(this, ID_AAR_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     m_spin->SetRange(1900, 2200);
     aar->Add(m_aar);
@@ -120,8 +122,8 @@ void CStatistikListeDlg::Build()
     grid->Add(basis);
 
     label("Bemærkning");
-    m_bemaerk = new wxTextCtrl(this, ID_BEMAERK, wxEmptyString, wxDefaultPosition,
-                               FromDIP(wxSize(360, 80)), wxTE_MULTILINE);
+    m_bemaerk = new CTekstFelt(this, ID_BEMAERK, CFeltArt::Tekst(), wxEmptyString,
+                               wxDefaultPosition, FromDIP(wxSize(360, 80)), wxTE_MULTILINE);
     grid->Add(m_bemaerk, wxSizerFlags().Expand());
     grid->AddSpacer(0);
     grid->Add(new wxStaticText(this, wxID_ANY, U("Tryk <Ctrl> + <Enter> for ny linie")));

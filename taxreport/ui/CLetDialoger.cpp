@@ -1,4 +1,6 @@
 #include "taxreport/ui/CLetDialoger.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -37,7 +39,7 @@ std::string OpretTekst(const CDateTime& d)
 
 wxTextCtrl* LaeseFelt(wxWindow* parent, int id, bool hoejre, int bredde)
 {
-    return new wxTextCtrl(parent, id, wxString(), wxDefaultPosition,
+    return new CTekstFelt(parent, id, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                           parent->FromDIP(wxSize(bredde, -1)),
                           wxTE_READONLY | (hoejre ? wxTE_RIGHT : 0));
 }
@@ -88,7 +90,7 @@ CBeloebIndberetningDlg::CBeloebIndberetningDlg(const CLetRegler::Beloeb& beloeb,
     opret->Add(opretFelt);
     Body()->Add(opret);
     Body()->Add(new wxStaticText(this, wxID_ANY, U("Information")));
-    m_info = new wxTextCtrl(this, ID_INFO, wxString(), wxDefaultPosition,
+    m_info = new CTekstFelt(this, ID_INFO, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                             FromDIP(wxSize(420, 70)), wxTE_READONLY | wxTE_MULTILINE);
     Body()->Add(m_info, wxSizerFlags().Expand());
 

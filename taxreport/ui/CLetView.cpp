@@ -1,4 +1,6 @@
 #include "taxreport/ui/CLetView.h"
+
+#include "data/ui/CFeltKontrol.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -138,7 +140,8 @@ void CLetView::CreateControls()
     for (const char* m : kMaaneder)
         m_maaned->Append(U(m));
     maanedLinje->Add(m_maaned, gap);
-    m_aar = new wxTextCtrl(pb, ID_AAR, wxString(), wxDefaultPosition, FromDIP(wxSize(60, -1)));
+    m_aar = new CTekstFelt(pb, ID_AAR, CFeltArt::Heltal(1900, 2200), wxString(), wxDefaultPosition,
+                           FromDIP(wxSize(60, -1)));
     m_aar->SetMaxLength(4);
     maanedLinje->Add(m_aar, gap);
     m_aarSpin = new wxSpinButton(pb, ID_AAR_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
@@ -149,10 +152,10 @@ void CLetView::CreateControls()
     m_intervalRadio = new wxRadioButton(pb, ID_INTERVAL_RADIO, U("Datoer fra og med"));
     intervalLinje->Add(m_intervalRadio, gap);
     m_fra = new CDatoVaelger(pb, ID_FRA);
-    m_fraEdit = new wxTextCtrl(pb, ID_FRA_EDIT);
+    m_fraEdit = new CTekstFelt(pb, ID_FRA_EDIT, CFeltArt::Dato());
     m_tilLabel = new wxStaticText(pb, ID_TIL_LABEL, U("&til og med"));
     m_til = new CDatoVaelger(pb, ID_TIL);
-    m_tilEdit = new wxTextCtrl(pb, ID_TIL_EDIT);
+    m_tilEdit = new CTekstFelt(pb, ID_TIL_EDIT, CFeltArt::Dato());
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_fra, m_fraEdit, m_tilLabel, m_til,
                                                         m_tilEdit})
         intervalLinje->Add(w, gap);
@@ -202,15 +205,15 @@ void CLetView::CreateControls()
     wxWindow* fb = filBox->GetStaticBox();
     auto* filLinje = new wxBoxSizer(wxHORIZONTAL);
     filLinje->Add(new wxStaticText(fb, wxID_ANY, U("Filnavn")), gap);
-    m_filnavn = new wxTextCtrl(fb, ID_FILNAVN, wxString(), wxDefaultPosition,
+    m_filnavn = new CTekstFelt(fb, ID_FILNAVN, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                FromDIP(wxSize(380, -1)), wxTE_READONLY);
     filLinje->Add(m_filnavn, wxSizerFlags(1).Border(wxALL, FromDIP(3)));
     filBox->Add(filLinje, wxSizerFlags().Expand());
     auto* ekstraLinje = new wxBoxSizer(wxHORIZONTAL);
     m_gemOgsaa = new wxCheckBox(fb, ID_GEM_OGSAA, U("&Gem også filen under dette navn:"));
     ekstraLinje->Add(m_gemOgsaa, gap);
-    m_ekstraFil = new wxTextCtrl(fb, ID_EKSTRA_FIL, wxString(), wxDefaultPosition,
-                                 FromDIP(wxSize(280, -1)));
+    m_ekstraFil = new CTekstFelt(fb, ID_EKSTRA_FIL, CFeltArt::Tekst(), wxString(),
+                                 wxDefaultPosition, FromDIP(wxSize(280, -1)));
     m_ekstraFil->SetMaxLength(255);
     ekstraLinje->Add(m_ekstraFil, wxSizerFlags(1).Border(wxALL, FromDIP(3)));
     ekstraLinje->Add(new wxButton(fb, ID_EKSTRA_VAELG, "...", wxDefaultPosition,

@@ -1,5 +1,7 @@
 #include "taxreport/ui/CS73View.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "taxreport/ui/Datobasis.h"
 
 #include "data/CLoenDoc.h"
@@ -115,8 +117,8 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
              pad);
     auto* aarLinje = new wxBoxSizer(wxHORIZONTAL);
     aarLinje->Add(new wxStaticText(this, wxID_ANY, U("År")), gap);
-    m_aarEdit = new wxTextCtrl(this, ID_AAR, wxString(), wxDefaultPosition,
-                               FromDIP(wxSize(60, -1)), wxTE_PROCESS_ENTER);
+    m_aarEdit = new CTekstFelt(this, ID_AAR, CFeltArt::Heltal(1900, 2200), wxString(),
+                               wxDefaultPosition, FromDIP(wxSize(60, -1)), wxTE_PROCESS_ENTER);
     m_aarEdit->SetMaxLength(4);
     aarLinje->Add(m_aarEdit, gap);
     m_spin = new wxSpinButton(this, ID_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);

@@ -1,5 +1,7 @@
 #include "taxreport/ui/CToldSkat.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "taxreport/ui/Datobasis.h"
 
 #include "data/CLoenDoc.h"
@@ -52,8 +54,9 @@ CToldSkat::CToldSkat(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
     for (int i = 0; i < 3; ++i)
     {
         grid->Add(i == 0 ? m_amTekst : new wxStaticText(this, wxID_ANY, U(labels[i])));
-        m_felter[i] = new wxTextCtrl(this, ID_AM + i, wxString(), wxDefaultPosition,
-                                     FromDIP(wxSize(130, -1)), wxTE_READONLY | wxTE_RIGHT);
+        m_felter[i] =
+            new CTekstFelt(this, ID_AM + i, CFeltArt::Beloeb(), wxString(), wxDefaultPosition,
+                           FromDIP(wxSize(130, -1)), wxTE_READONLY | wxTE_RIGHT);
         grid->Add(m_felter[i]);
     }
     top->Add(grid, pad);

@@ -73,9 +73,10 @@ TEST(CBeloebFormat, ParsesAndReformats)
     EXPECT_DOUBLE_EQ(f.ParseWhole("-0,50"), 0);
     EXPECT_DOUBLE_EQ(f.SafeAtof("-4.5"), -4.5);
 
+    // Typed text that is not an amount stays as typed: its field refuses it.
     const std::pair<const char*, const char*> typed[] = {
-        {"1234,5", "1.234,50"}, {"12.50", "1.250,00"}, {"", "0,00"}, {"x", "0,00"},
-        {"3,8", "3,80"}};
+        {"1234,5", "1.234,50"}, {"12.500", "12.500,00"}, {"", "0,00"},        {"x", "x"},
+        {"3,8", "3,80"},        {"12.50", "12.50"},      {"1a5000", "1a5000"}};
     for (const auto& [in, want] : typed)
     {
         SCOPED_TRACE(in);

@@ -174,7 +174,7 @@ TEST_F(SkattekortSideTest, AnEditedStoredCardIsWrittenKeepingTypeAndSerialNumber
     side.Load(m_record);
     SkattekortVaerdiFelter felter = side.Felter(0);
     felter.md = "4.500";
-    felter.traekpct = "17,6";
+    felter.traekpct = "18";
     ASSERT_TRUE(side.CommitCard(felter));
     side.Select(1);
     const auto stored = Stored();
@@ -223,6 +223,39 @@ TEST_F(SkattekortSideTest, CountsSwitchOnlyWhenAtMostOneDeductionIsCounted)
     counts = {1, 0, 0, 2};
     EXPECT_FALSE(CSkattekortSide::SwitchCounts(counts, {0, 0, 1, 0}));
     EXPECT_EQ(CSkattekortSide::Grundfradrag({1, 0, 0, 2}, {4800, 0, 0, 150}), 5100);
+}
+
+TEST_F(SkattekortSideTest, AWithholdingPercentageThatIsNoWholePercentageKeepsTheCardsValue)
+{
+    // "38.5" was read as 385 %: on 30.000 kr with 4.000 kr deducted that is an A-skat of
+    // 90.860 kr and a net pay below 0.
+    Store(CDateTime(2024, 1, 1), 4000);
+    CSkattekortSide side(&m_db);
+    side.Load(m_record);
+    const std::pair<const char*, std::optional<int>> cases[] = {{"38", 38},
+                                                                {"0", 0},
+                                                                {"100", 100},
+                                                                {"38.5", std::nullopt},
+                                                                {"38,5", std::nullopt},
+                                                                {"1a5000", std::nullopt},
+                                                                {"15000.50", std::nullopt},
+                                                                {"abc", std::nullopt},
+                                                                {"-38", std::nullopt},
+                                                                {"101", std::nullopt}};
+    double gemt = 37; // the stored card's
+    for (const auto& [tekst, want] : cases)
+    {
+        SCOPED_TRACE(tekst);
+        EXPECT_EQ(side.ParseTraekpct(tekst), want);
+        SkattekortVaerdiFelter felter = side.Felter(0);
+        felter.traekpct = tekst;
+        felter.md = "1a5000";
+        ASSERT_TRUE(side.CommitCard(felter));
+        gemt = want ? *want : gemt;
+        EXPECT_EQ(side.GetCards()[0].traekpct, gemt);
+        EXPECT_EQ(Stored()[0].traekpct, gemt);
+        EXPECT_EQ(Stored()[0].md, 4000);
+    }
 }
 
 } // namespace

@@ -121,7 +121,7 @@ TEST(CeIndkomstRegler, PayHoursFollowTheRadioChoice)
     EXPECT_FALSE(r.bangivlontimer);
     EXPECT_DOUBLE_EQ(r.lontimer, 160.33);
     EXPECT_EQ(regler.ReformatTimer("12,50"), "12,5");
-    EXPECT_EQ(regler.ReformatBeloeb("1234,5"), "1.234,50");
+    EXPECT_EQ(regler.ReformatBeloeb(2, "1234,5"), "1.234,50");
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(SkattekortPageTest, WithoutCardsOnlyThePeriodShowsAndNyStoresACardAtOnce)
     EXPECT_FALSE(Window(CSkattekort::ID_LONINDHOLDKODE)->IsShown());
     EXPECT_FALSE(Window(CSkattekort::ID_DAGE_FERIEFRADRAG)->IsShown());
 
-    Edit(CSkattekort::ID_TRAEKPCT)->SetValue("17,6");
+    Edit(CSkattekort::ID_TRAEKPCT)->SetValue(" 18");
     LeaveField(CSkattekort::ID_TRAEKPCT);
     EXPECT_EQ(Edit(CSkattekort::ID_TRAEKPCT)->GetValue(), "18");
     EXPECT_TRUE(m_page->IsTaxCardChanged());

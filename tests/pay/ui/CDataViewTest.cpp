@@ -1,6 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "../../app/ui/AppFixture.h"
+#include "pay/ui/OkDialoger.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/ui/CSorteretVaelger.h"
@@ -61,32 +62,6 @@ namespace
 {
 
 const std::string kSe = "12345678";
-
-// Dialog 108 answered with OK on the given dates; dialog 204 with OK.
-class COkDialoger : public IPeriodeDialoger
-{
-public:
-    COkDialoger(CLoenDatabase* db, const CSettings& settings) : m_db(db), m_settings(settings) {}
-    bool ShowAendringer(const CMedarbejderData&, const CAendringsLinjer&, bool) override
-    {
-        ++aendringer;
-        return true;
-    }
-    void ShowNyLoenperiode(const std::string& seNr, const std::vector<std::string>& cprNumre,
-                           const Loenperiode& current) override
-    {
-        CLoenperiode regler(m_db, m_settings, current, seNr, cprNumre, true);
-        regler.Setup();
-        EXPECT_TRUE(regler.Ok(ny));
-    }
-
-    Loenperiode ny;
-    int aendringer = 0;
-
-private:
-    CLoenDatabase* m_db;
-    const CSettings& m_settings;
-};
 
 // Dialog 197 as the S&H or free-choice page opens it: its caption and accrual label.
 class ExpectOverfoer : public wxExpectModalBase<COverfoerFritvalgDlg>

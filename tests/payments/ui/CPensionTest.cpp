@@ -44,12 +44,13 @@ TEST_F(PensionPageTest, LoadsAndStoresTheThreeSchemes)
     CMedarbejderData record;
     record.amp_bank = "PensionDanmark";
     record.amp_indberet_format = 1;
-    record.amp_firma_pct = 987.5;
+    record.amp_firma_pct = 87.5;
+    record.pens_firma_beloeb = 55;
     record.pens_indberet_format = 9; // unknown code: "Intet"
     record.bampplusegen = true;
     m_page->LoadFromRecord(record, true);
     EXPECT_EQ(Text(CPension::ID_SELSKAB, 1), "PensionDanmark");
-    EXPECT_EQ(Text(CPension::ID_FIRMA_PCT, 1), "987,50");
+    EXPECT_EQ(Text(CPension::ID_FIRMA_PCT, 1), "87,50");
     auto* format = dynamic_cast<wxChoice*>(m_page->Control(CPension::ID_FORMAT, 2));
     EXPECT_EQ(format->GetStringSelection().utf8_string(), "Intet");
 
@@ -59,9 +60,18 @@ TEST_F(PensionPageTest, LoadsAndStoresTheThreeSchemes)
     Edit(CPension::ID_EGET_BELOEB, 2)->ChangeValue("1234,5");
     Leave(Edit(CPension::ID_EGET_BELOEB, 2));
     EXPECT_EQ(Text(CPension::ID_EGET_BELOEB, 2), "1.234,50");
-    Edit(CPension::ID_FIRMA_BELOEB, 2)->ChangeValue("abc");
-    Leave(Edit(CPension::ID_FIRMA_BELOEB, 2));
-    EXPECT_EQ(Text(CPension::ID_FIRMA_BELOEB, 2), "0,00");
+    // Text that is no amount is refused where it is typed and stays as typed; the record
+    // keeps its amount.
+    for (const char* bad : {"abc", "15000.50", "1a5000"})
+    {
+        SCOPED_TRACE(bad);
+        Edit(CPension::ID_FIRMA_BELOEB, 2)->ChangeValue(bad);
+        m_messages.Expect(std::string("Firma beløb: \"") + bad + "\" er ikke et beløb.");
+        Leave(Edit(CPension::ID_FIRMA_BELOEB, 2));
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(Text(CPension::ID_FIRMA_BELOEB, 2), bad);
+    }
     dynamic_cast<wxChoice*>(m_page->Control(CPension::ID_FORMAT, 0))->SetSelection(4);
 
     CMedarbejderData saved = record;
@@ -72,7 +82,8 @@ TEST_F(PensionPageTest, LoadsAndStoresTheThreeSchemes)
     EXPECT_EQ(saved.kapital_indberet_format, 4);
     EXPECT_EQ(saved.pens_indberet_format, 0);
     EXPECT_DOUBLE_EQ(saved.pens_eget_beloeb, 1234.5);
-    EXPECT_DOUBLE_EQ(saved.amp_firma_pct, 987.5);
+    EXPECT_DOUBLE_EQ(saved.amp_firma_pct, 87.5);
+    EXPECT_DOUBLE_EQ(saved.pens_firma_beloeb, 55);
     EXPECT_TRUE(saved.bampplusegen);
 }
 

@@ -81,7 +81,8 @@ TEST_F(SmtpOpsaetningDlgTest, FirstUsePresetsAndPortText)
         std::string port;
         int want;
     };
-    const Case cases[] = {{"25a", 25}, {"", 0}, {"587", 587}};
+    // "25a" is refused where it is typed (the field takes whole numbers up to 65535).
+    const Case cases[] = {{"25", 25}, {"", 0}, {"587", 587}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.port);

@@ -1,0 +1,270 @@
+#include "data/FeltArt.h"
+
+#include "data/CBeloebFormat.h"
+#include "data/CVaerktoej.h"
+#include "platform/DateTime.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace
+{
+
+using platform::text::Format;
+
+bool Ciffer(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::string Tal(double x, int decimaler)
+{
+    CBeloebFormat format;
+    return decimaler == 0 ? format.FormatNoDecimals(x) : format.FormatNoZeroDecimals(x);
+}
+
+/// The runs of digits of a typed date, when the text is nothing else: one run (ddmmyy,
+/// ddmmyyyy) or three, each pair parted by one '-', '.' or '/'. Text after the year and a
+/// date without a year are no date here, whatever a lenient reader makes of them.
+bool DatoForm(const std::string& text)
+{
+    std::vector<std::size_t> runs;
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        std::size_t n = 0;
+        while (i + n < text.size() && Ciffer(text[i + n]))
+            ++n;
+        if (n == 0)
+            return false;
+        runs.push_back(n);
+        i += n;
+        if (i == text.size())
+            break;
+        if (text[i] != '-' && text[i] != '.' && text[i] != '/')
+            return false;
+        ++i;
+        if (i == text.size())
+            return false;
+    }
+    if (runs.size() == 1)
+        return runs[0] == 6 || runs[0] == 8;
+    return runs.size() == 3 && runs[0] <= 2 && runs[1] <= 2 && (runs[2] == 2 || runs[2] == 4);
+}
+
+bool KunCifre(const std::string& text, std::size_t min, std::size_t max)
+{
+    return text.size() >= min && text.size() <= max && CVaerktoej::IsDigits(text);
+}
+
+} // namespace
+
+CFeltArt CFeltArt::Tekst(std::string paakraevet)
+{
+    CFeltArt art(Slags::Tekst);
+    art.m_paakraevet = std::move(paakraevet);
+    return art;
+}
+
+CFeltArt CFeltArt::Beloeb(double min, double max)
+{
+    CFeltArt art(Slags::Beloeb);
+    art.m_min = min;
+    art.m_max = max;
+    art.m_decimaler = -1;
+    return art;
+}
+
+CFeltArt CFeltArt::Procent(double min, double max, bool hele)
+{
+    CFeltArt art(Slags::Procent);
+    art.m_min = min;
+    art.m_max = max;
+    art.m_decimaler = hele ? 0 : -1;
+    return art;
+}
+
+CFeltArt CFeltArt::Heltal(long min, long max)
+{
+    CFeltArt art(Slags::Heltal);
+    art.m_min = static_cast<double>(min);
+    art.m_max = static_cast<double>(max);
+    return art;
+}
+
+CFeltArt CFeltArt::Antal(double min, double max)
+{
+    CFeltArt art(Slags::Antal);
+    art.m_min = min;
+    art.m_max = max;
+    art.m_decimaler = -1;
+    return art;
+}
+
+CFeltArt CFeltArt::Dato()
+{
+    return CFeltArt(Slags::Dato);
+}
+
+CFeltArt CFeltArt::Cpr()
+{
+    return CFeltArt(Slags::Cpr);
+}
+
+CFeltArt CFeltArt::SeCvr(std::string nummer)
+{
+    CFeltArt art(Slags::SeCvr);
+    art.m_paakraevet = std::move(nummer);
+    return art;
+}
+
+std::optional<std::string> CFeltArt::SeCvrFejl(const std::string& nummer,
+                                               const std::string& cifre)
+{
+    const auto laengde = platform::text::Length(cifre);
+    if (laengde < 8)
+        return nummer + "-nummeret er for kort. Det skal være på 8 tegn.";
+    if (laengde > 8)
+        return nummer + "-nummeret er for langt. Det skal være på 8 tegn.";
+    if (!CVaerktoej::IsDigits(cifre))
+        return nummer + "-nummeret er ugyldigt. Det indeholder andre tegn end tal.";
+    return std::nullopt;
+}
+
+CFeltArt CFeltArt::PNummer()
+{
+    return CFeltArt(Slags::PNummer);
+}
+
+CFeltArt CFeltArt::Cifre(int hoejst)
+{
+    CFeltArt art(Slags::Cifre);
+    art.m_max = hoejst;
+    return art;
+}
+
+std::optional<double> CFeltArt::Tal(const std::string& raw) const
+{
+    const std::string text = platform::text::Trim(raw);
+    std::optional<double> tal;
+    switch (m_slags)
+    {
+    case Slags::Beloeb:
+    case Slags::Procent:
+    case Slags::Antal:
+        tal = CBeloebFormat().TryParse(text);
+        break;
+    case Slags::Heltal:
+    {
+        const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+        if (text.empty())
+            tal = 0.0;
+        else if (text.size() > start && text.size() - start <= 12 &&
+                 CVaerktoej::IsDigits(text.substr(start)))
+            tal = std::strtod(text.c_str(), nullptr);
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    if (!tal || *tal < m_min || *tal > m_max)
+        return std::nullopt;
+    // A whole-number field would store a fraction cut off without a word.
+    if (m_decimaler == 0 && *tal != std::floor(*tal))
+        return std::nullopt;
+    return tal;
+}
+
+std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
+                                                const std::string& raw) const
+{
+    const std::string text = platform::text::Trim(raw);
+    const char* n = navn.c_str();
+    const char* t = text.c_str();
+    switch (m_slags)
+    {
+    case Slags::Tekst:
+        if (ErPaakraevet() && text.empty())
+            return m_paakraevet;
+        return std::nullopt;
+    case Slags::Beloeb:
+    case Slags::Procent:
+    case Slags::Heltal:
+    case Slags::Antal:
+    {
+        if (Tal(text))
+            return std::nullopt;
+        const std::string fra = ::Tal(m_min, m_decimaler);
+        const std::string til = ::Tal(m_max, m_decimaler);
+        const bool beloeb = m_slags == Slags::Beloeb;
+        const bool procent = m_slags == Slags::Procent;
+        std::optional<double> laest;
+        if (m_slags == Slags::Heltal)
+            laest = CFeltArt::Heltal(-999999999999L, 999999999999L).Tal(text);
+        else
+            laest = CBeloebFormat().TryParse(text);
+        if (beloeb && !laest)
+            return navn + ": " + CBeloebFormat::IkkeBeloebTekst(text);
+        if (procent && m_decimaler != 0 && !laest)
+            return Format("%s: \"%s\" er ikke en procentsats.\n\nSkriv procenten som fx 38 "
+                          "eller 2,5 (komma før decimalerne).",
+                          n, t);
+        if (m_slags == Slags::Antal && !laest)
+            return Format("%s: \"%s\" er ikke et tal.\n\nSkriv tallet som fx 37 eller 7,5 (komma "
+                          "før decimalerne).",
+                          n, t);
+        if (!laest || *laest != std::floor(*laest))
+            return Format("%s: \"%s\" er ikke et helt tal.\n\nSkriv kun cifre, fx 38.", n, t);
+        if (beloeb)
+            return Format("%s: %s kr. er uden for det tilladte.\n\nBeløbet skal ligge mellem "
+                          "%s og %s.",
+                          n, t, fra.c_str(), til.c_str());
+        return Format("%s: %s%s er uden for det tilladte.\n\n%s skal ligge mellem %s og %s.", n, t,
+                      procent ? " %" : "", procent ? "Procenten" : "Tallet", fra.c_str(),
+                      til.c_str());
+    }
+    case Slags::Dato:
+    {
+        platform::CDateTime dato;
+        if (text.empty() || (DatoForm(text) && CVaerktoej::ParseDato(text, dato)))
+            return std::nullopt;
+        return Format("%s: \"%s\" er ikke en gyldig dato.\n\nSkriv datoen som dd-mm-åååå, fx "
+                      "28-02-2026.",
+                      n, t);
+    }
+    case Slags::Cpr:
+    {
+        const bool streg = text.size() == 11 && text[6] == '-';
+        const std::string cifre = streg ? text.substr(0, 6) + text.substr(7) : text;
+        if (text.empty() || KunCifre(cifre, 10, 10))
+            return std::nullopt;
+        return Format("%s: \"%s\" er ikke et CPR-nummer.\n\nSkriv de ti cifre, med eller uden "
+                      "bindestreg, fx 010180-1234.",
+                      n, t);
+    }
+    case Slags::SeCvr:
+    {
+        // Shown in groups ("12 34 56 78"); a required number is asked for where it is used.
+        std::string cifre = text;
+        cifre.erase(std::remove(cifre.begin(), cifre.end(), ' '), cifre.end());
+        if (cifre.empty())
+            return std::nullopt;
+        return SeCvrFejl(m_paakraevet, cifre);
+    }
+    case Slags::PNummer:
+        if (text.empty() || KunCifre(text, 10, 10))
+            return std::nullopt;
+        return Format("%s: \"%s\" er ikke et P-nummer.\n\nEt P-nummer "
+                      "(produktionsenhedsnummer) har 10 cifre og intet andet.",
+                      n, t);
+    case Slags::Cifre:
+        if (KunCifre(text, 0, static_cast<std::size_t>(m_max)))
+            return std::nullopt;
+        return Format("%s: \"%s\" kan ikke bruges.\n\nFeltet tager højst %d cifre og intet "
+                      "andet.",
+                      n, t, static_cast<int>(m_max));
+    }
+    return std::nullopt;
+}

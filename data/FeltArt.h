@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+/// The largest amount a typed amount field takes: the bank and Nets records hold 12 digits
+/// of øre and the income report 10 of kroner, so a sum of several still fits.
+inline constexpr double kMaxBeloeb = 999999999.99;
+
+/// What a typed text field holds: its kind, its range and its Danish messages. Every text
+/// field of a dialog or page is made with one, and every typed value is read through it;
+/// the lenient readers (CBeloebFormat::Parse and the like) are for stored values and files.
+class CFeltArt
+{
+public:
+    enum class Slags
+    {
+        /// Any text; optionally required (not blank).
+        Tekst,
+        /// Danish amount text: "1.234,50", a '.' only before three digits.
+        Beloeb,
+        /// A percentage: amount text, with the decimals allowed and within the range.
+        Procent,
+        /// A whole number within the range.
+        Heltal,
+        /// A number with decimals within the range (hours, days): amount text.
+        Antal,
+        /// A date dd-mm-yyyy (or ddmmyy, ddmmyyyy); blank is no date.
+        Dato,
+        /// Ten digits, with or without the dash after the sixth.
+        Cpr,
+        /// Eight digits, shown in groups ("12 34 56 78").
+        SeCvr,
+        /// A production unit number: the ten digits of the income report's record.
+        PNummer,
+        /// Digits only, at most the given number (reg. and account numbers, codes).
+        Cifre,
+    };
+
+    /// Free text; a required field refuses blank text with the message paakraevet.
+    static CFeltArt Tekst(std::string paakraevet = {});
+    static CFeltArt Beloeb(double min = -kMaxBeloeb, double max = kMaxBeloeb);
+    /// hele: whole percentages only ("38,5" refused, not cut to 38).
+    static CFeltArt Procent(double min = 0, double max = 100, bool hele = false);
+    static CFeltArt Heltal(long min, long max);
+    static CFeltArt Antal(double min, double max);
+    static CFeltArt Dato();
+    static CFeltArt Cpr();
+    /// nummer: "SE" or "CVR", the number's name in the messages.
+    static CFeltArt SeCvr(std::string nummer = "SE");
+    static CFeltArt PNummer();
+    static CFeltArt Cifre(int hoejst);
+
+    /// The message for an SE or CVR number (its blanks removed) that is not eight digits;
+    /// nothing when it is.
+    static std::optional<std::string> SeCvrFejl(const std::string& nummer,
+                                                const std::string& cifre);
+
+    Slags GetSlags() const { return m_slags; }
+    double GetMin() const { return m_min; }
+    double GetMax() const { return m_max; }
+    /// Whether blank text is refused.
+    bool ErPaakraevet() const { return m_slags == Slags::Tekst && !m_paakraevet.empty(); }
+
+    /// Nothing when the text fits the kind; otherwise the message, naming the field.
+    std::optional<std::string> Kontroller(const std::string& navn, const std::string& text) const;
+    /// The number of a text that fits (amount, percentage, count; blank is 0);
+    /// nothing when it does not fit or the kind holds no number.
+    std::optional<double> Tal(const std::string& text) const;
+
+private:
+    explicit CFeltArt(Slags slags) : m_slags(slags) {}
+
+    Slags m_slags;
+    double m_min = 0;
+    double m_max = 0;
+    /// 0: whole numbers only; -1: any decimals.
+    int m_decimaler = 0;
+    /// The required field's message; the SE/CVR number's name.
+    std::string m_paakraevet;
+};

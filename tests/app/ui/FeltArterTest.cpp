@@ -1,0 +1,367 @@
+#include "ui/WxTesting.h"
+
+#include "app/ui/AppFixture.h"
+#include "data/CBeloebFormat.h"
+#include "data/CLoenDoc.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/ui/CDatoVaelger.h"
+#include "data/ui/CDialogRegistry.h"
+#include "data/ui/CFeltKontrol.h"
+#include "employees/ui/CDataPropertySheet.h"
+#include "pay/ui/CDataView.h"
+#include "pay/ui/OkDialoger.h"
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/combo.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSe = "12345678";
+
+/// Every message shown, answered as a user who only reads (OK, or No to a question).
+class CAlleBeskeder : public platform::ui::IMessageHook
+{
+public:
+    CAlleBeskeder() : m_previous(platform::ui::GetMessageHook())
+    {
+        platform::ui::SetMessageHook(this);
+    }
+    ~CAlleBeskeder() override { platform::ui::SetMessageHook(m_previous); }
+
+    platform::ui::Answer Show(const std::string& text, const std::string&,
+                              platform::ui::Buttons buttons, platform::ui::Icon) override
+    {
+        shown.push_back(text);
+        using platform::ui::Buttons;
+        return buttons == Buttons::Ok         ? platform::ui::Answer::Ok
+               : buttons == Buttons::OkCancel ? platform::ui::Answer::Cancel
+                                              : platform::ui::Answer::No;
+    }
+
+    std::vector<std::string> shown;
+
+private:
+    platform::ui::IMessageHook* m_previous;
+};
+
+/// The texts a user types wrongly into a field of the kind: letters inside a number, a
+/// point where the comma belongs, trailing text, and a value beyond the field's range.
+std::vector<std::string> DaarligeTekster(const CFeltArt& art)
+{
+    const auto over = [&art] { return std::to_string(static_cast<long long>(art.GetMax()) + 1); };
+    using S = CFeltArt::Slags;
+    switch (art.GetSlags())
+    {
+    case S::Tekst:
+        return {};
+    case S::Beloeb:
+    {
+        std::vector<std::string> t = {"1a5000", "15000.50", "1.5", "abc", "1e5", over()};
+        if (art.GetMin() >= 0)
+            t.push_back("-5");
+        return t;
+    }
+    case S::Procent:
+        return {"1a5", "38.5", "abc", over(), "-1"};
+    case S::Heltal:
+        return {"1a5", "1.5", "abc", over(),
+                std::to_string(static_cast<long long>(art.GetMin()) - 1)};
+    case S::Antal:
+        return {"1a5000", "15000.50", "1.5", "abc", over()};
+    case S::Dato:
+        return {"1-2", "01-02-26abc", "1-2-2026-5", "abc", "31-02-2026"};
+    case S::Cpr:
+        return {"0101801235abc", "abc", "12345"};
+    case S::SeCvr:
+        return {"abc12", "1234567", "123456789"};
+    case S::PNummer:
+        return {"abc12", "123", "12345678901"};
+    case S::Cifre:
+        return {"abc12", "1-2", std::string(static_cast<std::size_t>(art.GetMax()) + 1, '1')};
+    }
+    return {};
+}
+
+/// Every row of every table of the database and the settings file, as text: what the
+/// program has stored.
+std::string Gemt(sqlite3* db, const std::filesystem::path& settings)
+{
+    std::string alt;
+    std::vector<std::string> tabeller;
+    sqlite3_exec(
+        db, "select name from sqlite_master where type = 'table' order by name",
+        [](void* p, int, char** v, char**)
+        {
+            static_cast<std::vector<std::string>*>(p)->push_back(v[0] ? v[0] : "");
+            return 0;
+        },
+        &tabeller, nullptr);
+    for (const std::string& t : tabeller)
+    {
+        alt += "#" + t + "\n";
+        const std::string sql = "select * from \"" + t + "\"";
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* p, int n, char** v, char**)
+            {
+                auto& s = *static_cast<std::string*>(p);
+                for (int i = 0; i < n; ++i)
+                    s += std::string(v[i] ? v[i] : "<null>") + "|";
+                s += "\n";
+                return 0;
+            },
+            &alt, nullptr);
+    }
+    return alt + platform::file::ReadAll(settings.string()).value_or("");
+}
+
+/// A field a user types in, shown (or on a notebook page) and open to edits.
+bool Skrivbar(wxWindow* w, const wxWindow* rod)
+{
+    for (const wxWindow* p = w; p != nullptr && p != rod; p = p->GetParent())
+    {
+        const bool side = dynamic_cast<const wxBookCtrlBase*>(p->GetParent()) != nullptr;
+        if ((!p->IsShown() && !side) || !p->IsEnabled())
+            return false;
+    }
+    if (auto* tekst = dynamic_cast<wxTextCtrl*>(w))
+        return tekst->IsEditable();
+    return true;
+}
+
+/// One typed field: where the text goes and what the program calls the field.
+struct Felt
+{
+    std::string beskrivelse;
+    CFeltArt art;
+    std::string navn;
+    std::function<void(const std::string&)> skriv;
+    std::function<std::string()> laes;
+};
+
+/// The typed fields inside root; a text field made without a kind fails the test.
+std::vector<Felt> Felter(wxWindow* rod, const std::string& sted)
+{
+    std::vector<Felt> felter;
+    std::function<void(wxWindow*)> gaa = [&](wxWindow* w)
+    {
+        for (wxWindow* barn : w->GetChildren())
+        {
+            if (barn->IsTopLevel())
+                continue;
+            if (auto* dato = dynamic_cast<CDatoVaelger*>(barn))
+            {
+                wxComboCtrl* combo = nullptr;
+                for (wxWindow* c : dato->GetChildren())
+                    if (auto* cc = dynamic_cast<wxComboCtrl*>(c))
+                        combo = cc;
+                if (combo != nullptr && Skrivbar(barn, rod))
+                    felter.push_back(
+                        {sted + " / " + dato->FeltNavn(), CFeltArt::Dato(), dato->FeltNavn(),
+                         [combo](const std::string& t) { combo->SetValue(wxString::FromUTF8(t)); },
+                         [dato] { return dato->GetText().utf8_string(); }});
+                continue;
+            }
+            if (auto* tekst = dynamic_cast<wxTextCtrl*>(barn))
+            {
+                if (!Skrivbar(barn, rod))
+                    continue;
+                auto* felt = dynamic_cast<CTekstFelt*>(tekst);
+                const std::string navn = feltkontrol::LabelFoer(tekst);
+                if (felt == nullptr)
+                {
+                    ADD_FAILURE() << sted << ": the text field " << barn->GetId() << " (" << navn
+                                  << ") has no kind";
+                    continue;
+                }
+                // An SE or CVR number's message names the number the way its Part does.
+                const bool nummer = felt->GetArt().GetSlags() == CFeltArt::Slags::SeCvr;
+                felter.push_back({sted + " / " + felt->GetNavn(), felt->GetArt(),
+                                  nummer ? std::string("-nummeret") : felt->GetNavn(),
+                                  [felt](const std::string& t)
+                                  { felt->SetValue(wxString::FromUTF8(t)); },
+                                  [felt] { return felt->GetValue().utf8_string(); }});
+                continue;
+            }
+            gaa(barn);
+        }
+    };
+    gaa(rod);
+    return felter;
+}
+
+/// Types every bad text of its kind into every field, stores, and expects the store
+/// refused: a message naming the field, the text kept as typed, nothing stored.
+void ProevFelter(const std::vector<Felt>& felter, CAlleBeskeder& beskeder,
+                 const std::function<void()>& gem, const std::function<std::string()>& gemt)
+{
+    const std::string foer = gemt();
+    for (const Felt& felt : felter)
+    {
+        const std::string oprindelig = felt.laes();
+        for (const std::string& tekst : DaarligeTekster(felt.art))
+        {
+            SCOPED_TRACE(felt.beskrivelse + ": \"" + tekst + "\"");
+            felt.skriv(tekst);
+            // A text beyond the field's length cannot be typed at all.
+            if (felt.laes() != tekst)
+                continue;
+            beskeder.shown.clear();
+            gem();
+            ASSERT_FALSE(beskeder.shown.empty()) << "stored without a word";
+            EXPECT_NE(beskeder.shown.front().find(felt.navn), std::string::npos)
+                << beskeder.shown.front();
+            EXPECT_EQ(felt.laes(), tekst);
+        }
+        felt.skriv(oprindelig);
+    }
+    EXPECT_TRUE(gemt() == foer) << "something was stored";
+}
+
+/// Runs each registered dialog's own store on a dialog as it opens.
+class CFeltHook : public wxModalDialogHook
+{
+public:
+    CFeltHook(CAlleBeskeder& beskeder, std::function<std::string()> gemt)
+        : m_beskeder(beskeder), m_gemt(std::move(gemt))
+    {
+    }
+
+    int Enter(wxDialog* dlg) override
+    {
+        // A dialog the store opens (a question, a file dialog) is cancelled.
+        if (m_inde)
+            return wxID_CANCEL;
+        m_inde = true;
+        dlg->InitDialog();
+        const std::string sted = dlg->GetTitle().utf8_string();
+        const std::vector<Felt> felter = Felter(dlg, sted);
+        antal += felter.size();
+        auto* ok = dynamic_cast<wxButton*>(dlg->FindWindow(dlg->GetAffirmativeId()));
+        ProevFelter(
+            felter, m_beskeder,
+            [dlg, ok]
+            {
+                if (ok == nullptr)
+                {
+                    feltkontrol::KontrollerFelter(dlg);
+                    return;
+                }
+                wxCommandEvent klik(wxEVT_BUTTON, ok->GetId());
+                klik.SetEventObject(ok);
+                ok->GetEventHandler()->ProcessEvent(klik);
+            },
+            m_gemt);
+        m_inde = false;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::size_t antal = 0;
+
+private:
+    CAlleBeskeder& m_beskeder;
+    std::function<std::string()> m_gemt;
+    bool m_inde = false;
+};
+
+class FeltArterTest : public AppFixture
+{
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        platform::clock::Set(CDateTime(2024, 3, 15, 9, 0, 0));
+        AddCompany(kSe, "Bageriet");
+        for (const auto& [cpr, navn] :
+             {std::pair{"0101800001", "Anna"}, std::pair{"0202900002", "Bent"}})
+        {
+            CMedarbejderData m;
+            m.se_nr = kSe;
+            m.cpr_nr = cpr;
+            m.navn = navn;
+            m.nyeste = true;
+            m.foedsel = CDateTime(1980, 1, 1);
+            m.fast_lon = 20000;
+            ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(m, true));
+        }
+        m_app.GetActiveDoc()->SetSeNr(kSe);
+    }
+    void TearDown() override
+    {
+        Pump();
+        platform::clock::Reset();
+        AppFixture::TearDown();
+    }
+    std::string Gemt()
+    {
+        return ::Gemt(m_app.GetDatabase()->GetDatabase().Handle(), m_folder.File("settings.dat"));
+    }
+};
+
+} // namespace
+
+TEST_F(FeltArterTest, EveryTypedFieldOfEveryDialogAndPageRefusesBadTextAndStoresNothing)
+{
+    CAlleBeskeder beskeder;
+    {
+        CFeltHook hook(beskeder, [this] { return Gemt(); });
+        hook.Register();
+        for (int n : RegisteredDialogs())
+        {
+            SCOPED_TRACE(n);
+            RunDialog(n, {kSe, true});
+            Pump();
+        }
+        hook.Unregister();
+        EXPECT_GE(hook.antal, 20u);
+    }
+
+    // The data sheet of the pay view, in a current period of March: a store is the choice
+    // of another employee.
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    auto* ramme = new wxFrame(nullptr, wxID_ANY, "test");
+    CLoenDoc doc;
+    doc.SetSeNr(kSe);
+    auto* view = new CDataView(ramme, doc, m_app.GetDatabase(), &m_app.GetSettings(),
+                               &m_app.GetLandeListe(), &dialoger);
+    view->OnInitialUpdate();
+    view->OnStartNyLoenperiode();
+    ramme->Show();
+    CDataPropertySheet* ark = view->GetSheet();
+    ark->BuildAllPages();
+    std::size_t felter = 0;
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+    {
+        SCOPED_TRACE(CDataPropertySheet::GetCaption(i));
+        if (!ark->SetActivePage(i))
+            continue;
+        const std::vector<Felt> side = Felter(ark->GetPage(i), CDataPropertySheet::GetCaption(i));
+        felter += side.size();
+        ProevFelter(
+            side, beskeder,
+            [view]
+            {
+                view->SelectCpr("0202900002");
+                EXPECT_EQ(view->GetRecord().navn, "Anna");
+            },
+            [this] { return Gemt(); });
+    }
+    EXPECT_GE(felter, 40u);
+    ramme->Destroy();
+    Pump();
+}

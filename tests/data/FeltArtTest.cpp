@@ -1,0 +1,123 @@
+#include "data/FeltArt.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+struct TalCase
+{
+    const char* navn;
+    CFeltArt art;
+    const char* tekst;
+    std::optional<double> want;
+};
+
+TEST(FeltArt, ReadsOnlyTextThatFitsTheKindAndItsRange)
+{
+    const CFeltArt beloeb = CFeltArt::Beloeb(0, kMaxBeloeb);
+    const CFeltArt pct = CFeltArt::Procent();
+    const CFeltArt helPct = CFeltArt::Procent(0, 100, true);
+    const CFeltArt dage = CFeltArt::Heltal(0, 366);
+    const TalCase cases[] = {
+        {"amount", beloeb, "15.000,50", 15000.5},
+        {"amount blank is 0", beloeb, "  ", 0.0},
+        {"amount letters", beloeb, "1a5000", std::nullopt},
+        {"amount point for comma", beloeb, "15000.50", std::nullopt},
+        {"amount one digit after point", beloeb, "1.5", std::nullopt},
+        {"amount exponent", beloeb, "1e5", std::nullopt},
+        {"amount largest", beloeb, "999.999.999,99", 999999999.99},
+        {"amount beyond the files", beloeb, "1.000.000.000", std::nullopt},
+        {"amount 11 digits", beloeb, "99999999999", std::nullopt},
+        {"amount below 0", beloeb, "-5", std::nullopt},
+        {"amount may be negative", CFeltArt::Beloeb(), "-5,25", -5.25},
+        {"percentage", pct, "2,5", 2.5},
+        {"percentage above 100", pct, "150", std::nullopt},
+        {"percentage with a point", pct, "38.5", std::nullopt},
+        {"whole percentage", helPct, "38", 38.0},
+        {"whole percentage refuses decimals", helPct, "38,5", std::nullopt},
+        {"whole percentage negative", helPct, "-38", std::nullopt},
+        {"whole number", dage, "12", 12.0},
+        {"whole number with a comma", dage, "1,5", std::nullopt},
+        {"whole number with a point", dage, "1.000", std::nullopt},
+        {"whole number beyond", dage, "367", std::nullopt},
+        {"hours", CFeltArt::Antal(0, 168), "37,5", 37.5},
+        {"a date holds no number", CFeltArt::Dato(), "12", std::nullopt},
+    };
+    for (const TalCase& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        EXPECT_EQ(c.art.Tal(c.tekst), c.want);
+        EXPECT_EQ(c.art.Kontroller("Feltet", c.tekst).has_value(), !c.want.has_value());
+    }
+}
+
+struct KodeCase
+{
+    CFeltArt art;
+    const char* tekst;
+    bool ok;
+};
+
+TEST(FeltArt, CodesAndDatesTakeTheirDigitsAndNothingElse)
+{
+    const KodeCase cases[] = {
+        {CFeltArt::PNummer(), "1012345678", true},
+        {CFeltArt::PNummer(), "", true},
+        {CFeltArt::PNummer(), "abc12", false},
+        {CFeltArt::PNummer(), "101234567", false},
+        {CFeltArt::Cpr(), "010180-1234", true},
+        {CFeltArt::Cpr(), "0101801234", true},
+        {CFeltArt::Cpr(), "0101801235abc", false},
+        {CFeltArt::Cpr(), "01018-01234", false},
+        {CFeltArt::SeCvr(), "12 34 56 78", true},
+        {CFeltArt::SeCvr(), "1234567", false},
+        {CFeltArt::SeCvr(), "1234567a", false},
+        {CFeltArt::Cifre(4), "0012", true},
+        {CFeltArt::Cifre(4), "12345", false},
+        {CFeltArt::Cifre(10), "12-34", false},
+        {CFeltArt::Dato(), "01-02-2026", true},
+        {CFeltArt::Dato(), "1.2.26", true},
+        {CFeltArt::Dato(), "01022026", true},
+        {CFeltArt::Dato(), "", true},
+        {CFeltArt::Dato(), "1-2", false},
+        {CFeltArt::Dato(), "1.2.", false},
+        {CFeltArt::Dato(), "01-02-26abc", false},
+        {CFeltArt::Dato(), "1-2-2026-5", false},
+        {CFeltArt::Dato(), "31-02-2026", false},
+        {CFeltArt::Dato(), "0102", false},
+        {CFeltArt::Tekst(), "abc", true},
+        {CFeltArt::Tekst("Medarbejderen skal have et navn."), " ", false},
+    };
+    for (const KodeCase& c : cases)
+    {
+        SCOPED_TRACE(c.tekst);
+        EXPECT_EQ(!c.art.Kontroller("Feltet", c.tekst).has_value(), c.ok);
+    }
+}
+
+TEST(FeltArt, TheMessageNamesTheFieldAndSaysWhatItTakes)
+{
+    const auto besked = [](const CFeltArt& art, const char* tekst)
+    { return art.Kontroller("Trækprocent", tekst).value_or(""); };
+    EXPECT_EQ(besked(CFeltArt::Beloeb(), "15000.50"),
+              "Trækprocent: \"15000.50\" er ikke et beløb.\n\nSkriv beløbet som fx 1.234,50 "
+              "(komma før decimalerne, punktum kun foran tre cifre).");
+    EXPECT_EQ(besked(CFeltArt::Procent(0, 100, true), "38.5"),
+              "Trækprocent: \"38.5\" er ikke et helt tal.\n\nSkriv kun cifre, fx 38.");
+    EXPECT_EQ(besked(CFeltArt::Procent(0, 100, true), "101"),
+              "Trækprocent: 101 % er uden for det tilladte.\n\nProcenten skal ligge mellem 0 "
+              "og 100.");
+    EXPECT_EQ(besked(CFeltArt::Beloeb(0, kMaxBeloeb), "1000000000"),
+              "Trækprocent: 1000000000 kr. er uden for det tilladte.\n\nBeløbet skal ligge "
+              "mellem 0 og 999.999.999,99.");
+    EXPECT_EQ(besked(CFeltArt::SeCvr("CVR"), "1234 567"),
+              "CVR-nummeret er for kort. Det skal være på 8 tegn.");
+    EXPECT_EQ(besked(CFeltArt::PNummer(), "abc12"),
+              "Trækprocent: \"abc12\" er ikke et P-nummer.\n\nEt P-nummer "
+              "(produktionsenhedsnummer) har 10 cifre og intet andet.");
+    EXPECT_EQ(besked(CFeltArt::Tekst("Medarbejderen skal have et navn."), ""),
+              "Medarbejderen skal have et navn.");
+}
+
+} // namespace
