@@ -88,7 +88,7 @@ void CCprNummerDlg::OnOK()
     {
         // Numbers issued since 2007 need not pass the check: the user decides.
         if (ui::Message(cprindtastning::CprFejlTekst(v), ui::Buttons::YesNo, ui::Icon::Question,
-                        "Kontrollér CPR-nummeret")
+                        "Kontrollér CPR-nummeret", ui::Default::No)
             != ui::Answer::Yes)
         {
             m_nummer->SetFocus();
