@@ -73,8 +73,8 @@ void ClickTab(wxAuiNotebook* book, wxWindow* page)
 {
     for (wxWindow* child : book->GetChildren())
         if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child))
-            for (const wxAuiNotebookPage& tab : tabs->GetPages())
-                if (tab.window == page)
+            for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
+                if (const wxAuiNotebookPage& tab = tabs->GetPage(i); tab.window == page)
                 {
                     const wxPoint p = tabs->ClientToScreen(tab.rect.GetPosition())
                                       + wxPoint(tab.rect.width / 2, tab.rect.height / 2);
@@ -89,13 +89,16 @@ void ClickTab(wxAuiNotebook* book, wxWindow* page)
 TEST_F(DataViewSerialTest, AnEmptyNameRefusedAtATabChangeIsSaidOnceAndThePayTabStays)
 {
     m_app.GetSettings().bSpoergGem = true;
-    m_app.OpenView(3);
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
     m_app.OpenView(4);
+    m_app.CreateView(3);
     Pump();
     auto* view = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
     ASSERT_NE(view, nullptr);
+    ASSERT_NE(m_app.IsViewOpen(3), nullptr);
     CChildFrame* loen = view->OwnFrame();
     CChildFrame* ansatte = m_app.IsViewOpen(3)->OwnFrame();
+    loen->Activate();
     wxAuiNotebook* book = m_frame->GetNotebook();
     m_frame->Raise();
     Settle();
