@@ -185,7 +185,7 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
     {
         // Every start: damage that keeps the file's size and time shows only in its pages.
         RemoveOldCloseMark(path);
-        if (m_database->GetDatabase().QuickCheck() || platform::ui::AskYesNo(kDamaged))
+        if (m_database->GetDatabase().QuickCheck() || platform::ui::AskYesNo(kDamaged, platform::ui::Default::No))
             return true;
         m_database->CloseAll();
         return false;
@@ -260,7 +260,8 @@ bool CLoenAppCore::CheckMissingDatabase(const std::string& path)
         !platform::ui::AskYesNo(what + ", selv om der er oprettet virksomheder.\n\nSkal "
                                        "der oprettes en ny, tom database?\nSvar Nej, hvis du "
                                        "vil lægge en sikkerhedskopi af loendb.mdb tilbage "
-                                       "først."))
+                                       "først.",
+                                platform::ui::Default::No))
         return false;
     // An empty file is no database: it makes way for the new one.
     if (empty)

@@ -190,7 +190,8 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
                              firmaregler::Nummer art) {
         return nummer == gemt || firmaregler::Modulus11(nummer)
                || ui::Message(firmaregler::Modulus11Spoergsmaal(nummer, art),
-                              ui::Buttons::YesNo, ui::Icon::Warning, "Kontrollér nummeret")
+                              ui::Buttons::YesNo, ui::Icon::Warning, "Kontrollér nummeret",
+                              ui::Default::No)
                       == ui::Answer::Yes;
     };
     if (!bekraeft(se, m_firma.se_nr, firmaregler::Nummer::Se)

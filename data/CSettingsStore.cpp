@@ -115,7 +115,7 @@ std::string CSettingsStore::Bytes(const CSettings& settings)
 
 bool CSettingsStore::Save(CSettings& settings)
 {
-    if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged))
+    if (m_damaged && !platform::ui::AskYesNo(kReplaceDamaged, platform::ui::Default::No))
         return false;
     std::string ours = Bytes(settings);
     std::string bytes = ours;

@@ -30,7 +30,7 @@ void Tell(const std::string& text, const char* caption)
 
 bool Ask(const std::string& text)
 {
-    return ui::Message(text, ui::Buttons::YesNo, ui::Icon::Question, "Advarsel")
+    return ui::Message(text, ui::Buttons::YesNo, ui::Icon::Question, "Advarsel", ui::Default::No)
            == ui::Answer::Yes;
 }
 

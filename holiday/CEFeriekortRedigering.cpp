@@ -48,7 +48,7 @@ bool CEFeriekortRedigering::HentData()
 {
     if (platform::ui::Message("Overskriv data i dette feriekort?",
                               platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Warning,
-                              "Advarsel") != platform::ui::Answer::Yes)
+                              "Advarsel", platform::ui::Default::No) != platform::ui::Answer::Yes)
         return false;
     m_beregner.Compute(m_kort);
     if (!m_beregner.Save(m_kort, false))

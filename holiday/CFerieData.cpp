@@ -388,7 +388,8 @@ void CFerieData::OnFjernAar()
     }
     const std::string question = platform::text::Format(
         "Fjern opsparet ferie for %s for året %d ?", m_strNavn.c_str(), m_nAar);
-    if (ui::Message(question, ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel") !=
+    if (ui::Message(question, ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel",
+                    ui::Default::No) !=
         ui::Answer::Yes)
         return;
     CFerieregnskabTabel& tabel = *m_regnskab;

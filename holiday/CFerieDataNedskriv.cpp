@@ -273,7 +273,8 @@ void CFerieData::OnSletNedskrivning()
 {
     const std::string question = platform::text::Format(
         "Fjern nyeste nedskrivning af ferie for %s for året %d ?", m_strNavn.c_str(), m_nAar);
-    if (ui::Message(question, ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel") !=
+    if (ui::Message(question, ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel",
+                    ui::Default::No) !=
         ui::Answer::Yes)
         return;
     if (IsOldAct())

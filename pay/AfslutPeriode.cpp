@@ -106,7 +106,7 @@ bool AdvarOmUdskrift(const std::string& cprNr, const std::string& navn)
                    "svare Nej, tryk 'Vis lønafregning' og sammenlign med den lønafregning, "
                    "medarbejderen har fået.\n\nFortsæt alligevel ?",
                    CVaerktoej::FormatCprNr(cprNr).c_str(), navn.c_str()),
-               ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+               ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
            == ui::Answer::Yes;
 }
 
@@ -130,7 +130,7 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     }
     if (!mangler.empty()
         && ui::Message(loenadvarsler::Besked(mangler, "Afslut perioden alligevel?"),
-                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
                != ui::Answer::Yes)
         return 0;
     CPeriodeKontrol kontrol(database, settings);

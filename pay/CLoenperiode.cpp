@@ -265,7 +265,7 @@ bool CLoenperiode::Ok(const Loenperiode& chosen)
         && ui::Message(platform::text::Format(
                            "Banken har lukket på dispositionsdagen %s!\nFortsæt alligevel?",
                            chosen.disp.Format("%d/%m %Y").c_str()),
-                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
                != ui::Answer::Yes)
         return false;
     m_proposed = chosen;

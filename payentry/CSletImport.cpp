@@ -66,7 +66,7 @@ std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
         return std::nullopt;
     const GemtImport& import = m_imports[position];
     if (ui::Message(platform::text::Format("Slet %d tillæg/fradrag ?", import.antal),
-                    ui::Buttons::YesNoCancel, ui::Icon::Question, kTitel)
+                    ui::Buttons::YesNoCancel, ui::Icon::Question, kTitel, ui::Default::No)
         != ui::Answer::Yes)
         return std::nullopt;
     const std::optional<int> slettet = Slet(import.data.id);

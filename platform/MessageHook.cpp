@@ -40,9 +40,12 @@ IMessageHook* GetMessageHook()
     return g_hook;
 }
 
-Answer Message(const std::string& text, Buttons buttons, Icon icon, const std::string& caption)
+Answer Message(const std::string& text, Buttons buttons, Icon icon, const std::string& caption,
+               Default standard)
 {
-    return g_hook->Show(text, caption.empty() ? std::string(kAppTitle) : caption, buttons, icon);
+    const std::string title = caption.empty() ? std::string(kAppTitle) : caption;
+    return standard == Default::No ? g_hook->ShowDefaultNo(text, title, buttons, icon)
+                                   : g_hook->Show(text, title, buttons, icon);
 }
 
 } // namespace platform::ui

@@ -29,6 +29,14 @@ enum class Answer
     No
 };
 
+/// The button that Enter presses: the first (OK, Ja), or "Nej" for a question whose "Ja"
+/// deletes something or accepts a doubtful value.
+enum class Default
+{
+    First,
+    No
+};
+
 /// The way core code tells or asks the user. The program binds it to wx message boxes;
 /// tests bind it to scripted answers.
 class IMessageHook
@@ -37,6 +45,13 @@ public:
     virtual ~IMessageHook() = default;
     virtual Answer Show(const std::string& text, const std::string& caption, Buttons buttons,
                         Icon icon) = 0;
+    /// As Show, with "Nej" as the button Enter presses; a hook that shows no buttons
+    /// answers it as Show.
+    virtual Answer ShowDefaultNo(const std::string& text, const std::string& caption,
+                                 Buttons buttons, Icon icon)
+    {
+        return Show(text, caption, buttons, icon);
+    }
 };
 
 /// Installs the hook; nullptr restores the default, which answers without asking
@@ -49,7 +64,8 @@ inline constexpr const char* kAppTitle = "Mirvandtal";
 
 /// Shows a message through the installed hook.
 Answer Message(const std::string& text, Buttons buttons = Buttons::Ok,
-               Icon icon = Icon::Information, const std::string& caption = {});
+               Icon icon = Icon::Information, const std::string& caption = {},
+               Default standard = Default::First);
 
 inline void Warning(const std::string& text)
 {
@@ -62,9 +78,9 @@ inline void Error(const std::string& text)
 }
 
 /// Yes/No question; true for Yes.
-inline bool AskYesNo(const std::string& text)
+inline bool AskYesNo(const std::string& text, Default standard = Default::First)
 {
-    return Message(text, Buttons::YesNo, Icon::Question) == Answer::Yes;
+    return Message(text, Buttons::YesNo, Icon::Question, {}, standard) == Answer::Yes;
 }
 
 } // namespace platform::ui

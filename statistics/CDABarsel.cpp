@@ -360,7 +360,8 @@ std::string CDABarsel::WriteFile(const std::filesystem::path& folder,
     const std::filesystem::path path = folder / ("DAB." + reporterSeNr + "." + stamp + ".txt");
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
-        !ui::AskYesNo("Filen findes allerede:\n" + path.string() + "\nVil du erstatte den?"))
+        !ui::AskYesNo("Filen findes allerede:\n" + path.string() + "\nVil du erstatte den?",
+                       ui::Default::No))
         return {};
     if (!platform::file::WriteAllReplacing(path, FileText(reporterSeNr, stamp)))
     {

@@ -84,7 +84,7 @@ bool CStatistikListe::AskAndDeleteRun(int index)
         return false;
     const CStatinfoData& run = m_runs[index];
     if (ui::Message(platform::text::Format("Slet %s?", GetRunText(run).c_str()), ui::Buttons::YesNo,
-                    ui::Icon::Warning, "Advarsel")
+                    ui::Icon::Warning, "Advarsel", ui::Default::No)
         != ui::Answer::Yes)
         return false;
     // A count that cannot be read counts as values that exist.
@@ -96,7 +96,7 @@ bool CStatistikListe::AskAndDeleteRun(int index)
     if (values > 0
         && ui::Message("Der er foretaget registreringer på medarbejderne i statistikken. Skal "
                        "statistikken slettes alligevel?",
-                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel")
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel", ui::Default::No)
                != ui::Answer::Yes)
         return false;
     if (!m_statinfo.DeleteRun(run.id))

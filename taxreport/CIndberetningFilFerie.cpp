@@ -39,7 +39,7 @@ std::vector<Aarsfigur> LaesAar(CLoenDatabase* database, const CMedarbejderData& 
 bool Spoerg(const std::string& tekst)
 {
     return platform::ui::Message(tekst, platform::ui::Buttons::YesNo,
-                                 platform::ui::Icon::Warning) == platform::ui::Answer::Yes;
+                                 platform::ui::Icon::Warning, {}, platform::ui::Default::No) == platform::ui::Answer::Yes;
 }
 } // namespace
 

@@ -420,7 +420,7 @@ bool CLetRegler::SletRapport()
         return false;
     if (ui::Message(text::Format("Slet indberetning fra %s ?", RapportTekst(m_vist).c_str()),
                     ui::Buttons::YesNo, ui::Icon::Question,
-                    "Slet indberetning") != ui::Answer::Yes)
+                    "Slet indberetning", ui::Default::No) != ui::Answer::Yes)
         return false;
     try
     {

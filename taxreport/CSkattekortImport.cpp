@@ -138,7 +138,8 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
                 CVaerktoej::FormatCprNr(kort.cpr_nr).c_str(), m.navn.c_str(),
                 format.FormatNoZeroDecimals(gemt.frikort).c_str(),
                 format.FormatNoZeroDecimals(kort.frikort).c_str());
-            if (ui::Message(spoergsmaal, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel") !=
+            if (ui::Message(spoergsmaal, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel",
+                            ui::Default::No) !=
                 ui::Answer::Yes)
             {
                 ++t.ignorerede;

@@ -7,6 +7,7 @@
 #include "app/ui/CStartupDlgs.h"
 #include "data/ui/CView.h"
 #include "app/ui/DanskSprog.h"
+#include "data/ui/Help.h"
 #include "platform/MessageHook.h"
 
 #include <cassert>
@@ -142,6 +143,9 @@ CMainFrame* CLoenApp::CreateMainFrame()
         {
             m_mainFrame = nullptr;
             m_views.clear();
+            // The screens' help window has no parent: it would keep the program running
+            // after its main window, and its controller must end before wx does.
+            CloseHelp();
         }
         e.Skip();
     });

@@ -71,8 +71,9 @@ void CWxOpdateringVisning::VisFremskridt(const std::string& tekst)
 
 void CWxOpdateringVisning::LukFremskridt()
 {
-    if (!m_hentes)
-        return;
-    m_hentes->Destroy();
-    m_hentes = nullptr;
+    if (COpdateringHentesDlg* hentes = m_hentes.get())
+    {
+        m_hentes = nullptr;
+        hentes->Destroy();
+    }
 }

@@ -4,6 +4,7 @@
 #include "data/ui/CStdDialog.h"
 
 #include <string>
+#include <wx/weakref.h>
 
 class wxStaticText;
 
@@ -51,9 +52,10 @@ public:
     void LukFremskridt() override;
 
     /// The progress window while it is open, else null.
-    COpdateringHentesDlg* Fremskridt() const { return m_hentes; }
+    COpdateringHentesDlg* Fremskridt() const { return m_hentes.get(); }
 
 private:
     wxWindow* m_parent;
-    COpdateringHentesDlg* m_hentes = nullptr;
+    // Gone with its parent window should that close first.
+    wxWeakRef<COpdateringHentesDlg> m_hentes;
 };

@@ -8,10 +8,14 @@ class wxMessageDialogBase;
 /// stock buttons would follow the system locale. Every message box of the program gets them.
 void SetDanishButtons(wxMessageDialogBase& dlg);
 
-/// Shows the core's messages as wx message boxes, each wide enough for its whole title.
+/// Shows the core's messages as wx message boxes that fit the screen (long lines wrapped),
+/// each wide enough for its whole title.
 class CWxMessageHook : public platform::ui::IMessageHook
 {
 public:
     platform::ui::Answer Show(const std::string& text, const std::string& caption,
                               platform::ui::Buttons buttons, platform::ui::Icon icon) override;
+    platform::ui::Answer ShowDefaultNo(const std::string& text, const std::string& caption,
+                                       platform::ui::Buttons buttons,
+                                       platform::ui::Icon icon) override;
 };

@@ -184,7 +184,7 @@ void CGruppeDlg::OnSlet()
     const auto pos = static_cast<std::size_t>(sel);
     const std::string text =
         platform::text::Format(m_tekster.spoergSlet, m_grupper->GetNavn(pos).c_str());
-    if (ui::Message(text, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel") != ui::Answer::Yes)
+    if (ui::Message(text, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel", ui::Default::No) != ui::Answer::Yes)
         return;
     m_grupper->Slet(pos);
     m_liste->Delete(static_cast<unsigned>(sel));

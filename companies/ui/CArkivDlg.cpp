@@ -130,7 +130,7 @@ void CArkiveredeVirkDlg::OnSletVirksomhed()
     CVirksomhedsdataTabel(app->GetDatabase()).ReadBySeNr(seNr, &firma);
     if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", visning.c_str(),
                                            firma.navn.c_str()),
-                    ui::Buttons::YesNo, ui::Icon::Question, "Advarsel!")
+                    ui::Buttons::YesNo, ui::Icon::Question, "Advarsel!", ui::Default::No)
         != ui::Answer::Yes)
         return;
     // The rows and the settings entry go in one transaction; nothing is gone when it fails.
@@ -303,7 +303,7 @@ void COphoerteDlg::OnSletMedarbejdere()
         const ui::Answer svar = ui::Message(
             platform::text::Format("Slet medarbejderen: %s %s?",
                                    CVaerktoej::FormatCprNr(*it).c_str(), record.navn.c_str()),
-            ui::Buttons::YesNoCancel, ui::Icon::Question, "Advarsel!");
+            ui::Buttons::YesNoCancel, ui::Icon::Question, "Advarsel!", ui::Default::No);
         if (svar == ui::Answer::Cancel)
             break;
         if (svar != ui::Answer::Yes)

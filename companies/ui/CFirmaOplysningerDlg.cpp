@@ -83,9 +83,7 @@ const bool kRegistered = RegisterDialog(121, [](const DialogCall& call) {
 CFirmaOplysningerDlg::CFirmaOplysningerDlg(CLoenDatabase* db, CSettings* settings,
                                            const std::string& seNr, IFirmaNotifikation* app,
                                            wxWindow* parent)
-    : wxDialog(parent, wxID_ANY, W("Firma oplysninger"), wxDefaultPosition, wxDefaultSize,
-               wxDEFAULT_DIALOG_STYLE),
-      m_core(db, settings, app, seNr)
+    : CStdDialog(parent, "Firma oplysninger"), m_core(db, settings, app, seNr)
 {
     (void)kRegistered;
     CreateControls();
@@ -213,23 +211,13 @@ void CFirmaOplysningerDlg::CreateControls()
     bankGrid->Add(m_konto, wxSizerFlags().Expand());
     bankBox->Add(bankGrid, wxSizerFlags().Expand().Border(wxALL, FromDIP(4)));
 
-    // OK and Afbryd in the platform's order.
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, W("&Ok"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, W("&Afbryd")));
-    buttons->Realize();
-
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(grid, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
-    top->Add(m_pensionAfFerie, wxSizerFlags().Border(wxLEFT | wxRIGHT, FromDIP(10)));
-    top->Add(m_visAltidTimer, wxSizerFlags().Border(wxLEFT | wxRIGHT | wxTOP, FromDIP(10)));
-    top->Add(nets, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
-    top->Add(bankBox, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, FromDIP(10)));
-    top->Add(buttons, wxSizerFlags().Expand().Border(wxALL, FromDIP(10)));
-    SetSizerAndFit(top);
-    SetMinSize(GetSize());
+    wxBoxSizer* body = Body();
+    body->Add(grid, wxSizerFlags().Expand());
+    body->Add(m_pensionAfFerie, wxSizerFlags().Border(wxTOP, FromDIP(10)));
+    body->Add(m_visAltidTimer, wxSizerFlags().Border(wxTOP, FromDIP(10)));
+    body->Add(nets, wxSizerFlags().Expand().Border(wxTOP, FromDIP(10)));
+    body->Add(bankBox, wxSizerFlags().Expand().Border(wxTOP, FromDIP(10)));
+    FinishLayout(wxOK | wxCANCEL, "&Ok");
 
     m_postnr->Bind(wxEVT_TEXT, &CFirmaOplysningerDlg::OnPostnrChanged, this);
     m_bankPostnr->Bind(wxEVT_TEXT, &CFirmaOplysningerDlg::OnPostnrChanged, this);
@@ -237,7 +225,7 @@ void CFirmaOplysningerDlg::CreateControls()
     m_seNr->Bind(wxEVT_KILL_FOCUS, &CFirmaOplysningerDlg::OnSeNrKillFocus, this);
     m_regnr->Bind(wxEVT_CHAR, &DigitsOnly);
     m_konto->Bind(wxEVT_CHAR, &DigitsOnly);
-    ok->Bind(wxEVT_BUTTON, &CFirmaOplysningerDlg::OnOk, this);
+    FindWindow(wxID_OK)->Bind(wxEVT_BUTTON, &CFirmaOplysningerDlg::OnOk, this);
 }
 
 bool CFirmaOplysningerDlg::TransferDataToWindow()

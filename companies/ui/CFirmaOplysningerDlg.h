@@ -1,8 +1,7 @@
 #pragma once
 
 #include "companies/CFirmaOplysninger.h"
-
-#include <wx/dialog.h>
+#include "data/ui/CStdDialog.h"
 
 class wxCheckBox;
 class wxChoice;
@@ -10,7 +9,7 @@ class wxComboBox;
 class wxTextCtrl;
 
 /// Dialog 121 "Firma oplysninger": the master data of one company.
-class CFirmaOplysningerDlg : public wxDialog
+class CFirmaOplysningerDlg : public CStdDialog
 {
 public:
     enum

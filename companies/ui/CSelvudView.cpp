@@ -226,7 +226,8 @@ void CSelvudView::OnDelete()
     if (!m_udskriftTabel.ReadById(m_currentId, row))
         return;
     if (ui::Message(platform::text::Format("Slet udskriften %s?", row.navn.c_str()),
-                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!") != ui::Answer::Yes)
+                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
+        != ui::Answer::Yes)
         return;
     // The printout leaves the list only once it is gone from the tables.
     if (!SletEgenUdskrift(m_udskriftTabel, m_felterTabel, m_currentId))

@@ -387,7 +387,7 @@ void CVirView::OnSlet()
     const std::string se = GetSelectedSeNr();
     const std::string navn = ColumnText(row, 1);
     if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", se.c_str(), navn.c_str()),
-                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
         != ui::Answer::Yes)
     {
         return;

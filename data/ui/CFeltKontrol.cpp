@@ -67,6 +67,27 @@ private:
     }
 };
 
+/// The first field inside root whose text would be refused, else null. A page of a notebook
+/// counts although another page is in front; the dialog or frame checked counts whether it
+/// is on screen yet or not.
+wxWindow* FoersteUgyldige(wxWindow* root)
+{
+    if (root == nullptr || !root->IsEnabled())
+        return nullptr;
+    const bool side = dynamic_cast<wxBookCtrlBase*>(root->GetParent()) != nullptr;
+    if (!root->IsShown() && !side && !root->IsTopLevel())
+        return nullptr;
+    if (auto* dato = dynamic_cast<CDatoVaelger*>(root))
+        return dato->HarUgyldigDato() ? root : nullptr;
+    if (auto* tekst = dynamic_cast<CTekstFelt*>(root))
+        return tekst->GetValidator() == nullptr || tekst->ErGyldig() ? nullptr : root;
+    for (wxWindow* child : root->GetChildren())
+        if (!child->IsTopLevel())
+            if (wxWindow* felt = FoersteUgyldige(child))
+                return felt;
+    return nullptr;
+}
+
 } // namespace
 
 CTekstFelt::CTekstFelt(wxWindow* parent, wxWindowID id, const CFeltArt& art, const wxString& value,
@@ -162,21 +183,19 @@ void Afvis(wxWindow* field, const std::string& message)
 
 bool KontrollerFelter(wxWindow* root)
 {
-    // A page of a notebook counts although another page is in front; the dialog or frame
-    // checked counts whether it is on screen yet or not.
-    if (root == nullptr || !root->IsEnabled())
+    wxWindow* felt = FoersteUgyldige(root);
+    if (felt == nullptr)
         return true;
-    const bool side = dynamic_cast<wxBookCtrlBase*>(root->GetParent()) != nullptr;
-    if (!root->IsShown() && !side && !root->IsTopLevel())
-        return true;
-    if (auto* dato = dynamic_cast<CDatoVaelger*>(root))
-        return dato->Kontroller();
-    if (auto* felt = dynamic_cast<CTekstFelt*>(root))
-        return felt->GetValidator() == nullptr || felt->GetValidator()->Validate(root);
-    for (wxWindow* child : root->GetChildren())
-        if (!child->IsTopLevel() && !KontrollerFelter(child))
-            return false;
-    return true;
+    if (auto* dato = dynamic_cast<CDatoVaelger*>(felt))
+        dato->Kontroller();
+    else
+        felt->GetValidator()->Validate(felt);
+    return false;
+}
+
+bool FelterGyldige(wxWindow* root)
+{
+    return FoersteUgyldige(root) == nullptr;
 }
 
 } // namespace feltkontrol

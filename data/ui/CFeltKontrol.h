@@ -55,6 +55,8 @@ std::string LabelFoer(const wxWindow* window);
 /// Checks every shown, enabled text and date field inside root; the first bad one gets the
 /// message and the focus. True when all fields are good.
 bool KontrollerFelter(wxWindow* root);
+/// True when no field inside root would be refused by KontrollerFelter; nothing is shown.
+bool FelterGyldige(wxWindow* root);
 /// How many fields have been refused so far: a deferred check that sees the number changed
 /// leaves its own message out.
 unsigned Afvisninger();

@@ -5,15 +5,15 @@
 #include <wx/stattext.h>
 
 CFilFindesDlg::CFilFindesDlg(bool* overskriv, wxWindow* parent)
-    : wxDialog(parent, IDD, wxString::FromUTF8("Filen findes allerede")), m_overskriv(overskriv)
+    : CStdDialog(parent, "Filen findes allerede"), m_overskriv(overskriv)
 {
-    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    wxBoxSizer* sizer = Body();
     auto* tekst = new wxStaticText(
         this, wxID_ANY,
         wxString::FromUTF8("Den angivne fil findes allerede. Skal filen overskrives (slettes og "
                            "gendannes) eller skal filen bevares og udvides ?"));
     tekst->Wrap(ConvertDialogToPixels(wxSize(265, 0)).x);
-    sizer->Add(tekst, wxSizerFlags().Border(wxALL, FromDIP(10)));
+    sizer->Add(tekst, wxSizerFlags().Border(wxBOTTOM, FromDIP(10)));
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     auto* overskrivKnap = new wxButton(this, ID_OVERSKRIV, wxString::FromUTF8("&Overskriv filen"));
@@ -22,9 +22,9 @@ CFilFindesDlg::CFilFindesDlg(bool* overskriv, wxWindow* parent)
     overskrivKnap->SetDefault();
     for (wxButton* button : {overskrivKnap, tilfoejKnap, afbrydKnap})
         buttons->Add(button, wxSizerFlags().Border(wxLEFT | wxRIGHT, FromDIP(8)));
-    sizer->Add(buttons, wxSizerFlags().Center().Border(wxBOTTOM, FromDIP(10)));
-    SetSizerAndFit(sizer);
-    SetMinSize(GetSize());
+    sizer->Add(buttons, wxSizerFlags().Center());
+    // The three buttons above are the dialog's own: no standard row.
+    FinishLayout(0);
 
     overskrivKnap->Bind(wxEVT_BUTTON, &CFilFindesDlg::OnOverskriv, this);
     tilfoejKnap->Bind(wxEVT_BUTTON, &CFilFindesDlg::OnTilfoej, this);

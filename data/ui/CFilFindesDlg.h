@@ -1,10 +1,10 @@
 #pragma once
 
-#include <wx/dialog.h>
+#include "data/ui/CStdDialog.h"
 
 /// Asked before an export writes into a file that exists: OK with the flag true
 /// (overwrite) or false (append), or cancel with the flag as it was.
-class CFilFindesDlg : public wxDialog
+class CFilFindesDlg : public CStdDialog
 {
 public:
     enum

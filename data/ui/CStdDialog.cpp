@@ -103,7 +103,8 @@ void CStdDialog::FinishLayout(long buttons, const char* okLabel)
 {
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(m_body, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(10)));
-    if (wxStdDialogButtonSizer* row = CreateStdDialogButtonSizer(buttons))
+    wxStdDialogButtonSizer* row = buttons != 0 ? CreateStdDialogButtonSizer(buttons) : nullptr;
+    if (row != nullptr)
     {
         if (wxButton* ok = row->GetAffirmativeButton())
         {

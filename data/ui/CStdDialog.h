@@ -21,8 +21,8 @@ public:
 protected:
     /// Where the dialog puts its controls.
     wxBoxSizer* Body() const { return m_body; }
-    /// Adds the button row (wxOK, wxCANCEL), labels OK okLabel and Cancel "&Afbryd", and
-    /// fits the dialog.
+    /// Adds the button row (wxOK, wxCANCEL; none for 0), labels OK okLabel and Cancel
+    /// "&Afbryd", and fits the dialog.
     /// Every dialog must fit a 1024x768 screen: wrap long texts rather than widen it.
     /// OK first checks the dialog's amount and date fields (feltkontrol::KontrollerFelter).
     void FinishLayout(long buttons, const char* okLabel = "&OK");

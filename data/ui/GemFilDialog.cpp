@@ -67,7 +67,7 @@ std::optional<std::filesystem::path> AskSaveFile(wxWindow* parent, const GemFilV
         const std::string text = "Filen \"" + path.filename().string() +
                                  "\" findes allerede.\nVil du erstatte den?";
         if (platform::ui::Message(text, platform::ui::Buttons::YesNo,
-                                  platform::ui::Icon::Warning) != platform::ui::Answer::Yes)
+                                  platform::ui::Icon::Warning, {}, platform::ui::Default::No) != platform::ui::Answer::Yes)
             return std::nullopt;
     }
     return path;

@@ -33,49 +33,47 @@ wxString ToWx(const std::filesystem::path& p)
     return wxString::FromUTF8(p.string());
 }
 
-/// The controller with the book loaded; a modal one over a dialog, else the shared
-/// window. Null when the book is missing.
-wxHtmlHelpController* Load(wxWindow* parent)
+/// A controller with the book loaded, or null when the book is missing.
+std::unique_ptr<wxHtmlHelpController> MakeController(int style, wxWindow* parent)
 {
     const std::filesystem::path book = hjaelp::ProjectFile();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(book, ec))
         return nullptr;
-    std::unique_ptr<wxHtmlHelpController>& controller = Controller();
-    const bool modal = parent != nullptr;
-    // A window over a dialog is made for that dialog; the screens share one window.
-    if (controller && (modal || controller->GetDialog()))
-        controller.reset();
-    if (!controller)
-    {
-        const int style = modal ? wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL
-                                : wxHF_DEFAULT_STYLE | wxHF_FRAME;
-        controller = std::make_unique<wxHtmlHelpController>(style, parent);
-        controller->SetTitleFormat(wxString::FromUTF8("Hjælp til Mirvandtal: %s"));
-        // No settings in the user's configuration: the window opens the same way each time.
-        controller->UseConfig(nullptr);
-        if (!controller->AddBook(wxFileName(ToWx(book))))
-        {
-            controller.reset();
-            return nullptr;
-        }
-    }
-    return controller.get();
+    auto controller = std::make_unique<wxHtmlHelpController>(style, parent);
+    controller->SetTitleFormat(wxString::FromUTF8("Hjælp til Mirvandtal: %s"));
+    // No settings in the user's configuration: the window opens the same way each time.
+    controller->UseConfig(nullptr);
+    if (!controller->AddBook(wxFileName(ToWx(book))))
+        return nullptr;
+    return controller;
 }
 
 } // namespace
 
 bool ShowHelp(int context, wxWindow* parent)
 {
-    wxHtmlHelpController* controller = Load(parent);
-    if (!controller)
+    const wxString page = wxString::FromUTF8(hjaelp::PageFor(context));
+    // Over a dialog the help is a modal window of its own controller, which ends before
+    // Display returns and so never outlives the dialog it was made for. The screens share
+    // one window without a parent, which no closing screen can take with it.
+    if (parent != nullptr)
     {
-        platform::ui::Message("Hjælpen kan ikke vises: filen " +
-                              hjaelp::ProjectFile().string() + " findes ikke.");
-        return false;
+        if (auto controller =
+                MakeController(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, parent))
+            return controller->Display(page);
     }
-    const std::string page = hjaelp::PageFor(context);
-    return controller->Display(wxString::FromUTF8(page));
+    else
+    {
+        std::unique_ptr<wxHtmlHelpController>& shared = Controller();
+        if (!shared)
+            shared = MakeController(wxHF_DEFAULT_STYLE | wxHF_FRAME, nullptr);
+        if (shared)
+            return shared->Display(page);
+    }
+    platform::ui::Message("Hjælpen kan ikke vises: filen " + hjaelp::ProjectFile().string() +
+                          " findes ikke.");
+    return false;
 }
 
 int ActiveHelpContext()

@@ -29,9 +29,9 @@ constexpr int kEmployeeList = 3;
 constexpr int kMainMenu = 2;
 constexpr int kCompanyList = 1;
 
-bool Ask(const std::string& text)
+bool Ask(const std::string& text, ui::Default standard = ui::Default::First)
 {
-    return ui::Message(text, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+    return ui::Message(text, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", standard)
            == ui::Answer::Yes;
 }
 
@@ -144,7 +144,8 @@ void CAnsatView::OnDelete()
         const long row = *it;
         const std::string visning = ColumnText(row, 0);
         const std::string navn = ColumnText(row, 2);
-        if (!Ask(Format("Slet medarbejderen: %s %s?", visning.c_str(), navn.c_str())))
+        if (!Ask(Format("Slet medarbejderen: %s %s?", visning.c_str(), navn.c_str()),
+                 ui::Default::No))
             continue;
         CloseViews({kPayView, kPayEntrySheet, kHolidayLedger});
         // Nothing of the employee is gone when the delete fails; the table layer has said
@@ -202,7 +203,8 @@ void CAnsatView::OnMoveToTerminated()
                  "sende skattekort for disse medarbejdere. Afbryd og indsæt en ophørsdato i "
                  "Løn-vinduet så næste eIndkomst/LetLøn-indberetning vil indeholde en "
                  "afmelding af skattekort.\r\n\r\n"
-                 + linjer + "\r\nFortsæt med at flytte medarbejdere til arkiv (nej)?"))
+                 + linjer + "\r\nFortsæt med at flytte medarbejdere til arkiv (nej)?",
+                 ui::Default::No))
             return;
     }
     if (rows.size() > 1
@@ -248,7 +250,8 @@ void CAnsatView::OnNewPeriod()
             "'Afslut lønperiode' eller 'Start ny lønperiode'.\n\nEn god idé vil være at svare "
             "Nej, tryk 'Vis lønafregning' og sammenlign med den lønafregning, medarbejderen "
             "har fået.\n\nFortsæt alligevel ?",
-            aendrede)))
+            aendrede),
+            ui::Default::No))
         return;
     // The change list of one employee and the period control belong to the pay periods,
     // which install the command.

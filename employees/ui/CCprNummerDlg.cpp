@@ -91,7 +91,7 @@ void CCprNummerDlg::OnOK()
         // A birth date in the future, or a number that fails the modulus-11 check (as
         // numbers issued since 2007 may): the user decides.
         if (ui::Message(cprindtastning::CprFejlTekst(v), ui::Buttons::YesNo, ui::Icon::Question,
-                        "Kontrollér CPR-nummeret")
+                        "Kontrollér CPR-nummeret", ui::Default::No)
             != ui::Answer::Yes)
         {
             m_nummer->SetFocus();

@@ -351,7 +351,7 @@ void CForuddefTFDlg::OnDelete()
     const std::string text = m_liste->GetItemText(m_current, 3).utf8_string();
     const char* format = type.rfind("Tillæg", 0) == 0 ? "Slet tillægget %s?" : "Slet fradraget %s?";
     if (ui::Message(platform::text::Format(format, text.c_str()), ui::Buttons::YesNo,
-                    ui::Icon::Warning, "Advarsel") != ui::Answer::Yes)
+                    ui::Icon::Warning, "Advarsel", ui::Default::No) != ui::Answer::Yes)
         return;
     // The row leaves the list only once the line is gone from the table.
     if (!m_tabel->Delete(m_ids[static_cast<std::size_t>(m_current)]))

@@ -436,8 +436,8 @@ void CSkattekort::OnNewCard()
 
 void CSkattekort::OnDeleteCard()
 {
-    if (ui::Message("Slet skattekortet?", ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel") !=
-        ui::Answer::Yes)
+    if (ui::Message("Slet skattekortet?", ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel",
+                    ui::Default::No) != ui::Answer::Yes)
         return;
     if (IsLoaded())
         m_changed = true;

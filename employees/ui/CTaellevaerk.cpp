@@ -295,7 +295,8 @@ void CTaellevaerk::OnDelete()
                         "Tælleværket er blevet brugt %d gange. Ved sletning vil tælleværket også "
                         "forsvinde fra gamle lønafregninger.\nSkal det slettes?",
                         n),
-                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel") != ui::Answer::Yes)
+                    ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel", ui::Default::No)
+        != ui::Answer::Yes)
         return;
     m_tilstand.SetLoaded(false);
     // The row leaves the list only once the counter is gone from the tables.

@@ -3,6 +3,7 @@
 #include "data/CFirmaSettings.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
+#include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/ILoenApp.h"
@@ -834,7 +835,8 @@ void CDataView::OnFjernNyLoenperiode()
         if (m_periodeTekst == CLoenVisning::kIngenSlutdato
             || ui::Message("Der findes kun en lønperiode for den valgte medarbejder.\nSkal denne "
                            "lønperiode fjernes ?",
-                           ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel")
+                           ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel",
+                           ui::Default::No)
                    != ui::Answer::Yes)
             return;
         fjern.EmptyOnlyPeriod(m_seNr, cpr);
@@ -843,7 +845,7 @@ void CDataView::OnFjernNyLoenperiode()
     {
         if (ui::Message("Fjern den nyeste lønperiode, og gå tilbage til den tidligere "
                         "lønperiode ?",
-                        ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel")
+                        ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel", ui::Default::No)
             != ui::Answer::Yes)
             return;
         std::string navn;
@@ -870,7 +872,7 @@ void CDataView::OnAfslutGenaabenPeriode()
         return;
     if (ui::Message("Genåben periode? Ændringer, foretaget siden perioden blev afsluttet, går "
                     "tabt.",
-                    ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel")
+                    ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel", ui::Default::No)
         != ui::Answer::Yes)
         return;
     std::string navn;
@@ -887,7 +889,7 @@ void CDataView::ClosePeriodeOfShown()
         return;
     if (const std::string linje = loenadvarsler::Linje(*m_db, m_edited); !linje.empty()
         && ui::Message(loenadvarsler::Besked({linje}, "Afslut perioden alligevel?"),
-                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
+                       ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
                != ui::Answer::Yes)
         return;
     if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
@@ -1024,8 +1026,27 @@ void CDataView::OnMailLoenafregning()
 
 void CDataView::OnDeactivateView()
 {
-    if (!m_several)
+    if (m_several || m_tilbage)
+        return;
+    if (m_sheet == nullptr || feltkontrol::FelterGyldige(m_sheet))
+    {
         SaveCurrent(true, false);
+        return;
+    }
+    // A field the store would refuse keeps the user here, and nothing is stored. The
+    // message waits until the tab change is over: shown during it, the focus it puts back
+    // in the field chose this tab again while the change went on, which stored, and
+    // refused, again and again.
+    m_tilbage = true;
+    const unsigned foer = feltkontrol::Afvisninger();
+    CallAfter([this, foer] {
+        if (CChildFrame* frame = OwnFrame())
+            frame->Activate();
+        // A field refused as it lost the focus has said it already.
+        if (foer == feltkontrol::Afvisninger())
+            feltkontrol::KontrollerFelter(m_sheet);
+        m_tilbage = false;
+    });
 }
 
 void CDataView::OnLaasOp()

@@ -173,6 +173,8 @@ private:
     /// The last store was refused: another copy changed the employee since it was read.
     bool m_aendretAndetSted = false;
     bool m_unsaved = false;
+    /// A tab change was refused: the view is being brought back to the front.
+    bool m_tilbage = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
     /// The employee whose name was edited on the master-data page and not yet stored; a
     /// declined save puts the stored name back for it.

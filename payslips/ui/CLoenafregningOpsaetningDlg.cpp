@@ -125,7 +125,7 @@ void CLoenafregningOpsaetningDlg::OnGendanStandard()
 {
     namespace ui = platform::ui;
     if (ui::Message("Hent oprindelige værdier ind igen?", ui::Buttons::YesNo, ui::Icon::Warning,
-                    "Advarsel")
+                    "Advarsel", ui::Default::No)
         != ui::Answer::Yes)
         return;
     for (int row = 0; row < 21; ++row)

@@ -1,5 +1,6 @@
 #include "print/ui/CUdskriftPrintout.h"
 
+#include "data/ui/Placering.h"
 #include "print/ui/CWxUdskriftDevice.h"
 
 #include <memory>
@@ -110,15 +111,27 @@ wxPrintPreview* MakeUdskriftPreview(const wxString& title, const UdskriftDocumen
     return preview.release();
 }
 
+namespace
+{
+
+/// Opens the preview in a window of its own over the main window.
+void OpenPreview(wxPrintPreview* preview, wxWindow* parent, const wxString& title)
+{
+    auto* frame = new wxPreviewFrame(preview, parent, title);
+    frame->Initialize();
+    // Left to the window manager, each further preview opened a step further right, until
+    // its buttons lay beyond the screen's edge.
+    PlaceOverMainWindow(*frame);
+    frame->Show();
+}
+
+} // namespace
+
 void ShowUdskriftPreview(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
                          const UdskriftSettings& settings, bool pageNumbers)
 {
-    wxPrintPreview* preview = MakeUdskriftPreview(title, document, settings, pageNumbers);
-    if (preview == nullptr)
-        return;
-    auto* frame = new wxPreviewFrame(preview, parent, title);
-    frame->Initialize();
-    frame->Show();
+    if (wxPrintPreview* preview = MakeUdskriftPreview(title, document, settings, pageNumbers))
+        OpenPreview(preview, parent, title);
 }
 
 bool PrintUdskrift(wxWindow* parent, const wxString& title, const UdskriftDocument& document,
@@ -161,9 +174,6 @@ void ShowUdskriftPreviewPaaDevice(wxWindow* parent, const wxString& title,
     auto preview = std::make_unique<wxPrintPreview>(
         new CUdskriftPrintout(title, document, settings),
         new CUdskriftPrintout(title, document, settings), &data);
-    if (!preview->IsOk())
-        return;
-    auto* frame = new wxPreviewFrame(preview.release(), parent, title);
-    frame->Initialize();
-    frame->Show();
+    if (preview->IsOk())
+        OpenPreview(preview.release(), parent, title);
 }

@@ -116,6 +116,15 @@ platform::ui::Answer CScriptedMessages::Show(const std::string& text, const std:
     return expected.answer;
 }
 
+platform::ui::Answer CScriptedMessages::ShowDefaultNo(const std::string& text,
+                                                      const std::string& caption,
+                                                      platform::ui::Buttons buttons,
+                                                      platform::ui::Icon icon)
+{
+    m_defaultNo.push_back(text);
+    return Show(text, caption, buttons, icon);
+}
+
 void ProgramFolderTest::TearDown()
 {
     EXPECT_TRUE(m_messages.AllShown()) << "An expected message was never shown";

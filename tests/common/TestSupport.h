@@ -73,9 +73,14 @@ public:
     const std::vector<std::string>& Shown() const { return m_shown; }
     /// True when every expected message has been shown.
     bool AllShown() const { return m_expected.empty(); }
+    /// The questions shown so far with "Nej" as the button Enter presses.
+    const std::vector<std::string>& ShownDefaultNo() const { return m_defaultNo; }
 
     platform::ui::Answer Show(const std::string& text, const std::string& caption,
                               platform::ui::Buttons buttons, platform::ui::Icon icon) override;
+    platform::ui::Answer ShowDefaultNo(const std::string& text, const std::string& caption,
+                                       platform::ui::Buttons buttons,
+                                       platform::ui::Icon icon) override;
 
 private:
     struct Expected
@@ -86,6 +91,7 @@ private:
     };
     std::deque<Expected> m_expected;
     std::vector<std::string> m_shown;
+    std::vector<std::string> m_defaultNo;
     platform::ui::IMessageHook* m_previous;
 };
 

@@ -124,6 +124,8 @@ TEST_F(CFirmaOplysningerTest, ANewNumberMovesTheCompanyEverywhere)
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "12345678"), 0);
     m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     ASSERT_TRUE(core.Ok(f));
+    // Accepting a doubtful number takes "Ja": Enter says "Nej".
+    EXPECT_EQ(m_messages.ShownDefaultNo().size(), 2u);
 
     const CFirmaData ny = Read("12345678");
     EXPECT_EQ(ny.navn, "Bageren");

@@ -72,7 +72,7 @@ std::map<std::string, Page> ReadBook()
     for (const auto& entry : fs::directory_iterator(hjaelp::BookFolder()))
     {
         const std::string ext = entry.path().extension().string();
-        if (ext == ".html" || ext == ".hhc")
+        if (ext == ".html" || ext == ".hhc" || ext == ".hhk")
             book[entry.path().filename().string()] = Read(entry.path());
     }
     return book;
@@ -116,6 +116,7 @@ TEST(HjaelpBog, EveryLinkOfTheBookAndEveryHelpContextReachesAPage)
     const std::map<std::string, Page> book = ReadBook();
     ASSERT_TRUE(book.count("index.html"));
     ASSERT_TRUE(book.count("indhold.hhc"));
+    ASSERT_TRUE(book.count("indeks.hhk"));
     int links = 0;
     for (const auto& [file, page] : book)
         for (const std::string& link : page.links)

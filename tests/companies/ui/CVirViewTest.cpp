@@ -123,6 +123,9 @@ TEST_F(CVirViewTest, NewDeleteAndTheStartCompany)
     m_messages.Expect("Slet virksomheden: 11111111 Bager?", platform::ui::Answer::No);
     view->OnSlet();
     EXPECT_EQ(Column(*view, 1).size(), 4u);
+    // A deletion is asked with "Nej" as the button Enter presses.
+    EXPECT_EQ(m_messages.ShownDefaultNo(), (Texts{"Slet virksomheden: 00000000 Nyt firma 2?",
+                                                  "Slet virksomheden: 11111111 Bager?"}));
 }
 
 TEST_F(CVirViewTest, ArchivingAndTheRenumberedRow)

@@ -2,10 +2,13 @@
 // test's window takes the keys.
 #include "payentry/ui/ArkViewFixture.h"
 
+#include "data/ui/CChildFrame.h"
 #include "employees/ui/CDataPropertySheet.h"
+#include "employees/ui/CStamdata.h"
 #include "employees/ui/CTFDlg.h"
 #include "pay/ui/CDataView.h"
 
+#include <wx/aui/auibook.h>
 #include <wx/uiaction.h>
 
 namespace
@@ -65,6 +68,69 @@ TEST_F(DataViewSerialTest, EightInAntalThenF3StoresTheLineWithItsTotal)
     EXPECT_DOUBLE_EQ(lines[0].antal, 8);
     EXPECT_DOUBLE_EQ(lines[0].sats, 125);
     EXPECT_DOUBLE_EQ(lines[0].total, 1000);
+}
+
+/// Clicks the tab of a screen in the main window's tab row, as the user does.
+void ClickTab(wxAuiNotebook* book, wxWindow* page)
+{
+    for (wxWindow* child : book->GetChildren())
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child))
+            for (std::size_t i = 0; i < tabs->GetPageCount(); ++i)
+                if (const wxAuiNotebookPage& tab = tabs->GetPage(i); tab.window == page)
+                {
+                    const wxPoint p = tabs->ClientToScreen(tab.rect.GetPosition())
+                                      + wxPoint(tab.rect.width / 2, tab.rect.height / 2);
+                    wxUIActionSimulator sim;
+                    sim.MouseMove(p);
+                    sim.MouseClick();
+                    return;
+                }
+    ADD_FAILURE() << "no tab for the screen";
+}
+
+TEST_F(DataViewSerialTest, AnEmptyNameRefusedAtATabChangeIsSaidOnceAndThePayTabStays)
+{
+    m_app.GetSettings().bSpoergGem = true;
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+    m_app.OpenView(4);
+    m_app.CreateView(3);
+    Pump();
+    auto* view = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(m_app.IsViewOpen(3), nullptr);
+    CChildFrame* loen = view->OwnFrame();
+    CChildFrame* ansatte = m_app.IsViewOpen(3)->OwnFrame();
+    loen->Activate();
+    wxAuiNotebook* book = m_frame->GetNotebook();
+    m_frame->Raise();
+    Settle();
+    ASSERT_TRUE(view->GetSheet()->SetActivePage(CDataPropertySheet::kStamdata));
+    auto* navn = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetStamdata()->FindWindow(CStamdata::ID_NAVN));
+    ASSERT_NE(navn, nullptr);
+    navn->SetFocus();
+    navn->SetValue("");
+    Settle();
+
+    m_messages.Expect("Medarbejderen skal have et navn.");
+    ClickTab(book, ansatte);
+    for (int i = 0; i < 5; ++i)
+        Settle();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(book->GetPage(book->GetSelection()), loen);
+    EXPECT_EQ(wxWindow::FindFocus(), navn);
+    EXPECT_EQ(Laes("0101800001").navn, "Anna");
+
+    // The program answers: with a name the tab change stores it and goes through.
+    navn->SetValue("Anne");
+    m_messages.Expect("Skal ændringerne for Anne gemmes ?", platform::ui::Answer::Yes);
+    ClickTab(book, ansatte);
+    for (int i = 0; i < 5; ++i)
+        Settle();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(book->GetPage(book->GetSelection()), ansatte);
+    EXPECT_EQ(Laes("0101800001").navn, "Anne");
 }
 
 } // namespace
