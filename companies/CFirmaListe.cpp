@@ -6,6 +6,7 @@
 #include "companies/FirmaRegler.h"
 #include "data/Antal.h"
 #include "data/CMedarbejderTabeller.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -103,12 +104,21 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
     }
     catch (const CDaoException&)
     {
+        // Without every name the new name could repeat one.
+        tabel.Close();
+        platform::ui::Warning("Virksomhederne kunne ikke læses. Der er ikke oprettet et nyt "
+                              "firma.");
+        return std::nullopt;
     }
     tabel.Close();
     CFirmaData firma;
     firma.navn = firmaregler::NytFirmaNavn(navne);
     firma.se_nr = kPlaceholderSeNr;
-    tabel.Write(firma, true);
+    if (tabel.Write(firma, true) != 1)
+    {
+        platform::ui::Warning("Det nye firma kunne ikke gemmes i databasen.");
+        return std::nullopt;
+    }
     m_placeholder = true;
     return FirmaRaekke{firma.se_nr, firma.navn, 0};
 }

@@ -275,8 +275,9 @@ void CTabel::CheckSingleRow()
         count = 0;
     }
     Close();
+    // A failure has been told; the rows stay, and the first is the one read.
     if (count > 1)
-        ExecuteSql(TableSql("delete from %s"));
+        (void)ExecuteSql(TableSql("delete from %s"));
 }
 
 bool CTabel::FieldExists(const std::string& fieldName)

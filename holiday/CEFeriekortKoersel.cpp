@@ -141,7 +141,8 @@ std::string CEFeriekortKoersel::Filnavn(const std::string& tekst)
     if (firmaer.ReadBySeNr(m_seNr, &firma) && firma.eferiekort_filnavn != navn)
     {
         firma.eferiekort_filnavn = navn;
-        firmaer.Write(firma, false);
+        // Only the name offered next time; the file is made under this name regardless.
+        (void)firmaer.Write(firma, false);
     }
     return navn;
 }
