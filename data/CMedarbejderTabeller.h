@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,10 @@ public:
     /// Runs body in one transaction, committed when body returns true. False when body
     /// failed or the database could not be had (the user is told, naming lockedTable).
     bool InTransaction(const std::string& lockedTable, const std::function<bool()>& body);
-    /// The first column of the statement's rows as ids; none when the table is missing or
-    /// the statement failed.
-    std::vector<long> Ids(const std::string& name, const char* format,
-                          const platform::db::Params& params);
+    /// The first column of the statement's rows as ids; empty when the table is missing,
+    /// nullopt (the user told) when the rows could not all be read.
+    std::optional<std::vector<long>> Ids(const std::string& name, const char* format,
+                                         const platform::db::Params& params);
     CLoenDatabase* GetDatabase() const { return m_database; }
 
 private:

@@ -45,6 +45,7 @@ int CTabel::CreateTable()
     }
     catch (const CDaoException&)
     {
+        // Told below, as every failure to create.
     }
     catch (const std::bad_alloc&)
     {
@@ -65,6 +66,7 @@ int CTabel::CreateTableWith(const std::function<void(CTabelDefinition&)>& addFie
     }
     catch (const CDaoException&)
     {
+        // Told below, as every failure to create.
     }
     catch (const std::bad_alloc&)
     {

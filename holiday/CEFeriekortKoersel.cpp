@@ -117,6 +117,8 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
     }
     catch (const platform::db::CDaoException&)
     {
+        // The list shows who could be read and says that more may be missing.
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     }
     return liste;
 }
