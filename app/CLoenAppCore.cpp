@@ -100,7 +100,8 @@ void CLoenAppCore::SaveSettings()
 {
     if (!m_store)
         m_store = std::make_unique<CSettingsStore>();
-    m_store->Save(m_settings);
+    // Save tells the user itself why the settings were not saved.
+    (void)m_store->Save(m_settings);
 }
 
 bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)

@@ -43,7 +43,7 @@ public:
     bool Load(COekonomiskData& data);
     /// Makes data the table's one row; false, with the row as it was, when a value is too
     /// long, cannot be sealed or the database refuses it.
-    bool Save(const COekonomiskData& data);
+    [[nodiscard]] bool Save(const COekonomiskData& data);
 
 private:
     void ReadRow(COekonomiskData& data);

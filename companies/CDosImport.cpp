@@ -281,8 +281,13 @@ bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr
     // A company without its whole master-data file is left out, untouched.
     if (!info || !info->Has(0, 4792))
         return false;
+    // A company whose old rows cannot go (the user has been told) is left out, untouched.
+    if (!CSletVirksomhedTabeller(m_database, m_settings).DeleteVirksomhed(seNr))
+    {
+        m_sprunget.push_back("Virksomhed " + seNr);
+        return false;
+    }
     m_settings->RemoveFirma(seNr);
-    CSletVirksomhedTabeller(m_database, m_settings).DeleteVirksomhed(seNr);
 
     CFirmaData firma;
     firma.navn = info->Oem(0, 51);
@@ -315,7 +320,13 @@ bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr
     ReadRegKonto(mappe, firma.regnr, firma.konto);
     ReadAfdelinger(mappe, indstillinger);
     ReadTilFra(mappe, indstillinger);
-    CVirksomhedsdataTabel(m_database).Write(firma, true);
+    if (CVirksomhedsdataTabel(m_database).Write(firma, true) != 1)
+    {
+        // The rows go back with the transaction; the settings entry goes with them.
+        m_settings->RemoveFirma(seNr);
+        m_sprunget.push_back("Virksomhed " + seNr);
+        return false;
+    }
     for (const std::string& cprNr : medarbejdere)
         ImportMedarbejder(mappe, cprNr, seNr);
     return true;
@@ -550,16 +561,19 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
         const bool kunTotal = n % 14 >= 7;
         const bool dateret = l.total != 0 && r.startdato.GetOleDate() != 0
                              && r.slutdato.GetOleDate() != 0;
-        linjeTabel.ExecuteSql(
-            linjeTabel.TableSql(
-                "insert into %s (kode, cpr_nr, se_nr, startdato, slutdato, text, antal, sats, "
-                "total, bKunTotal, bFerie, bSH, bPens, bAmbi, bFast, bSygedagp, bATP, "
-                "bFritvalg, bFerieberettiget) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                "?, ?, ?, ?, ?)"),
-            {kode, cprNr, seNr, dateret ? r.startdato : aaben, dateret ? r.slutdato : aaben,
-             l.navn, kunTotal ? 0.0 : l.antal, kunTotal ? 0.0 : l.sats, l.total, kunTotal,
-             l.bFerie, l.bSH, l.bPens, l.bAmbi, false, kode == 1 && !l.bAmbi, false, false,
-             false});
+        // The table has told the user; the employee's import stops with the line.
+        if (linjeTabel.ExecuteSql(
+                linjeTabel.TableSql(
+                    "insert into %s (kode, cpr_nr, se_nr, startdato, slutdato, text, antal, "
+                    "sats, total, bKunTotal, bFerie, bSH, bPens, bAmbi, bFast, bSygedagp, "
+                    "bATP, bFritvalg, bFerieberettiget) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {kode, cprNr, seNr, dateret ? r.startdato : aaben, dateret ? r.slutdato : aaben,
+                 l.navn, kunTotal ? 0.0 : l.antal, kunTotal ? 0.0 : l.sats, l.total, kunTotal,
+                 l.bFerie, l.bSH, l.bPens, l.bAmbi, false, kode == 1 && !l.bAmbi, false, false,
+                 false})
+            != 1)
+            return false;
     }
     return true;
 }

@@ -104,6 +104,11 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
     }
     catch (const CDaoException&)
     {
+        // Without every name the new name could repeat one.
+        tabel.Close();
+        platform::ui::Warning("Virksomhederne kunne ikke læses. Der er ikke oprettet et nyt "
+                              "firma.");
+        return std::nullopt;
     }
     tabel.Close();
     CFirmaData firma;

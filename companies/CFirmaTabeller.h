@@ -20,7 +20,7 @@ bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& new
 /// placeholder companies remain, only its own row (number and name) goes, since the
 /// other tables cannot tell the placeholder companies apart. True on success; on a
 /// failure nothing is deleted.
-bool Delete(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
-            const std::string& navn);
+[[nodiscard]] bool Delete(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
+                          const std::string& navn);
 
 } // namespace firmatabeller

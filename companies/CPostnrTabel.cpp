@@ -186,11 +186,12 @@ void CPostnrTabel::FixTownNames()
         };
         for (const auto& r : kOmdoeb)
         {
-            if (found(r.postnr))
-            {
-                ExecuteSql("update Postnr set [by]=? where postnr=?",
-                           {CVariant(r.by), CVariant(r.postnr)});
-            }
+            // The table has told the user; the rest of the update waits for the next start.
+            if (found(r.postnr)
+                && ExecuteSql("update Postnr set [by]=? where postnr=?",
+                              {CVariant(r.by), CVariant(r.postnr)})
+                       != 1)
+                return;
         }
         if (OpenTable() != 1)
         {

@@ -119,7 +119,8 @@ CVirksomhedsdataTabel::CVirksomhedsdataTabel(CLoenDatabase* database,
     const bool underskriftManglede = Upgrade();
     if (underskriftManglede && !gammelUnderskrift.empty())
     {
-        ExecuteSql(TableSql("update %s set underskrift = ?"), {CVariant(gammelUnderskrift)});
+        // The table has told the user; the companies are then left without the signature.
+        (void)ExecuteSql(TableSql("update %s set underskrift = ?"), {CVariant(gammelUnderskrift)});
     }
 }
 

@@ -28,7 +28,7 @@ public:
     /// Adds the company as a new row, or writes it over its row (found by SE number,
     /// and by name too for the placeholder number that several companies share).
     /// Failures end the write silently; 1 when written, 0 otherwise.
-    int Write(const CFirmaData& firma, bool addNew);
+    [[nodiscard]] int Write(const CFirmaData& firma, bool addNew);
     bool Exists(const std::string& seNr);
     /// Copies the current row into the record, with the defaults of rows written by
     /// older versions.

@@ -117,6 +117,7 @@ int CLoenDatabase::ChangePassword(const std::string& path, const std::string& ol
                 }
                 catch (const CDaoException&)
                 {
+                    // The other password is tried next; the caller gets the first error.
                 }
             }
         }

@@ -35,14 +35,19 @@ std::vector<std::string> Deltagere(std::vector<std::string> navne,
     return navne;
 }
 
-// The ids of the company's runs, from every table that lists runs.
-std::vector<long> Koersler(CTabelSaet& tabeller, const std::string& seNr)
+// The ids of the company's runs, from every table that lists runs; none when one of
+// them could not be read whole (the user has been told).
+std::optional<std::vector<long>> Koersler(CTabelSaet& tabeller, const std::string& seNr)
 {
     std::vector<long> ids;
     for (const register_::Tabel& t : register_::Tabeller())
         if (t.koersler != nullptr)
-            for (long id : tabeller.Ids(t.navn, t.koersler, {seNr}))
-                ids.push_back(id);
+        {
+            const auto fundne = tabeller.Ids(t.navn, t.koersler, {seNr});
+            if (!fundne)
+                return std::nullopt;
+            ids.insert(ids.end(), fundne->begin(), fundne->end());
+        }
     return ids;
 }
 } // namespace
@@ -109,14 +114,16 @@ bool CTabelSaet::RunRegistered(const char* data::tabelregister::Tabel::*statemen
     return true;
 }
 
-std::vector<long> CTabelSaet::Ids(const std::string& name, const char* format,
-                                  const Params& params)
+std::optional<std::vector<long>> CTabelSaet::Ids(const std::string& name, const char* format,
+                                                 const Params& params)
 {
     std::vector<long> ids;
     CTabel& tabel = Get(name);
     CTabelCloser closer(tabel);
-    if (!tabel.TableExists() || tabel.OpenSql(tabel.TableSql(format), params, true) == -1)
+    if (!tabel.TableExists())
         return ids;
+    if (tabel.OpenSql(tabel.TableSql(format), params, true) == -1)
+        return std::nullopt;
     try
     {
         for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -124,6 +131,9 @@ std::vector<long> CTabelSaet::Ids(const std::string& name, const char* format,
     }
     catch (const CDaoException&)
     {
+        platform::ui::Warning(
+            platform::text::Format("Tabellen %s kunne ikke læses.", name.c_str()));
+        return std::nullopt;
     }
     return ids;
 }
@@ -147,7 +157,10 @@ bool CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const std::strin
         {
             if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
                 return false;
-            for (long id : Koersler(m_tabeller, seNr))
+            const auto koersler = Koersler(m_tabeller, seNr);
+            if (!koersler)
+                return false;
+            for (long id : *koersler)
                 if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCprIKoersel,
                             {newCprNr, oldCprNr, id}))
                     return false;
@@ -211,10 +224,10 @@ bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
 {
     const bool deleted = m_tabeller.InTransaction("Virksomhedsdata", [&] {
         // The runs are read before the company's rows go.
-        const std::vector<long> koersler = Koersler(m_tabeller, seNr);
-        if (!m_tabeller.RunRegistered(&register_::Tabel::sletVirksomhed, {seNr}))
+        const auto koersler = Koersler(m_tabeller, seNr);
+        if (!koersler || !m_tabeller.RunRegistered(&register_::Tabel::sletVirksomhed, {seNr}))
             return false;
-        for (long id : koersler)
+        for (long id : *koersler)
             if (!m_tabeller.RunRegistered(&register_::Tabel::sletKoersel, {id}))
                 return false;
         return true;

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,15 +43,15 @@ public:
     bool Run(const std::string& name, const char* format, const platform::db::Params& params);
     /// Runs the statement of every registered table that has it, the tables that go first
     /// first; false after the first that failed. The tables must be in the set.
-    bool RunRegistered(const char* data::tabelregister::Tabel::*statement,
-                       const platform::db::Params& params);
+    [[nodiscard]] bool RunRegistered(const char* data::tabelregister::Tabel::*statement,
+                                     const platform::db::Params& params);
     /// Runs body in one transaction, committed when body returns true. False when body
     /// failed or the database could not be had (the user is told, naming lockedTable).
     bool InTransaction(const std::string& lockedTable, const std::function<bool()>& body);
-    /// The first column of the statement's rows as ids; none when the table is missing or
-    /// the statement failed.
-    std::vector<long> Ids(const std::string& name, const char* format,
-                          const platform::db::Params& params);
+    /// The first column of the statement's rows as ids; empty when the table is missing,
+    /// nullopt (the user told) when the rows could not all be read.
+    std::optional<std::vector<long>> Ids(const std::string& name, const char* format,
+                                         const platform::db::Params& params);
     CLoenDatabase* GetDatabase() const { return m_database; }
 
 private:
@@ -68,11 +69,11 @@ public:
     /// Moves the employee's rows from the old to the new number in one transaction, then
     /// sets sex and birth date of the current row from the new number and recalculates
     /// it. True when everything was done; false when nothing was changed.
-    bool ChangeCprNr(const std::string& seNr, const std::string& oldCprNr,
-                     const std::string& newCprNr);
+    [[nodiscard]] bool ChangeCprNr(const std::string& seNr, const std::string& oldCprNr,
+                                   const std::string& newCprNr);
 
 private:
-    bool CorrectCurrentRow(const std::string& seNr, const std::string& cprNr);
+    [[nodiscard]] bool CorrectCurrentRow(const std::string& seNr, const std::string& cprNr);
 
     CTabelSaet m_tabeller;
 };
@@ -85,7 +86,7 @@ public:
     virtual ~CSletMedarbejderTabeller();
 
     /// In one transaction: true when every row is gone, false when nothing was deleted.
-    bool DeleteMedarbejder(const std::string& cprNr, const std::string& seNr);
+    [[nodiscard]] bool DeleteMedarbejder(const std::string& cprNr, const std::string& seNr);
 
 private:
     CTabelSaet m_tabeller;
@@ -101,7 +102,7 @@ public:
 
     /// In one transaction; the settings entry is removed only when the rows are gone.
     /// False when nothing was deleted.
-    bool DeleteVirksomhed(const std::string& seNr);
+    [[nodiscard]] bool DeleteVirksomhed(const std::string& seNr);
 
 private:
     CSettings* m_settings;
@@ -118,7 +119,7 @@ public:
 
     CTabelSaet& Saet() { return m_tabeller; }
     /// False after the first statement that failed.
-    bool ChangeSeNr(const std::string& oldSeNr, const std::string& newSeNr);
+    [[nodiscard]] bool ChangeSeNr(const std::string& oldSeNr, const std::string& newSeNr);
 
 private:
     CTabelSaet m_tabeller;

@@ -110,7 +110,7 @@ public:
     /// The message for a row changed elsewhere since it was read.
     static std::string ConflictMessage(const CMedarbejderData& record);
     /// Marks the employee's current payslip in the company as printed.
-    int MarkPrinted(const std::string& seNr, const std::string& cprNr);
+    [[nodiscard]] int MarkPrinted(const std::string& seNr, const std::string& cprNr);
 
     void ClearRecord(CMedarbejderData& record);
     void ResetTilDato(CMedarbejderData& record);
@@ -122,8 +122,8 @@ public:
     void ReadRow(CMedarbejderData& record, CTFCache* cache);
     /// Puts the record into the row being edited or added. False, with the reason in
     /// error, when a packed value does not fit its column.
-    bool WriteRow(const CMedarbejderData& record, CTabelRecordset& recordset,
-                  std::string& error);
+    [[nodiscard]] bool WriteRow(const CMedarbejderData& record, CTabelRecordset& recordset,
+                                std::string& error);
 
 private:
     /// True when a late column could not be appended (the user is told afterwards).

@@ -94,13 +94,14 @@ CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
     if (settings.RepairRates())
     {
         platform::ui::Warning(kBadRate);
-        Save(settings);
+        // Save tells the user itself; the repaired rates hold in memory meanwhile.
+        (void)Save(settings);
     }
     else if (!settings.sDbKodeord.empty())
     {
         // A file of an earlier program holds the database password in clear: written
-        // again at once, the field is empty.
-        Save(settings);
+        // again at once, the field is empty. Save tells the user itself when it cannot.
+        (void)Save(settings);
     }
     return ReadResult::Read;
 }

@@ -45,7 +45,7 @@ public:
     /// whole. A department or staff group this copy added under a number another copy
     /// used meanwhile gets a free number, in settings too. A failed write is reported to
     /// the user and leaves the old file. True when the file was written.
-    bool Save(CSettings& settings);
+    [[nodiscard]] bool Save(CSettings& settings);
 
     /// True after a failed read until a save has replaced the file.
     bool IsDamaged() const { return m_damaged; }

@@ -3,11 +3,13 @@
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/TabelRegister.h"
+#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,7 +36,8 @@ bool Ask(const std::string& text)
            == ui::Answer::Yes;
 }
 
-// The first column of the statement's first row; 0 when it cannot be read.
+// The first column of the statement's first row; 0 when it cannot be opened (the table
+// has told the user), -1 when the engine failed while reading it.
 long CountOf(CTabel& tabel, const std::string& sql, const Params& params)
 {
     long n = 0;
@@ -48,33 +51,27 @@ long CountOf(CTabel& tabel, const std::string& sql, const Params& params)
         }
         catch (const CDaoException&)
         {
+            n = -1;
         }
     }
     return n;
 }
 
 // CPR and SE numbers of the employees whose newest payslip ended before the cut-off;
-// an engine failure ends the reading with what was read so far.
-std::vector<std::pair<std::string, std::string>> WhollyBefore(CTabel& medarbejdere,
-                                                              const CDateTime& skaeringsdato)
+// nullopt when they could not all be read.
+std::optional<std::vector<std::pair<std::string, std::string>>>
+WhollyBefore(CTabel& medarbejdere, const CDateTime& skaeringsdato)
 {
     std::vector<std::pair<std::string, std::string>> keys;
-    CTabelCloser closer(medarbejdere);
-    if (medarbejdere.OpenSql(
+    if (!tabelrows::ReadAll(
+            medarbejdere,
             medarbejdere.TableSql(
                 "select cpr_nr, se_nr from %s where nyeste=-1 and slutdato>0 and slutdato<?"),
-            {skaeringsdato})
-        == -1)
-        return keys;
-    try
-    {
-        for (CTabelRecordset& rs = medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            keys.emplace_back(rs.GetFieldValue("cpr_nr").AsText(),
-                              rs.GetFieldValue("se_nr").AsText());
-    }
-    catch (const CDaoException&)
-    {
-    }
+            {skaeringsdato}, [&](CTabelRecordset& rs) {
+                keys.emplace_back(rs.GetFieldValue("cpr_nr").AsText(),
+                                  rs.GetFieldValue("se_nr").AsText());
+            }))
+        return std::nullopt;
     return keys;
 }
 
@@ -102,6 +99,11 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
                           const std::function<void()>& closeWorkViews)
 {
     const Antal antal = Count(skaeringsdato);
+    if (antal.foer < 0 || antal.ialt < 0 || antal.heleMedarbejdere < 0)
+    {
+        Tell("Lønsedlerne kunne ikke tælles i databasen. Intet er slettet.", kMislykkedes);
+        return false;
+    }
     if (antal.foer <= 0)
     {
         Tell("Der findes ingen lønsedler før den angivne skæringsdato", "Meddelelse");
@@ -137,11 +139,18 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
     CSletMedarbejderTabeller sletMedarbejder(m_database);
     std::string fejl;
     const bool deleted = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
+        // Employees not all read would keep their newest payslip against what was asked.
+        const auto hele = WhollyBefore(tabeller.Get(CMedarbejdereTabel::kTableName),
+                                       skaeringsdato);
+        if (!hele)
+        {
+            fejl = "Medarbejderne kunne ikke læses. Intet er slettet.";
+            return false;
+        }
         // Each such employee is deleted whole or not at all; the outcome is not looked
         // at: one that stays keeps its newest payslip, as any other employee.
-        for (const auto& [cprNr, seNr] :
-             WhollyBefore(tabeller.Get(CMedarbejdereTabel::kTableName), skaeringsdato))
-            sletMedarbejder.DeleteMedarbejder(cprNr, seNr);
+        for (const auto& [cprNr, seNr] : *hele)
+            (void)sletMedarbejder.DeleteMedarbejder(cprNr, seNr);
         // The rows of closed pay periods before the cut-off; the newest row of every
         // employee stays (one wholly before the cut-off has been deleted whole already).
         for (const tabelregister::Tabel& t : tabelregister::Tabeller())

@@ -17,9 +17,10 @@ public:
 
     struct Antal
     {
-        /// Payslips that ended before the cut-off (0 when they cannot be counted).
+        /// Payslips that ended before the cut-off (0 when the table cannot be opened, -1
+        /// when the engine fails while counting; so for each count).
         long foer = 0;
-        /// All payslips (0 when they cannot be counted).
+        /// All payslips.
         long ialt = 0;
         /// Employees whose newest payslip ended before the cut-off: they are deleted whole.
         long heleMedarbejdere = 0;

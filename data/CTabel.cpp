@@ -45,6 +45,7 @@ int CTabel::CreateTable()
     }
     catch (const CDaoException&)
     {
+        // Told below, as every failure to create.
     }
     catch (const std::bad_alloc&)
     {
@@ -65,6 +66,7 @@ int CTabel::CreateTableWith(const std::function<void(CTabelDefinition&)>& addFie
     }
     catch (const CDaoException&)
     {
+        // Told below, as every failure to create.
     }
     catch (const std::bad_alloc&)
     {
@@ -275,8 +277,9 @@ void CTabel::CheckSingleRow()
         count = 0;
     }
     Close();
+    // A failure has been told; the rows stay, and the first is the one read.
     if (count > 1)
-        ExecuteSql(TableSql("delete from %s"));
+        (void)ExecuteSql(TableSql("delete from %s"));
 }
 
 bool CTabel::FieldExists(const std::string& fieldName)

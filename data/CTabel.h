@@ -52,7 +52,7 @@ public:
                 bool showMessage = true);
     /// Runs an action statement with bound values; never creates a table. -1 with
     /// "Tabellen %s er låst eller fejl i SQL sætning: %s!" on failure.
-    int ExecuteSql(const std::string& sql, const platform::db::Params& params = {});
+    [[nodiscard]] int ExecuteSql(const std::string& sql, const platform::db::Params& params = {});
 
     /// True when a table named exactly GetTableName() (case-sensitive) exists.
     bool TableExists();

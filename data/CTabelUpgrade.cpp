@@ -56,6 +56,7 @@ bool CTabelUpgrade::Plan()
     }
     catch (const CDaoException&)
     {
+        // Without the note the table is simply checked.
     }
     CTabelCloser closer(m_tabel);
     if (m_tabel.OpenTableDef() == -1)
@@ -69,6 +70,7 @@ bool CTabelUpgrade::Plan()
         }
         catch (const CDaoException&)
         {
+            // Without the note the table is only looked for again next time.
         }
         return false;
     }
@@ -114,6 +116,7 @@ bool CTabelUpgrade::Plan()
     }
     catch (const CDaoException&)
     {
+        // Only the note that spares the next check; the table is checked again then.
     }
     return due;
 }
@@ -150,6 +153,7 @@ void CTabelUpgrade::Apply()
         }
         catch (const CDaoException&)
         {
+            // A missing index only slows reads; it is looked for again at the next start.
         }
     }
 }

@@ -34,9 +34,9 @@ bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& 
 /// sees the row to be written over (nullptr when there is none) before anything is
 /// written, and may refuse by returning false. write fills the row and may refuse it by
 /// returning false. False when nothing was written.
-bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
-          const platform::db::Params& params,
-          const std::function<bool(CTabelRecordset&)>& write,
-          const std::function<bool(const CTabelRecordset*)>& check = {});
+[[nodiscard]] bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
+                        const platform::db::Params& params,
+                        const std::function<bool(CTabelRecordset&)>& write,
+                        const std::function<bool(const CTabelRecordset*)>& check = {});
 
 } // namespace tabelrows

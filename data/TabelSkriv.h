@@ -18,9 +18,9 @@ namespace tabelskriv
 /// added through a directly opened recordset. write sets every column but id. Engine
 /// errors are swallowed; true when a row was written. addedId, when given, gets the id the
 /// database gave an added row.
-bool WriteById(CTabel& tabel, int id, bool insert,
-               const std::function<void(platform::db::CDaoRecordset&)>& write,
-               int* addedId = nullptr);
+[[nodiscard]] bool WriteById(CTabel& tabel, int id, bool insert,
+                             const std::function<void(platform::db::CDaoRecordset&)>& write,
+                             int* addedId = nullptr);
 
 /// Adds the columns in order, ordinals from 0.
 void AddFields(CTabelDefinition& definition, std::span<const CTabelUpgrade::Field> fields);

@@ -43,7 +43,7 @@ public:
                        const platform::CDateTime& date, CSkattekortData& card);
     /// Stores the card: insert adds a row; otherwise the employee's card of the same date
     /// is overwritten, or added when there is none. False when nothing was stored.
-    bool WriteCard(const CSkattekortData& card, bool insert);
+    [[nodiscard]] bool WriteCard(const CSkattekortData& card, bool insert);
 
 private:
     void Upgrade();

@@ -47,12 +47,12 @@ public:
     int FindValueForPeriod(int refid, const std::string& seNr, const std::string& cprNr,
                            const platform::CDateTime& slut, CTaelData& value);
     /// Deletes every value of a counter; false (after the table's warning) on failure.
-    bool DeleteByRefid(int refid);
+    [[nodiscard]] bool DeleteByRefid(int refid);
 
     static void ReadRow(CTaelData& value, const platform::db::CDaoRecordset& rs);
     void ReadRow(CTaelData& value) { ReadRow(value, Recordset()); }
     static void WriteFields(const CTaelData& value, platform::db::CDaoRecordset& rs);
     /// insert adds a row; otherwise the row with the value's id is rewritten, and nothing
     /// is written when there is none. True when a row was written.
-    bool WriteRow(const CTaelData& value, bool insert);
+    [[nodiscard]] bool WriteRow(const CTaelData& value, bool insert);
 };

@@ -37,12 +37,12 @@ public:
     bool IsAttachedAt(int refid, const std::string& seNr, const std::string& cprNr,
                       const platform::CDateTime& slut);
     /// Deletes every stop mark of a counter; false (after the table's warning) on failure.
-    bool DeleteByRefid(int refid);
+    [[nodiscard]] bool DeleteByRefid(int refid);
 
     static void ReadRow(CTaeladmData& mark, const platform::db::CDaoRecordset& rs);
     void ReadRow(CTaeladmData& mark) { ReadRow(mark, Recordset()); }
     static void WriteFields(const CTaeladmData& mark, platform::db::CDaoRecordset& rs);
     /// insert adds a row; otherwise the row with the mark's id is rewritten, and nothing is
     /// written when there is none. True when a row was written.
-    bool WriteRow(const CTaeladmData& mark, bool insert);
+    [[nodiscard]] bool WriteRow(const CTaeladmData& mark, bool insert);
 };

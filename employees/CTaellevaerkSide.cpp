@@ -6,6 +6,7 @@
 #include "data/CVaerktoej.h"
 #include "data/TabelRows.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/JetSql.h"
 
@@ -244,7 +245,12 @@ void CTaellevaerkSide::Stop(int row)
     mark.se_nr = m_seNr;
     mark.cpr_nr = m_cprNr;
     mark.ophoer = m_slut;
-    m_adm->WriteRow(mark, true);
+    // The counter keeps running on screen as it does in the table.
+    if (!m_adm->WriteRow(mark, true))
+    {
+        platform::ui::Warning("Tælleværket kunne ikke stoppes.");
+        return;
+    }
     r.opned = 0.0;
     r.periode = 0.0;
     r.kommentar.clear();

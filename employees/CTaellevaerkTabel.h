@@ -53,7 +53,7 @@ public:
     bool ReadForCompany(const std::string& seNr, std::vector<CTaellevaerkData>& definitions);
     /// Deletes the definition; its values and stop marks are the other tables' to delete.
     /// False (after the table's warning) on failure.
-    bool DeleteById(int id);
+    [[nodiscard]] bool DeleteById(int id);
     /// Moves the open recordset to its first row; false when nothing is open.
     bool MoveFirst();
 
@@ -62,11 +62,11 @@ public:
     static void WriteFields(const CTaellevaerkData& definition, platform::db::CDaoRecordset& rs);
     /// insert adds a row; otherwise the row with the definition's id is rewritten, and
     /// nothing is written when there is none. True when a row was written.
-    bool WriteRow(const CTaellevaerkData& definition, bool insert);
+    [[nodiscard]] bool WriteRow(const CTaellevaerkData& definition, bool insert);
     /// Adds the definition as a new row; the id the database gave it, or 0 when nothing
     /// was written.
-    int InsertRow(const CTaellevaerkData& definition);
-    bool Write(const CTaellevaerkData& definition, bool insert)
+    [[nodiscard]] int InsertRow(const CTaellevaerkData& definition);
+    [[nodiscard]] bool Write(const CTaellevaerkData& definition, bool insert)
     {
         return WriteRow(definition, insert);
     }

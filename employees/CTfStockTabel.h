@@ -59,9 +59,9 @@ public:
     static void WriteFields(const CTfStockData& line, platform::db::CDaoRecordset& rs);
     /// insert adds a row; otherwise the row with the line's id is rewritten, and nothing
     /// is written when there is none (nor when the key is too long). True when written.
-    bool WriteRow(const CTfStockData& line, bool insert);
+    [[nodiscard]] bool WriteRow(const CTfStockData& line, bool insert);
     /// Adds the line as a new row; the id the database gave it, -1 when nothing was added.
-    int Insert(const CTfStockData& line);
+    [[nodiscard]] int Insert(const CTfStockData& line);
     /// Deletes the line of that id; false (after the table's warning) when that failed.
     [[nodiscard]] bool Delete(int id);
 

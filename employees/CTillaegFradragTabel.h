@@ -46,10 +46,10 @@ public:
     /// insert adds the line as a new row (the database numbers it); otherwise the row
     /// with the line's id is overwritten, and nothing is written when there is none.
     /// Engine errors are swallowed; true when a row was written.
-    bool WriteRow(const CTillaegFradragData& line, bool insert);
+    [[nodiscard]] bool WriteRow(const CTillaegFradragData& line, bool insert);
     /// Adds the line as a new row; the id the database gave it, or 0 when nothing was
     /// written.
-    int InsertRow(const CTillaegFradragData& line);
+    [[nodiscard]] int InsertRow(const CTillaegFradragData& line);
 
     /// Copies the recordset's current row into the line.
     static void ReadRow(CTillaegFradragData& line, const platform::db::CDaoRecordset& recordset);

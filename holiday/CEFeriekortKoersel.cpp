@@ -118,6 +118,8 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
     }
     catch (const platform::db::CDaoException&)
     {
+        // The list shows who could be read and says that more may be missing.
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     }
     return liste;
 }
@@ -140,7 +142,8 @@ std::string CEFeriekortKoersel::Filnavn(const std::string& tekst)
     if (firmaer.ReadBySeNr(m_seNr, &firma) && firma.eferiekort_filnavn != navn)
     {
         firma.eferiekort_filnavn = navn;
-        firmaer.Write(firma, false);
+        // Only the name offered next time; the file is made under this name regardless.
+        (void)firmaer.Write(firma, false);
     }
     return navn;
 }

@@ -58,5 +58,5 @@ public:
     bool Find(const std::string& cprNr, const std::string& seNr, int aar, CEFeriekortData& card);
     /// asNew adds a row (the database numbers it); otherwise the row with the card's id is
     /// updated and nothing is added when it is gone. False when nothing was saved.
-    bool Save(const CEFeriekortData& card, bool asNew);
+    [[nodiscard]] bool Save(const CEFeriekortData& card, bool asNew);
 };

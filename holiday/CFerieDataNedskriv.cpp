@@ -25,6 +25,7 @@ namespace ui = platform::ui;
 
 namespace
 {
+constexpr const char* kNedskrivningIkkeGemt = "Nedskrivningen kunne ikke gemmes.";
 constexpr const char* kDeleteLine = "delete from %s where id=?";
 constexpr const char* kDeleteLedgerRow = "delete from %s where id = ?";
 constexpr const char* kDeleteNedskriv = "delete from %s where se_nr = ? and cpr_nr = ? and id = ?";
@@ -109,7 +110,8 @@ void CFerieData::OnNedskrivFerie()
         row.dage = newest.dage;
         row.brutto = newest.brutto;
         row.tid = platform::clock::Now();
-        m_regnskab->WriteRow(row, true);
+        if (m_regnskab->WriteRow(row, true) != 1)
+            ui::Warning(kNedskrivningIkkeGemt);
     }
     else
     {
@@ -121,7 +123,8 @@ void CFerieData::OnNedskrivFerie()
         CMedarbejdereExtraData extra;
         w.brutto = m_extra->ReadCurrent(m_strSeNr, m_strCprNr, extra) &&
                    extra.feriepengeUdbetaler == "egen" && m_nAar >= 2020;
-        m_nedskriv->WriteRow(w, true);
+        if (m_nedskriv->WriteRow(w, true) != 1)
+            ui::Warning(kNedskrivningIkkeGemt);
     }
     SelectAar(m_selectedAar);
 }
@@ -190,7 +193,9 @@ void CFerieData::RedigerNy()
             w->slutdato = CDateTime();
             w->tfid = 0;
         }
-        m_nedskriv->WriteRow(redigeret, false);
+        // Left stale when this fails, the link is found stale and cleared again next time;
+        // the edit below stores the cleared link with the rest.
+        (void)m_nedskriv->WriteRow(redigeret, false);
     }
 
     CNedskrivFerie nedskrivning(m_saldo, redigeret, payoutDate);
@@ -209,7 +214,10 @@ void CFerieData::RedigerNy()
         return;
 
     if (!offered)
-        m_nedskriv->WriteRow(redigeret, false);
+    {
+        if (m_nedskriv->WriteRow(redigeret, false) != 1)
+            ui::Warning(kNedskrivningIkkeGemt);
+    }
     else
     {
         m_dialoger.ClosePayView();

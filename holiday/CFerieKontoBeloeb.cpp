@@ -14,6 +14,7 @@
 #include "data/CVaerktoej.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -147,7 +148,8 @@ void CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member, const s
     if (firma.*member == trimmed)
         return;
     firma.*member = trimmed;
-    tabel.Write(firma, false);
+    if (tabel.Write(firma, false) != 1)
+        platform::ui::Warning("Teksten kunne ikke gemmes i databasen.");
 }
 
 void CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)

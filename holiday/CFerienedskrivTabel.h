@@ -23,7 +23,7 @@ public:
     /// Sets every column but id.
     static void WriteValues(const CFerienedskrivData& record, platform::db::CDaoRecordset& rs);
     /// As CFerieregnskabTabel::WriteRow.
-    int WriteRow(const CFerienedskrivData& record, bool addNew);
+    [[nodiscard]] int WriteRow(const CFerienedskrivData& record, bool addNew);
     /// The write-downs of the year, in id order, into the emptied array.
     void SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
                    CFerienedskrivArray& rows);

@@ -37,7 +37,7 @@ public:
     static void WriteValues(const CFerieregnskabData& record, platform::db::CDaoRecordset& rs);
     /// addNew adds a row; otherwise the row with the record's id is edited, and nothing is
     /// written when there is none. 1 when a row was written, else 0.
-    int WriteRow(const CFerieregnskabData& record, bool addNew);
+    [[nodiscard]] int WriteRow(const CFerieregnskabData& record, bool addNew);
 
     /// Opens the employee's rows of the year newest first and leaves them open for
     /// ReadRow; the caller closes. False (after a warning) when it cannot be opened.
@@ -45,7 +45,7 @@ public:
     /// Removes the year's row when it has exactly one, in one transaction. True when the
     /// year now has no row; false when it has two or more (a written-down year, left as
     /// it is) or on a failure.
-    bool DeleteAar(const std::string& cprNr, const std::string& seNr, int aar);
+    [[nodiscard]] bool DeleteAar(const std::string& cprNr, const std::string& seNr, int aar);
     /// Every row of the year, oldest first, into the emptied array.
     void SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
                    CFerieregnskabArray& rows);

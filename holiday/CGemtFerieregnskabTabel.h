@@ -29,14 +29,14 @@ public:
     /// addNew adds a row; otherwise the row of the line's employee, company, year and
     /// period end is edited, and nothing is written when there is none. False when nothing
     /// was written.
-    bool WriteLine(const CFerieSaldoLinje& line, bool addNew);
+    [[nodiscard]] bool WriteLine(const CFerieSaldoLinje& line, bool addNew);
     /// The lines of the period in ascending year order into the emptied array; true when
     /// at least one was read. Note the SE number comes first.
     bool SelectPeriode(const std::string& seNr, const std::string& cprNr,
                        const platform::CDateTime& slutdato, CFerieSaldoArray& lines);
     /// Deletes the period's lines; false (after a warning) when the statement failed.
-    bool DeletePeriode(const std::string& cprNr, const std::string& seNr,
-                       const platform::CDateTime& slutdato);
+    [[nodiscard]] bool DeletePeriode(const std::string& cprNr, const std::string& seNr,
+                                     const platform::CDateTime& slutdato);
     /// Moves the period's lines to a new end date; false (after a warning) on failure.
     bool MovePeriode(const std::string& cprNr, const std::string& seNr,
                      const platform::CDateTime& gammelSlutdato,

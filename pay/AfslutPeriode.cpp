@@ -27,9 +27,13 @@ struct Aktuel
     Loenperiode periode;
 };
 
+constexpr const char* kIkkeLaest = "Medarbejderne kunne ikke alle læses fra databasen.";
+
 // Every current, not stopped employee of the company with its dates, newest end first:
-// only the columns used, so that a company of thousands reads little.
-std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seNr)
+// only the columns used, so that a company of thousands reads little. laest turns false
+// when an engine failure ended the reading; a table that could not be opened has told the
+// user itself and gives no rows.
+std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seNr, bool& laest)
 {
     std::vector<Aktuel> raekker;
     CMedarbejdereTabel tabel(database);
@@ -49,6 +53,7 @@ std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seN
     }
     catch (const platform::db::CDaoException&)
     {
+        laest = false;
     }
     return raekker;
 }
@@ -71,7 +76,12 @@ std::string Liste(const std::vector<std::string>& linjer)
 std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::string& seNr)
 {
     std::vector<AabenPeriode> perioder;
-    for (const Aktuel& m : LaesAktuelle(database, seNr))
+    bool laest = true;
+    const std::vector<Aktuel> aktuelle = LaesAktuelle(database, seNr, laest);
+    // The periods that could be read are offered; the user is told the list may lack some.
+    if (!laest)
+        ui::Warning(std::string(kIkkeLaest) + " Listen over perioder er måske ikke komplet.");
+    for (const Aktuel& m : aktuelle)
     {
         if (m.periode.start.GetOleDate() == 0)
             continue;
@@ -114,7 +124,15 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
            const AabenPeriode& periode, IPeriodeDialoger& dialoger)
 {
     std::vector<std::string> cprNumre;
-    for (const Aktuel& m : LaesAktuelle(database, seNr))
+    bool laest = true;
+    const std::vector<Aktuel> aktuelle = LaesAktuelle(database, seNr, laest);
+    // Closing only the employees that happened to be read would leave the rest open unseen.
+    if (!laest)
+    {
+        ui::Warning(std::string(kIkkeLaest) + " Perioden er ikke afsluttet.");
+        return 0;
+    }
+    for (const Aktuel& m : aktuelle)
         if (m.periode == periode.periode)
             cprNumre.push_back(m.cprNr);
 

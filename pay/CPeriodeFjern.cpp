@@ -40,14 +40,13 @@ bool SletPeriodensRaekker(CLoenDatabase* database, CTabelSaet& tabeller, const s
         || !tabeller.Run(kStatistik, "delete from %s where se_nr = ? and cpr_nr = ? and dato = ?",
                          {seNr, cprNr, start}))
         return false;
-    tabeller.Run(kFerienedskriv,
-                 "update %s set slutdato = 0, tfid = 0 where slutdato = ? and cpr_nr = ? and "
-                 "se_nr = ?",
-                 {slut, cprNr, seNr});
+    if (!tabeller.Run(kFerienedskriv,
+                      "update %s set slutdato = 0, tfid = 0 where slutdato = ? and cpr_nr = ? "
+                      "and se_nr = ?",
+                      {slut, cprNr, seNr}))
+        return false;
     CGemtFerieregnskabTabel gemt(database);
-    if (gemt.TableExists())
-        gemt.DeletePeriode(cprNr, seNr, slut);
-    return true;
+    return !gemt.TableExists() || gemt.DeletePeriode(cprNr, seNr, slut);
 }
 
 // The card valid at the date keeps the tax-free amount left after the restored period.
@@ -116,8 +115,8 @@ bool CPeriodeFjern::DropNewestPeriod(const std::string& seNr, const std::string&
                 return false;
             // The reopened period's balance is computed again when it is closed anew.
             CGemtFerieregnskabTabel gemt(m_database);
-            if (gemt.TableExists())
-                gemt.DeletePeriode(cprNr, seNr, forrige.slutdato);
+            if (gemt.TableExists() && !gemt.DeletePeriode(cprNr, seNr, forrige.slutdato))
+                return false;
         }
 
         if (!tabeller.Run(CMedarbejdereExtraTabel::kTableName,

@@ -44,7 +44,7 @@ public:
 
     /// Adds the register row (its id given by the database) and one "GemImportLinje" row
     /// per line id; the caller's transaction makes them one. The new id, 0 on failure.
-    int Insert(CGemImportData& data, const std::vector<int>& tfIds);
+    [[nodiscard]] int Insert(CGemImportData& data, const std::vector<int>& tfIds);
     /// Every register row, newest first, with the number of lines it recorded; false when
     /// the register could not be read (the rows read so far stay).
     bool ReadAll(std::vector<GemtImport>& imports);

@@ -323,7 +323,8 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
             if (form != 3)
                 firma.hts_kundenr = kundenr;
             firma.hts_ovkode = ovkode;
-            firmaer.Write(firma, false);
+            // Only the values offered next time; this export uses the ones just given.
+            (void)firmaer.Write(firma, false);
         }
     }
 

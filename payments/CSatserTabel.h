@@ -27,13 +27,13 @@ public:
     /// Every set; false when the table could not be read.
     bool ReadAll(std::vector<DateretSats>& satser);
     /// Replaces every row by the sets, as one change. False, with a warning, when not.
-    bool SaveAll(const std::vector<DateretSats>& satser);
+    [[nodiscard]] bool SaveAll(const std::vector<DateretSats>& satser);
 };
 
 /// Stores the sets and puts them into the settings' register and tables (the caller saves
 /// the settings). False when the sets could not be stored (nothing changed then).
-bool GemSatser(CLoenDatabase* database, CSettings& settings,
-               const std::vector<DateretSats>& satser);
+[[nodiscard]] bool GemSatser(CLoenDatabase* database, CSettings& settings,
+                             const std::vector<DateretSats>& satser);
 
 /// The question for a year after the years the ATP rates are known for: Yes records the
 /// year as known for the newest sets; No opens the rates for that year (aabn). True when

@@ -130,8 +130,9 @@ void CLoensedelKoersel::Udskriv(IUdskriftDevice* dc, bool printing, int& page, i
         if (result < 0)
             break;
         page = result;
+        // A mark that could not be written has been told by the table; the page stands.
         if (!counting)
-            m_medarbejdere.MarkPrinted(m_seNr, cpr);
+            (void)m_medarbejdere.MarkPrinted(m_seNr, cpr);
         else if (i + 1 < sidste)
             ++page; // every employee starts on a new page
     }
@@ -272,7 +273,11 @@ void CLoensedelKoersel::MailNye(const MailFunktion& send)
         }
         const int result = send(m_seNr, cpr, m.slutdato, kodeord);
         if (result == CMailLoensedler::kSendt || result == CMailLoensedler::kOverdraget)
-            m_medarbejdere.MarkPrinted(m_seNr, cpr);
+        {
+            // The table has told the user; mails sent on unmarked would go out again later.
+            if (m_medarbejdere.MarkPrinted(m_seNr, cpr) != 1)
+                return;
+        }
         else
             ++ikkeSendt;
     }

@@ -204,10 +204,11 @@ std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t s
     return names;
 }
 
-void CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::string& feltnavn)
+bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::string& feltnavn)
 {
-    ExecuteSql(TableSql("delete from %s where selvudId=? and feltnavn=?"),
-               {db::CVariant(selvudId), db::CVariant(feltnavn)});
+    return ExecuteSql(TableSql("delete from %s where selvudId=? and feltnavn=?"),
+                      {db::CVariant(selvudId), db::CVariant(feltnavn)})
+           == 1;
 }
 
 bool CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)

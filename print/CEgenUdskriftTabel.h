@@ -51,7 +51,7 @@ public:
     /// exists writes nothing. Engine failures are swallowed.
     void Save(const CEgenUdskriftData& row, bool addNew);
     /// False (after the table's warning) when the row could not be deleted.
-    bool DeleteById(std::int32_t id);
+    [[nodiscard]] bool DeleteById(std::int32_t id);
 
 };
 
@@ -75,9 +75,9 @@ public:
     /// The captions of a printout's fields in row order; stops silently at an engine
     /// failure.
     std::vector<std::string> ReadFieldNames(std::int32_t selvudId);
-    void DeleteField(std::int32_t selvudId, const std::string& feltnavn);
+    [[nodiscard]] bool DeleteField(std::int32_t selvudId, const std::string& feltnavn);
     /// False (after the table's warning) when the rows could not be deleted.
-    bool DeleteAllFields(std::int32_t selvudId);
+    [[nodiscard]] bool DeleteAllFields(std::int32_t selvudId);
 
 };
 

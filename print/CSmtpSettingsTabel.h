@@ -23,7 +23,7 @@ public:
     bool Load(CMailData& data);
     /// Makes data the table's one row. False, with the table as it was, when the
     /// database refuses it, the password is longer than kMaxKodeord or cannot be sealed.
-    bool Save(const CMailData& data);
+    [[nodiscard]] bool Save(const CMailData& data);
 
 private:
     void ReadRow(CMailData& data);

@@ -195,19 +195,23 @@ std::vector<int> CDABarsel::ListOrder() const
     return order;
 }
 
-void CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
+bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
 {
     CMedarbejdereTabel tabel(m_db);
     for (int i : rows)
     {
         if (i < 0 || i >= static_cast<int>(m_raekker.size()))
-            return;
+            return true;
         CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
+        // The row takes the scheme only once it is stored; the user has been told why not.
+        if (tabel.ExecuteSql(tabel.TableSql("update %s set dabarsel = ? where se_nr = ? and "
+                                            "cpr_nr = ? and nyeste = -1"),
+                             {ordning, r.seNr, r.cprNr})
+            != 1)
+            return false;
         r.ordning = ordning;
-        tabel.ExecuteSql(tabel.TableSql("update %s set dabarsel = ? where se_nr = ? and "
-                                        "cpr_nr = ? and nyeste = -1"),
-                         {ordning, r.seNr, r.cprNr});
     }
+    return true;
 }
 
 bool CDABarsel::CountEmployees()

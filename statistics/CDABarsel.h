@@ -85,8 +85,10 @@ public:
     void SetSortKey(int key) { m_sortKey = key; }
     int GetSortKey() const { return m_sortKey; }
 
-    /// Sets the scheme of the rows and stores it in each employee's current pay row.
-    void SetOrdning(const std::vector<int>& rows, int ordning);
+    /// Sets the scheme of the rows and stores it in each employee's current pay row. Stops
+    /// at the first row that could not be stored (after the table's warning), which keeps
+    /// its old scheme, as do the rows after it; false then.
+    [[nodiscard]] bool SetOrdning(const std::vector<int>& rows, int ordning);
     /// Fills the number of employees paid in the quarter per selected company; false when
     /// the rows could not all be read.
     bool CountEmployees();

@@ -40,7 +40,7 @@ public:
     /// With add a new row is stored (the database numbers it); otherwise the row with the
     /// record's id is updated, and nothing is stored when there is none. The id written,
     /// or -1 when nothing was stored.
-    int Save(const R& record, bool add);
+    [[nodiscard]] int Save(const R& record, bool add);
 
     /// Every row of the statement, in its order; rows read before an engine failure stay,
     /// and complete, when given, is then false.

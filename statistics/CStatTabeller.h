@@ -106,7 +106,7 @@ public:
     std::vector<CStatinfoData> ReadBySeNr(const std::string& seNr);
     /// Deletes the run with its values, extract definitions and spells in one transaction;
     /// a failure rolls everything back and has been told to the user. False then.
-    bool DeleteRun(int id);
+    [[nodiscard]] bool DeleteRun(int id);
 };
 
 /// Table class of "statcpr", the employment spells of the runs.

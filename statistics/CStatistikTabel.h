@@ -58,11 +58,11 @@ public:
                      const platform::CDateTime& date, CStatistikData& out);
     /// Every row of the employee in the company, by dato.
     std::vector<CStatistikData> ReadAllRows(const std::string& seNr, const std::string& cprNr);
-    bool DeleteById(int id);
+    [[nodiscard]] bool DeleteById(int id);
     /// Deletes the employee's rows that only repeat the row before them (all but id and
     /// dato), so that a run of repeats keeps its first row.
     /// False when a deletion failed.
-    bool RemoveRepeatedRows(const std::string& seNr, const std::string& cprNr);
+    [[nodiscard]] bool RemoveRepeatedRows(const std::string& seNr, const std::string& cprNr);
 
 private:
     void Upgrade();

@@ -4,6 +4,8 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 
+#include "platform/MessageHook.h"
+
 namespace
 {
 
@@ -125,13 +127,15 @@ void CUdtraekStatistik::Load()
             }
 }
 
-void CUdtraekStatistik::Store()
+bool CUdtraekStatistik::Store()
 {
     const std::string scope = m_brugTilAlle ? std::string() : m_cprNr;
-    if (m_brugTilAlle)
-        m_statudtr.ExecuteSql(
-            m_statudtr.TableSql("delete from %s where statid = ? and felt = ? and cprnr = ?"),
-            {m_run.id, m_felt, m_cprNr});
+    if (m_brugTilAlle
+        && m_statudtr.ExecuteSql(
+               m_statudtr.TableSql("delete from %s where statid = ? and felt = ? and cprnr = ?"),
+               {m_run.id, m_felt, m_cprNr})
+               != 1)
+        return false;
     std::vector<K>& list = Shown();
     std::vector<bool> stored(list.size(), false);
     for (const CStatudtrData& row : ReadRows(scope))
@@ -142,9 +146,10 @@ void CUdtraekStatistik::Store()
                 continue;
             if (k.valgt)
                 stored[i] = true;
-            else
-                m_statudtr.ExecuteSql(m_statudtr.TableSql("delete from %s where id = ?"),
-                                      {row.id});
+            else if (m_statudtr.ExecuteSql(m_statudtr.TableSql("delete from %s where id = ?"),
+                                           {row.id})
+                     != 1)
+                return false;
         }
     for (std::size_t i = 0; i < list.size(); ++i)
     {
@@ -158,6 +163,11 @@ void CUdtraekStatistik::Store()
         def.tekst = list[i].tekst;
         def.taeldefid = list[i].taeldefid;
         def.udtrbeloeb = list[i].beloeb;
-        m_statudtr.Save(def, true);
+        if (m_statudtr.Save(def, true) == -1)
+        {
+            platform::ui::Warning("Udtrækket kunne ikke gemmes helt.");
+            return false;
+        }
     }
+    return true;
 }

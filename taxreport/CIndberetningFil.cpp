@@ -118,7 +118,14 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
     }
     if (nyHovedIdent)
     {
-        const auto ident = NextHovedIdent();
+        bool laest = true;
+        const auto ident = NextHovedIdent(laest);
+        if (!laest)
+        {
+            platform::ui::Error("Indberetningens løbenumre kunne ikke læses fra databasen. "
+                                "Filen er ikke dannet.");
+            return false;
+        }
         if (!ident)
         {
             platform::ui::Error("Der kan ikke dannes flere filer til denne indberetning: "

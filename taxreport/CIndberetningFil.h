@@ -109,8 +109,9 @@ public:
                                const platform::CDateTime& disp, CMedarbejderData& target,
                                CTFCache* cache, bool samletRejse);
     /// The next main ident of the report row (prefix and a five-digit serial); none when
-    /// the serial would pass 99999.
-    std::optional<std::string> NextHovedIdent();
+    /// the serial would pass 99999, or when the idents in use could not all be read
+    /// (laest false then).
+    std::optional<std::string> NextHovedIdent(bool& laest);
     static int GetIdentNummer(const std::string& ident);
 
     /// The reasons the last run refused the file.

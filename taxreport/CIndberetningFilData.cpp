@@ -286,17 +286,23 @@ int CIndberetningFil::GetIdentNummer(const std::string& ident)
     return std::atoi(ident.substr(ident.size() - 5).c_str());
 }
 
-std::optional<std::string> CIndberetningFil::NextHovedIdent()
+std::optional<std::string> CIndberetningFil::NextHovedIdent(bool& laest)
 {
     const std::string& hoved = m_rapport.hovedident;
     const std::string prefix = hoved.substr(0, std::min<std::size_t>(7, hoved.size()));
     int n = 0;
-    if (hoved.size() >= 7 &&
-        m_letloendata.OpenSql(
-            m_letloendata.TableSql("select hovedident, indberetHovedIdent from %s"), false) !=
-            -1)
+    laest = true;
+    if (hoved.size() >= 7)
     {
+        // Every number in use must be seen: one missed could be given out twice.
         CTabelCloser closer(m_letloendata);
+        if (m_letloendata.OpenSql(
+                m_letloendata.TableSql("select hovedident, indberetHovedIdent from %s"), false)
+            == -1)
+        {
+            laest = false;
+            return std::nullopt;
+        }
         try
         {
             for (CTabelRecordset& rs = m_letloendata.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -309,6 +315,8 @@ std::optional<std::string> CIndberetningFil::NextHovedIdent()
         }
         catch (const CDaoException&)
         {
+            laest = false;
+            return std::nullopt;
         }
     }
     if (n + 1 > 99999)

@@ -93,7 +93,7 @@ const tabelkolonner::Kolonne<C> kCPRdataKolonner[] = {
 constexpr std::span<const tabelkolonner::Kolonne<C>> kCPRdata(kCPRdataKolonner);
 
 void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
-                const std::function<void()>& fixUps)
+                const std::function<bool()>& fixUps)
 {
     if (!upgrade.Plan())
         return;
@@ -103,7 +103,9 @@ void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
         platform::db::CTransaction transaction(database->GetDatabase());
         upgrade.Apply();
         tabel.Close();
-        fixUps();
+        // A fix-up that failed has told the user; the upgrade is tried again next time.
+        if (!fixUps())
+            return;
         transaction.Commit();
     }
     catch (const CDaoException&)
@@ -158,15 +160,15 @@ void CLetloendataTabel::Upgrade()
     RunUpgrade(*this, upgrade, m_database, [&] {
         // Reports from before the date basis were all made by end date, and all for
         // LetLøn.
-        if (upgrade.IsNewGroup(kGroupBSlut))
-            ExecuteSql(TableSql("update %s set bSlut = -1"));
-        if (upgrade.IsNewGroup(kGroupBrugdato))
-        {
-            ExecuteSql(TableSql("update %s set brugdato = ? where bSlut = -1"), {1});
-            ExecuteSql(TableSql("update %s set brugdato = ? where bSlut = 0"), {2});
-        }
-        if (upgrade.IsNewGroup(kGroupBLet))
-            ExecuteSql(TableSql("update %s set bLet = -1"));
+        if (upgrade.IsNewGroup(kGroupBSlut)
+            && ExecuteSql(TableSql("update %s set bSlut = -1")) != 1)
+            return false;
+        if (upgrade.IsNewGroup(kGroupBrugdato)
+            && (ExecuteSql(TableSql("update %s set brugdato = ? where bSlut = -1"), {1}) != 1
+                || ExecuteSql(TableSql("update %s set brugdato = ? where bSlut = 0"), {2}) != 1))
+            return false;
+        return !upgrade.IsNewGroup(kGroupBLet)
+               || ExecuteSql(TableSql("update %s set bLet = -1")) == 1;
     });
 }
 
@@ -258,7 +260,7 @@ CLetloenSEdataTabel::~CLetloenSEdataTabel() = default;
 void CLetloenSEdataTabel::Upgrade()
 {
     CTabelUpgrade upgrade(*this, SEdataGroups(), {});
-    RunUpgrade(*this, upgrade, m_database, [] {});
+    RunUpgrade(*this, upgrade, m_database, [] { return true; });
 }
 
 int CLetloenSEdataTabel::CreateTable()

@@ -308,8 +308,9 @@ void COphoerteDlg::OnSletMedarbejdere()
             break;
         if (svar != ui::Answer::Yes)
             continue;
-        CSletMedarbejderTabeller(db).DeleteMedarbejder(*it, m_seNr);
-        RemoveFromLists(*it);
+        // An employee that could not be deleted (the user has been told) stays listed.
+        if (CSletMedarbejderTabeller(db).DeleteMedarbejder(*it, m_seNr))
+            RemoveFromLists(*it);
     }
 }
 

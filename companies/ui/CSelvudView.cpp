@@ -171,8 +171,9 @@ void CSelvudView::SaveFieldSelection()
         return;
     for (const std::string& stored : m_storedCaptions)
     {
-        if (!contains(selected, stored))
-            m_felterTabel.DeleteField(m_currentId, stored);
+        // The table has told the user; the stored captions stay, to be tried again.
+        if (!contains(selected, stored) && !m_felterTabel.DeleteField(m_currentId, stored))
+            return;
     }
     for (const std::string& caption : selected)
     {

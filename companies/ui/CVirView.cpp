@@ -270,7 +270,8 @@ void CVirView::SaveSettings()
     }
     else if (m_settings != nullptr)
     {
-        CSettingsStore().Save(*m_settings);
+        // Save tells the user itself why the settings were not saved.
+        (void)CSettingsStore().Save(*m_settings);
     }
 }
 

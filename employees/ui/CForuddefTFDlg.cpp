@@ -312,8 +312,14 @@ void CForuddefTFDlg::ShowRow()
 
 void CForuddefTFDlg::CommitCurrent()
 {
-    if (m_stored.id != -1 && !m_edited.Equals(m_stored))
-        m_tabel->WriteRow(m_edited, false);
+    if (m_stored.id != -1 && !m_edited.Equals(m_stored) && !m_tabel->WriteRow(m_edited, false))
+    {
+        // The line keeps what is stored, so that the dialog shows no change as saved.
+        ui::Warning("Linien kunne ikke gemmes.");
+        m_edited = m_stored;
+        ShowRow();
+        return;
+    }
     m_stored = m_edited;
 }
 

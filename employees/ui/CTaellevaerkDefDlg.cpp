@@ -252,7 +252,12 @@ bool CTaellevaerkDefDlg::TransferDataFromWindow()
     m_stored = false;
     if (!m_edited.Equals(m_read))
     {
-        m_tabel->Write(m_edited, false);
+        if (!m_tabel->Write(m_edited, false))
+        {
+            ui::Message("Tælleværket kunne ikke gemmes.", ui::Buttons::Ok, ui::Icon::Warning,
+                        "Tælleværk");
+            return false;
+        }
         m_stored = true;
     }
     return true;

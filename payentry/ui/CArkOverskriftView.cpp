@@ -148,6 +148,7 @@ void CArkOverskriftView::ShowPayslip(bool print)
         return;
     }
     // Only a print job that went through marks the payslip printed.
+    // A mark that could not be written has been told by the table; the print stands.
     if (PrintUdskriftPaaDevice(this, U("Lønafregning"), document, udskrift))
-        CMedarbejdereTabel(db).MarkPrinted(seNr, cprNr);
+        (void)CMedarbejdereTabel(db).MarkPrinted(seNr, cprNr);
 }

@@ -253,7 +253,11 @@ bool CBankView::SaveBankSettings()
         m_firma = firma;
         return false;
     }
-    firmaer.Write(firma, false);
+    if (firmaer.Write(firma, false) != 1)
+    {
+        ui::Warning("Bankoplysningerne kunne ikke gemmes i databasen.");
+        return false;
+    }
     m_firma = firma;
     return true;
 }

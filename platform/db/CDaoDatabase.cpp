@@ -638,6 +638,7 @@ CReadTransaction::~CReadTransaction()
     }
     catch (const CDaoException&)
     {
+        // A destructor must not throw; see the comment above.
     }
 }
 

@@ -229,12 +229,13 @@ void CDABarselView::OnSelectAll()
 
 void CDABarselView::SetOrdning(int ordning)
 {
+    std::vector<long> items;
     std::vector<int> rows;
     for (long i = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); i != -1;
          i = m_liste->GetNextItem(i, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
     {
+        items.push_back(i);
         rows.push_back(static_cast<int>(m_liste->GetItemData(i)));
-        m_liste->SetItem(i, 5, U(CDABarsel::OrdningTekst(ordning)));
     }
     if (rows.empty())
         return;
@@ -242,7 +243,12 @@ void CDABarselView::SetOrdning(int ordning)
     ILoenApp& app = ILoenApp::Get();
     if (app.IsViewOpen(kPayDataView))
         app.CloseView(kPayDataView);
-    m_core.SetOrdning(rows, ordning);
+    // The table has told the user of a row it could not store; the list shows what is stored.
+    (void)m_core.SetOrdning(rows, ordning);
+    for (std::size_t k = 0; k < items.size(); ++k)
+        m_liste->SetItem(items[k], 5,
+                         U(CDABarsel::OrdningTekst(
+                             m_core.Rows()[static_cast<std::size_t>(rows[k])].ordning)));
 }
 
 void CDABarselView::OnSatser()

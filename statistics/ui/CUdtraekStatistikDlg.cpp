@@ -63,6 +63,6 @@ void CUdtraekStatistikDlg::OnBrugTilAlle()
 bool CUdtraekStatistikDlg::TransferDataFromWindow()
 {
     ReadSelection();
-    m_udtraek.Store();
-    return true;
+    // A choice that could not be stored keeps the dialog open; the user has been told.
+    return m_udtraek.Store();
 }

@@ -13,7 +13,7 @@ protected:
         f.se_nr = se;
         f.navn = navn;
         f.ophoert = ophoert;
-        t.Write(f, true);
+        EXPECT_EQ(t.Write(f, true), 1);
     }
     static std::vector<std::string> Navne(const std::vector<FirmaRaekke>& rows)
     {

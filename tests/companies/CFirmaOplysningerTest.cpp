@@ -176,7 +176,7 @@ TEST_F(CFirmaOplysningerTest, ANumberInUseIsRefusedAndUnchangedDataIsNotWritten)
         f.se_nr = "87654321";
         f.cvr_nr = "87654321";
         f.navn = "Anden";
-        t.Write(f, true);
+        EXPECT_EQ(t.Write(f, true), 1);
     }
     CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000");
     ASSERT_TRUE(core.Load());
@@ -266,7 +266,7 @@ TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsNotOverwritten)
         CFirmaData f;
         f.se_nr = f.cvr_nr = "87654321";
         f.navn = "Firma";
-        CVirksomhedsdataTabel(&m_db).Write(f, true);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
     }
     CFirmaOplysninger a(&m_db, &m_settings, &m_app, "87654321");
     CFirmaOplysninger b(&m_db, &m_settings, &m_app, "87654321");

@@ -30,7 +30,7 @@ protected:
         CFirmaData firma;
         firma.se_nr = kSe;
         firma.navn = "Firma A/S";
-        CVirksomhedsdataTabel(&m_db).Write(firma, true);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
         // Søren has three periods in the year, Anne one and a row of another year.
         AddRow("0101801235", "Søren \"Bager\"", 1, 1000.25, 0, 1);
         AddRow("0101801235", "Søren \"Bager\"", 3, 2000.50, 0, 1);

@@ -65,7 +65,7 @@ TEST_F(CVirksomhedsdataTabelTest, WriteReadExistsCount)
     EXPECT_EQ(tabel.Write(a, true), 1);
     CFirmaData b = Firma("87654321", "Arkiv");
     b.ophoert = true;
-    tabel.Write(b, true);
+    EXPECT_EQ(tabel.Write(b, true), 1);
 
     CFirmaData read;
     ASSERT_TRUE(tabel.ReadBySeNr("12345678", &read));
@@ -92,11 +92,11 @@ TEST_F(CVirksomhedsdataTabelTest, WriteReadExistsCount)
 TEST_F(CVirksomhedsdataTabelTest, WritingOnePlaceholderCompanyLeavesTheOther)
 {
     CVirksomhedsdataTabel tabel(&m_db);
-    tabel.Write(Firma(kPlaceholderSeNr, "Nyt firma 1"), true);
-    tabel.Write(Firma(kPlaceholderSeNr, "Nyt firma 2"), true);
+    EXPECT_EQ(tabel.Write(Firma(kPlaceholderSeNr, "Nyt firma 1"), true), 1);
+    EXPECT_EQ(tabel.Write(Firma(kPlaceholderSeNr, "Nyt firma 2"), true), 1);
     CFirmaData f = Firma(kPlaceholderSeNr, "Nyt firma 2");
     f.adresse1 = "Vejen 1";
-    tabel.Write(f, false);
+    EXPECT_EQ(tabel.Write(f, false), 1);
     EXPECT_EQ(Count("Virksomhedsdata", "adresse1", "Vejen 1"), 1);
     EXPECT_EQ(Count("Virksomhedsdata", "navn", "Nyt firma 1"), 1);
 }

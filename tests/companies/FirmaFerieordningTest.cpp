@@ -16,7 +16,7 @@ protected:
         CFirmaData f;
         f.se_nr = f.cvr_nr = kSe;
         f.navn = "Bager";
-        firmaer.Write(f, true);
+        EXPECT_EQ(firmaer.Write(f, true), 1);
         ASSERT_EQ(CMedarbejdereTabel(&m_db).CreateTable(), 1);
         ASSERT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
         // A has FerieKonto, B has stopped and has no extra row, C has holiday cards.

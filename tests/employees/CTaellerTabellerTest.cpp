@@ -68,7 +68,7 @@ TEST_F(TaellerTabellerTest, DefinitionRoundTripsAndWorksWithTheCounterHelpers)
     line.antal = 7.5;
     EXPECT_EQ(CVaerktoej::GetTaellerTfVaerdi(line, read), 7.5);
 
-    tabel.DeleteById(1);
+    EXPECT_TRUE(tabel.DeleteById(1));
     EXPECT_FALSE(tabel.ReadById(1, read));
 }
 
@@ -102,7 +102,7 @@ TEST_F(TaellerTabellerTest, ValueForPeriodIsOwnRowEarlierRowOrNothing)
         }
     }
 
-    tabel.DeleteByRefid(1);
+    EXPECT_TRUE(tabel.DeleteByRefid(1));
     EXPECT_EQ(testsupport::CountRows(m_db, "Tael"), 1);
 }
 
@@ -122,7 +122,7 @@ TEST_F(TaellerTabellerTest, StopMarkStopsFromItsPeriodOn)
     EXPECT_FALSE(tabel.IsAttachedAt(1, kSeA, kCpr, CDateTime(2025, 1, 31)));
     EXPECT_TRUE(tabel.IsAttachedAt(2, kSeA, kCpr, CDateTime(2025, 1, 31)));
 
-    tabel.DeleteByRefid(1);
+    EXPECT_TRUE(tabel.DeleteByRefid(1));
     EXPECT_TRUE(tabel.IsAttachedAt(1, kSeA, kCpr, CDateTime(2025, 1, 31)));
 }
 

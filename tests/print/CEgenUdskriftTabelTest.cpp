@@ -52,7 +52,7 @@ TEST_F(EgenUdskriftTabelTest, RenameWritesOverTheRowAndAMissingIdWritesNothing)
     EXPECT_EQ(row.navn, "Omdøbt");
     EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 1);
 
-    m_udskrifter.DeleteById(id);
+    EXPECT_TRUE(m_udskrifter.DeleteById(id));
     EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 0);
 }
 
@@ -66,11 +66,11 @@ TEST_F(EgenUdskriftTabelTest, FieldsAreKeptPerPrintoutAndDeletedByCaptionOrAll)
 
     EXPECT_EQ(m_felter.ReadFieldNames(1),
               (std::vector<std::string>{"navn", "sum af A-skat", "CPR-nr"}));
-    m_felter.DeleteField(1, "sum af A-skat");
+    EXPECT_TRUE(m_felter.DeleteField(1, "sum af A-skat"));
     EXPECT_EQ(m_felter.ReadFieldNames(1), (std::vector<std::string>{"navn", "CPR-nr"}));
 
-    m_felter.DeleteAllFields(7);
-    m_felter.DeleteAllFields(1);
+    EXPECT_TRUE(m_felter.DeleteAllFields(7));
+    EXPECT_TRUE(m_felter.DeleteAllFields(1));
     EXPECT_TRUE(m_felter.ReadFieldNames(1).empty());
     EXPECT_EQ(m_felter.ReadFieldNames(2), std::vector<std::string>{"navn"});
 }

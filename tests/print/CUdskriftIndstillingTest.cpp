@@ -24,7 +24,7 @@ protected:
             CFirmaData firma;
             firma.se_nr = se;
             firma.navn = navn;
-            tabel.Write(firma, true);
+            EXPECT_EQ(tabel.Write(firma, true), 1);
         }
         auto firma = std::make_unique<CFirmaSettings>("22222222");
         firma->iBrevhoved = 40;

@@ -172,7 +172,7 @@ TEST_F(DABarselTest, SortingAndSchemesOfTheCurrentRowsOnly)
     d.SetSortKey(-2);
     EXPECT_EQ(Cprs(d), (std::vector<std::string>{"0101800010", "0101800009", "0101800001"}));
 
-    d.SetOrdning({0, 1}, 2);
+    EXPECT_TRUE(d.SetOrdning({0, 1}, 2));
     CMedarbejdereTabel tabel(&m_db);
     CMedarbejderData current;
     ASSERT_TRUE(tabel.ReadCurrent(kSeA, "0101800010", current));
@@ -182,6 +182,30 @@ TEST_F(DABarselTest, SortingAndSchemesOfTheCurrentRowsOnly)
     EXPECT_EQ(current.dabarsel, 0) << "closed rows keep their scheme";
     d.FillEmployees();
     EXPECT_EQ(d.Rows()[0].ordning, 2);
+}
+
+TEST_F(DABarselTest, SchemeThatCannotBeStoredIsReportedAndNotShown)
+{
+    const CDateTime s(2024, 1, 1), e(2024, 1, 31);
+    Row(kSeA, "0101800010", "Ti", s, e, 99, 160, false, 0, "10");
+    Row(kSeA, "0101800009", "Ni", s, e, 99, 160, false, 0, "9");
+    Row(kSeA, "0101800010", "Ti", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 1);
+    Row(kSeA, "0101800009", "Ni", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 2);
+    CDABarsel d(&m_db, m_settings);
+    d.LoadCompanies(kSeA);
+    Quarter(d, 2024, 0);
+    ASSERT_EQ(d.Rows().size(), 2u);
+
+    testsupport::FailOn(m_db, "Medarbejdere", "UPDATE");
+    m_messages.Expect("Tabellen Medarbejdere er låst eller fejl i SQL sætning");
+    EXPECT_FALSE(d.SetOrdning({0, 1}, 0));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u) << "the first failure stops the run";
+    EXPECT_EQ(d.Rows()[0].ordning, 1);
+    EXPECT_EQ(d.Rows()[1].ordning, 2);
+    d.FillEmployees();
+    EXPECT_EQ(d.Rows()[0].ordning, 1);
+    EXPECT_EQ(d.Rows()[1].ordning, 2);
 }
 
 TEST_F(DABarselTest, FileHasItsRecordsAndOnlyEnrolledEmployees)

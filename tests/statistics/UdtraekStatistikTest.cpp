@@ -90,7 +90,7 @@ TEST_F(UdtraekStatistikTest, SourcesAreGroupedByTextAndStoredPerScope)
 
     // Run-wide choice of the bonus amount.
     udtraek.Firma()[6].valgt = true;
-    udtraek.Store();
+    EXPECT_TRUE(udtraek.Store());
     // The employee's own choice: the bonus quantity and the counter.
     CUdtraekStatistik egenValg(&m_db, m_run, kCpr, 36);
     egenValg.Load();
@@ -99,7 +99,7 @@ TEST_F(UdtraekStatistikTest, SourcesAreGroupedByTextAndStoredPerScope)
     egenValg.Egen()[6].valgt = false;
     egenValg.Egen()[5].valgt = true;
     egenValg.Egen()[8].valgt = true;
-    egenValg.Store();
+    EXPECT_TRUE(egenValg.Store());
 
     CStatudtrTabel tabel(&m_db);
     auto rows = tabel.ReadByRun(m_run.id);
@@ -117,7 +117,7 @@ TEST_F(UdtraekStatistikTest, SourcesAreGroupedByTextAndStoredPerScope)
     alle.Load();
     EXPECT_FALSE(alle.BrugTilAlle());
     alle.SetBrugTilAlle(true);
-    alle.Store();
+    EXPECT_TRUE(alle.Store());
     rows = tabel.ReadByRun(m_run.id);
     ASSERT_EQ(rows.size(), 2u);
     for (const CStatudtrData& row : rows)

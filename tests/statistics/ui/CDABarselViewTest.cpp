@@ -131,6 +131,13 @@ TEST_F(DABarselViewTest, TwoCompaniesSchemeAndFile)
                   CMappeSvar(folder.string()));
     EXPECT_TRUE(
         std::filesystem::exists(folder / "DAB.11111111.20240502080910000000.txt"));
+
+    // A scheme the table refuses is reported, and the list keeps showing the stored one.
+    testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
+    m_messages.Expect("Tabellen Medarbejdere er låst eller fejl i SQL sætning");
+    view->SetOrdning(0);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(list->GetItemText(0, 5).utf8_string(), "Frivillig");
 }
 
 TEST_F(DABarselViewTest, WithoutQuarterTheFileButtonIsDisabled)
