@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <wx/bookctrl.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -138,20 +139,52 @@ double Tal(const wxWindow* felt, double fallback)
     return tekst != nullptr ? tekst->Tal().value_or(fallback) : fallback;
 }
 
+namespace
+{
+
+std::string LabelTekst(const wxWindow* w)
+{
+    const auto* label = dynamic_cast<const wxStaticText*>(w);
+    if (label == nullptr)
+        return {};
+    std::string navn = platform::text::Trim(label->GetLabelText().utf8_string());
+    while (!navn.empty() && (navn.back() == ':' || navn.back() == ' '))
+        navn.pop_back();
+    return navn;
+}
+
+/// The label laid out before w in the sizer that holds it; "" when there is none. The
+/// layout is what the user reads, whichever of the two windows was made first.
+std::string LabelIFoerFelt(const wxWindow* w)
+{
+    const wxSizer* sizer = w->GetContainingSizer();
+    if (sizer == nullptr)
+        return {};
+    std::string foer;
+    for (const wxSizerItem* item : sizer->GetChildren())
+    {
+        if (item->GetWindow() == w)
+            return foer;
+        if (item->IsWindow())
+            if (std::string navn = LabelTekst(item->GetWindow()); !navn.empty())
+                foer = std::move(navn);
+    }
+    return {};
+}
+
+} // namespace
+
 std::string LabelFoer(const wxWindow* window)
 {
     // The field may sit in a box of its own (a date field beside its text form).
     for (const wxWindow* w = window; w != nullptr && !w->IsTopLevel(); w = w->GetParent())
+    {
+        if (std::string navn = LabelIFoerFelt(w); !navn.empty())
+            return navn;
         for (const wxWindow* p = w->GetPrevSibling(); p != nullptr; p = p->GetPrevSibling())
-            if (const auto* label = dynamic_cast<const wxStaticText*>(p))
-            {
-                std::string navn = label->GetLabelText().utf8_string();
-                navn = platform::text::Trim(navn);
-                while (!navn.empty() && (navn.back() == ':' || navn.back() == ' '))
-                    navn.pop_back();
-                if (!navn.empty())
-                    return navn;
-            }
+            if (std::string navn = LabelTekst(p); !navn.empty())
+                return navn;
+    }
     return "Feltet";
 }
 

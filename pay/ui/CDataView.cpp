@@ -471,13 +471,16 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
     // A store from the keyboard or a closing tab moves no focus: the field being typed in
     // gives up its edit first, as if it had been left.
     m_sheet->CommitPendingEdits();
-    // Edits a page cannot store for lack of fields are asked about before any store.
+    // Every field of every page is checked first: a text that does not fit its field is
+    // named, keeps the focus and nothing is stored; the edits stay shown. Only a closing
+    // view, which cannot stay, stores the rest (the refused field keeps its stored value).
+    // Edits a page cannot store for lack of fields are asked about next, before any store.
     if (m_several)
         m_sheet->ApplyToEmployees(m_valgte, m_seNr);
     else if (m_currentShown && m_edited.nyeste && !m_locked)
-        ok = OwnChangesComplete() && StorePeriod(ask, printed);
+        ok = FelterGodkendt() && OwnChangesComplete() && StorePeriod(ask, printed);
     else if ((!m_edited.nyeste || m_locked) && m_sheet->HasOwnChanges())
-        ok = OwnChangesComplete() && StoreOwnRows(ask);
+        ok = FelterGodkendt() && OwnChangesComplete() && StoreOwnRows(ask);
     m_saveGuard = false;
     // Another copy changed the row: what it stored is shown instead of the refused edits
     // (a change of employee reads its own row anyway).
@@ -503,6 +506,11 @@ bool CDataView::StoreOwnRows(bool ask)
     else
         m_unsaved = true;
     return ok;
+}
+
+bool CDataView::FelterGodkendt()
+{
+    return feltkontrol::KontrollerFelter(m_sheet) || m_lukker;
 }
 
 bool CDataView::OwnChangesComplete()
@@ -532,11 +540,6 @@ bool CDataView::OwnChangesComplete()
 
 bool CDataView::StorePeriod(bool ask, bool printed)
 {
-    // Every field of every page is checked first: a text that does not fit its field is
-    // named, keeps the focus and nothing is stored; the edits stay shown. Only a closing
-    // view, which cannot stay, stores the rest (the refused field keeps its stored value).
-    if (!feltkontrol::KontrollerFelter(m_sheet) && !m_lukker)
-        return false;
     // The line page keeps its lines in memory until the period is stored: they count as a
     // change of their own, and the store calculates with them once written. The statistics
     // page too keeps its edits until then.

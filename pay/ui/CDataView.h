@@ -132,6 +132,9 @@ private:
     /// a close only says that they go.
     bool OwnChangesComplete();
     /// The store of an older or locked period: the pages' own rows alone.
+    /// True when every field of the sheet takes its text (the refused one is named and
+    /// gets the focus), or when the view closes and cannot keep the edits.
+    bool FelterGodkendt();
     bool StoreOwnRows(bool ask);
     /// The store of the shown current period (SaveCurrent's own part).
     bool StorePeriod(bool ask, bool printed);

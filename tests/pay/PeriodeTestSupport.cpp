@@ -2,7 +2,7 @@
 
 #include "app/Tabelregistrering.h"
 #include "data/CMedarbejdereTabel.h"
-#include "employees/CSkattekortTabel.h"
+#include "employees/SkattekortTestSupport.h"
 #include "pay/LoenBeregningService.h"
 
 namespace testsupport
@@ -44,16 +44,7 @@ void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)
 
 void PeriodeTest::Skattekort(const std::string& cprNr, const platform::CDateTime& fra)
 {
-    CSkattekortTabel tabel(&m_db);
-    if (!tabel.TableExists())
-        ASSERT_EQ(tabel.CreateTable(), 1);
-    CSkattekortData card;
-    card.se_nr = kSeA;
-    card.cpr_nr = cprNr;
-    card.dato = fra;
-    card.type = 2;
-    card.traekpct = 37;
-    ASSERT_TRUE(tabel.WriteCard(card, true));
+    GemSkattekort(&m_db, kSeA, cprNr, fra);
 }
 
 void PeriodeTest::LavTabel(const std::string& name, const std::string& columns)

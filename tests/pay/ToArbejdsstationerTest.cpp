@@ -237,6 +237,7 @@ TEST_F(ToArbejdsstationerTest, CloseLeavesAloneWhatTheOtherCopyClosedAndStartedW
         CMedarbejderData m = Medarbejder(Cpr(i), m_jan);
         m.bset = i == 2;
         Gem(m);
+        Skattekort(Cpr(i), m_jan.start);
     }
     const std::vector<afslutperiode::AabenPeriode> perioder =
         afslutperiode::LaesAabnePerioder(&m_db, kSeA);
@@ -279,6 +280,7 @@ TEST_F(ToArbejdsstationerTest, TwoCopiesClosingOnePeriodCountOnlyWhatEachClosed)
         CMedarbejderData m = Medarbejder(Cpr(i), m_jan);
         m.bset = false;
         Gem(m);
+        Skattekort(Cpr(i), m_jan.start);
     }
     const std::vector<afslutperiode::AabenPeriode> perioder =
         afslutperiode::LaesAabnePerioder(&m_db, kSeA);

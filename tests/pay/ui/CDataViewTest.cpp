@@ -13,6 +13,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSettingsExtraTabel.h"
+#include "employees/SkattekortTestSupport.h"
 #include "employees/CTFLinjeListe.h"
 #include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkTabel.h"
@@ -61,7 +62,7 @@ using platform::ui::Answer;
 namespace
 {
 
-const std::string kSe = "12345678";
+const std::string kSe = "12345674";
 
 // Dialog 197 as the S&H or free-choice page opens it: its caption and accrual label.
 class ExpectOverfoer : public wxExpectModalBase<COverfoerFritvalgDlg>
@@ -155,6 +156,11 @@ protected:
         m.foedsel = CDateTime(1980, 1, 1);
         m.fast_lon = 20000;
         ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(m, true));
+    }
+    /// A tax card valid from 2024 on, so that storing and closing do not warn of its lack.
+    void Skattekort(const std::string& cpr)
+    {
+        testsupport::GemSkattekort(m_app.GetDatabase(), kSe, cpr, CDateTime(2024, 1, 1));
     }
     CDataView* MakeView(IPeriodeDialoger& dialoger)
     {
@@ -289,7 +295,7 @@ TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
 
     view->OnStartNyLoenperiode();
     EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
-    EXPECT_EQ(view->GetTitle(), "Løn - 12 34 56 78   Bageriet");
+    EXPECT_EQ(view->GetTitle(), "Løn - 12 34 56 74   Bageriet");
 
     // "Fast løn" changed on the pay page and stored by choosing the next employee.
     auto* fastLon = dynamic_cast<wxTextCtrl*>(
@@ -1105,6 +1111,7 @@ TEST_F(DataViewTest, ClosingTheShownPeriodLeavesOneClosedElsewhereMeanwhile)
 
 TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
 {
+    Skattekort("0101800001");
     CDataView* view = OpenPayViewOnAnna();
     ASSERT_NE(view, nullptr);
     TypePay(view, "25.000,00");
@@ -1149,6 +1156,7 @@ TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
 
 TEST_F(DataViewTest, EmployeeListCommandsAskBeforeTheyCloseThePayView)
 {
+    Skattekort("0101800001");
     struct Case
     {
         const char* what;

@@ -4,6 +4,8 @@
 
 #include "statistics/ui/CStatistikDlg.h"
 
+#include "data/ui/CFeltKontrol.h"
+
 #include "data/CMedarbejdereExtraData.h"
 
 #include <wx/choice.h>
@@ -47,6 +49,15 @@ TEST_F(StatistikDlgTest, ThePageIsPlugInAndStoresWhatIsChosen)
                     .FindValidAt("11111111", "0101801235", CDateTime(2024, 3, 1), row));
     EXPECT_EQ(row.jobstatus, 9);
     EXPECT_EQ(row.vilkaar, 1);
+
+    // A refused field is named by the label the user reads beside it, though the field
+    // was made before its label.
+    for (const auto& [id, label] :
+         {std::pair{CStatistikDlg::ID_NORMALUGE, "Antal normaltimer pr. uge"},
+          std::pair{CStatistikDlg::ID_FERIEDAGE, "Antal feriedage pr. år"},
+          std::pair{CStatistikDlg::ID_ARBEJDSSTED, "P-nummer"}})
+        EXPECT_EQ(feltkontrol::LabelFoer(page->Control(id)).rfind(label, 0), 0u)
+            << feltkontrol::LabelFoer(page->Control(id));
 
     // A 2007 period asks for the workplace code and offers the older DISCO code.
     page->LoadPage(Periode(2007, 5), CMedarbejdereExtraData(), {});
