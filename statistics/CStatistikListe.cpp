@@ -40,6 +40,7 @@ int CStatistikListe::NewRun()
 void CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
 {
     CStatudtrTabel statudtr(m_database);
+    bool gemt = true;
     auto add = [&](int felt, int type, const std::string& tekst, bool beloeb) {
         CStatudtrData def;
         def.statid = run.id;
@@ -47,7 +48,7 @@ void CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
         def.type = type;
         def.tekst = tekst;
         def.udtrbeloeb = beloeb;
-        statudtr.Save(def, true);
+        gemt = statudtr.Save(def, true) != -1 && gemt;
     };
     // Every holiday supplement line of the year feeds field 25.
     CTillaegFradragTabel linjer(m_database);
@@ -68,6 +69,9 @@ void CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
     add(2010, CStatudtrData::kAtpTimer, "ATP timer", false);
     add(2020, CStatudtrData::kTimeloen, "Timeløn", true);
     add(2020, CStatudtrData::kAtpTimer, "ATP timer", false);
+    // The run stands; the user adds what is missing under the extracts.
+    if (!gemt)
+        ui::Warning("Kørslens standardudtræk kunne ikke alle gemmes.");
 }
 
 bool CStatistikListe::StoreRun(int index, const CStatinfoData& run)
