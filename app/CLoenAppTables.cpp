@@ -1,34 +1,14 @@
 #include "app/CLoenAppCore.h"
 
-#include "data/CSettingsExtraTabel.h"
-#include "payments/CSatserTabel.h"
 #include "data/SwitchboardRules.h"
 #include "app/Tabelregistrering.h"
-#include "bookkeeping/COekonomiskTabel.h"
-#include "companies/CPostnrTabel.h"
+#include "data/TabelRegister.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "employees/CSkattekortTabel.h"
-#include "employees/CTaelTabel.h"
-#include "employees/CTaeladmTabel.h"
-#include "employees/CTaellevaerkTabel.h"
-#include "employees/CTfStockTabel.h"
-#include "employees/CTillaegFradragTabel.h"
 #include "employees/SkattekortOpslag.h"
-#include "holiday/CEFeriekortTabel.h"
-#include "holiday/CFerienedskrivTabel.h"
-#include "holiday/CFerieregnskabTabel.h"
-#include "holiday/CGemtFerieregnskabTabel.h"
 #include "holiday/FerieAarService.h"
-#include "payentry/CGemImportTabel.h"
 #include "pay/LoenBeregningService.h"
-#include "print/CEgenUdskriftTabel.h"
-#include "print/CSmtpSettingsTabel.h"
-#include "statistics/CDiscoTabel.h"
-#include "statistics/CStatTabeller.h"
-#include "taxreport/CLetloenTabeller.h"
 #include "platform/ProgramFolder.h"
 
 #include <algorithm>
@@ -37,17 +17,6 @@
 
 namespace
 {
-
-/// Constructs one table class (which upgrades an existing table) and creates its table
-/// when it is missing. Failures are the table class's to report; start-up goes on.
-template <class TTabel, class... TArgs>
-std::unique_ptr<TTabel> BringUp(CLoenDatabase* db, TArgs&&... args)
-{
-    auto tabel = std::make_unique<TTabel>(db, std::forward<TArgs>(args)...);
-    if (!tabel->TableExists())
-        tabel->CreateTable();
-    return tabel;
-}
 
 bool IsEightDigits(const std::string& s)
 {
@@ -79,71 +48,18 @@ std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
 
 void CLoenAppCore::BringUpTables()
 {
-    // The fixed order in which the table classes bring their tables up to date. Each
-    // subsystem adds its table classes at their place as they are built.
     // The reference files the tables are filled from ship with the program.
     platform::EnsureReferenceFiles();
     app::RegistrerTabeller();
     CLoenDatabase* db = m_database.get();
+    // Every registered table, in start-up's order; the table objects live until every
+    // table is up.
     std::vector<std::unique_ptr<CTabel>> tabeller;
+    for (const data::tabelregister::Tabel* tabel : data::tabelregister::Opstartsorden())
+        tabeller.push_back(tabel->opstart(db, m_settings));
 
-    auto virksomheder = BringUp<CVirksomhedsdataTabel>(db, m_settings.sUnderskrift);
-    m_activeCompanies = virksomheder->CountActive();
+    m_activeCompanies = CVirksomhedsdataTabel(db).CountActive();
     m_realCompany = m_activeCompanies > 0;
-    tabeller.push_back(std::move(virksomheder));
-    tabeller.push_back(BringUp<CMedarbejdereTabel>(db));
-    tabeller.push_back(BringUp<CTillaegFradragTabel>(db));
-    tabeller.push_back(BringUp<CFerieregnskabTabel>(db));
-    tabeller.push_back(BringUp<CLetloenSEdataTabel>(db));
-    tabeller.push_back(BringUp<CLetloendataTabel>(db));
-
-    auto postnr = std::make_unique<CPostnrTabel>(db);
-    postnr->LoadAtStartup();
-    tabeller.push_back(std::move(postnr));
-
-    tabeller.push_back(BringUp<CTaellevaerkTabel>(db));
-    tabeller.push_back(BringUp<CTaeladmTabel>(db));
-    tabeller.push_back(BringUp<CTaelTabel>(db));
-    tabeller.push_back(BringUp<CSkattekortTabel>(db));
-    tabeller.push_back(BringUp<CLetloenCPRdataTabel>(db));
-    tabeller.push_back(BringUp<CStatistikTabel>(db));
-    tabeller.push_back(BringUp<CStatinfoTabel>(db));
-    tabeller.push_back(BringUp<CStatcprTabel>(db));
-    tabeller.push_back(BringUp<CStatrecTabel>(db));
-    tabeller.push_back(BringUp<CStatudtrTabel>(db));
-    // The DISCO lists are filled from the program folder's reference files when empty;
-    // without a conversion key file "DiscoKonv" stays empty.
-    auto disco = BringUp<CDiscoTabel>(db);
-    disco->FillWhenEmpty();
-    tabeller.push_back(std::move(disco));
-    auto disco08 = BringUp<CDisco08Tabel>(db);
-    disco08->FillWhenEmpty();
-    tabeller.push_back(std::move(disco08));
-    auto konv = BringUp<CDiscoKonvTabel>(db);
-    konv->FillWhenEmpty();
-    tabeller.push_back(std::move(konv));
-    tabeller.push_back(BringUp<CTfStockTabel>(db));
-    tabeller.push_back(BringUp<CGemImportTabel>(db));
-    tabeller.push_back(BringUp<CEFeriekortTabel>(db));
-    tabeller.push_back(BringUp<CGemtFerieregnskabTabel>(db));
-    tabeller.push_back(BringUp<CSmtpSettingsTabel>(db));
-    tabeller.push_back(BringUp<COekonomiskTabel>(db));
-    tabeller.push_back(BringUp<CMedarbejdereExtraTabel>(db));
-    tabeller.push_back(BringUp<CSettingsExtraTabel>(db));
-    tabeller.push_back(BringUp<CEgenUdskriftTabel>(db));
-    tabeller.push_back(BringUp<CEgenUdskriftFelterTabel>(db));
-
-    // The write-down table is created once, together with the conversion of the older
-    // ledger rows that recorded write-downs of new-act years.
-    auto nedskriv = std::make_unique<CFerienedskrivTabel>(db);
-    nedskriv->CreateAndConvert();
-    tabeller.push_back(std::move(nedskriv));
-
-    // Beside the import register, the ids of the lines each import wrote.
-    CGemImportTabel(db).BringUpLinjer();
-
-    // The dated rate sets, after every other table; the settings' tables follow them.
-    CSatserTabel(db).BringUp(m_settings);
 }
 
 void CLoenAppCore::InstallServices()

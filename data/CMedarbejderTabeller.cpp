@@ -106,11 +106,9 @@ bool CTabelSaet::InTransaction(const std::string& lockedTable,
 bool CTabelSaet::RunRegistered(const char* data::tabelregister::Tabel::*statement,
                                const Params& params)
 {
-    for (const bool foerst : {true, false})
-        for (const register_::Tabel& t : register_::Tabeller())
-            if (t.foerst == foerst && t.*statement != nullptr
-                && !Run(t.navn, t.*statement, params))
-                return false;
+    for (const register_::Tabel* t : register_::Raekkefoelge())
+        if (t->*statement != nullptr && !Run(t->navn, t->*statement, params))
+            return false;
     return true;
 }
 
@@ -186,7 +184,7 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
         if (auto beregning = data::services::MakeLoenBeregning(*m_tabeller.GetDatabase()))
         {
             beregning->SetAgeFlags(record);
-            beregning->Compute(record, nullptr);
+            beregning->Compute(record, nullptr, nullptr);
         }
     }
     if (medarbejdere.Save(record, false))

@@ -366,7 +366,7 @@ void CMedarbejdereTabel::Recalculate(CMedarbejderData& record, CTFCache* cache,
     if (cache != nullptr)
         m_beregning->SeekCache(*cache, record.se_nr, record.cpr_nr, record.slutdato);
     if (!onlyWhenDated || IsDated(record))
-        m_beregning->Compute(record, cache);
+        m_beregning->Compute(record, nullptr, cache);
 }
 
 void CMedarbejdereTabel::AlignWithTaxCard(CMedarbejderData& record, CTFCache* cache)

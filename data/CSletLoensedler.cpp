@@ -153,11 +153,11 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
             (void)sletMedarbejder.DeleteMedarbejder(cprNr, seNr);
         // The rows of closed pay periods before the cut-off; the newest row of every
         // employee stays (one wholly before the cut-off has been deleted whole already).
-        for (const tabelregister::Tabel& t : tabelregister::Tabeller())
-            if (t.sletLoensedlerFoer != nullptr
-                && !tabeller.Run(t.navn, t.sletLoensedlerFoer, {skaeringsdato}))
+        for (const tabelregister::Tabel* t : tabelregister::Raekkefoelge())
+            if (t->sletLoensedlerFoer != nullptr
+                && !tabeller.Run(t->navn, t->sletLoensedlerFoer, {skaeringsdato}))
             {
-                fejl = platform::text::Format("Sletning i %s fejlede", t.navn.c_str());
+                fejl = platform::text::Format("Sletning i %s fejlede", t->navn.c_str());
                 return false;
             }
         return true;

@@ -5,11 +5,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CLoenDatabase;
 class CMedarbejderData;
 /// The addition/deduction cache of the employee subsystem; only passed through here.
 class CTFCache;
+class CTillaegFradragData;
 
 /// What the employee tables use of the pay calculation, the tax cards and the holiday-year
 /// rules. Those subsystems install their implementations at start-up; until one is
@@ -29,7 +31,8 @@ struct SkattekortVaerdier
     double mdFradrag = 0.0;
 };
 
-/// The payslip calculator as the employee tables use it.
+/// The payslip calculation, which the pay subsystem implements: the employee tables and
+/// the data sheet's pages compute through it.
 class ILoenBeregning
 {
 public:
@@ -37,10 +40,14 @@ public:
     /// Positions the cache on the employee's addition/deduction lines of the period.
     virtual void SeekCache(CTFCache& cache, const std::string& seNr, const std::string& cprNr,
                            const platform::CDateTime& slutdato) = 0;
-    /// Sets the record's age-dependent flags from its birth date and period dates.
-    virtual void SetAgeFlags(CMedarbejderData& record) = 0;
-    /// Computes the record's payslip in place (no line list; the cache when given).
-    virtual void Compute(CMedarbejderData& record, CTFCache* cache) = 0;
+    /// Sets the record's age-dependent flags (atp_beret, mp_beret) from its birth date and
+    /// period end; returns the difference of the two calendar years.
+    virtual int SetAgeFlags(CMedarbejderData& record) const = 0;
+    /// Computes the record's payslip in place. Lines come from the cache (already
+    /// positioned on the employee's period) when given, else from the list when given,
+    /// else from the addition/deduction table.
+    virtual void Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>* linjer,
+                         CTFCache* cache) = 0;
 };
 
 /// The tax-card table's lookup of the card valid at a date.

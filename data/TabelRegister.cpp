@@ -2,7 +2,10 @@
 
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/Programfejl.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace data::tabelregister
@@ -42,7 +45,30 @@ void Registrer(Tabel tabel)
 
 const std::vector<Tabel>& Tabeller()
 {
+    if (Liste().empty())
+        Programfejl("tabelregistret er tomt; app::RegistrerTabeller() er ikke kaldt");
     return Liste();
+}
+
+std::vector<const Tabel*> Opstartsorden()
+{
+    std::vector<const Tabel*> orden;
+    for (const Tabel& t : Tabeller())
+        if (t.opstart)
+            orden.push_back(&t);
+    std::stable_sort(orden.begin(), orden.end(),
+                     [](const Tabel* a, const Tabel* b) { return a->plads < b->plads; });
+    return orden;
+}
+
+std::vector<const Tabel*> Raekkefoelge()
+{
+    std::vector<const Tabel*> raekkefoelge;
+    for (const bool foerst : {true, false})
+        for (const Tabel& t : Tabeller())
+            if (t.foerst == foerst)
+                raekkefoelge.push_back(&t);
+    return raekkefoelge;
 }
 
 const Tabel* Find(const std::string& navn)
@@ -61,7 +87,7 @@ std::vector<std::string> Navne(const char* Tabel::*statement)
 std::vector<std::string> Navne(std::initializer_list<const char* Tabel::*> statements)
 {
     std::vector<std::string> navne;
-    for (const Tabel& t : Liste())
+    for (const Tabel& t : Tabeller())
         for (auto statement : statements)
             if (t.*statement != nullptr)
             {
@@ -78,12 +104,17 @@ void RegistrerTabeller()
         "delete from %s where nyeste=0 and slutdato>0 and slutdato<?";
     Tabel medarbejdere =
         MedarbejderTabel(CMedarbejdereTabel::kTableName, Klasse<CMedarbejdereTabel>());
+    medarbejdere.opstart = Opret<CMedarbejdereTabel>();
+    medarbejdere.plads = 2;
     medarbejdere.sletLoensedlerFoer = kSletLukkedeFoer;
     Registrer(std::move(medarbejdere));
     Tabel extra =
         MedarbejderTabel(CMedarbejdereExtraTabel::kTableName, Klasse<CMedarbejdereExtraTabel>());
+    extra.opstart = Opret<CMedarbejdereExtraTabel>();
+    extra.plads = 27;
     extra.sletLoensedlerFoer = kSletLukkedeFoer;
     Registrer(std::move(extra));
+    Registrer({.navn = "SettingsExtra", .opstart = Opret<CSettingsExtraTabel>(), .plads = 28});
 }
 
 } // namespace data::tabelregister

@@ -7,12 +7,18 @@
 #include <vector>
 
 class CLoenDatabase;
+class CSettings;
 class CTabel;
 
-/// The tables that hold rows of one employee or one company, as each subsystem registers
-/// them at start-up. The operations on a whole employee or company (a changed CPR or SE
-/// number, deleting an employee or a company) walk this list, so that a subsystem's tables
-/// take part by being registered once.
+/// Every table of the program, as each subsystem registers its own at start-up. Start-up
+/// brings the tables up to date by walking this list, and the operations on a whole
+/// employee or company (a changed CPR or SE number, deleting an employee or a company)
+/// walk it too, so that a subsystem's table takes part by being registered once.
+///
+/// Order: the register keeps the order in which the tables were first registered, which
+/// follows the order in which app::RegistrerTabeller() calls the subsystems. The operations
+/// walk the tables marked `foerst` first, then the others, each group in that order
+/// (Raekkefoelge()). Start-up brings the tables up by their `plads` (Opstartsorden()).
 namespace data::tabelregister
 {
 
@@ -31,6 +37,32 @@ Lav Klasse()
     return [](CLoenDatabase* db) -> std::unique_ptr<CTabel> { return std::make_unique<T>(db); };
 }
 
+/// Brings a table up at start-up: constructs its class (which upgrades an existing table),
+/// creates the table when it is missing and does what else the table needs. The object
+/// returned lives until every table is up.
+using Opstart = std::function<std::unique_ptr<CTabel>(CLoenDatabase*, CSettings&)>;
+
+/// Brings up the table class T: constructs it, creates its table when missing, then runs
+/// `efter` on it when given.
+template <class T>
+Opstart Opret(std::function<void(T&)> efter = {})
+{
+    return [efter = std::move(efter)](CLoenDatabase* db, CSettings&) -> std::unique_ptr<CTabel> {
+        auto tabel = std::make_unique<T>(db);
+        if (!tabel->TableExists())
+            tabel->CreateTable();
+        if (efter)
+            efter(*tabel);
+        return tabel;
+    };
+}
+
+/// Places in start-up's order. The tables older versions created have the places of the
+/// fixed order in which those versions created them (1, 2, ...); a new table comes after
+/// them, and the rate sets, which fill the settings, come after every other table.
+inline constexpr int kNyTabel = 100;
+inline constexpr int kEfterAlle = 1000;
+
 /// One table and what each operation does to it. A statement has "%s" for the table name;
 /// nullptr means the operation leaves the table alone.
 struct Tabel
@@ -39,6 +71,11 @@ struct Tabel
     /// Constructs the table's own class, which brings the table up to date; empty when the
     /// operations reach the table by its name only.
     Lav lav = {};
+    /// Brings the table up at start-up; empty when start-up leaves it alone.
+    Opstart opstart = {};
+    /// The table's place in start-up's order; tables of equal place come in the order of
+    /// registration.
+    int plads = kNyTabel;
     /// The table refers to rows of other tables by id: it goes first, while they exist.
     bool foerst = false;
     /// Values: the new CPR number, the old one, the SE number.
@@ -77,8 +114,18 @@ Tabel MedarbejderTabel(std::string navn, Lav lav = {});
 /// in place.
 void Registrer(Tabel tabel);
 
-/// The registered tables, in the order they were first registered.
+/// The registered tables, in the order they were first registered. An empty register is a
+/// programming error (app::RegistrerTabeller() was not called): it stops the program.
 const std::vector<Tabel>& Tabeller();
+
+/// The registered tables in the order the operations walk them: the tables marked
+/// `foerst` (they refer to rows of others by id, so they go while those rows exist), then
+/// the rest, each group in the order of registration.
+std::vector<const Tabel*> Raekkefoelge();
+
+/// The registered tables that start-up brings up, in the order it brings them up: by
+/// place, equal places in the order of registration.
+std::vector<const Tabel*> Opstartsorden();
 
 /// The registration of the name, or nullptr.
 const Tabel* Find(const std::string& navn);
@@ -88,7 +135,7 @@ std::vector<std::string> Navne(const char* Tabel::*statement);
 /// The names of the registered tables for which any of the statements is set.
 std::vector<std::string> Navne(std::initializer_list<const char* Tabel::*> statements);
 
-/// Registers the employee tables of data/.
+/// Registers the tables of data/.
 void RegistrerTabeller();
 
 } // namespace data::tabelregister

@@ -144,6 +144,12 @@ int CLoenBeregner::SetAgeFlags(CMedarbejderData& m) const
     return aar;
 }
 
+void CLoenBeregner::SeekCache(CTFCache& cache, const std::string& seNr,
+                              const std::string& cprNr, const platform::CDateTime& slutdato)
+{
+    cache.Seek(seNr, cprNr, slutdato);
+}
+
 void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                             CTFCache* cache)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/CVaerktoej.h"
-#include "employees/ILoenberegner.h"
+#include "data/MedarbejderServices.h"
 
 #include "platform/DateTime.h"
 
@@ -23,7 +23,7 @@ class CVirksomhedsdataTabel;
 /// The payslip calculation: every amount of one employee's pay period computed into the
 /// record from its input values, the period's addition/deduction lines, the employee's
 /// current extra row, the company and the program-wide rates. Writes no table.
-class CLoenBeregner : public ILoenberegner
+class CLoenBeregner : public data::services::ILoenBeregning
 {
 public:
     /// The line table is used when neither a cache nor a line list is given; not owned.
@@ -33,6 +33,9 @@ public:
     CLoenBeregner(const CLoenBeregner&) = delete;
     CLoenBeregner& operator=(const CLoenBeregner&) = delete;
 
+    /// Positions the cache on the employee's addition/deduction lines of the period.
+    void SeekCache(CTFCache& cache, const std::string& seNr, const std::string& cprNr,
+                   const platform::CDateTime& slutdato) override;
     /// Computes the record in place. Lines come from the cache (already positioned on the
     /// employee's period) when given, else from the list when given, else from the table.
     void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
@@ -44,7 +47,7 @@ public:
 
     /// atp_beret and mp_beret from the birth date and the period end; returns the
     /// difference of the two calendar years.
-    int SetAgeFlags(CMedarbejderData& m) const;
+    int SetAgeFlags(CMedarbejderData& m) const override;
 
     /// The holiday basic deduction for the calculator's current period.
     void ComputeFerieGrundfradrag(CMedarbejderData& m) const;

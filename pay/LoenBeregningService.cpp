@@ -12,31 +12,22 @@ namespace pay
 
 namespace
 {
+/// The line table the calculation of the employee tables reads from; a base so that it is
+/// made before the calculator that keeps its address.
+struct CEgenLinjetabel
+{
+    explicit CEgenLinjetabel(CLoenDatabase& database) : tfTabel(&database) {}
+    CTillaegFradragTabel tfTabel;
+};
+
 /// The calculation with its own line table, as the employee tables use it.
-class CLoenBeregning : public data::services::ILoenBeregning
+class CLoenBeregning : private CEgenLinjetabel, public CLoenBeregner
 {
 public:
     CLoenBeregning(CLoenDatabase& database, const CSettings& settings)
-        : m_tfTabel(&database), m_beregner(&m_tfTabel, &database, settings)
+        : CEgenLinjetabel(database), CLoenBeregner(&tfTabel, &database, settings)
     {
     }
-
-    void SeekCache(CTFCache& cache, const std::string& seNr, const std::string& cprNr,
-                   const platform::CDateTime& slutdato) override
-    {
-        cache.Seek(seNr, cprNr, slutdato);
-    }
-
-    void SetAgeFlags(CMedarbejderData& record) override { m_beregner.SetAgeFlags(record); }
-
-    void Compute(CMedarbejderData& record, CTFCache* cache) override
-    {
-        m_beregner.Compute(record, nullptr, cache);
-    }
-
-private:
-    CTillaegFradragTabel m_tfTabel;
-    CLoenBeregner m_beregner;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "taxreport/Tabelregistrering.h"
 
 #include "data/TabelRegister.h"
+#include "taxreport/CLetloenTabeller.h"
 
 namespace taxreport
 {
@@ -10,10 +11,18 @@ void RegistrerTabeller()
     namespace reg = data::tabelregister;
     // What was reported stays with the reports: deleting an employee or a company leaves
     // these rows alone.
-    reg::Registrer({.navn = "LetloenCPRdata",
+    reg::Registrer({.navn = CLetloenCPRdataTabel::kTableName,
+                    .opstart = reg::Opret<CLetloenCPRdataTabel>(),
+                    .plads = 12,
                     .skiftCpr = "update %s set cpr = ? where cpr = ? and senr = ?",
                     .skiftSe = "update %s set senr = ? where senr = ?"});
-    reg::Registrer({.navn = "LetloenSEdata", .skiftSe = "update %s set senr = ? where senr = ?"});
+    reg::Registrer({.navn = CLetloenSEdataTabel::kTableName,
+                    .opstart = reg::Opret<CLetloenSEdataTabel>(),
+                    .plads = 5,
+                    .skiftSe = "update %s set senr = ? where senr = ?"});
+    reg::Registrer(
+        {.navn = CLetloendataTabel::kTableName, .opstart = reg::Opret<CLetloendataTabel>(),
+         .plads = 6});
 }
 
 } // namespace taxreport

@@ -433,7 +433,7 @@ void CDataPropertySheet::SetCalcContext(const CLoenDlg::CalcContext& context)
 }
 
 void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
-                                         CMedarbejdereExtraData& extra, ILoenberegner* beregner,
+                                         CMedarbejdereExtraData& extra, data::services::ILoenBeregning* beregner,
                                          CTillaegFradragTabel* tabel,
                                          const std::vector<CTillaegFradragData>* linjer)
 {
@@ -444,7 +444,7 @@ void CDataPropertySheet::RefreshComputed(CMedarbejderData& scratch,
 }
 
 void CDataPropertySheet::Compute(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
-                                 ILoenberegner* beregner, CTillaegFradragTabel* tabel,
+                                 data::services::ILoenBeregning* beregner, CTillaegFradragTabel* tabel,
                                  const std::vector<CTillaegFradragData>* linjer)
 {
     auto* diverse = static_cast<CDiverse*>(m_pages[kDiverse]);

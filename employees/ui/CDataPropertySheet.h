@@ -126,7 +126,7 @@ public:
     /// the scratch record, lets the S&H and free-choice pages calculate and show it and hands the context to
     /// the master-data and pay pages. Without one those pages only show their fields again.
     void RefreshComputed(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
-                         ILoenberegner* beregner, CTillaegFradragTabel* tabel,
+                         data::services::ILoenBeregning* beregner, CTillaegFradragTabel* tabel,
                          const std::vector<CTillaegFradragData>* linjer);
     /// Paints the sheet red while the host says the period lies after its disposition date.
     void UpdateBackground();
@@ -146,7 +146,7 @@ private:
     {
         CMedarbejderData* scratch = nullptr;
         CMedarbejdereExtraData extra;
-        ILoenberegner* beregner = nullptr;
+        data::services::ILoenBeregning* beregner = nullptr;
         CTillaegFradragTabel* tabel = nullptr;
         const std::vector<CTillaegFradragData>* linjer = nullptr;
     };
@@ -159,7 +159,7 @@ private:
     void BuildPage(int index, bool calculate);
     /// RefreshComputed on the pages built so far.
     void Compute(CMedarbejderData& scratch, CMedarbejdereExtraData& extra,
-                 ILoenberegner* beregner, CTillaegFradragTabel* tabel,
+                 data::services::ILoenBeregning* beregner, CTillaegFradragTabel* tabel,
                  const std::vector<CTillaegFradragData>* linjer);
     /// Copies the built pages back (SavePages' step).
     void SaveBuiltPages(CMedarbejderData& record, CMedarbejdereExtraData& extra);

@@ -6,7 +6,7 @@
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/ui/IDataSheetHost.h"
-#include "employees/ILoenberegner.h"
+#include "data/MedarbejderServices.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -249,7 +249,7 @@ void CDiverse::SaveToRecord(CMedarbejderData& record)
     }
 }
 
-void CDiverse::Recalculate(CMedarbejderData* record, ILoenberegner* beregner,
+void CDiverse::Recalculate(CMedarbejderData* record, data::services::ILoenBeregning* beregner,
                            const std::vector<CTillaegFradragData>* linjer)
 {
     m_beregning = record;

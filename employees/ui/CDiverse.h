@@ -5,7 +5,10 @@
 
 #include <vector>
 
-class ILoenberegner;
+namespace data::services
+{
+class ILoenBeregning;
+}
 class CTillaegFradragData;
 class wxButton;
 class wxCheckBox;
@@ -47,7 +50,7 @@ public:
     void SaveToRecord(CMedarbejderData& record);
     /// Keeps the pay view's scratch record, calculator and lines (calculator and lines may
     /// be null) and shows the computed amounts again.
-    void Recalculate(CMedarbejderData* record, ILoenberegner* beregner,
+    void Recalculate(CMedarbejderData* record, data::services::ILoenBeregning* beregner,
                      const std::vector<CTillaegFradragData>* linjer);
     /// Asks the pay view for fresh computed amounts.
     void OnSetActive() override;
@@ -76,7 +79,7 @@ private:
     int m_periodeAntal = 0;
     int m_foerAntal = 0;
     CMedarbejderData* m_beregning = nullptr;
-    ILoenberegner* m_beregner = nullptr;
+    data::services::ILoenBeregning* m_beregner = nullptr;
     const std::vector<CTillaegFradragData>* m_linjer = nullptr;
     wxStaticText* m_satser = nullptr;
     wxCheckBox* m_sh2opsp = nullptr;

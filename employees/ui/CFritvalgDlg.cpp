@@ -5,7 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
 #include "employees/ui/IDataSheetHost.h"
-#include "employees/ILoenberegner.h"
+#include "data/MedarbejderServices.h"
 #include "employees/ui/COverfoerFritvalgDlg.h"
 
 #include <wx/button.h>
@@ -229,7 +229,7 @@ void CFritvalgDlg::SaveToRecord(CMedarbejderData& record)
         CFritvalgRegler::CopyTransfer(*m_beregning, record);
 }
 
-void CFritvalgDlg::Recalculate(CMedarbejderData* record, ILoenberegner* beregner,
+void CFritvalgDlg::Recalculate(CMedarbejderData* record, data::services::ILoenBeregning* beregner,
                                const std::vector<CTillaegFradragData>* linjer)
 {
     m_beregning = record;

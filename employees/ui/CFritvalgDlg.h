@@ -5,7 +5,10 @@
 
 #include <vector>
 
-class ILoenberegner;
+namespace data::services
+{
+class ILoenBeregning;
+}
 class CSettings;
 class CTillaegFradragData;
 class wxButton;
@@ -43,7 +46,7 @@ public:
     void SaveToRecord(CMedarbejderData& record);
     /// Keeps the pay view's scratch record, calculator and lines (calculator and lines may
     /// be null) and shows the computed amounts again.
-    void Recalculate(CMedarbejderData* record, ILoenberegner* beregner,
+    void Recalculate(CMedarbejderData* record, data::services::ILoenBeregning* beregner,
                      const std::vector<CTillaegFradragData>* linjer);
     void RefreshBalances();
     /// Shows the pay page's ATP hours when they count as worked hours, then asks the pay
@@ -70,7 +73,7 @@ private:
     CFritvalgRegler m_regler;
     FritvalgFelter m_loaded;
     CMedarbejderData* m_beregning = nullptr;
-    ILoenberegner* m_beregner = nullptr;
+    data::services::ILoenBeregning* m_beregner = nullptr;
     const std::vector<CTillaegFradragData>* m_linjer = nullptr;
     wxCheckBox* m_atpTimer = nullptr;
     wxCheckBox* m_fv2opsp = nullptr;

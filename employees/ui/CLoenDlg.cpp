@@ -7,6 +7,7 @@
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/ui/CFriTelefonDlg.h"
+#include "data/Programfejl.h"
 #include "employees/ui/FerieHandlinger.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "data/CSettings.h"
@@ -314,13 +315,12 @@ void CLoenDlg::OnFerietillaeg()
         host->RefreshPages();
     }
     const feriehandlinger::Handlinger& handlinger = feriehandlinger::Installed();
-    const auto periode = handlinger.periode ? handlinger.periode(this) : std::nullopt;
+    const auto periode = data::Installeret(handlinger.periode, "feriehandlinger::periode")(this);
     if (!periode)
         return;
-    const auto tillaeg =
-        handlinger.tillaeg ? handlinger.tillaeg(true, m_regler.GetSeNr(), m_regler.GetCprNr(),
-                                                *periode, this, m_tilstand.Kontekst().database)
-                           : std::nullopt;
+    const auto tillaeg = data::Installeret(handlinger.tillaeg, "feriehandlinger::tillaeg")(
+        true, m_regler.GetSeNr(), m_regler.GetCprNr(), *periode, this,
+        m_tilstand.Kontekst().database);
     if (!tillaeg
         || !StoreFerietillaeg(tillaeg->grundlag, tillaeg->pct, periode->fraMd, periode->fraAar,
                               periode->tilMd, periode->tilAar))

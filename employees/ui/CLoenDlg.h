@@ -7,7 +7,10 @@
 #include <memory>
 #include <vector>
 
-class ILoenberegner;
+namespace data::services
+{
+class ILoenBeregning;
+}
 class CMedarbejdereTabel;
 class CTillaegFradragData;
 class CTillaegFradragTabel;
@@ -45,7 +48,7 @@ public:
     struct CalcContext
     {
         CMedarbejderData* scratch = nullptr;
-        ILoenberegner* beregner = nullptr;
+        data::services::ILoenBeregning* beregner = nullptr;
         CTillaegFradragTabel* tabel = nullptr;
         const std::vector<CTillaegFradragData>* linjer = nullptr;
     };

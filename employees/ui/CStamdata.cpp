@@ -10,6 +10,7 @@
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
+#include "data/Programfejl.h"
 #include "employees/ui/FerieHandlinger.h"
 #include "employees/ui/IDataSheetHost.h"
 #include "platform/MessageHook.h"
@@ -467,8 +468,11 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
         return;
     }
     const feriehandlinger::Handlinger& handlinger = feriehandlinger::Installed();
-    if (!handlinger.intro || !handlinger.tillaeg || !handlinger.fratraedelse
-        || !handlinger.intro(this))
+    const auto& intro = data::Installeret(handlinger.intro, "feriehandlinger::intro");
+    const auto& tillaeg = data::Installeret(handlinger.tillaeg, "feriehandlinger::tillaeg");
+    const auto& fratraedelse =
+        data::Installeret(handlinger.fratraedelse, "feriehandlinger::fratraedelse");
+    if (!intro(this))
         return;
     IDataSheetHost* host = Host();
     if (host != nullptr)
@@ -477,7 +481,7 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
         host->RefreshPages();
     }
     CLoenDatabase* database = m_tilstand.Kontekst().database;
-    const auto valg = handlinger.tillaeg(false, m_seNr, m_cprNr, {}, this, database);
+    const auto valg = tillaeg(false, m_seNr, m_cprNr, {}, this, database);
     if (!valg)
         return;
     CMedarbejderData periode;
@@ -488,7 +492,7 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
     CSettings* settings = m_tilstand.Kontekst().settings;
     CSettings defaults;
     const feriehandlinger::Fratraedelse resultat =
-        handlinger.fratraedelse(database, settings != nullptr ? *settings : defaults, periode,
+        fratraedelse(database, settings != nullptr ? *settings : defaults, periode,
                                 m_regler.GetLoadedOrdning(), valg->aar, valg->grundlag,
                                 valg->pct);
     if (resultat.linjer)

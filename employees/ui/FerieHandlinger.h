@@ -10,8 +10,10 @@ class CSettings;
 class wxWindow;
 
 /// The holiday and pay steps that the data sheet's pages start: the holiday subsystem
-/// installs its dialogs and the pay subsystem the leaving-allowance run, each from its own
-/// file. A dialog that is not installed counts as cancelled.
+/// installs its dialogs and the pay subsystem the leaving-allowance run, each from a static
+/// initialiser in its own file (which the program and the window tests keep by linking the
+/// ui library whole). A step that is not installed is a programming error that stops the
+/// program, naming the step (data::Installeret).
 namespace feriehandlinger
 {
 

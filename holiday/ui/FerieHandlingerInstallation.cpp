@@ -1,4 +1,5 @@
-// The holiday dialogs that the data sheet's pages open.
+// The holiday dialogs that the data sheet's pages open, installed by a static initialiser:
+// the program and the window tests link the ui library whole to keep it.
 
 #include "employees/ui/FerieHandlinger.h"
 #include "holiday/ui/CFerieDialoger.h"

@@ -1,4 +1,5 @@
-// The leaving allowance that the data sheet's master-data page runs.
+// The leaving allowance that the data sheet's master-data page runs, installed by a static
+// initialiser: the program and the window tests link the ui library whole to keep it.
 
 #include "employees/ui/FerieHandlinger.h"
 #include "pay/CFratraedelsesferie.h"

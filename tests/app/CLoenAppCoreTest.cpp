@@ -47,6 +47,23 @@ public:
     int asked = 0;
 };
 
+/// The tables of the program's database in the order they were created.
+std::vector<std::string> CreatedTables(CLoenAppCore& core)
+{
+    sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
+    sqlite3_stmt* stmt = nullptr;
+    std::vector<std::string> created;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
+                           "NOT LIKE 'sqlite%' AND name NOT LIKE 'MSys%' ORDER BY rowid",
+                           -1, &stmt, nullptr) != SQLITE_OK)
+        return created;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        created.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return created;
+}
+
 class StartupTest : public testsupport::ProgramFolderTest
 {
 protected:
@@ -555,21 +572,26 @@ TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
     const std::vector<std::string> later = {"GemImportLinje", "Satser"};
     CLoenAppCore core;
     Start(core);
-    sqlite3* handle = core.GetDatabase()->GetDatabase().Handle();
-    sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(handle,
-                                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name "
-                                 "NOT LIKE 'sqlite%' AND name NOT LIKE 'MSys%' ORDER BY rowid",
-                                 -1, &stmt, nullptr),
-              SQLITE_OK);
-    std::vector<std::string> created;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        created.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
     // Every table of the list in its place, then the ones brought up after it.
     std::vector<std::string> expected = order;
     expected.insert(expected.end(), later.begin(), later.end());
-    EXPECT_EQ(created, expected);
+    EXPECT_EQ(CreatedTables(core), expected);
+}
+
+TEST_F(StartupTest, ATableNamedOnceInTheRegisterIsBroughtUpBeforeTheRateSets)
+{
+    data::tabelregister::Registrer(
+        {.navn = "NyTabel", .opstart = [](CLoenDatabase* db, CSettings&) -> std::unique_ptr<CTabel> {
+             db->GetDatabase().Execute("create table NyTabel (x text)");
+             return nullptr;
+         }});
+    CLoenAppCore core;
+    Start(core);
+    const std::vector<std::string> created = CreatedTables(core);
+    ASSERT_GE(created.size(), 3u);
+    EXPECT_EQ(created[created.size() - 3], "GemImportLinje");
+    EXPECT_EQ(created[created.size() - 2], "NyTabel");
+    EXPECT_EQ(created.back(), "Satser");
 }
 
 namespace

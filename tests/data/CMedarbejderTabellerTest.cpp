@@ -293,3 +293,48 @@ TEST_F(MedarbejderTabellerTest, ARegisteredTableTakesPartInEveryOperation)
     EXPECT_TRUE(CSletVirksomhedTabeller(&m_db, nullptr).DeleteVirksomhed(kSeA));
     EXPECT_EQ(CountRows(m_db, "NySubsystemTabel"), 1);
 }
+
+namespace
+{
+
+TEST_F(MedarbejderTabellerTest, TablesThatGoFirstAreDeletedBeforeTheRowsTheyReferTo)
+{
+    // Registered last, it refers to the employee's addition lines, which must still be
+    // there when its rows go.
+    testsupport::CreateFixtureTable(m_db, "Henvisning", testsupport::TextFields({"ref"}));
+    Execute("insert into Henvisning (ref) values (?)", {kOld});
+    data::tabelregister::Registrer(
+        {.navn = "Henvisning",
+         .foerst = true,
+         .sletMedarbejder = "delete from %s where ref in (select cpr_nr from Tillaeg_fradrag "
+                            "where cpr_nr = ? and se_nr = ?)"});
+
+    // The order itself: the tables that go first, then the rest, each in registration order.
+    const auto& tabeller = data::tabelregister::Tabeller();
+    std::vector<const data::tabelregister::Tabel*> expected;
+    for (const bool foerst : {true, false})
+        for (const auto& t : tabeller)
+            if (t.foerst == foerst)
+                expected.push_back(&t);
+    EXPECT_EQ(data::tabelregister::Raekkefoelge(), expected);
+    EXPECT_EQ(expected.front()->navn, "GemImportLinje");
+
+    testsupport::CFakeServices fakes;
+    ASSERT_TRUE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA));
+    EXPECT_EQ(CountRows(m_db, "Henvisning"), 0);
+    EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "se_nr = ?", {kSeA}), 0);
+}
+
+class TabelRegisterDeathTest : public testsupport::DatabaseTest
+{
+};
+
+TEST_F(TabelRegisterDeathTest, AnOperationOnAnEmptyRegisterStopsTheProgram)
+{
+    // Run in a fresh process, where nothing has registered the tables yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA),
+                 "Programfejl: tabelregistret er tomt");
+}
+
+} // namespace

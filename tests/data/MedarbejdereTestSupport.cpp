@@ -43,8 +43,9 @@ public:
                    const platform::CDateTime&) override
     {
     }
-    void SetAgeFlags(CMedarbejderData&) override {}
-    void Compute(CMedarbejderData& record, CTFCache*) override
+    int SetAgeFlags(CMedarbejderData&) const override { return 0; }
+    void Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
+                 CTFCache*) override
     {
         if (record.cpr_nr == m_cprNr)
             throw platform::db::CDaoException(3218, "Could not update; currently locked.");

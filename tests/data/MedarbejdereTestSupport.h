@@ -36,8 +36,13 @@ public:
     {
         ++m_counts.seekCache;
     }
-    void SetAgeFlags(CMedarbejderData&) override { ++m_counts.setAgeFlags; }
-    void Compute(CMedarbejderData& record, CTFCache*) override
+    int SetAgeFlags(CMedarbejderData&) const override
+    {
+        ++m_counts.setAgeFlags;
+        return 0;
+    }
+    void Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
+                 CTFCache*) override
     {
         ++m_counts.compute;
         record.udbetaling = kComputedUdbetaling;

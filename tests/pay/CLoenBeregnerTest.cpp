@@ -1,5 +1,6 @@
 #include "pay/CLoenBeregner.h"
 
+#include "app/Tabelregistrering.h"
 #include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
@@ -44,6 +45,8 @@ class LoenBeregnerTest : public testsupport::DatabaseTest
 protected:
     LoenBeregnerTest()
     {
+        // As at start-up: the operations on an employee's period walk the table register.
+        app::RegistrerTabeller();
         m_settings.amb_pct = 8.0;
         m_settings.feriepenge_pct = 12.5;
         m_settings.sh_pct = 3.5;

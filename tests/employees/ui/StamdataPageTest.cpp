@@ -14,6 +14,7 @@
 #include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CeIndkomst.h"
+#include "employees/ui/FerieHandlinger.h"
 #include "holiday/ui/CFerieDialoger.h"
 #include "holiday/ui/CFerietillaegDlg.h"
 #include "platform/Clock.h"
@@ -271,6 +272,24 @@ TEST_F(StamdataPageTest, ResignationIntroductionGoesOnOnlyWithNext)
                   wxExpectModal<CFratraedelseFerieDlg>(wxID_OK),
                   wxExpectDismissableModal<CFerietillaegDlg>(wxID_CANCEL));
     EXPECT_EQ(m_host.saves, 1);
+}
+
+TEST_F(StamdataPageTest, AResignationStepThatIsNotInstalledStopsTheProgramNamingIt)
+{
+    m_record.afloen_form = 0;
+    m_record.ophoerdato = CDateTime(2024, 3, 31);
+    Load();
+    wxWindow* button = m_sheet->GetStamdata()->FindWindow(CStamdata::ID_FRATRAEDELSE);
+    wxCommandEvent click(wxEVT_BUTTON, CStamdata::ID_FRATRAEDELSE);
+
+    // Without the introduction installed the button must not pass for a cancelled one.
+    feriehandlinger::Handlinger& handlinger = feriehandlinger::Installed();
+    const auto intro = handlinger.intro;
+    handlinger.intro = nullptr;
+    EXPECT_DEATH(button->GetEventHandler()->ProcessEvent(click),
+                 "Programfejl: ikke installeret: feriehandlinger::intro");
+    handlinger.intro = intro;
+    EXPECT_EQ(m_host.saves, 0);
 }
 
 } // namespace

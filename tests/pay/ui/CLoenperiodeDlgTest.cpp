@@ -1,5 +1,6 @@
 #include "ui/WxTesting.h"
 #include "data/ui/CDatoVaelger.h"
+#include "app/Tabelregistrering.h"
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
@@ -33,6 +34,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        // As at start-up: moving the period's dates walks the table register.
+        app::RegistrerTabeller();
         m_settings.amb_pct = 8.0;
         pay::InstallLoenBeregning(m_settings);
         CMedarbejderData m;

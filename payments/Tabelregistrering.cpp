@@ -1,0 +1,23 @@
+#include "payments/Tabelregistrering.h"
+
+#include "data/TabelRegister.h"
+#include "payments/CSatserTabel.h"
+
+namespace payments
+{
+
+void RegistrerTabeller()
+{
+    namespace reg = data::tabelregister;
+    // The dated rate sets fill the settings' rates: brought up after every other table.
+    reg::Registrer({.navn = CSatserTabel::kTableName,
+                    .opstart = [](CLoenDatabase* db,
+                                  CSettings& settings) -> std::unique_ptr<CTabel> {
+                        auto tabel = std::make_unique<CSatserTabel>(db);
+                        tabel->BringUp(settings);
+                        return tabel;
+                    },
+                    .plads = reg::kEfterAlle});
+}
+
+} // namespace payments
