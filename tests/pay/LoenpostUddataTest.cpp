@@ -203,7 +203,7 @@ TEST(LoenpostUddata, TheChangeListFieldsAreUnchanged)
                 else
                     out << v;
             },
-            felt.laes(kilde));
+            felt.Laes(kilde));
         out << '\n';
     }
     CompareWithGolden("aendringsfelter.txt", out.str());
