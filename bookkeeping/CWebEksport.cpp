@@ -9,6 +9,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
+#include "data/MedarbejdereColumns.h"
 #include "employees/CSkattekortData.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTfStockTabel.h"
@@ -29,6 +30,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <string_view>
+#include <type_traits>
+#include <variant>
 
 using platform::CDateTime;
 namespace ui = platform::ui;
@@ -422,6 +426,123 @@ void CWebEksport::WriteMedarbejdere(const std::string& seNr)
             "select * from %s where se_nr = ? and nyeste=-1 order by cpr_nr", {seNr}, row);
 }
 
+std::string CWebEksport::TilDatoNavn(const std::string& navn)
+{
+    // "x_til_dato_sidste_periode" follows the running sum "x_til_dato".
+    const std::string hale = "_sidste_periode";
+    return navn.substr(0, navn.size() - hale.size());
+}
+
+void CWebEksport::WriteKolonne(const char* navn, const medarbejdere::Column& column,
+                               const CMedarbejderData& m)
+{
+    std::visit(
+        [&](auto member) {
+            using P = decltype(member);
+            if constexpr (std::is_same_v<P, std::string CMedarbejderData::*>)
+                Text(navn, m.*member);
+            else if constexpr (std::is_same_v<P, CDateTime CMedarbejderData::*>)
+                Date(navn, m.*member);
+            else if constexpr (std::is_same_v<P, bool CMedarbejderData::*>)
+                Bool(navn, m.*member);
+            else if constexpr (std::is_same_v<P, double CMedarbejderData::*>)
+                Amount(navn, m.*member);
+            else if constexpr (!std::is_same_v<P, std::monostate>)
+                Int(navn, m.*member);
+        },
+        column.member);
+}
+
+// The columns whose elements the export makes itself: values that are more than the
+// member, or elements that go with the column.
+void CWebEksport::WriteEgen(std::string_view name, const CMedarbejderData& m, const LoenAar& aar)
+{
+    if (name == "ansatdato")
+    {
+        Date("ansatdato", AnsatDato(m));
+        Int("lonsum_aar", aar.lonsumAar);
+        Int("lonsum_ferieoptjaar", aar.ferieoptjaar);
+    }
+    else if (name == "afloen_periode")
+    {
+        if (m.afloen_periode >= 0 && m.afloen_periode <= 3)
+            Text("afloen_periode", kPerioder[m.afloen_periode]);
+    }
+    else if (name == "afloen_form")
+    {
+        if (m.afloen_form >= 0 && m.afloen_form <= 3)
+            Text("afloen_form", kFormer[m.afloen_form]);
+    }
+    else if (name == "atp_til_dato_sidste_periode")
+    {
+        Amount("atp_til_dato", m.atp_til_dato);
+        Amount("atp_til_dato_sidste_periode", m.atp_til_dato_sidste_periode);
+        Amount("atp_kvartal", 0.0);
+    }
+    else if (name == "ndagp")
+    {
+        Int("ndagp", m.ndagp);
+        Amount("tidlDagpenge", TidligereDagpenge(m, aar.lonsumAar));
+    }
+    else if (name == "fritlf_sundhed_beregn")
+    {
+        Bool("ferie_af_fritelefon", m.ferie_af_fritelefon);
+        Bool("sh_af_fritelefon", m.sh_af_fritelefon);
+        Bool("fv_af_fritelefon", m.fv_af_fritelefon);
+        Bool("pension_af_fritelefon", m.pension_af_fritelefon);
+        Bool("ferie_af_sundhed", m.ferie_af_sundhed);
+        Bool("sh_af_sundhed", m.sh_af_sundhed);
+        Bool("fv_af_sundhed", m.fv_af_sundhed);
+        Bool("pension_af_sundhed", m.pension_af_sundhed);
+    }
+    else if (name == "kostlogi_fribil_beregn")
+    {
+        Bool("ferie_af_kostlogi", m.ferie_af_kostlogi);
+        Bool("sh_af_kostlogi", m.sh_af_kostlogi);
+        Bool("fv_af_kostlogi", m.fv_af_kostlogi);
+        Bool("pension_af_kostlogi", m.pension_af_kostlogi);
+        Bool("ferie_af_fribil", m.ferie_af_fribil);
+        Bool("sh_af_fribil", m.sh_af_fribil);
+        Bool("fv_af_fribil", m.fv_af_fribil);
+        Bool("pension_af_fribil", m.pension_af_fribil);
+    }
+    else if (name == "fv_til_pens")
+    {
+        Amount("fv_til_pens_pct", m.fv_til_pens_pct);
+        Amount("fv_saldo_til_pens_beloeb", m.fv_saldo_til_pens_beloeb);
+        Int("fv_til_pens_ordning", m.fv_til_pens_ordning);
+        Amount("fv_til_pens_periode", m.fv_til_pens_periode);
+    }
+    else if (name == "sh_til_pens")
+    {
+        Amount("sh_til_pens_pct", m.sh_til_pens_pct);
+        Amount("sh_saldo_til_pens_beloeb", m.sh_saldo_til_pens_beloeb);
+        Int("sh_til_pens_ordning", m.sh_til_pens_ordning);
+        Amount("sh_til_pens_periode", m.sh_til_pens_periode);
+    }
+    else if (name == "sammensat_felt1")
+    {
+        // The pension companies' report formats are written here, after the composite
+        // column, as the web version reads them.
+        Int("kapital_indberet_format", m.kapital_indberet_format);
+        Int("amp_indberet_format", m.amp_indberet_format);
+        Int("pens_indberet_format", m.pens_indberet_format);
+        Bool("am_pligtig", m.indkomsttype == 0 || m.indkomsttype == 1);
+        Bool("skatte_pligtig", m.indkomsttype == 0 || m.indkomsttype == 2);
+        Amount("feriefridageOpsparPct", m.feriefridageOpsparPct);
+        Amount("feriefridagePrAar", m.feriefridagePrAar);
+        Amount("feriefridageSaldoDage", m.feriefridageSaldoDage);
+        Amount("feriefridageSaldoBeloeb", m.feriefridageSaldoBeloeb);
+        Amount("feriefridageOpskrivDage", m.feriefridageOpskrivDage);
+        Amount("feriefridageOpskrivBeloeb", m.feriefridageOpskrivBeloeb);
+        Amount("feriefridageAfholdDage", m.feriefridageAfholdDage);
+        Amount("feriefridageAfholdSats", m.feriefridageAfholdSats);
+        Amount("feriefridageUdbetalDage", m.feriefridageUdbetalDage);
+        Amount("feriefridageUdbetalSats", m.feriefridageUdbetalSats);
+        Bool("feriefridageBeregnFerieShFv", m.feriefridageBeregnFerieShFv);
+    }
+}
+
 void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
 {
     // Built apart and added only when complete.
@@ -432,294 +553,18 @@ void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
     CMedarbejdereExtraData extra;
     CMedarbejdereExtraTabel(m_db).ReadCurrent(m.se_nr, m.cpr_nr, extra);
     Start("medarbejder");
-    Text("cpr_nr", m.cpr_nr);
-    Text("se_nr", m.se_nr);
-    Bool("nyeste", m.nyeste);
-    Date("ansatdato", AnsatDato(m));
-    Int("lonsum_aar", aar.lonsumAar);
-    Int("lonsum_ferieoptjaar", aar.ferieoptjaar);
-    Date("ophoerdato", m.ophoerdato);
-    Date("foedsel", m.foedsel);
-    Text("navn", m.navn);
-    Text("adresse1", m.adresse1);
-    Text("adresse2", m.adresse2);
-    Text("postnr_by", m.postnr_by);
-    Text("stilling", m.stilling);
-    Text("reg_nr", m.reg_nr);
-    Text("bankkonti", m.bankkonti);
-    Text("pens_bank", m.pens_bank);
-    Text("pens_reg_nr", m.pens_reg_nr);
-    Text("pens_bankkonti", m.pens_bankkonti);
-    Text("kapital_bank", m.kapital_bank);
-    Text("kapital_reg_nr", m.kapital_reg_nr);
-    Text("kapital_bankkonti", m.kapital_bankkonti);
-    Text("amp_bank", m.amp_bank);
-    Text("amp_reg_nr", m.amp_reg_nr);
-    Text("amp_bankkonti", m.amp_bankkonti);
-    if (m.afloen_periode >= 0 && m.afloen_periode <= 3)
-        Text("afloen_periode", kPerioder[m.afloen_periode]);
-    if (m.afloen_form >= 0 && m.afloen_form <= 3)
-        Text("afloen_form", kFormer[m.afloen_form]);
-    Date("startdato", m.startdato);
-    Date("slutdato", m.slutdato);
-    Date("dispdato", m.dispdato);
-    Amount("ferie_lon", m.ferie_lon);
-    Amount("atp", m.atp);
-    Amount("rejse", m.rejse);
-    Amount("kapitalpension", m.kapitalpension);
-    Amount("kapital_egen", m.kapital_egen);
-    Amount("kapital_firma", m.kapital_firma);
-    Amount("kapital_eget_beloeb", m.kapital_eget_beloeb);
-    Amount("kapital_firma_beloeb", m.kapital_firma_beloeb);
-    Amount("kapital_egen_pct", m.kapital_egen_pct);
-    Amount("kapital_firma_pct", m.kapital_firma_pct);
-    Amount("pens", m.pens);
-    Amount("pens_egen", m.pens_egen);
-    Amount("pens_firma", m.pens_firma);
-    Amount("pens_eget_beloeb", m.pens_eget_beloeb);
-    Amount("pens_firma_beloeb", m.pens_firma_beloeb);
-    Amount("pens_egen_pct", m.pens_egen_pct);
-    Amount("pens_firma_pct", m.pens_firma_pct);
-    Amount("a_skat", m.a_skat);
-    Amount("grundfradrag", m.grundfradrag);
-    Amount("md_fradrag", m.md_fradrag);
-    Amount("_14dage_fradrag", m._14dage_fradrag);
-    Amount("uge_fradrag", m.uge_fradrag);
-    Amount("dag_fradrag", m.dag_fradrag);
-    Amount("traekgrundlag", m.traekgrundlag);
-    Amount("traekprocent", m.traekprocent);
-    Amount("koersel", m.koersel);
-    Amount("kilometer", m.kilometer);
-    Amount("a_indkomst", m.a_indkomst);
-    Amount("b_indkomst", m.b_indkomst);
-    Amount("udbetaling", m.udbetaling);
-    Amount("udbetaling_til_dato", m.udbetaling_til_dato);
-    Amount("udbetaling_til_dato_sidste_periode", m.udbetaling_til_dato_sidste_periode);
-    Amount("ferie_lon_til_dato", m.ferie_lon_til_dato);
-    Amount("ferie_lon_til_dato_sidste_periode", m.ferie_lon_til_dato_sidste_periode);
-    Amount("a_indkomst_til_dato", m.a_indkomst_til_dato);
-    Amount("a_indkomst_til_dato_sidste_periode", m.a_indkomst_til_dato_sidste_periode);
-    Amount("a_skat_til_dato", m.a_skat_til_dato);
-    Amount("a_skat_til_dato_sidste_periode", m.a_skat_til_dato_sidste_periode);
-    Amount("b_indkomst_til_dato", m.b_indkomst_til_dato);
-    Amount("b_indkomst_til_dato_sidste_periode", m.b_indkomst_til_dato_sidste_periode);
-    Amount("atp_til_dato", m.atp_til_dato);
-    Amount("atp_til_dato_sidste_periode", m.atp_til_dato_sidste_periode);
-    Amount("atp_kvartal", 0.0);
-    Amount("feriepenge", m.feriepenge);
-    Amount("feriepenge_til_dato", m.feriepenge_til_dato);
-    Amount("feriepenge_til_dato_sidste_periode", m.feriepenge_til_dato_sidste_periode);
-    Amount("sh", m.sh);
-    Amount("sh_til_dato", m.sh_til_dato);
-    Amount("sh_til_dato_sidste_periode", m.sh_til_dato_sidste_periode);
-    Amount("sh_ubeskat_til_beskat", m.sh_ubeskat_til_beskat);
-    Amount("sh_ubeskat_ambi", m.sh_ubeskat_ambi);
-    Amount("sh_ubeskat_a_skat", m.sh_ubeskat_a_skat);
-    Amount("sh_ubeskat_til_udbetaling", m.sh_ubeskat_til_udbetaling);
-    Amount("sh_til_beskat", m.sh_til_beskat);
-    Amount("sh_beskat_ambi", m.sh_beskat_ambi);
-    Amount("sh_beskat_a_skat", m.sh_beskat_a_skat);
-    Amount("sh_beskat", m.sh_beskat);
-    Amount("sh_beskat_til_dato", m.sh_beskat_til_dato);
-    Amount("sh_beskat_til_dato_sidste_periode", m.sh_beskat_til_dato_sidste_periode);
-    Amount("sh_beskat_til_udbetaling", m.sh_beskat_til_udbetaling);
-    Amount("koersel_til_dato", m.koersel_til_dato);
-    Amount("koersel_til_dato_sidste_periode", m.koersel_til_dato_sidste_periode);
-    Amount("kilometer_til_dato", m.kilometer_til_dato);
-    Amount("kilometer_til_dato_sidste_periode", m.kilometer_til_dato_sidste_periode);
-    Amount("kapitalpension_til_dato", m.kapitalpension_til_dato);
-    Amount("kapitalpension_til_dato_sidste_periode", m.kapitalpension_til_dato_sidste_periode);
-    Amount("pens_til_dato", m.pens_til_dato);
-    Amount("pens_til_dato_sidste_periode", m.pens_til_dato_sidste_periode);
-    Amount("timer_til_dato", m.timer_til_dato);
-    Amount("timer_til_dato_sidste_periode", m.timer_til_dato_sidste_periode);
-    Amount("a_conto", m.a_conto);
-    Amount("fradrag_a_conto", m.fradrag_a_conto);
-    Amount("fast_lon", m.fast_lon);
-    Amount("time_lon", m.time_lon);
-    Amount("time_sats", m.time_sats);
-    Amount("antal_timer", m.antal_timer);
-    Amount("akkord_lon", m.akkord_lon);
-    Amount("atp_aud_timer", m.atp_aud_timer);
-    Amount("frikort_rest", m.frikort_rest);
-    Amount("frikort_rest_sidste_periode", m.frikort_rest_sidste_periode);
-    Amount("ferie_grundfradrag", m.ferie_grundfradrag);
-    Amount("jubigrat", m.jubigrat);
-    Amount("jubigrat_til_dato", m.jubigrat_til_dato);
-    Amount("jubigrat_til_dato_sidste_periode", m.jubigrat_til_dato_sidste_periode);
-    Amount("fratraed_godtg", m.fratraed_godtg);
-    Amount("fratraed_godtg_til_dato", m.fratraed_godtg_til_dato);
-    Amount("fratraed_godtg_til_dato_sidste_periode", m.fratraed_godtg_til_dato_sidste_periode);
-    Amount("ambi", m.ambi);
-    Amount("ambi_til_dato", m.ambi_til_dato);
-    Amount("ambi_til_dato_sidste_periode", m.ambi_til_dato_sidste_periode);
-    Amount("amp", m.amp);
-    Amount("amp_egen", m.amp_egen);
-    Amount("amp_firma", m.amp_firma);
-    Amount("amp_eget_beloeb", m.amp_eget_beloeb);
-    Amount("amp_firma_beloeb", m.amp_firma_beloeb);
-    Amount("amp_egen_pct", m.amp_egen_pct);
-    Amount("amp_firma_pct", m.amp_firma_pct);
-    Amount("amp_til_dato", m.amp_til_dato);
-    Amount("amp_til_dato_sidste_periode", m.amp_til_dato_sidste_periode);
-    Amount("saerlig_indkomst", m.saerlig_indkomst);
-    Amount("saerlig_indkomst_til_dato", m.saerlig_indkomst_til_dato);
-    Amount("saerlig_indkomst_til_dato_sidste_periode", m.saerlig_indkomst_til_dato_sidste_periode);
-    Amount("kostlogi", m.kostlogi);
-    Amount("kostlogi_til_dato", m.kostlogi_til_dato);
-    Amount("kostlogi_til_dato_sidste_periode", m.kostlogi_til_dato_sidste_periode);
-    Amount("bestyr", m.bestyr);
-    Amount("bestyr_til_dato", m.bestyr_til_dato);
-    Amount("bestyr_til_dato_sidste_periode", m.bestyr_til_dato_sidste_periode);
-    Amount("bogf_optj_ferie", m.bogf_optj_ferie);
-    Amount("bogf_ferie_a_skat", m.bogf_ferie_a_skat);
-    Amount("bogf_ferie", m.bogf_ferie);
-    Amount("bogf_ambi_ferie", m.bogf_ambi_ferie);
-    Amount("negativ_lqn", m.negativ_lqn);
-    Bool("ferie_af_fast", m.ferie_af_fast);
-    Bool("ferie_af_time", m.ferie_af_time);
-    Bool("ferie_af_akkord", m.ferie_af_akkord);
-    Bool("sh_af_fast", m.sh_af_fast);
-    Bool("sh_af_time", m.sh_af_time);
-    Bool("sh_af_akkord", m.sh_af_akkord);
-    Int("antal_md_fradrag", m.antal_md_fradrag);
-    Int("antal_14dage_fradrag", m.antal_14dage_fradrag);
-    Int("antal_uge_fradrag", m.antal_uge_fradrag);
-    Int("antal_dag_fradrag", m.antal_dag_fradrag);
-    Bool("atp_beret", m.atp_beret);
-    Amount("ejambi", m.ejambi);
-    Amount("ejambi_til_dato", m.ejambi_til_dato);
-    Amount("ejambi_til_dato_sidste_periode", m.ejambi_til_dato_sidste_periode);
-    Amount("dagpenge", m.dagpenge);
-    Int("ndagp_til_dato", m.ndagp_til_dato);
-    Int("ndagp", m.ndagp);
-    Amount("tidlDagpenge", TidligereDagpenge(m, aar.lonsumAar));
-    Text("dagptxt", m.dagptxt);
-    Amount("feriepes_til_dato", m.feriepes_til_dato);
-    Amount("feriepes_til_dato_sidste_periode", m.feriepes_til_dato_sidste_periode);
-    Int("afdeling_medarb", m.afdeling);
-    Amount("egen_sh_pct", m.egen_sh_pct);
-    Amount("egen_ferie_pct", m.egen_ferie_pct);
-    Amount("egen_inden20k", m.egen_inden20k);
-    Amount("egen_efter20k", m.egen_efter20k);
-    Amount("fribil", m.fribil);
-    Amount("fribil_til_dato", m.fribil_til_dato);
-    Amount("fribil_til_dato_sidste_periode", m.fribil_til_dato_sidste_periode);
-    Text("besked", m.besked);
-    Amount("eukm", m.eukm);
-    Bool("bAmpPlusEgen", m.bampplusegen);
-    Amount("b_indk_ejam", m.b_indk_ejam);
-    Amount("b_indk_ejam_til_dato", m.b_indk_ejam_til_dato);
-    Amount("b_indk_ejam_til_dato_sidste_periode", m.b_indk_ejam_til_dato_sidste_periode);
-    Bool("bBrugTimer", m.brugtimer);
-    Text("sMedarbnr", m.medarbnr);
-    Text("sMailadr", m.mailadr);
-    Bool("bSH2Opsp", m.sh2opsp);
-    Int("iDABarsel", m.dabarsel);
-    Bool("bBrugDisp", m.brugdisp);
-    Bool("bMailRenTekst", m.mailrentekst);
-    Bool("bStoppet", m.stoppet);
-    Bool("bAngivDage", m.bangivdage);
-    Int("iAngivDage", m.iangivdage);
-    Bool("bDageFeriefradrag", m.dageferiefradrag);
-    Amount("fritlf", m.fritlf);
-    Amount("fritlf_til_dato", m.fritlf_til_dato);
-    Amount("fritlf_til_dato_sidste_periode", m.fritlf_til_dato_sidste_periode);
-    Int("iSkatkortType", m.skattekorttype);
-    Amount("fLontimer", m.lontimer);
-    Bool("bAngivLontimer", m.bangivlontimer);
-    Text("sBarselsKode", m.barselskode);
-    Text("sProdenhedsnr", m.prodenhedsnr);
-    Amount("fEkstraFerieindkomst", m.ekstraferieindkomst);
-    Int("iAtpSats", m.atpsats);
-    Bool("bFeriekort", m.feriekort);
-    Int("iKoen", m.koen);
-    Text("sLandKode", m.landkode);
-    Bool("bUdland", m.udland);
-    Int("iPersGrp", m.persgrp);
-    Bool("fritvalg_atptimer", m.fritvalg_atptimer);
-    Bool("bFV2Opsp", m.fv2opsp);
-    Amount("fritvalg_pct", m.fritvalg_pct);
-    Amount("fritvalg_timer", m.fritvalg_timer);
-    Amount("fritvalg_sats", m.fritvalg_sats);
-    Amount("fv", m.fv);
-    Amount("fv_til_dato", m.fv_til_dato);
-    Amount("fv_til_dato_sidste_periode", m.fv_til_dato_sidste_periode);
-    Amount("fv_ubeskat_til_beskat", m.fv_ubeskat_til_beskat);
-    Amount("fv_ubeskat_ambi", m.fv_ubeskat_ambi);
-    Amount("fv_ubeskat_a_skat", m.fv_ubeskat_a_skat);
-    Amount("fv_ubeskat_til_udbetaling", m.fv_ubeskat_til_udbetaling);
-    Amount("fv_til_beskat", m.fv_til_beskat);
-    Amount("fv_beskat_ambi", m.fv_beskat_ambi);
-    Amount("fv_beskat_a_skat", m.fv_beskat_a_skat);
-    Amount("fv_beskat", m.fv_beskat);
-    Amount("fv_beskat_til_dato", m.fv_beskat_til_dato);
-    Amount("fv_beskat_til_dato_sidste_periode", m.fv_beskat_til_dato_sidste_periode);
-    Amount("fv_beskat_til_udbetaling", m.fv_beskat_til_udbetaling);
-    Bool("fritvalg_pens_egne_settings", m.fritvalg_pens_egne_settings);
-    Bool("fritvalg_beregn_pens", m.fritvalg_beregn_pens);
-    Bool("bVisKapitalNavn", m.vis_kapitalnavn);
-    Bool("bVisAmpNavn", m.vis_ampnavn);
-    Bool("bVisAndenNavn", m.vis_andennavn);
-    Text("sTlf", m.tlf);
-    Bool("bATPLivsLang", m.atplivslang);
-    Amount("multimedie", m.multimedie);
-    Amount("multimedie_til_dato", m.multimedie_til_dato);
-    Amount("multimedie_til_dato_sidste_periode", m.multimedie_til_dato_sidste_periode);
-    Int("forhoej_traekpct", m.hoejtraekpct);
-    Amount("felt50", m.felt50);
-    Amount("felt51", m.felt51);
-    Amount("felt52", m.felt52);
-    Amount("felt53", m.felt53);
-    Amount("felt55", m.felt55);
-    Text("gode1text", m.gode1text);
-    Text("gode2text", m.gode2text);
-    Int("gode1felt", m.gode1felt);
-    Int("gode2felt", m.gode2felt);
-    Bool("ferieRegnskabPaaLoenafr", m.ferieregnskab_paa_loenafr);
-    Amount("sundhed", m.sundhed);
-    Amount("sundhed_til_dato", m.sundhed_til_dato);
-    Amount("sundhed_til_dato_sidste_periode", m.sundhed_til_dato_sidste_periode);
-    Bool("ferie_af_fritelefon", m.ferie_af_fritelefon);
-    Bool("sh_af_fritelefon", m.sh_af_fritelefon);
-    Bool("fv_af_fritelefon", m.fv_af_fritelefon);
-    Bool("pension_af_fritelefon", m.pension_af_fritelefon);
-    Bool("ferie_af_sundhed", m.ferie_af_sundhed);
-    Bool("sh_af_sundhed", m.sh_af_sundhed);
-    Bool("fv_af_sundhed", m.fv_af_sundhed);
-    Bool("pension_af_sundhed", m.pension_af_sundhed);
-    Bool("ferie_af_kostlogi", m.ferie_af_kostlogi);
-    Bool("sh_af_kostlogi", m.sh_af_kostlogi);
-    Bool("fv_af_kostlogi", m.fv_af_kostlogi);
-    Bool("pension_af_kostlogi", m.pension_af_kostlogi);
-    Bool("ferie_af_fribil", m.ferie_af_fribil);
-    Bool("sh_af_fribil", m.sh_af_fribil);
-    Bool("fv_af_fribil", m.fv_af_fribil);
-    Bool("pension_af_fribil", m.pension_af_fribil);
-    Amount("fv_til_pens_pct", m.fv_til_pens_pct);
-    Amount("fv_saldo_til_pens_beloeb", m.fv_saldo_til_pens_beloeb);
-    Int("fv_til_pens_ordning", m.fv_til_pens_ordning);
-    Amount("fv_til_pens_periode", m.fv_til_pens_periode);
-    Amount("sh_til_pens_pct", m.sh_til_pens_pct);
-    Amount("sh_saldo_til_pens_beloeb", m.sh_saldo_til_pens_beloeb);
-    Int("sh_til_pens_ordning", m.sh_til_pens_ordning);
-    Amount("sh_til_pens_periode", m.sh_til_pens_periode);
-    Int("kapital_indberet_format", m.kapital_indberet_format);
-    Int("amp_indberet_format", m.amp_indberet_format);
-    Int("pens_indberet_format", m.pens_indberet_format);
-    Bool("am_pligtig", m.indkomsttype == 0 || m.indkomsttype == 1);
-    Bool("skatte_pligtig", m.indkomsttype == 0 || m.indkomsttype == 2);
-    Amount("feriefridageOpsparPct", m.feriefridageOpsparPct);
-    Amount("feriefridagePrAar", m.feriefridagePrAar);
-    Amount("feriefridageSaldoDage", m.feriefridageSaldoDage);
-    Amount("feriefridageSaldoBeloeb", m.feriefridageSaldoBeloeb);
-    Amount("feriefridageOpskrivDage", m.feriefridageOpskrivDage);
-    Amount("feriefridageOpskrivBeloeb", m.feriefridageOpskrivBeloeb);
-    Amount("feriefridageAfholdDage", m.feriefridageAfholdDage);
-    Amount("feriefridageAfholdSats", m.feriefridageAfholdSats);
-    Amount("feriefridageUdbetalDage", m.feriefridageUdbetalDage);
-    Amount("feriefridageUdbetalSats", m.feriefridageUdbetalSats);
-    Bool("feriefridageBeregnFerieShFv", m.feriefridageBeregnFerieShFv);
+    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    {
+        const medarbejdere::WebRolle& rolle = column.roller.web;
+        if (rolle.optagelse == medarbejdere::Optagelse::Egen)
+            WriteEgen(column.name, m, aar);
+        else if (rolle.optagelse == medarbejdere::Optagelse::Med)
+        {
+            if (rolle.tilDato != nullptr)
+                Amount(TilDatoNavn(rolle.navn).c_str(), m.*rolle.tilDato);
+            WriteKolonne(rolle.navn, column, m);
+        }
+    }
     Text("feriepengeUdbetaler", extra.feriepengeUdbetaler);
     MailKodeord(m.cpr_nr, extra.mailKodeord);
     WriteStatistik(m);

@@ -5,11 +5,16 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CLoenDatabase;
 class CMedarbejderData;
 class CSettings;
+namespace medarbejdere
+{
+struct Column;
+}
 
 /// The export of one company for the web version of the program: one XML file on one line,
 /// every value standard Base64 of its Windows-1252 bytes between plain tags.
@@ -56,6 +61,10 @@ private:
     void WriteFirmadata(const std::string& seNr);
     void WriteMedarbejdere(const std::string& seNr);
     void WriteMedarbejder(const CMedarbejderData& m);
+    /// The element of a column listed for the export, its kind as the member's.
+    void WriteKolonne(const char* navn, const medarbejdere::Column& column,
+                      const CMedarbejderData& m);
+    static std::string TilDatoNavn(const std::string& navn);
     void WriteStatistik(const CMedarbejderData& m);
     /// One section: its tags around one element per row of the statement (the table's
     /// warning when it cannot be opened leaves the section empty).
@@ -72,6 +81,7 @@ private:
 
     platform::CDateTime AnsatDato(const CMedarbejderData& m);
     LoenAar FindLoenAar(const CMedarbejderData& m);
+    void WriteEgen(std::string_view name, const CMedarbejderData& m, const LoenAar& aar);
     double TidligereDagpenge(const CMedarbejderData& m, int aar);
     void MailKodeord(const std::string& cpr, const std::string& setting);
 

@@ -4,6 +4,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/MedarbejdereColumns.h"
 
 #include <span>
 #include <string>
@@ -22,28 +23,27 @@ struct CAendringsliste::Kilde
 namespace aendringsfelter
 {
 
-enum class Art
-{
-    Dato,
-    Tekst,
-    Flag,
-    Kode,
-    Beloeb
-};
+using Art = medarbejdere::AendringsArt;
 
 using Vaerdi = std::variant<platform::CDateTime, std::string, bool, int, double>;
 using Laeser = Vaerdi (*)(const CAendringsliste::Kilde& kilde);
 
+/// A compared field: a column of the pay row that says its place, or one of the list's own
+/// (a member packed into a column, a value of the extra row).
 struct Felt
 {
     const char* caption;
     Art art;
-    Laeser laes;
+    /// The list's own fields read by this; a column's field reads the column's member.
+    Laeser laes = nullptr;
     /// Compared only when both extra rows were read.
     bool kraeverExtra = false;
+    const medarbejdere::Column* kolonne = nullptr;
+
+    Vaerdi Laes(const CAendringsliste::Kilde& kilde) const;
 };
 
-/// Every compared field in order; the tax-card check comes after the first kSkattekortEfter.
+/// Every compared field in order, the columns' and the list's own by their places; the tax-card check comes after the first kSkattekortEfter.
 std::span<const Felt> Felter();
 inline constexpr int kSkattekortEfter = 53;
 

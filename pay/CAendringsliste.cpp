@@ -177,8 +177,8 @@ void CAendringsliste::CompareFields(const Kilde& foer, const Kilde& nu, int fra,
         const felter::Felt& felt = alle[static_cast<std::size_t>(i)];
         if (felt.kraeverExtra && !(foer.extraLaest && nu.extraLaest))
             continue;
-        const felter::Vaerdi a = felt.laes(foer);
-        const felter::Vaerdi b = felt.laes(nu);
+        const felter::Vaerdi a = felt.Laes(foer);
+        const felter::Vaerdi b = felt.Laes(nu);
         switch (felt.art)
         {
         case felter::Art::Dato:

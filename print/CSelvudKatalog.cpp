@@ -2,9 +2,11 @@
 
 #include "data/CFirmaSettings.h"
 #include "data/CVaerktoej.h"
+#include "data/MedarbejdereColumns.h"
 #include "platform/Text.h"
 
 #include <array>
+#include <variant>
 
 namespace
 {
@@ -46,11 +48,12 @@ struct KatalogFelt
 {
     const char* caption;
     const char* heading; ///< null: the caption
-    Kilde kilde;         ///< amount fields only
+    Kilde kilde; ///< amount fields not of one column; the others' column says
 };
 
 // Fields 0 to 21 take their value from the last row by number; 22 to 75 are totals read
-// from the sum record, 76 to 133 the last row's values.
+// from the sum record, 76 to 133 the last row's values. An amount field of one column is
+// read from the column that names the field in the column table.
 const std::array<KatalogFelt, CSelvudKatalog::kFeltAntal> kFelter = {{
     {"CPR-nr", nullptr, nullptr},
     {"medarbejdernummer", "medarb.nr", nullptr},
@@ -73,34 +76,34 @@ const std::array<KatalogFelt, CSelvudKatalog::kFeltAntal> kFelter = {{
     {"kontonr", nullptr, nullptr},
     {"aflønningsperiode (måned,14-dages osv.)", "afl.periode", nullptr},
     {"aflønningsform", "afl.form", nullptr},
-    {"14 dages fradrag", nullptr, &Felt<&D::_14dage_fradrag>},
+    {"14 dages fradrag", nullptr, nullptr},
     // Totals over the employee's selected rows.
-    {"sum af a-conto løn", "sum a-conto løn", &Felt<&D::a_conto>},
-    {"sum af A-indkomst", "sum A-indkomst", &Felt<&D::a_indkomst>},
-    {"sum af A-skat", "sum A-skat", &Felt<&D::a_skat>},
-    {"sum af A-skat af feriepenge", "sum A-skat af feriepenge", &Felt<&D::bogf_ferie_a_skat>},
+    {"sum af a-conto løn", "sum a-conto løn", nullptr},
+    {"sum af A-indkomst", "sum A-indkomst", nullptr},
+    {"sum af A-skat", "sum A-skat", nullptr},
+    {"sum af A-skat af feriepenge", "sum A-skat af feriepenge", nullptr},
     {"sum af A-skat af SH til opsparing", "sum A-skat af SH til opspa.",
-     &Felt<&D::sh_beskat_a_skat>},
+     nullptr},
     {"sum af A-skat af SH til udbetaling", "sum A-skat af SH til udbet.",
-     &Felt<&D::sh_ubeskat_a_skat>},
-    {"sum af AM (arbejdsmarkedsbidrag)", "sum AM", &Felt<&D::ambi>},
-    {"sum af anden pension", "sum anden pension", &Felt<&D::pens>},
-    {"sum af anden pension egen andel", "sum anden pension egen del", &Felt<&D::pens_egen>},
-    {"sum af anden pension frivillig", "sum anden pension frivillig", &Felt<&D::pens_firma>},
-    {"sum af arbejdsmarkedspension", "sum arbejdsmarkedspension", &Felt<&D::amp>},
+     nullptr},
+    {"sum af AM (arbejdsmarkedsbidrag)", "sum AM", nullptr},
+    {"sum af anden pension", "sum anden pension", nullptr},
+    {"sum af anden pension egen andel", "sum anden pension egen del", nullptr},
+    {"sum af anden pension frivillig", "sum anden pension frivillig", nullptr},
+    {"sum af arbejdsmarkedspension", "sum arbejdsmarkedspension", nullptr},
     {"sum af arbejdsmarkedspension egen andel", "sum arb.mar.pens egen del",
-     &Felt<&D::amp_egen>},
+     nullptr},
     {"sum af arbejdsmarkedspension frivillig", "sum arb.mar.pens frivillig",
-     &Felt<&D::amp_firma>},
-    {"sum af arbejdstimer", "sum arbejdstimer", &Felt<&D::antal_timer>},
-    {"sum af ATP", "sum ATP", &Felt<&D::atp>},
-    {"sum af ATP timer", "sum ATP timer", &Felt<&D::atp_aud_timer>},
-    {"sum af B-indkomst", "sum B-indkomst", &Felt<&D::b_indkomst>},
-    {"sum af B-indkomst uden AM", "sum B-indkomst uden AM", &Felt<&D::b_indk_ejam>},
-    {"sum af bestyrelseshonorar", "sum bestyr.honorar", &Felt<&D::bestyr>},
-    {"sum af dagpenge", "sum dagpenge", &Felt<&D::dagpenge>},
-    {"sum af feriepenge brutto", "sum feriepenge brutto", &Felt<&D::feriepenge>},
-    {"sum af feriepenge netto", "sum feriepenge netto", &Felt<&D::bogf_ferie>},
+     nullptr},
+    {"sum af arbejdstimer", "sum arbejdstimer", nullptr},
+    {"sum af ATP", "sum ATP", nullptr},
+    {"sum af ATP timer", "sum ATP timer", nullptr},
+    {"sum af B-indkomst", "sum B-indkomst", nullptr},
+    {"sum af B-indkomst uden AM", "sum B-indkomst uden AM", nullptr},
+    {"sum af bestyrelseshonorar", "sum bestyr.honorar", nullptr},
+    {"sum af dagpenge", "sum dagpenge", nullptr},
+    {"sum af feriepenge brutto", "sum feriepenge brutto", nullptr},
+    {"sum af feriepenge netto", "sum feriepenge netto", nullptr},
     {"sum af afholdte feriefridage, dage", "sum feriefridage afholdt",
      &Felt<&D::feriefridageAfholdDage>},
     {"sum af udbetalte feriefridage, dage", "sum feriefridage udbetalt",
@@ -110,101 +113,121 @@ const std::array<KatalogFelt, CSelvudKatalog::kFeltAntal> kFelter = {{
     {"sum af udbetalte feriefridage, beløb", "sum feriefrid. beløb udb.",
      &Felt<&D::feriefridageUdbetalSats>},
     {"sum af fradrag af tidligere udbetalt a-conto løn", "sum tidl. a-conto",
-     &Felt<&D::fradrag_a_conto>},
-    {"sum af fratrædelsesgodtgørelse", "sum fratr.godtg.", &Felt<&D::fratraed_godtg>},
-    {"sum af fri bil", "sum fri bil", &Felt<&D::fribil>},
-    {"sum af fri telefon m.m.", "sum fri telefon m.m.", &Felt<&D::multimedie>},
-    {"sum af indkomst, hvoraf der ikke beregnes AM", "sum indkomst uden AM", &Felt<&D::ejambi>},
-    {"sum af jubilæumsgratiale", "sum jubilæumsgrat.", &Felt<&D::jubigrat>},
-    {"sum af pensionsordning", "sum pension", &Felt<&D::kapitalpension>},
-    {"sum af pensionsordning egen andel", "sum pension egen del", &Felt<&D::kapital_egen>},
-    {"sum af pensionsordning frivillig", "sum pension frivillig", &Felt<&D::kapital_firma>},
-    {"sum af kost og logi", "sum kost og logi", &Felt<&D::kostlogi>},
-    {"sum af kørselsgodtgørelse", "sum kørselsgodtgørelse", &Felt<&D::koersel>},
-    {"sum af negativ løn", "sum negativ løn", &Felt<&D::negativ_lqn>},
-    {"sum af optjent SH", "sum optjent SH", &Felt<&D::sh>},
-    {"sum af SH til udbetaling", "sum udbetalt SH", &Felt<&D::sh_beskat_til_udbetaling>},
-    {"sum af skattefri godtgørelse", "sum skattefri godtgørelse", &Felt<&D::rejse>},
-    {"sum af Store bededag kompensation", "sum Store bededag", &Felt<&D::stBedBeloeb>},
-    {"sum af sundhedsforsikring", "sum sundhedsforsikring", &Felt<&D::sundhed>},
-    {"sum af særlig indkomst", "sum særlig indkomst", &Felt<&D::saerlig_indkomst>},
-    {"sum af tidligere beskattet SH", "sum beskattet SH", &Felt<&D::sh_beskat>},
-    {"sum af udbetalt løn", "sum udbetalt løn", &Felt<&D::udbetaling>},
-    {"sum af værdi fri helårsbolig", "sum fri helårsbolig", &Felt<&D::felt50>},
-    {"sum af værdi fri sommerbolig", "sum fri sommerbolig", &Felt<&D::felt51>},
-    {"sum af værdi fri lystbåd", "sum fri lystbåd", &Felt<&D::felt52>},
-    {"sum af værdi fri medie-/radiolicens", "sum fri medie-/radiolicens", &Felt<&D::felt53>},
-    {"sum af værdi andre personalegoder", "sum andre personalegoder", &Felt<&D::felt55>},
-    {"sum af optjent Fritvalg", "sum optjent Fritvalg", &Felt<&D::fv>},
+     nullptr},
+    {"sum af fratrædelsesgodtgørelse", "sum fratr.godtg.", nullptr},
+    {"sum af fri bil", "sum fri bil", nullptr},
+    {"sum af fri telefon m.m.", "sum fri telefon m.m.", nullptr},
+    {"sum af indkomst, hvoraf der ikke beregnes AM", "sum indkomst uden AM", nullptr},
+    {"sum af jubilæumsgratiale", "sum jubilæumsgrat.", nullptr},
+    {"sum af pensionsordning", "sum pension", nullptr},
+    {"sum af pensionsordning egen andel", "sum pension egen del", nullptr},
+    {"sum af pensionsordning frivillig", "sum pension frivillig", nullptr},
+    {"sum af kost og logi", "sum kost og logi", nullptr},
+    {"sum af kørselsgodtgørelse", "sum kørselsgodtgørelse", nullptr},
+    {"sum af negativ løn", "sum negativ løn", nullptr},
+    {"sum af optjent SH", "sum optjent SH", nullptr},
+    {"sum af SH til udbetaling", "sum udbetalt SH", nullptr},
+    {"sum af skattefri godtgørelse", "sum skattefri godtgørelse", nullptr},
+    {"sum af Store bededag kompensation", "sum Store bededag", nullptr},
+    {"sum af sundhedsforsikring", "sum sundhedsforsikring", nullptr},
+    {"sum af særlig indkomst", "sum særlig indkomst", nullptr},
+    {"sum af tidligere beskattet SH", "sum beskattet SH", nullptr},
+    {"sum af udbetalt løn", "sum udbetalt løn", nullptr},
+    {"sum af værdi fri helårsbolig", "sum fri helårsbolig", nullptr},
+    {"sum af værdi fri sommerbolig", "sum fri sommerbolig", nullptr},
+    {"sum af værdi fri lystbåd", "sum fri lystbåd", nullptr},
+    {"sum af værdi fri medie-/radiolicens", "sum fri medie-/radiolicens", nullptr},
+    {"sum af værdi andre personalegoder", "sum andre personalegoder", nullptr},
+    {"sum af optjent Fritvalg", "sum optjent Fritvalg", nullptr},
     {"sum af Fritvalg til udbetaling", "sum udbetalt Fritvalg",
-     &Felt<&D::fv_beskat_til_udbetaling>},
-    {"sum af tidligere beskattet Fritvalg", "sum beskattet Fritvalg", &Felt<&D::fv_beskat>},
+     nullptr},
+    {"sum af tidligere beskattet Fritvalg", "sum beskattet Fritvalg", nullptr},
     // The last row's values.
-    {"a-conto løn", nullptr, &Felt<&D::a_conto>},
+    {"a-conto løn", nullptr, nullptr},
     {"A-indkomst", nullptr, &AIndkomst},
     {"A-skat", nullptr, &ASkat},
-    {"A-skat af feriepenge", nullptr, &Felt<&D::bogf_ferie_a_skat>},
-    {"A-skat af SH til opsparing", nullptr, &Felt<&D::sh_beskat_a_skat>},
-    {"A-skat af SH til udbetaling", nullptr, &Felt<&D::sh_ubeskat_a_skat>},
+    {"A-skat af feriepenge", nullptr, nullptr},
+    {"A-skat af SH til opsparing", nullptr, nullptr},
+    {"A-skat af SH til udbetaling", nullptr, nullptr},
     {"AM (arbejdsmarkedsbidrag)", "AM", &Am},
-    {"anden pension", "anden pens.", &Felt<&D::pens>},
-    {"anden pension egen andel", "anden pens. egen andel", &Felt<&D::pens_egen>},
+    {"anden pension", "anden pens.", nullptr},
+    {"anden pension egen andel", "anden pens. egen andel", nullptr},
     {"anden pension frivillig", "anden pens. frivillig", &FrivilligPension<3>},
-    {"arbejdsmarkedspension", "arb.mar.pens", &Felt<&D::amp>},
-    {"arbejdsmarkedspension egen andel", "arb.mar.pens egen andel", &Felt<&D::amp_egen>},
+    {"arbejdsmarkedspension", "arb.mar.pens", nullptr},
+    {"arbejdsmarkedspension egen andel", "arb.mar.pens egen andel", nullptr},
     {"arbejdsmarkedspension frivillig", "arb.mar.pens frivillig", &FrivilligPension<2>},
-    {"arbejdstimer", nullptr, &Felt<&D::antal_timer>},
-    {"ATP", nullptr, &Felt<&D::atp>},
-    {"ATP timer", nullptr, &Felt<&D::atp_aud_timer>},
-    {"B-indkomst", nullptr, &Felt<&D::b_indkomst>},
-    {"B-indkomst uden AM", nullptr, &Felt<&D::b_indk_ejam>},
-    {"bestyrelseshonorar", "bestyr.honorar", &Felt<&D::bestyr>},
-    {"dagfradrag", nullptr, &Felt<&D::dag_fradrag>},
-    {"dagpenge", nullptr, &Felt<&D::dagpenge>},
-    {"feriepenge brutto", nullptr, &Felt<&D::feriepenge>},
-    {"feriepenge netto", nullptr, &Felt<&D::bogf_ferie>},
+    {"arbejdstimer", nullptr, nullptr},
+    {"ATP", nullptr, nullptr},
+    {"ATP timer", nullptr, nullptr},
+    {"B-indkomst", nullptr, nullptr},
+    {"B-indkomst uden AM", nullptr, nullptr},
+    {"bestyrelseshonorar", "bestyr.honorar", nullptr},
+    {"dagfradrag", nullptr, nullptr},
+    {"dagpenge", nullptr, nullptr},
+    {"feriepenge brutto", nullptr, nullptr},
+    {"feriepenge netto", nullptr, nullptr},
     {"feriefridage pr. år", nullptr, &Felt<&D::feriefridagePrAar>},
     {"feriefridage, rest dage", nullptr,
      [](const D& m) { return m.GetFeriefridageNySaldoDage(); }},
     {"feriefridage, restbeløb", nullptr,
      [](const D& m) { return m.GetFeriefridageNySaldoBeloeb(); }},
-    {"fradrag af tidligere udbetalt a-conto løn", "tidl. a-conto", &Felt<&D::fradrag_a_conto>},
-    {"fratrædelsesgodtgørelse", "fratr.godtg.", &Felt<&D::fratraed_godtg>},
-    {"fri bil", nullptr, &Felt<&D::fribil>},
-    {"fri telefon m.m.", nullptr, &Felt<&D::multimedie>},
-    {"frikort restbeløb", "frikort", &Felt<&D::frikort_rest>},
-    {"indkomst, hvoraf der ikke beregnes AM", "indkomst uden AM", &Felt<&D::ejambi>},
-    {"jubilæumsgratiale", "jubilæumsgrat.", &Felt<&D::jubigrat>},
-    {"pensionsordning", "pension", &Felt<&D::kapitalpension>},
-    {"pensionsordning egen andel", "pension egen andel", &Felt<&D::kapital_egen>},
+    {"fradrag af tidligere udbetalt a-conto løn", "tidl. a-conto", nullptr},
+    {"fratrædelsesgodtgørelse", "fratr.godtg.", nullptr},
+    {"fri bil", nullptr, nullptr},
+    {"fri telefon m.m.", nullptr, nullptr},
+    {"frikort restbeløb", "frikort", nullptr},
+    {"indkomst, hvoraf der ikke beregnes AM", "indkomst uden AM", nullptr},
+    {"jubilæumsgratiale", "jubilæumsgrat.", nullptr},
+    {"pensionsordning", "pension", nullptr},
+    {"pensionsordning egen andel", "pension egen andel", nullptr},
     {"pensionsordning frivillig", "pension frivillig", &FrivilligPension<1>},
-    {"kost og logi", nullptr, &Felt<&D::kostlogi>},
-    {"kørselsgodtgørelse", "kørselsgodtg.", &Felt<&D::koersel>},
-    {"månedsfradrag", nullptr, &Felt<&D::md_fradrag>},
-    {"negativ løn", nullptr, &Felt<&D::negativ_lqn>},
-    {"offentlig restance", "off. restance", &Felt<&D::off_rest>},
-    {"optjent SH", nullptr, &Felt<&D::sh>},
+    {"kost og logi", nullptr, nullptr},
+    {"kørselsgodtgørelse", "kørselsgodtg.", nullptr},
+    {"månedsfradrag", nullptr, nullptr},
+    {"negativ løn", nullptr, nullptr},
+    {"offentlig restance", "off. restance", nullptr},
+    {"optjent SH", nullptr, nullptr},
     {"SH til udbetaling", "udbetalt SH",
      [](const D& m) { return m.sh_beskat_til_udbetaling + m.sh_ubeskat_til_udbetaling; }},
-    {"skattefri godtgørelse", "skattefri godtg.", &Felt<&D::rejse>},
-    {"sundhedsforsikring", nullptr, &Felt<&D::sundhed>},
-    {"særlig indkomst", nullptr, &Felt<&D::saerlig_indkomst>},
-    {"tidligere beskattet SH", "beskattet SH", &Felt<&D::sh_beskat>},
-    {"trækprocent", "træk%", &Felt<&D::traekprocent>},
-    {"udbetalt løn", nullptr, &Felt<&D::udbetaling>},
-    {"ugefradrag", nullptr, &Felt<&D::uge_fradrag>},
-    {"værdi af fri helårsbolig", "fri helårsbolig", &Felt<&D::felt50>},
-    {"værdi af fri sommerbolig", "fri sommerbolig", &Felt<&D::felt51>},
-    {"værdi af fri lystbåd", "fri lystbåd", &Felt<&D::felt52>},
-    {"værdi af fri medie-/radiolicens", "fri medie-/radiolicens", &Felt<&D::felt53>},
-    {"værdi af andre personalegoder", "andre personalegoder", &Felt<&D::felt55>},
-    {"optjent Fritvalg", nullptr, &Felt<&D::fv>},
+    {"skattefri godtgørelse", "skattefri godtg.", nullptr},
+    {"sundhedsforsikring", nullptr, nullptr},
+    {"særlig indkomst", nullptr, nullptr},
+    {"tidligere beskattet SH", "beskattet SH", nullptr},
+    {"trækprocent", "træk%", nullptr},
+    {"udbetalt løn", nullptr, nullptr},
+    {"ugefradrag", nullptr, nullptr},
+    {"værdi af fri helårsbolig", "fri helårsbolig", nullptr},
+    {"værdi af fri sommerbolig", "fri sommerbolig", nullptr},
+    {"værdi af fri lystbåd", "fri lystbåd", nullptr},
+    {"værdi af fri medie-/radiolicens", "fri medie-/radiolicens", nullptr},
+    {"værdi af andre personalegoder", "andre personalegoder", nullptr},
+    {"optjent Fritvalg", nullptr, nullptr},
     {"Fritvalg til udbetaling", "udbetalt Fritvalg",
      [](const D& m) { return m.fv_beskat_til_udbetaling + m.fv_ubeskat_til_udbetaling; }},
-    {"tidligere beskattet Fritvalg", "beskattet Fritvalg", &Felt<&D::fv_beskat>},
+    {"tidligere beskattet Fritvalg", "beskattet Fritvalg", nullptr},
 }};
 
 constexpr int kFoersteSumFelt = 22;
+
+/// The amount member each field shows, from the columns' catalogue fields.
+const std::array<double D::*, CSelvudKatalog::kFeltAntal>& KolonneFelter()
+{
+    static const auto felter = [] {
+        std::array<double D::*, CSelvudKatalog::kFeltAntal> f{};
+        for (const medarbejdere::Column& column : medarbejdere::kColumns)
+        {
+            const auto* member = std::get_if<double D::*>(&column.member);
+            const medarbejdere::KatalogRolle& rolle = column.roller.katalog;
+            if (member == nullptr || rolle.optagelse != medarbejdere::Optagelse::Med)
+                continue;
+            for (int felt : {rolle.sumFelt, rolle.felt})
+                if (felt >= CSelvudKatalog::kFoersteTotalFelt)
+                    f[static_cast<std::size_t>(felt)] = *member;
+        }
+        return f;
+    }();
+    return felter;
+}
 constexpr int kFoerstePeriodeFelt = 76;
 
 bool Any(const D& m, std::initializer_list<double D::*> members)
@@ -450,7 +473,11 @@ std::string CSelvudKatalog::GetColumnValue(int felt, const CMedarbejderData& las
     }
     const Kilde kilde = kFelter[static_cast<std::size_t>(felt)].kilde;
     const bool fraSum = felt >= kFoersteSumFelt && felt < kFoerstePeriodeFelt;
-    return m_beloebFormat.Format(kilde(fraSum ? sum : last));
+    const D& kildePost = fraSum ? sum : last;
+    if (kilde != nullptr)
+        return m_beloebFormat.Format(kilde(kildePost));
+    const double D::*member = KolonneFelter()[static_cast<std::size_t>(felt)];
+    return member != nullptr ? m_beloebFormat.Format(kildePost.*member) : std::string();
 }
 
 std::string CSelvudKatalog::GetTextValue(int felt, const CMedarbejderData& last,
