@@ -1,4 +1,5 @@
 #include "common/DbTest.h"
+#include "common/Golden.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
@@ -202,6 +203,56 @@ TEST_F(BankFilerTest, OemCodePageOnlyWhereTheFormatTakesIt)
               std::string::npos);
     EXPECT_NE(bf::Skriv(bf::Format::Bankdata, m_linjer, m_afsender).find("\"O Hara,  Bo "),
               std::string::npos);
+}
+
+namespace
+{
+
+/// The files one format writes for the golden fixture in one code page, each after a
+/// line with its name, as SkrivBankFil leaves them in an empty folder.
+std::string FilerSomSkrevet(bf::Format format, bool oem)
+{
+    // A pay and a pension line of one date with a name that tests quoting, and a small
+    // amount of a later date (a second group where the format groups by date).
+    const std::vector<CBankLinje> linjer = {
+        {CBankLinje::Slags::Loen, "Søren \"Bo\" Ø, jr.", "0101801234", "7", "98765",
+         CDateTime(2025, 4, 4), CDateTime(2025, 4, 7), 250.75},
+        {CBankLinje::Slags::Pension, "Søren \"Bo\" Ø, jr.", "0101801234", "1551",
+         "1234567890", CDateTime(2025, 4, 4), CDateTime(2025, 4, 7), 1234567.89},
+        {CBankLinje::Slags::Loen, "Åse Æble-Ærø", "0202802345", "12", "5",
+         CDateTime(2025, 5, 28), CDateTime(2025, 5, 29), 0.05}};
+    const bf::Afsender afsender{"1234", "0001234567", oem, CDateTime(2025, 4, 1)};
+    const testsupport::CTempProgramFolder folder;
+    const auto valgt = folder.File(std::string("Overførsel") + bf::Forslag(format).endelse);
+    EXPECT_TRUE(SkrivBankFil(format, linjer, afsender, valgt));
+    std::vector<std::filesystem::path> filer;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        filer.push_back(entry.path());
+    std::sort(filer.begin(), filer.end());
+    std::string ud;
+    for (const auto& fil : filer)
+        ud += "--- " + fil.filename().string() + (oem ? " (DOS)" : " (Windows)") + "\n" +
+              platform::file::ReadAll(fil).value_or("(ikke læst)");
+    return ud;
+}
+
+} // namespace
+
+// Every format's files, byte for byte as stored, in both code pages.
+TEST(BankFiler, EveryFormatsFilesAsStored)
+{
+    const std::pair<bf::Format, const char*> formater[] = {
+        {bf::Format::ErhvervsGiro, "erhvervsgiro"}, {bf::Format::BusinessOnline, "danskebank"},
+        {bf::Format::UnitelGammel, "unitel-gammel"}, {bf::Format::JyskeNetbank, "jyske"},
+        {bf::Format::Sdc, "sdc"}, {bf::Format::Bankdata, "bankdata"},
+        {bf::Format::Unitel, "unitel"}, {bf::Format::Bec, "bec"}};
+    for (const auto& [format, navn] : formater)
+    {
+        SCOPED_TRACE(navn);
+        testsupport::CompareWithGolden(std::string("bank-") + navn + ".txt",
+                                       FilerSomSkrevet(format, false) +
+                                           FilerSomSkrevet(format, true));
+    }
 }
 
 TEST(BankFiler, JyskeFileNames)
