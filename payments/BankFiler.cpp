@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 
 #include <cstdio>
+#include <iterator>
 #include <string_view>
 
 namespace bankfiler
@@ -344,28 +345,10 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
     return out;
 }
 
-} // namespace
-
-std::string Skriv(Format format, const std::vector<CBankLinje>& linjer, const Afsender& afsender)
+/// Jyske Netbank Erhverv: the data file and the field-definition file.
+Filer Jyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
 {
-    switch (format)
-    {
-    case Format::ErhvervsGiro: return ErhvervsGiro(linjer, afsender);
-    case Format::BusinessOnline: return DanskeBank(linjer, afsender);
-    case Format::UnitelGammel: return UnitelGammel(linjer, afsender);
-    case Format::JyskeNetbank: return SkrivJyske(linjer, afsender).data;
-    case Format::Sdc: return Sdc(linjer, afsender);
-    case Format::Bankdata: return Bankdata(linjer, afsender);
-    case Format::Unitel: return Unitel(linjer, afsender);
-    case Format::Bec: return Bec(linjer, afsender);
-    case Format::Brev: break;
-    }
-    return {};
-}
-
-JyskeFiler SkrivJyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
-{
-    JyskeFiler filer;
+    Filer filer;
     const std::string fra = CVaerktoej::JoinRegKontoNr(a.regnr, a.konto);
     for (const auto& l : linjer)
         filer.data += Kode(Post({Q(ErPension(l) ? "8" : "3"), Q(Reg(l) + Konto(l)),
@@ -378,29 +361,118 @@ JyskeFiler SkrivJyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
     return filer;
 }
 
-std::pair<std::filesystem::path, std::filesystem::path>
-JyskeFilnavne(const std::filesystem::path& valgt)
+/// A format of one file.
+template <std::string (*skriv)(const std::vector<CBankLinje>&, const Afsender&)>
+Filer EnFil(const std::vector<CBankLinje>& linjer, const Afsender& a)
 {
-    const std::filesystem::path data = platform::file::WithDefaultExtension(valgt, ".dat");
-    std::filesystem::path def = data;
-    def.replace_extension(".def");
-    return {data, def};
+    return {skriv(linjer, a), {}};
 }
 
-GemForslag Forslag(Format format)
+constexpr const char* kUnitelFilter = "Unitel fil (*.utf)|*.utf|Alle filer (*.*)|*.*";
+
+// The outputs in the order of their stored numbers; the view offers them in this order.
+constexpr Beskrivelse kFormater[] = {
+    {.format = Format::Brev, .navn = "brev", .id = 1186, .valg = "Ud&skriv brev til banken"},
+    {.format = Format::ErhvervsGiro,
+     .navn = "erhvervsgiro",
+     .id = 1187,
+     .valg = "&Dan fil til Danske Bank (ErhvervsGiro Udbetaling)",
+     .skriv = EnFil<ErhvervsGiro>,
+     .endelse = ".txt",
+     .filter = "ErhvervsGiro Udbetaling fil (*.txt)|*.txt|Alle filer (*.*)|*.*"},
+    {.format = Format::BusinessOnline,
+     .navn = "danskebank",
+     .id = 1192,
+     .valg = "&Dan fil til Danske Bank (Business Online)",
+     .skriv = EnFil<DanskeBank>,
+     .endelse = ".csv",
+     .filter = "Danske Bank fil (*.csv)|*.csv|Alle filer (*.*)|*.*"},
+    {.format = Format::UnitelGammel,
+     .navn = "unitel-gammel",
+     .id = 1188,
+     .valg = "D&an fil til Nordea Bank (ældre Unitel format)",
+     .skriv = EnFil<UnitelGammel>,
+     .endelse = ".utf",
+     .filter = kUnitelFilter},
+    {.format = Format::JyskeNetbank,
+     .navn = "jyske",
+     .id = 1189,
+     .valg = "D&an fil til Jyske Netbank Erhverv (gl. format)",
+     .skriv = Jyske,
+     .filter = "Jyske Netbank Erhverv fil (*.dat)|*.dat|Alle filer (*.*)|*.*",
+     .dataEndelse = ".dat",
+     .defEndelse = ".def",
+     .dannet = "Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal datoformatet "
+               "DD MM ÅÅÅÅ benyttes.\nAntal decimaler skal sættes til 2.",
+     .fejl = "Der opstod en fejl ved dannelse af filerne!"},
+    {.format = Format::Sdc,
+     .navn = "sdc",
+     .id = 1190,
+     .valg = "D&an fil til sparekassen (SDC-format)",
+     .skriv = EnFil<Sdc>},
+    {.format = Format::Bankdata,
+     .navn = "bankdata",
+     .id = 1191,
+     .valg = "D&an fil til Sydbank, NordJyske, Bankdata, Jyske Netbank Erhverv Plus",
+     .skriv = EnFil<Bankdata>},
+    {.format = Format::Unitel,
+     .navn = "unitel",
+     .id = 1193,
+     .valg = "D&an fil til Nordea Bank (fra Unitel 4.20 / Corporate Netbank)",
+     .skriv = EnFil<Unitel>,
+     .endelse = ".utf",
+     .filter = kUnitelFilter},
+    {.format = Format::Bec,
+     .navn = "bec",
+     .id = 1194,
+     .valg = "D&an fil til Nykredit, ERH Bankens Erhvervsformat (BEC-format)",
+     .skriv = EnFil<Bec>},
+};
+
+constexpr bool StoredOrder()
 {
-    switch (format)
-    {
-    case Format::ErhvervsGiro:
-        return {".txt", "ErhvervsGiro Udbetaling fil (*.txt)|*.txt|Alle filer (*.*)|*.*"};
-    case Format::BusinessOnline:
-        return {".csv", "Danske Bank fil (*.csv)|*.csv|Alle filer (*.*)|*.*"};
-    case Format::UnitelGammel:
-    case Format::Unitel: return {".utf", "Unitel fil (*.utf)|*.utf|Alle filer (*.*)|*.*"};
-    case Format::JyskeNetbank:
-        return {"", "Jyske Netbank Erhverv fil (*.dat)|*.dat|Alle filer (*.*)|*.*"};
-    default: return {"", "Alle filer (*.*)|*.*"};
-    }
+    for (std::size_t i = 0; i < std::size(kFormater); ++i)
+        if (static_cast<std::size_t>(kFormater[i].format) != i)
+            return false;
+    return true;
+}
+static_assert(StoredOrder(), "kFormater is indexed by the stored number");
+
+} // namespace
+
+std::span<const Beskrivelse> Formater()
+{
+    return kFormater;
+}
+
+const Beskrivelse& Beskriv(Format format)
+{
+    return kFormater[static_cast<std::size_t>(format)];
+}
+
+const Beskrivelse* FindLagret(int bankeksport)
+{
+    return bankeksport >= 0 && static_cast<std::size_t>(bankeksport) < std::size(kFormater)
+               ? &kFormater[static_cast<std::size_t>(bankeksport)]
+               : nullptr;
+}
+
+std::string Skriv(Format format, const std::vector<CBankLinje>& linjer, const Afsender& afsender)
+{
+    const Skriver skriv = Beskriv(format).skriv;
+    return skriv ? skriv(linjer, afsender).data : std::string();
+}
+
+std::pair<std::filesystem::path, std::filesystem::path>
+Filnavne(const Beskrivelse& format, const std::filesystem::path& valgt)
+{
+    if (format.defEndelse == nullptr)
+        return {valgt, {}};
+    const std::filesystem::path data =
+        platform::file::WithDefaultExtension(valgt, format.dataEndelse);
+    std::filesystem::path def = data;
+    def.replace_extension(format.defEndelse);
+    return {data, def};
 }
 
 } // namespace bankfiler

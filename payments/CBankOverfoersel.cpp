@@ -217,15 +217,17 @@ bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linje
                   const bankfiler::Afsender& afsender, const std::filesystem::path& path)
 {
     namespace file = platform::file;
-    if (format != bankfiler::Format::JyskeNetbank)
-        return file::WriteAllReplacing(path, bankfiler::Skriv(format, linjer, afsender));
-    const auto [data, def] = bankfiler::JyskeFilnavne(path);
-    const bankfiler::JyskeFiler filer = bankfiler::SkrivJyske(linjer, afsender);
+    const bankfiler::Beskrivelse& beskrivelse = bankfiler::Beskriv(format);
+    // The letter is printed, never written.
+    if (beskrivelse.skriv == nullptr)
+        return false;
+    const auto [data, def] = bankfiler::Filnavne(beskrivelse, path);
+    const bankfiler::Filer filer = beskrivelse.skriv(linjer, afsender);
     if (!file::WriteAllReplacing(data, filer.data))
         return false;
-    if (file::WriteAllReplacing(def, filer.def))
+    if (def.empty() || file::WriteAllReplacing(def, filer.def))
         return true;
-    // Both files or neither: a data file without its definition cannot be imported.
+    // Both files or neither: a data file without its definitions cannot be imported.
     std::error_code ec;
     std::filesystem::remove(data, ec);
     return false;

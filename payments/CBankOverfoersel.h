@@ -86,7 +86,8 @@ private:
     CLoenDatabase* m_db;
 };
 
-/// Writes the file of a format at path, whole or not at all (Jyske Netbank: both files or
-/// neither). The lines are those to pay. False on any failure.
+/// Writes the files of a format for the chosen path, whole or not at all (with field
+/// definitions: both files or neither). The lines are those to pay. False on any failure,
+/// and for the letter, which has no file.
 bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linjer,
                   const bankfiler::Afsender& afsender, const std::filesystem::path& path);

@@ -68,6 +68,73 @@ int FindString(CSorteretVaelger* choice, const std::string& text)
 }
 } // namespace
 
+/// The pages and the selectors as the period store sees them.
+class CDataView::CLagerSkaerm final : public IPeriodeSkaerm
+{
+public:
+    explicit CLagerSkaerm(CDataView& view) : m_view(view) {}
+
+    void CommitPendingEdits() override { Sheet().CommitPendingEdits(); }
+    bool FelterGodkendt() override { return feltkontrol::KontrollerFelter(&Sheet()); }
+    std::optional<Mangler> OwnChangesMissing() override
+    {
+        const auto mangler = Sheet().OwnChangesMissing();
+        if (!mangler)
+            return std::nullopt;
+        return Mangler{mangler->first, CDataPropertySheet::GetCaption(mangler->first),
+                       mangler->second};
+    }
+    void ShowPage(int side) override { Sheet().SetActivePage(side); }
+    void DiscardPageOwnChanges(int side) override
+    {
+        Sheet().GetPage(side)->DiscardOwnChanges();
+    }
+    void DiscardOwnChanges() override { Sheet().DiscardOwnChanges(); }
+    bool HasOwnChanges() override { return Sheet().HasOwnChanges(); }
+    bool WriteOwn() override { return Sheet().WriteOwn(); }
+    void OwnStored() override { Sheet().OwnStored(); }
+    void ApplyToEmployees() override
+    {
+        Sheet().ApplyToEmployees(m_view.m_valgte, m_view.m_seNr);
+    }
+    SideAendringer SavePages(CMedarbejderData& record, CMedarbejdereExtraData& extra) override
+    {
+        SideAendringer aendret;
+        aendret.linjer = Sheet().GetTF()->CommitEditedLine();
+        aendret.skattekort = Sheet().GetSkattekort()->IsTaxCardChanged();
+        aendret.statistik = Sheet().HasOwnChanges();
+        aendret.taeller = Sheet().GetTaellevaerk()->HasChanges();
+        Sheet().SavePages(record, extra);
+        return aendret;
+    }
+    bool WritePageRows() override
+    {
+        return Sheet().GetTF()->WriteLines() && Sheet().GetTaellevaerk()->SaveToRecord()
+               && Sheet().WriteOwn();
+    }
+    void PageRowsStored() override
+    {
+        Sheet().GetTF()->LinesStored();
+        Sheet().OwnStored();
+        Sheet().GetSkattekort()->ResetTaxCardChanged();
+    }
+    void ShowName(const std::string& cprNr, const std::string& vist,
+                  const std::string& navn) override
+    {
+        m_view.ShowName(cprNr, vist, navn);
+    }
+    void ShowEmployeeNumber(const std::string& cprNr, const std::string& medarbnr) override
+    {
+        ILoenApp::Get().UpdateEmployeeListNumber(cprNr, medarbnr);
+    }
+    void ReloadEmployee() override { m_view.ReloadEmployee(); }
+
+private:
+    CDataPropertySheet& Sheet() { return *m_view.m_sheet; }
+
+    CDataView& m_view;
+};
+
 CDataView::CDataView(wxWindow* parent, CLoenDoc& doc)
     : CDataView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings(),
                 &ILoenApp::Get().GetLandeListe())
@@ -84,6 +151,8 @@ CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
                                          : nullptr),
       m_dialoger(dialoger != nullptr ? dialoger : m_egneDialoger.get()),
       m_visning(db, *settings),
+      m_lagerSkaerm(std::make_unique<CLagerSkaerm>(*this)),
+      m_lager(*db, *settings, m_visning, *m_lagerSkaerm),
       m_note(std::make_unique<CGemmerVindue>())
 {
     (void)kRegistered;
@@ -91,7 +160,7 @@ CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettin
     m_skaerm.vaelgPdfFil = [this]() -> std::optional<std::string> {
         GemFilValg valg;
         valg.titel = "Gem lønsedlen som PDF";
-        valg.forslag = CLoensedelUdskrift::PdfFilNavn(m_edited);
+        valg.forslag = CLoensedelUdskrift::PdfFilNavn(Vist());
         if (valg.forslag.empty())
             valg.forslag = "Lønseddel.pdf";
         valg.endelse = ".pdf";
@@ -180,7 +249,7 @@ void CDataView::CreateControls()
     m_cpr->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
         if (m_several)
             m_cpr->SetSelection(0);
-        else if (SelectedCpr() != m_stored.cpr_nr)
+        else if (SelectedCpr() != m_lager.Gemt().cpr_nr)
             SelectCpr(SelectedCpr());
     });
     m_navn->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
@@ -193,7 +262,7 @@ void CDataView::CreateControls()
         for (const auto& [cpr, n] : m_medarbejdere)
             if (n == navn)
             {
-                if (cpr != m_stored.cpr_nr)
+                if (cpr != m_lager.Gemt().cpr_nr)
                     SelectCpr(cpr);
                 return;
             }
@@ -230,11 +299,12 @@ void CDataView::OnInitialUpdate()
         return;
     }
     m_several = m_valgte.size() > 1;
+    m_lager.SetFlere(m_several);
 
     DataArkKontekst kontekst;
     kontekst.database = m_db;
     kontekst.settings = m_settings;
-    kontekst.unsavedChanges = &m_unsaved;
+    kontekst.unsavedChanges = m_lager.UgemteAendringer();
     kontekst.lande = m_lande;
     m_sheet = new CDataPropertySheet(this, this, kontekst, m_several);
     GetSizer()->Add(m_sheet, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(6)));
@@ -245,7 +315,7 @@ void CDataView::OnInitialUpdate()
         for (int id : {ID_FJERN, ID_AFSLUT, ID_VIS, ID_MAIL, ID_AENDR_DATOER, ID_START, ID_PDF})
             GetButton(id)->Hide();
         FillSeveral();
-        m_currentShown = true;
+        m_lager.SetAktuelVist(true);
         m_sheet->LoadPages(CMedarbejderData(), CMedarbejdereExtraData(), {});
         Layout();
         return;
@@ -268,7 +338,7 @@ void CDataView::OnInitialUpdate()
             ? m_valgte.front()
             : m_medarbejdere.empty() ? m_valgte.front() : m_medarbejdere.front().first;
     SelectCpr(valgt);
-    if (m_edited.startdato.GetOleDate() == 0 && m_edited.a_indkomst_til_dato_sidste_periode == 0)
+    if (Vist().startdato.GetOleDate() == 0 && Vist().a_indkomst_til_dato_sidste_periode == 0)
         m_sheet->SetActivePage(CDataPropertySheet::kStamdata);
     Layout();
 }
@@ -334,9 +404,9 @@ void CDataView::SelectPeriode(int index)
     const std::string tekst = m_periode->GetString(static_cast<unsigned>(index)).utf8_string();
     if (tekst.size() <= 6 || tekst.rfind("Ingen", 0) == 0)
         return;
-    const CDateTime slut = m_stored.slutdato;
+    const CDateTime slut = m_lager.Gemt().slutdato;
     if (tekst == VisDato(slut, "") || (tekst == CLoenVisning::kMellemPerioder
-                                       && slut.GetOleDate() == 0 && m_stored.nyeste))
+                                       && slut.GetOleDate() == 0 && m_lager.Gemt().nyeste))
         return;
     SelectEmployee(false);
 }
@@ -355,10 +425,7 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     if (m_cpr->GetSelection() == wxNOT_FOUND || m_several)
         return true;
     const std::string cpr = SelectedCpr();
-    m_selecting = true;
-    const bool stored = StoreShown();
-    m_selecting = false;
-    if (!stored)
+    if (m_sheet != nullptr && !m_lager.GemFoerSkift())
     {
         // The edits stay shown: the selectors go back to the employee and period shown.
         m_cpr->SetSelection(m_cprPos);
@@ -369,17 +436,13 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     if (newPeriodList)
         FillPeriodChoice(cpr);
     const std::string tekst = m_periode->GetStringSelection().utf8_string();
-    m_unsaved = false;
-    if (!m_visning.LaesPeriode(m_seNr, cpr, tekst, m_edited, m_extra))
+    if (!m_lager.LaesPeriode(m_seNr, cpr, tekst))
         return true;
-    m_stored = m_edited;
-    m_scratch = m_edited;
-    m_storedExtra = m_extra;
-    m_valgte.front() = m_edited.cpr_nr;
-    m_locked = m_edited.nyeste && CLoenVisning::ErEfterDispositionsdato(m_edited);
+    m_scratch = Vist();
+    m_valgte.front() = Vist().cpr_nr;
     const bool mellem = tekst == CLoenVisning::kMellemPerioder;
-    m_start->ChangeValue(U(mellem ? tekst : VisDato(m_edited.startdato, "Ingen startdato")));
-    m_disp->ChangeValue(U(mellem ? tekst : VisDato(m_edited.dispdato, "Ingen dispositionsdato")));
+    m_start->ChangeValue(U(mellem ? tekst : VisDato(Vist().startdato, "Ingen startdato")));
+    m_disp->ChangeValue(U(mellem ? tekst : VisDato(Vist().dispdato, "Ingen dispositionsdato")));
     m_cprPos = m_cpr->GetSelection();
     m_navnPos = m_navn->GetSelection();
     m_periodePos = m_periode->GetSelection();
@@ -393,12 +456,12 @@ bool CDataView::SelectEmployee(bool newPeriodList)
 
 void CDataView::LoadPages()
 {
-    m_currentShown = m_edited.nyeste;
+    m_lager.SetAktuelVist(Vist().nyeste);
     DataArkRedigering redigering;
-    redigering.n = m_edited.nyeste && !m_locked;
-    redigering.e = redigering.n && (m_edited.slutdato.GetOleDate() != 0
+    redigering.n = Vist().nyeste && !m_lager.Laast();
+    redigering.e = redigering.n && (Vist().slutdato.GetOleDate() != 0
                                     || m_periodeTekst == CLoenVisning::kMellemPerioder);
-    m_sheet->LoadPages(m_edited, m_extra, redigering);
+    m_sheet->LoadPages(Vist(), m_lager.Extra(), redigering);
 }
 
 void CDataView::UpdateButtons()
@@ -410,19 +473,19 @@ void CDataView::UpdateButtons()
     afslut->Enable(!ingen);
     afslut->SetLabel(U(m_periodeTekst == CLoenVisning::kMellemPerioder ? "Genåben periode"
                                                                        : "&Afslut lønperiode"));
-    const bool datoer = m_edited.slutdato.GetOleDate() != 0;
+    const bool datoer = Vist().slutdato.GetOleDate() != 0;
     for (int id : {ID_VIS, ID_UDSKRIV, ID_MAIL, ID_PDF})
         GetButton(id)->Enable(datoer);
-    GetButton(ID_AENDR_DATOER)->Enable(datoer && m_edited.nyeste);
-    GetButton(ID_LAAS_OP)->Show(m_locked);
-    GetButton(ID_LAAS_OP)->Enable(m_locked);
+    GetButton(ID_AENDR_DATOER)->Enable(datoer && Vist().nyeste);
+    GetButton(ID_LAAS_OP)->Show(m_lager.Laast());
+    GetButton(ID_LAAS_OP)->Enable(m_lager.Laast());
     Layout();
 }
 
 void CDataView::PaintBackground()
 {
     // Red while the shown current period lies after its disposition date.
-    const bool roed = !m_several && m_edited.nyeste && CLoenVisning::ErEfterDispositionsdato(m_edited);
+    const bool roed = !m_several && Vist().nyeste && CLoenVisning::ErEfterDispositionsdato(Vist());
     SetBackgroundColour(roed ? wxColour(200, 0, 0) : wxNullColour);
     if (m_sheet != nullptr)
         m_sheet->UpdateBackground();
@@ -431,171 +494,18 @@ void CDataView::PaintBackground()
 
 std::string CDataView::GetTitle()
 {
-    return m_visning.Titel(m_seNr, m_edited, m_several);
-}
-
-bool CDataView::AskSaveChanges()
-{
-    if (!m_unsaved)
-        return false;
-    m_unsaved = false;
-    if (!m_settings->bSpoergGem)
-        return true;
-    if (ui::Message(platform::text::Format("Skal ændringerne for %s gemmes ?",
-                                           m_edited.navn.c_str()),
-                    ui::Buttons::YesNo, ui::Icon::Question, "Gem ændringer?")
-        == ui::Answer::Yes)
-        return true;
-    // The pages' name and number were shown outside the view; they go back to the stored.
-    if (m_stored.navn != m_edited.navn && m_navneCpr == m_stored.cpr_nr)
-    {
-        ShowName(m_stored.cpr_nr, m_edited.navn, m_stored.navn);
-        m_navneCpr.clear();
-    }
-    if (m_stored.medarbnr != m_edited.medarbnr)
-        ILoenApp::Get().UpdateEmployeeListNumber(m_stored.cpr_nr, m_stored.medarbnr);
-    return false;
-}
-
-bool CDataView::StoreShown()
-{
-    return SaveCurrent(true, false);
+    return m_visning.Titel(m_seNr, Vist(), m_several);
 }
 
 bool CDataView::SaveCurrent(bool ask, bool printed)
 {
-    if (m_saveGuard || m_sheet == nullptr)
-        return true;
-    m_saveGuard = true;
-    bool ok = true;
-    // A store from the keyboard or a closing tab moves no focus: the field being typed in
-    // gives up its edit first, as if it had been left.
-    m_sheet->CommitPendingEdits();
-    // Every field of every page is checked first: a text that does not fit its field is
-    // named, keeps the focus and nothing is stored; the edits stay shown. Only a closing
-    // view, which cannot stay, stores the rest (the refused field keeps its stored value).
-    // Edits a page cannot store for lack of fields are asked about next, before any store.
-    if (m_several)
-        m_sheet->ApplyToEmployees(m_valgte, m_seNr);
-    else if (m_currentShown && m_edited.nyeste && !m_locked)
-        ok = FelterGodkendt() && OwnChangesComplete() && StorePeriod(ask, printed);
-    else if ((!m_edited.nyeste || m_locked) && m_sheet->HasOwnChanges())
-        ok = FelterGodkendt() && OwnChangesComplete() && StoreOwnRows(ask);
-    m_saveGuard = false;
-    // Another copy changed the row: what it stored is shown instead of the refused edits
-    // (a change of employee reads its own row anyway).
-    if (m_aendretAndetSted && !m_selecting)
-        ReloadEmployee();
-    m_aendretAndetSted = false;
-    return ok;
-}
-
-bool CDataView::StoreOwnRows(bool ask)
-{
-    // An older or locked period: only the statistics page can be edited.
-    if (!m_sheet->HasOwnChanges())
-        return true;
-    if (ask && !AskSaveChanges())
-    {
-        m_sheet->DiscardOwnChanges();
-        return true;
-    }
-    const bool ok = m_visning.GemSider([this] { return m_sheet->WriteOwn(); });
-    if (ok)
-        m_sheet->OwnStored();
-    else
-        m_unsaved = true;
-    return ok;
-}
-
-bool CDataView::FelterGodkendt()
-{
-    return feltkontrol::KontrollerFelter(m_sheet) || m_lukker;
-}
-
-bool CDataView::OwnChangesComplete()
-{
-    const auto mangler = m_sheet->OwnChangesMissing();
-    if (!mangler)
-        return true;
-    const auto& [side, felter] = *mangler;
-    const std::string tekst = platform::text::Format(
-        "Ændringerne på siden \"%s\" kan ikke gemmes, før siden er udfyldt. Der mangler: %s.",
-        CDataPropertySheet::GetCaption(side), felter.c_str());
-    if (m_lukker)
-        ui::Message(tekst + "\n\nVinduet lukkes, og ændringerne på siden gemmes ikke.",
-                    ui::Buttons::Ok, ui::Icon::Warning, "Siden er ikke udfyldt");
-    else if (ui::Message(tekst + "\n\nVil du udfylde siden nu? Svarer du Nej, gemmes "
-                                 "ændringerne på siden ikke.",
-                         ui::Buttons::YesNo, ui::Icon::Warning, "Siden er ikke udfyldt")
-             == ui::Answer::Yes)
-    {
-        // The edits stay shown, on the page that lacks the fields.
-        m_sheet->SetActivePage(side);
-        return false;
-    }
-    m_sheet->GetPage(side)->DiscardOwnChanges();
-    return true;
-}
-
-bool CDataView::StorePeriod(bool ask, bool printed)
-{
-    // The line page keeps its lines in memory until the period is stored: they count as a
-    // change of their own, and the store calculates with them once written. The statistics
-    // page too keeps its edits until then.
-    CTFDlg* tf = m_sheet->GetTF();
-    const bool linjerAendret = tf->CommitEditedLine();
-    const bool skattekortAendret = m_sheet->GetSkattekort()->IsTaxCardChanged();
-    const bool statistikAendret = m_sheet->HasOwnChanges();
-    // The counter page's values are rows of their own too.
-    const bool taellerAendret = m_sheet->GetTaellevaerk()->HasChanges();
-    m_sheet->SavePages(m_edited, m_extra);
-    const bool uaendret = m_edited.IsEqual(m_stored) && m_extra.IsEqual(m_storedExtra)
-                          && !linjerAendret && !statistikAendret && !taellerAendret
-                          && !printed;
-    // A changed tax card is stored without a question.
-    const bool gem = skattekortAendret || (!uaendret && (!ask || AskSaveChanges()));
-    if (!gem)
-    {
-        if (statistikAendret)
-            m_sheet->DiscardOwnChanges();
-        return true;
-    }
-    const auto sider = [this, tf] {
-        return tf->WriteLines() && m_sheet->GetTaellevaerk()->SaveToRecord()
-               && m_sheet->WriteOwn();
-    };
-    if (!m_visning.Gem(m_edited, m_extra, m_storedExtra, printed, sider))
-    {
-        if (m_visning.AendretAndetSted())
-        {
-            // Refused, as the user was told: nothing is left to store.
-            m_sheet->DiscardOwnChanges();
-            m_aendretAndetSted = true;
-            return true;
-        }
-        // The edits are still to be stored: the next store asks again.
-        m_unsaved = true;
-        return false;
-    }
-    tf->LinesStored();
-    m_sheet->OwnStored();
-    m_sheet->GetSkattekort()->ResetTaxCardChanged();
-    // Told once, when the computed pay first lacks what the rules require.
-    if (const std::string linje = loenadvarsler::Linje(*m_db, m_edited);
-        !linje.empty() && loenadvarsler::Linje(*m_db, m_stored).empty())
-        ui::Warning(loenadvarsler::Besked({linje}));
-    m_stored = m_edited;
-    m_storedExtra = m_extra;
-    return true;
+    return m_sheet == nullptr || m_lager.Gem(ask, printed);
 }
 
 void CDataView::SaveBeforeClose()
 {
-    // The tab closes whatever is answered: nothing can be left to fill in later.
-    m_lukker = true;
-    SaveCurrent(true, false);
-    m_lukker = false;
+    if (m_sheet != nullptr)
+        m_lager.GemFoerLukning();
 }
 
 void CDataView::SaveOnExit()
@@ -620,7 +530,7 @@ bool CDataView::OnViewCommand(int id)
 bool CDataView::HasPrintout() const
 {
     // In several mode only the print button prints, the chosen employees' payslips.
-    return !m_several && m_edited.slutdato.GetOleDate() != 0;
+    return !m_several && Vist().slutdato.GetOleDate() != 0;
 }
 
 void CDataView::Print(bool preview)
@@ -668,7 +578,7 @@ void CDataView::RefreshPages()
         return;
     // The pages' own amounts are calculated on a copy of what they show; an older period
     // is only shown again, never recalculated.
-    CMedarbejdereExtraData extra = m_extra;
+    CMedarbejdereExtraData extra = m_lager.Extra();
     if (m_scratch.nyeste)
     {
         // The line page's lines as they stand, stored or not.
@@ -682,21 +592,21 @@ void CDataView::RefreshPages()
 
 bool CDataView::IsAfterDispositionDate() const
 {
-    return !m_several && CLoenVisning::ErEfterDispositionsdato(m_edited);
+    return !m_several && CLoenVisning::ErEfterDispositionsdato(Vist());
 }
 
 void CDataView::ReloadEmployee()
 {
-    m_currentShown = false;
+    m_lager.SetAktuelVist(false);
     SelectEmployee(false);
 }
 
 void CDataView::OnNameChanged(const std::string& navn)
 {
-    if (m_several || !m_currentShown || m_cpr->GetSelection() == wxNOT_FOUND)
+    if (m_several || !m_lager.AktuelVist() || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
     const std::string cpr = SelectedCpr();
-    m_navneCpr = cpr;
+    m_lager.NavnVist(cpr);
     ShowName(cpr, m_navn->GetStringSelection().utf8_string(), navn);
 }
 
@@ -722,26 +632,26 @@ void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
 
 void CDataView::OnEmployeeNumberChanged(const std::string& medarbnr)
 {
-    if (m_several || !m_currentShown || m_cpr->GetSelection() == wxNOT_FOUND)
+    if (m_several || !m_lager.AktuelVist() || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
     ILoenApp::Get().UpdateEmployeeListNumber(SelectedCpr(), medarbnr);
 }
 
 void CDataView::CopyPNummerToStatistik(const std::string& pnummer)
 {
-    if (m_currentShown && m_sheet != nullptr)
+    if (m_lager.AktuelVist() && m_sheet != nullptr)
         m_sheet->GetPage(CDataPropertySheet::kStatistik)->SetPNummer(pnummer);
 }
 
 void CDataView::CopyPNummerToEIndkomst(const std::string& pnummer)
 {
-    if (m_currentShown && m_sheet != nullptr)
+    if (m_lager.AktuelVist() && m_sheet != nullptr)
         m_sheet->GetEIndkomst()->SetPNummer(pnummer);
 }
 
 std::string CDataView::GetEIndkomstPNummer()
 {
-    return m_currentShown && m_sheet != nullptr ? m_sheet->GetEIndkomst()->GetPNummer()
+    return m_lager.AktuelVist() && m_sheet != nullptr ? m_sheet->GetEIndkomst()->GetPNummer()
                                                 : std::string();
 }
 
@@ -801,23 +711,23 @@ void CDataView::OnStartNyLoenperiode()
     m_periode->SetSelection(0);
     if (!SelectEmployee(false))
         return;
-    if (m_edited.startdato.GetOleDate() != 0)
+    if (Vist().startdato.GetOleDate() != 0)
     {
         if (!SaveCurrent(true, false))
             return;
-        if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
+        if (!Vist().bset && !afslutperiode::AdvarOmUdskrift(Vist().cpr_nr, Vist().navn))
             return;
         CAendringsliste liste(m_db, *m_settings);
         CAendringsLinjer rows;
-        liste.CompareWithPrevious(m_edited, rows);
-        if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, false))
+        liste.CompareWithPrevious(Vist(), rows);
+        if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(Vist(), rows, false))
             return;
     }
-    if ((!m_edited.bset || m_edited.startdato.GetOleDate() == 0) && !SaveCurrent(false, true))
+    if ((!Vist().bset || Vist().startdato.GetOleDate() == 0) && !SaveCurrent(false, true))
         return;
     CPeriodeKontrol kontrol(m_db, *m_settings);
-    kontrol.NewPeriodForEmployees({m_edited.cpr_nr}, false, m_seNr, *m_dialoger);
-    m_currentShown = false;
+    kontrol.NewPeriodForEmployees({Vist().cpr_nr}, false, m_seNr, *m_dialoger);
+    m_lager.SetAktuelVist(false);
     SelectEmployee(true);
 }
 
@@ -852,10 +762,10 @@ void CDataView::OnFjernNyLoenperiode()
             != ui::Answer::Yes)
             return;
         std::string navn;
-        if (fjern.DropNewestPeriod(m_seNr, cpr, navn) && !navn.empty() && navn != m_edited.navn)
+        if (fjern.DropNewestPeriod(m_seNr, cpr, navn) && !navn.empty() && navn != Vist().navn)
             OnNameChanged(navn);
     }
-    m_currentShown = false;
+    m_lager.SetAktuelVist(false);
     SelectEmployee(true);
 }
 
@@ -866,7 +776,7 @@ void CDataView::OnAfslutGenaabenPeriode()
     m_periode->SetSelection(0);
     if (!SelectEmployee(false))
         return;
-    if (m_edited.startdato.GetOleDate() != 0)
+    if (Vist().startdato.GetOleDate() != 0)
     {
         ClosePeriodeOfShown();
         return;
@@ -880,9 +790,9 @@ void CDataView::OnAfslutGenaabenPeriode()
         return;
     std::string navn;
     if (CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn) && !navn.empty()
-        && navn != m_edited.navn)
+        && navn != Vist().navn)
         OnNameChanged(navn);
-    m_currentShown = false;
+    m_lager.SetAktuelVist(false);
     SelectEmployee(true);
 }
 
@@ -890,38 +800,38 @@ void CDataView::ClosePeriodeOfShown()
 {
     if (!SaveCurrent(true, false))
         return;
-    if (const std::string linje = loenadvarsler::Linje(*m_db, m_edited); !linje.empty()
+    if (const std::string linje = loenadvarsler::Linje(*m_db, Vist()); !linje.empty()
         && ui::Message(loenadvarsler::Besked({linje}, "Afslut perioden alligevel?"),
                        ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
                != ui::Answer::Yes)
         return;
-    if (!m_edited.bset && !afslutperiode::AdvarOmUdskrift(m_edited.cpr_nr, m_edited.navn))
+    if (!Vist().bset && !afslutperiode::AdvarOmUdskrift(Vist().cpr_nr, Vist().navn))
         return;
     CAendringsliste liste(m_db, *m_settings);
     CAendringsLinjer rows;
-    liste.CompareWithPrevious(m_edited, rows);
-    if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(m_edited, rows, true))
+    liste.CompareWithPrevious(Vist(), rows);
+    if (HasPeriodChanges(rows) && !m_dialoger->ShowAendringer(Vist(), rows, true))
         return;
-    if (!m_edited.bset && !SaveCurrent(false, true))
+    if (!Vist().bset && !SaveCurrent(false, true))
         return;
     // The period shown is the one closed; when another copy of the program has closed or
     // moved it meanwhile, nothing is written and the current data is shown.
     if (CPeriodeKontrol(m_db, *m_settings)
-            .ClosePeriod(m_edited.cpr_nr, m_seNr,
-                         {m_edited.startdato, m_edited.slutdato, m_edited.dispdato})
+            .ClosePeriod(Vist().cpr_nr, m_seNr,
+                         {Vist().startdato, Vist().slutdato, Vist().dispdato})
         == CPeriodeKontrol::Lukning::AndenPeriode)
-        ui::Message(m_edited.navn + " (" + CVaerktoej::FormatCprNr(m_edited.cpr_nr)
+        ui::Message(Vist().navn + " (" + CVaerktoej::FormatCprNr(Vist().cpr_nr)
                         + "): perioden er allerede afsluttet eller ændret fra en anden "
                           "arbejdsstation og er ikke afsluttet her.\n\nDe aktuelle data vises "
                           "nu.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
-    m_currentShown = false;
+    m_lager.SetAktuelVist(false);
     SelectEmployee(true);
 }
 
 void CDataView::OnChangePeriodDates()
 {
-    if (m_several || m_edited.slutdato.GetOleDate() == 0 || !m_edited.nyeste)
+    if (m_several || Vist().slutdato.GetOleDate() == 0 || !Vist().nyeste)
         return;
     if (!SaveCurrent(true, false))
         return;
@@ -933,11 +843,11 @@ void CDataView::OnChangePeriodDates()
         != ui::Answer::Yes)
         return;
     CLoenperiode regler(m_db, *m_settings,
-                        {m_edited.startdato, m_edited.slutdato, m_edited.dispdato}, m_seNr,
-                        {m_edited.cpr_nr}, false);
+                        {Vist().startdato, Vist().slutdato, Vist().dispdato}, m_seNr,
+                        {Vist().cpr_nr}, false);
     CLoenperiodeDlg dlg(regler);
     dlg.ShowModal();
-    m_currentShown = false;
+    m_lager.SetAktuelVist(false);
     SelectEmployee(true);
 }
 
@@ -953,7 +863,7 @@ void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int t
         return;
     }
     page = 1;
-    m_udskrift->Tegn(dc, printing, page, toOutput, m_edited, m_extra);
+    m_udskrift->Tegn(dc, printing, page, toOutput, Vist(), m_lager.Extra());
 }
 
 bool CDataView::PrepareOutput()
@@ -964,16 +874,20 @@ bool CDataView::PrepareOutput()
     if (m_several)
         return true;
     // Edits the user chose not to store are not output: the stored period is shown again.
-    if (m_edited.nyeste && !m_edited.IsEqual(m_stored))
+    if (Vist().nyeste && !Vist().IsEqual(m_lager.Gemt()))
         ReloadEmployee();
-    return m_edited.slutdato.GetOleDate() != 0;
+    return Vist().slutdato.GetOleDate() != 0;
 }
 
 void CDataView::MarkShownPrinted()
 {
-    if (!m_several && m_edited.nyeste
-        && CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr).MarkPrinted(m_edited.cpr_nr))
-        m_edited.bset = m_stored.bset = m_scratch.bset = true;
+    const CMedarbejderData& vist = Vist();
+    if (!m_several && vist.nyeste
+        && CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr).MarkPrinted(vist.cpr_nr))
+    {
+        m_lager.MarkeretUdskrevet();
+        m_scratch.bset = true;
+    }
 }
 
 void CDataView::PrintPayslip(bool printer)
@@ -1004,7 +918,7 @@ void CDataView::OnGemSomPdf()
     if (!PrepareOutput() || m_several)
         return;
     if (CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr)
-            .GemSomPdf(m_edited, m_extra, m_skaerm))
+            .GemSomPdf(Vist(), m_lager.Extra(), m_skaerm))
         MarkShownPrinted();
 }
 
@@ -1023,7 +937,7 @@ void CDataView::OnMailLoenafregning()
         };
     }
     if (CLoenVisningUdskrift(m_db, *m_settings, m_lande, m_seNr)
-            .Mail(m_edited, m_extra, send, m_skaerm))
+            .Mail(Vist(), m_lager.Extra(), send, m_skaerm))
         MarkShownPrinted();
 }
 
@@ -1054,7 +968,7 @@ void CDataView::OnDeactivateView()
 
 void CDataView::OnLaasOp()
 {
-    m_locked = false;
+    m_lager.LaasOp();
     GetButton(ID_LAAS_OP)->Disable();
     GetButton(ID_LAAS_OP)->Hide();
     ui::Message("Evt. ændringer foretages efter dispositionsdatoen. Det kan give "

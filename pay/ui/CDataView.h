@@ -4,6 +4,7 @@
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CLoenVisningUdskrift.h"
+#include "pay/CPeriodeLager.h"
 
 #include <memory>
 #include <string>
@@ -113,31 +114,22 @@ public:
     /// The mail sender; CMailLoensedler by default.
     void SetMailFunktion(CLoenVisningUdskrift::MailFunktion send) { m_send = std::move(send); }
 
-    const CMedarbejderData& GetRecord() const { return m_edited; }
+    const CMedarbejderData& GetRecord() const { return Vist(); }
     CDataPropertySheet* GetSheet() const { return m_sheet; }
     wxComboBox* GetPeriodChoice() const { return m_periode; }
     CSorteretVaelger* GetCprChoice() const { return m_cpr; }
     CSorteretVaelger* GetNameChoice() const { return m_navn; }
     wxButton* GetButton(int id) const;
-    bool IsLocked() const { return m_locked; }
+    bool IsLocked() const { return m_lager.Laast(); }
 
 private:
+    class CLagerSkaerm;
+
+    /// The shown period as edited.
+    const CMedarbejderData& Vist() const { return m_lager.Redigeret(); }
     void CreateControls();
     void FillPeriodChoice(const std::string& cprNr);
     std::string SelectedCpr() const;
-    bool AskSaveChanges();
-    bool StoreShown();
-    /// A page's own edits that lack required fields: asks whether the user fills them in
-    /// now (false: the page is shown and nothing is stored) or lets them go (true); before
-    /// a close only says that they go.
-    bool OwnChangesComplete();
-    /// The store of an older or locked period: the pages' own rows alone.
-    /// True when every field of the sheet takes its text (the refused one is named and
-    /// gets the focus), or when the view closes and cannot keep the edits.
-    bool FelterGodkendt();
-    bool StoreOwnRows(bool ask);
-    /// The store of the shown current period (SaveCurrent's own part).
-    bool StorePeriod(bool ask, bool printed);
     void LoadPages();
     void UpdateButtons();
     void PaintBackground();
@@ -156,32 +148,18 @@ private:
     std::unique_ptr<IPeriodeDialoger> m_egneDialoger;
     IPeriodeDialoger* m_dialoger;
     CLoenVisning m_visning;
+    std::unique_ptr<CLagerSkaerm> m_lagerSkaerm;
+    /// The shown period, as edited and as stored, and the rules of storing it.
+    CPeriodeLager m_lager;
     bool m_several = false;
     std::vector<std::string> m_valgte;
     std::vector<std::pair<std::string, std::string>> m_medarbejdere;
-    CMedarbejderData m_edited;
-    CMedarbejderData m_stored;
     CMedarbejderData m_scratch;
-    CMedarbejdereExtraData m_extra;
-    CMedarbejdereExtraData m_storedExtra;
     /// The line page's lines of the last refresh; the pages calculate with them.
     std::vector<CTillaegFradragData> m_linjer;
-    bool m_currentShown = false;
-    bool m_locked = false;
-    bool m_saveGuard = false;
-    /// The view is closing: it cannot stay to have a refused field corrected.
-    bool m_lukker = false;
-    /// A change of employee or period is under way (its own read follows the store).
-    bool m_selecting = false;
-    /// The last store was refused: another copy changed the employee since it was read.
-    bool m_aendretAndetSted = false;
-    bool m_unsaved = false;
     /// A tab change was refused: the view is being brought back to the front.
     bool m_tilbage = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
-    /// The employee whose name was edited on the master-data page and not yet stored; a
-    /// declined save puts the stored name back for it.
-    std::string m_navneCpr;
     // Selector positions of the shown employee and period.
     int m_cprPos = 0;
     int m_navnPos = 0;

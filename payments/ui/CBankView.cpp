@@ -35,25 +35,6 @@ namespace
 
 const bool kRegistered = RegisterView<CBankView>(9);
 
-struct Output
-{
-    int id;
-    const char* label;
-};
-
-// Indexed by `bankeksport`.
-const Output kOutputs[9] = {
-    {1186, "Ud&skriv brev til banken"},
-    {1187, "&Dan fil til Danske Bank (ErhvervsGiro Udbetaling)"},
-    {1192, "&Dan fil til Danske Bank (Business Online)"},
-    {1188, "D&an fil til Nordea Bank (ældre Unitel format)"},
-    {1189, "D&an fil til Jyske Netbank Erhverv (gl. format)"},
-    {1190, "D&an fil til sparekassen (SDC-format)"},
-    {1191, "D&an fil til Sydbank, NordJyske, Bankdata, Jyske Netbank Erhverv Plus"},
-    {1193, "D&an fil til Nordea Bank (fra Unitel 4.20 / Corporate Netbank)"},
-    {1194, "D&an fil til Nykredit, ERH Bankens Erhvervsformat (BEC-format)"},
-};
-
 void DigitsOnly(wxKeyEvent& event)
 {
     const int key = event.GetKeyCode();
@@ -91,12 +72,11 @@ void CBankView::CreateControls()
     main->Add(venstre, wxSizerFlags().Expand().Border(wxALL, gap * 2));
 
     auto* hoejre = new wxBoxSizer(wxVERTICAL);
-    for (int i = 0; i < 9; ++i)
+    for (const bankfiler::Beskrivelse& f : bankfiler::Formater())
     {
-        m_output[i] = new wxRadioButton(this, kOutputs[i].id, U(kOutputs[i].label),
-                                        wxDefaultPosition, wxDefaultSize,
-                                        i == 0 ? wxRB_GROUP : 0);
-        hoejre->Add(m_output[i], wxSizerFlags().Border(wxBOTTOM, gap / 2));
+        m_output.push_back(new wxRadioButton(this, f.id, U(f.valg), wxDefaultPosition,
+                                             wxDefaultSize, m_output.empty() ? wxRB_GROUP : 0));
+        hoejre->Add(m_output.back(), wxSizerFlags().Border(wxBOTTOM, gap / 2));
     }
     hoejre->AddSpacer(gap);
     hoejre->Add(new wxStaticText(this, wxID_ANY, U("Hvilken konto skal beløbene hæves fra?")));
@@ -167,10 +147,8 @@ void CBankView::OnInitialUpdate()
     m_datoListe = *datoer;
     for (const auto& d : m_datoListe)
         m_datoer->Append(U(SkaermDato(d.dato)));
-    const int eksport = m_firma.bankeksport >= 0 && m_firma.bankeksport <= 8
-                            ? m_firma.bankeksport
-                            : 0;
-    m_output[eksport]->SetValue(true);
+    const bankfiler::Beskrivelse* lagret = bankfiler::FindLagret(m_firma.bankeksport);
+    GetOutput(lagret != nullptr ? lagret->format : Format::Brev)->SetValue(true);
     m_regnr->ChangeValue(U(m_firma.regnr));
     m_konto->ChangeValue(U(m_firma.konto));
     m_underskrift->ChangeValue(U(m_firma.underskrift));
@@ -194,9 +172,9 @@ bool CBankView::HasPrintout() const
 
 Format CBankView::ChosenFormat() const
 {
-    for (int i = 0; i < 9; ++i)
-        if (m_output[i]->GetValue())
-            return static_cast<Format>(i);
+    for (const bankfiler::Beskrivelse& f : bankfiler::Formater())
+        if (GetOutput(f.format)->GetValue())
+            return f.format;
     return Format::Brev;
 }
 
@@ -216,7 +194,8 @@ void CBankView::UpdateControls()
     wxArrayInt marked;
     m_datoer->GetSelections(marked);
     const bool any = !marked.empty();
-    const bool brev = ChosenFormat() == Format::Brev;
+    // The letter is printed and signed; a file is exported in a code page.
+    const bool brev = bankfiler::Beskriv(ChosenFormat()).skriv == nullptr;
     bool pension = false;
     for (int i : marked)
         pension = pension || m_datoListe[i].harPension;
@@ -291,15 +270,11 @@ bool CBankView::CollectAmounts(BankIndsamling& ud)
 
 void CBankView::ExportFile()
 {
-    const Format format = ChosenFormat();
-    const bankfiler::GemForslag forslag = bankfiler::Forslag(format);
-    const std::string navn = std::string("Overførsel") + forslag.endelse;
+    const bankfiler::Beskrivelse& format = bankfiler::Beskriv(ChosenFormat());
     if (const auto path = AskSaveFile(this, {.titel = "Gem filen til banken som",
-                                             .forslag = format == Format::JyskeNetbank
-                                                            ? "Overførsel"
-                                                            : navn,
-                                             .endelse = forslag.endelse,
-                                             .filter = forslag.filter,
+                                             .forslag = std::string("Overførsel") + format.endelse,
+                                             .endelse = format.endelse,
+                                             .filter = format.filter,
                                              .art = "bank"}))
         ExportTo(*path);
 }
@@ -313,19 +288,12 @@ void CBankView::ExportTo(const std::filesystem::path& path)
     const Format format = ChosenFormat();
     const bankfiler::Afsender afsender{m_firma.regnr, m_firma.konto, m_oem->GetValue(),
                                        platform::clock::Today()};
-    const bool jyske = format == Format::JyskeNetbank;
+    const bankfiler::Beskrivelse& beskrivelse = bankfiler::Beskriv(format);
     if (SkrivBankFil(format, ud.linjer, afsender, path))
-        ui::Message(MedFilensPlacering(
-                        jyske ? "Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal "
-                                "datoformatet DD MM ÅÅÅÅ benyttes.\nAntal decimaler skal sættes "
-                                "til 2."
-                              : "Filen er dannet.",
-                        path),
-                    ui::Buttons::Ok, ui::Icon::Information, "Information");
+        ui::Message(MedFilensPlacering(beskrivelse.dannet, path), ui::Buttons::Ok,
+                    ui::Icon::Information, "Information");
     else
-        ui::Message(jyske ? "Der opstod en fejl ved dannelse af filerne!"
-                          : "Der opstod en fejl ved dannelse af filen!",
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(beskrivelse.fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
 }
 
 void CBankView::Print(bool preview)

@@ -4,7 +4,6 @@
 #include "companies/CFirmaData.h"
 #include "payments/CBankOverfoersel.h"
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,7 +32,7 @@ public:
         ID_VIS_UDSKRIFT = 1183,
         ID_EKSPORT = 1184,
         ID_LUK = 1185,
-        ID_BREV = 1186, ///< the output radios 1186-1194 follow in `bankeksport` order below
+        // The output radios take their ids from bankfiler::Formater().
         ID_UNDERSKRIFT_LABEL = 1197,
         ID_TEGNSAET_LABEL = 1198,
         ID_PENSION = 1251,
@@ -82,7 +81,8 @@ private:
 
     wxListBox* m_datoer = nullptr;
     wxCheckBox* m_pension = nullptr;
-    std::array<wxRadioButton*, 9> m_output{};
+    /// The outputs' radio buttons, in the order of bankfiler::Formater().
+    std::vector<wxRadioButton*> m_output;
     wxTextCtrl* m_regnr = nullptr;
     wxTextCtrl* m_konto = nullptr;
     wxStaticText* m_underskriftLabel = nullptr;

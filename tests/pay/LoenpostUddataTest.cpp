@@ -4,6 +4,7 @@
 // moves, changes kind or goes missing. MV_SKRIV_GOLDEN=1 writes the stored forms anew.
 
 #include "bookkeeping/CWebEksport.h"
+#include "common/Golden.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CFirmaSettings.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -26,8 +27,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 using platform::CDateTime;
@@ -37,28 +36,7 @@ namespace
 
 using D = CMedarbejderData;
 
-std::string Golden(const std::string& name)
-{
-    return std::string(MV_TEST_SOURCE_DIR) + "/golden/" + name;
-}
-
-void CompareWithGolden(const std::string& name, const std::string& actual)
-{
-    const std::string path = Golden(name);
-    if (std::getenv("MV_SKRIV_GOLDEN") != nullptr)
-    {
-        std::ofstream(path, std::ios::binary) << actual;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << path;
-    std::stringstream expected;
-    expected << in.rdbuf();
-    if (expected.str() != actual)
-        std::ofstream(name + ".actual", std::ios::binary) << actual;
-    EXPECT_EQ(expected.str(), actual) << name << " differs; the actual text is in the "
-                                      << "test's working folder as " << name << ".actual";
-}
+using testsupport::CompareWithGolden;
 
 // The members that are neither a stored column nor packed into one.
 constexpr double D::*kTilDato[] = {&D::udbetaling_til_dato, &D::ferie_lon_til_dato,

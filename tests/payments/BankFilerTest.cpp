@@ -1,4 +1,5 @@
 #include "common/DbTest.h"
+#include "common/Golden.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
@@ -152,7 +153,7 @@ TEST_F(BankFilerTest, DelimitedFormatsFieldByField)
                   Quoted(11, {{1, "ERH356"}, {2, "12340001234567"}, {4, "00070000098765"},
                               {9, "250,75"}, {10, "040425"}, {11, "Pension"}}, bec));
 
-    const bf::JyskeFiler jyske = bf::SkrivJyske(m_linjer, m_afsender);
+    const bf::Filer jyske = bf::Beskriv(bf::Format::JyskeNetbank).skriv(m_linjer, m_afsender);
     EXPECT_EQ(jyske.data, Quoted(5, {{1, "3"}, {2, "00070000098765"}, {3, "04 04 2025"},
                                      {4, "250.75"}, {5, "12341234567"}}) +
                               Quoted(5, {{1, "8"}, {2, "00070000098765"}, {3, "04 04 2025"},
@@ -169,12 +170,12 @@ TEST_F(BankFilerTest, ControlCharactersInANameNeverSplitARecord)
     const auto linjer = [](const std::string& fil) {
         return std::count(fil.begin(), fil.end(), '\n');
     };
-    for (const bf::Format f : {bf::Format::ErhvervsGiro, bf::Format::BusinessOnline,
-                               bf::Format::UnitelGammel, bf::Format::JyskeNetbank,
-                               bf::Format::Sdc, bf::Format::Bankdata, bf::Format::Unitel,
-                               bf::Format::Bec})
+    for (const bf::Beskrivelse& b : bf::Formater())
     {
-        SCOPED_TRACE(static_cast<int>(f));
+        const bf::Format f = b.format;
+        if (b.skriv == nullptr)
+            continue;
+        SCOPED_TRACE(b.navn);
         const std::string fil = bf::Skriv(f, m_linjer, m_afsender);
         EXPECT_EQ(linjer(fil), linjer(bf::Skriv(f, rene, m_afsender)));
         EXPECT_EQ(std::count(fil.begin(), fil.end(), '\r'), linjer(fil));
@@ -204,6 +205,54 @@ TEST_F(BankFilerTest, OemCodePageOnlyWhereTheFormatTakesIt)
               std::string::npos);
 }
 
+namespace
+{
+
+/// The files one format writes for the golden fixture in one code page, each after a
+/// line with its name, as SkrivBankFil leaves them in an empty folder.
+std::string FilerSomSkrevet(const bf::Beskrivelse& format, bool oem)
+{
+    // A pay and a pension line of one date with a name that tests quoting, and a small
+    // amount of a later date (a second group where the format groups by date).
+    const std::vector<CBankLinje> linjer = {
+        {CBankLinje::Slags::Loen, "Søren \"Bo\" Ø, jr.", "0101801234", "7", "98765",
+         CDateTime(2025, 4, 4), CDateTime(2025, 4, 7), 250.75},
+        {CBankLinje::Slags::Pension, "Søren \"Bo\" Ø, jr.", "0101801234", "1551",
+         "1234567890", CDateTime(2025, 4, 4), CDateTime(2025, 4, 7), 1234567.89},
+        {CBankLinje::Slags::Loen, "Åse Æble-Ærø", "0202802345", "12", "5",
+         CDateTime(2025, 5, 28), CDateTime(2025, 5, 29), 0.05}};
+    const bf::Afsender afsender{"1234", "0001234567", oem, CDateTime(2025, 4, 1)};
+    const testsupport::CTempProgramFolder folder;
+    const auto valgt = folder.File(std::string("Overførsel") + format.endelse);
+    EXPECT_TRUE(SkrivBankFil(format.format, linjer, afsender, valgt));
+    std::vector<std::filesystem::path> filer;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        filer.push_back(entry.path());
+    std::sort(filer.begin(), filer.end());
+    std::string ud;
+    for (const auto& fil : filer)
+        ud += "--- " + fil.filename().string() + (oem ? " (DOS)" : " (Windows)") + "\n" +
+              platform::file::ReadAll(fil).value_or("(ikke læst)");
+    return ud;
+}
+
+} // namespace
+
+// Every format's files, byte for byte as stored, in both code pages: a format without its
+// stored copy fails until MV_SKRIV_GOLDEN=1 writes one.
+TEST(BankFiler, EveryFormatsFilesAsStored)
+{
+    for (const bf::Beskrivelse& format : bf::Formater())
+    {
+        if (format.skriv == nullptr)
+            continue;
+        SCOPED_TRACE(format.navn);
+        testsupport::CompareWithGolden(std::string("bank-") + format.navn + ".txt",
+                                       FilerSomSkrevet(format, false) +
+                                           FilerSomSkrevet(format, true));
+    }
+}
+
 TEST(BankFiler, JyskeFileNames)
 {
     struct Case
@@ -219,7 +268,7 @@ TEST(BankFiler, JyskeFileNames)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.valgt);
-        const auto [data, def] = bf::JyskeFilnavne(c.valgt);
+        const auto [data, def] = bf::Filnavne(bf::Beskriv(bf::Format::JyskeNetbank), c.valgt);
         EXPECT_EQ(data.string(), c.data);
         EXPECT_EQ(def.string(), c.def);
     }
@@ -473,4 +522,7 @@ TEST_F(BankOverfoerselTest, ChoicesArePaddedAndTheFileIsWholeOrAbsent)
     EXPECT_FALSE(SkrivBankFil(bf::Format::JyskeNetbank, {}, afsender, m_folder.File("jun")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("jun.dat")));
     EXPECT_FALSE(SkrivBankFil(bf::Format::Sdc, {}, afsender, m_folder.File("ingen/x")));
+    // The letter is printed: it has no file.
+    EXPECT_FALSE(SkrivBankFil(bf::Format::Brev, {}, afsender, m_folder.File("brev")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("brev")));
 }

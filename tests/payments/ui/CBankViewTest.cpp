@@ -15,24 +15,41 @@ using platform::CDateTime;
 
 class BankViewTest : public AppFixture
 {
+protected:
+    /// The view of a company with one pay row (250,75 kr. to reg. 7, account 98765).
+    CBankView* OpenWithOneRow()
+    {
+        AddCompany("12345678", "Bageren");
+        CMedarbejderData r;
+        r.se_nr = "12345678";
+        r.cpr_nr = "0101801234";
+        r.navn = "Søren";
+        r.dispdato = CDateTime(2025, 4, 7);
+        r.udbetaling = 250.75;
+        r.reg_nr = "7";
+        r.bankkonti = "98765";
+        EXPECT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+        m_app.GetActiveDoc()->SetSeNr("12345678");
+        m_app.OpenView(9);
+        return dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
+    }
+
+    /// Marks the first date, chooses the output and the account 1234 1234567 to pay from.
+    static void MarkAndChoose(CBankView* view, bankfiler::Format format)
+    {
+        view->GetDates()->SetSelection(0);
+        view->UpdateControls();
+        view->GetOutput(format)->SetValue(true);
+        view->UpdateControls();
+        for (const auto& [id, tekst] : {std::pair{CBankView::ID_KONTO_REGNR, "1234"},
+                                        std::pair{CBankView::ID_KONTO_NR, "1234567"}})
+            dynamic_cast<wxTextCtrl*>(view->FindWindow(id))->ChangeValue(tekst);
+    }
 };
 
 TEST_F(BankViewTest, BankViewWritesTheSdcFileAndKeepsTheChoices)
 {
-    AddCompany("12345678", "Bageren");
-    CMedarbejderData r;
-    r.se_nr = "12345678";
-    r.cpr_nr = "0101801234";
-    r.navn = "Søren";
-    r.dispdato = CDateTime(2025, 4, 7);
-    r.udbetaling = 250.75;
-    r.reg_nr = "7";
-    r.bankkonti = "98765";
-    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
-
-    m_app.GetActiveDoc()->SetSeNr("12345678");
-    m_app.OpenView(9);
-    auto* view = dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
+    CBankView* view = OpenWithOneRow();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->GetTitle(), "Overførsel af løn - 12 34 56 78   Bageren");
     ASSERT_EQ(view->GetDates()->GetCount(), 1u);
@@ -40,12 +57,7 @@ TEST_F(BankViewTest, BankViewWritesTheSdcFileAndKeepsTheChoices)
     // Nothing marked: the outputs are disabled.
     EXPECT_FALSE(view->GetOutput(bankfiler::Format::Sdc)->IsEnabled());
 
-    view->GetDates()->SetSelection(0);
-    view->UpdateControls();
-    view->GetOutput(bankfiler::Format::Sdc)->SetValue(true);
-    view->UpdateControls();
-    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_REGNR))->ChangeValue("1234");
-    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_NR))->ChangeValue("1234567");
+    MarkAndChoose(view, bankfiler::Format::Sdc);
 
     const auto path = m_folder.File("sdc.txt");
     // The message says where the file is.
@@ -82,12 +94,7 @@ TEST_F(BankViewTest, AReadErrorOrABadAccountWritesNoFile)
     m_app.OpenView(9);
     auto* view = dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
     ASSERT_NE(view, nullptr);
-    view->GetDates()->SetSelection(0);
-    view->UpdateControls();
-    view->GetOutput(bankfiler::Format::Unitel)->SetValue(true);
-    view->UpdateControls();
-    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_REGNR))->ChangeValue("1234");
-    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_NR))->ChangeValue("1234567");
+    MarkAndChoose(view, bankfiler::Format::Unitel);
     const auto path = m_folder.File("unitel.csv");
 
     // The account with a comma is refused, naming the employee.
@@ -103,4 +110,23 @@ TEST_F(BankViewTest, AReadErrorOrABadAccountWritesNoFile)
     wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(BankViewTest, JyskeNetbankWritesBothFilesAndSaysHowToImportThem)
+{
+    CBankView* view = OpenWithOneRow();
+    ASSERT_NE(view, nullptr);
+    MarkAndChoose(view, bankfiler::Format::JyskeNetbank);
+    // The letter's signature gives way to the code page of the files.
+    EXPECT_FALSE(view->FindWindow(CBankView::ID_UNDERSKRIFT)->IsShown());
+    EXPECT_TRUE(view->FindWindow(CBankView::ID_ANSI)->IsShown());
+
+    const auto path = m_folder.File("maj");
+    m_messages.Expect("Filerne er dannet.\nVed importen i Jyske Netbank Erhverv skal "
+                      "datoformatet DD MM ÅÅÅÅ benyttes.");
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(platform::file::ReadAll(m_folder.File("maj.dat")).value_or(""),
+              "\"3\",\"00070000098765\",\"04 04 2025\",\"250.75\",\"12341234567\"\r\n");
+    EXPECT_TRUE(std::filesystem::exists(m_folder.File("maj.def")));
 }

@@ -1,0 +1,294 @@
+// The pay view's period store without a display: a real database and calculation, a
+// scripted screen and scripted answers.
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "pay/CLoenVisning.h"
+#include "pay/CPeriodeLager.h"
+#include "pay/PeriodeTestSupport.h"
+#include "platform/Clock.h"
+#include "statistics/CStatistikTabel.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+using platform::CDateTime;
+using platform::ui::Answer;
+using testsupport::kCpr;
+using testsupport::kSeA;
+using testsupport::Periode;
+
+namespace
+{
+
+/// The pages as the store sees them: an edit they hold, whether their fields take their
+/// texts, a page's own edits and what of them lacks; it records what the store did.
+class CSkaerm : public IPeriodeSkaerm
+{
+public:
+    std::function<void(CMedarbejderData&)> redigering;
+    bool felterGodkendt = true;
+    bool egneAendringer = false;
+    bool skrivFejler = false;
+    std::optional<Mangler> mangler;
+
+    int visteSide = -1;
+    int kasseretSide = -1;
+    int kasseret = 0;
+    int egneSkrevet = 0;
+    int egneGemt = 0;
+    int siderGemt = 0;
+    int genindlaest = 0;
+    std::string vistNavn;
+
+    void CommitPendingEdits() override {}
+    bool FelterGodkendt() override { return felterGodkendt; }
+    std::optional<Mangler> OwnChangesMissing() override { return mangler; }
+    void ShowPage(int side) override { visteSide = side; }
+    void DiscardPageOwnChanges(int side) override
+    {
+        kasseretSide = side;
+        mangler.reset();
+    }
+    void DiscardOwnChanges() override
+    {
+        ++kasseret;
+        egneAendringer = false;
+    }
+    bool HasOwnChanges() override { return egneAendringer; }
+    bool WriteOwn() override
+    {
+        ++egneSkrevet;
+        return !skrivFejler;
+    }
+    void OwnStored() override
+    {
+        ++egneGemt;
+        egneAendringer = false;
+    }
+    void ApplyToEmployees() override {}
+    SideAendringer SavePages(CMedarbejderData& record, CMedarbejdereExtraData&) override
+    {
+        if (redigering)
+            redigering(record);
+        SideAendringer a;
+        a.statistik = egneAendringer;
+        return a;
+    }
+    bool WritePageRows() override { return WriteOwn(); }
+    void PageRowsStored() override
+    {
+        ++siderGemt;
+        OwnStored();
+    }
+    void ShowName(const std::string&, const std::string&, const std::string& navn) override
+    {
+        vistNavn = navn;
+    }
+    void ShowEmployeeNumber(const std::string&, const std::string&) override {}
+    void ReloadEmployee() override { ++genindlaest; }
+};
+
+class PeriodeLagerTest : public testsupport::PeriodeTest
+{
+protected:
+    PeriodeLagerTest()
+    {
+        // The tables a store reads and writes exist, as they do after the program's start.
+        CStatistikTabel statistik(&m_db);
+        EXPECT_EQ(statistik.OpenTable(), 1);
+        CTillaegFradragTabel linjer(&m_db);
+        EXPECT_EQ(linjer.OpenTable(), 1);
+        CMedarbejdereExtraTabel extra(&m_db);
+        EXPECT_EQ(extra.OpenTable(), 1);
+        m_settings.bSpoergGem = true;
+        Gem(Medarbejder(kCpr, m_jan));
+        // Before the disposition date: the current period is open to edits.
+        platform::clock::Set(CDateTime(2024, 1, 15));
+    }
+
+    /// The current period read, as the view shows it after choosing the employee.
+    void Vis()
+    {
+        ASSERT_TRUE(m_lager.LaesPeriode(kSeA, kCpr, testsupport::Vis(m_jan.slut)));
+        m_lager.SetAktuelVist(true);
+    }
+    /// The pages hold a new fixed pay, typed by the user.
+    void Rediger(double fastLon)
+    {
+        m_skaerm.redigering = [fastLon](CMedarbejderData& m) { m.fast_lon = fastLon; };
+        *m_lager.UgemteAendringer() = true;
+    }
+    /// An edit of the record and own edits of page 3 that lack a field.
+    void EditsWithAPageLackingAField()
+    {
+        Vis();
+        Rediger(25000);
+        m_skaerm.egneAendringer = true;
+        m_skaerm.mangler = IPeriodeSkaerm::Mangler{3, "Statistik", "Arbejdssted"};
+    }
+    double StoredFastLon()
+    {
+        CMedarbejderData m;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, kCpr, m));
+        return m.fast_lon;
+    }
+
+    const Loenperiode m_jan = Periode(2024, 1, 1, 2024, 1, 31);
+    CLoenVisning m_visning{&m_db, m_settings};
+    CSkaerm m_skaerm;
+    CPeriodeLager m_lager{m_db, m_settings, m_visning, m_skaerm};
+};
+
+} // namespace
+
+TEST_F(PeriodeLagerTest, AnUnchangedPeriodIsNeitherAskedAboutNorStored)
+{
+    Vis();
+    EXPECT_TRUE(m_lager.Gem(true, false));
+    EXPECT_EQ(m_skaerm.siderGemt, 0);
+    EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+TEST_F(PeriodeLagerTest, AChangedPeriodIsStoredAsTheAnswerAndTheSettingsSay)
+{
+    const struct
+    {
+        const char* hvad;
+        bool spoerg;
+        bool ask;
+        std::optional<Answer> svar;
+        bool gemt;
+    } cases[] = {{"Ja stores", true, true, Answer::Yes, true},
+                 {"Nej keeps the stored", true, true, Answer::No, false},
+                 {"no question in the settings", false, true, std::nullopt, true},
+                 {"a store that does not ask", true, false, std::nullopt, true}};
+    double fastLon = 20000;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hvad);
+        m_settings.bSpoergGem = c.spoerg;
+        Vis();
+        const double foer = StoredFastLon();
+        fastLon += 1000;
+        Rediger(fastLon);
+        if (c.svar)
+            m_messages.Expect("Skal ændringerne for", *c.svar);
+        const int siderGemt = m_skaerm.siderGemt;
+        EXPECT_TRUE(m_lager.Gem(c.ask, false));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(StoredFastLon(), c.gemt ? fastLon : foer);
+        EXPECT_EQ(m_lager.Gemt().fast_lon, c.gemt ? fastLon : foer);
+        EXPECT_EQ(m_skaerm.siderGemt, siderGemt + (c.gemt ? 1 : 0));
+        // Stored or declined, nothing is left to ask about.
+        m_skaerm.redigering = nullptr;
+        EXPECT_TRUE(m_lager.Gem(true, false));
+    }
+}
+
+TEST_F(PeriodeLagerTest, ADeclinedNameGoesBackOutsideThePages)
+{
+    Vis();
+    m_skaerm.redigering = [](CMedarbejderData& m) { m.navn = "Nyt Navn"; };
+    *m_lager.UgemteAendringer() = true;
+    m_lager.NavnVist(kCpr);
+    m_messages.Expect("Skal ændringerne for Nyt Navn gemmes ?", Answer::No);
+    EXPECT_TRUE(m_lager.Gem(true, false));
+    EXPECT_EQ(m_skaerm.vistNavn, m_lager.Gemt().navn);
+    EXPECT_NE(m_skaerm.vistNavn, "Nyt Navn");
+}
+
+TEST_F(PeriodeLagerTest, AFieldThatRefusesItsTextStoresNothingUnlessTheViewCloses)
+{
+    Vis();
+    Rediger(25000);
+    m_skaerm.felterGodkendt = false;
+    EXPECT_FALSE(m_lager.Gem(true, false));
+    EXPECT_FALSE(m_lager.GemFoerSkift());
+    EXPECT_EQ(StoredFastLon(), 20000);
+
+    // A closing view cannot stay to have the field corrected: the rest is stored.
+    m_messages.Expect("Skal ændringerne for", Answer::Yes);
+    m_lager.GemFoerLukning();
+    EXPECT_EQ(StoredFastLon(), 25000);
+}
+
+TEST_F(PeriodeLagerTest, APageLackingFieldsIsFilledInOrLetGo)
+{
+    EditsWithAPageLackingAField();
+
+    // Ja: the page is shown to be filled in, nothing is stored.
+    m_messages.Expect("Ændringerne på siden \"Statistik\" kan ikke gemmes, før siden er udfyldt. "
+                      "Der mangler: Arbejdssted.\n\nVil du udfylde siden nu?",
+                      Answer::Yes);
+    EXPECT_FALSE(m_lager.Gem(true, false));
+    EXPECT_EQ(m_skaerm.visteSide, 3);
+    EXPECT_EQ(StoredFastLon(), 20000);
+
+    // Nej: the page's edits go, the rest is stored.
+    m_messages.Expect("Vil du udfylde siden nu?", Answer::No);
+    m_messages.Expect("Skal ændringerne for", Answer::Yes);
+    EXPECT_TRUE(m_lager.Gem(true, false));
+    EXPECT_EQ(m_skaerm.kasseretSide, 3);
+    EXPECT_EQ(StoredFastLon(), 25000);
+}
+
+TEST_F(PeriodeLagerTest, AClosingViewSaysThePageLackingFieldsGoesAndStoresTheRest)
+{
+    EditsWithAPageLackingAField();
+    m_messages.Expect("Vinduet lukkes, og ændringerne på siden gemmes ikke.");
+    m_messages.Expect("Skal ændringerne for", Answer::Yes);
+    m_lager.GemFoerLukning();
+    EXPECT_EQ(m_skaerm.kasseretSide, 3);
+    EXPECT_EQ(m_skaerm.visteSide, -1);
+    EXPECT_EQ(StoredFastLon(), 25000);
+}
+
+TEST_F(PeriodeLagerTest, ALockedPeriodStoresThePagesOwnRowsAlone)
+{
+    // After the disposition date the shown current period is locked.
+    platform::clock::Set(CDateTime(2024, 2, 15));
+    for (const Answer svar : {Answer::No, Answer::Yes})
+    {
+        SCOPED_TRACE(svar == Answer::Yes ? "Ja" : "Nej");
+        Vis();
+        ASSERT_TRUE(m_lager.Laast());
+        Rediger(25000);
+        m_skaerm.egneAendringer = true;
+        const int kasseret = m_skaerm.kasseret;
+        m_messages.Expect("Skal ændringerne for", svar);
+        EXPECT_TRUE(m_lager.Gem(true, false));
+        EXPECT_EQ(m_skaerm.egneGemt, svar == Answer::Yes ? 1 : 0);
+        EXPECT_EQ(m_skaerm.kasseret, kasseret + (svar == Answer::Yes ? 0 : 1));
+        EXPECT_EQ(m_skaerm.siderGemt, 0);
+        EXPECT_EQ(StoredFastLon(), 20000);
+    }
+}
+
+TEST_F(PeriodeLagerTest, AFailedWriteKeepsTheEditsAndTheNextStoreAsksAgain)
+{
+    for (const bool laast : {true, false})
+    {
+        SCOPED_TRACE(laast ? "locked period, own rows" : "current period");
+        platform::clock::Set(laast ? CDateTime(2024, 2, 15) : CDateTime(2024, 1, 15));
+        Vis();
+        Rediger(25000);
+        m_skaerm.egneAendringer = true;
+        m_skaerm.skrivFejler = true;
+        m_messages.Expect("Skal ændringerne for", Answer::Yes);
+        m_messages.Expect(CLoenVisning::kIkkeGemt);
+        EXPECT_FALSE(m_lager.Gem(true, false));
+        EXPECT_EQ(StoredFastLon(), 20000);
+        EXPECT_EQ(m_skaerm.egneGemt, 0);
+
+        m_skaerm.skrivFejler = false;
+        m_messages.Expect("Skal ændringerne for", Answer::Yes);
+        EXPECT_TRUE(m_lager.Gem(true, false));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(StoredFastLon(), laast ? 20000 : 25000);
+        EXPECT_EQ(m_skaerm.egneGemt, 1);
+        m_skaerm.egneGemt = 0;
+    }
+}
