@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -64,7 +65,8 @@ struct Fixture : BenchDatabase
                     linje.bKunTotal = true;
                     linje.startdato = m.startdato;
                     linje.slutdato = m.slutdato;
-                    tf.WriteRow(linje, true);
+                    if (!tf.WriteRow(linje, true))
+                        std::abort();
                 }
             }
         transaction.Commit();

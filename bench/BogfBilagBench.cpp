@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -60,7 +61,8 @@ struct Fixture : BenchDatabase
                     linje.bKunTotal = true;
                     linje.startdato = m.startdato;
                     linje.slutdato = m.slutdato;
-                    tf.WriteRow(linje, true);
+                    if (!tf.WriteRow(linje, true))
+                        std::abort();
                 }
             }
         transaction.Commit();

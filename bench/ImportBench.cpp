@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -64,7 +65,8 @@ struct Fixture : BenchDatabase
         CFirmaData firma;
         firma.se_nr = kSeNr;
         firma.navn = "Bench A/S";
-        CVirksomhedsdataTabel(&db).Write(firma, true);
+        if (CVirksomhedsdataTabel(&db).Write(firma, true) != 1)
+            std::abort();
         CMedarbejdereTabel medarbejdere(&db);
         CMedarbejdereExtraTabel extra(&db);
         CTillaegFradragTabel(&db).CreateTable();

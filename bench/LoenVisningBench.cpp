@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <malloc.h>
 #include <memory>
@@ -97,7 +98,8 @@ void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& 
         linje.bFast = fast;
         linje.startdato = m.startdato;
         linje.slutdato = m.slutdato;
-        tf.WriteRow(linje, true);
+        if (!tf.WriteRow(linje, true))
+            std::abort();
     }
     // Statistics attributes since the start of employment, as every employee has them.
     CStatistikData statistik;

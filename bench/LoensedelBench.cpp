@@ -112,7 +112,8 @@ struct Fixture : BenchDatabase
         firma.navn = "Smedien ApS";
         firma.adresse1 = "Havnevej 1";
         firma.postnr_by = "8000 Aarhus C";
-        CVirksomhedsdataTabel(&db).Write(firma, true);
+        if (CVirksomhedsdataTabel(&db).Write(firma, true) != 1)
+            std::abort();
         CSettingsExtraTabel(&db).SetValue("EXTRA_PDF_PATH", (folder / "pdf").string());
 
         LoensedelTabeller t(&db);
@@ -122,7 +123,8 @@ struct Fixture : BenchDatabase
         def.udpertxt = "Overtid i perioden";
         def.udialt = true;
         def.udialttxt = "Overtid i alt";
-        t.taellevaerk.WriteRow(def, true);
+        if (!t.taellevaerk.WriteRow(def, true))
+            std::abort();
         CMedarbejdereTabel medarbejdere(&db);
         CMedarbejdereExtraTabel extra(&db);
         for (int i = 0; i < kSlips; ++i)
@@ -146,10 +148,12 @@ struct Fixture : BenchDatabase
             m.a_skat = 9120;
             m.udbetaling = 19300;
             m.besked = "God påske!";
-            medarbejdere.Save(m, false);
+            if (!medarbejdere.Save(m, false))
+                std::abort();
             CMedarbejdereExtraData x;
             x.SetFromMedarbejder(m);
-            extra.Save(x, false);
+            if (!extra.Save(x, false))
+                std::abort();
             for (int k = 1; k <= 3; ++k)
             {
                 CTillaegFradragData line;
@@ -162,7 +166,8 @@ struct Fixture : BenchDatabase
                 line.antal = 7.5;
                 line.sats = 200;
                 line.total = 1500;
-                t.tillaegFradrag.WriteRow(line, true);
+                if (!t.tillaegFradrag.WriteRow(line, true))
+                    std::abort();
             }
             cprNumre.push_back(m.cpr_nr);
         }

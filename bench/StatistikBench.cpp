@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -36,7 +37,8 @@ struct Fixture : BenchDatabase
         CFirmaData firma;
         firma.se_nr = kSeNr;
         firma.navn = "Bager";
-        firmaer.Write(firma, true);
+        if (firmaer.Write(firma, true) != 1)
+            std::abort();
         CMedarbejdereExtraTabel(&db).CreateTable();
         CSettingsExtraTabel(&db).CreateTable();
         CMedarbejdereTabel tabel(&db);
@@ -75,7 +77,8 @@ struct Fixture : BenchDatabase
                 s.vilkaar = 1;
                 s.jobstatus = month == 1 ? 9 : 5;
                 s.disco08 = "512010";
-                statistik.Save(s, true);
+                if (statistik.Save(s, true) == -1)
+                    std::abort();
             }
         }
         run.se_nr = kSeNr;

@@ -20,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -45,7 +46,8 @@ struct Fixture : BenchDatabase
         CFirmaData firma;
         firma.se_nr = kSeNr;
         firma.navn = "Bageren";
-        firmaer.Write(firma, true);
+        if (firmaer.Write(firma, true) != 1)
+            std::abort();
         settings.firmaer.push_back(std::make_unique<CFirmaSettings>(kSeNr));
         platform::db::CTransaction transaction(db.GetDatabase());
         for (int i = 0; i < kEmployees; ++i)

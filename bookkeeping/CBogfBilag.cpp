@@ -9,6 +9,7 @@
 #include "employees/CTFCache.h"
 #include "employees/CFerieAar.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -337,6 +338,7 @@ int CBogfBilag::BuildLines(const std::string& cprNr)
         }
         catch (const platform::db::CDaoException&)
         {
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
             return -1;
         }
     }
@@ -420,18 +422,18 @@ void CBogfBilag::SetAccount(const CBogfLinie& edited, bool hadDepartment)
             }
 }
 
-void CBogfBilag::CollectCprNumbers(std::vector<std::string>& cprNumbers)
+bool CBogfBilag::CollectCprNumbers(std::vector<std::string>& cprNumbers)
 {
     cprNumbers.clear();
     platform::db::Params params;
     const std::string sql =
         m_udvaelgelse.BuildQuery(m_medarbejdere->GetTableName(), m_seNr, params);
     if (sql.empty())
-        return;
+        return true;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
     CTabelCloser closer(tabel);
     if (tabel.OpenSql(sql, params, true) == -1)
-        return;
+        return false;
     try
     {
         for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
@@ -443,7 +445,11 @@ void CBogfBilag::CollectCprNumbers(std::vector<std::string>& cprNumbers)
     }
     catch (const platform::db::CDaoException&)
     {
+        // A voucher per employee that leaves some out would not add up to the whole.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+        return false;
     }
+    return true;
 }
 
 int CBogfBilag::BuildPerEmployee(std::vector<CBogfLinie>& lines,
@@ -452,12 +458,13 @@ int CBogfBilag::BuildPerEmployee(std::vector<CBogfLinie>& lines,
     lines.clear();
     dates.clear();
     std::vector<std::string> cprNumbers;
-    CollectCprNumbers(cprNumbers);
+    if (!CollectCprNumbers(cprNumbers))
+        return -1;
     for (const std::string& cpr : cprNumbers)
     {
         Clear();
         if (BuildLines(cpr) == -1)
-            continue;
+            return -1;
         CMedarbejderData current;
         std::string navn;
         if (m_medarbejdere->ReadCurrent(m_seNr, cpr, current))

@@ -64,8 +64,9 @@ public:
     /// department or generally, and gives it to the line of the same kind, key and label in
     /// both lists.
     void SetAccount(const CBogfLinie& edited, bool hadDepartment);
-    /// The distinct CPR numbers of the selection's pay runs, in query order.
-    void CollectCprNumbers(std::vector<std::string>& cprNumbers);
+    /// The distinct CPR numbers of the selection's pay runs, in query order; false when
+    /// they could not all be read.
+    bool CollectCprNumbers(std::vector<std::string>& cprNumbers);
     /// The lines of each employee in turn ("Mirv " + name + " " + label) with each one's
     /// voucher date, then the whole voucher again. -1 when the rebuild fails.
     int BuildPerEmployee(std::vector<CBogfLinie>& lines,

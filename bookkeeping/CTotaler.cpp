@@ -7,6 +7,7 @@
 #include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "print/CUdskrift.h"
@@ -112,6 +113,9 @@ CTotalAar CTotaler::CollectTotals(Grundlag grundlag, int aar)
     }
     catch (const platform::db::CDaoException&)
     {
+        // The totals of the rows read so far are shown, said to be short.
+        platform::ui::Warning("Lønrækkerne kunne ikke alle læses fra databasen. Totalerne "
+                              "er ufuldstændige.");
     }
     return total;
 }

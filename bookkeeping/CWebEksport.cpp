@@ -303,19 +303,14 @@ CDateTime CWebEksport::AnsatDato(const CMedarbejderData& m)
 {
     if (m.ansatdato.GetOleDate() != 0.0)
         return m.ansatdato;
-    try
-    {
-        platform::db::CDaoRecordset rs(&m_db->GetDatabase());
-        rs.OpenSql("select min(startdato) from Medarbejdere where startdato > 0 and se_nr = ? "
-                   "and cpr_nr = ?",
-                   {m.se_nr, m.cpr_nr});
-        const platform::db::CVariant v = rs.GetFieldValue(0);
-        if (!v.IsNull() && v.AsDate().GetOleDate() != 0.0)
-            return v.AsDate();
-    }
-    catch (const platform::db::CDaoException&)
-    {
-    }
+    // A read error goes to Build, which stops the export: a guessed date is not exported.
+    platform::db::CDaoRecordset rs(&m_db->GetDatabase());
+    rs.OpenSql("select min(startdato) from Medarbejdere where startdato > 0 and se_nr = ? "
+               "and cpr_nr = ?",
+               {m.se_nr, m.cpr_nr});
+    const platform::db::CVariant v = rs.GetFieldValue(0);
+    if (!v.IsNull() && v.AsDate().GetOleDate() != 0.0)
+        return v.AsDate();
     return CDateTime(platform::clock::Today().GetYear(), 1, 1);
 }
 

@@ -1,7 +1,10 @@
-# Flags for the project's own targets only.
+# Flags for the project's own targets only; third-party code keeps its own.
 function(mv_own_target target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
         -ffp-contract=off)
+    if(MV_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 # Sources of one layer folder: every .cpp below it, ui/ folders and main.cpp left out.

@@ -209,6 +209,7 @@ void CPostnrTabel::FixTownNames()
     }
     catch (const CDaoException&)
     {
+        // A fix-up cut short is done again at the next start; the names stay usable.
     }
     Close();
 }

@@ -26,6 +26,9 @@ constexpr const char* kCompactFailedPrefix = "Komprimeringen mislykkedes!";
 constexpr const char* kCompactFailed =
     "Komprimeringen mislykkedes! Alle brugere skal lukke Mirvandtal inden databasen kan "
     "komprimeres.";
+constexpr const char* kCompactNotReopened =
+    "Databasen kunne ikke åbnes igen efter komprimeringen. Luk Mirvandtal og start programmet "
+    "igen.";
 constexpr const char* kRepairNotSupported =
     "Funktionen er ikke understøttet på denne computer, da dens database-version er for "
     "ny.\n\n\"Reparer database\" er en udfaset funktion, som findes i ældre "
@@ -202,6 +205,7 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
     const bool wasOpen = m_database.IsOpen();
     m_database.Close();
     const bool ok = CompactFile(path, password);
+    bool reopened = true;
     if (wasOpen)
     {
         try
@@ -210,10 +214,19 @@ bool CLoenDatabase::Compact(const std::string& path, const std::string& password
         }
         catch (const CDaoException&)
         {
+            reopened = false;
         }
         catch (const std::bad_alloc&)
         {
+            reopened = false;
         }
+    }
+    // Without its database the program can do nothing more: that is no success.
+    if (!reopened)
+    {
+        platform::ui::Message(kCompactNotReopened, platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Error);
+        return false;
     }
     std::string besked = ok ? kCompactOk : kCompactFailed;
     if (!ok)

@@ -181,11 +181,9 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
 
     if (record.startdato.GetOleDate() != 0.0)
     {
-        if (auto beregning = data::services::MakeLoenBeregning(*m_tabeller.GetDatabase()))
-        {
-            beregning->SetAgeFlags(record);
-            beregning->Compute(record, nullptr, nullptr);
-        }
+        auto beregning = data::services::MakeLoenBeregning(*m_tabeller.GetDatabase());
+        beregning->SetAgeFlags(record);
+        beregning->Compute(record, nullptr, nullptr);
     }
     if (medarbejdere.Save(record, false))
         return true;

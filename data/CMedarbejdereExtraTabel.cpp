@@ -88,6 +88,8 @@ void CMedarbejdereExtraTabel::Upgrade()
     }
     catch (const CDaoException&)
     {
+        // Rolled back whole and tried again when the table is next made; until then the
+        // table is used with the columns it has.
     }
     Close();
 }

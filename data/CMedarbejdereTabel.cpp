@@ -80,7 +80,6 @@ bool Latest(CMedarbejderData& record, ReadCurrentRow readCurrent, ReadClosedRow 
 CMedarbejdereTabel::CMedarbejdereTabel(CLoenDatabase* database) : CTabel(database)
 {
     const bool lateAppendFailed = Upgrade();
-    m_skattekort = data::services::MakeSkattekortOpslag(*database);
     if (lateAppendFailed)
         TellUpgradeFailed();
 }
@@ -381,8 +380,6 @@ bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std
                                               const CDateTime& date, CMedarbejderData& record)
 {
     auto regler = data::services::MakeFerieAarRegler();
-    if (!regler)
-        return false;
     CDateTime first;
     CDateTime last;
     regler->GetOptjeningsperiode(regler->GetAfholdelsesaar(date), first, last);

@@ -31,6 +31,9 @@ public:
     /// The same for a run that then writes no file.
     static constexpr const char* kLaesefejlIngenFil =
         "Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.";
+    /// The same for a screen or printout that shows the rows read before the error.
+    static constexpr const char* kLaesefejlUfuldstaendig =
+        "Lønrækkerne kunne ikke alle læses fra databasen. Oversigten er ufuldstændig.";
 
     /// Brings an older table up to date: appends the later column groups and the three
     /// single-column indexes, and runs the fix-ups that newly appended groups need.
@@ -156,7 +159,6 @@ private:
     CBeloebFormat m_beloebFormat;
     std::unique_ptr<data::services::ISkattekortOpslag> m_skattekort;
     std::unique_ptr<data::services::ILoenBeregning> m_beregning;
-    bool m_beregningTried = false;
     std::string m_saveError;
     bool m_saveConflict = false;
     /// The fingerprint of the values the last WriteRow put into its row.

@@ -356,13 +356,10 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
 void CMedarbejdereTabel::Recalculate(CMedarbejderData& record, CTFCache* cache,
                                      bool onlyWhenDated)
 {
-    if (!m_beregningTried)
-    {
-        m_beregningTried = true;
-        m_beregning = data::services::MakeLoenBeregning(*m_database);
-    }
+    // Asked for at first use: the tables brought up at start-up are made before the
+    // services are installed, and only rows read later are computed.
     if (!m_beregning)
-        return;
+        m_beregning = data::services::MakeLoenBeregning(*m_database);
     if (cache != nullptr)
         m_beregning->SeekCache(*cache, record.se_nr, record.cpr_nr, record.slutdato);
     if (!onlyWhenDated || IsDated(record))
@@ -371,10 +368,10 @@ void CMedarbejdereTabel::Recalculate(CMedarbejderData& record, CTFCache* cache,
 
 void CMedarbejdereTabel::AlignWithTaxCard(CMedarbejderData& record, CTFCache* cache)
 {
+    if (!m_skattekort)
+        m_skattekort = data::services::MakeSkattekortOpslag(*m_database);
     data::services::SkattekortVaerdier card;
-    if (!m_skattekort
-        || !m_skattekort->FindValidCard(record.se_nr, record.cpr_nr, record.GetDispSlutDato(),
-                                        card))
+    if (!m_skattekort->FindValidCard(record.se_nr, record.cpr_nr, record.GetDispSlutDato(), card))
         return;
     if (record.skattekorttype == card.type && record.traekprocent == card.traekprocent
         && record.frikort_rest_sidste_periode == card.frikort

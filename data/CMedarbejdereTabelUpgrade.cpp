@@ -43,6 +43,8 @@ bool CMedarbejdereTabel::Upgrade()
     }
     catch (const CDaoException&)
     {
+        // Rolled back whole and tried again when the table is next made; until then the
+        // table is used with the columns it has (a missing later column is told below).
     }
     Close();
     return upgrade.LateAppendFailed();

@@ -2,6 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
 #include <cstdlib>
@@ -95,6 +96,7 @@ void CSettingsExtraTabel::SetValue(const std::string& key, const std::string& va
     }
     catch (const CDaoException&)
     {
+        platform::ui::Warning("Indstillingen kunne ikke gemmes i databasen.");
     }
     Close();
 }

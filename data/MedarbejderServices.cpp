@@ -1,5 +1,7 @@
 #include "data/MedarbejderServices.h"
 
+#include "data/Programfejl.h"
+
 #include <utility>
 
 namespace data::services
@@ -26,34 +28,34 @@ FerieAarReglerFactory& FerieAarRegler()
 }
 } // namespace
 
-void SetLoenBeregningFactory(LoenBeregningFactory factory)
+LoenBeregningFactory SetLoenBeregningFactory(LoenBeregningFactory factory)
 {
-    LoenBeregning() = std::move(factory);
+    return std::exchange(LoenBeregning(), std::move(factory));
 }
 
-void SetSkattekortOpslagFactory(SkattekortOpslagFactory factory)
+SkattekortOpslagFactory SetSkattekortOpslagFactory(SkattekortOpslagFactory factory)
 {
-    SkattekortOpslag() = std::move(factory);
+    return std::exchange(SkattekortOpslag(), std::move(factory));
 }
 
-void SetFerieAarReglerFactory(FerieAarReglerFactory factory)
+FerieAarReglerFactory SetFerieAarReglerFactory(FerieAarReglerFactory factory)
 {
-    FerieAarRegler() = std::move(factory);
+    return std::exchange(FerieAarRegler(), std::move(factory));
 }
 
 std::unique_ptr<ILoenBeregning> MakeLoenBeregning(CLoenDatabase& db)
 {
-    return LoenBeregning() ? LoenBeregning()(db) : nullptr;
+    return Installeret(LoenBeregning(), "lønberegningen")(db);
 }
 
 std::unique_ptr<ISkattekortOpslag> MakeSkattekortOpslag(CLoenDatabase& db)
 {
-    return SkattekortOpslag() ? SkattekortOpslag()(db) : nullptr;
+    return Installeret(SkattekortOpslag(), "skattekortopslaget")(db);
 }
 
 std::unique_ptr<IFerieAarRegler> MakeFerieAarRegler()
 {
-    return FerieAarRegler() ? FerieAarRegler()() : nullptr;
+    return Installeret(FerieAarRegler(), "ferieårets regler")();
 }
 
 } // namespace data::services

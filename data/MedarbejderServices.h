@@ -14,8 +14,9 @@ class CTFCache;
 class CTillaegFradragData;
 
 /// What the employee tables use of the pay calculation, the tax cards and the holiday-year
-/// rules. Those subsystems install their implementations at start-up; until one is
-/// installed the employee tables do without it (no recalculation, no tax-card alignment).
+/// rules. Those subsystems install their implementations at start-up. Asking for one that
+/// is not installed is a programming error that stops the program: a missing calculation
+/// must never pass for a row read with its stored pay.
 namespace data::services
 {
 
@@ -77,12 +78,14 @@ using SkattekortOpslagFactory =
     std::function<std::unique_ptr<ISkattekortOpslag>(CLoenDatabase&)>;
 using FerieAarReglerFactory = std::function<std::unique_ptr<IFerieAarRegler>()>;
 
-/// Installs an implementation; an empty function removes it.
-void SetLoenBeregningFactory(LoenBeregningFactory factory);
-void SetSkattekortOpslagFactory(SkattekortOpslagFactory factory);
-void SetFerieAarReglerFactory(FerieAarReglerFactory factory);
+/// Installs an implementation (an empty function removes it) and returns the one it
+/// replaces, so that whoever installs one for a while can put the previous one back.
+LoenBeregningFactory SetLoenBeregningFactory(LoenBeregningFactory factory);
+SkattekortOpslagFactory SetSkattekortOpslagFactory(SkattekortOpslagFactory factory);
+FerieAarReglerFactory SetFerieAarReglerFactory(FerieAarReglerFactory factory);
 
-/// A new object of the installed implementation, or nullptr when none is installed.
+/// A new object of the installed implementation; a programming error (data::Programfejl,
+/// naming the service) when none is installed.
 std::unique_ptr<ILoenBeregning> MakeLoenBeregning(CLoenDatabase& db);
 std::unique_ptr<ISkattekortOpslag> MakeSkattekortOpslag(CLoenDatabase& db);
 std::unique_ptr<IFerieAarRegler> MakeFerieAarRegler();

@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
 #include <vector>
@@ -47,6 +48,10 @@ double CStoreBededagBeregner::SumBase(const CMedarbejderData& m, int fromYear, i
     }
     catch (const platform::db::CDaoException&)
     {
+        // A base of some of the rows would be a wrong amount: none, as when they cannot
+        // be opened, and the user is told.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+        return 0.0;
     }
     tabel.Close();
     for (const CMedarbejderData& r : raekker)

@@ -49,6 +49,7 @@ void CTFTekstListe::Fill(const std::string& sql, int kode, std::vector<CTFTekst>
     }
     catch (const CDaoException&)
     {
+        // Only suggestions for typing: those read are offered, the rest at the next refresh.
     }
 }
 
@@ -91,6 +92,8 @@ void CTFTekstListe::Refresh(int kode)
         }
         catch (const CDaoException&)
         {
+            // The highest id read stays, so that the next refresh reads the texts missed.
+            return;
         }
     }
     ReadMaxId();
@@ -109,6 +112,7 @@ void CTFTekstListe::ReadMaxId()
     }
     catch (const CDaoException&)
     {
+        // The highest id stays as it was: the next refresh reads from there again.
     }
 }
 

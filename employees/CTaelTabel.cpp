@@ -4,6 +4,7 @@
 
 #include "data/TabelKolonner.h"
 
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
@@ -78,6 +79,7 @@ int CTaelTabel::FindValueForPeriod(int refid, const std::string& seNr, const std
         }
         catch (const CDaoException&)
         {
+            platform::ui::Warning("Tælleværkets værdier kunne ikke læses fra databasen.");
         }
         Close();
     }

@@ -3,6 +3,7 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -156,6 +157,8 @@ std::vector<CDateTime> CUdvaelgelse::LoadDates(CMedarbejdereTabel& tabel, const 
     }
     catch (const platform::db::CDaoException&)
     {
+        // The dates read are offered; the user is told that more may be missing.
+        platform::ui::Warning("Lønperiodernes datoer kunne ikke alle læses fra databasen.");
     }
     return datoer;
 }

@@ -101,6 +101,7 @@ void CEFeriekortBeregner::ReadFerieregnskab(CEFeriekortData& card)
 bool CEFeriekortBeregner::Compute(CEFeriekortData& card)
 {
     card.Clear();
+    m_laesefejl = false;
     CMedarbejdereExtraData extra;
     m_extra->ReadCurrent(m_seNr, m_cprNr, extra);
     const bool acf = extra.feriepengeUdbetaler == "acf";
@@ -183,6 +184,7 @@ bool CEFeriekortBeregner::ApplyPayRows(CEFeriekortData& card)
     }
     catch (const CDaoException&)
     {
+        m_laesefejl = true;
     }
     tabel.Close();
     if (!procentOk)
@@ -223,6 +225,7 @@ void CEFeriekortBeregner::ApplyFeriegodtgoerelseLinjer(CEFeriekortData& card)
     }
     catch (const CDaoException&)
     {
+        m_laesefejl = true;
     }
 
     if (brutto != 0.0)

@@ -31,6 +31,9 @@ public:
     /// Replaces the sixteen amounts by computed ones; keys and id stay. False when both
     /// holiday-pay percentages are 0: the holiday-entitled pay is then 0 (after a warning).
     bool Compute(CEFeriekortData& card);
+    /// True when the last Compute could not read all the year's pay rows and lines: its
+    /// amounts are short and the card is neither stored nor sent.
+    bool Laesefejl() const { return m_laesefejl; }
     bool Save(const CEFeriekortData& card, bool asNew);
 
 private:
@@ -41,6 +44,7 @@ private:
     std::string m_cprNr;
     std::string m_seNr;
     int m_aar = 0;
+    bool m_laesefejl = false;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CTillaegFradragTabel> m_tillaeg;

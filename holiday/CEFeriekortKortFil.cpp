@@ -9,6 +9,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -129,8 +130,9 @@ bool CEFeriekortAarsFil::CreateFile(const std::string& filnavn, const std::strin
     m_seNr = seNr;
     m_aar = aar;
     m_liste.clear();
-    CollectCards(cprNumre, forkerte, ikkeMedtaget);
     missing.clear();
+    if (!CollectCards(cprNumre, forkerte, ikkeMedtaget))
+        return false;
     CheckAnsatdato(missing);
     if (!missing.empty())
         return false;
@@ -139,9 +141,14 @@ bool CEFeriekortAarsFil::CreateFile(const std::string& filnavn, const std::strin
     return xml.Write();
 }
 
-void CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
+bool CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
                                       std::string& forkerte, std::string& ikkeMedtaget)
 {
+    // A card computed from some of the year's rows is not sent: the run stops.
+    const auto laesefejl = [] {
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
+        return false;
+    };
     CEFeriekortBeregner beregner(m_database, m_settings);
     for (const std::string& cprNr : cprNumre)
     {
@@ -155,6 +162,8 @@ void CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
         if (!beregner.Load(gemt))
         {
             beregner.Compute(gemt);
+            if (beregner.Laesefejl())
+                return laesefejl();
             beregner.Save(gemt, true);
             beregner.Load(gemt);
         }
@@ -167,9 +176,12 @@ void CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
         }
         CEFeriekortData frisk = gemt;
         beregner.Compute(frisk);
+        if (beregner.Laesefejl())
+            return laesefejl();
         if (frisk.Netto_til_ferie_ialt_beloeb != gemt.Netto_til_ferie_ialt_beloeb)
             forkerte += Linje(r);
         m_liste.push_back(KortEntry(r));
         m_liste.back().oplysninger.kort = gemt;
     }
+    return true;
 }

@@ -50,7 +50,8 @@ public:
                     std::string& ikkeMedtaget, std::string& missing);
 
 private:
-    void CollectCards(const std::vector<std::string>& cprNumre, std::string& forkerte,
+    /// False, after a message, when a card could not be computed from all its rows.
+    bool CollectCards(const std::vector<std::string>& cprNumre, std::string& forkerte,
                       std::string& ikkeMedtaget);
 
     const CSettings& m_settings;

@@ -25,6 +25,12 @@ void CEFeriekortRedigering::Aabn()
     if (m_beregner.Load(m_kort))
         return;
     m_beregner.Compute(m_kort);
+    // A card computed from some of the rows is shown, said to be short, and not stored.
+    if (m_beregner.Laesefejl())
+    {
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+        return;
+    }
     m_beregner.Save(m_kort, true);
     // Read back, so that the card has the id of its new row.
     m_beregner.Load(m_kort);
@@ -51,6 +57,13 @@ bool CEFeriekortRedigering::HentData()
                               "Advarsel", platform::ui::Default::No) != platform::ui::Answer::Yes)
         return false;
     m_beregner.Compute(m_kort);
+    if (m_beregner.Laesefejl())
+    {
+        // The stored card stays, on screen too.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+        m_beregner.Load(m_kort);
+        return false;
+    }
     if (!m_beregner.Save(m_kort, false))
         platform::ui::Warning("Feriekortet kunne ikke gemmes. Det er måske slettet af en anden "
                               "bruger; luk vinduet og åbn feriekortet igen.");

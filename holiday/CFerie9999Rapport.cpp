@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -84,6 +85,8 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
         }
         catch (const platform::db::CDaoException&)
         {
+            // The report shows the rows read, said to be short.
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
         }
     }
 }

@@ -82,6 +82,8 @@ bool CFerieData::Load(const std::string& seNr)
     }
     catch (const CDaoException&)
     {
+        // The list shows who could be read and says that more may be missing.
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     }
     tabel.Close();
     // The list is sorted by its text; each entry keeps its own CPR number.
@@ -161,6 +163,7 @@ void CFerieData::FillAarListe()
     }
     catch (const CDaoException&)
     {
+        platform::ui::Warning("Ferieårene kunne ikke alle læses fra databasen.");
     }
     if (!found && current > 0)
         m_aarListe.push_back(current);
@@ -243,6 +246,7 @@ void CFerieData::FillFerieListe()
         }
         catch (const CDaoException&)
         {
+            platform::ui::Warning("Ferieregnskabets rækker kunne ikke alle læses fra databasen.");
         }
         return;
     }
@@ -338,6 +342,11 @@ void CFerieData::ComputeNytAar(CFerieregnskabData& row)
     }
     catch (const CDaoException&)
     {
+        // A year computed from some of its rows would be wrong: nothing is computed, as
+        // when the rows cannot be opened, and the user is told.
+        tabel.Close();
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+        return;
     }
     tabel.Close();
 

@@ -89,6 +89,9 @@ bool CFerieData::ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* 
     }
     catch (const CDaoException&)
     {
+        // No edit or deletion on rows read in part: the action stops, and says so.
+        platform::ui::Warning("Ferieregnskabets rækker kunne ikke læses fra databasen.");
+        return false;
     }
     return read;
 }

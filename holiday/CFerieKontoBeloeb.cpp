@@ -130,6 +130,7 @@ void CFerieKontoBeloeb::Recalculate()
         }
         catch (const platform::db::CDaoException&)
         {
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
         }
     }
     m_format.Round(m_til15);

@@ -35,13 +35,14 @@ void CFerieSaldo::ComputeSaldi(CFerieSaldoArray& lines)
 {
     assert(m_medarbejder);
     lines.clear();
+    // A line that could not be read is missing from what is shown; the user has been told.
     if (m_medarbejder->nyeste)
-        ComputeCurrent(lines);
+        (void)ComputeCurrent(lines);
     else
         ReadSnapshot(lines);
 }
 
-void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData* seneste)
+bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData* seneste)
 {
     assert(m_medarbejder);
     const CMedarbejderData& m = *m_medarbejder;
@@ -71,11 +72,12 @@ void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
             line.saldo_dage = saldo.dage;
             lines.push_back(line);
         }
-        return;
+        return true;
     }
 
     // Old-act years and the freeze year keep their write-downs as ledger rows: the newest
     // row of each earlier open year is its line, and the running year is earned to date.
+    bool laest = true;
     for (std::size_t i = 0; i + 1 < aabne.size(); ++i)
     {
         if (!m_regnskab->OpenAar(m.cpr_nr, m.se_nr, aabne[i]))
@@ -100,6 +102,10 @@ void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
         }
         catch (const platform::db::CDaoException&)
         {
+            // The year's line is left out, and the user is told.
+            platform::ui::Warning(platform::text::Format(
+                "Ferieregnskabet for %d kunne ikke læses fra databasen.", aabne[i]));
+            laest = false;
         }
     }
 
@@ -121,6 +127,7 @@ void CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
     else
         line.godtg = m.feriepes_til_dato;
     lines.push_back(line);
+    return laest;
 }
 
 void CFerieSaldo::ReadSnapshot(CFerieSaldoArray& lines)
@@ -137,7 +144,9 @@ bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)
     if (!m.nyeste || !m.ferieregnskab_paa_loenafr)
         return true;
     CFerieSaldoArray lines;
-    ComputeCurrent(lines, seneste);
+    // A snapshot without a year's line would be stored as the period's balance.
+    if (!ComputeCurrent(lines, seneste))
+        return false;
     try
     {
         // The period's old lines go and the new ones come as one, so that a failure

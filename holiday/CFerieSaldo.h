@@ -36,8 +36,9 @@ public:
     /// shows the holiday ledger. False (after a message) when nothing was changed.
     /// seneste: the employee's latest row as stored, when the caller has it already.
     bool SaveSnapshot(const CMedarbejderData* seneste = nullptr);
-    /// Appends the computed lines of the record's pay period; seneste as above.
-    void ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData* seneste = nullptr);
+    /// Appends the computed lines of the record's pay period; seneste as above. False, after
+    /// a message, when a year's ledger could not be read (its line is then missing).
+    bool ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData* seneste = nullptr);
     /// The saved lines of the record's pay period, in ascending year order.
     void ReadSnapshot(CFerieSaldoArray& lines);
 

@@ -8,6 +8,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -100,6 +101,8 @@ bool CFeriepengeRapport::Collect(const std::string& seNr, bool egenFeriekort, in
     }
     catch (const platform::db::CDaoException&)
     {
+        // The report shows the rows read, said to be short.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     }
     tabel.Close();
 

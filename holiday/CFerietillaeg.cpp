@@ -86,6 +86,8 @@ void CFerietillaeg::LoadAar(int aar)
 {
     m_aar = aar;
     m_poster.clear();
+    // The amounts of the rows read are shown; the user is told that some are missing.
+    bool laesefejl = false;
     if (m_tillaegMode)
     {
         m_first = CDateTime(m_fraAar, m_fraMd, 1);
@@ -123,6 +125,7 @@ void CFerietillaeg::LoadAar(int aar)
         }
         catch (const CDaoException&)
         {
+            laesefejl = true;
         }
     }
 
@@ -164,6 +167,7 @@ void CFerietillaeg::LoadAar(int aar)
         }
         catch (const CDaoException&)
         {
+            laesefejl = true;
         }
     }
 
@@ -173,6 +177,8 @@ void CFerietillaeg::LoadAar(int aar)
     ferieFra = SkaermDato(CDateTime(y1, 7, 1));
     ferieTil = SkaermDato(CDateTime(y1, 7, 31));
     Recalculate();
+    if (laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
 }
 
 void CFerietillaeg::SetInkluderet(std::size_t i, bool inkluderet)
@@ -245,6 +251,7 @@ void CFerietillaeg::TilfoejFerie(const CDateTime& fraDato, const CDateTime& tilD
         }
         catch (const CDaoException&)
         {
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
         }
     }
     loenUnderFerie = m_format.Format(m_format.Parse(loenUnderFerie) + sum);

@@ -4,6 +4,8 @@
 
 #include "data/TabelSkriv.h"
 
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 using platform::CDateTime;
@@ -135,6 +137,9 @@ bool CGemtFerieregnskabTabel::SelectPeriode(const std::string& seNr, const std::
     }
     catch (const CDaoException&)
     {
+        // The lines read are shown; the user is told that some are missing.
+        platform::ui::Warning(platform::text::Format(
+            "Tabellen %s kunne ikke læses helt fra databasen.", kTableName));
     }
     Close();
     return !lines.empty();

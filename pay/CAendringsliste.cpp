@@ -12,6 +12,7 @@
 #include "statistics/CStatistikSide.h"
 #include "statistics/CStatistikTabel.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -595,6 +596,10 @@ void CAendringsliste::CompareWithPrevious(const CMedarbejderData& current, CAend
         }
         catch (const platform::db::CDaoException&)
         {
+            // Without the previous period every row would look new: nothing is listed.
+            tabel.Close();
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+            return;
         }
         tabel.Close();
     }
@@ -696,6 +701,11 @@ void CAendringsliste::CompareRun(const std::string& seNr, const CDateTime& dispd
     }
     catch (const platform::db::CDaoException&)
     {
+        // The employees read whole are listed; the one being read when the error came is
+        // left out rather than compared in part, and the user is told.
+        if (!medarbejdere.empty())
+            medarbejdere.pop_back();
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     }
     tabel.Close();
     for (const Medarbejder& m : medarbejdere)

@@ -50,6 +50,8 @@ std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
     }
     catch (const platform::db::CDaoException&)
     {
+        // The list shows who could be read and says that more may be missing.
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     }
     return liste;
 }
@@ -80,6 +82,7 @@ std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const s
         }
         catch (const platform::db::CDaoException&)
         {
+            platform::ui::Warning("Lønperioderne kunne ikke alle læses fra databasen.");
         }
     }
     if (current.slutdato.GetOleDate() == 0)
@@ -199,6 +202,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     }
     catch (const platform::db::CDaoException&)
     {
+        // Told just below: the transaction is rolled back and nothing is stored.
     }
     // Nothing was stored: the record still stands for the row as it was read.
     edited.laestAftryk = laest;
@@ -220,6 +224,7 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
     }
     catch (const platform::db::CDaoException&)
     {
+        // Told just below: the transaction is rolled back and nothing is stored.
     }
     VisFejl(kIkkeGemt);
     return false;

@@ -22,8 +22,9 @@ CPeriodeDatoer::CPeriodeDatoer(CLoenDatabase* database, const CSettings& setting
 {
 }
 
-Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::string& cprNr,
-                                           const Loenperiode& current)
+std::optional<Loenperiode> CPeriodeDatoer::ForrigePeriode(const std::string& seNr,
+                                                          const std::string& cprNr,
+                                                          const Loenperiode& current)
 {
     Loenperiode forrige;
     CMedarbejdereTabel tabel(m_database);
@@ -31,7 +32,7 @@ Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::s
                                      "se_nr = ? and cpr_nr = ? order by slutdato desc"),
                       {seNr, cprNr}, false)
         == -1)
-        return forrige;
+        return std::nullopt;
     try
     {
         // The row right after the current period's row; the last such row counts.
@@ -48,6 +49,7 @@ Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::s
     }
     catch (const platform::db::CDaoException&)
     {
+        return std::nullopt;
     }
     return forrige;
 }
@@ -55,8 +57,14 @@ Loenperiode CPeriodeDatoer::ForrigePeriode(const std::string& seNr, const std::s
 bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
                             const Loenperiode& current, const Loenperiode& ny)
 {
-    const Loenperiode forrige = ForrigePeriode(seNr, cprNr, current);
-    if (!forrige.IsEmpty() && ny.slut <= forrige.slut)
+    const std::optional<Loenperiode> forrige = ForrigePeriode(seNr, cprNr, current);
+    // Unchecked dates could put the period before the one it follows.
+    if (!forrige)
+    {
+        ui::Warning("Lønperioderne kunne ikke læses fra databasen. Datoerne er ikke ændret.");
+        return false;
+    }
+    if (!forrige->IsEmpty() && ny.slut <= forrige->slut)
     {
         ui::Message("Slutdatoen for perioden skal ligge senere end slutdatoen for den gamle "
                     "periode.",

@@ -2,6 +2,7 @@
 
 #include "pay/Loenperiode.h"
 
+#include <optional>
 #include <string>
 
 class CLoenDatabase;
@@ -20,8 +21,9 @@ public:
                 const Loenperiode& ny);
 
 private:
-    /// The period before the current one; three zero dates when there is none.
-    Loenperiode ForrigePeriode(const std::string& seNr, const std::string& cprNr,
+    /// The period before the current one; three zero dates when there is none, nullopt
+    /// when the periods could not be read.
+    std::optional<Loenperiode> ForrigePeriode(const std::string& seNr, const std::string& cprNr,
                                const Loenperiode& current);
 
     CLoenDatabase* m_database;

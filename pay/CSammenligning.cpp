@@ -7,6 +7,7 @@
 #include "print/CUdskrift.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
 using platform::CDateTime;
@@ -48,6 +49,8 @@ CDateTime NyesteDispdato(CLoenDatabase* database, const std::string& seNr)
     }
     catch (const platform::db::CDaoException&)
     {
+        // The screen opens without a period chosen, and says why.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
     }
     return dato;
 }

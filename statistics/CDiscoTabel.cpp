@@ -96,6 +96,7 @@ void CDiscoTabel::ImportPairs(const char* first, const char* second)
         }
         catch (const db::CDaoException&)
         {
+            // A refused row ends the fill; the codes added before it stay, as said above.
         }
         Close();
         transaction.Commit();
@@ -194,5 +195,6 @@ void CDiscoKonvTabel::ConvertStatistik()
     }
     catch (const db::CDaoException&)
     {
+        // Rolled back whole, without the mark: the conversion is done at the next start.
     }
 }

@@ -7,6 +7,7 @@
 #include "print/CUdskrift.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -45,6 +46,8 @@ bool Load(CLoenDatabase* db, const std::string& seNr, Liste liste,
     }
     catch (const platform::db::CDaoException&)
     {
+        // The list shows who could be read and says that more may be missing.
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     }
     return true;
 }

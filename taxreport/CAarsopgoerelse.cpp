@@ -86,6 +86,8 @@ void CAarsopgoerelse::LoadYear(int aar)
     }
     catch (const platform::db::CDaoException&)
     {
+        // The employees and totals read are shown, said to be short.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     }
 }
 

@@ -51,19 +51,11 @@ IFerieKilde::Saldo CFerieregnskabKilde::GetSaldo(const std::string& seNr,
         // The newest ledger row holds the year's figures.
         if (!regnskab.OpenAar(cprNr, seNr, aar))
             return {};
-        bool found = false;
-        try
-        {
-            if (regnskab.HasRows())
-            {
-                CFerieregnskabTabel::ReadRow(row, regnskab.Recordset());
-                found = true;
-            }
-        }
-        catch (const platform::db::CDaoException&)
-        {
-        }
-        return found ? Saldo{row.godtg, row.dage, row.brutto} : Saldo{};
+        // A read error goes to the report, which then makes no file.
+        if (!regnskab.HasRows())
+            return {};
+        CFerieregnskabTabel::ReadRow(row, regnskab.Recordset());
+        return {row.godtg, row.dage, row.brutto};
     }
     CMedarbejdereTabel medarbejdere(m_database);
     CMedarbejdereExtraTabel extra(m_database);
@@ -85,8 +77,9 @@ double CFerieregnskabKilde::SumFerieudbetalinger(const std::string& seNr,
                                            "slutdato = ?"),
                          {seNr, cprNr, slutdato}, false) == -1)
         return 0.0;
-    try
     {
+        // A read error goes to the report, which then makes no file.
+        CTabelCloser closer(nedskriv);
         for (CTabelRecordset& rs = nedskriv.Recordset(); !rs.IsEOF(); rs.MoveNext())
         {
             CFerienedskrivData row;
@@ -95,10 +88,6 @@ double CFerieregnskabKilde::SumFerieudbetalinger(const std::string& seNr,
                 linjer.push_back(row.tfid);
         }
     }
-    catch (const platform::db::CDaoException&)
-    {
-    }
-    nedskriv.Close();
     // Only before-tax additions of the same company and pay period count.
     CTillaegFradragTabel tillaeg(m_database);
     double sum = 0.0;

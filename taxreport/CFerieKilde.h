@@ -8,7 +8,8 @@
 
 /// What the income report reads of holiday pay: the open accrual years, the holiday pay
 /// saved per year and the holiday write-downs paid out. The holiday subsystem installs
-/// its ledger at start-up; without one no holiday pay is found.
+/// its ledger at start-up; without one no holiday pay is found. A read error is thrown
+/// (CDaoException): the report then makes no file.
 class IFerieKilde
 {
 public:

@@ -22,6 +22,13 @@ using platform::CDateTime;
 using platform::CDateTimeSpan;
 namespace text = platform::text;
 
+namespace
+{
+constexpr const char* kRegisterLaesefejl =
+    "Indberetningens oplysninger kunne ikke alle læses fra registret.";
+constexpr const char* kDataLaesefejl = "Oplysningerne til filen kunne ikke læses fra databasen.";
+} // namespace
+
 /// The year and holiday-act flags of one pay-period group.
 struct CIndberetningFil::Flag
 {
@@ -78,6 +85,15 @@ CIndberetningFil::CIndberetningFil(CLoenDatabase* database, CSettings* settings)
 }
 
 CIndberetningFil::~CIndberetningFil() = default;
+
+std::vector<CLetloenSEdataData> CIndberetningFil::LaesFirmaer(int id)
+{
+    bool helt = true;
+    std::vector<CLetloenSEdataData> firmaer = m_seData.ReadReport(id, &helt);
+    if (!helt)
+        m_fejl.push_back(kRegisterLaesefejl);
+    return firmaer;
+}
 
 void CIndberetningFil::ClearUdeladte()
 {
@@ -139,15 +155,24 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
     bool ok = false;
     CLetloendataData summer;
     std::vector<CLetloenSEdataData> firmaer;
-    if (m_rapport.type == 1)
-        ok = GenerateTilbagefoersel(fil);
-    else
+    try
     {
-        firmaer = m_seData.ReadReport(id);
-        if (m_rapport.type == 2)
-            ok = GenerateSkattekortAnmodning(fil, firmaer);
+        if (m_rapport.type == 1)
+            ok = GenerateTilbagefoersel(fil);
         else
-            ok = GenerateIndberetning(fil, summer, interaktiv, firmaer);
+        {
+            firmaer = LaesFirmaer(id);
+            if (m_rapport.type == 2)
+                ok = GenerateSkattekortAnmodning(fil, firmaer);
+            else
+                ok = GenerateIndberetning(fil, summer, interaktiv, firmaer);
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // A read that the generation cannot do without (the holiday figures): no file.
+        ok = false;
+        m_fejl.push_back(kDataLaesefejl);
     }
     if (m_laesefejl)
         m_fejl.push_back(CMedarbejdereTabel::kLaesefejl);
@@ -623,8 +648,8 @@ bool CIndberetningFil::GenerateTilbagefoersel(std::string& fil)
 {
     CLetloendataData tidligere;
     m_letloendata.ReadById(m_rapport.refid, tidligere);
-    const auto tidligereFirmaer = m_seData.ReadReport(tidligere.id);
-    const auto firmaer = m_seData.ReadReport(m_rapport.id);
+    const auto tidligereFirmaer = LaesFirmaer(tidligere.id);
+    const auto firmaer = LaesFirmaer(m_rapport.id);
     m_recordNummer = 1;
     WriteRecord1000(fil);
     int sektion = 2;
@@ -656,7 +681,10 @@ bool CIndberetningFil::GenerateSkattekortAnmodning(std::string& fil,
         if (!m_virksomheder.ReadBySeNr(seNr, &firma))
             firma.se_nr = seNr;
         m_sektionsIdent = m_rapport.indberetHovedIdent + text::Format("%.4d", sektion++);
-        auto anmodninger = m_cprData.ReadCompany(m_rapport.id, seNr);
+        bool helt = true;
+        auto anmodninger = m_cprData.ReadCompany(m_rapport.id, seNr, &helt);
+        if (!helt)
+            m_fejl.push_back(kRegisterLaesefejl);
         std::sort(anmodninger.begin(), anmodninger.end(),
                   [](const auto& a, const auto& b) { return a.cpr < b.cpr; });
         for (CLetloenCPRdataData& a : anmodninger)

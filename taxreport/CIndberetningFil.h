@@ -145,6 +145,8 @@ private:
     void SkattekortTrin(const std::string& seNr, platform::CDateTime& kortDato, bool& hovedkort,
                         bool tekst);
     bool GenerateTilbagefoersel(std::string& fil);
+    /// The report's companies; a read error is added to the errors (no file).
+    std::vector<CLetloenSEdataData> LaesFirmaer(int id);
     bool GenerateSkattekortAnmodning(std::string& fil,
                                      const std::vector<CLetloenSEdataData>& firmaer);
     void NySektion();

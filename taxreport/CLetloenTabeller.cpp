@@ -110,14 +110,17 @@ void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
     }
     catch (const CDaoException&)
     {
+        // Rolled back whole and tried again when the table is next made; until then the
+        // table is used with the columns it has.
     }
 }
 
-/// Every row of the statement, read by read; what was read before an error stays.
+/// Every row of the statement, read by read; what was read before an error stays, and
+/// complete, when given, is then false; without it the user is told.
 template <class TRecord>
 std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
                              const platform::db::Params& params,
-                             void (*read)(TRecord&, const CDaoRecordset&))
+                             void (*read)(TRecord&, const CDaoRecordset&), bool* complete)
 {
     std::vector<TRecord> rows;
     CTabelCloser closer(tabel);
@@ -134,6 +137,11 @@ std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
     }
     catch (const CDaoException&)
     {
+        if (complete != nullptr)
+            *complete = false;
+        else
+            platform::ui::Warning(platform::text::Format(
+                "Tabellen %s kunne ikke læses helt fra databasen.", tabel.GetTableName().c_str()));
     }
     return rows;
 }
@@ -224,10 +232,11 @@ bool CLetloendataTabel::Save(const CLetloendataData& record, bool addNew)
                                  [&](CDaoRecordset& rs) { WriteRow(record, rs); });
 }
 
-std::vector<CLetloendataData> CLetloendataTabel::ReadMode(bool bLet)
+std::vector<CLetloendataData> CLetloendataTabel::ReadMode(bool bLet, bool* complete)
 {
     return ReadAll<CLetloendataData>(
-        *this, TableSql("select * from %s where bLet = ? order by id asc"), {bLet}, &ReadRow);
+        *this, TableSql("select * from %s where bLet = ? order by id asc"), {bLet}, &ReadRow,
+        complete);
 }
 
 long CLetloendataTabel::CountHovedident(const std::string& hovedident)
@@ -315,10 +324,11 @@ bool CLetloenSEdataTabel::Save(const CLetloenSEdataData& record, bool addNew)
     return written;
 }
 
-std::vector<CLetloenSEdataData> CLetloenSEdataTabel::ReadReport(int refid)
+std::vector<CLetloenSEdataData> CLetloenSEdataTabel::ReadReport(int refid, bool* complete)
 {
     return ReadAll<CLetloenSEdataData>(
-        *this, TableSql("select * from %s where refid = ? order by senr asc"), {refid}, &ReadRow);
+        *this, TableSql("select * from %s where refid = ? order by senr asc"), {refid}, &ReadRow,
+        complete);
 }
 
 // ---------------------------------------------------------------- LetloenCPRdata
@@ -371,9 +381,10 @@ bool CLetloenCPRdataTabel::IsReleased(int refid, const std::string& seNr)
 }
 
 std::vector<CLetloenCPRdataData> CLetloenCPRdataTabel::ReadCompany(int refid,
-                                                                    const std::string& seNr)
+                                                                    const std::string& seNr,
+                                                                    bool* complete)
 {
     return ReadAll<CLetloenCPRdataData>(
         *this, TableSql("select * from %s where refid = ? and senr = ?"), {refid, seNr},
-        &ReadRow);
+        &ReadRow, complete);
 }

@@ -27,8 +27,9 @@ public:
     /// Adds the row (addNew), or edits the row with the record's id; a missing id writes
     /// nothing. False when nothing was written.
     [[nodiscard]] bool Save(const CLetloendataData& record, bool addNew);
-    /// The reports of one mode, oldest first; what was read before an error stays.
-    std::vector<CLetloendataData> ReadMode(bool bLet);
+    /// The reports of one mode, oldest first; what was read before an error stays, and
+    /// complete, when given, is then false (otherwise the user is told).
+    std::vector<CLetloendataData> ReadMode(bool bLet, bool* complete = nullptr);
     /// Rows whose hovedident equals the ident (both modes); -1 when the query failed.
     long CountHovedident(const std::string& hovedident);
 
@@ -54,8 +55,9 @@ public:
     /// Adds the row (addNew), or edits the report's row of that company; a missing row
     /// writes nothing. False when nothing was written.
     [[nodiscard]] bool Save(const CLetloenSEdataData& record, bool addNew);
-    /// The report's companies in ascending SE number; what was read before an error stays.
-    std::vector<CLetloenSEdataData> ReadReport(int refid);
+    /// The report's companies in ascending SE number; what was read before an error stays,
+    /// and complete, when given, is then false (otherwise the user is told).
+    std::vector<CLetloenSEdataData> ReadReport(int refid, bool* complete = nullptr);
 
     static void ReadRow(CLetloenSEdataData& record, const platform::db::CDaoRecordset& rs);
     static void WriteRow(const CLetloenSEdataData& record, platform::db::CDaoRecordset& rs);
@@ -81,8 +83,9 @@ public:
     [[nodiscard]] bool Save(const CLetloenCPRdataData& record, bool addNew);
     /// True when the company is released in the report.
     bool IsReleased(int refid, const std::string& seNr);
-    /// The report's rows of one company, in the order stored.
-    std::vector<CLetloenCPRdataData> ReadCompany(int refid, const std::string& seNr);
+    /// The report's rows of one company, in the order stored; complete as for ReadReport.
+    std::vector<CLetloenCPRdataData> ReadCompany(int refid, const std::string& seNr,
+                                                 bool* complete = nullptr);
 
     static void ReadRow(CLetloenCPRdataData& record, const platform::db::CDaoRecordset& rs);
     static void WriteRow(const CLetloenCPRdataData& record, platform::db::CDaoRecordset& rs);

@@ -8,6 +8,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
 
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -93,5 +94,7 @@ CMedtagneLoenperioder::CMedtagneLoenperioder(CLoenDatabase* database, int id)
     }
     catch (const platform::db::CDaoException&)
     {
+        // The periods read are shown, said to be short.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     }
 }

@@ -7,6 +7,7 @@
 #include "employees/CTFCache.h"
 #include "print/CUdskrift.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -45,6 +46,8 @@ CToldSkatBeloeb::CToldSkatBeloeb(CLoenDatabase* database, const std::string& seN
     }
     catch (const platform::db::CDaoException&)
     {
+        // The amounts of the rows read are shown, said to be short.
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     }
 }
 

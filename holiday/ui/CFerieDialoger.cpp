@@ -35,9 +35,9 @@ CNytOptjeningsaarDlg::CNytOptjeningsaarDlg(int* aar, wxWindow* parent)
         m_aarText->SetValue(wxString::Format("%d", e.GetPosition()));
     });
     m_aarText->Bind(wxEVT_TEXT, [this, spin](wxCommandEvent&) {
-        const int aar = ParseOptjeningsaar(m_aarText->GetValue().utf8_string());
-        if (aar >= 1900 && aar <= 2200)
-            spin->SetValue(aar);
+        const int indtastet = ParseOptjeningsaar(m_aarText->GetValue().utf8_string());
+        if (indtastet >= 1900 && indtastet <= 2200)
+            spin->SetValue(indtastet);
     });
     row->Add(m_aarText, wxSizerFlags().CenterVertical());
     row->Add(spin, wxSizerFlags().Expand());

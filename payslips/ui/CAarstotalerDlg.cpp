@@ -67,8 +67,8 @@ CAarstotalerDlg::CAarstotalerDlg(CLoenDatabase* db, const CSettings& settings,
     const auto& poster = CAarstotaler::Poster();
     for (std::size_t i = 0; i < poster.size(); ++i)
     {
-        auto* label = new wxStaticText(this, poster[i].id == 1060 ? ID_TELEFON_TEKST : wxID_ANY,
-                                       U(poster[i].caption));
+        const int labelId = poster[i].id == 1060 ? int{ID_TELEFON_TEKST} : int{wxID_ANY};
+        auto* label = new wxStaticText(this, labelId, U(poster[i].caption));
         label->Wrap(FromDIP(220));
         if (poster[i].id == 1060)
             m_telefon = label;

@@ -2,6 +2,7 @@
 #include "app/CLoenAppCore.h"
 
 #include "common/FolderFaults.h"
+#include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
@@ -67,6 +68,9 @@ std::vector<std::string> CreatedTables(CLoenAppCore& core)
 class StartupTest : public testsupport::ProgramFolderTest
 {
 protected:
+    // The services a test installs are taken back at its end.
+    testsupport::CSavedServices m_services;
+
     std::string DbPath() const { return m_folder.File("loendb.mdb").string(); }
 
     /// Makes the database with these companies (SE number, archived).
@@ -320,12 +324,13 @@ TEST_F(StartupTest, InstallsTheCalculationAndTaxCardServices)
 {
     CLoenAppCore core;
     Start(core);
-    ASSERT_FALSE(data::services::MakeLoenBeregning(*core.GetDatabase()));
+    // Start-up up to the first screen installs none.
+    auto before = data::services::SetLoenBeregningFactory({});
+    ASSERT_FALSE(before);
     core.InstallServices();
     EXPECT_TRUE(data::services::MakeLoenBeregning(*core.GetDatabase()));
     EXPECT_TRUE(data::services::MakeSkattekortOpslag(*core.GetDatabase()));
-    data::services::SetLoenBeregningFactory({});
-    data::services::SetSkattekortOpslagFactory({});
+    EXPECT_TRUE(data::services::MakeFerieAarRegler());
 }
 
 namespace
@@ -553,9 +558,6 @@ TEST_F(StartupTest, SecondBringUpChangesNothingAndHolidayYearsAnswer)
     EXPECT_TRUE(tabel.ReadLatestInFerieAar("11111111", "0101801235",
                                            platform::CDateTime(2023, 6, 1), found));
     EXPECT_EQ(found.slutdato, platform::CDateTime(2022, 10, 31));
-    data::services::SetLoenBeregningFactory({});
-    data::services::SetSkattekortOpslagFactory({});
-    data::services::SetFerieAarReglerFactory({});
 }
 
 TEST_F(StartupTest, AFreshFolderGetsTheTablesInTheFixedOrder)
@@ -678,7 +680,9 @@ TEST_F(StartupTest, ANewSeNumberLeavesNoRowOfAnyTableUnderTheOldOne)
     // Every registered table with an SE statement took part.
     for (const data::tabelregister::Tabel& t : data::tabelregister::Tabeller())
         if (t.skiftSe != nullptr)
+        {
             EXPECT_TRUE(std::any_of(tabeller.begin(), tabeller.end(),
                                     [&](const auto& x) { return x.first == t.navn; }))
                 << t.navn;
+        }
 }

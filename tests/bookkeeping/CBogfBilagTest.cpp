@@ -278,6 +278,19 @@ TEST_F(BogfBilagTest, PerEmployeeLinesCarryNameAndOwnDate)
 }
 } // namespace
 
+TEST_F(BogfBilagTest, AnEmployeeWhoseRowsCannotBeReadStopsThePerEmployeeVoucherAndSaysSo)
+{
+    Save(Row(kCpr1));
+    CMedarbejderData current = testsupport::MakeMedarbejder(kSeA, kCpr2, true, kMar);
+    Save(current);
+    testsupport::CLaesefejlFor fejl(kCpr2);
+    std::vector<CBogfLinie> lines;
+    std::vector<CDateTime> dates;
+    m_messages.Expect("Lønrækkerne kunne ikke læses.");
+    EXPECT_EQ(m_bilag->BuildPerEmployee(lines, dates), -1);
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(BogfBilagTest, SetAccountReachesBothListsAndRemembersTheGeneralAccount)
 {
     CMedarbejderData a = Row(kCpr1, 3);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "data/CLoenDatabase.h"
 
 namespace testsupport
 {
 
-/// A fresh program folder with a new, empty database "loendb.mdb" open in it.
+/// A fresh program folder with a new, empty database "loendb.mdb" open in it; employee rows
+/// read back with their stored pay unless a test installs a calculation.
 class DbTest : public ProgramFolderTest
 {
 protected:
@@ -17,6 +19,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
+    CNoCalculationStoredPay m_storedPay;
     CLoenDatabase m_db;
 };
 

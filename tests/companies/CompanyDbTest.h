@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Tabelregistrering.h"
+#include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CFirmaData.h"
 #include "data/CLoenDatabase.h"
@@ -104,5 +105,6 @@ protected:
         return n;
     }
 
+    testsupport::CNoCalculationStoredPay m_storedPay;
     CLoenDatabase m_db;
 };

@@ -333,7 +333,7 @@ TEST_F(TabelRegisterDeathTest, AnOperationOnAnEmptyRegisterStopsTheProgram)
 {
     // Run in a fresh process, where nothing has registered the tables yet.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_DEATH(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA),
+    EXPECT_DEATH((void)CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA),
                  "Programfejl: tabelregistret er tomt");
 }
 

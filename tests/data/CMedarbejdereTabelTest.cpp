@@ -6,6 +6,7 @@
 #include "platform/db/CDaoTableDef.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <vector>
@@ -267,7 +268,9 @@ TEST_F(MedarbejdereTabelTest, ColumnReadsTakeTheCurrentRowsWholeInOnePassOrEvery
         EXPECT_TRUE(CMedarbejdereTabel(&m_db).ReadColumnsAll({"udbetaling", "slutdato"}, rest,
                                                              params, rows));
         if (computes >= 0)
+        {
             EXPECT_EQ(fakes.counts.compute, computes) << "each current row recalculated once";
+        }
         return rows;
     };
 
@@ -458,6 +461,7 @@ TEST_F(MedarbejdereTabelTest, ReadLatestInFerieAarTakesTheNewestRowOfTheAccrualY
     Add(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2024, 3, 31)));
     Add(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2024, 12, 31)));
     Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(2025, 1, 31)));
+    const testsupport::CSavedServices services;
     data::services::SetFerieAarReglerFactory([] { return std::make_unique<CFakeFerieAar>(); });
 
     CMedarbejdereTabel tabel(&m_db);
@@ -465,5 +469,44 @@ TEST_F(MedarbejdereTabelTest, ReadLatestInFerieAarTakesTheNewestRowOfTheAccrualY
     EXPECT_TRUE(tabel.ReadLatestInFerieAar(kSeA, kCpr, CDateTime(2025, 6, 1), record));
     EXPECT_EQ(record.slutdato, CDateTime(2024, 12, 31));
     EXPECT_FALSE(tabel.ReadLatestInFerieAar(kSeA, kCpr, CDateTime(2030, 6, 1), record));
-    data::services::SetFerieAarReglerFactory({});
+}
+
+using MedarbejdereTabelDeathTest = MedarbejdereTabelTest;
+
+TEST_F(MedarbejdereTabelDeathTest, AServiceThatIsNotInstalledStopsTheProgramNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(2025, 1, 31)));
+    const auto readCurrent = [this] {
+        CMedarbejderData record;
+        (void)CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, kCpr, record, nullptr);
+    };
+    const auto readLatestInFerieAar = [this] {
+        CMedarbejderData record;
+        (void)CMedarbejdereTabel(&m_db).ReadLatestInFerieAar(kSeA, kCpr, CDateTime(2025, 6, 1),
+                                                             record);
+    };
+    struct Case
+    {
+        const char* service;
+        void (*remove)();
+        std::function<void()> use;
+    };
+    const Case cases[] = {
+        {"lønberegningen", [] { data::services::SetLoenBeregningFactory({}); },
+         readCurrent},
+        {"skattekortopslaget", [] { data::services::SetSkattekortOpslagFactory({}); },
+         readCurrent},
+        {"ferieårets regler", [] { data::services::SetFerieAarReglerFactory({}); },
+         readLatestInFerieAar},
+    };
+    for (const Case& c : cases)
+    {
+        // The others stay installed, so that only the removed one can stop the read.
+        const testsupport::CSavedServices services;
+        data::services::SetFerieAarReglerFactory([] { return std::make_unique<CFakeFerieAar>(); });
+        c.remove();
+        EXPECT_DEATH(c.use(), std::string("Programfejl: ikke installeret: ") + c.service)
+            << c.service;
+    }
 }

@@ -95,9 +95,11 @@ TEST_F(CSettingsExtraTabelTest, SetValueTwiceKeepsOneRow)
     EXPECT_TRUE(tabel.GetValue("EXTRA_PDF_PATH", value));
     EXPECT_EQ(value, "");
 
-    // A value the column cannot hold leaves the setting as it was.
+    // A value the column cannot hold leaves the setting as it was, and says so.
+    m_messages.Expect("Indstillingen kunne ikke gemmes i databasen.");
     tabel.SetValue("EXTRA_PDF_FONT_NAME", std::string(256, 'x'));
     EXPECT_EQ(tabel.GetPdfFontName(), "COURIER");
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(CSettingsExtraTabelTest, OldTableGainsValue255AndMovesValuesOnWrite)

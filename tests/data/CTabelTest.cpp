@@ -231,6 +231,7 @@ TEST_F(CTabelTest, CloserEndsTheReadOfATableThatOutlivesTheScope)
     }
     catch (const CDaoException&)
     {
+        // Thrown on purpose: what matters is the state the closer left.
     }
     EXPECT_EQ(tabel.GetDefinition()->GetRecordset(), nullptr);
 

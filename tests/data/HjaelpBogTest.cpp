@@ -143,7 +143,9 @@ TEST(HjaelpBog, EveryLinkOfTheBookAndEveryHelpContextReachesAPage)
     for (const auto& [file, page] : book)
     {
         if (file.ends_with(".html"))
+        {
             EXPECT_TRUE(listed.count(file)) << file << " is not in the project file";
+        }
     }
 }
 

@@ -63,11 +63,6 @@ CLaesefejlFor::CLaesefejlFor(std::string cprNr)
     });
 }
 
-CLaesefejlFor::~CLaesefejlFor()
-{
-    services::SetLoenBeregningFactory({});
-}
-
 CFakeServices::CFakeServices()
 {
     services::SetLoenBeregningFactory([this](CLoenDatabase&) {
@@ -78,11 +73,7 @@ CFakeServices::CFakeServices()
     });
 }
 
-CFakeServices::~CFakeServices()
-{
-    services::SetLoenBeregningFactory({});
-    services::SetSkattekortOpslagFactory({});
-}
+CFakeServices::~CFakeServices() = default;
 
 void CFakeServices::SetCard(const services::SkattekortVaerdier& card)
 {

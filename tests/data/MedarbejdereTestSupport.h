@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
@@ -54,7 +55,8 @@ private:
     Counts& m_counts;
 };
 
-/// Installs the fake pay calculation (and optionally a tax card) for one test.
+/// Installs the fake pay calculation (and optionally a tax card) for one test; the services
+/// before it come back at its end.
 class CFakeServices
 {
 public:
@@ -67,6 +69,7 @@ public:
     int cardLookups = 0;
 
 private:
+    CSavedServices m_saved;
     bool m_hasCard = false;
     data::services::SkattekortVaerdier m_card;
 };
@@ -77,18 +80,20 @@ class CLaesefejlFor
 {
 public:
     explicit CLaesefejlFor(std::string cprNr);
-    ~CLaesefejlFor();
-    CLaesefejlFor(const CLaesefejlFor&) = delete;
-    CLaesefejlFor& operator=(const CLaesefejlFor&) = delete;
+
+private:
+    CSavedServices m_saved;
 };
 
-/// Fixture: a new database "loendb.mdb" in a fresh program folder.
+/// Fixture: a new database "loendb.mdb" in a fresh program folder; employee rows read back
+/// with their stored pay unless a test installs a calculation.
 class DatabaseTest : public ProgramFolderTest
 {
 protected:
     DatabaseTest();
     ~DatabaseTest() override;
 
+    CNoCalculationStoredPay m_storedPay;
     CLoenDatabase m_db;
 };
 

@@ -142,7 +142,9 @@ TEST_F(TabelKolonnerTest, NullColumnsReadAsEmptyZeroOrFalse)
     ASSERT_EQ(tabel.OpenTable(), 1);
     tabelkolonner::Read(filled, tabel.Recordset(), kSpan);
     tabel.Close();
-    EXPECT_TRUE(tabelkolonner::Equal(filled, R{1}, kSpan));
+    R expected;
+    expected.id = 1;
+    EXPECT_TRUE(tabelkolonner::Equal(filled, expected, kSpan));
 }
 
 void Change(std::string& v) { v += "b"; }

@@ -403,6 +403,8 @@ TEST(CprIndtastning, NumbersTheDialogsAccept)
         std::string nummer;
         EXPECT_EQ(cprindtastning::LaesIdNummer(c.tekst, nummer), c.fejl);
         if (c.fejl != IdFejl::IkkeHeltal)
+        {
             EXPECT_EQ(nummer, c.nummer);
+        }
     }
 }

@@ -151,6 +151,7 @@ TEST_F(SkattekortTabelTest, InstalledLookupGivesTheValidCardToTheEmployeeTables)
         CSkattekortTabel tabel(&m_db);
         ASSERT_TRUE(tabel.WriteCard(Card(CDateTime(2024, 1, 1), 37.0), true));
     }
+    const testsupport::CSavedServices services;
     employees::InstallSkattekortOpslag();
     auto opslag = data::services::MakeSkattekortOpslag(m_db);
     ASSERT_NE(opslag, nullptr);
@@ -161,7 +162,6 @@ TEST_F(SkattekortTabelTest, InstalledLookupGivesTheValidCardToTheEmployeeTables)
     EXPECT_EQ(values.frikort, 1000.0);
     EXPECT_EQ(values.mdFradrag, 4000.0);
     EXPECT_FALSE(opslag->FindValidCard(kSeA, kCpr, CDateTime(2023, 3, 31), values));
-    data::services::SetSkattekortOpslagFactory({});
 }
 
 TEST_F(SkattekortTabelTest, EmployeeMaintenanceUpgradesTheTablesItTouches)

@@ -18,7 +18,9 @@ inline void GemSkattekort(CLoenDatabase* db, const std::string& seNr, const std:
 {
     CSkattekortTabel tabel(db);
     if (!tabel.TableExists())
+    {
         ASSERT_EQ(tabel.CreateTable(), 1);
+    }
     CSkattekortData card;
     card.se_nr = seNr;
     card.cpr_nr = cprNr;

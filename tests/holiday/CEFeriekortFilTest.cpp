@@ -242,6 +242,23 @@ TEST_F(EFeriekortFilTest, AReadErrorWritesNoFileAndSaysSo)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
+TEST_F(EFeriekortFilTest, AYearlyCardThatCannotReadItsPayRowsStopsTheFileAndIsNotStored)
+{
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    const auto file = m_folder.File("aar.xml");
+    testsupport::CLaesefejlFor fejl(kCpr);
+    CEFeriekortAarsFil fil(&m_db, m_settings, Fixed());
+    std::string forkerte, ikkeMedtaget, missing;
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    EXPECT_FALSE(fil.CreateFile(file.string(), kSeA, 2018, "FH2", false, {kCpr}, forkerte,
+                                ikkeMedtaget, missing));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // A card computed from part of the year is not kept for a later run either.
+    CEFeriekortData stored;
+    EXPECT_FALSE(m_kort.Find(kCpr, kSeA, 2018, stored));
+}
+
 TEST_F(EFeriekortFilTest, AnUnwritableFileIsReportedAndLeftOut)
 {
     AddEmployee("acf", CDateTime(2018, 3, 31));

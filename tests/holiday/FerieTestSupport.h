@@ -13,7 +13,7 @@ inline void AddFirma(CLoenDatabase& db, const CFirmaData& firma)
 {
     CVirksomhedsdataTabel firmaer(&db);
     firmaer.CreateTable();
-    firmaer.Write(firma, true);
+    EXPECT_EQ(firmaer.Write(firma, true), 1);
 }
 
 /// A company of that SE number and name.

@@ -4,6 +4,7 @@
 #include "app/CLoenAppCore.h"
 #include "data/CSettingsExtraTabel.h"
 #include "bookkeeping/CBogfBilag.h"
+#include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -231,9 +232,6 @@ protected:
     void TearDown() override
     {
         m_core.Close();
-        data::services::SetLoenBeregningFactory({});
-        data::services::SetSkattekortOpslagFactory({});
-        data::services::SetFerieAarReglerFactory({});
         ProgramFolderTest::TearDown();
     }
 
@@ -681,6 +679,8 @@ protected:
         return u;
     }
 
+    // Start-up's services are taken back at the end.
+    testsupport::CSavedServices m_services;
     CLoenAppCore m_core;
     CLoenDatabase* m_db = nullptr;
     CFirmaData m_firma;

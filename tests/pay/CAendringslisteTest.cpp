@@ -213,7 +213,9 @@ TEST_F(AendringslisteTest, Warnings)
             status.push_back(row.status);
         EXPECT_EQ(status, c.status);
         if (c.md + c.uge > 1)
+        {
             EXPECT_EQ(rows.at(0).felt, "Der benyttes mere end 1 fradrag");
+        }
     }
 }
 

@@ -397,7 +397,7 @@ TEST_F(LoenBeregnerTest, PensionBasisLeavesOutNonPensionableAndHolidayPayWhenThe
     firma.se_nr = testsupport::kSeA;
     firma.navn = "Firma";
     firma.pensionAfFerie = false;
-    CVirksomhedsdataTabel(&m_db).Write(firma, true);
+    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
     Beregn(m, {Linje(1, 1000, {&CTillaegFradragData::bAmbi})});
     EXPECT_DOUBLE_EQ(m.pens_egen, 3000);
 }
@@ -791,7 +791,7 @@ TEST_F(LoenBeregnerTest, LinesFromTheTableAndTwiceTheSameResult)
     {
         linje.startdato = m.startdato;
         linje.slutdato = m.slutdato;
-        m_tfTabel.WriteRow(linje, true);
+        EXPECT_TRUE(m_tfTabel.WriteRow(linje, true));
     }
     CMedarbejderData fraListe = m;
     Beregn(fraListe, linjer);
@@ -816,7 +816,7 @@ TEST_F(LoenBeregnerTest, RecordWithoutDatesCountsTheOpenPeriodsLines)
     m.fast_lon = 25000;
     m.ferie_af_fast = true;
     // Stored with both dates 0, i.e. under 1 January 1950.
-    m_tfTabel.WriteRow(Linje(1, 2500, {&CTillaegFradragData::bFerie}), true);
+    EXPECT_TRUE(m_tfTabel.WriteRow(Linje(1, 2500, {&CTillaegFradragData::bFerie}), true));
     m_beregner.Compute(m, nullptr, nullptr);
     // 25,000 fixed pay + 2,500 holiday-entitled addition.
     EXPECT_DOUBLE_EQ(m.ferie_lon, 27500);
@@ -997,7 +997,9 @@ TEST_F(LoenBeregnerTest, ShAndFreeChoiceMovedIntoTheChosenPension)
         // The transfers come after the A-income and leave it and the payout alone.
         EXPECT_DOUBLE_EQ(m.a_indkomst, 29901);
         if (udbetaling >= 0)
+        {
             EXPECT_DOUBLE_EQ(m.udbetaling, udbetaling);
+        }
         udbetaling = m.udbetaling;
     }
 }

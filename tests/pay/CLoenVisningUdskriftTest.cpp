@@ -153,7 +153,7 @@ TEST_F(LoenVisningUdskrift, SeveralModeDrawsEachEmployeeWithTheirOwnHolidaySchem
 TEST_F(LoenVisningUdskrift, NoCompanyDrawsAndSavesNothing)
 {
     const CMedarbejderData m = Employee(kCpr, "Anna Andersen");
-    CVirksomhedsdataTabel(&m_db).ExecuteSql("delete from Virksomhedsdata");
+    EXPECT_GE(CVirksomhedsdataTabel(&m_db).ExecuteSql("delete from Virksomhedsdata"), 0);
     CRecordingDevice dc;
     int page = 1;
     Output().Tegn(dc, true, page, -1, m, m_x);

@@ -58,7 +58,7 @@ protected:
             linje.slutdato = m_feb;
             linje.text = "Lørdagstillæg";
             linje.antal = antal;
-            m_tfTabel.WriteRow(linje, true);
+            EXPECT_TRUE(m_tfTabel.WriteRow(linje, true));
         }
     }
 

@@ -41,11 +41,10 @@ protected:
         linje.total = 500;
         linje.startdato = m_record.startdato;
         linje.slutdato = m_record.slutdato;
-        tfTabel.WriteRow(linje, true);
+        EXPECT_TRUE(tfTabel.WriteRow(linje, true));
         linje.slutdato = CDateTime(2023, 12, 31);
-        tfTabel.WriteRow(linje, true);
+        EXPECT_TRUE(tfTabel.WriteRow(linje, true));
     }
-    ~LoenBeregningServiceTest() override { data::services::SetLoenBeregningFactory({}); }
 
     CSettings m_settings;
     CMedarbejderData m_record;

@@ -16,10 +16,7 @@ PeriodeTest::PeriodeTest()
     pay::InstallLoenBeregning(m_settings);
 }
 
-PeriodeTest::~PeriodeTest()
-{
-    data::services::SetLoenBeregningFactory({});
-}
+PeriodeTest::~PeriodeTest() = default;
 
 CMedarbejderData PeriodeTest::Medarbejder(const std::string& cprNr, const Loenperiode& periode,
                                           int afloenPeriode)

@@ -33,7 +33,7 @@ protected:
             linje.text = text;
             linje.sats = sats;
             linje.bPens = true;
-            CTfStockTabel(&m_db).WriteRow(linje, true);
+            EXPECT_TRUE(CTfStockTabel(&m_db).WriteRow(linje, true));
         }
     }
 };
@@ -94,7 +94,7 @@ TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
     CFirmaData ophoert;
     ophoert.se_nr = kSeB;
     ophoert.ophoert = true;
-    CVirksomhedsdataTabel(&m_db).Write(ophoert, true);
+    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(ophoert, true), 1);
     struct Case
     {
         std::string linje;

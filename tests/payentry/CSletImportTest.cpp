@@ -20,7 +20,7 @@ protected:
         Gem(Medarbejder(kCpr2, m_jan));
         CTillaegFradragData fast = Linje("Fast tillæg", 750);
         fast.bFast = true;
-        CTillaegFradragTabel(&m_db).WriteRow(fast, true);
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).WriteRow(fast, true));
     }
 
     /// A line of kCpr in the January period.

@@ -70,7 +70,7 @@ protected:
         CFirmaData firma;
         firma.se_nr = kSeA;
         firma.navn = "Firma A";
-        CVirksomhedsdataTabel(&m_db).Write(firma, true);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
     }
 
     CImportLoenSettings Format(const std::vector<TestFelt>& felter)

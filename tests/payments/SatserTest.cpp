@@ -167,7 +167,9 @@ TEST(SatsRedigeringTest, AmountsMustBeNumbers)
         const auto v = CSatsRedigering::LaesBeloeb(c.text);
         EXPECT_EQ(v.has_value(), c.ok);
         if (c.ok && v)
+        {
             EXPECT_DOUBLE_EQ(*v, c.value);
+        }
     }
 }
 

@@ -378,6 +378,7 @@ TEST_F(LoensedelKoersel, PdfRunMarksEachPayslipAtOnceAndKeepsNoOtherCopyWaiting)
         }
         catch (const platform::db::CDaoException&)
         {
+            // A write kept out by the run leaves andenSkrev false, which fails below.
         }
     });
     m_messages.Expect("3 af 3 mulige PDF'er blev gemt");

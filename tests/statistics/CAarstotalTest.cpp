@@ -59,7 +59,7 @@ protected:
         CFirmaData f;
         f.se_nr = kSeA;
         f.navn = "Alfa";
-        CVirksomhedsdataTabel(&m_db).Write(f, true);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
     }
     void Row(const std::string& cpr, const std::string& navn, int month, double dagpenge,
              double fritlfSidste)

@@ -41,7 +41,7 @@ protected:
         CFirmaData f;
         f.se_nr = se;
         f.navn = navn;
-        CVirksomhedsdataTabel(&m_db).Write(f, true);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
     }
     /// A pay row of a monthly-paid employee; atp_aud_timer picks the band.
     void Row(const std::string& se, const std::string& cpr, const std::string& navn,

@@ -141,7 +141,7 @@ TEST_F(StatRefreshTest, KonjunkturTakesTheEmployeesOfTheReferenceWeek)
     stale.cpr_nr = kCpr2;
     stale.startopr = D(2024, 7, 1);
     stale.slutopr = D(2024, 7, 31);
-    m_statcpr.Save(stale, true);
+    EXPECT_NE(m_statcpr.Save(stale, true), -1);
     ASSERT_TRUE(RefreshRun(&m_db, run));
     EXPECT_EQ(Spells(run), (Spans{{D(2024, 8, 1), D(2024, 8, 31)}}));
     EXPECT_TRUE(Spells(run, kCpr2).empty());
@@ -156,13 +156,13 @@ TEST_F(StatRefreshTest, ASecondRefreshWritesNothingAndKeepsTheUsersEdits)
     auto spells = m_statcpr.ReadByRun(run.id);
     ASSERT_EQ(spells.size(), 2u);
     spells[1].start = D(2023, 4, 15);
-    m_statcpr.Save(spells[1], false);
+    EXPECT_NE(m_statcpr.Save(spells[1], false), -1);
     CStatrecData value;
     value.statid = run.id;
     value.statcprid = spells[1].id;
     value.felt = 23;
     value.korr = 5.0;
-    m_statrec.Save(value, true);
+    EXPECT_NE(m_statrec.Save(value, true), -1);
 
     testsupport::FailOn(m_db, "statcpr", "INSERT");
     testsupport::FailOn(m_db, "statcpr", "DELETE");
@@ -185,12 +185,12 @@ TEST_F(StatRefreshTest, ASplitKeepsTheEmployeesOwnExtractsButDropsTheOldSpellsVa
     value.statid = run.id;
     value.statcprid = before[0].id;
     value.felt = 23;
-    m_statrec.Save(value, true);
+    EXPECT_NE(m_statrec.Save(value, true), -1);
     CStatudtrData own;
     own.statid = run.id;
     own.cprnr = kCpr;
     own.felt = 23;
-    m_statudtr.Save(own, true);
+    EXPECT_NE(m_statudtr.Save(own, true), -1);
 
     Attribut(kCpr, D(2023, 7, 1));
     ASSERT_TRUE(RefreshRun(&m_db, run));
@@ -259,7 +259,7 @@ TEST_F(StatSumTest, CorrectionsSurviveAndExtractsAddUpWithOwnRowsInPlaceOfRunWid
         d.cprnr = cpr;
         d.felt = felt;
         d.type = type;
-        m_statudtr.Save(d, true);
+        EXPECT_NE(m_statudtr.Save(d, true), -1);
     };
     // Field 23: two run-wide sources add up; field 35: the own source replaces the
     // run-wide one.
@@ -275,7 +275,7 @@ TEST_F(StatSumTest, CorrectionsSurviveAndExtractsAddUpWithOwnRowsInPlaceOfRunWid
     korr.felt = 23;
     korr.beloeb = true;
     korr.korr = -100.0;
-    m_statrec.Save(korr, true);
+    EXPECT_NE(m_statrec.Save(korr, true), -1);
 
     CStatistikKoder koder;
     FillStatistikKoder(koder, run);
@@ -438,7 +438,7 @@ TEST_F(StatSumTest, EveryBuiltInSumAndPayExtractTakesEachTermOnce)
             d.statid = run.id;
             d.felt = felt;
             d.type = type;
-            m_statudtr.Save(d, true);
+            EXPECT_NE(m_statudtr.Save(d, true), -1);
         }
         CStatcprData spell;
         spell.id = 1;
@@ -461,7 +461,9 @@ TEST_F(StatSumTest, EveryBuiltInSumAndPayExtractTakesEachTermOnce)
                 << "field " << f.felt;
         }
         if (aar >= 2024)
+        {
             EXPECT_DOUBLE_EQ(g.vaerdier[g.Find(28, true)].udtr, 170);
+        }
         for (std::size_t n = 0; n < std::size(udtraek); ++n)
         {
             const int i = g.Find(udtraek[n].first, true);

@@ -172,17 +172,17 @@ TEST_F(StatTabellerTest, RemoveRepeatedRowsKeepsTheFirstOfARun)
     CStatistikTabel tabel(&m_db);
     // Equal rows on 1 January, 1 May and 1 September: only 1 January stays.
     for (int month : {1, 5, 9})
-        tabel.Save(Row(CDateTime(2024, month, 1)), true);
-    tabel.RemoveRepeatedRows(kSeA, kCpr);
+        EXPECT_NE(tabel.Save(Row(CDateTime(2024, month, 1)), true), -1);
+    EXPECT_TRUE(tabel.RemoveRepeatedRows(kSeA, kCpr));
     auto rows = tabel.ReadAllRows(kSeA, kCpr);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].dato, CDateTime(2024, 1, 1));
 
     // 1 May differs; 1 September repeats 1 May and goes.
-    tabel.Save(Row(CDateTime(2025, 1, 1), 1), true);
-    tabel.Save(Row(CDateTime(2025, 5, 1), 2), true);
-    tabel.Save(Row(CDateTime(2025, 9, 1), 2), true);
-    tabel.RemoveRepeatedRows(kSeA, kCpr);
+    EXPECT_NE(tabel.Save(Row(CDateTime(2025, 1, 1), 1), true), -1);
+    EXPECT_NE(tabel.Save(Row(CDateTime(2025, 5, 1), 2), true), -1);
+    EXPECT_NE(tabel.Save(Row(CDateTime(2025, 9, 1), 2), true), -1);
+    EXPECT_TRUE(tabel.RemoveRepeatedRows(kSeA, kCpr));
     rows = tabel.ReadAllRows(kSeA, kCpr);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].dato, CDateTime(2025, 5, 1));
@@ -227,10 +227,10 @@ protected:
             CStatrecData value;
             value.statid = run;
             value.statcprid = spellId;
-            CStatrecTabel(&m_db).Save(value, true);
+            EXPECT_NE(CStatrecTabel(&m_db).Save(value, true), -1);
             CStatudtrData def;
             def.statid = run;
-            CStatudtrTabel(&m_db).Save(def, true);
+            EXPECT_NE(CStatudtrTabel(&m_db).Save(def, true), -1);
         }
     }
     long Rows()
@@ -271,7 +271,7 @@ TEST_F(StatTabellerTest, FindLatestByCprNrCrossesCompanies)
     {
         spell.statid = statid;
         spell.cpr_nr = kCpr;
-        tabel.Save(spell, true);
+        EXPECT_NE(tabel.Save(spell, true), -1);
     }
     CStatcprData found;
     ASSERT_TRUE(tabel.FindLatestByCprNr(kCpr, found));

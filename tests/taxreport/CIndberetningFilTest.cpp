@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoException.h"
 
 #include "common/FolderFaults.h"
 
@@ -97,6 +98,20 @@ protected:
     void Save(const CMedarbejderData& m)
     {
         ASSERT_TRUE(m_medarbejdere.Save(m, true)) << m_medarbejdere.GetSaveError();
+    }
+    /// Generates the report's file, which must fail with the message: no file, no stamp.
+    void ExpectNoFileAndNoStamp(int id, const std::string& message, bool interaktiv)
+    {
+        m_messages.Expect(message);
+        CIndberetningFil fil(&m_db, &m_settings);
+        const auto path = m_folder.File("eIndkomst.txt");
+        EXPECT_FALSE(
+            fil.GenerateFil(id, path, true, false, interaktiv, nullptr, CDateTime(2026, 12, 1)));
+        EXPECT_FALSE(std::filesystem::exists(path));
+        CLetloendataData row;
+        ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(id, row));
+        EXPECT_EQ(row.datosend.GetOleDate(), 0.0);
+        EXPECT_TRUE(m_messages.AllShown());
     }
     /// A report of the given type over both companies; company B is released.
     int MakeReport(int type = 0)
@@ -536,15 +551,7 @@ TEST_F(IndberetningFilTest, AReadErrorMidwayLeavesNoFileAndNoStamp)
     const int id = MakeReport();
 
     testsupport::CLaesefejlFor fejl("0202802222");
-    m_messages.Expect("Lønrækkerne kunne ikke læses.");
-    CIndberetningFil fil(&m_db, &m_settings);
-    const auto path = m_folder.File("eIndkomst.txt");
-    EXPECT_FALSE(fil.GenerateFil(id, path, true, false, true, nullptr, CDateTime(2026, 12, 1)));
-    EXPECT_FALSE(std::filesystem::exists(path));
-    CLetloendataData row;
-    ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(id, row));
-    EXPECT_EQ(row.datosend.GetOleDate(), 0.0);
-    EXPECT_TRUE(m_messages.AllShown());
+    ExpectNoFileAndNoStamp(id, "Lønrækkerne kunne ikke læses.", true);
 }
 
 TEST_F(IndberetningFilTest, ALeaversHolidayPayWithoutARecordIsNeitherTotalledNorWarnedQuietly)
@@ -570,6 +577,31 @@ TEST_F(IndberetningFilTest, ALeaversHolidayPayWithoutARecordIsNeitherTotalledNor
     EXPECT_EQ(totaler.feriep, 0.0);
     EXPECT_EQ(totaler.feriedage, 0.0);
     EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+TEST_F(IndberetningFilTest, HolidayFiguresThatCannotBeReadLeaveNoFileAndNoStamp)
+{
+    // The holiday source fails as a locked ledger would.
+    class CLaastFerie : public CFakeFerie
+    {
+    public:
+        Saldo GetSaldo(const std::string&, const std::string&, int) override
+        {
+            throw platform::db::CDaoException(3218, "Could not update; currently locked.");
+        }
+    };
+    taxreport::SetFerieKilde(std::make_shared<CLaastFerie>());
+    CMedarbejderData b = Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1),
+                             CDateTime(2026, 11, 15));
+    b.afloen_form = 0;
+    b.ophoerdato = CDateTime(2026, 11, 15);
+    Save(b);
+    CMedarbejdereExtraData extra;
+    extra.SetFromMedarbejder(b);
+    extra.feriepengeUdbetaler = "33088566";
+    ASSERT_TRUE(m_extra.Save(extra, true));
+    ExpectNoFileAndNoStamp(MakeReport(), "Oplysningerne til filen kunne ikke læses fra databasen.",
+                           false);
 }
 
 namespace

@@ -81,7 +81,9 @@ TEST(KvitteringLaeser, FirstLineDecidesTheKind)
         const auto r = kvittering::Laes(c.first + "\r\n", true);
         EXPECT_EQ(r.art, c.art);
         if (c.art == -1)
+        {
             EXPECT_EQ(r.titel, "Kvittering ikke gyldig");
+        }
     }
 }
 

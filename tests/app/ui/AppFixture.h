@@ -2,6 +2,7 @@
 
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
+#include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/MedarbejderServices.h"
@@ -60,10 +61,6 @@ protected:
         m_app.GetCore().Close();
         m_app.SetRealCompany(false);
         m_app.SetPlaceholderCompany(false);
-        // Services a test installed would calculate the rows of every later test.
-        data::services::SetLoenBeregningFactory({});
-        data::services::SetSkattekortOpslagFactory({});
-        data::services::SetFerieAarReglerFactory({});
         ProgramFolderTest::TearDown();
     }
 
@@ -93,6 +90,9 @@ protected:
         m_frame->ProcessWindowEvent(event);
     }
 
+    // Rows read as stored unless a test installs the services; what a test installs is
+    // taken back at its end, so that it never calculates the rows of a later test.
+    testsupport::CNoCalculationStoredPay m_storedPay;
     CLoenApp& m_app = CLoenApp::Get();
     CMainFrame* m_frame = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "data/CSettings.h"
 #include "app/ui/CLoenApp.h"
 #include "app/ui/CMainFrame.h"
+#include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "data/MedarbejderServices.h"
 #include "platform/MessageHook.h"
@@ -29,6 +30,8 @@ TEST(MainFrame, OpensAndCloses)
 TEST(MainFrame, NumericLocaleStaysC)
 {
     testsupport::CTempProgramFolder folder;
+    // Start-up installs the services; they are taken back at the end.
+    const testsupport::CSavedServices services;
     auto format = [] {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.2f", 3.5);
@@ -54,9 +57,6 @@ TEST(MainFrame, NumericLocaleStaysC)
     wxTheApp->ProcessIdle();
     app.GetCore().Close();
     platform::ui::SetMessageHook(nullptr);
-    data::services::SetLoenBeregningFactory({});
-    data::services::SetSkattekortOpslagFactory({});
-    data::services::SetFerieAarReglerFactory({});
     std::setlocale(LC_ALL, before.c_str());
 
     ASSERT_TRUE(started);

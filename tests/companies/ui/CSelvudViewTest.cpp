@@ -55,7 +55,7 @@ protected:
         CFirmaData firma;
         firma.se_nr = "12345678";
         firma.navn = "Bager";
-        CVirksomhedsdataTabel(&m_db).Write(firma, true);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
         m_doc.SetSeNr("12345678");
         m_settings.egenUdskriftFelter = {"navn", "sum af kapitalpension"};
         auto firmaSettings = std::make_unique<CFirmaSettings>("12345678");

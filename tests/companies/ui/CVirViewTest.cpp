@@ -47,7 +47,7 @@ protected:
         CFirmaData f;
         f.se_nr = se;
         f.navn = navn;
-        t.Write(f, true);
+        EXPECT_EQ(t.Write(f, true), 1);
     }
     CVirView* MakeView()
     {

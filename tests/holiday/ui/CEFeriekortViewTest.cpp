@@ -55,7 +55,7 @@ protected:
         firma.navn = "Bager";
         firma.cvr_nr = "12345678";
         firma.mo_kode = "1234";
-        firmaer.Write(firma, true);
+        EXPECT_EQ(firmaer.Write(firma, true), 1);
         AddEmployee("acf");
         m_doc.SetSeNr(kSeA);
         m_frame = new wxFrame(nullptr, wxID_ANY, "test");
@@ -115,7 +115,7 @@ TEST_F(EFeriekortViewTest, NoMoCodeNoFileOfAnyType)
     CFirmaData firma;
     CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma);
     firma.mo_kode.clear();
-    CVirksomhedsdataTabel(&m_db).Write(firma, false);
+    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, false), 1);
     CEFeriekortView* view = View();
     EXPECT_EQ(view->GetTitle().rfind("eFeriekort - ", 0), 0u);
     const auto file = m_folder.File("kort.xml");

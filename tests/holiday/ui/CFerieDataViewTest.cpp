@@ -86,7 +86,7 @@ protected:
         firma.navn = "Bager";
         CVirksomhedsdataTabel virksomheder(&m_db);
         virksomheder.CreateTable();
-        virksomheder.Write(firma, true);
+        EXPECT_EQ(virksomheder.Write(firma, true), 1);
         CMedarbejdereTabel medarbejdere(&m_db);
         medarbejdere.CreateTable();
         // A closed period at the end of accrual year 2021 and the current October period.

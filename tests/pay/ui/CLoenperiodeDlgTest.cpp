@@ -51,11 +51,6 @@ protected:
         m.dispdato = m_jan.disp;
         ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
     }
-    void TearDown() override
-    {
-        data::services::SetLoenBeregningFactory({});
-        DbTest::TearDown();
-    }
     long Rows()
     {
         CMedarbejdereTabel tabel(&m_db);

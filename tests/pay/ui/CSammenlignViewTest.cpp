@@ -36,7 +36,7 @@ protected:
         CFirmaData firma;
         firma.se_nr = kSe;
         firma.navn = "Bageriet";
-        CVirksomhedsdataTabel(&m_db).Write(firma, true);
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
         // Zoe paid in January and February with a raise; Adam new in February, without
         // pay hours (a warning).
         Raekke("0101800001", "Zoe", 1, false, 20000, 160.33);

@@ -31,7 +31,7 @@ protected:
             CFirmaData firma;
             firma.se_nr = se;
             firma.navn = navn;
-            CVirksomhedsdataTabel(&m_db).Write(firma, true);
+            EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
             m_settings.firmaer.push_back(std::make_unique<CFirmaSettings>(se));
         }
     }

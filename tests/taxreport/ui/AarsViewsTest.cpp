@@ -34,7 +34,7 @@ protected:
         CFirmaData firma;
         firma.se_nr = "12345678";
         firma.navn = "Bager";
-        firmaer.Write(firma, true);
+        EXPECT_EQ(firmaer.Write(firma, true), 1);
         CMedarbejdereTabel tabel(&m_db);
         tabel.CreateTable();
         for (const char* cpr : {"0101801111", "0202802222", "0303803333"})

@@ -68,7 +68,7 @@ protected:
         CFirmaData firma;
         firma.se_nr = "12345678";
         firma.navn = "Bager";
-        firmaer.Write(firma, true);
+        EXPECT_EQ(firmaer.Write(firma, true), 1);
         CMedarbejdereTabel(&m_db).CreateTable();
         m_doc.SetSeNr("12345678");
         m_frame = new wxFrame(nullptr, wxID_ANY, "test");
