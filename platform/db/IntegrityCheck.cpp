@@ -1,5 +1,7 @@
 #include "platform/db/IntegrityCheck.h"
 
+#include "platform/db/JetSql.h"
+
 #include <sqlite3.h>
 
 #include <string_view>
@@ -39,7 +41,11 @@ void CBackgroundQuickCheck::Start(const std::string& path, std::function<void()>
     m_db.reset(raw);
     m_stopping = false;
     if (rc == SQLITE_OK)
+    {
         sqlite3_busy_timeout(raw, 3000);
+        // The indexes are ordered by the program's own collation.
+        RegisterJetExtensions(raw);
+    }
     {
         const std::lock_guard lock(m_mutex);
         m_result = Result::Running;

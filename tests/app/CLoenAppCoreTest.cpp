@@ -519,6 +519,11 @@ struct CheckReport
 TEST_F(StartupTest, ACheckInTheBackgroundHoldsTheFirstWriteUntilItsResult)
 {
     MakeDatabase({{"11111111", false}});
+    {
+        // Every table of the program, with the indexes in its own collation.
+        CLoenAppCore core;
+        Start(core);
+    }
     Fill(DbPath());
     CLoenAppCore core;
     core.LoadSettings();
