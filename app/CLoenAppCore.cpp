@@ -184,12 +184,8 @@ bool CLoenAppCore::OpenDatabase(IStartupDialogs& dialogs)
     }
     if (!outcome.failed)
     {
-        // Every start: damage that keeps the file's size and time shows only in its pages.
         RemoveOldCloseMark(path);
-        if (m_database->GetDatabase().QuickCheck() || platform::ui::AskYesNo(kDamaged, platform::ui::Default::No))
-            return true;
-        m_database->CloseAll();
-        return false;
+        return CheckIntegrity(path);
     }
     if (outcome.wrongFormat)
     {
@@ -270,6 +266,69 @@ bool CLoenAppCore::CheckMissingDatabase(const std::string& path)
     return true;
 }
 
+void CLoenAppCore::CheckIntegrityInBackground(std::function<void()> whenChecked)
+{
+    m_checkInBackground = true;
+    m_whenChecked = std::move(whenChecked);
+}
+
+bool CLoenAppCore::CheckIntegrity(const std::string& path)
+{
+    // Every start: damage that keeps the file's size and time shows only in its pages.
+    auto& engine = m_database->GetDatabase();
+    // Beside the rollback journal (network file systems) a reader holds back every
+    // commit, also those of other copies: there the check runs before the start goes on.
+    if (!m_checkInBackground || !engine.UsesWal())
+    {
+        if (engine.QuickCheck() || platform::ui::AskYesNo(kDamaged, platform::ui::Default::No))
+            return true;
+        m_database->CloseAll();
+        return false;
+    }
+    m_declined = false;
+    m_check.Start(path, m_whenChecked);
+    m_gateSet = true;
+    engine.SetWriteGate([this] {
+        // A write while the check runs waits for its result.
+        m_check.Wait();
+        return TakeIntegrityResult() == CheckOutcome::Continue;
+    });
+    return true;
+}
+
+CLoenAppCore::CheckOutcome CLoenAppCore::TakeIntegrityResult()
+{
+    using Result = platform::db::CBackgroundQuickCheck::Result;
+    if (m_declined)
+        return CheckOutcome::Quit;
+    if (!m_gateSet || !m_database)
+        return CheckOutcome::Continue;
+    // While the question is shown, nothing is written and nothing is asked again.
+    if (m_asking)
+        return CheckOutcome::Pending;
+    switch (m_check.Peek())
+    {
+    case Result::Sound: break;
+    case Result::Damaged:
+    {
+        m_asking = true;
+        const bool anyway = platform::ui::AskYesNo(kDamaged, platform::ui::Default::No);
+        m_asking = false;
+        if (!anyway)
+        {
+            // Writes stay refused until the program has ended.
+            m_declined = true;
+            return CheckOutcome::Quit;
+        }
+        break;
+    }
+    default: return CheckOutcome::Pending;
+    }
+    m_database->GetDatabase().SetWriteGate({});
+    m_gateSet = false;
+    return CheckOutcome::Continue;
+}
+
 CTFTekstHistorik& CLoenAppCore::GetTFTekster()
 {
     if (!m_tfTekster)
@@ -286,8 +345,15 @@ void CLoenAppCore::Close()
 {
     // The text lists read through the database that closes now.
     m_tfTekster.reset();
+    // The check reads through a connection of its own; it ends before the file closes.
+    m_check.Stop();
     if (m_database)
+    {
+        m_database->GetDatabase().SetWriteGate({});
         m_database->CloseAll();
+    }
+    m_gateSet = false;
+    m_declined = false;
     m_database.reset();
 }
 

@@ -4,7 +4,9 @@
 #include "data/CSettingsStore.h"
 #include "app/CommandLine.h"
 #include "data/CLoenDatabase.h"
+#include "platform/db/IntegrityCheck.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +49,26 @@ public:
     /// needs one, or creates it when it is missing. False, after telling the user why,
     /// when start-up must end.
     bool OpenDatabase(IStartupDialogs& dialogs);
+    /// Makes OpenDatabase run the quick integrity check on a thread of its own when the
+    /// file uses the write-ahead log, instead of before it returns: the window can show
+    /// meanwhile. A write waits for the result; a damaged file is asked about before any
+    /// write passes. whenChecked is called on the check's thread once the result is known;
+    /// the main thread then calls TakeIntegrityResult.
+    void CheckIntegrityInBackground(std::function<void()> whenChecked);
+    /// What the background check means for the running program.
+    enum class CheckOutcome
+    {
+        /// No result yet (or the question is being asked): writes are held back.
+        Pending,
+        Continue,
+        /// The file is damaged and the user would not open it: the program must end, and
+        /// no write passes.
+        Quit
+    };
+    /// On the main thread: once the check is done, asks about a damaged file
+    /// ("Vil du åbne databasen alligevel?") the first time, and lets writes through when
+    /// it is sound or opened anyway. Continue when no check runs in the background.
+    CheckOutcome TakeIntegrityResult();
     CLoenDatabase* GetDatabase() { return m_database.get(); }
 
     /// Brings every table up to date in the fixed order, filling reference tables that are
@@ -94,6 +116,9 @@ private:
     bool CheckMissingDatabase(const std::string& path);
     /// Removes the clean-close mark an earlier version left beside the database.
     static void RemoveOldCloseMark(const std::string& path);
+    /// The check of the open file at start: at once, or started in the background behind
+    /// the write gate. False when start-up must end.
+    bool CheckIntegrity(const std::string& path);
 
     CommandLine m_commandLine;
     CSettings m_settings;
@@ -104,4 +129,11 @@ private:
     bool m_placeholderCompany = false;
     bool m_unsavedChanges = false;
     std::unique_ptr<CTFTekstHistorik> m_tfTekster;
+    std::function<void()> m_whenChecked;
+    bool m_checkInBackground = false;
+    /// Writes wait for this check until its result has been taken.
+    platform::db::CBackgroundQuickCheck m_check;
+    bool m_gateSet = false;
+    bool m_asking = false;
+    bool m_declined = false;
 };

@@ -45,6 +45,8 @@ CLoenApp::CLoenApp()
 
 CLoenApp::~CLoenApp()
 {
+    // The database check's thread tells this object when it is done: it ends first.
+    m_core.Close();
     if (ILoenApp::Find() == this)
         ILoenApp::Register(nullptr);
     // Start-up may have ended before OnExit could take the hook back.
@@ -114,12 +116,18 @@ bool CLoenApp::StartUp()
     m_core.LoadSettings();
 
     CWxStartupDialogs dialogs;
+    // The check of a large file takes seconds: the window shows meanwhile, and every write
+    // waits for the result. Told on the check's thread, the result is taken on this one.
+    m_core.CheckIntegrityInBackground([this] { CallAfter([this] { OnIntegrityChecked(); }); });
     if (!m_core.OpenDatabase(dialogs))
         return false;
     m_core.BringUpTables();
     m_core.InstallServices();
     InstallSatsSpoergsmaal();
     m_core.SyncCompanySettings();
+    // A damaged file the user would not open, asked about at a write of the start.
+    if (m_core.TakeIntegrityResult() == CLoenAppCore::CheckOutcome::Quit)
+        return false;
     const int firstScreen = m_core.ChooseFirstScreen();
 
     CMainFrame* frame = CreateMainFrame();
@@ -128,6 +136,8 @@ bool CLoenApp::StartUp()
     frame->Show();
     CreateView(firstScreen);
     frame->CheckViewMenu();
+    // The result may have come while the window was made.
+    OnIntegrityChecked();
 
     if (g_updateHandler && g_updateHandler(m_core.GetCommandLine().afterUpdate))
         return false;
@@ -159,6 +169,16 @@ void CLoenApp::RaiseMainFrame()
     m_mainFrame->Iconize(false);
     m_mainFrame->Show();
     m_mainFrame->Raise();
+}
+
+void CLoenApp::OnIntegrityChecked()
+{
+    // Before the main window, start-up takes the result itself.
+    if (m_mainFrame == nullptr)
+        return;
+    // Writes stay refused after a Quit, also those of screens that close now.
+    if (m_core.TakeIntegrityResult() == CLoenAppCore::CheckOutcome::Quit && m_mainFrame)
+        m_mainFrame->Close(true);
 }
 
 int CLoenApp::OnRun()

@@ -144,6 +144,9 @@ private:
 
     /// Brings the main window to the front when a second copy asks.
     void RaiseMainFrame();
+    /// The database's integrity check has its result: a damaged file is asked about once
+    /// the main window shows, and the window closes when the user will not open it.
+    void OnIntegrityChecked();
 
     CEnkeltInstans m_enkeltInstans;
     bool m_handedOver = false;

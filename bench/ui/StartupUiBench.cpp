@@ -1,6 +1,7 @@
 // Start-up of the program itself to its main window, visible on the X display: a program
-// folder with one company of 5,000 employees, each with a year of closed monthly periods,
-// beside the same start-up with a folder of one such employee (the baseline). Each is
+// folder with one company of 5,000 employees, each with a year (or ten years) of closed
+// monthly periods, beside the same start-up with a folder of one such employee (the
+// baseline). Each is
 // started after a clean close (the window closed) and after an unclean end (the process
 // killed once its window showed). Only the start is timed.
 #include "bench/StartupDatabase.h"
@@ -31,11 +32,11 @@ using Clock = std::chrono::steady_clock;
 /// A program folder and a runtime folder of the program's own, with the database made once.
 struct StartFolder
 {
-    explicit StartFolder(int employees)
+    explicit StartFolder(int employees, int years = 1)
     {
         const auto base = std::filesystem::temp_directory_path()
                           / ("mirvandtal-startui-" + std::to_string(getpid()) + "-"
-                             + std::to_string(employees));
+                             + std::to_string(employees) + "-" + std::to_string(years));
         folder = base / "data";
         runtime = base / "run";
         std::filesystem::remove_all(base);
@@ -45,7 +46,7 @@ struct StartFolder
         const char* old = std::getenv("MIRVANDTAL_DIR");
         const std::string saved = old != nullptr ? old : "";
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
-        CreateStartupDatabase(1, employees, 1);
+        CreateStartupDatabase(1, employees, years);
         if (old != nullptr)
             setenv("MIRVANDTAL_DIR", saved.c_str(), 1);
         else
@@ -153,12 +154,14 @@ double RunOnce(StartFolder& folder, CDisplay& display, bool kill)
     for (std::string& v : variables)
         envp.push_back(v.data());
     envp.push_back(nullptr);
-    char program[] = MIRVANDTAL_PROGRAM;
-    char* argv[] = {program, nullptr};
+    // MIRVANDTAL_BENCH_PROGRAM times another build of the program (an earlier one, say).
+    const char* other = std::getenv("MIRVANDTAL_BENCH_PROGRAM");
+    std::string program = other != nullptr && *other != '\0' ? other : MIRVANDTAL_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
 
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()) != 0)
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
         return -1;
     Window window = 0;
     const Clock::time_point deadline = start + std::chrono::seconds(30);
@@ -196,11 +199,9 @@ StartFolder& TheFolder(int employees)
     return UiBenchFixture<StartFolder>(employees);
 }
 
-/// Arguments: the number of employees, and 1 when each start follows a killed process.
-void BM_StartToWindow(benchmark::State& state)
+/// Each start timed to the window, after a clean close or a killed process.
+void StartToWindow(benchmark::State& state, StartFolder& folder, bool killed)
 {
-    StartFolder& folder = TheFolder(static_cast<int>(state.range(0)));
-    const bool killed = state.range(1) != 0;
     CDisplay display;
     if (!display.Ok())
     {
@@ -226,6 +227,12 @@ void BM_StartToWindow(benchmark::State& state)
     state.counters["MB"] =
         static_cast<double>(std::filesystem::file_size(folder.folder / "loendb.mdb")) / 1e6;
 }
+
+/// Arguments: the number of employees, and 1 when each start follows a killed process.
+void BM_StartToWindow(benchmark::State& state)
+{
+    StartToWindow(state, TheFolder(static_cast<int>(state.range(0))), state.range(1) != 0);
+}
 BENCHMARK(BM_StartToWindow)
     ->Args({1, 0})
     ->Args({5000, 0})
@@ -235,5 +242,21 @@ BENCHMARK(BM_StartToWindow)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// Ten years of monthly periods of 5,000 employees (about 290 MB): the integrity check of the
+// whole file runs beside the window, so the window should come about as soon as with one
+// year. Argument: 1 when each start follows a killed process.
+void BM_StartToWindowTenYears(benchmark::State& state)
+{
+    static StartFolder folder(5000, 10);
+    StartToWindow(state, folder, state.range(0) != 0);
+}
+BENCHMARK(BM_StartToWindowTenYears)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("draebt")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 } // namespace

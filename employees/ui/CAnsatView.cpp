@@ -9,7 +9,6 @@
 #include "data/ui/Help.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CArkivDlg.h"
-#include "data/CVaerktoej.h"
 #include "employees/ui/CCprNummerDlg.h"
 #include "employees/CUdvaelgelse.h"
 #include "employees/ui/CPeriodeUdvalgDlg.h"
@@ -48,6 +47,27 @@ constexpr int kMedValgte[] = {
     CAnsatView::ID_EKSPORTER_PERIODE, CAnsatView::ID_EKSPORTER_NYE, CAnsatView::ID_GEM_PDF_NYE,
     CAnsatView::ID_GEM_PDF_PERIODE};
 
+/// The list control asks the view's rows for the texts it shows, only for the rows it
+/// draws: filling and refilling it neither copies nor measures any text.
+class CAnsatListCtrl : public wxListCtrl
+{
+public:
+    CAnsatListCtrl(wxWindow* parent, wxWindowID id, const wxSize& size,
+                   const CAnsatRaekker& raekker)
+        : wxListCtrl(parent, id, wxDefaultPosition, size, wxLC_REPORT | wxLC_VIRTUAL),
+          m_raekker(raekker)
+    {
+    }
+
+    wxString OnGetItemText(long item, long column) const override
+    {
+        return wxString::FromUTF8(m_raekker.Tekst(item, column));
+    }
+
+private:
+    const CAnsatRaekker& m_raekker;
+};
+
 } // namespace
 
 CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc)
@@ -66,11 +86,9 @@ void CAnsatView::CreateControls()
 {
     m_gruppe = new wxComboBox(this, ID_GRUPPE, wxString(), wxDefaultPosition, wxDefaultSize, 0,
                               nullptr, wxCB_READONLY | wxCB_DROPDOWN);
-    m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(620, 360)),
-                             wxLC_REPORT);
-    m_liste->AppendColumn(W("CPR-nr"), wxLIST_FORMAT_LEFT, FromDIP(120));
-    m_liste->AppendColumn(W("Medarb.nr"), wxLIST_FORMAT_LEFT, FromDIP(110));
-    m_liste->AppendColumn(W("Navn"), wxLIST_FORMAT_LEFT, FromDIP(380));
+    m_liste = new CAnsatListCtrl(this, ID_LISTE, FromDIP(wxSize(620, 360)), m_raekker);
+    for (const AnsatKolonne& k : CAnsatRaekker::Kolonner())
+        m_liste->AppendColumn(W(k.overskrift), wxLIST_FORMAT_LEFT, FromDIP(k.bredde));
 
     struct Knap
     {
@@ -220,7 +238,7 @@ void CAnsatView::CloseOwnFrame()
 
 std::string CAnsatView::ColumnText(long row, int column) const
 {
-    return m_liste->GetItemText(row, column).utf8_string();
+    return m_raekker.Tekst(row, column);
 }
 
 std::vector<long> CAnsatView::SelectedRows() const
@@ -236,28 +254,10 @@ std::vector<std::string> CAnsatView::CollectSelected()
 {
     std::vector<std::string> cprNumre;
     for (long row : SelectedRows())
-        cprNumre.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
+        if (static_cast<std::size_t>(row) < m_raekker.Count())
+            cprNumre.push_back(m_raekker.Row(static_cast<std::size_t>(row)).cprNr);
     m_flereValgt = cprNumre.size() > 1;
     return cprNumre;
-}
-
-long CAnsatView::FindRow(const std::string& text) const
-{
-    for (long row = 0; row < m_liste->GetItemCount(); ++row)
-        if (ColumnText(row, 0) == text)
-            return row;
-    return -1;
-}
-
-std::unordered_map<std::string, long> CAnsatView::RowsByText() const
-{
-    std::unordered_map<std::string, long> rows;
-    const long count = m_liste->GetItemCount();
-    rows.reserve(static_cast<std::size_t>(count));
-    // The first row of a number counts, as FindRow finds it.
-    for (long row = 0; row < count; ++row)
-        rows.emplace(ColumnText(row, 0), row);
-    return rows;
 }
 
 CAnsatView::MasseValg::MasseValg(CAnsatView& view) : m_view(view)
@@ -272,49 +272,51 @@ CAnsatView::MasseValg::~MasseValg()
 
 void CAnsatView::FillList()
 {
+    // The selection is kept by CPR number: the rows may come back in another order.
     const std::vector<std::string> valgteListe = CollectSelected();
     const std::unordered_set<std::string> valgte(valgteListe.begin(), valgteListe.end());
     MasseValg masse(*this);
     // Drawn once, when the rows are all in.
     wxWindowUpdateLocker laast(m_liste);
     m_liste->DeleteAllItems();
-    m_udland.clear();
     m_sortKolonne = CAnsatListe::NormalizeSort(m_sortKolonne);
-    const auto rows = m_ansatte.Hent(m_sortKolonne);
+    auto rows = m_ansatte.Hent(m_sortKolonne);
     if (!rows)
     {
+        m_raekker.Set({});
         CloseOwnFrame();
         return;
     }
-    bool enkeltUdlaending = false;
-    for (const AnsatRaekke& r : *rows)
-    {
-        const long row =
-            m_liste->InsertItem(m_liste->GetItemCount(), W(CVaerktoej::FormatCprNr(r.cprNr)));
-        m_liste->SetItem(row, 1, W(r.medarbNr));
-        m_liste->SetItem(row, 2, W(r.navn));
-        m_udland.push_back(r.udland);
-        if (valgte.count(r.cprNr) != 0)
-        {
+    m_raekker.Set(std::move(*rows));
+    m_liste->SetItemCount(static_cast<long>(m_raekker.Count()));
+    std::vector<long> beholdt;
+    for (std::size_t i = 0; i < m_raekker.Count(); ++i)
+        if (valgte.count(m_raekker.Row(i).cprNr) != 0)
+            beholdt.push_back(static_cast<long>(i));
+    if (!beholdt.empty() && beholdt.size() == m_raekker.Count())
+        SetAllSelected(true);
+    else
+        for (long row : beholdt)
             SetSelected(row, true);
-            if (valgte.size() == 1)
-                enkeltUdlaending = r.udland;
-        }
-    }
+    const bool enkeltUdlaending = valgte.size() == 1 && SingleForeignSelected(beholdt);
     UpdateButtons();
     GetButton(ID_SKIFT_CPR)->Enable(enkeltUdlaending);
     GetButton(ID_SKIFT_CPR)->Show(enkeltUdlaending);
     Layout();
 }
 
+bool CAnsatView::SingleForeignSelected(const std::vector<long>& rows) const
+{
+    return rows.size() == 1 && rows[0] >= 0
+           && static_cast<std::size_t>(rows[0]) < m_raekker.Count()
+           && m_raekker.Row(static_cast<std::size_t>(rows[0])).udland;
+}
+
 void CAnsatView::UpdateButtons()
 {
     const auto rows = SelectedRows();
-    const bool enkeltUdlaending =
-        rows.size() == 1 && static_cast<std::size_t>(rows[0]) < m_udland.size()
-        && m_udland[static_cast<std::size_t>(rows[0])];
     const AnsatKnapper knapper =
-        CAnsatListe::Knapper(static_cast<int>(rows.size()), enkeltUdlaending);
+        CAnsatListe::Knapper(static_cast<int>(rows.size()), SingleForeignSelected(rows));
     for (int id : kMedValgte)
         GetButton(id)->Enable(knapper.medValgte);
     GetButton(ID_AARSTOTALER)->Enable(knapper.enValgt);
@@ -326,11 +328,8 @@ void CAnsatView::OnItemChanged()
 {
     UpdateButtons();
     const auto rows = SelectedRows();
-    const bool vis = CAnsatListe::Knapper(static_cast<int>(rows.size()),
-                                          rows.size() == 1
-                                              && static_cast<std::size_t>(rows[0]) < m_udland.size()
-                                              && m_udland[static_cast<std::size_t>(rows[0])])
-                         .skiftCpr;
+    const bool vis =
+        CAnsatListe::Knapper(static_cast<int>(rows.size()), SingleForeignSelected(rows)).skiftCpr;
     wxButton* skift = GetButton(ID_SKIFT_CPR);
     if (skift->IsShown() != vis)
     {
@@ -352,21 +351,28 @@ void CAnsatView::SetSelected(long row, bool selected)
     m_liste->SetItemState(row, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
 }
 
+void CAnsatView::SetAllSelected(bool selected)
+{
+    // Item -1 is every row: the virtual list marks them as one range.
+    if (m_liste->GetItemCount() > 0)
+        m_liste->SetItemState(-1, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+}
+
 void CAnsatView::SelectAllRows()
 {
     {
         MasseValg masse(*this);
-        for (long i = 0; i < m_liste->GetItemCount(); ++i)
-            m_liste->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        SetAllSelected(true);
     }
     OnItemChanged();
 }
 
 void CAnsatView::SelectOnly(long row)
 {
-    for (long i = 0; i < m_liste->GetItemCount(); ++i)
-        if (i != row)
-            m_liste->SetItemState(i, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    {
+        MasseValg masse(*this);
+        SetAllSelected(false);
+    }
     m_liste->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_liste->EnsureVisible(row);
@@ -374,9 +380,9 @@ void CAnsatView::SelectOnly(long row)
 
 void CAnsatView::RemoveRow(long row)
 {
+    // The control lets go of the row (and moves the selection up) before the row goes.
     m_liste->DeleteItem(row);
-    if (static_cast<std::size_t>(row) < m_udland.size())
-        m_udland.erase(m_udland.begin() + row);
+    m_raekker.Remove(static_cast<std::size_t>(row));
 }
 
 void CAnsatView::OnGroupSelected(int entry)
@@ -392,8 +398,7 @@ void CAnsatView::OnGroupSelected(int entry)
     case AnsatGruppe::Alle:
     {
         MasseValg masse(*this);
-        for (long row = 0; row < m_liste->GetItemCount(); ++row)
-            SetSelected(row, valg.tilvaelg);
+        SetAllSelected(valg.tilvaelg);
     }
         OnItemChanged();
         return;
@@ -421,8 +426,9 @@ void CAnsatView::OnGroupSelected(int entry)
         else
         {
             std::vector<std::string> liste;
-            for (long row = 0; row < m_liste->GetItemCount(); ++row)
-                liste.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
+            liste.reserve(m_raekker.Count());
+            for (std::size_t row = 0; row < m_raekker.Count(); ++row)
+                liste.push_back(m_raekker.Row(row).cprNr);
             cprNumre = m_ansatte.CprNumreIDatoUdvalg(udvalg, liste);
         }
         break;
@@ -431,13 +437,12 @@ void CAnsatView::OnGroupSelected(int entry)
     }
     {
         MasseValg masse(*this);
-        const auto rows = RowsByText();
         for (const std::string& cpr : cprNumre)
         {
             // Terminated employees have no list row.
-            const auto row = rows.find(CVaerktoej::FormatCprNr(cpr));
-            if (row != rows.end())
-                SetSelected(row->second, valg.tilvaelg);
+            const long row = m_raekker.Find(cpr);
+            if (row >= 0)
+                SetSelected(row, valg.tilvaelg);
         }
     }
     OnItemChanged();
@@ -459,16 +464,12 @@ void CAnsatView::OnChoose()
 
 void CAnsatView::SetRowName(const std::string& cprNr, const std::string& navn)
 {
-    const std::string visning = CVaerktoej::FormatCprNr(cprNr);
-    for (long row = 0; row < m_liste->GetItemCount(); ++row)
-        if (ColumnText(row, 0) == visning)
-            m_liste->SetItem(row, 2, W(navn));
+    for (long row : m_raekker.SetNavn(cprNr, navn))
+        m_liste->RefreshItem(row);
 }
 
 void CAnsatView::SetRowMedarbNr(const std::string& cprNr, const std::string& nr)
 {
-    const std::string visning = CVaerktoej::FormatCprNr(cprNr);
-    for (long row = 0; row < m_liste->GetItemCount(); ++row)
-        if (ColumnText(row, 0) == visning)
-            m_liste->SetItem(row, 1, W(nr));
+    for (long row : m_raekker.SetMedarbNr(cprNr, nr))
+        m_liste->RefreshItem(row);
 }

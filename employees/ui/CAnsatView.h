@@ -2,10 +2,10 @@
 
 #include "data/ui/CView.h"
 #include "employees/CAnsatListe.h"
+#include "employees/CAnsatRaekker.h"
 #include "employees/ui/AnsatKommandoer.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CLoenDatabase;
@@ -53,10 +53,6 @@ public:
     /// flag.
     std::vector<std::string> CollectSelected();
     bool SeveralSelected() const { return m_flereValgt; }
-    /// First row whose column 0 is exactly the text, or -1.
-    long FindRow(const std::string& text) const;
-    /// The first row of each column-0 text, read once for a run of look-ups.
-    std::unordered_map<std::string, long> RowsByText() const;
     void FillList();
     void UpdateButtons();
     int GetSortColumn() const { return m_sortKolonne; }
@@ -118,6 +114,10 @@ private:
                        platform::CDateTime& foedsel);
     void SelectOnly(long row);
     void SetSelected(long row, bool selected);
+    /// Selects or deselects every row at once.
+    void SetAllSelected(bool selected);
+    /// True when exactly one row is selected and it is a foreign employee.
+    bool SingleForeignSelected(const std::vector<long>& rows) const;
     void RemoveRow(long row);
     std::string ColumnText(long row, int column) const;
     std::vector<long> SelectedRows() const;
@@ -133,8 +133,8 @@ private:
     bool m_masseValg = false;
     std::string m_title;
     std::vector<GruppeEntry> m_entries;
-    /// One flag per list row: created as a foreign employee without CPR number.
-    std::vector<bool> m_udland;
+    /// The list's rows; the list control shows them on demand.
+    CAnsatRaekker m_raekker;
 
     wxListCtrl* m_liste = nullptr;
     wxComboBox* m_gruppe = nullptr;

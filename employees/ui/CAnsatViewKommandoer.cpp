@@ -6,7 +6,6 @@
 #include "data/ui/CChildFrame.h"
 #include "data/ui/ILoenApp.h"
 #include "companies/ui/CArkivDlg.h"
-#include "data/CVaerktoej.h"
 #include "employees/ui/CCprNummerDlg.h"
 
 #include "platform/MessageHook.h"
@@ -127,11 +126,8 @@ void CAnsatView::OnNewEmployee()
     const auto medarbNr = m_ansatte.OpretMedarbejder(cpr, udland, foedsel);
     if (!medarbNr)
         return;
-    const long row = m_liste->InsertItem(m_liste->GetItemCount(),
-                                         wxString::FromUTF8(CVaerktoej::FormatCprNr(cpr)));
-    m_liste->SetItem(row, 1, wxString::FromUTF8(*medarbNr));
-    m_liste->SetItem(row, 2, wxString::FromUTF8("Ny medarbejder"));
-    m_udland.push_back(udland);
+    const long row = m_raekker.Append({cpr, *medarbNr, "Ny medarbejder", udland});
+    m_liste->SetItemCount(static_cast<long>(m_raekker.Count()));
     SelectOnly(row);
     OnItemChanged();
 }
@@ -142,15 +138,15 @@ void CAnsatView::OnDelete()
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;
-        const std::string visning = ColumnText(row, 0);
+        const std::string cpr = m_raekker.Row(static_cast<std::size_t>(row)).cprNr;
         const std::string navn = ColumnText(row, 2);
-        if (!Ask(Format("Slet medarbejderen: %s %s?", visning.c_str(), navn.c_str()),
+        if (!Ask(Format("Slet medarbejderen: %s %s?", ColumnText(row, 0).c_str(), navn.c_str()),
                  ui::Default::No))
             continue;
         CloseViews({kPayView, kPayEntrySheet, kHolidayLedger});
         // Nothing of the employee is gone when the delete fails; the table layer has said
         // why.
-        if (!m_ansatte.SletMedarbejder(CVaerktoej::UnformatCprNr(visning)))
+        if (!m_ansatte.SletMedarbejder(cpr))
             return;
         RemoveRow(row);
         Tell(Format("%s er slettet!", navn.c_str()));
@@ -163,7 +159,7 @@ void CAnsatView::OnChangeCpr()
     const std::vector<long> rows = SelectedRows();
     if (rows.size() != 1)
         return;
-    const std::string gammel = CVaerktoej::UnformatCprNr(ColumnText(rows[0], 0));
+    const std::string gammel = m_raekker.Row(static_cast<std::size_t>(rows[0])).cprNr;
     std::string ny;
     bool udland = false;
     platform::CDateTime foedsel;
@@ -184,19 +180,17 @@ void CAnsatView::OnMoveToTerminated()
         return;
     std::vector<std::string> valgte;
     for (long row : rows)
-        valgte.push_back(CVaerktoej::UnformatCprNr(ColumnText(row, 0)));
+        valgte.push_back(m_raekker.Row(static_cast<std::size_t>(row)).cprNr);
     const auto uden = m_ansatte.UdenOphoersdato(valgte);
     if (!uden)
         return;
     if (!uden->empty())
     {
         std::string linjer;
-        const auto raekker = RowsByText();
         for (const std::string& cpr : *uden)
         {
-            const auto row = raekker.find(CVaerktoej::FormatCprNr(cpr));
-            const std::string navn =
-                row != raekker.end() ? ColumnText(row->second, 2) : std::string();
+            const long row = m_raekker.Find(cpr);
+            const std::string navn = row >= 0 ? ColumnText(row, 2) : std::string();
             linjer += cpr + "  " + navn + "\r\n";
         }
         if (!Ask("Følgende medarbejdere har ikke nogen ophørsdato. Skat vil fortsætte med at "
@@ -214,13 +208,12 @@ void CAnsatView::OnMoveToTerminated()
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;
-        const std::string visning = ColumnText(row, 0);
         if (rows.size() == 1
-            && !Ask(Format("Overfør %s %s til \"Ophørte medarbejdere\"", visning.c_str(),
-                           ColumnText(row, 2).c_str())))
+            && !Ask(Format("Overfør %s %s til \"Ophørte medarbejdere\"",
+                           ColumnText(row, 0).c_str(), ColumnText(row, 2).c_str())))
             continue;
         CloseViews({kPayView, kPayEntrySheet, kHolidayLedger});
-        if (!m_ansatte.FlytTilOphoerte(CVaerktoej::UnformatCprNr(visning)))
+        if (!m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).cprNr))
             return;
         RemoveRow(row);
     }

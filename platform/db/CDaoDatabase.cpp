@@ -1,6 +1,7 @@
 #include "platform/db/CDaoDatabase.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/IntegrityCheck.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteErrors.h"
 
@@ -483,6 +484,17 @@ void CDaoDatabase::Bind(sqlite3_stmt* stmt, const Params& params) const
 void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
 {
     sqlite3_stmt* stmt = Prepare(sqliteSql);
+    // Every write of the layer passes here (the recordsets' too); transaction control
+    // counts as reading.
+    if (m_writeGate && !sqlite3_stmt_readonly(stmt))
+    {
+        // A copy: the gate may take itself away.
+        const std::function<bool()> gate = m_writeGate;
+        if (!gate())
+            throw CDaoException(jet::kCorrupt, "Writing is held back: the file may be damaged");
+        // The gate may have asked the user, and what ran meanwhile used the cache.
+        stmt = Prepare(sqliteSql);
+    }
     CStatementReset reset(stmt);
     Bind(stmt, params);
     int rc;
@@ -502,17 +514,12 @@ long CDaoDatabase::Execute(const std::string& jetSql, const Params& params)
 
 bool CDaoDatabase::QuickCheck()
 {
-    if (!m_db)
-        return false;
-    const SqliteStatement stmt = PrepareOwned(m_db.get(), "PRAGMA quick_check");
-    if (!stmt)
-        return false;
-    // One row "ok" when sound; otherwise one row per problem, or an error.
-    const bool ok =
-        sqlite3_step(stmt.get()) == SQLITE_ROW &&
-        std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0))) ==
-            "ok";
-    return ok && sqlite3_step(stmt.get()) == SQLITE_DONE;
+    return QuickCheckHandle(m_db.get());
+}
+
+void CDaoDatabase::SetWriteGate(std::function<bool()> gate)
+{
+    m_writeGate = std::move(gate);
 }
 
 std::shared_ptr<const void>& CDaoDatabase::SchemaData(const std::string& key)

@@ -4,6 +4,7 @@
 #include "platform/db/CVariant.h"
 #include "platform/db/SqliteHandle.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     /// The engine's quick integrity check of the open file: true when it finds nothing
     /// wrong, false when the file is damaged (or cannot be read through).
     bool QuickCheck();
+    /// Asked before every statement that writes, on the writing thread; false refuses it
+    /// (3049). Kept when the file is opened again; an empty gate lets every write through.
+    void SetWriteGate(std::function<bool()> gate);
 
     /// True when a table of exactly this name (case-sensitive) exists.
     bool TableExists(const std::string& name);
@@ -133,6 +137,7 @@ private:
     mutable WriteBlock m_writeBlock = WriteBlock::None;
     bool m_wal = false;
     std::unique_ptr<CStatementCache> m_cache;
+    std::function<bool()> m_writeGate;
 };
 
 /// A transaction: everything between construction and Commit() happens whole or not

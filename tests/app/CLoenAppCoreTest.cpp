@@ -11,13 +11,16 @@
 #include "holiday/CFerienedskrivTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/TabelRegister.h"
+#include "platform/db/CDaoException.h"
 
 #include <sqlite3.h>
 #include <algorithm>
 
 #include "companies/CFirmaOplysninger.h"
 
+#include <atomic>
 #include <csignal>
+#include <future>
 #include <deque>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -471,6 +474,134 @@ TEST_F(StartupTest, ADamagedDatabaseIsReportedBeforeItIsOpened)
         EXPECT_TRUE(m_dialogs.errors.empty());
         core.Close();
     }
+}
+
+namespace
+{
+
+/// Fills the company database with about 40 MB, so that its integrity check takes a good
+/// while longer than a write.
+void Fill(const std::string& path)
+{
+    CLoenDatabase db;
+    db.Open(path, false, "");
+    auto& engine = db.GetDatabase();
+    engine.Execute("create table Fyld (id integer primary key, tekst blob)");
+    {
+        platform::db::CTransaction transaction(engine);
+        for (int i = 0; i < 10000; ++i)
+            engine.Run("insert into Fyld (tekst) values (randomblob(4000))");
+        transaction.Commit();
+    }
+    db.CloseAll();
+}
+
+/// Garbage over the middle of the file: the first page (the schema) stays readable.
+void Damage(const std::string& path)
+{
+    const auto size = std::filesystem::file_size(path);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(size / 2));
+    f << std::string(3000, '\x5a');
+}
+
+/// The background check's report, told on its thread.
+struct CheckReport
+{
+    std::promise<void> done;
+    std::atomic<bool> told = false;
+    std::function<void()> Callback()
+    {
+        return [this] {
+            told = true;
+            done.set_value();
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(StartupTest, ACheckInTheBackgroundHoldsTheFirstWriteUntilItsResult)
+{
+    MakeDatabase({{"11111111", false}});
+    {
+        // Every table of the program, with the indexes in its own collation.
+        CLoenAppCore core;
+        Start(core);
+    }
+    Fill(DbPath());
+    CLoenAppCore core;
+    core.LoadSettings();
+    CheckReport report;
+    core.CheckIntegrityInBackground(report.Callback());
+    ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+    // Reading goes on beside the check.
+    EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
+    ASSERT_FALSE(report.told) << "the check ended before the write could wait for it";
+    auto& engine = core.GetDatabase()->GetDatabase();
+    engine.Execute("create table Ny (x integer)");
+    EXPECT_TRUE(report.told);
+    EXPECT_TRUE(engine.TableExists("Ny"));
+    // A sound file: nothing is asked, and the writes go on.
+    EXPECT_EQ(core.TakeIntegrityResult(), CLoenAppCore::CheckOutcome::Continue);
+    engine.Execute("insert into Ny (x) values (1)");
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(StartupTest, ADamagedFileFoundInTheBackgroundTakesNoWriteUntilOpenedAnyway)
+{
+    MakeDatabase({{"11111111", false}});
+    Fill(DbPath());
+    Damage(DbPath());
+    const auto refused = [](platform::db::CDaoDatabase& engine, const std::string& sql) {
+        try
+        {
+            engine.Execute(sql);
+        }
+        catch (const platform::db::CDaoException& e)
+        {
+            return e.GetJetError() == platform::db::jet::kCorrupt;
+        }
+        return false;
+    };
+    {
+        // The result taken once it has come: declined, no write passes, also inside a
+        // transaction, and nothing is asked again.
+        CLoenAppCore core;
+        core.LoadSettings();
+        CheckReport report;
+        core.CheckIntegrityInBackground(report.Callback());
+        ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+        report.done.get_future().wait();
+        m_messages.Expect("beskadiget", platform::ui::Answer::No);
+        EXPECT_EQ(core.TakeIntegrityResult(), CLoenAppCore::CheckOutcome::Quit);
+        EXPECT_TRUE(m_messages.AllShown());
+        auto& engine = core.GetDatabase()->GetDatabase();
+        EXPECT_TRUE(refused(engine, "create table Ny (x integer)"));
+        EXPECT_THROW(
+            {
+                platform::db::CTransaction transaction(engine);
+                engine.Execute("insert into Virksomhedsdata (se_nr) values ('22222222')");
+                transaction.Commit();
+            },
+            platform::db::CDaoException);
+        EXPECT_EQ(core.TakeIntegrityResult(), CLoenAppCore::CheckOutcome::Quit);
+        EXPECT_FALSE(engine.TableExists("Ny"));
+        EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
+    }
+    // A write before the result waits for it and asks; opened anyway, it goes through.
+    CLoenAppCore core;
+    core.LoadSettings();
+    CheckReport report;
+    core.CheckIntegrityInBackground(report.Callback());
+    ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+    m_messages.Expect("Vil du åbne databasen alligevel?", platform::ui::Answer::Yes);
+    auto& engine = core.GetDatabase()->GetDatabase();
+    engine.Execute("create table Ny (x integer)");
+    EXPECT_TRUE(report.told);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(engine.TableExists("Ny"));
+    EXPECT_EQ(core.TakeIntegrityResult(), CLoenAppCore::CheckOutcome::Continue);
 }
 
 TEST_F(StartupTest, AMissingOrEmptyDatabaseIsNotReplacedWithoutAsking)
