@@ -100,7 +100,9 @@ TEST(MedarbejdereColumns, EveryColumnIsListedOrLeftOutOfEveryList)
             EXPECT_TRUE(webNavne.insert(r.web.navn).second) << "element name taken";
             EXPECT_FALSE(struktur);
             if (r.web.tilDato != nullptr)
+            {
                 EXPECT_TRUE(std::string(r.web.navn).ends_with("_til_dato_sidste_periode"));
+            }
         }
         if (r.katalog.optagelse == Optagelse::Med)
         {
@@ -119,7 +121,9 @@ TEST(MedarbejdereColumns, EveryColumnIsListedOrLeftOutOfEveryList)
             EXPECT_NE(r.overfoer.beloeb, nullptr);
         }
         if (r.overfoer.regel == Overfoersel::Nulstilles)
+        {
             EXPECT_FALSE(struktur);
+        }
     }
     // The change list's places are its rows: the columns' and its own fill them without gap.
     const auto felter = aendringsfelter::Felter();

@@ -270,7 +270,8 @@ TEST_F(FerieDataTest, PayoutLineFollowsTheWriteDown)
     data.OnRedigerNedskrivning();
     auto lines = Lines();
     ASSERT_EQ(lines.size(), 1u);
-    const CTillaegFradragData& line = lines[0];
+    // A copy: the edits below read the lines again into the same vector.
+    const CTillaegFradragData line = lines[0];
     EXPECT_EQ(line.kode, 1);
     EXPECT_EQ(line.text, "Udbetaling af optjent ferie, 3 feriedage");
     EXPECT_DOUBLE_EQ(line.total, 600.0);
