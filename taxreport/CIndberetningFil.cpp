@@ -293,6 +293,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
         m_seneste.clear();
         m_kort.clear();
         m_periodeRaekker = {};
+        m_extraPerSlut.clear();
         firmaRow.ident =
             m_rapport.indberetHovedIdent + text::Format("%.4d", m_sektionsNummer + 1);
         cache.Load(m_database, kCacheSql,

@@ -82,20 +82,63 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
     if (p.laest && p.seNr == seNr && p.start == Ole(start) && p.slut == Ole(slut)
         && p.disp == Ole(disp) && p.cache == cache)
         return true;
-    p = {seNr, Ole(start), Ole(slut), Ole(disp), cache, false, {}};
-    std::vector<CMedarbejderData> rows;
-    if (!m_medarbejdere2.ReadColumnsAll(
-            kSumKolonner, "where se_nr = ? and startdato = ? and slutdato = ? and dispdato = ?",
-            {seNr, start, slut, disp}, rows, cache, false))
-        return false;
-    for (CMedarbejderData& row : rows)
+    p.seNr = seNr;
+    p.start = Ole(start);
+    p.slut = Ole(slut);
+    p.disp = Ole(disp);
+    p.cache = cache;
+    p.laest = false;
+    p.raekker.clear();
+    p.perCpr.clear();
+    const CVaerktoej vaerktoej;
+    const auto antal = m_medarbejdere2.ReadColumnsEach(
+        kSumKolonner, "where se_nr = ? and startdato = ? and slutdato = ? and dispdato = ?",
+        {seNr, start, slut, disp},
+        [&](std::size_t index, CMedarbejderData& r, CMedarbejdereTabel::ColumnRowKind) {
+            // Reading a whole row computes its totals to date; a row read by its columns
+            // gets them here, from the columns read.
+            if (!r.nyeste)
+                r.ComputeTilDato();
+            if (index == p.raekker.size())
+                p.raekker.emplace_back();
+            SumRaekke& s = p.raekker[index];
+            s.cpr = r.cpr_nr;
+            s.ophoert = r.ophoerdato.GetOleDate() != 0.0;
+            s.aIndkomst = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
+                          r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
+                          r.fv_ubeskat_til_beskat;
+            s.feriepenge = r.feriepenge;
+            for (std::size_t k = 0; k < std::size(kSammeKolonne); ++k)
+                s.samme[k] = r.*kSammeKolonne[k];
+            s.aSkat = r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat + r.bogf_ferie_a_skat +
+                      r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
+            s.ambi = r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
+                     r.sh_beskat_ambi + r.sh_ubeskat_ambi;
+            s.mp = r.mp + r.mpf;
+            s.atp = r.atp;
+            // The employee's share counted as the whole contribution.
+            s.atpBidrag = 3 * r.atp + r.mpsyg;
+            s.koersel = r.koersel;
+            s.rejse = r.rejse;
+            s.jubigrat = r.jubigrat + r.fratraed_godtg;
+            s.ejambi = r.ejambi;
+            s.ampEgen = r.amp_egen;
+            s.pensEgen = r.pens_egen;
+            s.kapitalEgen = r.kapital_egen;
+            s.bogfOptjFerie = r.bogf_optj_ferie;
+            s.ekstraferieindkomst = r.ekstraferieindkomst;
+            s.optjenteFeriedage = r.GetOptjenteFeriedagePeriode(vaerktoej);
+            s.barbejdvaek = r.barbejdvaek;
+        },
+        cache, false);
+    if (!antal)
     {
-        // Reading a whole row computes its totals to date; a row read by its columns gets
-        // them here, from the columns read.
-        if (!row.nyeste)
-            row.ComputeTilDato();
-        p.raekker[row.cpr_nr].push_back(std::move(row));
+        p.raekker.clear();
+        return false;
     }
+    p.raekker.resize(*antal);
+    for (std::size_t i = 0; i < p.raekker.size(); ++i)
+        p.perCpr[p.raekker[i].cpr].push_back(i);
     p.laest = true;
     return true;
 }
@@ -140,26 +183,47 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
         return;
     }
     // The rows are summed later, each employee and period by itself: here only what groups
-    // them is read.
-    std::vector<CMedarbejderData> rows;
-    if (!m_medarbejdere2.ReadColumnsAll(kGruppeKolonner, sql, params, rows, cache, false))
+    // them is read, and each row's group.
+    struct Gruppering
+    {
+        std::string cpr;
+        CDateTime start;
+        CDateTime slut;
+        CDateTime disp;
+        int type = 0;
+    };
+    std::vector<Gruppering> rows;
+    const auto antal = m_medarbejdere2.ReadColumnsEach(
+        kGruppeKolonner, sql, params,
+        [&](std::size_t index, CMedarbejderData& row, CMedarbejdereTabel::ColumnRowKind kind) {
+            if (index == rows.size())
+                rows.emplace_back();
+            rows[index] = {row.cpr_nr, row.startdato, row.slutdato, row.dispdato,
+                           GetIndkomstType(row)};
+            // The sums start from each employee's current row as ReadCurrent reads it: this
+            // is it, read once.
+            if (kind == CMedarbejdereTabel::ColumnRowKind::OnlyCurrent)
+                m_aktuelle.insert_or_assign(row.cpr_nr, std::optional(std::move(row)));
+        },
+        cache, false);
+    if (!antal)
     {
         m_laesefejl = true;
         return;
     }
-    for (const CMedarbejderData& row : rows)
+    rows.resize(*antal);
+    for (const Gruppering& row : rows)
     {
-        const int type = GetIndkomstType(row);
         auto it = std::find_if(grupper.begin(), grupper.end(), [&](const auto& g) {
-            return Ole(g.start) == Ole(row.startdato) && Ole(g.slut) == Ole(row.slutdato) &&
-                   Ole(g.disp) == Ole(row.dispdato) && g.indkomstType == type;
+            return Ole(g.start) == Ole(row.start) && Ole(g.slut) == Ole(row.slut) &&
+                   Ole(g.disp) == Ole(row.disp) && g.indkomstType == row.type;
         });
         if (it == grupper.end())
         {
-            grupper.push_back({{}, row.startdato, row.slutdato, row.dispdato, type});
+            grupper.push_back({{}, row.start, row.slut, row.disp, row.type});
             it = grupper.end() - 1;
         }
-        it->cprNumre.push_back(row.cpr_nr);
+        it->cprNumre.push_back(row.cpr);
     }
     // A fixed order (dates, income type, CPR number), so that a report made again differs
     // only where the data do. Every row of an employee in the group is summed at once, so
@@ -181,8 +245,7 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
                                              CTFCache* cache, bool samletRejse)
 {
     LaesAktuel(seNr, cprNr, t, cache);
-    m_extra.SetFromMedarbejder(t);
-    m_extraTabel.ReadBySlutdato(seNr, cprNr, slut, m_extra);
+    LaesExtra(seNr, cprNr, slut, t, m_extra);
     t.startdato = start;
     t.slutdato = slut;
     t.dispdato = disp;
@@ -203,35 +266,30 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
         m_laesefejl = true;
         return;
     }
-    const auto fundne = m_periodeRaekker.raekker.find(cprNr);
-    if (fundne == m_periodeRaekker.raekker.end())
+    const auto fundne = m_periodeRaekker.perCpr.find(cprNr);
+    if (fundne == m_periodeRaekker.perCpr.end())
         return;
-    CVaerktoej vaerktoej;
-    for (const CMedarbejderData& r : fundne->second)
+    for (const std::size_t i : fundne->second)
     {
-        bOphoerIPerioden = r.ophoerdato.GetOleDate() != 0.0;
-        double p = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
-                   r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
-                   r.fv_ubeskat_til_beskat;
+        const SumRaekke& r = m_periodeRaekker.raekker[i];
+        bOphoerIPerioden = r.ophoert;
+        double p = r.aIndkomst;
         // The employer pays its own holiday pay under the new act: not A-income here.
         if (!gammelLov && egen)
             p -= r.feriepenge;
-        for (double CMedarbejderData::*k : kSammeKolonne)
-            t.*k += r.*k;
+        for (std::size_t k = 0; k < std::size(kSammeKolonne); ++k)
+            t.*kSammeKolonne[k] += r.samme[k];
         t.a_indkomst += p;
-        t.a_skat += r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat +
-                    r.bogf_ferie_a_skat + r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
-        t.ambi += r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
-                  r.sh_beskat_ambi + r.sh_ubeskat_ambi;
-        t.mp += r.mp + r.mpf;
-        // The employee's share counted as the whole contribution.
-        t.atp += 3 * r.atp + r.mpsyg;
+        t.a_skat += r.aSkat;
+        t.ambi += r.ambi;
+        t.mp += r.mp;
+        t.atp += r.atpBidrag;
         t.koersel += r.koersel + (samletRejse ? r.rejse : 0.0);
         if (!samletRejse)
             t.rejse += r.rejse;
-        t.jubigrat += r.jubigrat + r.fratraed_godtg;
-        bruttoLoen += p + r.amp_egen + r.pens_egen + r.kapital_egen + r.atp + r.ejambi;
-        feriepengeOptjent += r.bogf_optj_ferie + (gammelLov ? r.ekstraferieindkomst : 0.0);
+        t.jubigrat += r.jubigrat;
+        bruttoLoen += p + r.ampEgen + r.pensEgen + r.kapitalEgen + r.atp + r.ejambi;
+        feriepengeOptjent += r.bogfOptjFerie + (gammelLov ? r.ekstraferieindkomst : 0.0);
         t.barbejdvaek = r.barbejdvaek;
 
         // Pay of 0 kr with ATP withheld: the negative A-income is the ATP taken from
@@ -246,8 +304,39 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
                           (!gammelLov && (t.bogf_ferie != 0 ||
                                           (feriepengeOptjent != 0 && egen))) ||
                           (overgangsaar && t.afloen_form == 0);
-        feriedageOptjent = dage ? r.GetOptjenteFeriedagePeriode(vaerktoej) : 0.0;
+        feriedageOptjent = dage ? r.optjenteFeriedage : 0.0;
     }
+}
+
+bool CIndberetningFil::LaesExtra(const std::string& seNr, const std::string& cprNr,
+                                 const CDateTime& slut, const CMedarbejderData& m,
+                                 CMedarbejdereExtraData& extra)
+{
+    auto perioden = m_extraPerSlut.find({seNr, Ole(slut)});
+    if (perioden == m_extraPerSlut.end())
+    {
+        std::unordered_map<std::string, CMedarbejdereExtraData> rows;
+        const bool laest = m_extraTabel.ReadAllBySlutdato(seNr, slut, rows);
+        perioden = m_extraPerSlut
+                       .emplace(std::pair{seNr, Ole(slut)},
+                                laest ? std::optional(std::move(rows)) : std::nullopt)
+                       .first;
+    }
+    // Without a row: the defaults of the pay row, keys empty.
+    extra.SetFromMedarbejder(m);
+    extra.cpr_nr.clear();
+    extra.se_nr.clear();
+    if (!perioden->second)
+    {
+        // What the employee's extra values are cannot be known: the file would be wrong.
+        m_laesefejl = true;
+        return false;
+    }
+    const auto fundet = perioden->second->find(cprNr);
+    if (fundet == perioden->second->end())
+        return false;
+    extra = fundet->second;
+    return true;
 }
 
 bool CIndberetningFil::LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
@@ -276,6 +365,14 @@ bool CIndberetningFil::LaesAktuel(const std::string& seNr, const std::string& cp
 bool CIndberetningFil::LaesSeneste(const std::string& seNr, const std::string& cprNr,
                                    CMedarbejderData& m, CTFCache* cache)
 {
+    // The latest row is the current row unless that has no period yet: then it is read
+    // by itself.
+    if (m_seneste.find(cprNr) == m_seneste.end())
+    {
+        CMedarbejderData aktuel;
+        if (LaesAktuel(seNr, cprNr, aktuel, cache) && aktuel.startdato.GetOleDate() != 0.0)
+            m_seneste.emplace(cprNr, std::move(aktuel));
+    }
     return LaesHusket(m_seneste, &CMedarbejdereTabel::ReadLatest, seNr, cprNr, m, cache);
 }
 
