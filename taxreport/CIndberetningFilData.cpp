@@ -203,7 +203,10 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
             // The sums start from each employee's current row as ReadCurrent reads it: this
             // is it, read once.
             if (kind == CMedarbejdereTabel::ColumnRowKind::OnlyCurrent)
-                m_aktuelle.insert_or_assign(row.cpr_nr, std::optional(std::move(row)));
+            {
+                std::string cpr = row.cpr_nr;
+                m_aktuelle.insert_or_assign(std::move(cpr), std::optional(std::move(row)));
+            }
         },
         cache, false);
     if (!antal)
