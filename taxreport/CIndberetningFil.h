@@ -18,7 +18,9 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -170,7 +172,8 @@ private:
     bool WasFratraadtSidstePeriode();
     void SumFeriepenge2019_20(double& beloeb, double& dage);
     /// The rows of one pay period of the company (the columns the sums use; a current row
-    /// whole), read once for all its employees; false when they could not be read.
+    /// whole), read once for all its employees, and with it those of every period of the
+    /// company's groups; false when they could not be read.
     bool LaesPeriodeRaekker(const std::string& seNr, const platform::CDateTime& start,
                             const platform::CDateTime& slut, const platform::CDateTime& disp,
                             CTFCache* cache);
@@ -199,10 +202,13 @@ private:
     CMedarbejderData m_medarbejder;
     CMedarbejdereExtraData m_extra;
     CTFCache* m_cache = nullptr;
+    /// A pay period: start, end and disposition date as day numbers.
+    using PeriodeNoegle = std::tuple<double, double, double>;
     /// What the sums of SumMedarbejderPeriode take of one pay row.
     struct SumRaekke
     {
         std::string cpr;
+        PeriodeNoegle periode;
         bool ophoert = false;
         /// The row's A-income before the employer's own holiday pay is taken out.
         double aIndkomst = 0.0;
@@ -228,18 +234,19 @@ private:
         bool barbejdvaek = false;
     };
     /// The rows LaesPeriodeRaekker read last, in the order read, and where each employee's
-    /// are.
+    /// rows of each period read are.
     struct PeriodeRaekker
     {
         std::string seNr;
-        double start = 0.0;
-        double slut = 0.0;
-        double disp = 0.0;
         CTFCache* cache = nullptr;
         bool laest = false;
         std::vector<SumRaekke> raekker;
-        std::unordered_map<std::string, std::vector<std::size_t>> perCpr;
+        std::map<PeriodeNoegle, std::unordered_map<std::string, std::vector<std::size_t>>>
+            perPeriode;
     };
+    /// The company and pay periods of the groups CollectLoenperioder found last.
+    std::string m_gruppeSeNr;
+    std::set<PeriodeNoegle> m_gruppePerioder;
     PeriodeRaekker m_periodeRaekker;
     /// A company's MedarbejdereExtra rows of a period end (by day number), by CPR number,
     /// read at the first employee of the period; none when they could not be read.

@@ -79,21 +79,38 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
                                           CTFCache* cache)
 {
     PeriodeRaekker& p = m_periodeRaekker;
-    if (p.laest && p.seNr == seNr && p.start == Ole(start) && p.slut == Ole(slut)
-        && p.disp == Ole(disp) && p.cache == cache)
+    const PeriodeNoegle noegle{Ole(start), Ole(slut), Ole(disp)};
+    if (p.laest && p.seNr == seNr && p.cache == cache && p.perPeriode.count(noegle) != 0)
         return true;
     p.seNr = seNr;
-    p.start = Ole(start);
-    p.slut = Ole(slut);
-    p.disp = Ole(disp);
     p.cache = cache;
     p.laest = false;
     p.raekker.clear();
-    p.perCpr.clear();
+    p.perPeriode.clear();
+    // The periods of the company's groups are read in one statement over their end dates,
+    // each row then taken by its period, as one statement per period would find them; a
+    // statement per period would go through all the company's rows each time.
+    std::set<PeriodeNoegle> perioder = {noegle};
+    std::string sql = "where se_nr = ? and startdato = ? and slutdato = ? and dispdato = ?";
+    platform::db::Params params = {seNr, start, slut, disp};
+    if (m_gruppeSeNr == seNr && m_gruppePerioder.count(noegle) != 0)
+    {
+        perioder = m_gruppePerioder;
+        CDateTime foerst = slut;
+        CDateTime sidst = slut;
+        for (const PeriodeNoegle& n : perioder)
+        {
+            foerst = std::min(foerst, CDateTime(std::get<1>(n)));
+            sidst = std::max(sidst, CDateTime(std::get<1>(n)));
+        }
+        sql = "where se_nr = ? and slutdato >= ? and slutdato <= ?";
+        params = {seNr, foerst, sidst};
+    }
+    for (const PeriodeNoegle& n : perioder)
+        p.perPeriode[n];
     const CVaerktoej vaerktoej;
     const auto antal = m_medarbejdere2.ReadColumnsEach(
-        kSumKolonner, "where se_nr = ? and startdato = ? and slutdato = ? and dispdato = ?",
-        {seNr, start, slut, disp},
+        kSumKolonner, sql, params,
         [&](std::size_t index, CMedarbejderData& r, CMedarbejdereTabel::ColumnRowKind) {
             // Reading a whole row computes its totals to date; a row read by its columns
             // gets them here, from the columns read.
@@ -102,6 +119,7 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
             if (index == p.raekker.size())
                 p.raekker.emplace_back();
             SumRaekke& s = p.raekker[index];
+            s.periode = {Ole(r.startdato), Ole(r.slutdato), Ole(r.dispdato)};
             s.cpr = r.cpr_nr;
             s.ophoert = r.ophoerdato.GetOleDate() != 0.0;
             s.aIndkomst = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
@@ -138,7 +156,9 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
     }
     p.raekker.resize(*antal);
     for (std::size_t i = 0; i < p.raekker.size(); ++i)
-        p.perCpr[p.raekker[i].cpr].push_back(i);
+        if (const auto periode = p.perPeriode.find(p.raekker[i].periode);
+            periode != p.perPeriode.end())
+            periode->second[p.raekker[i].cpr].push_back(i);
     p.laest = true;
     return true;
 }
@@ -162,6 +182,8 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
                                            CTFCache* cache)
 {
     grupper.clear();
+    m_gruppeSeNr.clear();
+    m_gruppePerioder.clear();
     std::string sql;
     platform::db::Params params;
     switch (brugdato)
@@ -235,8 +257,10 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
         return std::make_tuple(Ole(a.start), Ole(a.slut), Ole(a.disp), a.indkomstType) <
                std::make_tuple(Ole(b.start), Ole(b.slut), Ole(b.disp), b.indkomstType);
     });
+    m_gruppeSeNr = seNr;
     for (CLoenperiodeGruppe& g : grupper)
     {
+        m_gruppePerioder.insert({Ole(g.start), Ole(g.slut), Ole(g.disp)});
         std::sort(g.cprNumre.begin(), g.cprNumre.end());
         g.cprNumre.erase(std::unique(g.cprNumre.begin(), g.cprNumre.end()), g.cprNumre.end());
     }
@@ -269,8 +293,9 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
         m_laesefejl = true;
         return;
     }
-    const auto fundne = m_periodeRaekker.perCpr.find(cprNr);
-    if (fundne == m_periodeRaekker.perCpr.end())
+    const auto& periode = m_periodeRaekker.perPeriode.at({Ole(start), Ole(slut), Ole(disp)});
+    const auto fundne = periode.find(cprNr);
+    if (fundne == periode.end())
         return;
     for (const std::size_t i : fundne->second)
     {
