@@ -22,7 +22,7 @@ void CMedarbejdereExtraData::Clear()
     stBedGrundlag = 0.0;
 }
 
-void CMedarbejdereExtraData::SetFromMedarbejder(CMedarbejderData medarbejder)
+void CMedarbejdereExtraData::SetFromMedarbejder(const CMedarbejderData& medarbejder)
 {
     Clear();
     cpr_nr = medarbejder.cpr_nr;

@@ -19,7 +19,7 @@ public:
     void Clear();
     /// Clear, then keys and dates from the employee record; "egen" payer when the
     /// employee has holiday cards. nyeste stays true.
-    void SetFromMedarbejder(CMedarbejderData medarbejder);
+    void SetFromMedarbejder(const CMedarbejderData& medarbejder);
     void Copy(const CMedarbejdereExtraData& other) { *this = other; }
     /// Exact comparison of all fourteen members.
     bool IsEqual(const CMedarbejdereExtraData& other) const;

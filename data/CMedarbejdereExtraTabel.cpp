@@ -23,6 +23,8 @@ constexpr const char* kSelectCurrent =
     "select * from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
 constexpr const char* kSelectBySlutdato =
     "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ?";
+constexpr const char* kSelectAllBySlutdato =
+    "select * from %s where se_nr = ? and slutdato = ?";
 constexpr const char* kSelectUdbetaler =
     "select feriepengeUdbetaler from %s where cpr_nr = ? and se_nr = ? and nyeste = -1";
 
@@ -117,6 +119,21 @@ bool CMedarbejdereExtraTabel::ReadBySlutdato(const std::string& seNr, const std:
     record.cpr_nr.clear();
     record.se_nr.clear();
     return ReadBySql(TableSql(kSelectBySlutdato), {cprNr, seNr, slutdato}, record);
+}
+
+bool CMedarbejdereExtraTabel::ReadAllBySlutdato(
+    const std::string& seNr, const CDateTime& slutdato,
+    std::unordered_map<std::string, CMedarbejdereExtraData>& rows)
+{
+    rows.clear();
+    // Rows come in the order of a lookup of one employee, so the first of an employee's is
+    // the one ReadBySlutdato reads.
+    return tabelrows::ReadAll(*this, TableSql(kSelectAllBySlutdato), {seNr, slutdato},
+                              [&](CTabelRecordset& rs) {
+                                  const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+                                  if (rows.find(cpr) == rows.end())
+                                      ReadRow(rows[cpr]);
+                              });
 }
 
 bool CMedarbejdereExtraTabel::ReadBySql(const std::string& sql, const Params& params,

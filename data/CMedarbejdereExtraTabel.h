@@ -7,6 +7,7 @@
 #include "platform/db/CVariant.h"
 
 #include <string>
+#include <unordered_map>
 
 /// Table class of "MedarbejdereExtra": the extra values of an employee's pay periods, one
 /// row per employee, company and period beside the row of "Medarbejdere".
@@ -29,6 +30,10 @@ public:
     /// The row of the period that ends at slutdato.
     bool ReadBySlutdato(const std::string& seNr, const std::string& cprNr,
                         const platform::CDateTime& slutdato, CMedarbejdereExtraData& record);
+    /// The rows of every employee of the company whose period ends at slutdato, by CPR
+    /// number: for each the row ReadBySlutdato reads. False when they could not all be read.
+    bool ReadAllBySlutdato(const std::string& seNr, const platform::CDateTime& slutdato,
+                           std::unordered_map<std::string, CMedarbejdereExtraData>& rows);
     /// The first row of a statement on this table (its "?" bound to params).
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejdereExtraData& record);

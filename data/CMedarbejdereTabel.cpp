@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -281,25 +282,52 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
                                         std::vector<CMedarbejderData>& rows, CTFCache* cache,
                                         bool showMessage)
 {
+    const std::size_t first = rows.size();
+    const std::optional<std::size_t> count = ReadColumnsEach(
+        columns, rest, params,
+        [&](std::size_t index, CMedarbejderData& record, ColumnRowKind kind) {
+            // A record is large: the list is sized once, and a row read whole is moved.
+            if (index == 0 && kind == ColumnRowKind::Columns)
+                rows.reserve(first + static_cast<std::size_t>(Recordset().GetRecordCount()));
+            if (first + index == rows.size())
+                rows.emplace_back();
+            if (kind == ColumnRowKind::Columns)
+                rows[first + index] = record;
+            else
+                rows[first + index] = std::move(record);
+        },
+        cache, showMessage);
+    rows.resize(count ? first + *count : first);
+    return count.has_value();
+}
+
+std::optional<std::size_t> CMedarbejdereTabel::ReadColumnsEach(
+    const std::vector<std::string>& columns, const std::string& rest, const Params& params,
+    const ColumnRowSink& sink, CTFCache* cache, bool showMessage)
+{
     std::string list;
     const std::vector<const medarbejdere::Column*> chosen = ChooseColumns(columns, list);
 
-    const std::size_t first = rows.size();
     m_readFailed = OpenSql(TableSql("select " + list + " from %s " + rest), params, showMessage) == -1;
     if (m_readFailed)
-        return false;
+        return std::nullopt;
+    // A current row is recalculated when read: the set's current rows are read again whole
+    // below, so here only where each is and whose it is.
+    std::unordered_map<std::string, std::size_t> aktuelle;
+    std::map<std::string, std::vector<std::string>> perFirma;
+    std::size_t count = 0;
     try
     {
-        CTabelRecordset& recordset = Recordset();
-        // A record is large: grown step by step, the vector would copy every row again.
-        rows.reserve(first + static_cast<std::size_t>(recordset.GetRecordCount()));
-        // Each row starts as a copy of one empty record, which costs less than setting
-        // every default again.
-        const CMedarbejderData tom;
-        for (; HasRows() && !recordset.IsEOF(); recordset.MoveNext())
+        // One record for every row: a fresh record each time would cost more than the read.
+        CMedarbejderData record;
+        for (CTabelRecordset& recordset = Recordset(); HasRows() && !recordset.IsEOF();
+             recordset.MoveNext(), ++count)
         {
-            rows.push_back(tom);
-            ReadStoredColumns(rows.back(), chosen);
+            ReadStoredColumns(record, chosen);
+            if (record.nyeste
+                && aktuelle.emplace(RowKey(record.se_nr, record.cpr_nr), count).second)
+                perFirma[record.se_nr].push_back(record.cpr_nr);
+            sink(count, record, ColumnRowKind::Columns);
         }
     }
     catch (const CDaoException&)
@@ -308,19 +336,10 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
     }
     Close();
     if (m_readFailed)
-    {
-        rows.resize(first);
-        return false;
-    }
+        return std::nullopt;
 
-    // A current row is recalculated when read: the set's current rows are read again whole,
-    // each recalculated once, straight into its place, a few hundred employees a statement
-    // (all at once would hold every whole row in memory at the same time).
-    std::unordered_map<std::string, std::size_t> aktuelle;
-    std::map<std::string, std::vector<std::string>> perFirma;
-    for (std::size_t i = first; i < rows.size(); ++i)
-        if (rows[i].nyeste && aktuelle.emplace(RowKey(rows[i].se_nr, rows[i].cpr_nr), i).second)
-            perFirma[rows[i].se_nr].push_back(rows[i].cpr_nr);
+    // The current rows again whole, each recalculated once, a few hundred employees a
+    // statement (all at once would hold every whole row in memory at the same time).
     bool hver = true;
     for (auto firma = perFirma.begin(); hver && firma != perFirma.end(); ++firma)
     {
@@ -334,8 +353,7 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
             if (OpenSql(TableSql(CurrentChunkSql()), chunk, showMessage) == -1)
             {
                 m_readFailed = true;
-                rows.resize(first);
-                return false;
+                return std::nullopt;
             }
             try
             {
@@ -349,7 +367,9 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
                     hver = it != aktuelle.end();
                     if (hver)
                     {
-                        ReadRow(rows[it->second], cache);
+                        CMedarbejderData whole;
+                        ReadRow(whole, cache);
+                        sink(it->second, whole, ColumnRowKind::OnlyCurrent);
                         aktuelle.erase(it);
                     }
                 }
@@ -360,20 +380,27 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
             }
             Close();
             if (m_readFailed)
-            {
-                rows.resize(first);
-                return false;
-            }
+                return std::nullopt;
         }
     }
+    if (hver && aktuelle.empty())
+        return count;
+
     // Each current row of the set once: otherwise an employee has not one current row, and
     // every row is read whole, as it stands.
-    if (!hver || !aktuelle.empty())
+    if (OpenSql(TableSql("select * from %s " + rest), params, showMessage) == -1)
+        return std::nullopt;
+    count = 0;
+    while (HasRows())
     {
-        rows.resize(first);
-        return ReadWhole(TableSql("select * from %s " + rest), params, rows, cache, showMessage);
+        CMedarbejderData whole;
+        if (!ReadNext(whole, cache))
+            break;
+        sink(count++, whole, ColumnRowKind::Whole);
     }
-    return true;
+    const bool ok = !m_readFailed;
+    Close();
+    return ok ? std::optional(count) : std::nullopt;
 }
 
 bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,

@@ -8,7 +8,9 @@
 #include "platform/db/CVariant.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,30 @@ public:
                                       const platform::db::Params& params,
                                       std::vector<CMedarbejderData>& rows,
                                       CTFCache* cache = nullptr, bool showMessage = true);
+    /// How ReadColumnsEach read the row it hands over.
+    enum class ColumnRowKind
+    {
+        /// The named columns as stored, in one record reused for every such row: members
+        /// not read keep what they held, so take what is needed and leave the rest.
+        Columns,
+        /// The employee's one current row in the company, read whole and recalculated, as
+        /// ReadCurrent gives it; it comes after its Columns version, with the same index.
+        OnlyCurrent,
+        /// Every row again, whole, in order from index 0: an employee has not exactly one
+        /// current row.
+        Whole
+    };
+    /// A row ReadColumnsEach hands over: its place in the set and the record, which the
+    /// receiver may change (and, unless kind is Columns, move from).
+    using ColumnRowSink =
+        std::function<void(std::size_t index, CMedarbejderData& record, ColumnRowKind kind)>;
+    /// ReadColumnsAll for a run that keeps only some of each row: the rows are handed to
+    /// sink as they are read instead of kept. The number of rows, or none when they could
+    /// not all be read (what was handed over must then not be used).
+    [[nodiscard]] std::optional<std::size_t> ReadColumnsEach(
+        const std::vector<std::string>& columns, const std::string& rest,
+        const platform::db::Params& params, const ColumnRowSink& sink, CTFCache* cache = nullptr,
+        bool showMessage = true);
     /// The first row of a statement on this table (its "?" bound to params).
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejderData& record, CTFCache* cache = nullptr);

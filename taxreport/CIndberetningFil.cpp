@@ -318,6 +318,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
         m_seneste.clear();
         m_kort.clear();
         m_periodeRaekker = {};
+        m_extraPerSlut.clear();
         firmaRow.ident =
             m_rapport.indberetHovedIdent + text::Format("%.4d", m_sektionsNummer + 1);
         cache.Load(m_database, kCacheSql,
@@ -326,6 +327,12 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
                    true);
         WriteRecord2001(fil, seNr, m_cprData.IsReleased(m_rapport.id, seNr));
         CollectLoenperioder(seNr, start, slut, m_rapport.brugdato, grupper, &cache);
+        // Room for the company's lines at once (a few hundred bytes an employee and group
+        // at most): a file of megabytes grown step by step is copied again and again.
+        std::size_t blokke = 0;
+        for (const CLoenperiodeGruppe& g : grupper)
+            blokke += g.cprNumre.size();
+        fil.reserve(fil.size() + blokke * 1024);
         CFirmaData firma;
         if (!m_virksomheder.ReadBySeNr(seNr, &firma))
             firma.se_nr = seNr;

@@ -14,11 +14,15 @@
 
 #include "platform/DateTime.h"
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CSettings;
@@ -170,7 +174,8 @@ private:
     bool WasFratraadtSidstePeriode();
     void SumFeriepenge2019_20(double& beloeb, double& dage);
     /// The rows of one pay period of the company (the columns the sums use; a current row
-    /// whole), read once for all its employees; false when they could not be read.
+    /// whole), read once for all its employees, and with it those of every period of the
+    /// company's groups; false when they could not be read.
     bool LaesPeriodeRaekker(const std::string& seNr, const platform::CDateTime& start,
                             const platform::CDateTime& slut, const platform::CDateTime& disp,
                             CTFCache* cache);
@@ -199,18 +204,63 @@ private:
     CMedarbejderData m_medarbejder;
     CMedarbejdereExtraData m_extra;
     CTFCache* m_cache = nullptr;
-    /// The rows LaesPeriodeRaekker read last, by CPR number in the order read.
+    /// A pay period: start, end and disposition date as day numbers.
+    using PeriodeNoegle = std::tuple<double, double, double>;
+    /// What the sums of SumMedarbejderPeriode take of one pay row.
+    struct SumRaekke
+    {
+        std::string cpr;
+        PeriodeNoegle periode;
+        bool ophoert = false;
+        /// The row's A-income before the employer's own holiday pay is taken out.
+        double aIndkomst = 0.0;
+        double feriepenge = 0.0;
+        /// The columns summed as they stand, in the order SumMedarbejderPeriode sums them.
+        std::array<double, 26> samme{};
+        double aSkat = 0.0;
+        double ambi = 0.0;
+        double mp = 0.0;
+        double atp = 0.0;
+        /// The whole ATP contribution.
+        double atpBidrag = 0.0;
+        double koersel = 0.0;
+        double rejse = 0.0;
+        double jubigrat = 0.0;
+        double ejambi = 0.0;
+        double ampEgen = 0.0;
+        double pensEgen = 0.0;
+        double kapitalEgen = 0.0;
+        double bogfOptjFerie = 0.0;
+        double ekstraferieindkomst = 0.0;
+        double optjenteFeriedage = 0.0;
+        bool barbejdvaek = false;
+    };
+    /// The rows LaesPeriodeRaekker read last, in the order read, and where each employee's
+    /// rows of each period read are.
     struct PeriodeRaekker
     {
         std::string seNr;
-        double start = 0.0;
-        double slut = 0.0;
-        double disp = 0.0;
         CTFCache* cache = nullptr;
         bool laest = false;
-        std::unordered_map<std::string, std::vector<CMedarbejderData>> raekker;
+        std::vector<SumRaekke> raekker;
+        std::map<PeriodeNoegle, std::unordered_map<std::string, std::vector<std::size_t>>>
+            perPeriode;
     };
+    /// The company and pay periods of the groups CollectLoenperioder found last.
+    std::string m_gruppeSeNr;
+    std::set<PeriodeNoegle> m_gruppePerioder;
     PeriodeRaekker m_periodeRaekker;
+    /// A company's MedarbejdereExtra rows of a period end (by day number), by CPR number,
+    /// read at the first employee of the period; none when they could not be read.
+    std::map<std::pair<std::string, double>,
+             std::optional<std::unordered_map<std::string, CMedarbejdereExtraData>>>
+        m_extraPerSlut;
+    /// The employee's MedarbejdereExtra row of the period ending at slut, as
+    /// CMedarbejdereExtraTabel::ReadBySlutdato reads it over the defaults of m; false
+    /// when there is none.
+    bool LaesExtra(const std::string& seNr, const std::string& cprNr,
+                   const platform::CDateTime& slut, const CMedarbejderData& m,
+                   CMedarbejdereExtraData& extra);
     std::map<std::string, std::optional<CMedarbejderData>> m_aktuelle;
     std::map<std::string, std::optional<CMedarbejderData>> m_seneste;
     struct Kortvalg

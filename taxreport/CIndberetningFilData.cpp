@@ -79,23 +79,86 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
                                           CTFCache* cache)
 {
     PeriodeRaekker& p = m_periodeRaekker;
-    if (p.laest && p.seNr == seNr && p.start == Ole(start) && p.slut == Ole(slut)
-        && p.disp == Ole(disp) && p.cache == cache)
+    const PeriodeNoegle noegle{Ole(start), Ole(slut), Ole(disp)};
+    if (p.laest && p.seNr == seNr && p.cache == cache && p.perPeriode.count(noegle) != 0)
         return true;
-    p = {seNr, Ole(start), Ole(slut), Ole(disp), cache, false, {}};
-    std::vector<CMedarbejderData> rows;
-    if (!m_medarbejdere2.ReadColumnsAll(
-            kSumKolonner, "where se_nr = ? and startdato = ? and slutdato = ? and dispdato = ?",
-            {seNr, start, slut, disp}, rows, cache, false))
-        return false;
-    for (CMedarbejderData& row : rows)
+    p.seNr = seNr;
+    p.cache = cache;
+    p.laest = false;
+    p.raekker.clear();
+    p.perPeriode.clear();
+    // The periods of the company's groups are read in one statement over their end dates,
+    // each row then taken by its period, as one statement per period would find them; a
+    // statement per period would go through all the company's rows each time.
+    std::set<PeriodeNoegle> perioder = {noegle};
+    std::string sql = "where se_nr = ? and startdato = ? and slutdato = ? and dispdato = ?";
+    platform::db::Params params = {seNr, start, slut, disp};
+    if (m_gruppeSeNr == seNr && m_gruppePerioder.count(noegle) != 0)
     {
-        // Reading a whole row computes its totals to date; a row read by its columns gets
-        // them here, from the columns read.
-        if (!row.nyeste)
-            row.ComputeTilDato();
-        p.raekker[row.cpr_nr].push_back(std::move(row));
+        perioder = m_gruppePerioder;
+        CDateTime foerst = slut;
+        CDateTime sidst = slut;
+        for (const PeriodeNoegle& n : perioder)
+        {
+            foerst = std::min(foerst, CDateTime(std::get<1>(n)));
+            sidst = std::max(sidst, CDateTime(std::get<1>(n)));
+        }
+        sql = "where se_nr = ? and slutdato >= ? and slutdato <= ?";
+        params = {seNr, foerst, sidst};
     }
+    for (const PeriodeNoegle& n : perioder)
+        p.perPeriode[n];
+    const CVaerktoej vaerktoej;
+    const auto antal = m_medarbejdere2.ReadColumnsEach(
+        kSumKolonner, sql, params,
+        [&](std::size_t index, CMedarbejderData& r, CMedarbejdereTabel::ColumnRowKind) {
+            // Reading a whole row computes its totals to date; a row read by its columns
+            // gets them here, from the columns read.
+            if (!r.nyeste)
+                r.ComputeTilDato();
+            if (index == p.raekker.size())
+                p.raekker.emplace_back();
+            SumRaekke& s = p.raekker[index];
+            s.periode = {Ole(r.startdato), Ole(r.slutdato), Ole(r.dispdato)};
+            s.cpr = r.cpr_nr;
+            s.ophoert = r.ophoerdato.GetOleDate() != 0.0;
+            s.aIndkomst = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
+                          r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
+                          r.fv_ubeskat_til_beskat;
+            s.feriepenge = r.feriepenge;
+            for (std::size_t k = 0; k < std::size(kSammeKolonne); ++k)
+                s.samme[k] = r.*kSammeKolonne[k];
+            s.aSkat = r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat + r.bogf_ferie_a_skat +
+                      r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
+            s.ambi = r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
+                     r.sh_beskat_ambi + r.sh_ubeskat_ambi;
+            s.mp = r.mp + r.mpf;
+            s.atp = r.atp;
+            // The employee's share counted as the whole contribution.
+            s.atpBidrag = 3 * r.atp + r.mpsyg;
+            s.koersel = r.koersel;
+            s.rejse = r.rejse;
+            s.jubigrat = r.jubigrat + r.fratraed_godtg;
+            s.ejambi = r.ejambi;
+            s.ampEgen = r.amp_egen;
+            s.pensEgen = r.pens_egen;
+            s.kapitalEgen = r.kapital_egen;
+            s.bogfOptjFerie = r.bogf_optj_ferie;
+            s.ekstraferieindkomst = r.ekstraferieindkomst;
+            s.optjenteFeriedage = r.GetOptjenteFeriedagePeriode(vaerktoej);
+            s.barbejdvaek = r.barbejdvaek;
+        },
+        cache, false);
+    if (!antal)
+    {
+        p.raekker.clear();
+        return false;
+    }
+    p.raekker.resize(*antal);
+    for (std::size_t i = 0; i < p.raekker.size(); ++i)
+        if (const auto periode = p.perPeriode.find(p.raekker[i].periode);
+            periode != p.perPeriode.end())
+            periode->second[p.raekker[i].cpr].push_back(i);
     p.laest = true;
     return true;
 }
@@ -119,6 +182,8 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
                                            CTFCache* cache)
 {
     grupper.clear();
+    m_gruppeSeNr.clear();
+    m_gruppePerioder.clear();
     std::string sql;
     platform::db::Params params;
     switch (brugdato)
@@ -140,26 +205,50 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
         return;
     }
     // The rows are summed later, each employee and period by itself: here only what groups
-    // them is read.
-    std::vector<CMedarbejderData> rows;
-    if (!m_medarbejdere2.ReadColumnsAll(kGruppeKolonner, sql, params, rows, cache, false))
+    // them is read, and each row's group.
+    struct Gruppering
+    {
+        std::string cpr;
+        CDateTime start;
+        CDateTime slut;
+        CDateTime disp;
+        int type = 0;
+    };
+    std::vector<Gruppering> rows;
+    const auto antal = m_medarbejdere2.ReadColumnsEach(
+        kGruppeKolonner, sql, params,
+        [&](std::size_t index, CMedarbejderData& row, CMedarbejdereTabel::ColumnRowKind kind) {
+            if (index == rows.size())
+                rows.emplace_back();
+            rows[index] = {row.cpr_nr, row.startdato, row.slutdato, row.dispdato,
+                           GetIndkomstType(row)};
+            // The sums start from each employee's current row as ReadCurrent reads it: this
+            // is it, read once.
+            if (kind == CMedarbejdereTabel::ColumnRowKind::OnlyCurrent)
+            {
+                std::string cpr = row.cpr_nr;
+                m_aktuelle.insert_or_assign(std::move(cpr), std::optional(std::move(row)));
+            }
+        },
+        cache, false);
+    if (!antal)
     {
         m_laesefejl = true;
         return;
     }
-    for (const CMedarbejderData& row : rows)
+    rows.resize(*antal);
+    for (const Gruppering& row : rows)
     {
-        const int type = GetIndkomstType(row);
         auto it = std::find_if(grupper.begin(), grupper.end(), [&](const auto& g) {
-            return Ole(g.start) == Ole(row.startdato) && Ole(g.slut) == Ole(row.slutdato) &&
-                   Ole(g.disp) == Ole(row.dispdato) && g.indkomstType == type;
+            return Ole(g.start) == Ole(row.start) && Ole(g.slut) == Ole(row.slut) &&
+                   Ole(g.disp) == Ole(row.disp) && g.indkomstType == row.type;
         });
         if (it == grupper.end())
         {
-            grupper.push_back({{}, row.startdato, row.slutdato, row.dispdato, type});
+            grupper.push_back({{}, row.start, row.slut, row.disp, row.type});
             it = grupper.end() - 1;
         }
-        it->cprNumre.push_back(row.cpr_nr);
+        it->cprNumre.push_back(row.cpr);
     }
     // A fixed order (dates, income type, CPR number), so that a report made again differs
     // only where the data do. Every row of an employee in the group is summed at once, so
@@ -168,8 +257,10 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
         return std::make_tuple(Ole(a.start), Ole(a.slut), Ole(a.disp), a.indkomstType) <
                std::make_tuple(Ole(b.start), Ole(b.slut), Ole(b.disp), b.indkomstType);
     });
+    m_gruppeSeNr = seNr;
     for (CLoenperiodeGruppe& g : grupper)
     {
+        m_gruppePerioder.insert({Ole(g.start), Ole(g.slut), Ole(g.disp)});
         std::sort(g.cprNumre.begin(), g.cprNumre.end());
         g.cprNumre.erase(std::unique(g.cprNumre.begin(), g.cprNumre.end()), g.cprNumre.end());
     }
@@ -181,8 +272,7 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
                                              CTFCache* cache, bool samletRejse)
 {
     LaesAktuel(seNr, cprNr, t, cache);
-    m_extra.SetFromMedarbejder(t);
-    m_extraTabel.ReadBySlutdato(seNr, cprNr, slut, m_extra);
+    LaesExtra(seNr, cprNr, slut, t, m_extra);
     t.startdato = start;
     t.slutdato = slut;
     t.dispdato = disp;
@@ -203,35 +293,31 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
         m_laesefejl = true;
         return;
     }
-    const auto fundne = m_periodeRaekker.raekker.find(cprNr);
-    if (fundne == m_periodeRaekker.raekker.end())
+    const auto& periode = m_periodeRaekker.perPeriode.at({Ole(start), Ole(slut), Ole(disp)});
+    const auto fundne = periode.find(cprNr);
+    if (fundne == periode.end())
         return;
-    CVaerktoej vaerktoej;
-    for (const CMedarbejderData& r : fundne->second)
+    for (const std::size_t i : fundne->second)
     {
-        bOphoerIPerioden = r.ophoerdato.GetOleDate() != 0.0;
-        double p = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
-                   r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
-                   r.fv_ubeskat_til_beskat;
+        const SumRaekke& r = m_periodeRaekker.raekker[i];
+        bOphoerIPerioden = r.ophoert;
+        double p = r.aIndkomst;
         // The employer pays its own holiday pay under the new act: not A-income here.
         if (!gammelLov && egen)
             p -= r.feriepenge;
-        for (double CMedarbejderData::*k : kSammeKolonne)
-            t.*k += r.*k;
+        for (std::size_t k = 0; k < std::size(kSammeKolonne); ++k)
+            t.*kSammeKolonne[k] += r.samme[k];
         t.a_indkomst += p;
-        t.a_skat += r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat +
-                    r.bogf_ferie_a_skat + r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
-        t.ambi += r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
-                  r.sh_beskat_ambi + r.sh_ubeskat_ambi;
-        t.mp += r.mp + r.mpf;
-        // The employee's share counted as the whole contribution.
-        t.atp += 3 * r.atp + r.mpsyg;
+        t.a_skat += r.aSkat;
+        t.ambi += r.ambi;
+        t.mp += r.mp;
+        t.atp += r.atpBidrag;
         t.koersel += r.koersel + (samletRejse ? r.rejse : 0.0);
         if (!samletRejse)
             t.rejse += r.rejse;
-        t.jubigrat += r.jubigrat + r.fratraed_godtg;
-        bruttoLoen += p + r.amp_egen + r.pens_egen + r.kapital_egen + r.atp + r.ejambi;
-        feriepengeOptjent += r.bogf_optj_ferie + (gammelLov ? r.ekstraferieindkomst : 0.0);
+        t.jubigrat += r.jubigrat;
+        bruttoLoen += p + r.ampEgen + r.pensEgen + r.kapitalEgen + r.atp + r.ejambi;
+        feriepengeOptjent += r.bogfOptjFerie + (gammelLov ? r.ekstraferieindkomst : 0.0);
         t.barbejdvaek = r.barbejdvaek;
 
         // Pay of 0 kr with ATP withheld: the negative A-income is the ATP taken from
@@ -246,8 +332,39 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
                           (!gammelLov && (t.bogf_ferie != 0 ||
                                           (feriepengeOptjent != 0 && egen))) ||
                           (overgangsaar && t.afloen_form == 0);
-        feriedageOptjent = dage ? r.GetOptjenteFeriedagePeriode(vaerktoej) : 0.0;
+        feriedageOptjent = dage ? r.optjenteFeriedage : 0.0;
     }
+}
+
+bool CIndberetningFil::LaesExtra(const std::string& seNr, const std::string& cprNr,
+                                 const CDateTime& slut, const CMedarbejderData& m,
+                                 CMedarbejdereExtraData& extra)
+{
+    auto perioden = m_extraPerSlut.find({seNr, Ole(slut)});
+    if (perioden == m_extraPerSlut.end())
+    {
+        std::unordered_map<std::string, CMedarbejdereExtraData> rows;
+        const bool laest = m_extraTabel.ReadAllBySlutdato(seNr, slut, rows);
+        perioden = m_extraPerSlut
+                       .emplace(std::pair{seNr, Ole(slut)},
+                                laest ? std::optional(std::move(rows)) : std::nullopt)
+                       .first;
+    }
+    // Without a row: the defaults of the pay row, keys empty.
+    extra.SetFromMedarbejder(m);
+    extra.cpr_nr.clear();
+    extra.se_nr.clear();
+    if (!perioden->second)
+    {
+        // What the employee's extra values are cannot be known: the file would be wrong.
+        m_laesefejl = true;
+        return false;
+    }
+    const auto fundet = perioden->second->find(cprNr);
+    if (fundet == perioden->second->end())
+        return false;
+    extra = fundet->second;
+    return true;
 }
 
 bool CIndberetningFil::LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
@@ -276,6 +393,14 @@ bool CIndberetningFil::LaesAktuel(const std::string& seNr, const std::string& cp
 bool CIndberetningFil::LaesSeneste(const std::string& seNr, const std::string& cprNr,
                                    CMedarbejderData& m, CTFCache* cache)
 {
+    // The latest row is the current row unless that has no period yet: then it is read
+    // by itself.
+    if (m_seneste.find(cprNr) == m_seneste.end())
+    {
+        CMedarbejderData aktuel;
+        if (LaesAktuel(seNr, cprNr, aktuel, cache) && aktuel.startdato.GetOleDate() != 0.0)
+            m_seneste.emplace(cprNr, std::move(aktuel));
+    }
     return LaesHusket(m_seneste, &CMedarbejdereTabel::ReadLatest, seNr, cprNr, m, cache);
 }
 

@@ -5,7 +5,8 @@
 
 #include "platform/Text.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 
 using platform::CDateTime;
@@ -37,10 +38,13 @@ std::string Sign(double value)
 
 std::optional<std::string> CIndberetningFil::FormatTalfelt(double value, int n, int d)
 {
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, "%0*.*f", n + 1, d, value);
+    // The value with d decimals as printf's "%.*f" writes it (to_chars is bound to give
+    // the same digits), and of them only the digits: zeros in front come below.
+    char buffer[400];
+    const auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, d);
     std::string digits;
-    for (const char* p = buffer; *p; ++p)
+    for (const char* p = buffer; ec == std::errc() && p != end; ++p)
         if (*p >= '0' && *p <= '9')
             digits += *p;
     if (digits.size() > static_cast<std::size_t>(n))
@@ -56,7 +60,15 @@ std::optional<std::string> CIndberetningFil::FormatTalfelt(double value, int n, 
 
 std::string CIndberetningFil::FormatLoebenummer(int value, int n)
 {
-    return text::Format("%0*d", n, value);
+    // As "%0*d": the sign first, zeros after it up to the width.
+    char buffer[16];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    const bool negativ = value < 0;
+    std::string cifre(buffer + (negativ ? 1 : 0), end);
+    const std::size_t bredde = static_cast<std::size_t>(std::max(n, 0)) - (negativ ? 1 : 0);
+    if (n > 0 && cifre.size() < bredde)
+        cifre.insert(0, bredde - cifre.size(), '0');
+    return negativ ? "-" + cifre : cifre;
 }
 
 std::string CIndberetningFil::FormatTekstfelt(const std::string& tekst, std::size_t n)

@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <utility>
+
 using platform::CDateTime;
 
 namespace
@@ -238,4 +243,42 @@ TEST_F(RecordsTest, NumberFields)
     EXPECT_EQ(CIndberetningFil::FormatKontoNr("12345678901"), std::nullopt);
     EXPECT_EQ(CIndberetningFil::GetIdentNummer("2612141ab"), 141);
     EXPECT_EQ(CIndberetningFil::GetIdentNummer("1234"), 0);
+}
+
+TEST_F(RecordsTest, NumberFieldsHoldTheDigitsPrintfWrites)
+{
+    // The fields must carry exactly the digits of printf's rounding ("%0*.*f", "%0*d"),
+    // halves and values without an exact binary form included.
+    const double beloeb[] = {0.0,           -0.0,         0.5,          1.005,
+                             2.675,         -1234.5,      0.0000005,    0.0000015,
+                             123456.7890125, 9999999999.9999995, 1e-300, -7.25e6,
+                             33088566.0,    4321.5,       1.0 / 3.0,    99999999.995};
+    for (const double v : beloeb)
+        for (const auto [n, d] : {std::pair{16, 6}, std::pair{8, 2}})
+        {
+            SCOPED_TRACE(std::to_string(v) + " " + std::to_string(n));
+            char buffer[128];
+            std::snprintf(buffer, sizeof buffer, "%0*.*f", n + 1, d, v);
+            std::string digits;
+            for (const char* p = buffer; *p; ++p)
+                if (*p >= '0' && *p <= '9')
+                    digits += *p;
+            const std::size_t extra = digits.size() > static_cast<std::size_t>(n)
+                                          ? digits.size() - static_cast<std::size_t>(n)
+                                          : 0;
+            if (digits.find_first_not_of('0') < extra)
+                EXPECT_EQ(CIndberetningFil::FormatTalfelt(v, n, d), std::nullopt);
+            else
+                EXPECT_EQ(CIndberetningFil::FormatTalfelt(v, n, d),
+                          std::string(static_cast<std::size_t>(n) - (digits.size() - extra),
+                                      '0') +
+                              digits.substr(extra));
+        }
+    for (const int v : {0, 7, 42, 9999999, 12345678, -3, -123456, INT_MIN, INT_MAX})
+        for (const int n : {1, 4, 7})
+        {
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%0*d", n, v);
+            EXPECT_EQ(CIndberetningFil::FormatLoebenummer(v, n), buffer) << v << " " << n;
+        }
 }

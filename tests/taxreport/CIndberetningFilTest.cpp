@@ -17,8 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 using platform::CDateTime;
 using platform::text::PadRight;
@@ -692,4 +694,193 @@ TEST_F(IndberetningFilTest, TaxCardRequestForAnEmployeeWithoutPayRowsMakesNoFile
                                   CDateTime(2026, 12, 14)));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+namespace
+{
+// The register's totals of the mixed quarter's file.
+constexpr const char* kBlandetTotaler = "263875.85 100218.23 21667.00 1800.00 3444.90 2100.00 4.86";
+} // namespace
+
+TEST_F(IndberetningFilTest, AMixedQuarterGivesTheFileItAlwaysGave)
+{
+    // Three months across the change of holiday act (July and August 2020 in the
+    // transition year, September under the new act), reported by end date over two
+    // companies: closed and current rows, two rows of one employee in one period, half-month
+    // periods, B-income and AM-free holiday pay groups, a leaver, totals to date carried
+    // from earlier periods, holiday-pay payers that change by period, and one person
+    // employed in both companies. The file is compared byte for byte with the one this
+    // fixture has always given (tests/taxreport/data/blandet-kvartal.txt).
+    const auto month = [](int m) {
+        return std::pair{CDateTime(2020, m, 1), CDateTime(2020, m, m == 9 ? 30 : 31)};
+    };
+    const auto row = [&](const char* se, const char* cpr, const char* navn, CDateTime start,
+                         CDateTime slut, bool nyeste, double indkomst) {
+        CMedarbejderData m = Row(se, cpr, navn, start, slut);
+        m.nyeste = nyeste;
+        m.a_indkomst = indkomst;
+        m.a_skat = std::round(indkomst * 0.37 * 100) / 100;
+        m.ambi = std::round(indkomst * 0.08);
+        m.atp = 94.65;
+        return m;
+    };
+    const auto extra = [&](const CMedarbejderData& m, const char* udbetaler, const char* tin,
+                           bool ingenForhold) {
+        CMedarbejdereExtraData x;
+        x.SetFromMedarbejder(m);
+        x.nyeste = m.nyeste;
+        x.feriepengeUdbetaler = udbetaler;
+        x.tin = tin;
+        x.ingenForholdTimerLoen = ingenForhold;
+        ASSERT_TRUE(m_extra.Save(x, true));
+    };
+    CSkattekortTabel kort(&m_db);
+    kort.CreateTable();
+    const auto card = [&](const char* se, const char* cpr, int type) {
+        CSkattekortData c;
+        c.se_nr = se;
+        c.cpr_nr = cpr;
+        c.dato = CDateTime(2020, 1, 1);
+        c.type = type;
+        c.md = type == 2 ? 4200 : 0;
+        ASSERT_TRUE(kort.WriteCard(c, true));
+    };
+
+    // Anna: monthly, with a jubilee gratuity in August over a gratuity paid earlier in the
+    // year, and a different payer of holiday pay each month.
+    for (int m = 7; m <= 9; ++m)
+    {
+        auto [start, slut] = month(m);
+        CMedarbejderData a = row(kSeA, "0101801111", "Anna Ø", start, slut, m == 9,
+                                 31234.56 + m);
+        a.feriepenge = 1250.5 * (m - 6);
+        a.bogf_optj_ferie = 3333.33;
+        a.ekstraferieindkomst = 125.25;
+        a.pens_egen = 1111.11;
+        a.pens_firma = 2222.22;
+        a.fribil = m == 8 ? 4500 : 0;
+        if (m == 8)
+        {
+            a.jubigrat = 12000;
+            a.jubigrat_til_dato_sidste_periode = 7000;
+        }
+        Save(a);
+        extra(a, m == 7 ? "egen" : m == 8 ? "33088566" : "acf", "", m == 9);
+    }
+    card(kSeA, "0101801111", 2);
+
+    // Bo: salaried, two rows in July (a correction paid in the same period), leaving on
+    // 14 August in his current row; his holiday pay is his employer's own.
+    for (const double beloeb : {28000.0, -1500.25})
+    {
+        auto [start, slut] = month(7);
+        CMedarbejderData b = row(kSeA, "0202802222", "Bo", start, slut, false, beloeb);
+        b.afloen_form = 0;
+        b.bogf_ferie = beloeb > 0 ? 2100 : 0;
+        b.sh_til_beskat = 400.4;
+        b.mp = 300;
+        b.mpf = 600;
+        Save(b);
+    }
+    {
+        auto [start, slut] = month(8);
+        CMedarbejderData b = row(kSeA, "0202802222", "Bo", start, slut, true, 14000);
+        b.afloen_form = 0;
+        b.ophoerdato = CDateTime(2020, 8, 14);
+        b.fratraed_godtg = 5000;
+        b.fratraed_godtg_til_dato_sidste_periode = 6000;
+        b.bangivdage = true;
+        b.iangivdage = 10;
+        Save(b);
+        extra(b, "egen", "", false);
+    }
+    card(kSeA, "0202802222", 3);
+
+    // Carl: B-income only in July, AM-free holiday pay in August, ordinary pay in September.
+    {
+        auto [start, slut] = month(7);
+        CMedarbejderData c = row(kSeA, "0303803333", "Carl", start, slut, false, 0);
+        c.a_skat = 0;
+        c.ambi = 0;
+        c.atp = 0;
+        c.b_indkomst = 8000;
+        c.b_indk_ejam = 500;
+        Save(c);
+    }
+    {
+        auto [start, slut] = month(8);
+        CMedarbejderData c = row(kSeA, "0303803333", "Carl", start, slut, false, 0);
+        c.ejambi = 4321.5;
+        c.ferie_lon = 4321.5;
+        c.ambi = 0;
+        c.atp = 0;
+        Save(c);
+    }
+    {
+        auto [start, slut] = month(9);
+        CMedarbejderData c = row(kSeA, "0303803333", "Carl", start, slut, true, 22000);
+        c.koersel = 1234;
+        c.rejse = 567;
+        c.kostlogi = 890;
+        Save(c);
+        extra(c, "", "DE123456789", false);
+    }
+    card(kSeA, "0303803333", 2);
+
+    // Dora: half-month periods.
+    const std::pair<CDateTime, CDateTime> halve[] = {
+        {CDateTime(2020, 7, 1), CDateTime(2020, 7, 15)},
+        {CDateTime(2020, 7, 16), CDateTime(2020, 7, 31)},
+        {CDateTime(2020, 8, 1), CDateTime(2020, 8, 15)}};
+    for (std::size_t k = 0; k < std::size(halve); ++k)
+    {
+        CMedarbejderData d = row(kSeA, "0404804444", "Dora", halve[k].first, halve[k].second,
+                                 k + 1 == std::size(halve), 9876.54 + k);
+        d.lontimer = 75;
+        d.mpsyg = 12.5;
+        d.mpsyg_grund = 100;
+        d.dagpenge = 250;
+        Save(d);
+    }
+    card(kSeA, "0404804444", 2);
+
+    // Anna again, at company B, in August and September.
+    for (int m = 8; m <= 9; ++m)
+    {
+        auto [start, slut] = month(m);
+        CMedarbejderData a = row(kSeB, "0101801111", "Anna Ø", start, slut, m == 9, 5000 * m);
+        a.sundhed = 300;
+        a.multimedie = 275;
+        Save(a);
+    }
+    card(kSeB, "0101801111", 4);
+
+    CLetloendataTabel register_(&m_db);
+    register_.CreateTable();
+    CLetloendataData rapport;
+    rapport.hovedident = "201001080000";
+    rapport.brugdato = 1;
+    rapport.start = CDateTime(2020, 7, 1);
+    rapport.slut = CDateTime(2020, 9, 30);
+    ASSERT_TRUE(register_.Save(rapport, true));
+    const int id = register_.ReadMode(false).back().id;
+    CLetloenSEdataTabel se(&m_db);
+    se.CreateTable();
+    ASSERT_TRUE(se.Save({id, kSeA, ""}, true));
+    ASSERT_TRUE(se.Save({id, kSeB, ""}, true));
+    CLetloenCPRdataTabel(&m_db).CreateTable();
+
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto path = m_folder.File("eIndkomst.txt");
+    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+                                CDateTime(2020, 10, 5, 8, 9, 10)));
+    const std::filesystem::path golden =
+        std::filesystem::path(MV_TEST_SOURCE_DIR) / "taxreport/data/blandet-kvartal.txt";
+    EXPECT_EQ(Read(path), Read(golden));
+    CLetloendataData gemt;
+    ASSERT_TRUE(register_.ReadById(id, gemt));
+    EXPECT_EQ(platform::text::Format("%.2f %.2f %.2f %.2f %.2f %.2f %.2f", gemt.a_indkomst,
+                                     gemt.a_skat, gemt.ambi, gemt.mp, gemt.atp, gemt.feriep,
+                                     gemt.feriedage),
+              std::string(kBlandetTotaler));
 }
