@@ -254,7 +254,7 @@ TEST_F(RecordsTest, NumberFieldsHoldTheDigitsPrintfWrites)
                              123456.7890125, 9999999999.9999995, 1e-300, -7.25e6,
                              33088566.0,    4321.5,       1.0 / 3.0,    99999999.995};
     for (const double v : beloeb)
-        for (const auto [n, d] : {std::pair{16, 6}, std::pair{8, 2}})
+        for (const auto& [n, d] : {std::pair{16, 6}, std::pair{8, 2}})
         {
             SCOPED_TRACE(std::to_string(v) + " " + std::to_string(n));
             char buffer[128];
