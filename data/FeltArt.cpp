@@ -70,37 +70,22 @@ CFeltArt CFeltArt::Tekst(std::string paakraevet)
 
 CFeltArt CFeltArt::Beloeb(double min, double max)
 {
-    CFeltArt art(Slags::Beloeb);
-    art.m_min = min;
-    art.m_max = max;
-    art.m_decimaler = -1;
-    return art;
+    return CFeltArt(Slags::Beloeb, min, max, -1);
 }
 
 CFeltArt CFeltArt::Procent(double min, double max, bool hele)
 {
-    CFeltArt art(Slags::Procent);
-    art.m_min = min;
-    art.m_max = max;
-    art.m_decimaler = hele ? 0 : -1;
-    return art;
+    return CFeltArt(Slags::Procent, min, max, hele ? 0 : -1);
 }
 
 CFeltArt CFeltArt::Heltal(long min, long max)
 {
-    CFeltArt art(Slags::Heltal);
-    art.m_min = static_cast<double>(min);
-    art.m_max = static_cast<double>(max);
-    return art;
+    return CFeltArt(Slags::Heltal, static_cast<double>(min), static_cast<double>(max), 0);
 }
 
 CFeltArt CFeltArt::Antal(double min, double max)
 {
-    CFeltArt art(Slags::Antal);
-    art.m_min = min;
-    art.m_max = max;
-    art.m_decimaler = -1;
-    return art;
+    return CFeltArt(Slags::Antal, min, max, -1);
 }
 
 CFeltArt CFeltArt::Dato()

@@ -70,6 +70,11 @@ public:
 
 private:
     explicit CFeltArt(Slags slags) : m_slags(slags) {}
+    /// A number kind within [min, max]; decimaler -1 takes any number of decimals.
+    CFeltArt(Slags slags, double min, double max, int decimaler)
+        : m_slags(slags), m_min(min), m_max(max), m_decimaler(decimaler)
+    {
+    }
 
     Slags m_slags;
     double m_min = 0;
