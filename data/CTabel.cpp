@@ -316,3 +316,16 @@ std::string CTabel::TableSql(const std::string& format) const
     }
     return out;
 }
+
+CLaesning CTabel::Laes(const std::string& sql, const platform::db::Params& params,
+                       bool showMessage)
+{
+    const bool opened = OpenSql(sql, params, showMessage) == 1;
+    return CLaesning(this, opened ? Laeseudfald::Ok : Laeseudfald::IkkeAabnet);
+}
+
+CLaesning CTabel::LaesTabel()
+{
+    const bool opened = OpenTable() == 1;
+    return CLaesning(this, opened ? Laeseudfald::Ok : Laeseudfald::IkkeAabnet);
+}

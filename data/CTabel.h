@@ -2,6 +2,7 @@
 
 #include "data/CLoenDatabase.h"
 #include "data/CTabelDefinition.h"
+#include "data/Laesning.h"
 
 #include "platform/db/CVariant.h"
 
@@ -50,6 +51,12 @@ public:
     int OpenSql(const std::string& sql, bool showMessage = true);
     int OpenSql(const std::string& sql, const platform::db::Params& params,
                 bool showMessage = true);
+    /// Opens a read of a Jet SQL statement, as OpenSql; the read closes the recordset
+    /// when it ends and gives an engine failure as its outcome (see CLaesning).
+    CLaesning Laes(const std::string& sql, const platform::db::Params& params = {},
+                   bool showMessage = true);
+    /// Opens a read of the whole table, as OpenTable.
+    CLaesning LaesTabel();
     /// Runs an action statement with bound values; never creates a table. -1 with
     /// "Tabellen %s er låst eller fejl i SQL sætning: %s!" on failure.
     [[nodiscard]] int ExecuteSql(const std::string& sql, const platform::db::Params& params = {});

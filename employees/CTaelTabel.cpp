@@ -62,26 +62,19 @@ int CTaelTabel::FindValueForPeriod(int refid, const std::string& seNr, const std
                                    const CDateTime& slut, CTaelData& value)
 {
     int result = 2;
-    if (OpenSql(TableSql(kSelectValues), {refid, seNr, cprNr}, true) == 1)
+    CLaesning laes = Laes(TableSql(kSelectValues), {refid, seNr, cprNr});
+    const Laeseudfald udfald = laes.ForHver([&](CTabelRecordset& rs) {
+        ReadRow(value, rs);
+        if (value.slut.GetStatus() == slut.GetStatus() &&
+            value.slut.GetOleDate() == slut.GetOleDate())
+            result = 0;
+        else if (value.slut < slut)
+            result = 1;
+        return result == 2;
+    });
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        try
-        {
-            CTabelRecordset& rs = Recordset();
-            for (; result == 2 && !rs.IsEOF(); rs.MoveNext())
-            {
-                ReadRow(value, rs);
-                if (value.slut.GetStatus() == slut.GetStatus() &&
-                    value.slut.GetOleDate() == slut.GetOleDate())
-                    result = 0;
-                else if (value.slut < slut)
-                    result = 1;
-            }
-        }
-        catch (const CDaoException&)
-        {
-            platform::ui::Warning("Tælleværkets værdier kunne ikke læses fra databasen.");
-        }
-        Close();
+        platform::ui::Warning("Tælleværkets værdier kunne ikke læses fra databasen.");
     }
     if (result == 2)
     {

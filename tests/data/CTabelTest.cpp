@@ -246,6 +246,68 @@ TEST_F(CTabelTest, CloserEndsTheReadOfATableThatOutlivesTheScope)
     EXPECT_EQ(again.OpenTable(), 1);
 }
 
+TEST_F(CTabelTest, AReadClosesItselfAndGivesItsFailureAsItsOutcome)
+{
+    CPersonTabel tabel(&m_db);
+    ASSERT_EQ(tabel.CreateTable(), 1);
+    for (const char* cpr : {"1", "2", "3"})
+        ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (cpr_nr) values (?)"), {cpr}),
+                  1);
+    const std::string all = tabel.TableSql("select cpr_nr from %s order by cpr_nr");
+
+    // Every row is read, and the recordset is closed when the read ends.
+    std::string read;
+    {
+        CLaesning laes = tabel.Laes(all);
+        EXPECT_EQ(laes.ForHver([&](CTabelRecordset& rs) {
+            read += rs.GetFieldValue("cpr_nr").AsText();
+        }),
+                  Laeseudfald::Ok);
+        // Moved on: the read still closes once, where it ends.
+        CLaesning moved = std::move(laes);
+        EXPECT_NE(tabel.GetDefinition()->GetRecordset(), nullptr);
+    }
+    EXPECT_EQ(read, "123");
+    EXPECT_EQ(tabel.GetDefinition()->GetRecordset(), nullptr);
+
+    // A walk stopped by the reader is a whole read; the first row alone, and none.
+    int seen = 0;
+    EXPECT_EQ(tabel.Laes(all).ForHver([&](CTabelRecordset&) { return ++seen < 2; }),
+              Laeseudfald::Ok);
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(tabel.Laes(all).Foerste([&](CTabelRecordset& rs) {
+        read = rs.GetFieldValue("cpr_nr").AsText();
+    }),
+              Laeseudfald::Ok);
+    EXPECT_EQ(read, "1");
+    EXPECT_EQ(tabel.Laes(tabel.TableSql("select cpr_nr from %s where cpr_nr = ?"), {"9"})
+                  .Foerste([](CTabelRecordset&) { FAIL() << "no row to read"; }),
+              Laeseudfald::IngenRaekke);
+
+    // An engine failure half-way is the outcome, with the rows before it read.
+    read.clear();
+    {
+        CLaesning laes = tabel.Laes(all);
+        EXPECT_EQ(laes.ForHver([&](CTabelRecordset& rs) {
+            read += rs.GetFieldValue("cpr_nr").AsText();
+            if (read.size() == 2)
+                rs.GetFieldValue("ingen_saadan");
+        }),
+                  Laeseudfald::Laesefejl);
+        EXPECT_FALSE(laes.Ok());
+        EXPECT_TRUE(laes.Aabnet());
+        EXPECT_FALSE(laes.Fejltekst().empty());
+    }
+    EXPECT_EQ(read, "12");
+    EXPECT_EQ(tabel.GetDefinition()->GetRecordset(), nullptr);
+
+    // A statement that cannot be opened reads nothing and says so by its outcome.
+    CLaesning bad = tabel.Laes(tabel.TableSql("select ingen_saadan from %s"), {}, false);
+    EXPECT_FALSE(bad.Aabnet());
+    EXPECT_EQ(bad.ForHver([](CTabelRecordset&) { FAIL() << "nothing to read"; }),
+              Laeseudfald::IkkeAabnet);
+}
+
 TEST_F(CTabelTest, ExecuteNeverCreatesAndReportsTheStatement)
 {
     CPersonTabel tabel(&m_db);

@@ -1,0 +1,44 @@
+#include "data/Laesning.h"
+
+#include "data/CTabel.h"
+
+CLaesning::CLaesning(CLaesning&& other) noexcept
+    : m_tabel(std::exchange(other.m_tabel, nullptr)), m_udfald(other.m_udfald),
+      m_fejltekst(std::move(other.m_fejltekst))
+{
+}
+
+CLaesning& CLaesning::operator=(CLaesning&& other) noexcept
+{
+    if (this != &other)
+    {
+        Luk();
+        m_tabel = std::exchange(other.m_tabel, nullptr);
+        m_udfald = other.m_udfald;
+        m_fejltekst = std::move(other.m_fejltekst);
+    }
+    return *this;
+}
+
+CLaesning::~CLaesning()
+{
+    Luk();
+}
+
+CTabelRecordset& CLaesning::Recordset()
+{
+    return m_tabel->Recordset();
+}
+
+void CLaesning::Fejl(const platform::db::CDaoException& e)
+{
+    m_udfald = Laeseudfald::Laesefejl;
+    m_fejltekst = e.what();
+}
+
+void CLaesning::Luk()
+{
+    if (m_tabel)
+        m_tabel->CloseIfOpen();
+    m_tabel = nullptr;
+}
