@@ -117,17 +117,15 @@ std::optional<std::vector<long>> CTabelSaet::Ids(const std::string& name, const 
 {
     std::vector<long> ids;
     CTabel& tabel = Get(name);
-    CTabelCloser closer(tabel);
     if (!tabel.TableExists())
         return ids;
-    if (tabel.OpenSql(tabel.TableSql(format), params, true) == -1)
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(format), params, true)
+                                   .ForHver([&](CTabelRecordset& rs) {
+                                       ids.push_back(rs.GetFieldValue(0).AsLong());
+                                   });
+    if (udfald == Laeseudfald::IkkeAabnet)
         return std::nullopt;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            ids.push_back(rs.GetFieldValue(0).AsLong());
-    }
-    catch (const CDaoException&)
+    if (udfald == Laeseudfald::Laesefejl)
     {
         platform::ui::Warning(
             platform::text::Format("Tabellen %s kunne ikke læses.", name.c_str()));

@@ -257,24 +257,26 @@ bool CMedarbejdereTabel::ReadWhole(const std::string& sql, const Params& params,
                                    std::vector<CMedarbejderData>& rows, CTFCache* cache,
                                    bool showMessage)
 {
-    if (OpenSql(sql, params, showMessage) == -1)
+    CLaesning laes = Laes(sql, params, showMessage);
+    if (!laes.Aabnet())
         return false;
     // A record is large: each is read where it stays, not copied there. Only an empty
     // list is sized ahead: a list read into again and again grows by the vector's steps.
-    if (rows.empty())
-        rows.reserve(static_cast<std::size_t>(Recordset().GetRecordCount()));
-    while (HasRows())
-    {
+    const bool sized = !rows.empty();
+    bool rowWhole = true;
+    const Laeseudfald udfald = laes.ForHver([&](CTabelRecordset& rs) {
+        if (!sized && rows.empty())
+            rows.reserve(static_cast<std::size_t>(rs.GetRecordCount()));
         rows.emplace_back();
-        if (!ReadNext(rows.back(), cache))
-        {
-            rows.pop_back();
-            break;
-        }
-    }
-    const bool ok = !m_readFailed;
-    Close();
-    return ok;
+        rowWhole = false;
+        ReadRow(rows.back(), cache);
+        rowWhole = true;
+    });
+    // A row the engine failed in the middle of is not kept.
+    if (!rowWhole)
+        rows.pop_back();
+    m_readFailed = udfald == Laeseudfald::Laesefejl;
+    return !m_readFailed;
 }
 
 bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
@@ -308,33 +310,23 @@ std::optional<std::size_t> CMedarbejdereTabel::ReadColumnsEach(
     std::string list;
     const std::vector<const medarbejdere::Column*> chosen = ChooseColumns(columns, list);
 
-    m_readFailed = OpenSql(TableSql("select " + list + " from %s " + rest), params, showMessage) == -1;
-    if (m_readFailed)
-        return std::nullopt;
     // A current row is recalculated when read: the set's current rows are read again whole
     // below, so here only where each is and whose it is.
     std::unordered_map<std::string, std::size_t> aktuelle;
     std::map<std::string, std::vector<std::string>> perFirma;
     std::size_t count = 0;
-    try
-    {
-        // One record for every row: a fresh record each time would cost more than the read.
-        CMedarbejderData record;
-        for (CTabelRecordset& recordset = Recordset(); HasRows() && !recordset.IsEOF();
-             recordset.MoveNext(), ++count)
-        {
-            ReadStoredColumns(record, chosen);
-            if (record.nyeste
-                && aktuelle.emplace(RowKey(record.se_nr, record.cpr_nr), count).second)
-                perFirma[record.se_nr].push_back(record.cpr_nr);
-            sink(count, record, ColumnRowKind::Columns);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        m_readFailed = true;
-    }
-    Close();
+    // One record for every row: a fresh record each time would cost more than the read.
+    CMedarbejderData record;
+    m_readFailed =
+        Laes(TableSql("select " + list + " from %s " + rest), params, showMessage)
+            .ForHver([&](CTabelRecordset&) {
+                ReadStoredColumns(record, chosen);
+                if (record.nyeste
+                    && aktuelle.emplace(RowKey(record.se_nr, record.cpr_nr), count).second)
+                    perFirma[record.se_nr].push_back(record.cpr_nr);
+                sink(count, record, ColumnRowKind::Columns);
+                ++count;
+            }) != Laeseudfald::Ok;
     if (m_readFailed)
         return std::nullopt;
 
@@ -350,35 +342,23 @@ std::optional<std::size_t> CMedarbejdereTabel::ReadColumnsEach(
             Params chunk = {firma->first};
             for (std::size_t k = 0; k < kCurrentChunk; ++k)
                 chunk.emplace_back(cprNumre[std::min(start + k, cprNumre.size() - 1)]);
-            if (OpenSql(TableSql(CurrentChunkSql()), chunk, showMessage) == -1)
-            {
-                m_readFailed = true;
-                return std::nullopt;
-            }
-            try
-            {
-                for (CTabelRecordset& recordset = Recordset();
-                     hver && HasRows() && !recordset.IsEOF(); recordset.MoveNext())
-                {
-                    const auto it = aktuelle.find(
-                        RowKey(recordset.GetFieldValue("se_nr").AsText(),
-                               recordset.GetFieldValue("cpr_nr").AsText()));
-                    // A second current row of an employee finds its key taken.
-                    hver = it != aktuelle.end();
-                    if (hver)
-                    {
-                        CMedarbejderData whole;
-                        ReadRow(whole, cache);
-                        sink(it->second, whole, ColumnRowKind::OnlyCurrent);
-                        aktuelle.erase(it);
-                    }
-                }
-            }
-            catch (const CDaoException&)
-            {
-                m_readFailed = true;
-            }
-            Close();
+            m_readFailed =
+                Laes(TableSql(CurrentChunkSql()), chunk, showMessage)
+                    .ForHver([&](CTabelRecordset& recordset) {
+                        const auto it =
+                            aktuelle.find(RowKey(recordset.GetFieldValue("se_nr").AsText(),
+                                                 recordset.GetFieldValue("cpr_nr").AsText()));
+                        // A second current row of an employee finds its key taken.
+                        hver = it != aktuelle.end();
+                        if (hver)
+                        {
+                            CMedarbejderData whole;
+                            ReadRow(whole, cache);
+                            sink(it->second, whole, ColumnRowKind::OnlyCurrent);
+                            aktuelle.erase(it);
+                        }
+                        return hver;
+                    }) != Laeseudfald::Ok;
             if (m_readFailed)
                 return std::nullopt;
         }
@@ -388,19 +368,17 @@ std::optional<std::size_t> CMedarbejdereTabel::ReadColumnsEach(
 
     // Each current row of the set once: otherwise an employee has not one current row, and
     // every row is read whole, as it stands.
-    if (OpenSql(TableSql("select * from %s " + rest), params, showMessage) == -1)
+    CLaesning hele = Laes(TableSql("select * from %s " + rest), params, showMessage);
+    if (!hele.Aabnet())
         return std::nullopt;
     count = 0;
-    while (HasRows())
-    {
+    const Laeseudfald udfald = hele.ForHver([&](CTabelRecordset&) {
         CMedarbejderData whole;
-        if (!ReadNext(whole, cache))
-            break;
+        ReadRow(whole, cache);
         sink(count++, whole, ColumnRowKind::Whole);
-    }
-    const bool ok = !m_readFailed;
-    Close();
-    return ok ? std::optional(count) : std::nullopt;
+    });
+    m_readFailed = udfald == Laeseudfald::Laesefejl;
+    return m_readFailed ? std::nullopt : std::optional(count);
 }
 
 bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,

@@ -86,15 +86,11 @@ bool CMedarbejdereTabel::FillHolidayCardFlag()
     const bool harFlag = firmaer.FieldExists("feriekort");
     const bool harUdbetaler = firmaer.FieldExists("feriepengeUdbetaler");
     firmaer.Close();
-    if (firmaer.OpenSql(firmaer.TableSql("select * from %s"), true) == -1)
-        return false;
     bool ok = true;
-    try
-    {
-        // Every row of a company with holiday cards, in all periods, gets the flag. As the
-        // company table reads it: its own flag, or a holiday-pay payer other than FerieKonto.
-        for (CTabelRecordset& rs = firmaer.Recordset(); ok && !rs.IsEOF(); rs.MoveNext())
-        {
+    // Every row of a company with holiday cards, in all periods, gets the flag. As the
+    // company table reads it: its own flag, or a holiday-pay payer other than FerieKonto.
+    const Laeseudfald udfald =
+        firmaer.Laes(firmaer.TableSql("select * from %s")).ForHver([&](CTabelRecordset& rs) {
             const CVariant flag = harFlag ? rs.GetFieldValue("feriekort") : CVariant();
             const CVariant udbetaler =
                 harUdbetaler ? rs.GetFieldValue("feriepengeUdbetaler") : CVariant();
@@ -106,11 +102,7 @@ bool CMedarbejdereTabel::FillHolidayCardFlag()
                 ok = ExecuteSql(TableSql("update %s set feriekort = -1 where se_nr = ?"),
                                 {rs.GetFieldValue("se_nr").AsText()})
                      != -1;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        ok = false;
-    }
-    return ok;
+            return ok;
+        });
+    return ok && udfald == Laeseudfald::Ok;
 }

@@ -7,7 +7,6 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +15,6 @@
 
 using platform::CDateTime;
 namespace tabelregister = data::tabelregister;
-using platform::db::CDaoException;
 using platform::db::Params;
 namespace ui = platform::ui;
 
@@ -41,20 +39,9 @@ bool Ask(const std::string& text)
 long CountOf(CTabel& tabel, const std::string& sql, const Params& params)
 {
     long n = 0;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(sql), params) != -1)
-    {
-        try
-        {
-            if (tabel.HasRows())
-                n = tabel.Recordset().GetFieldValue(0).AsLong();
-        }
-        catch (const CDaoException&)
-        {
-            n = -1;
-        }
-    }
-    return n;
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(sql), params).Foerste(
+        [&](CTabelRecordset& rs) { n = rs.GetFieldValue(0).AsLong(); });
+    return udfald == Laeseudfald::Laesefejl ? -1 : n;
 }
 
 // CPR and SE numbers of the employees whose newest payslip ended before the cut-off;

@@ -263,21 +263,11 @@ bool CTabel::HasRows()
 void CTabel::CheckSingleRow()
 {
     long count = 0;
-    try
-    {
-        if (OpenSql(TableSql("select count(*) from %s"), true) == 1 && HasRows())
-            count = Recordset().GetFieldValue(0).AsLong();
-    }
-    catch (const CDaoException&)
-    {
-        count = 0;
-    }
-    catch (const std::bad_alloc&)
-    {
-        count = 0;
-    }
-    Close();
-    // A failure has been told; the rows stay, and the first is the one read.
+    // A table that cannot be opened or read keeps its rows (an open failure has been
+    // told), and the first is the one read.
+    (void)Laes(TableSql("select count(*) from %s")).Foerste([&](CTabelRecordset& rs) {
+        count = rs.GetFieldValue(0).AsLong();
+    });
     if (count > 1)
         (void)ExecuteSql(TableSql("delete from %s"));
 }

@@ -2,7 +2,13 @@
 
 #include "data/CMedarbejderTabeller.h"
 
-#include <exception>
+#include "platform/MessageHook.h"
+
+namespace
+{
+constexpr const char* kFirmalisteUfuldstaendig =
+    "Firmalisten kunne ikke læses helt. Kun de firmaer, der kunne læses, vises.";
+}
 
 std::optional<std::vector<FirmaNavn>> LaesFirmaliste(CLoenDatabase* db, FirmaUdvalg udvalg,
                                                      bool showMessage)
@@ -17,20 +23,16 @@ std::optional<std::vector<FirmaNavn>> LaesFirmaliste(CLoenDatabase* db, FirmaUdv
         "select se_nr, navn from %s where ophoert = 0 order by navn",
         "select se_nr, navn from %s where ophoert = -1 order by navn",
         "select se_nr, navn from %s order by navn"};
-    const int aabnet = tabel.OpenSql(tabel.TableSql(kSql[static_cast<int>(udvalg)]), showMessage);
-    if (aabnet != 1)
-    {
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(kSql[static_cast<int>(udvalg)]), {}, showMessage)
+            .ForHver([&](CTabelRecordset& rs) {
+                firmaer.push_back(
+                    {rs.GetFieldValue("se_nr").AsText(), rs.GetFieldValue("navn").AsText()});
+            });
+    if (udfald == Laeseudfald::IkkeAabnet)
         return std::nullopt;
-    }
-    try
-    {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            firmaer.push_back(
-                {rs.GetFieldValue("se_nr").AsText(), rs.GetFieldValue("navn").AsText()});
-    }
-    catch (const std::exception&)
-    {
-        // The companies read so far stay.
-    }
+    // The companies read so far stay, and the user is told the list is not whole.
+    if (udfald == Laeseudfald::Laesefejl && showMessage)
+        platform::ui::Warning(kFirmalisteUfuldstaendig);
     return firmaer;
 }

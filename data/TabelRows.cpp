@@ -11,54 +11,21 @@ namespace tabelrows
 bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
                const std::function<void()>& read, bool warn, bool* failed)
 {
+    CLaesning laes = tabel.Laes(sql, params, true);
+    if (!laes.Aabnet() && warn)
+        platform::ui::Warning(
+            platform::text::Format("Tabellen %s er låst eller den søgte record findes ikke!",
+                                   tabel.GetTableName().c_str()));
+    const Laeseudfald udfald = laes.Foerste([&](CTabelRecordset&) { read(); });
     if (failed != nullptr)
-        *failed = false;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(sql, params, true) == -1)
-    {
-        if (failed != nullptr)
-            *failed = true;
-        if (warn)
-            platform::ui::Warning(
-                platform::text::Format("Tabellen %s er låst eller den søgte record findes ikke!",
-                                       tabel.GetTableName().c_str()));
-        return false;
-    }
-    bool done = false;
-    try
-    {
-        if (tabel.HasRows())
-        {
-            read();
-            done = true;
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        done = false;
-        if (failed != nullptr)
-            *failed = true;
-    }
-    return done;
+        *failed = udfald == Laeseudfald::IkkeAabnet || udfald == Laeseudfald::Laesefejl;
+    return udfald == Laeseudfald::Ok;
 }
 
 bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
              const std::function<void(CTabelRecordset&)>& read)
 {
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(sql, params, true) == -1)
-        return false;
-    bool ok = true;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            read(rs);
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        ok = false;
-    }
-    return ok;
+    return tabel.Laes(sql, params, true).ForHver(read) == Laeseudfald::Ok;
 }
 
 bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,

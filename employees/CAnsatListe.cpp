@@ -48,6 +48,17 @@ void TellDatabaseError()
                           platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
 }
 
+// The numbers read, or none when the engine failed partway (the command stops, and the
+// user is told): a selection of only some of them would act on the wrong employees.
+std::vector<std::string> WholeOrNone(Laeseudfald udfald, std::vector<std::string> cprNumre)
+{
+    if (udfald == Laeseudfald::Ok)
+        return cprNumre;
+    if (udfald == Laeseudfald::Laesefejl)
+        TellDatabaseError();
+    return {};
+}
+
 } // namespace
 
 CAnsatListe::CAnsatListe(CLoenDatabase* db, std::string seNr) : m_db(db), m_seNr(std::move(seNr))
@@ -79,15 +90,9 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
 {
     sortKolonne = NormalizeSort(sortKolonne);
     CMedarbejdereTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}, true) != 1)
-    {
-        return std::nullopt;
-    }
     std::vector<AnsatRaekke> rows;
-    try
-    {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}).ForHver([&](auto& rs) {
             AnsatRaekke row;
             row.cprNr = CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr"));
             row.navn = CVaerktoej::VariantToString(rs.GetFieldValue("navn"));
@@ -95,12 +100,13 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
             const auto udland = rs.GetFieldValue("udland");
             row.udland = !udland.IsNull() && udland.AsBool();
             rows.push_back(std::move(row));
-        }
-    }
-    catch (const CDaoException&)
-    {
-        // The rows read so far stay.
-    }
+        });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return std::nullopt;
+    // The rows read so far are shown, and the user is told the list is not whole.
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Medarbejderlisten kunne ikke læses helt. Kun de medarbejdere, "
+                              "der kunne læses, vises.");
     if (sortKolonne == 1)
     {
         // By number, each row before the rows of its number read earlier, with the numbers
@@ -172,28 +178,20 @@ std::vector<std::string> CAnsatListe::CprNumreIGruppe(AnsatGruppe gruppe)
     // The pay type is stored as entered and never recalculated: the two columns suffice.
     std::vector<std::string> cprNumre;
     CMedarbejdereTabel tabel(m_db);
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql("select cpr_nr, afloen_periode, afloen_form from %s "
-                                     "where se_nr = ? and nyeste = -1"),
-                      {m_seNr}, true)
-        == -1)
-        return cprNumre;
-    try
-    {
-        CMedarbejderData record;
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            record.afloen_periode = static_cast<int>(rs.GetFieldValue("afloen_periode").AsLong());
-            record.afloen_form = static_cast<int>(rs.GetFieldValue("afloen_form").AsLong());
-            if (MatchesGroup(gruppe, record))
-                cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
-        }
-    }
-    catch (const CDaoException&)
-    {
-        cprNumre.clear();
-    }
-    return cprNumre;
+    CMedarbejderData record;
+    const Laeseudfald udfald =
+        tabel
+            .Laes(tabel.TableSql("select cpr_nr, afloen_periode, afloen_form from %s "
+                                 "where se_nr = ? and nyeste = -1"),
+                  {m_seNr})
+            .ForHver([&](CTabelRecordset& rs) {
+                record.afloen_periode =
+                    static_cast<int>(rs.GetFieldValue("afloen_periode").AsLong());
+                record.afloen_form = static_cast<int>(rs.GetFieldValue("afloen_form").AsLong());
+                if (MatchesGroup(gruppe, record))
+                    cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
+            });
+    return WholeOrNone(udfald, std::move(cprNumre));
 }
 
 std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& udvalg)
@@ -206,20 +204,10 @@ std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& ud
         return cprNumre;
     sql += " and nyeste = -1";
     sql.replace(0, std::string("select *").size(), "select cpr_nr");
-    if (tabel.OpenSql(sql, params, true) != 1)
-    {
-        return cprNumre;
-    }
-    try
-    {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
-    }
-    catch (const CDaoException&)
-    {
-        cprNumre.clear();
-    }
-    return cprNumre;
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
+        cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
+    });
+    return WholeOrNone(udfald, std::move(cprNumre));
 }
 
 bool CAnsatListe::MatchesDato(const CUdvaelgelse& udvalg, const CMedarbejderData& m)
@@ -275,22 +263,16 @@ CprOpslag CAnsatListe::FindCpr(const std::string& cprNr, bool kunNyeste)
     const char* sql = kunNyeste
                           ? "select cpr_nr from %s where se_nr = ? and cpr_nr = ? and nyeste = -1"
                           : "select cpr_nr from %s where se_nr = ? and cpr_nr = ?";
-    try
+    // A statement that cannot be run never counts as a free number: the new employee
+    // would go on to delete the rows an existing employee has under it.
+    switch (tabel.Laes(tabel.TableSql(sql), {m_seNr, cprNr}).Foerste([](CTabelRecordset&) {}))
     {
-        // A statement that cannot be run never counts as a free number: the new employee
-        // would go on to delete the rows an existing employee has under it.
-        if (tabel.OpenSql(tabel.TableSql(sql), {m_seNr, cprNr}, true) != 1)
-        {
-            return CprOpslag::Fejl;
-        }
-        const bool found = tabel.HasRows();
-        return found ? CprOpslag::Brugt : CprOpslag::Fri;
+    case Laeseudfald::Ok: return CprOpslag::Brugt;
+    case Laeseudfald::IngenRaekke: return CprOpslag::Fri;
+    case Laeseudfald::Laesefejl: TellDatabaseError(); return CprOpslag::Fejl;
+    case Laeseudfald::IkkeAabnet: break;
     }
-    catch (const CDaoException&)
-    {
-        TellDatabaseError();
-        return CprOpslag::Fejl;
-    }
+    return CprOpslag::Fejl;
 }
 
 std::optional<std::string> CAnsatListe::OpretMedarbejder(
@@ -390,26 +372,23 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
 {
     CMedarbejdereTabel tabel(m_db);
     std::vector<std::string> uden;
-    if (tabel.OpenSql(tabel.TableSql("SELECT cpr_nr FROM %s WHERE ophoerdato=0 AND nyeste=-1 "
-                                     "AND se_nr=? AND stoppet=0"),
-                      {m_seNr}, true)
-        != 1)
-    {
+    const Laeseudfald udfald =
+        tabel
+            .Laes(tabel.TableSql("SELECT cpr_nr FROM %s WHERE ophoerdato=0 AND nyeste=-1 "
+                                 "AND se_nr=? AND stoppet=0"),
+                  {m_seNr})
+            .ForHver([&](CTabelRecordset& rs) {
+                const std::string cpr = CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr"));
+                if (std::find(cprNumre.begin(), cprNumre.end(), cpr) != cprNumre.end())
+                    uden.push_back(cpr);
+            });
+    if (udfald == Laeseudfald::IkkeAabnet)
         return std::nullopt;
-    }
-    try
+    // Without the whole list the warning could leave out an employee: the move stops.
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string cpr = CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr"));
-            if (std::find(cprNumre.begin(), cprNumre.end(), cpr) != cprNumre.end())
-                uden.push_back(cpr);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        // A database error only skips the warning.
-        uden.clear();
+        TellDatabaseError();
+        return std::nullopt;
     }
     return uden;
 }

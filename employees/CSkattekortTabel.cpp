@@ -129,24 +129,19 @@ bool CSkattekortTabel::FindValidCard(const std::string& seNr, const std::string&
 {
     if (date.GetOleDate() == 0.0)
         return false;
-    if (OpenSql(TableSql(kSelectHistory), {cprNr, seNr}, true) == -1)
-        return false;
     bool found = false;
-    try
-    {
-        CTabelRecordset& rs = Recordset();
-        while (!found && !rs.IsEOF())
-        {
+    const Laeseudfald udfald =
+        Laes(TableSql(kSelectHistory), {cprNr, seNr}).ForHver([&](CTabelRecordset& rs) {
             ReadRow(card, rs);
             found = card.dato <= date;
-            rs.MoveNext();
-        }
-    }
-    catch (const CDaoException&)
+            return !found;
+        });
+    // A card that could not be read is not taken for a missing card without a word.
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        found = false;
+        platform::ui::Warning("Skattekortene kunne ikke læses fra databasen.");
+        return false;
     }
-    Close();
     return found;
 }
 

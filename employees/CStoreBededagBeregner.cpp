@@ -29,38 +29,37 @@ double CStoreBededagBeregner::SumBase(const CMedarbejderData& m, int fromYear, i
     CMedarbejdereTabel tabel(m_database);
     CTillaegFradragTabel tfTabel(m_database);
     double sum = 0.0;
-    if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? "
-                                     "and slutdato >= ? and slutdato < ?"),
-                      {m.se_nr, m.cpr_nr, fra, til}, true)
-        == -1)
-        return 0.0;
     // The rows are read first: reading a current row may recalculate it through the same
     // tables.
     std::vector<CMedarbejderData> raekker;
-    try
+    const Laeseudfald udfald =
+        tabel
+            .Laes(tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? "
+                                 "and slutdato >= ? and slutdato < ?"),
+                  {m.se_nr, m.cpr_nr, fra, til})
+            .ForHver([&](CTabelRecordset&) {
+                CMedarbejderData raekke;
+                tabel.ReadRow(raekke, nullptr);
+                raekker.push_back(raekke);
+            });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return 0.0;
+    // A base of some of the rows would be a wrong amount: none, as when they cannot be
+    // opened, and the user is told.
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CMedarbejderData raekke;
-            tabel.ReadRow(raekke, nullptr);
-            raekker.push_back(raekke);
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // A base of some of the rows would be a wrong amount: none, as when they cannot
-        // be opened, and the user is told.
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
         return 0.0;
     }
-    tabel.Close();
     for (const CMedarbejderData& r : raekker)
     {
         sum += RoundBeloeb(r.antal_timer * r.time_sats);
         sum += r.amp_firma + r.pens_firma + r.kapital_firma;
         sum += r.fv + r.akkord_lon + r.fast_lon;
         std::vector<CTillaegFradragData> linjer;
-        tfTabel.ReadPeriod(r.cpr_nr, r.se_nr, r.slutdato, linjer);
+        // The lines have been told as not read: no base, as for the rows.
+        if (!tfTabel.ReadPeriod(r.cpr_nr, r.se_nr, r.slutdato, linjer))
+            return 0.0;
         for (const CTillaegFradragData& linje : linjer)
             if (linje.kode == 1 && linje.bFast)
                 sum += linje.total;

@@ -62,25 +62,13 @@ void CTFCache::Load(CLoenDatabase* database, const std::string& query, const Par
     if (onlyNewest)
         sql += kOnlyNewest;
     sql += kOrder;
-    if (tabel.OpenSql(sql, params, false) == -1)
-    {
-        m_loaded = false;
-        return;
-    }
     try
     {
-        CTabelRecordset& rs = tabel.Recordset();
-        while (!rs.IsEOF())
-        {
+        m_loaded = tabel.Laes(sql, params, false).ForHver([&](CTabelRecordset& rs) {
             auto line = std::make_unique<CTillaegFradragData>();
             CTillaegFradragTabel::ReadRow(*line, rs);
             Append(std::move(line));
-            rs.MoveNext();
-        }
-    }
-    catch (const CDaoException&)
-    {
-        m_loaded = false;
+        }) == Laeseudfald::Ok;
     }
     catch (const std::bad_alloc&)
     {

@@ -39,18 +39,10 @@ void CTFTekstListe::Clear()
 void CTFTekstListe::Fill(const std::string& sql, int kode, std::vector<CTFTekst>& into)
 {
     CTillaegFradragTabel& tabel = Tabel();
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(sql), {kode}, true) == -1)
-        return;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            into.push_back({rs.GetFieldValue("text").AsText(), rs.GetFieldValue("dato").AsDate()});
-    }
-    catch (const CDaoException&)
-    {
-        // Only suggestions for typing: those read are offered, the rest at the next refresh.
-    }
+    // Only suggestions for typing: those read are offered, the rest at the next refresh.
+    (void)tabel.Laes(tabel.TableSql(sql), {kode}).ForHver([&](CTabelRecordset& rs) {
+        into.push_back({rs.GetFieldValue("text").AsText(), rs.GetFieldValue("dato").AsDate()});
+    });
 }
 
 void CTFTekstListe::Load(int kode)
@@ -63,57 +55,42 @@ void CTFTekstListe::Load(int kode)
 void CTFTekstListe::Refresh(int kode)
 {
     CTillaegFradragTabel& tabel = Tabel();
-    if (tabel.OpenSql(tabel.TableSql(kSince), {kode, m_maxId}, true) == 1)
-    {
-        CTabelCloser closer(tabel);
-        try
-        {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CTFTekst entry{rs.GetFieldValue("text").AsText(),
-                               rs.GetFieldValue("slutdato").AsDate()};
-                const auto sameText = [&](const CTFTekst& t) {
-                    return platform::db::CompareDanish(t.text, entry.text) == 0;
-                };
-                if (std::any_of(m_byText.begin(), m_byText.end(), sameText))
-                    continue;
-                // After the last entry that sorts lower, and after the last entry that is
-                // strictly newer.
-                auto textAt = m_byText.end();
-                while (textAt != m_byText.begin() &&
-                       platform::db::CompareDanish((textAt - 1)->text, entry.text) >= 0)
-                    --textAt;
-                auto dateAt = m_byDate.end();
-                while (dateAt != m_byDate.begin() && !((dateAt - 1)->dato > entry.dato))
-                    --dateAt;
-                m_byText.insert(textAt, entry);
-                m_byDate.insert(dateAt, entry);
-            }
-        }
-        catch (const CDaoException&)
-        {
-            // The highest id read stays, so that the next refresh reads the texts missed.
-            return;
-        }
-    }
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(kSince), {kode, m_maxId}).ForHver([&](CTabelRecordset& rs) {
+            CTFTekst entry{rs.GetFieldValue("text").AsText(),
+                           rs.GetFieldValue("slutdato").AsDate()};
+            const auto sameText = [&](const CTFTekst& t) {
+                return platform::db::CompareDanish(t.text, entry.text) == 0;
+            };
+            if (std::any_of(m_byText.begin(), m_byText.end(), sameText))
+                return;
+            // After the last entry that sorts lower, and after the last entry that is
+            // strictly newer.
+            auto textAt = m_byText.end();
+            while (textAt != m_byText.begin() &&
+                   platform::db::CompareDanish((textAt - 1)->text, entry.text) >= 0)
+                --textAt;
+            auto dateAt = m_byDate.end();
+            while (dateAt != m_byDate.begin() && !((dateAt - 1)->dato > entry.dato))
+                --dateAt;
+            m_byText.insert(textAt, entry);
+            m_byDate.insert(dateAt, entry);
+        });
+    // The highest id read stays, so that the next refresh reads the texts missed.
+    if (udfald == Laeseudfald::Laesefejl)
+        return;
     ReadMaxId();
 }
 
 void CTFTekstListe::ReadMaxId()
 {
     CTillaegFradragTabel& tabel = Tabel();
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(kMaxId), true) == -1)
-        return;
-    try
-    {
-        if (tabel.HasRows() && !tabel.Recordset().GetFieldValue("maxid").IsNull())
-            m_maxId = static_cast<int>(tabel.Recordset().GetFieldValue("maxid").AsLong());
-    }
-    catch (const CDaoException&)
-    {
-        // The highest id stays as it was: the next refresh reads from there again.
-    }
+    // On a failure the highest id stays as it was: the next refresh reads from there again.
+    (void)tabel.Laes(tabel.TableSql(kMaxId)).Foerste([&](CTabelRecordset& rs) {
+        const platform::db::CVariant maxId = rs.GetFieldValue("maxid");
+        if (!maxId.IsNull())
+            m_maxId = static_cast<int>(maxId.AsLong());
+    });
 }
 
 CTFTekstHistorik::CTFTekstHistorik(CLoenDatabase* database)

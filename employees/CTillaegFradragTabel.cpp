@@ -118,16 +118,22 @@ bool CTillaegFradragTabel::ReadPeriod(const std::string& cprNr, const std::strin
                                       const CDateTime& slutdato,
                                       std::vector<CTillaegFradragData>& lines)
 {
-    if (!OpenPeriod(cprNr, seNr, slutdato))
-        return false;
-    CTillaegFradragData line;
-    bool read = ReadCurrent(line);
-    while (read)
+    CLaesning laes = Laes(TableSql(kSelectPeriod), {cprNr, seNr, StoredSlutdato(slutdato)});
+    if (!laes.Aabnet())
     {
-        lines.push_back(line);
-        read = ReadNext(line);
+        platform::ui::Warning(platform::text::Format(kNotFound, kTableName));
+        return false;
     }
-    Close();
+    // An engine failure partway is a failed read, told as such, not a shorter period.
+    if (laes.ForHver([&](CTabelRecordset& rs) {
+            CTillaegFradragData line;
+            ReadRow(line, rs);
+            lines.push_back(std::move(line));
+        }) != Laeseudfald::Ok)
+    {
+        platform::ui::Warning("Periodens tillæg og fradrag kunne ikke alle læses fra databasen.");
+        return false;
+    }
     return true;
 }
 

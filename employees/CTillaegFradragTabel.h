@@ -31,7 +31,8 @@ public:
     /// after a warning, when the statement cannot be opened.
     bool OpenPeriod(const std::string& cprNr, const std::string& seNr,
                     const platform::CDateTime& slutdato);
-    /// Every line of the period, in kode and id order; false when it could not be read.
+    /// Every line of the period, in kode and id order; false, after a warning, when it
+    /// could not be opened or read whole.
     bool ReadPeriod(const std::string& cprNr, const std::string& seNr,
                     const platform::CDateTime& slutdato, std::vector<CTillaegFradragData>& lines);
     bool MoveFirst();

@@ -142,24 +142,15 @@ std::vector<CDateTime> CUdvaelgelse::LoadDates(CMedarbejdereTabel& tabel, const 
         params = {seNr};
     }
     std::vector<CDateTime> datoer;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(sql), params, true) == -1)
-        return datoer;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(sql), params).ForHver([&](CTabelRecordset& rs) {
             const CDateTime dato = rs.GetFieldValue("dato").AsDate();
-            if (dato.GetOleDate() == 0 || (!datoer.empty() && datoer.back() == dato))
-                continue;
-            datoer.push_back(dato);
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The dates read are offered; the user is told that more may be missing.
+            if (dato.GetOleDate() != 0 && (datoer.empty() || !(datoer.back() == dato)))
+                datoer.push_back(dato);
+        });
+    // The dates read are offered; the user is told that more may be missing.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Lønperiodernes datoer kunne ikke alle læses fra databasen.");
-    }
     return datoer;
 }
 

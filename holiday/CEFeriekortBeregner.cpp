@@ -130,63 +130,56 @@ bool CEFeriekortBeregner::Compute(CEFeriekortData& card)
 bool CEFeriekortBeregner::ApplyPayRows(CEFeriekortData& card)
 {
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(kSelectPayRows), {m_seNr, m_cprNr, m_aar, m_aar}, true) ==
-        -1)
-        return true;
     bool procentOk = true;
-    try
-    {
-        bool first = true;
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    bool first = true;
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(kSelectPayRows), {m_seNr, m_cprNr, m_aar, m_aar})
+            .ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, nullptr);
+        if (first)
         {
-            CMedarbejderData m;
-            tabel.ReadRow(m, nullptr);
-            if (first)
-            {
-                first = false;
-                if (card.Feriedage_ialt == 0.0)
-                    card.Feriedage_ialt = m_vaerktoej.GetOptjenteFeriedage(
-                        m, m_aar, CDateTime(m_aar, 1, 1), CDateTime(m_aar, 12, 31));
-                if (card.Netto_feriepenge_beloeb == 0.0)
-                    card.Netto_feriepenge_beloeb = m.feriepes_til_dato;
-                const double p =
-                    m.egen_ferie_pct != 0.0 ? m.egen_ferie_pct : m_settings.feriepenge_pct;
-                card.Feriegodtgoerelse_procent = p;
-                // Both percentages 0: no holiday-entitled pay can be derived.
-                procentOk = p != 0.0;
-                card.Ferieberettiget_loen_beloeb =
-                    procentOk ? RoundBeloeb(m.feriepenge_til_dato * 100.0 / p) : 0.0;
-                card.Feriegodtgoerelse_ialt_beloeb = m.feriepenge_til_dato;
-                const SHFritvalgSaldi saldi(m);
-                card.SH_Fritvalgoverskud_beloeb = RoundBeloeb(saldi.fvBrutto + saldi.shBrutto);
-                card.AMbidrag_beloeb = RoundBeloeb(m.fv_ubeskat_ambi + m.fv_beskat_ambi +
-                                                   m.sh_ubeskat_ambi + m.sh_beskat_ambi);
-                card.Askat_beloeb = RoundBeloeb(m.fv_ubeskat_a_skat + m.fv_beskat_a_skat +
-                                                m.sh_ubeskat_a_skat + m.sh_beskat_a_skat);
-                card.SH_Fritvalgoverskud_netto_beloeb =
-                    RoundBeloeb(m.fv_ubeskat_til_udbetaling + saldi.fvNetto +
-                                m.sh_ubeskat_til_udbetaling + saldi.shNetto);
-                card.Skattegrundlag_SH_Fritvalg_beloeb =
-                    card.AMbidrag_beloeb == 0.0 && card.Askat_beloeb == 0.0
-                        ? 0.0
-                        : card.SH_Fritvalgoverskud_netto_beloeb + card.AMbidrag_beloeb +
-                              card.Askat_beloeb;
-            }
-            card.Afregnet_AMbidrag_beloeb =
-                RoundBeloeb(card.Afregnet_AMbidrag_beloeb + m.bogf_ambi_ferie);
-            card.Afregnet_Askat_beloeb =
-                RoundBeloeb(card.Afregnet_Askat_beloeb + m.bogf_ferie_a_skat);
-            card.Skattegrundlag_Feriegodtgoerelse_beloeb = card.Afregnet_Askat_beloeb +
-                                                           card.Netto_feriepenge_beloeb +
-                                                           card.Afregnet_AMbidrag_beloeb;
+            first = false;
+            if (card.Feriedage_ialt == 0.0)
+                card.Feriedage_ialt = m_vaerktoej.GetOptjenteFeriedage(
+                    m, m_aar, CDateTime(m_aar, 1, 1), CDateTime(m_aar, 12, 31));
+            if (card.Netto_feriepenge_beloeb == 0.0)
+                card.Netto_feriepenge_beloeb = m.feriepes_til_dato;
+            const double p =
+                m.egen_ferie_pct != 0.0 ? m.egen_ferie_pct : m_settings.feriepenge_pct;
+            card.Feriegodtgoerelse_procent = p;
+            // Both percentages 0: no holiday-entitled pay can be derived.
+            procentOk = p != 0.0;
+            card.Ferieberettiget_loen_beloeb =
+                procentOk ? RoundBeloeb(m.feriepenge_til_dato * 100.0 / p) : 0.0;
+            card.Feriegodtgoerelse_ialt_beloeb = m.feriepenge_til_dato;
+            const SHFritvalgSaldi saldi(m);
+            card.SH_Fritvalgoverskud_beloeb = RoundBeloeb(saldi.fvBrutto + saldi.shBrutto);
+            card.AMbidrag_beloeb = RoundBeloeb(m.fv_ubeskat_ambi + m.fv_beskat_ambi +
+                                               m.sh_ubeskat_ambi + m.sh_beskat_ambi);
+            card.Askat_beloeb = RoundBeloeb(m.fv_ubeskat_a_skat + m.fv_beskat_a_skat +
+                                            m.sh_ubeskat_a_skat + m.sh_beskat_a_skat);
+            card.SH_Fritvalgoverskud_netto_beloeb =
+                RoundBeloeb(m.fv_ubeskat_til_udbetaling + saldi.fvNetto +
+                            m.sh_ubeskat_til_udbetaling + saldi.shNetto);
+            card.Skattegrundlag_SH_Fritvalg_beloeb =
+                card.AMbidrag_beloeb == 0.0 && card.Askat_beloeb == 0.0
+                    ? 0.0
+                    : card.SH_Fritvalgoverskud_netto_beloeb + card.AMbidrag_beloeb +
+                          card.Askat_beloeb;
         }
-    }
-    catch (const CDaoException&)
-    {
+        card.Afregnet_AMbidrag_beloeb =
+            RoundBeloeb(card.Afregnet_AMbidrag_beloeb + m.bogf_ambi_ferie);
+        card.Afregnet_Askat_beloeb =
+            RoundBeloeb(card.Afregnet_Askat_beloeb + m.bogf_ferie_a_skat);
+        card.Skattegrundlag_Feriegodtgoerelse_beloeb = card.Afregnet_Askat_beloeb +
+                                                       card.Netto_feriepenge_beloeb +
+                                                       card.Afregnet_AMbidrag_beloeb;
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return true;
+    if (udfald == Laeseudfald::Laesefejl)
         m_laesefejl = true;
-    }
-    tabel.Close();
     if (!procentOk)
         platform::ui::Warning("Feriepengeprocenten er 0 for både medarbejderen og programmet. "
                               "Den ferieberettigede løn sættes til 0.");
@@ -202,31 +195,26 @@ void CEFeriekortBeregner::ApplyFeriegodtgoerelseLinjer(CEFeriekortData& card)
     const std::string bruttoNoegle = platform::text::Format("Feriegodtgørelse for %d", m_aar);
     const std::string nettoNoegle =
         platform::text::Format("Netto-feriegodtgørelse for %d", m_aar);
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(kSelectLines),
-                      {m_seNr, m_cprNr, CDateTime(m_aar - 1, 1, 1), CDateTime(m_aar + 1, 12, 31)},
-                      true) == -1)
-        return;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    const Laeseudfald udfald =
+        tabel
+            .Laes(tabel.TableSql(kSelectLines),
+                  {m_seNr, m_cprNr, CDateTime(m_aar - 1, 1, 1), CDateTime(m_aar + 1, 12, 31)})
+            .ForHver([&](CTabelRecordset& rs) {
+        const int kode = static_cast<int>(rs.GetFieldValue("kode").AsLong());
+        const std::string text = rs.GetFieldValue("text").AsText();
+        const double total = rs.GetFieldValue("total").AsDouble();
+        if (kode == 1 && text.find(bruttoNoegle) != std::string::npos)
         {
-            const int kode = static_cast<int>(rs.GetFieldValue("kode").AsLong());
-            const std::string text = rs.GetFieldValue("text").AsText();
-            const double total = rs.GetFieldValue("total").AsDouble();
-            if (kode == 1 && text.find(bruttoNoegle) != std::string::npos)
-            {
-                bruttoTekst = text;
-                brutto = total;
-            }
-            else if (kode == 4 && text.find(nettoNoegle) != std::string::npos)
-                netto = total;
+            bruttoTekst = text;
+            brutto = total;
         }
-    }
-    catch (const CDaoException&)
-    {
+        else if (kode == 4 && text.find(nettoNoegle) != std::string::npos)
+            netto = total;
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return;
+    if (udfald == Laeseudfald::Laesefejl)
         m_laesefejl = true;
-    }
 
     if (brutto != 0.0)
     {

@@ -116,58 +116,46 @@ void CEFeriekortFil::CollectOptjening()
         std::string("select * from %s where se_nr=? and bogf_ferie <> 0 and ") + condition +
         " order by cpr_nr, slutdato");
     CTFCache cache(m_database, sql, params, false);
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(sql, params, true) == -1)
-    {
-        m_laesefejl = true;
-        return;
-    }
     CFerieVaerktoej vaerktoej(m_database);
     const int aar = m_last.GetYear();
     std::string previous;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, &cache);
+        // Each pay row is judged by its own period's extra row; a row without one is not
+        // under ACF.
+        CMedarbejdereExtraData extra;
+        if (!m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra) ||
+            extra.feriepengeUdbetaler != "acf")
+            return;
+        if (extra.slutdato.GetYear() != aar || m.slutdato.GetYear() != aar)
+            return;
+        if (m.cpr_nr != previous)
         {
-            CMedarbejderData m;
-            tabel.ReadRow(m, &cache);
-            // Each pay row is judged by its own period's extra row; a row without one is not
-            // under ACF.
-            CMedarbejdereExtraData extra;
-            if (!m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra) ||
-                extra.feriepengeUdbetaler != "acf")
-                continue;
-            if (extra.slutdato.GetYear() != aar || m.slutdato.GetYear() != aar)
-                continue;
-            if (m.cpr_nr != previous)
-            {
-                m_liste.push_back(NewEntry(m));
-                CEFeriekortBevaegelse b;
-                b.type = "Optjening";
-                b.aar = aar;
-                m_liste.back().bevaegelser.push_back(b);
-            }
-            CEFeriekortLoenmodtager& l = m_liste.back();
-            if (!IsSet(l.ansatdato) && IsSet(m.ansatdato))
-                l.ansatdato = m.ansatdato;
-            if (!IsSet(l.ophoerdato) && IsSet(m.ophoerdato))
-                l.ophoerdato = m.ophoerdato;
-            CEFeriekortBevaegelse& b = l.bevaegelser.back();
-            const SHFritvalgSaldi saldi(m);
-            b.saldoBeloeb = m.feriepes_til_dato;
-            b.saldoDage = vaerktoej.GetOptjenteFeriedage(m, aar, CDateTime(aar, 1, 1), m_last);
-            b.shNetto = saldi.shNetto;
-            b.shBrutto = saldi.shBrutto;
-            b.fritvalgNetto = saldi.fvNetto;
-            b.fritvalgBrutto = saldi.fvBrutto;
-            b.ledgerId = 0;
-            previous = m.cpr_nr;
+            m_liste.push_back(NewEntry(m));
+            CEFeriekortBevaegelse b;
+            b.type = "Optjening";
+            b.aar = aar;
+            m_liste.back().bevaegelser.push_back(b);
         }
-    }
-    catch (const CDaoException&)
-    {
+        CEFeriekortLoenmodtager& l = m_liste.back();
+        if (!IsSet(l.ansatdato) && IsSet(m.ansatdato))
+            l.ansatdato = m.ansatdato;
+        if (!IsSet(l.ophoerdato) && IsSet(m.ophoerdato))
+            l.ophoerdato = m.ophoerdato;
+        CEFeriekortBevaegelse& b = l.bevaegelser.back();
+        const SHFritvalgSaldi saldi(m);
+        b.saldoBeloeb = m.feriepes_til_dato;
+        b.saldoDage = vaerktoej.GetOptjenteFeriedage(m, aar, CDateTime(aar, 1, 1), m_last);
+        b.shNetto = saldi.shNetto;
+        b.shBrutto = saldi.shBrutto;
+        b.fritvalgNetto = saldi.fvNetto;
+        b.fritvalgBrutto = saldi.fvBrutto;
+        b.ledgerId = 0;
+        previous = m.cpr_nr;
+    });
+    if (udfald != Laeseudfald::Ok)
         m_laesefejl = true;
-    }
 }
 
 bool CEFeriekortFil::FindPreviousLedgerRows(const CFerieregnskabData& row,
@@ -215,27 +203,16 @@ void CEFeriekortFil::ForEachReportedWriteDown(
     CFerieregnskabTabel& tabel = *m_regnskab;
     // Every row stamped at any time on the last date belongs to the period.
     const CDateTime dagenEfter(m_last.GetOleDate() + 1.0);
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(sql), {m_seNr, m_first, dagenEfter}, true) == -1)
-    {
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(sql), {m_seNr, m_first, dagenEfter}).ForHver([&](CTabelRecordset& rs) {
+        CFerieregnskabData f;
+        CFerieregnskabTabel::ReadRow(f, rs);
+        CFerieregnskabData previous, first;
+        if (IsReportedWriteDown(f, previous, first))
+            each(f, previous, first);
+    });
+    if (udfald != Laeseudfald::Ok)
         m_laesefejl = true;
-        return;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CFerieregnskabData f;
-            CFerieregnskabTabel::ReadRow(f, rs);
-            CFerieregnskabData previous, first;
-            if (IsReportedWriteDown(f, previous, first))
-                each(f, previous, first);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        m_laesefejl = true;
-    }
 }
 
 void CEFeriekortFil::CollectNedskrivning()

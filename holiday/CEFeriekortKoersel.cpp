@@ -101,26 +101,16 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
     const std::string sql =
         tabel.TableSql("select distinct cpr_nr, navn from %s where se_nr=? and "
                        "(Year(slutdato) = ? or Year(dispdato) = ?) order by cpr_nr");
-    if (tabel.OpenSql(sql, {m_seNr, aar, aar}, true) == -1)
-    {
-        return liste;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
-            // An employee whose name changed during the year is listed once.
-            if (!liste.empty() && liste.back().first == cpr)
-                continue;
-            liste.emplace_back(cpr, rs.GetFieldValue("navn").AsText());
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The list shows who could be read and says that more may be missing.
+    const Laeseudfald udfald = tabel.Laes(sql, {m_seNr, aar, aar}).ForHver([&](CTabelRecordset& rs) {
+        const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+        // An employee whose name changed during the year is listed once.
+        if (!liste.empty() && liste.back().first == cpr)
+            return;
+        liste.emplace_back(cpr, rs.GetFieldValue("navn").AsText());
+    });
+    // The list shows who could be read and says that more may be missing.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
-    }
     return liste;
 }
 

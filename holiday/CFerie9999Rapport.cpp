@@ -59,36 +59,25 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
     m_maaned = (index + 8) % 12 + 1;
     m_aar = index < 4 ? 2019 : 2020;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(kSelect), {seNr}, true) == 1)
-    {
-        try
+    // The report shows the rows read, said to be short.
+    if (tabel.Laes(tabel.TableSql(kSelect), {seNr}).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, nullptr);
+        auto linje = std::find_if(m_linjer.begin(), m_linjer.end(),
+                                  [&](const auto& l) { return l.cpr_nr == m.cpr_nr; });
+        if (linje == m_linjer.end())
         {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CMedarbejderData m;
-                tabel.ReadRow(m, nullptr);
-                auto linje = std::find_if(m_linjer.begin(), m_linjer.end(),
-                                          [&](const auto& l) { return l.cpr_nr == m.cpr_nr; });
-                if (linje == m_linjer.end())
-                {
-                    m_linjer.push_back({m.medarbnr, m.cpr_nr, m.navn, 0.0, 0.0});
-                    linje = m_linjer.end() - 1;
-                }
-                CMedarbejdereExtraData extra;
-                m_extra->ReadBySlutdato(seNr, m.cpr_nr, m.slutdato, extra);
-                const double h = m_vaerktoej.GetFeriepenge2019_20(m, extra, m_settings);
-                if (m.slutdato.GetYear() == m_aar && m.slutdato.GetMonth() == m_maaned)
-                    linje->maaned += h;
-                linje->aar += h;
-            }
+            m_linjer.push_back({m.medarbnr, m.cpr_nr, m.navn, 0.0, 0.0});
+            linje = m_linjer.end() - 1;
         }
-        catch (const platform::db::CDaoException&)
-        {
-            // The report shows the rows read, said to be short.
-            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
-        }
-    }
+        CMedarbejdereExtraData extra;
+        m_extra->ReadBySlutdato(seNr, m.cpr_nr, m.slutdato, extra);
+        const double h = m_vaerktoej.GetFeriepenge2019_20(m, extra, m_settings);
+        if (m.slutdato.GetYear() == m_aar && m.slutdato.GetMonth() == m_maaned)
+            linje->maaned += h;
+        linje->aar += h;
+    }) == Laeseudfald::Laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
 }
 
 void CFerie9999Rapport::Draw(CUdskrift& w, int& page, int toOutput)

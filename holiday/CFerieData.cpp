@@ -60,32 +60,24 @@ bool CFerieData::Load(const std::string& seNr)
     m_entries.clear();
     m_cprNumre.clear();
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    if (tabel.OpenSql(tabel.TableSql(kSelectMedarbejdere), {seNr}, true) == -1)
+    std::vector<std::pair<std::string, std::string>> rows;
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(kSelectMedarbejdere), {seNr}).ForHver([&](CTabelRecordset& rs) {
+        const std::string medarbnr = rs.GetFieldValue("medarbnr").AsText();
+        const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+        const std::string navn = rs.GetFieldValue("navn").AsText();
+        std::string entry = CVaerktoej::FormatCprNr(cpr) + "  " + navn;
+        if (!medarbnr.empty())
+            entry = medarbnr + "  " + entry;
+        rows.emplace_back(entry, cpr);
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
     {
-        tabel.Close();
         m_close = true;
         return false;
     }
-    std::vector<std::pair<std::string, std::string>> rows;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string medarbnr = rs.GetFieldValue("medarbnr").AsText();
-            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
-            const std::string navn = rs.GetFieldValue("navn").AsText();
-            std::string entry = CVaerktoej::FormatCprNr(cpr) + "  " + navn;
-            if (!medarbnr.empty())
-                entry = medarbnr + "  " + entry;
-            rows.emplace_back(entry, cpr);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        // The list shows who could be read and says that more may be missing.
+    // The list shows who could be read and says that more may be missing.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
-    }
-    tabel.Close();
     // The list is sorted by its text; each entry keeps its own CPR number.
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return platform::db::CompareDanish(a.first, b.first) < 0;
@@ -138,33 +130,27 @@ void CFerieData::FillAarListe()
     m_aarListe.clear();
     m_selectedAar = -1;
     CFerieregnskabTabel& tabel = *m_regnskab;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql(kSelectAarListe), {m_strSeNr, m_strCprNr}, true) == -1)
+    bool found = false;
+    std::ptrdiff_t pos2019 = -1;
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(kSelectAarListe), {m_strSeNr, m_strCprNr}).ForHver([&](CTabelRecordset& rs) {
+        const int aar = static_cast<int>(rs.GetFieldValue(0).AsLong());
+        found = found || aar == current;
+        // The freeze year sorts last but belongs right after 2019.
+        if (aar == 2019)
+            pos2019 = static_cast<std::ptrdiff_t>(m_aarListe.size());
+        if (aar == 9999)
+            m_aarListe.insert(m_aarListe.begin() + (pos2019 + 1), aar);
+        else
+            m_aarListe.push_back(aar);
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
     {
         m_close = true;
         return;
     }
-    bool found = false;
-    std::ptrdiff_t pos2019 = -1;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const int aar = static_cast<int>(rs.GetFieldValue(0).AsLong());
-            found = found || aar == current;
-            // The freeze year sorts last but belongs right after 2019.
-            if (aar == 2019)
-                pos2019 = static_cast<std::ptrdiff_t>(m_aarListe.size());
-            if (aar == 9999)
-                m_aarListe.insert(m_aarListe.begin() + (pos2019 + 1), aar);
-            else
-                m_aarListe.push_back(aar);
-        }
-    }
-    catch (const CDaoException&)
-    {
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Ferieårene kunne ikke alle læses fra databasen.");
-    }
     if (!found && current > 0)
         m_aarListe.push_back(current);
 }
@@ -227,27 +213,20 @@ void CFerieData::FillFerieListe()
     if (IsOldAct())
     {
         CFerieregnskabTabel& tabel = *m_regnskab;
-        CTabelCloser closer(tabel);
-        if (tabel.OpenSql(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, m_nAar}, true) ==
-            -1)
+        const Laeseudfald udfald =
+            tabel.Laes(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, m_nAar}).ForHver([&](CTabelRecordset& rs) {
+            CFerieregnskabData row;
+            CFerieregnskabTabel::ReadRow(row, rs);
+            m_raekker.push_back(
+                Raekke(row.godtg, row.brutto, row.dage, row.memo, SkaermDato(row.tid)));
+        });
+        if (udfald == Laeseudfald::IkkeAabnet)
         {
             m_close = true;
             return;
         }
-        try
-        {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CFerieregnskabData row;
-                CFerieregnskabTabel::ReadRow(row, rs);
-                m_raekker.push_back(
-                    Raekke(row.godtg, row.brutto, row.dage, row.memo, SkaermDato(row.tid)));
-            }
-        }
-        catch (const CDaoException&)
-        {
+        if (udfald == Laeseudfald::Laesefejl)
             platform::ui::Warning("Ferieregnskabets rækker kunne ikke alle læses fra databasen.");
-        }
         return;
     }
 
@@ -282,18 +261,10 @@ void CFerieData::OnNytAar()
     if (aar == CurrentOptjeningsaar())
         return;
     CFerieregnskabTabel& tabel = *m_regnskab;
-    bool exists = true;
-    try
-    {
-        if (tabel.OpenSql(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, aar}, true) == 1)
-            exists = tabel.HasRows();
-    }
-    catch (const CDaoException&)
-    {
-        exists = true;
-    }
-    tabel.Close();
-    if (exists)
+    // A year that cannot be looked up counts as there: no second row for it.
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, aar})
+                                   .Foerste([](CTabelRecordset&) {});
+    if (udfald != Laeseudfald::IngenRaekke)
         return;
 
     CFerieregnskabData row;
@@ -325,30 +296,21 @@ void CFerieData::ComputeNytAar(CFerieregnskabData& row)
     CMedarbejdereTabel& tabel = *m_medarbejdere;
     const std::string sql = tabel.TableSql(kSelectPayRows);
     CTFCache cache(m_database, sql, params, false);
-    if (tabel.OpenSql(sql, params, true) == -1)
-    {
-        tabel.Close();
-        return;
-    }
     std::vector<CMedarbejderData> rows;
-    try
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, &cache);
+        rows.push_back(m);
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return;
+    // A year computed from some of its rows would be wrong: nothing is computed, as when
+    // the rows cannot be opened, and the user is told.
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CMedarbejderData m;
-            tabel.ReadRow(m, &cache);
-            rows.push_back(m);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        // A year computed from some of its rows would be wrong: nothing is computed, as
-        // when the rows cannot be opened, and the user is told.
-        tabel.Close();
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
         return;
     }
-    tabel.Close();
 
     for (std::size_t i = 0; i < rows.size(); ++i)
     {

@@ -93,46 +93,35 @@ void CFerieKontoBeloeb::Recalculate()
 
     m_til15 = m_efter15 = m_fratraadt = m_iAlt = 0.0;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    if (tabel.OpenSql(tabel.TableSql(kSelectMaaned), {m_seNr, m_aar, m_maaned}, true) == 1)
-    {
-        CTabelCloser closer(tabel);
-        // A resigning salaried employee's balance counts once, however many pay rows.
-        std::set<std::string> fratraadte;
-        try
+    // A resigning salaried employee's balance counts once, however many pay rows.
+    std::set<std::string> fratraadte;
+    if (tabel.Laes(tabel.TableSql(kSelectMaaned), {m_seNr, m_aar, m_maaned}).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, nullptr);
+        // Each pay row is judged by its own period's scheme, read into a fresh record.
+        CMedarbejdereExtraData extra;
+        m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra);
+        if (!IsFerieKonto(extra.feriepengeUdbetaler))
+            return;
+        (m.slutdato.GetDay() <= 15 ? m_til15 : m_efter15) += m.bogf_ferie;
+        const bool fratraeder = m.ophoerdato.GetOleDate() != 0.0 &&
+                                m.ophoerdato.GetYear() == m_aar &&
+                                m.ophoerdato.GetMonth() == m_maaned && m.afloen_form == 0;
+        if (!fratraeder || !fratraadte.insert(m.cpr_nr).second)
+            return;
+        std::vector<int> aabne;
+        CFerieAar::ListAabneOptjeningsaar(m.ophoerdato, aabne);
+        for (int aar : aabne)
         {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CMedarbejderData m;
-                tabel.ReadRow(m, nullptr);
-                // Each pay row is judged by its own period's scheme, read into a fresh record.
-                CMedarbejdereExtraData extra;
-                m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra);
-                if (!IsFerieKonto(extra.feriepengeUdbetaler))
-                    continue;
-                (m.slutdato.GetDay() <= 15 ? m_til15 : m_efter15) += m.bogf_ferie;
-                const bool fratraeder = m.ophoerdato.GetOleDate() != 0.0 &&
-                                        m.ophoerdato.GetYear() == m_aar &&
-                                        m.ophoerdato.GetMonth() == m_maaned && m.afloen_form == 0;
-                if (!fratraeder || !fratraadte.insert(m.cpr_nr).second)
-                    continue;
-                std::vector<int> aabne;
-                CFerieAar::ListAabneOptjeningsaar(m.ophoerdato, aabne);
-                for (int aar : aabne)
-                {
-                    CFerieregnskabData optjent, saldo;
-                    CFerienedskrivArray nedskrivninger;
-                    m_regnskab->ComputeSaldo(m.cpr_nr, m_seNr, aar, *m_saldoMedarbejdere,
-                                             *m_extra, *m_nedskriv, optjent, nedskrivninger,
-                                             saldo);
-                    m_fratraadt += saldo.godtg;
-                }
-            }
+            CFerieregnskabData optjent, saldo;
+            CFerienedskrivArray nedskrivninger;
+            m_regnskab->ComputeSaldo(m.cpr_nr, m_seNr, aar, *m_saldoMedarbejdere,
+                                     *m_extra, *m_nedskriv, optjent, nedskrivninger,
+                                     saldo);
+            m_fratraadt += saldo.godtg;
         }
-        catch (const platform::db::CDaoException&)
-        {
-            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
-        }
-    }
+    }) == Laeseudfald::Laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     m_format.Round(m_til15);
     m_format.Round(m_efter15);
     m_format.Round(m_fratraadt);

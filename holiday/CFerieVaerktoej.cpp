@@ -9,6 +9,7 @@
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CFerieAar.h"
 
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -56,24 +57,15 @@ void CFerieVaerktoej::ReadLoensedler(const std::string& condition,
     CMedarbejdereTabel& tabel = *m_medarbejdere;
     const std::string sql = tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and " +
                                            condition + " order by slutdato");
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(sql, params, true) != 1)
-        return;
-    try
-    {
-        CMedarbejderData row;
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            tabel.ReadRow(row, nullptr);
-            start.push_back(row.startdato);
-            slut.push_back(row.slutdato);
-            dage.push_back(row.bangivdage ? row.iangivdage : -1);
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // What was read stays; the rest of the year is not counted.
-    }
+    CMedarbejderData row;
+    // What was read stays, and the user is told that the rest of the year is not counted.
+    if (tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        tabel.ReadRow(row, nullptr);
+        start.push_back(row.startdato);
+        slut.push_back(row.slutdato);
+        dage.push_back(row.bangivdage ? row.iangivdage : -1);
+    }) == Laeseudfald::Laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
 }
 
 void CFerieVaerktoej::ReadLoensedlerIAar(const CMedarbejderData& m, int year,

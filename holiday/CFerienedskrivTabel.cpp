@@ -94,6 +94,17 @@ bool CFerienedskrivTabel::UnbindPeriode(const std::string& cprNr, const std::str
     return ExecuteSql(TableSql(kUnbind), {slutdato, cprNr, seNr}) != -1;
 }
 
+namespace
+{
+void WarnNotConverted()
+{
+    platform::ui::Warning(platform::text::Format(
+        "Ferieregnskabets nedskrivninger kunne ikke overføres til tabellen %s. "
+        "Overførslen prøves igen ved næste start.",
+        CFerienedskrivTabel::kTableName));
+}
+} // namespace
+
 bool CFerienedskrivTabel::ConvertFerieregnskab()
 {
     CFerieregnskabTabel regnskab(m_database);
@@ -102,36 +113,36 @@ bool CFerienedskrivTabel::ConvertFerieregnskab()
     // The rows of each group (employee, company, year) after its first, each preceded by
     // the group's first row marked with id 0.
     CFerieregnskabArray collected;
+    CFerieregnskabData first;
+    bool firstCollected = false;
+    bool haveGroup = false;
+    const Laeseudfald udfald = regnskab.Laes(regnskab.TableSql(kSelectNyeAar)).ForHver([&](CTabelRecordset& rs) {
+        CFerieregnskabData row;
+        CFerieregnskabTabel::ReadRow(row, rs);
+        if (!haveGroup || !SameGroup(row, first))
+        {
+            first = row;
+            haveGroup = true;
+            firstCollected = false;
+            return;
+        }
+        if (!firstCollected)
+        {
+            collected.push_back(first);
+            collected.back().id = 0;
+            firstCollected = true;
+        }
+        collected.push_back(row);
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return false;
+    if (udfald == Laeseudfald::Laesefejl)
+    {
+        WarnNotConverted();
+        return false;
+    }
     try
     {
-        if (regnskab.OpenSql(regnskab.TableSql(kSelectNyeAar), true) == -1)
-        {
-            return false;
-        }
-        CFerieregnskabData first;
-        bool firstCollected = false;
-        bool haveGroup = false;
-        for (CTabelRecordset& rs = regnskab.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CFerieregnskabData row;
-            CFerieregnskabTabel::ReadRow(row, rs);
-            if (!haveGroup || !SameGroup(row, first))
-            {
-                first = row;
-                haveGroup = true;
-                firstCollected = false;
-                continue;
-            }
-            if (!firstCollected)
-            {
-                collected.push_back(first);
-                collected.back().id = 0;
-                firstCollected = true;
-            }
-            collected.push_back(row);
-        }
-        regnskab.Close();
-
         // Each later row becomes the amount and days by which the year went down since the
         // row before it, as read; walk backwards so that the row before is still unchanged.
         for (std::size_t i = collected.size(); i-- > 1;)
@@ -162,12 +173,8 @@ bool CFerienedskrivTabel::ConvertFerieregnskab()
     }
     catch (const CDaoException&)
     {
-        regnskab.Close();
         Close();
-        platform::ui::Warning(platform::text::Format(
-            "Ferieregnskabets nedskrivninger kunne ikke overføres til tabellen %s. "
-            "Overførslen prøves igen ved næste start.",
-            kTableName));
+        WarnNotConverted();
         return false;
     }
 }

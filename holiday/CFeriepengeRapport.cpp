@@ -54,57 +54,47 @@ bool CFeriepengeRapport::Collect(const std::string& seNr, bool egenFeriekort, in
         egenFeriekort ? platform::db::Params{seNr, aar}
                       : platform::db::Params{seNr, aar, 3 * kvartal - 2, 3 * kvartal};
     CTFCache cache(m_database, sql, params, true);
-    if (tabel.OpenSql(sql, params, true) == -1)
-    {
-        tabel.Close();
-        return false;
-    }
     platform::CDateTime sidste;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, &cache);
+        if (m_linjer.empty() || m_linjer.back().cpr_nr != m.cpr_nr ||
+            m_linjer.back().feriekort != m.feriekort)
         {
-            CMedarbejderData m;
-            tabel.ReadRow(m, &cache);
-            if (m_linjer.empty() || m_linjer.back().cpr_nr != m.cpr_nr ||
-                m_linjer.back().feriekort != m.feriekort)
-            {
-                CFeriepengeLinje linje;
-                linje.cpr_nr = m.cpr_nr;
-                linje.navn = m.navn;
-                linje.feriekort = m.feriekort;
-                if (!LoesUdenDage(m))
-                    linje.feriedage =
-                        m_vaerktoej.GetOptjenteFeriedageKvartal(m, m_egen, m_aar, m_kvartal);
-                m_linjer.push_back(linje);
-                sidste = platform::CDateTime();
-            }
-            CFeriepengeLinje& linje = m_linjer.back();
-            if (m_egen && m_aar == 2002)
-            {
-                // 2002 took the holiday pay of the newest pay row, and no days by the day.
-                if (m.slutdato <= sidste)
-                    continue;
-                sidste = m.slutdato;
-                linje.feriepenge = m.feriepes_til_dato;
-                continue;
-            }
-            if (m_egen)
-                linje.feriepenge = std::max(linje.feriepenge, m.feriepes_til_dato);
-            else if (m.glFeriepes != -1.0)
-                linje.feriepenge += m.bogf_ferie + m.glFeriepes;
-            // A casual worker without stated days earns 0,07 day per day of each period.
-            if (LoesUdenDage(m))
-                linje.feriedage +=
-                    std::floor(m.slutdato.GetOleDate() - m.startdato.GetOleDate()) * 0.07;
+            CFeriepengeLinje linje;
+            linje.cpr_nr = m.cpr_nr;
+            linje.navn = m.navn;
+            linje.feriekort = m.feriekort;
+            if (!LoesUdenDage(m))
+                linje.feriedage =
+                    m_vaerktoej.GetOptjenteFeriedageKvartal(m, m_egen, m_aar, m_kvartal);
+            m_linjer.push_back(linje);
+            sidste = platform::CDateTime();
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The report shows the rows read, said to be short.
+        CFeriepengeLinje& linje = m_linjer.back();
+        if (m_egen && m_aar == 2002)
+        {
+            // 2002 took the holiday pay of the newest pay row, and no days by the day.
+            if (m.slutdato <= sidste)
+                return;
+            sidste = m.slutdato;
+            linje.feriepenge = m.feriepes_til_dato;
+            return;
+        }
+        if (m_egen)
+            linje.feriepenge = std::max(linje.feriepenge, m.feriepes_til_dato);
+        else if (m.glFeriepes != -1.0)
+            linje.feriepenge += m.bogf_ferie + m.glFeriepes;
+        // A casual worker without stated days earns 0,07 day per day of each period.
+        if (LoesUdenDage(m))
+            linje.feriedage +=
+                std::floor(m.slutdato.GetOleDate() - m.startdato.GetOleDate()) * 0.07;
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return false;
+    // The report shows the rows read, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
-    }
-    tabel.Close();
 
     std::erase_if(m_linjer, [](const CFeriepengeLinje& l) { return l.feriepenge == 0.0; });
     for (CFeriepengeLinje& linje : m_linjer)
