@@ -164,7 +164,13 @@ bool CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
             beregner.Compute(gemt);
             if (beregner.Laesefejl())
                 return laesefejl();
-            beregner.Save(gemt, true);
+            // A card that cannot be stored is not sent either: the run stops and says so.
+            if (!beregner.Save(gemt, true))
+            {
+                platform::ui::Warning("Feriekortet kunne ikke gemmes i databasen. Der er ikke "
+                                      "dannet nogen fil.");
+                return false;
+            }
             beregner.Load(gemt);
         }
         CMedarbejderData r;

@@ -31,7 +31,13 @@ void CEFeriekortRedigering::Aabn()
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
         return;
     }
-    m_beregner.Save(m_kort, true);
+    // A card that could not be stored is shown, said to be not stored.
+    if (!m_beregner.Save(m_kort, true))
+    {
+        platform::ui::Warning("Feriekortet kunne ikke gemmes i databasen. Det viste feriekort er "
+                              "ikke gemt.");
+        return;
+    }
     // Read back, so that the card has the id of its new row.
     m_beregner.Load(m_kort);
 }

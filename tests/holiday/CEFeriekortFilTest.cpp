@@ -2,6 +2,7 @@
 #include "holiday/CEFeriekortKoersel.h"
 #include "holiday/CEFeriekortKortFil.h"
 #include "holiday/CEFeriekortMaanedXml.h"
+#include "holiday/CEFeriekortRedigering.h"
 
 #include "holiday/CFerieregnskabTabel.h"
 
@@ -255,6 +256,32 @@ TEST_F(EFeriekortFilTest, AYearlyCardThatCannotReadItsPayRowsStopsTheFileAndIsNo
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(std::filesystem::exists(file));
     // A card computed from part of the year is not kept for a later run either.
+    CEFeriekortData stored;
+    EXPECT_FALSE(m_kort.Find(kCpr, kSeA, 2018, stored));
+}
+
+TEST_F(EFeriekortFilTest, ACardThatCannotBeStoredIsSaidAndNeitherSentNorTakenForStored)
+{
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    testsupport::FailOn(m_db, CEFeriekortTabel::kTableName, "INSERT");
+
+    // The yearly file: the card missing from the table is computed, cannot be stored, and
+    // the run stops before any file.
+    const auto file = m_folder.File("aar.xml");
+    CEFeriekortAarsFil fil(&m_db, m_settings, Fixed());
+    std::string forkerte, ikkeMedtaget, missing;
+    m_messages.Expect("Feriekortet kunne ikke gemmes i databasen. Der er ikke dannet nogen fil.");
+    EXPECT_FALSE(fil.CreateFile(file.string(), kSeA, 2018, "FH2", false, {kCpr}, forkerte,
+                                ikkeMedtaget, missing));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // The card dialog: the computed card is shown, said to be not stored.
+    CEFeriekortRedigering redigering(&m_db, m_settings, kCpr, kSeA, 2018);
+    m_messages.Expect("Det viste feriekort er ikke gemt.");
+    redigering.Aabn();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(redigering.Kort().cpr_nr, kCpr);
     CEFeriekortData stored;
     EXPECT_FALSE(m_kort.Find(kCpr, kSeA, 2018, stored));
 }
