@@ -102,74 +102,52 @@ void CFerietillaeg::LoadAar(int aar)
     double start = 0.0, end1 = 0.0, end2 = 0.0;
     const platform::db::Params params = {m_seNr, m_cprNr, m_first, m_last};
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    if (tabel.OpenSql(tabel.TableSql(kSelectPayRows), params, true) == 1)
-    {
-        CTabelCloser closer(tabel);
-        try
-        {
-            bool first = true;
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CMedarbejderData m;
-                tabel.ReadRow(m, nullptr);
-                const int year = RowYear(m);
-                if (first && year == y1)
-                    start = m.ferie_lon_til_dato_sidste_periode;
-                first = false;
-                // The to-date values start again from 0 in each calendar year.
-                if (year == y1)
-                    end1 = m.ferie_lon_til_dato;
-                if (y1 < y2 && year == y2)
-                    end2 = m.ferie_lon_til_dato;
-            }
-        }
-        catch (const CDaoException&)
-        {
-            laesefejl = true;
-        }
-    }
+    bool first = true;
+    if (tabel.Laes(tabel.TableSql(kSelectPayRows), params).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, nullptr);
+        const int year = RowYear(m);
+        if (first && year == y1)
+            start = m.ferie_lon_til_dato_sidste_periode;
+        first = false;
+        // The to-date values start again from 0 in each calendar year.
+        if (year == y1)
+            end1 = m.ferie_lon_til_dato;
+        if (y1 < y2 && year == y2)
+            end2 = m.ferie_lon_til_dato;
+    }) == Laeseudfald::Laesefejl)
+        laesefejl = true;
 
     double a = 0.0, d = 0.0;
     std::size_t firstDeduction = 0;
     CTillaegFradragTabel& lines = *m_tillaeg;
-    if (lines.OpenSql(lines.TableSql(kSelectLines), params, true) == 1)
-    {
-        CTabelCloser closer(lines);
-        try
+    if (lines.Laes(lines.TableSql(kSelectLines), params).ForHver([&](CTabelRecordset& rs) {
+        CTillaegFradragData line;
+        CTillaegFradragTabel::ReadRow(line, rs);
+        if (line.kode != 1 && line.kode != 2)
+            return;
+        const bool isTillaeg = line.kode == 1;
+        const double total = RoundBeloeb(line.total);
+        (isTillaeg ? a : d) += total;
+        // Additions sort first: a deduction only joins the entries after them.
+        auto begin = m_poster.begin() +
+                     static_cast<std::ptrdiff_t>(isTillaeg ? 0 : firstDeduction);
+        auto match = std::find_if(m_poster.rbegin(),
+                                  std::make_reverse_iterator(begin),
+                                  [&](const FerietillaegPost& p) {
+                                      return platform::text::EqualsNoCase(p.text,
+                                                                          line.text);
+                                  });
+        if (match != std::make_reverse_iterator(begin))
+            match->beloeb += total;
+        else
         {
-            for (CTabelRecordset& rs = lines.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CTillaegFradragData line;
-                CTillaegFradragTabel::ReadRow(line, rs);
-                if (line.kode != 1 && line.kode != 2)
-                    continue;
-                const bool isTillaeg = line.kode == 1;
-                const double total = RoundBeloeb(line.total);
-                (isTillaeg ? a : d) += total;
-                // Additions sort first: a deduction only joins the entries after them.
-                auto begin = m_poster.begin() +
-                             static_cast<std::ptrdiff_t>(isTillaeg ? 0 : firstDeduction);
-                auto match = std::find_if(m_poster.rbegin(),
-                                          std::make_reverse_iterator(begin),
-                                          [&](const FerietillaegPost& p) {
-                                              return platform::text::EqualsNoCase(p.text,
-                                                                                  line.text);
-                                          });
-                if (match != std::make_reverse_iterator(begin))
-                    match->beloeb += total;
-                else
-                {
-                    m_poster.push_back({line.text, total, isTillaeg, true});
-                    if (isTillaeg)
-                        firstDeduction = m_poster.size();
-                }
-            }
+            m_poster.push_back({line.text, total, isTillaeg, true});
+            if (isTillaeg)
+                firstDeduction = m_poster.size();
         }
-        catch (const CDaoException&)
-        {
-            laesefejl = true;
-        }
-    }
+    }) == Laeseudfald::Laesefejl)
+        laesefejl = true;
 
     loenUnderFerie = m_format.Format(0.0);
     regulering = m_format.Format(0.0);
@@ -230,30 +208,20 @@ void CFerietillaeg::TilfoejFerie(const CDateTime& fraDato, const CDateTime& tilD
     const CDateTime til = tilDato.DateOnly();
     double sum = 0.0;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    if (tabel.OpenSql(tabel.TableSql(kSelectPayRows), {m_seNr, m_cprNr, m_first, m_last},
-                      true) == 1)
-    {
-        CTabelCloser closer(tabel);
-        try
-        {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CMedarbejderData m;
-                tabel.ReadRow(m, nullptr);
-                if (m.startdato > til || m.slutdato < fra)
-                    continue;
-                if (m.startdato == fra && m.slutdato == til)
-                    sum += m.ferie_lon;
-                else
-                    sum += CFerieVaerktoej::GetLoenUnderFerie(
-                        m, Hverdage(std::max(m.startdato, fra), std::min(m.slutdato, til)));
-            }
-        }
-        catch (const CDaoException&)
-        {
-            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
-        }
-    }
+    // The sum of the rows read is added, said to be short.
+    if (tabel.Laes(tabel.TableSql(kSelectPayRows), {m_seNr, m_cprNr, m_first, m_last})
+            .ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, nullptr);
+        if (m.startdato > til || m.slutdato < fra)
+            return;
+        if (m.startdato == fra && m.slutdato == til)
+            sum += m.ferie_lon;
+        else
+            sum += CFerieVaerktoej::GetLoenUnderFerie(
+                m, Hverdage(std::max(m.startdato, fra), std::min(m.slutdato, til)));
+    }) == Laeseudfald::Laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     loenUnderFerie = m_format.Format(m_format.Parse(loenUnderFerie) + sum);
     Recalculate();
 }

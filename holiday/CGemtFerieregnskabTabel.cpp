@@ -121,27 +121,15 @@ bool CGemtFerieregnskabTabel::SelectPeriode(const std::string& seNr, const std::
                                             const CDateTime& slutdato, CFerieSaldoArray& lines)
 {
     lines.clear();
-    if (OpenSql(TableSql(kSelectPeriode), {cprNr, seNr, slutdato}, true) == -1)
-    {
-        Close();
-        return false;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            L line;
-            ReadLine(line, rs);
-            lines.push_back(line);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        // The lines read are shown; the user is told that some are missing.
+    const Laeseudfald udfald = Laes(TableSql(kSelectPeriode), {cprNr, seNr, slutdato}).ForHver([&](CTabelRecordset& rs) {
+        L line;
+        ReadLine(line, rs);
+        lines.push_back(line);
+    });
+    // The lines read are shown; the user is told that some are missing.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning(platform::text::Format(
             "Tabellen %s kunne ikke læses helt fra databasen.", kTableName));
-    }
-    Close();
     return !lines.empty();
 }
 
