@@ -5,9 +5,9 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
+#include "platform/MessageHook.h"
 
 #include <algorithm>
-#include <exception>
 
 CArkiv::CArkiv(CLoenDatabase* database) : m_database(database)
 {
@@ -40,22 +40,16 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
     const std::string sql = tabel.TableSql("select cpr_nr, navn, ophoerdato from %s where "
                                            "se_nr = ? and nyeste = ? and stoppet = ? order by ")
                             + orden;
-    if (tabel.OpenSql(sql, {seNr, true, true}, false) == -1)
-        return linjer;
-    try
-    {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
+    const Laeseudfald udfald =
+        tabel.Laes(sql, {seNr, true, true}, false).ForHver([&](CTabelRecordset& rs) {
             const platform::CDateTime dato = rs.GetFieldValue("ophoerdato").AsDate();
             linjer.push_back({rs.GetFieldValue("cpr_nr").AsText(),
-                              rs.GetFieldValue("navn").AsText(),
-                              SkaermDato(dato)});
-        }
-    }
-    catch (const std::exception&)
-    {
-        // A failed read leaves the list as far as it got.
-    }
+                              rs.GetFieldValue("navn").AsText(), SkaermDato(dato)});
+        });
+    // The list as far as it got, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Arkivet kunne ikke læses helt. Kun de medarbejdere, der kunne "
+                              "læses, vises.");
     return linjer;
 }
 

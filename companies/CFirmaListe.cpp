@@ -8,6 +8,7 @@
 #include "data/CMedarbejderTabeller.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "data/Firmaliste.h"
 #include "platform/db/CDaoException.h"
 
 using platform::db::CDaoException;
@@ -24,23 +25,13 @@ int CFirmaListe::CountEmployees(const std::string& seNr)
         return 0;
     }
     int count = 0;
-    if (tabel.OpenSql(tabel.TableSql("select count(*) from %s where se_nr = ? and nyeste = -1 "
-                                     "and stoppet = 0"),
-                      {CVariant(seNr)}, true)
-        == 1)
-    {
-        try
-        {
-            if (tabel.HasRows())
-            {
-                count = static_cast<int>(tabel.Recordset().GetFieldValue(0).AsLong());
-            }
-        }
-        catch (const CDaoException&)
-        {
-            count = 0;
-        }
-    }
+    (void)tabel
+        .Laes(tabel.TableSql("select count(*) from %s where se_nr = ? and nyeste = -1 "
+                             "and stoppet = 0"),
+              {CVariant(seNr)})
+        .Foerste([&](CTabelRecordset& rs) {
+            count = static_cast<int>(rs.GetFieldValue(0).AsLong());
+        });
     return count;
 }
 
@@ -53,15 +44,7 @@ std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
     const char* sql = sortKolonne == 0
                           ? "select navn, se_nr from %s where ophoert = 0 order by se_nr"
                           : "select navn, se_nr from %s where ophoert = 0 order by navn";
-    if (tabel.OpenSql(tabel.TableSql(sql), true) != 1)
-    {
-        return raekker;
-    }
-    try
-    {
-        auto& rs = tabel.Recordset();
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(sql)).ForHver([&](CTabelRecordset& rs) {
             FirmaRaekke r;
             r.navn = rs.GetFieldValue("navn").AsText();
             r.seNr = rs.GetFieldValue("se_nr").AsText();
@@ -78,39 +61,30 @@ std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
                 }
             }
             raekker.insert(raekker.begin() + static_cast<std::ptrdiff_t>(pos), std::move(r));
-        }
-    }
-    catch (const CDaoException&)
-    {
-        // The rows read so far stay.
-    }
+    });
+    // The rows read so far are shown, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning(kFirmalisteUfuldstaendig);
     return raekker;
 }
 
 std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 {
     CVirksomhedsdataTabel tabel(m_db);
-    if (tabel.OpenSql(tabel.TableSql("select navn from %s"), true) != 1)
-    {
-        return std::nullopt;
-    }
     std::vector<std::string> navne;
-    try
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql("select navn from %s"))
+                                   .ForHver([&](CTabelRecordset& rs) {
+                                       navne.push_back(rs.GetFieldValue("navn").AsText());
+                                   });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return std::nullopt;
+    // Without every name the new name could repeat one.
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            navne.push_back(rs.GetFieldValue("navn").AsText());
-        }
-    }
-    catch (const CDaoException&)
-    {
-        // Without every name the new name could repeat one.
-        tabel.Close();
         platform::ui::Warning("Virksomhederne kunne ikke læses. Der er ikke oprettet et nyt "
                               "firma.");
         return std::nullopt;
     }
-    tabel.Close();
     CFirmaData firma;
     firma.navn = firmaregler::NytFirmaNavn(navne);
     firma.se_nr = kPlaceholderSeNr;

@@ -166,17 +166,18 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
         CVirksomhedsdataTabel tabel(m_db);
         // A number that could not be checked is not taken: the dialog stays open with the
         // user's edits.
-        if (tabel.OpenSql(tabel.TableSql("select se_nr from %s where se_nr = ?"),
-                          {CVariant(se)}, false)
-            != 1)
+        const Laeseudfald udfald =
+            tabel.Laes(tabel.TableSql("select se_nr from %s where se_nr = ?"), {CVariant(se)},
+                       false)
+                .Foerste([](CTabelRecordset&) {});
+        if (udfald == Laeseudfald::IkkeAabnet || udfald == Laeseudfald::Laesefejl)
         {
             ShowFejl({"Det kunne ikke kontrolleres, om SE-nummeret er brugt af en anden "
                       "virksomhed, så intet er gemt. Prøv igen om lidt.",
                       "Fejl"});
             return false;
         }
-        const bool used = tabel.HasRows();
-        if (used)
+        if (udfald == Laeseudfald::Ok)
         {
             ShowFejl({"SE-nummeret bliver allerede brugt af en anden virksomhed i lønsystemet.",
                       "Fejl i SE-nr"});

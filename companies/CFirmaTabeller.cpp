@@ -17,14 +17,11 @@ namespace
 bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
 {
     CVirksomhedsdataTabel tabel(db);
-    if (tabel.OpenSql(tabel.TableSql("select se_nr from %s where se_nr = ? and navn <> ?"),
-                      {CVariant(kPlaceholderSeNr), CVariant(navn)}, false)
-        != 1)
-    {
-        return false;
-    }
-    const bool found = tabel.HasRows();
-    return found;
+    return tabel
+               .Laes(tabel.TableSql("select se_nr from %s where se_nr = ? and navn <> ?"),
+                     {CVariant(kPlaceholderSeNr), CVariant(navn)}, false)
+               .Foerste([](CTabelRecordset&) {})
+           == Laeseudfald::Ok;
 }
 
 } // namespace

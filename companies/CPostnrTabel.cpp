@@ -163,23 +163,19 @@ void CPostnrTabel::FixTownNames()
     static constexpr Rettelse kTilfoej[] = {{2870, "Dyssegård"},  {4030, "Tune"},
                                             {8920, "Randers NV"}, {8930, "Randers NØ"},
                                             {8940, "Randers SV"}, {8960, "Randers SØ"}};
+    // Each code followed by a blank, so "4030 " is not found inside "14030 ".
+    std::string fundne;
+    // A fix-up cut short is done again at the next start; the names stay usable.
+    if (Laes("select postnr from Postnr where postnr=4640 or postnr=4654 or "
+             "postnr=4684 or postnr=8900 or postnr=2870 or postnr=4030 or "
+             "postnr=8920 or postnr=8930 or postnr=8940 or postnr=8960")
+            .ForHver([&](CTabelRecordset& rs) {
+                fundne += std::to_string(rs.GetFieldValue("postnr").AsLong()) + " ";
+            })
+        != Laeseudfald::Ok)
+        return;
     try
     {
-        std::string fundne;
-        if (OpenSql("select postnr from Postnr where postnr=4640 or postnr=4654 or "
-                    "postnr=4684 or postnr=8900 or postnr=2870 or postnr=4030 or "
-                    "postnr=8920 or postnr=8930 or postnr=8940 or postnr=8960",
-                    true)
-            != 1)
-        {
-            return;
-        }
-        // Each code followed by a blank, so "4030 " is not found inside "14030 ".
-        for (; !Recordset().IsEOF(); Recordset().MoveNext())
-        {
-            fundne += std::to_string(Recordset().GetFieldValue("postnr").AsLong()) + " ";
-        }
-        Close();
         const auto found = [&fundne](int code) {
             const std::string key = std::to_string(code) + " ";
             return fundne.find(key) != std::string::npos;

@@ -1,6 +1,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 
 #include "data/CVaerktoej.h"
+#include "data/TabelRows.h"
 #include "data/TabelKolonner.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -231,27 +232,8 @@ void CVirksomhedsdataTabel::WriteRecord(const CFirmaData& f, CTabelRecordset& rs
 
 bool CVirksomhedsdataTabel::ReadBySeNr(const std::string& seNr, CFirmaData* firma)
 {
-    if (OpenSql(TableSql(kSelectBySeNr), {CVariant(seNr)}, true) != 1)
-    {
-        platform::ui::Warning(platform::text::Format(
-            "Tabellen %s er låst eller den søgte record findes ikke!", GetTableName().c_str()));
-        return false;
-    }
-    bool found = false;
-    try
-    {
-        if (HasRows())
-        {
-            ReadRecord(*firma, Recordset());
-            found = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        found = false;
-    }
-    Close();
-    return found;
+    return tabelrows::ReadFirst(*this, TableSql(kSelectBySeNr), {CVariant(seNr)},
+                                [&] { ReadRecord(*firma, Recordset()); });
 }
 
 int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)
@@ -305,13 +287,8 @@ int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)
 
 bool CVirksomhedsdataTabel::Exists(const std::string& seNr)
 {
-    if (OpenSql(TableSql(kSelectBySeNr), {CVariant(seNr)}, true) != 1)
-    {
-        return false;
-    }
-    const bool found = HasRows();
-    Close();
-    return found;
+    return Laes(TableSql(kSelectBySeNr), {CVariant(seNr)}).Foerste([](CTabelRecordset&) {})
+           == Laeseudfald::Ok;
 }
 
 std::string CVirksomhedsdataTabel::GetVisningsnavn(const std::string& seNr)
@@ -327,21 +304,8 @@ std::string CVirksomhedsdataTabel::GetVisningsnavn(const std::string& seNr)
 int CVirksomhedsdataTabel::CountActive()
 {
     int count = 0;
-    try
-    {
-        if (OpenSql(TableSql("select count(*) from %s where ophoert = 0"), true) == 1)
-        {
-            if (HasRows())
-            {
-                count = static_cast<int>(Recordset().GetFieldValue(0).AsLong());
-            }
-        }
-    }
-    catch (const std::exception&)
-    {
-        count = 0;
-    }
-    Close();
+    (void)Laes(TableSql("select count(*) from %s where ophoert = 0"))
+        .Foerste([&](CTabelRecordset& rs) { count = static_cast<int>(rs.GetFieldValue(0).AsLong()); });
     return count;
 }
 

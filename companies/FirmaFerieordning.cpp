@@ -20,37 +20,34 @@ struct Optaelling
     int uden = 0;
 };
 
-/// Employees whose current scheme differs from the new one, and those without a scheme.
-Optaelling TaelOrdninger(CLoenDatabase* db, const std::string& seNr, const std::string& ordning)
+/// Employees whose current scheme differs from the new one, and those without a scheme;
+/// nothing when they could not all be counted (the user has been told).
+std::optional<Optaelling> TaelOrdninger(CLoenDatabase* db, const std::string& seNr,
+                                        const std::string& ordning)
 {
     Optaelling antal;
     CMedarbejdereTabel medarbejdere(db);
     CMedarbejdereExtraTabel extra(db);
-    if (medarbejdere.OpenSql(medarbejdere.TableSql("select cpr_nr from %s where se_nr = ? and "
-                                                   "nyeste = -1 and stoppet = 0"),
-                             {CVariant(seNr)}, true)
-        != 1)
+    const Laeseudfald udfald =
+        medarbejdere
+            .Laes(medarbejdere.TableSql("select cpr_nr from %s where se_nr = ? and "
+                                        "nyeste = -1 and stoppet = 0"),
+                  {CVariant(seNr)})
+            .ForHver([&](CTabelRecordset& rs) {
+                CMedarbejdereExtraData data;
+                if (!extra.ReadCurrent(seNr, rs.GetFieldValue("cpr_nr").AsText(), data))
+                    ++antal.uden;
+                else if (data.feriepengeUdbetaler != ordning)
+                    ++antal.anden;
+            });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return std::nullopt;
+    // Counts of some of the employees would ask about, or pass over, the wrong ones.
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        return antal;
-    }
-    try
-    {
-        for (auto& rs = medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CMedarbejdereExtraData data;
-            if (!extra.ReadCurrent(seNr, rs.GetFieldValue("cpr_nr").AsText(), data))
-            {
-                ++antal.uden;
-            }
-            else if (data.feriepengeUdbetaler != ordning)
-            {
-                ++antal.anden;
-            }
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The counts so far stand.
+        ui::Warning("Medarbejdernes feriepenge-ordninger kunne ikke læses. Ingen medarbejdere "
+                    "er opdateret.");
+        return std::nullopt;
     }
     return antal;
 }
@@ -111,11 +108,12 @@ bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordn
 
 void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool feriekort)
 {
-    const Optaelling antal = TaelOrdninger(m_db, m_seNr, ordning);
-    if (antal.anden == 0 && antal.uden == 0)
+    const std::optional<Optaelling> optalt = TaelOrdninger(m_db, m_seNr, ordning);
+    if (!optalt || (optalt->anden == 0 && optalt->uden == 0))
     {
         return;
     }
+    const Optaelling& antal = *optalt;
     std::string spoergsmaal;
     if (antal.anden > 0)
     {

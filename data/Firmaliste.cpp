@@ -4,12 +4,6 @@
 
 #include "platform/MessageHook.h"
 
-namespace
-{
-constexpr const char* kFirmalisteUfuldstaendig =
-    "Firmalisten kunne ikke læses helt. Kun de firmaer, der kunne læses, vises.";
-}
-
 std::optional<std::vector<FirmaNavn>> LaesFirmaliste(CLoenDatabase* db, FirmaUdvalg udvalg,
                                                      bool showMessage)
 {

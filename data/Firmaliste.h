@@ -21,9 +21,14 @@ enum class FirmaUdvalg
     Alle
 };
 
+/// What a company list read short says: the companies read are shown.
+inline constexpr const char* kFirmalisteUfuldstaendig =
+    "Firmalisten kunne ikke læses helt. Kun de firmaer, der kunne læses, vises.";
+
 /// The companies of "Virksomhedsdata" ordered by name. Nothing when the table cannot be
 /// read (with "Tabellen Virksomhedsdata er låst!" when showMessage); rows read before an
-/// engine failure are kept. A database without the table has no companies.
+/// engine failure are kept, said to be short when showMessage. A database without the
+/// table has no companies.
 std::optional<std::vector<FirmaNavn>> LaesFirmaliste(CLoenDatabase* db,
                                                      FirmaUdvalg udvalg = FirmaUdvalg::Aktive,
                                                      bool showMessage = false);
