@@ -29,18 +29,9 @@ bool IsEightDigits(const std::string& s)
 std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
 {
     std::vector<std::string> numbers;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(tabel.TableSql("select se_nr from %s"), true) != 1)
-        return numbers;
-    try
-    {
-        auto& rs = tabel.Recordset();
-        for (; !rs.IsEOF(); rs.MoveNext())
-            numbers.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("se_nr")));
-    }
-    catch (const std::exception&)
-    {
-    }
+    (void)tabel.Laes(tabel.TableSql("select se_nr from %s")).ForHver([&](CTabelRecordset& rs) {
+        numbers.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("se_nr")));
+    });
     return numbers;
 }
 
@@ -127,17 +118,10 @@ std::optional<long> CLoenAppCore::CountEmployees(const std::string& seNr, bool c
                                     "and stoppet = 0"
                                   : "select count(*) from %s where se_nr = ?";
     std::optional<long> count;
-    try
-    {
-        if (tabel.OpenSql(tabel.TableSql(sql), {platform::db::CVariant(seNr)}, true) == 1 &&
-            tabel.HasRows())
-            count = tabel.Recordset().GetFieldValue(0).AsLong();
-    }
-    catch (const std::exception&)
-    {
-        count.reset();
-    }
-    return count;
+    const Laeseudfald udfald =
+        tabel.Laes(tabel.TableSql(sql), {platform::db::CVariant(seNr)})
+            .Foerste([&](CTabelRecordset& rs) { count = rs.GetFieldValue(0).AsLong(); });
+    return udfald == Laeseudfald::Ok ? count : std::nullopt;
 }
 
 std::string CLoenAppCore::GetFirstRealSeNr()
