@@ -105,6 +105,7 @@ void CTabel::WarnLocked(bool show) const
 int CTabel::OpenTable()
 {
     m_mayBeOpen = true;
+    ++m_aabning;
     try
     {
         m_definition->OpenTable(GetTableName());
@@ -141,6 +142,7 @@ int CTabel::OpenTableDef()
 {
     m_openedBySql = false;
     m_mayBeOpen = true;
+    ++m_aabning;
     try
     {
         m_definition->OpenTableDef(GetTableName());
@@ -175,6 +177,7 @@ int CTabel::OpenSql(const std::string& sql, bool showMessage)
 int CTabel::OpenSql(const std::string& sql, const platform::db::Params& params, bool showMessage)
 {
     m_mayBeOpen = true;
+    ++m_aabning;
     try
     {
         m_definition->OpenSql(sql, params);
@@ -311,11 +314,11 @@ CLaesning CTabel::Laes(const std::string& sql, const platform::db::Params& param
                        bool showMessage)
 {
     const bool opened = OpenSql(sql, params, showMessage) == 1;
-    return CLaesning(this, opened ? Laeseudfald::Ok : Laeseudfald::IkkeAabnet);
+    return CLaesning(this, m_aabning, opened ? Laeseudfald::Ok : Laeseudfald::IkkeAabnet);
 }
 
 CLaesning CTabel::LaesTabel()
 {
     const bool opened = OpenTable() == 1;
-    return CLaesning(this, opened ? Laeseudfald::Ok : Laeseudfald::IkkeAabnet);
+    return CLaesning(this, m_aabning, opened ? Laeseudfald::Ok : Laeseudfald::IkkeAabnet);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/db/CVariant.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,8 @@ public:
     /// The statement text with the table name put in for each "%s".
     std::string TableSql(const std::string& format) const;
     CLoenDatabase* GetLoenDatabase() const { return m_database; }
+    /// Changes at every open of this table object (see CLaesning).
+    std::uint64_t Aabning() const { return m_aabning; }
 
 protected:
     /// For CreateTable overrides: the base part, then addFieldsAndIndexes (AddField for
@@ -99,6 +102,8 @@ protected:
     bool m_openedBySql = false;
     /// An open was tried since the last Close(): something may be open.
     bool m_mayBeOpen = false;
+    /// Counts the opens, so that a read knows whether the open recordset is still its own.
+    std::uint64_t m_aabning = 0;
 
 private:
     void WarnLocked(bool show) const;

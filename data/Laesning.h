@@ -5,6 +5,7 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CVariant.h"
 
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -25,7 +26,9 @@ enum class Laeseudfald
 };
 
 /// An open read of one statement through a table object (CTabel::Laes, LaesTabel).
-/// Move-only; it closes the table's recordset when it ends, on every path. An engine
+/// Move-only; it closes the table's recordset when it ends, on every path, unless the
+/// table has been opened again since (by a newer read or a write), whose recordset it leaves
+/// alone; such a superseded read reads nothing more. An engine
 /// failure while rows are read is kept as the read's outcome instead of being thrown,
 /// so the caller decides, by the value, what the user is told.
 class [[nodiscard]] CLaesning
@@ -59,11 +62,19 @@ public:
 
 private:
     friend class CTabel;
-    CLaesning(CTabel* tabel, Laeseudfald udfald) : m_tabel(tabel), m_udfald(udfald) {}
+    CLaesning(CTabel* tabel, std::uint64_t aabning, Laeseudfald udfald)
+        : m_tabel(tabel), m_aabning(aabning), m_udfald(udfald)
+    {
+    }
     void Fejl(const platform::db::CDaoException& e);
+    /// True when the table's open recordset is still this read's.
+    bool Egen() const;
+    /// Ok, or Laesefejl when the table has been opened again since this read.
+    bool KanLaese();
     void Luk();
 
     CTabel* m_tabel;
+    std::uint64_t m_aabning;
     Laeseudfald m_udfald;
     std::string m_fejltekst;
 };
@@ -71,7 +82,7 @@ private:
 template <class F>
 Laeseudfald CLaesning::ForHver(F&& read)
 {
-    if (m_udfald != Laeseudfald::Ok)
+    if (!KanLaese())
         return m_udfald;
     try
     {
@@ -98,7 +109,7 @@ Laeseudfald CLaesning::ForHver(F&& read)
 template <class F>
 Laeseudfald CLaesning::Foerste(F&& read)
 {
-    if (m_udfald != Laeseudfald::Ok)
+    if (!KanLaese())
         return m_udfald;
     try
     {

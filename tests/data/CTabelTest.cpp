@@ -301,6 +301,19 @@ TEST_F(CTabelTest, AReadClosesItselfAndGivesItsFailureAsItsOutcome)
     EXPECT_EQ(read, "12");
     EXPECT_EQ(tabel.GetDefinition()->GetRecordset(), nullptr);
 
+    // A read given a new read of the same table in its place leaves the new one open, and
+    // a read whose table was opened again since reads nothing more.
+    {
+        CLaesning laes = tabel.Laes(all);
+        laes = tabel.Laes(all);
+        EXPECT_EQ(laes.Foerste([](CTabelRecordset&) {}), Laeseudfald::Ok);
+        CLaesning newer = tabel.Laes(all);
+        EXPECT_EQ(laes.ForHver([](CTabelRecordset&) { FAIL() << "superseded"; }),
+                  Laeseudfald::Laesefejl);
+        EXPECT_EQ(newer.Foerste([](CTabelRecordset&) {}), Laeseudfald::Ok);
+    }
+    EXPECT_EQ(tabel.GetDefinition()->GetRecordset(), nullptr);
+
     // A statement that cannot be opened reads nothing and says so by its outcome.
     CLaesning bad = tabel.Laes(tabel.TableSql("select ingen_saadan from %s"), {}, false);
     EXPECT_FALSE(bad.Aabnet());
