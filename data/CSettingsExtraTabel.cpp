@@ -61,25 +61,12 @@ int CSettingsExtraTabel::CreateTable()
 
 bool CSettingsExtraTabel::GetValue(const std::string& key, std::string& value)
 {
-    value.clear();
-    bool found = false;
-    try
-    {
-        if (OpenSql(TableSql("select * from %s where key = ?"), {key}, false) == 1
-            && HasRows())
-        {
-            CSettingsExtraData data;
-            ReadRow(data);
-            value = data.value;
-            found = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        value.clear();
-        found = false;
-    }
-    Close();
+    // A key that cannot be read counts as missing: its default is used.
+    CSettingsExtraData data;
+    const bool found = Laes(TableSql("select * from %s where key = ?"), {key}, false)
+                           .Foerste([&](CTabelRecordset&) { ReadRow(data); })
+                       == Laeseudfald::Ok;
+    value = found ? data.value : std::string();
     return found;
 }
 
