@@ -168,7 +168,7 @@ void BM_RawSqliteSave(benchmark::State& state)
     sqlite3* handle = fixture.db.GetDatabase().Handle();
     std::string sql = "update Medarbejdere set ";
     for (std::size_t c = 0; c < medarbejdere::kColumns.size(); ++c)
-        sql += std::string(c ? ", " : "") + "\"" + medarbejdere::kColumns[c].name + "\" = ?";
+        sql += std::string(c ? ", " : "") + "\"" + medarbejdere::kColumns[c].field.name + "\" = ?";
     sql += " where cpr_nr = ? and se_nr = ? and nyeste = -1";
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(handle, sql.c_str(), -1, &stmt, nullptr);
@@ -181,16 +181,15 @@ void BM_RawSqliteSave(benchmark::State& state)
                 sqlite3_reset(stmt);
                 for (int c = 0; c < keys; ++c)
                 {
-                    using medarbejdere::FieldType;
-                    const std::string name = medarbejdere::kColumns[c].name;
-                    const FieldType type = medarbejdere::kColumns[c].type;
+                    const std::string name = medarbejdere::kColumns[c].field.name;
+                    const short type = medarbejdere::kColumns[c].field.type;
                     if (name == "cpr_nr" || name == "se_nr")
                         sqlite3_bind_text(stmt, c + 1,
                                           (name == "cpr_nr" ? record.cpr_nr : record.se_nr).c_str(),
                                           -1, SQLITE_TRANSIENT);
                     else if (name == "nyeste")
                         sqlite3_bind_int(stmt, c + 1, -1);
-                    else if (type == FieldType::Text || type == FieldType::Memo)
+                    else if (type == platform::db::dbText || type == platform::db::dbMemo)
                         sqlite3_bind_text(stmt, c + 1, "0000", -1, SQLITE_STATIC);
                     else
                         sqlite3_bind_double(stmt, c + 1, record.fast_lon);

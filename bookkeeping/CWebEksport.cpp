@@ -428,7 +428,8 @@ std::string CWebEksport::TilDatoNavn(const std::string& navn)
     return navn.substr(0, navn.size() - hale.size());
 }
 
-void CWebEksport::WriteKolonne(const char* navn, const medarbejdere::Column& column,
+void CWebEksport::WriteKolonne(const char* navn,
+                               const tabelkolonner::Kolonne<CMedarbejderData>& column,
                                const CMedarbejderData& m)
 {
     std::visit(
@@ -548,12 +549,12 @@ void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
     CMedarbejdereExtraData extra;
     CMedarbejdereExtraTabel(m_db).ReadCurrent(m.se_nr, m.cpr_nr, extra);
     Start("medarbejder");
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {
-        const medarbejdere::WebRolle& rolle = column.roller.web;
-        if (rolle.optagelse == medarbejdere::Optagelse::Egen)
-            WriteEgen(column.name, m, aar);
-        else if (rolle.optagelse == medarbejdere::Optagelse::Med)
+        const tabelkolonner::WebRolle<CMedarbejderData>& rolle = column.roller.web;
+        if (rolle.optagelse == tabelkolonner::Optagelse::Egen)
+            WriteEgen(column.field.name, m, aar);
+        else if (rolle.optagelse == tabelkolonner::Optagelse::Med)
         {
             if (rolle.tilDato != nullptr)
                 Amount(TilDatoNavn(rolle.navn).c_str(), m.*rolle.tilDato);

@@ -11,9 +11,10 @@
 class CLoenDatabase;
 class CMedarbejderData;
 class CSettings;
-namespace medarbejdere
+namespace tabelkolonner
 {
-struct Column;
+template <class R>
+struct Kolonne;
 }
 
 /// The export of one company for the web version of the program: one XML file on one line,
@@ -62,7 +63,8 @@ private:
     void WriteMedarbejdere(const std::string& seNr);
     void WriteMedarbejder(const CMedarbejderData& m);
     /// The element of a column listed for the export, its kind as the member's.
-    void WriteKolonne(const char* navn, const medarbejdere::Column& column,
+    void WriteKolonne(const char* navn,
+                      const tabelkolonner::Kolonne<CMedarbejderData>& column,
                       const CMedarbejderData& m);
     static std::string TilDatoNavn(const std::string& navn);
     void WriteStatistik(const CMedarbejderData& m);

@@ -120,7 +120,7 @@ void Set(CMedarbejderData& record, const char* kolonne, double value)
 {
     for (const auto& c : medarbejdere::kColumns)
     {
-        if (std::strcmp(c.name, kolonne) != 0)
+        if (std::strcmp(c.field.name, kolonne) != 0)
             continue;
         std::visit(
             [&](auto member) {

@@ -44,9 +44,9 @@ constexpr std::array<double D::*, 16> kUnpackedAmounts = {&D::fv_til_pens_pct,
     &D::feriefridageUdbetalSats};
 
 template <typename T>
-bool IsMember(const medarbejdere::Member& member, T D::*pointer)
+bool IsMember(const tabelkolonner::Member<CMedarbejderData>& member, T D::*pointer)
 {
-    return member == medarbejdere::Member(pointer);
+    return member == tabelkolonner::Member<CMedarbejderData>(pointer);
 }
 
 bool SamePostnrBy(const std::string& a, const std::string& b)
@@ -71,7 +71,7 @@ CMedarbejderData::CMedarbejderData()
 
 void CMedarbejderData::Clear()
 {
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {
         std::visit(
             [this](auto pointer) {
@@ -244,9 +244,9 @@ bool CMedarbejderData::IsEqual(const CMedarbejderData& other) const
 {
     const auto sameAmount = [](double a, double b) { return RoundBeloeb(a) == RoundBeloeb(b); };
 
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {
-        const medarbejdere::Member& member = column.member;
+        const tabelkolonner::Member<CMedarbejderData>& member = column.member;
         // The printed mark, the DA-Barsel scheme and the stopped flag are written by their
         // own update statements, not by editing the pay data, so they never count as edits.
         if (IsMember(member, &D::bset) || IsMember(member, &D::dabarsel) ||

@@ -90,10 +90,7 @@ CMedarbejdereTabel::~CMedarbejdereTabel() = default;
 int CMedarbejdereTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        int ordinal = 0;
-        for (const medarbejdere::Column& column : medarbejdere::kColumns)
-            definition.AddField(ordinal++, column.name, static_cast<short>(column.type),
-                                column.size, static_cast<long>(column.attribute));
+        tabelkolonner::AddFields<CMedarbejderData>(definition, medarbejdere::kColumns);
         CreateIndexes(definition);
     });
 }
@@ -182,20 +179,20 @@ bool CMedarbejdereTabel::ReadLatestStored(const std::string& seNr, const std::st
         });
 }
 
-std::vector<const medarbejdere::Column*> CMedarbejdereTabel::ChooseColumns(
+std::vector<const CMedarbejdereTabel::Kolonne*> CMedarbejdereTabel::ChooseColumns(
     const std::vector<std::string>& columns, std::string& list)
 {
-    std::vector<const medarbejdere::Column*> chosen;
+    std::vector<const Kolonne*> chosen;
     list.clear();
     const auto choose = [&](const std::string& name) {
-        const medarbejdere::Column* column = medarbejdere::FindColumn(name);
+        const Kolonne* column = medarbejdere::FindColumn(name);
         if (column == nullptr)
             throw std::invalid_argument("Medarbejdere has no column " + name);
-        for (const medarbejdere::Column* c : chosen)
+        for (const Kolonne* c : chosen)
             if (c == column)
                 return;
         chosen.push_back(column);
-        list += (list.empty() ? "" : ", ") + std::string(column->name);
+        list += (list.empty() ? "" : ", ") + std::string(column->field.name);
     };
     // What tells a row, and finds it again.
     for (const char* name : {"cpr_nr", "se_nr", "nyeste"})
@@ -214,7 +211,7 @@ bool CMedarbejdereTabel::ReadFirstStored(const char* select, const char* rest,
     std::vector<std::string> named = columns;
     named.emplace_back("startdato");
     std::string list;
-    const std::vector<const medarbejdere::Column*> chosen = ChooseColumns(named, list);
+    const std::vector<const Kolonne*> chosen = ChooseColumns(named, list);
     return tabelrows::ReadFirst(*this, TableSql(select + list + rest), {cprNr, seNr},
                                 [&] { ReadStoredColumns(record, chosen); });
 }
@@ -308,7 +305,7 @@ std::optional<std::size_t> CMedarbejdereTabel::ReadColumnsEach(
     const ColumnRowSink& sink, CTFCache* cache, bool showMessage)
 {
     std::string list;
-    const std::vector<const medarbejdere::Column*> chosen = ChooseColumns(columns, list);
+    const std::vector<const Kolonne*> chosen = ChooseColumns(columns, list);
 
     // A current row is recalculated when read: the set's current rows are read again whole
     // below, so here only where each is and whose it is.

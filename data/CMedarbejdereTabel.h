@@ -16,9 +16,10 @@
 
 class CMedarbejderData;
 class CTFCache;
-namespace medarbejdere
+namespace tabelkolonner
 {
-struct Column;
+template <class R>
+struct Kolonne;
 }
 
 /// Table class of "Medarbejdere": one row per employee, company and pay period, of which
@@ -155,6 +156,8 @@ public:
                                 std::string& error);
 
 private:
+    using Kolonne = tabelkolonner::Kolonne<CMedarbejderData>;
+
     /// True when a late column could not be appended (the user is told afterwards).
     void FindPositions(const CTabelRecordset& recordset);
     bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
@@ -163,7 +166,7 @@ private:
                    std::vector<CMedarbejderData>& rows, CTFCache* cache, bool showMessage);
     /// The columns that tell a row and find it again (cpr_nr, se_nr, nyeste), then the
     /// named ones, each once; into list as a select list.
-    static std::vector<const medarbejdere::Column*> ChooseColumns(
+    static std::vector<const Kolonne*> ChooseColumns(
         const std::vector<std::string>& columns, std::string& list);
     /// The first row of select, the columns with startdato, and rest (cpr_nr and se_nr
     /// bound).
@@ -173,7 +176,7 @@ private:
     /// Fills the record from the open recordset's row whose fields are these columns in
     /// this order, as stored.
     void ReadStoredColumns(CMedarbejderData& record,
-                           const std::vector<const medarbejdere::Column*>& columns);
+                           const std::vector<const Kolonne*>& columns);
     std::uint64_t RowAftryk(const CTabelRecordset& recordset);
     bool Upgrade();
     static void TellUpgradeFailed();

@@ -21,8 +21,9 @@ using platform::db::CVariant;
 namespace
 {
 using D = CMedarbejderData;
-using medarbejdere::Column;
-using medarbejdere::FieldType;
+using Kolonne = tabelkolonner::Kolonne<D>;
+using Member = tabelkolonner::Member<D>;
+namespace db = platform::db;
 
 struct PensionColumn
 {
@@ -31,13 +32,13 @@ struct PensionColumn
 };
 
 // The pension company columns hold the company code and the name in one text.
-const PensionColumn* FindPensionColumn(const Column& column)
+const PensionColumn* FindPensionColumn(const Kolonne& column)
 {
     static const PensionColumn columns[] = {{&D::pens_bank, &D::pens_indberet_format},
                                             {&D::kapital_bank, &D::kapital_indberet_format},
                                             {&D::amp_bank, &D::amp_indberet_format}};
     for (const PensionColumn& pension : columns)
-        if (column.member == medarbejdere::Member(pension.name))
+        if (column.member == Member(pension.name))
             return &pension;
     return nullptr;
 }
@@ -56,9 +57,9 @@ int KoenFromCpr(const std::string& cpr)
 }
 
 // The default of a later column that is NULL in a row written before it existed.
-void SetNullDefault(D& record, const Column& column)
+void SetNullDefault(D& record, const Kolonne& column)
 {
-    const std::string_view name = column.name;
+    const std::string_view name = column.field.name;
     if (name == "bset")
         record.bset = true;
     else if (name == "persgrp")
@@ -77,7 +78,7 @@ void SetNullDefault(D& record, const Column& column)
             column.member);
 }
 
-void ReadValue(D& record, const Column& column, const CVariant& value)
+void ReadValue(D& record, const Kolonne& column, const CVariant& value)
 {
     std::visit(
         [&](auto pointer) {
@@ -94,7 +95,7 @@ void ReadValue(D& record, const Column& column, const CVariant& value)
             else if constexpr (std::is_same_v<P, std::uint8_t D::*>)
                 record.*pointer = static_cast<std::uint8_t>(value.AsLong());
             else if constexpr (std::is_same_v<P, int D::*>)
-                record.*pointer = column.type == FieldType::Byte
+                record.*pointer = column.field.type == db::dbByte
                                       ? static_cast<int>(static_cast<std::uint8_t>(value.AsLong()))
                                       : static_cast<int>(static_cast<std::int16_t>(value.AsLong()));
             else if constexpr (std::is_same_v<P, double D::*>)
@@ -103,9 +104,9 @@ void ReadValue(D& record, const Column& column, const CVariant& value)
         column.member);
 }
 
-void ReadPacked(D& record, const Column& column, const CVariant& value)
+void ReadPacked(D& record, const Kolonne& column, const CVariant& value)
 {
-    const std::string_view name = column.name;
+    const std::string_view name = column.field.name;
     // NULL reads as the stored value 0 (all flags true) or the empty text (defaults).
     if (name == "fritlf_sundhed_beregn")
         UnpackFlags(static_cast<std::int16_t>(value.AsLong()), record, kFritlfSundhedFlags);
@@ -119,7 +120,7 @@ void ReadPacked(D& record, const Column& column, const CVariant& value)
         UnpackSammensatFelt1(value.AsText(), record);
 }
 
-CVariant WriteValue(const D& record, const Column& column)
+CVariant WriteValue(const D& record, const Kolonne& column)
 {
     return std::visit(
         [&](auto pointer) -> CVariant {
@@ -135,7 +136,7 @@ CVariant WriteValue(const D& record, const Column& column)
             else if constexpr (std::is_same_v<P, std::uint8_t D::*>)
                 return CVariant(static_cast<int>(record.*pointer));
             else if constexpr (std::is_same_v<P, int D::*>)
-                return column.type == FieldType::Byte
+                return column.field.type == db::dbByte
                            ? CVariant(static_cast<int>(static_cast<std::uint8_t>(record.*pointer)))
                            : CVariant(static_cast<int>(static_cast<std::int16_t>(record.*pointer)));
             else
@@ -144,9 +145,9 @@ CVariant WriteValue(const D& record, const Column& column)
         column.member);
 }
 
-CVariant PackedValue(const PackedColumns& packed, const Column& column)
+CVariant PackedValue(const PackedColumns& packed, const Kolonne& column)
 {
-    const std::string_view name = column.name;
+    const std::string_view name = column.field.name;
     if (name == "fritlf_sundhed_beregn")
         return CVariant(packed.fritlf_sundhed_beregn);
     if (name == "kostlogi_fribil_beregn")
@@ -165,15 +166,15 @@ CVariant PackedValue(const PackedColumns& packed, const Column& column)
 class CAftryk
 {
 public:
-    void Add(const Column& column, const CVariant& value)
+    void Add(const Kolonne& column, const CVariant& value)
     {
-        static const medarbejdere::Member printed(&D::bset);
+        static const Member printed(&D::bset);
         if (column.member == printed)
             return;
-        switch (column.type)
+        switch (column.field.type)
         {
-        case FieldType::Text:
-        case FieldType::Memo:
+        case db::dbText:
+        case db::dbMemo:
         {
             value.AsText(m_text);
             const std::uint64_t size = m_text.size();
@@ -181,22 +182,22 @@ public:
             Mix(m_text.data(), m_text.size());
             break;
         }
-        case FieldType::Boolean:
+        case db::dbBoolean:
         {
             const unsigned char b = value.AsBool() ? 1 : 0;
             Mix(&b, 1);
             break;
         }
-        case FieldType::Byte:
-        case FieldType::Integer:
-        case FieldType::Long:
+        case db::dbByte:
+        case db::dbInteger:
+        case db::dbLong:
         {
             const std::int64_t n = value.AsLong();
             Mix(&n, sizeof n);
             break;
         }
-        case FieldType::Double:
-        case FieldType::Date:
+        case db::dbDouble:
+        case db::dbDate:
         {
             double d = value.AsDouble();
             if (d == 0.0)
@@ -236,12 +237,12 @@ private:
 };
 
 // One stored value into the record; position is the column's place in the table.
-void ReadColumn(D& record, const Column& column, std::size_t position, const CVariant& value)
+void ReadColumn(D& record, const Kolonne& column, std::size_t position, const CVariant& value)
 {
     if (const PensionColumn* pension = FindPensionColumn(column))
         CVaerktoej::ParsePensionsselskab(value.AsText(), record.*pension->name,
                                          record.*pension->code);
-    else if (column.IsPacked())
+    else if (medarbejdere::IsPacked(column))
         ReadPacked(record, column, value);
     else if (value.IsNull() && position >= medarbejdere::kFirstLaterColumn)
         SetNullDefault(record, column);
@@ -274,15 +275,15 @@ void CMedarbejdereTabel::FindPositions(const CTabelRecordset& recordset)
         m_knownPositions.erase(m_knownPositions.begin());
     Positions found;
     found.serial = serial;
-    for (const Column& column : medarbejdere::kColumns)
-        found.fields.push_back(recordset.FindField(column.name));
+    for (const Kolonne& column : medarbejdere::kColumns)
+        found.fields.push_back(recordset.FindField(column.field.name));
     m_knownPositions.push_back(std::move(found));
     m_positions = &m_knownPositions.back().fields;
     m_positionsSerial = serial;
 }
 
 void CMedarbejdereTabel::ReadStoredColumns(CMedarbejderData& record,
-                                           const std::vector<const Column*>& columns)
+                                           const std::vector<const Kolonne*>& columns)
 {
     const CTabelRecordset& recordset = Recordset();
     for (std::size_t k = 0; k < columns.size(); ++k)
@@ -296,7 +297,7 @@ std::uint64_t CMedarbejdereTabel::RowAftryk(const CTabelRecordset& recordset)
     FindPositions(recordset);
     CAftryk aftryk;
     std::size_t position = 0;
-    for (const Column& column : medarbejdere::kColumns)
+    for (const Kolonne& column : medarbejdere::kColumns)
     {
         const int field = (*m_positions)[position++];
         aftryk.Add(column, field < 0 ? NullValue() : recordset.FieldValueRef(field));
@@ -309,14 +310,15 @@ void CMedarbejdereTabel::ReadRow(CMedarbejderData& record, CTFCache* cache)
     const CTabelRecordset& recordset = Recordset();
     FindPositions(recordset);
     std::size_t position = 0;
-    for (const Column& column : medarbejdere::kColumns)
+    for (const Kolonne& column : medarbejdere::kColumns)
     {
         // A column that an incomplete upgrade left out of the table reads as NULL, so
         // that the table stays usable for the columns it has.
         const int field = (*m_positions)[position];
         if (field < 0 && position < medarbejdere::kFirstLaterColumn)
             throw CDaoException(platform::db::jet::kItemNotFound,
-                                "Item not found in this collection: " + std::string(column.name));
+                                "Item not found in this collection: "
+                                    + std::string(column.field.name));
         ReadColumn(record, column, position,
                    field < 0 ? NullValue() : recordset.FieldValueRef(field));
         ++position;
@@ -397,7 +399,7 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
     FindPositions(recordset);
     CAftryk aftryk;
     std::size_t position = 0;
-    for (const Column& column : medarbejdere::kColumns)
+    for (const Kolonne& column : medarbejdere::kColumns)
     {
         const int field = (*m_positions)[position];
         if (field < 0)
@@ -406,7 +408,7 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
             if (position < medarbejdere::kFirstLaterColumn)
                 throw CDaoException(platform::db::jet::kItemNotFound,
                                     "Item not found in this collection: "
-                                        + std::string(column.name));
+                                        + std::string(column.field.name));
             aftryk.Add(column, NullValue());
             ++position;
             continue;
@@ -419,7 +421,7 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
                                               record.*pension->code);
             value = CVariant(stored);
         }
-        else if (column.IsPacked())
+        else if (medarbejdere::IsPacked(column))
             value = PackedValue(*packed, column);
         else
             value = WriteValue(record, column);
@@ -433,7 +435,7 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
             if (e.GetJetError() != platform::db::jet::kFieldTooSmall)
                 throw;
             error = platform::text::Format("Teksten i feltet %s er for lang (højst %d tegn).",
-                                           column.name, column.size);
+                                           column.field.name, static_cast<int>(column.field.size));
             return false;
         }
         ++position;

@@ -1,6 +1,7 @@
 #include "data/CSettingsExtraTabel.h"
 
 #include "data/CBeloebFormat.h"
+#include "data/TabelKolonner.h"
 
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
@@ -12,9 +13,20 @@ using namespace platform::db;
 namespace
 {
 
-constexpr const char* kKey = "key";
-constexpr const char* kValue = "value";
-constexpr const char* kValue255 = "value255";
+using S = CSettingsExtraData;
+using tabelkolonner::Text;
+
+// The short value column is the table's own: a row is written with it empty and its value
+// in value255, which later versions added; a row an earlier version wrote is read from it.
+const tabelkolonner::Kolonne<S> kKolonner[] = {
+    {Text("key", 100), &S::key},
+    {Text("value", 100), {}},
+    {Text("value255", 255), &S::value},
+};
+constexpr std::span<const tabelkolonner::Kolonne<S>> kSpan(kKolonner);
+const CTabelUpgrade::Field& kKey = kKolonner[0].field;
+const CTabelUpgrade::Field& kShortValue = kKolonner[1].field;
+const CTabelUpgrade::Field& kValue255 = kKolonner[2].field;
 constexpr const char* kKeyIndex = "keyix";
 
 } // namespace
@@ -26,7 +38,8 @@ CSettingsExtraTabel::CSettingsExtraTabel(CLoenDatabase* database) : CTabel(datab
     {
         const CDaoTableDef* def = m_definition->GetTableDef();
         if (def && def->GetFieldCount() > 0)
-            AddMissingField(kValue255, dbText, 255, dbVariableField);
+            AddMissingField(kValue255.name, kValue255.type, kValue255.size,
+                            kValue255.attributes);
     }
     Close();
 }
@@ -39,36 +52,21 @@ std::string CSettingsExtraTabel::GetTableName() const
 int CSettingsExtraTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& def) {
-        def.AddField(0, kKey, dbText, 100, dbVariableField);
-        def.AddField(1, kValue, dbText, 100, dbVariableField);
-        def.AddField(2, kValue255, dbText, 255, dbVariableField);
+        tabelkolonner::AddFields(def, kSpan);
         def.BeginIndex(kKeyIndex, 1, true, true, false, true, false, false);
-        def.AddIndexField(kKey, false);
+        def.AddIndexField(kKey.name, false);
         def.CreateIndex();
     });
 }
 
 bool CSettingsExtraTabel::GetValue(const std::string& key, std::string& value)
 {
-    value.clear();
-    bool found = false;
-    try
-    {
-        if (OpenSql(TableSql("select * from %s where key = ?"), {key}, false) == 1
-            && HasRows())
-        {
-            CSettingsExtraData data;
-            ReadRow(data);
-            value = data.value;
-            found = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        value.clear();
-        found = false;
-    }
-    Close();
+    // A key that cannot be read counts as missing: its default is used.
+    CSettingsExtraData data;
+    const bool found = Laes(TableSql("select * from %s where key = ?"), {key}, false)
+                           .Foerste([&](CTabelRecordset&) { ReadRow(data); })
+                       == Laeseudfald::Ok;
+    value = found ? data.value : std::string();
     return found;
 }
 
@@ -86,7 +84,7 @@ void CSettingsExtraTabel::SetValue(const std::string& key, const std::string& va
         else
         {
             rs->SetCurrentIndex(kKeyIndex);
-            if (rs->Seek("=", key) && rs->GetFieldValue(kKey).AsText() == key)
+            if (rs->Seek("=", key) && rs->GetFieldValue(kKey.name).AsText() == key)
                 rs->Edit();
             else
                 rs->AddNew();
@@ -104,20 +102,18 @@ void CSettingsExtraTabel::SetValue(const std::string& key, const std::string& va
 void CSettingsExtraTabel::ReadRow(CSettingsExtraData& data)
 {
     CTabelRecordset& rs = Recordset();
-    data.key = rs.GetFieldValue(kKey).AsText();
+    tabelkolonner::Read(data, rs, kSpan);
     // Rows that earlier versions wrote and that were not written since keep their
     // value in the short column.
-    data.value = rs.GetFieldValue(kValue255).AsText();
     if (data.value.empty())
-        data.value = rs.GetFieldValue(kValue).AsText();
+        data.value = rs.GetFieldValue(kShortValue.name).AsText();
 }
 
 void CSettingsExtraTabel::WriteRow(const CSettingsExtraData& data)
 {
     CTabelRecordset& rs = Recordset();
-    rs.SetFieldValue(kKey, data.key);
-    rs.SetFieldValue(kValue, std::string());
-    rs.SetFieldValue(kValue255, data.value);
+    tabelkolonner::Write(data, rs, kSpan);
+    rs.SetFieldValue(kShortValue.name, std::string());
 }
 
 std::string CSettingsExtraTabel::ValueOr(const std::string& key, const std::string& fallback)

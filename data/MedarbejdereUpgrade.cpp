@@ -62,9 +62,7 @@ const std::vector<CTabelUpgrade::Group>& UpgradeFieldGroups()
             fields.late = group.late;
             for (const char* name : group.columns)
             {
-                const Column* column = FindColumn(name);
-                fields.fields.push_back({column->name, static_cast<short>(column->type),
-                                         column->size, static_cast<long>(column->attribute)});
+                fields.fields.push_back(FindColumn(name)->field);
             }
             result.push_back(std::move(fields));
         }

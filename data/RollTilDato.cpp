@@ -11,7 +11,7 @@
 namespace
 {
 
-using medarbejdere::Overfoersel;
+using tabelkolonner::Overfoersel;
 
 // The columns whose roll-over is a rule of their own.
 void Egen(std::string_view name, CMedarbejderData& d)
@@ -54,9 +54,9 @@ void Egen(std::string_view name, CMedarbejderData& d)
 void RollTilDato(CMedarbejderData& d)
 {
     // The sums and the own rules first: they read period amounts that are cleared after.
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {
-        const medarbejdere::OverfoerRolle& rolle = column.roller.overfoer;
+        const tabelkolonner::OverfoerRolle<CMedarbejderData>& rolle = column.roller.overfoer;
         if (rolle.regel == Overfoersel::Summeres)
         {
             // The partner takes the sum as last computed; the sum then adds the period.
@@ -64,9 +64,9 @@ void RollTilDato(CMedarbejderData& d)
             d.*rolle.sum = d.*rolle.sum + d.*rolle.beloeb;
         }
         else if (rolle.regel == Overfoersel::Egen)
-            Egen(column.name, d);
+            Egen(column.field.name, d);
     }
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
         if (column.roller.overfoer.regel == Overfoersel::Nulstilles)
             std::visit(
                 [&d](auto member) {

@@ -2,6 +2,7 @@
 
 #include "data/CTabelDefinition.h"
 #include "data/CTabelUpgrade.h"
+#include "data/KolonneRoller.h"
 #include "data/TabelSkriv.h"
 
 #include "platform/DateTime.h"
@@ -11,20 +12,23 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
-/// A table's columns declared once, as data: each names its field as created and upgraded
-/// and the record member it is read into, written from and compared by.
+/// A table's columns declared once, as data: each names its field as created and upgraded,
+/// the record member it is read into, written from and compared by, and what it is in the
+/// lists built from its table's columns (see KolonneRoller.h).
 namespace tabelkolonner
 {
 
 /// The record member of a column. Empty for a column whose value the table class reads
-/// and writes itself (a value that is derived or encoded); Read, Write and Equal skip it.
+/// and writes itself (a value that is derived, or packed from several members); Read,
+/// Write and Equal skip it.
 template <class R>
 using Member = std::variant<std::monostate, std::string R::*, int R::*, long R::*, double R::*,
-                            bool R::*, platform::CDateTime R::*>;
+                            bool R::*, platform::CDateTime R::*, std::uint8_t R::*>;
 
 template <class M>
 constexpr bool kIsEmpty = std::is_same_v<M, std::monostate>;
@@ -34,7 +38,18 @@ struct Kolonne
 {
     CTabelUpgrade::Field field;
     Member<R> member;
+    Roller<R> roller = {};
 };
+
+/// The column of that name, or nullptr.
+template <class R>
+const Kolonne<R>* Find(std::span<const Kolonne<R>> kolonner, std::string_view name)
+{
+    for (const Kolonne<R>& k : kolonner)
+        if (name == k.field.name)
+            return &k;
+    return nullptr;
+}
 
 /// Fields of the common column types, with the attributes the tables create them with.
 constexpr CTabelUpgrade::Field AutoId(const char* name = "id")
@@ -46,6 +61,10 @@ constexpr CTabelUpgrade::Field Long(const char* name)
 {
     return {name, platform::db::dbLong, 4, platform::db::dbFixedField};
 }
+constexpr CTabelUpgrade::Field Byte(const char* name)
+{
+    return {name, platform::db::dbByte, 1, platform::db::dbFixedField};
+}
 constexpr CTabelUpgrade::Field Integer(const char* name)
 {
     return {name, platform::db::dbInteger, 2, platform::db::dbFixedField};
@@ -53,6 +72,10 @@ constexpr CTabelUpgrade::Field Integer(const char* name)
 constexpr CTabelUpgrade::Field Text(const char* name, long size)
 {
     return {name, platform::db::dbText, size, platform::db::dbVariableField};
+}
+constexpr CTabelUpgrade::Field Memo(const char* name)
+{
+    return {name, platform::db::dbMemo, 0, platform::db::dbVariableField};
 }
 constexpr CTabelUpgrade::Field Date(const char* name)
 {
@@ -104,6 +127,10 @@ inline void ReadValue(std::string& member, const platform::db::CVariant& value, 
 inline void ReadValue(int& member, const platform::db::CVariant& value, short type)
 {
     member = AsStored(static_cast<int>(value.AsLong()), type);
+}
+inline void ReadValue(std::uint8_t& member, const platform::db::CVariant& value, short)
+{
+    member = static_cast<std::uint8_t>(value.AsLong());
 }
 inline void ReadValue(long& member, const platform::db::CVariant& value, short)
 {
@@ -196,7 +223,9 @@ void Write(const D& record, platform::db::CDaoRecordset& rs,
                 if constexpr (kIsEmpty<decltype(member)>)
                     return;
                 else if constexpr (std::is_same_v<std::remove_cvref_t<decltype(record.*member)>,
-                                                  int>)
+                                                  int>
+                                   || std::is_same_v<std::remove_cvref_t<decltype(record.*member)>,
+                                                     std::uint8_t>)
                     set(AsStored(record.*member, k.field.type));
                 else
                     set(record.*member);

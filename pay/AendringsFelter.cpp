@@ -106,10 +106,10 @@ std::vector<Felt> Opstil()
     std::vector<std::pair<int, Felt>> pladser;
     for (const EgetFelt& eget : kEgneFelter)
         pladser.emplace_back(eget.plads, eget.felt);
-    for (const medarbejdere::Column& kolonne : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& kolonne : medarbejdere::kColumns)
     {
-        const medarbejdere::AendringsRolle& rolle = kolonne.roller.aendring;
-        if (rolle.optagelse == medarbejdere::Optagelse::Med)
+        const tabelkolonner::AendringsRolle& rolle = kolonne.roller.aendring;
+        if (rolle.optagelse == tabelkolonner::Optagelse::Med)
             pladser.emplace_back(rolle.plads, Felt{rolle.caption, rolle.art, nullptr, false,
                                                    &kolonne});
     }
@@ -151,13 +151,13 @@ Vaerdi Felt::Laes(const CAendringsliste::Kilde& kilde) const
         kolonne->member);
     switch (kolonne->roller.aendring.visning)
     {
-    case medarbejdere::AendringsVisning::Modsat: return !std::get<bool>(vaerdi);
-    case medarbejdere::AendringsVisning::Land:
+    case tabelkolonner::AendringsVisning::Modsat: return !std::get<bool>(vaerdi);
+    case tabelkolonner::AendringsVisning::Land:
     {
         const std::string& land = std::get<std::string>(vaerdi);
         return land.empty() ? std::string("DK") : land;
     }
-    case medarbejdere::AendringsVisning::Vaerdi: break;
+    case tabelkolonner::AendringsVisning::Vaerdi: break;
     }
     return vaerdi;
 }

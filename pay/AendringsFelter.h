@@ -23,7 +23,7 @@ struct CAendringsliste::Kilde
 namespace aendringsfelter
 {
 
-using Art = medarbejdere::AendringsArt;
+using Art = tabelkolonner::AendringsArt;
 
 using Vaerdi = std::variant<platform::CDateTime, std::string, bool, int, double>;
 using Laeser = Vaerdi (*)(const CAendringsliste::Kilde& kilde);
@@ -38,7 +38,7 @@ struct Felt
     Laeser laes = nullptr;
     /// Compared only when both extra rows were read.
     bool kraeverExtra = false;
-    const medarbejdere::Column* kolonne = nullptr;
+    const tabelkolonner::Kolonne<CMedarbejderData>* kolonne = nullptr;
 
     Vaerdi Laes(const CAendringsliste::Kilde& kilde) const;
 };

@@ -214,11 +214,11 @@ const std::array<double D::*, CSelvudKatalog::kFeltAntal>& KolonneFelter()
 {
     static const auto felter = [] {
         std::array<double D::*, CSelvudKatalog::kFeltAntal> f{};
-        for (const medarbejdere::Column& column : medarbejdere::kColumns)
+        for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
         {
             const auto* member = std::get_if<double D::*>(&column.member);
-            const medarbejdere::KatalogRolle& rolle = column.roller.katalog;
-            if (member == nullptr || rolle.optagelse != medarbejdere::Optagelse::Med)
+            const tabelkolonner::KatalogRolle& rolle = column.roller.katalog;
+            if (member == nullptr || rolle.optagelse != tabelkolonner::Optagelse::Med)
                 continue;
             for (int felt : {rolle.sumFelt, rolle.felt})
                 if (felt >= CSelvudKatalog::kFoersteTotalFelt)

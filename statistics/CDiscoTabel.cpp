@@ -3,6 +3,7 @@
 #include "statistics/CStatistikTabel.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
 
@@ -17,6 +18,33 @@
 
 namespace db = platform::db;
 
+namespace
+{
+using tabelkolonner::Text;
+
+const tabelkolonner::Kolonne<CDiscoData> kDiscoKolonner[] = {
+    {Text("disco", 10), &CDiscoData::disco},
+    {Text("txt", 255), &CDiscoData::txt},
+};
+constexpr std::span<const tabelkolonner::Kolonne<CDiscoData>> kDisco(kDiscoKolonner);
+
+const tabelkolonner::Kolonne<CDiscoKonvData> kKonvKolonner[] = {
+    {Text("Disco04", 10), &CDiscoKonvData::Disco04},
+    {Text("Disco08", 10), &CDiscoKonvData::Disco08},
+};
+constexpr std::span<const tabelkolonner::Kolonne<CDiscoKonvData>> kKonv(kKonvKolonner);
+
+// The code column is the first; its index is named after it.
+template <class R>
+void AddFieldsAndIndex(CTabelDefinition& definition,
+                       std::span<const tabelkolonner::Kolonne<R>> kolonner)
+{
+    tabelkolonner::AddFields(definition, kolonner);
+    const char* code = kolonner.front().field.name;
+    tabelskriv::AddIndex(definition, code, {code}, false);
+}
+} // namespace
+
 std::optional<std::pair<std::string, std::string>> SplitDiscoLinje(const std::string& line)
 {
     const std::string trimmed = platform::text::Trim(line);
@@ -30,12 +58,8 @@ CDiscoTabel::CDiscoTabel(CLoenDatabase* database) : CTabel(database) {}
 
 int CDiscoTabel::CreateTable()
 {
-    const int created = CreateTableWith([](CTabelDefinition& definition) {
-        const CTabelUpgrade::Field fields[] = {{"disco", db::dbText, 10, db::dbVariableField},
-                                               {"txt", db::dbText, 255, db::dbVariableField}};
-        tabelskriv::AddFields(definition, fields);
-        tabelskriv::AddIndex(definition, "disco", {"disco"}, false);
-    });
+    const int created = CreateTableWith(
+        [](CTabelDefinition& definition) { AddFieldsAndIndex(definition, kDisco); });
     if (created == 1)
         ImportCsv();
     return created;
@@ -53,10 +77,15 @@ void CDiscoTabel::FillWhenEmpty()
 
 void CDiscoTabel::ImportCsv()
 {
-    ImportPairs("disco", "txt");
+    ImportPairs();
 }
 
-void CDiscoTabel::ImportPairs(const char* first, const char* second)
+void CDiscoTabel::WritePair(CTabelRecordset& rs, std::pair<std::string, std::string> pair)
+{
+    tabelkolonner::Write(CDiscoData{std::move(pair.first), std::move(pair.second)}, rs, kDisco);
+}
+
+void CDiscoTabel::ImportPairs()
 {
     const std::optional<std::string> bytes =
         platform::file::ReadAll(platform::ProgramFile(GetCsvName()));
@@ -84,13 +113,12 @@ void CDiscoTabel::ImportPairs(const char* first, const char* second)
                 std::size_t end = content.find('\n', start);
                 if (end == std::string::npos)
                     end = content.size();
-                const auto pair = SplitDiscoLinje(content.substr(start, end - start));
+                auto pair = SplitDiscoLinje(content.substr(start, end - start));
                 start = end + 1;
                 if (!pair)
                     continue;
                 rs.AddNew();
-                rs.SetFieldValue(first, pair->first);
-                rs.SetFieldValue(second, pair->second);
+                WritePair(rs, std::move(*pair));
                 rs.Update();
             }
         }
@@ -112,28 +140,23 @@ std::vector<CDiscoData> CDiscoTabel::ReadCodes()
     std::vector<CDiscoData> codes;
     tabelrows::ReadAll(*this, TableSql("select * from %s order by disco"), {},
                        [&](CTabelRecordset& rs) {
-                           codes.push_back({rs.GetFieldValue("disco").AsText(),
-                                            rs.GetFieldValue("txt").AsText()});
+                           tabelkolonner::Read(codes.emplace_back(), rs, kDisco);
                        });
     return codes;
 }
 
 std::string CDiscoTabel::GetText(const std::string& code)
 {
-    std::string txt;
+    CDiscoData row;
     tabelrows::ReadFirst(*this, TableSql("select * from %s where disco = ?"), {code},
-                         [&] { txt = Recordset().GetFieldValue("txt").AsText(); }, false);
-    return txt;
+                         [&] { tabelkolonner::Read(row, Recordset(), kDisco); }, false);
+    return row.txt;
 }
 
 int CDiscoKonvTabel::CreateTable()
 {
-    const int created = CreateTableWith([](CTabelDefinition& definition) {
-        const CTabelUpgrade::Field fields[] = {{"Disco04", db::dbText, 10, db::dbVariableField},
-                                               {"Disco08", db::dbText, 10, db::dbVariableField}};
-        tabelskriv::AddFields(definition, fields);
-        tabelskriv::AddIndex(definition, "Disco04", {"Disco04"}, false);
-    });
+    const int created = CreateTableWith(
+        [](CTabelDefinition& definition) { AddFieldsAndIndex(definition, kKonv); });
     if (created == 1)
         ImportCsv();
     return created;
@@ -141,16 +164,22 @@ int CDiscoKonvTabel::CreateTable()
 
 void CDiscoKonvTabel::ImportCsv()
 {
-    ImportPairs("Disco04", "Disco08");
+    ImportPairs();
     ConvertStatistik();
+}
+
+void CDiscoKonvTabel::WritePair(CTabelRecordset& rs, std::pair<std::string, std::string> pair)
+{
+    tabelkolonner::Write(CDiscoKonvData{std::move(pair.first), std::move(pair.second)}, rs,
+                         kKonv);
 }
 
 std::string CDiscoKonvTabel::FindDisco08(const std::string& oldCode)
 {
-    std::string code;
+    CDiscoKonvData pair;
     tabelrows::ReadFirst(*this, TableSql("select * from %s where Disco04 = ?"), {oldCode},
-                         [&] { code = Recordset().GetFieldValue("Disco08").AsText(); }, false);
-    return code;
+                         [&] { tabelkolonner::Read(pair, Recordset(), kKonv); }, false);
+    return pair.Disco08;
 }
 
 void CDiscoKonvTabel::ConvertStatistik()
@@ -158,9 +187,10 @@ void CDiscoKonvTabel::ConvertStatistik()
     std::map<std::string, std::string> pairs;
     tabelrows::ReadAll(*this, TableSql("select Disco04, Disco08 from %s"), {},
                        [&](CTabelRecordset& rs) {
+                           CDiscoKonvData pair;
+                           tabelkolonner::Read(pair, rs, kKonv);
                            // The last of equal pairs wins.
-                           pairs[rs.GetFieldValue("Disco04").AsText()] =
-                               rs.GetFieldValue("Disco08").AsText();
+                           pairs[pair.Disco04] = pair.Disco08;
                        });
     if (pairs.empty())
         return;

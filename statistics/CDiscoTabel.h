@@ -50,8 +50,10 @@ public:
     std::vector<CDiscoData> ReadCodes();
 
 protected:
-    /// Adds the file's entries as rows of the two columns.
-    void ImportPairs(const char* first, const char* second);
+    /// Adds the file's entries as rows, each entry's two parts in the table's two columns.
+    void ImportPairs();
+    /// Sets the entry's two parts on the row being added.
+    virtual void WritePair(CTabelRecordset& rs, std::pair<std::string, std::string> pair);
 };
 
 /// Table class of "Disco08", the DISCO-08 codes used from 2010, filled from "DISCO08.csv".
@@ -77,6 +79,7 @@ public:
     std::string GetCsvName() const override { return "KonverteringDISCO08.csv"; }
     /// Fills the pairs, then converts the stored attributes once.
     void ImportCsv() override;
+    void WritePair(CTabelRecordset& rs, std::pair<std::string, std::string> pair) override;
 
     /// The DISCO-08 code of the first pair of the older code; "" when there is none.
     std::string FindDisco08(const std::string& oldCode);

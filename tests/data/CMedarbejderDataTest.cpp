@@ -246,9 +246,9 @@ TEST(CMedarbejderData, IsEqualComparesEveryColumnButThree)
 {
     // Changing any one column member must make the records differ, except the three
     // that are never edits of the pay data.
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {
-        SCOPED_TRACE(column.name);
+        SCOPED_TRACE(column.field.name);
         CMedarbejderData a;
         a.postnr_by = "2800 Lyngby";
         CMedarbejderData b = a;
@@ -266,7 +266,7 @@ TEST(CMedarbejderData, IsEqualComparesEveryColumnButThree)
                     b.*pointer += 1;
             },
             column.member);
-        const std::string name = column.name;
+        const std::string name = column.field.name;
         const bool ignored = name == "bset" || name == "dabarsel" || name == "stoppet" ||
                              std::holds_alternative<std::monostate>(column.member);
         EXPECT_EQ(a.IsEqual(b), ignored);

@@ -48,7 +48,7 @@ TEST_F(MedarbejdereTabelTest, CreateTableMakesTheColumnsInOrderAndBothIndexes)
     def.Open("Medarbejdere");
     ASSERT_EQ(def.GetFieldCount(), 247);
     for (int i = 0; i < def.GetFieldCount(); ++i)
-        EXPECT_EQ(def.GetFieldInfo(i).name, medarbejdere::kColumns[i].name) << i;
+        EXPECT_EQ(def.GetFieldInfo(i).name, medarbejdere::kColumns[i].field.name) << i;
 
     struct Spot
     {

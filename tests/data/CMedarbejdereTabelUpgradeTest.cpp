@@ -30,10 +30,9 @@ std::vector<CTabelUpgrade::Field> FirstVersionColumns(const std::vector<std::str
         const auto& column = medarbejdere::kColumns[i];
         bool wanted = i < medarbejdere::kFirstLaterColumn;
         for (const std::string& name : extra)
-            wanted |= name == column.name;
+            wanted |= name == column.field.name;
         if (wanted)
-            fields.push_back({column.name, static_cast<short>(column.type), column.size,
-                              static_cast<long>(column.attribute)});
+            fields.push_back(column.field);
     }
     return fields;
 }
@@ -111,7 +110,7 @@ TEST_F(MedarbejdereUpgradeTest, GroupsAreTheLaterColumnsInOrder)
         names.insert(names.end(), group.columns.begin(), group.columns.end());
     ASSERT_EQ(names.size(), medarbejdere::kColumnCount - medarbejdere::kFirstLaterColumn);
     for (std::size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(names[i], medarbejdere::kColumns[medarbejdere::kFirstLaterColumn + i].name);
+        EXPECT_EQ(names[i], medarbejdere::kColumns[medarbejdere::kFirstLaterColumn + i].field.name);
 }
 
 TEST_F(MedarbejdereUpgradeTest, OldTableIsUpgradedWithItsFixUpsAndOnlyOnce)
@@ -122,7 +121,7 @@ TEST_F(MedarbejdereUpgradeTest, OldTableIsUpgradedWithItsFixUpsAndOnlyOnce)
     }
     std::vector<std::string> want;
     for (const auto& column : medarbejdere::kColumns)
-        want.push_back(column.name);
+        want.push_back(column.field.name);
     EXPECT_EQ(ColumnNames(), want);
 
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "bset = -1"), 3);

@@ -8,9 +8,8 @@
 #include <string>
 #include <variant>
 
-using medarbejdere::FieldAttribute;
-using medarbejdere::FieldType;
 using medarbejdere::kColumns;
+namespace db = platform::db;
 
 TEST(MedarbejdereColumns, AllColumnsInTableOrder)
 {
@@ -19,51 +18,51 @@ TEST(MedarbejdereColumns, AllColumnsInTableOrder)
     {
         std::size_t pos;
         const char* name;
-        FieldType type;
-        int size;
-        FieldAttribute attribute;
+        short type;
+        long size;
+        long attribute;
     } checks[] = {
-        {0, "cpr_nr", FieldType::Text, 10, FieldAttribute::Variable},
-        {2, "nyeste", FieldType::Boolean, 1, FieldAttribute::Variable},
-        {3, "ansatdato", FieldType::Date, 8, FieldAttribute::Fixed},
-        {22, "afloen_periode", FieldType::Byte, 1, FieldAttribute::Fixed},
-        {48, "_14dage_fradrag", FieldType::Double, 8, FieldAttribute::Fixed},
-        {137, "ndagp_til_dato", FieldType::Integer, 2, FieldAttribute::Fixed},
-        {163, "besked", FieldType::Memo, 0, FieldAttribute::Variable},
-        {165, "glAtp", FieldType::Double, 8, FieldAttribute::Fixed},
-        {166, "eukm", FieldType::Double, 8, FieldAttribute::Fixed},
-        {245, "sammensat_felt1", FieldType::Text, 255, FieldAttribute::Variable},
-        {246, "stBedBeloeb", FieldType::Double, 8, FieldAttribute::Fixed},
+        {0, "cpr_nr", db::dbText, 10, db::dbVariableField},
+        {2, "nyeste", db::dbBoolean, 1, db::dbVariableField},
+        {3, "ansatdato", db::dbDate, 8, db::dbFixedField},
+        {22, "afloen_periode", db::dbByte, 1, db::dbFixedField},
+        {48, "_14dage_fradrag", db::dbDouble, 8, db::dbFixedField},
+        {137, "ndagp_til_dato", db::dbInteger, 2, db::dbFixedField},
+        {163, "besked", db::dbMemo, 0, db::dbVariableField},
+        {165, "glAtp", db::dbDouble, 8, db::dbFixedField},
+        {166, "eukm", db::dbDouble, 8, db::dbFixedField},
+        {245, "sammensat_felt1", db::dbText, 255, db::dbVariableField},
+        {246, "stBedBeloeb", db::dbDouble, 8, db::dbFixedField},
     };
     for (const auto& c : checks)
     {
         SCOPED_TRACE(c.name);
-        const medarbejdere::Column& column = kColumns[c.pos];
-        EXPECT_EQ(std::string(column.name), c.name);
-        EXPECT_EQ(column.type, c.type);
-        EXPECT_EQ(column.size, c.size);
-        EXPECT_EQ(column.attribute, c.attribute);
+        const tabelkolonner::Kolonne<CMedarbejderData>& column = kColumns[c.pos];
+        EXPECT_EQ(std::string(column.field.name), c.name);
+        EXPECT_EQ(column.field.type, c.type);
+        EXPECT_EQ(column.field.size, c.size);
+        EXPECT_EQ(column.field.attributes, c.attribute);
     }
-    EXPECT_EQ(std::string(kColumns[medarbejdere::kFirstLaterColumn].name), "eukm");
+    EXPECT_EQ(std::string(kColumns[medarbejdere::kFirstLaterColumn].field.name), "eukm");
 
     std::set<std::string> names;
-    for (const medarbejdere::Column& column : kColumns)
-        names.insert(column.name);
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : kColumns)
+        names.insert(column.field.name);
     EXPECT_EQ(names.size(), kColumns.size());
 }
 
 TEST(MedarbejdereColumns, PackedColumnsAreMarked)
 {
     std::set<std::string> packed;
-    for (const medarbejdere::Column& column : kColumns)
-        if (column.IsPacked())
-            packed.insert(column.name);
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : kColumns)
+        if (medarbejdere::IsPacked(column))
+            packed.insert(column.field.name);
     EXPECT_EQ(packed, (std::set<std::string>{"pens_bank", "kapital_bank", "amp_bank",
                           "fritlf_sundhed_beregn", "kostlogi_fribil_beregn", "fv_til_pens",
                           "sh_til_pens", "sammensat_felt1"}));
     ASSERT_TRUE(medarbejdere::FindColumn("a_skat"));
     EXPECT_EQ(medarbejdere::FindColumn("a_skat")->member,
-        medarbejdere::Member(&CMedarbejderData::a_skat));
+        tabelkolonner::Member<CMedarbejderData>(&CMedarbejderData::a_skat));
     EXPECT_FALSE(medarbejdere::FindColumn("a_skat_til_dato"));
 }
 
@@ -72,15 +71,15 @@ TEST(MedarbejdereColumns, PackedColumnsAreMarked)
 // are built from. A new column that says nothing fails here.
 TEST(MedarbejdereColumns, EveryColumnIsListedOrLeftOutOfEveryList)
 {
-    using medarbejdere::Optagelse;
-    using medarbejdere::Overfoersel;
+    using tabelkolonner::Optagelse;
+    using tabelkolonner::Overfoersel;
     std::set<int> aendringsPladser;
     std::set<std::string> webNavne;
     std::set<int> katalogFelter;
-    for (const medarbejdere::Column& column : kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : kColumns)
     {
-        SCOPED_TRACE(column.name);
-        const medarbejdere::Roller& r = column.roller;
+        SCOPED_TRACE(column.field.name);
+        const tabelkolonner::Roller<CMedarbejderData>& r = column.roller;
         EXPECT_NE(r.aendring.optagelse, Optagelse::Uoplyst) << "change list";
         EXPECT_NE(r.web.optagelse, Optagelse::Uoplyst) << "web export";
         EXPECT_NE(r.katalog.optagelse, Optagelse::Uoplyst) << "printout catalogue";

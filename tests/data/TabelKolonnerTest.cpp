@@ -22,6 +22,7 @@ struct Raekke
     double beloeb = 0.0;
     bool ja = false;
     platform::CDateTime dato;
+    std::uint8_t liten = 0;
 };
 
 using R = Raekke;
@@ -35,6 +36,7 @@ const tabelkolonner::Kolonne<R> kKolonner[] = {
     {{"beloeb", db::dbDouble, 8, db::dbFixedField}, &R::beloeb},
     {{"ja", db::dbBoolean, 1, db::dbFixedField}, &R::ja},
     {{"dato", db::dbDate, 8, db::dbFixedField}, &R::dato},
+    {{"liten", db::dbByte, 1, db::dbFixedField}, &R::liten},
 };
 constexpr std::span<const tabelkolonner::Kolonne<R>> kSpan(kKolonner);
 
@@ -105,6 +107,7 @@ TEST_F(TabelKolonnerTest, RowWrittenReadsBackWithNumbersAsTheColumnHoldsThem)
     r.beloeb = 12.34;
     r.ja = true;
     r.dato = platform::CDateTime(2026, 12, 15);
+    r.liten = 200;
     tabel.Add(r);
     tabel.Add(R{});
 
@@ -120,6 +123,7 @@ TEST_F(TabelKolonnerTest, RowWrittenReadsBackWithNumbersAsTheColumnHoldsThem)
     EXPECT_EQ(rows[0].beloeb, 12.34);
     EXPECT_TRUE(rows[0].ja);
     EXPECT_EQ(rows[0].dato, platform::CDateTime(2026, 12, 15));
+    EXPECT_EQ(rows[0].liten, 200);
     EXPECT_EQ(rows[1].id, 2);
     EXPECT_FALSE(rows[1].ja);
 }
@@ -149,6 +153,7 @@ TEST_F(TabelKolonnerTest, NullColumnsReadAsEmptyZeroOrFalse)
 
 void Change(std::string& v) { v += "b"; }
 void Change(int& v) { ++v; }
+void Change(std::uint8_t& v) { ++v; }
 void Change(long& v) { ++v; }
 void Change(double& v) { v += 0.01; }
 void Change(bool& v) { v = !v; }

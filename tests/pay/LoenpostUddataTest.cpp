@@ -68,7 +68,7 @@ D FyldtPost()
 {
     D d;
     int n = 0;
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {
         ++n;
         std::visit(
@@ -117,9 +117,9 @@ std::string Udskrift(const D& d)
 {
     std::ostringstream out;
     out.precision(12);
-    for (const medarbejdere::Column& column : medarbejdere::kColumns)
+    for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {
-        out << column.name << '=';
+        out << column.field.name << '=';
         std::visit(
             [&](auto member) {
                 using M = decltype(member);
