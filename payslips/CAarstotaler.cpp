@@ -204,27 +204,19 @@ void CAarstotaler::Aabn()
     {
         const std::string sql = m_medarbejdere.TableSql(
             "select * from %s where se_nr = ? and cpr_nr = ? order by slutdato desc");
-        CTabelCloser closer(m_medarbejdere);
-        if (m_medarbejdere.OpenSql(sql, {m_seNr, m_cprNr}, true) == 1)
-        {
-            try
-            {
-                M row;
-                for (auto& rs = m_medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
-                {
-                    m_medarbejdere.ReadRow(row, nullptr);
-                    if (row.startdato.GetOleDate() == 0)
-                        continue;
-                    const int aar = row.GetDispSlutDato().GetYear();
-                    if (std::find(m_aarListe.begin(), m_aarListe.end(), aar) == m_aarListe.end())
-                        m_aarListe.push_back(aar);
-                }
-            }
-            catch (const platform::db::CDaoException&)
-            {
-                // The years read so far make the list.
-            }
-        }
+        M row;
+        const Laeseudfald udfald =
+            m_medarbejdere.Laes(sql, {m_seNr, m_cprNr}).ForHver([&](CTabelRecordset&) {
+                m_medarbejdere.ReadRow(row, nullptr);
+                if (row.startdato.GetOleDate() == 0)
+                    return;
+                const int aar = row.GetDispSlutDato().GetYear();
+                if (std::find(m_aarListe.begin(), m_aarListe.end(), aar) == m_aarListe.end())
+                    m_aarListe.push_back(aar);
+            });
+        // The years read so far make the list, said to be short.
+        if (udfald == Laeseudfald::Laesefejl)
+            ui::Warning("Årene kunne ikke alle læses fra databasen.");
     }
     Load(0);
 }
