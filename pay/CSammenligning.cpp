@@ -8,7 +8,6 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoException.h"
 
 using platform::CDateTime;
 

@@ -6,7 +6,6 @@
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/TaellerOpdatering.h"
 
-#include "platform/db/CDaoException.h"
 
 /// The database's counter tables as the counter update asks for them.
 struct CTaellerBeregner::Tabeller

@@ -8,7 +8,6 @@
 
 #include <new>
 
-using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
 
 namespace

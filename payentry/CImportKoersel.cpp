@@ -22,15 +22,13 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
+#include <utility>
 
 using platform::CDateTime;
-using platform::db::CDaoException;
 namespace ui = platform::ui;
 
 namespace

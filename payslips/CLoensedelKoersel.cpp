@@ -194,14 +194,21 @@ bool CLoensedelKoersel::ReadPeriode(const std::string& cprNr, const CDateTime& f
     const std::string sql = m_medarbejdere.TableSql(
         "select * from %s where cpr_nr = ? and se_nr = ? and slutdato >= ? and slutdato <= ? "
         "order by slutdato");
-    CLaesning laes = m_medarbejdere.Laes(sql, {cprNr, m_seNr, fra.DateOnly(), til.DateOnly()});
-    const Laeseudfald udfald = laes.ForHver([&](CTabelRecordset&) {
-        rows.emplace_back();
-        m_medarbejdere.ReadRow(rows.back(), nullptr);
-    });
-    // An open that failed has told the user itself; a run stopped half-way says why.
+    std::string fejltekst;
+    Laeseudfald udfald;
+    {
+        CLaesning laes =
+            m_medarbejdere.Laes(sql, {cprNr, m_seNr, fra.DateOnly(), til.DateOnly()});
+        udfald = laes.ForHver([&](CTabelRecordset&) {
+            rows.emplace_back();
+            m_medarbejdere.ReadRow(rows.back(), nullptr);
+        });
+        fejltekst = laes.Fejltekst();
+    }
+    // An open that failed has told the user itself; a run stopped half-way says why, once
+    // the read has ended.
     if (udfald == Laeseudfald::Laesefejl)
-        Spoerg(kIkkeLaestFaerdig + laes.Fejltekst(), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        Spoerg(kIkkeLaestFaerdig + fejltekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
     return udfald == Laeseudfald::Ok;
 }
 

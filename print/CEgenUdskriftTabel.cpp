@@ -3,7 +3,6 @@
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoException.h"
 
 namespace db = platform::db;
 

@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 namespace text = platform::text;
 using platform::CDateTime;

@@ -9,7 +9,6 @@
 #include "data/CVaerktoej.h"
 
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <tuple>
