@@ -2,7 +2,6 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"

@@ -2,7 +2,6 @@
 
 #include "statistics/CStatTabeller.h"
 
-#include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
 
 #include "platform/MessageHook.h"
