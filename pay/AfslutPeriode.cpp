@@ -11,7 +11,6 @@
 #include "pay/LoenAdvarsler.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 
@@ -37,24 +36,17 @@ std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seN
 {
     std::vector<Aktuel> raekker;
     CMedarbejdereTabel tabel(database);
-    if (tabel.OpenSql(tabel.TableSql("select cpr_nr, startdato, slutdato, dispdato from %s "
-                                     "where se_nr = ? and nyeste = -1 and stoppet = 0 order by "
-                                     "slutdato desc"),
-                      {seNr}, true)
-        == -1)
-        return raekker;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            raekker.push_back({rs.GetFieldValue("cpr_nr").AsText(),
-                               {rs.GetFieldValue("startdato").AsDate(),
-                                rs.GetFieldValue("slutdato").AsDate(),
-                                rs.GetFieldValue("dispdato").AsDate()}});
-    }
-    catch (const platform::db::CDaoException&)
-    {
+    const std::string sql = tabel.TableSql("select cpr_nr, startdato, slutdato, dispdato from %s "
+                                           "where se_nr = ? and nyeste = -1 and stoppet = 0 "
+                                           "order by slutdato desc");
+    const Laeseudfald udfald = tabel.Laes(sql, {seNr}).ForHver([&](CTabelRecordset& rs) {
+        raekker.push_back({rs.GetFieldValue("cpr_nr").AsText(),
+                           {rs.GetFieldValue("startdato").AsDate(),
+                            rs.GetFieldValue("slutdato").AsDate(),
+                            rs.GetFieldValue("dispdato").AsDate()}});
+    });
+    if (udfald == Laeseudfald::Laesefejl)
         laest = false;
-    }
     return raekker;
 }
 

@@ -14,7 +14,6 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 
@@ -584,24 +583,17 @@ void CAendringsliste::CompareWithPrevious(const CMedarbejderData& current, CAend
     FindFirma(current.se_nr);
     CDateTime forrige(0.0);
     CMedarbejdereTabel& tabel = *m_raekker;
-    if (tabel.OpenSql(tabel.TableSql("select top 1 dispdato from %s where se_nr = ? and cpr_nr = ? "
-                                     "and dispdato > 0 and dispdato < ? order by slutdato desc"),
-                      {current.se_nr, current.cpr_nr, current.dispdato}, true)
-        != -1)
+    const Laeseudfald forrigeUdfald =
+        tabel
+            .Laes(tabel.TableSql("select top 1 dispdato from %s where se_nr = ? and cpr_nr = ? "
+                                 "and dispdato > 0 and dispdato < ? order by slutdato desc"),
+                  {current.se_nr, current.cpr_nr, current.dispdato})
+            .Foerste([&](CTabelRecordset& rs) { forrige = rs.GetFieldValue("dispdato").AsDate(); });
+    // Without the previous period every row would look new: nothing is listed.
+    if (forrigeUdfald == Laeseudfald::Laesefejl)
     {
-        try
-        {
-            if (!tabel.Recordset().IsEOF())
-                forrige = tabel.Recordset().GetFieldValue("dispdato").AsDate();
-        }
-        catch (const platform::db::CDaoException&)
-        {
-            // Without the previous period every row would look new: nothing is listed.
-            tabel.Close();
-            platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
-            return;
-        }
-        tabel.Close();
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+        return;
     }
 
     std::string sql = "select * from %s where se_nr = ? and cpr_nr = ? and ";
@@ -620,31 +612,25 @@ void CAendringsliste::CompareWithPrevious(const CMedarbejderData& current, CAend
     CMedarbejderData foer;
     bool harNu = false;
     bool harFoer = false;
-    if (tabel.OpenSql(sql, params, true) == -1)
-        return;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
+        const CDateTime dispdato = rs.GetFieldValue("dispdato").AsDate();
+        if (dispdato == current.dispdato)
         {
-            const CDateTime dispdato = rs.GetFieldValue("dispdato").AsDate();
-            if (dispdato == current.dispdato)
-            {
-                tabel.ReadRow(nu, &cache);
-                harNu = true;
-            }
-            else if (forrige.GetOleDate() != 0 && dispdato == forrige)
-            {
-                tabel.ReadRow(foer, &cache);
-                harFoer = true;
-            }
+            tabel.ReadRow(nu, &cache);
+            harNu = true;
         }
-    }
-    catch (const platform::db::CDaoException&)
+        else if (forrige.GetOleDate() != 0 && dispdato == forrige)
+        {
+            tabel.ReadRow(foer, &cache);
+            harFoer = true;
+        }
+    });
+    // A period read in part would list changes that were never made: nothing is listed.
+    if (udfald == Laeseudfald::Laesefejl)
     {
-        tabel.Close();
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
         return;
     }
-    tabel.Close();
     if (harNu || harFoer)
         CompareRecords(cache, rows, harNu ? &nu : nullptr, harFoer ? &foer : nullptr);
 }
@@ -663,10 +649,7 @@ void CAendringsliste::CompareRun(const std::string& seNr, const CDateTime& dispd
         + (sortByCpr ? "cpr_nr" : "navn, cpr_nr") + ", slutdato desc");
     const platform::db::Params params = {seNr, fra, dispdato, fra, dispdato};
     CTFCache cache(m_database, sql, params, false);
-    if (tabel.OpenSql(sql, params, true) == -1)
-        return;
-
-    // The rows are read first: the block comparisons query the same table.
+    // The rows are read first, and the read ends: the block comparisons query the same table.
     struct Medarbejder
     {
         CMedarbejderData nu;
@@ -675,31 +658,29 @@ void CAendringsliste::CompareRun(const std::string& seNr, const CDateTime& dispd
         bool harFoer = false;
     };
     std::vector<Medarbejder> medarbejdere;
-    try
-    {
-        std::string cpr;
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    std::string cpr;
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
+        const std::string raekkeCpr = rs.GetFieldValue("cpr_nr").AsText();
+        if (medarbejdere.empty() || raekkeCpr != cpr)
         {
-            const std::string raekkeCpr = rs.GetFieldValue("cpr_nr").AsText();
-            if (medarbejdere.empty() || raekkeCpr != cpr)
-            {
-                medarbejdere.emplace_back();
-                cpr = raekkeCpr;
-            }
-            Medarbejder& m = medarbejdere.back();
-            if (rs.GetFieldValue("dispdato").AsDate() == dispdato)
-            {
-                tabel.ReadRow(m.nu, &cache);
-                m.harNu = true;
-            }
-            else if (!m.harFoer)
-            {
-                tabel.ReadRow(m.foer, &cache);
-                m.harFoer = true;
-            }
+            medarbejdere.emplace_back();
+            cpr = raekkeCpr;
         }
-    }
-    catch (const platform::db::CDaoException&)
+        Medarbejder& m = medarbejdere.back();
+        if (rs.GetFieldValue("dispdato").AsDate() == dispdato)
+        {
+            tabel.ReadRow(m.nu, &cache);
+            m.harNu = true;
+        }
+        else if (!m.harFoer)
+        {
+            tabel.ReadRow(m.foer, &cache);
+            m.harFoer = true;
+        }
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
+        return;
+    if (udfald == Laeseudfald::Laesefejl)
     {
         // The employees read whole are listed; the one being read when the error came is
         // left out rather than compared in part, and the user is told.
@@ -707,7 +688,6 @@ void CAendringsliste::CompareRun(const std::string& seNr, const CDateTime& dispd
             medarbejdere.pop_back();
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     }
-    tabel.Close();
     for (const Medarbejder& m : medarbejdere)
     {
         const std::size_t blok = rows.size();

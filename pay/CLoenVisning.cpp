@@ -36,23 +36,17 @@ std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
 {
     std::vector<std::pair<std::string, std::string>> liste;
     CMedarbejdereTabel& t = *m_medarbejdere;
-    CTabelCloser closer(t);
-    if (t.OpenSql(t.TableSql("select cpr_nr, navn from %s where se_nr = ? and nyeste = -1 and "
-                             "stoppet = 0"),
-                  {seNr}, true)
-        == -1)
-        return liste;
-    try
-    {
-        for (CTabelRecordset& rs = t.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            liste.emplace_back(rs.GetFieldValue("cpr_nr").AsText(),
-                               rs.GetFieldValue("navn").AsText());
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The list shows who could be read and says that more may be missing.
+    const Laeseudfald udfald =
+        t.Laes(t.TableSql("select cpr_nr, navn from %s where se_nr = ? and nyeste = -1 and "
+                          "stoppet = 0"),
+               {seNr})
+            .ForHver([&](CTabelRecordset& rs) {
+                liste.emplace_back(rs.GetFieldValue("cpr_nr").AsText(),
+                                   rs.GetFieldValue("navn").AsText());
+            });
+    // The list shows who could be read and says that more may be missing.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
-    }
     return liste;
 }
 
@@ -65,26 +59,17 @@ std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const s
                                 "nyeste = -1"),
                      {seNr, cprNr}, current))
         return {kIngenSlutdato};
-    if (t.OpenSql(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
-                             "order by slutdato desc"),
-                  {seNr, cprNr}, true)
-        != -1)
-    {
-        CTabelCloser closer(t);
-        try
-        {
-            for (CTabelRecordset& rs = t.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
+    const Laeseudfald udfald =
+        t.Laes(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
+                          "order by slutdato desc"),
+               {seNr, cprNr})
+            .ForHver([&](CTabelRecordset& rs) {
                 const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
                 if (slut.GetOleDate() != 0)
                     perioder.push_back(SkaermDato(slut));
-            }
-        }
-        catch (const platform::db::CDaoException&)
-        {
-            platform::ui::Warning("Lønperioderne kunne ikke alle læses fra databasen.");
-        }
-    }
+            });
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Lønperioderne kunne ikke alle læses fra databasen.");
     if (current.slutdato.GetOleDate() == 0)
     {
         if (perioder.empty())

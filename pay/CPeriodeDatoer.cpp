@@ -10,7 +10,6 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 
@@ -28,29 +27,23 @@ std::optional<Loenperiode> CPeriodeDatoer::ForrigePeriode(const std::string& seN
 {
     Loenperiode forrige;
     CMedarbejdereTabel tabel(m_database);
-    if (tabel.OpenSql(tabel.TableSql("select startdato, slutdato, dispdato from %s where "
-                                     "se_nr = ? and cpr_nr = ? order by slutdato desc"),
-                      {seNr, cprNr}, false)
-        == -1)
+    // The row right after the current period's row; the last such row counts.
+    bool efterCurrent = false;
+    const Laeseudfald udfald =
+        tabel
+            .Laes(tabel.TableSql("select startdato, slutdato, dispdato from %s where se_nr = ? "
+                                 "and cpr_nr = ? order by slutdato desc"),
+                  {seNr, cprNr}, false)
+            .ForHver([&](CTabelRecordset& rs) {
+                const Loenperiode raekke{rs.GetFieldValue("startdato").AsDate(),
+                                         rs.GetFieldValue("slutdato").AsDate(),
+                                         rs.GetFieldValue("dispdato").AsDate()};
+                if (efterCurrent)
+                    forrige = raekke;
+                efterCurrent = raekke == current;
+            });
+    if (udfald != Laeseudfald::Ok)
         return std::nullopt;
-    try
-    {
-        // The row right after the current period's row; the last such row counts.
-        bool efterCurrent = false;
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const Loenperiode raekke{rs.GetFieldValue("startdato").AsDate(),
-                                     rs.GetFieldValue("slutdato").AsDate(),
-                                     rs.GetFieldValue("dispdato").AsDate()};
-            if (efterCurrent)
-                forrige = raekke;
-            efterCurrent = raekke == current;
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        return std::nullopt;
-    }
     return forrige;
 }
 

@@ -8,7 +8,6 @@
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoException.h"
 
 using platform::CDateTime;
 
@@ -37,21 +36,14 @@ CDateTime NyesteDispdato(CLoenDatabase* database, const std::string& seNr)
 {
     CMedarbejdereTabel tabel(database);
     CDateTime dato(0.0);
-    if (tabel.OpenSql(tabel.TableSql("select dispdato from %s where se_nr = ? "
-                                     "order by dispdato desc"),
-                      {seNr}, true)
-        == -1)
-        return dato;
-    try
-    {
-        if (!tabel.Recordset().IsEOF())
-            dato = tabel.Recordset().GetFieldValue("dispdato").AsDate();
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The screen opens without a period chosen, and says why.
+    const Laeseudfald udfald =
+        tabel
+            .Laes(tabel.TableSql("select dispdato from %s where se_nr = ? order by dispdato desc"),
+                  {seNr})
+            .Foerste([&](CTabelRecordset& rs) { dato = rs.GetFieldValue("dispdato").AsDate(); });
+    // The screen opens without a period chosen, and says why.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
-    }
     return dato;
 }
 

@@ -6,7 +6,6 @@
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/TaellerOpdatering.h"
 
-#include "platform/db/CDaoException.h"
 
 /// The database's counter tables as the counter update asks for them.
 struct CTaellerBeregner::Tabeller
@@ -20,25 +19,15 @@ struct CTaellerBeregner::Tabeller
     bool ReadDefinitions(const std::string& seNr, std::vector<Definition>& list)
     {
         CTaellevaerkTabel& tabel = *b.m_taellevaerk;
-        CTabelCloser closer(tabel);
-        if (tabel.OpenSql(tabel.TableSql("select * from %s where se_nr = ? or se_nr = ?"),
-                          {std::string(), seNr}, false) == -1)
-            return false;
-        bool ok = true;
-        try
-        {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                Definition definition;
-                CTaellevaerkTabel::ReadRow(definition, rs);
-                list.push_back(definition);
-            }
-        }
-        catch (const platform::db::CDaoException&)
-        {
-            ok = false;
-        }
-        return ok;
+        return tabel
+                   .Laes(tabel.TableSql("select * from %s where se_nr = ? or se_nr = ?"),
+                         {std::string(), seNr}, false)
+                   .ForHver([&](CTabelRecordset& rs) {
+                       Definition definition;
+                       CTaellevaerkTabel::ReadRow(definition, rs);
+                       list.push_back(definition);
+                   })
+               == Laeseudfald::Ok;
     }
     bool IsAttachedAt(int id, const std::string& seNr, const std::string& cprNr,
                       const platform::CDateTime& slut)

@@ -124,28 +124,26 @@ void CArkModel::ReadRows(std::vector<CMedarbejderData>& rows, CTFCache& cache,
     const int o = m_valg.sortering;
     const bool inMemory = o == 1 || o == 4 || o == 7;
     const std::size_t first = rows.size();
-    CTabelCloser closer(*m_medarbejdere);
-    if (m_medarbejdere->OpenSql(sql, {m_seNr}, true) == -1)
-        return;
-    bool helt = true;
-    try
     {
-        CTabelRecordset& rs = m_medarbejdere->Recordset();
+        CLaesning laes = m_medarbejdere->Laes(sql, {m_seNr});
+        if (!laes.Aabnet())
+            return;
         // A record is large: each is read where it stays.
-        rows.reserve(first + static_cast<std::size_t>(rs.GetRecordCount()));
-        for (; !rs.IsEOF(); rs.MoveNext())
-        {
+        rows.reserve(first + static_cast<std::size_t>(laes.Recordset().GetRecordCount()));
+        bool helt = true;
+        const Laeseudfald udfald = laes.ForHver([&](CTabelRecordset&) {
             rows.emplace_back();
             helt = false;
             m_medarbejdere->ReadRow(rows.back(), &cache);
             helt = true;
+        });
+        if (udfald == Laeseudfald::Laesefejl)
+        {
+            // The rows read so far are shown, said to be short; one read in part is not.
+            if (!helt)
+                rows.pop_back();
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The rows read so far are shown; one read in part is not.
-        if (!helt)
-            rows.pop_back();
     }
     std::vector<std::size_t> display(rows.size() - first);
     for (std::size_t k = 0; k < display.size(); ++k)

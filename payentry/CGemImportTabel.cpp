@@ -8,7 +8,6 @@
 
 #include <new>
 
-using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
 
 namespace
@@ -48,21 +47,11 @@ public:
 /// The first column of the statement's first row as a number; -1 when it failed.
 long ReadNumber(CTabel& tabel, const std::string& sql, const db::Params& params)
 {
-    long value = -1;
-    if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
-    {
-        CTabelCloser closer(tabel);
-        try
-        {
-            CDaoRecordset& rs = tabel.Recordset();
-            value = rs.IsEOF() ? 0 : rs.GetFieldValue(0).AsLong();
-        }
-        catch (const CDaoException&)
-        {
-            value = -1;
-        }
-    }
-    return value;
+    long value = 0;
+    CLaesning laes = tabel.Laes(tabel.TableSql(sql), params);
+    const Laeseudfald udfald =
+        laes.Foerste([&](CDaoRecordset& rs) { value = rs.GetFieldValue(0).AsLong(); });
+    return udfald == Laeseudfald::Ok || udfald == Laeseudfald::IngenRaekke ? value : -1;
 }
 } // namespace
 
@@ -131,26 +120,13 @@ bool CGemImportTabel::ReadAll(std::vector<GemtImport>& imports)
     if (!TableExists())
         return true;
     const bool medLinjer = Linjer().TableExists();
-    bool ok = true;
-    if (OpenSql(TableSql("select * from %s order by tid desc, id desc"), false) != 1)
-    {
-        Close();
-        return false;
-    }
-    try
-    {
-        for (CDaoRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            GemtImport import;
-            ReadCurrentRow(import.data, rs);
-            imports.push_back(import);
-        }
-    }
-    catch (const CDaoException&)
-    {
-        ok = false;
-    }
-    Close();
+    bool ok = Laes(TableSql("select * from %s order by tid desc, id desc"), {}, false)
+                        .ForHver([&](CDaoRecordset& rs) {
+                            GemtImport import;
+                            ReadCurrentRow(import.data, rs);
+                            imports.push_back(import);
+                        })
+                    == Laeseudfald::Ok;
     for (GemtImport& import : imports)
     {
         const long antal =
@@ -158,6 +134,7 @@ bool CGemImportTabel::ReadAll(std::vector<GemtImport>& imports)
                                    {import.data.id})
                       : 0;
         import.antal = static_cast<int>(antal < 0 ? 0 : antal);
+        ok = ok && antal >= 0;
     }
     return ok;
 }
@@ -168,19 +145,11 @@ bool CGemImportTabel::ReadLinjer(int importId, std::vector<int>& tfIds)
     CTabel& linjer = Linjer();
     if (!linjer.TableExists())
         return true;
-    CTabelCloser closer(linjer);
-    if (linjer.OpenSql(linjer.TableSql("select tf_id from %s where import_id = ? order by tf_id"),
-                       {importId}, true) != 1)
-        return false;
-    bool ok = true;
-    try
-    {
-        for (CDaoRecordset& rs = linjer.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            tfIds.push_back(static_cast<int>(rs.GetFieldValue("tf_id").AsLong()));
-    }
-    catch (const CDaoException&)
-    {
-        ok = false;
-    }
-    return ok;
+    return linjer
+               .Laes(linjer.TableSql("select tf_id from %s where import_id = ? order by tf_id"),
+                     {importId})
+               .ForHver([&](CDaoRecordset& rs) {
+                   tfIds.push_back(static_cast<int>(rs.GetFieldValue("tf_id").AsLong()));
+               })
+           == Laeseudfald::Ok;
 }

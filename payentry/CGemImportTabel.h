@@ -46,7 +46,7 @@ public:
     /// per line id; the caller's transaction makes them one. The new id, 0 on failure.
     [[nodiscard]] int Insert(CGemImportData& data, const std::vector<int>& tfIds);
     /// Every register row, newest first, with the number of lines it recorded; false when
-    /// the register could not be read (the rows read so far stay).
+    /// the register or a number of lines could not be read (the rows read so far stay).
     bool ReadAll(std::vector<GemtImport>& imports);
     /// The line ids an import recorded, in order; false when they could not be read.
     bool ReadLinjer(int importId, std::vector<int>& tfIds);

@@ -22,15 +22,13 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <set>
+#include <utility>
 
 using platform::CDateTime;
-using platform::db::CDaoException;
 namespace ui = platform::ui;
 
 namespace
@@ -40,21 +38,11 @@ constexpr const char* kDatabaseFejl = "Der opstod en fejl og importen afbrydes!"
 
 /// Calls read for every row of the statement ("%s" the table); false when it could not be
 /// opened or read to its end.
-bool LaesRaekker(CTabel& tabel, const char* sql, const platform::db::Params& params,
-                 const std::function<void(const CTabelRecordset&)>& read)
+template <class F>
+bool LaesRaekker(CTabel& tabel, const char* sql, const platform::db::Params& params, F&& read)
 {
-    CTabelCloser closer(tabel);
-    bool laest = tabel.OpenSql(tabel.TableSql(sql), params, true) == 1;
-    try
-    {
-        for (auto* rs = laest ? &tabel.Recordset() : nullptr; rs && !rs->IsEOF(); rs->MoveNext())
-            read(*rs);
-    }
-    catch (const CDaoException&)
-    {
-        laest = false;
-    }
-    return laest;
+    return tabel.Laes(tabel.TableSql(sql), params).ForHver(std::forward<F>(read))
+           == Laeseudfald::Ok;
 }
 
 } // namespace
@@ -250,23 +238,16 @@ bool CImportKoersel::FindStandardLinje(const std::string& key, int persgrp,
     if (!cached)
     {
         CTfStockTabel& stock = m_tabeller->stock;
-        CTabelCloser closer(stock);
-        if (stock.OpenSql(stock.TableSql("select * from %s where key = ? and se_nr = ? and "
-                                         "persgrp = ?"),
-                          {key, seNr, persgrp}, true)
-            != 1)
-            return false;
         auto data = std::make_unique<CTfStockData>();
         data->id = -1;
-        try
-        {
-            if (!stock.Recordset().IsEOF())
-                CTfStockTabel::ReadRow(*data, stock.Recordset());
-        }
-        catch (const CDaoException&)
-        {
+        const Laeseudfald udfald =
+            stock
+                .Laes(stock.TableSql("select * from %s where key = ? and se_nr = ? and "
+                                     "persgrp = ?"),
+                      {key, seNr, persgrp})
+                .Foerste([&](CTabelRecordset& rs) { CTfStockTabel::ReadRow(*data, rs); });
+        if (udfald != Laeseudfald::Ok && udfald != Laeseudfald::IngenRaekke)
             return false;
-        }
         cached = std::move(data);
     }
     linje = cached->id == -1 ? nullptr : cached.get();

@@ -51,7 +51,9 @@ CSletImport::~CSletImport() = default;
 
 void CSletImport::Load()
 {
-    m_tabeller->register_.ReadAll(m_imports);
+    // The imports read are listed, and the user is told when the list may be short.
+    if (!m_tabeller->register_.ReadAll(m_imports))
+        ui::Warning("De gemte importer kunne ikke alle læses fra databasen.");
 }
 
 std::string CSletImport::Linje(const GemtImport& import)
@@ -88,40 +90,36 @@ std::optional<int> CSletImport::Slet(int importId)
         // The lines the import wrote that still exist.
         std::vector<CTillaegFradragData> linjer;
         CTillaegFradragTabel& tf = m_tabeller->tf;
-        CTabelCloser tfCloser(tf);
-        if (tf.OpenSql(tf.TableSql("select * from %s where id in (select tf_id from "
-                                   "GemImportLinje where import_id = ?) order by id"),
-                       {importId}, false)
-            != 1)
+        if (tf.Laes(tf.TableSql("select * from %s where id in (select tf_id from "
+                                "GemImportLinje where import_id = ?) order by id"),
+                    {importId}, false)
+                .ForHver([&](CTabelRecordset& rs) {
+                    CTillaegFradragData linje;
+                    CTillaegFradragTabel::ReadRow(linje, rs);
+                    linjer.push_back(linje);
+                })
+            != Laeseudfald::Ok)
             return std::nullopt;
-        for (auto& rs = tf.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CTillaegFradragData linje;
-            CTillaegFradragTabel::ReadRow(linje, rs);
-            linjer.push_back(linje);
-        }
-        tf.Close();
 
         // Only lines still in their employee's current period go; an employee without a
         // current row keeps them.
         CMedarbejdereTabel& medarbejdere = m_tabeller->medarbejdere;
-        CTabelCloser medarbejdereCloser(medarbejdere);
         std::vector<std::pair<std::string, std::string>> ansatte;
         int slettet = 0;
         for (const CTillaegFradragData& linje : linjer)
         {
-            if (medarbejdere.OpenSql(
-                    medarbejdere.TableSql("select startdato, slutdato from %s where se_nr = ? "
-                                          "and cpr_nr = ? and nyeste = -1"),
-                    {linje.se_nr, linje.cpr_nr}, false)
-                != 1)
+            bool iPerioden = false;
+            const Laeseudfald udfald =
+                medarbejdere
+                    .Laes(medarbejdere.TableSql("select startdato, slutdato from %s where "
+                                                "se_nr = ? and cpr_nr = ? and nyeste = -1"),
+                          {linje.se_nr, linje.cpr_nr}, false)
+                    .Foerste([&](CTabelRecordset& rs) {
+                        iPerioden = rs.GetFieldValue("startdato").AsDate() == linje.startdato
+                                    && rs.GetFieldValue("slutdato").AsDate() == linje.slutdato;
+                    });
+            if (udfald != Laeseudfald::Ok && udfald != Laeseudfald::IngenRaekke)
                 return std::nullopt;
-            auto& rs = medarbejdere.Recordset();
-            const bool harRaekke = !rs.IsEOF();
-            const bool iPerioden = harRaekke
-                                   && rs.GetFieldValue("startdato").AsDate() == linje.startdato
-                                   && rs.GetFieldValue("slutdato").AsDate() == linje.slutdato;
-            medarbejdere.Close();
             if (!iPerioden)
                 continue;
             if (tf.ExecuteSql(tf.TableSql("delete from %s where id = ?"), {linje.id}) != 1)

@@ -124,13 +124,13 @@ bool CSatserTabel::ReadAll(std::vector<DateretSats>& satser)
     satser.clear();
     if (!TableExists())
         return false;
-    tabelrows::ReadAll(*this, TableSql("select * from %s order by ordning, fra"), {},
-                       [&](CTabelRecordset& rs) {
-                           DateretSats s;
-                           ReadRow(s, rs);
-                           satser.push_back(s);
-                       });
-    return true;
+    // Part of the sets would put older rates in force than those stored.
+    return tabelrows::ReadAll(*this, TableSql("select * from %s order by ordning, fra"), {},
+                              [&](CTabelRecordset& rs) {
+                                  DateretSats s;
+                                  ReadRow(s, rs);
+                                  satser.push_back(s);
+                              });
 }
 
 bool CSatserTabel::SaveAll(const std::vector<DateretSats>& satser)

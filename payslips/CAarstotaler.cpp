@@ -18,6 +18,8 @@ using platform::CDateTime;
 namespace
 {
 
+constexpr const char* kIkkeGemt = "Årstotalerne kunne ikke gemmes. De gemte tal vises nu.";
+
 constexpr std::size_t kTelefon = 29; // edit 1060
 
 const std::array<CAarstotaler::Post, CAarstotaler::kAntal> kPoster = {{
@@ -204,27 +206,19 @@ void CAarstotaler::Aabn()
     {
         const std::string sql = m_medarbejdere.TableSql(
             "select * from %s where se_nr = ? and cpr_nr = ? order by slutdato desc");
-        CTabelCloser closer(m_medarbejdere);
-        if (m_medarbejdere.OpenSql(sql, {m_seNr, m_cprNr}, true) == 1)
-        {
-            try
-            {
-                M row;
-                for (auto& rs = m_medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
-                {
-                    m_medarbejdere.ReadRow(row, nullptr);
-                    if (row.startdato.GetOleDate() == 0)
-                        continue;
-                    const int aar = row.GetDispSlutDato().GetYear();
-                    if (std::find(m_aarListe.begin(), m_aarListe.end(), aar) == m_aarListe.end())
-                        m_aarListe.push_back(aar);
-                }
-            }
-            catch (const platform::db::CDaoException&)
-            {
-                // The years read so far make the list.
-            }
-        }
+        M row;
+        const Laeseudfald udfald =
+            m_medarbejdere.Laes(sql, {m_seNr, m_cprNr}).ForHver([&](CTabelRecordset&) {
+                m_medarbejdere.ReadRow(row, nullptr);
+                if (row.startdato.GetOleDate() == 0)
+                    return;
+                const int aar = row.GetDispSlutDato().GetYear();
+                if (std::find(m_aarListe.begin(), m_aarListe.end(), aar) == m_aarListe.end())
+                    m_aarListe.push_back(aar);
+            });
+        // The years read so far make the list, said to be short.
+        if (udfald == Laeseudfald::Laesefejl)
+            ui::Warning("Årene kunne ikke alle læses fra databasen.");
     }
     Load(0);
 }
@@ -286,10 +280,12 @@ void CAarstotaler::Gem()
             rettet.push_back(i);
         }
     }
+    bool gemt = false;
     if (m_harPerioder)
     {
         const std::string sql = m_medarbejdere.TableSql(
             "select * from %s where se_nr = ? and cpr_nr = ? and slutdato = ?");
+        std::string fejl;
         CTabelCloser closer(m_medarbejdere);
         if (m_medarbejdere.OpenSql(sql, {m_seNr, m_cprNr, m_record.slutdato}, true) == 1)
         {
@@ -298,24 +294,36 @@ void CAarstotaler::Gem()
                 auto& rs = m_medarbejdere.Recordset();
                 if (!rs.IsEOF())
                 {
-                    std::string fejl;
                     rs.Edit();
                     if (m_medarbejdere.WriteRow(m_record, rs, fejl))
+                    {
                         rs.Update();
+                        gemt = true;
+                    }
                     else
                         rs.CancelUpdate();
                 }
             }
             catch (const platform::db::CDaoException&)
             {
-                // The row stays as it was.
+                // The row stays as it was; said just below.
             }
         }
+        // The totals shown are then the stored ones, read back below.
+        if (!gemt)
+            ui::Warning(fejl.empty() ? kIkkeGemt : fejl + "\n" + kIkkeGemt);
     }
-    else if (!m_medarbejdere.Save(m_record, false))
+    else if (m_medarbejdere.Save(m_record, false))
+    {
+        gemt = true;
+    }
+    else
     {
         ui::Error(m_medarbejdere.GetSaveError());
     }
+    // Nothing stored: no amounts were put in place of those entered.
+    if (!gemt)
+        rettet.clear();
     // Read back, so that the totals shown are the stored ones.
     if (m_harPerioder)
         m_medarbejdere.ReadBySql(m_medarbejdere.TableSql("select * from %s where se_nr = ? and "

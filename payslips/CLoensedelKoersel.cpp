@@ -20,6 +20,8 @@ using platform::CDateTime;
 namespace
 {
 
+const std::string kIkkeLaestFaerdig = "Lønsedlerne kunne ikke læses færdig fra databasen: ";
+
 bool HarSlutdato(const CMedarbejderData& m)
 {
     return m.slutdato.IsValid() && m.slutdato.GetOleDate() != 0;
@@ -192,23 +194,22 @@ bool CLoensedelKoersel::ReadPeriode(const std::string& cprNr, const CDateTime& f
     const std::string sql = m_medarbejdere.TableSql(
         "select * from %s where cpr_nr = ? and se_nr = ? and slutdato >= ? and slutdato <= ? "
         "order by slutdato");
-    CTabelCloser closer(m_medarbejdere);
-    if (m_medarbejdere.OpenSql(sql, {cprNr, m_seNr, fra.DateOnly(), til.DateOnly()}, true) != 1)
-        return false;
-    bool ok = true;
-    try
+    std::string fejltekst;
+    Laeseudfald udfald;
     {
-        for (auto& rs = m_medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
+        CLaesning laes =
+            m_medarbejdere.Laes(sql, {cprNr, m_seNr, fra.DateOnly(), til.DateOnly()});
+        udfald = laes.ForHver([&](CTabelRecordset&) {
             rows.emplace_back();
             m_medarbejdere.ReadRow(rows.back(), nullptr);
-        }
+        });
+        fejltekst = laes.Fejltekst();
     }
-    catch (const platform::db::CDaoException&)
-    {
-        ok = false;
-    }
-    return ok;
+    // An open that failed has told the user itself; a run stopped half-way says why, once
+    // the read has ended.
+    if (udfald == Laeseudfald::Laesefejl)
+        Spoerg(kIkkeLaestFaerdig + fejltekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return udfald == Laeseudfald::Ok;
 }
 
 bool CLoensedelKoersel::EksporterPeriode(const std::string& path, const CDateTime& fra,
@@ -546,8 +547,7 @@ bool CLoensedelKoersel::LaesSamlet(const std::function<bool()>& run)
     }
     catch (const platform::db::CDaoException& e)
     {
-        ui::Message(std::string("Lønsedlerne kunne ikke læses færdig fra databasen: ") + e.what(),
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(kIkkeLaestFaerdig + e.what(), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
 }

@@ -3,7 +3,6 @@
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoException.h"
 
 namespace db = platform::db;
 
@@ -120,24 +119,15 @@ bool CEgenUdskriftTabel::ReadNewestByName(const std::string& navn, CEgenUdskrift
 std::vector<CEgenUdskriftData> CEgenUdskriftTabel::ReadAll()
 {
     std::vector<CEgenUdskriftData> rows;
-    if (OpenSql(TableSql("select * from %s order by id")) != 1)
-    {
-        return rows;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
+    const Laeseudfald udfald =
+        Laes(TableSql("select * from %s order by id")).ForHver([&](CTabelRecordset& rs) {
             CEgenUdskriftData row;
             ReadRow(row, rs);
             rows.push_back(row);
-        }
-    }
-    catch (const db::CDaoException&)
-    {
-        // The list keeps the printouts read so far.
-    }
-    Close();
+        });
+    // The list keeps the printouts read so far, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning("De egne udskrifter kunne ikke alle læses fra databasen.");
     return rows;
 }
 
@@ -183,24 +173,16 @@ void CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNe
 std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t selvudId)
 {
     std::vector<std::string> names;
-    if (OpenSql(TableSql("select * from %s where selvudId=?"), db::Params{selvudId}) != 1)
-    {
-        return names;
-    }
-    try
-    {
-        for (CTabelRecordset& rs = Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            CEgenUdskriftFeltData row;
-            ReadRow(row, rs);
-            names.push_back(row.feltnavn);
-        }
-    }
-    catch (const db::CDaoException&)
-    {
-        // The captions read so far stand.
-    }
-    Close();
+    const Laeseudfald udfald =
+        Laes(TableSql("select * from %s where selvudId=?"), db::Params{selvudId})
+            .ForHver([&](CTabelRecordset& rs) {
+                CEgenUdskriftFeltData row;
+                ReadRow(row, rs);
+                names.push_back(row.feltnavn);
+            });
+    // The captions read so far stand, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Udskriftens felter kunne ikke alle læses fra databasen.");
     return names;
 }
 

@@ -6,11 +6,11 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "data/TabelRows.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "print/CUdskrift.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -62,13 +62,16 @@ void Blok(CUdskrift& u, int& page, int toOutput, CLoenDatabase* db, const std::s
     CMedarbejderData m;
     double dagpenge = 0.0;
     int antal = 0;
-    tabelrows::ReadAll(tabel, tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? "
-                                             "and Year(slutdato) = ? order by slutdato asc"),
-                       params, [&](CTabelRecordset&) {
-                           tabel.ReadRow(m, &cache);
-                           dagpenge += m.dagpenge;
-                           ++antal;
-                       });
+    CLaesning laes = tabel.Laes(tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? "
+                                               "and Year(slutdato) = ? order by slutdato asc"),
+                                params);
+    if (laes.ForHver([&](CTabelRecordset&) {
+            tabel.ReadRow(m, &cache);
+            dagpenge += m.dagpenge;
+            ++antal;
+        })
+        == Laeseudfald::Laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     CBeloebFormat format;
     u.SetTabStops(0, nullptr);
     if (antal == 0)
@@ -147,15 +150,18 @@ std::vector<Medarbejder> Medarbejdere(CLoenDatabase* db, const std::string& seNr
 {
     std::vector<Medarbejder> liste;
     CMedarbejdereTabel tabel(db);
-    tabelrows::ReadAll(tabel,
-                       tabel.TableSql("select cpr_nr, navn from %s where se_nr = ? and "
-                                      "Year(slutdato) = ? order by cpr_nr, slutdato desc"),
-                       {seNr, aar}, [&](CTabelRecordset& rs) {
-                           const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
-                           if (!liste.empty() && liste.back().cprNr == cpr)
-                               return;
-                           liste.push_back({cpr, rs.GetFieldValue("navn").AsText()});
-                       });
+    CLaesning laes = tabel.Laes(tabel.TableSql("select cpr_nr, navn from %s where se_nr = ? and "
+                                               "Year(slutdato) = ? order by cpr_nr, slutdato desc"),
+                                {seNr, aar});
+    // The list shows who could be read and says that more may be missing.
+    if (laes.ForHver([&](CTabelRecordset& rs) {
+            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+            if (!liste.empty() && liste.back().cprNr == cpr)
+                return;
+            liste.push_back({cpr, rs.GetFieldValue("navn").AsText()});
+        })
+        == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     return liste;
 }
 
@@ -191,14 +197,16 @@ std::vector<CTillaegFradragData> TillaegFradrag(CLoenDatabase* db, const std::st
 {
     std::vector<CTillaegFradragData> liste;
     CTillaegFradragTabel tabel(db);
-    tabelrows::ReadAll(tabel,
-                       tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
-                                      "Year(slutdato) = ?"),
-                       {seNr, cprNr, aar}, [&](CTabelRecordset& rs) {
-                           CTillaegFradragData linje;
-                           CTillaegFradragTabel::ReadRow(linje, rs);
-                           Flet(liste, linje);
-                       });
+    CLaesning laes = tabel.Laes(tabel.TableSql("select * from %s where se_nr = ? and "
+                                               "cpr_nr = ? and Year(slutdato) = ?"),
+                                {seNr, cprNr, aar});
+    if (laes.ForHver([&](CTabelRecordset& rs) {
+            CTillaegFradragData linje;
+            CTillaegFradragTabel::ReadRow(linje, rs);
+            Flet(liste, linje);
+        })
+        == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Tillæg og fradrag kunne ikke alle læses fra databasen.");
     return liste;
 }
 

@@ -74,11 +74,11 @@ void CDABarsel::FillQuarters()
 {
     m_kvartaler.clear();
     CMedarbejdereTabel tabel(m_db);
-    tabelrows::ReadAll(
-        tabel,
-        tabel.TableSql("select distinct slutdato, se_nr from %s where slutdato >= ? "
-                       "order by slutdato desc"),
-        {kFoersteSlutdato}, [&](CTabelRecordset& rs) {
+    CLaesning laes = tabel.Laes(tabel.TableSql("select distinct slutdato, se_nr from %s where "
+                                               "slutdato >= ? order by slutdato desc"),
+                                {kFoersteSlutdato});
+    // The quarters read are offered, said to be short.
+    if (laes.ForHver([&](CTabelRecordset& rs) {
             const std::string se = rs.GetFieldValue("se_nr").AsText();
             if (std::none_of(m_firmaer.begin(), m_firmaer.end(),
                              [&](const Firma& f) { return f.valgt && f.seNr == se; }))
@@ -88,7 +88,9 @@ void CDABarsel::FillQuarters()
             if (m_kvartaler.empty() || m_kvartaler.back().aar != k.aar ||
                 m_kvartaler.back().index != k.index)
                 m_kvartaler.push_back(k);
-        });
+        })
+        == Laeseudfald::Laesefejl)
+        ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     ChooseQuarter(m_kvartaler.empty() ? -1 : 0);
 }
 

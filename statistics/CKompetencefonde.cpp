@@ -7,10 +7,10 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "data/TabelRows.h"
 #include "print/CUdskrift.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -288,17 +288,20 @@ std::vector<CKompetenceMedarbejder> Medarbejdere(CLoenDatabase* db, const std::s
     PeriodeDatoer(aar, halvaar, foerste, sidste);
     std::vector<CKompetenceMedarbejder> liste;
     CMedarbejdereTabel tabel(db);
-    tabelrows::ReadAll(tabel,
-                       tabel.TableSql("select distinct cpr_nr, medarbnr, navn from %s where "
-                                      "se_nr = ? and slutdato >= ? and slutdato <= ? "
-                                      "order by cpr_nr"),
-                       {seNr, foerste, sidste}, [&](CTabelRecordset& rs) {
-                           const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
-                           if (!liste.empty() && liste.back().cprNr == cpr)
-                               return;
-                           liste.push_back({cpr, rs.GetFieldValue("medarbnr").AsText(),
-                                            rs.GetFieldValue("navn").AsText()});
-                       });
+    CLaesning laes = tabel.Laes(tabel.TableSql("select distinct cpr_nr, medarbnr, navn from %s "
+                                               "where se_nr = ? and slutdato >= ? and "
+                                               "slutdato <= ? order by cpr_nr"),
+                                {seNr, foerste, sidste});
+    // The list shows who could be read and says that more may be missing.
+    if (laes.ForHver([&](CTabelRecordset& rs) {
+            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+            if (!liste.empty() && liste.back().cprNr == cpr)
+                return;
+            liste.push_back({cpr, rs.GetFieldValue("medarbnr").AsText(),
+                             rs.GetFieldValue("navn").AsText()});
+        })
+        == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     return liste;
 }
 
@@ -310,13 +313,19 @@ CKompetenceResultat Beregn(CLoenDatabase* db, const std::string& seNr, const std
     PeriodeDatoer(aar, halvaar, foerste, sidste);
     std::vector<CMedarbejderData> rows;
     CMedarbejdereTabel tabel(db);
-    tabelrows::ReadAll(tabel,
-                       tabel.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
-                                      "slutdato >= ? and slutdato <= ? order by slutdato"),
-                       {seNr, cprNr, foerste, sidste}, [&](CTabelRecordset&) {
-                           rows.emplace_back();
-                           tabel.ReadRow(rows.back(), nullptr);
-                       });
+    {
+        CLaesning laes = tabel.Laes(tabel.TableSql("select * from %s where se_nr = ? and "
+                                                   "cpr_nr = ? and slutdato >= ? and slutdato "
+                                                   "<= ? order by slutdato"),
+                                    {seNr, cprNr, foerste, sidste});
+        // The hours of the rows read are counted, said to be short.
+        if (laes.ForHver([&](CTabelRecordset&) {
+                rows.emplace_back();
+                tabel.ReadRow(rows.back(), nullptr);
+            })
+            == Laeseudfald::Laesefejl)
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
+    }
     CKompetenceResultat r;
     r.cprNr = CVaerktoej::FormatCprNr(cprNr);
     if (!rows.empty())

@@ -9,7 +9,6 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 namespace text = platform::text;
 using platform::CDateTime;
@@ -29,26 +28,21 @@ bool Load(CLoenDatabase* db, const std::string& seNr, Liste liste,
                 "stoppet = 0 and ansatdato IS NOT NULL order by ansatdato"
               : "select cpr_nr, navn, foedsel from %s where se_nr = ? and nyeste = -1 and "
                 "stoppet = 0 order by Month(foedsel), Day(foedsel)";
-    if (tabel.OpenSql(tabel.TableSql(sql), {seNr}, true) == -1)
+    CLaesning laes = tabel.Laes(tabel.TableSql(sql), {seNr});
+    const Laeseudfald udfald = laes.ForHver([&](CTabelRecordset& rs) {
+        const CDateTime dato(rs.GetFieldValue(kolonne).AsDouble());
+        // Without an employment date there is no seniority; a birthday list keeps
+        // an employee without a birth date.
+        if (ansat && dato.GetOleDate() == 0.0)
+            return;
+        raekker.push_back({rs.GetFieldValue("cpr_nr").AsText(),
+                           rs.GetFieldValue("navn").AsText(), dato});
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
         return false;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const CDateTime dato(rs.GetFieldValue(kolonne).AsDouble());
-            // Without an employment date there is no seniority; a birthday list keeps
-            // an employee without a birth date.
-            if (ansat && dato.GetOleDate() == 0.0)
-                continue;
-            raekker.push_back({rs.GetFieldValue("cpr_nr").AsText(),
-                               rs.GetFieldValue("navn").AsText(), dato});
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The list shows who could be read and says that more may be missing.
+    // The list shows who could be read and says that more may be missing.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
-    }
     return true;
 }
 

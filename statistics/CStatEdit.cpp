@@ -54,7 +54,10 @@ bool CStatEdit::Open()
     CMedarbejdereTabel& tabel = m_tabeller->medarbejdere;
     CStatinfoData run = m_run;
     run.se_nr = m_seNr;
-    for (const std::string& cpr : RunEmployees(tabel, run))
+    // A list that could not be read has been told to the user; no one is shown then.
+    const std::vector<std::string> cprs =
+        RunEmployees(tabel, run).value_or(std::vector<std::string>{});
+    for (const std::string& cpr : cprs)
     {
         Medarbejder m;
         m.cprNr = cpr;

@@ -2,7 +2,6 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/CVaerktoej.h"
-#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -10,6 +9,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 using platform::CDateTime;
@@ -46,13 +46,22 @@ int AflForm(int afloenForm)
     }
 }
 
-std::vector<PayRow> ReadPayRows(CMedarbejdereTabel& tabel, const std::string& sql,
-                                const db::Params& params, bool firstOnly)
+/// True when the pay rows asked for were all read. A failure half-way is told here; an
+/// open that failed has told the user itself.
+bool LaestHelt(Laeseudfald udfald)
+{
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+    return udfald == Laeseudfald::Ok || udfald == Laeseudfald::IngenRaekke;
+}
+
+/// The pay rows of the statement; nothing when they could not all be read.
+std::optional<std::vector<PayRow>> ReadPayRows(CMedarbejdereTabel& tabel, const std::string& sql,
+                                               const db::Params& params, bool firstOnly)
 {
     std::vector<PayRow> rows;
-    tabelrows::ReadAll(tabel, tabel.TableSql(sql), params, [&](CTabelRecordset& rs) {
-        if (firstOnly && !rows.empty())
-            return;
+    CLaesning laes = tabel.Laes(tabel.TableSql(sql), params);
+    const Laeseudfald udfald = laes.ForHver([&](CTabelRecordset& rs) {
         PayRow row;
         row.startdato = rs.GetFieldValue("startdato").AsDate();
         row.slutdato = rs.GetFieldValue("slutdato").AsDate();
@@ -60,7 +69,22 @@ std::vector<PayRow> ReadPayRows(CMedarbejdereTabel& tabel, const std::string& sq
         row.ophoerdato = rs.GetFieldValue("ophoerdato").AsDate();
         row.afloen_form = static_cast<int>(rs.GetFieldValue("afloen_form").AsLong());
         rows.push_back(row);
+        return !firstOnly;
     });
+    if (!LaestHelt(udfald))
+        return std::nullopt;
+    return rows;
+}
+
+/// Every row of the statement; nothing when they could not all be read (told to the user).
+template <class R>
+std::optional<std::vector<R>> ReadWhole(CStatTabel<R>& tabel, const std::string& sqlFormat,
+                                        const db::Params& params)
+{
+    bool helt = false;
+    std::vector<R> rows = tabel.ReadAll(sqlFormat, params, &helt);
+    if (!helt)
+        return std::nullopt;
     return rows;
 }
 
@@ -194,9 +218,14 @@ public:
     {
     }
 
+    // Every read of the run is whole or the run stops: spells derived from rows read in
+    // part would replace the stored ones, with the user's edits and values.
     bool Run()
     {
-        const std::vector<std::string> employees = RunEmployees(m_medarbejdere, m_run);
+        const std::optional<std::vector<std::string>> employees =
+            RunEmployees(m_medarbejdere, m_run);
+        if (!employees)
+            return false;
         if (!DeleteSpells("Year(startopr) <> ? and Year(slutopr) <> ?", {m_periode.aar,
                                                                           m_periode.aar}))
             return false;
@@ -204,7 +233,7 @@ public:
             && !DeleteSpells("(startopr > ? or slutopr < ?)", {m_periode.soendag,
                                                                m_periode.mandag}))
             return false;
-        for (const std::string& cprNr : employees)
+        for (const std::string& cprNr : *employees)
             if (!RefreshEmployee(cprNr))
                 return false;
         return DeleteOrphanedExtracts();
@@ -216,8 +245,11 @@ private:
     {
         db::Params all{m_run.id};
         all.insert(all.end(), params.begin(), params.end());
-        for (const CStatcprData& spell :
-             m_statcpr.ReadAll("select * from %s where statid = ? and " + condition, all))
+        const std::optional<std::vector<CStatcprData>> spells =
+            ReadWhole(m_statcpr, "select * from %s where statid = ? and " + condition, all);
+        if (!spells)
+            return false;
+        for (const CStatcprData& spell : *spells)
             if (!DeleteSpell(spell))
                 return false;
         return true;
@@ -239,9 +271,11 @@ private:
     {
         for (const std::string& cprNr : m_losers)
         {
-            if (!m_statcpr
-                     .ReadAll("select * from %s where statid = ? and cpr_nr = ?", {m_run.id, cprNr})
-                     .empty())
+            const std::optional<std::vector<CStatcprData>> spells = ReadWhole(
+                m_statcpr, "select * from %s where statid = ? and cpr_nr = ?", {m_run.id, cprNr});
+            if (!spells)
+                return false;
+            if (!spells->empty())
                 continue;
             if (m_statudtr.ExecuteSql(
                     m_statudtr.TableSql("delete from %s where statid = ? and cprnr = ?"),
@@ -257,20 +291,30 @@ private:
         db::Params params{m_run.se_nr, cprNr};
         const db::Params periode = m_periode.Parametre();
         params.insert(params.end(), periode.begin(), periode.end());
-        const std::vector<PayRow> pay = ReadPayRows(
+        const std::optional<std::vector<PayRow>> pay = ReadPayRows(
             m_medarbejdere,
             "select startdato, slutdato, ansatdato, ophoerdato, afloen_form from %s where "
             "se_nr = ? and cpr_nr = ? and "
                 + m_periode.Betingelse() + " order by slutdato",
             params, m_periode.konjunktur);
+        if (!pay)
+            return false;
         std::vector<CStatistikData> attributes;
+        bool helt = true;
         if (!m_periode.konjunktur)
-            attributes = m_statistik.ReadAllRows(m_run.se_nr, cprNr);
-        const std::vector<CStatcprData> derived = DeriveSpells(
-            m_run, m_periode, cprNr, pay, attributes, FirstAnsatdato(cprNr));
+            attributes = m_statistik.ReadAllRows(m_run.se_nr, cprNr, &helt);
+        const std::optional<CDateTime> ansat = FirstAnsatdato(cprNr);
+        if (!helt || !ansat)
+            return false;
+        const std::vector<CStatcprData> derived =
+            DeriveSpells(m_run, m_periode, cprNr, *pay, attributes, *ansat);
 
-        const std::vector<CStatcprData> stored = m_statcpr.ReadAll(
-            "select * from %s where statid = ? and cpr_nr = ? order by slutopr", {m_run.id, cprNr});
+        const std::optional<std::vector<CStatcprData>> read = ReadWhole(
+            m_statcpr, "select * from %s where statid = ? and cpr_nr = ? order by slutopr",
+            {m_run.id, cprNr});
+        if (!read)
+            return false;
+        const std::vector<CStatcprData>& stored = *read;
         for (const CStatcprData& spell : stored)
             if (std::none_of(derived.begin(), derived.end(),
                              [&](const CStatcprData& d) { return SameDates(d, spell); })
@@ -287,21 +331,23 @@ private:
         return true;
     }
 
-    /// The earliest employment date of all the employee's pay rows in the company.
-    CDateTime FirstAnsatdato(const std::string& cprNr)
+    /// The earliest employment date of all the employee's pay rows in the company;
+    /// nothing when it could not be read.
+    std::optional<CDateTime> FirstAnsatdato(const std::string& cprNr)
     {
         CDateTime first;
-        tabelrows::ReadFirst(
-            m_medarbejdere,
-            m_medarbejdere.TableSql("select min(ansatdato) as a from %s where se_nr = ? and "
-                                    "cpr_nr = ? and ansatdato <> 0"),
-            {m_run.se_nr, cprNr},
-            [&] {
-                const db::CVariant value = m_medarbejdere.Recordset().GetFieldValue("a");
-                if (!value.IsNull())
-                    first = value.AsDate();
-            },
-            false);
+        const Laeseudfald udfald =
+            m_medarbejdere
+                .Laes(m_medarbejdere.TableSql("select min(ansatdato) as a from %s where "
+                                              "se_nr = ? and cpr_nr = ? and ansatdato <> 0"),
+                      {m_run.se_nr, cprNr})
+                .Foerste([&](CTabelRecordset& rs) {
+                    const db::CVariant value = rs.GetFieldValue("a");
+                    if (!value.IsNull())
+                        first = value.AsDate();
+                });
+        if (!LaestHelt(udfald))
+            return std::nullopt;
         return first;
     }
 
@@ -350,18 +396,20 @@ db::Params CStatPeriode::Parametre() const
     return {aar, aar};
 }
 
-std::vector<std::string> RunEmployees(CMedarbejdereTabel& tabel, const CStatinfoData& run)
+std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
+                                                     const CStatinfoData& run)
 {
     const CStatPeriode periode(run);
     db::Params params{run.se_nr};
     const db::Params more = periode.Parametre();
     params.insert(params.end(), more.begin(), more.end());
     std::vector<std::string> cprs;
-    tabelrows::ReadAll(
-        tabel,
-        tabel.TableSql("select distinct cpr_nr from %s where se_nr = ? and "
-                       + periode.Betingelse()),
-        params, [&](CTabelRecordset& rs) { cprs.push_back(rs.GetFieldValue("cpr_nr").AsText()); });
+    const std::string sql = "select distinct cpr_nr from %s where se_nr = ? and "
+                            + periode.Betingelse();
+    CLaesning laes = tabel.Laes(tabel.TableSql(sql), params);
+    if (!LaestHelt(laes.ForHver(
+            [&](CTabelRecordset& rs) { cprs.push_back(rs.GetFieldValue("cpr_nr").AsText()); })))
+        return std::nullopt;
     return cprs;
 }
 

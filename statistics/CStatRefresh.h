@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 #include "platform/db/CVariant.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ private:
     int m_brugdato = 0;
 };
 
-/// The distinct CPR numbers of the run's employees, in the order the database gives them.
-std::vector<std::string> RunEmployees(CMedarbejdereTabel& tabel, const CStatinfoData& run);
+/// The distinct CPR numbers of the run's employees, in the order the database gives them;
+/// nothing when they could not all be read (told to the user).
+std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
+                                                     const CStatinfoData& run);
 
 /// Brings the run's employment spells up to date with the pay rows and the statistics
 /// attributes: new spells are added, spells still derived stay exactly as stored (with the

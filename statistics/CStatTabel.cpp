@@ -2,9 +2,10 @@
 
 #include "statistics/CStatTabeller.h"
 
-#include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
 
+#include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 template <class R>
@@ -58,14 +59,17 @@ std::vector<R> CStatTabel<R>::ReadAll(const std::string& sqlFormat,
                                       const platform::db::Params& params, bool* complete)
 {
     std::vector<R> rows;
-    const bool ok = tabelrows::ReadAll(*this, TableSql(sqlFormat), params,
-                                       [&](CTabelRecordset& rs) {
-                                           R record;
-                                           ReadRow(record, rs);
-                                           rows.push_back(std::move(record));
-                                       });
+    const Laeseudfald udfald = Laes(TableSql(sqlFormat), params).ForHver([&](CTabelRecordset& rs) {
+        R record;
+        ReadRow(record, rs);
+        rows.push_back(std::move(record));
+    });
+    // An open that failed has told the user itself.
+    if (udfald == Laeseudfald::Laesefejl)
+        platform::ui::Warning(platform::text::Format(
+            "Tabellen %s kunne ikke læses helt fra databasen.", GetTableName().c_str()));
     if (complete != nullptr)
-        *complete = ok;
+        *complete = udfald == Laeseudfald::Ok;
     return rows;
 }
 

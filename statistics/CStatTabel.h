@@ -43,7 +43,7 @@ public:
     [[nodiscard]] int Save(const R& record, bool add);
 
     /// Every row of the statement, in its order; rows read before an engine failure stay,
-    /// and complete, when given, is then false.
+    /// and the user is told. complete, when given, is false unless every row was read.
     std::vector<R> ReadAll(const std::string& sqlFormat, const platform::db::Params& params,
                            bool* complete = nullptr);
 

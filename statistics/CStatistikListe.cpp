@@ -53,14 +53,17 @@ void CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
     // Every holiday supplement line of the year feeds field 25.
     CTillaegFradragTabel linjer(m_database);
     std::vector<std::string> tekster;
-    tabelrows::ReadAll(linjer,
-                       linjer.TableSql("select * from %s where se_nr = ? and Year(startdato) <= ? "
-                                       "and Year(slutdato) >= ? and kode = ?"),
-                       {m_seNr, run.aar, run.aar, 1}, [&](CTabelRecordset& rs) {
-                           std::string tekst = rs.GetFieldValue("text").AsText();
-                           if (tekst.find("Ferietillæg") != std::string::npos)
-                               tekster.push_back(std::move(tekst));
-                       });
+    // Lines that could not be read give no extract: said below as extracts not all made.
+    gemt = linjer
+               .Laes(linjer.TableSql("select * from %s where se_nr = ? and Year(startdato) <= ? "
+                                     "and Year(slutdato) >= ? and kode = ?"),
+                     {m_seNr, run.aar, run.aar, 1})
+               .ForHver([&](CTabelRecordset& rs) {
+                   std::string tekst = rs.GetFieldValue("text").AsText();
+                   if (tekst.find("Ferietillæg") != std::string::npos)
+                       tekster.push_back(std::move(tekst));
+               })
+           == Laeseudfald::Ok;
     for (const std::string& tekst : tekster)
         add(25, CStatudtrData::kTillaeg, tekst, true);
     add(10, CStatudtrData::kAtpTimer, "ATP timer", true);

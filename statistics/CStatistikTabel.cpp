@@ -98,9 +98,10 @@ bool CStatistikTabel::FindValidAt(const std::string& seNr, const std::string& cp
         {seNr, cprNr, date}, [&] { ReadRow(out, Recordset()); }, false);
 }
 
-std::vector<S> CStatistikTabel::ReadAllRows(const std::string& seNr, const std::string& cprNr)
+std::vector<S> CStatistikTabel::ReadAllRows(const std::string& seNr, const std::string& cprNr,
+                                            bool* complete)
 {
-    return ReadAll(kEmployeeRows, {seNr, cprNr});
+    return ReadAll(kEmployeeRows, {seNr, cprNr}, complete);
 }
 
 bool CStatistikTabel::DeleteById(int id)

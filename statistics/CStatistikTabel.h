@@ -56,8 +56,9 @@ public:
     /// it. False when there is none (a warning only when the table cannot be read).
     bool FindValidAt(const std::string& seNr, const std::string& cprNr,
                      const platform::CDateTime& date, CStatistikData& out);
-    /// Every row of the employee in the company, by dato.
-    std::vector<CStatistikData> ReadAllRows(const std::string& seNr, const std::string& cprNr);
+    /// Every row of the employee in the company, by dato; complete as CStatTabel::ReadAll.
+    std::vector<CStatistikData> ReadAllRows(const std::string& seNr, const std::string& cprNr,
+                                            bool* complete = nullptr);
     [[nodiscard]] bool DeleteById(int id);
     /// Deletes the employee's rows that only repeat the row before them (all but id and
     /// dato), so that a run of repeats keeps its first row.

@@ -1,6 +1,5 @@
 #include "statistics/CUdtraekStatistik.h"
 
-#include "data/TabelRows.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 
@@ -32,17 +31,22 @@ void AddLineSources(CTillaegFradragTabel& tabel, const std::string& sql,
         bool antal = false;
     };
     std::vector<Gruppe> grupper;
-    tabelrows::ReadAll(tabel, tabel.TableSql(sql), params, [&](CTabelRecordset& rs) {
-        const std::string tekst = rs.GetFieldValue("text").AsText();
-        if (grupper.empty() || grupper.back().tekst != tekst)
-        {
-            const long kode = rs.GetFieldValue("kode").AsLong();
-            grupper.push_back({tekst, kode == 1 || kode == 3 ? CStatudtrData::kTillaeg
-                                                             : CStatudtrData::kFradrag});
-        }
-        if (!rs.GetFieldValue("bKunTotal").AsBool() && rs.GetFieldValue("antal").AsDouble() != 0.0)
-            grupper.back().antal = true;
-    });
+    CLaesning laes = tabel.Laes(tabel.TableSql(sql), params);
+    // The sources read are offered, said to be short.
+    if (laes.ForHver([&](CTabelRecordset& rs) {
+            const std::string tekst = rs.GetFieldValue("text").AsText();
+            if (grupper.empty() || grupper.back().tekst != tekst)
+            {
+                const long kode = rs.GetFieldValue("kode").AsLong();
+                grupper.push_back({tekst, kode == 1 || kode == 3 ? CStatudtrData::kTillaeg
+                                                                 : CStatudtrData::kFradrag});
+            }
+            if (!rs.GetFieldValue("bKunTotal").AsBool()
+                && rs.GetFieldValue("antal").AsDouble() != 0.0)
+                grupper.back().antal = true;
+        })
+        == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Tillæg og fradrag kunne ikke alle læses fra databasen.");
     for (const Gruppe& g : grupper)
     {
         if (g.antal)
@@ -103,14 +107,16 @@ void CUdtraekStatistik::Load()
                    "Year(slutdato) >= ? order by kode, text",
                    {m_run.se_nr, y, y}, m_firma);
     CTaellevaerkTabel taellere(m_database);
-    tabelrows::ReadAll(taellere, taellere.TableSql("select * from %s where se_nr = ?"),
-                       {m_run.se_nr}, [&](CTabelRecordset& rs) {
-                           const K k{CStatudtrData::kTaeller, rs.GetFieldValue("navn").AsText(),
-                                     false, false,
-                                     static_cast<int>(rs.GetFieldValue("id").AsLong())};
-                           m_egen.push_back(k);
-                           m_firma.push_back(k);
-                       });
+    CLaesning laes = taellere.Laes(taellere.TableSql("select * from %s where se_nr = ?"),
+                                   {m_run.se_nr});
+    if (laes.ForHver([&](CTabelRecordset& rs) {
+            const K k{CStatudtrData::kTaeller, rs.GetFieldValue("navn").AsText(), false, false,
+                      static_cast<int>(rs.GetFieldValue("id").AsLong())};
+            m_egen.push_back(k);
+            m_firma.push_back(k);
+        })
+        == Laeseudfald::Laesefejl)
+        platform::ui::Warning("Tællerne kunne ikke alle læses fra databasen.");
 
     std::vector<CStatudtrData> rows = ReadRows(m_cprNr);
     m_brugTilAlle = rows.empty();

@@ -11,7 +11,6 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,39 +55,31 @@ void CAarsopgoerelse::LoadYear(int aar)
     const platform::db::Params params = m_basis == 0 ? platform::db::Params{m_seNr, aar, aar}
                                                      : platform::db::Params{m_seNr, aar};
     CTFCache cache(m_database, sql, params, true);
-    if (tabel.OpenSql(sql, params, true) == -1)
-        return;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
-            if (!m_cpr.empty() && m_cpr.back() == cpr)
-                continue;
-            CMedarbejderData m;
-            tabel.ReadRow(m, &cache);
-            m_cpr.push_back(cpr);
-            m_tekster.push_back(CVaerktoej::FormatCprNr(cpr) + "  " + m.navn);
-            const double felter[10] = {
-                R(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.mpsyg_til_dato),
-                R(m.a_skat_til_dato),
-                R(m.ambi_til_dato),
-                R(m.kostlogi_til_dato) + R(m.fribil_til_dato),
-                R(m.b_indkomst_til_dato),
-                R(m.b_indk_ejam_til_dato),
-                std::ceil(RoundBeloeb(m.atp_til_dato * 3 + m.mpsyg_til_dato)),
-                R(m.koersel_til_dato),
-                R(m.fritlf_til_dato),
-                R(m.jubigrat_til_dato + m.fratraed_godtg_til_dato)};
-            for (int i = 0; i < 10; ++i)
-                m_totaler[i] += felter[i];
-        }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The employees and totals read are shown, said to be short.
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
+        const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+        if (!m_cpr.empty() && m_cpr.back() == cpr)
+            return;
+        CMedarbejderData m;
+        tabel.ReadRow(m, &cache);
+        m_cpr.push_back(cpr);
+        m_tekster.push_back(CVaerktoej::FormatCprNr(cpr) + "  " + m.navn);
+        const double felter[10] = {
+            R(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.mpsyg_til_dato),
+            R(m.a_skat_til_dato),
+            R(m.ambi_til_dato),
+            R(m.kostlogi_til_dato) + R(m.fribil_til_dato),
+            R(m.b_indkomst_til_dato),
+            R(m.b_indk_ejam_til_dato),
+            std::ceil(RoundBeloeb(m.atp_til_dato * 3 + m.mpsyg_til_dato)),
+            R(m.koersel_til_dato),
+            R(m.fritlf_til_dato),
+            R(m.jubigrat_til_dato + m.fratraed_godtg_til_dato)};
+        for (int i = 0; i < 10; ++i)
+            m_totaler[i] += felter[i];
+    });
+    // The employees and totals read are shown, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
-    }
 }
 
 bool CAarsopgoerelse::ReadEmployeeYear(const std::string& cprNr, CMedarbejderData& m,
@@ -103,21 +94,13 @@ bool CAarsopgoerelse::ReadEmployeeYear(const std::string& cprNr, CMedarbejderDat
                                             .c_str()),
                          params, m))
         return false;
-    bool ok = false;
-    if (tabel.OpenSql(tabel.TableSql(("select sum(dagpenge) from %s" + hvor).c_str()), params,
-                      true) == -1)
-        return false;
-    try
-    {
-        const platform::db::CVariant sum = tabel.Recordset().GetFieldValue(0);
-        m.dagpenge = sum.IsNull() ? 0.0 : sum.AsDouble();
-        ok = true;
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        ok = false;
-    }
-    return ok;
+    // A sum always gives a row.
+    return tabel.Laes(tabel.TableSql(("select sum(dagpenge) from %s" + hvor).c_str()), params)
+               .Foerste([&](CTabelRecordset& rs) {
+                   const platform::db::CVariant sum = rs.GetFieldValue(0);
+                   m.dagpenge = sum.IsNull() ? 0.0 : sum.AsDouble();
+               })
+           == Laeseudfald::Ok;
 }
 
 std::optional<std::vector<std::string>> CAarsopgoerelse::CprNumre(const std::string& seNr) const
@@ -126,21 +109,14 @@ std::optional<std::vector<std::string>> CAarsopgoerelse::CprNumre(const std::str
     CMedarbejdereTabel tabel(m_database);
     const platform::db::Params params = m_basis == 0 ? platform::db::Params{seNr, m_aar, m_aar}
                                                      : platform::db::Params{seNr, m_aar};
-    if (tabel.OpenSql(tabel.TableSql(("select distinct cpr_nr from %s where se_nr = ? and " +
-                                      Betingelse())
-                                         .c_str()),
-                      params, true) == -1)
+    const std::string sql =
+        "select distinct cpr_nr from %s where se_nr = ? and " + Betingelse();
+    CLaesning laes = tabel.Laes(tabel.TableSql(sql), params);
+    const Laeseudfald udfald = laes.ForHver(
+        [&](CTabelRecordset& rs) { cpr.push_back(rs.GetFieldValue("cpr_nr").AsText()); });
+    // Part of the employees would make a file that looks whole.
+    if (udfald != Laeseudfald::Ok)
         return std::nullopt;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            cpr.push_back(rs.GetFieldValue("cpr_nr").AsText());
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // Part of the employees would make a file that looks whole.
-        return std::nullopt;
-    }
     // A fixed order of the employees in the file.
     std::sort(cpr.begin(), cpr.end());
     return cpr;
@@ -154,8 +130,12 @@ void CAarsopgoerelse::UdskrivS74(CUdskrift& u, int& page, int toOutput,
     for (const std::string& nr : cpr)
     {
         CMedarbejderData m;
+        // The statements printed so far stand; the printout says it stops short.
         if (!ReadEmployeeYear(nr, m, m_seNr))
+        {
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
             return;
+        }
         // Each statement begins on a page of its own.
         if (!foerste)
             u.CheckPageBreak(page, 1e6);

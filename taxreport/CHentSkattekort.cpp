@@ -53,22 +53,21 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
     CMedarbejdereTabel seneste(database);
     CSkattekortTabel skattekort(database);
     std::vector<CMedarbejderData> rows;
-    if (liste.OpenSql(liste.TableSql("select * from %s where se_nr = ? and nyeste = -1 and "
-                                     "stoppet = 0 order by cpr_nr"),
-                      {seNr}, false) != -1)
-    {
-        try
-        {
-            for (CTabelRecordset& rs = liste.Recordset(); !rs.IsEOF(); rs.MoveNext())
-                liste.ReadRow(rows.emplace_back(), nullptr);
-        }
-        catch (const platform::db::CDaoException&)
-        {
-            if (!rows.empty())
-                rows.pop_back();
-        }
-        liste.Close();
-    }
+    const Laeseudfald udfald =
+        liste
+            .Laes(liste.TableSql("select * from %s where se_nr = ? and nyeste = -1 and "
+                                 "stoppet = 0 order by cpr_nr"),
+                  {seNr}, false)
+            .ForHver([&](CTabelRecordset&) {
+                // Read whole before it is kept: a row read in part is not listed.
+                CMedarbejderData m;
+                liste.ReadRow(m, nullptr);
+                rows.push_back(std::move(m));
+            });
+    // The employees read are listed, said to be short; a table that could not be opened
+    // has said nothing itself.
+    if (udfald != Laeseudfald::Ok)
+        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
     for (const CMedarbejderData& m : rows)
     {
         m_medarbejdere.push_back({m.cpr_nr, m.medarbnr, m.navn});

@@ -123,19 +123,12 @@ std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
                              void (*read)(TRecord&, const CDaoRecordset&), bool* complete)
 {
     std::vector<TRecord> rows;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(sql, params, true) == -1)
-        return rows;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            TRecord row;
-            read(row, rs);
-            rows.push_back(row);
-        }
-    }
-    catch (const CDaoException&)
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
+        TRecord row;
+        read(row, rs);
+        rows.push_back(row);
+    });
+    if (udfald == Laeseudfald::Laesefejl)
     {
         if (complete != nullptr)
             *complete = false;
@@ -204,26 +197,13 @@ void CLetloendataTabel::WriteRow(const CLetloendataData& r, CDaoRecordset& rs)
 
 bool CLetloendataTabel::ReadById(int id, CLetloendataData& record)
 {
-    if (OpenSql(TableSql("select * from %s where id = ?"), {id}, true) == -1)
+    CLaesning laes = Laes(TableSql("select * from %s where id = ?"), {id});
+    if (!laes.Aabnet())
     {
         WarnNotFound(kTableName);
         return false;
     }
-    bool found = false;
-    try
-    {
-        if (HasRows())
-        {
-            ReadRow(record, Recordset());
-            found = true;
-        }
-    }
-    catch (const CDaoException&)
-    {
-        found = false;
-    }
-    Close();
-    return found;
+    return laes.Foerste([&](CTabelRecordset& rs) { ReadRow(record, rs); }) == Laeseudfald::Ok;
 }
 
 bool CLetloendataTabel::Save(const CLetloendataData& record, bool addNew)
@@ -241,20 +221,11 @@ std::vector<CLetloendataData> CLetloendataTabel::ReadMode(bool bLet, bool* compl
 
 long CLetloendataTabel::CountHovedident(const std::string& hovedident)
 {
-    long count = -1;
-    if (OpenSql(TableSql("select count(*) from %s where hovedident = ?"), {hovedident}, true) ==
-        -1)
-        return -1;
-    try
-    {
-        count = HasRows() ? Recordset().GetFieldValue(0).AsLong() : 0;
-    }
-    catch (const CDaoException&)
-    {
-        count = -1;
-    }
-    Close();
-    return count;
+    long count = 0;
+    const Laeseudfald udfald =
+        Laes(TableSql("select count(*) from %s where hovedident = ?"), {hovedident})
+            .Foerste([&](CTabelRecordset& rs) { count = rs.GetFieldValue(0).AsLong(); });
+    return udfald == Laeseudfald::Ok || udfald == Laeseudfald::IngenRaekke ? count : -1;
 }
 
 // ---------------------------------------------------------------- LetloenSEdata

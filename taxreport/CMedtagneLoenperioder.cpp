@@ -9,7 +9,6 @@
 #include "data/CVaerktoej.h"
 
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <tuple>
@@ -50,51 +49,44 @@ CMedtagneLoenperioder::CMedtagneLoenperioder(CLoenDatabase* database, int id)
     }
     CMedarbejdereTabel medarbejdere(database);
     CMedarbejdereExtraTabel extraTabel(database);
-    if (medarbejdere.OpenSql(medarbejdere.TableSql(sql.c_str()), params, false) == -1)
-        return;
-    try
-    {
-        for (CTabelRecordset& rs = medarbejdere.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    CLaesning laes = medarbejdere.Laes(medarbejdere.TableSql(sql.c_str()), params, false);
+    const Laeseudfald udfald = laes.ForHver([&](CTabelRecordset& rs) {
+        const std::string seNr = rs.GetFieldValue("se_nr").AsText();
+        if (std::find(firmaer.begin(), firmaer.end(), seNr) == firmaer.end())
+            return;
+        CMedarbejderData m;
+        medarbejdere.ReadRow(m, nullptr);
+        CMedarbejdereExtraData extra;
+        if (!extraTabel.ReadBySlutdato(m.se_nr, m.cpr_nr, m.slutdato, extra))
+            extra.feriepengeUdbetaler = CMedarbejdereExtraData::kStandardUdbetaler;
+        double a = CVaerktoej::GetAIndkomstExclGodtgoerelse(m) + m.feriepenge +
+                   m.sh_til_beskat + m.sh_ubeskat_til_beskat - m.mpsyg + m.fv_til_beskat +
+                   m.fv_ubeskat_til_beskat;
+        if (!(m.slutdato.DateOnly() < CDateTime(2019, 9, 1)) &&
+            extra.feriepengeUdbetaler == "egen")
+            a -= m.feriepenge;
+        m_aIndkomst += a;
+        ++m_antal;
+        auto key = [](const CDateTime& d, const CDateTime& sl, const CDateTime& st) {
+            return std::make_tuple(d.GetOleDate(), sl.GetOleDate(), st.GetOleDate());
+        };
+        const auto k = key(m.dispdato, m.slutdato, m.startdato);
+        auto it = std::find_if(m_grupper.begin(), m_grupper.end(), [&](const Gruppe& g) {
+            return key(g.disp, g.slut, g.start) == k;
+        });
+        if (it == m_grupper.end())
         {
-            const std::string seNr = rs.GetFieldValue("se_nr").AsText();
-            if (std::find(firmaer.begin(), firmaer.end(), seNr) == firmaer.end())
-                continue;
-            CMedarbejderData m;
-            medarbejdere.ReadRow(m, nullptr);
-            CMedarbejdereExtraData extra;
-            if (!extraTabel.ReadBySlutdato(m.se_nr, m.cpr_nr, m.slutdato, extra))
-                extra.feriepengeUdbetaler = CMedarbejdereExtraData::kStandardUdbetaler;
-            double a = CVaerktoej::GetAIndkomstExclGodtgoerelse(m) + m.feriepenge +
-                       m.sh_til_beskat + m.sh_ubeskat_til_beskat - m.mpsyg + m.fv_til_beskat +
-                       m.fv_ubeskat_til_beskat;
-            if (!(m.slutdato.DateOnly() < CDateTime(2019, 9, 1)) &&
-                extra.feriepengeUdbetaler == "egen")
-                a -= m.feriepenge;
-            m_aIndkomst += a;
-            ++m_antal;
-            auto key = [](const CDateTime& d, const CDateTime& sl, const CDateTime& st) {
-                return std::make_tuple(d.GetOleDate(), sl.GetOleDate(), st.GetOleDate());
-            };
-            const auto k = key(m.dispdato, m.slutdato, m.startdato);
-            auto it = std::find_if(m_grupper.begin(), m_grupper.end(), [&](const Gruppe& g) {
-                return key(g.disp, g.slut, g.start) == k;
+            it = std::find_if(m_grupper.begin(), m_grupper.end(), [&](const Gruppe& g) {
+                return k < key(g.disp, g.slut, g.start);
             });
-            if (it == m_grupper.end())
-            {
-                it = std::find_if(m_grupper.begin(), m_grupper.end(), [&](const Gruppe& g) {
-                    return k < key(g.disp, g.slut, g.start);
-                });
-                it = m_grupper.insert(it, Gruppe{m.startdato, m.slutdato, m.dispdato, 0, 0.0, {}});
-            }
-            ++it->antal;
-            it->aIndkomst += a;
-            if (std::find(it->seNumre.begin(), it->seNumre.end(), seNr) == it->seNumre.end())
-                it->seNumre.push_back(seNr);
+            it = m_grupper.insert(it, Gruppe{m.startdato, m.slutdato, m.dispdato, 0, 0.0, {}});
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The periods read are shown, said to be short.
+        ++it->antal;
+        it->aIndkomst += a;
+        if (std::find(it->seNumre.begin(), it->seNumre.end(), seNr) == it->seNumre.end())
+            it->seNumre.push_back(seNr);
+    });
+    // The periods read are shown, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
-    }
 }

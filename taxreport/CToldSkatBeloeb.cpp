@@ -9,7 +9,6 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 using platform::CDateTime;
 
@@ -18,37 +17,29 @@ CToldSkatBeloeb::CToldSkatBeloeb(CLoenDatabase* database, const std::string& seN
     CMedarbejdereTabel tabel(database);
     const std::string sql = tabel.TableSql("select * from %s where se_nr = ? and slutdato > 0");
     CTFCache cache(database, sql, {seNr}, true);
-    if (tabel.OpenSql(sql, {seNr}, false) == -1)
-        return;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    const Laeseudfald udfald = tabel.Laes(sql, {seNr}, false).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, &cache);
+        // A row needs both dates; every year counts.
+        if (m.slutdato.GetOleDate() == 0.0 || m.dispdato.GetOleDate() == 0.0)
+            return;
+        const double am = m.fv_beskat_ambi + m.fv_ubeskat_ambi + m.bogf_ambi_ferie +
+                          m.sh_beskat_ambi + m.sh_ubeskat_ambi + m.ambi + m.mpf + m.mp;
+        const double aSkat = m.fv_beskat_a_skat + m.fv_ubeskat_a_skat + m.bogf_ferie_a_skat +
+                             m.sh_beskat_a_skat + m.sh_ubeskat_a_skat + m.a_skat;
+        const CDateTime& egen = m.brugdisp ? m.dispdato : m.slutdato;
+        const CDateTime* datoer[3] = {&egen, &m.slutdato, &m.dispdato};
+        for (int basis = 0; basis < 3; ++basis)
         {
-            CMedarbejderData m;
-            tabel.ReadRow(m, &cache);
-            // A row needs both dates; every year counts.
-            if (m.slutdato.GetOleDate() == 0.0 || m.dispdato.GetOleDate() == 0.0)
-                continue;
-            const double am = m.fv_beskat_ambi + m.fv_ubeskat_ambi + m.bogf_ambi_ferie +
-                              m.sh_beskat_ambi + m.sh_ubeskat_ambi + m.ambi + m.mpf + m.mp;
-            const double aSkat = m.fv_beskat_a_skat + m.fv_ubeskat_a_skat + m.bogf_ferie_a_skat +
-                                 m.sh_beskat_a_skat + m.sh_ubeskat_a_skat + m.a_skat;
-            const CDateTime& egen = m.brugdisp ? m.dispdato : m.slutdato;
-            const CDateTime* datoer[3] = {&egen, &m.slutdato, &m.dispdato};
-            for (int basis = 0; basis < 3; ++basis)
-            {
-                Maaned& celle =
-                    m_beloeb[{basis, datoer[basis]->GetYear(), datoer[basis]->GetMonth()}];
-                celle.am += am;
-                celle.aSkat += aSkat;
-            }
+            Maaned& celle =
+                m_beloeb[{basis, datoer[basis]->GetYear(), datoer[basis]->GetMonth()}];
+            celle.am += am;
+            celle.aSkat += aSkat;
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The amounts of the rows read are shown, said to be short.
+    });
+    // The amounts of the rows read are shown, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
-    }
 }
 
 CToldSkatBeloeb::Maaned CToldSkatBeloeb::Get(int basis, int aar, int maaned) const

@@ -2,6 +2,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CVaerktoej.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "common/TestSupport.h"
 #include "payments/CSatsRedigering.h"
 #include "payments/CSatserTabel.h"
 #include "pay/CLoenBeregner.h"
@@ -73,6 +74,19 @@ TEST_F(SatserTest, ShippedSetsAreStoredAndTheSetInForceIsUsed)
     CSatserTabel(&m_db).BringUp(igen);
     EXPECT_EQ(igen.satsRegister.Alle().size(), 14u);
     EXPECT_EQ(igen.satsRegister.KendtTil(true), 2026);
+}
+
+TEST_F(SatserTest, SetsThatCouldNotBeReadAreNotTakenForNone)
+{
+    std::vector<DateretSats> satser;
+    {
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "order by ordning, fra");
+        m_messages.Expect("Tabellen Satser er låst");
+        EXPECT_FALSE(CSatserTabel(&m_db).ReadAll(satser));
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(CSatserTabel(&m_db).ReadAll(satser));
+    EXPECT_EQ(satser.size(), 10u);
 }
 
 TEST_F(SatserTest, DateMayNotMoveOntoTheOlderSet)

@@ -1,6 +1,7 @@
 #include "payslips/CAarstotaler.h"
 
 #include "common/DbTest.h"
+#include "common/TestSupport.h"
 #include "data/CMedarbejdereTabel.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,28 @@ TEST_F(Aarstotaler, YearsOfPeriodsNewestFirstAndCorrectionsStayWithTheirYear)
     CMedarbejdereTabel tabel(&m_db);
     ASSERT_TRUE(tabel.ReadCurrent(kSe, kCpr, stored));
     EXPECT_DOUBLE_EQ(stored.udbetaling_til_dato_sidste_periode, 5000);
+}
+
+TEST_F(Aarstotaler, ATotalThatCouldNotBeStoredIsSaidAndTheStoredOneShown)
+{
+    CMedarbejderData cur = Row(CDateTime(2023, 1, 31), true);
+    cur.udbetaling = 200;
+    Store(cur, false);
+
+    CAarstotaler t(&m_db, kCpr, kSe);
+    t.Aabn();
+    t.Vaerdier()[kUdbetalt] = 5200;
+    {
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "UPDATE ");
+        m_messages.Expect("Årstotalerne kunne ikke gemmes. De gemte tal vises nu.");
+        t.Gem();
+        EXPECT_EQ(fejl.Seen(), 1);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(t.Vaerdier()[kUdbetalt], 200);
+    CMedarbejderData stored;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSe, kCpr, stored));
+    EXPECT_DOUBLE_EQ(stored.udbetaling_til_dato_sidste_periode, 0);
 }
 
 } // namespace

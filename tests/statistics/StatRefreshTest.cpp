@@ -1,6 +1,7 @@
 #include "statistics/CStatFelt.h"
 #include "statistics/CStatRefresh.h"
 
+#include "common/TestSupport.h"
 #include "data/MedarbejdereTestSupport.h"
 
 #include "platform/Clock.h"
@@ -209,6 +210,38 @@ TEST_F(StatRefreshTest, AFailedRefreshChangesNothing)
     m_messages.Expect("er låst");
     EXPECT_FALSE(RefreshRun(&m_db, run));
     EXPECT_EQ(CountRows(m_db, "statcpr"), 0);
+}
+
+TEST_F(StatRefreshTest, ARefreshThatCannotReadWhatItDerivesFromStopsAndKeepsTheSpells)
+{
+    PayMonths(kCpr, 2023, 1, 12);
+    Attribut(kCpr, D(2023, 4, 1));
+    const CStatinfoData run = Run(0, 2023);
+    ASSERT_TRUE(RefreshRun(&m_db, run));
+    const Spans before = Spells(run);
+    ASSERT_EQ(before.size(), 2u);
+    CStatrecData value;
+    value.statid = run.id;
+    value.statcprid = m_statcpr.ReadByRun(run.id)[1].id;
+    value.felt = 23;
+    ASSERT_NE(m_statrec.Save(value, true), -1);
+
+    // The run's employees, an employee's pay rows, attributes, first employment date and
+    // stored spells: without any of them whole, derived spells would replace the stored.
+    for (const char* statement : {"distinct cpr_nr", "ophoerdato, afloen_form",
+                                  "order by dato asc", "min(ansatdato)", "order by slutopr"})
+    {
+        SCOPED_TRACE(statement);
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), statement);
+        m_messages.Expect("er låst");
+        EXPECT_FALSE(RefreshRun(&m_db, run));
+        EXPECT_EQ(fejl.Seen(), 1);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(Spells(run), before);
+        EXPECT_EQ(CountRows(m_db, "Statrec"), 1);
+    }
+    ASSERT_TRUE(RefreshRun(&m_db, run));
+    EXPECT_EQ(Spells(run), before);
 }
 
 class StatSumTest : public StatRefreshTest

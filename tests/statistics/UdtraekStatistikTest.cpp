@@ -1,6 +1,7 @@
 #include "statistics/CStatistikListe.h"
 #include "statistics/CUdtraekStatistik.h"
 
+#include "common/TestSupport.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -123,6 +124,22 @@ TEST_F(UdtraekStatistikTest, SourcesAreGroupedByTextAndStoredPerScope)
     for (const CStatudtrData& row : rows)
         EXPECT_EQ(row.cprnr, "");
     EXPECT_FALSE(rows[0].udtrbeloeb);
+}
+
+TEST_F(UdtraekStatistikTest, ANewRunWhoseLinesCannotBeReadSaysItsExtractsAreShort)
+{
+    Linje(kCpr, 1, "Ferietillæg 1%", 0.0, true);
+    CStatistikListe liste(&m_db, kSeA);
+    liste.LoadRuns();
+    {
+        testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "and kode = ?");
+        m_messages.Expect("er låst");
+        m_messages.Expect("Kørslens standardudtræk kunne ikke alle gemmes.");
+        ASSERT_EQ(liste.NewRun(), 0);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    // The run stands with the fixed definitions; the user adds the rest.
+    EXPECT_EQ(CStatudtrTabel(&m_db).ReadByRun(liste.Runs()[0].id).size(), 6u);
 }
 
 TEST_F(UdtraekStatistikTest, ANewRunIsAStrukturOfLastYearWithTheDefaultExtracts)
