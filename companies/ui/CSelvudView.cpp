@@ -39,14 +39,8 @@ constexpr const char* kPdfFejl =
 
 } // namespace
 
-CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc)
-    : CSelvudView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                         CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_udskriftTabel(db), m_felterTabel(db)
+CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings), m_udskriftTabel(kontekst.db), m_felterTabel(kontekst.db)
 {
     (void)kRegistered;
     CreateControls();
