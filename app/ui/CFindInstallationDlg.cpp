@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CFindInstallationDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CFindInstallationDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     // The running program's own row comes from its file, read before the search starts.
     const fs::path egen = platform::ProgramFolder();
     CInstallationInfo info;

@@ -16,7 +16,8 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CSikkerhedDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CSikkerhedDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     if (kontekst.db == nullptr)
         return;
     CSikkerhedDlg dlg(*kontekst.db, kontekst.settings,

@@ -26,7 +26,8 @@ namespace ui = platform::ui;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CEksportExcelDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CEksportExcelDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     CEksportExcelDlg dlg(call.seNr, kontekst.db, kontekst.settings);
     dlg.ShowModal();
 });

@@ -24,7 +24,8 @@ wxString W(const std::string& s)
     return wxString::FromUTF8(s);
 }
 
-const bool kRegistered = RegisterDialog(118, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    118, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     CAfdelingerDlg dlg(kontekst, call.seNr);
     dlg.ShowModal();
 }) && RegisterDialog(180, [](const DialogCall& call, const SkaermKontekst& kontekst) {

@@ -73,8 +73,8 @@ private:
     ISwitchboard& m_switchboard;
 };
 
-const bool kRegistered = RegisterDialog(121, [](const DialogCall& call,
-                                                const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    121, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     CAppNotifikation notifikation(kontekst.switchboard);
     CFirmaOplysningerDlg dlg(kontekst.db, &kontekst.settings, call.seNr, &notifikation);
     const int resultat = dlg.ShowModal();

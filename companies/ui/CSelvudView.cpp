@@ -3,7 +3,7 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -40,7 +40,8 @@ constexpr const char* kPdfFejl =
 } // namespace
 
 CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
-    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings), m_udskriftTabel(kontekst.db), m_felterTabel(kontekst.db)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_udskriftTabel(kontekst.db), m_felterTabel(kontekst.db)
 {
     (void)kRegistered;
     CreateControls();

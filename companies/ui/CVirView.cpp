@@ -5,7 +5,7 @@
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/GemFilDialog.h"
@@ -44,7 +44,8 @@ wxString W(const std::string& s)
 } // namespace
 
 CVirView::CVirView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
-    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings), m_firmaer(kontekst.db)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_firmaer(kontekst.db)
 {
     (void)kRegistered;
     CreateControls();

@@ -4,7 +4,7 @@
 #include "data/CSettings.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/Help.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -71,7 +71,8 @@ private:
 } // namespace
 
 CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
-    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings), m_ansatte(kontekst.db, {})
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_ansatte(kontekst.db, {})
 {
     (void)kRegistered;
     CreateControls();

@@ -4,7 +4,6 @@
 
 #include "data/CLoenDoc.h"
 #include "data/ui/CChildFrame.h"
-#include "data/ui/ILoenApp.h"
 #include "companies/ui/CArkivDlg.h"
 #include "employees/ui/CCprNummerDlg.h"
 

@@ -4,7 +4,7 @@
 #include "holiday/ui/CFerieDialoger.h"
 
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -25,7 +25,8 @@ constexpr int kPayView = 4;
 } // namespace
 
 CFerieDataView::CFerieDataView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
-    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings), m_data(kontekst.db, *this)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_data(kontekst.db, *this)
 {
     (void)kRegistered;
     CreateControls();

@@ -12,7 +12,8 @@
 
 namespace
 {
-const bool kRegistered = RegisterDialog(CAfslutPeriodeDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CAfslutPeriodeDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     CWxPeriodeDialoger dialoger(kontekst.db, kontekst.settings);
     CAfslutPeriodeDlg dlg(call.seNr, kontekst.db, kontekst.settings, dialoger);
     dlg.ShowModal();

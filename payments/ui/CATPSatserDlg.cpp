@@ -28,7 +28,8 @@ constexpr const char* kLabels[13] = {
     "U&nder 36 - men mindst 18 timer", "Un&der 18 timer", "&Mindst 27 timer",
     "&Under 27 - men mindst 18 timer", "U&nder 18 - men mindst 9 timer", "Un&der 9 timer",
     "&Løsarbejdere       Pr. time"};
-const bool kRegistered = RegisterDialog(CATPSatserDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CATPSatserDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     std::string datoTekst;
     CSettingsExtraTabel extra(kontekst.db);
     const bool tekst = extra.GetValue("EXTRA_NO_DATEPICKER", datoTekst) && datoTekst == "1";

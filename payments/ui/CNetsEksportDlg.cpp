@@ -39,7 +39,8 @@ namespace ui = platform::ui;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CNetsEksportDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CNetsEksportDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     CNetsEksportDlg dlg(kontekst.db, kontekst.settings);
     if (dlg.HasSupplier())
         dlg.ShowModal();

@@ -2,7 +2,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -50,7 +50,8 @@ private:
 } // namespace
 
 CPensionView::CPensionView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
-    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings), m_liste(kontekst.db, doc.GetSeNr(), nullptr)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_liste(kontekst.db, doc.GetSeNr(), nullptr)
 {
     (void)kRegistered;
     const int gap = FromDIP(6);

@@ -28,7 +28,8 @@ using platform::text::Format;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CTilbageholdtATPDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CTilbageholdtATPDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     CTilbageholdtATPDlg dlg(kontekst.db, kontekst.settings, call.seNr);
     dlg.ShowModal();
 });

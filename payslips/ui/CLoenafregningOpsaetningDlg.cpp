@@ -12,7 +12,8 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CLoenafregningOpsaetningDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CLoenafregningOpsaetningDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     CLoenafregningOpsaetningDlg dlg(kontekst.settings,
                                     [&kontekst] { kontekst.switchboard.SaveSettings(); });
     dlg.ShowModal();

@@ -17,7 +17,8 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CPdfIndstillingerDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CPdfIndstillingerDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     CPdfIndstillingerDlg dlg(kontekst.db);
     dlg.ShowModal();
 });

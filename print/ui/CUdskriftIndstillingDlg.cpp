@@ -24,7 +24,8 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CUdskriftIndstillingDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CUdskriftIndstillingDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     CUdskriftIndstillingDlg dlg(kontekst.settings, kontekst.db,
                                 [&kontekst] { kontekst.switchboard.SaveSettings(); });
     dlg.ShowModal();

@@ -23,7 +23,8 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CStatistikListeDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+const bool kRegistered = RegisterDialog(
+    CStatistikListeDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     ISwitchboard& switchboard = kontekst.switchboard;
     CLoenDoc* doc = switchboard.GetActiveDoc();
     const std::string seNr = doc ? doc->GetSeNr() : std::string();
