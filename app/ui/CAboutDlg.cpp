@@ -15,7 +15,7 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(IDD_ABOUT, [](const DialogCall&) {
+const bool kRegistered = RegisterDialog(IDD_ABOUT, [](const DialogCall&, const SkaermKontekst&) {
     CAboutDlg dlg;
     dlg.ShowModal();
 });

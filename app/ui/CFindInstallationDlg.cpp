@@ -19,13 +19,13 @@ namespace fs = std::filesystem;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CFindInstallationDlg::IDD, [](const DialogCall&) {
-    CLoenApp& app = CLoenApp::Get();
+const bool kRegistered = RegisterDialog(
+    CFindInstallationDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
     // The running program's own row comes from its file, read before the search starts.
     const fs::path egen = platform::ProgramFolder();
     CInstallationInfo info;
-    if (app.GetDatabase() != nullptr)
-        info = CInstallationSoeger::Statistik(app.GetDatabase()->GetName());
+    if (kontekst.db != nullptr)
+        info = CInstallationSoeger::Statistik(kontekst.db->GetName());
     CFindInstallationDlg dlg(egen, info);
     dlg.ShowModal();
 });

@@ -79,10 +79,10 @@ void CLoenApp::InstallSatsSpoergsmaal()
         CallAfter([this, year] {
             if (GetDatabase() == nullptr)
                 return;
-            SpoergOmAtpAar(GetDatabase(), GetSettings(), year, [](int aar) {
+            SpoergOmAtpAar(GetDatabase(), GetSettings(), year, [this](int aar) {
                 DialogCall call;
                 call.nytAar = aar;
-                RunDialog(IDD_ATP_SATSER, call);
+                RunDialog(IDD_ATP_SATSER, Kontekst(), call);
             });
         });
         return false;

@@ -67,10 +67,10 @@ public:
     void CloseCompanyViews(const std::string& seNr, bool includeMainMenu) override;
     void CloseAllButCompanyList() override;
     void CloseWorkViews() override;
-    void CloseDataPensionPrintoutViews() override;
-    void CloseDataAndEmployeeViews() override;
+    void CloseViews(const std::vector<int>& numbers) override;
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
-    void OnCompanyChanged(const std::string& seNr) override;
+    /// A company's data changed: the company list and the main menu update its row.
+    void OnCompanyChanged(const std::string& seNr);
     void UpdateEmployeeListName(const std::string& cprNr, const std::string& navn) override;
     void UpdateEmployeeListNumber(const std::string& cprNr,
                                   const std::string& medarbNr) override;

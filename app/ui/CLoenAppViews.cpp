@@ -63,9 +63,9 @@ void CLoenApp::CreateView(int n)
         if (IsViewOpen(excluded))
             CloseView(excluded);
 
-    CChildFrame* frame = n == sb::kPayEntrySheet ? new CArkChildFrame(m_mainFrame, n)
-                                                 : new CChildFrame(m_mainFrame, n);
-    CView* view = MakeView(n, frame->GetViewParent(), m_doc);
+    CChildFrame* frame = n == sb::kPayEntrySheet ? new CArkChildFrame(m_mainFrame, n, *this)
+                                                 : new CChildFrame(m_mainFrame, n, *this);
+    CView* view = MakeView(n, frame->GetViewParent(), m_doc, Kontekst());
     view->SetViewNumber(n);
     m_views.push_back({view, frame});
     m_frames[n] = frame;
@@ -185,14 +185,9 @@ void CLoenApp::CloseWorkViews()
     CloseFrames(sb::WorkViews(Snapshot()));
 }
 
-void CLoenApp::CloseDataPensionPrintoutViews()
+void CLoenApp::CloseViews(const std::vector<int>& numbers)
 {
-    CloseFrames(sb::ViewsNumbered(Snapshot(), {4, 7, 17}));
-}
-
-void CLoenApp::CloseDataAndEmployeeViews()
-{
-    CloseFrames(sb::ViewsNumbered(Snapshot(), {4, 3}));
+    CloseFrames(sb::ViewsNumbered(Snapshot(), numbers));
 }
 
 void CLoenApp::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)

@@ -86,7 +86,8 @@ bool CLoenView::SetImportDialog(ImportDialogRunner runner)
     return true;
 }
 
-CLoenView::CLoenView(wxWindow* parent, CLoenDoc& doc) : CView(parent, doc)
+CLoenView::CLoenView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst)
 {
     CreateControls();
 }
@@ -273,7 +274,7 @@ void CLoenView::OpenAnew(int n)
 
 void CLoenView::OnStatistik()
 {
-    RunDialog(IDD_STATISTIK_LISTE);
+    RunDialog(IDD_STATISTIK_LISTE, Kontekst());
 }
 
 void CLoenView::OnImport()
@@ -286,7 +287,7 @@ void CLoenView::OnImport()
     CLoenApp& app = CLoenApp::Get();
     CSettingsListe<CImportLoenSettings>& formats = app.GetSettings().importLoenFormater;
     CSettingsListe<CImportLoenSettings> edited;
-    if (!g_importDialog(formats, edited))
+    if (!g_importDialog(formats, edited, Kontekst()))
         return;
     // All formats are replaced when any differs, so that their order follows the dialog.
     if (ListsEqual(formats, edited))
@@ -312,7 +313,7 @@ void CLoenView::OnButton(wxCommandEvent& event)
     };
     const auto dialog = [&](int n) {
         take();
-        RunDialog(n, {doc.GetSeNr()});
+        RunDialog(n, Kontekst(), {doc.GetSeNr()});
     };
     const auto incomeReport = [&](int parameter) {
         if (app.IsViewOpen(switchboard::kIncomeReport))
@@ -347,7 +348,7 @@ void CLoenView::OnButton(wxCommandEvent& event)
     case ID_PERSONALEGRUPPER: dialog(IDD_PERSONALEGRUPPER); break;
     case ID_FIRMA: dialog(IDD_FIRMA_OPLYSNINGER); break;
     case ID_FERIEREGNSKAB: view(13); break;
-    case ID_SATSER: RunDialog(IDD_SATSER); break;
+    case ID_SATSER: RunDialog(IDD_SATSER, Kontekst()); break;
     case ID_EINDKOMST: incomeReport(2); break;
     case ID_LETLOEN: incomeReport(1); break;
     case ID_BELOEB_SKAT: view(14); break;
@@ -365,7 +366,7 @@ void CLoenView::OnButton(wxCommandEvent& event)
     case ID_EKSPORT_EXCEL: dialog(IDD_EKSPORT_EXCEL); break;
     case ID_FUNKTIONAER: view(24); break;
     case ID_AFREGN_BANK: view(9); break;
-    case ID_NETS: RunDialog(IDD_NETS_EKSPORT); break;
+    case ID_NETS: RunDialog(IDD_NETS_EKSPORT, Kontekst()); break;
     default: break;
     }
 }

@@ -49,11 +49,12 @@ public:
     /// The pay-import dialog: shows the formats, and on OK fills edited with the whole
     /// set as edited and returns true.
     using ImportDialogRunner = bool (*)(const CSettingsListe<CImportLoenSettings>& formats,
-                                        CSettingsListe<CImportLoenSettings>& edited);
+                                        CSettingsListe<CImportLoenSettings>& edited,
+                                        const SkaermKontekst& kontekst);
     /// Replaces the pay-import dialog (the program's own by default); returns true.
     static bool SetImportDialog(ImportDialogRunner runner);
 
-    CLoenView(wxWindow* parent, CLoenDoc& doc);
+    CLoenView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     /// Replaces the entry of a company whose SE number or data changed, and makes it the

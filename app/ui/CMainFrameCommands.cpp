@@ -249,7 +249,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     };
     const auto dialog = [&](int n) {
         if (CompanyStep())
-            RunDialog(n, {doc->GetSeNr()});
+            RunDialog(n, app.Kontekst(), {doc->GetSeNr()});
     };
     switch (id)
     {
@@ -298,9 +298,9 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
         break;
     case ID_FERIEREGNSKAB: view(13); break;
     case ID_FIRMA: dialog(IDD_FIRMA_OPLYSNINGER); break;
-    case ID_GENERELLE_SATSER: RunDialog(IDD_SATSER); break;
-    case ID_ATP_SATSER: RunDialog(IDD_ATP_SATSER, {{}, true}); break;
-    case ID_DABARSEL_SATSER: RunDialog(IDD_ATP_SATSER, {{}, false}); break;
+    case ID_GENERELLE_SATSER: RunDialog(IDD_SATSER, app.Kontekst()); break;
+    case ID_ATP_SATSER: RunDialog(IDD_ATP_SATSER, app.Kontekst(), {{}, true}); break;
+    case ID_DABARSEL_SATSER: RunDialog(IDD_ATP_SATSER, app.Kontekst(), {{}, false}); break;
     case ID_TILBAGEHOLDT_ATP: dialog(IDD_TILBAGEHOLDT_ATP); break;
     case ID_DABARSEL: view(18); break;
     case ID_TOTAL: view(11); break;
@@ -323,14 +323,14 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
             app.OpenView(22);
         }
         break;
-    case ID_GENEREL: RunDialog(IDD_OPSAETNING); break;
-    case ID_DATAFILER: RunDialog(IDD_DATAFILER); break;
-    case ID_UDSKRIFT_OPSAETNING: RunDialog(IDD_UDSKRIFT_INDSTILLING); break;
+    case ID_GENEREL: RunDialog(IDD_OPSAETNING, app.Kontekst()); break;
+    case ID_DATAFILER: RunDialog(IDD_DATAFILER, app.Kontekst()); break;
+    case ID_UDSKRIFT_OPSAETNING: RunDialog(IDD_UDSKRIFT_INDSTILLING, app.Kontekst()); break;
     case ID_BOGVIK: OnBogvik(); break;
-    case ID_SIKKERHED: RunDialog(IDD_SIKKERHED); break;
-    case ID_LOENAFREGNING: RunDialog(IDD_LOENAFREGNING_OPSAETNING); break;
-    case ID_EMAIL: RunDialog(IDD_SMTP_OPSAETNING); break;
-    case ID_PDF: RunDialog(IDD_PDF_INDSTILLINGER); break;
+    case ID_SIKKERHED: RunDialog(IDD_SIKKERHED, app.Kontekst()); break;
+    case ID_LOENAFREGNING: RunDialog(IDD_LOENAFREGNING_OPSAETNING, app.Kontekst()); break;
+    case ID_EMAIL: RunDialog(IDD_SMTP_OPSAETNING, app.Kontekst()); break;
+    case ID_PDF: RunDialog(IDD_PDF_INDSTILLINGER, app.Kontekst()); break;
     case ID_VIEW_TOOLBAR:
         m_toolBar->Show(!m_toolBar->IsShown());
         SendSizeEvent();
@@ -342,11 +342,11 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_WINDOW_CASCADE: Cascade(); break;
     case ID_WINDOW_TILE_HORZ: Tile(wxHORIZONTAL); break;
     case ID_WINDOW_ARRANGE: ArrangeIcons(); break;
-    case wxID_PRINT_SETUP: RunDialog(kPrinterSetup); break;
+    case wxID_PRINT_SETUP: RunDialog(kPrinterSetup, app.Kontekst()); break;
     case wxID_EXIT: Close(); break;
     case wxID_CLOSE: CloseActiveView(); break;
     case wxID_HELP: ShowProgramHelp(); break;
-    case wxID_ABOUT: RunDialog(IDD_ABOUT); break;
+    case wxID_ABOUT: RunDialog(IDD_ABOUT, app.Kontekst()); break;
     default: break;
     }
 }
@@ -373,7 +373,7 @@ void CMainFrame::OnStatistikRetur()
     app.CloseView(20);
     // Back to the list of statistics runs, as the main menu's button shows it.
     if (app.IsViewOpen(2))
-        RunDialog(IDD_STATISTIK_LISTE);
+        RunDialog(IDD_STATISTIK_LISTE, app.Kontekst());
 }
 
 std::string CMainFrame::GetFirstRealSeNr()

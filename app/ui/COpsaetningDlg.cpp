@@ -14,7 +14,8 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(IDD_OPSAETNING, [](const DialogCall&) {
+const bool kRegistered = RegisterDialog(
+    IDD_OPSAETNING, [](const DialogCall&, const SkaermKontekst&) {
     COpsaetningDlg dlg;
     dlg.ShowModal();
 });

@@ -21,7 +21,7 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(IDD_SATSER, [](const DialogCall&) {
+const bool kRegistered = RegisterDialog(IDD_SATSER, [](const DialogCall&, const SkaermKontekst&) {
     CSatserDlg dlg;
     dlg.ShowModal();
 });
@@ -104,9 +104,12 @@ CSatserDlg::CSatserDlg(wxWindow* parent) : CStdDialog(parent, "Satser")
     knapper->Add(atp, wxSizerFlags().Border(wxRIGHT, FromDIP(6)));
     knapper->Add(daBarsel);
     Body()->Add(knapper, wxSizerFlags().Border(wxTOP, FromDIP(10)));
-    atp->Bind(wxEVT_BUTTON, [](wxCommandEvent&) { RunDialog(IDD_ATP_SATSER, {{}, true}); });
-    daBarsel->Bind(wxEVT_BUTTON,
-                   [](wxCommandEvent&) { RunDialog(IDD_ATP_SATSER, {{}, false}); });
+    atp->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        RunDialog(IDD_ATP_SATSER, CLoenApp::Get().Kontekst(), {{}, true});
+    });
+    daBarsel->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {
+        RunDialog(IDD_ATP_SATSER, CLoenApp::Get().Kontekst(), {{}, false});
+    });
 
     FinishLayout(wxOK | wxCANCEL, "&Ok");
 }

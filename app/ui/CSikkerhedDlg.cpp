@@ -16,11 +16,12 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CSikkerhedDlg::IDD, [](const DialogCall&) {
-    CLoenApp& app = CLoenApp::Get();
-    if (app.GetDatabase() == nullptr)
+const bool kRegistered = RegisterDialog(
+    CSikkerhedDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    if (kontekst.db == nullptr)
         return;
-    CSikkerhedDlg dlg(*app.GetDatabase(), app.GetSettings(), [&app] { app.SaveSettings(); });
+    CSikkerhedDlg dlg(*kontekst.db, kontekst.settings,
+                      [&kontekst] { kontekst.switchboard.SaveSettings(); });
     dlg.ShowModal();
 });
 

@@ -6,6 +6,7 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "bench/ui/UiBench.h"
+#include "common/AleneSkaerm.h"
 #include "bench/BenchAnsatte.h"
 #include "bench/BenchDatabase.h"
 #include "employees/ui/CAnsatView.h"
@@ -40,7 +41,7 @@ struct Liste : BenchDatabase
         frame = new wxFrame(nullptr, wxID_ANY, "Medarbejdere", wxDefaultPosition,
                             wxSize(1000, 800));
         frame->SetSizer(new wxBoxSizer(wxVERTICAL));
-        view = new CAnsatView(frame, doc, &db, &settings);
+        view = new CAnsatView(frame, doc, alene.Kontekst());
         frame->GetSizer()->Add(view, wxSizerFlags(1).Expand());
         frame->Show();
         view->OnInitialUpdate();
@@ -64,6 +65,7 @@ struct Liste : BenchDatabase
 
     int antal;
     CSettings settings;
+    testsupport::CAleneSkaerm& alene = testsupport::CAleneSkaerm::Ny(&db, settings);
     CLoenDoc doc;
     wxFrame* frame = nullptr;
     CAnsatView* view = nullptr;

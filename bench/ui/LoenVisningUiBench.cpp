@@ -6,7 +6,7 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "bench/ui/UiBench.h"
-#include "data/CLandeListe.h"
+#include "common/AleneSkaerm.h"
 #include "bench/BenchAnsatte.h"
 #include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
@@ -65,7 +65,7 @@ struct Firma : BenchDatabase
     /// The pay view opened as the switchboard opens it.
     CDataView* Open()
     {
-        auto* view = new CDataView(frame, doc, &db, &settings, &lande);
+        auto* view = new CDataView(frame, doc, alene.Kontekst());
         frame->GetSizer()->Add(view, wxSizerFlags(1).Expand());
         view->OnInitialUpdate();
         frame->Layout();
@@ -81,7 +81,7 @@ struct Firma : BenchDatabase
     }
 
     CSettings settings;
-    CLandeListe lande;
+    testsupport::CAleneSkaerm& alene = testsupport::CAleneSkaerm::Ny(&db, settings);
     CLoenDoc doc;
     wxFrame* frame = nullptr;
 };
@@ -112,7 +112,7 @@ void BM_EmployeeListOpen(benchmark::State& state)
                                                     1);
     for (auto _ : state)
     {
-        auto* view = new CAnsatView(firma.frame, firma.doc, &firma.db, &firma.settings);
+        auto* view = new CAnsatView(firma.frame, firma.doc, firma.alene.Kontekst());
         firma.frame->GetSizer()->Add(view, wxSizerFlags(1).Expand());
         view->OnInitialUpdate();
         firma.frame->Layout();

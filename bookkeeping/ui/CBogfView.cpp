@@ -3,7 +3,6 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -37,9 +36,8 @@ constexpr const char* kPdfFejl = "PDF'en kunne ikke gemmes. Check om filnavnet e
 
 } // namespace
 
-CBogfView::CBogfView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
-      m_settings(&ILoenApp::Get().GetSettings())
+CBogfView::CBogfView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
     CreateControls();
@@ -295,7 +293,7 @@ void CBogfView::SaveAsPdfTo(const std::filesystem::path& path)
 void CBogfView::ExportBogvik()
 {
     if (m_settings->sBogvikMappe.empty())
-        ILoenApp::Get().SelectBogvikFolder();
+        Switchboard().SelectBogvikFolder();
     if (m_settings->sBogvikMappe.empty())
         return;
     CBogvikFil::Export(m_settings->sBogvikMappe, m_bilag->LinesWithAmounts(),
@@ -352,7 +350,7 @@ void CBogfView::ExportOekonomisystem()
     if (m_firma)
         m_firma->iReserveret = valgt;
     if (changed || valgChanged)
-        ILoenApp::Get().SaveSettings();
+        Switchboard().SaveSettings();
 }
 
 void CBogfView::ExportEconomic()
@@ -381,5 +379,5 @@ void CBogfView::SaveColumnWidths()
     m_settings->iBogfKolonne = widths;
     m_settings->bBogfVisAlle = m_visAlle;
     m_bilag->SetMappingChanged(false);
-    ILoenApp::Get().SaveSettings();
+    Switchboard().SaveSettings();
 }

@@ -40,7 +40,7 @@ public:
         ID_HOVED = 1194
     };
 
-    CBogfView(wxWindow* parent, CLoenDoc& doc);
+    CBogfView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CBogfView() override;
 
     void OnInitialUpdate() override;

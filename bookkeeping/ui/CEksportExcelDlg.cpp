@@ -5,7 +5,6 @@
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -27,9 +26,9 @@ namespace ui = platform::ui;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CEksportExcelDlg::IDD, [](const DialogCall& call) {
-    ILoenApp& app = ILoenApp::Get();
-    CEksportExcelDlg dlg(call.seNr, app.GetDatabase(), app.GetSettings());
+const bool kRegistered = RegisterDialog(
+    CEksportExcelDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    CEksportExcelDlg dlg(call.seNr, kontekst.db, kontekst.settings);
     dlg.ShowModal();
 });
 

@@ -4,7 +4,6 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -37,9 +36,8 @@ constexpr std::array<int, CTotalRaekke::kAntal> kMaanedIds = {1031, 1033, 1035, 
 
 } // namespace
 
-CTotalForm::CTotalForm(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
-      m_settings(&ILoenApp::Get().GetSettings())
+CTotalForm::CTotalForm(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
     const int gap = FromDIP(6);

@@ -33,7 +33,7 @@ public:
         ID_PDF = 1224
     };
 
-    CTotalForm(wxWindow* parent, CLoenDoc& doc);
+    CTotalForm(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CTotalForm() override;
 
     void OnInitialUpdate() override;

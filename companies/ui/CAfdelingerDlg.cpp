@@ -1,9 +1,9 @@
 #include "companies/ui/CAfdelingerDlg.h"
 
+#include "data/CSettings.h"
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -24,11 +24,12 @@ wxString W(const std::string& s)
     return wxString::FromUTF8(s);
 }
 
-const bool kRegistered = RegisterDialog(118, [](const DialogCall& call) {
-    CAfdelingerDlg dlg(call.seNr);
+const bool kRegistered = RegisterDialog(
+    118, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    CAfdelingerDlg dlg(kontekst, call.seNr);
     dlg.ShowModal();
-}) && RegisterDialog(180, [](const DialogCall& call) {
-    CPersonalegrupperDlg dlg(call.seNr);
+}) && RegisterDialog(180, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    CPersonalegrupperDlg dlg(kontekst, call.seNr);
     dlg.ShowModal();
 });
 
@@ -62,9 +63,9 @@ bool CNytNavnDlg::TransferDataFromWindow()
     return true;
 }
 
-CGruppeDlg::CGruppeDlg(const std::string& seNr, CAfdelinger::Slags slags, const Tekster& tekster,
-                       wxWindow* parent)
-    : CStdDialog(parent, tekster.titel), m_seNr(seNr), m_tekster(tekster)
+CGruppeDlg::CGruppeDlg(const SkaermKontekst& kontekst, const std::string& seNr,
+                       CAfdelinger::Slags slags, const Tekster& tekster, wxWindow* parent)
+    : CStdDialog(parent, tekster.titel), m_kontekst(kontekst), m_seNr(seNr), m_tekster(tekster)
 {
     (void)kRegistered;
     m_virksomhed = new CTekstFelt(this, tekster.idVirksomhed, CFeltArt::Tekst(), wxString(),
@@ -96,21 +97,17 @@ CGruppeDlg::CGruppeDlg(const std::string& seNr, CAfdelinger::Slags slags, const 
     m_skiftNavn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSkiftNavn(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLuk(); }, wxID_OK);
 
-    ILoenApp* app = ILoenApp::Find();
-    if (app != nullptr)
+    kontekst.switchboard.CloseWorkViews();
+    CVirksomhedsdataTabel firmaer(kontekst.db);
+    CFirmaData firma;
+    CFirmaSettings* settings = kontekst.settings.FindFirma(seNr);
+    // Without a settings entry there is nothing to edit: the dialog stays empty.
+    if (settings != nullptr && firmaer.ReadBySeNr(seNr, &firma))
     {
-        app->CloseWorkViews();
-        CVirksomhedsdataTabel firmaer(app->GetDatabase());
-        CFirmaData firma;
-        CFirmaSettings* settings = app->GetSettings().FindFirma(seNr);
-        // Without a settings entry there is nothing to edit: the dialog stays empty.
-        if (settings != nullptr && firmaer.ReadBySeNr(seNr, &firma))
-        {
-            m_grupper = std::make_unique<CAfdelinger>(app->GetDatabase(), settings, seNr, slags);
-            m_virksomhed->SetValue(W(firma.navn));
-            SetTitle(W(std::string(tekster.titel) + " - " + firmaer.GetVisningsnavn(seNr)));
-            Fill();
-        }
+        m_grupper = std::make_unique<CAfdelinger>(kontekst.db, settings, seNr, slags);
+        m_virksomhed->SetValue(W(firma.navn));
+        SetTitle(W(std::string(tekster.titel) + " - " + firmaer.GetVisningsnavn(seNr)));
+        Fill();
     }
     EnableButtons(false);
 }
@@ -119,10 +116,7 @@ CGruppeDlg::~CGruppeDlg()
 {
     // Left by Escape or the close box after changes: the settings file's entries come back.
     if (m_changed)
-    {
-        if (ILoenApp* app = ILoenApp::Find())
-            app->LoadSettings();
-    }
+        m_kontekst.switchboard.LoadSettings();
 }
 
 void CGruppeDlg::Fill()
@@ -204,11 +198,9 @@ void CGruppeDlg::OnLuk()
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
             return;
         }
-        if (ILoenApp* app = ILoenApp::Find())
-        {
-            app->SaveSettings();
-            app->CloseDataPensionPrintoutViews();
-        }
+        m_kontekst.switchboard.SaveSettings();
+        // The pay view, pension and user printouts read the groups anew.
+        m_kontekst.switchboard.CloseViews({4, 7, 17});
     }
     m_changed = false;
     if (IsModal())
@@ -217,16 +209,18 @@ void CGruppeDlg::OnLuk()
         Hide();
 }
 
-CAfdelingerDlg::CAfdelingerDlg(const std::string& seNr, wxWindow* parent)
-    : CGruppeDlg(seNr, CAfdelinger::Slags::Afdeling,
+CAfdelingerDlg::CAfdelingerDlg(const SkaermKontekst& kontekst, const std::string& seNr,
+                               wxWindow* parent)
+    : CGruppeDlg(kontekst, seNr, CAfdelinger::Slags::Afdeling,
                  {"Afdelinger", ID_VIRKSOMHED, ID_LISTE, ID_NY, ID_SLET, ID_SKIFT_NAVN,
                   "&Afdelinger", "&Ny afdeling", "&Slet afdeling", "Slet afdeling: %s?"},
                  parent)
 {
 }
 
-CPersonalegrupperDlg::CPersonalegrupperDlg(const std::string& seNr, wxWindow* parent)
-    : CGruppeDlg(seNr, CAfdelinger::Slags::Personalegruppe,
+CPersonalegrupperDlg::CPersonalegrupperDlg(const SkaermKontekst& kontekst,
+                                           const std::string& seNr, wxWindow* parent)
+    : CGruppeDlg(kontekst, seNr, CAfdelinger::Slags::Personalegruppe,
                  {"Personalegrupper", ID_VIRKSOMHED, ID_LISTE, ID_NY, ID_SLET, ID_SKIFT_NAVN,
                   "&Personalegrupper", "&Ny personalegruppe", "&Slet personalegruppe",
                   "Slet personalegruppe: %s?"},

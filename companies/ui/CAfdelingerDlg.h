@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ui/CStdDialog.h"
+#include "data/ui/ISwitchboard.h"
 #include "companies/CAfdelinger.h"
 
 #include <memory>
@@ -63,14 +64,15 @@ protected:
         const char* slet;
         const char* spoergSlet;
     };
-    CGruppeDlg(const std::string& seNr, CAfdelinger::Slags slags, const Tekster& tekster,
-               wxWindow* parent);
+    CGruppeDlg(const SkaermKontekst& kontekst, const std::string& seNr, CAfdelinger::Slags slags,
+               const Tekster& tekster, wxWindow* parent);
 
 private:
     void Fill();
     void EnableButtons(bool enable);
     int Selected() const;
 
+    SkaermKontekst m_kontekst;
     std::string m_seNr;
     Tekster m_tekster;
     std::unique_ptr<CAfdelinger> m_grupper;
@@ -93,7 +95,8 @@ public:
         ID_SLET = 1130,
         ID_SKIFT_NAVN = 1131
     };
-    explicit CAfdelingerDlg(const std::string& seNr, wxWindow* parent = nullptr);
+    CAfdelingerDlg(const SkaermKontekst& kontekst, const std::string& seNr,
+                   wxWindow* parent = nullptr);
 };
 
 /// Dialog 180 "Personalegrupper": the staff groups of one company.
@@ -108,5 +111,6 @@ public:
         ID_SLET = 1606,
         ID_SKIFT_NAVN = 1607
     };
-    explicit CPersonalegrupperDlg(const std::string& seNr, wxWindow* parent = nullptr);
+    CPersonalegrupperDlg(const SkaermKontekst& kontekst, const std::string& seNr,
+                         wxWindow* parent = nullptr);
 };

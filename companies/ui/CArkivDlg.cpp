@@ -7,7 +7,6 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/WxDato.h"
 #include "data/SwitchboardRules.h"
 #include "data/CMedarbejderData.h"
@@ -41,17 +40,11 @@ wxString W(const std::string& s)
     return wxString::FromUTF8(s);
 }
 
-CLoenDatabase* Database()
-{
-    ILoenApp* app = ILoenApp::Find();
-    return app != nullptr ? app->GetDatabase() : nullptr;
-}
-
-const bool kRegistered = RegisterDialog(188, [](const DialogCall&) {
-    CArkiveredeVirkDlg dlg;
+const bool kRegistered = RegisterDialog(188, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    CArkiveredeVirkDlg dlg(kontekst);
     dlg.ShowModal();
-}) && RegisterDialog(164, [](const DialogCall& call) {
-    COphoerteDlg dlg(call.seNr);
+}) && RegisterDialog(164, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    COphoerteDlg dlg(kontekst, call.seNr);
     dlg.ShowModal();
 });
 
@@ -66,8 +59,8 @@ wxSizer* ButtonColumn(wxWindow* parent, std::initializer_list<std::pair<int, con
 
 } // namespace
 
-CArkiveredeVirkDlg::CArkiveredeVirkDlg(wxWindow* parent)
-    : CStdDialog(parent, "Arkiverede virksomheder")
+CArkiveredeVirkDlg::CArkiveredeVirkDlg(const SkaermKontekst& kontekst, wxWindow* parent)
+    : CStdDialog(parent, "Arkiverede virksomheder"), m_kontekst(kontekst)
 {
     (void)kRegistered;
     m_liste = new wxListBox(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(360, 220)), 0,
@@ -85,7 +78,7 @@ CArkiveredeVirkDlg::CArkiveredeVirkDlg(wxWindow* parent)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnFlytTilbage(); }, ID_FLYT_TILBAGE);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSletVirksomhed(); }, ID_SLET);
 
-    if (CLoenDatabase* db = Database())
+    if (CLoenDatabase* db = m_kontekst.db)
     {
         for (const ArkivLinje& linje : CArkiv(db).Firmaer())
             m_liste->Append(W(platform::text::Format(
@@ -113,9 +106,8 @@ void CArkiveredeVirkDlg::OnFlytTilbage()
     if (seNr.empty())
         return;
     m_liste->Delete(static_cast<unsigned>(sel));
-    ILoenApp* app = ILoenApp::Find();
-    if (CArkiv(Database()).FlytFirmaTilbage(seNr) && app != nullptr)
-        app->CloseAllButCompanyList();
+    if (CArkiv(m_kontekst.db).FlytFirmaTilbage(seNr))
+        m_kontekst.switchboard.CloseAllButCompanyList();
 }
 
 void CArkiveredeVirkDlg::OnSletVirksomhed()
@@ -123,26 +115,26 @@ void CArkiveredeVirkDlg::OnSletVirksomhed()
     int sel = 0;
     std::string visning;
     const std::string seNr = SelectedSeNr(sel, visning);
-    ILoenApp* app = ILoenApp::Find();
-    if (seNr.empty() || app == nullptr)
+    if (seNr.empty())
         return;
     CFirmaData firma;
-    CVirksomhedsdataTabel(app->GetDatabase()).ReadBySeNr(seNr, &firma);
+    CVirksomhedsdataTabel(m_kontekst.db).ReadBySeNr(seNr, &firma);
     if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", visning.c_str(),
                                            firma.navn.c_str()),
                     ui::Buttons::YesNo, ui::Icon::Question, "Advarsel!", ui::Default::No)
         != ui::Answer::Yes)
         return;
     // The rows and the settings entry go in one transaction; nothing is gone when it fails.
-    if (!CSletVirksomhedTabeller(app->GetDatabase(), &app->GetSettings()).DeleteVirksomhed(seNr))
+    if (!CSletVirksomhedTabeller(m_kontekst.db, &m_kontekst.settings).DeleteVirksomhed(seNr))
         return;
     m_liste->Delete(static_cast<unsigned>(sel));
-    app->SaveSettings();
+    m_kontekst.switchboard.SaveSettings();
     ui::Message(platform::text::Format("%s er slettet!", firma.navn.c_str()), ui::Buttons::Ok,
                 ui::Icon::Information, "Information");
 }
 
-CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* parent)
+CSletMedarbejdereDlg::CSletMedarbejdereDlg(CLoenDatabase* db, platform::CDateTime& dato,
+                                           wxWindow* parent)
     : CStdDialog(parent, "Slet medarbejdere"), m_dato(dato)
 {
     const platform::CDateTime forslag = CArkiv::StandardSkaeringsdato(platform::clock::Today());
@@ -160,7 +152,7 @@ CSletMedarbejdereDlg::CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* 
     tekst("Vær forsigtig med denne funktion, og tag evt. backup af databasen loendb.mdb, inden "
           "medarbejderne slettes.");
     Body()->Add(new wxStaticText(this, wxID_ANY, W("Skæringsdato")));
-    if (CSettingsExtraTabel(Database()).UseDatePickers())
+    if (CSettingsExtraTabel(db).UseDatePickers())
     {
         m_picker = new CDatoVaelger(this, ID_DATO, start);
         Body()->Add(m_picker);
@@ -199,8 +191,10 @@ bool CSletMedarbejdereDlg::TransferDataFromWindow()
     return true;
 }
 
-COphoerteDlg::COphoerteDlg(const std::string& seNr, wxWindow* parent)
-    : CStdDialog(parent, "Ophørte medarbejdere"), m_seNr(seNr), m_arkiv(Database())
+COphoerteDlg::COphoerteDlg(const SkaermKontekst& kontekst, const std::string& seNr,
+                           wxWindow* parent)
+    : CStdDialog(parent, "Ophørte medarbejdere"), m_kontekst(kontekst), m_seNr(seNr),
+      m_arkiv(kontekst.db)
 {
     m_liste = new wxListCtrl(this, ID_LISTE, wxDefaultPosition, FromDIP(wxSize(440, 260)),
                              wxLC_REPORT);
@@ -225,7 +219,7 @@ COphoerteDlg::COphoerteDlg(const std::string& seNr, wxWindow* parent)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSletAeldreEndDato(); }, ID_SLET_AELDRE);
     m_liste->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent& e) { OnColumnClick(e.GetColumn()); });
 
-    if (Database() != nullptr)
+    if (m_kontekst.db != nullptr)
     {
         for (int kolonne = 0; kolonne < 3; ++kolonne)
             m_kopier[static_cast<std::size_t>(kolonne)] = m_arkiv.Ophoerte(seNr, kolonne);
@@ -285,15 +279,13 @@ void COphoerteDlg::OnFlytTilbage()
         RemoveFromLists(*it);
     }
     // The employee list is built again with the returned employees when next opened.
-    ILoenApp* app = ILoenApp::Find();
-    if (app != nullptr && app->IsViewOpen(kEmployeeList) != nullptr)
-        app->CloseView(kEmployeeList);
+    m_kontekst.switchboard.CloseView(kEmployeeList);
 }
 
 void COphoerteDlg::OnSletMedarbejdere()
 {
     GetSelected();
-    CLoenDatabase* db = Database();
+    CLoenDatabase* db = m_kontekst.db;
     if (m_valgte.empty() || db == nullptr)
         return;
     for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
@@ -317,7 +309,7 @@ void COphoerteDlg::OnSletMedarbejdere()
 void COphoerteDlg::OnSletAeldreEndDato()
 {
     platform::CDateTime dato;
-    CSletMedarbejdereDlg dlg(dato, this);
+    CSletMedarbejdereDlg dlg(m_kontekst.db, dato, this);
     if (dlg.ShowModal() != wxID_OK)
         return;
     m_valgte.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ui/CStdDialog.h"
+#include "data/ui/ISwitchboard.h"
 #include "companies/CArkiv.h"
 
 #include <array>
@@ -22,7 +23,7 @@ public:
         ID_FLYT_TILBAGE = 1674,
         ID_SLET = 1675
     };
-    explicit CArkiveredeVirkDlg(wxWindow* parent = nullptr);
+    explicit CArkiveredeVirkDlg(const SkaermKontekst& kontekst, wxWindow* parent = nullptr);
 
     wxListBox* GetListe() const { return m_liste; }
     void OnFlytTilbage();
@@ -32,6 +33,7 @@ private:
     /// The SE number of the selected line; "" without a usable selection.
     std::string SelectedSeNr(int& sel, std::string& visning) const;
 
+    SkaermKontekst m_kontekst;
     wxListBox* m_liste;
 };
 
@@ -43,7 +45,8 @@ public:
     {
         ID_DATO = 1897
     };
-    CSletMedarbejdereDlg(platform::CDateTime& dato, wxWindow* parent = nullptr);
+    CSletMedarbejdereDlg(CLoenDatabase* db, platform::CDateTime& dato,
+                         wxWindow* parent = nullptr);
 
     bool TransferDataFromWindow() override;
     CDatoVaelger* GetPicker() const { return m_picker; }
@@ -67,7 +70,8 @@ public:
         ID_SLET = 101,
         ID_SLET_AELDRE = 102
     };
-    explicit COphoerteDlg(const std::string& seNr, wxWindow* parent = nullptr);
+    COphoerteDlg(const SkaermKontekst& kontekst, const std::string& seNr,
+                 wxWindow* parent = nullptr);
 
     wxListCtrl* GetListe() const { return m_liste; }
     void OnColumnClick(int kolonne);
@@ -80,6 +84,7 @@ private:
     void GetSelected();
     void RemoveFromLists(const std::string& cprNr);
 
+    SkaermKontekst m_kontekst;
     std::string m_seNr;
     CArkiv m_arkiv;
     std::array<std::vector<ArkivLinje>, 3> m_kopier;

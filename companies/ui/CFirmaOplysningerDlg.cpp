@@ -4,7 +4,6 @@
 
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CView.h"
-#include "data/ui/ILoenApp.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
 
@@ -41,38 +40,43 @@ void DigitsOnly(wxKeyEvent& event)
     }
 }
 
-/// Passes the dialog's news on to the application.
+/// Passes the dialog's news on to the switchboard.
 class CAppNotifikation : public IFirmaNotifikation
 {
 public:
-    void SaveSettings() override { ILoenApp::Get().SaveSettings(); }
+    explicit CAppNotifikation(ISwitchboard& switchboard) : m_switchboard(switchboard) {}
+
+    void SaveSettings() override { m_switchboard.SaveSettings(); }
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override
     {
-        ILoenApp::Get().OnCompanySeNrChanged(oldSeNr, newSeNr);
+        m_switchboard.OnCompanySeNrChanged(oldSeNr, newSeNr);
     }
     void OnCompanyChanged(const std::string& seNr) override
     {
-        ILoenApp::Get().OnCompanyChanged(seNr);
+        m_switchboard.OnCompanySeNrChanged(seNr, seNr);
     }
     bool StoreOpenEdits(const std::string& seNr) override
     {
-        for (CView* view : ILoenApp::Get().GetViews())
+        for (CView* view : m_switchboard.GetViews())
             if (view->GetSeNr() == seNr && !view->StoreEdits())
                 return false;
         return true;
     }
     void OnEmployeesChanged(const std::string& seNr) override
     {
-        for (CView* view : ILoenApp::Get().GetViews())
+        for (CView* view : m_switchboard.GetViews())
             if (view->GetSeNr() == seNr)
                 view->ReloadRows();
     }
+
+private:
+    ISwitchboard& m_switchboard;
 };
 
-const bool kRegistered = RegisterDialog(121, [](const DialogCall& call) {
-    ILoenApp& app = ILoenApp::Get();
-    CAppNotifikation notifikation;
-    CFirmaOplysningerDlg dlg(app.GetDatabase(), &app.GetSettings(), call.seNr, &notifikation);
+const bool kRegistered = RegisterDialog(
+    121, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    CAppNotifikation notifikation(kontekst.switchboard);
+    CFirmaOplysningerDlg dlg(kontekst.db, &kontekst.settings, call.seNr, &notifikation);
     const int resultat = dlg.ShowModal();
     if (call.resultat != nullptr)
         *call.resultat = resultat;

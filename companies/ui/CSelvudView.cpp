@@ -3,7 +3,7 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -39,14 +39,9 @@ constexpr const char* kPdfFejl =
 
 } // namespace
 
-CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc)
-    : CSelvudView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                         CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_udskriftTabel(db), m_felterTabel(db)
+CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_udskriftTabel(kontekst.db), m_felterTabel(kontekst.db)
 {
     (void)kRegistered;
     CreateControls();

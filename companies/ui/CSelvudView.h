@@ -30,8 +30,7 @@ public:
         ID_OMDOEB = 1834
     };
 
-    CSelvudView(wxWindow* parent, CLoenDoc& doc);
-    CSelvudView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CSelvudView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

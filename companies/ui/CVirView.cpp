@@ -3,10 +3,9 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/CSettingsStore.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/GemFilDialog.h"
@@ -44,13 +43,9 @@ wxString W(const std::string& s)
 
 } // namespace
 
-CVirView::CVirView(wxWindow* parent, CLoenDoc& doc)
-    : CVirView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CVirView::CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_firmaer(db)
+CVirView::CVirView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_firmaer(kontekst.db)
 {
     (void)kRegistered;
     CreateControls();
@@ -128,11 +123,8 @@ void CVirView::CreateControls()
 void CVirView::OnInitialUpdate()
 {
     // The list shows no one company of its own: the base's company stays empty.
-    if (auto* app = ILoenApp::Find())
-    {
-        app->SetRealCompany(false);
-        app->SetPlaceholderCompany(false);
-    }
+    Switchboard().SetRealCompany(false);
+    Switchboard().SetPlaceholderCompany(false);
     // A stored column outside 0..2 is kept: it sorts by name, as column 1 does.
     std::string value;
     CSettingsExtraTabel extra(m_db);
@@ -234,16 +226,13 @@ void CVirView::FillList()
         m_liste->SetItem(row, 1, W(r.navn));
         m_liste->SetItem(row, 2, W(std::to_string(r.medarbejdere)));
     }
-    if (auto* app = ILoenApp::Find())
+    if (m_firmaer.HasRealCompany())
     {
-        if (m_firmaer.HasRealCompany())
-        {
-            app->SetRealCompany(true);
-        }
-        if (m_firmaer.HasPlaceholderCompany())
-        {
-            app->SetPlaceholderCompany(true);
-        }
+        Switchboard().SetRealCompany(true);
+    }
+    if (m_firmaer.HasPlaceholderCompany())
+    {
+        Switchboard().SetPlaceholderCompany(true);
     }
     if (!selected.empty())
     {
@@ -256,32 +245,6 @@ void CVirView::FillList()
     UpdateStatus();
 }
 
-bool CVirView::OnAppData() const
-{
-    ILoenApp* app = ILoenApp::Find();
-    return app != nullptr && app->GetDatabase() == m_db && &app->GetSettings() == m_settings;
-}
-
-void CVirView::SaveSettings()
-{
-    if (OnAppData())
-    {
-        ILoenApp::Get().SaveSettings();
-    }
-    else if (m_settings != nullptr)
-    {
-        // Save tells the user itself why the settings were not saved.
-        (void)CSettingsStore().Save(*m_settings);
-    }
-}
-
-void CVirView::RefreshCompanyFlags()
-{
-    if (OnAppData())
-    {
-        ILoenApp::Get().RefreshCompanyFlags();
-    }
-}
 
 void CVirView::OnSelectionChanged()
 {
@@ -297,7 +260,7 @@ void CVirView::OnStartFirma()
         return;
     }
     m_settings->sStartSeNr = m_startFirma->GetValue() ? GetSelectedSeNr() : std::string();
-    SaveSettings();
+    Switchboard().SaveSettings();
 }
 
 void CVirView::OnVaelg()
@@ -309,11 +272,8 @@ void CVirView::OnVaelg()
     }
     GetDocument().SetSeNr(GetSelectedSeNr());
     GetDocument().SetFirmaNavn(ColumnText(row, 1));
-    if (auto* app = ILoenApp::Find())
-    {
-        app->CloseAllButCompanyList();
-        app->CreateView(2);
-    }
+    Switchboard().CloseAllButCompanyList();
+    Switchboard().CreateView(2);
     if (CChildFrame* frame = OwnFrame())
     {
         frame->Close();
@@ -334,22 +294,19 @@ void CVirView::OnNy()
     SelectRow(row);
     m_startFirma->Enable();
     m_markedSeNr = kPlaceholderSeNr;
-    auto* app = ILoenApp::Find();
-    if (app != nullptr)
-    {
-        app->SetPlaceholderCompany(true);
-    }
+    Switchboard().SetPlaceholderCompany(true);
     // The new company's number, name and address are typed at once, in the company dialog
-    // of the program's database; Afbryd there takes the new company back.
-    if (OnAppData() && IsDialogRegistered(IDD_FIRMA_OPLYSNINGER))
+    // over the program's main window; Afbryd there takes the new company back.
+    if (Switchboard().GetActiveDoc() != nullptr && IsDialogRegistered(IDD_FIRMA_OPLYSNINGER))
     {
         int resultat = wxID_CANCEL;
-        RunDialog(IDD_FIRMA_OPLYSNINGER, {.seNr = kPlaceholderSeNr, .resultat = &resultat});
+        RunDialog(IDD_FIRMA_OPLYSNINGER, Kontekst(),
+                  {.seNr = kPlaceholderSeNr, .resultat = &resultat});
         if (resultat != wxID_OK && m_firmaer.Slet(kPlaceholderSeNr, ny->navn, m_settings))
         {
             m_liste->DeleteItem(row);
             m_markedSeNr.clear();
-            RefreshCompanyFlags();
+            Switchboard().RefreshCompanyFlags();
             if (GetSelectedSeNr().empty())
                 m_startFirma->Disable();
         }
@@ -394,11 +351,7 @@ void CVirView::OnSlet()
         return;
     }
     m_markedSeNr.clear();
-    auto* app = ILoenApp::Find();
-    if (app != nullptr)
-    {
-        app->CloseCompanyViews(se, true);
-    }
+    Switchboard().CloseCompanyViews(se, true);
     if (!m_firmaer.Slet(se, navn, m_settings))
     {
         // Nothing was deleted; the failing statement has said why.
@@ -407,9 +360,9 @@ void CVirView::OnSlet()
     m_liste->DeleteItem(row);
     if (se != kPlaceholderSeNr)
     {
-        SaveSettings();
+        Switchboard().SaveSettings();
     }
-    RefreshCompanyFlags();
+    Switchboard().RefreshCompanyFlags();
     m_startFirma->SetValue(false);
     UpdateStatus();
     ui::Message(platform::text::Format("%s er slettet!", navn.c_str()), ui::Buttons::Ok,
@@ -431,10 +384,7 @@ void CVirView::OnFlytTilArkiv()
     {
         return;
     }
-    if (auto* app = ILoenApp::Find())
-    {
-        app->CloseAllButCompanyList();
-    }
+    Switchboard().CloseAllButCompanyList();
     if (m_firmaer.Arkiver(GetSelectedSeNr(), navn))
     {
         m_liste->DeleteItem(row);
@@ -465,14 +415,9 @@ void CVirView::ImportKestrup(const std::string& mappe)
     {
         return;
     }
-    ILoenApp* app = ILoenApp::Find();
-    if (app == nullptr)
-    {
-        return;
-    }
-    app->CloseAllButCompanyList();
+    Switchboard().CloseAllButCompanyList();
     bool ok = false;
-    CDosImport import(m_db, &app->GetSettings());
+    CDosImport import(m_db, m_settings);
     {
         wxBusyCursor vent;
         ok = import.Run(mappe);
@@ -485,7 +430,7 @@ void CVirView::ImportKestrup(const std::string& mappe)
     }
     m_liste->DeleteAllItems();
     FillList();
-    app->SaveSettings();
+    Switchboard().SaveSettings();
     m_startFirma->Disable();
     std::string besked = "Importen af Kestrup til DOS er nu foretaget!";
     if (!import.GetSprunget().empty())
@@ -495,7 +440,7 @@ void CVirView::ImportKestrup(const std::string& mappe)
             besked += "\n" + sprunget;
     }
     ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
-    RefreshCompanyFlags();
+    Switchboard().RefreshCompanyFlags();
 }
 
 void CVirView::OnGaaTilArkiv()
@@ -505,7 +450,7 @@ void CVirView::OnGaaTilArkiv()
     {
         frame->Iconize(true);
     }
-    RunDialog(188);
+    RunDialog(188, Kontekst());
     m_liste->DeleteAllItems();
     FillList();
     if (frame != nullptr)

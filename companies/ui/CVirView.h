@@ -37,9 +37,7 @@ public:
         ID_STATUS = 1830
     };
 
-    /// On the application's database and settings.
-    CVirView(wxWindow* parent, CLoenDoc& doc);
-    CVirView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CVirView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     bool HasPrintout() const override { return true; }
@@ -85,10 +83,6 @@ public:
 
 private:
     void CreateControls();
-    /// True when the view works on the application's own database and settings.
-    bool OnAppData() const;
-    void SaveSettings();
-    void RefreshCompanyFlags();
     void SelectRow(long row);
     /// Shows the name stored for the company of a row (after its dialog).
     void ShowStoredName(long row);

@@ -1,16 +1,16 @@
 #include "data/ui/CChildFrame.h"
 
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CView.h"
 #include "data/ui/CViewRegistry.h"
 
 #include <wx/sizer.h>
 
-CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber)
+CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber,
+                         ISwitchboard& switchboard)
     // The frame is a tab: position and border do not apply.
     : wxAuiMDIChildFrame(parent, wxID_ANY, wxString(), wxPoint(10, 10), wxDefaultSize,
                       wxDEFAULT_FRAME_STYLE & ~wxRESIZE_BORDER),
-      m_viewNumber(viewNumber)
+      m_viewNumber(viewNumber), m_switchboard(switchboard)
 {
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::OnClose, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
@@ -50,8 +50,7 @@ void CChildFrame::UpdateTitle()
 
 void CChildFrame::OnClose(wxCloseEvent& event)
 {
-    ILoenApp* app = ILoenApp::Find();
-    if (event.CanVeto() && app && !app->QueryCloseView(m_view))
+    if (event.CanVeto() && !m_switchboard.QueryCloseView(m_view))
     {
         event.Veto();
         return;
@@ -59,8 +58,8 @@ void CChildFrame::OnClose(wxCloseEvent& event)
     if (m_view)
         m_view->SaveBeforeClose();
     m_closing = true;
-    if (app && m_view)
-        app->ForgetView(m_view);
+    if (m_view)
+        m_switchboard.ForgetView(m_view);
     // Destroyed once the current event is handled: a view may close its own frame from
     // one of its handlers. Until then the frame counts as gone.
     CallAfter([this] { Destroy(); });

@@ -4,13 +4,14 @@
 #include <wx/aui/tabmdi.h>
 
 class CView;
+class ISwitchboard;
 
 /// The tab of one view in the main window. It takes its title from the view and asks the
 /// view switchboard before it lets itself close (close box, "Luk", Ctrl+W, Ctrl+F4).
 class CChildFrame : public wxAuiMDIChildFrame
 {
 public:
-    CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber);
+    CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber, ISwitchboard& switchboard);
     ~CChildFrame() override;
 
     int GetViewNumber() const { return m_viewNumber; }
@@ -29,6 +30,7 @@ private:
     void OnClose(wxCloseEvent& event);
 
     int m_viewNumber;
+    ISwitchboard& m_switchboard;
     CView* m_view = nullptr;
     bool m_closing = false;
 };

@@ -5,10 +5,10 @@
 
 #include "data/Maker.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/WxDato.h"
 #include "data/CSletLoensedler.h"
 #include "data/Datafiler.h"
+#include "data/CSettings.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -140,7 +140,8 @@ void CDatafilerDlg::OnOpenFolder(wxCommandEvent&)
 
 void CDatafilerDlg::OnShowInstallations(wxCommandEvent&)
 {
-    RunDialog(IDD_FIND_INSTALLATION);
+    if (m_kontekst.showInstallations)
+        m_kontekst.showInstallations();
 }
 
 void CDatafilerDlg::OnCompact(wxCommandEvent&)
@@ -177,14 +178,17 @@ void ShowDatafilerDlg(const DatafilerKontekst& kontekst)
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CDatafilerDlg::IDD, [](const DialogCall&) {
-    ILoenApp& app = ILoenApp::Get();
-    DatafilerKontekst kontekst;
-    kontekst.programMappe = platform::ProgramFolder().string() + "/";
-    kontekst.database = app.GetDatabase();
-    kontekst.password = app.GetSettings().sDbKodeord;
-    kontekst.closeWorkViews = [&app] { app.CloseWorkViews(); };
-    ShowDatafilerDlg(kontekst);
-});
+const bool kRegistered =
+    RegisterDialog(CDatafilerDlg::IDD, [](const DialogCall&, const SkaermKontekst& skaerm) {
+        DatafilerKontekst kontekst;
+        kontekst.programMappe = platform::ProgramFolder().string() + "/";
+        kontekst.database = skaerm.db;
+        kontekst.password = skaerm.settings.sDbKodeord;
+        kontekst.closeWorkViews = [&skaerm] { skaerm.switchboard.CloseWorkViews(); };
+        kontekst.showInstallations = [&skaerm] {
+            RunDialog(CDatafilerDlg::IDD_FIND_INSTALLATION, skaerm);
+        };
+        ShowDatafilerDlg(kontekst);
+    });
 
 } // namespace

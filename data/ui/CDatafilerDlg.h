@@ -19,6 +19,8 @@ struct DatafilerKontekst
     std::string password;
     /// Closes every view but the company list and the main function menu.
     std::function<void()> closeWorkViews;
+    /// Runs the search for other installations ("Vis installationer").
+    std::function<void()> showInstallations;
 };
 
 /// "Datafiler": where the data files lie, the program folder in the file manager, other

@@ -36,7 +36,7 @@ std::vector<int> RegisteredDialogs()
     return numbers;
 }
 
-void RunDialog(int n, const DialogCall& call)
+void RunDialog(int n, const SkaermKontekst& kontekst, const DialogCall& call)
 {
     const auto it = Runners().find(n);
     if (it == Runners().end())
@@ -45,7 +45,7 @@ void RunDialog(int n, const DialogCall& call)
         return;
     }
     const CHelpDialogScope help(n);
-    it->second(call);
+    it->second(call, kontekst);
 }
 
 void ShowNotAvailable()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ui/ISwitchboard.h"
+
 #include <string>
 #include <vector>
 
@@ -17,17 +19,18 @@ struct DialogCall
     int* resultat = nullptr;
 };
 
-/// Runs one dialog modally (without a parent, so the main window owns it); result ignored.
-using DialogRunner = void (*)(const DialogCall& call);
+/// Runs one dialog modally (without a parent, so the main window owns it) on the database,
+/// settings and switchboard of the screen or command that starts it; result ignored.
+using DialogRunner = void (*)(const DialogCall& call, const SkaermKontekst& kontekst);
 
 /// Registers the runner of dialog number n. Returns true, so that a dialog's own file can
 /// register it in one line:
-///     static const bool kRegistered = RegisterDialog(121, [](const DialogCall& c) {
-///         CFirmaOplysningerDlg dlg(c.seNr); dlg.ShowModal(); });
+///     static const bool kRegistered = RegisterDialog(121, [](const DialogCall& c,
+///         const SkaermKontekst& k) { CFirmaOplysningerDlg dlg(k, c.seNr); dlg.ShowModal(); });
 bool RegisterDialog(int n, DialogRunner runner);
 
 /// Runs dialog n, or tells the user that the function is not available yet.
-void RunDialog(int n, const DialogCall& call = {});
+void RunDialog(int n, const SkaermKontekst& kontekst, const DialogCall& call = {});
 
 /// True when dialog n is registered.
 bool IsDialogRegistered(int n);

@@ -2,17 +2,16 @@
 
 #include "data/CLoenDoc.h"
 #include "data/ui/CChildFrame.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 
-CView::CView(wxWindow* parent, CLoenDoc& doc) : wxPanel(parent, wxID_ANY), m_doc(doc)
+CView::CView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : wxPanel(parent, wxID_ANY), m_doc(doc), m_kontekst(kontekst)
 {
 }
 
 CView::~CView()
 {
-    if (auto* app = ILoenApp::Find())
-        app->ForgetView(this);
+    Switchboard().ForgetView(this);
 }
 
 void CView::OnInitialUpdate()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ui/ISwitchboard.h"
+
 #include <string>
 #include <wx/panel.h>
 
@@ -7,14 +9,18 @@ class CChildFrame;
 class CLoenDoc;
 
 /// Base of every screen: one view per child frame, on the shared document. The view
-/// switchboard creates views by number and talks to them only through this class.
+/// switchboard creates views by number and talks to them only through this class; the view
+/// is given the database, the settings and the switchboard it uses when it is made.
 class CView : public wxPanel
 {
 public:
-    CView(wxWindow* parent, CLoenDoc& doc);
+    CView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CView() override;
 
     CLoenDoc& GetDocument() const { return m_doc; }
+    /// The database, settings and switchboard the view was made with.
+    const SkaermKontekst& Kontekst() const { return m_kontekst; }
+    ISwitchboard& Switchboard() const { return m_kontekst.switchboard; }
     /// The view number the switchboard made this view for (1 to 25).
     int GetViewNumber() const { return m_viewNumber; }
     void SetViewNumber(int n) { m_viewNumber = n; }
@@ -67,5 +73,6 @@ protected:
 
 private:
     CLoenDoc& m_doc;
+    SkaermKontekst m_kontekst;
     int m_viewNumber = 0;
 };

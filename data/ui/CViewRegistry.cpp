@@ -23,7 +23,8 @@ std::array<ViewFactory, switchboard::kLastView + 1>& Factories()
 class CPlaceholderView : public CView
 {
 public:
-    CPlaceholderView(wxWindow* parent, CLoenDoc& doc) : CView(parent, doc)
+    CPlaceholderView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+        : CView(parent, doc, kontekst)
     {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         m_text = new wxStaticText(this, wxID_ANY, wxString());
@@ -67,13 +68,13 @@ bool IsViewRegistered(int n)
     return FindViewFactory(n) != nullptr;
 }
 
-CView* MakeView(int n, wxWindow* parent, CLoenDoc& doc)
+CView* MakeView(int n, wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
 {
     if (!switchboard::IsViewNumber(n))
         return nullptr;
     if (const ViewFactory factory = Factories()[n])
-        return factory(parent, doc);
-    return new CPlaceholderView(parent, doc);
+        return factory(parent, doc, kontekst);
+    return new CPlaceholderView(parent, doc, kontekst);
 }
 
 std::string DefaultViewTitle(int n, const CLoenDoc& doc)

@@ -1,7 +1,5 @@
 #include "data/ui/ILoenApp.h"
 
-#include <cassert>
-
 namespace
 {
 
@@ -12,12 +10,6 @@ ILoenApp* g_app = nullptr;
 ILoenApp* ILoenApp::Find()
 {
     return g_app;
-}
-
-ILoenApp& ILoenApp::Get()
-{
-    assert(g_app);
-    return *g_app;
 }
 
 void ILoenApp::Register(ILoenApp* app)

@@ -5,6 +5,7 @@
 #include <vector>
 
 class wxWindow;
+struct SkaermKontekst;
 
 /// The commands of the employee list that other parts of the program carry out. Each
 /// part installs its function once (from its own file, like the view and dialog
@@ -39,6 +40,8 @@ struct AnsatValg
     bool flereValgt = false;
     /// The employee list, as parent of printing and file dialogs.
     wxWindow* parent = nullptr;
+    /// The database, settings and switchboard of the employee list; always set.
+    const SkaermKontekst* kontekst = nullptr;
 };
 
 using AnsatKommandoFunktion = std::function<void(const AnsatValg&)>;

@@ -4,7 +4,7 @@
 #include "data/CSettings.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/Help.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -70,13 +70,9 @@ private:
 
 } // namespace
 
-CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc)
-    : CAnsatView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_ansatte(db, {})
+CAnsatView::CAnsatView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_ansatte(kontekst.db, {})
 {
     (void)kRegistered;
     CreateControls();
@@ -453,13 +449,9 @@ void CAnsatView::OnChoose()
     GetDocument().ValgteMedarbejdere() = CollectSelected();
     if (GetDocument().ValgteMedarbejdere().empty())
         return;
-    if (auto* app = ILoenApp::Find())
-    {
-        // The pay view always opens anew on the new choice.
-        if (app->IsViewOpen(kPayView))
-            app->CloseView(kPayView);
-        app->CreateView(kPayView);
-    }
+    // The pay view always opens anew on the new choice.
+    Switchboard().CloseView(kPayView);
+    Switchboard().CreateView(kPayView);
 }
 
 void CAnsatView::SetRowName(const std::string& cprNr, const std::string& navn)

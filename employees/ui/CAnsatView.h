@@ -40,9 +40,7 @@ public:
         ID_AFSLUT_PERIODE = 1038
     };
 
-    /// On the application's database and settings.
-    CAnsatView(wxWindow* parent, CLoenDoc& doc);
-    CAnsatView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CAnsatView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

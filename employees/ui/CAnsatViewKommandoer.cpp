@@ -4,7 +4,6 @@
 
 #include "data/CLoenDoc.h"
 #include "data/ui/CChildFrame.h"
-#include "data/ui/ILoenApp.h"
 #include "companies/ui/CArkivDlg.h"
 #include "employees/ui/CCprNummerDlg.h"
 
@@ -43,20 +42,13 @@ void Tell(const std::string& text, const std::string& caption = "Information")
 
 void CAnsatView::CloseViews(std::initializer_list<int> numbers)
 {
-    ILoenApp* app = ILoenApp::Find();
-    if (app == nullptr)
-        return;
     for (int n : numbers)
-        if (app->IsViewOpen(n))
-            app->CloseView(n);
+        Switchboard().CloseView(n);
 }
 
 void CAnsatView::CloseOtherViews()
 {
-    ILoenApp* app = ILoenApp::Find();
-    if (app == nullptr)
-        return;
-    for (CView* view : app->GetViews())
+    for (CView* view : Switchboard().GetViews())
     {
         const int n = view->GetViewNumber();
         if (view != this && n != kEmployeeList && n != kMainMenu && n != kCompanyList)
@@ -72,6 +64,7 @@ AnsatValg CAnsatView::MakeValg()
     valg.cprNumre = CollectSelected();
     valg.flereValgt = m_flereValgt;
     valg.parent = this;
+    valg.kontekst = &Kontekst();
     return valg;
 }
 
@@ -223,7 +216,7 @@ void CAnsatView::OnMoveToTerminated()
 void CAnsatView::OnShowTerminated()
 {
     // The dialog closes the list itself when it moves an employee back.
-    COphoerteDlg dlg(m_seNr);
+    COphoerteDlg dlg(Kontekst(), m_seNr);
     dlg.ShowModal();
 }
 

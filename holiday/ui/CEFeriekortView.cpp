@@ -6,7 +6,7 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/Help.h"
@@ -54,14 +54,8 @@ void Vis(wxWindow* w, bool vis)
 
 } // namespace
 
-CEFeriekortView::CEFeriekortView(wxWindow* parent, CLoenDoc& doc)
-    : CEFeriekortView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CEFeriekortView::CEFeriekortView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                                 CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+CEFeriekortView::CEFeriekortView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
     Build();

@@ -58,8 +58,7 @@ public:
         ID_TYPE = 1874
     };
 
-    CEFeriekortView(wxWindow* parent, CLoenDoc& doc);
-    CEFeriekortView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CEFeriekortView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CEFeriekortView() override;
 
     void OnInitialUpdate() override;

@@ -1,7 +1,7 @@
 #include "holiday/ui/CFerie9999View.h"
 
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -20,15 +20,9 @@ namespace
 const bool kRegistered = RegisterView<CFerie9999View>(24);
 } // namespace
 
-CFerie9999View::CFerie9999View(wxWindow* parent, CLoenDoc& doc)
-    : CFerie9999View(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CFerie9999View::CFerie9999View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                               CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings),
-      m_rapport(std::make_unique<CFerie9999Rapport>(db, *settings))
+CFerie9999View::CFerie9999View(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_rapport(std::make_unique<CFerie9999Rapport>(kontekst.db, kontekst.settings))
 {
     (void)kRegistered;
     auto* main = new wxBoxSizer(wxVERTICAL);

@@ -24,8 +24,7 @@ public:
         ID_VIS = 1904
     };
 
-    CFerie9999View(wxWindow* parent, CLoenDoc& doc);
-    CFerie9999View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CFerie9999View(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

@@ -4,7 +4,7 @@
 #include "holiday/ui/CFerieDialoger.h"
 
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -24,14 +24,9 @@ const bool kRegistered = RegisterView<CFerieDataView>(13);
 constexpr int kPayView = 4;
 } // namespace
 
-CFerieDataView::CFerieDataView(wxWindow* parent, CLoenDoc& doc)
-    : CFerieDataView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CFerieDataView::CFerieDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                               CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_data(db, *this)
+CFerieDataView::CFerieDataView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_data(kontekst.db, *this)
 {
     (void)kRegistered;
     CreateControls();
@@ -224,6 +219,5 @@ bool CFerieDataView::EditNedskrivning(CNedskrivFerie& nedskrivning)
 
 void CFerieDataView::ClosePayView()
 {
-    if (ILoenApp* app = ILoenApp::Find(); app && app->IsViewOpen(kPayView))
-        app->CloseView(kPayView);
+    Switchboard().CloseView(kPayView);
 }

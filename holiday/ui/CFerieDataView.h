@@ -34,8 +34,7 @@ public:
         ID_LUK = 1243
     };
 
-    CFerieDataView(wxWindow* parent, CLoenDoc& doc);
-    CFerieDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CFerieDataView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CFerieDataView() override;
 
     void OnInitialUpdate() override;

@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
@@ -23,14 +23,8 @@ namespace
 const bool kRegistered = RegisterView<CFerieKontoForm>(25);
 } // namespace
 
-CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc)
-    : CFerieKontoForm(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                                 CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
     auto* main = new wxBoxSizer(wxVERTICAL);

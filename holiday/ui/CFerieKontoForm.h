@@ -35,8 +35,7 @@ public:
         ID_VIS = 1915
     };
 
-    CFerieKontoForm(wxWindow* parent, CLoenDoc& doc);
-    CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

@@ -2,7 +2,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
@@ -24,13 +24,9 @@ namespace
 const bool kRegistered = RegisterView<CFerieView>(8);
 } // namespace
 
-CFerieView::CFerieView(wxWindow* parent, CLoenDoc& doc)
-    : CFerieView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CFerieView::CFerieView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_rapport(db)
+CFerieView::CFerieView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_rapport(kontekst.db)
 {
     (void)kRegistered;
     auto* main = new wxBoxSizer(wxVERTICAL);

@@ -27,8 +27,7 @@ public:
         ID_LUK = 1179
     };
 
-    CFerieView(wxWindow* parent, CLoenDoc& doc);
-    CFerieView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CFerieView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

@@ -2,7 +2,8 @@
 // dialog 208 and dialog 140.
 #include "pay/ui/AnsatPeriodeKommandoer.h"
 
-#include "data/ui/ILoenApp.h"
+#include "data/CSettings.h"
+#include "data/ui/ISwitchboard.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "pay/CPeriodeKontrol.h"
 #include "pay/ui/CAendringerDlg.h"
@@ -11,9 +12,9 @@
 
 void NyLoenperiodeForValgte(const AnsatValg& valg)
 {
-    ILoenApp& app = ILoenApp::Get();
-    CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
-    CPeriodeKontrol kontrol(app.GetDatabase(), app.GetSettings());
+    const SkaermKontekst& k = *valg.kontekst;
+    CWxPeriodeDialoger dialoger(k.db, k.settings);
+    CPeriodeKontrol kontrol(k.db, k.settings);
     // One employee's changes are shown here; the period control shows a group's.
     if (valg.cprNumre.size() == 1
         && !kontrol.AcceptChanges(valg.cprNumre.front(), valg.seNr, dialoger))
@@ -29,10 +30,9 @@ const bool kNyLoenperiode =
 
 const bool kAfslutPeriode =
     SetAnsatKommando(AnsatKommando::AfslutPeriode, [](const AnsatValg& valg) {
-        ILoenApp& app = ILoenApp::Get();
-        CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
-        CAfslutPeriodeDlg dlg(valg.seNr, app.GetDatabase(), app.GetSettings(), dialoger,
-                              valg.parent);
+        const SkaermKontekst& k = *valg.kontekst;
+        CWxPeriodeDialoger dialoger(k.db, k.settings);
+        CAfslutPeriodeDlg dlg(valg.seNr, k.db, k.settings, dialoger, valg.parent);
         dlg.ShowModal();
     });
 
@@ -40,9 +40,8 @@ const bool kAarstotaler =
     SetAnsatKommando(AnsatKommando::Aarstotaler, [](const AnsatValg& valg) {
         if (valg.cprNumre.empty())
             return;
-        ILoenApp& app = ILoenApp::Get();
-        CAarstotalerDlg dlg(app.GetDatabase(), app.GetSettings(), valg.cprNumre.front(),
-                            valg.seNr, valg.parent);
+        const SkaermKontekst& k = *valg.kontekst;
+        CAarstotalerDlg dlg(k.db, k.settings, valg.cprNumre.front(), valg.seNr, valg.parent);
         dlg.ShowModal();
     });
 

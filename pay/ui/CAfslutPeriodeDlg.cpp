@@ -1,7 +1,6 @@
 #include "pay/ui/CAfslutPeriodeDlg.h"
 
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "data/SkaermDato.h"
 #include "pay/ui/CAendringerDlg.h"
@@ -13,10 +12,10 @@
 
 namespace
 {
-const bool kRegistered = RegisterDialog(CAfslutPeriodeDlg::IDD, [](const DialogCall& call) {
-    ILoenApp& app = ILoenApp::Get();
-    CWxPeriodeDialoger dialoger(app.GetDatabase(), app.GetSettings());
-    CAfslutPeriodeDlg dlg(call.seNr, app.GetDatabase(), app.GetSettings(), dialoger);
+const bool kRegistered = RegisterDialog(
+    CAfslutPeriodeDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    CWxPeriodeDialoger dialoger(kontekst.db, kontekst.settings);
+    CAfslutPeriodeDlg dlg(call.seNr, kontekst.db, kontekst.settings, dialoger);
     dlg.ShowModal();
 });
 } // namespace

@@ -6,7 +6,6 @@
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CommandIds.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/CSorteretVaelger.h"
 #include "data/ui/GemFilDialog.h"
@@ -125,7 +124,7 @@ public:
     }
     void ShowEmployeeNumber(const std::string& cprNr, const std::string& medarbnr) override
     {
-        ILoenApp::Get().UpdateEmployeeListNumber(cprNr, medarbnr);
+        m_view.Switchboard().UpdateEmployeeListNumber(cprNr, medarbnr);
     }
     void ReloadEmployee() override { m_view.ReloadEmployee(); }
 
@@ -135,24 +134,19 @@ private:
     CDataView& m_view;
 };
 
-CDataView::CDataView(wxWindow* parent, CLoenDoc& doc)
-    : CDataView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings(),
-                &ILoenApp::Get().GetLandeListe())
-{
-}
-
-CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings,
-                     const CLandeListe* lande, IPeriodeDialoger* dialoger)
-    : CView(parent, doc),
-      m_db(db),
-      m_settings(settings),
-      m_lande(lande),
-      m_egneDialoger(dialoger == nullptr ? std::make_unique<CWxPeriodeDialoger>(db, *settings)
-                                         : nullptr),
+CDataView::CDataView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst,
+                     IPeriodeDialoger* dialoger)
+    : CView(parent, doc, kontekst),
+      m_db(kontekst.db),
+      m_settings(&kontekst.settings),
+      m_lande(&kontekst.switchboard.GetLandeListe()),
+      m_egneDialoger(dialoger == nullptr
+                         ? std::make_unique<CWxPeriodeDialoger>(kontekst.db, kontekst.settings)
+                         : nullptr),
       m_dialoger(dialoger != nullptr ? dialoger : m_egneDialoger.get()),
-      m_visning(db, *settings),
+      m_visning(kontekst.db, kontekst.settings),
       m_lagerSkaerm(std::make_unique<CLagerSkaerm>(*this)),
-      m_lager(*db, *settings, m_visning, *m_lagerSkaerm),
+      m_lager(*kontekst.db, kontekst.settings, m_visning, *m_lagerSkaerm),
       m_note(std::make_unique<CGemmerVindue>())
 {
     (void)kRegistered;
@@ -627,14 +621,14 @@ void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
     m_navn->SetSelection(varValgt ? nyPos : m_navn->FindString(valgt, true));
     if (varValgt)
         m_navnPos = nyPos;
-    ILoenApp::Get().UpdateEmployeeListName(cprNr, ny);
+    Switchboard().UpdateEmployeeListName(cprNr, ny);
 }
 
 void CDataView::OnEmployeeNumberChanged(const std::string& medarbnr)
 {
     if (m_several || !m_lager.AktuelVist() || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
-    ILoenApp::Get().UpdateEmployeeListNumber(SelectedCpr(), medarbnr);
+    Switchboard().UpdateEmployeeListNumber(SelectedCpr(), medarbnr);
 }
 
 void CDataView::CopyPNummerToStatistik(const std::string& pnummer)

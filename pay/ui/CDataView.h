@@ -46,11 +46,9 @@ public:
         ID_LAAS_OP = 1370
     };
 
-    /// On the application's database, settings and country list.
-    CDataView(wxWindow* parent, CLoenDoc& doc);
     /// dialoger: the period dialogs (204 and 108); the view's own wx ones when null.
-    CDataView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings,
-              const CLandeListe* lande, IPeriodeDialoger* dialoger = nullptr);
+    CDataView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst,
+              IPeriodeDialoger* dialoger = nullptr);
     ~CDataView() override;
 
     void OnInitialUpdate() override;

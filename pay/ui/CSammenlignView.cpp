@@ -6,7 +6,7 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -33,18 +33,12 @@ const bool kRegistered = RegisterView<CSammenlignView>(21);
 const CSettings kStandard;
 } // namespace
 
-CSammenlignView::CSammenlignView(wxWindow* parent, CLoenDoc& doc)
-    : CSammenlignView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CSammenlignView::CSammenlignView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                                 const CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+CSammenlignView::CSammenlignView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
     std::string value;
-    CSettingsExtraTabel(db).GetValue(CSettingsExtraTabel::kNoDatePicker, value);
+    CSettingsExtraTabel(m_db).GetValue(CSettingsExtraTabel::kNoDatePicker, value);
     m_brugVaelger = value != "1";
     CreateControls();
 }

@@ -32,9 +32,7 @@ public:
         ID_DATO_TEKST = 1886
     };
 
-    /// On the application's database and settings.
-    CSammenlignView(wxWindow* parent, CLoenDoc& doc);
-    CSammenlignView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, const CSettings* settings);
+    CSammenlignView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

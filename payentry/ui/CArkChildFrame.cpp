@@ -5,8 +5,9 @@
 
 #include <wx/splitter.h>
 
-CArkChildFrame::CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber)
-    : CChildFrame(parent, viewNumber),
+CArkChildFrame::CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber,
+                               ISwitchboard& switchboard)
+    : CChildFrame(parent, viewNumber, switchboard),
       m_splitter(new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxSP_LIVE_UPDATE | wxSP_3D))
 {

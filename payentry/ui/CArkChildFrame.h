@@ -9,7 +9,7 @@ class wxSplitterWindow;
 class CArkChildFrame : public CChildFrame
 {
 public:
-    CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber);
+    CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber, ISwitchboard& switchboard);
 
     wxWindow* GetViewParent() override;
     void SetView(CView* view) override;

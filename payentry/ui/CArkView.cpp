@@ -3,7 +3,6 @@
 #include "data/CSettings.h"
 #include "payentry/ui/CArkChildFrame.h"
 #include "data/ui/CChildFrame.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "employees/CTFTekstListe.h"
@@ -19,15 +18,9 @@ namespace
 const bool kRegistered = RegisterView<CArkView>(19);
 } // namespace
 
-CArkView::CArkView(wxWindow* parent, CLoenDoc& doc)
-    : CArkView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings(),
-               &ILoenApp::Get().GetLandeListe())
-{
-}
-
-CArkView::CArkView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings,
-                   const CLandeListe* lande)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_lande(lande), m_model(db, *settings)
+CArkView::CArkView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_lande(&kontekst.switchboard.GetLandeListe()), m_model(kontekst.db, kontekst.settings)
 {
     (void)kRegistered;
     m_canvas = new CArkCanvas(this, m_model);
@@ -50,18 +43,11 @@ CArkView::CArkView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
 
 int CArkView::ChooseArchivedLine(const std::string& seNr, const std::string& cprNr)
 {
-    ILoenApp* app = ILoenApp::Find();
-    if (app == nullptr && !m_egenHistorik)
-        m_egenHistorik = std::make_unique<CTFTekstHistorik>(m_db);
-    CTFTekstHistorik& historik = app != nullptr ? app->GetTFTekster() : *m_egenHistorik;
     int kode = 1;
     int id = -1;
-    CGenbrugTFDlg dlg(kode, id, seNr, cprNr, m_db, m_settings, historik,
-                      [app] {
-                          if (app != nullptr)
-                              app->SaveSettings();
-                      },
-                      this);
+    ISwitchboard& switchboard = Switchboard();
+    CGenbrugTFDlg dlg(kode, id, seNr, cprNr, m_db, m_settings, switchboard.GetTFTekster(),
+                      [&switchboard] { switchboard.SaveSettings(); }, this);
     dlg.ShowModal();
     return kode == -1 ? -1 : id;
 }
@@ -145,6 +131,5 @@ void CArkView::StoreChoice()
     m_settings->arkFelter = valg.felter;
     m_settings->iArkSortering = valg.sortering;
     m_settings->bArkTillaegFradrag = valg.linjer;
-    if (ILoenApp* app = ILoenApp::Find())
-        app->SaveSettings();
+    Switchboard().SaveSettings();
 }

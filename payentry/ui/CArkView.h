@@ -19,10 +19,7 @@ class CTFTekstHistorik;
 class CArkView : public CView
 {
 public:
-    /// On the application's database and settings.
-    CArkView(wxWindow* parent, CLoenDoc& doc);
-    CArkView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings,
-             const CLandeListe* lande);
+    CArkView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CArkView() override;
 
     void OnInitialUpdate() override;
@@ -65,6 +62,5 @@ private:
     CArkCanvas* m_canvas = nullptr;
     CArkOverskriftView* m_heading = nullptr;
     std::string m_title;
-    std::unique_ptr<CTFTekstHistorik> m_egenHistorik;
     wxWeakRef<wxWindow> m_frame;
 };

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+struct SkaermKontekst;
 class CLoenDatabase;
 class CSettings;
 class IImportPeriode;
@@ -150,7 +151,8 @@ private:
     wxButton* m_sletImport = nullptr;
 };
 
-/// The main function menu's "&Import": dialog 182 on the program's database and settings,
+/// The main function menu's "&Import": dialog 182 on the screen's database and settings,
 /// asking for new pay periods through dialog 108; true on OK.
 bool KoerImportDialog(const CSettingsListe<CImportLoenSettings>& formats,
-                      CSettingsListe<CImportLoenSettings>& edited);
+                      CSettingsListe<CImportLoenSettings>& edited,
+                      const SkaermKontekst& kontekst);

@@ -1,6 +1,6 @@
-// The main function menu's "&Import": dialog 182 on the program's database and settings,
+// The main function menu's "&Import": dialog 182 on the screen's database and settings,
 // asking for new pay periods through dialog 108.
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "pay/CLoenperiode.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 #include "payentry/CImportKoersel.h"
@@ -41,11 +41,12 @@ private:
 } // namespace
 
 bool KoerImportDialog(const CSettingsListe<CImportLoenSettings>& formats,
-                      CSettingsListe<CImportLoenSettings>& edited)
+                      CSettingsListe<CImportLoenSettings>& edited,
+                      const SkaermKontekst& kontekst)
 {
-    ILoenApp& app = ILoenApp::Get();
-    CImportPeriodeDlg periode(app.GetDatabase(), app.GetSettings(), nullptr);
-    CImporterLoenDlg dlg(app.GetDatabase(), app.GetSettings(), formats, edited, periode);
-    dlg.SetEfterImport([&app] { app.CloseDataAndEmployeeViews(); });
+    CImportPeriodeDlg periode(kontekst.db, kontekst.settings, nullptr);
+    CImporterLoenDlg dlg(kontekst.db, kontekst.settings, formats, edited, periode);
+    // The pay view and the employee list show the imported rows anew.
+    dlg.SetEfterImport([&kontekst] { kontekst.switchboard.CloseViews({4, 3}); });
     return dlg.ShowModal() == wxID_OK;
 }

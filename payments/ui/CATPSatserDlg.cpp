@@ -1,8 +1,8 @@
 #include "payments/ui/CATPSatserDlg.h"
 
+#include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "payments/CSatserTabel.h"
@@ -28,18 +28,18 @@ constexpr const char* kLabels[13] = {
     "U&nder 36 - men mindst 18 timer", "Un&der 18 timer", "&Mindst 27 timer",
     "&Under 27 - men mindst 18 timer", "U&nder 18 - men mindst 9 timer", "Un&der 9 timer",
     "&Løsarbejdere       Pr. time"};
-const bool kRegistered = RegisterDialog(CATPSatserDlg::IDD, [](const DialogCall& call) {
-    ILoenApp& app = ILoenApp::Get();
+const bool kRegistered = RegisterDialog(
+    CATPSatserDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     std::string datoTekst;
-    CSettingsExtraTabel extra(app.GetDatabase());
+    CSettingsExtraTabel extra(kontekst.db);
     const bool tekst = extra.GetValue("EXTRA_NO_DATEPICKER", datoTekst) && datoTekst == "1";
-    auto gem = [&app](const std::vector<DateretSats>& satser) {
-        if (!GemSatser(app.GetDatabase(), app.GetSettings(), satser))
+    auto gem = [&kontekst](const std::vector<DateretSats>& satser) {
+        if (!GemSatser(kontekst.db, kontekst.settings, satser))
             return false;
-        app.SaveSettings();
+        kontekst.switchboard.SaveSettings();
         return true;
     };
-    CATPSatserDlg dlg(app.GetSettings().satsRegister, call.atpMode, tekst, gem, call.nytAar);
+    CATPSatserDlg dlg(kontekst.settings.satsRegister, call.atpMode, tekst, gem, call.nytAar);
     dlg.ShowModal();
 });
 

@@ -4,7 +4,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -45,13 +45,9 @@ void DigitsOnly(wxKeyEvent& event)
 
 } // namespace
 
-CBankView::CBankView(wxWindow* parent, CLoenDoc& doc)
-    : CBankView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CBankView::CBankView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_data(db)
+CBankView::CBankView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_data(kontekst.db)
 {
     (void)kRegistered;
     CreateControls();

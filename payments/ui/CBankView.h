@@ -40,8 +40,7 @@ public:
         ID_OEM = 1257
     };
 
-    CBankView(wxWindow* parent, CLoenDoc& doc);
-    CBankView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CBankView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

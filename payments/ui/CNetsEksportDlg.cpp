@@ -4,7 +4,6 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -40,16 +39,17 @@ namespace ui = platform::ui;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CNetsEksportDlg::IDD, [](const DialogCall&) {
-    CNetsEksportDlg dlg(ILoenApp::Get().GetDatabase());
+const bool kRegistered = RegisterDialog(
+    CNetsEksportDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    CNetsEksportDlg dlg(kontekst.db, kontekst.settings);
     if (dlg.HasSupplier())
         dlg.ShowModal();
 });
 
 } // namespace
 
-CNetsEksportDlg::CNetsEksportDlg(CLoenDatabase* db, wxWindow* parent)
-    : CStdDialog(parent, "Eksport til Nets"), m_db(db)
+CNetsEksportDlg::CNetsEksportDlg(CLoenDatabase* db, const CSettings& settings, wxWindow* parent)
+    : CStdDialog(parent, "Eksport til Nets"), m_db(db), m_settings(settings)
 {
     (void)kRegistered;
     const int gap = FromDIP(6);
@@ -312,10 +312,7 @@ void CNetsEksportDlg::PrintList()
         u.PrintLine("Ialt\t\t\t\t\t" + f.Format(total), page, toOutput);
         u.ReleaseFonts();
     };
-    ILoenApp* app = ILoenApp::Find();
-    const UdskriftSettings settings =
-        app ? MakeUdskriftSettings(app->GetSettings()) : UdskriftSettings{};
-    PrintUdskrift(this, U("Nets-indberetning"), document, settings, false);
+    PrintUdskrift(this, U("Nets-indberetning"), document, MakeUdskriftSettings(m_settings), false);
 }
 
 CNetsKvitteringDlg::CNetsKvitteringDlg(const std::string& path, wxWindow* parent)

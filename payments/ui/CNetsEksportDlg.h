@@ -8,6 +8,7 @@
 
 class CDatoVaelger;
 class CLoenDatabase;
+class CSettings;
 class wxCheckBox;
 class wxChoice;
 class wxListCtrl;
@@ -39,7 +40,7 @@ public:
         ID_TIL_TEKST = 1886
     };
 
-    explicit CNetsEksportDlg(CLoenDatabase* db, wxWindow* parent = nullptr);
+    CNetsEksportDlg(CLoenDatabase* db, const CSettings& settings, wxWindow* parent = nullptr);
 
     /// False when no active company is a Nets data supplier (the dialog then says so).
     bool HasSupplier() const;
@@ -61,6 +62,7 @@ private:
     std::optional<platform::CDateTime> ReadDate(bool fra);
 
     CLoenDatabase* m_db;
+    const CSettings& m_settings;
     bool m_vaelgere = true;
     CDatoVaelger* m_fra = nullptr;
     CDatoVaelger* m_til = nullptr;

@@ -2,7 +2,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -49,14 +49,9 @@ private:
 
 } // namespace
 
-CPensionView::CPensionView(wxWindow* parent, CLoenDoc& doc)
-    : CPensionView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CPensionView::CPensionView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db,
-                           CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings), m_liste(db, doc.GetSeNr(), nullptr)
+CPensionView::CPensionView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings),
+      m_liste(kontekst.db, doc.GetSeNr(), nullptr)
 {
     (void)kRegistered;
     const int gap = FromDIP(6);

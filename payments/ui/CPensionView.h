@@ -27,8 +27,7 @@ public:
         ID_FORMAT = 1752
     };
 
-    CPensionView(wxWindow* parent, CLoenDoc& doc);
-    CPensionView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CPensionView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     /// Asks for the pay runs (dialog 114); Afbryd closes the view.
     void OnInitialUpdate() override;

@@ -4,7 +4,6 @@
 
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -29,9 +28,9 @@ using platform::text::Format;
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CTilbageholdtATPDlg::IDD, [](const DialogCall& call) {
-    ILoenApp& app = ILoenApp::Get();
-    CTilbageholdtATPDlg dlg(app.GetDatabase(), app.GetSettings(), call.seNr);
+const bool kRegistered = RegisterDialog(
+    CTilbageholdtATPDlg::IDD, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    CTilbageholdtATPDlg dlg(kontekst.db, kontekst.settings, call.seNr);
     dlg.ShowModal();
 });
 

@@ -2,7 +2,6 @@
 
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "platform/MessageHook.h"
 
 #include <wx/button.h>
@@ -13,9 +12,10 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CLoenafregningOpsaetningDlg::IDD, [](const DialogCall&) {
-    ILoenApp& app = ILoenApp::Get();
-    CLoenafregningOpsaetningDlg dlg(app.GetSettings(), [&app] { app.SaveSettings(); });
+const bool kRegistered = RegisterDialog(
+    CLoenafregningOpsaetningDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    CLoenafregningOpsaetningDlg dlg(kontekst.settings,
+                                    [&kontekst] { kontekst.switchboard.SaveSettings(); });
     dlg.ShowModal();
 });
 

@@ -1,7 +1,7 @@
 // The employee list's payslip commands and "&Årstotaler", installed into the list.
 
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/GemFilDialog.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "payslips/CLoensedelKoersel.h"
@@ -17,9 +17,8 @@ namespace
 
 CLoensedelKoersel MakeKoersel(const AnsatValg& v)
 {
-    ILoenApp& app = ILoenApp::Get();
-    return {app.GetDatabase(), app.GetSettings(), &app.GetLandeListe(), v.seNr, v.cprNumre,
-            v.flereValgt};
+    const SkaermKontekst& k = *v.kontekst;
+    return {k.db, k.settings, &k.switchboard.GetLandeListe(), v.seNr, v.cprNumre, v.flereValgt};
 }
 
 /// The save-as dialog of the text exports; "" when cancelled.
@@ -34,9 +33,10 @@ std::string AskTextFile(wxWindow* parent)
 }
 
 /// The period of dialog 148; false when cancelled.
-bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platform::CDateTime& til)
+bool AskPeriod(bool eksport, const AnsatValg& v, platform::CDateTime& fra,
+               platform::CDateTime& til)
 {
-    CEksportLoenafregningerDlg dlg(fra, til, eksport, ILoenApp::Get().GetDatabase(), parent);
+    CEksportLoenafregningerDlg dlg(fra, til, eksport, v.kontekst->db, v.parent);
     return dlg.ShowModal() == wxID_OK;
 }
 
@@ -51,7 +51,7 @@ bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platfor
                                 v.parent, wxString::FromUTF8("Lønafregninger"),
                                 [&run](IUdskriftDevice& dc, int& page, int toOutput)
                                 { run.Udskriv(&dc, true, page, toOutput); },
-                                MakeUdskriftSettings(ILoenApp::Get().GetSettings()));
+                                MakeUdskriftSettings(v.kontekst->settings));
                         })
     && SetAnsatKommando(AnsatKommando::EksporterNye,
                         [](const AnsatValg& v)
@@ -65,7 +65,7 @@ bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platfor
                         {
                             platform::CDateTime fra;
                             platform::CDateTime til;
-                            if (!AskPeriod(true, v.parent, fra, til))
+                            if (!AskPeriod(true, v, fra, til))
                                 return;
                             const std::string path = AskTextFile(v.parent);
                             if (!path.empty())
@@ -74,9 +74,9 @@ bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platfor
     && SetAnsatKommando(AnsatKommando::MailNye,
                         [](const AnsatValg& v)
                         {
-                            ILoenApp& app = ILoenApp::Get();
-                            CMailLoensedler mailer(app.GetDatabase(), app.GetSettings(),
-                                                   &app.GetLandeListe());
+                            const SkaermKontekst& k = *v.kontekst;
+                            CMailLoensedler mailer(k.db, k.settings,
+                                                   &k.switchboard.GetLandeListe());
                             wxBusyCursor busy;
                             MakeKoersel(v).MailNye(
                                 [&](const std::string& se, const std::string& cpr,
@@ -94,7 +94,7 @@ bool AskPeriod(bool eksport, wxWindow* parent, platform::CDateTime& fra, platfor
                         {
                             platform::CDateTime fra;
                             platform::CDateTime til;
-                            if (!AskPeriod(false, v.parent, fra, til))
+                            if (!AskPeriod(false, v, fra, til))
                                 return;
                             wxBusyCursor busy;
                             MakeKoersel(v).GemPdfPeriode(fra, til);

@@ -4,7 +4,6 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "data/CBeloebFormat.h"
 
@@ -18,8 +17,9 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CPdfIndstillingerDlg::IDD, [](const DialogCall&) {
-    CPdfIndstillingerDlg dlg(ILoenApp::Get().GetDatabase());
+const bool kRegistered = RegisterDialog(
+    CPdfIndstillingerDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    CPdfIndstillingerDlg dlg(kontekst.db);
     dlg.ShowModal();
 });
 

@@ -7,7 +7,8 @@ namespace
 // "&Printer...": the page set-up dialog; the choice holds for the printouts of this run.
 constexpr int kPrinterSetup = 57606;
 
-const bool kRegistered = RegisterDialog(kPrinterSetup, [](const DialogCall&) {
+const bool kRegistered = RegisterDialog(
+    kPrinterSetup, [](const DialogCall&, const SkaermKontekst&) {
     RunPrinterOpsaetning(nullptr);
 });
 

@@ -3,7 +3,6 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -52,8 +51,8 @@ const Udbyder kUdbydere[] = {
     {"Yousee", "asmtp.yousee.dk", 587},
 };
 
-const bool kRegistered = RegisterDialog(195, [](const DialogCall&) {
-    CSmtpOpsaetningDlg dlg(ILoenApp::Get().GetDatabase());
+const bool kRegistered = RegisterDialog(195, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    CSmtpOpsaetningDlg dlg(kontekst.db);
     dlg.ShowModal();
 });
 

@@ -4,7 +4,6 @@
 
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/WxText.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -25,10 +24,10 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CUdskriftIndstillingDlg::IDD, [](const DialogCall&) {
-    ILoenApp& app = ILoenApp::Get();
-    CUdskriftIndstillingDlg dlg(app.GetSettings(), app.GetDatabase(),
-                                [&app] { app.SaveSettings(); });
+const bool kRegistered = RegisterDialog(
+    CUdskriftIndstillingDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    CUdskriftIndstillingDlg dlg(kontekst.settings, kontekst.db,
+                                [&kontekst] { kontekst.switchboard.SaveSettings(); });
     dlg.ShowModal();
 });
 

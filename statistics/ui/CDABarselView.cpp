@@ -2,7 +2,6 @@
 
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/WxText.h"
@@ -28,9 +27,8 @@ const bool kRegistered = RegisterView<CDABarselView>(18);
 constexpr int kPayDataView = 4;
 } // namespace
 
-CDABarselView::CDABarselView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
-      m_core(m_db, ILoenApp::Get().GetSettings())
+CDABarselView::CDABarselView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_core(kontekst.db, kontekst.settings)
 {
     (void)kRegistered;
     CreateControls();
@@ -240,9 +238,7 @@ void CDABarselView::SetOrdning(int ordning)
     if (rows.empty())
         return;
     // An open pay view holds the current rows and would later store an older scheme.
-    ILoenApp& app = ILoenApp::Get();
-    if (app.IsViewOpen(kPayDataView))
-        app.CloseView(kPayDataView);
+    Switchboard().CloseView(kPayDataView);
     // The table has told the user of a row it could not store; the list shows what is stored.
     (void)m_core.SetOrdning(rows, ordning);
     for (std::size_t k = 0; k < items.size(); ++k)
@@ -253,7 +249,7 @@ void CDABarselView::SetOrdning(int ordning)
 
 void CDABarselView::OnSatser()
 {
-    RunDialog(IDD_ATP_SATSER, {{}, false});
+    RunDialog(IDD_ATP_SATSER, Kontekst(), {{}, false});
     m_core.FillEmployees();
     FillList();
 }
@@ -286,6 +282,6 @@ void CDABarselView::Print(bool preview)
     const UdskriftDocument document = [core = m_core](CUdskrift& u, int& page, int toOutput) {
         core.Udskriv(u, page, toOutput);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(Kontekst().settings);
     PrintOrPreviewUdskrift(this, U("DA-Barsel"), document, settings, false, preview);
 }

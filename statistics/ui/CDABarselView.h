@@ -32,7 +32,7 @@ public:
         ID_KVARTAL = 1370
     };
 
-    CDABarselView(wxWindow* parent, CLoenDoc& doc);
+    CDABarselView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override { return "DA-Barsel"; }

@@ -3,7 +3,6 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -70,8 +69,8 @@ wxImageList* MakeImages()
 }
 } // namespace
 
-CKompetenceView::CKompetenceView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase()),
+CKompetenceView::CKompetenceView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db),
       m_portal(kompetence::PortalAdresse(m_db))
 {
     (void)kRegistered;
@@ -332,6 +331,6 @@ void CKompetenceView::Print(bool preview)
                                        res = m_resultater](CUdskrift& u, int& page, int toOutput) {
         kompetence::Udskriv(u, page, toOutput, db, se, hoved, res);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(Kontekst().settings);
     PrintOrPreviewUdskrift(this, U("Kompetencefonde"), document, settings, false, preview);
 }

@@ -38,7 +38,7 @@ public:
         ID_LINK = 1823
     };
 
-    CKompetenceView(wxWindow* parent, CLoenDoc& doc);
+    CKompetenceView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

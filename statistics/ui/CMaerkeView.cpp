@@ -1,6 +1,5 @@
 #include "statistics/ui/CMaerkeView.h"
 
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -17,8 +16,8 @@ namespace
 const bool kRegistered = RegisterView<CMaerkeView>(10);
 } // namespace
 
-CMaerkeView::CMaerkeView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase())
+CMaerkeView::CMaerkeView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db)
 {
     (void)kRegistered;
     const int gap = FromDIP(6);
@@ -85,6 +84,6 @@ void CMaerkeView::Print(bool preview)
                                        raekker](CUdskrift& u, int& page, int toOutput) {
         maerkedage::Udskriv(u, page, toOutput, db, se, liste, raekker);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(Kontekst().settings);
     PrintOrPreviewUdskrift(this, U("Mærkedage"), document, settings, false, preview);
 }

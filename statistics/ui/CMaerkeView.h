@@ -24,7 +24,7 @@ public:
         ID_VIS_UDSKRIFT = 1212
     };
 
-    CMaerkeView(wxWindow* parent, CLoenDoc& doc);
+    CMaerkeView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     std::string GetTitle() override;
     bool HasPrintout() const override { return true; }

@@ -5,7 +5,6 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
@@ -67,13 +66,8 @@ bool IsZero(const CDateTime& date)
 
 } // namespace
 
-CStatEditForm::CStatEditForm(wxWindow* parent, CLoenDoc& doc)
-    : CStatEditForm(parent, doc, ILoenApp::Get().GetDatabase())
-{
-}
-
-CStatEditForm::CStatEditForm(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* database)
-    : CView(parent, doc), m_database(database)
+CStatEditForm::CStatEditForm(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_database(kontekst.db)
 {
     (void)kRegistered;
     Build();
@@ -389,6 +383,5 @@ void CStatEditForm::OnUdtraek()
 
 void CStatEditForm::OnRetur()
 {
-    if (ILoenApp* app = ILoenApp::Find())
-        app->ReturnFromStatistics();
+    Switchboard().ReturnFromStatistics();
 }

@@ -49,8 +49,7 @@ public:
         ID_DATO400_TEKST = 1895
     };
 
-    CStatEditForm(wxWindow* parent, CLoenDoc& doc);
-    CStatEditForm(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* database);
+    CStatEditForm(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CStatEditForm() override;
 
     void OnInitialUpdate() override;

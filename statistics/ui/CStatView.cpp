@@ -1,6 +1,5 @@
 #include "statistics/ui/CStatView.h"
 
-#include "data/ui/ILoenApp.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -22,8 +21,8 @@ namespace
 const bool kRegistered = RegisterView<CStatView>(15);
 } // namespace
 
-CStatView::CStatView(wxWindow* parent, CLoenDoc& doc)
-    : CView(parent, doc), m_db(ILoenApp::Get().GetDatabase())
+CStatView::CStatView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db)
 {
     (void)kRegistered;
     const int gap = FromDIP(6);
@@ -129,7 +128,7 @@ void CStatView::Print(bool preview)
                                        cpr](CUdskrift& u, int& page, int toOutput) {
         aarstotal::Udskriv(u, page, toOutput, db, se, aar, cpr);
     };
-    const UdskriftSettings settings = MakeUdskriftSettings(ILoenApp::Get().GetSettings());
+    const UdskriftSettings settings = MakeUdskriftSettings(Kontekst().settings);
     PrintOrPreviewUdskrift(this, U("Årstotal pr. medarbejder"), document, settings, true,
                            preview);
 }

@@ -24,7 +24,7 @@ public:
         ID_LISTE = 1304
     };
 
-    CStatView(wxWindow* parent, CLoenDoc& doc);
+    CStatView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

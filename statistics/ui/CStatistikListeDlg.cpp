@@ -8,7 +8,6 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/ui/CDialogRegistry.h"
-#include "data/ui/ILoenApp.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
 #include "platform/MessageHook.h"
@@ -24,15 +23,16 @@
 namespace
 {
 
-const bool kRegistered = RegisterDialog(CStatistikListeDlg::IDD, [](const DialogCall&) {
-    ILoenApp& app = ILoenApp::Get();
-    const std::string seNr = app.GetActiveDoc() ? app.GetActiveDoc()->GetSeNr() : std::string();
-    CStatistikListeDlg dlg(app.GetDatabase(), seNr, app.GetSettings().bOpgoerPaaEnDato,
-                           [](int statid) {
-                               ILoenApp& a = ILoenApp::Get();
-                               if (CLoenDoc* doc = a.GetActiveDoc())
-                                   doc->SetViewParameter(statid);
-                               a.CreateView(20);
+const bool kRegistered = RegisterDialog(
+    CStatistikListeDlg::IDD, [](const DialogCall&, const SkaermKontekst& kontekst) {
+    ISwitchboard& switchboard = kontekst.switchboard;
+    CLoenDoc* doc = switchboard.GetActiveDoc();
+    const std::string seNr = doc ? doc->GetSeNr() : std::string();
+    CStatistikListeDlg dlg(kontekst.db, seNr, kontekst.settings.bOpgoerPaaEnDato,
+                           [&switchboard](int statid) {
+                               if (CLoenDoc* aktiv = switchboard.GetActiveDoc())
+                                   aktiv->SetViewParameter(statid);
+                               switchboard.CreateView(20);
                            });
     dlg.ShowModal();
 });

@@ -10,7 +10,7 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -82,24 +82,18 @@ wxDateTime ToWx(const CDateTime& d)
 }
 } // namespace
 
-CLetView::CLetView(wxWindow* parent, CLoenDoc& doc)
-    : CLetView(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CLetView::CLetView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+CLetView::CLetView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
-    CSettingsExtraTabel extra(db);
+    CSettingsExtraTabel extra(m_db);
     std::string value;
     extra.GetValue(CSettingsExtraTabel::kNoDatePicker, value);
     m_datePicker = value != "1";
-    m_regler = std::make_unique<CLetRegler>(db, settings, doc.GetViewParameter() == 1,
-                                            doc.GetSeNr(), [settings] {
-                                                ILoenApp* app = ILoenApp::Find();
-                                                if (app && &app->GetSettings() == settings)
-                                                    app->SaveSettings();
+    m_regler = std::make_unique<CLetRegler>(m_db, m_settings, doc.GetViewParameter() == 1,
+                                            doc.GetSeNr(),
+                                            [&switchboard = Switchboard()] {
+                                                switchboard.SaveSettings();
                                             });
     CreateControls();
 }
@@ -305,8 +299,7 @@ void CLetView::SaveColumnWidths()
         return;
     m_settings->iLetKolonne1 = b1;
     m_settings->iLetKolonne2 = b2;
-    if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
-        app->SaveSettings();
+    Switchboard().SaveSettings();
 }
 
 CDateTime CLetView::LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const
@@ -486,8 +479,7 @@ void CLetView::OnLuk()
 void CLetView::OnOpsaetning()
 {
     CLetOpsaetning regler(m_db, m_settings, m_regler->IsLet(), [this] {
-        if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
-            app->SaveSettings();
+        Switchboard().SaveSettings();
     });
     CLetOpsaetningDlg dlg(regler, this);
     dlg.ShowModal();

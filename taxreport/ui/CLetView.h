@@ -69,9 +69,7 @@ public:
         ID_INDLAES_SKATTEKORT = 1302
     };
 
-    /// On the application's database and settings; the mode from the document.
-    CLetView(wxWindow* parent, CLoenDoc& doc);
-    CLetView(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CLetView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
     ~CLetView() override;
 
     void OnInitialUpdate() override;

@@ -6,7 +6,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -96,13 +96,8 @@ bool CTastSelvDlg::TransferDataFromWindow()
 
 // ------------------------------------------------------------------------- view 12
 
-CS73View::CS73View(wxWindow* parent, CLoenDoc& doc)
-    : CS73View(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -177,8 +172,7 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportS74(); }, ID_S74_EKSPORT);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
         CUdskriftIndstillingDlg dlg(*m_settings, m_db, [this] {
-            if (ILoenApp* app = ILoenApp::Find(); app && &app->GetSettings() == m_settings)
-                app->SaveSettings();
+            Switchboard().SaveSettings();
         }, this);
         dlg.ShowModal();
     }, ID_UDSKRIFTSINDSTILLINGER);

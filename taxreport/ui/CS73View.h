@@ -65,8 +65,7 @@ public:
         ID_LUK = 1230
     };
 
-    CS73View(wxWindow* parent, CLoenDoc& doc);
-    CS73View(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CS73View(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

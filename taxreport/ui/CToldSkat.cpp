@@ -6,7 +6,7 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -29,13 +29,8 @@ namespace
 const bool kRegistered = RegisterView<CToldSkat>(14);
 }
 
-CToldSkat::CToldSkat(wxWindow* parent, CLoenDoc& doc)
-    : CToldSkat(parent, doc, ILoenApp::Get().GetDatabase(), &ILoenApp::Get().GetSettings())
-{
-}
-
-CToldSkat::CToldSkat(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings)
-    : CView(parent, doc), m_db(db), m_settings(settings)
+CToldSkat::CToldSkat(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
+    : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
     auto* top = new wxBoxSizer(wxVERTICAL);

@@ -35,8 +35,7 @@ public:
         ID_VIS_UDSKRIFT = 1266
     };
 
-    CToldSkat(wxWindow* parent, CLoenDoc& doc);
-    CToldSkat(wxWindow* parent, CLoenDoc& doc, CLoenDatabase* db, CSettings* settings);
+    CToldSkat(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;

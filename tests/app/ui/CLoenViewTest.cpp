@@ -138,7 +138,7 @@ bool g_importAnswer = false;
 std::string g_importName;
 
 bool FakeImportDialog(const CSettingsListe<CImportLoenSettings>& formats,
-                      CSettingsListe<CImportLoenSettings>& edited)
+                      CSettingsListe<CImportLoenSettings>& edited, const SkaermKontekst&)
 {
     for (const auto& format : formats)
     {

@@ -269,7 +269,7 @@ TEST_F(EscapeTest, EscapeStoresNothingInOpsaetningAfdelingerAndTheNewName)
     EXPECT_EQ(Settings(), m_before);
 
     {
-        CAfdelingerDlg dlg("12345678", m_frame);
+        CAfdelingerDlg dlg(m_app.Kontekst(), "12345678", m_frame);
         wxCommandEvent ny(wxEVT_BUTTON, CAfdelingerDlg::ID_NY);
         dlg.FindWindow(CAfdelingerDlg::ID_NY)->GetEventHandler()->ProcessEvent(ny);
         PressEscape(dlg);
@@ -323,7 +323,7 @@ TEST_F(EscapeTest, EveryRegisteredDialogFitsA1024x768Screen)
     for (int n : RegisteredDialogs())
     {
         SCOPED_TRACE(n);
-        RunDialog(n, {"12345678", true});
+        RunDialog(n, m_app.Kontekst(), {"12345678", true});
         Pump();
     }
     hook.Unregister();

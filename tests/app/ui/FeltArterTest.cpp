@@ -323,7 +323,7 @@ TEST_F(FeltArterTest, EveryTypedFieldOfEveryDialogAndPageRefusesBadTextAndStores
         for (int n : RegisteredDialogs())
         {
             SCOPED_TRACE(n);
-            RunDialog(n, {kSe, true});
+            RunDialog(n, m_app.Kontekst(), {kSe, true});
             Pump();
         }
         hook.Unregister();
@@ -337,8 +337,7 @@ TEST_F(FeltArterTest, EveryTypedFieldOfEveryDialogAndPageRefusesBadTextAndStores
     auto* ramme = new wxFrame(nullptr, wxID_ANY, "test");
     CLoenDoc doc;
     doc.SetSeNr(kSe);
-    auto* view = new CDataView(ramme, doc, m_app.GetDatabase(), &m_app.GetSettings(),
-                               &m_app.GetLandeListe(), &dialoger);
+    auto* view = new CDataView(ramme, doc, m_app.Kontekst(), &dialoger);
     view->OnInitialUpdate();
     view->OnStartNyLoenperiode();
     ramme->Show();

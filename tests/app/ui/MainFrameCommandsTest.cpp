@@ -111,7 +111,7 @@ TEST_F(MainFrameCommandsTest, FunctionNotBuiltSaysSo)
 {
     // A dialog number that no built function registers.
     m_messages.Expect("findes ikke i programmet");
-    RunDialog(9999);
+    RunDialog(9999, m_app.Kontekst());
 }
 
 TEST_F(MainFrameCommandsTest, CancelledBogvikFolderChangesNothing)

@@ -76,7 +76,7 @@ protected:
 
 TEST_F(CAfdelingerDlgTest, NewDepartmentsTakeTheLowestFreeNumbersAndCloseSaves)
 {
-    CAfdelingerDlg dlg("12345678");
+    CAfdelingerDlg dlg(m_app.Kontekst(), "12345678");
     EXPECT_EQ(dlg.GetVirksomhed()->GetValue().utf8_string(), "Bageren");
     EXPECT_EQ(dlg.GetTitle().utf8_string(), "Afdelinger - 12 34 56 78   Bageren");
     ASSERT_EQ(dlg.GetListe()->GetCount(), 3u);
@@ -107,7 +107,7 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
         EXPECT_EQ(dlg.GetListe()->GetCount(), 2u);
     };
     {
-        CAfdelingerDlg dlg("12345678");
+        CAfdelingerDlg dlg(m_app.Kontekst(), "12345678");
         dlg.GetListe()->SetSelection(1);
         dlg.OnSelChange();
         m_messages.Expect("Slet afdeling: Afd 1?", platform::ui::Answer::No);
@@ -125,7 +125,7 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
 
     {
         // The rows cannot be moved: nothing is saved and the dialog stays with the change.
-        CAfdelingerDlg dlg("12345678");
+        CAfdelingerDlg dlg(m_app.Kontekst(), "12345678");
         slet(dlg);
         ASSERT_EQ(sqlite3_exec(m_app.GetDatabase()->GetDatabase().Handle(),
                                "CREATE TRIGGER fejl BEFORE UPDATE ON Medarbejdere BEGIN "
@@ -142,7 +142,7 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
     EXPECT_EQ(Firma().afdelinger.size(), 3u);
 
     {
-        CAfdelingerDlg dlg("12345678");
+        CAfdelingerDlg dlg(m_app.Kontekst(), "12345678");
         slet(dlg);
         dlg.OnLuk();
     }
@@ -155,7 +155,7 @@ TEST_F(CAfdelingerDlgTest, DeleteMovesEveryRowAndMappingOnCloseAndEscapeTakesItA
 
 TEST_F(CAfdelingerDlgTest, RenameSetsTheFlagOnlyForANewName)
 {
-    CPersonalegrupperDlg dlg("12345678");
+    CPersonalegrupperDlg dlg(m_app.Kontekst(), "12345678");
     dlg.OnNy();
     dlg.OnLuk();
     std::string titel;
@@ -174,7 +174,7 @@ TEST_F(CAfdelingerDlgTest, RenameSetsTheFlagOnlyForANewName)
 TEST_F(CAfdelingerDlgTest, ADeletedStaffGroupMovesItsEmployeesOnlyOnClose)
 {
     {
-        CPersonalegrupperDlg dlg("12345678");
+        CPersonalegrupperDlg dlg(m_app.Kontekst(), "12345678");
         dlg.OnNy();
         dlg.OnLuk();
     }
@@ -190,7 +190,7 @@ TEST_F(CAfdelingerDlgTest, ADeletedStaffGroupMovesItsEmployeesOnlyOnClose)
     for (bool luk : {false, true})
     {
         SCOPED_TRACE(luk);
-        CPersonalegrupperDlg dlg("12345678");
+        CPersonalegrupperDlg dlg(m_app.Kontekst(), "12345678");
         dlg.GetListe()->SetSelection(0);
         dlg.OnSelChange();
         m_messages.Expect("Slet personalegruppe: Ny personalegruppe?",

@@ -66,7 +66,7 @@ TEST_F(CArkivDlgTest, ArchivedCompaniesAreListedByNameMovedBackAndDeleted)
     AddCompany("33333333", "Aktiv", false);
     m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
     AddEmployee("11111111", "0101010001", false);
-    CArkiveredeVirkDlg dlg;
+    CArkiveredeVirkDlg dlg(m_app.Kontekst());
     ASSERT_EQ(dlg.GetListe()->GetCount(), 2u);
     EXPECT_EQ(dlg.GetListe()->GetString(0).utf8_string(), "22 22 22 22  Bageren");
 
@@ -93,7 +93,7 @@ TEST_F(CArkivDlgTest, TerminatedEmployeesSortKeepSelectionAndDeleteAsAnswered)
     AddStopped("0101010001", "Carl", d, d - 1);
     AddStopped("0101010002", "Bent", d + 1, d + 5);
     AddEmployee("12345678", "0101010009", false);
-    COphoerteDlg dlg("12345678");
+    COphoerteDlg dlg(m_app.Kontekst(), "12345678");
     wxListCtrl* liste = dlg.GetListe();
     EXPECT_EQ(Rows(liste), (std::vector<std::string>{"Carl", "Bent", "Anna"}));
     EXPECT_EQ(liste->GetItemText(0, 0).utf8_string(), "01 01 01-0001");
@@ -131,7 +131,7 @@ TEST_F(CArkivDlgTest, WithoutDatePickersTheCutOffIsAPlainDateField)
     CSettingsExtraTabel(m_app.GetDatabase()).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
     platform::clock::Set(platform::CDateTime(2028, 2, 29));
     platform::CDateTime dato;
-    CSletMedarbejdereDlg dlg(dato);
+    CSletMedarbejdereDlg dlg(m_app.GetDatabase(), dato);
     platform::clock::Reset();
     ASSERT_NE(dlg.GetDatoFelt(), nullptr);
     EXPECT_EQ(dlg.GetDatoFelt()->GetValue().utf8_string(), "28-02-2023");

@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "../../companies/CompanyDbTest.h"
 #include "data/CLoenDoc.h"
@@ -72,7 +73,7 @@ protected:
     }
     CSelvudView* MakeView()
     {
-        auto* view = new CSelvudView(m_frame, m_doc, &m_db, &m_settings);
+        auto* view = new CSelvudView(m_frame, m_doc, m_alene.Kontekst());
         view->OnInitialUpdate();
         return view;
     }
@@ -83,6 +84,7 @@ protected:
 
     CLoenDoc m_doc;
     CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     wxFrame* m_frame = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "../CompanyDbTest.h"
 #include "data/CLoenDoc.h"
@@ -51,7 +52,7 @@ protected:
     }
     CVirView* MakeView()
     {
-        auto* view = new CVirView(m_frame, m_doc, &m_db, &m_settings);
+        auto* view = new CVirView(m_frame, m_doc, m_alene.Kontekst());
         view->OnInitialUpdate();
         return view;
     }
@@ -68,6 +69,7 @@ protected:
 
     CLoenDoc m_doc;
     CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     wxFrame* m_frame = nullptr;
 };
 

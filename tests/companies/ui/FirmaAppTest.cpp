@@ -98,7 +98,7 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     EXPECT_NE(m_app.GetSettings().FindFirma("12345678"), nullptr);
 
     m_messages.Expect("SE-nummeret 87654321 opfylder ikke modulus 11", platform::ui::Answer::Yes);
-    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, {"00000000"}),
+    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, m_app.Kontekst(), {"00000000"}),
                   wxExpectModal<CFirmaOplysningerDlg>(
                       [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "87654321"); }));
     Pump();

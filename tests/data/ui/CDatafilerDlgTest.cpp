@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "data/ui/CDialogRegistry.h"
 #include "app/Tabelregistrering.h"
@@ -32,6 +33,9 @@ protected:
         m_kontekst.programMappe = m_folder.Path().string() + "/";
         m_kontekst.database = &m_db;
         m_kontekst.closeWorkViews = [this] { ++m_closed; };
+        m_kontekst.showInstallations = [this] {
+            RunDialog(CDatafilerDlg::IDD_FIND_INSTALLATION, m_alene.Kontekst());
+        };
     }
     ~DatafilerDlgTest() override
     {
@@ -60,6 +64,8 @@ protected:
     }
 
     CLoenDatabase m_db;
+    CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     DatafilerKontekst m_kontekst;
     int m_closed = 0;
     wxCommandEvent m_event;

@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
@@ -87,7 +88,7 @@ protected:
     }
     CEFeriekortView* View()
     {
-        auto* view = new CEFeriekortView(m_frame, m_doc, &m_db, &m_settings);
+        auto* view = new CEFeriekortView(m_frame, m_doc, m_alene.Kontekst());
         view->OnInitialUpdate();
         return view;
     }
@@ -106,6 +107,7 @@ protected:
 
     CLoenDoc m_doc;
     CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     wxFrame* m_frame = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "common/DbTest.h"
 #include "data/CLoenDoc.h"
@@ -135,13 +136,14 @@ protected:
 
     CLoenDoc m_doc;
     CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     wxFrame* m_frame = nullptr;
 };
 
 TEST_F(FerieDataViewTest, PastYearWriteDownPaidOutThroughAPayLine)
 {
     EXPECT_TRUE(IsViewRegistered(13));
-    auto* view = new CFerieDataView(m_frame, m_doc, &m_db, &m_settings);
+    auto* view = new CFerieDataView(m_frame, m_doc, m_alene.Kontekst());
     view->OnInitialUpdate();
     EXPECT_EQ(view->GetTitle(), "Ferieregnskab - 12 34 56 78   Bager");
     ASSERT_EQ(view->GetMedarbejdere()->GetCount(), 1U);

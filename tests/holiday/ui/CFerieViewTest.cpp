@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "common/DbTest.h"
 #include "data/CLoenDoc.h"
@@ -39,20 +40,21 @@ protected:
     }
     CLoenDoc m_doc;
     CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     wxFrame* m_frame = nullptr;
 };
 
 TEST_F(FerieViewTest, ModeChoosesTheSchemeAndAnEmptyPeriodSaysSo)
 {
     EXPECT_TRUE(IsViewRegistered(8));
-    auto* konto = new CFerieView(m_frame, m_doc, &m_db, &m_settings);
+    auto* konto = new CFerieView(m_frame, m_doc, m_alene.Kontekst());
     konto->OnInitialUpdate();
     EXPECT_EQ(konto->GetTitle(), "Feriepenge - 12 34 56 78   Bager");
     EXPECT_TRUE(konto->GetRadio(CFerieView::ID_FERIEKONTO)->GetValue());
     EXPECT_TRUE(konto->GetRadio(CFerieView::ID_KVARTAL_1)->IsEnabled());
 
     m_doc.SetFerieMode("Feriekort");
-    auto* kort = new CFerieView(m_frame, m_doc, &m_db, &m_settings);
+    auto* kort = new CFerieView(m_frame, m_doc, m_alene.Kontekst());
     kort->OnInitialUpdate();
     EXPECT_TRUE(kort->GetRadio(CFerieView::ID_EGEN)->GetValue());
     EXPECT_FALSE(kort->GetRadio(CFerieView::ID_KVARTAL_1)->IsEnabled());
@@ -74,7 +76,7 @@ namespace
 TEST_F(FerieViewTest, FerieKontoFormStepsMonthsAndKeepsThePaymentLine)
 {
     EXPECT_TRUE(IsViewRegistered(25));
-    auto* form = new CFerieKontoForm(m_frame, m_doc, &m_db, &m_settings);
+    auto* form = new CFerieKontoForm(m_frame, m_doc, m_alene.Kontekst());
     form->OnInitialUpdate();
     EXPECT_EQ(form->GetTitle(), "Betaling til FerieKonto - 12 34 56 78   Bager");
     const std::string month = form->GetMaaned()->GetLabel().utf8_string();
@@ -102,7 +104,7 @@ TEST_F(FerieViewTest, FreezeYearViewChoosesAMonthOfTheFreezeYear)
 {
     EXPECT_TRUE(IsViewRegistered(24));
     m_settings.firmaer.push_back(std::make_unique<CFirmaSettings>("12345678"));
-    auto* view = new CFerie9999View(m_frame, m_doc, &m_db, &m_settings);
+    auto* view = new CFerie9999View(m_frame, m_doc, m_alene.Kontekst());
     view->OnInitialUpdate();
     EXPECT_EQ(view->GetTitle(),
               "Fortsættende funktionærer i ferieår 9999 (1.9.2019 - 31.8.2020) - 12 34 56 78   "
@@ -121,7 +123,7 @@ namespace
 
 TEST_F(FerieViewTest, TheYearFieldIsWideEnoughToShowTheYear)
 {
-    auto* view = new CFerieView(m_frame, m_doc, &m_db, &m_settings);
+    auto* view = new CFerieView(m_frame, m_doc, m_alene.Kontekst());
     view->OnInitialUpdate();
     auto* aar = dynamic_cast<wxSpinCtrl*>(view->FindWindow(CFerieView::ID_AAR));
     ASSERT_NE(aar, nullptr);

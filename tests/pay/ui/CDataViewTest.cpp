@@ -164,8 +164,7 @@ protected:
     }
     CDataView* MakeView(IPeriodeDialoger& dialoger)
     {
-        auto* view = new CDataView(m_testFrame, m_doc, m_app.GetDatabase(), &m_app.GetSettings(),
-                                   &m_app.GetLandeListe(), &dialoger);
+        auto* view = new CDataView(m_testFrame, m_doc, m_app.Kontekst(), &dialoger);
         view->OnInitialUpdate();
         return view;
     }
@@ -1122,7 +1121,7 @@ TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
                       Answer::Yes);
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     m_messages.Expect("Medarbejderne blev opdateret med den valgte feriepenge-ordning");
-    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, {.seNr = kSe}),
+    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, m_app.Kontekst(), {.seNr = kSe}),
                   wxExpectModal<CFirmaOplysningerDlg>(vaelgEgen));
     EXPECT_TRUE(m_messages.AllShown());
     CMedarbejdereExtraTabel extra(m_app.GetDatabase());
@@ -1146,7 +1145,7 @@ TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
     m_messages.Expect("Skal alle medarbejdere opdateres", Answer::Yes);
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::No);
     m_messages.Expect("Medarbejderne blev opdateret");
-    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, {.seNr = kSe}),
+    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, m_app.Kontekst(), {.seNr = kSe}),
                   wxExpectModal<CFirmaOplysningerDlg>(vaelgFond));
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 26000);

@@ -58,7 +58,7 @@ protected:
 TEST_F(NetsEksportDlgTest, ListsSuppliersAndParticipantsAndBuildsTheDelivery)
 {
     {
-        CNetsEksportDlg ingen(m_app.GetDatabase());
+        CNetsEksportDlg ingen(m_app.GetDatabase(), m_app.GetSettings());
         m_messages.Expect("mindst en virksomhed");
         EXPECT_FALSE(ingen.HasSupplier());
     }
@@ -66,7 +66,7 @@ TEST_F(NetsEksportDlgTest, ListsSuppliersAndParticipantsAndBuildsTheDelivery)
     Firma("22222222", "Bager", true, false);
     Raekke("98765");
 
-    CNetsEksportDlg dlg(m_app.GetDatabase(), m_frame);
+    CNetsEksportDlg dlg(m_app.GetDatabase(), m_app.GetSettings(), m_frame);
     EXPECT_TRUE(dlg.HasSupplier());
     ASSERT_EQ(dlg.GetCompanies()->GetItemCount(), 1);
     April(dlg);
@@ -97,7 +97,7 @@ TEST_F(NetsEksportDlgTest, AReadErrorOrABadAccountGivesNoDelivery)
     Firma("22222222", "Bager", true, false);
     Raekke("98\"765");
 
-    CNetsEksportDlg dlg(m_app.GetDatabase(), m_frame);
+    CNetsEksportDlg dlg(m_app.GetDatabase(), m_app.GetSettings(), m_frame);
     April(dlg);
     m_messages.Expect("Ærlig: reg.nr. \"7\", konto \"98\"765\"");
     EXPECT_FALSE(dlg.Build().has_value());

@@ -48,7 +48,9 @@ TEST_F(LoensedelKommandoerTest, NewestPayslipsOfTwoEmployeesAsPdfFiles)
     const std::filesystem::path folder = m_folder.File("pdf");
     CSettingsExtraTabel(m_app.GetDatabase()).SetValue("EXTRA_PDF_PATH", folder.string());
 
+    const SkaermKontekst kontekst = m_app.Kontekst();
     AnsatValg valg;
+    valg.kontekst = &kontekst;
     valg.seNr = kSe;
     valg.cprNumre = {"0101801111", "0101802222"};
     valg.flereValgt = true;

@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
@@ -63,6 +64,7 @@ protected:
     }
 
     CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     CLoenDoc m_doc;
     wxFrame* m_frame = nullptr;
 };
@@ -70,7 +72,7 @@ protected:
 
 TEST_F(AarsViewsTest, AmountsOwedStepMonthsWithoutLimit)
 {
-    auto* view = new CToldSkat(m_frame, m_doc, &m_db, &m_settings);
+    auto* view = new CToldSkat(m_frame, m_doc, m_alene.Kontekst());
     view->OnInitialUpdate();
     EXPECT_EQ(view->GetMaanedTekst(), "december 2030");
     view->Step(true);
@@ -85,7 +87,7 @@ TEST_F(AarsViewsTest, AmountsOwedStepMonthsWithoutLimit)
 
 TEST_F(AarsViewsTest, S74ExportWritesOneLinePerSelectedEmployee)
 {
-    auto* view = new CS73View(m_frame, m_doc, &m_db, &m_settings);
+    auto* view = new CS73View(m_frame, m_doc, m_alene.Kontekst());
     view->OnInitialUpdate();
     view->GetAarEdit()->ChangeValue("2026");
     view->LoadYear(2026);

@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "common/AleneSkaerm.h"
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
@@ -83,12 +84,13 @@ protected:
     CLetView* MakeView(int mode)
     {
         m_doc.SetViewParameter(mode);
-        auto* view = new CLetView(m_frame, m_doc, &m_db, &m_settings);
+        auto* view = new CLetView(m_frame, m_doc, m_alene.Kontekst());
         view->OnInitialUpdate();
         return view;
     }
 
     CSettings m_settings;
+    testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     CLoenDoc m_doc;
     wxFrame* m_frame = nullptr;
 };
