@@ -5,7 +5,7 @@
 #include "data/TabelRegister.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "employees/SkattekortOpslag.h"
 #include "holiday/FerieAarService.h"
 #include "pay/LoenBeregningService.h"
@@ -36,7 +36,7 @@ std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
     {
         auto& rs = tabel.Recordset();
         for (; !rs.IsEOF(); rs.MoveNext())
-            numbers.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("se_nr")));
+            numbers.push_back(tekster::VariantToString(rs.GetFieldValue("se_nr")));
     }
     catch (const std::exception&)
     {

@@ -1,6 +1,6 @@
 #include "companies/CVirksomhedsdataTabel.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/TabelKolonner.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -321,7 +321,7 @@ std::string CVirksomhedsdataTabel::GetVisningsnavn(const std::string& seNr)
     {
         return {};
     }
-    return CVaerktoej::FormatSeNr(seNr) + "   " + firma.navn;
+    return numre::FormatSeNr(seNr) + "   " + firma.navn;
 }
 
 int CVirksomhedsdataTabel::CountActive()

@@ -4,7 +4,6 @@
 
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ILoenApp.h"
-#include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CSmtpKlient.h"
