@@ -1,6 +1,7 @@
 #include "data/MedarbejdereTestSupport.h"
 
 #include "data/CMedarbejdereTabel.h"
+#include "data/CSettings.h"
 #include "employees/CFerieAar.h"
 #include "holiday/CFerieVaerktoej.h"
 
