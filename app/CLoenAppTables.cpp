@@ -5,7 +5,7 @@
 #include "data/TabelRegister.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "employees/SkattekortOpslag.h"
 #include "holiday/FerieAarService.h"
 #include "pay/LoenBeregningService.h"
@@ -30,7 +30,7 @@ std::vector<std::string> ReadSeNumbers(CVirksomhedsdataTabel& tabel)
 {
     std::vector<std::string> numbers;
     (void)tabel.Laes(tabel.TableSql("select se_nr from %s")).ForHver([&](CTabelRecordset& rs) {
-        numbers.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("se_nr")));
+        numbers.push_back(tekster::VariantToString(rs.GetFieldValue("se_nr")));
     });
     return numbers;
 }

@@ -9,7 +9,7 @@
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "taxreport/CIndberetningFil.h"
 #include "taxreport/CLetloenTabeller.h"
 
@@ -59,7 +59,7 @@ struct Fixture : BenchDatabase
                     m.nyeste = p == kPeriods;
                     m.ansatdato = platform::CDateTime(2020, 1, 1);
                     m.startdato = platform::CDateTime(2025, p, 1);
-                    CVaerktoej::GetMaanedGraenser(m.startdato, m.slutdato, p, 2025);
+                    datoer::GetMaanedGraenser(m.startdato, m.slutdato, p, 2025);
                     m.dispdato = m.slutdato;
                     m.a_indkomst = 30000 + e;
                     m.a_skat = 9000;

@@ -3,7 +3,8 @@
 #include "data/CFirmaSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "print/CUdskrift.h"
 #include "platform/Text.h"
 
@@ -52,7 +53,7 @@ std::string HeaderText(const CUdvaelgelse& u, const CFirmaSettings* firma, bool 
     }
     case CUdvaelgelse::kMaaned:
     {
-        const std::string maaned = CVaerktoej::GetMaanedNavn(u.month - 1);
+        const std::string maaned = datoer::GetMaanedNavn(u.month - 1);
         text = basis ? Format("Bogføringsbilag for lønafregninger med %s i %s %d", ord,
                               maaned.c_str(), u.year)
                      : Format("Bogføringsbilag for lønafregninger i %s %d", maaned.c_str(),
@@ -106,7 +107,7 @@ bool Skriv(CUdskrift& u, int& page, int toOutput, const Data& data)
         return false;
     u.SetTabStops({static_cast<int>(w * 0.7)});
     u.PrintLine(Format("%s\tSE-nr: %s", data.firmanavn.c_str(),
-                       CVaerktoej::FormatSeNr(data.seNr).c_str()),
+                       numre::FormatSeNr(data.seNr).c_str()),
                 page, toOutput);
     if (data.afdelingsfilter)
     {

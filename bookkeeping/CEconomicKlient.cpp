@@ -1,6 +1,6 @@
 #include "bookkeeping/CEconomicKlient.h"
 
-#include "data/CVaerktoej.h"
+#include "data/CBase64.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
@@ -175,7 +175,6 @@ std::string CEconomicKlient::GetEndpoint()
 
 void CEconomicKlient::WriteParameters(xmlNode* op)
 {
-    CVaerktoej v;
     const std::pair<const char*, std::string> values[] = {
         {"nr", platform::text::Format("%d", m_aftalenr)},
         {"bru", m_brugerid},
@@ -186,7 +185,7 @@ void CEconomicKlient::WriteParameters(xmlNode* op)
     };
     for (const auto& [name, value] : values)
     {
-        const std::string stored = v.EncodeBase64(value);
+        const std::string stored = CBase64::EncodeBase64(value);
         Element(op, name, &stored);
     }
 }
@@ -281,18 +280,17 @@ bool CEconomicKlient::ParseList(const xmlNode* result, std::vector<int>& numbers
     names.clear();
     if (!result)
         return false;
-    CVaerktoej v;
     auto* numberList = xmlFirstElementChild(const_cast<xmlNode*>(result));
     if (!numberList)
         return false;
     for (xmlNode* n = xmlFirstElementChild(numberList); n; n = xmlNextElementSibling(n))
-        numbers.push_back(static_cast<int>(std::strtol(v.DecodeBase64(Trim(Text(n))).c_str(),
+        numbers.push_back(static_cast<int>(std::strtol(CBase64::DecodeBase64(Trim(Text(n))).c_str(),
                                                        nullptr, 10)));
     xmlNode* nameList = xmlNextElementSibling(numberList);
     if (!nameList)
         return false;
     for (xmlNode* n = xmlFirstElementChild(nameList); n; n = xmlNextElementSibling(n))
-        names.push_back(v.DecodeBase64(Trim(Text(n))));
+        names.push_back(CBase64::DecodeBase64(Trim(Text(n))));
     return true;
 }
 
@@ -305,17 +303,16 @@ std::string CEconomicKlient::CreatePosteringer(int kladde, const platform::CDate
         const std::string d = dato.Format("%Y-%m-%dT00:00:00");
         Element(op, "dato", &d);
         xmlNode* lst = Element(op, "lst");
-        CVaerktoej v;
         for (const CBogfLinie& l : lines)
         {
             if (l.account.empty() || l.label.empty() || l.amount == 0.0)
                 continue;
             xmlNode* pkt = Element(lst, "Pkt");
-            const std::string knt = v.EncodeBase64(l.account);
-            const std::string navn = v.EncodeBase64(l.label);
+            const std::string knt = CBase64::EncodeBase64(l.account);
+            const std::string navn = CBase64::EncodeBase64(l.label);
             // Signed øre: a credit line sends minus the amount, never a double minus.
             const long long oere = std::llround(l.amount * 100.0) * (l.debit ? 1 : -1);
-            const std::string bel = v.EncodeBase64(platform::text::Format("%lld", oere));
+            const std::string bel = CBase64::EncodeBase64(platform::text::Format("%lld", oere));
             Element(pkt, "knt", &knt);
             Element(pkt, "navn", &navn);
             Element(pkt, "bel", &bel);

@@ -4,13 +4,15 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragData.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "print/PensionBeloeb.h"
+#include "statistics/Godtgoerelse.h"
 
 #include <xlsxwriter.h>
 
@@ -73,7 +75,7 @@ void CEksportExcel::Add(std::vector<Post>& sums, int kind, const std::string& la
 
 void CEksportExcel::AddPayItems(std::vector<Post>& s, const CMedarbejderData& m)
 {
-    const double aIndkomst = CVaerktoej::GetAIndkomstExclGodtgoerelse(m) - m.ejambi +
+    const double aIndkomst = godtgoerelse::GetAIndkomstExclGodtgoerelse(m) - m.ejambi +
                              m.fv_til_beskat + m.fv_ubeskat_til_beskat + m.feriepenge +
                              m.sh_til_beskat + m.sh_ubeskat_til_beskat;
     const std::pair<const char*, double> items[] = {
@@ -91,15 +93,15 @@ void CEksportExcel::AddPayItems(std::vector<Post>& s, const CMedarbejderData& m)
         {"Anden skattefri godtgørelse", m.rejse},
         {"Pensionsordning ialt", m.kapitalpension},
         {"Pensionsordning medarbejder", m.kapital_egen},
-        {"Pensionsordning frivillig", CVaerktoej::GetPensionBeloeb(m, 1)},
+        {"Pensionsordning frivillig", pension::GetPensionBeloeb(m, 1)},
         {"Pensionsordning firma", m.kapital_firma},
         {"Anden pension ialt", m.pens},
         {"Anden pension medarbejder", m.pens_egen},
-        {"Anden pension frivillig", CVaerktoej::GetPensionBeloeb(m, 3)},
+        {"Anden pension frivillig", pension::GetPensionBeloeb(m, 3)},
         {"Anden pension firma", m.pens_firma},
         {"Arbejdsmarkedspension (AMP) ialt", m.amp},
         {"Arbejdsmarkedspension (AMP) medarbejder", m.amp_egen},
-        {"Arbejdsmarkedspension (AMP) frivillig", CVaerktoej::GetPensionBeloeb(m, 2)},
+        {"Arbejdsmarkedspension (AMP) frivillig", pension::GetPensionBeloeb(m, 2)},
         {"Arbejdsmarkedspension (AMP) firma", m.amp_firma},
         {"Kørselsgodtgørelse", m.koersel},
         {"Kørte kilometer", m.kilometer},
@@ -202,7 +204,7 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
         auto writeEmployee = [&] {
             for (const Post& p : sums)
             {
-                text(0, CVaerktoej::GetCprFoedselsdato(ansat.cpr));
+                text(0, numre::GetCprFoedselsdato(ansat.cpr));
                 text(1, ansat.navn);
                 text(2, ansat.afdeling);
                 text(3, ansat.gruppe);

@@ -1,7 +1,7 @@
 #include "bookkeeping/COekonomiskTabel.h"
 
+#include "data/CBase64.h"
 #include "data/CTabelUpgrade.h"
-#include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
@@ -87,7 +87,7 @@ void COekonomiskTabel::ReadRow(COekonomiskData& data)
 {
     CTabelRecordset& rs = Recordset();
     tabelkolonner::Read(data, rs, kSpan);
-    data.brugerid = CVaerktoej().DecodeBase64(rs.GetFieldValue("brugerid").AsText());
+    data.brugerid = CBase64::DecodeBase64(rs.GetFieldValue("brugerid").AsText());
     data.kodeord = OpenOrEmpty(rs.GetFieldValue("kodeord").AsText());
     // A row written before the column existed holds NULL: no access id.
     data.token = OpenOrEmpty(rs.GetFieldValue("token").AsText());
@@ -117,7 +117,7 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
             else
                 rs.AddNew();
             tabelkolonner::Write(data, rs, kSpan);
-            rs.SetFieldValue("brugerid", CVaerktoej().EncodeBase64(data.brugerid));
+            rs.SetFieldValue("brugerid", CBase64::EncodeBase64(data.brugerid));
             rs.SetFieldValue("kodeord", kodeord);
             rs.SetFieldValue("token", token);
             rs.Update();

@@ -4,7 +4,8 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "employees/CTFCache.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -128,7 +129,7 @@ CTotaler::Udskrift CTotaler::MakeUdskrift(Grundlag grundlag, int aar, int maaned
     u.firmaFundet = CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma);
     u.seNr = m_seNr;
     u.firmanavn = firma.navn;
-    u.maaned = CVaerktoej::GetMaanedNavn(maaned - 1);
+    u.maaned = datoer::GetMaanedNavn(maaned - 1);
     u.aar = aar;
     const CTotalAar& total = GetAar(grundlag, aar);
     u.maanedTotal = total.raekker[maaned];
@@ -142,7 +143,7 @@ bool CTotaler::Skriv(CUdskrift& u, int& page, int toOutput, const Udskrift& d)
     u.LineFeed(1, page);
     if (!d.firmaFundet)
         return false;
-    u.PrintLine(Format("SE-nr: %s              %s", CVaerktoej::FormatSeNr(d.seNr).c_str(),
+    u.PrintLine(Format("SE-nr: %s              %s", numre::FormatSeNr(d.seNr).c_str(),
                        d.firmanavn.c_str()),
                 page, toOutput);
     u.LineFeed(3, page);

@@ -8,7 +8,6 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
 #include "employees/CSkattekortData.h"
 #include "employees/CSkattekortTabel.h"

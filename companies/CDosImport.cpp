@@ -4,8 +4,8 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
+#include "data/Numre.h"
 #include "platform/FileIo.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
@@ -404,17 +404,17 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
     r.adresse2 = fil->Oem(162, 31);
     r.postnr_by = fil->Oem(193, 31);
     r.stilling = fil->Oem(224, 31);
-    r.reg_nr = CVaerktoej::PadRegNr(fil->Ansi(348, 5));
-    r.bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(353, 11));
+    r.reg_nr = numre::PadRegNr(fil->Ansi(348, 5));
+    r.bankkonti = numre::PadKontoNr(fil->Ansi(353, 11));
     r.pens_bank = fil->Oem(364, 31);
-    r.pens_reg_nr = CVaerktoej::PadRegNr(fil->Ansi(395, 5));
-    r.pens_bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(400, 11));
+    r.pens_reg_nr = numre::PadRegNr(fil->Ansi(395, 5));
+    r.pens_bankkonti = numre::PadKontoNr(fil->Ansi(400, 11));
     r.kapital_bank = fil->Oem(411, 31);
-    r.kapital_reg_nr = CVaerktoej::PadRegNr(fil->Ansi(442, 5));
-    r.kapital_bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(447, 11));
+    r.kapital_reg_nr = numre::PadRegNr(fil->Ansi(442, 5));
+    r.kapital_bankkonti = numre::PadKontoNr(fil->Ansi(447, 11));
     r.amp_bank = fil->Oem(458, 31);
-    r.amp_reg_nr = CVaerktoej::PadRegNr(fil->Ansi(489, 5));
-    r.amp_bankkonti = CVaerktoej::PadKontoNr(fil->Ansi(494, 11));
+    r.amp_reg_nr = numre::PadRegNr(fil->Ansi(489, 5));
+    r.amp_bankkonti = numre::PadKontoNr(fil->Ansi(494, 11));
     r.afloen_periode = static_cast<int>(fil->Uint16(505));
     r.afloen_form = static_cast<int>(fil->Uint16(507));
     r.brug_sidste_dato = fil->Byte(509) != 0;

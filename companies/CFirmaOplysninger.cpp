@@ -5,7 +5,8 @@
 #include "companies/CPostnrTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/Tekster.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
@@ -70,17 +71,17 @@ FirmaFelter CFirmaOplysninger::GetFelter() const
 {
     const CFirmaData& f = m_firma;
     FirmaFelter felter;
-    felter.seNr = CVaerktoej::FormatSeNr(f.se_nr);
-    felter.cvrNr = CVaerktoej::FormatSeNr(f.cvr_nr);
+    felter.seNr = numre::FormatSeNr(f.se_nr);
+    felter.cvrNr = numre::FormatSeNr(f.cvr_nr);
     felter.cvrSomSe = f.cvr_nr == f.se_nr;
     felter.navn = f.navn;
     felter.adresse1 = f.adresse1;
     felter.adresse2 = f.adresse2;
-    CVaerktoej::SplitPostnrBy(f.postnr_by, felter.postnr, felter.by);
-    felter.telefon = CVaerktoej::FormatSeNrIf8(f.telefon);
+    tekster::SplitPostnrBy(f.postnr_by, felter.postnr, felter.by);
+    felter.telefon = numre::FormatSeNrIf8(f.telefon);
     felter.bank = f.bank;
     felter.bankVej = f.bank_vej;
-    CVaerktoej::SplitPostnrBy(f.bank_by, felter.bankPostnr, felter.bankBy);
+    tekster::SplitPostnrBy(f.bank_by, felter.bankPostnr, felter.bankBy);
     felter.regnr = f.regnr;
     felter.konto = f.konto;
     felter.pbs = f.pbs;
@@ -119,8 +120,8 @@ CFirmaData CFirmaOplysninger::FromFelter(const CFirmaData& base, const FirmaFelt
     f.telefon = firmaregler::CleanTelefon(felter.telefon);
     f.bank = text::Left(felter.bank, 50);
     f.bank_vej = text::Left(felter.bankVej, 50);
-    f.regnr = CVaerktoej::PadRegNr(felter.regnr);
-    f.konto = CVaerktoej::PadKontoNr(felter.konto);
+    f.regnr = numre::PadRegNr(felter.regnr);
+    f.konto = numre::PadKontoNr(felter.konto);
     f.pbs = felter.pbs;
     f.pbsdata = felter.pbsdata;
     f.ds_kode = text::Left(text::Trim(felter.dsKode), 5);

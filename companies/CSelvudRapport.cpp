@@ -3,7 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
@@ -157,7 +157,7 @@ bool CSelvudRapport::Udskriv(CUdskrift& writer, int& page, int toOutput)
     writer.PrintLine(text::Format("Periode: %s\tUdskrevet %s", m_valg.periodeTekst.c_str(),
                                   today.c_str()),
                      page, toOutput, 0, -1);
-    writer.PrintLine(text::Format("%s  %s", CVaerktoej::FormatSeNr(m_valg.seNr).c_str(),
+    writer.PrintLine(text::Format("%s  %s", numre::FormatSeNr(m_valg.seNr).c_str(),
                                   m_firmaNavn.c_str()),
                      page, toOutput, 0, -1);
     writer.LineFeed(1.5, page);

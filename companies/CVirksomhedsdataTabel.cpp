@@ -1,6 +1,6 @@
 #include "companies/CVirksomhedsdataTabel.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/TabelRows.h"
 #include "data/TabelKolonner.h"
 #include "platform/MessageHook.h"
@@ -298,7 +298,7 @@ std::string CVirksomhedsdataTabel::GetVisningsnavn(const std::string& seNr)
     {
         return {};
     }
-    return CVaerktoej::FormatSeNr(seNr) + "   " + firma.navn;
+    return numre::FormatSeNr(seNr) + "   " + firma.navn;
 }
 
 int CVirksomhedsdataTabel::CountActive()

@@ -1,6 +1,6 @@
 #include "companies/CFirmaListe.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "print/CUdskrift.h"
@@ -19,7 +19,7 @@ void CFirmaListe::Udskriv(CUdskrift& u, const std::vector<FirmaRaekke>& raekker,
     int total = 0;
     for (const auto& r : raekker)
     {
-        u.PrintLine(CVaerktoej::FormatSeNr(r.seNr) + "\t" + r.navn + "\t"
+        u.PrintLine(numre::FormatSeNr(r.seNr) + "\t" + r.navn + "\t"
                         + std::to_string(r.medarbejdere),
                     page, toOutput);
         total += r.medarbejdere;

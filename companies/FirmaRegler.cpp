@@ -1,8 +1,8 @@
 #include "companies/FirmaRegler.h"
 
 #include "companies/CFirmaData.h"
-#include "data/CVaerktoej.h"
 #include "data/FeltArt.h"
+#include "data/Numre.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -78,9 +78,9 @@ std::optional<std::string> GemteNumreAdvarsel(const std::string& seNr, const std
     };
     std::vector<std::string> navne;
     if (fejler(seNr))
-        navne.push_back("SE-nummeret " + CVaerktoej::FormatSeNr(seNr));
+        navne.push_back("SE-nummeret " + numre::FormatSeNr(seNr));
     if (cvrNr != seNr && fejler(cvrNr))
-        navne.push_back("CVR-nummeret " + CVaerktoej::FormatSeNr(cvrNr));
+        navne.push_back("CVR-nummeret " + numre::FormatSeNr(cvrNr));
     if (navne.empty())
         return std::nullopt;
     if (navne.size() == 1)

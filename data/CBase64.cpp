@@ -1,5 +1,9 @@
 #include "data/CBase64.h"
 
+#include "platform/Text.h"
+
+#include <algorithm>
+
 namespace
 {
 
@@ -111,4 +115,21 @@ std::string CBase64::MarkerToPadding(std::string_view stored)
     if (m < 0x80 && m > 'c')
         out.append(m - 'c', '=');
     return out;
+}
+
+std::string CBase64::EncodeBase64(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    return PaddingToMarker(CBase64().Encode(platform::text::ToCp1252(text).bytes));
+}
+
+std::string CBase64::DecodeBase64(const std::string& stored)
+{
+    if (stored.empty())
+        return {};
+    std::string bytes = CBase64().Decode(MarkerToPadding(stored));
+    // The value is a zero-terminated text: a zero byte ends it.
+    bytes.erase(std::min(bytes.find('\0'), bytes.size()));
+    return platform::text::FromCp1252(bytes);
 }

@@ -26,4 +26,10 @@ public:
     static std::string PaddingToMarker(std::string_view base64);
     /// Stored form back to Base64 text; texts of 0 or 1 characters stay unchanged.
     static std::string MarkerToPadding(std::string_view stored);
+
+    /// The stored form of a text value, its bytes in Windows-1252 (as values go over the
+    /// wire); the empty text stays empty.
+    static std::string EncodeBase64(const std::string& text);
+    /// The text value of a stored form; a zero byte ends the value.
+    static std::string DecodeBase64(const std::string& stored);
 };

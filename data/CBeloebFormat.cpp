@@ -36,6 +36,34 @@ std::string PlainText(double x)
     return s;
 }
 
+// The øre of an amount as digits, without sign; none for a negative or non-finite amount.
+std::optional<std::string> OereDigits(double beloeb)
+{
+    if (!std::isfinite(beloeb))
+        return std::nullopt;
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.2f", beloeb);
+    std::string s(buf);
+    if (s[0] == '-')
+    {
+        // "-0.00" is no amount at all; anything else negative has no place in the field.
+        if (s.find_first_of("123456789") != std::string::npos)
+            return std::nullopt;
+        s.erase(0, 1);
+    }
+    std::erase(s, '.');
+    return s;
+}
+
+std::optional<std::string> FitOere(double beloeb, int width)
+{
+    std::optional<std::string> digits = OereDigits(beloeb);
+    if (!digits || width < 0 || digits->size() > static_cast<std::size_t>(width))
+        return std::nullopt;
+    digits->insert(0, static_cast<std::size_t>(width) - digits->size(), '0');
+    return digits;
+}
+
 // Locale-independent strtod for text with '.' as decimal point; stops at the first
 // character that cannot continue a number, as atof does.
 double CStrtod(const std::string& text)
@@ -247,4 +275,17 @@ std::string CBeloebFormat::FormatImplied2(const std::string& digits)
 bool CBeloebFormat::IsEqual(double a, double b) const
 {
     return std::fabs(a - b) <= 0.0099;
+}
+
+std::optional<std::string> CBeloebFormat::FormatOereFelt(double beloeb, int width)
+{
+    std::optional<std::string> field = FitOere(beloeb, width);
+    if (field)
+        *field += '+';
+    return field;
+}
+
+std::optional<std::string> CBeloebFormat::FormatOereDigits(double beloeb, int width)
+{
+    return FitOere(beloeb, width);
 }

@@ -13,6 +13,8 @@ public:
     CBeloebFormat() = default;
     virtual ~CBeloebFormat() = default;
 
+    /// Two decimals after ',' and a '.' before every group of three whole-kroner digits
+    /// ("1.234.567,50"); "-0,00" is shown as "0,00".
     std::string Format(double x);
     /// Format without a trailing ",00".
     std::string FormatNoZeroDecimals(double x);
@@ -53,6 +55,12 @@ public:
     double Rounded(double x) const { return RoundBeloeb(x); }
     /// True when the amounts differ by at most 0.0099.
     bool IsEqual(double a, double b) const;
+
+    /// Øre digits zero-padded to width and "+"; none when the amount is negative or needs
+    /// more digits than the field holds.
+    static std::optional<std::string> FormatOereFelt(double beloeb, int width);
+    /// Øre digits zero-padded to width; none when negative or too long.
+    static std::optional<std::string> FormatOereDigits(double beloeb, int width);
 
 private:
     std::string FormatImplied(const std::string& digits, std::size_t decimals);

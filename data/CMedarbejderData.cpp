@@ -1,9 +1,10 @@
 #include "data/CMedarbejderData.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/MedarbejderPacking.h"
 #include "data/MedarbejdereColumns.h"
+#include "data/Tekster.h"
 
 #include <algorithm>
 #include <array>
@@ -52,8 +53,8 @@ bool IsMember(const tabelkolonner::Member<CMedarbejderData>& member, T D::*point
 bool SamePostnrBy(const std::string& a, const std::string& b)
 {
     std::string postnrA, byA, postnrB, byB;
-    CVaerktoej::SplitPostnrBy(a, postnrA, byA);
-    CVaerktoej::SplitPostnrBy(b, postnrB, byB);
+    tekster::SplitPostnrBy(a, postnrA, byA);
+    tekster::SplitPostnrBy(b, postnrB, byB);
     return postnrA == postnrB && byA == byB;
 }
 
@@ -227,11 +228,11 @@ double CMedarbejderData::GetFeriefridageNySaldoBeloeb() const
                        udbetalt);
 }
 
-double CMedarbejderData::GetOptjenteFeriedagePeriode(const CVaerktoej& vaerktoej) const
+double CMedarbejderData::GetOptjenteFeriedagePeriode() const
 {
     if (startdato.GetOleDate() == 0)
         return 0;
-    int days = vaerktoej.GetAnsatDageIPeriode(ansatdato, ophoerdato, startdato, slutdato);
+    int days = datoer::GetAnsatDageIPeriode(ansatdato, ophoerdato, startdato, slutdato);
     if (bangivdage && iangivdage > 0)
         days = iangivdage;
     // A whole month of employment earns the full 2.08 days, whatever its length.

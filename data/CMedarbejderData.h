@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-class CVaerktoej;
-
 /// One employee's pay data in one company for one pay period: the in-memory form of one
 /// row of "Medarbejdere". A plain value, copied freely. Members carry the column names.
 class CMedarbejderData
@@ -37,7 +35,7 @@ public:
     /// Balance amount of extra holidays after the period.
     double GetFeriefridageNySaldoBeloeb() const;
     /// Holiday days earned in this pay period.
-    double GetOptjenteFeriedagePeriode(const CVaerktoej& vaerktoej) const;
+    double GetOptjenteFeriedagePeriode() const;
 
     /// True when nothing but bset, dabarsel and stoppet differs; amounts compared in øre.
     bool IsEqual(const CMedarbejderData& other) const;

@@ -4,8 +4,8 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "data/MedarbejderServices.h"
+#include "data/Numre.h"
 #include "data/TabelRegister.h"
 #include "data/TabelRows.h"
 
@@ -174,8 +174,8 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
         return true;
 
     record.udland = false;
-    record.koen = CVaerktoej::GetKoenFraCpr(record.cpr_nr);
-    record.foedsel = CVaerktoej::GetFoedselFraCpr(record.cpr_nr);
+    record.koen = numre::GetKoenFraCpr(record.cpr_nr);
+    record.foedsel = numre::GetFoedselFraCpr(record.cpr_nr);
 
     if (record.startdato.GetOleDate() != 0.0)
     {

@@ -1,8 +1,8 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
+#include "data/Numre.h"
 #include "data/RollTilDato.h"
 #include "data/TabelRows.h"
 
@@ -433,7 +433,7 @@ std::string CMedarbejdereTabel::ConflictMessage(const CMedarbejderData& record)
     return platform::text::Format(
         "%s (%s) er blevet ændret fra en anden arbejdsstation, efter at data blev hentet frem "
         "her.\nÆndringerne herfra er ikke gemt, så de ikke overskriver den andens.",
-        record.navn.c_str(), CVaerktoej::FormatCprNr(record.cpr_nr).c_str());
+        record.navn.c_str(), numre::FormatCprNr(record.cpr_nr).c_str());
 }
 
 int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr)

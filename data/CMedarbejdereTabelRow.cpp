@@ -2,8 +2,8 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/MedarbejderPacking.h"
-#include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
+#include "data/Pensionsselskab.h"
 
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -240,8 +240,8 @@ private:
 void ReadColumn(D& record, const Kolonne& column, std::size_t position, const CVariant& value)
 {
     if (const PensionColumn* pension = FindPensionColumn(column))
-        CVaerktoej::ParsePensionsselskab(value.AsText(), record.*pension->name,
-                                         record.*pension->code);
+        pension::ParsePensionsselskab(value.AsText(), record.*pension->name,
+                                      record.*pension->code);
     else if (medarbejdere::IsPacked(column))
         ReadPacked(record, column, value);
     else if (value.IsNull() && position >= medarbejdere::kFirstLaterColumn)
@@ -417,8 +417,8 @@ bool CMedarbejdereTabel::WriteRow(const CMedarbejderData& record, CTabelRecordse
         if (const PensionColumn* pension = FindPensionColumn(column))
         {
             std::string stored;
-            CVaerktoej::FormatPensionsselskab(stored, record.*pension->name,
-                                              record.*pension->code);
+            pension::FormatPensionsselskab(stored, record.*pension->name,
+                                           record.*pension->code);
             value = CVariant(stored);
         }
         else if (medarbejdere::IsPacked(column))

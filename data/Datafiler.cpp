@@ -1,7 +1,7 @@
 #include "data/Datafiler.h"
 
 #include "data/CLoenDatabase.h"
-#include "data/CVaerktoej.h"
+#include "data/Filer.h"
 
 #include "platform/MessageHook.h"
 #include "platform/shell/Shell.h"
@@ -24,7 +24,7 @@ bool Ask(const char* question, const char* caption)
 Stier GetStier(const std::string& programMappe)
 {
     Stier stier;
-    stier.mappe = CVaerktoej::GetVisningsSti(programMappe, "");
+    stier.mappe = filer::GetVisningsSti(programMappe, "");
     // The display form of a folder has no trailing '/'; the root alone keeps its own.
     while (stier.mappe.size() > 1 && stier.mappe.back() == '/')
         stier.mappe.pop_back();

@@ -1,7 +1,8 @@
 #include "data/FeltArt.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Tekster.h"
 #include "platform/DateTime.h"
 #include "platform/Text.h"
 
@@ -56,7 +57,7 @@ bool DatoForm(const std::string& text)
 
 bool KunCifre(const std::string& text, std::size_t min, std::size_t max)
 {
-    return text.size() >= min && text.size() <= max && CVaerktoej::IsDigits(text);
+    return text.size() >= min && text.size() <= max && tekster::IsDigits(text);
 }
 
 } // namespace
@@ -113,7 +114,7 @@ std::optional<std::string> CFeltArt::SeCvrFejl(const std::string& nummer,
         return nummer + "-nummeret er for kort. Det skal være på 8 tegn.";
     if (laengde > 8)
         return nummer + "-nummeret er for langt. Det skal være på 8 tegn.";
-    if (!CVaerktoej::IsDigits(cifre))
+    if (!tekster::IsDigits(cifre))
         return nummer + "-nummeret er ugyldigt. Det indeholder andre tegn end tal.";
     return std::nullopt;
 }
@@ -147,7 +148,7 @@ std::optional<double> CFeltArt::Tal(const std::string& raw) const
         if (text.empty())
             tal = 0.0;
         else if (text.size() > start && text.size() - start <= 12 &&
-                 CVaerktoej::IsDigits(text.substr(start)))
+                 tekster::IsDigits(text.substr(start)))
             tal = std::strtod(text.c_str(), nullptr);
         break;
     }
@@ -213,7 +214,7 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
     case Slags::Dato:
     {
         platform::CDateTime dato;
-        if (text.empty() || (DatoForm(text) && CVaerktoej::ParseDato(text, dato)))
+        if (text.empty() || (DatoForm(text) && datoer::ParseDato(text, dato)))
             return std::nullopt;
         return Format("%s: \"%s\" er ikke en gyldig dato.\n\nSkriv datoen som dd-mm-åååå, fx "
                       "28-02-2026.",

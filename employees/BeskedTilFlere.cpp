@@ -2,7 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 
 namespace besked
 {
@@ -43,7 +43,7 @@ std::string SkippedMessage(const std::vector<std::string>& skipped)
 {
     std::string text = "Beskeden kunne ikke gives til disse medarbejdere:";
     for (const std::string& cprNr : skipped)
-        text += "\n" + CVaerktoej::FormatCprNr(cprNr);
+        text += "\n" + numre::FormatCprNr(cprNr);
     return text;
 }
 

@@ -10,7 +10,8 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/Tekster.h"
 #include "employees/CUdvaelgelse.h"
 
 #include "platform/MessageHook.h"
@@ -94,9 +95,9 @@ std::optional<std::vector<AnsatRaekke>> CAnsatListe::Hent(int sortKolonne)
     const Laeseudfald udfald =
         tabel.Laes(tabel.TableSql(kListSql[sortKolonne]), {m_seNr}).ForHver([&](auto& rs) {
             AnsatRaekke row;
-            row.cprNr = CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr"));
-            row.navn = CVaerktoej::VariantToString(rs.GetFieldValue("navn"));
-            row.medarbNr = CVaerktoej::VariantToString(rs.GetFieldValue("medarbnr"));
+            row.cprNr = tekster::VariantToString(rs.GetFieldValue("cpr_nr"));
+            row.navn = tekster::VariantToString(rs.GetFieldValue("navn"));
+            row.medarbNr = tekster::VariantToString(rs.GetFieldValue("medarbnr"));
             const auto udland = rs.GetFieldValue("udland");
             row.udland = !udland.IsNull() && udland.AsBool();
             rows.push_back(std::move(row));
@@ -189,7 +190,7 @@ std::vector<std::string> CAnsatListe::CprNumreIGruppe(AnsatGruppe gruppe)
                     static_cast<int>(rs.GetFieldValue("afloen_periode").AsLong());
                 record.afloen_form = static_cast<int>(rs.GetFieldValue("afloen_form").AsLong());
                 if (MatchesGroup(gruppe, record))
-                    cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
+                    cprNumre.push_back(tekster::VariantToString(rs.GetFieldValue("cpr_nr")));
             });
     return WholeOrNone(udfald, std::move(cprNumre));
 }
@@ -205,7 +206,7 @@ std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& ud
     sql += " and nyeste = -1";
     sql.replace(0, std::string("select *").size(), "select cpr_nr");
     const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
-        cprNumre.push_back(CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr")));
+        cprNumre.push_back(tekster::VariantToString(rs.GetFieldValue("cpr_nr")));
     });
     return WholeOrNone(udfald, std::move(cprNumre));
 }
@@ -293,8 +294,8 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     record.antal_md_fradrag = 1;
     record.landkode = "DK";
     record.udland = udland;
-    record.koen = udland ? 1 : CVaerktoej::GetKoenFraCpr(cprNr);
-    record.foedsel = udland ? foedsel.DateOnly() : CVaerktoej::GetFoedselFraCpr(cprNr);
+    record.koen = udland ? 1 : numre::GetKoenFraCpr(cprNr);
+    record.foedsel = udland ? foedsel.DateOnly() : numre::GetFoedselFraCpr(cprNr);
 
     CFirmaData firma;
     CVirksomhedsdataTabel firmaer(m_db);
@@ -378,7 +379,7 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
                                  "AND se_nr=? AND stoppet=0"),
                   {m_seNr})
             .ForHver([&](CTabelRecordset& rs) {
-                const std::string cpr = CVaerktoej::VariantToString(rs.GetFieldValue("cpr_nr"));
+                const std::string cpr = tekster::VariantToString(rs.GetFieldValue("cpr_nr"));
                 if (std::find(cprNumre.begin(), cprNumre.end(), cpr) != cprNumre.end())
                     uden.push_back(cpr);
             });

@@ -1,6 +1,6 @@
 #include "employees/CAnsatRaekker.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 
 #include <utility>
 
@@ -26,7 +26,7 @@ std::vector<long> ChangeRows(std::vector<AnsatRaekke>& rows, const std::string& 
 const std::array<AnsatKolonne, 3>& CAnsatRaekker::Kolonner()
 {
     static const std::array<AnsatKolonne, 3> kolonner = {{
-        {"CPR-nr", 120, [](const AnsatRaekke& r) { return CVaerktoej::FormatCprNr(r.cprNr); }},
+        {"CPR-nr", 120, [](const AnsatRaekke& r) { return numre::FormatCprNr(r.cprNr); }},
         {"Medarb.nr", 110, [](const AnsatRaekke& r) { return r.medarbNr; }},
         {"Navn", 380, [](const AnsatRaekke& r) { return r.navn; }},
     }};

@@ -2,7 +2,7 @@
 
 #include "employees/CTillaegFradragTabel.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/SkaermDato.h"
 #include "data/TabelRows.h"
 
@@ -50,7 +50,7 @@ platform::CDateTime Graense(const platform::CDateTime& today, int maaneder)
 {
     platform::CDateTime graense = today.DateOnly();
     if (maaneder > 0)
-        CVaerktoej::SubtractMonths(graense, maaneder);
+        datoer::SubtractMonths(graense, maaneder);
     return graense.DateOnly();
 }
 

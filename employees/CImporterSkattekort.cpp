@@ -4,7 +4,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
 
 using platform::CDateTime;
@@ -41,8 +41,8 @@ void CImporterSkattekort::Fill(CLoenDatabase* database)
         CMedarbejderData periode;
         const bool found = medarbejdere.ReadCurrent(card->se_nr, card->cpr_nr, periode);
         Raekke raekke;
-        raekke[0] = CVaerktoej::FormatSeNr(card->se_nr);
-        raekke[1] = CVaerktoej::FormatCprNr(card->cpr_nr);
+        raekke[0] = numre::FormatSeNr(card->se_nr);
+        raekke[1] = numre::FormatCprNr(card->cpr_nr);
         raekke[2] = found ? periode.navn : std::string();
         raekke[3] = TypeTekst(card->type);
         raekke[4] = SkaermDato(card->dato);

@@ -5,8 +5,9 @@
 #include "companies/CPostnrTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
+#include "data/Tekster.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
@@ -48,12 +49,12 @@ bool PadBankNumber(const std::string& typed, std::size_t digits, const char* mes
                    std::string& stored)
 {
     const std::string trimmed = text::Trim(typed);
-    if (text::Length(trimmed) > digits || !CVaerktoej::IsDigits(trimmed))
+    if (text::Length(trimmed) > digits || !tekster::IsDigits(trimmed))
     {
         ui::Message(message, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
-    stored = digits == 4 ? CVaerktoej::PadRegNr(typed) : CVaerktoej::PadKontoNr(typed);
+    stored = digits == 4 ? numre::PadRegNr(typed) : numre::PadKontoNr(typed);
     return true;
 }
 
@@ -92,7 +93,7 @@ StamdataFelter CStamdataRegler::Load(const CMedarbejderData& r, const CMedarbejd
     m_loadedOrdning = x.feriepengeUdbetaler;
     m_loadedKodeord = x.mailKodeord;
 
-    f.cprNr = CVaerktoej::FormatCprNr(r.cpr_nr);
+    f.cprNr = numre::FormatCprNr(r.cpr_nr);
     const bool harAfd = m_firma != nullptr && !m_firma->afdelinger.empty();
     const bool harGrp = m_firma != nullptr && !m_firma->persgrupper.empty();
     f.afdelingEnabled = harAfd && editable;
@@ -105,7 +106,7 @@ StamdataFelter CStamdataRegler::Load(const CMedarbejderData& r, const CMedarbejd
     f.navn = r.navn;
     f.adresse1 = r.adresse1;
     f.adresse2 = r.adresse2;
-    CVaerktoej::SplitPostnrBy(r.postnr_by, f.postnr, f.by);
+    tekster::SplitPostnrBy(r.postnr_by, f.postnr, f.by);
     f.afloenPeriode = r.afloen_periode;
     f.afloenForm = r.afloen_form;
     f.land = m_kontekst.lande != nullptr ? m_kontekst.lande->FindKode(r.landkode) : -1;

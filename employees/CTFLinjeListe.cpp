@@ -4,7 +4,7 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
+#include "employees/TaellerVaerdi.h"
 
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
@@ -213,6 +213,6 @@ double CTFLinjeListe::SumTaellerVaerdi(const CTaellevaerkData& taeller, int excl
     double sum = 0.0;
     for (const Entry& e : m_entries)
         if (e.state != kDeleted && e.line.id != excludedId)
-            sum += CVaerktoej::GetTaellerTfVaerdi(e.line, taeller);
+            sum += taeller::GetTaellerTfVaerdi(e.line, taeller);
     return sum;
 }

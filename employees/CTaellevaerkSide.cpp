@@ -3,8 +3,8 @@
 #include "employees/CTaeladmTabel.h"
 
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
 #include "data/TabelRows.h"
+#include "employees/TaellerVaerdi.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -111,7 +111,7 @@ void CTaellevaerkSide::ComputePeriodValues()
     for (TaellerRaekke& r : m_rows)
         if (r.koerer && r.periode == 0.0)
         {
-            const double v = CVaerktoej::EvaluateTaellerFormel(r.def, navne, aendringer);
+            const double v = taeller::EvaluateTaellerFormel(r.def, navne, aendringer);
             if (v != 0.0)
                 r.periode = v;
         }

@@ -2,7 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "platform/Text.h"
 
 using platform::CDateTime;
@@ -60,7 +60,7 @@ bool CeIndkomstRegler::ShowArbejdssted(const CDateTime& dispdato)
 std::string CeIndkomstRegler::Barselskode(const std::string& comboText)
 {
     const std::string kode = text::Trim(text::Left(text::TrimLeft(comboText), 10));
-    return CVaerktoej::IsDigits(kode) ? kode : std::string();
+    return tekster::IsDigits(kode) ? kode : std::string();
 }
 
 std::optional<std::string> CeIndkomstRegler::ReformatTimer(const std::string& timer)

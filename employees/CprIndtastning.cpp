@@ -1,7 +1,8 @@
 #include "employees/CprIndtastning.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
+#include "data/Tekster.h"
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -13,7 +14,7 @@ CprVurdering VurderCprNummer(const std::string& tekst)
 {
     CprVurdering v;
     v.cpr = tekst;
-    CVaerktoej::RemoveNonDigits(v.cpr);
+    tekster::RemoveNonDigits(v.cpr);
     // Ten digits, or six digits, a hyphen and four, with blanks anywhere: "0101801235abc"
     // is no CPR number.
     std::string form = tekst;
@@ -28,11 +29,11 @@ CprVurdering VurderCprNummer(const std::string& tekst)
         v.fejl = CprFejl::IkkeTiCifre;
     else if (!bindestregRigtigt)
         v.fejl = CprFejl::AndreTegn;
-    else if (v.foedsel = CVaerktoej::GetFoedselFraCpr(v.cpr); v.foedsel.GetOleDate() == 0.0)
+    else if (v.foedsel = numre::GetFoedselFraCpr(v.cpr); v.foedsel.GetOleDate() == 0.0)
         v.fejl = CprFejl::UgyldigDato;
     else if (v.foedsel > platform::clock::Today())
         v.fejl = CprFejl::FremtidigFoedsel;
-    else if (!CVaerktoej::CheckCprModulus11(v.cpr))
+    else if (!numre::CheckCprModulus11(v.cpr))
         v.fejl = CprFejl::Modulus11;
     return v;
 }
@@ -44,7 +45,7 @@ bool SkalBekraeftes(const CprVurdering& v)
 
 std::string CprFejlTekst(const CprVurdering& v)
 {
-    const std::string nummer = CVaerktoej::FormatCprNr(v.cpr);
+    const std::string nummer = numre::FormatCprNr(v.cpr);
     switch (v.fejl)
     {
     case CprFejl::IkkeTiCifre:
@@ -63,7 +64,7 @@ std::string CprFejlTekst(const CprVurdering& v)
             "CPR-nummeret %s giver fødselsdatoen %s, som ligger efter dags dato. Det er "
             "sandsynligvis en tastefejl. %sKontrollér nummeret.\n\nEr nummeret rigtigt?",
             nummer.c_str(), SkaermDato(v.foedsel).c_str(),
-            CVaerktoej::CheckCprModulus11(v.cpr)
+            numre::CheckCprModulus11(v.cpr)
                 ? ""
                 : "Nummeret opfylder heller ikke modulus 11-kontrollen. ");
     case CprFejl::Modulus11:
@@ -89,7 +90,7 @@ IdFejl LaesIdNummer(const std::string& tekst, std::string& nummer)
     nummer = platform::text::Trim(tekst);
     if (platform::text::Length(nummer) > 10)
         nummer = platform::text::Left(nummer, 10);
-    if (!CVaerktoej::IsDigits(nummer))
+    if (!tekster::IsDigits(nummer))
         return IdFejl::IkkeHeltal;
     if (nummer.empty())
         return IdFejl::Tomt;

@@ -3,7 +3,6 @@
 #include "holiday/CEFeriekortTabel.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "holiday/CFerieVaerktoej.h"
 
 #include <memory>

@@ -12,7 +12,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/TabelRows.h"
 
 #include "platform/Clock.h"
@@ -287,6 +287,6 @@ void CEFeriekortFil::CheckAnsatdato(std::string& missing)
         if (m_medarbejdere->ReadCurrent(m_seNr, l.cpr_nr, m) && IsSet(m.ansatdato))
             l.ansatdato = m.ansatdato;
         else
-            missing += CVaerktoej::FormatCprNr(l.cpr_nr) + "  " + l.navn + "\n";
+            missing += numre::FormatCprNr(l.cpr_nr) + "  " + l.navn + "\n";
     }
 }

@@ -5,7 +5,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/FilBesked.h"
 
 #include "platform/MessageHook.h"
@@ -165,7 +165,7 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
 
     CDateTime first, last;
     if (valg.helMaaned)
-        CVaerktoej::GetMaanedGraenser(first, last, valg.maaned, Heltal(valg.maanedAar));
+        datoer::GetMaanedGraenser(first, last, valg.maaned, Heltal(valg.maanedAar));
     else if (valg.datovaelgere)
     {
         first = valg.fra;
@@ -173,12 +173,12 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
     }
     else
     {
-        if (!CVaerktoej::ParseDato(valg.fraTekst, first))
+        if (!datoer::ParseDato(valg.fraTekst, first))
         {
             platform::ui::Warning("Fejl i fra-dato");
             return Udfald::FejlFraDato;
         }
-        if (!CVaerktoej::ParseDato(valg.tilTekst, last))
+        if (!datoer::ParseDato(valg.tilTekst, last))
         {
             platform::ui::Warning("Fejl i til-dato");
             return Udfald::FejlTilDato;

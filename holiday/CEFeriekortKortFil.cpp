@@ -7,7 +7,8 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "holiday/CFerieVaerktoej.h"
 
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
@@ -25,7 +26,7 @@ constexpr const char* kLedgerRowsByYear =
 /// "CPR-nr. navn" as the warnings list an employee.
 std::string Linje(const CMedarbejderData& r)
 {
-    return CVaerktoej::FormatCprNr(r.cpr_nr) + " " + r.navn + "\n";
+    return numre::FormatCprNr(r.cpr_nr) + " " + r.navn + "\n";
 }
 
 } // namespace
@@ -64,7 +65,7 @@ bool CEFeriekortRestFil::CreateFile(const std::string& filnavn, const std::strin
                                 ? l.medarbejdernummer + " " + l.cpr_nr + " " + l.navn + ". "
                                 : l.cpr_nr + " " + l.navn + ". ";
         if (!l.bevaegelser.empty())
-            linje += CVaerktoej::FormatOptjeningsaar(l.bevaegelser.front().aar);
+            linje += CFerieVaerktoej::FormatOptjeningsaar(l.bevaegelser.front().aar);
         kortListe.push_back(linje);
     }
     CEFeriekortRestXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, fhKode, femDage);

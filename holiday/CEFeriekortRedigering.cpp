@@ -5,7 +5,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 
 #include "platform/MessageHook.h"
 
@@ -46,7 +46,7 @@ std::string CEFeriekortRedigering::Titel()
 {
     CMedarbejderData m;
     CMedarbejdereTabel(m_database).ReadCurrent(m_seNr, m_cprNr, m);
-    return "eFeriekort for " + CVaerktoej::FormatCprNr(m_cprNr) + " " + m.navn;
+    return "eFeriekort for " + numre::FormatCprNr(m_cprNr) + " " + m.navn;
 }
 
 bool CEFeriekortRedigering::Redigerbar()

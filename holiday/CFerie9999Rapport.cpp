@@ -6,6 +6,8 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Clock.h"
@@ -41,7 +43,7 @@ std::vector<std::string> CFerie9999Rapport::Maaneder()
         const int month = (i + 8) % 12 + 1;
         const int year = i < 4 ? 2019 : 2020;
         maaneder.push_back(Format("%.2d  %d  (%s)", month, year,
-                                  CVaerktoej::GetMaanedNavn(month - 1).c_str()));
+                                  datoer::GetMaanedNavn(month - 1).c_str()));
     }
     return maaneder;
 }
@@ -103,7 +105,7 @@ void CFerie9999Rapport::Draw(CUdskrift& w, int& page, int toOutput)
     double maaned = 0.0, aar = 0.0;
     for (const CFerie9999Linje& l : m_linjer)
     {
-        w.PrintLine(CVaerktoej::GetCprFoedselsdato(l.cpr_nr) + "\t", page, toOutput, 0, w3);
+        w.PrintLine(numre::GetCprFoedselsdato(l.cpr_nr) + "\t", page, toOutput, 0, w3);
         w.PrintLine(l.medarbnr + "\t", page, toOutput, w3, w3 + w2);
         w.PrintLine(l.navn + "\t", page, toOutput, w3 + w2, a1);
         w.PrintLine("\t" + m_format.Format(l.maaned), page, toOutput, a1, a2);

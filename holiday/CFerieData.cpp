@@ -11,6 +11,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
 
 #include "platform/Clock.h"
@@ -65,7 +66,7 @@ bool CFerieData::Load(const std::string& seNr)
         const std::string medarbnr = rs.GetFieldValue("medarbnr").AsText();
         const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
         const std::string navn = rs.GetFieldValue("navn").AsText();
-        std::string entry = CVaerktoej::FormatCprNr(cpr) + "  " + navn;
+        std::string entry = numre::FormatCprNr(cpr) + "  " + navn;
         if (!medarbnr.empty())
             entry = medarbnr + "  " + entry;
         rows.emplace_back(entry, cpr);

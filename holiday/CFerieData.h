@@ -4,7 +4,6 @@
 #include "holiday/CFerieregnskabData.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 
 #include <functional>
 #include <memory>

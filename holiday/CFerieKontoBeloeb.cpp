@@ -11,7 +11,8 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -75,7 +76,7 @@ void CFerieKontoBeloeb::NextMonth()
 
 std::string CFerieKontoBeloeb::MaanedTekst() const
 {
-    return Format("%s %d", CVaerktoej::GetMaanedNavn(m_maaned - 1).c_str(), m_aar);
+    return Format("%s %d", datoer::GetMaanedNavn(m_maaned - 1).c_str(), m_aar);
 }
 
 void CFerieKontoBeloeb::Recalculate()
@@ -84,11 +85,11 @@ void CFerieKontoBeloeb::Recalculate()
         m_frist1 = m_frist2 = "Før ny ferielov";
     else
     {
-        const int dage = CVaerktoej::GetDageIMaaned(CDateTime(m_aar, m_maaned, 1));
-        m_frist1 = Format("%d. %s", dage, CVaerktoej::GetMaanedNavn(m_maaned - 1).c_str());
+        const int dage = datoer::GetDageIMaaned(CDateTime(m_aar, m_maaned, 1));
+        m_frist1 = Format("%d. %s", dage, datoer::GetMaanedNavn(m_maaned - 1).c_str());
         m_frist2 = m_maaned == 12
                        ? Format("15. januar %d", m_aar + 1)
-                       : Format("15. %s", CVaerktoej::GetMaanedNavn(m_maaned).c_str());
+                       : Format("15. %s", datoer::GetMaanedNavn(m_maaned).c_str());
     }
 
     m_til15 = m_efter15 = m_fratraadt = m_iAlt = 0.0;
@@ -163,7 +164,7 @@ void CFerieKontoBeloeb::Draw(CUdskrift& w, int& page, int toOutput)
                 page, toOutput);
     w.LineFeed(1.0, page);
     w.SelectBoldFont();
-    w.PrintLine(Format("%s   %s", CVaerktoej::FormatSeNr(firma.se_nr).c_str(),
+    w.PrintLine(Format("%s   %s", numre::FormatSeNr(firma.se_nr).c_str(),
                        firma.navn.c_str()),
                 page, toOutput);
     w.SelectNormalFont();

@@ -3,8 +3,6 @@
 #include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabData.h"
 
-#include "data/CVaerktoej.h"
-
 #include <memory>
 
 class CFerieregnskabTabel;

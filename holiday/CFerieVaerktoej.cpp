@@ -5,11 +5,12 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CFerieAar.h"
 
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -154,8 +155,8 @@ double CFerieVaerktoej::GetOptjenteFeriedageKvartal(const CMedarbejderData& m, b
     for (int month = 3 * kvartal - 2; month <= 3 * kvartal; ++month)
     {
         CDateTime first, last;
-        CVaerktoej::GetMaanedGraenser(first, last, month, year);
-        int d = CVaerktoej::GetAnsatDageIPeriode(m.ansatdato, OptjentTil(m), first, last);
+        datoer::GetMaanedGraenser(first, last, month, year);
+        int d = datoer::GetAnsatDageIPeriode(m.ansatdato, OptjentTil(m), first, last);
         if (m.bangivdage)
             d = SumDageIMaaned(d, year, month, start, slut, dage);
         sum += d < last.GetDay() ? std::min(kFeriedageDag * d, kFeriedageMaaned)
@@ -187,8 +188,8 @@ double CFerieVaerktoej::GetOptjenteFeriedage(const CMedarbejderData& m, int feri
         const int year = (ym - 1) / 12;
         const int month = (ym - 1) % 12 + 1;
         CDateTime monthFirst, monthLast;
-        CVaerktoej::GetMaanedGraenser(monthFirst, monthLast, month, year);
-        int d = CVaerktoej::GetAnsatDageIPeriode(ansat, ophoer, monthFirst, monthLast);
+        datoer::GetMaanedGraenser(monthFirst, monthLast, month, year);
+        int d = datoer::GetAnsatDageIPeriode(ansat, ophoer, monthFirst, monthLast);
         if (m.bangivdage && ym >= rangeFrom && ym <= rangeTo)
             d = SumDageIMaaned(d, year, month, start, slut, dage);
         sum += d == monthLast.GetDay() ? kFeriedageMaaned
@@ -261,4 +262,10 @@ double CFerieVaerktoej::GetLoenUnderFerie(const CMedarbejderData& m, double belo
     if (beloeb <= 0.0)
         return 0.0;
     return RoundBeloeb(GetPeriodeFaktor(m) * m.ferie_lon * beloeb * kFaktorFeriedag);
+}
+
+std::string CFerieVaerktoej::FormatOptjeningsaar(int aar)
+{
+    return platform::text::Format("Optjeningsår %d. Ferieår %d/%.2d", aar, aar + 1,
+                                  (aar + 2) % 100);
 }

@@ -75,6 +75,8 @@ public:
                                 const CSettings& settings);
     /// Pay during the period's holiday days for a monthly amount.
     static double GetLoenUnderFerie(const CMedarbejderData& m, double beloeb);
+    /// An accrual year and its holiday year: "Optjeningsår 2021. Ferieår 2022/23".
+    static std::string FormatOptjeningsaar(int aar);
 
 private:
     void ReadLoensedler(const std::string& condition, const platform::db::Params& params,

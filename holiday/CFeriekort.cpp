@@ -6,6 +6,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Numre.h"
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -58,8 +59,8 @@ void CFerieData::DrawFeriekort(CUdskrift& w, int& page, int toOutput)
         if (line != &m.adresse2 || !m.adresse2.empty())
             w.PrintLine(*line, page, toOutput, x(21));
     w.SetY(y(79));
-    w.PrintLine(CVaerktoej::GetCprFoedselsdato(m_strCprNr), page, toOutput, x(35), 0);
-    w.PrintLine(CVaerktoej::FormatSeNr(m_strSeNr), page, toOutput, x(135), 0);
+    w.PrintLine(numre::GetCprFoedselsdato(m_strCprNr), page, toOutput, x(35), 0);
+    w.PrintLine(numre::FormatSeNr(m_strSeNr), page, toOutput, x(135), 0);
 
     const int x16 = x(16);
     const int right = static_cast<int>(w.GetPrintableWidth() * 0.7);

@@ -7,6 +7,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Numre.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -113,7 +114,7 @@ void CFeriepengeRapport::Draw(CUdskrift& w, int& page, int toOutput)
     if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
         return;
     const int pw = w.GetPrintableWidth();
-    const std::string se = CVaerktoej::FormatSeNr(firma.se_nr);
+    const std::string se = numre::FormatSeNr(firma.se_nr);
     const std::string title =
         m_egen ? Format("Feriekort ordning: feriepenge for %d\t%s  %s", m_aar, se.c_str(),
                         firma.navn.c_str())
@@ -143,7 +144,7 @@ void CFeriepengeRapport::Draw(CUdskrift& w, int& page, int toOutput)
             w.PrintLine("\t\t" + m_format.Format(l.feriedage), page, toOutput, 0, d);
             w.PrintLine("\t\t" + m_format.Format(l.feriepenge), page, toOutput, 0, pw);
             w.PrintLine(Format("%s\t%s", l.navn.c_str(),
-                               CVaerktoej::GetCprFoedselsdato(l.cpr_nr).c_str()),
+                               numre::GetCprFoedselsdato(l.cpr_nr).c_str()),
                         page, toOutput);
             total += l.feriepenge;
         }

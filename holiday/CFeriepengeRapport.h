@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "holiday/CFerieVaerktoej.h"
 
 #include <memory>

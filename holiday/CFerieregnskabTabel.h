@@ -6,7 +6,6 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CTabel.h"
-#include "data/CVaerktoej.h"
 
 #include <string>
 

@@ -6,6 +6,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Datoer.h"
 #include "data/SkaermDato.h"
 #include "holiday/CFerieVaerktoej.h"
 
@@ -92,7 +93,7 @@ void CFerietillaeg::LoadAar(int aar)
     {
         m_first = CDateTime(m_fraAar, m_fraMd, 1);
         const CDateTime tilFirst(m_tilAar, m_tilMd, 1);
-        m_last = CDateTime(m_tilAar, m_tilMd, CVaerktoej::GetDageIMaaned(tilFirst));
+        m_last = CDateTime(m_tilAar, m_tilMd, datoer::GetDageIMaaned(tilFirst));
     }
     else
         CFerieAar::GetOptjeningsperiode(aar, m_first, m_last);
@@ -188,12 +189,12 @@ void CFerietillaeg::Recalculate()
 int CFerietillaeg::TilfoejFerie(const std::string& fra, const std::string& til)
 {
     CDateTime first, last;
-    if (!CVaerktoej::ParseDato(fra, first))
+    if (!datoer::ParseDato(fra, first))
     {
         ui::Message("Fejl i Ferie fra-dato");
         return 1;
     }
-    if (!CVaerktoej::ParseDato(til, last))
+    if (!datoer::ParseDato(til, last))
     {
         ui::Message("Fejl i Ferie til-dato");
         return 2;

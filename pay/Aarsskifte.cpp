@@ -4,7 +4,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CFerieAar.h"
 
 #include "platform/MessageHook.h"
@@ -47,7 +47,7 @@ void Konverter2012(CMedarbejderData& r)
     else if (format.IsEqual(r.multimedie, 58) && r.afloen_periode == 2)
         ny = 48.08;
 
-    const std::string hvem = CVaerktoej::FormatCprNr(r.cpr_nr) + "  " + r.navn;
+    const std::string hvem = numre::FormatCprNr(r.cpr_nr) + "  " + r.navn;
     std::string besked;
     if (ny != r.multimedie)
     {

@@ -1,6 +1,6 @@
 #include "pay/AendringsFelter.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Pensionsselskab.h"
 
 #include <algorithm>
 #include <type_traits>
@@ -29,13 +29,13 @@ Vaerdi M(const K& k)
 template <auto Member>
 Vaerdi Selskab(const K& k)
 {
-    return CVaerktoej::GetPensionsselskabNavn(k.m.*Member);
+    return pension::GetPensionsselskabNavn(k.m.*Member);
 }
 
 template <auto Member>
 Vaerdi Pensionstype(const K& k)
 {
-    return CVaerktoej::GetPensionstypeNavn(k.m.*Member);
+    return pension::GetPensionstypeNavn(k.m.*Member);
 }
 
 Vaerdi Feriepengeordning(const K& k)

@@ -3,7 +3,7 @@
 #include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
 #include "pay/CAendringsliste.h"
 #include "pay/CPeriodeKontrol.h"
@@ -52,7 +52,7 @@ std::vector<Aktuel> LaesAktuelle(CLoenDatabase* database, const std::string& seN
 
 std::string Navngiv(const std::string& cprNr, const std::string& navn)
 {
-    return CVaerktoej::FormatCprNr(cprNr) + "  " + navn;
+    return numre::FormatCprNr(cprNr) + "  " + navn;
 }
 
 std::string Liste(const std::vector<std::string>& linjer)
@@ -107,7 +107,7 @@ bool AdvarOmUdskrift(const std::string& cprNr, const std::string& navn)
                    "'Afslut lønperiode' eller 'Start ny lønperiode'.\n\nEn god idé vil være at "
                    "svare Nej, tryk 'Vis lønafregning' og sammenlign med den lønafregning, "
                    "medarbejderen har fået.\n\nFortsæt alligevel ?",
-                   CVaerktoej::FormatCprNr(cprNr).c_str(), navn.c_str()),
+                   numre::FormatCprNr(cprNr).c_str(), navn.c_str()),
                ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
            == ui::Answer::Yes;
 }

@@ -4,7 +4,7 @@
 #include "data/CSettings.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -68,7 +68,7 @@ CAendringsliste::~CAendringsliste() = default;
 
 std::string CAendringsliste::Label(const CMedarbejderData& m)
 {
-    return CVaerktoej::GetCprFoedselsdato(m.cpr_nr) + "  " + m.navn;
+    return numre::GetCprFoedselsdato(m.cpr_nr) + "  " + m.navn;
 }
 
 void CAendringsliste::FindFirma(const std::string& seNr)

@@ -4,7 +4,6 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CFerieAar.h"
 #include "holiday/CFerieVaerktoej.h"

@@ -4,6 +4,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereExtraTabel.h"
+#include "data/Datoer.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragData.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -48,7 +49,6 @@ CDateTime SpSlut()
 CLoenBeregner::CLoenBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase* database,
                              const CSettings& settings)
     : m_tfTabel(tfTabel),
-      m_vaerktoej(database),
       m_extraTabel(std::make_unique<CMedarbejdereExtraTabel>(database)),
       m_firmaTabel(std::make_unique<CVirksomhedsdataTabel>(database)),
       m_settings(settings)
@@ -75,7 +75,7 @@ void CLoenBeregner::SetPeriode(const CMedarbejderData& m)
     const CDateTime today = platform::clock::Today();
     CDateTime first;
     CDateTime last;
-    CVaerktoej::GetMaanedGraenser(first, last, today.GetMonth(), today.GetYear());
+    datoer::GetMaanedGraenser(first, last, today.GetMonth(), today.GetYear());
     m_periodeStart = first;
     switch (m.afloen_periode)
     {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/CVaerktoej.h"
 #include "data/MedarbejderServices.h"
 
 #include "platform/DateTime.h"
@@ -88,7 +87,6 @@ private:
                     std::optional<double> fradrag = std::nullopt) const;
 
     CTillaegFradragTabel* m_tfTabel;
-    CVaerktoej m_vaerktoej;
     platform::CDateTime m_periodeStart;
     platform::CDateTime m_periodeSlut;
     platform::CDateTime m_dispDato;

@@ -2,6 +2,7 @@
 
 #include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
+#include "data/Datoer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,7 +133,7 @@ void CLoenBeregner::ComputeFerieGrundfradrag(CMedarbejderData& m) const
         return;
     }
     const int ansat =
-        CVaerktoej::GetAnsatDageIPeriode(m.ansatdato, m.ophoerdato, m_periodeStart, m_periodeSlut);
+        datoer::GetAnsatDageIPeriode(m.ansatdato, m.ophoerdato, m_periodeStart, m_periodeSlut);
     const long dage = (m_periodeSlut - m_periodeStart).GetDays() + 1;
     double fradrag = 0;
     if (m.bangivdage && m.dageferiefradrag)

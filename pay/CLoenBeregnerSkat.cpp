@@ -1,4 +1,5 @@
 #include "pay/CLoenBeregnerIntern.h"
+#include "statistics/Godtgoerelse.h"
 
 #include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
@@ -130,7 +131,7 @@ void CLoenBeregner::ComputeSkat(Beregning& b) const
 {
     CMedarbejderData& m = b.m;
     b.godtg = m.fratraed_godtg + m.jubigrat;
-    b.godtgSkattepligtig = CVaerktoej::GetSkattepligtigGodtgoerelse(m);
+    b.godtgSkattepligtig = godtgoerelse::GetSkattepligtigGodtgoerelse(m);
 
     m.ambi = 0;
     m.ejambi = 0;

@@ -3,7 +3,8 @@
 #include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
 #include "data/TabelRows.h"
 #include "pay/CNyLoenperiode.h"
@@ -144,7 +145,7 @@ bool CLoenperiode::Setup()
         std::string navn;
         if (!LaesNavn(*m_medarbejdere, m_seNr, m_cprNumre[i], navn))
             return false;
-        m_linjer.push_back(CVaerktoej::FormatCprNr(m_cprNumre[i]) + "  " + navn);
+        m_linjer.push_back(numre::FormatCprNr(m_cprNumre[i]) + "  " + navn);
     }
     if (m_cprNumre.empty())
         return false;
@@ -231,7 +232,7 @@ Loenperiode CLoenperiode::ParseTextsQuietly(const std::array<std::string, 3>& te
     Loenperiode periode;
     CDateTime* datoer[] = {&periode.start, &periode.slut, &periode.disp};
     for (std::size_t i = 0; i < 3; ++i)
-        *datoer[i] = CVaerktoej::ParseDato(texts[i], *datoer[i]) ? datoer[i]->DateOnly()
+        *datoer[i] = datoer::ParseDato(texts[i], *datoer[i]) ? datoer[i]->DateOnly()
                                                                  : CDateTime(0.0);
     return periode;
 }
@@ -243,7 +244,7 @@ int CLoenperiode::ParseTexts(const std::array<std::string, 3>& texts, Loenperiod
     CDateTime* datoer[] = {&out.start, &out.slut, &out.disp};
     for (int i = 0; i < 3; ++i)
     {
-        if (!CVaerktoej::ParseDato(texts[static_cast<std::size_t>(i)], *datoer[i]))
+        if (!datoer::ParseDato(texts[static_cast<std::size_t>(i)], *datoer[i]))
         {
             ui::Message(kFejl[i], ui::Buttons::Ok, ui::Icon::Warning, ui::kAppTitle);
             return i;

@@ -9,7 +9,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CLoenRegler.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CStoreBededagBeregner.h"
@@ -69,7 +69,7 @@ std::string Liste(const std::vector<std::string>& cprNumre)
 {
     std::string tekst;
     for (const std::string& cpr : cprNumre)
-        tekst += "\n" + CVaerktoej::FormatCprNr(cpr);
+        tekst += "\n" + numre::FormatCprNr(cpr);
     return tekst;
 }
 } // namespace
@@ -362,7 +362,7 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
     const bool harKort = m_skattekort->FindValidCard(seNr, cprNr, r.GetDispSlutDato(), kort);
     if (nytAar > gammeltAar && (!harKort || kort.dato.GetYear() < nytAar))
     {
-        m_udenKort = CVaerktoej::FormatCprNr(cprNr) + "  " + r.navn;
+        m_udenKort = numre::FormatCprNr(cprNr) + "  " + r.navn;
         m_resultat.skattekortAar = nytAar;
     }
     if (harKort)

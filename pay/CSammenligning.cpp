@@ -3,7 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "print/CUdskrift.h"
 
 #include "platform/Clock.h"
@@ -64,7 +64,7 @@ void Udskriv(CUdskrift& u, CLoenDatabase* database, const std::string& seNr,
                 toOutput);
     u.LineFeed(1, page);
     u.SelectBoldFont();
-    u.PrintLine(CVaerktoej::FormatSeNr(firma.se_nr) + "   " + firma.navn, page, toOutput);
+    u.PrintLine(numre::FormatSeNr(firma.se_nr) + "   " + firma.navn, page, toOutput);
     u.LineFeed(1, page);
     u.PrintLine("Sidste periode i sammenligningen har dispositionsdato "
                     + dispdato.Format("%d/%m %Y"),

@@ -51,8 +51,7 @@ CTaellerBeregner::CTaellerBeregner(CTillaegFradragTabel* tfTabel, CLoenDatabase*
     : m_tfTabel(tfTabel),
       m_taellevaerk(std::make_unique<CTaellevaerkTabel>(database)),
       m_taeladm(std::make_unique<CTaeladmTabel>(database)),
-      m_tael(std::make_unique<CTaelTabel>(database)),
-      m_vaerktoej(database)
+      m_tael(std::make_unique<CTaelTabel>(database))
 {
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "data/CVaerktoej.h"
-
 #include <memory>
 
 class CLoenDatabase;
@@ -34,5 +32,4 @@ private:
     std::unique_ptr<CTaellevaerkTabel> m_taellevaerk;
     std::unique_ptr<CTaeladmTabel> m_taeladm;
     std::unique_ptr<CTaelTabel> m_tael;
-    CVaerktoej m_vaerktoej;
 };

@@ -1,7 +1,7 @@
 #include "pay/LoenAdvarsler.h"
 
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CSkattekortTabel.h"
 
 namespace loenadvarsler
@@ -51,7 +51,7 @@ std::string Linje(const CMedarbejderData& m, bool udenSkattekort)
     const std::string hvorfor = Mangler(m, udenSkattekort);
     if (hvorfor.empty())
         return {};
-    return CVaerktoej::FormatCprNr(m.cpr_nr) + "  " + m.navn + ": " + hvorfor;
+    return numre::FormatCprNr(m.cpr_nr) + "  " + m.navn + ": " + hvorfor;
 }
 
 std::string Linje(CLoenDatabase& database, const CMedarbejderData& m)

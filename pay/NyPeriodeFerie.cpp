@@ -4,7 +4,6 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "employees/CFerieAar.h"
 #include "holiday/CFerieSaldo.h"
 #include "holiday/CFerieVaerktoej.h"

@@ -2,8 +2,8 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragData.h"
+#include "employees/TaellerVaerdi.h"
 
 #include <string>
 #include <vector>
@@ -54,9 +54,9 @@ bool Opdater(TTabeller& tabeller, const CMedarbejderData& m,
             double vaerdi = 0;
             if (taeller.type == kLinjer && tilknyttet && linjer != nullptr)
                 for (const CTillaegFradragData& linje : *linjer)
-                    vaerdi += CVaerktoej::GetTaellerTfVaerdi(linje, taeller);
+                    vaerdi += taeller::GetTaellerTfVaerdi(linje, taeller);
             else if (taeller.type == kFormel)
-                vaerdi = CVaerktoej::EvaluateTaellerFormel(taeller, navne, vaerdier);
+                vaerdi = taeller::EvaluateTaellerFormel(taeller, navne, vaerdier);
             vaerdi = RoundBeloeb(vaerdi);
 
             bool harRaekke = false;

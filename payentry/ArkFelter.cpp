@@ -2,7 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
 #include "employees/CTillaegFradragData.h"
 
@@ -256,7 +256,7 @@ std::string VisTekst(int code, const CMedarbejderData* record, const CTillaegFra
         CMedarbejderData& m = const_cast<CMedarbejderData&>(*record);
         switch (code)
         {
-        case 0: return CVaerktoej::FormatCprNr(m.cpr_nr);
+        case 0: return numre::FormatCprNr(m.cpr_nr);
         case 1: return m.medarbnr;
         case 2: return m.navn;
         case 3: return m.mailadr;

@@ -2,7 +2,7 @@
 
 #include "data/CImportLoenSettings.h"
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 
 #include "platform/FileIo.h"
 #include "platform/TekstFil.h"
@@ -361,7 +361,7 @@ std::string TekstVaerdi(const ImportLinie& linje, const CImportLoenSettings& for
     std::string value = Slot(linje, index);
     switch (Klasse(kind))
     {
-    case ImportKlasse::Noegle: CVaerktoej::RemoveNonDigits(value); break;
+    case ImportKlasse::Noegle: tekster::RemoveNonDigits(value); break;
     case ImportKlasse::TrimmetTekst: value = platform::text::Trim(value); break;
     default: break;
     }

@@ -1,7 +1,7 @@
 #include "payentry/CImportFormatRegler.h"
 
-#include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
+#include "data/Numre.h"
 #include "payentry/CImportFil.h"
 
 #include "platform/Text.h"
@@ -164,7 +164,7 @@ std::vector<std::pair<std::string, std::string>> Firmaer(CLoenDatabase* db)
 {
     std::vector<std::pair<std::string, std::string>> firmaer;
     for (const FirmaNavn& firma : LaesFirmaliste(db).value_or(std::vector<FirmaNavn>()))
-        firmaer.emplace_back(firma.seNr, CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn);
+        firmaer.emplace_back(firma.seNr, numre::FormatSeNr(firma.seNr) + "  " + firma.navn);
     return firmaer;
 }
 

@@ -3,7 +3,7 @@
 #include "payentry/ImportTabeller.h"
 
 #include "data/CImportLoenSettings.h"
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "employees/CprIndtastning.h"
 
 #include "platform/MessageHook.h"
@@ -44,7 +44,7 @@ std::string TekstFejl(int kind, const std::string& tekst)
                       Felt(kind).c_str());
     const std::size_t cifre = BankCifre(kind);
     const std::string trimmet = platform::text::Trim(tekst);
-    if (cifre != 0 && (trimmet.size() > cifre || !CVaerktoej::IsDigits(trimmet)))
+    if (cifre != 0 && (trimmet.size() > cifre || !tekster::IsDigits(trimmet)))
         return Format("\"%s\" i feltet %s skal bestå af højst %d cifre og intet andet.",
                       tekst.c_str(), Felt(kind).c_str(), static_cast<int>(cifre));
     return {};

@@ -1,7 +1,7 @@
 #include "payments/BankBrev.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "platform/Text.h"
 #include "print/CUdskrift.h"
 
@@ -22,7 +22,7 @@ void SkrivBankBrev(CUdskrift& u, int& page, int toOutput, const BankBrevData& d)
     {
         u.SetSingleLineSpacing();
         u.SetTabStops(0, nullptr);
-        u.PrintLine("SE-nr: " + CVaerktoej::FormatSeNr(d.seNr) + "\t" + d.idag.Format("%d/%m %Y"),
+        u.PrintLine("SE-nr: " + numre::FormatSeNr(d.seNr) + "\t" + d.idag.Format("%d/%m %Y"),
                     page, toOutput);
         u.PrintLine(f.navn, page, toOutput);
         u.PrintLine(f.adresse1, page, toOutput);
@@ -30,7 +30,7 @@ void SkrivBankBrev(CUdskrift& u, int& page, int toOutput, const BankBrevData& d)
             u.PrintLine(f.adresse2, page, toOutput);
         u.PrintLine(f.postnr_by, page, toOutput);
         if (!f.telefon.empty())
-            u.PrintLine("Tlf. " + CVaerktoej::FormatSeNrIf8(f.telefon), page, toOutput);
+            u.PrintLine("Tlf. " + numre::FormatSeNrIf8(f.telefon), page, toOutput);
     }
     u.SetNormalLineSpacing();
     u.SetY(y);

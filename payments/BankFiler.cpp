@@ -1,7 +1,7 @@
 #include "payments/BankFiler.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 
@@ -66,12 +66,12 @@ std::string Komma(double beloeb)
 
 std::string Reg(const CBankLinje& l)
 {
-    return CVaerktoej::PadRegNr(l.regNr);
+    return numre::PadRegNr(l.regNr);
 }
 
 std::string Konto(const CBankLinje& l)
 {
-    return CVaerktoej::PadKontoNr(l.konto);
+    return numre::PadKontoNr(l.konto);
 }
 
 bool ErPension(const CBankLinje& l)
@@ -109,12 +109,12 @@ std::string RensNavn(const std::string& tekst, bool ogsaaKomma)
 
 std::string Oere(double beloeb, int width)
 {
-    return CVaerktoej::FormatOereDigits(beloeb, width).value_or(std::string(width, '0'));
+    return CBeloebFormat::FormatOereDigits(beloeb, width).value_or(std::string(width, '0'));
 }
 
 std::string OereFelt(double beloeb)
 {
-    return CVaerktoej::FormatOereFelt(beloeb, 13).value_or("0000000000000+");
+    return CBeloebFormat::FormatOereFelt(beloeb, 13).value_or("0000000000000+");
 }
 
 /// A date in one format, formatted once for a run of lines with the same date.
@@ -349,7 +349,7 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
 Filer Jyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
 {
     Filer filer;
-    const std::string fra = CVaerktoej::JoinRegKontoNr(a.regnr, a.konto);
+    const std::string fra = numre::JoinRegKontoNr(a.regnr, a.konto);
     for (const auto& l : linjer)
         filer.data += Kode(Post({Q(ErPension(l) ? "8" : "3"), Q(Reg(l) + Konto(l)),
                                  Q(l.overfoersel.Format("%d %m %Y")), Q(Punktum(l.beloeb)),

@@ -4,7 +4,8 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/Tekster.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -27,7 +28,7 @@ bool HarCiffer1Til9(const std::string& s)
 bool KunCifre(const std::string& s, std::size_t hoejst)
 {
     const std::string t = text::Trim(s);
-    return t.size() <= hoejst && CVaerktoej::IsDigits(t);
+    return t.size() <= hoejst && tekster::IsDigits(t);
 }
 
 // The pay row's period and what SamlBankLinjer uses of it.
@@ -146,8 +147,8 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
 bool OverfoerBankValg(const BankValg& valg, CFirmaData& firma)
 {
     CFirmaData ny = firma;
-    ny.regnr = CVaerktoej::PadRegNr(valg.regnr);
-    ny.konto = CVaerktoej::PadKontoNr(valg.konto);
+    ny.regnr = numre::PadRegNr(valg.regnr);
+    ny.konto = numre::PadKontoNr(valg.konto);
     ny.underskrift = text::Left(valg.underskrift, 70);
     ny.bankpens = valg.medPension;
     ny.bankeksport = static_cast<std::int32_t>(valg.format);

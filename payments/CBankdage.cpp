@@ -1,6 +1,6 @@
 #include "payments/CBankdage.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 
 using platform::CDateTime;
 using platform::CDateTimeSpan;
@@ -103,6 +103,6 @@ CDateTime CBankdage::GetLastBankDayOfMonth(const CDateTime& date) const
     {
         return CDateTime::Invalid();
     }
-    const CDateTime last(date.GetYear(), date.GetMonth(), CVaerktoej::GetDageIMaaned(date));
+    const CDateTime last(date.GetYear(), date.GetMonth(), datoer::GetDageIMaaned(date));
     return StepBackToBankDay(*this, last);
 }

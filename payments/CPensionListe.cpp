@@ -4,10 +4,12 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "payments/PensionsFiler.h"
 #include "print/CUdskrift.h"
+#include "print/PensionBeloeb.h"
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -113,7 +115,7 @@ std::string CPensionListe::PeriodeTekst() const
     }
     else if (u.kind == CUdvaelgelse::kMaaned)
     {
-        const std::string maaned = CVaerktoej::GetMaanedNavn(u.month - 1);
+        const std::string maaned = datoer::GetMaanedNavn(u.month - 1);
         tekst = egenRegel
                     ? Format("Pensionslisten er baseret på lønafregninger i %s %d",
                              maaned.c_str(), u.year)
@@ -220,7 +222,7 @@ void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput) const
         return;
     }
     u.PrintLine(Format("Firma: %s      SE-nr: %s", firma.navn.c_str(),
-                       CVaerktoej::FormatSeNr(m_seNr).c_str()),
+                       numre::FormatSeNr(m_seNr).c_str()),
                 page, toOutput);
     u.PrintLine(firma.adresse1, page, toOutput);
     if (!firma.adresse2.empty())
@@ -251,8 +253,8 @@ void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput) const
                 if (r.*o.beloeb == 0.0)
                     continue;
                 u.SetTabStops({t0});
-                const double overfoert = CVaerktoej::GetPensionBeloeb(r, o.pensionstype);
-                u.PrintLine(Format("%s\t%s\t%s", CVaerktoej::GetCprFoedselsdato(r.cpr_nr).c_str(),
+                const double overfoert = pension::GetPensionBeloeb(r, o.pensionstype);
+                u.PrintLine(Format("%s\t%s\t%s", numre::GetCprFoedselsdato(r.cpr_nr).c_str(),
                                    r.navn.c_str(),
                                    (fmt.Format(r.*o.beloeb) + FormatTransferNote(overfoert))
                                        .c_str()),

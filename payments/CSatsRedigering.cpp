@@ -1,6 +1,5 @@
 #include "payments/CSatsRedigering.h"
 
-#include "data/CVaerktoej.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 

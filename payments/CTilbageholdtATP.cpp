@@ -4,7 +4,6 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "print/CUdskrift.h"
 #include "statistics/CDABarsel.h"
 

@@ -4,7 +4,8 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/Pensionsselskab.h"
 #include "payments/CBankOverfoersel.h"
 #include "platform/Text.h"
 
@@ -139,8 +140,8 @@ private:
 
     bool Info() const { return m_pass != Pass::Loen && m_pass != Pass::Pension; }
 
-    std::string Reg() const { return CVaerktoej::PadRegNr(m_firma.regnr); }
-    std::string Konto() const { return CVaerktoej::PadKontoNr(m_firma.konto); }
+    std::string Reg() const { return numre::PadRegNr(m_firma.regnr); }
+    std::string Konto() const { return numre::PadKontoNr(m_firma.konto); }
 
     void Skriv(const std::string& record) { m_ud.fil += text::ToCp1252(record).bytes + "\r\n"; }
 
@@ -190,8 +191,8 @@ private:
     void Liste(const CMedarbejderData& r, const std::string& type, double beloeb)
     {
         CBeloebFormat f;
-        m_ud.liste.push_back(CVaerktoej::FormatSeNr(r.se_nr) + "\t" +
-                             CVaerktoej::FormatCprNr(r.cpr_nr) + "\t" +
+        m_ud.liste.push_back(numre::FormatSeNr(r.se_nr) + "\t" +
+                             numre::FormatCprNr(r.cpr_nr) + "\t" +
                              text::ControlToBlank(r.navn) + "\t" +
                              r.dispdato.Format("%#d.%#m") + "\t" + type + "\t" + f.Format(beloeb));
         m_ud.listeTotal += beloeb;
@@ -206,8 +207,8 @@ private:
             m_ud.fejl = "Referencen \"" + reference + "\" for " + r.navn +
                         " er længere end 13 tegn. Der dannes ingen fil.";
         reference = text::PadRight(text::Left(reference, 13), 13);
-        Skriv(std::string(pension ? "OS590" : "OS510") + CVaerktoej::PadRegNr(reg) +
-              CVaerktoej::PadKontoNr(konto) + Oere(beloeb, 12) + r.dispdato.Format("%d%m%y") +
+        Skriv(std::string(pension ? "OS590" : "OS510") + numre::PadRegNr(reg) +
+              numre::PadKontoNr(konto) + Oere(beloeb, 12) + r.dispdato.Format("%d%m%y") +
               Reg() + Konto() + (pension ? "Pension " : "Løn     ") + reference + "00000000");
         Liste(r, listeType, beloeb);
     }
@@ -299,7 +300,7 @@ private:
             {
                 std::string visning;
                 int kode = 0;
-                CVaerktoej::ParsePensionsselskab(o.bank, visning, kode);
+                pension::ParsePensionsselskab(o.bank, visning, kode);
                 if (kode == 1)
                     valgt = &o;
             }
@@ -308,7 +309,7 @@ private:
             Aabn(r);
             ++m_nr;
             Kontroller(r.navn, valgt->reg, valgt->konto, true);
-            const std::string konto = CVaerktoej::PadKontoNr(valgt->konto);
+            const std::string konto = numre::PadKontoNr(valgt->konto);
             Skriv("OSI6015000" + Nul(m_nr, 7) + "0101865900" + std::string(13, ' ') +
                   Cpr(r) + Cpr(r) + std::string(20, ' ') +
                   Oere(valgt->beloeb, 12) + "+" + r.startdato.Format("%Y%m%d") +

@@ -2,8 +2,10 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/Tekster.h"
 #include "platform/Text.h"
+#include "print/PensionBeloeb.h"
 
 #include <cmath>
 
@@ -72,7 +74,7 @@ bool Inden(const CDateTime& d, const CMedarbejderData& m)
 /// A PensionDanmark amount: leading zeros gone, a comma before the last two digits.
 std::string DanmarkBeloeb(std::string felt)
 {
-    CVaerktoej::StripLeadingZeros(felt);
+    tekster::StripLeadingZeros(felt);
     if (felt == "0")
         return felt;
     const bool minus = !felt.empty() && felt.front() == '-';
@@ -129,7 +131,7 @@ bool FormatField(const CMedarbejderData& m, const Ordninger& valgt, Felter& felt
         if (!(valgt.*s.valgt))
             continue;
         beloeb += m.*s.beloeb;
-        overfoert += CVaerktoej::GetPensionBeloeb(m, s.type);
+        overfoert += pension::GetPensionBeloeb(m, s.type);
         if (m.*s.beloeb != 0)
             procent += m.*s.egenPct + m.*s.firmaPct;
     }
@@ -138,13 +140,13 @@ bool FormatField(const CMedarbejderData& m, const Ordninger& valgt, Felter& felt
     {
         fejl = text::Format("Pensionsbeløbet for %s %s er for stort til filen (højst 999.999,99 "
                             "kr.).",
-                            CVaerktoej::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str());
+                            numre::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str());
         return false;
     }
     if (!Hundrededele(procent, 4, felter.procent))
     {
         fejl = text::Format("Pensionsprocenten for %s %s er for stor til filen (højst 99,99 %%).",
-                            CVaerktoej::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str());
+                            numre::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str());
         return false;
     }
     return true;
@@ -156,7 +158,7 @@ bool PensionDanmarkFil(const std::vector<CMedarbejderData>& rows, const std::str
     std::string out = Cp1252("\"CPR\";\"Navn\";\"Startdato\";\"Slutdato\";\"Beløb\";\"Ekstra\";"
                              "\"Procent\";\"Kode\";\"Fleksjob\"\r\n");
     std::string kode = Felt5(ovkode);
-    CVaerktoej::StripLeadingZeros(kode);
+    tekster::StripLeadingZeros(kode);
     for (const CMedarbejderData& m : rows)
     {
         const Ordninger valgt = OrdningerMedFormat(m, 1);
@@ -209,7 +211,7 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
                               : format == Format::IndustriensPension ? "99999"
                                                                      : Felt5(kundenr);
     const std::string aftale = format == Format::Danica ? "     " : Felt5(ovkode);
-    if (seNr.size() != 8 || !CVaerktoej::IsDigits(seNr))
+    if (seNr.size() != 8 || !tekster::IsDigits(seNr))
     {
         fejl = text::Format("SE-nummeret %s har ikke 8 cifre.", seNr.c_str());
         return false;
@@ -232,8 +234,8 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
         if (!valgt.Nogen())
             continue;
         const std::string hvem =
-            CVaerktoej::FormatCprNr(m.cpr_nr) + " " + m.navn;
-        if (m.cpr_nr.size() != 10 || !CVaerktoej::IsDigits(m.cpr_nr))
+            numre::FormatCprNr(m.cpr_nr) + " " + m.navn;
+        if (m.cpr_nr.size() != 10 || !tekster::IsDigits(m.cpr_nr))
         {
             fejl = "CPR-nummeret for " + hvem + " har ikke 10 cifre.";
             return false;

@@ -1,7 +1,7 @@
 #include "payslips/CAarstotaler.h"
 
 #include "companies/CFirmaData.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -350,7 +350,7 @@ void CAarstotaler::Udskriv(CUdskrift& w, int& page, int toOutput, const CFirmaDa
 {
     const int bredde = w.GetPrintableWidth();
     const int amountEdge = static_cast<int>(0.75 * bredde);
-    w.PrintLine(text::Format("%s  %s\tudskrevet %s", CVaerktoej::FormatSeNr(firma.se_nr).c_str(),
+    w.PrintLine(text::Format("%s  %s\tudskrevet %s", numre::FormatSeNr(firma.se_nr).c_str(),
                              firma.navn.c_str(),
                              platform::clock::Today().Format("%d/%m %Y").c_str()),
                 page, toOutput, 0, bredde);
@@ -358,7 +358,7 @@ void CAarstotaler::Udskriv(CUdskrift& w, int& page, int toOutput, const CFirmaDa
     w.SelectBoldFont();
     const int aar = m_record.slutdato.GetOleDate() != 0 ? m_record.slutdato.GetYear() : m_aar;
     w.PrintLine(text::Format("%s  %s\tÅr: %d          ",
-                             CVaerktoej::GetCprFoedselsdato(m_cprNr).c_str(),
+                             numre::GetCprFoedselsdato(m_cprNr).c_str(),
                              m_record.navn.c_str(), aar),
                 page, toOutput, 0, bredde);
     w.LineFeed(1.0, page);

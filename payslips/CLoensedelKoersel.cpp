@@ -1,7 +1,7 @@
 #include "payslips/CLoensedelKoersel.h"
 
 #include "data/CSettings.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "payslips/CMailLoensedler.h"
 #include "platform/FileIo.h"
@@ -250,7 +250,7 @@ void CLoensedelKoersel::MailNye(const MailFunktion& send)
         {
             ui::Message(text::Format("%s %s mangler en e-mail adresse! Den angives i "
                                      "Løn-vinduet under Stamdata-fanebladet.",
-                                     CVaerktoej::FormatCprNr(cpr).c_str(), current.navn.c_str()),
+                                     numre::FormatCprNr(cpr).c_str(), current.navn.c_str()),
                         ui::Buttons::Ok, ui::Icon::Information, "Information");
             ++ikkeSendt;
             continue;
@@ -345,7 +345,7 @@ bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfal
     // the marks of the payslips it saved.
     if (m_laesning != nullptr)
         m_laesning->Pause();
-    const std::string hvem = CVaerktoej::FormatCprNr(m.cpr_nr) + "  " + m.navn;
+    const std::string hvem = numre::FormatCprNr(m.cpr_nr) + "  " + m.navn;
     const skrivefejl::Udfald maerke = skrivefejl::ForsoegIgen(
         *m_database,
         "Lønsedlen for " + hvem + " er gemt som PDF, men kunne ikke markeres som udleveret.",

@@ -6,8 +6,9 @@
 #include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
-#include "data/CVaerktoej.h"
+#include "data/Filer.h"
 #include "data/SkriveFejl.h"
+#include "data/Tekster.h"
 #include "holiday/CFerieSaldo.h"
 #include "payslips/LoensedelLayout.h"
 #include "platform/FileIo.h"
@@ -55,7 +56,7 @@ std::string CleanNamePart(const std::string& s)
 
 bool IsDigits(const std::string& s, std::size_t length)
 {
-    return s.size() == length && CVaerktoej::IsDigits(s);
+    return s.size() == length && tekster::IsDigits(s);
 }
 
 } // namespace
@@ -123,8 +124,8 @@ bool CLoensedelUdskrift::BuildPdfPath(const std::string& folder, const CMedarbej
     m_pdfPath = (folder2 / name).string();
     std::error_code ec;
     if (!std::filesystem::is_directory(folder2, ec) &&
-        !(CVaerktoej::CreateFolder(folder) && CVaerktoej::CreateFolder(folder1.string()) &&
-          CVaerktoej::CreateFolder(folder2.string())))
+        !(filer::CreateFolder(folder) && filer::CreateFolder(folder1.string()) &&
+          filer::CreateFolder(folder2.string())))
         return false;
     // A run that was killed while it wrote left a temporary file with a payslip in it.
     if (m_pdfMapper.insert(folder2).second)

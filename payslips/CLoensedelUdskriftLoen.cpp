@@ -5,7 +5,8 @@
 #include "data/CSettings.h"
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "payslips/LoensedelLayout.h"
 
 namespace text = platform::text;
@@ -39,14 +40,14 @@ void CLoensedelUdskrift::Hoved(Layout& l)
     if (l.tekst || brevhoved == 0)
     {
         l.u.SetSingleLineSpacing();
-        l.Line("SE-nr: " + CVaerktoej::FormatSeNr(m.se_nr) + (l.tekst ? "\tLØNAFREGNING" : ""));
+        l.Line("SE-nr: " + numre::FormatSeNr(m.se_nr) + (l.tekst ? "\tLØNAFREGNING" : ""));
         l.Line(firma.navn);
         l.Line(firma.adresse1);
         if (!firma.adresse2.empty())
             l.Line(firma.adresse2);
         l.Line(firma.postnr_by);
         if (!firma.telefon.empty())
-            l.Line("Tlf. " + CVaerktoej::FormatSeNrIf8(firma.telefon));
+            l.Line("Tlf. " + numre::FormatSeNrIf8(firma.telefon));
     }
 
     l.u.SetNormalLineSpacing();
@@ -76,10 +77,10 @@ void CLoensedelUdskrift::Hoved(Layout& l)
         l.Line("Afdeling: "
                + (l.k.firmaSettings ? l.k.firmaSettings->GetAfdelingNavn(m.afdeling) : ""));
     l.Line(text::Format("CPR-nr %s\tLønperiode: %s %s - %s %s",
-                        CVaerktoej::FormatCprNr(m.cpr_nr).c_str(),
-                        CVaerktoej::GetUgedagNavn(m.startdato).c_str(),
+                        numre::FormatCprNr(m.cpr_nr).c_str(),
+                        datoer::GetUgedagNavn(m.startdato).c_str(),
                         m.startdato.Format("%#d/%#m %Y").c_str(),
-                        CVaerktoej::GetUgedagNavn(m.slutdato).c_str(),
+                        datoer::GetUgedagNavn(m.slutdato).c_str(),
                         m.slutdato.Format("%#d/%#m %Y").c_str()));
     l.Rule();
 }

@@ -3,8 +3,10 @@
 
 #include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "payslips/LoensedelLayout.h"
+#include "print/PensionBeloeb.h"
+#include "statistics/Godtgoerelse.h"
 
 #include <cmath>
 #include <functional>
@@ -52,7 +54,7 @@ void CLoensedelUdskrift::SkatOgBidrag(Layout& l)
     for (const auto& p : pensioner)
     {
         // Money moved from the free-choice and SH accounts is not the own contribution.
-        const double v = p.egen - CVaerktoej::GetPensionBeloeb(m, p.ordning);
+        const double v = p.egen - pension::GetPensionBeloeb(m, p.ordning);
         if (std::fabs(v) > 0.02)
         {
             l.Line(text::Format("%s\t-\t%s", p.tekst, l.A(v).c_str()));
@@ -62,7 +64,7 @@ void CLoensedelUdskrift::SkatOgBidrag(Layout& l)
 
     // Each line shows its own taxable part; together they are the period's taxable part.
     if (m.jubigrat != 0 || m.fratraed_godtg != 0)
-        l.skattepligtigGodtg = CVaerktoej::GetSkattepligtigeGodtgoerelser(m);
+        l.skattepligtigGodtg = godtgoerelse::GetSkattepligtigeGodtgoerelser(m);
     if (m.jubigrat != 0)
         l.Line("Jubilæumsgratiale\t+\t" + l.A(l.skattepligtigGodtg.jubigrat));
     if (m.fratraed_godtg != 0)
@@ -199,7 +201,7 @@ void CLoensedelUdskrift::Udbetaling(Layout& l)
     if (m.udbetaling > 0)
     {
         const std::string dato = m.dispdato.Format("%#d/%#m");
-        const std::string ugedag = CVaerktoej::GetUgedagNavn(m.dispdato);
+        const std::string ugedag = datoer::GetUgedagNavn(m.dispdato);
         if (m.bankkonti.find_first_of("123456789") == std::string::npos)
             udbetaling = text::Format("Til udbetaling %s %s\t%s", ugedag.c_str(), dato.c_str(),
                                       l.A(m.udbetaling).c_str());

@@ -4,7 +4,8 @@
 #include "companies/CFirmaData.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -219,7 +220,7 @@ int CMailLoensedler::SendLoensedel(const std::string& seNr, const std::string& c
     const std::string periode =
         text::Format("%s - %s med udbetaling %s %s", m.startdato.Format("%#d/%#m %Y").c_str(),
                      m.slutdato.Format("%#d/%#m %Y").c_str(),
-                     CVaerktoej::GetUgedagNavn(m.dispdato).c_str(),
+                     datoer::GetUgedagNavn(m.dispdato).c_str(),
                      m.dispdato.Format("%#d/%#m %Y").c_str());
     const std::string datoTekst = m.dispdato.Format("%#d-%#m-%Y");
 
@@ -235,7 +236,7 @@ int CMailLoensedler::SendLoensedel(const std::string& seNr, const std::string& c
     if (sent)
         return kSendt;
     ShowError(text::Format("Fejl ved afsendelse af mail til: %s  %s\n%s",
-                           CVaerktoej::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str(),
+                           numre::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str(),
                            fejl.c_str()));
     return kFejl;
 }

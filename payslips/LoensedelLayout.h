@@ -5,9 +5,9 @@
 #include "payslips/CLoensedelUdskrift.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragData.h"
 #include "platform/Text.h"
+#include "statistics/Godtgoerelse.h"
 
 #include <string>
 #include <vector>
@@ -39,7 +39,7 @@ struct CLoensedelUdskrift::Layout
     /// Set by a printed pension line; chooses the AM-bidrag caption.
     bool pensionFlag = false;
     /// The taxable parts of this period's jubilee gratuity and severance pay.
-    CVaerktoej::Godtgoerelser skattepligtigGodtg;
+    godtgoerelse::Godtgoerelser skattepligtigGodtg;
 
     /// The period's addition/deduction lines in kode and id order, and the next unread.
     std::vector<CTillaegFradragData> linjer;

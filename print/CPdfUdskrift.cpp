@@ -1,7 +1,7 @@
 #include "print/CPdfUdskrift.h"
 
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
@@ -281,7 +281,7 @@ void CPdfUdskrift::DrawPageNumber(int page)
 
 int CPdfUdskrift::WrappedHeight(const std::string& line, int width)
 {
-    std::string field = Cp1252(CVaerktoej::GetField(line, '\t', 0));
+    std::string field = Cp1252(tekster::GetField(line, '\t', 0));
     std::size_t pos = 0;
     while ((pos = field.find("\r\n", pos)) != std::string::npos)
         field.erase(pos, 1);
@@ -338,7 +338,7 @@ void CPdfUdskrift::PrintLine(const std::string& line, int& page, int toOutput, i
         const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : GetPrintableWidth();
         double top = ToPageY(m_y);
         const double bottom = ToPageY(m_y - m_lineHeight);
-        const std::string field0 = CVaerktoej::GetField(line, '\t', 0);
+        const std::string field0 = tekster::GetField(line, '\t', 0);
         if (!wrap)
         {
             TextRect(ToPageX(x), top, ToPageX(limit0 - 5), bottom, field0, left);
@@ -358,11 +358,11 @@ void CPdfUdskrift::PrintLine(const std::string& line, int& page, int toOutput, i
         {
             const int end = i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5 : GetPrintableWidth();
             TextRect(ToPageX(m_tabStops[i]), top, ToPageX(end), bottom,
-                     CVaerktoej::GetField(line, '\t', i + 1), left);
+                     tekster::GetField(line, '\t', i + 1), left);
         }
-        if (CVaerktoej::CountFields(line, '\t') > m_tabStopCount + 1)
+        if (tekster::CountFields(line, '\t') > m_tabStopCount + 1)
         {
-            const std::string amount = CVaerktoej::GetField(line, '\t', m_tabStopCount + 1);
+            const std::string amount = tekster::GetField(line, '\t', m_tabStopCount + 1);
             const int width = GetTextWidth(amount) + 10;
             const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
             TextRect(ToPageX(right - width), top, ToPageX(right), bottom, amount,

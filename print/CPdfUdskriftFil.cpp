@@ -1,7 +1,7 @@
 // Password protection and saving of the PDF writer's document.
 #include "print/CPdfUdskrift.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "platform/MessageHook.h"
 #include "platform/Secret.h"
 #include "platform/Text.h"
@@ -28,7 +28,7 @@ bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNu
     if (mode == "CPRNR" || mode == "CPRNR6" || mode == "CPRNR4")
     {
         // A password made from a CPR number that is not there would be guessable.
-        if (cprNumber.size() != 10 || !CVaerktoej::IsDigits(cprNumber))
+        if (cprNumber.size() != 10 || !tekster::IsDigits(cprNumber))
         {
             m_refused = true;
             platform::ui::Message(kNoCprNumber, platform::ui::Buttons::Ok,

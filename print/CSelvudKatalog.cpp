@@ -1,9 +1,10 @@
 #include "print/CSelvudKatalog.h"
 
 #include "data/CFirmaSettings.h"
-#include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
+#include "data/Numre.h"
 #include "platform/Text.h"
+#include "print/PensionBeloeb.h"
 
 #include <array>
 #include <variant>
@@ -41,7 +42,7 @@ double Felt(const D& m)
 template <int type>
 double FrivilligPension(const D& m)
 {
-    return CVaerktoej::GetPensionBeloeb(m, type);
+    return pension::GetPensionBeloeb(m, type);
 }
 
 struct KatalogFelt
@@ -433,9 +434,9 @@ void CSelvudKatalog::AddToSums(const CMedarbejderData& row, CMedarbejderData& su
     sum.a_indkomst += AIndkomst(row);
     sum.sh_beskat_til_udbetaling += row.sh_beskat_til_udbetaling + row.sh_ubeskat_til_udbetaling;
     sum.fv_beskat_til_udbetaling += row.fv_beskat_til_udbetaling + row.fv_ubeskat_til_udbetaling;
-    sum.kapital_firma += CVaerktoej::GetPensionBeloeb(row, 1);
-    sum.amp_firma += CVaerktoej::GetPensionBeloeb(row, 2);
-    sum.pens_firma += CVaerktoej::GetPensionBeloeb(row, 3);
+    sum.kapital_firma += pension::GetPensionBeloeb(row, 1);
+    sum.amp_firma += pension::GetPensionBeloeb(row, 2);
+    sum.pens_firma += pension::GetPensionBeloeb(row, 3);
     sum.feriefridageAfholdSats +=
         RoundBeloeb(row.feriefridageAfholdDage * row.feriefridageAfholdSats);
     sum.feriefridageUdbetalSats +=
@@ -487,10 +488,10 @@ std::string CSelvudKatalog::GetTextValue(int felt, const CMedarbejderData& last,
     static const char* const kFormer[] = {"fast", "time", "akkord", "direktør"};
     switch (felt)
     {
-    case 0: return CVaerktoej::GetCprFoedselsdato(last.cpr_nr);
+    case 0: return numre::GetCprFoedselsdato(last.cpr_nr);
     case 1: return last.medarbnr;
     case 2: return last.navn;
-    case 3: return CVaerktoej::FormatSeNr(last.se_nr);
+    case 3: return numre::FormatSeNr(last.se_nr);
     case 4: return m_firmanavn;
     case 5: return platform::text::Format("%d", m_rowCount);
     case 6: return sum.startdato.Format("%#d/%#m-%y");

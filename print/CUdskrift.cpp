@@ -1,6 +1,6 @@
 #include "print/CUdskrift.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -18,12 +18,12 @@ const char* const kPayslipTitle = "LØNAFREGNING";
 
 std::string FieldOf(const std::string& line, int n)
 {
-    return CVaerktoej::GetField(line, '\t', n);
+    return tekster::GetField(line, '\t', n);
 }
 
 int FieldsIn(const std::string& line)
 {
-    return CVaerktoej::CountFields(line, '\t');
+    return tekster::CountFields(line, '\t');
 }
 
 } // namespace

@@ -1,8 +1,9 @@
 #include "print/CUdskriftIndstilling.h"
 
 #include "data/CSettings.h"
-#include "data/CVaerktoej.h"
+#include "data/Filer.h"
 #include "data/Firmaliste.h"
+#include "data/Numre.h"
 #include "platform/image/CImage.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ CUdskriftIndstilling::CUdskriftIndstilling(CSettings& settings, CLoenDatabase* d
         return;
     for (const FirmaNavn& firma : *firmaer)
     {
-        m_listTexts.push_back(CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn);
+        m_listTexts.push_back(numre::FormatSeNr(firma.seNr) + "  " + firma.navn);
         // Every listed company has a working copy, so that list and copies stay
         // aligned also for a company that has no settings entry yet.
         BrevhovedSet set;
@@ -53,7 +54,7 @@ std::string CUdskriftIndstilling::ChooseBilledfil(const std::string& path)
     }
     std::string display = path.find(' ', 1) != std::string::npos
                               ? path
-                              : CVaerktoej::GetVisningsSti(path, "");
+                              : filer::GetVisningsSti(path, "");
     auto lower = [](std::string s) {
         std::transform(s.begin(), s.end(), s.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -1,7 +1,7 @@
 // Cutting, word-wrapping and the text-file output of the report writer.
 #include "print/CUdskrift.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Tekster.h"
 #include "platform/Text.h"
 
 #include <vector>
@@ -61,7 +61,7 @@ std::string CUdskrift::FitText(const std::string& s, int width)
 
 int CUdskrift::WrapText(const std::string& line, int width, int wanted, std::string& out)
 {
-    const std::string field = WithoutCarriageReturns(CVaerktoej::GetField(line, '\t', 0));
+    const std::string field = WithoutCarriageReturns(tekster::GetField(line, '\t', 0));
     if (field.find('\n') == std::string::npos && wanted == -1 && GetTextWidth(field) < width)
         return 1;
 

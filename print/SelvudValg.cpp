@@ -1,7 +1,7 @@
 #include "print/SelvudValg.h"
 
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "platform/Text.h"
 
 #include <cstdlib>
@@ -76,7 +76,7 @@ std::string GetPeriodText(const SelvudPeriode& periode)
     {
         return combined ? periode.aar : text::Format("%s i %s", kind, periode.aar.c_str());
     }
-    const std::string maaned = CVaerktoej::GetMaanedNavn(periode.maaned);
+    const std::string maaned = datoer::GetMaanedNavn(periode.maaned);
     return combined ? text::Format("%s %s", maaned.c_str(), periode.maanedAar.c_str())
                     : text::Format("%s i %s %s", kind, maaned.c_str(),
                                    periode.maanedAar.c_str());

@@ -5,10 +5,12 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/TabelRows.h"
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "print/CUdskrift.h"
+#include "statistics/Godtgoerelse.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -76,11 +78,11 @@ void Blok(CUdskrift& u, int& page, int toOutput, CLoenDatabase* db, const std::s
     u.SetTabStops(0, nullptr);
     if (antal == 0)
     {
-        u.PrintLine(CVaerktoej::FormatCprNr(cprNr) + "  ingen data", page, toOutput);
+        u.PrintLine(numre::FormatCprNr(cprNr) + "  ingen data", page, toOutput);
         return;
     }
     m.ComputeTilDato();
-    u.PrintLine(CVaerktoej::FormatCprNr(cprNr) + "  " + m.navn, page, toOutput);
+    u.PrintLine(numre::FormatCprNr(cprNr) + "  " + m.navn, page, toOutput);
     u.PrintLine("Ansættelsesdato: " + Dato(m.ansatdato) + "      Ophørsdato: " +
                     Dato(m.ophoerdato),
                 page, toOutput);
@@ -95,7 +97,7 @@ void Blok(CUdskrift& u, int& page, int toOutput, CLoenDatabase* db, const std::s
         bool altid;
     } linjer[] = {
         {"Bruttoindkomst (oplysningssedlens rubrik 13 + 14)",
-         CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.mpsyg_til_dato, true},
+         godtgoerelse::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.mpsyg_til_dato, true},
         {"Fratrædelsesgodtgørelse + jubilæumsgratiale",
          m.jubigrat_til_dato + m.fratraed_godtg_til_dato, true},
         {"Sum af personalegoder. Fri bil + kost og logi", m.kostlogi_til_dato + m.fribil_til_dato,

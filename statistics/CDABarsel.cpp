@@ -4,8 +4,9 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/Firmaliste.h"
+#include "data/Numre.h"
 #include "data/TabelRows.h"
 #include "print/CUdskrift.h"
 
@@ -30,12 +31,12 @@ const CDateTime kFoersteSlutdato(2005, 7, 1);
 
 bool IsBefore(const CDateTime& a, int y, int m, int d)
 {
-    return CVaerktoej::IsDateBefore(a.GetYear(), a.GetMonth(), a.GetDay(), y, m, d);
+    return datoer::IsDateBefore(a.GetYear(), a.GetMonth(), a.GetDay(), y, m, d);
 }
 
 bool IsBefore(int y, int m, int d, const CDateTime& b)
 {
-    return CVaerktoej::IsDateBefore(y, m, d, b.GetYear(), b.GetMonth(), b.GetDay());
+    return datoer::IsDateBefore(y, m, d, b.GetYear(), b.GetMonth(), b.GetDay());
 }
 } // namespace
 
@@ -84,7 +85,7 @@ void CDABarsel::FillQuarters()
                              [&](const Firma& f) { return f.valgt && f.seNr == se; }))
                 return;
             const CDateTime slut(rs.GetFieldValue("slutdato").AsDouble());
-            const Kvartal k{slut.GetYear(), CVaerktoej::GetKvartal(slut)};
+            const Kvartal k{slut.GetYear(), datoer::GetKvartal(slut)};
             if (m_kvartaler.empty() || m_kvartaler.back().aar != k.aar ||
                 m_kvartaler.back().index != k.index)
                 m_kvartaler.push_back(k);
@@ -257,7 +258,7 @@ void CDABarsel::Udskriv(CUdskrift& u, int& page, int toOutput) const
         if (!first)
             u.PrintRule(page, toOutput);
         first = false;
-        u.PrintLine("CVR-nummer:   " + CVaerktoej::FormatSeNr(f.seNr) + "\t", page, toOutput, 0, w);
+        u.PrintLine("CVR-nummer:   " + numre::FormatSeNr(f.seNr) + "\t", page, toOutput, 0, w);
         u.PrintLine("Firma:   " + f.navn, page, toOutput, w / 2);
         u.PrintLine(text::Format("Opkrævningskvartal:   %d. kvartal %d\t", m_kvartal + 1, m_aar),
                     page, toOutput, 0, w);
@@ -277,7 +278,7 @@ void CDABarsel::Udskriv(CUdskrift& u, int& page, int toOutput) const
             const CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
             if (r.seNr != f.seNr || r.ordning == 0)
                 continue;
-            u.PrintLine(CVaerktoej::GetCprFoedselsdato(r.cprNr), page, toOutput, 0, w);
+            u.PrintLine(numre::GetCprFoedselsdato(r.cprNr), page, toOutput, 0, w);
             u.PrintLine(r.navn + "\t" + format.Format(r.bidrag), page, toOutput, xNavn, xB);
             u.PrintLine("\t" + format.Format(r.atp), page, toOutput, 0, xA);
             u.PrintLine(r.ordning == 1 ? "Obligatorisk" : "Frivillig", page, toOutput, xS);

@@ -6,7 +6,9 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/TabelRows.h"
+#include "data/Tekster.h"
 #include "print/CUdskrift.h"
 
 #include "platform/Clock.h"
@@ -187,7 +189,7 @@ int OverenskomstNr(const std::string& tekst, int kode)
     if (kode == 9 || text::Length(tekst) < 6)
         return 0;
     const std::string nr = text::Left(tekst, 5);
-    return CVaerktoej::IsDigits(nr) ? std::atoi(nr.c_str()) : 0;
+    return tekster::IsDigits(nr) ? std::atoi(nr.c_str()) : 0;
 }
 
 int TabelIndex(int aar, int halvaar)
@@ -327,7 +329,7 @@ CKompetenceResultat Beregn(CLoenDatabase* db, const std::string& seNr, const std
             platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
     }
     CKompetenceResultat r;
-    r.cprNr = CVaerktoej::FormatCprNr(cprNr);
+    r.cprNr = numre::FormatCprNr(cprNr);
     if (!rows.empty())
     {
         r.medarbNr = rows.front().medarbnr;
@@ -368,7 +370,7 @@ void Udskriv(CUdskrift& u, int& page, int toOutput, CLoenDatabase* db, const std
                     platform::clock::Today().Format("%#d/%#m-%y"),
                 page, toOutput);
     u.LineFeed(1, page);
-    u.PrintLine("CVR-nr. " + CVaerktoej::FormatSeNr(firma.cvr_nr) + "    " + firma.navn, page,
+    u.PrintLine("CVR-nr. " + numre::FormatSeNr(firma.cvr_nr) + "    " + firma.navn, page,
                 toOutput);
     u.LineFeed(1, page);
     u.PrintLine(text::Format("Periode: %d. halvår %d", hoved.halvaar, hoved.aar), page, toOutput);

@@ -3,7 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "print/CUdskrift.h"
 
 #include "platform/Clock.h"
@@ -53,7 +53,7 @@ void Udskriv(CUdskrift& u, int& page, int toOutput, CLoenDatabase* db, const std
     CFirmaData firma;
     if (!CVirksomhedsdataTabel(db).ReadBySeNr(seNr, &firma))
         firma.navn.clear();
-    u.PrintLine("SE-nr: " + CVaerktoej::FormatSeNr(seNr) + "         Virksomhed: " + firma.navn,
+    u.PrintLine("SE-nr: " + numre::FormatSeNr(seNr) + "         Virksomhed: " + firma.navn,
                 page, toOutput);
     u.LineFeed(1, page);
     switch (liste)
@@ -103,7 +103,7 @@ void Udskriv(CUdskrift& u, int& page, int toOutput, CLoenDatabase* db, const std
     // Years are differences of calendar years, whatever the month and day.
     for (const CMaerkeRaekke& r : raekker)
     {
-        const std::string foedt = CVaerktoej::GetCprFoedselsdato(r.cprNr);
+        const std::string foedt = numre::GetCprFoedselsdato(r.cprNr);
         const bool harDato = r.dato.GetOleDate() != 0.0;
         const int aar = r.dato.GetYear();
         const std::string dagMaaned = harDato ? r.dato.Format("%d/%m") : std::string();

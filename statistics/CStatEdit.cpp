@@ -2,7 +2,7 @@
 
 #include "statistics/CStatRefresh.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/TabelRows.h"
 
 #include "platform/Text.h"
@@ -67,7 +67,7 @@ bool CStatEdit::Open()
                              {m_seNr, cpr},
                              [&] { m.navn = tabel.Recordset().GetFieldValue("navn").AsText(); },
                              false);
-        m.tekst = CVaerktoej::FormatCprNr(cpr) + "  " + m.navn;
+        m.tekst = numre::FormatCprNr(cpr) + "  " + m.navn;
         // Ascending by name, ignoring case; equal names keep the database's order.
         const std::string key = text::ToUpper(m.navn);
         auto at = std::find_if(m_medarbejdere.begin(), m_medarbejdere.end(),

@@ -1,7 +1,8 @@
 #include "statistics/CStatRefresh.h"
 
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
+#include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -368,7 +369,7 @@ CStatPeriode::CStatPeriode(const CStatinfoData& run)
 {
     static constexpr int kUger[] = {7, 20, 33, 46};
     if (konjunktur && run.kvt >= 0 && run.kvt <= 3)
-        CVaerktoej::GetUgeDatoer(run.aar, kUger[run.kvt], mandag, soendag);
+        datoer::GetUgeDatoer(run.aar, kUger[run.kvt], mandag, soendag);
     m_brugdato = run.brugdato;
 }
 

@@ -1,8 +1,8 @@
 #include "statistics/CStatFelt.h"
 
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
 #include "data/TabelRows.h"
+#include "statistics/Godtgoerelse.h"
 
 #include <functional>
 #include <map>
@@ -165,7 +165,7 @@ std::optional<double> BuiltIn(int felt, const Payslips& p)
     const M& l = p.last;
     switch (felt)
     {
-    case 10: return CVaerktoej::GetAIndkomstExclGodtgoerelseSiden(f, l);
+    case 10: return godtgoerelse::GetAIndkomstExclGodtgoerelseSiden(f, l);
     case 11:
         return Growth(f, l, &M::fratraed_godtg_til_dato, &M::fratraed_godtg_til_dato_sidste_periode)
                + Growth(f, l, &M::jubigrat_til_dato, &M::jubigrat_til_dato_sidste_periode);

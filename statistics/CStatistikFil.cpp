@@ -8,9 +8,10 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "data/FilBesked.h"
+#include "data/Numre.h"
 #include "data/TabelRows.h"
+#include "data/Tekster.h"
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -76,8 +77,8 @@ std::string Postnr(const CFirmaData& firma)
 {
     std::string postnr;
     std::string by;
-    CVaerktoej::SplitPostnrBy(firma.postnr_by, postnr, by);
-    if (!CVaerktoej::IsDigits(postnr))
+    tekster::SplitPostnrBy(firma.postnr_by, postnr, by);
+    if (!tekster::IsDigits(postnr))
         postnr.clear();
     return Zeros(postnr, 4);
 }
@@ -201,7 +202,7 @@ private:
         std::string value;
         CSettingsExtraTabel(m_database).GetValue(CStatistikFil::kLeverandoerNrKey, value);
         value = text::Trim(value);
-        return value.size() == 8 && CVaerktoej::IsDigits(value)
+        return value.size() == 8 && tekster::IsDigits(value)
                    ? value
                    : CStatistikFil::kStandardLeverandoerNr;
     }
@@ -223,7 +224,7 @@ private:
             false, &m_laesefejl);
         if (!current)
             return false;
-        const std::string cpr = CVaerktoej::FormatCprNr(spell.cpr_nr);
+        const std::string cpr = numre::FormatCprNr(spell.cpr_nr);
         if (!m_statistik.FindValidAt(m_run.se_nr, spell.cpr_nr, spell.startopr, m.attributter))
         {
             besked = text::Format(
@@ -304,7 +305,7 @@ private:
             write("0350", text::Right(disco08, 12), Dato(spell.dato300));
             // Fewer than six digits, or a leading 0: not a valid DISCO-08 code.
             if (text::Right(disco08, 12)[6] == '0')
-                m_uden6Cifre += CVaerktoej::FormatCprNr(spell.cpr_nr) + "\r\n";
+                m_uden6Cifre += numre::FormatCprNr(spell.cpr_nr) + "\r\n";
         }
         write("0400", text::Format("%.12d", a.jobstatus), Dato(spell.dato400));
         if (m.afloenForm == 0 && a.normaluge != 0.0)

@@ -6,7 +6,8 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "statistics/Godtgoerelse.h"
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -80,11 +81,11 @@ std::string CAarsopgoerelse::TastSelvRecord(const CMedarbejderData& m, std::stri
     auto beloeb = [&](double x) {
         const auto felt = FormatTastSelvBeloeb(x);
         if (!felt && fejl.empty())
-            fejl = CVaerktoej::FormatSeNr(m.se_nr) + " - " + CVaerktoej::FormatCprNr(m.cpr_nr) +
+            fejl = numre::FormatSeNr(m.se_nr) + " - " + numre::FormatCprNr(m.cpr_nr) +
                    "  " + m.navn;
         return felt.value_or(kNul);
     };
-    r += beloeb(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.ejambi_til_dato);
+    r += beloeb(godtgoerelse::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.ejambi_til_dato);
     for (double x : {m.ejambi_til_dato, m.a_skat_til_dato, m.ambi_til_dato, m.fribil_til_dato,
                      m.fritlf_til_dato, m.kostlogi_til_dato, m.b_indkomst_til_dato,
                      m.b_indk_ejam_til_dato})
@@ -226,7 +227,7 @@ std::string CAarsopgoerelse::S74Linje(const CFirmaData& firma, const CMedarbejde
         f[11] = ansat ? m.ansatdato.Format("%d%m") : "0101";
         f[12] = ophoer ? m.ophoerdato.Format("%d%m") : "3112";
     }
-    f[15] = Kroner(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.ejambi_til_dato);
+    f[15] = Kroner(godtgoerelse::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.ejambi_til_dato);
     f[16] = Kroner(m.ejambi_til_dato);
     f[17] = Kroner(m.a_skat_til_dato);
     f[18] = Kroner(m.ambi_til_dato);

@@ -4,9 +4,10 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CTFCache.h"
 #include "print/CUdskrift.h"
+#include "statistics/Godtgoerelse.h"
 #include "taxreport/Loenoplysningssedler.h"
 
 #include "platform/MessageHook.h"
@@ -62,9 +63,9 @@ void CAarsopgoerelse::LoadYear(int aar)
         CMedarbejderData m;
         tabel.ReadRow(m, &cache);
         m_cpr.push_back(cpr);
-        m_tekster.push_back(CVaerktoej::FormatCprNr(cpr) + "  " + m.navn);
+        m_tekster.push_back(numre::FormatCprNr(cpr) + "  " + m.navn);
         const double felter[10] = {
-            R(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.mpsyg_til_dato),
+            R(godtgoerelse::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.mpsyg_til_dato),
             R(m.a_skat_til_dato),
             R(m.ambi_til_dato),
             R(m.kostlogi_til_dato) + R(m.fribil_til_dato),

@@ -5,8 +5,9 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "data/SkriveFejl.h"
+#include "data/Tekster.h"
 #include "employees/CTFCache.h"
 
 #include "platform/Clock.h"
@@ -386,7 +387,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
             {
                 if (!LaesSeneste(seNr, cpr, m_medarbejder, &cache))
                 {
-                    Fejl(CVaerktoej::FormatSeNr(seNr) + " - " + CVaerktoej::FormatCprNr(cpr) +
+                    Fejl(numre::FormatSeNr(seNr) + " - " + numre::FormatCprNr(cpr) +
                          ": Medarbejderens lønoplysninger kunne ikke læses.");
                     return false;
                 }
@@ -439,13 +440,13 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
     const std::string linje = MedarbejderLinje(seNr);
 
     if (interaktiv && !m.prodenhedsnr.empty() &&
-        !(m.prodenhedsnr.size() == 10 && CVaerktoej::IsDigits(m.prodenhedsnr)))
+        !(m.prodenhedsnr.size() == 10 && tekster::IsDigits(m.prodenhedsnr)))
         Advarsel(text::Format("P-nummer (produktionsenhedsnummer) for %s - %s %s skal enten "
                               "være tomt eller et gyldigt 10-cifret P-nummer. Indberetningen "
                               "bliver formentlig afvist af Skat. P-nummer kan ændres i "
                               "Løn-vinduet under eIndkomst-fanebladet.",
-                              CVaerktoej::FormatSeNr(seNr).c_str(),
-                              CVaerktoej::FormatCprNr(cprNr).c_str(), m.navn.c_str()));
+                              numre::FormatSeNr(seNr).c_str(),
+                              numre::FormatCprNr(cprNr).c_str(), m.navn.c_str()));
     if (flag.foer2017)
     {
         if (m.mpsyg_grund > 0 || m.dagpenge > 0)
@@ -498,8 +499,8 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
         Advarsel(text::Format("Advarsel: A-indkomsten for %s - %s  %s er negativ (%s)\n"
                               "LetLøn/eIndkomst vil formentlig afvise indberetningen. Har "
                               "medarbejderen fået 0 kr i løn, men trukket ATP?",
-                              CVaerktoej::FormatSeNr(seNr).c_str(),
-                              CVaerktoej::FormatCprNr(cprNr).c_str(), m.navn.c_str(),
+                              numre::FormatSeNr(seNr).c_str(),
+                              numre::FormatCprNr(cprNr).c_str(), m.navn.c_str(),
                               m_beloebFormat.Format(m.a_indkomst).c_str()));
     const double amFri = m.ejambi - (m.mpsyg_grund + m.dagpenge);
     if (interaktiv && m.mpsyg_grund + m.dagpenge > m.ejambi)
@@ -508,7 +509,7 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
             "LetLøn/eIndkomst vil formentlig afvise indberetningen. Der er måske lavet et "
             "tillæg før skat på et minus-beløb hvor Arbejdsmarkedsbidrag fluebenet er "
             "fjernet. Brug i stedet fradrag før skat.",
-            CVaerktoej::FormatSeNr(seNr).c_str(), CVaerktoej::FormatCprNr(cprNr).c_str(),
+            numre::FormatSeNr(seNr).c_str(), numre::FormatCprNr(cprNr).c_str(),
             m.navn.c_str(), m_beloebFormat.Format(amFri).c_str()));
     WriteRecord6001(fil, 14, amFri);
     WriteRecord6001(fil, 15, m.a_skat);
@@ -700,7 +701,7 @@ bool CIndberetningFil::GenerateSkattekortAnmodning(std::string& fil,
                 continue;
             if (!m_medarbejdere.ReadLatest(seNr, a.cpr, m_medarbejder))
             {
-                Fejl(CVaerktoej::FormatSeNr(seNr) + " - " + CVaerktoej::FormatCprNr(a.cpr) +
+                Fejl(numre::FormatSeNr(seNr) + " - " + numre::FormatCprNr(a.cpr) +
                      ": Medarbejderens lønoplysninger kunne ikke læses.");
                 return false;
             }

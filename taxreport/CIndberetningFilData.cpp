@@ -1,7 +1,7 @@
 #include "taxreport/CIndberetningFil.h"
 
-#include "data/CVaerktoej.h"
 #include "employees/CTFCache.h"
+#include "statistics/Godtgoerelse.h"
 
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -108,7 +108,6 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
     }
     for (const PeriodeNoegle& n : perioder)
         p.perPeriode[n];
-    const CVaerktoej vaerktoej;
     const auto antal = m_medarbejdere2.ReadColumnsEach(
         kSumKolonner, sql, params,
         [&](std::size_t index, CMedarbejderData& r, CMedarbejdereTabel::ColumnRowKind) {
@@ -122,7 +121,7 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
             s.periode = {Ole(r.startdato), Ole(r.slutdato), Ole(r.dispdato)};
             s.cpr = r.cpr_nr;
             s.ophoert = r.ophoerdato.GetOleDate() != 0.0;
-            s.aIndkomst = CVaerktoej::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
+            s.aIndkomst = godtgoerelse::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
                           r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
                           r.fv_ubeskat_til_beskat;
             s.feriepenge = r.feriepenge;
@@ -145,7 +144,7 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
             s.kapitalEgen = r.kapital_egen;
             s.bogfOptjFerie = r.bogf_optj_ferie;
             s.ekstraferieindkomst = r.ekstraferieindkomst;
-            s.optjenteFeriedage = r.GetOptjenteFeriedagePeriode(vaerktoej);
+            s.optjenteFeriedage = r.GetOptjenteFeriedagePeriode();
             s.barbejdvaek = r.barbejdvaek;
         },
         cache, false);

@@ -3,7 +3,7 @@
 #include "holiday/CFerieVaerktoej.h"
 #include "taxreport/CFerieKilde.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CFerieAar.h"
 
 #include "platform/MessageHook.h"
@@ -54,8 +54,8 @@ bool CIndberetningFil::CheckFerieFunktionaer(std::string& tekst, bool spoerg)
     if (!ErOphoertFunktionaer())
         return false;
     const CMedarbejderData& m = m_medarbejder;
-    const std::string se = CVaerktoej::FormatSeNr(m.se_nr);
-    const std::string cpr = CVaerktoej::FormatCprNr(m.cpr_nr);
+    const std::string se = numre::FormatSeNr(m.se_nr);
+    const std::string cpr = numre::FormatCprNr(m.cpr_nr);
     const std::string hoved = "Ophørt funktionær: " + se + " - " + cpr + "  ";
     if (tekst.find(hoved) != std::string::npos)
         return false;
@@ -106,8 +106,8 @@ void CIndberetningFil::WriteFeriepengeFunktionaer(std::string& fil, CLetloendata
 {
     const CMedarbejderData& m = m_medarbejder;
     const bool egen = m_extra.feriepengeUdbetaler == "egen";
-    const std::string hvem = CVaerktoej::FormatSeNr(m.se_nr) + " - " +
-                             CVaerktoej::FormatCprNr(m.cpr_nr) + "  " + m.navn;
+    const std::string hvem = numre::FormatSeNr(m.se_nr) + " - " +
+                             numre::FormatCprNr(m.cpr_nr) + "  " + m.navn;
     auto advar = [&](const char* kind) {
         if (interaktiv)
             platform::ui::Warning(std::string("Der opstod en fejl. ") + kind +
@@ -174,7 +174,6 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
         m_laesefejl = true;
         return;
     }
-    CVaerktoej vaerktoej(m_database);
     CFerieVaerktoej ferie(m_database);
     CMedarbejdereExtraData extra;
     try
@@ -185,7 +184,7 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
             tabel.ReadRow(row, nullptr);
             m_extraTabel.ReadBySlutdato(row.se_nr, row.cpr_nr, row.slutdato, extra);
             beloeb += ferie.GetFeriepenge2019_20(row, extra, *m_settings);
-            dage += row.GetOptjenteFeriedagePeriode(vaerktoej);
+            dage += row.GetOptjenteFeriedagePeriode();
         }
     }
     catch (const platform::db::CDaoException&)

@@ -1,7 +1,8 @@
 #include "taxreport/CIndberetningFil.h"
 
 #include "data/CSettings.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
+#include "data/Tekster.h"
 
 #include "platform/Text.h"
 
@@ -27,7 +28,7 @@ std::string Dato8(const CDateTime& d)
 
 bool IsTenDigits(const std::string& cpr)
 {
-    return cpr.size() == 10 && CVaerktoej::IsDigits(cpr);
+    return cpr.size() == 10 && tekster::IsDigits(cpr);
 }
 
 std::string Sign(double value)
@@ -90,7 +91,7 @@ std::optional<std::string> PadNumber(const std::string& value, std::size_t width
     for (char c : value)
         if (c != ' ')
             s += c;
-    if (s.size() > width || !CVaerktoej::IsDigits(s))
+    if (s.size() > width || !tekster::IsDigits(s))
         return std::nullopt;
     return text::PadLeft(s, width, '0');
 }
@@ -131,7 +132,7 @@ void CIndberetningFil::Fejl(const std::string& tekst)
 
 std::string CIndberetningFil::MedarbejderLinje(const std::string& seNr) const
 {
-    return CVaerktoej::FormatSeNr(seNr) + " - " + CVaerktoej::FormatCprNr(m_medarbejder.cpr_nr) +
+    return numre::FormatSeNr(seNr) + " - " + numre::FormatCprNr(m_medarbejder.cpr_nr) +
            "  " + m_medarbejder.navn;
 }
 
@@ -145,7 +146,7 @@ bool CIndberetningFil::WriteRecord1000(std::string& fil)
         Fejl("Fejl: Indberetters SE-nr skal angives under Opsætning");
         return false;
     }
-    if (seNr.size() != 8 || !CVaerktoej::IsDigits(seNr))
+    if (seNr.size() != 8 || !tekster::IsDigits(seNr))
     {
         Fejl("Indberetters SE-nr skal bestå af otte cifre: " + seNr);
         return false;
@@ -153,7 +154,7 @@ bool CIndberetningFil::WriteRecord1000(std::string& fil)
     std::string cvr = seNr;
     CFirmaData firma;
     if (m_virksomheder.ReadBySeNr(seNr, &firma) && firma.cvr_nr.size() == 8 &&
-        CVaerktoej::IsDigits(firma.cvr_nr))
+        tekster::IsDigits(firma.cvr_nr))
         cvr = firma.cvr_nr;
     if (m_rapport.indberetHovedIdent.size() > 12)
     {
@@ -175,7 +176,7 @@ bool CIndberetningFil::WriteRecord1000(std::string& fil)
 
 bool CIndberetningFil::WriteRecord2001(std::string& fil, const std::string& seNr, bool afmeldt)
 {
-    if (seNr.size() != 8 || !CVaerktoej::IsDigits(seNr))
+    if (seNr.size() != 8 || !tekster::IsDigits(seNr))
     {
         Fejl("SE-nummeret " + seNr + " skal bestå af otte cifre.");
         return false;
@@ -225,7 +226,7 @@ bool CIndberetningFil::WriteRecord2101(std::string& fil, const CFirmaData& firma
     if (kort.DateOnly() < ansat.DateOnly())
         kort = ansat;
 
-    const std::string visning = CVaerktoej::FormatCprNr(m.cpr_nr);
+    const std::string visning = numre::FormatCprNr(m.cpr_nr);
     std::string body = m.cpr_nr + "00000000" + FormatTekstfelt(visning, 15);
     body += Dato8(ansat) + Dato8(m.ophoerdato) + "00000";
     body += text::Format("%.5ld", daKode);
@@ -295,7 +296,7 @@ bool CIndberetningFil::WriteRecord6000(std::string& fil, const std::string& kode
         return false;
     std::string body = "00000000";
     body += m.udland ? std::string("0000000000") : m.cpr_nr;
-    body += "00000000" + FormatTekstfelt(CVaerktoej::FormatCprNr(m.cpr_nr), 15);
+    body += "00000000" + FormatTekstfelt(numre::FormatCprNr(m.cpr_nr), 15);
     body += FormatTekstfelt(tin, 27) + FormatTekstfelt(land, 2) + FormatTekstfelt(kode, 4);
     body += udenPnr ? std::string(10, ' ') : FormatTekstfelt(m.prodenhedsnr, 10);
     return Linje(fil, "6000", body);
@@ -317,7 +318,7 @@ bool CIndberetningFil::WriteRecord6001(std::string& fil, int felt, double beloeb
 
 bool CIndberetningFil::WriteRecord6002(std::string& fil, int felt, const std::string& cifre)
 {
-    if (cifre.empty() || !CVaerktoej::IsDigits(cifre))
+    if (cifre.empty() || !tekster::IsDigits(cifre))
         return false;
     if (cifre.size() > 10)
     {
@@ -413,7 +414,7 @@ bool CIndberetningFil::WriteRecord8001(std::string& fil)
         adresse += ", " + adresse2;
     std::string postnr;
     std::string by;
-    CVaerktoej::SplitPostnrBy(m.postnr_by, postnr, by);
+    tekster::SplitPostnrBy(m.postnr_by, postnr, by);
     for (std::string* s : {&adresse, &postnr, &by})
     {
         if (s->empty())

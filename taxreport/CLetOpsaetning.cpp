@@ -1,8 +1,9 @@
 #include "taxreport/CLetOpsaetning.h"
 
 #include "data/CSettings.h"
-#include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
+#include "data/Numre.h"
+#include "data/Tekster.h"
 
 #include "platform/MessageHook.h"
 
@@ -16,14 +17,14 @@ CLetOpsaetning::CLetOpsaetning(CLoenDatabase* database, CSettings* settings, boo
     if (!firmaer)
         return;
     for (const FirmaNavn& firma : *firmaer)
-        m_firmaer.push_back(CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn);
+        m_firmaer.push_back(numre::FormatSeNr(firma.seNr) + "  " + firma.navn);
     std::sort(m_firmaer.begin(), m_firmaer.end());
 }
 
 std::string CLetOpsaetning::GetStartTekst() const
 {
     const std::string& seNr = m_bLet ? m_settings->sLetSeNr : m_settings->sEindkomstSeNr;
-    const std::string vis = CVaerktoej::FormatSeNr(seNr);
+    const std::string vis = numre::FormatSeNr(seNr);
     if (!vis.empty())
         for (const std::string& firma : m_firmaer)
             if (firma.compare(0, vis.size(), vis) == 0)
@@ -39,7 +40,7 @@ bool CLetOpsaetning::GetFlereFirmaer() const
 bool CLetOpsaetning::Ok(const std::string& tekst, bool flereFirmaer)
 {
     std::string seNr = tekst;
-    CVaerktoej::RemoveNonDigits(seNr);
+    tekster::RemoveNonDigits(seNr);
     if (seNr.size() > 8)
         seNr.resize(8);
     if (seNr.size() != 8)

@@ -3,10 +3,12 @@
 #include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/Antal.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/FilBesked.h"
+#include "data/Filer.h"
 #include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
+#include "data/Tekster.h"
 
 #include "platform/CUniqueFd.h"
 #include "platform/Clock.h"
@@ -34,7 +36,7 @@ bool ErHelMaaned(const CDateTime& start, const CDateTime& slut)
         return false;
     CDateTime first;
     CDateTime last;
-    CVaerktoej::GetMaanedGraenser(first, last, start.GetMonth(), start.GetYear());
+    datoer::GetMaanedGraenser(first, last, start.GetMonth(), start.GetYear());
     return start == first && slut == last;
 }
 
@@ -47,7 +49,7 @@ void MaanedFoer(const CDateTime& nu, CDateTime& start, CDateTime& slut)
         maaned = 12;
         --aar;
     }
-    CVaerktoej::GetMaanedGraenser(start, slut, maaned, aar);
+    datoer::GetMaanedGraenser(start, slut, maaned, aar);
 }
 
 bool HarPrefix(const std::string& navn)
@@ -267,13 +269,13 @@ bool CLetRegler::StoreReport()
     {
         const std::string aarTekst = text::Trim(felter.aar);
         const int aar = std::atoi(aarTekst.c_str());
-        if (!CVaerktoej::IsDigits(aarTekst) || aar < 2000 || aar > 2200)
+        if (!tekster::IsDigits(aarTekst) || aar < 2000 || aar > 2200)
         {
             ui::Message("Året skal være et tal mellem 2000 og 2200.", ui::Buttons::Ok,
                         ui::Icon::Error, "Fejl");
             return false;
         }
-        CVaerktoej::GetMaanedGraenser(row.start, row.slut, felter.maanedNr, aar);
+        datoer::GetMaanedGraenser(row.start, row.slut, felter.maanedNr, aar);
     }
     else if (felter.maaned)
     {
@@ -370,8 +372,8 @@ bool CLetRegler::NyRapport()
         {
             row.start = forrige.slut.DateOnly() + CDateTimeSpan(1);
             CDateTime first;
-            CVaerktoej::GetMaanedGraenser(first, row.slut, row.start.GetMonth(),
-                                          row.start.GetYear());
+            datoer::GetMaanedGraenser(first, row.slut, row.start.GetMonth(),
+                                      row.start.GetYear());
         }
         else
             MaanedFoer(nu, row.start, row.slut);
@@ -534,7 +536,7 @@ std::optional<CLetRegler::Beloeb> CLetRegler::BeregnBeloeb()
         beloeb.gemt = m_vist;
         beloeb.forskellig = std::filesystem::file_size(temp, ec) !=
                                 std::filesystem::file_size(fil, ec) ||
-                            CVaerktoej::FilesDiffer(temp.string(), fil.string());
+                            filer::FilesDiffer(temp.string(), fil.string());
     }
     std::filesystem::remove(temp, ec);
     return beloeb;

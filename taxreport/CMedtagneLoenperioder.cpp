@@ -6,7 +6,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "statistics/Godtgoerelse.h"
 
 #include "platform/MessageHook.h"
 
@@ -59,7 +59,7 @@ CMedtagneLoenperioder::CMedtagneLoenperioder(CLoenDatabase* database, int id)
         CMedarbejdereExtraData extra;
         if (!extraTabel.ReadBySlutdato(m.se_nr, m.cpr_nr, m.slutdato, extra))
             extra.feriepengeUdbetaler = CMedarbejdereExtraData::kStandardUdbetaler;
-        double a = CVaerktoej::GetAIndkomstExclGodtgoerelse(m) + m.feriepenge +
+        double a = godtgoerelse::GetAIndkomstExclGodtgoerelse(m) + m.feriepenge +
                    m.sh_til_beskat + m.sh_ubeskat_til_beskat - m.mpsyg + m.fv_til_beskat +
                    m.fv_ubeskat_til_beskat;
         if (!(m.slutdato.DateOnly() < CDateTime(2019, 9, 1)) &&

@@ -5,7 +5,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CSkattekortTabel.h"
 
 #include "platform/FileIo.h"
@@ -82,8 +82,8 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
     std::string tekst = "Skattekortene kunne ikke gemmes, og intet er ændret.";
     if (kort != nullptr)
         tekst += text::Format("\n\nSE-nr: %s  CPR-nr: %s",
-                              CVaerktoej::FormatSeNr(kort->se_nr).c_str(),
-                              CVaerktoej::FormatCprNr(kort->cpr_nr).c_str());
+                              numre::FormatSeNr(kort->se_nr).c_str(),
+                              numre::FormatCprNr(kort->cpr_nr).c_str());
     ui::Message(tekst + "\n\n" + fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
     return false;
 }
@@ -134,8 +134,8 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
                 "SE-nr: %s\nCPR-nr: %s  %s\n\nDet eksisterende skattekort indeholder et (måske "
                 "nedskrevet) frikort på kr. %s\nSkal det nye skattekort med frikort på kr. %s "
                 "indlæses?",
-                CVaerktoej::FormatSeNr(kort.se_nr).c_str(),
-                CVaerktoej::FormatCprNr(kort.cpr_nr).c_str(), m.navn.c_str(),
+                numre::FormatSeNr(kort.se_nr).c_str(),
+                numre::FormatCprNr(kort.cpr_nr).c_str(), m.navn.c_str(),
                 format.FormatNoZeroDecimals(gemt.frikort).c_str(),
                 format.FormatNoZeroDecimals(kort.frikort).c_str());
             if (ui::Message(spoergsmaal, ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel",

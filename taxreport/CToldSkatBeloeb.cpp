@@ -3,7 +3,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "employees/CTFCache.h"
 #include "print/CUdskrift.h"
 
@@ -107,7 +107,7 @@ void CToldSkatBeloeb::Udskriv(CUdskrift& u, int& page, int toOutput, int basis, 
             u.LineFeed(0.3, page);
             u.SelectBoldFont();
         }
-        linje(platform::text::Format("%d  %s\t", m, CVaerktoej::GetMaanedNavn(m - 1).c_str()) +
+        linje(platform::text::Format("%d  %s\t", m, datoer::GetMaanedNavn(m - 1).c_str()) +
                   format.Format(b.am),
               format.Format(b.aSkat), format.Format(b.am + b.aSkat));
         if (m == maaned)

@@ -4,8 +4,9 @@
 
 #include "companies/CFirmaData.h"
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "print/CUdskrift.h"
+#include "statistics/Godtgoerelse.h"
 
 #include "platform/Text.h"
 
@@ -26,7 +27,7 @@ std::string Kr(double x)
 
 std::string Telefon(const std::string& telefon)
 {
-    return CVaerktoej::FormatSeNrIf8(telefon);
+    return numre::FormatSeNrIf8(telefon);
 }
 
 bool IAaret(const CDateTime& d, int aar)
@@ -42,7 +43,7 @@ void UdskrivS73(CUdskrift& u, int& page, int toOutput, const CFirmaData& firma, 
     u.SetTabStops(0, nullptr);
     u.PrintLine(text::Format("ANGIVELSE AF LØN M.V. FOR %d\t03.039", aar), page, toOutput);
     u.PrintHalfRule(page, toOutput);
-    u.PrintLine("75     CVR-/SE-nummer:  " + CVaerktoej::FormatSeNr(firma.se_nr), page, toOutput);
+    u.PrintLine("75     CVR-/SE-nummer:  " + numre::FormatSeNr(firma.se_nr), page, toOutput);
     u.LineFeed(1, page);
     u.PrintLine("Forbeholdt SKAT", page, toOutput);
     const int t1 = w / 5;
@@ -119,7 +120,7 @@ void DrawS74(CUdskrift& u, int& page, int toOutput, const CMedarbejderData& m,
     regel();
     linje("Indkomstmodtageren:");
     u.SetTabStops({w * 15 / 100, w * 15 / 100 + 40});
-    leder("01  CPR-nr", 30, "\t\t" + CVaerktoej::FormatCprNr(m.cpr_nr));
+    leder("01  CPR-nr", 30, "\t\t" + numre::FormatCprNr(m.cpr_nr));
     leder("03  Navn", 32, "\t\t" + m.navn);
     leder("04  Adresse", 29, "\t\t" + m.adresse1);
     if (!m.adresse2.empty())
@@ -132,7 +133,7 @@ void DrawS74(CUdskrift& u, int& page, int toOutput, const CMedarbejderData& m,
     leder("02  Arbejdsstedkode", 35, "");
     u.SetTabStops(0, nullptr);
     std::string l06 =
-        "06  Den oplysningspligtiges CVR-/SE-nr... " + CVaerktoej::FormatSeNr(firma.se_nr);
+        "06  Den oplysningspligtiges CVR-/SE-nr... " + numre::FormatSeNr(firma.se_nr);
     if (!firma.telefon.empty())
         l06 += "\tTlf.  " + Telefon(firma.telefon);
     linje(l06);
@@ -165,7 +166,7 @@ void DrawS74(CUdskrift& u, int& page, int toOutput, const CMedarbejderData& m,
     linje("A-indkomst");
     u.SetTabStops({kolonne, hoejre});
     leder("13\tA-indkomst, hvoraf der skal betales AM-bidrag", 130,
-          beloeb(CVaerktoej::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.ejambi_til_dato));
+          beloeb(godtgoerelse::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.ejambi_til_dato));
     leder("14\tA-indkomst, hvoraf der ikke skal betales AM-bidrag", 125,
           beloeb(m.ejambi_til_dato - m.mpsyg_til_dato));
     regel();

@@ -1,6 +1,7 @@
 #include "app/ui/CLoenView.h"
 
 #include "data/CLoenDoc.h"
+#include "data/Numre.h"
 #include "data/SwitchboardRules.h"
 #include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
@@ -9,7 +10,6 @@
 #include "data/ui/Help.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CVaerktoej.h"
 #include "payentry/ui/CImporterLoenDlg.h"
 #include "data/Firmaliste.h"
 #include "platform/Text.h"
@@ -75,7 +75,7 @@ const std::vector<std::vector<Gruppe>> kKolonner = {
 /// "12 34 56 78  Navn": the SE number's display form, two blanks, the name.
 std::string EntryText(const std::string& seNr, const std::string& navn)
 {
-    return CVaerktoej::FormatSeNr(seNr) + "  " + navn;
+    return numre::FormatSeNr(seNr) + "  " + navn;
 }
 
 } // namespace
@@ -182,7 +182,7 @@ void CLoenView::OnInitialUpdate()
 
 int CLoenView::FindEntry(const std::string& seNr) const
 {
-    const std::string prefix = CVaerktoej::FormatSeNr(seNr);
+    const std::string prefix = numre::FormatSeNr(seNr);
     for (unsigned i = 0; i < m_virksomhed->GetCount(); ++i)
         if (m_virksomhed->GetString(i).utf8_string().rfind(prefix, 0) == 0)
             return static_cast<int>(i);

@@ -1,12 +1,12 @@
 #include "app/ui/CSatserDlg.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/WxDato.h"
 #include "app/ui/CLoenApp.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CFeltKontrol.h"
@@ -153,7 +153,7 @@ bool CSatserDlg::TransferDataFromWindow()
         }
         r.satserFra = FromWx(d);
     }
-    else if (!CVaerktoej::ParseDato(m_datoEdit->GetValue().utf8_string(), r.satserFra))
+    else if (!datoer::ParseDato(m_datoEdit->GetValue().utf8_string(), r.satserFra))
     {
         platform::ui::Message("Fejl i dato");
         m_datoEdit->SetFocus();

@@ -4,12 +4,12 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
 #include "bookkeeping/CEksportExcel.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "platform/Clock.h"
@@ -83,7 +83,7 @@ bool CEksportExcelDlg::ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const ch
         date = CDateTime(d.GetYear(), d.GetMonth(), d.GetDay());
         return true;
     }
-    if (CVaerktoej::ParseDato(edit->GetValue().utf8_string(), date))
+    if (datoer::ParseDato(edit->GetValue().utf8_string(), date))
         return true;
     ui::Message(message, ui::Buttons::Ok, ui::Icon::Warning, "Mirvandtal");
     edit->SetFocus();

@@ -4,12 +4,12 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "print/CPdfIndstillinger.h"
@@ -162,7 +162,7 @@ void CTotalForm::ShowTotals()
         return;
     const CTotalAar& total = m_totaler->GetAar(CheckedBasis(), m_aar);
     m_aarLabel->SetLabel(U(std::to_string(m_aar)));
-    m_maanedLabel->SetLabel(U(CVaerktoej::GetMaanedNavn(m_maaned - 1)));
+    m_maanedLabel->SetLabel(U(datoer::GetMaanedNavn(m_maaned - 1)));
     CBeloebFormat format;
     for (int i = 0; i < CTotalRaekke::kAntal; ++i)
     {

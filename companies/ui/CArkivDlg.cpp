@@ -6,6 +6,8 @@
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/WxDato.h"
 #include "data/SwitchboardRules.h"
@@ -13,7 +15,6 @@
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CVaerktoej.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -82,7 +83,7 @@ CArkiveredeVirkDlg::CArkiveredeVirkDlg(const SkaermKontekst& kontekst, wxWindow*
     {
         for (const ArkivLinje& linje : CArkiv(db).Firmaer())
             m_liste->Append(W(platform::text::Format(
-                "%s  %s", CVaerktoej::FormatSeNr(linje.nr).c_str(), linje.navn.c_str())));
+                "%s  %s", numre::FormatSeNr(linje.nr).c_str(), linje.navn.c_str())));
     }
 }
 
@@ -95,7 +96,7 @@ std::string CArkiveredeVirkDlg::SelectedSeNr(int& sel, std::string& visning) con
     if (linje.size() <= 10)
         return {};
     visning = linje.substr(0, 11);
-    return CVaerktoej::UnformatSeNr(visning);
+    return numre::UnformatSeNr(visning);
 }
 
 void CArkiveredeVirkDlg::OnFlytTilbage()
@@ -170,7 +171,7 @@ bool CSletMedarbejdereDlg::TransferDataFromWindow()
     if (m_datoFelt != nullptr)
     {
         platform::CDateTime dato;
-        if (!CVaerktoej::ParseDato(m_datoFelt->GetValue().utf8_string(), dato))
+        if (!datoer::ParseDato(m_datoFelt->GetValue().utf8_string(), dato))
         {
             ui::Message("Fejl i dato");
             m_datoFelt->SetFocus();
@@ -233,7 +234,7 @@ void COphoerteDlg::FillList()
     long row = 0;
     for (const ArkivLinje& linje : m_kopier[static_cast<std::size_t>(m_sortKolonne)])
     {
-        m_liste->InsertItem(row, W(CVaerktoej::FormatCprNr(linje.nr)));
+        m_liste->InsertItem(row, W(numre::FormatCprNr(linje.nr)));
         m_liste->SetItem(row, 1, W(linje.navn));
         m_liste->SetItem(row, 2, W(linje.dato));
         if (std::find(m_valgte.begin(), m_valgte.end(), linje.nr) != m_valgte.end())
@@ -247,12 +248,12 @@ void COphoerteDlg::GetSelected()
     m_valgte.clear();
     for (long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
          row = m_liste->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
-        m_valgte.push_back(CVaerktoej::UnformatCprNr(m_liste->GetItemText(row, 0).utf8_string()));
+        m_valgte.push_back(numre::UnformatCprNr(m_liste->GetItemText(row, 0).utf8_string()));
 }
 
 void COphoerteDlg::RemoveFromLists(const std::string& cprNr)
 {
-    const long row = m_liste->FindItem(-1, W(CVaerktoej::FormatCprNr(cprNr)));
+    const long row = m_liste->FindItem(-1, W(numre::FormatCprNr(cprNr)));
     if (row != -1)
         m_liste->DeleteItem(row);
     for (auto& kopi : m_kopier)
@@ -294,7 +295,7 @@ void COphoerteDlg::OnSletMedarbejdere()
         CMedarbejdereTabel(db).ReadCurrent(m_seNr, *it, record);
         const ui::Answer svar = ui::Message(
             platform::text::Format("Slet medarbejderen: %s %s?",
-                                   CVaerktoej::FormatCprNr(*it).c_str(), record.navn.c_str()),
+                                   numre::FormatCprNr(*it).c_str(), record.navn.c_str()),
             ui::Buttons::YesNoCancel, ui::Icon::Question, "Advarsel!", ui::Default::No);
         if (svar == ui::Answer::Cancel)
             break;
@@ -316,7 +317,7 @@ void COphoerteDlg::OnSletAeldreEndDato()
     for (long row = 0; row < m_liste->GetItemCount(); ++row)
     {
         const std::string cprNr =
-            CVaerktoej::UnformatCprNr(m_liste->GetItemText(row, 0).utf8_string());
+            numre::UnformatCprNr(m_liste->GetItemText(row, 0).utf8_string());
         const bool marker = m_arkiv.IkkeLoennetSiden(m_seNr, cprNr, dato);
         m_liste->SetItemState(row, marker ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
         if (marker)

@@ -3,6 +3,8 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/CSettingsStore.h"
+#include "data/Numre.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/ISwitchboard.h"
@@ -12,7 +14,6 @@
 #include "companies/CDosImport.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CUdskriftIndstilling.h"
@@ -138,7 +139,7 @@ void CVirView::OnInitialUpdate()
     const std::string& docSeNr = GetDocument().GetSeNr();
     if (!docSeNr.empty())
     {
-        row = FindRow(CVaerktoej::FormatSeNr(docSeNr));
+        row = FindRow(numre::FormatSeNr(docSeNr));
     }
     else if (m_liste->GetItemCount() > 0)
     {
@@ -222,7 +223,7 @@ void CVirView::FillList()
     for (const auto& r : raekker)
     {
         const long row = m_liste->InsertItem(m_liste->GetItemCount(),
-                                             W(CVaerktoej::FormatSeNr(r.seNr)));
+                                             W(numre::FormatSeNr(r.seNr)));
         m_liste->SetItem(row, 1, W(r.navn));
         m_liste->SetItem(row, 2, W(std::to_string(r.medarbejdere)));
     }
@@ -236,7 +237,7 @@ void CVirView::FillList()
     }
     if (!selected.empty())
     {
-        const long row = FindRow(CVaerktoej::FormatSeNr(selected));
+        const long row = FindRow(numre::FormatSeNr(selected));
         if (row >= 0)
         {
             SelectRow(row);
@@ -288,7 +289,7 @@ void CVirView::OnNy()
         return;
     }
     const long row =
-        m_liste->InsertItem(m_liste->GetItemCount(), W(CVaerktoej::FormatSeNr(ny->seNr)));
+        m_liste->InsertItem(m_liste->GetItemCount(), W(numre::FormatSeNr(ny->seNr)));
     m_liste->SetItem(row, 1, W(ny->navn));
     m_liste->SetItem(row, 2, "0");
     SelectRow(row);
@@ -469,7 +470,7 @@ void CVirView::OnSort(int kolonne)
 
 void CVirView::UpdateCompanyRow(const std::string& oldSeNr, const std::string& newSeNr)
 {
-    const long row = FindRow(CVaerktoej::FormatSeNr(oldSeNr));
+    const long row = FindRow(numre::FormatSeNr(oldSeNr));
     if (row < 0)
     {
         return;
@@ -478,7 +479,7 @@ void CVirView::UpdateCompanyRow(const std::string& oldSeNr, const std::string& n
     CFirmaData firma;
     if (tabel.ReadBySeNr(newSeNr, &firma))
     {
-        m_liste->SetItem(row, 0, W(CVaerktoej::FormatSeNr(newSeNr)));
+        m_liste->SetItem(row, 0, W(numre::FormatSeNr(newSeNr)));
     }
 }
 

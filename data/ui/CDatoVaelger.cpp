@@ -1,6 +1,6 @@
 #include "data/ui/CDatoVaelger.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "platform/DateTime.h"
@@ -29,7 +29,7 @@ wxDateTime Parse(const wxString& text)
     // lenient reader would make a date of ("1-2", "01-02-26abc").
     platform::CDateTime d;
     const std::string tekst = platform::text::Trim(text.utf8_string());
-    if (CFeltArt::Dato().Kontroller({}, tekst) || !CVaerktoej::ParseDato(tekst, d))
+    if (CFeltArt::Dato().Kontroller({}, tekst) || !datoer::ParseDato(tekst, d))
         return wxDefaultDateTime;
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.GetDay()),
                       static_cast<wxDateTime::Month>(d.GetMonth() - 1), d.GetYear());

@@ -3,7 +3,7 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettingsExtraTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/ui/CDatoVaelger.h"
 #include "employees/CprIndtastning.h"
 
@@ -179,7 +179,7 @@ void CUdenlandskMedarbejderDlg::OnOK()
     }
     else
     {
-        gyldig = CVaerktoej::ParseDato(m_datofelt->GetValue().utf8_string(), foedsel);
+        gyldig = datoer::ParseDato(m_datofelt->GetValue().utf8_string(), foedsel);
     }
     if (!gyldig)
     {

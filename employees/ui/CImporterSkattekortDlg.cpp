@@ -3,9 +3,9 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "employees/CSkattekortData.h"
@@ -132,7 +132,7 @@ void CImporterSkattekortDlg::OnDatoChanged()
             return;
     }
     // A date that cannot be read keeps the previous one, without a message.
-    else if (!CVaerktoej::ParseDato(m_felt->GetValue().utf8_string(), dato))
+    else if (!datoer::ParseDato(m_felt->GetValue().utf8_string(), dato))
         return;
     m_rows.SetDato(m_current, dato);
     ShowRow(m_current);

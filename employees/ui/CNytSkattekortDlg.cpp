@@ -3,9 +3,9 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -55,7 +55,7 @@ bool CNytSkattekortDlg::TransferDataFromWindow()
     }
     else
     {
-        gyldig = CVaerktoej::ParseDato(m_felt->GetValue().utf8_string(), dato);
+        gyldig = datoer::ParseDato(m_felt->GetValue().utf8_string(), dato);
     }
     if (!gyldig)
     {

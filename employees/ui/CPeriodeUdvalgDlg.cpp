@@ -7,10 +7,10 @@
 #include "data/CFirmaSettings.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "employees/ui/CVaelgDatoerDlg.h"
 
 #include "platform/Clock.h"
@@ -127,7 +127,7 @@ CPeriodeUdvalgDlg::CPeriodeUdvalgDlg(const std::string& seNr, CUdvaelgelse& udva
     auto* maanedLinje = new wxBoxSizer(wxHORIZONTAL);
     m_maaned = new wxChoice(this, ID_MAANED);
     for (int i = 0; i < 12; ++i)
-        m_maaned->Append(U(CVaerktoej::GetMaanedNavn(i)));
+        m_maaned->Append(U(datoer::GetMaanedNavn(i)));
     m_aar = new wxSpinCtrl(this, ID_AAR, wxString(), wxDefaultPosition, wxDefaultSize,
                            wxSP_ARROW_KEYS, 1900, 2200, 2000);
     maanedLinje->Add(m_maaned, wxSizerFlags().Border(wxRIGHT, gap));
@@ -283,7 +283,7 @@ bool CPeriodeUdvalgDlg::TransferDataFromWindow()
         const char* fejl[] = {"Fejl i Fra-dato", "Fejl i Til-dato"};
         for (int i = 0; i < 2; ++i)
         {
-            if (!CVaerktoej::ParseDato(felter[i].first->GetValue().utf8_string(), *felter[i].second))
+            if (!datoer::ParseDato(felter[i].first->GetValue().utf8_string(), *felter[i].second))
             {
                 ui::Message(fejl[i], ui::Buttons::Ok, ui::Icon::Warning, "");
                 felter[i].first->SetFocus();

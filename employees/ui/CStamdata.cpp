@@ -7,9 +7,9 @@
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
 #include "data/Programfejl.h"
 #include "employees/ui/FerieHandlinger.h"
 #include "employees/ui/IDataSheetHost.h"
@@ -66,7 +66,7 @@ CDateTime FromWx(const wxDateTime& date)
 CDateTime ParseText(const wxTextCtrl* edit)
 {
     CDateTime date;
-    if (!CVaerktoej::ParseDato(Text(edit), date))
+    if (!datoer::ParseDato(Text(edit), date))
         return CDateTime();
     return date;
 }
@@ -388,7 +388,7 @@ StamdataFelter CStamdata::GetFelter() const
             return picker->HarUgyldigDato();
         CDateTime dato;
         const std::string tekstDato = platform::text::Trim(Text(tekst));
-        return !tekstDato.empty() && !CVaerktoej::ParseDato(tekstDato, dato);
+        return !tekstDato.empty() && !datoer::ParseDato(tekstDato, dato);
     };
     f.ansatdatoUlaeselig = ulaeselig(m_ansatPicker, m_ansatTekst);
     f.ophoerdatoUlaeselig = ulaeselig(m_ophoerPicker, m_ophoerTekst);

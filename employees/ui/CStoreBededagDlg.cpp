@@ -1,9 +1,9 @@
 #include "employees/ui/CStoreBededagDlg.h"
 
+#include "data/Datoer.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "employees/CStoreBededagBeregner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -40,7 +40,7 @@ CStoreBededagDlg::CStoreBededagDlg(const std::string& seNr, const std::string& c
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
         month = new wxChoice(this, monthId);
         for (int i = 0; i < 12; ++i)
-            month->Append(U(CVaerktoej::GetMaanedNavn(i)));
+            month->Append(U(datoer::GetMaanedNavn(i)));
         month->SetSelection(today.GetMonth() - 1);
         year = new wxSpinCtrl(this, yearId, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxSP_ARROW_KEYS, 1900, 2200, today.GetYear());

@@ -11,12 +11,12 @@
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/CTFSideRegler.h"
-#include "data/CVaerktoej.h"
 #include "employees/CTFLinjeListe.h"
 #include "employees/CTFTekstListe.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTfStockTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "employees/TaellerVaerdi.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -750,7 +750,7 @@ double CTFDlg::GetTaellerVaerdi(const CTaellevaerkData& taeller)
     const int excluded = m_selected >= 0 ? m_edited.id : std::numeric_limits<int>::min();
     double sum = m_liste->SumTaellerVaerdi(taeller, excluded);
     if (m_selected >= 0)
-        sum += CVaerktoej::GetTaellerTfVaerdi(EditorLine(), taeller);
+        sum += taeller::GetTaellerTfVaerdi(EditorLine(), taeller);
     return sum;
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Numre.h"
 #include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
@@ -13,7 +14,6 @@
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -360,7 +360,7 @@ void CEFeriekortView::FillEmployeeList()
     {
         const long i = m_liste->GetItemCount();
         // Every employee starts excluded.
-        m_liste->InsertItem(i, U(CVaerktoej::FormatCprNr(cpr)), kBilledeEkskluderet);
+        m_liste->InsertItem(i, U(numre::FormatCprNr(cpr)), kBilledeEkskluderet);
         m_liste->SetItem(i, 1, U(navn));
         m_inkluderet.push_back(false);
     }
@@ -398,7 +398,7 @@ std::vector<std::string> CEFeriekortView::CollectIncluded() const
     std::vector<std::string> cpr;
     for (long i = 0; i < m_liste->GetItemCount(); ++i)
         if (m_inkluderet[static_cast<std::size_t>(i)])
-            cpr.push_back(CVaerktoej::UnformatCprNr(m_liste->GetItemText(i, 0).utf8_string()));
+            cpr.push_back(numre::UnformatCprNr(m_liste->GetItemText(i, 0).utf8_string()));
     return cpr;
 }
 
@@ -407,7 +407,7 @@ void CEFeriekortView::OnEditCard()
     const long i = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (i == -1)
         return;
-    const std::string cpr = CVaerktoej::UnformatCprNr(m_liste->GetItemText(i, 0).utf8_string());
+    const std::string cpr = numre::UnformatCprNr(m_liste->GetItemText(i, 0).utf8_string());
     if (cpr.empty())
         return;
     CEFeriekortDlg dlg(m_db, *m_settings, cpr, m_seNr, m_listAar);

@@ -2,9 +2,9 @@
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 
 #include "data/ui/CFeltKontrol.h"
 #include "platform/Clock.h"
@@ -285,7 +285,7 @@ void CFerietillaegDlg::FillListe()
     }
     auto setDate = [](CDatoVaelger* picker, wxTextCtrl* text, const std::string& value) {
         platform::CDateTime date;
-        CVaerktoej::ParseDato(value, date);
+        datoer::ParseDato(value, date);
         if (picker != nullptr)
             picker->SetValue(ToWx(date));
         else if (text != nullptr)

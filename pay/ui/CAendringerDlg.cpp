@@ -2,9 +2,9 @@
 
 #include "data/ui/CFeltKontrol.h"
 
+#include "data/Numre.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "pay/CLoenperiode.h"
 #include "pay/ui/CLoenperiodeDlg.h"
@@ -35,7 +35,7 @@ CAendringerDlg::CAendringerDlg(const CMedarbejderData& record, const CAendringsL
                       : "Ingen tidligere periode";
     auto* felter = new wxFlexGridSizer(2, wxSize(gap, gap / 2));
     const std::tuple<int, const char*, std::string> tekster[] = {
-        {ID_MEDARBEJDER, "Medarbejder", CVaerktoej::FormatCprNr(record.cpr_nr) + "  " + record.navn},
+        {ID_MEDARBEJDER, "Medarbejder", numre::FormatCprNr(record.cpr_nr) + "  " + record.navn},
         {ID_UDBETALING, "Periodes udbetalingsdato", SkaermDato(record.dispdato)},
         {ID_FORRIGE, "Forrige periodes udbetalingsdato", forrige}};
     for (const auto& [id, label, value] : tekster)

@@ -3,6 +3,7 @@
 #include "data/CFirmaSettings.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
+#include "data/Numre.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CommandIds.h"
@@ -10,7 +11,6 @@
 #include "data/ui/CSorteretVaelger.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "data/ui/CGemmerVindue.h"
@@ -321,7 +321,7 @@ void CDataView::OnInitialUpdate()
     navne.reserve(m_medarbejdere.size());
     for (const auto& [cpr, navn] : m_medarbejdere)
     {
-        cprNumre.push_back(CVaerktoej::FormatCprNr(cpr));
+        cprNumre.push_back(numre::FormatCprNr(cpr));
         navne.push_back(navn);
     }
     m_cpr->Fill(std::move(cprNumre));
@@ -347,7 +347,7 @@ void CDataView::FillSeveral()
     const CLoenVisning::FlereMedarbejdere flere = m_visning.LaesFlere(m_seNr, m_valgte);
     for (const auto& [cpr, navn] : flere.medarbejdere)
     {
-        cprNumre.push_back(CVaerktoej::FormatCprNr(cpr));
+        cprNumre.push_back(numre::FormatCprNr(cpr));
         navne.push_back(navn);
     }
     m_cpr->Fill(std::move(cprNumre));
@@ -376,12 +376,12 @@ void CDataView::RestoreSelection(int id)
 
 std::string CDataView::SelectedCpr() const
 {
-    return CVaerktoej::UnformatCprNr(m_cpr->GetStringSelection().utf8_string());
+    return numre::UnformatCprNr(m_cpr->GetStringSelection().utf8_string());
 }
 
 void CDataView::SelectCpr(const std::string& cprNr)
 {
-    m_cpr->SetSelection(FindString(m_cpr, CVaerktoej::FormatCprNr(cprNr)));
+    m_cpr->SetSelection(FindString(m_cpr, numre::FormatCprNr(cprNr)));
     for (const auto& [cpr, navn] : m_medarbejdere)
         if (cpr == cprNr)
         {
@@ -555,7 +555,7 @@ void CDataView::OnFunctionKey(int id)
     const std::string entry = selector->GetString(static_cast<unsigned>(next)).utf8_string();
     if (cprKey)
     {
-        SelectCpr(CVaerktoej::UnformatCprNr(entry));
+        SelectCpr(numre::UnformatCprNr(entry));
         return;
     }
     for (const auto& [cpr, n] : m_medarbejdere)
@@ -814,7 +814,7 @@ void CDataView::ClosePeriodeOfShown()
             .ClosePeriod(Vist().cpr_nr, m_seNr,
                          {Vist().startdato, Vist().slutdato, Vist().dispdato})
         == CPeriodeKontrol::Lukning::AndenPeriode)
-        ui::Message(Vist().navn + " (" + CVaerktoej::FormatCprNr(Vist().cpr_nr)
+        ui::Message(Vist().navn + " (" + numre::FormatCprNr(Vist().cpr_nr)
                         + "): perioden er allerede afsluttet eller ændret fra en anden "
                           "arbejdsstation og er ikke afsluttet her.\n\nDe aktuelle data vises "
                           "nu.",

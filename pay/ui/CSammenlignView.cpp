@@ -6,11 +6,11 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "pay/CAendringsliste.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -168,7 +168,7 @@ std::optional<platform::CDateTime> CSammenlignView::ReadDate()
     else
     {
         platform::CDateTime dato;
-        if (CVaerktoej::ParseDato(m_tekst->GetValue().utf8_string(), dato))
+        if (datoer::ParseDato(m_tekst->GetValue().utf8_string(), dato))
             return dato.DateOnly();
     }
     ui::Message("Fejl i dispositionsdato", ui::Buttons::Ok, ui::Icon::Warning, "");

@@ -3,7 +3,6 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "payentry/CImportFil.h"
 #include "payentry/CImportFormatRegler.h"
 #include "payentry/CImportKoersel.h"

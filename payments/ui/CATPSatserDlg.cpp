@@ -2,12 +2,12 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/CFeltKontrol.h"
 #include "payments/CSatserTabel.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "platform/MessageHook.h"
@@ -200,7 +200,7 @@ bool CATPSatserDlg::TransferDataFromWindow()
     platform::CDateTime fra;
     if (m_datoTekst)
     {
-        if (!CVaerktoej::ParseDato(m_datoTekstCtrl->GetValue().utf8_string(), fra))
+        if (!datoer::ParseDato(m_datoTekstCtrl->GetValue().utf8_string(), fra))
         {
             platform::ui::Message("Fejl i dato", platform::ui::Buttons::Ok,
                                   platform::ui::Icon::Error, "");

@@ -3,6 +3,8 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxDato.h"
@@ -12,7 +14,6 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "payments/NetsKvittering.h"
@@ -148,12 +149,12 @@ CNetsEksportDlg::CNetsEksportDlg(CLoenDatabase* db, const CSettings& settings, w
         if (f.pbsdata)
         {
             m_leverandoerer.push_back(f.se_nr);
-            m_leverandoer->Append(U(CVaerktoej::FormatSeNr(f.se_nr) + "  " + f.navn));
+            m_leverandoer->Append(U(numre::FormatSeNr(f.se_nr) + "  " + f.navn));
         }
         if (f.pbs)
         {
             const long i = m_firmaer->InsertItem(m_firmaer->GetItemCount(),
-                                                 U(CVaerktoej::FormatSeNr(f.se_nr)), 0);
+                                                 U(numre::FormatSeNr(f.se_nr)), 0);
             m_firmaer->SetItem(i, 1, U(f.navn));
             m_firmaSe.push_back(f.se_nr);
             m_med.push_back(true);
@@ -196,7 +197,7 @@ std::optional<platform::CDateTime> CNetsEksportDlg::ReadDate(bool fra)
     else
     {
         platform::CDateTime d;
-        if (CVaerktoej::ParseDato((fra ? m_fraTekst : m_tilTekst)->GetValue().utf8_string(), d))
+        if (datoer::ParseDato((fra ? m_fraTekst : m_tilTekst)->GetValue().utf8_string(), d))
             return d;
     }
     ui::Message(fra ? "Fejl i fra-dato" : "Fejl i til-dato", ui::Buttons::Ok,

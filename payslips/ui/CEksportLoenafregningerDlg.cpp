@@ -5,8 +5,8 @@
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/WxDato.h"
-#include "data/CVaerktoej.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 
@@ -65,7 +65,7 @@ bool CEksportLoenafregningerDlg::ReadDate(CDatoVaelger* picker, wxTextCtrl* edit
         return true;
     }
     CDateTime parsed;
-    if (CVaerktoej::ParseDato(edit->GetValue().utf8_string(), parsed))
+    if (datoer::ParseDato(edit->GetValue().utf8_string(), parsed))
     {
         date = parsed;
         return true;

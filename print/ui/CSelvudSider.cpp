@@ -7,10 +7,10 @@
 #include "data/CFirmaSettings.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/Help.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "print/CSelvudKatalog.h"
@@ -129,7 +129,7 @@ CSelvudPeriode::CSelvudPeriode(wxWindow* parent, const CSettings& settings, CLoe
     auto* month = new wxBoxSizer(wxHORIZONTAL);
     m_maaned = new wxChoice(this, ID_MAANED_VALG);
     for (int m = 0; m < 12; ++m)
-        m_maaned->Append(U(CVaerktoej::GetMaanedNavn(m)));
+        m_maaned->Append(U(datoer::GetMaanedNavn(m)));
     m_maaned->SetSelection(today.GetMonth() - 1);
     m_maanedAar = new wxSpinCtrl(this, ID_MAANED_AAR, wxString(), wxDefaultPosition,
                                  wxDefaultSize, wxSP_ARROW_KEYS, 1900, 2200, today.GetYear());
@@ -179,7 +179,7 @@ SelvudPeriode CSelvudPeriode::GetPeriode() const
     {
         for (auto [edit, date] : {std::pair{m_fraTekst, &p.fra}, {m_tilTekst, &p.til}})
         {
-            if (!CVaerktoej::ParseDato(edit->GetValue().utf8_string(), *date))
+            if (!datoer::ParseDato(edit->GetValue().utf8_string(), *date))
                 *date = platform::clock::Today();
         }
     }

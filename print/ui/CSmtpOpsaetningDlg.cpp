@@ -3,7 +3,6 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/ui/CDialogRegistry.h"
-#include "data/CVaerktoej.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CSmtpKlient.h"

@@ -1,12 +1,12 @@
 #include "statistics/ui/CDABarselView.h"
 
 #include "data/CSettings.h"
+#include "data/Numre.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 #include "statistics/ui/CIndberetterSeNrDlg.h"
@@ -146,7 +146,7 @@ void CDABarselView::FillCompanies()
     m_firmaer->Clear();
     for (const CDABarsel::Firma& f : m_core.Companies())
     {
-        const int i = m_firmaer->Append(U(CVaerktoej::FormatSeNr(f.seNr) + "  " + f.navn));
+        const int i = m_firmaer->Append(U(numre::FormatSeNr(f.seNr) + "  " + f.navn));
         if (f.valgt)
             m_firmaer->SetSelection(i);
     }
@@ -178,9 +178,9 @@ void CDABarselView::FillList()
                     navn = f.navn;
         }
         const long item = m_liste->InsertItem(m_liste->GetItemCount(),
-                                              U(CVaerktoej::FormatSeNr(r.seNr)));
+                                              U(numre::FormatSeNr(r.seNr)));
         m_liste->SetItem(item, 1, U(navn));
-        m_liste->SetItem(item, 2, U(CVaerktoej::FormatCprNr(r.cprNr)));
+        m_liste->SetItem(item, 2, U(numre::FormatCprNr(r.cprNr)));
         m_liste->SetItem(item, 3, U(r.medarbNr));
         m_liste->SetItem(item, 4, U(r.navn));
         m_liste->SetItem(item, 5, U(CDABarsel::OrdningTekst(r.ordning)));

@@ -1,7 +1,7 @@
 #include "statistics/ui/CIndberetterSeNrDlg.h"
 
+#include "data/Numre.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
 
 #include "platform/Text.h"
@@ -32,7 +32,7 @@ bool CIndberetterSeNrDlg::TransferDataToWindow()
     {
         if (f.seNr == m_preselect)
             valgt = static_cast<int>(m_combo->GetCount());
-        m_combo->Append(U(CVaerktoej::FormatSeNr(f.seNr) + "  " + f.navn));
+        m_combo->Append(U(numre::FormatSeNr(f.seNr) + "  " + f.navn));
     }
     if (m_combo->GetCount() > 0)
         m_combo->SetSelection(valgt);
@@ -48,6 +48,6 @@ bool CIndberetterSeNrDlg::TransferDataFromWindow()
         return false;
     if (platform::text::Length(entry) <= 10)
         return false;
-    m_result = CVaerktoej::UnformatSeNr(entry);
+    m_result = numre::UnformatSeNr(entry);
     return true;
 }

@@ -3,11 +3,11 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettings.h"
+#include "data/Numre.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "data/ui/CHyperLink.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
@@ -222,7 +222,7 @@ void CKompetenceView::FillEmployees(int aar)
     for (const CKompetenceMedarbejder& m : kompetence::Medarbejdere(m_db, m_seNr, aar, halvaar))
     {
         const long item = m_liste->InsertItem(m_liste->GetItemCount(),
-                                              U(CVaerktoej::FormatCprNr(m.cprNr)), kInkluderet);
+                                              U(numre::FormatCprNr(m.cprNr)), kInkluderet);
         m_liste->SetItem(item, 1, U(m.medarbNr));
         m_liste->SetItem(item, 2, U(m.navn));
     }
@@ -299,7 +299,7 @@ void CKompetenceView::CalculateTotal()
     {
         if (!IsInkluderet(i))
             continue;
-        const std::string cpr = CVaerktoej::UnformatCprNr(m_liste->GetItemText(i).utf8_string());
+        const std::string cpr = numre::UnformatCprNr(m_liste->GetItemText(i).utf8_string());
         m_resultater.push_back(kompetence::Beregn(m_db, m_seNr, cpr, m_aar, m_halvaar, *sats));
         const CKompetenceResultat& r = m_resultater.back();
         m_liste->SetItem(i, 3, U(kompetence::TimerTekst(r.timer)));

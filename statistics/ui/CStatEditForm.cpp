@@ -5,11 +5,11 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 
@@ -247,8 +247,8 @@ CDateTime CStatEditForm::GetDate(int picker, int text) const
             date = FromWx(value);
         return date;
     }
-    if (!CVaerktoej::ParseDato(static_cast<wxTextCtrl*>(FindWindow(text))->GetValue().utf8_string(),
-                               date))
+    if (!datoer::ParseDato(static_cast<wxTextCtrl*>(FindWindow(text))->GetValue().utf8_string(),
+                           date))
         date = CDateTime();
     return date;
 }

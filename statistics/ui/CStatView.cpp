@@ -1,9 +1,9 @@
 #include "statistics/ui/CStatView.h"
 
+#include "data/Numre.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 #include "statistics/CAarstotal.h"
@@ -90,7 +90,7 @@ void CStatView::LoadEmployees(int aar)
     m_cprNumre.clear();
     for (const aarstotal::Medarbejder& m : aarstotal::Medarbejdere(m_db, m_seNr, m_aar))
     {
-        m_liste->Append(U(CVaerktoej::FormatCprNr(m.cprNr) + "  " + m.navn));
+        m_liste->Append(U(numre::FormatCprNr(m.cprNr) + "  " + m.navn));
         m_cprNumre.push_back(m.cprNr);
     }
     if (!m_cprNumre.empty())

@@ -10,11 +10,12 @@
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
-#include "data/CVaerktoej.h"
 #include "employees/ui/CImporterSkattekortDlg.h"
 #include "taxreport/CSkattekortImport.h"
 
@@ -310,7 +311,7 @@ CDateTime CLetView::LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const
         return d.IsValid() ? CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay()) : CDateTime();
     }
     CDateTime d;
-    if (!CVaerktoej::ParseDato(edit->GetValue().utf8_string(), d))
+    if (!datoer::ParseDato(edit->GetValue().utf8_string(), d))
         return CDateTime::Invalid();
     return d;
 }
@@ -429,7 +430,7 @@ void CLetView::VisFirmaer()
     long i = 0;
     for (const CLetRegler::Firma& firma : m_regler->GetFirmaer())
     {
-        m_firmaer->InsertItem(i, U(CVaerktoej::FormatSeNr(firma.seNr)), firma.inkluderet ? 0 : 1);
+        m_firmaer->InsertItem(i, U(numre::FormatSeNr(firma.seNr)), firma.inkluderet ? 0 : 1);
         m_firmaer->SetItem(i, 1, U(firma.navn));
         ++i;
     }

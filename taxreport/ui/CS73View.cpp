@@ -6,12 +6,12 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
+#include "data/Numre.h"
 #include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CVaerktoej.h"
 #include "data/Firmaliste.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftIndstillingDlg.h"
@@ -50,7 +50,7 @@ CTastSelvDlg::CTastSelvDlg(CLoenDatabase* db, std::string& indberetterSe,
          LaesFirmaliste(db, FirmaUdvalg::Alle).value_or(std::vector<FirmaNavn>()))
     {
         m_seNumre.push_back(firma.seNr);
-        tekster.Add(U(CVaerktoej::FormatSeNr(firma.seNr) + "  " + firma.navn));
+        tekster.Add(U(numre::FormatSeNr(firma.seNr) + "  " + firma.navn));
     }
     Body()->Add(new wxStaticText(this, wxID_ANY, U("Virksomhed, der står for indberetningen")));
     m_indberetter = new wxChoice(this, ID_INDBERETTER, wxDefaultPosition, wxDefaultSize, tekster);

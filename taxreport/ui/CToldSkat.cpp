@@ -6,12 +6,13 @@
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
+#include "data/Datoer.h"
+#include "data/Numre.h"
 #include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
-#include "data/CVaerktoej.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
@@ -102,7 +103,7 @@ void CToldSkat::ShowMonth()
 {
     CBeloebFormat format;
     m_maanedTekst->SetLabel(U(platform::text::Format(
-        "%s %d", CVaerktoej::GetMaanedNavn(m_maaned - 1).c_str(), m_aar)));
+        "%s %d", datoer::GetMaanedNavn(m_maaned - 1).c_str(), m_aar)));
     const CToldSkatBeloeb::Maaned b =
         m_beloeb ? m_beloeb->Get(GetBasis(), m_aar, m_maaned) : CToldSkatBeloeb::Maaned{};
     m_felter[0]->ChangeValue(U(format.Format(b.am)));
@@ -126,7 +127,7 @@ void CToldSkat::Udskriv(CUdskrift& u, int& page, int toOutput) const
     if (!m_beloeb || !CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma))
         return;
     m_beloeb->Udskriv(u, page, toOutput, GetBasis(), m_aar, m_maaned,
-                      CVaerktoej::FormatSeNr(firma.se_nr) + "   " + firma.navn,
+                      numre::FormatSeNr(firma.se_nr) + "   " + firma.navn,
                       platform::clock::Today());
 }
 

@@ -1,9 +1,9 @@
 #include "bookkeeping/CBogfUdskrift.h"
 #include "bookkeeping/COekonomiskTabel.h"
 
+#include "data/CBase64.h"
 #include "data/CFirmaSettings.h"
 #include "data/MedarbejdereTestSupport.h"
-#include "data/CVaerktoej.h"
 #include "data/SegletTekst.h"
 #include "platform/db/CDaoRecordset.h"
 
@@ -140,9 +140,9 @@ TEST_F(OekonomiskTabelTest, RoundTripKeepsSecretsSealed)
     const std::string brugerid = rs.GetFieldValue(2).AsText();
     rs.Close();
     EXPECT_EQ(kodeord.find("hemmelig"), std::string::npos);
-    EXPECT_NE(kodeord, CVaerktoej().EncodeBase64(d.kodeord));
+    EXPECT_NE(kodeord, CBase64::EncodeBase64(d.kodeord));
     EXPECT_EQ(seglettekst::Open(token).value_or(""), d.token);
-    EXPECT_EQ(brugerid, CVaerktoej().EncodeBase64("bruger"));
+    EXPECT_EQ(brugerid, CBase64::EncodeBase64("bruger"));
 
     // Too long: refused, the row stays.
     COekonomiskData lang = d;

@@ -60,3 +60,17 @@ TEST(CBase64, StoredFormMarker)
     EXPECT_EQ(CBase64::MarkerToPadding("\x80YQ"), "YQ");
     EXPECT_EQ(CBase64::MarkerToPadding("fYQ"), "YQ===");
 }
+
+TEST(CBase64, StoredBase64OfValues)
+{
+    EXPECT_EQ(CBase64::EncodeBase64("abc"), "cYWJj");
+    EXPECT_EQ(CBase64::EncodeBase64("ab"), "dYWI");
+    EXPECT_EQ(CBase64::EncodeBase64("a"), "eYQ");
+    EXPECT_EQ(CBase64::EncodeBase64(""), "");
+    EXPECT_EQ(CBase64::DecodeBase64(""), "");
+    // Values go over the wire in Windows-1252: "æ" is the one byte E6.
+    EXPECT_EQ(CBase64::EncodeBase64("æ"), "e5g");
+    for (const char* s : {"a", "ab", "abc", "Søren Ærø", "kode:123/æøå+ÆØÅ"})
+        EXPECT_EQ(CBase64::DecodeBase64(CBase64::EncodeBase64(s)), s);
+    EXPECT_EQ(CBase64::DecodeBase64("cYWJj"), "abc");
+}

@@ -138,3 +138,18 @@ TEST(CBeloebFormat, TypedAmountsAreReadStrictly)
         EXPECT_DOUBLE_EQ(kept, 7.0);
     }
 }
+
+TEST(CBeloebFormat, OereFieldsRefuseWhatTheyCannotHold)
+{
+    EXPECT_EQ(CBeloebFormat::FormatOereFelt(12.34, 10), "0000001234+");
+    EXPECT_EQ(CBeloebFormat::FormatOereFelt(0, 4), "0000+");
+    EXPECT_EQ(CBeloebFormat::FormatOereFelt(-0.001, 4), "0000+");
+    EXPECT_EQ(CBeloebFormat::FormatOereFelt(99.99, 4), "9999+");
+    EXPECT_EQ(CBeloebFormat::FormatOereFelt(100, 4), std::nullopt);
+    EXPECT_EQ(CBeloebFormat::FormatOereFelt(-12.34, 10), std::nullopt);
+    EXPECT_EQ(CBeloebFormat::FormatOereDigits(12.34, 4), "1234");
+    EXPECT_EQ(CBeloebFormat::FormatOereDigits(12.34, 6), "001234");
+    EXPECT_EQ(CBeloebFormat::FormatOereDigits(12.34, 3), std::nullopt);
+    EXPECT_EQ(CBeloebFormat::FormatOereDigits(-5, 6), std::nullopt);
+    EXPECT_EQ(CBeloebFormat::FormatOereDigits(1.0 / 0.0, 12), std::nullopt);
+}

@@ -1,6 +1,5 @@
 #include "data/CMedarbejderData.h"
 
-#include "data/CVaerktoej.h"
 #include "data/MedarbejdereColumns.h"
 
 #include <gtest/gtest.h>
@@ -211,7 +210,6 @@ TEST(CMedarbejderData, ExtraHolidayBalances)
 
 TEST(CMedarbejderData, HolidayDaysOfAPeriod)
 {
-    const CVaerktoej vaerktoej;
     const struct
     {
         const char* name;
@@ -238,7 +236,7 @@ TEST(CMedarbejderData, HolidayDaysOfAPeriod)
         d.ansatdato = c.ansat;
         d.bangivdage = c.angiv;
         d.iangivdage = c.angivDage;
-        EXPECT_DOUBLE_EQ(d.GetOptjenteFeriedagePeriode(vaerktoej), c.want);
+        EXPECT_DOUBLE_EQ(d.GetOptjenteFeriedagePeriode(), c.want);
     }
 }
 

@@ -1,6 +1,6 @@
 #include "data/SkaermDato.h"
 
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(SkaermDato, ShowsDayMonthYearAndReadsBack)
             continue;
         // What the screen shows, the date fields read back as the same day.
         CDateTime back;
-        ASSERT_TRUE(CVaerktoej::ParseDato(shown, back)) << shown;
+        ASSERT_TRUE(datoer::ParseDato(shown, back)) << shown;
         EXPECT_EQ(back.Format("%Y%m%d"), c.in.Format("%Y%m%d")) << shown;
     }
 }

@@ -7,7 +7,6 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "employees/CAnsatListe.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CprIndtastning.h"

@@ -1,10 +1,10 @@
 #include "data/MedarbejdereTestSupport.h"
 
-#include "data/CVaerktoej.h"
 #include "employees/CTaelTabel.h"
 #include "employees/CTaeladmTabel.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragData.h"
+#include "employees/TaellerVaerdi.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ TEST_F(TaellerTabellerTest, DefinitionRoundTripsAndWorksWithTheCounterHelpers)
     line.kode = 1;
     line.text = "Tillæg Lørdag";
     line.antal = 7.5;
-    EXPECT_EQ(CVaerktoej::GetTaellerTfVaerdi(line, read), 7.5);
+    EXPECT_EQ(taeller::GetTaellerTfVaerdi(line, read), 7.5);
 
     EXPECT_TRUE(tabel.DeleteById(1));
     EXPECT_FALSE(tabel.ReadById(1, read));

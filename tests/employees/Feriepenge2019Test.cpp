@@ -2,7 +2,6 @@
 
 #include "data/CSettings.h"
 #include "data/CMedarbejdereExtraData.h"
-#include "data/CVaerktoej.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "holiday/CFerieVaerktoej.h"
 

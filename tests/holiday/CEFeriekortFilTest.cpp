@@ -15,6 +15,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "data/Numre.h"
 #include "holiday/EFeriekortSkema.h"
 #include "holiday/FerieTestSupport.h"
 
@@ -459,8 +460,8 @@ TEST_F(EFeriekortFilTest, AnnualCardsFromTheStoredCardsOfTheChosenEmployees)
     EXPECT_TRUE(ValidatesAgainstSchema(file.string(), "kort"));
     // B had no card: one was computed and stored, with no holiday pay, so B is left out
     // and named; C is not under "acf" and is left out silently.
-    EXPECT_EQ(ikkeMedtaget, CVaerktoej::FormatCprNr(cprB) + " Søren Ærø\n");
-    EXPECT_EQ(forkerte, CVaerktoej::FormatCprNr(kCpr) + " Søren Ærø\n");
+    EXPECT_EQ(ikkeMedtaget, numre::FormatCprNr(cprB) + " Søren Ærø\n");
+    EXPECT_EQ(forkerte, numre::FormatCprNr(kCpr) + " Søren Ærø\n");
     CEFeriekortData stored;
     EXPECT_TRUE(m_kort.Find(cprB, kSeA, 2018, stored));
     EXPECT_FALSE(m_kort.Find(cprC, kSeA, 2018, stored));

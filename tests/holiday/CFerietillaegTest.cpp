@@ -3,7 +3,7 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Datoer.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "holiday/CFerieVaerktoej.h"
 
@@ -31,7 +31,7 @@ protected:
     {
         const CDateTime first(year, month, 1);
         CMedarbejderData m = testsupport::MakeMedarbejder(
-            kSeA, kCpr, nyeste, CDateTime(year, month, CVaerktoej::GetDageIMaaned(first)));
+            kSeA, kCpr, nyeste, CDateTime(year, month, datoer::GetDageIMaaned(first)));
         m.ferie_lon = ferieLon;
         m.ferie_lon_til_dato_sidste_periode = tidligere;
         m.fast_lon = ferieLon;

@@ -2,7 +2,6 @@
 
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "employees/CFerieAar.h"
@@ -313,11 +312,10 @@ TEST_F(NyLoenperiodeTest, HolidayDaysOfAFirstFourteenDayPeriodAgreeEverywhere)
     // 2,08 days a month, 0,07 a day for part of a month: 14 days earn 0,98 days. The income
     // report counts the period, the holiday-pay report the quarter so far and the holiday
     // ledger the accrual year so far; all three begin with the employment.
-    CVaerktoej vaerktoej(&m_db);
     const int aar = CFerieAar::GetOptjeningsaar(r.slutdato);
     CDateTime first, last;
     CFerieAar::GetOptjeningsperiode(aar, first, last);
-    EXPECT_NEAR(r.GetOptjenteFeriedagePeriode(vaerktoej), 0.98, 1e-9);
+    EXPECT_NEAR(r.GetOptjenteFeriedagePeriode(), 0.98, 1e-9);
     CFerieVaerktoej ferie(&m_db);
     EXPECT_NEAR(ferie.GetOptjenteFeriedageKvartal(r, false, 2026, 2), 0.98, 1e-9);
     EXPECT_NEAR(ferie.GetOptjenteFeriedage(r, aar, first, r.slutdato), 0.98, 1e-9);

@@ -4,7 +4,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
-#include "data/CVaerktoej.h"
+#include "data/Numre.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenVisning.h"
@@ -263,8 +263,8 @@ TEST_F(ToArbejdsstationerTest, CloseLeavesAloneWhatTheOtherCopyClosedAndStartedW
     const std::string& rapport = m_messages.Shown().back();
     EXPECT_NE(rapport.find("anden arbejdsstation"), std::string::npos) << rapport;
     for (int i = 0; i < 2; ++i)
-        EXPECT_NE(rapport.find(CVaerktoej::FormatCprNr(Cpr(i))), std::string::npos) << rapport;
-    EXPECT_EQ(rapport.find(CVaerktoej::FormatCprNr(Cpr(2))), std::string::npos) << rapport;
+        EXPECT_NE(rapport.find(numre::FormatCprNr(Cpr(i))), std::string::npos) << rapport;
+    EXPECT_EQ(rapport.find(numre::FormatCprNr(Cpr(2))), std::string::npos) << rapport;
 
     // February stays open for the two; each January is booked once.
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and slutdato = ?", {feb.slut}), 2);

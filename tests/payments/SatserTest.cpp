@@ -1,6 +1,5 @@
 #include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
-#include "data/CVaerktoej.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "common/TestSupport.h"
 #include "payments/CSatsRedigering.h"

@@ -307,3 +307,52 @@ TEST_F(DABarselTest, PrintoutListsEnrolledEmployeesWithTotals)
 }
 
 } // namespace
+
+TEST(CDABarsel, DABarselByHourBands)
+{
+    CSettings s;
+    for (std::size_t i = 0; i < 13; ++i)
+    {
+        s.daBarsel_satser[i] = 100.0 * static_cast<double>(i + 1);
+        s.daBarsel_satser_gl[i] = static_cast<double>(i + 1);
+    }
+    s.daBarsel_satser[12] = 5;
+    s.daBarsel_fra = CDateTime(2023, 1, 1);
+    struct Case
+    {
+        int periode;
+        double timer, want;
+    };
+    const Case cases[] = {
+        {0, 160.33, 100}, {0, 117, 100}, {0, 116.99, 200}, {0, 39, 300}, {0, 38.9, 400},
+        {1, 54, 500},     {1, 20, 700},  {1, 0, 800},      {2, 27, 900}, {2, 9, 1100},
+        {2, 8, 1200},     {3, 0.5, 2.5}, {3, 10, 50},      {3, 30, 100}, {4, 160, 0},
+    };
+    CMedarbejderData m;
+    m.startdato = CDateTime(2023, 3, 1);
+    m.slutdato = CDateTime(2023, 3, 31);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.periode << " " << c.timer);
+        m.afloen_periode = c.periode;
+        m.atp_aud_timer = c.timer;
+        EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), c.want);
+    }
+
+    // Before the current rates apply the previous ones count, except for the pay runs of
+    // the first half of 2010 when the current rates date from 1 October 2010.
+    m.afloen_periode = 0;
+    m.atp_aud_timer = 160;
+    m.slutdato = CDateTime(2022, 12, 31);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 1);
+    s.daBarsel_fra = CDateTime(2010, 10, 1);
+    m.slutdato = CDateTime(2010, 7, 31);
+    m.brugdisp = true;
+    m.dispdato = CDateTime(2010, 6, 30);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 100);
+    m.dispdato = CDateTime(2010, 7, 31);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 1);
+    m.brugdisp = false;
+    m.slutdato = CDateTime(2010, 5, 31);
+    EXPECT_DOUBLE_EQ(CDABarsel::GetDABarselBidrag(m, s), 100);
+}
