@@ -27,6 +27,7 @@
 
 class CSettings;
 class CSettingsExtraTabel;
+class CVaerktoej;
 class CTFCache;
 
 /// One pay-period group of a company: the rows that share start, end and disposition
@@ -211,6 +212,8 @@ private:
     {
         std::string cpr;
         PeriodeNoegle periode;
+        /// The row's income type, which with its period groups it.
+        int indkomstType = 0;
         bool ophoert = false;
         /// The row's A-income before the employer's own holiday pay is taken out.
         double aIndkomst = 0.0;
@@ -246,6 +249,10 @@ private:
         std::map<PeriodeNoegle, std::unordered_map<std::string, std::vector<std::size_t>>>
             perPeriode;
     };
+    /// What the sums take of the row; a closed row gets its totals to date first.
+    static void FyldSumRaekke(SumRaekke& s, CMedarbejderData& row, const CVaerktoej& vaerktoej);
+    /// Takes the first antal rows read as the period rows, found by period and employee.
+    void OrdnPeriodeRaekker(std::size_t antal);
     /// The company and pay periods of the groups CollectLoenperioder found last.
     std::string m_gruppeSeNr;
     std::set<PeriodeNoegle> m_gruppePerioder;

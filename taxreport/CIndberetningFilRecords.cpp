@@ -19,10 +19,25 @@ bool IsZeroDate(const CDateTime& d)
     return d.GetOleDate() == 0.0;
 }
 
-/// "%Y%m%d", or "00000000" for no date.
+/// "%Y%m%d", or "00000000" for no date. A four-digit year is written digit by digit: the
+/// file has a date in nearly every record.
 std::string Dato8(const CDateTime& d)
 {
-    return IsZeroDate(d) ? std::string("00000000") : d.Format("%Y%m%d");
+    if (IsZeroDate(d))
+        return "00000000";
+    const int aar = d.GetYear();
+    if (aar < 1000 || aar > 9999)
+        return d.Format("%Y%m%d");
+    const int md = d.GetMonth();
+    const int dag = d.GetDay();
+    std::string s(8, '0');
+    for (int i = 3, a = aar; i >= 0; --i, a /= 10)
+        s[static_cast<std::size_t>(i)] = static_cast<char>('0' + a % 10);
+    s[4] = static_cast<char>('0' + md / 10);
+    s[5] = static_cast<char>('0' + md % 10);
+    s[6] = static_cast<char>('0' + dag / 10);
+    s[7] = static_cast<char>('0' + dag % 10);
+    return s;
 }
 
 bool IsTenDigits(const std::string& cpr)
