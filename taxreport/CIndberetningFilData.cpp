@@ -1,6 +1,7 @@
 #include "taxreport/CIndberetningFil.h"
 
 #include "data/CVaerktoej.h"
+#include "data/MedarbejderPacking.h"
 #include "employees/CTFCache.h"
 
 #include "platform/Text.h"
@@ -132,6 +133,102 @@ void CIndberetningFil::OrdnPeriodeRaekker(std::size_t antal)
     p.laest = true;
 }
 
+bool CIndberetningFil::LaesPeriodeRaekkerFremad(const std::string& seNr, const std::string& rest,
+                                                const platform::db::Params& params,
+                                                CTFCache* cache,
+                                                std::optional<std::size_t>& antal)
+{
+    PeriodeRaekker& p = m_periodeRaekker;
+    antal.reset();
+    // sammensat_felt1 is read last and by itself: of what it packs, the rows are grouped
+    // only by the income type.
+    std::vector<std::string> navne = kAlleKolonner;
+    navne.erase(std::remove(navne.begin(), navne.end(), "sammensat_felt1"), navne.end());
+    std::string liste;
+    const auto kolonner = CMedarbejdereTabel::StoredColumns(navne, liste);
+    const int pakket = static_cast<int>(kolonner.size());
+    liste += ", sammensat_felt1";
+    const CVaerktoej vaerktoej;
+    // Each employee's first current row of the statement, by CPR number: it is summed as
+    // the whole row reads below.
+    std::map<std::string, std::size_t> aktuel;
+    std::size_t n = 0;
+    try
+    {
+        // One row held at a time, read into one reused record: the sums keep only what
+        // they take of it.
+        platform::db::CDaoRecordset rs(&m_database->GetDatabase());
+        rs.OpenSqlForward(m_medarbejdere2.TableSql("select " + liste + " from %s " + rest),
+                          params);
+        CMedarbejderData raekke;
+        std::string felt1;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++n)
+        {
+            CMedarbejdereTabel::ReadStoredRow(raekke, kolonner, rs);
+            rs.FieldValueRef(pakket).AsText(felt1);
+            raekke.indkomsttype = UnpackIndkomsttype(felt1);
+            if (n == p.raekker.size())
+                p.raekker.emplace_back();
+            // A second current row of an employee keeps its stored columns, as in the
+            // table's own column read.
+            if (!raekke.nyeste || !aktuel.emplace(raekke.cpr_nr, n).second)
+                FyldSumRaekke(p.raekker[n], raekke, vaerktoej);
+        }
+    }
+    catch (const CDaoException&)
+    {
+        p.raekker.clear();
+        return true;
+    }
+
+    // Those current rows again whole, each recalculated once, a few hundred employees a
+    // statement; each must be the employee's only current row in the company.
+    constexpr std::size_t kHverGang = 250;
+    std::vector<CMedarbejderData> hele;
+    hele.reserve(aktuel.size());
+    for (auto fra = aktuel.begin(); fra != aktuel.end();)
+    {
+        std::string sql = "select * from %s where se_nr = ? and nyeste = -1 and cpr_nr in (";
+        platform::db::Params cprNumre = {seNr};
+        for (; fra != aktuel.end() && cprNumre.size() <= kHverGang; ++fra)
+        {
+            sql += cprNumre.size() == 1 ? "?" : ", ?";
+            cprNumre.emplace_back(fra->first);
+        }
+        const std::size_t foer = hele.size();
+        if (!m_medarbejdere2.ReadAll(m_medarbejdere2.TableSql(sql + ")"), cprNumre, hele, cache))
+        {
+            p.raekker.clear();
+            return true;
+        }
+        for (std::size_t i = foer; i < hele.size(); ++i)
+        {
+            const auto it = aktuel.find(hele[i].cpr_nr);
+            if (it == aktuel.end())
+            {
+                p.raekker.clear();
+                return false;
+            }
+            FyldSumRaekke(p.raekker[it->second], hele[i], vaerktoej);
+            aktuel.erase(it);
+        }
+    }
+    if (!aktuel.empty())
+    {
+        p.raekker.clear();
+        return false;
+    }
+    // The sums start from each employee's current row as ReadCurrent reads it: these are
+    // they, read once.
+    for (CMedarbejderData& hel : hele)
+    {
+        std::string cpr = hel.cpr_nr;
+        m_aktuelle.insert_or_assign(std::move(cpr), std::optional(std::move(hel)));
+    }
+    antal = n;
+    return true;
+}
+
 bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTime& start,
                                           const CDateTime& slut, const CDateTime& disp,
                                           CTFCache* cache)
@@ -234,14 +331,11 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
     PeriodeRaekker& p = m_periodeRaekker;
     p = {};
     const CVaerktoej vaerktoej;
-    const auto antal = m_medarbejdere2.ReadColumnsEach(
+    std::optional<std::size_t> antal;
+    if (!medSummer || !LaesPeriodeRaekkerFremad(seNr, sql, params, cache, antal))
+        antal = m_medarbejdere2.ReadColumnsEach(
         medSummer ? kAlleKolonner : kGruppeKolonner, sql, params,
         [&](std::size_t index, CMedarbejderData& row, CMedarbejdereTabel::ColumnRowKind kind) {
-            // The list is sized once: grown step by step, its rows would be moved again and
-            // again.
-            if (index == 0 && kind == CMedarbejdereTabel::ColumnRowKind::Columns)
-                p.raekker.reserve(
-                    static_cast<std::size_t>(m_medarbejdere2.Recordset().GetRecordCount()));
             if (index == p.raekker.size())
                 p.raekker.emplace_back();
             SumRaekke& s = p.raekker[index];
