@@ -243,7 +243,7 @@ bool CIndberetningFil::WriteRecord2101(std::string& fil, const CFirmaData& firma
     const std::string visning = CVaerktoej::FormatCprNr(m.cpr_nr);
     std::string body = m.cpr_nr + "00000000" + FormatTekstfelt(visning, 15);
     body += Dato8(ansat) + Dato8(m.ophoerdato) + "00000";
-    body += text::Format("%.5ld", daKode);
+    body += FormatLoebenummer(static_cast<int>(daKode), 5);
     body += *regNr + *konto;
     body += hovedkort ? "1" : "2";
     body += Dato8(kort);
