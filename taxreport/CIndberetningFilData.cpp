@@ -196,7 +196,13 @@ bool CIndberetningFil::LaesPeriodeRaekkerFremad(const std::string& seNr, const s
             cprNumre.emplace_back(fra->first);
         }
         const std::size_t foer = hele.size();
-        if (!m_medarbejdere2.ReadAll(m_medarbejdere2.TableSql(sql + ")"), cprNumre, hele, cache))
+        const Laeseudfald udfald =
+            m_medarbejdere2.Laes(m_medarbejdere2.TableSql(sql + ")"), cprNumre, false)
+                .ForHver([&](CTabelRecordset&) {
+                    hele.emplace_back();
+                    m_medarbejdere2.ReadRow(hele.back(), cache);
+                });
+        if (udfald != Laeseudfald::Ok)
         {
             p.raekker.clear();
             return true;

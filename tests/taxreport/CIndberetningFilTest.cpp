@@ -890,12 +890,14 @@ TEST_F(IndberetningFilTest, EachReportDateTakesTheRowsItAlwaysTook)
     // A quarter reported by start date, by end date and by disposition date, over rows paid
     // out early in the next month: some rows lie in the quarter by one date and not by
     // another, some are dated by their disposition date, an employee has two rows in one
-    // period (one of them outside the quarter by its start date), and one employee's
-    // current row is outside it. Each file is compared byte for byte with the one this
-    // fixture has always given (tests/taxreport/data/datovalg-<date>.txt).
+    // period (one of them outside the quarter by its start date), one employee's current
+    // row is outside it, and at the second company an employee has two current rows. Each
+    // file is compared byte for byte with the one this fixture has always given
+    // (tests/taxreport/data/datovalg-<date>.txt).
+    const char* firma = kSeA;
     const auto row = [&](const char* cpr, const char* navn, CDateTime start, CDateTime slut,
                          CDateTime disp, bool brugdisp, bool nyeste, double indkomst) {
-        CMedarbejderData m = Row(kSeA, cpr, navn, start, slut);
+        CMedarbejderData m = Row(firma, cpr, navn, start, slut);
         m.dispdato = disp;
         m.brugdisp = brugdisp;
         m.nyeste = nyeste;
@@ -924,13 +926,24 @@ TEST_F(IndberetningFilTest, EachReportDateTakesTheRowsItAlwaysTook)
     // Finn's current row is in October, after the quarter.
     row("0606806666", "Finn", CDateTime(2020, 10, 1), CDateTime(2020, 10, 31),
         CDateTime(2020, 10, 31), false, true, 18500);
+    // Gert, at the second company: a closed July, and two current rows (August, and
+    // September written over it as a new row).
+    firma = kSeB;
+    row("0707807777", "Gert", CDateTime(2020, 7, 1), CDateTime(2020, 7, 31),
+        CDateTime(2020, 7, 31), false, false, 15000);
+    row("0707807777", "Gert", CDateTime(2020, 8, 1), CDateTime(2020, 8, 31),
+        CDateTime(2020, 8, 31), false, true, 15500);
+    row("0707807777", "Gert", CDateTime(2020, 9, 1), CDateTime(2020, 9, 30),
+        CDateTime(2020, 9, 30), false, true, 16000);
 
     CSkattekortTabel kort(&m_db);
     kort.CreateTable();
-    for (const char* cpr : {"0505805555", "0606806666"})
+    for (const auto& [kortSe, cpr] : {std::pair{kSeA, "0505805555"},
+                                      std::pair{kSeA, "0606806666"},
+                                      std::pair{kSeB, "0707807777"}})
     {
         CSkattekortData c;
-        c.se_nr = kSeA;
+        c.se_nr = kortSe;
         c.cpr_nr = cpr;
         c.dato = CDateTime(2020, 1, 1);
         c.type = 2;
@@ -953,6 +966,7 @@ TEST_F(IndberetningFilTest, EachReportDateTakesTheRowsItAlwaysTook)
         ASSERT_TRUE(register_.Save(rapport, true));
         const int id = register_.ReadMode(false).back().id;
         ASSERT_TRUE(se.Save({id, kSeA, ""}, true));
+        ASSERT_TRUE(se.Save({id, kSeB, ""}, true));
         CIndberetningFil fil(&m_db, &m_settings);
         const auto path = m_folder.File("eIndkomst.txt");
         ASSERT_TRUE(fil.GenerateFil(id, path, false, false, false, nullptr,
