@@ -285,7 +285,13 @@ void CMedarbejdereTabel::FindPositions(const CTabelRecordset& recordset)
 void CMedarbejdereTabel::ReadStoredColumns(CMedarbejderData& record,
                                            const std::vector<const Kolonne*>& columns)
 {
-    const CTabelRecordset& recordset = Recordset();
+    ReadStoredRow(record, columns, Recordset());
+}
+
+void CMedarbejdereTabel::ReadStoredRow(CMedarbejderData& record,
+                                       const std::vector<const Column*>& columns,
+                                       const platform::db::CDaoRecordset& recordset)
+{
     for (std::size_t k = 0; k < columns.size(); ++k)
         ReadColumn(record, *columns[k],
                    static_cast<std::size_t>(columns[k] - medarbejdere::kColumns.data()),

@@ -212,16 +212,22 @@ void UnpackShTilPens(const std::string& stored, D& data)
     UnpackTilPens(stored, data, kShTilPens);
 }
 
+int UnpackIndkomsttype(const std::string& stored)
+{
+    if (stored.size() < kSammensatFelt1Length)
+        return 0;
+    const int type = stored[0] - '0';
+    return type >= 0 && type <= 3 ? type : 0;
+}
+
 void UnpackSammensatFelt1(const std::string& stored, D& data)
 {
-    data.indkomsttype = 0;
+    data.indkomsttype = UnpackIndkomsttype(stored);
     for (const OereFelt& felt : kSammensatFelter)
         data.*felt.member = 0;
     data.feriefridageBeregnFerieShFv = true;
     if (stored.size() < kSammensatFelt1Length)
         return;
-    const int type = stored[0] - '0';
-    data.indkomsttype = type >= 0 && type <= 3 ? type : 0;
     std::size_t pos = 1;
     for (const OereFelt& felt : kSammensatFelter)
     {

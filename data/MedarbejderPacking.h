@@ -60,3 +60,5 @@ void UnpackShTilPens(const std::string& stored, CMedarbejderData& data);
 /// Sets indkomsttype and the extra-holiday account from the stored text (NULL as empty);
 /// a text shorter than 72 characters gives the defaults.
 void UnpackSammensatFelt1(const std::string& stored, CMedarbejderData& data);
+/// The income type of a stored sammensat_felt1 alone, as UnpackSammensatFelt1 sets it.
+int UnpackIndkomsttype(const std::string& stored);

@@ -437,7 +437,6 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
     const bool egen = udbetaler == "egen";
     const bool acf = udbetaler == "acf";
     const int type = g.indkomstType;
-    const std::string linje = MedarbejderLinje(seNr);
 
     if (interaktiv && !m.prodenhedsnr.empty() &&
         !(m.prodenhedsnr.size() == 10 && tekster::IsDigits(m.prodenhedsnr)))
@@ -492,7 +491,7 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
             m_tinTekst = "Følgende medarbejdere er bosat i udlandet, men TIN er ikke udfyldt.\n"
                          "Indberetningen giver måske en advis fra Skat.\nTIN udfyldes under "
                          "Løn - fanebladet Stamdata.\n\n";
-        m_tinTekst += linje + "\n";
+        m_tinTekst += MedarbejderLinje(seNr) + "\n";
     }
     WriteRecord6001(fil, 13, m.a_indkomst);
     if (interaktiv && m.a_indkomst < 0)
@@ -596,7 +595,7 @@ bool CIndberetningFil::SkrivMedarbejderBlok(std::string& fil, const std::string&
     if (m.atp != 0 && m.atpsats >= 0 && m.atpsats <= 3)
         WriteRecord6004(fil, 45, std::string(1, static_cast<char>('A' + m.atpsats)));
     if (m.lontimer <= 0 && !m_extra.ingenForholdTimerLoen)
-        m_nulLoentimerTekst += "\n" + linje;
+        m_nulLoentimerTekst += "\n" + MedarbejderLinje(seNr);
     if (flag.foer2017 || !m_extra.ingenForholdTimerLoen)
         WriteRecord6005Plus(fil, 200, m.lontimer);
     if (!acf && feriedageOptjent != 0 &&

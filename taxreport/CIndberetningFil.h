@@ -15,6 +15,7 @@
 #include "platform/DateTime.h"
 
 #include <array>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -211,6 +212,8 @@ private:
     {
         std::string cpr;
         PeriodeNoegle periode;
+        /// The row's income type, which with its period groups it.
+        int indkomstType = 0;
         bool ophoert = false;
         /// The row's A-income before the employer's own holiday pay is taken out.
         double aIndkomst = 0.0;
@@ -242,10 +245,23 @@ private:
         std::string seNr;
         CTFCache* cache = nullptr;
         bool laest = false;
-        std::vector<SumRaekke> raekker;
+        /// A deque: read without a count ahead, its rows are never moved as it grows.
+        std::deque<SumRaekke> raekker;
         std::map<PeriodeNoegle, std::unordered_map<std::string, std::vector<std::size_t>>>
             perPeriode;
     };
+    /// What the sums take of the row; a closed row gets its totals to date first.
+    static void FyldSumRaekke(SumRaekke& s, CMedarbejderData& row);
+    /// Takes the first antal rows read as the period rows, found by period and employee.
+    void OrdnPeriodeRaekker(std::size_t antal);
+    /// The company's rows of the statement (rest: its where clause) as the period rows,
+    /// read forward once, each current row whole and recalculated as ReadCurrent reads it.
+    /// False, with nothing kept, when an employee of the rows has not exactly one current
+    /// row: the table's own column read then tells them apart. antal is none when the rows
+    /// could not all be read.
+    bool LaesPeriodeRaekkerFremad(const std::string& seNr, const std::string& rest,
+                                  const platform::db::Params& params, CTFCache* cache,
+                                  std::optional<std::size_t>& antal);
     /// The company and pay periods of the groups CollectLoenperioder found last.
     std::string m_gruppeSeNr;
     std::set<PeriodeNoegle> m_gruppePerioder;

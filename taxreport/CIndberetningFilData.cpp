@@ -1,5 +1,6 @@
 #include "taxreport/CIndberetningFil.h"
 
+#include "data/MedarbejderPacking.h"
 #include "employees/CTFCache.h"
 #include "statistics/Godtgoerelse.h"
 
@@ -72,7 +73,165 @@ const std::vector<std::string> kSumKolonner = {
     "bogf_ferie_a_skat", "sh_beskat_a_skat", "sh_ubeskat_a_skat", "ambi", "fv_beskat_ambi",
     "fv_ubeskat_ambi", "bogf_ambi_ferie", "sh_beskat_ambi", "sh_ubeskat_ambi", "mp", "mpf",
     "atp", "koersel", "rejse", "bogf_optj_ferie", "ekstraferieindkomst", "barbejdvaek"};
+
+// What the sums read and what groups the rows, for a read that does both.
+const std::vector<std::string> kAlleKolonner = [] {
+    std::vector<std::string> alle = kSumKolonner;
+    for (const std::string& kolonne : kGruppeKolonner)
+        if (std::find(alle.begin(), alle.end(), kolonne) == alle.end())
+            alle.push_back(kolonne);
+    return alle;
+}();
 } // namespace
+
+void CIndberetningFil::FyldSumRaekke(SumRaekke& s, CMedarbejderData& r)
+{
+    // Reading a whole row computes its totals to date; a row read by its columns gets
+    // them here, from the columns read.
+    if (!r.nyeste)
+        r.ComputeTilDato();
+    s.periode = {Ole(r.startdato), Ole(r.slutdato), Ole(r.dispdato)};
+    s.cpr = r.cpr_nr;
+    s.indkomstType = GetIndkomstType(r);
+    s.ophoert = r.ophoerdato.GetOleDate() != 0.0;
+    s.aIndkomst = godtgoerelse::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
+                  r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
+                  r.fv_ubeskat_til_beskat;
+    s.feriepenge = r.feriepenge;
+    for (std::size_t k = 0; k < std::size(kSammeKolonne); ++k)
+        s.samme[k] = r.*kSammeKolonne[k];
+    s.aSkat = r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat + r.bogf_ferie_a_skat +
+              r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
+    s.ambi = r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
+             r.sh_beskat_ambi + r.sh_ubeskat_ambi;
+    s.mp = r.mp + r.mpf;
+    s.atp = r.atp;
+    // The employee's share counted as the whole contribution.
+    s.atpBidrag = 3 * r.atp + r.mpsyg;
+    s.koersel = r.koersel;
+    s.rejse = r.rejse;
+    s.jubigrat = r.jubigrat + r.fratraed_godtg;
+    s.ejambi = r.ejambi;
+    s.ampEgen = r.amp_egen;
+    s.pensEgen = r.pens_egen;
+    s.kapitalEgen = r.kapital_egen;
+    s.bogfOptjFerie = r.bogf_optj_ferie;
+    s.ekstraferieindkomst = r.ekstraferieindkomst;
+    s.optjenteFeriedage = r.GetOptjenteFeriedagePeriode();
+    s.barbejdvaek = r.barbejdvaek;
+}
+
+void CIndberetningFil::OrdnPeriodeRaekker(std::size_t antal)
+{
+    PeriodeRaekker& p = m_periodeRaekker;
+    p.raekker.resize(antal);
+    for (std::size_t i = 0; i < p.raekker.size(); ++i)
+        if (const auto periode = p.perPeriode.find(p.raekker[i].periode);
+            periode != p.perPeriode.end())
+            periode->second[p.raekker[i].cpr].push_back(i);
+    p.laest = true;
+}
+
+bool CIndberetningFil::LaesPeriodeRaekkerFremad(const std::string& seNr, const std::string& rest,
+                                                const platform::db::Params& params,
+                                                CTFCache* cache,
+                                                std::optional<std::size_t>& antal)
+{
+    PeriodeRaekker& p = m_periodeRaekker;
+    antal.reset();
+    // sammensat_felt1 is read last and by itself: of what it packs, the rows are grouped
+    // only by the income type.
+    std::vector<std::string> navne = kAlleKolonner;
+    navne.erase(std::remove(navne.begin(), navne.end(), "sammensat_felt1"), navne.end());
+    std::string liste;
+    const auto kolonner = CMedarbejdereTabel::StoredColumns(navne, liste);
+    const int pakket = static_cast<int>(kolonner.size());
+    liste += ", sammensat_felt1";
+    // Each employee's first current row of the statement, by CPR number: it is summed as
+    // the whole row reads below.
+    std::map<std::string, std::size_t> aktuel;
+    std::size_t n = 0;
+    try
+    {
+        // One row held at a time, read into one reused record: the sums keep only what
+        // they take of it.
+        platform::db::CDaoRecordset rs(&m_database->GetDatabase());
+        rs.OpenSqlForward(m_medarbejdere2.TableSql("select " + liste + " from %s " + rest),
+                          params);
+        CMedarbejderData raekke;
+        std::string felt1;
+        for (; !rs.IsEOF(); rs.MoveNext(), ++n)
+        {
+            CMedarbejdereTabel::ReadStoredRow(raekke, kolonner, rs);
+            rs.FieldValueRef(pakket).AsText(felt1);
+            raekke.indkomsttype = UnpackIndkomsttype(felt1);
+            if (n == p.raekker.size())
+                p.raekker.emplace_back();
+            // A second current row of an employee keeps its stored columns, as in the
+            // table's own column read.
+            if (!raekke.nyeste || !aktuel.emplace(raekke.cpr_nr, n).second)
+                FyldSumRaekke(p.raekker[n], raekke);
+        }
+    }
+    catch (const CDaoException&)
+    {
+        p.raekker.clear();
+        return true;
+    }
+
+    // Those current rows again whole, each recalculated once, a few hundred employees a
+    // statement; each must be the employee's only current row in the company.
+    constexpr std::size_t kHverGang = 250;
+    std::vector<CMedarbejderData> hele;
+    hele.reserve(aktuel.size());
+    for (auto fra = aktuel.begin(); fra != aktuel.end();)
+    {
+        std::string sql = "select * from %s where se_nr = ? and nyeste = -1 and cpr_nr in (";
+        platform::db::Params cprNumre = {seNr};
+        for (; fra != aktuel.end() && cprNumre.size() <= kHverGang; ++fra)
+        {
+            sql += cprNumre.size() == 1 ? "?" : ", ?";
+            cprNumre.emplace_back(fra->first);
+        }
+        const std::size_t foer = hele.size();
+        const Laeseudfald udfald =
+            m_medarbejdere2.Laes(m_medarbejdere2.TableSql(sql + ")"), cprNumre, false)
+                .ForHver([&](CTabelRecordset&) {
+                    hele.emplace_back();
+                    m_medarbejdere2.ReadRow(hele.back(), cache);
+                });
+        if (udfald != Laeseudfald::Ok)
+        {
+            p.raekker.clear();
+            return true;
+        }
+        for (std::size_t i = foer; i < hele.size(); ++i)
+        {
+            const auto it = aktuel.find(hele[i].cpr_nr);
+            if (it == aktuel.end())
+            {
+                p.raekker.clear();
+                return false;
+            }
+            FyldSumRaekke(p.raekker[it->second], hele[i]);
+            aktuel.erase(it);
+        }
+    }
+    if (!aktuel.empty())
+    {
+        p.raekker.clear();
+        return false;
+    }
+    // The sums start from each employee's current row as ReadCurrent reads it: these are
+    // they, read once.
+    for (CMedarbejderData& hel : hele)
+    {
+        std::string cpr = hel.cpr_nr;
+        m_aktuelle.insert_or_assign(std::move(cpr), std::optional(std::move(hel)));
+    }
+    antal = n;
+    return true;
+}
 
 bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTime& start,
                                           const CDateTime& slut, const CDateTime& disp,
@@ -111,41 +270,9 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
     const auto antal = m_medarbejdere2.ReadColumnsEach(
         kSumKolonner, sql, params,
         [&](std::size_t index, CMedarbejderData& r, CMedarbejdereTabel::ColumnRowKind) {
-            // Reading a whole row computes its totals to date; a row read by its columns
-            // gets them here, from the columns read.
-            if (!r.nyeste)
-                r.ComputeTilDato();
             if (index == p.raekker.size())
                 p.raekker.emplace_back();
-            SumRaekke& s = p.raekker[index];
-            s.periode = {Ole(r.startdato), Ole(r.slutdato), Ole(r.dispdato)};
-            s.cpr = r.cpr_nr;
-            s.ophoert = r.ophoerdato.GetOleDate() != 0.0;
-            s.aIndkomst = godtgoerelse::GetAIndkomstExclGodtgoerelse(r) - r.ejambi + r.feriepenge +
-                          r.sh_til_beskat + r.sh_ubeskat_til_beskat - r.mpsyg + r.fv_til_beskat +
-                          r.fv_ubeskat_til_beskat;
-            s.feriepenge = r.feriepenge;
-            for (std::size_t k = 0; k < std::size(kSammeKolonne); ++k)
-                s.samme[k] = r.*kSammeKolonne[k];
-            s.aSkat = r.a_skat + r.fv_beskat_a_skat + r.fv_ubeskat_a_skat + r.bogf_ferie_a_skat +
-                      r.sh_beskat_a_skat + r.sh_ubeskat_a_skat;
-            s.ambi = r.ambi + r.fv_beskat_ambi + r.fv_ubeskat_ambi + r.bogf_ambi_ferie +
-                     r.sh_beskat_ambi + r.sh_ubeskat_ambi;
-            s.mp = r.mp + r.mpf;
-            s.atp = r.atp;
-            // The employee's share counted as the whole contribution.
-            s.atpBidrag = 3 * r.atp + r.mpsyg;
-            s.koersel = r.koersel;
-            s.rejse = r.rejse;
-            s.jubigrat = r.jubigrat + r.fratraed_godtg;
-            s.ejambi = r.ejambi;
-            s.ampEgen = r.amp_egen;
-            s.pensEgen = r.pens_egen;
-            s.kapitalEgen = r.kapital_egen;
-            s.bogfOptjFerie = r.bogf_optj_ferie;
-            s.ekstraferieindkomst = r.ekstraferieindkomst;
-            s.optjenteFeriedage = r.GetOptjenteFeriedagePeriode();
-            s.barbejdvaek = r.barbejdvaek;
+            FyldSumRaekke(p.raekker[index], r);
         },
         cache, false);
     if (!antal)
@@ -153,12 +280,7 @@ bool CIndberetningFil::LaesPeriodeRaekker(const std::string& seNr, const CDateTi
         p.raekker.clear();
         return false;
     }
-    p.raekker.resize(*antal);
-    for (std::size_t i = 0; i < p.raekker.size(); ++i)
-        if (const auto periode = p.perPeriode.find(p.raekker[i].periode);
-            periode != p.perPeriode.end())
-            periode->second[p.raekker[i].cpr].push_back(i);
-    p.laest = true;
+    OrdnPeriodeRaekker(*antal);
     return true;
 }
 
@@ -203,24 +325,30 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
     default:
         return;
     }
-    // The rows are summed later, each employee and period by itself: here only what groups
-    // them is read, and each row's group.
-    struct Gruppering
-    {
-        std::string cpr;
-        CDateTime start;
-        CDateTime slut;
-        CDateTime disp;
-        int type = 0;
-    };
-    std::vector<Gruppering> rows;
-    const auto antal = m_medarbejdere2.ReadColumnsEach(
-        kGruppeKolonner, sql, params,
+    // With the end or the disposition date as the report's date, every row of a group's
+    // period lies within the report's dates, so this read holds every row the sums take:
+    // each row is grouped and made ready for the sums at once. With the start date, a row
+    // of a group's period may lie outside them: then only what groups the rows is read
+    // here, and the sums read their periods by themselves.
+    const bool medSummer = brugdato != 0;
+    PeriodeRaekker& p = m_periodeRaekker;
+    p = {};
+    std::optional<std::size_t> antal;
+    if (!medSummer || !LaesPeriodeRaekkerFremad(seNr, sql, params, cache, antal))
+        antal = m_medarbejdere2.ReadColumnsEach(
+        medSummer ? kAlleKolonner : kGruppeKolonner, sql, params,
         [&](std::size_t index, CMedarbejderData& row, CMedarbejdereTabel::ColumnRowKind kind) {
-            if (index == rows.size())
-                rows.emplace_back();
-            rows[index] = {row.cpr_nr, row.startdato, row.slutdato, row.dispdato,
-                           GetIndkomstType(row)};
+            if (index == p.raekker.size())
+                p.raekker.emplace_back();
+            SumRaekke& s = p.raekker[index];
+            if (medSummer)
+                FyldSumRaekke(s, row);
+            else
+            {
+                s.periode = {Ole(row.startdato), Ole(row.slutdato), Ole(row.dispdato)};
+                s.cpr = row.cpr_nr;
+                s.indkomstType = GetIndkomstType(row);
+            }
             // The sums start from each employee's current row as ReadCurrent reads it: this
             // is it, read once.
             if (kind == CMedarbejdereTabel::ColumnRowKind::OnlyCurrent)
@@ -232,19 +360,22 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
         cache, false);
     if (!antal)
     {
+        p = {};
         m_laesefejl = true;
         return;
     }
-    rows.resize(*antal);
-    for (const Gruppering& row : rows)
+    p.raekker.resize(*antal);
+    for (const SumRaekke& row : p.raekker)
     {
+        const auto& [start, slut, disp] = row.periode;
         auto it = std::find_if(grupper.begin(), grupper.end(), [&](const auto& g) {
-            return Ole(g.start) == Ole(row.start) && Ole(g.slut) == Ole(row.slut) &&
-                   Ole(g.disp) == Ole(row.disp) && g.indkomstType == row.type;
+            return Ole(g.start) == start && Ole(g.slut) == slut && Ole(g.disp) == disp &&
+                   g.indkomstType == row.indkomstType;
         });
         if (it == grupper.end())
         {
-            grupper.push_back({{}, row.start, row.slut, row.disp, row.type});
+            grupper.push_back(
+                {{}, CDateTime(start), CDateTime(slut), CDateTime(disp), row.indkomstType});
             it = grupper.end() - 1;
         }
         it->cprNumre.push_back(row.cpr);
@@ -263,6 +394,16 @@ void CIndberetningFil::CollectLoenperioder(const std::string& seNr, const CDateT
         std::sort(g.cprNumre.begin(), g.cprNumre.end());
         g.cprNumre.erase(std::unique(g.cprNumre.begin(), g.cprNumre.end()), g.cprNumre.end());
     }
+    if (medSummer)
+    {
+        p.seNr = seNr;
+        p.cache = cache;
+        for (const PeriodeNoegle& n : m_gruppePerioder)
+            p.perPeriode[n];
+        OrdnPeriodeRaekker(p.raekker.size());
+    }
+    else
+        p = {};
 }
 
 void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std::string& cprNr,

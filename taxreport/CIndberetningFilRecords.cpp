@@ -20,10 +20,25 @@ bool IsZeroDate(const CDateTime& d)
     return d.GetOleDate() == 0.0;
 }
 
-/// "%Y%m%d", or "00000000" for no date.
+/// "%Y%m%d", or "00000000" for no date. A four-digit year is written digit by digit: the
+/// file has a date in nearly every record.
 std::string Dato8(const CDateTime& d)
 {
-    return IsZeroDate(d) ? std::string("00000000") : d.Format("%Y%m%d");
+    if (IsZeroDate(d))
+        return "00000000";
+    const int aar = d.GetYear();
+    if (aar < 1000 || aar > 9999)
+        return d.Format("%Y%m%d");
+    const int md = d.GetMonth();
+    const int dag = d.GetDay();
+    std::string s(8, '0');
+    for (int i = 3, a = aar; i >= 0; --i, a /= 10)
+        s[static_cast<std::size_t>(i)] = static_cast<char>('0' + a % 10);
+    s[4] = static_cast<char>('0' + md / 10);
+    s[5] = static_cast<char>('0' + md % 10);
+    s[6] = static_cast<char>('0' + dag / 10);
+    s[7] = static_cast<char>('0' + dag % 10);
+    return s;
 }
 
 bool IsTenDigits(const std::string& cpr)
@@ -229,7 +244,7 @@ bool CIndberetningFil::WriteRecord2101(std::string& fil, const CFirmaData& firma
     const std::string visning = numre::FormatCprNr(m.cpr_nr);
     std::string body = m.cpr_nr + "00000000" + FormatTekstfelt(visning, 15);
     body += Dato8(ansat) + Dato8(m.ophoerdato) + "00000";
-    body += text::Format("%.5ld", daKode);
+    body += FormatLoebenummer(static_cast<int>(daKode), 5);
     body += *regNr + *konto;
     body += hovedkort ? "1" : "2";
     body += Dato8(kort);

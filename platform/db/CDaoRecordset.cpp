@@ -108,6 +108,19 @@ void CDaoRecordset::Reset()
     m_editMode = EditMode::None;
     m_editRow.clear();
     m_editSet.clear();
+    m_forward.reset();
+}
+
+void CDaoRecordset::FinalizeForward::operator()(sqlite3_stmt* stmt) const
+{
+    sqlite3_finalize(stmt);
+}
+
+void CDaoRecordset::CheckNotForward() const
+{
+    if (m_forward)
+        throw CDaoException(jet::kNotSupported,
+                            "Operation is not supported for a forward-only read");
 }
 
 void CDaoRecordset::Close()
@@ -196,29 +209,7 @@ void CDaoRecordset::OpenSql(const std::string& jetSql, const Params& params)
     }
     if (!set)
     {
-        ColumnSet made;
-        made.table = m_table;
-        made.reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
-        const int first = withRowid ? 1 : 0;
-        for (int k = first; k < sqlite3_column_count(stmt); ++k)
-        {
-            Column column;
-            column.name = sqlite3_column_name(stmt, k);
-            const char* decl = sqlite3_column_decltype(stmt, k);
-            const char* origin = sqlite3_column_origin_name(stmt, k);
-            const char* ownTable = sqlite3_column_table_name(stmt, k);
-            if (decl)
-            {
-                const CDaoFieldInfo info = FieldFromDeclType(decl, false);
-                column.type = info.type;
-                column.size = info.size;
-                column.autoNumber = std::strcmp(decl, "INTEGER") == 0;
-            }
-            if (withRowid && origin && ownTable && text::EqualsNoCase(ownTable, m_table))
-                column.origin = origin;
-            made.columns.push_back(column);
-        }
-        set = MakeColumnSet(std::move(made));
+        set = MakeColumnSet(MakeColumns(stmt, withRowid));
         m_db->StatementData(stmt) = set;
     }
     m_set = set;
@@ -227,6 +218,94 @@ void CDaoRecordset::OpenSql(const std::string& jetSql, const Params& params)
     ReadRows(stmt, params, 0);
     m_pos = 0;
     m_bof = m_eof = m_rows.empty();
+}
+
+CDaoRecordset::ColumnSet CDaoRecordset::MakeColumns(sqlite3_stmt* stmt, bool withRowid) const
+{
+    ColumnSet made;
+    made.table = m_table;
+    made.reprepared = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 0);
+    const int first = withRowid ? 1 : 0;
+    for (int k = first; k < sqlite3_column_count(stmt); ++k)
+    {
+        Column column;
+        column.name = sqlite3_column_name(stmt, k);
+        const char* decl = sqlite3_column_decltype(stmt, k);
+        const char* origin = sqlite3_column_origin_name(stmt, k);
+        const char* ownTable = sqlite3_column_table_name(stmt, k);
+        if (decl)
+        {
+            const CDaoFieldInfo info = FieldFromDeclType(decl, false);
+            column.type = info.type;
+            column.size = info.size;
+            column.autoNumber = std::strcmp(decl, "INTEGER") == 0;
+        }
+        if (withRowid && origin && ownTable && text::EqualsNoCase(ownTable, m_table))
+            column.origin = origin;
+        made.columns.push_back(column);
+    }
+    return made;
+}
+
+void CDaoRecordset::OpenSqlForward(const std::string& jetSql, const Params& params)
+{
+    Reset();
+    const std::string& sql = m_db->Translate(jetSql);
+    if (m_db->Handle() == nullptr)
+        throw CDaoException(jet::kGeneral, "The database is not open");
+    // A statement of its own: one from the database's cache could be reset by another
+    // read of the same text while this one walks it.
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db->Handle(), sql.c_str(), static_cast<int>(sql.size()),
+                                      &raw, &tail);
+    m_forward.reset(raw);
+    if (rc != SQLITE_OK)
+        m_db->Throw(rc);
+    if (!m_forward)
+        throw CDaoException(jet::kSyntaxError, "Empty statement");
+    for (; tail && *tail; ++tail)
+        if (*tail != ' ' && *tail != ';' && *tail != '\n' && *tail != '\r' && *tail != '\t')
+        {
+            m_forward.reset();
+            throw CDaoException(jet::kSyntaxError,
+                                "Characters found after end of SQL statement: " + sql);
+        }
+    try
+    {
+        m_db->Bind(m_forward.get(), params);
+        m_set = MakeColumnSet(MakeColumns(m_forward.get(), false));
+        m_rows.assign(1, Row(m_set->columns.size()));
+        m_rowids.assign(1, 0);
+        m_deleted.assign(1, false);
+        m_open = true;
+        StepForward();
+        m_bof = m_eof;
+    }
+    catch (const CDaoException&)
+    {
+        Reset();
+        throw;
+    }
+}
+
+void CDaoRecordset::StepForward()
+{
+    sqlite3_stmt* stmt = m_forward.get();
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+    {
+        // The one row's values are overwritten in place: a text keeps its buffer.
+        Row& row = m_rows.front();
+        for (std::size_t k = 0; k < m_set->columns.size(); ++k)
+            row[k] = ReadValue(stmt, static_cast<int>(k), m_set->columns[k]);
+        m_pos = 0;
+        m_eof = false;
+        return;
+    }
+    m_eof = true;
+    if (rc != SQLITE_DONE)
+        m_db->Throw(rc);
 }
 
 std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, std::size_t limit)
@@ -476,6 +555,7 @@ bool CDaoRecordset::Seek(const char* comparison, const Params& keys)
 
 void CDaoRecordset::MoveFirst()
 {
+    CheckNotForward();
     if (!m_open)
         NoCurrentRecord();
     CancelUpdate();
@@ -489,6 +569,12 @@ void CDaoRecordset::MoveNext()
 {
     if (!m_open || m_eof)
         NoCurrentRecord();
+    if (m_forward)
+    {
+        m_bof = false;
+        StepForward();
+        return;
+    }
     CancelUpdate();
     // From before the first row, the first row.
     SeekFirstLive(m_bof ? 0 : m_pos + 1);
@@ -497,6 +583,7 @@ void CDaoRecordset::MoveNext()
 
 void CDaoRecordset::MovePrev()
 {
+    CheckNotForward();
     if (!m_open || m_bof)
         NoCurrentRecord();
     CancelUpdate();
@@ -517,6 +604,7 @@ void CDaoRecordset::MovePrev()
 
 void CDaoRecordset::MoveLast()
 {
+    CheckNotForward();
     if (!m_open)
         NoCurrentRecord();
     CancelUpdate();
@@ -542,6 +630,7 @@ long CDaoRecordset::GetRecordCount()
 {
     if (!m_open)
         return 0;
+    CheckNotForward();
     if (m_tableType)
     {
         sqlite3_stmt* stmt = m_db->Prepare("SELECT count(*) FROM " + QuoteName(m_table));
@@ -667,6 +756,7 @@ void CDaoRecordset::SetFieldValue(int index, const CVariant& value)
 
 void CDaoRecordset::Edit()
 {
+    CheckNotForward();
     if (!m_updatable)
         throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
     CheckCurrent();
@@ -677,6 +767,7 @@ void CDaoRecordset::Edit()
 
 void CDaoRecordset::AddNew()
 {
+    CheckNotForward();
     if (!m_open || !m_updatable)
         throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
     m_editRow.assign(m_set->columns.size(), CVariant());
@@ -735,6 +826,7 @@ void CDaoRecordset::Update()
 
 void CDaoRecordset::Delete()
 {
+    CheckNotForward();
     if (!m_updatable)
         throw CDaoException(jet::kNotUpdatable, "Database or object is read-only");
     CheckCurrent();

@@ -44,6 +44,14 @@ public:
     void OpenTable(const CDaoTableDef& definition);
     /// Opens a dynaset on a Jet SQL statement; params fill its "?" in order.
     void OpenSql(const std::string& jetSql, const Params& params = {});
+    /// Opens a forward-only read of a Jet SQL statement, for a reader that walks many rows
+    /// once: the rows are read as MoveNext reaches them and only the current one is held.
+    /// The statement is this read's own until Close, so other reads on the database go on
+    /// meanwhile. Reading the fields and MoveNext work as in a dynaset; every other move,
+    /// a change and the record count give 3251.
+    void OpenSqlForward(const std::string& jetSql, const Params& params = {});
+    /// True for a read opened by OpenSqlForward.
+    bool IsForwardOnly() const { return m_forward != nullptr; }
     /// Closes; a pending AddNew/Edit is dropped. Never throws.
     void Close();
     bool IsOpen() const { return m_open; }
@@ -135,6 +143,10 @@ private:
     };
 
     void Reset();
+    /// A forward-only read: the statement's next row as the current row, or the end.
+    void StepForward();
+    /// 3251 for a forward-only read.
+    void CheckNotForward() const;
     int ColumnIndex(const std::string& name) const;
     CVariant ReadValue(sqlite3_stmt* stmt, int sqliteColumn, const Column& column) const;
     const Row& CurrentRow() const;
@@ -166,6 +178,9 @@ private:
         int reprepared = 0;
     };
     static std::shared_ptr<const ColumnSet> MakeColumnSet(ColumnSet set);
+    /// The columns of a prepared statement as the recordset shows them; the statement's
+    /// first column is skipped when it is the rowid read beside them.
+    ColumnSet MakeColumns(sqlite3_stmt* stmt, bool withRowid) const;
     std::shared_ptr<const ColumnSet> m_set;
     std::vector<Row> m_rows;
     std::vector<std::int64_t> m_rowids;
@@ -190,6 +205,13 @@ private:
     Row m_editRow;
     std::vector<bool> m_editSet;
     std::int64_t m_lastAddedId = 0;
+
+    /// The statement of a forward-only read, finalized at Close.
+    struct FinalizeForward
+    {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    std::unique_ptr<sqlite3_stmt, FinalizeForward> m_forward;
 };
 
 } // namespace platform::db

@@ -527,3 +527,63 @@ TEST_F(DaoDatabaseTest, TableDefinitionFollowsEveryChangeOfTheSchema)
     EXPECT_EQ(fields().size(), 8u);
     EXPECT_EQ(JetErrorOf([this] { CDaoTableDef(&m_db).Open("Ingen"); }), jet::kNoSuchTable);
 }
+
+TEST_F(DaoDatabaseTest, ForwardReadWalksEachRowOnceBesideOtherReads)
+{
+    for (int k = 1; k <= 5; ++k)
+        Add(std::to_string(k), k % 2 ? "ulige" : "lige", k == 5, 40000 + k);
+    m_db.Execute("update Personer set loen = 1000.5 * cpr_nr where cpr_nr <> '3'");
+    CDaoRecordset rs(&m_db);
+    rs.OpenSqlForward("select cpr_nr, nyeste, foedsel, loen, note from Personer where cpr_nr "
+                      ">= ? order by cpr_nr",
+                      {std::string("2")});
+    EXPECT_TRUE(rs.IsForwardOnly());
+    EXPECT_FALSE(rs.CanUpdate());
+    EXPECT_FALSE(rs.IsBOF());
+    EXPECT_EQ(rs.GetFieldCount(), 5);
+    EXPECT_EQ(rs.FindField("LOEN"), 3);
+    std::vector<std::string> rows;
+    for (; !rs.IsEOF(); rs.MoveNext())
+    {
+        // The fields read as a dynaset gives them: yes/no, dates, numbers and NULL.
+        rows.push_back(rs.GetFieldValue("cpr_nr").AsText() + " " +
+                       (rs.GetFieldValue("nyeste").AsBool() ? "ja" : "nej") + " " +
+                       std::to_string(rs.FieldValueRef(2).AsDate().GetDay()) + " " +
+                       rs.GetFieldValue("loen").AsText() + " " +
+                       (rs.GetFieldValue(4).IsNull() ? "null" : "?"));
+        // Another read, and a write, on the same database while this one is open.
+        EXPECT_EQ(Column("select navn from Personer where cpr_nr = ?", "navn",
+                         {rs.GetFieldValue("cpr_nr")}).size(),
+                  1U);
+        m_db.Execute("update Personer set note = 'set' where cpr_nr = '1'");
+    }
+    EXPECT_EQ(rows, (Names{"2 nej 8 2001 null", "3 nej 9  null", "4 nej 10 4002 null",
+                           "5 ja 11 5002.5 null"}));
+    EXPECT_EQ(JetErrorOf([&] { rs.MoveNext(); }), jet::kNoCurrentRecord);
+    EXPECT_EQ(JetErrorOf([&] { rs.GetFieldValue("navn"); }), jet::kItemNotFound);
+
+    // Only forward: every other move, a change and the count are refused.
+    rs.OpenSqlForward("select * from Personer order by cpr_nr");
+    rs.MoveNext();
+    EXPECT_EQ(rs.GetFieldValue("cpr_nr").AsText(), "2");
+    for (const auto& refused : std::vector<std::function<void()>>{
+             [&] { rs.MovePrev(); }, [&] { rs.MoveFirst(); }, [&] { rs.MoveLast(); },
+             [&] { rs.GetRecordCount(); }, [&] { rs.Edit(); }, [&] { rs.AddNew(); },
+             [&] { rs.Delete(); }})
+        EXPECT_EQ(JetErrorOf(refused), jet::kNotSupported);
+    EXPECT_EQ(rs.GetFieldValue("cpr_nr").AsText(), "2");
+
+    // No rows; a statement that cannot be prepared; a wrong count of values. A plain open
+    // afterwards is a dynaset again.
+    rs.OpenSqlForward("select * from Personer where cpr_nr = 'x'");
+    EXPECT_TRUE(rs.IsBOF());
+    EXPECT_TRUE(rs.IsEOF());
+    EXPECT_EQ(JetErrorOf([&] { rs.OpenSqlForward("select * from Ingen"); }), jet::kNoSuchTable);
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_NE(JetErrorOf([&] { rs.OpenSqlForward("select * from Personer where cpr_nr = ?"); }),
+              0);
+    EXPECT_FALSE(rs.IsOpen());
+    rs.OpenSql("select * from Personer order by cpr_nr");
+    EXPECT_FALSE(rs.IsForwardOnly());
+    EXPECT_EQ(rs.GetRecordCount(), 5);
+}

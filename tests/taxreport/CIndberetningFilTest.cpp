@@ -884,3 +884,96 @@ TEST_F(IndberetningFilTest, AMixedQuarterGivesTheFileItAlwaysGave)
                                      gemt.feriedage),
               std::string(kBlandetTotaler));
 }
+
+TEST_F(IndberetningFilTest, EachReportDateTakesTheRowsItAlwaysTook)
+{
+    // A quarter reported by start date, by end date and by disposition date, over rows paid
+    // out early in the next month: some rows lie in the quarter by one date and not by
+    // another, some are dated by their disposition date, an employee has two rows in one
+    // period (one of them outside the quarter by its start date), one employee's current
+    // row is outside it, and at the second company an employee has two current rows. Each
+    // file is compared byte for byte with the one this fixture has always given
+    // (tests/taxreport/data/datovalg-<date>.txt).
+    const char* firma = kSeA;
+    const auto row = [&](const char* cpr, const char* navn, CDateTime start, CDateTime slut,
+                         CDateTime disp, bool brugdisp, bool nyeste, double indkomst) {
+        CMedarbejderData m = Row(firma, cpr, navn, start, slut);
+        m.dispdato = disp;
+        m.brugdisp = brugdisp;
+        m.nyeste = nyeste;
+        m.a_indkomst = indkomst;
+        m.a_skat = std::round(indkomst * 0.38 * 100) / 100;
+        m.ambi = std::round(indkomst * 0.08);
+        m.atp = 94.65;
+        Save(m);
+    };
+    // Eva: monthly, paid on the 5th of the next month; June to September.
+    for (int m = 6; m <= 9; ++m)
+    {
+        const CDateTime start(2020, m, 1);
+        const CDateTime slut(2020, m, CDateTime::DaysInMonth(2020, m));
+        row("0505805555", "Eva", start, slut, CDateTime(2020, m + 1, 5), m % 2 == 0, m == 9,
+            20000 + 100 * m);
+    }
+    // Finn: a June period paid on 3 July, twice: dated by its disposition date, and a
+    // correction dated by its start date.
+    row("0606806666", "Finn", CDateTime(2020, 6, 16), CDateTime(2020, 6, 30),
+        CDateTime(2020, 7, 3), true, false, 12000);
+    row("0606806666", "Finn", CDateTime(2020, 6, 16), CDateTime(2020, 6, 30),
+        CDateTime(2020, 7, 3), false, false, -750.5);
+    row("0606806666", "Finn", CDateTime(2020, 8, 1), CDateTime(2020, 8, 31),
+        CDateTime(2020, 8, 31), false, false, 18000);
+    // Finn's current row is in October, after the quarter.
+    row("0606806666", "Finn", CDateTime(2020, 10, 1), CDateTime(2020, 10, 31),
+        CDateTime(2020, 10, 31), false, true, 18500);
+    // Gert, at the second company: a closed July, and two current rows (August, and
+    // September written over it as a new row).
+    firma = kSeB;
+    row("0707807777", "Gert", CDateTime(2020, 7, 1), CDateTime(2020, 7, 31),
+        CDateTime(2020, 7, 31), false, false, 15000);
+    row("0707807777", "Gert", CDateTime(2020, 8, 1), CDateTime(2020, 8, 31),
+        CDateTime(2020, 8, 31), false, true, 15500);
+    row("0707807777", "Gert", CDateTime(2020, 9, 1), CDateTime(2020, 9, 30),
+        CDateTime(2020, 9, 30), false, true, 16000);
+
+    CSkattekortTabel kort(&m_db);
+    kort.CreateTable();
+    for (const auto& [kortSe, cpr] : {std::pair{kSeA, "0505805555"},
+                                      std::pair{kSeA, "0606806666"},
+                                      std::pair{kSeB, "0707807777"}})
+    {
+        CSkattekortData c;
+        c.se_nr = kortSe;
+        c.cpr_nr = cpr;
+        c.dato = CDateTime(2020, 1, 1);
+        c.type = 2;
+        c.md = 4200;
+        ASSERT_TRUE(kort.WriteCard(c, true));
+    }
+    CLetloendataTabel register_(&m_db);
+    register_.CreateTable();
+    CLetloenSEdataTabel se(&m_db);
+    se.CreateTable();
+    CLetloenCPRdataTabel(&m_db).CreateTable();
+    for (const int brugdato : {0, 1, 2})
+    {
+        SCOPED_TRACE(brugdato);
+        CLetloendataData rapport;
+        rapport.hovedident = "201001080000";
+        rapport.brugdato = brugdato;
+        rapport.start = CDateTime(2020, 7, 1);
+        rapport.slut = CDateTime(2020, 9, 30);
+        ASSERT_TRUE(register_.Save(rapport, true));
+        const int id = register_.ReadMode(false).back().id;
+        ASSERT_TRUE(se.Save({id, kSeA, ""}, true));
+        ASSERT_TRUE(se.Save({id, kSeB, ""}, true));
+        CIndberetningFil fil(&m_db, &m_settings);
+        const auto path = m_folder.File("eIndkomst.txt");
+        ASSERT_TRUE(fil.GenerateFil(id, path, false, false, false, nullptr,
+                                    CDateTime(2020, 10, 5, 8, 9, 10)));
+        const std::filesystem::path golden =
+            std::filesystem::path(MV_TEST_SOURCE_DIR) /
+            ("taxreport/data/datovalg-" + std::to_string(brugdato) + ".txt");
+        EXPECT_EQ(Read(path), Read(golden));
+    }
+}
