@@ -117,7 +117,7 @@ public:
         bool showMessage = true);
     /// For a read of its own (a forward-only one) of the columns a column read takes:
     /// cpr_nr, se_nr and nyeste, then the named ones, each once; list gets the select list.
-    static std::vector<const medarbejdere::Column*> StoredColumns(
+    static std::vector<const tabelkolonner::Kolonne<CMedarbejderData>*> StoredColumns(
         const std::vector<std::string>& columns, std::string& list)
     {
         return ChooseColumns(columns, list);
@@ -125,7 +125,7 @@ public:
     /// Fills the record from the recordset's current row, whose fields are those columns in
     /// that order, as stored: as a column read fills it.
     static void ReadStoredRow(CMedarbejderData& record,
-                              const std::vector<const medarbejdere::Column*>& columns,
+                              const std::vector<const tabelkolonner::Kolonne<CMedarbejderData>*>& columns,
                               const platform::db::CDaoRecordset& recordset);
     /// The first row of a statement on this table (its "?" bound to params).
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,

@@ -289,7 +289,7 @@ void CMedarbejdereTabel::ReadStoredColumns(CMedarbejderData& record,
 }
 
 void CMedarbejdereTabel::ReadStoredRow(CMedarbejderData& record,
-                                       const std::vector<const Column*>& columns,
+                                       const std::vector<const Kolonne*>& columns,
                                        const platform::db::CDaoRecordset& recordset)
 {
     for (std::size_t k = 0; k < columns.size(); ++k)
