@@ -6,7 +6,6 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/Numre.h"
-#include "platform/FileIo.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/Text.h"
@@ -23,97 +22,9 @@ namespace fs = std::filesystem;
 namespace
 {
 
-/// Reads the little-endian fields of one Kestrup file; a read past the end gives 0 or "".
-class CKestrupFil
-{
-public:
-    explicit CKestrupFil(std::string bytes) : m_bytes(std::move(bytes)) {}
-
-    std::size_t Size() const { return m_bytes.size(); }
-    bool Has(std::size_t offset, std::size_t size) const { return offset + size <= Size(); }
-
-    unsigned Byte(std::size_t offset) const
-    {
-        return Has(offset, 1) ? static_cast<unsigned char>(m_bytes[offset]) : 0u;
-    }
-    unsigned Uint16(std::size_t offset) const { return Byte(offset) | (Byte(offset + 1) << 8); }
-    double Float(std::size_t offset) const
-    {
-        float value = 0;
-        if (Has(offset, 4))
-            std::memcpy(&value, m_bytes.data() + offset, 4);
-        return value;
-    }
-    double Double(std::size_t offset) const
-    {
-        double value = 0;
-        if (Has(offset, 8))
-            std::memcpy(&value, m_bytes.data() + offset, 8);
-        return value;
-    }
-    /// The field's bytes up to the first zero byte.
-    std::string Raw(std::size_t offset, std::size_t width) const
-    {
-        if (offset >= Size())
-            return {};
-        std::string felt = m_bytes.substr(offset, width);
-        return felt.substr(0, felt.find('\0'));
-    }
-    /// A text in the DOS code page.
-    std::string Oem(std::size_t offset, std::size_t width) const
-    {
-        return platform::text::FromDos(Raw(offset, width));
-    }
-    /// A text taken byte for byte in the Windows code page.
-    std::string Ansi(std::size_t offset, std::size_t width) const
-    {
-        return platform::text::FromCp1252(Raw(offset, width));
-    }
-    /// uint16 year, byte month, byte day; no date when any is 0.
-    platform::CDateTime Dato(std::size_t offset) const
-    {
-        const int aar = static_cast<int>(Uint16(offset));
-        const int md = static_cast<int>(Byte(offset + 2));
-        const int dag = static_cast<int>(Byte(offset + 3));
-        platform::CDateTime dato;
-        // A month or day out of range gives no date rather than a wrong one.
-        if (aar == 0 || md == 0 || dag == 0 || !dato.SetDate(aar, md, dag))
-            return platform::CDateTime();
-        return dato;
-    }
-
-private:
-    std::string m_bytes;
-};
-
-bool IsDigits(const std::string& s, std::size_t min, std::size_t max)
-{
-    return s.size() >= min && s.size() <= max &&
-           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-/// The file of that name in the folder, in any case of the name (the files come from DOS).
-fs::path FindFile(const fs::path& path)
-{
-    std::error_code ec;
-    if (fs::exists(path, ec) || !fs::is_directory(path.parent_path(), ec))
-        return path;
-    const std::string navn = platform::text::ToUpper(path.filename().string());
-    for (const auto& entry : fs::directory_iterator(path.parent_path(), ec))
-    {
-        if (platform::text::ToUpper(entry.path().filename().string()) == navn)
-            return entry.path();
-    }
-    return path;
-}
-
-std::optional<CKestrupFil> Open(const fs::path& path)
-{
-    auto bytes = platform::file::ReadAll(FindFile(path));
-    if (!bytes)
-        return std::nullopt;
-    return CKestrupFil(std::move(*bytes));
-}
+using kestrup::CFil;
+using kestrup::IsDigits;
+using kestrup::Open;
 
 /// Sets the employee record's member of that column, converting a number to its type.
 void Set(CMedarbejderData& record, const char* kolonne, double value)
@@ -140,7 +51,7 @@ void Set(CMedarbejderData& record, const char* kolonne, double value)
 }
 
 /// Reads a block of doubles into the named columns; nullptr marks a value not kept.
-void ReadBlock(const CKestrupFil& fil, std::size_t offset, std::initializer_list<const char*> navne,
+void ReadBlock(const CFil& fil, std::size_t offset, std::initializer_list<const char*> navne,
                CMedarbejderData& record)
 {
     for (const char* navn : navne)
@@ -181,10 +92,10 @@ CDosImport::CDosImport(CLoenDatabase* database, CSettings* settings)
 
 bool CDosImport::Run(const fs::path& folder)
 {
-    m_sprunget.clear();
+    m_laeser.ClearSprunget();
     if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
         return false;
-    const Satser& s = m_satser;
+    const Satser& s = m_laeser.GetSatser();
     bool finite = true;
     for (double v : {s.amb_pct, s.sats_f_20_gl, s.sats_e_20_gl, s.feriepenge_pct, s.sh_pct})
         finite = finite && std::isfinite(v);
@@ -204,53 +115,22 @@ bool CDosImport::Run(const fs::path& folder)
 
 bool CDosImport::HasFirmaer(const fs::path& folder)
 {
-    std::error_code ec;
-    return fs::is_regular_file(FindFile(folder / "FIRMAER.DAT"), ec);
+    return kestrup::HasFirmaer(folder);
 }
 
 bool CDosImport::ReadFirmaer(const fs::path& folder)
 {
-    const auto fil = Open(folder / "FIRMAER.DAT");
-    if (!fil)
-        return false;
-    m_pladser = fil->Size() <= 8000 ? 50 : 100;
-    const std::size_t antal = fil->Uint16(3);
-    m_satser.amb_pct = fil->Float(21);
-    m_satser.sats_f_20_gl = fil->Float(25);
-    m_satser.sats_e_20_gl = fil->Float(29);
-    m_satser.feriepenge_pct = fil->Float(33);
-    m_satser.sh_pct = fil->Float(37);
-    // A company count above the number of slots takes only the slots there are.
-    const std::size_t noegler = 41 + 100 * static_cast<std::size_t>(m_pladser);
-    m_noegler.clear();
-    for (std::size_t i = 0; i < std::min<std::size_t>(antal, m_pladser)
-                            && fil->Has(noegler + 9 * i, 9);
-         ++i)
-    {
-        // The key names the company's folder: anything but an SE number is left out.
-        const std::string noegle = fil->Ansi(noegler + 9 * i, 9);
-        if (IsDigits(noegle, 8, 8))
-            m_noegler.push_back(noegle);
-        else
-            m_sprunget.push_back("Virksomhed " + noegle);
-    }
-    m_hale = fil->Ansi(noegler + 9 * static_cast<std::size_t>(m_pladser) + 14, 6);
-    return true;
+    return m_laeser.ReadFirmaer(folder);
 }
 
 bool CDosImport::ReadAtpAud(const fs::path& folder)
 {
-    const auto fil = Open(folder / "ATP_AUD.DAT");
-    if (!fil || !fil->Has(0, 13 * 4))
-        return false;
-    for (std::size_t i = 0; i < 13; ++i)
-        m_satser.atp[i] = fil->Float(4 * i);
-    return true;
+    return m_laeser.ReadAtpAud(folder);
 }
 
 bool CDosImport::ImportFirmaer(const fs::path& folder)
 {
-    for (const std::string& seNr : m_noegler)
+    for (const std::string& seNr : m_laeser.GetFirmaNoegler())
         ImportFirma(folder, seNr);
     return true;
 }
@@ -284,7 +164,7 @@ bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr
     // A company whose old rows cannot go (the user has been told) is left out, untouched.
     if (!CSletVirksomhedTabeller(m_database, m_settings).DeleteVirksomhed(seNr))
     {
-        m_sprunget.push_back("Virksomhed " + seNr);
+        m_laeser.AddSprunget("Virksomhed " + seNr);
         return false;
     }
     m_settings->RemoveFirma(seNr);
@@ -306,7 +186,7 @@ bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr
         if (IsDigits(cprNr, 1, 10))
             medarbejdere.push_back(cprNr);
         else
-            m_sprunget.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr);
+            m_laeser.AddSprunget("Medarbejder " + cprNr + " i virksomhed " + seNr);
     }
 
     m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(seNr));
@@ -324,7 +204,7 @@ bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr
     {
         // The rows go back with the transaction; the settings entry goes with them.
         m_settings->RemoveFirma(seNr);
-        m_sprunget.push_back("Virksomhed " + seNr);
+        m_laeser.AddSprunget("Virksomhed " + seNr);
         return false;
     }
     for (const std::string& cprNr : medarbejdere)
@@ -334,45 +214,17 @@ bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr
 
 void CDosImport::ReadRegKonto(const fs::path& firmaMappe, std::string& regnr, std::string& konto)
 {
-    const auto fil = Open(firmaMappe / "regkonto.txt");
-    regnr = fil ? fil->Ansi(0, 4) : std::string();
-    konto = fil ? fil->Ansi(4, 10) : std::string();
+    kestrup::ReadRegKonto(firmaMappe, regnr, konto);
 }
 
 void CDosImport::ReadAfdelinger(const fs::path& firmaMappe, CFirmaSettings& firma)
 {
-    const auto fil = Open(firmaMappe / "afdeling.dat");
-    if (!fil)
-        return;
-    int nr = 1;
-    for (std::size_t pos = 0; fil->Has(pos, 51); pos += 51)
-        firma.afdelinger.push_back(std::make_unique<CAfdSettings>(nr++, fil->Oem(pos, 51)));
+    kestrup::ReadAfdelinger(firmaMappe, firma);
 }
 
 void CDosImport::ReadTilFra(const fs::path& firmaMappe, CFirmaSettings& firma)
 {
-    const auto fil = Open(firmaMappe / "tilfra.bgf");
-    if (!fil)
-        return;
-    const auto trim = [](std::string s, bool left, bool right) {
-        if (left)
-            s.erase(0, s.find_first_not_of(' ') == std::string::npos ? s.size()
-                                                                      : s.find_first_not_of(' '));
-        if (right)
-            s.erase(s.find_last_not_of(' ') + 1);
-        return s;
-    };
-    for (std::size_t pos = 0; fil->Has(pos, 36); pos += 36)
-    {
-        const std::string tekst = trim(fil->Raw(pos, 30), true, false);
-        int slags = !tekst.empty() && tekst[0] >= '0' && tekst[0] <= '9' ? tekst[0] - '0' : 0;
-        // Kestrup numbers the deduction kinds the other way round.
-        if (slags == 2 || slags == 3)
-            slags = 5 - slags;
-        const std::string navn = platform::text::FromDos(tekst.empty() ? tekst : tekst.substr(1));
-        const std::string konto = trim(fil->Ansi(pos + 30, 6), true, true);
-        firma.bogfkntnumre.push_back(std::make_unique<CBogfSettings>(slags, navn, "", konto, -1));
-    }
+    kestrup::ReadTilFra(firmaMappe, firma);
 }
 
 bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string& cprNr,

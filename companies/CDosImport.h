@@ -1,7 +1,8 @@
 #pragma once
 
-#include "data/CSettings.h"
+#include "companies/KestrupFiler.h"
 #include "data/CLoenDatabase.h"
+#include "data/CSettings.h"
 
 #include <filesystem>
 #include <string>
@@ -16,16 +17,7 @@ class CDosImport
 public:
     CDosImport(CLoenDatabase* database, CSettings* settings);
 
-    /// The program-wide rates Kestrup keeps, as read.
-    struct Satser
-    {
-        double amb_pct = 0;
-        double sats_f_20_gl = 0;
-        double sats_e_20_gl = 0;
-        double feriepenge_pct = 0;
-        double sh_pct = 0;
-        CSatsTabel atp{};
-    };
+    using Satser = kestrup::Satser;
 
     /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read and
     /// their rates are numbers. The rates reach the settings only then; the caller writes
@@ -46,12 +38,15 @@ public:
     bool ImportMedarbejder(const std::filesystem::path& firmaMappe, const std::string& cprNr,
                            const std::string& seNr);
 
-    const std::vector<std::string>& GetFirmaNoegler() const { return m_noegler; }
-    const Satser& GetSatser() const { return m_satser; }
+    const std::vector<std::string>& GetFirmaNoegler() const
+    {
+        return m_laeser.GetFirmaNoegler();
+    }
+    const Satser& GetSatser() const { return m_laeser.GetSatser(); }
     /// Company keys that are not 8 digits and employee keys that are not 1 to 10 digits:
     /// left out, never used as a folder name.
-    const std::vector<std::string>& GetSprunget() const { return m_sprunget; }
-    int GetPladser() const { return m_pladser; }
+    const std::vector<std::string>& GetSprunget() const { return m_laeser.GetSprunget(); }
+    int GetPladser() const { return m_laeser.GetPladser(); }
 
 private:
     bool ImportFirma(const std::filesystem::path& folder, const std::string& seNr);
@@ -59,9 +54,5 @@ private:
 
     CLoenDatabase* m_database;
     CSettings* m_settings;
-    std::vector<std::string> m_noegler;
-    std::vector<std::string> m_sprunget;
-    Satser m_satser;
-    int m_pladser = 0;
-    std::string m_hale;
+    kestrup::CLaeser m_laeser;
 };

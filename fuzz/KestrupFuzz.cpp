@@ -1,5 +1,4 @@
-#include "data/CSettings.h"
-#include "companies/CDosImport.h"
+#include "companies/KestrupFiler.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +26,8 @@ const fs::path& Folder()
 
 } // namespace
 
-// The first byte chooses the Kestrup file; the rest is its content, read by the import's
-// reader of that file.
+// The first byte chooses the Kestrup file; the rest is its content, read by the reader of that
+// file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size < 1)
@@ -43,27 +42,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(folder / kNavne[valg], std::ios::binary);
         out.write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
     }
-    CSettings settings;
-    CDosImport import(nullptr, &settings);
+    kestrup::CLaeser laeser;
     CFirmaSettings firma("12345678");
     std::string regnr;
     std::string konto;
     switch (valg)
     {
     case 0:
-        (void)import.ReadFirmaer(folder);
+        (void)laeser.ReadFirmaer(folder);
         break;
     case 1:
-        (void)import.ReadAtpAud(folder);
+        (void)laeser.ReadAtpAud(folder);
         break;
     case 2:
-        import.ReadRegKonto(folder, regnr, konto);
+        kestrup::ReadRegKonto(folder, regnr, konto);
         break;
     case 3:
-        import.ReadAfdelinger(folder, firma);
+        kestrup::ReadAfdelinger(folder, firma);
         break;
     default:
-        import.ReadTilFra(folder, firma);
+        kestrup::ReadTilFra(folder, firma);
         break;
     }
     return 0;
