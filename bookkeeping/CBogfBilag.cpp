@@ -11,7 +11,6 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 
@@ -316,27 +315,22 @@ int CBogfBilag::BuildLines(const std::string& cprNr)
         }
         CTFCache cache(m_database, sql, params, false);
         CMedarbejdereTabel& tabel = *m_medarbejdere;
-        CTabelCloser closer(tabel);
-        if (tabel.OpenSql(sql, params, true) == -1)
+        const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+            CMedarbejderData m;
+            tabel.ReadRow(m, &cache);
+            if (m_dato.GetOleDate() == 0.0 || m.dispdato < m_dato)
+                m_dato = m.dispdato;
+            AddRow(m);
+            if (cache.Seek(m.se_nr, m.cpr_nr, m.slutdato))
+                for (int i = cache.GetFirst(); i <= cache.GetLast(); ++i)
+                {
+                    const CTillaegFradragData& tf = cache.GetAt(i);
+                    AddLine(tf.text, tf.kode, RoundBeloeb(tf.total));
+                }
+        });
+        if (udfald == Laeseudfald::IkkeAabnet)
             return -1;
-        try
-        {
-            for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-            {
-                CMedarbejderData m;
-                tabel.ReadRow(m, &cache);
-                if (m_dato.GetOleDate() == 0.0 || m.dispdato < m_dato)
-                    m_dato = m.dispdato;
-                AddRow(m);
-                if (cache.Seek(m.se_nr, m.cpr_nr, m.slutdato))
-                    for (int i = cache.GetFirst(); i <= cache.GetLast(); ++i)
-                    {
-                        const CTillaegFradragData& tf = cache.GetAt(i);
-                        AddLine(tf.text, tf.kode, RoundBeloeb(tf.total));
-                    }
-            }
-        }
-        catch (const platform::db::CDaoException&)
+        if (udfald == Laeseudfald::Laesefejl)
         {
             platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
             return -1;
@@ -431,19 +425,14 @@ bool CBogfBilag::CollectCprNumbers(std::vector<std::string>& cprNumbers)
     if (sql.empty())
         return true;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    CTabelCloser closer(tabel);
-    if (tabel.OpenSql(sql, params, true) == -1)
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
+        const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
+        if (std::find(cprNumbers.begin(), cprNumbers.end(), cpr) == cprNumbers.end())
+            cprNumbers.push_back(cpr);
+    });
+    if (udfald == Laeseudfald::IkkeAabnet)
         return false;
-    try
-    {
-        for (CTabelRecordset& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-        {
-            const std::string cpr = rs.GetFieldValue("cpr_nr").AsText();
-            if (std::find(cprNumbers.begin(), cprNumbers.end(), cpr) == cprNumbers.end())
-                cprNumbers.push_back(cpr);
-        }
-    }
-    catch (const platform::db::CDaoException&)
+    if (udfald == Laeseudfald::Laesefejl)
     {
         // A voucher per employee that leaves some out would not add up to the whole.
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);

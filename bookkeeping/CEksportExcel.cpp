@@ -10,7 +10,6 @@
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 #include "print/PensionBeloeb.h"
 #include "statistics/Godtgoerelse.h"
 
@@ -222,53 +221,35 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
             "startdato <= ?) or (brugdisp = -1 and dispdato >= ? and dispdato <= ?)) "
             "order by cpr_nr, slutdato");
         const platform::db::Params params{m_seNr, fra, til, fra, til};
-        try
-        {
-            CTFCache cache(m_db, sql, params, false);
-            if (tabel.OpenSql(sql, params, true) != 1)
-            {
-                tabel.Close();
-                ok = false;
-            }
-            else
-            {
-                bool any = false;
-                for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+        CTFCache cache(m_db, sql, params, false);
+        bool any = false;
+        const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+            CMedarbejderData m;
+            tabel.ReadRow(m, &cache);
+            if (any && m.cpr_nr != ansat.cpr)
+                writeEmployee();
+            any = true;
+            ansat.cpr = m.cpr_nr;
+            ansat.navn = m.navn;
+            ansat.afdeling = m_firma && m.afdeling >= 0 ? m_firma->GetAfdelingNavn(m.afdeling)
+                                                        : std::string();
+            ansat.gruppe = m_firma && m.persgrp >= 0
+                               ? m_firma->GetPersonalegruppeNavn(m.persgrp)
+                               : std::string();
+            AddPayItems(sums, m);
+            if (cache.Seek(m.se_nr, m.cpr_nr, m.slutdato))
+                for (int i = cache.GetFirst(); i <= cache.GetLast(); ++i)
                 {
-                    CMedarbejderData m;
-                    tabel.ReadRow(m, &cache);
-                    if (any && m.cpr_nr != ansat.cpr)
-                        writeEmployee();
-                    any = true;
-                    ansat.cpr = m.cpr_nr;
-                    ansat.navn = m.navn;
-                    ansat.afdeling = m_firma && m.afdeling >= 0
-                                         ? m_firma->GetAfdelingNavn(m.afdeling)
-                                         : std::string();
-                    ansat.gruppe = m_firma && m.persgrp >= 0
-                                       ? m_firma->GetPersonalegruppeNavn(m.persgrp)
-                                       : std::string();
-                    AddPayItems(sums, m);
-                    if (cache.Seek(m.se_nr, m.cpr_nr, m.slutdato))
-                        for (int i = cache.GetFirst(); i <= cache.GetLast(); ++i)
-                        {
-                            const CTillaegFradragData& tf = cache.GetAt(i);
-                            if (!tf.bKunTotal && tf.antal != 0.0)
-                                Add(sums, 0, tf.text + " (antal)", tf.antal);
-                            Add(sums, 0, tf.text,
-                                tf.kode == 2 || tf.kode == 4 ? -tf.total : tf.total);
-                        }
+                    const CTillaegFradragData& tf = cache.GetAt(i);
+                    if (!tf.bKunTotal && tf.antal != 0.0)
+                        Add(sums, 0, tf.text + " (antal)", tf.antal);
+                    Add(sums, 0, tf.text, tf.kode == 2 || tf.kode == 4 ? -tf.total : tf.total);
                 }
-                tabel.Close();
-                if (any)
-                    writeEmployee();
-            }
-        }
-        catch (const platform::db::CDaoException&)
-        {
-            tabel.Close();
+        });
+        if (udfald != Laeseudfald::Ok)
             ok = false;
-        }
+        else if (any)
+            writeEmployee();
         if (!ok)
         {
             workbook.reset();

@@ -106,28 +106,30 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
         return false;
 
     CheckSingleRow();
-    bool saved = false;
+    auto skriv = [&](CTabelRecordset& rs) {
+        tabelkolonner::Write(data, rs, kSpan);
+        rs.SetFieldValue("brugerid", CBase64::EncodeBase64(data.brugerid));
+        rs.SetFieldValue("kodeord", kodeord);
+        rs.SetFieldValue("token", token);
+        rs.Update();
+    };
+    CLaesning laesning = Laes(TableSql("select * from %s"));
+    const Laeseudfald udfald = laesning.Foerste([&](CTabelRecordset& rs) {
+        rs.Edit();
+        skriv(rs);
+    });
+    if (udfald != Laeseudfald::IngenRaekke)
+        return udfald == Laeseudfald::Ok;
+    // The first save adds the table's one row; the read gives no outcome for a write.
     try
     {
-        if (OpenSql(TableSql("select * from %s"), true) == 1)
-        {
-            CTabelRecordset& rs = Recordset();
-            if (HasRows())
-                rs.Edit();
-            else
-                rs.AddNew();
-            tabelkolonner::Write(data, rs, kSpan);
-            rs.SetFieldValue("brugerid", CBase64::EncodeBase64(data.brugerid));
-            rs.SetFieldValue("kodeord", kodeord);
-            rs.SetFieldValue("token", token);
-            rs.Update();
-            saved = true;
-        }
+        CTabelRecordset& rs = laesning.Recordset();
+        rs.AddNew();
+        skriv(rs);
     }
     catch (const CDaoException&)
     {
-        saved = false;
+        return false;
     }
-    Close();
-    return saved;
+    return true;
 }

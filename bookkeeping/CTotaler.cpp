@@ -10,7 +10,6 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 #include "print/CUdskrift.h"
 
 using platform::text::Format;
@@ -85,39 +84,29 @@ CTotalAar CTotaler::CollectTotals(Grundlag grundlag, int aar)
     if (grundlag == Grundlag::Blandet)
         params.push_back(static_cast<long>(aar));
     CTFCache cache(m_db, sql, params, true);
-    if (tabel.OpenSql(sql, params, true) != 1)
-    {
-        return total;
-    }
     std::string sidsteCpr;
     bool foerste = true;
-    try
-    {
-        for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        CMedarbejderData m;
+        tabel.ReadRow(m, &cache);
+        // Rows come by CPR number, newest first: the year column is each employee's
+        // year-to-date values of the newest row, not the sum of the months.
+        if (foerste || m.cpr_nr != sidsteCpr)
         {
-            CMedarbejderData m;
-            tabel.ReadRow(m, &cache);
-            // Rows come by CPR number, newest first: the year column is each employee's
-            // year-to-date values of the newest row, not the sum of the months.
-            if (foerste || m.cpr_nr != sidsteCpr)
-            {
-                total.raekker[0].AddTilDato(m);
-                sidsteCpr = m.cpr_nr;
-                foerste = false;
-            }
-            const bool vedDisp = grundlag == Grundlag::Dispdato ||
-                                 (grundlag == Grundlag::Blandet && m.brugdisp);
-            const int maaned = (vedDisp ? m.dispdato : m.slutdato).GetMonth();
-            if (maaned >= 1 && maaned <= 12)
-                total.raekker[maaned].AddLoenseddel(m);
+            total.raekker[0].AddTilDato(m);
+            sidsteCpr = m.cpr_nr;
+            foerste = false;
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        // The totals of the rows read so far are shown, said to be short.
+        const bool vedDisp =
+            grundlag == Grundlag::Dispdato || (grundlag == Grundlag::Blandet && m.brugdisp);
+        const int maaned = (vedDisp ? m.dispdato : m.slutdato).GetMonth();
+        if (maaned >= 1 && maaned <= 12)
+            total.raekker[maaned].AddLoenseddel(m);
+    });
+    // The totals of the rows read so far are shown, said to be short.
+    if (udfald == Laeseudfald::Laesefejl)
         platform::ui::Warning("Lønrækkerne kunne ikke alle læses fra databasen. Totalerne "
                               "er ufuldstændige.");
-    }
     return total;
 }
 

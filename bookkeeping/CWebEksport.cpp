@@ -399,12 +399,11 @@ void CWebEksport::Section(const char* name, TTabel& tabel, const std::string& sq
                           const platform::db::Params& params, TRow row)
 {
     Start(name);
-    {
-        CTabelCloser closer(tabel);
-        if (tabel.OpenSql(tabel.TableSql(sql), params, true) == 1)
-            for (auto& rs = tabel.Recordset(); !rs.IsEOF(); rs.MoveNext())
-                row(rs);
-    }
+    CLaesning laesning = tabel.Laes(tabel.TableSql(sql), params);
+    // A section that could not be read whole stops the export in Build: a file without
+    // some of its rows would be taken for the whole.
+    if (laesning.ForHver([&](CTabelRecordset& rs) { row(rs); }) != Laeseudfald::Ok)
+        throw platform::db::CDaoException(platform::db::jet::kGeneral, laesning.Fejltekst());
     End(name);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
-#include "platform/db/CDaoException.h"
 
 namespace text = platform::text;
 
@@ -58,61 +57,39 @@ void CSelvudRapport::ReadEmployees()
     CMedarbejdereTabel tabel(m_db);
     platform::db::Params params;
     const std::string sql = selvud::BuildStatement(m_valg, params);
-    if (tabel.OpenSql(sql, params, true) != 1)
-    {
-        m_laesefejl = true;
-        return;
-    }
     CMedarbejderData current;
     Medarbejder m;
     std::string previousCpr;
     bool passes = true;
-    try
-    {
-        CTabelRecordset& rs = tabel.Recordset();
-        for (;;)
+    const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        tabel.ReadRow(current, nullptr);
+        if (current.cpr_nr != previousCpr)
         {
-            const bool end = rs.IsEOF();
-            if (!end)
-            {
-                tabel.ReadRow(current, nullptr);
-            }
-            if (end || current.cpr_nr != previousCpr)
-            {
-                if (!previousCpr.empty() && passes)
-                {
-                    m_medarbejdere.push_back(m);
-                }
-                // A fresh record: its dates are 0 and its sums start at 0.
-                m.sum = CMedarbejderData();
-                m.rows = 0;
-                passes = false;
-                if (end)
-                {
-                    break;
-                }
-            }
-            if (m_valg.filter == 0)
-            {
-                passes = true;
-            }
-            else if (!passes)
-            {
-                passes = CSelvudKatalog::PassesFilter(m_valg.filter, current);
-            }
-            CSelvudKatalog::AddToSums(current, m.sum);
-            m.last = current;
-            ++m.rows;
-            CSelvudKatalog::UpdateSumDates(current, m.sum);
-            previousCpr = current.cpr_nr;
-            rs.MoveNext();
+            if (!previousCpr.empty() && passes)
+                m_medarbejdere.push_back(m);
+            // A fresh record: its dates are 0 and its sums start at 0.
+            m.sum = CMedarbejderData();
+            m.rows = 0;
+            passes = false;
         }
-    }
-    catch (const platform::db::CDaoException&)
+        if (m_valg.filter == 0)
+            passes = true;
+        else if (!passes)
+            passes = CSelvudKatalog::PassesFilter(m_valg.filter, current);
+        CSelvudKatalog::AddToSums(current, m.sum);
+        m.last = current;
+        ++m.rows;
+        CSelvudKatalog::UpdateSumDates(current, m.sum);
+        previousCpr = current.cpr_nr;
+    });
+    // The employees folded so far stand for a printout; an export is refused.
+    if (udfald != Laeseudfald::Ok)
     {
-        // The employees folded so far stand for a printout; an export is refused.
         m_laesefejl = true;
+        return;
     }
+    if (!previousCpr.empty() && passes)
+        m_medarbejdere.push_back(m);
 }
 
 std::vector<int> CSelvudRapport::ColumnEdges(CUdskrift& writer)

@@ -5,6 +5,7 @@
 class CLandeListe;
 class CLoenDatabase;
 class CSettings;
+class ISwitchboard;
 
 /// What every page of the employee data sheet works with: the database, the settings,
 /// the application's unsaved-change flag and the country list.
@@ -15,6 +16,8 @@ struct DataArkKontekst
     /// Set by every user edit on a page; the pay view reads and clears it.
     bool* unsavedChanges = nullptr;
     const CLandeListe* lande = nullptr;
+    /// The running program's lists and settings writer; none for a page made on its own.
+    ISwitchboard* switchboard = nullptr;
     /// The page makes its controls only when Build() is called (the data sheet builds a page
     /// when it is first needed); otherwise its constructor makes them.
     bool deferBuild = false;

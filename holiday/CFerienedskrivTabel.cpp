@@ -1,5 +1,6 @@
 #include "holiday/CFerienedskrivTabel.h"
 
+#include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
 #include "holiday/CFerieregnskabTabel.h"
@@ -20,10 +21,34 @@ namespace
 namespace db = platform::db;
 using D = CFerienedskrivData;
 
-const tabelkolonner::Kolonne<D> kUdbetaling[] = {
-    {{"slutdato", db::dbDate, 8, db::dbFixedField}, &D::slutdato},
-    {{"tfid", db::dbLong, 4, db::dbFixedField}, &D::tfid},
-};
+/// The holiday account's columns, then the payout the write-down is bound to.
+std::span<const tabelkolonner::Kolonne<D>> Kolonner()
+{
+    static const std::vector<tabelkolonner::Kolonne<D>> kolonner = [] {
+        std::vector<tabelkolonner::Kolonne<D>> alle;
+        for (const auto& k : CFerieregnskabTabel::Kolonner())
+        {
+            // The base record's member, as a member of the derived record.
+            tabelkolonner::Member<D> member;
+            std::visit(
+                [&member](auto m) {
+                    using M = decltype(m);
+                    if constexpr (!tabelkolonner::kIsEmpty<M>)
+                    {
+                        using T = std::remove_cvref_t<
+                            decltype(std::declval<CFerieregnskabData&>().*m)>;
+                        member.template emplace<T D::*>(m);
+                    }
+                },
+                k.member);
+            alle.push_back({k.field, member});
+        }
+        alle.push_back({tabelkolonner::Date("slutdato"), &D::slutdato});
+        alle.push_back({tabelkolonner::Long("tfid"), &D::tfid});
+        return alle;
+    }();
+    return kolonner;
+}
 
 constexpr const char* kSelectAar =
     "select * from %s where cpr_nr = ? and se_nr = ? and aar = ? order by id";
@@ -45,10 +70,7 @@ CFerienedskrivTabel::~CFerienedskrivTabel() = default;
 int CFerienedskrivTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        auto fields = tabelkolonner::Fields(CFerieregnskabTabel::Kolonner());
-        for (const auto& k : kUdbetaling)
-            fields.push_back(k.field);
-        tabelskriv::AddFields(definition, fields);
+        tabelkolonner::AddFields(definition, Kolonner());
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
         tabelskriv::AddIndex(definition, "se_cpr", {"se_nr", "cpr_nr"}, false);
     });
@@ -56,14 +78,12 @@ int CFerienedskrivTabel::CreateTable()
 
 void CFerienedskrivTabel::ReadRow(D& record, const CDaoRecordset& rs)
 {
-    tabelkolonner::Read(record, rs, CFerieregnskabTabel::Kolonner());
-    tabelkolonner::Read(record, rs, std::span<const tabelkolonner::Kolonne<D>>(kUdbetaling));
+    tabelkolonner::Read(record, rs, Kolonner());
 }
 
 void CFerienedskrivTabel::WriteValues(const D& record, CDaoRecordset& rs)
 {
-    tabelkolonner::Write(record, rs, CFerieregnskabTabel::Kolonner());
-    tabelkolonner::Write(record, rs, std::span<const tabelkolonner::Kolonne<D>>(kUdbetaling));
+    tabelkolonner::Write(record, rs, Kolonner());
 }
 
 int CFerienedskrivTabel::WriteRow(const D& record, bool addNew)

@@ -23,10 +23,15 @@ const tabelkolonner::Kolonne<G> kKolonner[] = {
 };
 constexpr std::span<const tabelkolonner::Kolonne<G>> kSpan(kKolonner);
 
-const CTabelUpgrade::Field kLinjeFelter[] = {
-    {"import_id", db::dbLong, 4, db::dbFixedField},
-    {"tf_id", db::dbLong, 4, db::dbFixedField},
+/// A line's row is written by statement: its columns name no record member.
+struct GemImportLinje
+{
 };
+const tabelkolonner::Kolonne<GemImportLinje> kLinjeKolonner[] = {
+    {tabelkolonner::Long("import_id"), {}},
+    {tabelkolonner::Long("tf_id"), {}},
+};
+constexpr std::span<const tabelkolonner::Kolonne<GemImportLinje>> kLinjeSpan(kLinjeKolonner);
 
 /// "GemImportLinje": one row per line an import wrote.
 class CGemImportLinjeTabel : public CTabel
@@ -37,7 +42,7 @@ public:
     int CreateTable() override
     {
         return CreateTableWith([](CTabelDefinition& definition) {
-            tabelskriv::AddFields(definition, kLinjeFelter);
+            tabelkolonner::AddFields(definition, kLinjeSpan);
             tabelskriv::AddIndex(definition, "import", {"import_id"}, false);
             tabelskriv::AddIndex(definition, "tf", {"tf_id"}, false);
         });

@@ -21,45 +21,43 @@ using platform::CDateTime;
 
 using S = DateretSats;
 
-// The columns before the rates "sats0".."sats12", which follow them in order.
+// The rates "sats0".."sats12" hold DateretSats::satser in order: the table class reads and
+// writes them itself.
 const tabelkolonner::Kolonne<S> kKolonner[] = {
     {{"id", db::dbLong, 4, db::dbFixedField | db::dbAutoIncrField}, &S::id},
     {{"ordning", db::dbInteger, 2, db::dbFixedField}, &S::ordning},
     {{"fra", db::dbDate, 8, db::dbFixedField}, &S::fra},
     {{"kendt_til", db::dbInteger, 2, db::dbFixedField}, &S::kendtTil},
     {{"kilde", db::dbText, 255, db::dbVariableField}, &S::kilde},
+    {tabelkolonner::Double("sats0"), {}},
+    {tabelkolonner::Double("sats1"), {}},
+    {tabelkolonner::Double("sats2"), {}},
+    {tabelkolonner::Double("sats3"), {}},
+    {tabelkolonner::Double("sats4"), {}},
+    {tabelkolonner::Double("sats5"), {}},
+    {tabelkolonner::Double("sats6"), {}},
+    {tabelkolonner::Double("sats7"), {}},
+    {tabelkolonner::Double("sats8"), {}},
+    {tabelkolonner::Double("sats9"), {}},
+    {tabelkolonner::Double("sats10"), {}},
+    {tabelkolonner::Double("sats11"), {}},
+    {tabelkolonner::Double("sats12"), {}},
 };
 constexpr std::span<const tabelkolonner::Kolonne<S>> kSpan(kKolonner);
-
-std::string SatsNavn(std::size_t i)
-{
-    return "sats" + std::to_string(i);
-}
-
-std::vector<CTabelUpgrade::Field> AlleFelter()
-{
-    static std::array<std::string, 13> navne;
-    std::vector<CTabelUpgrade::Field> felter = tabelkolonner::Fields(kSpan);
-    for (std::size_t i = 0; i < navne.size(); ++i)
-    {
-        navne[i] = SatsNavn(i);
-        felter.push_back({navne[i].c_str(), db::dbDouble, 8, db::dbFixedField});
-    }
-    return felter;
-}
+constexpr std::size_t kFoersteSats = std::size(kKolonner) - std::tuple_size_v<CSatsTabel>;
 
 void ReadRow(DateretSats& s, const db::CDaoRecordset& rs)
 {
     tabelkolonner::Read(s, rs, kSpan);
     for (std::size_t i = 0; i < s.satser.size(); ++i)
-        s.satser[i] = rs.GetFieldValue(SatsNavn(i)).AsDouble();
+        s.satser[i] = rs.GetFieldValue(kKolonner[kFoersteSats + i].field.name).AsDouble();
 }
 
 void WriteRow(const DateretSats& s, db::CDaoRecordset& rs)
 {
     tabelkolonner::Write(s, rs, kSpan);
     for (std::size_t i = 0; i < s.satser.size(); ++i)
-        rs.SetFieldValue(SatsNavn(i), s.satser[i]);
+        rs.SetFieldValue(kKolonner[kFoersteSats + i].field.name, s.satser[i]);
 }
 
 /// The settings' table of a scheme from its cut-over date, over the shipped set of that
@@ -94,8 +92,7 @@ CSatserTabel::~CSatserTabel() = default;
 int CSatserTabel::CreateTable()
 {
     return CreateTableWith([](CTabelDefinition& definition) {
-        const std::vector<CTabelUpgrade::Field> felter = AlleFelter();
-        tabelskriv::AddFields(definition, felter);
+        tabelkolonner::AddFields(definition, kSpan);
         tabelskriv::AddIndex(definition, "autoid", {"id"}, true);
     });
 }

@@ -7,7 +7,7 @@
 #include "employees/ui/IDataSheetHost.h"
 
 #include "data/CSettings.h"
-#include "data/ui/ILoenApp.h"
+#include "data/ui/ISwitchboard.h"
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "employees/CTFSideRegler.h"
@@ -182,15 +182,16 @@ void CTFDlg::BuildControls()
     m_storeBededagKnap->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnStoreBededag(); });
 
     m_genbrug = [this](int& kode, int& id) {
-        ILoenApp* app = ILoenApp::Find();
-        if (app == nullptr && !m_egenHistorik)
+        ISwitchboard* switchboard = m_tilstand.Kontekst().switchboard;
+        if (switchboard == nullptr && !m_egenHistorik)
             m_egenHistorik = std::make_unique<CTFTekstHistorik>(m_tilstand.Kontekst().database);
-        CTFTekstHistorik& historik = app != nullptr ? app->GetTFTekster() : *m_egenHistorik;
+        CTFTekstHistorik& historik =
+            switchboard != nullptr ? switchboard->GetTFTekster() : *m_egenHistorik;
         CGenbrugTFDlg dlg(kode, id, m_seNr, m_cprNr, m_tilstand.Kontekst().database,
                           m_tilstand.Kontekst().settings, historik,
-                          [app] {
-                              if (app != nullptr)
-                                  app->SaveSettings();
+                          [switchboard] {
+                              if (switchboard != nullptr)
+                                  switchboard->SaveSettings();
                           },
                           this);
         dlg.ShowModal();

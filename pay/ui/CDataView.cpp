@@ -300,6 +300,7 @@ void CDataView::OnInitialUpdate()
     kontekst.settings = m_settings;
     kontekst.unsavedChanges = m_lager.UgemteAendringer();
     kontekst.lande = m_lande;
+    kontekst.switchboard = &Switchboard();
     m_sheet = new CDataPropertySheet(this, this, kontekst, m_several);
     GetSizer()->Add(m_sheet, wxSizerFlags(1).Expand().Border(wxALL, FromDIP(6)));
     m_sheet->FillGroupCombos(m_settings->FindFirma(m_seNr));

@@ -300,3 +300,27 @@ TEST_F(WebEksportTest, StatisticsAttributesAndTheCompanysNewestSpell)
 }
 
 } // namespace
+
+TEST_F(WebEksportTest, ASectionThatCannotBeReadWholeStopsTheExport)
+{
+    CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, "0303803456", true,
+                                                      CDateTime(2025, 5, 31));
+    ASSERT_TRUE(m_medarbejdere.Save(m, true));
+    std::string out;
+    {
+        // An engine failure while the employees are read.
+        testsupport::CLaesefejlFor fejl("0303803456");
+        EXPECT_FALSE(CWebEksport(&m_db, m_settings).Build(kSeA, out));
+        EXPECT_TRUE(out.empty());
+    }
+    {
+        // A section's table that cannot be opened: no file without its rows.
+        m_db.GetDatabase().Execute("drop table TF_Stock", {});
+        m_db.GetDatabase().Execute("create view TF_Stock as select * from Mangler", {});
+        m_messages.Expect("Couldn't create fields in new table!", platform::ui::Answer::Ok);
+        m_messages.Expect("Tabellen TF_Stock er låst!", platform::ui::Answer::Ok);
+        EXPECT_FALSE(CWebEksport(&m_db, m_settings).Build(kSeA, out));
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+}

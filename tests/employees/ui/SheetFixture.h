@@ -75,6 +75,7 @@ protected:
         kontekst.settings = &m_app.GetSettings();
         kontekst.unsavedChanges = &m_app.GetCore().UnsavedChanges();
         kontekst.lande = &m_app.GetLandeListe();
+        kontekst.switchboard = &m_app;
         return kontekst;
     }
 
