@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Datoer.h"
 #include "data/FilBesked.h"
+#include "data/Laesefejl.h"
 
 #include "platform/MessageHook.h"
 #include "platform/FileIo.h"
@@ -110,7 +111,7 @@ std::vector<std::pair<std::string, std::string>> CEFeriekortKoersel::Medarbejder
     });
     // The list shows who could be read and says that more may be missing.
     if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kMedarbejdere);
     return liste;
 }
 

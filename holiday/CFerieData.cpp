@@ -11,6 +11,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkaermDato.h"
 
@@ -78,7 +79,7 @@ bool CFerieData::Load(const std::string& seNr)
     }
     // The list shows who could be read and says that more may be missing.
     if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kMedarbejdere);
     // The list is sorted by its text; each entry keeps its own CPR number.
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
         return platform::db::CompareDanish(a.first, b.first) < 0;

@@ -1,5 +1,6 @@
 #include "holiday/CGemtFerieregnskabTabel.h"
 
+#include "data/Laesefejl.h"
 #include "data/TabelKolonner.h"
 
 #include "data/TabelSkriv.h"
@@ -128,8 +129,7 @@ bool CGemtFerieregnskabTabel::SelectPeriode(const std::string& seNr, const std::
     });
     // The lines read are shown; the user is told that some are missing.
     if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning(platform::text::Format(
-            "Tabellen %s kunne ikke læses helt fra databasen.", kTableName));
+        platform::ui::Warning(platform::text::Format(laesefejl::kTabel, kTableName));
     return !lines.empty();
 }
 

@@ -3,6 +3,7 @@
 #include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkaermDato.h"
 #include "pay/CAendringsliste.h"
@@ -25,8 +26,6 @@ struct Aktuel
     std::string cprNr;
     Loenperiode periode;
 };
-
-constexpr const char* kIkkeLaest = "Medarbejderne kunne ikke alle læses fra databasen.";
 
 // Every current, not stopped employee of the company with its dates, newest end first:
 // only the columns used, so that a company of thousands reads little. laest turns false
@@ -72,7 +71,8 @@ std::vector<AabenPeriode> LaesAabnePerioder(CLoenDatabase* database, const std::
     const std::vector<Aktuel> aktuelle = LaesAktuelle(database, seNr, laest);
     // The periods that could be read are offered; the user is told the list may lack some.
     if (!laest)
-        ui::Warning(std::string(kIkkeLaest) + " Listen over perioder er måske ikke komplet.");
+        ui::Warning(std::string(laesefejl::kMedarbejdere) +
+                    " Listen over perioder er måske ikke komplet.");
     for (const Aktuel& m : aktuelle)
     {
         if (m.periode.start.GetOleDate() == 0)
@@ -121,7 +121,7 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     // Closing only the employees that happened to be read would leave the rest open unseen.
     if (!laest)
     {
-        ui::Warning(std::string(kIkkeLaest) + " Perioden er ikke afsluttet.");
+        ui::Warning(std::string(laesefejl::kMedarbejdere) + " Perioden er ikke afsluttet.");
         return 0;
     }
     for (const Aktuel& m : aktuelle)

@@ -3,6 +3,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -46,7 +47,7 @@ std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
             });
     // The list shows who could be read and says that more may be missing.
     if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kMedarbejdere);
     return liste;
 }
 

@@ -5,6 +5,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
 #include "employees/CTFCache.h"
@@ -163,7 +164,7 @@ std::vector<Medarbejder> Medarbejdere(CLoenDatabase* db, const std::string& seNr
             liste.push_back({cpr, rs.GetFieldValue("navn").AsText()});
         })
         == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kMedarbejdere);
     return liste;
 }
 
@@ -208,7 +209,7 @@ std::vector<CTillaegFradragData> TillaegFradrag(CLoenDatabase* db, const std::st
             Flet(liste, linje);
         })
         == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Tillæg og fradrag kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kTillaegFradrag);
     return liste;
 }
 

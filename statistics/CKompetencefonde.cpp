@@ -6,6 +6,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
 #include "data/Tekster.h"
@@ -303,7 +304,7 @@ std::vector<CKompetenceMedarbejder> Medarbejdere(CLoenDatabase* db, const std::s
                              rs.GetFieldValue("navn").AsText()});
         })
         == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kMedarbejdere);
     return liste;
 }
 

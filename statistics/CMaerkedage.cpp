@@ -3,6 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "print/CUdskrift.h"
 
@@ -42,7 +43,7 @@ bool Load(CLoenDatabase* db, const std::string& seNr, Liste liste,
         return false;
     // The list shows who could be read and says that more may be missing.
     if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kMedarbejdere);
     return true;
 }
 

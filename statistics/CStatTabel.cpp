@@ -2,6 +2,7 @@
 
 #include "statistics/CStatTabeller.h"
 
+#include "data/Laesefejl.h"
 #include "data/TabelSkriv.h"
 
 #include "platform/MessageHook.h"
@@ -66,8 +67,7 @@ std::vector<R> CStatTabel<R>::ReadAll(const std::string& sqlFormat,
     });
     // An open that failed has told the user itself.
     if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning(platform::text::Format(
-            "Tabellen %s kunne ikke læses helt fra databasen.", GetTableName().c_str()));
+        platform::ui::Warning(platform::text::Format(laesefejl::kTabel, GetTableName().c_str()));
     if (complete != nullptr)
         *complete = udfald == Laeseudfald::Ok;
     return rows;

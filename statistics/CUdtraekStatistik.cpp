@@ -1,4 +1,5 @@
 #include "statistics/CUdtraekStatistik.h"
+#include "data/Laesefejl.h"
 
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -46,7 +47,7 @@ void AddLineSources(CTillaegFradragTabel& tabel, const std::string& sql,
                 grupper.back().antal = true;
         })
         == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Tillæg og fradrag kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kTillaegFradrag);
     for (const Gruppe& g : grupper)
     {
         if (g.antal)

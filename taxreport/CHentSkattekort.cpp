@@ -5,6 +5,7 @@
 #include "data/Antal.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
 #include "employees/CSkattekortTabel.h"
 
@@ -67,7 +68,7 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
     // The employees read are listed, said to be short; a table that could not be opened
     // has said nothing itself.
     if (udfald != Laeseudfald::Ok)
-        platform::ui::Warning("Medarbejderne kunne ikke alle læses fra databasen.");
+        platform::ui::Warning(laesefejl::kMedarbejdere);
     for (const CMedarbejderData& m : rows)
     {
         m_medarbejdere.push_back({m.cpr_nr, m.medarbnr, m.navn});

@@ -1,6 +1,7 @@
 #include "taxreport/CLetloenTabeller.h"
 
 #include "data/CTabelUpgrade.h"
+#include "data/Laesefejl.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
@@ -133,8 +134,8 @@ std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
         if (complete != nullptr)
             *complete = false;
         else
-            platform::ui::Warning(platform::text::Format(
-                "Tabellen %s kunne ikke læses helt fra databasen.", tabel.GetTableName().c_str()));
+            platform::ui::Warning(
+                platform::text::Format(laesefejl::kTabel, tabel.GetTableName().c_str()));
     }
     return rows;
 }
