@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class wxWindow;
@@ -30,18 +31,27 @@ enum class AnsatKommando
     GemPdfPeriode
 };
 
-/// What the employee list hands to a command: the company and the chosen employees.
+/// What the employee list hands to a command: the company and the chosen employees. It
+/// cannot be made without the list's database, settings and switchboard; the list makes it
+/// in one place (CAnsatView::MakeValg).
 struct AnsatValg
 {
+    AnsatValg(const SkaermKontekst& k, wxWindow* vindue, std::string se)
+        : seNr(std::move(se)), parent(vindue), kontekst(k)
+    {
+    }
+    /// The context outlives the command: a temporary one would not.
+    AnsatValg(SkaermKontekst&&, wxWindow*, std::string) = delete;
+
     std::string seNr;
     /// Stored CPR numbers of the selected rows, in list order.
     std::vector<std::string> cprNumre;
     /// More than one row was selected.
     bool flereValgt = false;
     /// The employee list, as parent of printing and file dialogs.
-    wxWindow* parent = nullptr;
-    /// The database, settings and switchboard of the employee list; always set.
-    const SkaermKontekst* kontekst = nullptr;
+    wxWindow* parent;
+    /// The database, settings and switchboard of the employee list.
+    const SkaermKontekst& kontekst;
 };
 
 using AnsatKommandoFunktion = std::function<void(const AnsatValg&)>;

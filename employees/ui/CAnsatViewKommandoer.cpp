@@ -59,12 +59,9 @@ void CAnsatView::CloseOtherViews()
 
 AnsatValg CAnsatView::MakeValg()
 {
-    AnsatValg valg;
-    valg.seNr = m_seNr;
+    AnsatValg valg(Kontekst(), this, m_seNr);
     valg.cprNumre = CollectSelected();
     valg.flereValgt = m_flereValgt;
-    valg.parent = this;
-    valg.kontekst = &Kontekst();
     return valg;
 }
 
@@ -247,10 +244,7 @@ void CAnsatView::OnNewPeriod()
 void CAnsatView::OnClosePeriod()
 {
     // Dialog 208 "Afslut periode" belongs to the pay periods.
-    AnsatValg valg;
-    valg.seNr = m_seNr;
-    valg.parent = this;
-    RunAnsatKommando(AnsatKommando::AfslutPeriode, valg);
+    RunAnsatKommando(AnsatKommando::AfslutPeriode, MakeValg());
 }
 
 void CAnsatView::OnYearTotals()

@@ -12,7 +12,7 @@
 
 void NyLoenperiodeForValgte(const AnsatValg& valg)
 {
-    const SkaermKontekst& k = *valg.kontekst;
+    const SkaermKontekst& k = valg.kontekst;
     CWxPeriodeDialoger dialoger(k.db, k.settings);
     CPeriodeKontrol kontrol(k.db, k.settings);
     // One employee's changes are shown here; the period control shows a group's.
@@ -30,7 +30,7 @@ const bool kNyLoenperiode =
 
 const bool kAfslutPeriode =
     SetAnsatKommando(AnsatKommando::AfslutPeriode, [](const AnsatValg& valg) {
-        const SkaermKontekst& k = *valg.kontekst;
+        const SkaermKontekst& k = valg.kontekst;
         CWxPeriodeDialoger dialoger(k.db, k.settings);
         CAfslutPeriodeDlg dlg(valg.seNr, k.db, k.settings, dialoger, valg.parent);
         dlg.ShowModal();
@@ -40,7 +40,7 @@ const bool kAarstotaler =
     SetAnsatKommando(AnsatKommando::Aarstotaler, [](const AnsatValg& valg) {
         if (valg.cprNumre.empty())
             return;
-        const SkaermKontekst& k = *valg.kontekst;
+        const SkaermKontekst& k = valg.kontekst;
         CAarstotalerDlg dlg(k.db, k.settings, valg.cprNumre.front(), valg.seNr, valg.parent);
         dlg.ShowModal();
     });

@@ -17,7 +17,7 @@ namespace
 
 CLoensedelKoersel MakeKoersel(const AnsatValg& v)
 {
-    const SkaermKontekst& k = *v.kontekst;
+    const SkaermKontekst& k = v.kontekst;
     return {k.db, k.settings, &k.switchboard.GetLandeListe(), v.seNr, v.cprNumre, v.flereValgt};
 }
 
@@ -36,7 +36,7 @@ std::string AskTextFile(wxWindow* parent)
 bool AskPeriod(bool eksport, const AnsatValg& v, platform::CDateTime& fra,
                platform::CDateTime& til)
 {
-    CEksportLoenafregningerDlg dlg(fra, til, eksport, v.kontekst->db, v.parent);
+    CEksportLoenafregningerDlg dlg(fra, til, eksport, v.kontekst.db, v.parent);
     return dlg.ShowModal() == wxID_OK;
 }
 
@@ -51,7 +51,7 @@ bool AskPeriod(bool eksport, const AnsatValg& v, platform::CDateTime& fra,
                                 v.parent, wxString::FromUTF8("Lønafregninger"),
                                 [&run](IUdskriftDevice& dc, int& page, int toOutput)
                                 { run.Udskriv(&dc, true, page, toOutput); },
-                                MakeUdskriftSettings(v.kontekst->settings));
+                                MakeUdskriftSettings(v.kontekst.settings));
                         })
     && SetAnsatKommando(AnsatKommando::EksporterNye,
                         [](const AnsatValg& v)
@@ -74,7 +74,7 @@ bool AskPeriod(bool eksport, const AnsatValg& v, platform::CDateTime& fra,
     && SetAnsatKommando(AnsatKommando::MailNye,
                         [](const AnsatValg& v)
                         {
-                            const SkaermKontekst& k = *v.kontekst;
+                            const SkaermKontekst& k = v.kontekst;
                             CMailLoensedler mailer(k.db, k.settings,
                                                    &k.switchboard.GetLandeListe());
                             wxBusyCursor busy;

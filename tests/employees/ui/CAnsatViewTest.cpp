@@ -8,9 +8,12 @@
 #include "employees/ui/CAnsatView.h"
 #include "employees/ui/CprDlgExpect.h"
 #include "employees/ui/CPeriodeUdvalgDlg.h"
+#include "pay/AfslutPeriode.h"
+#include "pay/ui/CAfslutPeriodeDlg.h"
 #include "platform/Clock.h"
 
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
@@ -38,6 +41,22 @@ protected:
 
 private:
     std::function<void(CUdenlandskMedarbejderDlg*)> m_act;
+};
+
+/// The close dialog: the test acts in it and says how it ended.
+template <>
+class wxExpectModal<CAfslutPeriodeDlg> : public wxExpectModalBase<CAfslutPeriodeDlg>
+{
+public:
+    explicit wxExpectModal(std::function<int(CAfslutPeriodeDlg*)> act) : m_act(std::move(act))
+    {
+    }
+
+protected:
+    int OnInvoked(CAfslutPeriodeDlg* dlg) const override { return m_act(dlg); }
+
+private:
+    std::function<int(CAfslutPeriodeDlg*)> m_act;
 };
 
 namespace
@@ -392,16 +411,18 @@ TEST_F(AnsatViewTest, NewPeriodWarnsAboutUnprintedPayslipsThenHandsOver)
     view->OnNewPeriod();
     EXPECT_TRUE(m_messages.AllShown());
 
-    AnsatValg fik;
-    SetAnsatKommando(AnsatKommando::NyLoenperiode, [&fik](const AnsatValg& v) { fik = v; });
+    std::optional<AnsatValg> fik;
+    SetAnsatKommando(AnsatKommando::NyLoenperiode, [&fik](const AnsatValg& v) { fik.emplace(v); });
     m_messages.Expect("2 af de valgte medarbejdere er blevet ændret", Answer::No);
     view->OnNewPeriod();
-    EXPECT_TRUE(fik.cprNumre.empty()) << "No ends the command";
+    EXPECT_FALSE(fik) << "No ends the command";
     m_messages.Expect("2 af de valgte medarbejdere er blevet ændret", Answer::Yes);
     view->OnNewPeriod();
-    EXPECT_EQ(fik.cprNumre, (Texts{"0101010001", "0202020002"}));
-    EXPECT_TRUE(fik.flereValgt);
-    EXPECT_EQ(fik.seNr, kSe);
+    ASSERT_TRUE(fik);
+    EXPECT_EQ(fik->cprNumre, (Texts{"0101010001", "0202020002"}));
+    EXPECT_TRUE(fik->flereValgt);
+    EXPECT_EQ(fik->seNr, kSe);
+    EXPECT_EQ(&fik->kontekst, &view->Kontekst());
 }
 
 TEST_F(AnsatViewTest, ClosesItselfWithoutCompanySettings)
@@ -466,3 +487,42 @@ TEST_F(AnsatViewTest, GroupChoicesAndARefillKeepTheButtonsInStepWithTheSelection
     EXPECT_FALSE(skift->IsShown());
     EXPECT_FALSE(view->GetButton(CAnsatView::ID_VAELG)->IsEnabled());
 }
+
+namespace
+{
+
+TEST_F(AnsatViewTest, ClosePeriodButtonOpensTheCloseDialogAndClosesAPeriod)
+{
+    Add("0101010001", "Anna");
+    Add("0202020002", "Bent");
+    // Both have printed the May payslip; the period is open.
+    Db().Execute("update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ?, bset = -1",
+                 {platform::CDateTime(2026, 5, 1).GetOleDate(),
+                  platform::CDateTime(2026, 5, 31).GetOleDate(),
+                  platform::CDateTime(2026, 5, 28).GetOleDate()});
+    ASSERT_EQ(afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe).size(), 1u);
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+
+    bool shown = false;
+    auto closeTheFirst = [&shown](CAfslutPeriodeDlg* dlg) {
+        shown = true;
+        EXPECT_EQ(dlg->GetList()->GetItemCount(), 1);
+        dlg->GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        dlg->OnAfslut();
+        return wxID_OK;
+    };
+    m_messages.Expect("Afslut perioden for 2 medarbejdere?", Answer::Yes);
+    m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-05-2026 - 31-05-2026.");
+    wxCommandEvent press(wxEVT_BUTTON, CAnsatView::ID_AFSLUT_PERIODE);
+    wxTEST_DIALOG(view->GetButton(CAnsatView::ID_AFSLUT_PERIODE)->ProcessWindowEvent(press),
+                  wxExpectModal<CAfslutPeriodeDlg>(closeTheFirst));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe).empty()
+                || afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe)
+                           .front()
+                           .periode.start
+                       > platform::CDateTime(2026, 5, 1));
+}
+
+} // namespace

@@ -49,9 +49,7 @@ TEST_F(LoensedelKommandoerTest, NewestPayslipsOfTwoEmployeesAsPdfFiles)
     CSettingsExtraTabel(m_app.GetDatabase()).SetValue("EXTRA_PDF_PATH", folder.string());
 
     const SkaermKontekst kontekst = m_app.Kontekst();
-    AnsatValg valg;
-    valg.kontekst = &kontekst;
-    valg.seNr = kSe;
+    AnsatValg valg(kontekst, nullptr, kSe);
     valg.cprNumre = {"0101801111", "0101802222"};
     valg.flereValgt = true;
     m_messages.Expect("2 af 2 mulige PDF'er blev gemt i den mappe, der er valgt under "
