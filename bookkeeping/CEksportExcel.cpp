@@ -164,8 +164,8 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
 {
     // The library writes the file by its name: a unique temporary file made private
     // first keeps that mode when the library rewrites it.
-    std::string pattern = path.string() + ".XXXXXX";
-    platform::file::CUniqueFd temp(platform::file::CreateUnique(pattern, 0600));
+    std::string pattern;
+    platform::file::CUniqueFd temp(platform::file::CreateTemporaryFor(path, pattern, 0600));
     const std::filesystem::path tmp = pattern;
     std::error_code ec;
     bool ok = temp.IsOpen();

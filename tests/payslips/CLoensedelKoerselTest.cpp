@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -269,20 +270,31 @@ TEST_F(LoensedelKoersel, PdfsArePrivateAndAKilledRunLeavesNoTemporaryFile)
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        std::string pattern = (mappe / "x.pdf.XXXXXX").string();
-        const int fd = platform::file::CreateUnique(pattern, 0600);
+        std::string pattern;
+        const int fd = platform::file::CreateTemporaryFor(mappe / "x.pdf", pattern, 0600);
         ::_exit(fd >= 0 && ::write(fd, "%PDF-1.4 Anna", 13) == 13 ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string skrives = (mappe / "y.pdf.XXXXXX").string();
-    const platform::file::CUniqueFd anden(platform::file::CreateUnique(skrives, 0600));
+    std::string skrives;
+    const platform::file::CUniqueFd anden(
+        platform::file::CreateTemporaryFor(mappe / "y.pdf", skrives, 0600));
     ASSERT_TRUE(anden.IsOpen());
+    // The user's own files beside them, named as copies of PDFs often are.
+    const char* const egne[] = {"Kontrakt.pdf.backup", "Loenseddel jan.pdf.gammel",
+                                "a.pdf.kopi01", "b.pdf.Ab12Cd", "c.pdf.mvtmp-Ab12C",
+                                "d.txt.mvtmp-Ab12Cd"};
+    for (const char* navn : egne)
+        std::ofstream(mappe / navn) << "egen";
     const auto temporaries = [&] {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(mappe))
-            n += entry.path().extension() != ".pdf" ? 1 : 0;
+            n += platform::file::TemporaryTarget(entry.path().filename().string())
+                         .value_or("")
+                         .ends_with(".pdf")
+                     ? 1
+                     : 0;
         return n;
     };
     ASSERT_EQ(temporaries(), 2);
@@ -291,6 +303,8 @@ TEST_F(LoensedelKoersel, PdfsArePrivateAndAKilledRunLeavesNoTemporaryFile)
     Run().GemPdfPeriode(CDateTime(2023, 1, 1), CDateTime(2023, 12, 31));
     EXPECT_EQ(temporaries(), 1);
     EXPECT_TRUE(fs::exists(skrives));
+    for (const char* navn : egne)
+        EXPECT_EQ(platform::file::ReadAll(mappe / navn), "egen") << navn;
     EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all, fs::perms(0600));
 }
 
