@@ -1,5 +1,6 @@
 #include "bookkeeping/CEksportExcel.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CFirmaSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
@@ -264,7 +265,8 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
     if (!ok)
     {
         std::filesystem::remove(tmp, ec);
-        ui::Message(kFejl, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
+        ui::Message(skrivefejl::MedFilAarsag(kFejl, path), ui::Buttons::Ok, ui::Icon::Warning,
+                    "Fejl");
         return false;
     }
     ui::Message("Filen er dannet og kan indlæses i Excel.");

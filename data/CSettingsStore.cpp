@@ -1,6 +1,7 @@
 #include "data/CSettingsStore.h"
 
 #include "data/SettingsFletning.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -138,9 +139,9 @@ bool CSettingsStore::Save(CSettings& settings)
                     omnummereret = std::move(merged->omnummereret);
                 }
         }
-        if (!platform::file::WriteAllReplacing(FilePath(), bytes))
+        if (const auto fejl = skrivefejl::SkrivFil(FilePath(), bytes, kWriteFailed))
         {
-            platform::ui::Error(kWriteFailed);
+            platform::ui::Error(*fejl);
             return false;
         }
     }
