@@ -159,9 +159,11 @@ bool CLoenperiode::Setup()
         if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre.front(), m))
             return false;
         ProposeNextPeriod(m, slut, slut);
-        // Hired after that period: the period that holds the hire date.
+        // Hired after that period: the period that holds the hire date (one ten years or
+        // more away is taken for a typing error).
         const CDateTime ansat = m.ansatdato.DateOnly();
-        if (ansat.IsValid() && !IsZero(ansat))
+        if (ansat.IsValid() && !IsZero(ansat)
+            && ansat.GetYear() - today.GetYear() < kMaxAarFrem)
             for (int skridt = 0; m_proposed.slut < ansat && skridt < kMaxSkridt; ++skridt)
                 ProposeNextPeriod(m, m_proposed.slut, m_proposed.slut);
         // The first period is paid on or after today, so the pay view opens unlocked: a

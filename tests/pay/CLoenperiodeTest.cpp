@@ -149,6 +149,8 @@ TEST_F(LoenperiodeTest, AFirstPeriodHoldsTheHireDateAndPaysNotBeforeToday)
         // 31 January 2027 is a Sunday.
         {"maaned, ansat næste år", {2026, 12, 15}, 0, {2027, 1, 5}, "01-01-2027",
          "31-01-2027", "29-01-2027"},
+        {"skrivefejl i ansættelsesdato", {2026, 12, 15}, 0, {2206, 1, 5}, "01-12-2026",
+         "31-12-2026", "30-12-2026"},
     };
     CMedarbejderData m = Medarbejder(kCpr, {});
     Gem(m);
