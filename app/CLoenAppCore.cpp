@@ -4,6 +4,8 @@
 
 #include "data/Maker.h"
 #include "data/SkriveFejl.h"
+#include "platform/CUniqueFd.h"
+#include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
@@ -239,14 +241,16 @@ bool CLoenAppCore::CheckMissingDatabase(const std::string& path)
                                       "igen?"))
     {
         // A copy: the kept file stays as it is, whatever happens to the restored one.
-        const std::string tmp = path + ".gendan";
-        fs::remove(tmp, ec);
-        fs::copy_file(kept, tmp, ec);
-        if (!ec)
+        std::string tmp;
+        const platform::file::CUniqueFd fd(platform::file::CreateTemporaryFor(path, tmp, 0600));
+        if (fd.IsOpen())
+            fs::copy_file(kept, tmp, fs::copy_options::overwrite_existing, ec);
+        if (fd.IsOpen() && !ec)
             fs::rename(tmp, path, ec);
-        if (ec)
+        if (!fd.IsOpen() || ec)
         {
-            fs::remove(tmp, ec);
+            if (fd.IsOpen())
+                fs::remove(tmp, ec);
             platform::ui::Error("Den tidligere udgave kunne ikke tages i brug. Programmet "
                                 "afsluttes.");
             return false;

@@ -1,5 +1,6 @@
 #include "bookkeeping/CBogfEksportFormat.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CBeloebFormat.h"
 
 #include "platform/FileIo.h"
@@ -228,9 +229,10 @@ bool CBogfEksportFormat::WriteFile(const CBogfEksportSettings& format,
         }
         bytes += out + "\r\n";
     }
-    if (!platform::file::WriteAllReplacing(format.sFil, bytes))
+    if (const auto fejl = skrivefejl::SkrivFil(format.sFil, bytes,
+                                               "Der opstod en fejl ved dannelse af filen!"))
     {
-        Fejl("Der opstod en fejl ved dannelse af filen!");
+        Fejl(*fejl);
         return false;
     }
     platform::ui::Message("Filen er dannet!", platform::ui::Buttons::Ok,

@@ -1,5 +1,6 @@
 #include "bookkeeping/CBogvikFil.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CBeloebFormat.h"
 
 #include "platform/FileIo.h"
@@ -58,11 +59,12 @@ bool CBogvikFil::Export(const std::string& folder, const std::vector<CBogfLinie>
         }
         bytes += FormatLine(line, date);
     }
-    if (!platform::file::WriteAllReplacing(file, bytes))
+    if (const auto fejl = skrivefejl::SkrivFil(file, bytes,
+                                               "Der opstod en fejl under eksporten!\nEr det "
+                                               "rigtige Bogvik-katalog valgt ?"))
     {
-        platform::ui::Message("Der opstod en fejl under eksporten!\nEr det rigtige "
-                              "Bogvik-katalog valgt ?",
-                              platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+        platform::ui::Message(*fejl, platform::ui::Buttons::Ok, platform::ui::Icon::Error,
+                              "Fejl");
         return false;
     }
     platform::ui::Message("Eksporten er foretaget. Bogføringsposterne kan nu læses ind i Bogvik!",

@@ -1,5 +1,6 @@
 #include "bookkeeping/CEksportExcel.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CFirmaSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
@@ -164,8 +165,8 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
 {
     // The library writes the file by its name: a unique temporary file made private
     // first keeps that mode when the library rewrites it.
-    std::string pattern = path.string() + ".XXXXXX";
-    platform::file::CUniqueFd temp(platform::file::CreateUnique(pattern, 0600));
+    std::string pattern;
+    platform::file::CUniqueFd temp(platform::file::CreateTemporaryFor(path, pattern, 0600));
     const std::filesystem::path tmp = pattern;
     std::error_code ec;
     bool ok = temp.IsOpen();
@@ -264,7 +265,8 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
     if (!ok)
     {
         std::filesystem::remove(tmp, ec);
-        ui::Message(kFejl, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
+        ui::Message(skrivefejl::MedFilAarsag(kFejl, path), ui::Buttons::Ok, ui::Icon::Warning,
+                    "Fejl");
         return false;
     }
     ui::Message("Filen er dannet og kan indlæses i Excel.");

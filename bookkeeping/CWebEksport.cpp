@@ -1,5 +1,6 @@
 #include "bookkeeping/CWebEksport.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CFirmaSettings.h"
 #include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -122,10 +123,10 @@ bool CWebEksport::Run(const std::string& seNr, const std::filesystem::path& path
                     ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
         return false;
     }
-    if (!platform::file::WriteAllReplacing(path, document))
+    if (const auto fejl =
+            skrivefejl::SkrivFil(path, document, "Der opstod en fejl ved dannelse af filen!"))
     {
-        ui::Message("Der opstod en fejl ved dannelse af filen!", ui::Buttons::Ok,
-                    ui::Icon::Warning, "Fejl");
+        ui::Message(*fejl, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
         return false;
     }
     std::string text = "Eksporten er foretaget, og filen kan nu indlæses i web-versionen!";

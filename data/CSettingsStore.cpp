@@ -1,6 +1,7 @@
 #include "data/CSettingsStore.h"
 
 #include "data/SettingsFletning.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -37,21 +38,21 @@ CSettingsStore::CSettingsStore(std::filesystem::path folder) : m_folder(std::mov
 
 void CSettingsStore::RemoveInterruptedSaves() const
 {
-    // A save writes "settings.dat.XXXXXX" and renames it; one that was killed before the
-    // rename leaves its temporary file, which nobody else will ever remove. Every save
-    // holds the lock while its file exists, so with the lock held any such file is left
-    // over; where the file system has no locks, only files far older than a save are.
+    // A save writes a temporary file marked as the program's own and renames it; one that
+    // was killed before the rename leaves its temporary file, which nobody else will ever
+    // remove. Every save holds the lock while its file exists, so with the lock held any
+    // such file is left over; where the file system has no locks, only files far older than
+    // a save are. The user's own copies ("settings.dat.bak") carry no mark and stay.
     const platform::file::CLockFile lock(m_folder / kLockName, kCleanupWait);
     if (!lock.Held() && !lock.Unsupported())
         return;
     const auto now = std::filesystem::file_time_type::clock::now();
-    const std::string prefix = std::string(kFileName) + ".";
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(m_folder, ec))
     {
         const std::string name = entry.path().filename().string();
         std::error_code typeEc;
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+        if (platform::file::TemporaryTarget(name) != std::string_view(kFileName) ||
             !entry.is_regular_file(typeEc))
             continue;
         std::error_code timeEc;
@@ -138,9 +139,9 @@ bool CSettingsStore::Save(CSettings& settings)
                     omnummereret = std::move(merged->omnummereret);
                 }
         }
-        if (!platform::file::WriteAllReplacing(FilePath(), bytes))
+        if (const auto fejl = skrivefejl::SkrivFil(FilePath(), bytes, kWriteFailed))
         {
-            platform::ui::Error(kWriteFailed);
+            platform::ui::Error(*fejl);
             return false;
         }
     }

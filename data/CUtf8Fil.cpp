@@ -18,9 +18,9 @@ bool CUtf8Fil::Create(const std::filesystem::path& path)
     Discard();
     m_path = path;
     m_failed = false;
-    std::string temp = path.string() + ".XXXXXX";
+    std::string temp;
     // A new file is the user's own, as every file of pay data; a replaced one keeps its mode.
-    platform::file::CUniqueFd fd(platform::file::CreateUnique(temp, 0600));
+    platform::file::CUniqueFd fd(platform::file::CreateTemporaryFor(path, temp, 0600));
     if (!fd.IsOpen())
         return false;
     m_file = ::fdopen(fd.Get(), "wb+");

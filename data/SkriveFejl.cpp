@@ -2,6 +2,7 @@
 
 #include "data/CLoenDatabase.h"
 
+#include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/FuldDisk.h"
@@ -67,6 +68,29 @@ std::string FilAarsag(const fs::path& file, std::uintmax_t bytes)
         return Format("Disken med mappen %s er fuld. Frigør plads på disken, og prøv igen.",
                       folder.c_str());
     return {};
+}
+
+std::string NyFilAarsag(const fs::path& file, std::uintmax_t bytes)
+{
+    fs::path folder = file.parent_path();
+    std::error_code ec;
+    while (!folder.empty() && !fs::is_directory(folder, ec) && folder != folder.parent_path())
+        folder = folder.parent_path();
+    return FilAarsag(folder / file.filename(), bytes);
+}
+
+std::string MedFilAarsag(const std::string& fejl, const fs::path& file, std::uintmax_t bytes)
+{
+    const std::string aarsag = FilAarsag(file, bytes);
+    return aarsag.empty() ? fejl : fejl + "\n\n" + aarsag;
+}
+
+std::optional<std::string> SkrivFil(const fs::path& file, std::string_view bytes,
+                                    const std::string& fejl)
+{
+    if (platform::file::WriteAllReplacing(file, bytes))
+        return std::nullopt;
+    return MedFilAarsag(fejl, file, bytes.size());
 }
 
 Valg SpoergVedBlokering(CLoenDatabase& database, const std::string& fejl)

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class CLoenDatabase;
 
@@ -30,6 +32,21 @@ inline constexpr std::uintmax_t kMargin = 64 * 1024;
 /// may not be written, lies on a read-only drive, or its disk is full; "" when none of
 /// these holds.
 std::string FilAarsag(const std::filesystem::path& file, std::uintmax_t bytes);
+
+/// As FilAarsag for a file whose folders are still to be made: asked of the nearest folder
+/// on its path that exists.
+std::string NyFilAarsag(const std::filesystem::path& file, std::uintmax_t bytes);
+
+/// fejl, followed after an empty line by why file (of bytes bytes) could not be written,
+/// when FilAarsag finds a cause.
+std::string MedFilAarsag(const std::string& fejl, const std::filesystem::path& file,
+                         std::uintmax_t bytes = 0);
+
+/// Writes bytes whole to file (platform::file::WriteAllReplacing): nullopt when it went
+/// through, else the text to tell, fejl with the cause (MedFilAarsag).
+[[nodiscard]] std::optional<std::string> SkrivFil(const std::filesystem::path& file,
+                                                  std::string_view bytes,
+                                                  const std::string& fejl);
 
 enum class Valg
 {

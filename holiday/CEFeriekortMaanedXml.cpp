@@ -1,5 +1,6 @@
 #include "holiday/CEFeriekortMaanedXml.h"
 
+#include "data/SkriveFejl.h"
 #include "data/Maker.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -123,7 +124,8 @@ bool WriteFile(const std::string& filnavn, const std::string& document)
     const bool ok = fil.Create(filnavn) && fil.WriteBom() && fil.WriteString(document) &&
                     fil.Close();
     if (!ok)
-        platform::ui::Warning("Der opstod en fejl ved dannelse af filen!");
+        platform::ui::Warning(skrivefejl::MedFilAarsag(
+            "Der opstod en fejl ved dannelse af filen!", filnavn, document.size()));
     return ok;
 }
 

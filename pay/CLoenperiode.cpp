@@ -155,13 +155,26 @@ bool CLoenperiode::Setup()
         // The last day of the month before this one stands for the previous period.
         const CDateTime today = platform::clock::Today();
         const CDateTime slut = today - CDateTimeSpan(static_cast<double>(today.GetDay()));
-        if (!ProposeNextPeriod(slut, slut))
+        CMedarbejderData m;
+        if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre.front(), m))
             return false;
-        // A first period pays on or after today: a disposition date already passed would
-        // open the pay view locked. The period that holds today, or the next, is proposed.
-        for (int skridt = 0; m_proposed.disp < today && skridt < kMaxSkridt; ++skridt)
-            if (!ProposeNextPeriod(m_proposed.slut, m_proposed.slut))
-                return false;
+        ProposeNextPeriod(m, slut, slut);
+        // Hired after that period: the period that holds the hire date (one ten years or
+        // more away is taken for a typing error).
+        const CDateTime ansat = m.ansatdato.DateOnly();
+        if (ansat.IsValid() && !IsZero(ansat)
+            && ansat.GetYear() - today.GetYear() < kMaxAarFrem)
+            for (int skridt = 0; m_proposed.slut < ansat && skridt < kMaxSkridt; ++skridt)
+                ProposeNextPeriod(m, m_proposed.slut, m_proposed.slut);
+        // The first period is paid on or after today, so the pay view opens unlocked: a
+        // disposition date already passed moves to today or the next bank day.
+        if (m_proposed.disp < today)
+        {
+            m_proposed.disp = today;
+            for (int skridt = 0; !m_bankdage.IsBankDay(m_proposed.disp) && skridt < kMaxSkridt;
+                 ++skridt)
+                m_proposed.disp += CDateTimeSpan(1.0);
+        }
     }
     else if (m_nyPeriode && !ProposeNextPeriod(m_current.slut, m_current.disp))
         return false;
@@ -179,6 +192,13 @@ bool CLoenperiode::ProposeNextPeriod(const CDateTime& slut, const CDateTime& dis
     CMedarbejderData m;
     if (m_cprNumre.empty() || !m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre.front(), m))
         return false;
+    ProposeNextPeriod(m, slut, disp);
+    return true;
+}
+
+void CLoenperiode::ProposeNextPeriod(const CMedarbejderData& m, const CDateTime& slut,
+                                     const CDateTime& disp)
+{
     const CDateTimeSpan enDag(1.0);
     const double laengde = PeriodeLaengde(m.afloen_periode);
 
@@ -201,7 +221,6 @@ bool CLoenperiode::ProposeNextPeriod(const CDateTime& slut, const CDateTime& dis
     if (ny.disp.IsValid() && !m_bankdage.IsBankDay(ny.disp))
         ny.disp = m_bankdage.GetPreviousBankDay(ny.disp);
     m_proposed = ny;
-    return true;
 }
 
 std::optional<Loenperiode> CLoenperiode::OnStartDateChanged(const Loenperiode& shown)

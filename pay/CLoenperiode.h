@@ -10,6 +10,7 @@
 #include <vector>
 
 class CLoenDatabase;
+class CMedarbejderData;
 class CMedarbejdereTabel;
 class CSettings;
 
@@ -67,6 +68,10 @@ public:
     std::string GetTitle() const;
 
 private:
+    /// The period after the one that ends at slut, by the pay form of the row m.
+    void ProposeNextPeriod(const CMedarbejderData& m, const platform::CDateTime& slut,
+                           const platform::CDateTime& disp);
+
     CLoenDatabase* m_database;
     const CSettings& m_settings;
     Loenperiode m_current;

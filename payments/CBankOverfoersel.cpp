@@ -5,6 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "data/Tekster.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
@@ -212,6 +213,11 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
     if (!tabel.ReadColumnsAll(kBankKolonner, sql, params, raekker))
         return std::nullopt;
     return raekker;
+}
+
+std::string BankFilFejl(bankfiler::Format format, const std::filesystem::path& path)
+{
+    return skrivefejl::MedFilAarsag(bankfiler::Beskriv(format).fejl, path);
 }
 
 bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linjer,

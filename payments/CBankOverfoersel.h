@@ -91,3 +91,7 @@ private:
 /// and for the letter, which has no file.
 bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linjer,
                   const bankfiler::Afsender& afsender, const std::filesystem::path& path);
+
+/// What to tell when SkrivBankFil failed: the format's own text, and the cause when one is
+/// found (a full disk, a folder that may not be written).
+std::string BankFilFejl(bankfiler::Format format, const std::filesystem::path& path);

@@ -1,5 +1,6 @@
 #include "payments/CPensionListe.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CFirmaSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
@@ -368,21 +369,21 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
     }
 
     namespace file = platform::file;
-    if (!file::WriteAllReplacing(*fil, filer.fil))
+    if (const auto ikkeSkrevet = skrivefejl::SkrivFil(*fil, filer.fil, kFejl))
     {
-        Fejl(kFejl);
+        Fejl(*ikkeSkrevet);
         return false;
     }
     if (!filer.frivillig.empty())
     {
         const std::filesystem::path frivillig = fil->string() + "_frivillig";
-        if (!file::WriteAllReplacing(frivillig, filer.frivillig))
+        if (const auto ikkeSkrevet = skrivefejl::SkrivFil(frivillig, filer.frivillig, kFejl))
         {
             // Both files or neither: the contributions without the voluntary part would be
             // reported short.
             std::error_code ec;
             std::filesystem::remove(*fil, ec);
-            Fejl(kFejl);
+            Fejl(*ikkeSkrevet);
             return false;
         }
         Information(platform::text::Format(

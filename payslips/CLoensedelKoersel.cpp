@@ -148,10 +148,15 @@ bool CLoensedelKoersel::Eksporter(const std::string& path, const char* fejlTekst
     int antal = 0;
     const bool ok = ReadFirma() && body(out, antal);
     m_job.SetTekstFil(nullptr);
-    // Written whole under a temporary name, or not at all.
-    if (!ok || !platform::file::WriteAllReplacing(path, MedCrLf(out.str())))
+    if (!ok)
     {
         ui::Message(fejlTekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    // Written whole under a temporary name, or not at all.
+    if (const auto fejl = skrivefejl::SkrivFil(path, MedCrLf(out.str()), fejlTekst))
+    {
+        ui::Message(*fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
     ui::Message("Eksporten er nu foretaget!", ui::Buttons::Ok, ui::Icon::Information,
@@ -305,6 +310,7 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
                                                        const std::string& kodeord)
 {
     const char* spoergsmaal = nullptr;
+    bool mappeFindes = true;
     int result = 0;
     if (!m_job.BuildPdfPath(folder, m))
     {
@@ -314,8 +320,8 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
             Spoerg(m_job.GetPdfFejl(), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
             return PdfUdfald::Afbryd;
         }
-        spoergsmaal = "PDF-filen %s kan ikke dannes. Check om drevet og stien er tilgængelig. "
-                      "Afbryd?";
+        spoergsmaal = "PDF-filen %s kan ikke dannes.";
+        mappeFindes = false;
     }
     else
     {
@@ -324,13 +330,20 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
         if (result == CLoensedelUdskrift::kLinjerMangler)
             return PdfUdfald::Videre;
         if (result == CLoensedelUdskrift::kIkkeGemt)
-            spoergsmaal = "PDF-filen %s kan ikke gemmes. Check om drevet og stien er "
-                          "tilgængelig. Afbryd?";
+            spoergsmaal = "PDF-filen %s kan ikke gemmes.";
     }
     if (spoergsmaal == nullptr)
         return PdfUdfald::Gemt;
-    const ui::Answer a = Spoerg(text::Format(spoergsmaal, m_job.GetPdfPath().c_str()),
-                                ui::Buttons::YesNoCancel, ui::Icon::Error, "Fejl");
+    // A cause found (a full disk, a folder that may not be written) is named in place of
+    // the general advice.
+    const std::filesystem::path sti = m_job.GetPdfPath();
+    const std::string aarsag =
+        mappeFindes ? skrivefejl::FilAarsag(sti, 0) : skrivefejl::NyFilAarsag(sti, 0);
+    const std::string tekst =
+        text::Format(spoergsmaal, sti.c_str())
+        + (aarsag.empty() ? " Check om drevet og stien er tilgængelig. Afbryd?"
+                          : "\n\n" + aarsag + "\n\nAfbryd?");
+    const ui::Answer a = Spoerg(tekst, ui::Buttons::YesNoCancel, ui::Icon::Error, "Fejl");
     return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
 }
 

@@ -16,6 +16,14 @@ namespace fs = std::filesystem;
 namespace platform::file
 {
 
+namespace
+{
+// The letters or digits that make a temporary file's name unique.
+constexpr std::size_t kUnique = 6;
+// The mark between a temporary file's target name and its unique part.
+constexpr std::string_view kTempMark = ".mvtmp-";
+} // namespace
+
 CLockFile::CLockFile(const fs::path& path, std::chrono::milliseconds wait)
 {
     m_fd.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
@@ -78,7 +86,6 @@ std::optional<std::string> ReadAll(const fs::path& path)
 
 int CreateUnique(std::string& pattern, unsigned mode)
 {
-    constexpr std::size_t kUnique = 6;
     if (pattern.size() < kUnique ||
         pattern.compare(pattern.size() - kUnique, kUnique, "XXXXXX") != 0)
     {
@@ -130,25 +137,24 @@ bool RenameOver(const fs::path& file, const fs::path& target)
     return !ec;
 }
 
-namespace
+int CreateTemporaryFor(const fs::path& target, std::string& temp, unsigned mode)
 {
-
-/// True when name is "<something><suffix>.XXXXXX" as CreateUnique makes it.
-bool IsTemporaryName(std::string_view name, std::string_view suffix)
-{
-    constexpr std::size_t kUnique = 6;
-    if (name.size() <= suffix.size() + 1 + kUnique)
-        return false;
-    const std::size_t dot = name.size() - kUnique - 1;
-    if (name[dot] != '.' || name.compare(dot - suffix.size(), suffix.size(), suffix) != 0)
-        return false;
-    for (std::size_t i = dot + 1; i < name.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(name[i])))
-            return false;
-    return true;
+    temp = target.string() + std::string(kTempMark) + std::string(kUnique, 'X');
+    return CreateUnique(temp, mode);
 }
 
-} // namespace
+std::optional<std::string_view> TemporaryTarget(std::string_view name)
+{
+    if (name.size() <= kTempMark.size() + kUnique)
+        return std::nullopt;
+    const std::size_t mark = name.size() - kUnique - kTempMark.size();
+    if (name.compare(mark, kTempMark.size(), kTempMark) != 0)
+        return std::nullopt;
+    for (std::size_t i = mark + kTempMark.size(); i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return std::nullopt;
+    return name.substr(0, mark);
+}
 
 int RemoveStaleTemporaries(const fs::path& folder, std::string_view suffix,
                            std::chrono::minutes unlockedAge)
@@ -160,7 +166,10 @@ int RemoveStaleTemporaries(const fs::path& folder, std::string_view suffix,
     {
         const std::string name = entry.path().filename().string();
         std::error_code typeEc;
-        if (!IsTemporaryName(name, suffix) || !entry.is_regular_file(typeEc) ||
+        const auto target = TemporaryTarget(name);
+        if (!target || target->size() <= suffix.size() ||
+            target->compare(target->size() - suffix.size(), suffix.size(), suffix) != 0 ||
+            !entry.is_regular_file(typeEc) ||
             entry.is_symlink(typeEc))
             continue;
         const CUniqueFd fd(::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
@@ -184,8 +193,8 @@ int RemoveStaleTemporaries(const fs::path& folder, std::string_view suffix,
 
 bool WriteAllReplacing(const fs::path& path, std::string_view bytes, unsigned newFileMode)
 {
-    std::string pattern = path.string() + ".XXXXXX";
-    CUniqueFd fd(CreateUnique(pattern, newFileMode));
+    std::string pattern;
+    CUniqueFd fd(CreateTemporaryFor(path, pattern, newFileMode));
     if (!fd.IsOpen())
         return false;
     const fs::path tmp = pattern;

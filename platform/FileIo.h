@@ -27,6 +27,15 @@ bool WriteAllReplacing(const std::filesystem::path& path, std::string_view bytes
 /// file as being written), or -1.
 int CreateUnique(std::string& pattern, unsigned mode);
 
+/// Creates the file a writer fills before it renames it to target: beside target, named
+/// "<target name>.mvtmp-" and a unique part of six letters or digits, a mark no user's file
+/// carries. temp gets its path; returns the descriptor as CreateUnique does, or -1.
+int CreateTemporaryFor(const std::filesystem::path& target, std::string& temp, unsigned mode);
+
+/// The name of the file a temporary of CreateTemporaryFor was made for ("a.pdf" for
+/// "a.pdf.mvtmp-Ab12Cd"); nullopt when name carries no such mark.
+std::optional<std::string_view> TemporaryTarget(std::string_view name);
+
 /// Gives file the mode of replaced, when replaced exists: a file written under another
 /// name and renamed over an old one is then as private (or as shared) as the old one was.
 void KeepModeOf(const std::filesystem::path& file, const std::filesystem::path& replaced);
@@ -34,10 +43,10 @@ void KeepModeOf(const std::filesystem::path& file, const std::filesystem::path& 
 /// Renames file over target with target's mode (KeepModeOf); false when the rename fails.
 bool RenameOver(const std::filesystem::path& file, const std::filesystem::path& target);
 
-/// Removes the temporary files "<name><suffix>.XXXXXX" of folder that CreateUnique made
-/// for a writer that is gone (killed before its rename): those no process holds locked.
-/// Where the file system has no locks, only files unchanged for unlockedAge go. Returns
-/// how many were removed.
+/// Removes the temporary files of folder that CreateTemporaryFor made for files whose names
+/// end in suffix ("<name><suffix>.mvtmp-XXXXXX") for a writer that is gone (killed before
+/// its rename): those no process holds locked. Where the file system has no locks, only
+/// files unchanged for unlockedAge go. Any other file stays. Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& folder, std::string_view suffix,
                            std::chrono::minutes unlockedAge = std::chrono::minutes(60));
 

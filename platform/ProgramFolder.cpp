@@ -1,5 +1,8 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/CUniqueFd.h"
+#include "platform/FileIo.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -61,7 +64,14 @@ bool EnsureReferenceFiles()
         if (fs::exists(dest, ec))
             continue;
         // Copy under a temporary name first so a failed copy never leaves a partial file.
-        const fs::path tmp = dest.string() + ".tmp";
+        std::string temp;
+        const file::CUniqueFd fd(file::CreateTemporaryFor(dest, temp, 0600));
+        if (!fd.IsOpen())
+        {
+            ok = false;
+            continue;
+        }
+        const fs::path tmp = temp;
         std::error_code copyEc;
         fs::copy_file(entry.path(), tmp, fs::copy_options::overwrite_existing, copyEc);
         if (!copyEc)

@@ -50,11 +50,10 @@ std::optional<std::string> MakeKey(const fs::path& path)
 {
     unsigned char key[kKeySize];
     randombytes_buf(key, sizeof key);
-    std::string pattern = path.string() + ".XXXXXX";
-    file::CUniqueFd fd(::mkstemp(pattern.data()));
+    std::string pattern;
+    file::CUniqueFd fd(file::CreateTemporaryFor(path, pattern, 0600));
     if (!fd.IsOpen())
         return std::nullopt;
-    ::fchmod(fd.Get(), 0600);
     bool ok = WriteWhole(fd.Get(), key, sizeof key) && ::fsync(fd.Get()) == 0;
     ok = fd.Close() && ok;
     if (ok && ::link(pattern.c_str(), path.c_str()) != 0 && errno != EEXIST)

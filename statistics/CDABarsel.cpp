@@ -1,5 +1,6 @@
 #include "statistics/CDABarsel.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
@@ -370,9 +371,10 @@ std::string CDABarsel::WriteFile(const std::filesystem::path& folder,
         !ui::AskYesNo("Filen findes allerede:\n" + path.string() + "\nVil du erstatte den?",
                        ui::Default::No))
         return {};
-    if (!platform::file::WriteAllReplacing(path, FileText(reporterSeNr, stamp)))
+    if (const auto fejl = skrivefejl::SkrivFil(path, FileText(reporterSeNr, stamp),
+                                               "Der opstod en fejl ved dannelse af filen!"))
     {
-        ui::Warning("Der opstod en fejl ved dannelse af filen!");
+        ui::Warning(*fejl);
         return {};
     }
     ui::Message("Filen er dannet!\nFilens navn er:\n" + path.string());

@@ -1,5 +1,6 @@
 #include "statistics/CStatistikFil.h"
 
+#include "data/SkriveFejl.h"
 #include "statistics/CStatFelt.h"
 
 #include "data/CSettingsExtraTabel.h"
@@ -386,9 +387,10 @@ bool CStatistikFil::Write(const Resultat& resultat, const std::filesystem::path&
         platform::ui::Warning(resultat.besked);
         return false;
     }
-    if (!platform::file::WriteAllReplacing(file, text::ToCp1252(resultat.indhold).bytes))
+    if (const auto fejl = skrivefejl::SkrivFil(file, text::ToCp1252(resultat.indhold).bytes,
+                                               "Der opstod en fejl ved dannelse af filen!"))
     {
-        platform::ui::Warning("Der opstod en fejl ved dannelse af filen!");
+        platform::ui::Warning(*fejl);
         return false;
     }
     platform::ui::Warning(MedFilensPlacering(resultat.besked, file));

@@ -1,5 +1,6 @@
 #include "taxreport/CAarsopgoerelse.h"
 
+#include "data/SkriveFejl.h"
 #include "taxreport/CIndberetningFil.h"
 
 #include "companies/CFirmaData.h"
@@ -50,10 +51,11 @@ double AtpGange3(const CMedarbejderData& m)
     return std::ceil(RoundBeloeb(m.atp_til_dato * 3));
 }
 
-void FilFejl()
+constexpr const char* kFilFejl = "Der opstod en fejl ved dannelse af filen!";
+
+void FilFejl(const std::string& tekst = kFilFejl)
 {
-    ui::Message("Der opstod en fejl ved dannelse af filen!", ui::Buttons::Ok, ui::Icon::Error,
-                "Fejl");
+    ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
 }
 
 const std::string kNul = "0000000+";
@@ -175,9 +177,9 @@ bool CAarsopgoerelse::ExportTastSelv(const std::filesystem::path& path,
     }
     fil += "9998" + T(indberetterSe, 8) + text::Format("%.9d", antal + 1) +
            std::string(447, ' ') + "\r\n";
-    if (!platform::file::WriteAllReplacing(path, fil))
+    if (const auto ikkeSkrevet = skrivefejl::SkrivFil(path, fil, kFilFejl))
     {
-        FilFejl();
+        FilFejl(*ikkeSkrevet);
         return false;
     }
     ui::Message("Filen er dannet.", ui::Buttons::Ok, ui::Icon::Information, "Information");
@@ -272,9 +274,9 @@ bool CAarsopgoerelse::ExportS74(const std::filesystem::path& path,
         }
         fil += S74Linje(firma, m) + "\r\n";
     }
-    if (!platform::file::WriteAllReplacing(path, text::ToCp1252(fil).bytes))
+    if (const auto ikkeSkrevet = skrivefejl::SkrivFil(path, text::ToCp1252(fil).bytes, kFilFejl))
     {
-        FilFejl();
+        FilFejl(*ikkeSkrevet);
         return false;
     }
     ui::Message("Filen er dannet.", ui::Buttons::Ok, ui::Icon::Information, "Information");

@@ -1,5 +1,6 @@
 #include "bookkeeping/ui/CBogfView.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
@@ -287,7 +288,8 @@ void CBogfView::SaveAsPdfTo(const std::filesystem::path& path)
                              MakePdfSettings(extra)))
         ui::Message("PDF'en blev gemt.", ui::Buttons::Ok, ui::Icon::Information, "Gem som PDF");
     else
-        ui::Message(kPdfFejl, ui::Buttons::Ok, ui::Icon::Warning, "Gem som PDF");
+        ui::Message(skrivefejl::MedFilAarsag(kPdfFejl, path), ui::Buttons::Ok,
+                    ui::Icon::Warning, "Gem som PDF");
 }
 
 void CBogfView::ExportBogvik()

@@ -1,5 +1,6 @@
 #include "bookkeeping/ui/CTotalForm.h"
 
+#include "data/SkriveFejl.h"
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettings.h"
@@ -214,6 +215,7 @@ void CTotalForm::SaveAsPdfTo(const std::filesystem::path& path)
                          MakeUdskriftSettings(*m_settings), MakePdfSettings(extra)))
         ui::Message("PDF'en blev gemt.", ui::Buttons::Ok, ui::Icon::Information, "Gem som PDF");
     else
-        ui::Message("PDF'en kunne ikke gemmes. Check om filnavnet er gyldigt.", ui::Buttons::Ok,
-                    ui::Icon::Warning, "Gem som PDF");
+        ui::Message(skrivefejl::MedFilAarsag(
+                        "PDF'en kunne ikke gemmes. Check om filnavnet er gyldigt.", path),
+                    ui::Buttons::Ok, ui::Icon::Warning, "Gem som PDF");
 }

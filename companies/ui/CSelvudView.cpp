@@ -1,5 +1,6 @@
 #include "companies/ui/CSelvudView.h"
 
+#include "data/SkriveFejl.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
@@ -288,7 +289,7 @@ void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
     else if (rapport.HarLaesefejl())
         ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
     else
-        ui::Warning("Der opstod en fejl ved dannelse af filen!");
+        ui::Warning(skrivefejl::MedFilAarsag("Der opstod en fejl ved dannelse af filen!", path));
 }
 
 void CSelvudView::SaveAsPdf()
@@ -315,5 +316,6 @@ void CSelvudView::SaveAsPdfTo(const std::filesystem::path& path)
     if (rapport.GemPdf(path, portrait, udskrift, MakePdfSettings(extra)))
         ui::Message("PDF'en blev gemt.", ui::Buttons::Ok, ui::Icon::Information, "Gem som PDF");
     else
-        ui::Message(kPdfFejl, ui::Buttons::Ok, ui::Icon::Warning, "Gem som PDF");
+        ui::Message(skrivefejl::MedFilAarsag(kPdfFejl, path), ui::Buttons::Ok,
+                    ui::Icon::Warning, "Gem som PDF");
 }

@@ -289,7 +289,7 @@ void CBankView::ExportTo(const std::filesystem::path& path)
         ui::Message(MedFilensPlacering(beskrivelse.dannet, path), ui::Buttons::Ok,
                     ui::Icon::Information, "Information");
     else
-        ui::Message(beskrivelse.fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(BankFilFejl(format, path), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
 }
 
 void CBankView::Print(bool preview)

@@ -1,5 +1,6 @@
 #include "payments/ui/CNetsEksportDlg.h"
 
+#include "data/SkriveFejl.h"
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CSettingsExtraTabel.h"
@@ -270,11 +271,11 @@ void CNetsEksportDlg::OnDanFil()
 
 void CNetsEksportDlg::WriteTo(const NetsLeverance& leverance, const std::string& path)
 {
-    if (platform::file::WriteAllReplacing(path, leverance.fil))
-        ui::Message("Filen er dannet!", ui::Buttons::Ok, ui::Icon::Warning);
+    if (const auto fejl = skrivefejl::SkrivFil(path, leverance.fil,
+                                               "Der opstod en fejl ved dannelse af filen!"))
+        ui::Message(*fejl, ui::Buttons::Ok, ui::Icon::Warning);
     else
-        ui::Message("Der opstod en fejl ved dannelse af filen!", ui::Buttons::Ok,
-                    ui::Icon::Warning);
+        ui::Message("Filen er dannet!", ui::Buttons::Ok, ui::Icon::Warning);
 }
 
 void CNetsEksportDlg::OnAflaesKvittering()

@@ -610,16 +610,21 @@ TEST_F(CSettingsStoreTest, ClearPasswordLeftoversAndInterruptedSavesAreCleanedAt
     const std::string old = OldStream({});
     ASSERT_NE(old.find("kodeord"), std::string::npos);
     ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat"), old));
-    ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat.Ab12Cd"), "x"));
-    ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File("settings.dat.bak"), "x"));
+    ASSERT_TRUE(
+        platform::file::WriteAllReplacing(m_folder.File("settings.dat.mvtmp-Ab12Cd"), "x"));
+    // The user's own copies are not the program's temporaries.
+    const char* const egne[] = {"settings.dat.bak", "settings.dat.Ab12Cd", "settings.dat.backup"};
+    for (const char* navn : egne)
+        ASSERT_TRUE(platform::file::WriteAllReplacing(m_folder.File(navn), "x"));
 
     CSettingsStore store;
     CSettings loaded;
     EXPECT_EQ(store.Load(loaded), CSettingsStore::ReadResult::Read);
     EXPECT_EQ(platform::file::ReadAll(m_folder.File("settings.dat"))->find("kodeord"),
               std::string::npos);
-    EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat.Ab12Cd")));
-    EXPECT_TRUE(std::filesystem::exists(m_folder.File("settings.dat.bak")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("settings.dat.mvtmp-Ab12Cd")));
+    for (const char* navn : egne)
+        EXPECT_TRUE(std::filesystem::exists(m_folder.File(navn))) << navn;
 }
 
 TEST_F(CSettingsStoreTest, RatesThatAreNoNumbersFallBackToTheirDefaults)

@@ -232,7 +232,7 @@ TEST_F(SettingsDeltMappeTest, TwoCopiesAddingTheDefaultNameUnderOneNumberKeepBot
 
 TEST_F(SettingsDeltMappeTest, AStartingCopyLeavesAnotherCopysSaveInProgressAlone)
 {
-    const std::filesystem::path temp = m_folder.File("settings.dat.Ab12Cd");
+    const std::filesystem::path temp = m_folder.File("settings.dat.mvtmp-Ab12Cd");
     {
         // Another copy is saving: it holds the lock while its temporary file exists.
         const platform::file::CLockFile saving(m_folder.File(CSettingsStore::kLockName),

@@ -107,26 +107,50 @@ TEST_F(LoenperiodeTest, SetupWithoutDatesProposesThisMonth)
     EXPECT_EQ(Vis(dlg.GetProposed().disp), "27-03-2024");
 }
 
-TEST_F(LoenperiodeTest, AFirstPeriodIsProposedWithADispositionDateNotBeforeToday)
+TEST_F(LoenperiodeTest, AFirstPeriodHoldsTheHireDateAndPaysNotBeforeToday)
 {
     struct Case
     {
         const char* name;
         CDateTime today;
         int afloenPeriode;
+        CDateTime ansat;
         const char* start;
         const char* slut;
         const char* disp;
     };
     const Case cases[] = {
-        // 1-14 December paid yesterday: the period that holds today instead.
-        {"14 dage", {2026, 12, 15}, 1, "15-12-2026", "28-12-2026", "28-12-2026"},
-        // Paid today: it stands.
-        {"14 dage, dispositionsdag", {2026, 12, 14}, 1, "01-12-2026", "14-12-2026",
-         "14-12-2026"},
-        // The first week was paid on Monday: the week that holds today.
-        {"uge", {2026, 12, 9}, 2, "08-12-2026", "14-12-2026", "14-12-2026"},
-        {"maaned", {2026, 12, 15}, 0, "01-12-2026", "31-12-2026", "30-12-2026"},
+        // 1-14 December is paid: its passed disposition date moves to today.
+        {"14 dage, ansat 1/12, efter", {2026, 12, 15}, 1, {2026, 12, 1}, "01-12-2026",
+         "14-12-2026", "15-12-2026"},
+        {"14 dage, ansat 1/12, inden", {2026, 12, 10}, 1, {2026, 12, 1}, "01-12-2026",
+         "14-12-2026", "14-12-2026"},
+        {"14 dage, ansat midt i", {2026, 12, 15}, 1, {2026, 12, 8}, "01-12-2026", "14-12-2026",
+         "15-12-2026"},
+        // A Saturday: the next bank day is Monday.
+        {"14 dage, lørdag", {2026, 12, 19}, 1, {2026, 12, 1}, "01-12-2026", "14-12-2026",
+         "21-12-2026"},
+        // Hired after the month's first period: the period that holds the hire date.
+        {"14 dage, ansat senere", {2026, 12, 10}, 1, {2026, 12, 20}, "15-12-2026",
+         "28-12-2026", "28-12-2026"},
+        {"uge, ansat 1/12", {2026, 12, 9}, 2, {2026, 12, 1}, "01-12-2026", "07-12-2026",
+         "09-12-2026"},
+        {"uden ansættelsesdato", {2026, 12, 15}, 1, CDateTime(0.0), "01-12-2026",
+         "14-12-2026", "15-12-2026"},
+        {"maaned, ansat 1/12", {2026, 12, 15}, 0, {2026, 12, 1}, "01-12-2026", "31-12-2026",
+         "30-12-2026"},
+        {"maaned, ansat midt i", {2026, 12, 15}, 0, {2026, 12, 10}, "01-12-2026",
+         "31-12-2026", "30-12-2026"},
+        {"maaned, ansat før", {2026, 12, 15}, 0, {2025, 3, 1}, "01-12-2026", "31-12-2026",
+         "30-12-2026"},
+        // 31 December, 1 January and a weekend are closed: Monday 4 January.
+        {"maaned, nytaarsaften", {2026, 12, 31}, 0, {2026, 12, 1}, "01-12-2026",
+         "31-12-2026", "04-01-2027"},
+        // 31 January 2027 is a Sunday.
+        {"maaned, ansat næste år", {2026, 12, 15}, 0, {2027, 1, 5}, "01-01-2027",
+         "31-01-2027", "29-01-2027"},
+        {"skrivefejl i ansættelsesdato", {2026, 12, 15}, 0, {2206, 1, 5}, "01-12-2026",
+         "31-12-2026", "30-12-2026"},
     };
     CMedarbejderData m = Medarbejder(kCpr, {});
     Gem(m);
@@ -135,13 +159,21 @@ TEST_F(LoenperiodeTest, AFirstPeriodIsProposedWithADispositionDateNotBeforeToday
         SCOPED_TRACE(c.name);
         platform::clock::Set(c.today);
         m.afloen_periode = c.afloenPeriode;
+        m.ansatdato = c.ansat;
         Gem(m, false);
         CLoenperiode dlg = Dialog({});
         ASSERT_TRUE(dlg.Setup());
         EXPECT_EQ(Vis(dlg.GetProposed().start), c.start);
         EXPECT_EQ(Vis(dlg.GetProposed().slut), c.slut);
         EXPECT_EQ(Vis(dlg.GetProposed().disp), c.disp);
+        EXPECT_FALSE(dlg.GetProposed().disp < c.today);
     }
+    // Dates the user gives are kept, a passed disposition date too.
+    platform::clock::Set(CDateTime(2026, 12, 15));
+    CLoenperiode preset = Dialog({});
+    preset.SetDates(Periode(2026, 11, 1, 2026, 11, 30));
+    ASSERT_TRUE(preset.Setup());
+    EXPECT_EQ(Vis(preset.GetProposed().disp), "30-11-2026");
 }
 
 TEST_F(LoenperiodeTest, PresetsModeAndDateEntry)

@@ -1,5 +1,9 @@
 #include "payslips/CLoensedelKoersel.h"
 
+#include "bookkeeping/CEksportExcel.h"
+#include "common/FolderFaults.h"
+#include "data/CFirmaSettings.h"
+#include "payments/CBankOverfoersel.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -13,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <utility>
 
@@ -269,20 +274,31 @@ TEST_F(LoensedelKoersel, PdfsArePrivateAndAKilledRunLeavesNoTemporaryFile)
     const pid_t pid = ::fork();
     if (pid == 0)
     {
-        std::string pattern = (mappe / "x.pdf.XXXXXX").string();
-        const int fd = platform::file::CreateUnique(pattern, 0600);
+        std::string pattern;
+        const int fd = platform::file::CreateTemporaryFor(mappe / "x.pdf", pattern, 0600);
         ::_exit(fd >= 0 && ::write(fd, "%PDF-1.4 Anna", 13) == 13 ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string skrives = (mappe / "y.pdf.XXXXXX").string();
-    const platform::file::CUniqueFd anden(platform::file::CreateUnique(skrives, 0600));
+    std::string skrives;
+    const platform::file::CUniqueFd anden(
+        platform::file::CreateTemporaryFor(mappe / "y.pdf", skrives, 0600));
     ASSERT_TRUE(anden.IsOpen());
+    // The user's own files beside them, named as copies of PDFs often are.
+    const char* const egne[] = {"Kontrakt.pdf.backup", "Loenseddel jan.pdf.gammel",
+                                "a.pdf.kopi01", "b.pdf.Ab12Cd", "c.pdf.mvtmp-Ab12C",
+                                "d.txt.mvtmp-Ab12Cd"};
+    for (const char* navn : egne)
+        std::ofstream(mappe / navn) << "egen";
     const auto temporaries = [&] {
         int n = 0;
         for (const auto& entry : fs::directory_iterator(mappe))
-            n += entry.path().extension() != ".pdf" ? 1 : 0;
+            n += platform::file::TemporaryTarget(entry.path().filename().string())
+                         .value_or("")
+                         .ends_with(".pdf")
+                     ? 1
+                     : 0;
         return n;
     };
     ASSERT_EQ(temporaries(), 2);
@@ -291,6 +307,8 @@ TEST_F(LoensedelKoersel, PdfsArePrivateAndAKilledRunLeavesNoTemporaryFile)
     Run().GemPdfPeriode(CDateTime(2023, 1, 1), CDateTime(2023, 12, 31));
     EXPECT_EQ(temporaries(), 1);
     EXPECT_TRUE(fs::exists(skrives));
+    for (const char* navn : egne)
+        EXPECT_EQ(platform::file::ReadAll(mappe / navn), "egen") << navn;
     EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all, fs::perms(0600));
 }
 
@@ -408,6 +426,55 @@ TEST_F(LoensedelKoersel, PdfRunReportsTheMarksThatFailed)
               std::string::npos)
         << status;
     EXPECT_FALSE(Printed("0101801111"));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(LoensedelKoersel, FileRunsNameAFullDisk)
+{
+    Employee("0101801111", "Anna Andersen");
+    testsupport::CSmallDisk disk(m_folder.File("disk"), 256 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a file system of its own needs root";
+    disk.Fill();
+    const std::string fuld = " er fuld. Frigør plads på disken, og prøv igen.";
+
+    // The PDF run: the payslip's folders are made, its file finds no room.
+    SetPdfFolders(disk.Path().string(), "");
+    m_messages.Expect("kan ikke gemmes.\n\nDisken med mappen " + disk.Path().string() + "/"
+                          + kSe,
+                      Answer::No);
+    m_messages.Expect("0 af 1 mulige PDF'er blev gemt");
+    Run().GemPdfNye();
+    EXPECT_NE(m_messages.Shown().at(0).find(fuld + "\n\nAfbryd?"), std::string::npos);
+
+    // The Excel export.
+    m_messages.Expect("Der opstod en fejl ved dannelse af filen!\n\nDisken med mappen "
+                      + disk.Path().string() + fuld);
+    CFirmaSettings firma(kSe);
+    EXPECT_FALSE(CEksportExcel(&m_db, kSe, &firma)
+                     .WriteFile(CDateTime(2000, 1, 1), CDateTime(2030, 12, 31),
+                                disk.Path() / "loen.xlsx"));
+
+    // The bank file, with the format's own text first.
+    const CBankLinje linje{CBankLinje::Slags::Loen, "Anna", "0101801111", "7", "98765",
+                           CDateTime(2025, 4, 4), CDateTime(2025, 4, 7), 250.75};
+    const bankfiler::Afsender afsender{"1234", "0001234567", false, CDateTime(2025, 4, 1)};
+    const auto bank = disk.Path() / "bank.txt";
+    EXPECT_FALSE(SkrivBankFil(bankfiler::Format::Sdc, {linje}, afsender, bank));
+    EXPECT_EQ(BankFilFejl(bankfiler::Format::Sdc, bank),
+              std::string(bankfiler::Beskriv(bankfiler::Format::Sdc).fejl)
+                  + "\n\nDisken med mappen " + disk.Path().string() + fuld);
+    EXPECT_TRUE(m_messages.AllShown());
+
+    // Nothing is left behind but the filler.
+    int filer = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(disk.Path()))
+        filer += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(filer, 1);
 }
 
 } // namespace

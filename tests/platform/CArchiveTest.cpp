@@ -194,16 +194,20 @@ TEST(FileIo, OnlyTemporaryFilesOfAWriterThatIsGoneAreRemoved)
     testsupport::CTempProgramFolder folder;
     namespace fs = std::filesystem;
     // Another copy writing now holds its file locked.
-    std::string levende = folder.File("a.pdf.XXXXXX").string();
-    platform::file::CUniqueFd fd(platform::file::CreateUnique(levende, 0600));
+    std::string levende;
+    platform::file::CUniqueFd fd(
+        platform::file::CreateTemporaryFor(folder.File("a.pdf"), levende, 0600));
     ASSERT_TRUE(fd.IsOpen());
     // A killed writer's lock went with it: its file is left unlocked.
-    std::string doed = folder.File("b.pdf.XXXXXX").string();
+    std::string doed;
     {
-        const platform::file::CUniqueFd gone(platform::file::CreateUnique(doed, 0600));
+        const platform::file::CUniqueFd gone(
+            platform::file::CreateTemporaryFor(folder.File("b.pdf"), doed, 0600));
         ASSERT_TRUE(gone.IsOpen());
     }
-    const char* others[] = {"c.pdf", "c.pdf.Ab12C", "c.txt.Ab12Cd", "c.pdf.Ab-2Cd"};
+    const char* others[] = {"c.pdf",         "c.pdf.Ab12Cd",       "c.pdf.mvtmp-Ab12C",
+                            "c.pdf.mvtmp-Ab-2Cd", "c.txt.mvtmp-Ab12Cd", ".pdf.mvtmp-Ab12Cd",
+                            "c.pdf.backup"};
     for (const char* name : others)
         std::ofstream(folder.File(name)) << "x";
 

@@ -20,6 +20,8 @@
 #include "employees/ui/CprDlgExpect.h"
 #include "pay/ui/CDataView.h"
 #include "pay/ui/CLoenperiodeDlg.h"
+#include "data/ui/CDatoVaelger.h"
+#include "data/ui/WxDato.h"
 
 #include "common/TestSupport.h"
 #include "print/CRecordingDevice.h"
@@ -205,17 +207,23 @@ TEST_F(LoenGennemVinduerTest, HourlyPayChosenBeforeTheFirstPeriodEarnsHolidayPay
     choose(CStamdata::ID_AFLOEN_FORM, 1);
     m_messages.Expect("Under Skattekort-fanebladet benyttes nu et 14-dages fradrag");
     choose(CStamdata::ID_AFLOEN_PERIODE, 1);
+    // Hired on 1 December.
+    auto* ansat = dynamic_cast<CDatoVaelger*>(stamdata->FindWindow(CStamdata::ID_ANSAT_PICKER));
+    ASSERT_NE(ansat, nullptr);
+    ansat->SetValue(ToWx(CDateTime(2026, 12, 1)));
 
-    // The first period: the one that holds today, so the view opens unlocked.
+    // The first period: the first two weeks, which the hire date lies in; their passed
+    // disposition date moves to today, so the view opens unlocked.
     m_messages.Expect("Skal ændringerne for Ny medarbejder gemmes ?", Answer::Yes);
     wxTEST_DIALOG(loen->OnStartNyLoenperiode(), wxExpectModal<CLoenperiodeDlg>());
-    EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "28-12-2026");
+    EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "14-12-2026");
     EXPECT_FALSE(loen->IsLocked());
+    EXPECT_FALSE(loen->IsAfterDispositionDate());
 
     // 74 hours at 185 kr; no tax card yet, which the store tells.
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_ANTAL_TIMER, "74,00");
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_TIME_SATS, "185,00");
-    m_messages.Expect("01 01 80-1235  Ny medarbejder: intet skattekort gyldigt pr. 28-12-2026");
+    m_messages.Expect("01 01 80-1235  Ny medarbejder: intet skattekort gyldigt pr. 15-12-2026");
     loen->SaveCurrent(false, false);
     EXPECT_TRUE(m_messages.AllShown());
 
@@ -223,6 +231,9 @@ TEST_F(LoenGennemVinduerTest, HourlyPayChosenBeforeTheFirstPeriodEarnsHolidayPay
     ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent(kSe, kCpr, m));
     EXPECT_EQ(m.afloen_form, 1);
     EXPECT_EQ(m.afloen_periode, 1);
+    EXPECT_EQ(m.startdato.Format("%d-%m-%Y"), "01-12-2026");
+    EXPECT_EQ(m.slutdato.Format("%d-%m-%Y"), "14-12-2026");
+    EXPECT_EQ(m.dispdato.Format("%d-%m-%Y"), "15-12-2026");
     EXPECT_DOUBLE_EQ(m.time_lon, 13690.0);
     // 12,5 % holiday pay to FerieKonto, the company's default scheme.
     EXPECT_TRUE(m.ferie_af_time);
