@@ -1,5 +1,7 @@
 #include "bookkeeping/CBogfBilag.h"
 
+#include "data/CBeloebFormat.h"
+
 #include "data/CFirmaSettings.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -9,6 +11,8 @@
 #include "data/MedarbejdereTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using platform::CDateTime;
 using testsupport::kSeA;
@@ -185,6 +189,199 @@ TEST_F(BogfBilagTest, AdditionLinesMergeByTextAndKind)
     ASSERT_EQ(Lines("Refusion").size(), 1u);
     EXPECT_EQ(m_bilag->AllLines().size(), 75u);
     EXPECT_EQ(m_bilag->LinesWithAmounts().size(), 2u);
+}
+
+TEST_F(BogfBilagTest, AfterTaxAdditionsAreDebitAndAfterTaxDeductionsCredit)
+{
+    Save(Row(kCpr1));
+    Save(Row(kCpr2));
+    AddTf(kCpr1, 3, "Refusion", 125.40);
+    AddTf(kCpr2, 3, "Refusion", 74.35);
+    AddTf(kCpr1, 4, "Kantine", 310.50);
+    AddTf(kCpr2, 4, "Kantine", 289.25);
+    // One text as an addition and as a deduction after tax: two lines, one on each side.
+    AddTf(kCpr1, 3, "Telefon", 150.00);
+    AddTf(kCpr2, 4, "Telefon", 99.95);
+    ASSERT_EQ(Build(), 0);
+
+    struct Want
+    {
+        const char* label;
+        int kind;
+        bool debit;
+        double amount;
+    };
+    const Want want[] = {
+        {"Refusion", 3, true, 199.75},
+        {"Kantine", 4, false, 599.75},
+        {"Telefon", 3, true, 150.00},
+        {"Telefon", 4, false, 99.95},
+    };
+    ASSERT_EQ(m_bilag->LinesWithAmounts().size(), 4u);
+    for (const Want& w : want)
+    {
+        SCOPED_TRACE(testing::Message() << w.label << " " << w.kind);
+        const CBogfLinie* found = nullptr;
+        for (const CBogfLinie& l : m_bilag->LinesWithAmounts())
+            if (l.label == w.label && l.kind == w.kind)
+                found = &l;
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->debit, w.debit);
+        EXPECT_DOUBLE_EQ(found->amount, w.amount);
+        EXPECT_TRUE(found->postingKey.empty());
+    }
+}
+
+TEST_F(BogfBilagTest, EveryKeyTakesItsOwnColumns)
+{
+    // Every source column holds a value no other column holds and none is 0, so a term
+    // dropped, doubled or taken from another column changes a key.
+    CMedarbejderData m = Row(kCpr1);
+    m.fast_lon = 30011;
+    m.time_lon = 4012;
+    m.akkord_lon = 2013;
+    m.a_skat = 9000;
+    m.sh_ubeskat_a_skat = 15;
+    m.sh_beskat_a_skat = 14;
+    m.fv_ubeskat_a_skat = 12;
+    m.fv_beskat_a_skat = 11;
+    m.bogf_ferie_a_skat = 13;
+    m.b_indkomst = 3605;
+    m.b_indk_ejam = 3806;
+    m.kapital_egen = 14000;
+    m.kapital_firma = 18000;
+    m.pens_egen = 1400;
+    m.pens_firma = 1800;
+    m.amp_egen = 140;
+    m.amp_firma = 180;
+    m.a_conto = 1101;
+    m.fradrag_a_conto = 1102;
+    m.jubigrat = 700;
+    m.fratraed_godtg = 600;
+    m.saerlig_indkomst = 1203;
+    m.kostlogi = 2103;
+    m.bestyr = 1304;
+    m.atp = 97.15;
+    m.dagpenge = 48;
+    m.koersel = 61;
+    m.rejse = 59;
+    m.ambi = 2400;
+    m.sh_ubeskat_ambi = 25;
+    m.sh_beskat_ambi = 24;
+    m.fv_ubeskat_ambi = 22;
+    m.fv_beskat_ambi = 21;
+    m.bogf_ambi_ferie = 23;
+    m.sh_ubeskat_til_beskat = 504;
+    m.sh_til_beskat = 403;
+    m.sh_beskat = 251;
+    m.sh_beskat_til_udbetaling = 152;
+    m.udbetaling = 18765.43;
+    m.negativ_lqn = 150;
+    m.bogf_optj_ferie = 2121;
+    m.bogf_ferie = 2020;
+    m.mp = 31;
+    m.mpf = 32;
+    m.mpsyg = 5;
+    m.fribil = 1901;
+    m.fritlf = 5412;
+    m.lonindhold = 777;
+    m.fv_ubeskat_til_beskat = 707;
+    m.fv_til_beskat = 606;
+    m.fv_beskat = 353;
+    m.fv_beskat_til_udbetaling = 254;
+    m.multimedie = 2002;
+    m.felt50 = 5007;
+    m.felt51 = 5108;
+    m.felt52 = 5209;
+    m.felt53 = 5310;
+    m.felt55 = 5511;
+    m.sundhed = 2604;
+    m.feriefridageAfholdDage = 2.5;
+    m.feriefridageAfholdSats = 812.30;
+    m.feriefridageUdbetalDage = 1.5;
+    m.feriefridageUdbetalSats = 790.10;
+    m.stBedBeloeb = 135.456;
+    Save(m);
+    ASSERT_EQ(Build(), 0);
+
+    // Side (D debit, K credit) and amount of every key.
+    const std::map<std::string, std::pair<char, double>> want = {
+        {"fast_lon", {'D', 30011}},
+        {"time_lon", {'D', 4012}},
+        {"akkord_lon", {'D', 2013}},
+        // 9,000 + 15 + 14 + 12 + 11 + 13: the tax withheld from every payout.
+        {"a_skat", {'K', 9065}},
+        {"b_indkomst", {'D', 7411}},
+        {"kapital_egen", {'K', 14000}},
+        {"kapital_debet", {'D', 18000}},
+        {"kapital_kredit", {'K', 18000}},
+        {"pens_egen", {'K', 1400}},
+        {"pens_debet", {'D', 1800}},
+        {"pens_kredit", {'K', 1800}},
+        {"amp_egen", {'K', 140}},
+        {"amp_debet", {'D', 180}},
+        {"amp_kredit", {'K', 180}},
+        {"a_conto", {'D', 1101}},
+        {"fradrag_a_conto", {'K', 1102}},
+        {"jubigrat", {'D', 700}},
+        {"fratraed_godtg", {'D', 600}},
+        {"saerlig_indkomst", {'D', 1203}},
+        {"kostlogi_debet", {'D', 2103}},
+        {"kostlogi_kredit", {'K', 2103}},
+        {"bestyr", {'D', 1304}},
+        // The employer pays twice the employee's ATP.
+        {"atpdebet", {'D', 194.30}},
+        {"atpkredit", {'K', 194.30}},
+        {"atp", {'K', 97.15}},
+        {"dagpenge", {'D', 48}},
+        {"koersel", {'D', 120}},
+        // 2,400 + 25 + 24 + 22 + 21 + 23.
+        {"ambi", {'K', 2515}},
+        {"sh_ubeskat_til_beskat", {'D', 504}},
+        {"sh_til_beskat", {'D', 403}},
+        {"sh_beskat", {'K', 251}},
+        {"sh_beskat_til_udbetaling", {'D', 152}},
+        {"negativ_lqn", {'K', 150}},
+        {"udbetaling", {'K', 18765.43}},
+        {"bogf_optj_ferie", {'D', 2121}},
+        {"bogf_ferie", {'K', 2020}},
+        {"mp+mpf", {'K', 63}},
+        {"mpsyg", {'K', 5}},
+        {"fribil_debet", {'D', 1901}},
+        {"fribil_kredit", {'K', 1901}},
+        {"fritlf_debet", {'D', 5412}},
+        {"fritlf_kredit", {'K', 5412}},
+        {"offrest", {'K', 777}},
+        {"fv_ubeskat_til_beskat", {'D', 707}},
+        {"fv_til_beskat", {'D', 606}},
+        {"fv_beskat", {'K', 353}},
+        {"fv_beskat_til_udbetaling", {'D', 254}},
+        {"multimedie_debet", {'D', 2002}},
+        {"multimedie_kredit", {'K', 2002}},
+        {"felt50", {'D', 5007}},
+        {"felt50_kredit", {'K', 5007}},
+        {"felt51", {'D', 5108}},
+        {"felt51_kredit", {'K', 5108}},
+        {"felt52", {'D', 5209}},
+        {"felt52_kredit", {'K', 5209}},
+        {"felt53", {'D', 5310}},
+        {"felt53_kredit", {'K', 5310}},
+        {"felt55", {'D', 5511}},
+        {"felt55_kredit", {'K', 5511}},
+        {"sundhed_debet", {'D', 2604}},
+        {"sundhed_kredit", {'K', 2604}},
+        // 2.5 days at 812.30 taken and 1.5 days at 790.10 paid out.
+        {"afhold_feriefridage", {'D', 2030.75}},
+        {"udbetal_feriefridage", {'D', 1185.15}},
+        {"stbededag", {'D', 135.46}},
+    };
+    std::map<std::string, std::pair<char, double>> got;
+    for (const CBogfLinie& l : m_bilag->LinesWithAmounts())
+    {
+        EXPECT_EQ(l.kind, 0) << l.label;
+        got[l.postingKey] = {l.debit ? 'D' : 'K', RoundBeloeb(l.amount)};
+    }
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(BogfBilagTest, DepartmentEntriesOverrideOnlyForOneDepartment)

@@ -167,6 +167,95 @@ TEST(CMedarbejderData, ComputeTilDatoRecomputesFromPartnersAndPeriod)
     }
 }
 
+TEST(CMedarbejderData, ComputeTilDatoTakesEachTermOnce)
+{
+    using D = CMedarbejderData;
+    struct Par
+    {
+        double D::*sum;
+        double D::*partner;
+        double D::*amount;
+    };
+    // Each sum of one partner and one period amount; every value differs from every other,
+    // so a term taken from another column, dropped or doubled gives another sum.
+    const Par par[] = {
+        {&D::ferie_lon_til_dato, &D::ferie_lon_til_dato_sidste_periode, &D::ferie_lon},
+        {&D::atp_til_dato, &D::atp_til_dato_sidste_periode, &D::atp},
+        {&D::tillaeg_efter_skat_til_dato, &D::tillaeg_efter_skat_til_dato_sidste_periode,
+         &D::tillaeg_efter_skat},
+        {&D::kilometer_til_dato, &D::kilometer_til_dato_sidste_periode, &D::kilometer},
+        {&D::fradrag_efter_skat_til_dato, &D::fradrag_efter_skat_til_dato_sidste_periode,
+         &D::fradrag_efter_skat},
+        {&D::kapitalpension_til_dato, &D::kapitalpension_til_dato_sidste_periode,
+         &D::kapitalpension},
+        {&D::pens_til_dato, &D::pens_til_dato_sidste_periode, &D::pens},
+        {&D::b_indkomst_til_dato, &D::b_indkomst_til_dato_sidste_periode, &D::b_indkomst},
+        {&D::feriepenge_til_dato, &D::feriepenge_til_dato_sidste_periode, &D::feriepenge},
+        {&D::jubigrat_til_dato, &D::jubigrat_til_dato_sidste_periode, &D::jubigrat},
+        {&D::fratraed_godtg_til_dato, &D::fratraed_godtg_til_dato_sidste_periode,
+         &D::fratraed_godtg},
+        {&D::amp_til_dato, &D::amp_til_dato_sidste_periode, &D::amp},
+        {&D::saerlig_indkomst_til_dato, &D::saerlig_indkomst_til_dato_sidste_periode,
+         &D::saerlig_indkomst},
+        {&D::kostlogi_til_dato, &D::kostlogi_til_dato_sidste_periode, &D::kostlogi},
+        {&D::bestyr_til_dato, &D::bestyr_til_dato_sidste_periode, &D::bestyr},
+        {&D::udbetaling_til_dato, &D::udbetaling_til_dato_sidste_periode, &D::udbetaling},
+        {&D::ejambi_til_dato, &D::ejambi_til_dato_sidste_periode, &D::ejambi},
+        {&D::feriepes_til_dato, &D::feriepes_til_dato_sidste_periode, &D::bogf_ferie},
+        {&D::mp_til_dato, &D::mp_til_dato_sidste_periode, &D::mp},
+        {&D::mpf_til_dato, &D::mpf_til_dato_sidste_periode, &D::mpf},
+        {&D::mpsyg_til_dato, &D::mpsyg_til_dato_sidste_periode, &D::mpsyg},
+        {&D::fribil_til_dato, &D::fribil_til_dato_sidste_periode, &D::fribil},
+        {&D::lonindhold_til_dato, &D::lonindhold_til_dato_sidste_periode, &D::lonindhold},
+        {&D::b_indk_ejam_til_dato, &D::b_indk_ejam_til_dato_sidste_periode, &D::b_indk_ejam},
+        {&D::fritlf_til_dato, &D::fritlf_til_dato_sidste_periode, &D::fritlf},
+        {&D::multimedie_til_dato, &D::multimedie_til_dato_sidste_periode, &D::multimedie},
+        {&D::sundhed_til_dato, &D::sundhed_til_dato_sidste_periode, &D::sundhed},
+        {&D::timer_til_dato, &D::timer_til_dato_sidste_periode, &D::lontimer},
+    };
+    CMedarbejderData d;
+    double v = 0;
+    for (const Par& p : par)
+    {
+        d.*p.partner = 10000 + (v += 100);
+        d.*p.amount = v + 0.25;
+    }
+    d.antal_timer = 3.5;
+    // The A-income, A-tax and AM sums take what the payouts of holiday pay, S&H and free
+    // choice added, each term a power of two.
+    d.fv_til_beskat = 1;
+    d.fv_ubeskat_til_beskat = 2;
+    d.sh_til_beskat = 4;
+    d.sh_ubeskat_til_beskat = 8;
+    d.a_indkomst_til_dato_sidste_periode = 16;
+    d.a_indkomst = 32;
+    d.fv_beskat_a_skat = 64;
+    d.fv_ubeskat_a_skat = 128;
+    d.bogf_ferie_a_skat = 256;
+    d.sh_beskat_a_skat = 512;
+    d.sh_ubeskat_a_skat = 1024;
+    d.a_skat_til_dato_sidste_periode = 2048;
+    d.a_skat = 4096;
+    d.fv_beskat_ambi = 8192;
+    d.fv_ubeskat_ambi = 16384;
+    d.bogf_ambi_ferie = 32768;
+    d.ambi_til_dato_sidste_periode = 65536;
+    d.ambi = 131072;
+    d.sh_beskat_ambi = 262144;
+    d.sh_ubeskat_ambi = 524288;
+    d.koersel_til_dato_sidste_periode = 1048576;
+    d.koersel = 2097152;
+    d.rejse = 4194304;
+
+    d.ComputeTilDato();
+    for (const Par& p : par)
+        EXPECT_DOUBLE_EQ(d.*p.sum, d.*p.partner + d.*p.amount) << d.*p.amount;
+    EXPECT_DOUBLE_EQ(d.a_indkomst_til_dato, 1 + 2 + 4 + 8 + 16 + 32 + d.feriepenge);
+    EXPECT_DOUBLE_EQ(d.a_skat_til_dato, 64 + 128 + 256 + 512 + 1024 + 2048 + 4096);
+    EXPECT_DOUBLE_EQ(d.ambi_til_dato, 8192 + 16384 + 32768 + 65536 + 131072 + 262144 + 524288);
+    EXPECT_DOUBLE_EQ(d.koersel_til_dato, 1048576 + 2097152 + 4194304);
+}
+
 TEST(CMedarbejderData, DispSlutDatoAndIncomeTypes)
 {
     CMedarbejderData d;

@@ -97,6 +97,20 @@ protected:
         return {[] { return CDateTime(2018, 4, 2, 10, 11, 12); }, [] { return 42; }};
     }
 
+    /// The monthly file of March 2018 by period end, checked against the schema and read
+    /// back; ingen tells whether it holds no employee.
+    std::string MarchFile(bool& ingen)
+    {
+        const auto file = m_folder.File("maaned.xml");
+        CEFeriekortFil fil(&m_db, Fixed());
+        std::string missing;
+        EXPECT_TRUE(fil.CreateMonthlyFile(file.string(), kSeA, CDateTime(2018, 3, 1),
+                                          CDateTime(2018, 3, 31), "FH2", 1, missing, ingen));
+        EXPECT_TRUE(missing.empty());
+        EXPECT_TRUE(ValidatesAgainstSchema(file.string()));
+        return ReadFile(file);
+    }
+
     /// The text of the first element of that name from the position on.
     static std::string Value(const std::string& doc, const std::string& name,
                              std::size_t from = 0)
@@ -193,6 +207,59 @@ TEST_F(EFeriekortFilTest, MonthlyFileByteForByte)
     EXPECT_EQ(b.saldoBeloeb, 3000.0);
 }
 
+TEST_F(EFeriekortFilTest, MonthlyFileCarriesTheShAndFreeChoiceBalancesNetAndGross)
+{
+    // A closed March row (read as stored) with four different balances:
+    // S&H gross 1,500 + 87.50 - 300 taxed = 1,287.50; S&H net 180 + 420.25 - 100 paid = 500.25;
+    // free choice gross 2,400 + 64.10 = 2,464.10; free choice net 731.60.
+    CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, kCpr, false, CDateTime(2018, 3, 31));
+    m.ansatdato = CDateTime(2010, 1, 1);
+    m.afloen_form = 1;
+    m.bogf_ferie = 1000;
+    m.feriepes_til_dato_sidste_periode = 2000;
+    m.sh_til_dato_sidste_periode = 1500;
+    m.sh = 87.50;
+    m.sh_til_beskat = 300;
+    m.sh_beskat = 180;
+    m.sh_beskat_til_dato_sidste_periode = 420.25;
+    m.sh_beskat_til_udbetaling = 100;
+    m.fv_til_dato_sidste_periode = 2400;
+    m.fv = 64.10;
+    m.fv_beskat_til_dato_sidste_periode = 731.60;
+    ASSERT_TRUE(m_medarbejdere.Save(m, true));
+    CMedarbejdereExtraData extra;
+    extra.SetFromMedarbejder(m);
+    extra.feriepengeUdbetaler = "acf";
+    ASSERT_TRUE(m_extra.Save(extra, true));
+
+    bool ingen = true;
+    const std::string doc = MarchFile(ingen);
+    EXPECT_FALSE(ingen);
+    const auto start = doc.find("<Bevaegelse>");
+    const auto end = doc.find("</Bevaegelse>");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(end, std::string::npos);
+    // The accrual alone: its balances stand in the block.
+    EXPECT_EQ(doc.substr(start, end + 13 - start),
+              "<Bevaegelse><Optjeningsaar>2018</Optjeningsaar><Valuta>DKK</Valuta>"
+              "<Udbetalinger></Udbetalinger><Saldo_overfoert_Dage>0,00</Saldo_overfoert_Dage>"
+              "<Saldo_overfoert_Beloeb>0,00</Saldo_overfoert_Beloeb>"
+              "<Feriesaldo_Dage>6,24</Feriesaldo_Dage><Feriesaldo_Beloeb>3000,00"
+              "</Feriesaldo_Beloeb><Netto_til_ferie_ialt_Dage>6,24</Netto_til_ferie_ialt_Dage>"
+              "<Netto_til_ferie_ialt_Beloeb>3000,00</Netto_til_ferie_ialt_Beloeb>"
+              "<Netto_til_ferie_ialt_overfoert_Dage>0,00</Netto_til_ferie_ialt_overfoert_Dage>"
+              "<Netto_til_ferie_ialt_overfoert_Beloeb>0,00"
+              "</Netto_til_ferie_ialt_overfoert_Beloeb><FH_kode>FH0</FH_kode>"
+              "<SHsaldo_Netto_Beloeb>500,25</SHsaldo_Netto_Beloeb>"
+              "<SHsaldo_Brutto_Beloeb>1287,50</SHsaldo_Brutto_Beloeb>"
+              "<Feriefridagssaldo_Netto_Beloeb>0,00</Feriefridagssaldo_Netto_Beloeb>"
+              "<Feriefridagssaldo_Brutto_Beloeb>0,00</Feriefridagssaldo_Brutto_Beloeb>"
+              "<Fritvalgssaldo_Netto_Beloeb>731,60</Fritvalgssaldo_Netto_Beloeb>"
+              "<Fritvalgssaldo_Brutto_Beloeb>2464,10</Fritvalgssaldo_Brutto_Beloeb>"
+              "</Bevaegelse>");
+    EXPECT_EQ(doc.find("<Bevaegelse>", end), std::string::npos);
+}
+
 TEST_F(EFeriekortFilTest, OtherSchemesAndOtherYearsAreLeftOut)
 {
     // "ACF" in capitals is not ACF: the pay row and the write-down both stay out.
@@ -217,16 +284,10 @@ TEST_F(EFeriekortFilTest, ControlCharactersInANameKeepTheFileWellFormed)
     ASSERT_TRUE(m_medarbejdere.ReadCurrent(kSeA, kCpr, m));
     m.navn = "Søren\r\nÆrø\x01";
     ASSERT_TRUE(m_medarbejdere.Save(m, false));
-    const auto file = m_folder.File("maaned.xml");
-    CEFeriekortFil fil(&m_db, Fixed());
-    std::string missing;
     bool ingen = true;
-    ASSERT_TRUE(fil.CreateMonthlyFile(file.string(), kSeA, CDateTime(2018, 3, 1),
-                                      CDateTime(2018, 3, 31), "FH2", 1, missing, ingen));
-    const std::string doc = ReadFile(file);
+    const std::string doc = MarchFile(ingen);
     EXPECT_EQ(Value(doc, "Navn"), "Søren  Ærø ");
     EXPECT_EQ(doc.find_first_of("\r\n\x01"), std::string::npos);
-    EXPECT_TRUE(ValidatesAgainstSchema(file.string()));
 }
 
 TEST_F(EFeriekortFilTest, AReadErrorWritesNoFileAndSaysSo)

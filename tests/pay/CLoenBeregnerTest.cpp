@@ -339,6 +339,90 @@ TEST_F(LoenBeregnerTest, AtpByBandRateSetAndDate)
     }
 }
 
+TEST_F(LoenBeregnerTest, AtpOfFortnightlyAndWeeklyPayAtEveryBandLimit)
+{
+    // Thirteen different amounts, new and old, so that a band taken for another, a limit
+    // moved or the old set taken for the new one gives another amount.
+    m_settings.atp_satser[kAtpC] = {101, 102, 103, 104, 54.4, 36.3, 18.2, 4.1,
+                                    27.7, 18.8, 9.9, 2.6, 0.7};
+    m_settings.atp_satser_gl[kAtpC] = {201, 202, 203, 204, 54.3, 36.2, 18.1, 4.2,
+                                       27.6, 18.7, 9.8, 2.5, 0.8};
+    struct Case
+    {
+        int periode;
+        double timer;
+        bool gamle;
+        double atp;
+    };
+    const Case cases[] = {
+        // 14 days: at least 54, 36 and 18 hours, and below 18.
+        {1, 80, false, 54.4},   {1, 54, false, 54.4},   {1, 53.99, false, 36.3},
+        {1, 36, false, 36.3},   {1, 35.99, false, 18.2}, {1, 18, false, 18.2},
+        {1, 17.99, false, 4.1}, {1, 0, false, 4.1},
+        // A week: at least 27, 18 and 9 hours, and below 9.
+        {2, 40, false, 27.7},   {2, 27, false, 27.7},   {2, 26.99, false, 18.8},
+        {2, 18, false, 18.8},   {2, 17.99, false, 9.9}, {2, 9, false, 9.9},
+        {2, 8.99, false, 2.6},  {2, 0, false, 2.6},
+        // Before the rates' date the old set, band by band.
+        {1, 54, true, 54.3},    {1, 36, true, 36.2},    {1, 18, true, 18.1},
+        {1, 17.99, true, 4.2},  {2, 27, true, 27.6},    {2, 18, true, 18.7},
+        {2, 9, true, 9.8},      {2, 8.99, true, 2.5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.periode << " " << c.timer << " " << c.gamle);
+        CMedarbejderData m = Medarbejder();
+        m.afloen_periode = c.periode;
+        m.atp_aud_timer = c.timer;
+        m.atpsats = kAtpC;
+        m.startdato = c.gamle ? CDateTime(2019, 12, 16) : CDateTime(2024, 1, 1);
+        m.slutdato = m.startdato + platform::CDateTimeSpan(c.periode == 1 ? 13.0 : 6.0);
+        m.dispdato = m.slutdato;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.atp, c.atp);
+    }
+}
+
+TEST_F(LoenBeregnerTest, AtpOfTheShippedRatesForFortnightlyAndWeeklyPay)
+{
+    // The dated rate sets the program ships, as start-up installs them.
+    m_settings.satsRegister.Set(CSatsRegister::Leverede());
+    struct Case
+    {
+        int periode;
+        double timer;
+        int atpsats;
+        CDateTime start;
+        double atp;
+    };
+    const CDateTime y2024(2024, 3, 4), y2023(2023, 3, 6);
+    const Case cases[] = {
+        {1, 54, kAtpA, y2024, 52.20},    {1, 53.5, kAtpA, y2024, 34.80},
+        {1, 36, kAtpA, y2024, 34.80},    {1, 35.5, kAtpA, y2024, 17.40},
+        {1, 18, kAtpA, y2024, 17.40},    {1, 17.5, kAtpA, y2024, 0},
+        {2, 27, kAtpA, y2024, 26.10},    {2, 26.5, kAtpA, y2024, 17.40},
+        {2, 18, kAtpA, y2024, 17.40},    {2, 17.5, kAtpA, y2024, 8.70},
+        {2, 9, kAtpA, y2024, 8.70},      {2, 8.5, kAtpA, y2024, 0},
+        {1, 36, kAtpC, y2024, 23.40},    {2, 9, kAtpD, y2024, 5},
+        {1, 54, kAtpA, y2023, 49.80},    {1, 18, kAtpA, y2023, 16.60},
+        {2, 18, kAtpA, y2023, 16.60},    {2, 9, kAtpA, y2023, 8.30},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.periode << " " << c.timer << " " << c.atpsats << " "
+                                        << c.start.GetYear());
+        CMedarbejderData m = Medarbejder();
+        m.afloen_periode = c.periode;
+        m.atp_aud_timer = c.timer;
+        m.atpsats = c.atpsats;
+        m.startdato = c.start;
+        m.slutdato = c.start + platform::CDateTimeSpan(c.periode == 1 ? 13.0 : 6.0);
+        m.dispdato = m.slutdato;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.atp, c.atp);
+    }
+}
+
 TEST_F(LoenBeregnerTest, AtpHoursFromHoursAndLines)
 {
     CMedarbejderData m = Medarbejder();
@@ -452,6 +536,43 @@ TEST_F(LoenBeregnerTest, HolidayPayAndItsBooking)
     EXPECT_DOUBLE_EQ(m.bogf_ferie_a_skat, 491);
     EXPECT_DOUBLE_EQ(m.bogf_ferie, 808.5);
     EXPECT_DOUBLE_EQ(m.ambi_til_dato, m.ambi + 113);
+}
+
+TEST_F(LoenBeregnerTest, OwnHolidayAndShPercentagesEachServeTheirOwnAccrual)
+{
+    // The settings give 12.5 % holiday pay and 3.5 % S&H; each employee percentage that is
+    // not 0 replaces only its own.
+    struct Case
+    {
+        double egenFerie, egenSh, feriepenge, sh;
+    };
+    const Case cases[] = {
+        {0, 0, 3750.06, 1050.02},
+        // 10.2 % and 2.05 % of 30,000.50.
+        {10.2, 0, 3060.05, 1050.02},
+        {0, 2.05, 3750.06, 615.01},
+        {11, 4.5, 3300.06, 1350.02},
+        {4.5, 11, 1350.02, 3300.06},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.egenFerie << " " << c.egenSh);
+        CMedarbejderData m = Medarbejder();
+        m.fast_lon = 30000.50;
+        m.ferie_af_fast = true;
+        m.sh_af_fast = true;
+        m.egen_ferie_pct = c.egenFerie;
+        m.egen_sh_pct = c.egenSh;
+        m.sh_til_dato_sidste_periode = 400;
+        m.sh_til_pens_pct = 20;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.feriepenge, c.feriepenge);
+        EXPECT_DOUBLE_EQ(m.bogf_optj_ferie, c.feriepenge);
+        EXPECT_DOUBLE_EQ(m.sh, c.sh);
+        // A fifth of the period's S&H goes to pension; the rest adds to the balance.
+        EXPECT_DOUBLE_EQ(m.sh_til_pens_periode, RoundBeloeb(0.2 * c.sh));
+        EXPECT_DOUBLE_EQ(m.sh_til_dato, RoundBeloeb(400 + c.sh - RoundBeloeb(0.2 * c.sh)));
+    }
 }
 
 TEST_F(LoenBeregnerTest, OwnHolidayPayerIsNotWithheldFromSeptember2019)
@@ -652,20 +773,36 @@ TEST_F(LoenBeregnerTest, MileageAcrossTheYearlyLimit)
         double km, tidligere, eukm;
         CDateTime slut;
         double koersel;
+        double egenFoer = 0, egenEfter = 0;
     };
-    const CDateTime jan(2024, 1, 31);
+    const CDateTime jan(2024, 1, 31), dec2019(2019, 12, 31);
     const Case cases[] = {
         {300, 19900, 0, jan, 827},        {300, 0, 0, jan, 1143},
         {300, 20000.5, 0, jan, 669},      {0, 0, 10, jan, 6.3},
-        {100, 0, -5, jan, 381},           {100, 0, 0, CDateTime(2019, 12, 31), 300},
+        {100, 0, -5, jan, 381},           {100, 0, 0, dec2019, 300},
+        // The employee's own rates replace the settings' rate of their band only:
+        // 100 km at 4.10 before and 200 km at 1.95 after 20,000 km.
+        {300, 19900, 0, jan, 800, 4.10, 1.95},
+        {300, 0, 0, jan, 1230, 4.10, 1.95},
+        {300, 20000.5, 0, jan, 585, 4.10, 1.95},
+        // Only the own rate before: 100 x 4.10 + 200 x 2.23.
+        {300, 19900, 0, jan, 856, 4.10, 0},
+        // Only the own rate after: 100 x 3.81 + 200 x 1.95.
+        {300, 19900, 0, jan, 771, 0, 1.95},
+        // Own rates hold before the settings' new rates too; the bicycle rate stays.
+        {300, 19900, 0, dec2019, 800, 4.10, 1.95},
+        {0, 0, 10, jan, 6.3, 4.10, 1.95},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.km << " " << c.tidligere << " " << c.eukm);
+        SCOPED_TRACE(testing::Message() << c.km << " " << c.tidligere << " " << c.eukm << " "
+                                        << c.egenFoer << " " << c.egenEfter);
         CMedarbejderData m = Medarbejder();
         m.startdato = CDateTime(c.slut.GetYear(), c.slut.GetMonth(), 1);
         m.slutdato = c.slut;
         m.kilometer_til_dato_sidste_periode = c.tidligere;
+        m.egen_inden20k = c.egenFoer;
+        m.egen_efter20k = c.egenEfter;
         CMedarbejderData uden = m;
         m.kilometer = c.km;
         m.eukm = c.eukm;

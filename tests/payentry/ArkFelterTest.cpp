@@ -1,6 +1,7 @@
 #include "payentry/ArkFelter.h"
 #include "payentry/CArkGitter.h"
 
+#include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "employees/CTillaegFradragData.h"
 
@@ -59,6 +60,43 @@ TEST(ArkFelter, ShownTextAndReadOnlyFollowTheData)
     EXPECT_FALSE(ro);
     arkfelt::VisTekst(36, nullptr, &kun, ro); // pension: kode 1 only
     EXPECT_TRUE(ro);
+}
+
+TEST(ArkFelter, OwnPercentagesAndMileageRatesEachInTheirColumn)
+{
+    using D = CMedarbejderData;
+    struct Case
+    {
+        int code;
+        double D::*member;
+        const char* listeTekst;
+    };
+    const Case cases[] = {
+        {13, &D::egen_ferie_pct, "Skattekort: Individuel feriepengeprocent"},
+        {14, &D::egen_sh_pct, "Skattekort: Individuel SH procent"},
+        {15, &D::egen_inden20k, "Skattekort: Individuel kørselssats før 20.000 km"},
+        {16, &D::egen_efter20k, "Skattekort: Individuel kørselssats efter 20.000 km"},
+    };
+    // Four different values: a column that reads or writes another's member shows it.
+    CMedarbejderData m;
+    m.egen_ferie_pct = 10.25;
+    m.egen_sh_pct = 2.75;
+    m.egen_inden20k = 3.44;
+    m.egen_efter20k = 1.98;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(arkfelt::ListeTekst(c.code), c.listeTekst);
+        bool ro = false;
+        CBeloebFormat f;
+        EXPECT_EQ(arkfelt::VisTekst(c.code, &m, nullptr, ro), f.Format(m.*c.member));
+        EXPECT_FALSE(ro);
+        CMedarbejderData gemt = m;
+        arkfelt::GemVaerdi(c.code, "7,35", false, &gemt, nullptr);
+        for (const Case& other : cases)
+            EXPECT_DOUBLE_EQ(gemt.*other.member, other.code == c.code ? 7.35 : m.*other.member)
+                << other.code;
+    }
 }
 
 TEST(ArkGitter, UnlockCellMovesInAndOutOfRowZeroOnly)

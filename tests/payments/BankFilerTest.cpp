@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
+#include <string>
+#include <vector>
 
 using platform::CDateTime;
 namespace bf = bankfiler;
@@ -160,6 +162,39 @@ TEST_F(BankFilerTest, DelimitedFormatsFieldByField)
                                          {4, "250.75"}, {5, "12341234567"}}));
     EXPECT_EQ(jyske.def,
               "Ordretype 3\r\nTilKontoNr 20\r\nBetalingsdato 10\r\nBeloeb 15\r\nFraKontoNr 11\r\n");
+}
+
+TEST_F(BankFilerTest, LargeAndSmallAmountsAndTheirTotalsInEveryFormat)
+{
+    // 1.234.567,89 and 0,05 kr.: no thousands separator, a leading zero, øre fields padded;
+    // the totals of the formats that have them hold 1.234.567,94.
+    m_linjer[0].beloeb = 1234567.89;
+    m_linjer[1].beloeb = 0.05;
+    struct Case
+    {
+        bf::Format format;
+        std::vector<std::string> want;
+    };
+    const Case cases[] = {
+        {bf::Format::BusinessOnline, {",\"1234567,89\",", ",\"0,05\","}},
+        {bf::Format::Bec, {",\"1234567,89\",", ",\"0,05\","}},
+        {bf::Format::Unitel, {",\"1234567.89\",", ",\"0.05\","}},
+        {bf::Format::UnitelGammel, {",1234567.89,", ",0.05,"}},
+        {bf::Format::JyskeNetbank, {",\"1234567.89\",", ",\"0.05\","}},
+        {bf::Format::Sdc, {"040425" + B(5) + "1234567.89N", "040425" + B(11) + "0.05N"}},
+        {bf::Format::ErhvervsGiro,
+         {"000123456789250404", "000000000005250404", "0000000002" + std::string(14, '0') +
+                                                          "00000123456794"}},
+        {bf::Format::Bankdata,
+         {"\"0000123456789+\"", "\"0000000000005+\"", "\"0000123456794+\""}},
+    };
+    for (const Case& c : cases)
+    {
+        const bf::Filer filer = bf::Beskriv(c.format).skriv(m_linjer, m_afsender);
+        SCOPED_TRACE(bf::Beskriv(c.format).navn);
+        for (const std::string& w : c.want)
+            EXPECT_NE(filer.data.find(w), std::string::npos) << w << "\n" << filer.data;
+    }
 }
 
 TEST_F(BankFilerTest, ControlCharactersInANameNeverSplitARecord)

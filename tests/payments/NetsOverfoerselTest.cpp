@@ -91,6 +91,46 @@ TEST_F(NetsOverfoerselTest, SectionsPerDispositionDateWithCountsAndTotals)
     EXPECT_DOUBLE_EQ(ud.listeTotal, 600.5);
 }
 
+TEST_F(NetsOverfoerselTest, NetPayOfZeroOrLessIsNoTransferAndOpensNoSection)
+{
+    // Net pay of exactly 0,00 (or below, carried to the next period) is not paid: no OS510,
+    // not counted, not in the totals or the list; a date with only such rows has no section.
+    // The same employee's pension is still paid.
+    const CDateTime april(2025, 4, 7), maj(2025, 5, 7);
+    std::vector<CMedarbejderData> raekker = {Raekke("0101801234", "Ærlig", april, 100.0),
+                                             Raekke("0202802345", "Nul", april, 0.0),
+                                             Raekke("0303803456", "Cai", april, 200.5),
+                                             Raekke("0404804567", "Maj", maj, 0.0),
+                                             Raekke("0505805678", "Minus", maj, -75.25)};
+    raekker[1].kapitalpension = 450.0;
+    raekker[1].kapital_reg_nr = "9";
+    raekker[1].kapital_bankkonti = "4321";
+    m_valg.medPension = true;
+    const NetsLeverance ud = BygNetsLeverance(raekker, m_firmaer, m_valg);
+    ASSERT_TRUE(ud.fejl.empty()) << ud.fejl;
+    const auto lines = Lines(ud.fil);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[1].substr(0, 5), "OS210");
+    EXPECT_EQ(lines[2].substr(0, 31), "OS510" "0007" "0000098765" "000000010000");
+    EXPECT_EQ(lines[3].substr(0, 31), "OS510" "0007" "0000098765" "000000020050");
+    EXPECT_EQ(lines[4], "OS810" "0000" "0000000002" "000000030050" "070425" "1234" "0001234567"
+                        "87654321" "12345678" + std::string(13, '0'));
+    EXPECT_EQ(lines[5].substr(0, 5), "OS290");
+    EXPECT_EQ(lines[6], "OS590" "0009" "0000004321" "000000045000" "070425" "1234" "0001234567"
+                        "Pension " "0202802345   " "00000000");
+    EXPECT_EQ(lines[7].substr(0, 31), "OS890" "0000" "0000000001" "000000045000");
+    EXPECT_EQ(lines[8].substr(0, 31), "OS9290000" "0000000003" "000000075050");
+    for (const auto& l : lines)
+        EXPECT_EQ(l.find("070525"), std::string::npos) << l;
+    ASSERT_EQ(ud.liste.size(), 3u);
+    for (const auto& l : ud.liste)
+        EXPECT_TRUE(l.find("Nul\t7.4\tLøn") == std::string::npos &&
+                    l.find("Maj") == std::string::npos && l.find("Minus") == std::string::npos)
+            << l;
+    EXPECT_DOUBLE_EQ(ud.listeTotal, 750.5);
+    EXPECT_TRUE(ud.udeladt.empty());
+}
+
 TEST_F(NetsOverfoerselTest, PenSamInformationAndTheCodes)
 {
     EXPECT_EQ(PenSamKode("PENSAM"), "20115");

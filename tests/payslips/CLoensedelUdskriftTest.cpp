@@ -209,6 +209,21 @@ TEST_F(Payslip, HolidayPayByScheme)
     EXPECT_TRUE(Has(t, "Feriepenge netto (opspares i Lønmodtagernes Feriemidler) 1.800,00"));
     m.slutdato = CDateTime(2020, 9, 30);
     EXPECT_TRUE(Has(Tekst(m), "Feriepenge netto (afregnes via feriekort) 1.800,00"));
+
+    // Booked for the fund: every amount withheld on its own line, the basic deduction
+    // named beside the tax.
+    m.slutdato = CDateTime(2019, 3, 31);
+    m.feriekort = false;
+    m.bogf_ambi_ferie = 250;
+    m.ferie_grundfradrag = 650;
+    m.bogf_ferie_a_skat = 1075;
+    t = Tekst(m);
+    EXPECT_TRUE(Has(t, "\nFeriepenge 3.125,00\n- Arbejdsmarkedsbidrag (8%) 250,00\n"
+                       "- A-skat (fradrag: 650) 1.075,00\n"
+                       "Feriepenge netto (afregnes via FerieKonto) 1.800,00\n"))
+        << t;
+    m.ferie_grundfradrag = 0;
+    EXPECT_TRUE(Has(Tekst(m), "\n- Arbejdsmarkedsbidrag (8%) 250,00\n- A-skat 1.075,00\n"));
 }
 
 TEST_F(Payslip, YearToDateBlockByChoices)
