@@ -5,7 +5,7 @@ namespace
 
 constexpr const char* kFerieKonto = "FerieKonto";
 constexpr const char* kEgen = "Feriekort (administreres selv uden feriefond)";
-constexpr const char* kAcf = "ACF (UDGÅET november 2018)";
+constexpr const char* kAcf = CFeriefondListe::kAcfTekst;
 
 } // namespace
 

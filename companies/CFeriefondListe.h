@@ -8,6 +8,9 @@
 class CFeriefondListe
 {
 public:
+    /// The ACF entry as the scheme list shows it.
+    static constexpr const char* kAcfTekst = "ACF (UDGÅET november 2018)";
+
     CFeriefondListe();
     virtual ~CFeriefondListe() = default;
 

@@ -1,5 +1,7 @@
 #include "holiday/CEFeriekortKoersel.h"
 
+#include "companies/CFeriefondListe.h"
+
 #include "holiday/CEFeriekortKortFil.h"
 
 #include "companies/CFirmaData.h"
@@ -212,15 +214,16 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
     }
     if (ok && ingen)
         Besked(MedFilensPlacering(
-                   "Filen er dannet men indeholder ingen medarbejdere. Kun medarbejdere med ACF "
-                   "som "
-               "feriepenge-ordning medtages.\n\nCheck 'Firma oplysninger' (knappen 'Firma' i "
-               "hovedmenuen) - "
-               "'Feriepenge-ordning'.\nSamt 'Løn' (Løn-vinduet) - 'Stamdata' - "
-               "'Feriepenge-ordning'\n\nFeriepenge-ordning skal sættes til ACF for at "
-               "medarbejderen medtages i den løbende indberetning til eFeriekort.\n\n"
-               "Endvidere indberettes funktionærer ikke. Hvis en funktionær ophører, så skal "
-               "\"Udsted eFeriekort (årligt)\" benyttes.",
+                   platform::text::Format(
+                       "Filen er dannet men indeholder ingen medarbejdere. Kun medarbejdere "
+                       "med '%s' som feriepenge-ordning medtages.\n\nCheck 'Firma "
+                       "oplysninger' (knappen 'Firma' i hovedmenuen) - "
+                       "'Feriepenge-ordning'.\nSamt 'Løn' (Løn-vinduet) - 'Stamdata' - "
+                       "'Feriepenge-ordning'\n\nFeriepenge-ordning skal sættes til '%s' for "
+                       "at medarbejderen medtages i den løbende indberetning til "
+                       "eFeriekort.\n\nEndvidere indberettes funktionærer ikke. Hvis en "
+                       "funktionær ophører, så skal \"Udsted eFeriekort (årligt)\" benyttes.",
+                       CFeriefondListe::kAcfTekst, CFeriefondListe::kAcfTekst),
                    valg.filnavn),
                "Advarsel");
     else if (ok)

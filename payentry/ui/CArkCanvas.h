@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/ui/CommandIds.h"
+
 #include "payentry/CArkModel.h"
 #include "payentry/ui/ArkTegner.h"
 
@@ -18,8 +20,9 @@ class CArkCanvas : public wxScrolledCanvas, public IArkVindue
 {
 public:
     static constexpr int kStep = 15;
-    /// Commands of popup menu 130: "Tillæg før skat" to "Fradrag efter skat".
-    static constexpr int ID_TILLAEG_FOER = 32816;
+    /// Commands of popup menu 130: "Tillæg før skat" to "Fradrag efter skat" (command
+    /// 32816 on, as wx ids below 0x7fff).
+    static constexpr int ID_TILLAEG_FOER = 32816 - kCommandIdOffset;
 
     CArkCanvas(wxWindow* parent, CArkModel& model);
     ~CArkCanvas() override;

@@ -74,8 +74,11 @@ void CPension::BuildControls()
         for (std::size_t k = 0; k < 4; ++k)
         {
             label(labels[k]);
+            // Each scheme has these four fields: a message names the scheme too.
+            std::string navn = std::string(kGrupper[i]) + ", " + labels[k];
+            std::erase(navn, '&');
             o.beloeb[k] = new CTekstFelt(box, ids[k] + i, CPensionRegler::Arter()[k], wxEmptyString,
-                                         wxDefaultPosition, wxDefaultSize, wxTE_RIGHT);
+                                         wxDefaultPosition, wxDefaultSize, wxTE_RIGHT, navn);
             grid->Add(o.beloeb[k], wxSizerFlags().Expand());
         }
         gruppe->Add(grid, border);

@@ -602,7 +602,9 @@ TEST_F(EFeriekortFilTest, TheViewsRestRunListsTheCardsAndWarnsOfAnEmptyFile)
     EXPECT_TRUE(ValidatesAgainstSchema(valg.filnavn, "kort"));
 
     valg.maaned = 5;
-    m_messages.Expect("Filen er dannet men indeholder ingen medarbejdere");
+    // The scheme is named as the Feriepenge-ordning list shows it.
+    m_messages.Expect("Filen er dannet men indeholder ingen medarbejdere. Kun medarbejdere med "
+                      "'ACF (UDGÅET november 2018)' som feriepenge-ordning medtages.");
     koersel.DanFil(valg);
 
     // Typed dates that cannot be read: the run stops at the first.

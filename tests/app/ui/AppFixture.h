@@ -5,6 +5,7 @@
 #include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderData.h"
 #include "data/MedarbejderServices.h"
 
 #include <wx/app.h>
@@ -82,6 +83,22 @@ protected:
             "insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet) values (?, ?, -1, ?)",
             {platform::db::CVariant(seNr), platform::db::CVariant(cprNr),
              platform::db::CVariant(stoppet ? -1L : 0L)});
+    }
+
+    /// The row of an employee's closed March 2024 period, not yet saved.
+    static CMedarbejderData MarchRow(const std::string& seNr, const std::string& cprNr,
+                                     const std::string& navn, double udbetaling)
+    {
+        CMedarbejderData m;
+        m.se_nr = seNr;
+        m.cpr_nr = cprNr;
+        m.navn = navn;
+        m.afdeling = -1;
+        m.nyeste = false;
+        m.startdato = platform::CDateTime(2024, 3, 1);
+        m.slutdato = m.dispdato = platform::CDateTime(2024, 3, 28);
+        m.udbetaling = udbetaling;
+        return m;
     }
 
     void Command(int id)

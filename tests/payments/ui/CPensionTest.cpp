@@ -66,7 +66,8 @@ TEST_F(PensionPageTest, LoadsAndStoresTheThreeSchemes)
     {
         SCOPED_TRACE(bad);
         Edit(CPension::ID_FIRMA_BELOEB, 2)->ChangeValue(bad);
-        m_messages.Expect(std::string("Firma beløb: \"") + bad + "\" er ikke et beløb.");
+        m_messages.Expect(std::string("Anden pensionsordning, Firma beløb: \"") + bad
+                          + "\" er ikke et beløb.");
         Leave(Edit(CPension::ID_FIRMA_BELOEB, 2));
         Pump();
         EXPECT_TRUE(m_messages.AllShown());

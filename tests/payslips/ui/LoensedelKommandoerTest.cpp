@@ -21,15 +21,7 @@ protected:
     void ClosedEmployee(const std::string& cpr, const std::string& navn, double udbetaling)
     {
         CMedarbejdereTabel tabel(m_app.GetDatabase());
-        CMedarbejderData m;
-        m.se_nr = kSe;
-        m.cpr_nr = cpr;
-        m.navn = navn;
-        m.afdeling = -1;
-        m.nyeste = false;
-        m.startdato = CDateTime(2024, 3, 1);
-        m.slutdato = m.dispdato = CDateTime(2024, 3, 28);
-        m.udbetaling = udbetaling;
+        CMedarbejderData m = MarchRow(kSe, cpr, navn, udbetaling);
         ASSERT_TRUE(tabel.Save(m, true));
         CMedarbejderData current = m;
         current.nyeste = true;
