@@ -69,6 +69,20 @@ CFeltArt CFeltArt::Tekst(std::string paakraevet)
     return art;
 }
 
+CFeltArt CFeltArt::Linjer()
+{
+    CFeltArt art(Slags::Tekst);
+    art.m_linjer = true;
+    return art;
+}
+
+std::string CFeltArt::StyretegnTekst(const std::string& navn)
+{
+    return Format("Feltet \"%s\" indeholder et linjeskift eller et andet styretegn, som ikke "
+                  "kan bruges.",
+                  navn.c_str());
+}
+
 CFeltArt CFeltArt::Beloeb(double min, double max)
 {
     return CFeltArt(Slags::Beloeb, min, max, 2);
@@ -181,9 +195,17 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
     switch (m_slags)
     {
     case Slags::Tekst:
+    {
         if (ErPaakraevet() && text.empty())
             return m_paakraevet;
+        // The text as typed: a line break at either end is a control character too.
+        std::string uden = raw;
+        if (m_linjer)
+            std::erase_if(uden, [](char c) { return c == '\n' || c == '\r'; });
+        if (platform::text::ControlToBlank(uden) != uden)
+            return StyretegnTekst(navn);
         return std::nullopt;
+    }
     case Slags::Beloeb:
     case Slags::Procent:
     case Slags::Heltal:

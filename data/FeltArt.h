@@ -17,7 +17,8 @@ class CFeltArt
 public:
     enum class Slags
     {
-        /// Any text; optionally required (not blank).
+        /// Text without control characters (a file's record or a printed line would break);
+        /// optionally required (not blank).
         Tekst,
         /// Danish amount text: "1.234,50", a '.' only before three digits, two decimals.
         Beloeb,
@@ -41,6 +42,8 @@ public:
 
     /// Free text; a required field refuses blank text with the message paakraevet.
     static CFeltArt Tekst(std::string paakraevet = {});
+    /// Text of several lines: line breaks are taken, other control characters not.
+    static CFeltArt Linjer();
     static CFeltArt Beloeb(double min = -kMaxBeloeb, double max = kMaxBeloeb);
     /// hele: whole percentages only ("38,5" refused, not cut to 38); else two decimals.
     static CFeltArt Procent(double min = 0, double max = 100, bool hele = false);
@@ -62,6 +65,10 @@ public:
     Slags GetSlags() const { return m_slags; }
     double GetMin() const { return m_min; }
     double GetMax() const { return m_max; }
+    /// Whether a text kind takes line breaks.
+    bool TagerLinjeskift() const { return m_linjer; }
+    /// The message for a text that holds a control character the field does not take.
+    static std::string StyretegnTekst(const std::string& navn);
     /// Whether blank text is refused.
     bool ErPaakraevet() const { return m_slags == Slags::Tekst && !m_paakraevet.empty(); }
 
@@ -91,6 +98,7 @@ private:
     double m_max = 0;
     /// The most decimals a number of the kind has; 0: whole numbers only.
     int m_decimaler = 0;
+    bool m_linjer = false;
     /// The required field's message; the SE/CVR number's name.
     std::string m_paakraevet;
 };
