@@ -174,7 +174,7 @@ double CBeloebFormat::Parse(const std::string& text) const
     return SafeAtof(s);
 }
 
-std::optional<double> CBeloebFormat::TryParse(const std::string& text) const
+std::optional<double> CBeloebFormat::TryParse(const std::string& text, int decimaler) const
 {
     const auto blank = [](char c) { return c == ' ' || c == '\t'; };
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -189,12 +189,19 @@ std::optional<double> CBeloebFormat::TryParse(const std::string& text) const
     std::size_t i = begin;
     if (text[i] == '-')
         plain += text[i++];
+    const std::size_t heltalStart = i;
     std::size_t heltal = 0;
     while (i < end && digit(text[i]))
         plain += text[i++], ++heltal;
-    // A separator only between digits, and only before exactly three of them.
+    // A separator only between digits, and only before exactly three of them; one kind of
+    // separator in a number, and none after a leading 0 ("0.500" is no Danish number).
+    const char separator = i < end ? text[i] : '\0';
+    if (heltal > 0 && (separator == '.' || separator == ' ') && text[heltalStart] == '0')
+        return std::nullopt;
     while (heltal > 0 && i < end && (text[i] == '.' || text[i] == ' '))
     {
+        if (text[i] != separator)
+            return std::nullopt;
         std::size_t n = 0;
         while (i + 1 + n < end && digit(text[i + 1 + n]))
             ++n;
@@ -203,15 +210,17 @@ std::optional<double> CBeloebFormat::TryParse(const std::string& text) const
         plain.append(text, i + 1, 3);
         i += 4;
     }
-    std::size_t decimaler = 0;
+    std::size_t decimalAntal = 0;
     if (i < end && text[i] == ',')
     {
         plain += '.';
         ++i;
         while (i < end && digit(text[i]))
-            plain += text[i++], ++decimaler;
+            plain += text[i++], ++decimalAntal;
     }
-    if (i != end || heltal + decimaler == 0)
+    if (i != end || heltal + decimalAntal == 0)
+        return std::nullopt;
+    if (decimaler >= 0 && decimalAntal > static_cast<std::size_t>(decimaler))
         return std::nullopt;
     return SafeAtof(plain);
 }
@@ -219,7 +228,7 @@ std::optional<double> CBeloebFormat::TryParse(const std::string& text) const
 std::string CBeloebFormat::IkkeBeloebTekst(const std::string& text)
 {
     return "\"" + text + "\" er ikke et beløb.\n\nSkriv beløbet som fx 1.234,50 (komma før "
-           "decimalerne, punktum kun foran tre cifre).";
+           "decimalerne, højst to decimaler, punktum kun foran tre cifre).";
 }
 
 bool CBeloebFormat::ParseInto(const std::string& text, double& target) const
@@ -232,6 +241,9 @@ bool CBeloebFormat::ParseInto(const std::string& text, double& target) const
 
 double CBeloebFormat::ParseWhole(const std::string& text) const
 {
+    // An amount by the strict reading gives its own whole kroner ("4 300" is 4300).
+    if (const auto strict = TryParse(text))
+        return std::trunc(*strict);
     std::string s;
     for (char c : text)
         if (c != '.')

@@ -28,9 +28,11 @@ public:
     /// Reads Danish amount text: every '.' is a thousands separator, ',' the decimal point.
     double Parse(const std::string& text) const;
     /// Reads typed amount text strictly: an optional '-', digits where a '.' or a blank
-    /// stands only before a group of exactly three digits, then ',' and decimals. Blank
-    /// text is 0. Nothing when the text is not an amount ("1a5000", "15000.50").
-    std::optional<double> TryParse(const std::string& text) const;
+    /// stands only before a group of exactly three digits (one kind of separator, and none
+    /// after a leading 0), then ',' and at most decimaler decimals (any when negative).
+    /// Blank text is 0. Nothing when the text is not an amount ("1a5000", "15000.50",
+    /// "0.500", "1.234 567").
+    std::optional<double> TryParse(const std::string& text, int decimaler = -1) const;
     /// The whole-kroner part of Danish amount text.
     double ParseWhole(const std::string& text) const;
     /// Number conversion with '.' as decimal point, independent of the locale.

@@ -88,14 +88,20 @@ bool ParseDato(const std::string& typed, CDateTime& date)
         }
         else
         {
+            const std::size_t yearStart = pos;
             year = ReadRun(s, pos);
             if (pos != s.size())
                 return false;
-            if (year < 40)
-                year += 2000;
-            else if (year < 100)
-                year += 1900;
+            // Two typed digits pivot; more are the year as typed ("0234" is the year 234).
+            if (pos - yearStart <= 2)
+                year += year >= 40 ? 1900 : 2000;
         }
+    }
+    // A year outside the program's range is a typo ("0224" for "2024"), not a date.
+    if (year < kFoersteAar || year > kSidsteAar)
+    {
+        date = CDateTime::Invalid();
+        return false;
     }
     return date.SetDate(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }

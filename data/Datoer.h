@@ -9,11 +9,16 @@
 namespace datoer
 {
 
+/// The years a date of the program may have.
+inline constexpr int kFoersteAar = 1900;
+inline constexpr int kSidsteAar = 2099;
+
 /// Reads a typed date; true when it is a valid date. Blanks around it are ignored. Six or
 /// eight digits are DDMMYY or DDMMYYYY ("010240", "01022020"); otherwise day, month and
 /// year are runs of digits split by any other characters ("1.2.39", "1-2-1999",
 /// "5/3 2024"). A date that ends after the month ("1-2", "1.2.") is in the current year.
-/// Two-digit years 40 to 99 are 1900s, 00 to 39 2000s. Text after the year
+/// Two-digit years 40 to 99 are 1900s, 00 to 39 2000s; a year of three or four digits is
+/// that year, and a year outside kFoersteAar to kSidsteAar is no date. Text after the year
 /// ("01-02-26abc"), the empty text and all-digit texts of another length are no date and
 /// leave the date untouched; parts that form no date ("31.04.20") set it invalid.
 bool ParseDato(const std::string& text, platform::CDateTime& date);

@@ -69,14 +69,28 @@ CFeltArt CFeltArt::Tekst(std::string paakraevet)
     return art;
 }
 
+CFeltArt CFeltArt::Linjer()
+{
+    CFeltArt art(Slags::Tekst);
+    art.m_linjer = true;
+    return art;
+}
+
+std::string CFeltArt::StyretegnTekst(const std::string& navn)
+{
+    return Format("Feltet \"%s\" indeholder et linjeskift eller et andet styretegn, som ikke "
+                  "kan bruges.",
+                  navn.c_str());
+}
+
 CFeltArt CFeltArt::Beloeb(double min, double max)
 {
-    return CFeltArt(Slags::Beloeb, min, max, -1);
+    return CFeltArt(Slags::Beloeb, min, max, 2);
 }
 
 CFeltArt CFeltArt::Procent(double min, double max, bool hele)
 {
-    return CFeltArt(Slags::Procent, min, max, hele ? 0 : -1);
+    return CFeltArt(Slags::Procent, min, max, hele ? 0 : 2);
 }
 
 CFeltArt CFeltArt::Heltal(long min, long max)
@@ -84,9 +98,9 @@ CFeltArt CFeltArt::Heltal(long min, long max)
     return CFeltArt(Slags::Heltal, static_cast<double>(min), static_cast<double>(max), 0);
 }
 
-CFeltArt CFeltArt::Antal(double min, double max)
+CFeltArt CFeltArt::Antal(double min, double max, int decimaler)
 {
-    return CFeltArt(Slags::Antal, min, max, -1);
+    return CFeltArt(Slags::Antal, min, max, decimaler);
 }
 
 CFeltArt CFeltArt::Dato()
@@ -131,6 +145,15 @@ CFeltArt CFeltArt::Cifre(int hoejst)
     return art;
 }
 
+std::optional<platform::CDateTime> CFeltArt::LaesDato(const std::string& raw)
+{
+    const std::string text = platform::text::Trim(raw);
+    platform::CDateTime dato;
+    if (!DatoForm(text) || !datoer::ParseDato(text, dato))
+        return std::nullopt;
+    return dato;
+}
+
 std::optional<double> CFeltArt::Tal(const std::string& raw) const
 {
     const std::string text = platform::text::Trim(raw);
@@ -140,7 +163,7 @@ std::optional<double> CFeltArt::Tal(const std::string& raw) const
     case Slags::Beloeb:
     case Slags::Procent:
     case Slags::Antal:
-        tal = CBeloebFormat().TryParse(text);
+        tal = CBeloebFormat().TryParse(text, DecimalGraense());
         break;
     case Slags::Heltal:
     {
@@ -172,9 +195,17 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
     switch (m_slags)
     {
     case Slags::Tekst:
+    {
         if (ErPaakraevet() && text.empty())
             return m_paakraevet;
+        // The text as typed: a line break at either end is a control character too.
+        std::string uden = raw;
+        if (m_linjer)
+            std::erase_if(uden, [](char c) { return c == '\n' || c == '\r'; });
+        if (platform::text::ControlToBlank(uden) != uden)
+            return StyretegnTekst(navn);
         return std::nullopt;
+    }
     case Slags::Beloeb:
     case Slags::Procent:
     case Slags::Heltal:
@@ -186,21 +217,24 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
         const std::string til = ::Tal(m_max, m_decimaler);
         const bool beloeb = m_slags == Slags::Beloeb;
         const bool procent = m_slags == Slags::Procent;
+        // The text read as a number of the kind's own form, range aside.
         std::optional<double> laest;
         if (m_slags == Slags::Heltal)
             laest = CFeltArt::Heltal(-999999999999L, 999999999999L).Tal(text);
         else
-            laest = CBeloebFormat().TryParse(text);
+            laest = CBeloebFormat().TryParse(text, DecimalGraense());
         if (beloeb && !laest)
             return navn + ": " + CBeloebFormat::IkkeBeloebTekst(text);
+        const std::string decimaler =
+            m_decimaler > 0 ? Format(", højst %d decimaler", m_decimaler) : std::string();
         if (procent && m_decimaler != 0 && !laest)
             return Format("%s: \"%s\" er ikke en procentsats.\n\nSkriv procenten som fx 38 "
-                          "eller 2,5 (komma før decimalerne).",
-                          n, t);
+                          "eller 2,5 (komma før decimalerne%s).",
+                          n, t, decimaler.c_str());
         if (m_slags == Slags::Antal && !laest)
             return Format("%s: \"%s\" er ikke et tal.\n\nSkriv tallet som fx 37 eller 7,5 (komma "
-                          "før decimalerne).",
-                          n, t);
+                          "før decimalerne%s).",
+                          n, t, decimaler.c_str());
         if (!laest || *laest != std::floor(*laest))
             return Format("%s: \"%s\" er ikke et helt tal.\n\nSkriv kun cifre, fx 38.", n, t);
         if (beloeb)
@@ -213,8 +247,7 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
     }
     case Slags::Dato:
     {
-        platform::CDateTime dato;
-        if (text.empty() || (DatoForm(text) && datoer::ParseDato(text, dato)))
+        if (text.empty() || LaesDato(text))
             return std::nullopt;
         return Format("%s: \"%s\" er ikke en gyldig dato.\n\nSkriv datoen som dd-mm-åååå, fx "
                       "28-02-2026.",

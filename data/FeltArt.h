@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DateTime.h"
+
 #include <optional>
 #include <string>
 
@@ -15,9 +17,10 @@ class CFeltArt
 public:
     enum class Slags
     {
-        /// Any text; optionally required (not blank).
+        /// Text without control characters (a file's record or a printed line would break);
+        /// optionally required (not blank).
         Tekst,
-        /// Danish amount text: "1.234,50", a '.' only before three digits.
+        /// Danish amount text: "1.234,50", a '.' only before three digits, two decimals.
         Beloeb,
         /// A percentage: amount text, with the decimals allowed and within the range.
         Procent,
@@ -39,11 +42,14 @@ public:
 
     /// Free text; a required field refuses blank text with the message paakraevet.
     static CFeltArt Tekst(std::string paakraevet = {});
+    /// Text of several lines: line breaks are taken, other control characters not.
+    static CFeltArt Linjer();
     static CFeltArt Beloeb(double min = -kMaxBeloeb, double max = kMaxBeloeb);
-    /// hele: whole percentages only ("38,5" refused, not cut to 38).
+    /// hele: whole percentages only ("38,5" refused, not cut to 38); else two decimals.
     static CFeltArt Procent(double min = 0, double max = 100, bool hele = false);
     static CFeltArt Heltal(long min, long max);
-    static CFeltArt Antal(double min, double max);
+    /// decimaler: how many decimals the number may have (hours and days: two).
+    static CFeltArt Antal(double min, double max, int decimaler = 2);
     static CFeltArt Dato();
     static CFeltArt Cpr();
     /// nummer: "SE" or "CVR", the number's name in the messages.
@@ -59,28 +65,40 @@ public:
     Slags GetSlags() const { return m_slags; }
     double GetMin() const { return m_min; }
     double GetMax() const { return m_max; }
+    /// Whether a text kind takes line breaks.
+    bool TagerLinjeskift() const { return m_linjer; }
+    /// The message for a text that holds a control character the field does not take.
+    static std::string StyretegnTekst(const std::string& navn);
     /// Whether blank text is refused.
     bool ErPaakraevet() const { return m_slags == Slags::Tekst && !m_paakraevet.empty(); }
 
     /// Nothing when the text fits the kind; otherwise the message, naming the field.
     std::optional<std::string> Kontroller(const std::string& navn, const std::string& text) const;
+    /// The date of a typed text that a date field takes; nothing when the text is blank or
+    /// no date. The one reader of typed dates: what the check accepts is what is stored.
+    static std::optional<platform::CDateTime> LaesDato(const std::string& text);
     /// The number of a text that fits (amount, percentage, count; blank is 0);
     /// nothing when it does not fit or the kind holds no number.
     std::optional<double> Tal(const std::string& text) const;
 
 private:
     explicit CFeltArt(Slags slags) : m_slags(slags) {}
-    /// A number kind within [min, max]; decimaler -1 takes any number of decimals.
+    /// A number kind within [min, max] with at most decimaler decimals.
     CFeltArt(Slags slags, double min, double max, int decimaler)
         : m_slags(slags), m_min(min), m_max(max), m_decimaler(decimaler)
     {
     }
 
+    /// The decimals the text may have: a whole-number kind reads any and refuses a
+    /// fraction after ("38,0" is 38).
+    int DecimalGraense() const { return m_decimaler == 0 ? -1 : m_decimaler; }
+
     Slags m_slags;
     double m_min = 0;
     double m_max = 0;
-    /// 0: whole numbers only; -1: any decimals.
+    /// The most decimals a number of the kind has; 0: whole numbers only.
     int m_decimaler = 0;
+    bool m_linjer = false;
     /// The required field's message; the SE/CVR number's name.
     std::string m_paakraevet;
 };

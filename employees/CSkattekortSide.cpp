@@ -168,6 +168,13 @@ SkattekortVaerdiFelter CSkattekortSide::Felter(int entry)
     return felter;
 }
 
+std::optional<double> CSkattekortSide::Kroner(const std::string& text)
+{
+    if (const auto beloeb = BeloebArt().Tal(text))
+        return std::trunc(*beloeb);
+    return std::nullopt;
+}
+
 std::optional<int> CSkattekortSide::ParseTraekpct(const std::string& text) const
 {
     if (const auto pct = TraekpctArt().Tal(text))
@@ -183,10 +190,10 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
     CSkattekortData& card = index >= 0 ? m_cards[static_cast<std::size_t>(index)] : m_periodCard;
     // A text that does not fit was refused where it was typed; the card keeps its value.
     CSkattekortData values = card;
-    const auto kroner = [this](const std::string& text, double& target)
+    const auto kroner = [](const std::string& text, double& target)
     {
-        if (BeloebArt().Tal(text))
-            target = m_format.ParseWhole(text);
+        if (const auto beloeb = Kroner(text))
+            target = *beloeb;
     };
     kroner(felter.md, values.md);
     kroner(felter._14dag, values._14dag);

@@ -1,5 +1,7 @@
 #include "employees/CStamdataRegler.h"
 
+#include "data/FeltArt.h"
+
 #include "data/CFirmaSettings.h"
 #include "data/CLandeListe.h"
 #include "companies/CPostnrTabel.h"
@@ -169,10 +171,7 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
             stored = text::Left(typed, laengde);
             return;
         }
-        ui::Message(text::Format("Feltet \"%s\" indeholder et linjeskift eller et andet "
-                                 "styretegn, som ikke kan bruges.\nDet gemte indhold er ikke "
-                                 "ændret.",
-                                 felt),
+        ui::Message(CFeltArt::StyretegnTekst(felt) + "\nDet gemte indhold er ikke ændret.",
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         ok = false;
     };

@@ -8,6 +8,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Datoer.h"
+#include "data/FeltArt.h"
 #include "data/FilBesked.h"
 #include "data/Laesefejl.h"
 
@@ -176,16 +177,20 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
     }
     else
     {
-        if (!datoer::ParseDato(valg.fraTekst, first))
+        const auto fra = CFeltArt::LaesDato(valg.fraTekst);
+        if (!fra)
         {
             platform::ui::Warning("Fejl i fra-dato");
             return Udfald::FejlFraDato;
         }
-        if (!datoer::ParseDato(valg.tilTekst, last))
+        const auto til = CFeltArt::LaesDato(valg.tilTekst);
+        if (!til)
         {
             platform::ui::Warning("Fejl i til-dato");
             return Udfald::FejlTilDato;
         }
+        first = *fra;
+        last = *til;
     }
 
     std::string mangler;

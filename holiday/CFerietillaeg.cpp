@@ -1,5 +1,7 @@
 #include "holiday/CFerietillaeg.h"
 
+#include "data/FeltArt.h"
+
 #include "employees/CFerieAar.h"
 
 #include "employees/CTillaegFradragTabel.h"
@@ -188,18 +190,19 @@ void CFerietillaeg::Recalculate()
 
 int CFerietillaeg::TilfoejFerie(const std::string& fra, const std::string& til)
 {
-    CDateTime first, last;
-    if (!datoer::ParseDato(fra, first))
+    const auto first = CFeltArt::LaesDato(fra);
+    const auto last = CFeltArt::LaesDato(til);
+    if (!first)
     {
         ui::Message("Fejl i Ferie fra-dato");
         return 1;
     }
-    if (!datoer::ParseDato(til, last))
+    if (!last)
     {
         ui::Message("Fejl i Ferie til-dato");
         return 2;
     }
-    TilfoejFerie(first, last);
+    TilfoejFerie(*first, *last);
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "pay/CLoenperiode.h"
 
+#include "data/FeltArt.h"
+
 #include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -251,8 +253,10 @@ Loenperiode CLoenperiode::ParseTextsQuietly(const std::array<std::string, 3>& te
     Loenperiode periode;
     CDateTime* datoer[] = {&periode.start, &periode.slut, &periode.disp};
     for (std::size_t i = 0; i < 3; ++i)
-        *datoer[i] = datoer::ParseDato(texts[i], *datoer[i]) ? datoer[i]->DateOnly()
-                                                                 : CDateTime(0.0);
+    {
+        const auto dato = CFeltArt::LaesDato(texts[i]);
+        *datoer[i] = dato ? dato->DateOnly() : CDateTime(0.0);
+    }
     return periode;
 }
 
@@ -263,12 +267,13 @@ int CLoenperiode::ParseTexts(const std::array<std::string, 3>& texts, Loenperiod
     CDateTime* datoer[] = {&out.start, &out.slut, &out.disp};
     for (int i = 0; i < 3; ++i)
     {
-        if (!datoer::ParseDato(texts[static_cast<std::size_t>(i)], *datoer[i]))
+        const auto dato = CFeltArt::LaesDato(texts[static_cast<std::size_t>(i)]);
+        if (!dato)
         {
             ui::Message(kFejl[i], ui::Buttons::Ok, ui::Icon::Warning, ui::kAppTitle);
             return i;
         }
-        *datoer[i] = datoer[i]->DateOnly();
+        *datoer[i] = dato->DateOnly();
     }
     return -1;
 }

@@ -436,6 +436,12 @@ bool IsValidUtf8(std::string_view s)
         for (int k = 1; k <= extra; ++k)
             if (!IsContinuation(static_cast<unsigned char>(s[i + k])))
                 return false;
+        // The second byte bounds what the first allows: no overlong three- or four-byte
+        // form, no encoded surrogate (U+D800 to U+DFFF), nothing above U+10FFFF.
+        const unsigned char second = extra > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
+        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
+            (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
+            return false;
         i += extra + 1;
     }
     return true;

@@ -153,7 +153,7 @@ bool CSatserDlg::TransferDataFromWindow()
         }
         r.satserFra = FromWx(d);
     }
-    else if (!datoer::ParseDato(m_datoEdit->GetValue().utf8_string(), r.satserFra))
+    else if (!feltkontrol::Dato(m_datoEdit, r.satserFra))
     {
         platform::ui::Message("Fejl i dato");
         m_datoEdit->SetFocus();

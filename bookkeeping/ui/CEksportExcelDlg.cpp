@@ -83,7 +83,7 @@ bool CEksportExcelDlg::ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const ch
         date = CDateTime(d.GetYear(), d.GetMonth(), d.GetDay());
         return true;
     }
-    if (datoer::ParseDato(edit->GetValue().utf8_string(), date))
+    if (feltkontrol::Dato(edit, date))
         return true;
     ui::Message(message, ui::Buttons::Ok, ui::Icon::Warning, "Mirvandtal");
     edit->SetFocus();

@@ -171,7 +171,7 @@ bool CSletMedarbejdereDlg::TransferDataFromWindow()
     if (m_datoFelt != nullptr)
     {
         platform::CDateTime dato;
-        if (!datoer::ParseDato(m_datoFelt->GetValue().utf8_string(), dato))
+        if (!feltkontrol::Dato(m_datoFelt, dato))
         {
             ui::Message("Fejl i dato");
             m_datoFelt->SetFocus();

@@ -5,6 +5,7 @@
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/ISwitchboard.h"
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
@@ -243,13 +244,15 @@ void CSelvudView::OnDelete()
     }
 }
 
-SelvudValg CSelvudView::BuildValg()
+std::optional<SelvudValg> CSelvudView::BuildValg()
 {
     SaveFieldSelection();
     SelvudValg valg;
     valg.seNr = m_seNr;
     if (m_sheet == nullptr)
         return valg;
+    if (!feltkontrol::KontrollerFelter(m_sheet->GetPeriode()))
+        return std::nullopt;
     valg.periode = m_sheet->GetPeriode()->GetPeriode();
     valg.periodeTekst = selvud::GetPeriodText(valg.periode);
     valg.afdelinger = m_sheet->GetAfdeling()->GetAfdelinger();
@@ -262,8 +265,11 @@ void CSelvudView::Print(bool preview)
 {
     const UdskriftSettings udskrift =
         m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings();
+    const auto valg = BuildValg();
+    if (!valg)
+        return;
     // One report for every pass: the rows are read once, each page only lays them out.
-    auto rapport = std::make_shared<CSelvudRapport>(m_db, m_firma, BuildValg());
+    auto rapport = std::make_shared<CSelvudRapport>(m_db, m_firma, *valg);
     const UdskriftDocument document = [rapport](CUdskrift& u, int& page, int toOutput) {
         rapport->Udskriv(u, page, toOutput);
     };
@@ -283,7 +289,10 @@ void CSelvudView::ExportCsv()
 
 void CSelvudView::ExportCsvTo(const std::filesystem::path& path)
 {
-    CSelvudRapport rapport(m_db, m_firma, BuildValg());
+    const auto valg = BuildValg();
+    if (!valg)
+        return;
+    CSelvudRapport rapport(m_db, m_firma, *valg);
     if (rapport.EksporterCsv(path))
         ui::Message("Filen er dannet!");
     else if (rapport.HarLaesefejl())
@@ -303,13 +312,16 @@ void CSelvudView::SaveAsPdf()
 
 void CSelvudView::SaveAsPdfTo(const std::filesystem::path& path)
 {
+    const auto valg = BuildValg();
+    if (!valg)
+        return;
     // No and Cancel both give landscape; Cancel does not stop the output.
     const bool portrait =
         ui::Message("Skal papirretningen i PDF'en være stående format (portræt)? Ved Nej "
                     "vælges liggende format (landskab).",
                     ui::Buttons::YesNoCancel, ui::Icon::Question, "Papirretning") ==
         ui::Answer::Yes;
-    CSelvudRapport rapport(m_db, m_firma, BuildValg());
+    CSelvudRapport rapport(m_db, m_firma, *valg);
     CSettingsExtraTabel extra(m_db);
     const UdskriftSettings udskrift =
         m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings();

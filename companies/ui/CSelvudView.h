@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,8 +44,9 @@ public:
     void OnDelete();
     /// Stores the difference between the ticked fields and the stored ones.
     void SaveFieldSelection();
-    /// The choices of one output (the field selection is stored first).
-    SelvudValg BuildValg();
+    /// The choices of one output (the field selection is stored first); nothing when a
+    /// typed period date is refused (the refusal is shown).
+    std::optional<SelvudValg> BuildValg();
 
     void Print(bool preview) override;
     void ExportCsv();

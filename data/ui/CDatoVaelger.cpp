@@ -27,10 +27,10 @@ wxDateTime Parse(const wxString& text)
 {
     // Typed text is read as every date field reads it; the field kind refuses what the
     // lenient reader would make a date of ("1-2", "01-02-26abc").
-    platform::CDateTime d;
-    const std::string tekst = platform::text::Trim(text.utf8_string());
-    if (CFeltArt::Dato().Kontroller({}, tekst) || !datoer::ParseDato(tekst, d))
+    const auto dato = CFeltArt::LaesDato(text.utf8_string());
+    if (!dato)
         return wxDefaultDateTime;
+    const platform::CDateTime& d = *dato;
     return wxDateTime(static_cast<wxDateTime::wxDateTime_t>(d.GetDay()),
                       static_cast<wxDateTime::Month>(d.GetMonth() - 1), d.GetYear());
 }

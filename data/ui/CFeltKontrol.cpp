@@ -139,6 +139,16 @@ double Tal(const wxWindow* felt, double fallback)
     return tekst != nullptr ? tekst->Tal().value_or(fallback) : fallback;
 }
 
+bool Dato(const wxWindow* felt, platform::CDateTime& date)
+{
+    const auto* tekst = dynamic_cast<const wxTextCtrl*>(felt);
+    const auto dato =
+        tekst != nullptr ? CFeltArt::LaesDato(tekst->GetValue().utf8_string()) : std::nullopt;
+    if (dato)
+        date = *dato;
+    return dato.has_value();
+}
+
 namespace
 {
 

@@ -50,6 +50,9 @@ namespace feltkontrol
 /// The number in a text field made with a number kind; fallback when its text does not fit
 /// the kind (the field refuses it) or the window is no such field.
 double Tal(const wxWindow* felt, double fallback);
+/// The date typed in a text field, read as a date field reads it (CFeltArt::LaesDato);
+/// false, with date untouched, when the text is blank or no date.
+bool Dato(const wxWindow* felt, platform::CDateTime& date);
 /// The label written just before the window in its parent, without '&' and ':'.
 std::string LabelFoer(const wxWindow* window);
 /// Checks every shown, enabled text and date field inside root; the first bad one gets the

@@ -41,7 +41,7 @@ void CBesked::BuildControls()
     sizer->Add(new wxStaticText(this, wxID_ANY,
                                 U("F&ølgende meddelelse vises nederst på lønafregningen:")),
                border);
-    m_besked = new CTekstFelt(this, ID_BESKED, CFeltArt::Tekst(), wxEmptyString, wxDefaultPosition,
+    m_besked = new CTekstFelt(this, ID_BESKED, CFeltArt::Linjer(), wxEmptyString, wxDefaultPosition,
                               FromDIP(wxSize(500, 180)), wxTE_MULTILINE);
     sizer->Add(m_besked, wxSizerFlags(border).Expand().Proportion(1));
     m_hint = new wxStaticText(this, ID_HINT, U(kHint));

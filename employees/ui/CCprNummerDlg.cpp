@@ -179,7 +179,7 @@ void CUdenlandskMedarbejderDlg::OnOK()
     }
     else
     {
-        gyldig = datoer::ParseDato(m_datofelt->GetValue().utf8_string(), foedsel);
+        gyldig = feltkontrol::Dato(m_datofelt, foedsel);
     }
     if (!gyldig)
     {

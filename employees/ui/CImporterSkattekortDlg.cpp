@@ -132,7 +132,7 @@ void CImporterSkattekortDlg::OnDatoChanged()
             return;
     }
     // A date that cannot be read keeps the previous one, without a message.
-    else if (!datoer::ParseDato(m_felt->GetValue().utf8_string(), dato))
+    else if (!feltkontrol::Dato(m_felt, dato))
         return;
     m_rows.SetDato(m_current, dato);
     ShowRow(m_current);

@@ -55,7 +55,7 @@ bool CNytSkattekortDlg::TransferDataFromWindow()
     }
     else
     {
-        gyldig = datoer::ParseDato(m_felt->GetValue().utf8_string(), dato);
+        gyldig = feltkontrol::Dato(m_felt, dato);
     }
     if (!gyldig)
     {

@@ -283,7 +283,7 @@ bool CPeriodeUdvalgDlg::TransferDataFromWindow()
         const char* fejl[] = {"Fejl i Fra-dato", "Fejl i Til-dato"};
         for (int i = 0; i < 2; ++i)
         {
-            if (!datoer::ParseDato(felter[i].first->GetValue().utf8_string(), *felter[i].second))
+            if (!feltkontrol::Dato(felter[i].first, *felter[i].second))
             {
                 ui::Message(fejl[i], ui::Buttons::Ok, ui::Icon::Warning, "");
                 felter[i].first->SetFocus();

@@ -391,9 +391,9 @@ void CSkattekort::RecalcGrundfradrag()
     {
         // A text that does not fit stays as typed (it is refused) and counts as 0 here.
         const auto i_ = static_cast<std::size_t>(i);
-        if (Edit(kBeloeb[i])->Tal())
+        if (const auto kroner = CSkattekortSide::Kroner(Text(kBeloeb[i])))
         {
-            beloeb[i_] = static_cast<int>(m_format.ParseWhole(Text(kBeloeb[i])));
+            beloeb[i_] = *kroner;
             SetQuiet(kBeloeb[i], m_format.FormatNoDecimals(beloeb[i_]));
         }
         if (const auto antal = Edit(kAntal[i])->Tal())

@@ -1,4 +1,6 @@
 #include "employees/ui/CStamdata.h"
+
+#include "data/FeltArt.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CFeltKontrol.h"
@@ -65,10 +67,7 @@ CDateTime FromWx(const wxDateTime& date)
 
 CDateTime ParseText(const wxTextCtrl* edit)
 {
-    CDateTime date;
-    if (!datoer::ParseDato(Text(edit), date))
-        return CDateTime();
-    return date;
+    return CFeltArt::LaesDato(Text(edit)).value_or(CDateTime());
 }
 
 } // namespace
@@ -386,9 +385,8 @@ StamdataFelter CStamdata::GetFelter() const
     const auto ulaeselig = [this](const CDatoVaelger* picker, const wxTextCtrl* tekst) {
         if (m_datePickers)
             return picker->HarUgyldigDato();
-        CDateTime dato;
         const std::string tekstDato = platform::text::Trim(Text(tekst));
-        return !tekstDato.empty() && !datoer::ParseDato(tekstDato, dato);
+        return !tekstDato.empty() && !CFeltArt::LaesDato(tekstDato);
     };
     f.ansatdatoUlaeselig = ulaeselig(m_ansatPicker, m_ansatTekst);
     f.ophoerdatoUlaeselig = ulaeselig(m_ophoerPicker, m_ophoerTekst);

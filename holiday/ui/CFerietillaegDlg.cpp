@@ -1,4 +1,6 @@
 #include "holiday/ui/CFerietillaegDlg.h"
+
+#include "data/FeltArt.h"
 #include "data/ui/CDatoVaelger.h"
 
 #include "data/CSettingsExtraTabel.h"
@@ -284,8 +286,7 @@ void CFerietillaegDlg::FillListe()
         ++row;
     }
     auto setDate = [](CDatoVaelger* picker, wxTextCtrl* text, const std::string& value) {
-        platform::CDateTime date;
-        datoer::ParseDato(value, date);
+        const platform::CDateTime date = CFeltArt::LaesDato(value).value_or(platform::CDateTime());
         if (picker != nullptr)
             picker->SetValue(ToWx(date));
         else if (text != nullptr)

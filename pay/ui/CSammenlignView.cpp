@@ -168,7 +168,7 @@ std::optional<platform::CDateTime> CSammenlignView::ReadDate()
     else
     {
         platform::CDateTime dato;
-        if (datoer::ParseDato(m_tekst->GetValue().utf8_string(), dato))
+        if (feltkontrol::Dato(m_tekst, dato))
             return dato.DateOnly();
     }
     ui::Message("Fejl i dispositionsdato", ui::Buttons::Ok, ui::Icon::Warning, "");

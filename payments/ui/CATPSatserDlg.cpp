@@ -200,7 +200,7 @@ bool CATPSatserDlg::TransferDataFromWindow()
     platform::CDateTime fra;
     if (m_datoTekst)
     {
-        if (!datoer::ParseDato(m_datoTekstCtrl->GetValue().utf8_string(), fra))
+        if (!feltkontrol::Dato(m_datoTekstCtrl, fra))
         {
             platform::ui::Message("Fejl i dato", platform::ui::Buttons::Ok,
                                   platform::ui::Icon::Error, "");

@@ -198,7 +198,7 @@ std::optional<platform::CDateTime> CNetsEksportDlg::ReadDate(bool fra)
     else
     {
         platform::CDateTime d;
-        if (datoer::ParseDato((fra ? m_fraTekst : m_tilTekst)->GetValue().utf8_string(), d))
+        if (feltkontrol::Dato((fra ? m_fraTekst : m_tilTekst), d))
             return d;
     }
     ui::Message(fra ? "Fejl i fra-dato" : "Fejl i til-dato", ui::Buttons::Ok,

@@ -65,7 +65,7 @@ bool CEksportLoenafregningerDlg::ReadDate(CDatoVaelger* picker, wxTextCtrl* edit
         return true;
     }
     CDateTime parsed;
-    if (datoer::ParseDato(edit->GetValue().utf8_string(), parsed))
+    if (feltkontrol::Dato(edit, parsed))
     {
         date = parsed;
         return true;

@@ -177,11 +177,9 @@ SelvudPeriode CSelvudPeriode::GetPeriode() const
     }
     else
     {
-        for (auto [edit, date] : {std::pair{m_fraTekst, &p.fra}, {m_tilTekst, &p.til}})
-        {
-            if (!datoer::ParseDato(edit->GetValue().utf8_string(), *date))
-                *date = platform::clock::Today();
-        }
+        // A text that is no date was refused by its field; the date stays unset.
+        feltkontrol::Dato(m_fraTekst, p.fra);
+        feltkontrol::Dato(m_tilTekst, p.til);
     }
     p.maaned = m_maaned->GetSelection();
     p.maanedAar = platform::text::Format("%d", m_maanedAar->GetValue());

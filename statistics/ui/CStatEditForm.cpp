@@ -14,6 +14,7 @@
 #include "data/ui/CDatoVaelger.h"
 
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -34,19 +35,20 @@ struct DatoFelt
     int picker;
     int text;
     const char* label;
+    CDateTime CStatcprData::*dato;
 };
 
 constexpr DatoFelt kDatoer[] = {
-    {CStatEditForm::ID_START, CStatEditForm::ID_START_TEKST, "Startdato"},
-    {CStatEditForm::ID_SLUT, CStatEditForm::ID_SLUT_TEKST, "Slutdato"},
+    {CStatEditForm::ID_START, CStatEditForm::ID_START_TEKST, "Startdato", &CStatcprData::start},
+    {CStatEditForm::ID_SLUT, CStatEditForm::ID_SLUT_TEKST, "Slutdato", &CStatcprData::slut},
     {CStatEditForm::ID_ANSATDATO, CStatEditForm::ID_ANSATDATO_TEKST,
-     "Ansættelsesdato (første dato ved flere ansættelser)"},
+     "Ansættelsesdato (første dato ved flere ansættelser)", &CStatcprData::ansatdato},
     {CStatEditForm::ID_DATO200, CStatEditForm::ID_DATO200_TEKST,
-     "Dato, hvor ansættelses-\nvilkår blev opnået"},
+     "Dato, hvor ansættelses-\nvilkår blev opnået", &CStatcprData::dato200},
     {CStatEditForm::ID_DATO300, CStatEditForm::ID_DATO300_TEKST,
-     "Dato, hvor arbejdsfunktion blev opnået"},
+     "Dato, hvor arbejdsfunktion blev opnået", &CStatcprData::dato300},
     {CStatEditForm::ID_DATO400, CStatEditForm::ID_DATO400_TEKST,
-     "Dato, hvor jobstatus\nblev opnået"}};
+     "Dato, hvor jobstatus\nblev opnået", &CStatcprData::dato400}};
 
 std::string Beloeb(double x)
 {
@@ -209,12 +211,8 @@ void CStatEditForm::LoadSpell()
 {
     m_edit->LoadSpell(m_periode->GetSelection());
     const CStatcprData& spell = m_edit->Spell();
-    SetDate(ID_START, ID_START_TEKST, spell.start);
-    SetDate(ID_SLUT, ID_SLUT_TEKST, spell.slut);
-    SetDate(ID_ANSATDATO, ID_ANSATDATO_TEKST, spell.ansatdato);
-    SetDate(ID_DATO200, ID_DATO200_TEKST, spell.dato200);
-    SetDate(ID_DATO300, ID_DATO300_TEKST, spell.dato300);
-    SetDate(ID_DATO400, ID_DATO400_TEKST, spell.dato400);
+    for (const DatoFelt& d : kDatoer)
+        SetDate(d.picker, d.text, spell.*d.dato);
     m_ansaettelse->SetSelection(spell.ansatpaatid ? 1 : 0);
     const int position = CStatEdit::AflformPosition(spell.aflform);
     if (position >= 0)
@@ -237,19 +235,24 @@ void CStatEditForm::SetDate(int picker, int text, const CDateTime& date)
     t->ChangeValue(U(SkaermDato(date)));
 }
 
-CDateTime CStatEditForm::GetDate(int picker, int text) const
+std::optional<CDateTime> CStatEditForm::GetDate(int picker, int text) const
 {
-    CDateTime date;
     if (m_datePickers)
     {
-        const wxDateTime value = static_cast<CDatoVaelger*>(FindWindow(picker))->GetValue();
-        if (value.IsValid())
-            date = FromWx(value);
-        return date;
+        auto* p = static_cast<CDatoVaelger*>(FindWindow(picker));
+        if (p->HarUgyldigDato())
+            return std::nullopt;
+        const wxDateTime value = p->GetValue();
+        return value.IsValid() ? FromWx(value) : CDateTime();
     }
-    if (!datoer::ParseDato(static_cast<wxTextCtrl*>(FindWindow(text))->GetValue().utf8_string(),
-                           date))
-        date = CDateTime();
+    const wxWindow* felt = FindWindow(text);
+    if (platform::text::Trim(static_cast<const wxTextCtrl*>(felt)->GetValue().utf8_string())
+            .empty())
+        return CDateTime();
+    // A text that is no date was refused by its field: nothing is stored from it.
+    CDateTime date;
+    if (!feltkontrol::Dato(felt, date))
+        return std::nullopt;
     return date;
 }
 
@@ -316,12 +319,9 @@ void CStatEditForm::SaveSpellDates()
     if (!m_enabled || !m_edit || !m_edit->HasSpell())
         return;
     CStatcprData& spell = m_edit->Spell();
-    spell.start = GetDate(ID_START, ID_START_TEKST);
-    spell.slut = GetDate(ID_SLUT, ID_SLUT_TEKST);
-    spell.ansatdato = GetDate(ID_ANSATDATO, ID_ANSATDATO_TEKST);
-    spell.dato200 = GetDate(ID_DATO200, ID_DATO200_TEKST);
-    spell.dato300 = GetDate(ID_DATO300, ID_DATO300_TEKST);
-    spell.dato400 = GetDate(ID_DATO400, ID_DATO400_TEKST);
+    for (const DatoFelt& d : kDatoer)
+        if (const auto date = GetDate(d.picker, d.text))
+            spell.*d.dato = *date;
     spell.ansatpaatid = m_ansaettelse->GetSelection() == 1;
     const int position = m_aflform->GetSelection();
     if (position >= 0 && position < static_cast<int>(CStatEdit::Aflformer().size()))

@@ -5,6 +5,7 @@
 #include "data/ui/CView.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CDatoVaelger;
@@ -77,7 +78,8 @@ private:
     void SaveFieldValue();
     void SaveSpellDates();
     void SetDate(int picker, int text, const platform::CDateTime& date);
-    platform::CDateTime GetDate(int picker, int text) const;
+    /// The date of one field: unset when blank, nothing when the field refuses its text.
+    std::optional<platform::CDateTime> GetDate(int picker, int text) const;
 
     CLoenDatabase* m_database;
     std::unique_ptr<CStatEdit> m_edit;

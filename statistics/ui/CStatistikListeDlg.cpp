@@ -122,7 +122,7 @@ void CStatistikListeDlg::Build()
     grid->Add(basis);
 
     label("Bemærkning");
-    m_bemaerk = new CTekstFelt(this, ID_BEMAERK, CFeltArt::Tekst(), wxEmptyString,
+    m_bemaerk = new CTekstFelt(this, ID_BEMAERK, CFeltArt::Linjer(), wxEmptyString,
                                wxDefaultPosition, FromDIP(wxSize(360, 80)), wxTE_MULTILINE);
     grid->Add(m_bemaerk, wxSizerFlags().Expand());
     grid->AddSpacer(0);

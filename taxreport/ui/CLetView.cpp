@@ -311,7 +311,7 @@ CDateTime CLetView::LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const
         return d.IsValid() ? CDateTime(d.GetYear(), d.GetMonth() + 1, d.GetDay()) : CDateTime();
     }
     CDateTime d;
-    if (!datoer::ParseDato(edit->GetValue().utf8_string(), d))
+    if (!feltkontrol::Dato(edit, d))
         return CDateTime::Invalid();
     return d;
 }

@@ -128,7 +128,8 @@ TEST(CBeloebFormat, TypedAmountsAreReadStrictly)
     }
     const char* bad[] = {"1a5000", "15x500", "15000.50", "12.50", "1.23", "1.2345", "1..000",
                          ".000", "1 000.5", "abc", "-", ",", "--5", "5-", "1,2,3", "1,000.5",
-                         "1.000 kr", "+5", "1 . 000"};
+                         "1.000 kr", "+5", "1 . 000", "0.500", "0.250", "-0.500", "0 500",
+                         "00.500", "1.234 567", "1 234.567"};
     for (const char* text : bad)
     {
         SCOPED_TRACE(text);
@@ -137,6 +138,21 @@ TEST(CBeloebFormat, TypedAmountsAreReadStrictly)
         EXPECT_FALSE(f.ParseInto(text, kept));
         EXPECT_DOUBLE_EQ(kept, 7.0);
     }
+}
+
+TEST(CBeloebFormat, TypedAmountsTakeTheDecimalsAsked)
+{
+    CBeloebFormat f;
+    EXPECT_EQ(f.TryParse("100,001"), 100.001);
+    EXPECT_EQ(f.TryParse("100,001", 2), std::nullopt);
+    EXPECT_EQ(f.TryParse("12 345,6789", 2), std::nullopt);
+    EXPECT_EQ(f.TryParse("1.234,50", 2), 1234.5);
+    EXPECT_EQ(f.TryParse("0,5", 2), 0.5);
+    EXPECT_EQ(f.TryParse("7,125", 3), 7.125);
+    // The whole kroner of an amount are those of the strict reading.
+    EXPECT_EQ(f.ParseWhole("4 300"), 4300.0);
+    EXPECT_EQ(f.ParseWhole("1 000 000,75"), 1000000.0);
+    EXPECT_EQ(f.ParseWhole("12.345"), 12345.0);
 }
 
 TEST(CBeloebFormat, OereFieldsRefuseWhatTheyCannotHold)

@@ -17,7 +17,7 @@ TEST(Datoer, ParsesTypedDates)
     const Case cases[] = {
         {"010240", true, 1940, 2, 1},   {"010239", true, 2039, 2, 1},
         {"01022020", true, 2020, 2, 1}, {"1.2.39", true, 2039, 2, 1},
-        {"1-2-1999", true, 1999, 2, 1}, {"1/2/120", true, 120, 2, 1},
+        {"1-2-1999", true, 1999, 2, 1}, {"1/2/120", false, 0, 0, 0},
         {"1.2.40", true, 1940, 2, 1},   {"29.2.24", true, 2024, 2, 29},
         {"31.04.20", false, 0, 0, 0},   {".1.2.20", false, 0, 0, 0},
         {"29.2.23", false, 0, 0, 0},    {"1.13.20", false, 0, 0, 0},
@@ -29,6 +29,12 @@ TEST(Datoer, ParsesTypedDates)
         // Text after the year makes it no date.
         {"01-02-26abc", false, 0, 0, 0}, {"1-2-2026-5", false, 0, 0, 0},
         {"1.2.2026.", false, 0, 0, 0},  {"1.2.26 kl 12", false, 0, 0, 0},
+        // Four typed digits are that year, and only years 1900 to 2099 are dates.
+        {"1-1-0234", false, 0, 0, 0},   {"01-02-0000", false, 0, 0, 0},
+        {"01020000", false, 0, 0, 0},   {"1-2-0039", false, 0, 0, 0},
+        {"1-1-1900", true, 1900, 1, 1}, {"31-12-2099", true, 2099, 12, 31},
+        {"31-12-1899", false, 0, 0, 0}, {"1-1-2100", false, 0, 0, 0},
+        {"1-2-00", true, 2000, 2, 1},
     };
     struct Clock
     {

@@ -42,6 +42,20 @@ TEST(FeltArt, ReadsOnlyTextThatFitsTheKindAndItsRange)
         {"whole number with a point", dage, "1.000", std::nullopt},
         {"whole number beyond", dage, "367", std::nullopt},
         {"hours", CFeltArt::Antal(0, 168), "37,5", 37.5},
+        {"amount blank separators", beloeb, "4 300", 4300.0},
+        {"amount blank separators twice", beloeb, "1 000 000", 1000000.0},
+        {"amount half krone", beloeb, "0,5", 0.5},
+        {"amount point after a leading 0", beloeb, "0.500", std::nullopt},
+        {"amount blank after a leading 0", beloeb, "0 250", std::nullopt},
+        {"amount three decimals", beloeb, "100,001", std::nullopt},
+        {"amount four decimals", beloeb, "12 345,6789", std::nullopt},
+        {"amount two kinds of separator", beloeb, "1.234 567", std::nullopt},
+        {"hours three decimals", CFeltArt::Antal(0, 168), "7,125", std::nullopt},
+        {"hours point after a leading 0", CFeltArt::Antal(0, 168), "0.500", std::nullopt},
+        {"days stated with three decimals", CFeltArt::Antal(0, 366, 3), "2,083", 2.083},
+        {"percentage two decimals", pct, "12,25", 12.25},
+        {"percentage three decimals", pct, "12,125", std::nullopt},
+        {"whole percentage written with ,0", helPct, "38,0", 38.0},
         {"a date holds no number", CFeltArt::Dato(), "12", std::nullopt},
     };
     for (const TalCase& c : cases)
@@ -86,6 +100,10 @@ TEST(FeltArt, CodesAndDatesTakeTheirDigitsAndNothingElse)
         {CFeltArt::Dato(), "1-2-2026-5", false},
         {CFeltArt::Dato(), "31-02-2026", false},
         {CFeltArt::Dato(), "0102", false},
+        {CFeltArt::Dato(), "1-1-0234", false},
+        {CFeltArt::Dato(), "01-02-0000", false},
+        {CFeltArt::Dato(), "1-2-126", false},
+        {CFeltArt::Dato(), "1-1-2100", false},
         {CFeltArt::Tekst(), "abc", true},
         {CFeltArt::Tekst("Medarbejderen skal have et navn."), " ", false},
     };
@@ -96,13 +114,24 @@ TEST(FeltArt, CodesAndDatesTakeTheirDigitsAndNothingElse)
     }
 }
 
+TEST(FeltArt, ADateFieldReadsTheDateItAccepts)
+{
+    EXPECT_EQ(CFeltArt::LaesDato(" 01-02-2026 "), platform::CDateTime(2026, 2, 1));
+    EXPECT_EQ(CFeltArt::LaesDato("1.2.26"), platform::CDateTime(2026, 2, 1));
+    for (const char* refused : {"", "1-2", "1-1-0234", "31-02-2024", "1-2-126"})
+    {
+        SCOPED_TRACE(refused);
+        EXPECT_FALSE(CFeltArt::LaesDato(refused));
+    }
+}
+
 TEST(FeltArt, TheMessageNamesTheFieldAndSaysWhatItTakes)
 {
     const auto besked = [](const CFeltArt& art, const char* tekst)
     { return art.Kontroller("Trækprocent", tekst).value_or(""); };
     EXPECT_EQ(besked(CFeltArt::Beloeb(), "15000.50"),
               "Trækprocent: \"15000.50\" er ikke et beløb.\n\nSkriv beløbet som fx 1.234,50 "
-              "(komma før decimalerne, punktum kun foran tre cifre).");
+              "(komma før decimalerne, højst to decimaler, punktum kun foran tre cifre).");
     EXPECT_EQ(besked(CFeltArt::Procent(0, 100, true), "38.5"),
               "Trækprocent: \"38.5\" er ikke et helt tal.\n\nSkriv kun cifre, fx 38.");
     EXPECT_EQ(besked(CFeltArt::Procent(0, 100, true), "101"),

@@ -207,8 +207,13 @@ TEST_F(LoenperiodeTest, PresetsModeAndDateEntry)
 
     Loenperiode tekst;
     m_messages.Expect("Fejl i Slutdato");
-    EXPECT_EQ(CLoenperiode::ParseTexts({"1/2 2024", "31-2-2024", "29.02.2024"}, tekst), 1);
-    EXPECT_EQ(CLoenperiode::ParseTexts({"1/2 2024", "290224", "29.02.2024"}, tekst), -1);
+    EXPECT_EQ(CLoenperiode::ParseTexts({"1/2/2024", "31-2-2024", "29.02.2024"}, tekst), 1);
+    // Typed as a date field reads it: what the field refuses is no date here either.
+    m_messages.Expect("Fejl i Startdato");
+    EXPECT_EQ(CLoenperiode::ParseTexts({"1/2 2024", "290224", "29.02.2024"}, tekst), 0);
+    m_messages.Expect("Fejl i Dispositionsdato");
+    EXPECT_EQ(CLoenperiode::ParseTexts({"1/2/2024", "290224", "29.02.0224"}, tekst), 2);
+    EXPECT_EQ(CLoenperiode::ParseTexts({"1/2/2024", "290224", "29.02.2024"}, tekst), -1);
     EXPECT_EQ(Vis(tekst.slut), "29-02-2024");
 }
 

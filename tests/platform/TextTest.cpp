@@ -1,3 +1,4 @@
+#include "platform/TekstFil.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,34 @@ TEST(Text, Utf8Validation)
     EXPECT_FALSE(IsValidUtf8("\xC3"));
     EXPECT_FALSE(IsValidUtf8("\xFF"));
     EXPECT_FALSE(IsValidUtf8("a\xC3(b"));
+    const std::pair<const char*, bool> cases[] = {
+        {"\xED\x9F\xBF", true},          // U+D7FF, last before the surrogates
+        {"\xED\xA0\x80", false},         // U+D800, a surrogate
+        {"\xED\xBF\xBF", false},         // U+DFFF
+        {"\xED\xA0\xBD\xED\xB8\x80", false}, // a surrogate pair as CESU-8
+        {"\xEE\x80\x80", true},          // U+E000
+        {"\xC0\xAF", false},              // '/' in two bytes
+        {"\xC1\xBF", false},
+        {"\xE0\x80\xAF", false},         // '/' in three bytes
+        {"\xE0\x9F\xBF", false},         // U+07FF in three bytes
+        {"\xE0\xA0\x80", true},          // U+0800
+        {"\xF0\x80\x80\xAF", false},     // '/' in four bytes
+        {"\xF0\x8F\xBF\xBF", false},     // U+FFFF in four bytes
+        {"\xF0\x90\x80\x80", true},      // U+10000
+        {"\xF4\x8F\xBF\xBF", true},      // U+10FFFF
+        {"\xF4\x90\x80\x80", false},     // U+110000
+        {"\xF5\x80\x80\x80", false},
+        {"\xF8\x88\x80\x80\x80", false}, // five bytes
+        {"\x80", false},                  // a lone continuation byte
+    };
+    for (const auto& [bytes, valid] : cases)
+    {
+        SCOPED_TRACE(testing::PrintToString(std::string(bytes)));
+        EXPECT_EQ(IsValidUtf8(bytes), valid);
+        // A file whose bytes are not UTF-8 is read in its other character set: what is
+        // stored from it is always UTF-8.
+        EXPECT_TRUE(IsValidUtf8(LaesTekstFil(std::string("Navn ") + bytes, TegnTabel::Windows1252)));
+    }
 }
 
 TEST(Text, ControlCharactersBecomeBlanks)

@@ -66,7 +66,10 @@ std::vector<std::string> DaarligeTekster(const CFeltArt& art)
     switch (art.GetSlags())
     {
     case S::Tekst:
-        return {};
+        // Pasted control characters would garble a printed line or split a file's record.
+        if (art.TagerLinjeskift())
+            return {"Tekst\x01", "a\tb"};
+        return {"Tekst\x01", "a\tb", "første\nanden"};
     case S::Beloeb:
     {
         std::vector<std::string> t = {"1a5000", "15000.50", "1.5", "abc", "1e5", over()};

@@ -223,8 +223,20 @@ TEST_F(SelvudViewTest, PeriodPageFollowsTheDateOptions)
     const SelvudPeriode p = periode->GetPeriode();
     EXPECT_EQ(p.basis, 2);
     EXPECT_EQ(p.art, 1);
-    EXPECT_EQ(p.fra, platform::CDateTime(2024, 12, 10));
-    EXPECT_EQ(selvud::GetPeriodText(p), "Dispositionsdatoer mellem 10/12-24 og 10/12-24");
+    EXPECT_EQ(p.til, platform::CDateTime(2024, 12, 10));
+    // A refused date is no date, never silently today: the output is not made.
+    EXPECT_NE(p.fra, platform::CDateTime(2024, 12, 10));
+    const auto csv = m_folder.File("ud.csv");
+    for (const char* typed : {"ikke en dato", "1-1-0234", "31-02-2024"})
+    {
+        SCOPED_TRACE(typed);
+        fra->ChangeValue(typed);
+        m_messages.Expect("er ikke en gyldig dato");
+        view->ExportCsvTo(csv);
+        EXPECT_FALSE(std::filesystem::exists(csv));
+    }
+    fra->ChangeValue("01-12-2024");
+    EXPECT_EQ(periode->GetPeriode().fra, platform::CDateTime(2024, 12, 1));
 }
 
 } // namespace
