@@ -2,6 +2,7 @@
 // CompareWithPrevious called for each of the same employees (queries per employee).
 
 #include "bench/BenchDatabase.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
@@ -71,7 +72,7 @@ struct Fixture : BenchDatabase
             }
         transaction.Commit();
     }
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
 };
 
 Fixture& Shared()

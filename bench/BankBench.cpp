@@ -50,6 +50,11 @@ struct Fixture : BenchDatabase
             m.reg_nr = "1234";
             m.bankkonti = platform::text::Format("%010d", 1000000 + e);
             m.udbetaling = 20000 + e + 0.25;
+            // What a current row's pay is calculated from when it is read.
+            m.foedsel = platform::CDateTime(1980, 1, 1);
+            m.fast_lon = 30000 + e + 0.25;
+            m.traekprocent = 38;
+            m.md_fradrag = 4000;
             (void)tabel.Save(m, true);
         }
         transaction.Commit();

@@ -5,6 +5,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "data/CImportLoenSettings.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
@@ -12,7 +13,6 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"
-#include "pay/LoenBeregningService.h"
 #include "payentry/CGemImportTabel.h"
 #include "payentry/CImportKoersel.h"
 
@@ -58,10 +58,6 @@ struct Fixture : BenchDatabase
     Fixture(int ansatte, int linjer)
         : BenchDatabase("import-" + std::to_string(ansatte) + "-" + std::to_string(linjer))
     {
-        settings.amb_pct = 8.0;
-        settings.feriepenge_pct = 12.5;
-        pay::InstallLoenBeregning(settings);
-
         CFirmaData firma;
         firma.se_nr = kSeNr;
         firma.navn = "Bench A/S";
@@ -121,7 +117,7 @@ struct Fixture : BenchDatabase
     }
 
     std::string fil;
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     CImportLoenSettings format;
 };
 
@@ -142,7 +138,11 @@ void BM_ImportKoersel(benchmark::State& state)
     {
         CImportKoersel koersel(&fixture.db, fixture.settings, periode);
         if (koersel.Koer(fixture.format) != kAnsatte || koersel.GetAntalLinjer() != kLinjer)
+        {
+            // The library refuses a pause after an error: the run ends here.
             state.SkipWithError("import failed");
+            break;
+        }
         state.PauseTiming();
         fixture.Ryd();
         state.ResumeTiming();
@@ -162,7 +162,11 @@ void BM_ImportEnAnsat(benchmark::State& state)
     {
         CImportKoersel koersel(&fixture.db, fixture.settings, periode);
         if (koersel.Koer(fixture.format) != 1 || koersel.GetAntalLinjer() != linjer)
+        {
+            // The library refuses a pause after an error: the run ends here.
             state.SkipWithError("import failed");
+            break;
+        }
         state.PauseTiming();
         fixture.Ryd();
         state.ResumeTiming();

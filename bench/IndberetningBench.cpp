@@ -4,6 +4,7 @@
 // durably; and beside reading the same rows whole with CMedarbejdereTabel::ReadRow.
 
 #include "bench/BenchDatabase.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CLoenDatabase.h"
@@ -84,7 +85,7 @@ struct Fixture : BenchDatabase
         seData.CreateTable();
         (void)seData.Save({id, kSeNr, ""}, true);
     }
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     int id = 0;
 };
 

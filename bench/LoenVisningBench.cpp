@@ -3,12 +3,14 @@
 // same employees, each beside raw SQLite writing the very rows the layer wrote, one
 // transaction per employee, on a copy of the same file.
 
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CSkattekortTabel.h"
 #include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -64,8 +66,8 @@ void AddSaturdayCounter(CLoenDatabase& db)
 /// The period every employee of the benchmarks has.
 const Loenperiode kMarts{CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
 
-/// A salaried employee in March 2024 with a fixed and a Saturday line, a counter of the
-/// Saturday hours with February's value, and an extra row.
+/// A salaried employee in March 2024 with a tax card, a fixed and a Saturday line, a counter
+/// of the Saturday hours with February's value, and an extra row.
 void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& cpr, int i)
 {
     CMedarbejderData m;
@@ -108,6 +110,17 @@ void AddEmployee(CLoenDatabase& db, const std::string& seNr, const std::string& 
     statistik.dato = CDateTime(2020, 1, 1);
     statistik.vilkaar = 1;
     (void)CStatistikTabel(&db).Save(statistik, true);
+    // The tax card the row's rate and deduction come from: without a valid card the close
+    // asks whether to go on, and the default answer is no.
+    CSkattekortData kort;
+    kort.se_nr = seNr;
+    kort.cpr_nr = cpr;
+    kort.dato = CDateTime(2024, 1, 1);
+    kort.type = 2;
+    kort.traekpct = m.traekprocent;
+    kort.md = m.md_fradrag;
+    if (!CSkattekortTabel(&db).WriteCard(kort, true))
+        std::abort();
     CTaelData feb;
     feb.refid = 1;
     feb.se_nr = seNr;
@@ -216,7 +229,7 @@ struct Fixture
     void Open(CLoenDatabase& database) const { OpenCopy(folder, database); }
 
     fs::path folder;
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     CLoenDatabase work;
     Snapshot before;
     std::map<std::string, std::vector<Change>> stored;
@@ -289,7 +302,11 @@ void BM_ClosePeriod1000RawBaseline(benchmark::State& state)
             RawWriter writer(db.GetDatabase().Handle(), f.before);
             state.ResumeTiming();
             if (!writer.Write(f.closed))
+            {
+                // The library refuses a pause after an error: the run ends here.
                 state.SkipWithError("raw write failed");
+                break;
+            }
             state.PauseTiming();
         }
         db.CloseAll();
@@ -428,7 +445,7 @@ struct Cyklus
     void Open(CLoenDatabase& database) const { OpenCopy(folder, database); }
 
     fs::path folder;
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     Snapshot before;
     std::map<std::string, std::vector<Change>> changes;
 };
@@ -465,7 +482,11 @@ void MeasureCycle(benchmark::State& state, Prepare prepare)
             const long start = PeakKb();
             state.ResumeTiming();
             if (!run())
+            {
+                // The library refuses a pause after an error: the run ends here.
                 state.SkipWithError("the run failed");
+                break;
+            }
             state.PauseTiming();
             peak = std::max(peak, PeakKb() - start);
         }

@@ -3,6 +3,7 @@
 // files.
 
 #include "bench/BenchDatabase.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -106,7 +107,6 @@ struct Fixture : BenchDatabase
     Fixture() : BenchDatabase("slip")
     {
         setenv("MIRVANDTAL_DIR", folder.c_str(), 1);
-        settings.SetDefaults();
         CFirmaData firma;
         firma.se_nr = kSe;
         firma.navn = "Smedien ApS";
@@ -173,7 +173,7 @@ struct Fixture : BenchDatabase
         }
     }
 
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     std::vector<std::string> cprNumre;
 };
 

@@ -3,6 +3,7 @@
 
 #include "bench/BenchDatabase.h"
 #include "data/CFirmaSettings.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "bookkeeping/CWebEksport.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -65,7 +66,7 @@ struct Fixture : BenchDatabase
             }
         transaction.Commit();
     }
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
 };
 
 Fixture& Shared()

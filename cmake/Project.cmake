@@ -2,6 +2,13 @@
 function(mv_own_target target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
         -ffp-contract=off)
+    # GCC 12 (Debian 12's compiler) reports -Wrestrict inside libstdc++'s std::string at -O3
+    # for correct code such as "." + text or s = "0" (GCC bugs 105329 and 105651, a false
+    # positive in the system header); other optimisation levels and later compilers keep
+    # the warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+    endif()
     if(MV_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

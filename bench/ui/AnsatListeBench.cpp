@@ -4,6 +4,7 @@
 // control holding the same texts, one call per row, as the list itself must.
 #include "data/CFirmaSettings.h"
 #include "data/CLoenDoc.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "bench/ui/UiBench.h"
 #include "common/AleneSkaerm.h"
@@ -64,7 +65,7 @@ struct Liste : BenchDatabase
     long Valgte() const { return view->GetList()->GetSelectedItemCount(); }
 
     int antal;
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     testsupport::CAleneSkaerm& alene = testsupport::CAleneSkaerm::Ny(&db, settings);
     CLoenDoc doc;
     wxFrame* frame = nullptr;
@@ -115,7 +116,11 @@ void BM_EmployeeListRefreshAllSelected(benchmark::State& state)
         liste.view->Update();
         state.PauseTiming();
         if (liste.Valgte() != liste.antal)
+        {
+            // The library refuses a resume after an error: the run ends here.
             state.SkipWithError("the selection was not kept");
+            break;
+        }
         state.ResumeTiming();
     }
     liste.view->OnGroupSelected(liste.fravaelgAlle);

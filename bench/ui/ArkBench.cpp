@@ -1,6 +1,7 @@
 // The pay-entry sheet scrolled from top to bottom in 15-pixel steps, repainted fully at
 // each step through its own paint handler, beside a baseline that draws the same
 // rectangles and texts straight onto a memory device context. Runs under xvfb-run.
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "bench/BenchAnsatte.h"
 #include "bench/ui/UiBench.h"
@@ -34,7 +35,7 @@ struct Ark
 {
     std::filesystem::path folder;
     CLoenDatabase db;
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     std::unique_ptr<CArkModel> model;
     wxFrame* frame = nullptr;
     CArkCanvas* canvas = nullptr;

@@ -4,6 +4,7 @@
 #include "bench/BenchAnsatte.h"
 #include "bench/BenchDatabase.h"
 #include "bench/ui/UiBench.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "payentry/CArkModel.h"
 #include "payentry/ui/CArkCanvas.h"
@@ -41,7 +42,7 @@ struct ArkFirma : BenchDatabase
         wxYield();
     }
 
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     wxFrame* frame = nullptr;
 };
 

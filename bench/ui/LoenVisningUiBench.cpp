@@ -4,6 +4,7 @@
 // is its baseline: what grows with the company is its lists.
 #include "data/CFirmaSettings.h"
 #include "data/CLoenDoc.h"
+#include "bench/ProgramServices.h"
 #include "data/CSettings.h"
 #include "bench/ui/UiBench.h"
 #include "common/AleneSkaerm.h"
@@ -80,7 +81,7 @@ struct Firma : BenchDatabase
         wxYield();
     }
 
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     testsupport::CAleneSkaerm& alene = testsupport::CAleneSkaerm::Ny(&db, settings);
     CLoenDoc doc;
     wxFrame* frame = nullptr;
@@ -131,7 +132,7 @@ BENCHMARK(BM_EmployeeListOpen)->Arg(1)->Arg(1000)->Arg(5000)->Unit(benchmark::kM
 void BM_PayEntrySheetOpen(benchmark::State& state)
 {
     Firma& firma = TheFirma(static_cast<int>(state.range(0)));
-    CSettings settings;
+    CSettings settings = NewProgramSettings();
     settings.arkFelter = {0, 1, 2, 18, 19, 20, 22, 23};
     settings.iArkSortering = 1;
     for (auto _ : state)
