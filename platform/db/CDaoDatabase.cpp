@@ -4,6 +4,7 @@
 #include "platform/db/IntegrityCheck.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/StepFailure.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -441,6 +442,7 @@ void CDaoDatabase::Throw(int sqliteCode) const
     if (const WriteBlock block = ClassifyWriteBlock(m_db.get(), sqliteCode);
         block != WriteBlock::None)
         m_writeBlock = block;
+    m_lastFailureCode = sqliteCode;
     throw MakeException(m_db.get(), sqliteCode, m_path);
 }
 
@@ -498,7 +500,7 @@ void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
     CStatementReset reset(stmt);
     Bind(stmt, params);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = Step(stmt)) == SQLITE_ROW)
     {
     }
     if (rc != SQLITE_DONE)

@@ -118,6 +118,9 @@ public:
     /// failure was about the statement or its row).
     WriteBlock GetWriteBlock() const { return m_writeBlock; }
     void ClearWriteBlock() { m_writeBlock = WriteBlock::None; }
+    /// The SQLite result code of the last engine failure thrown (0 when none yet), also of
+    /// a read; kept until the next failure.
+    int LastFailureCode() const { return m_lastFailureCode; }
     /// Binds values to a statement's "?" in order; 3061 when the counts differ.
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
@@ -135,6 +138,7 @@ private:
     std::string m_path;
     int m_busyTimeoutMs = 3000;
     mutable WriteBlock m_writeBlock = WriteBlock::None;
+    mutable int m_lastFailureCode = 0;
     bool m_wal = false;
     std::unique_ptr<CStatementCache> m_cache;
     std::function<bool()> m_writeGate;
