@@ -437,13 +437,21 @@ bool CDaoDatabase::SingleTableSelect(const std::string& sqliteSql, std::string& 
     return shape.single;
 }
 
-void CDaoDatabase::Throw(int sqliteCode) const
+void CDaoDatabase::Throw(int sqliteCode, bool reading) const
 {
     if (const WriteBlock block = ClassifyWriteBlock(m_db.get(), sqliteCode);
-        block != WriteBlock::None)
+        !reading && block != WriteBlock::None)
         m_writeBlock = block;
     m_lastFailureCode = sqliteCode;
-    throw MakeException(m_db.get(), sqliteCode, m_path);
+    CDaoException e = MakeException(m_db.get(), sqliteCode, m_path);
+    m_lastFailureMessage = e.what();
+    if (e.GetJetError() != jet::kDuplicateKey && e.GetJetError() != jet::kNoSuchTable)
+    {
+        ++m_failureCount;
+        if (reading)
+            ++m_readFailureCount;
+    }
+    throw e;
 }
 
 void CDaoDatabase::Bind(sqlite3_stmt* stmt, const Params& params) const

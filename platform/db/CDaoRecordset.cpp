@@ -306,7 +306,7 @@ void CDaoRecordset::StepForward()
     }
     m_eof = true;
     if (rc != SQLITE_DONE)
-        m_db->Throw(rc);
+        m_db->Throw(rc, true);
 }
 
 std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, std::size_t limit)
@@ -331,7 +331,7 @@ std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, st
             break;
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        m_db->Throw(rc);
+        m_db->Throw(rc, true);
     return count;
 }
 
@@ -638,7 +638,7 @@ long CDaoRecordset::GetRecordCount()
         CStatementReset reset(stmt);
         const int rc = Step(stmt);
         if (rc != SQLITE_ROW)
-            m_db->Throw(rc);
+            m_db->Throw(rc, true);
         return static_cast<long>(sqlite3_column_int64(stmt, 0));
     }
     long count = 0;
