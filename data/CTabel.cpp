@@ -1,5 +1,7 @@
 #include "data/CTabel.h"
 
+#include "data/Laesefejl.h"
+
 #include "data/CLoenDatabase.h"
 #include "data/SkriveFejl.h"
 
@@ -98,8 +100,7 @@ bool CTabel::AddMissingField(const std::string& name, short type, long size, lon
 void CTabel::WarnLocked(bool show) const
 {
     if (show)
-        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!",
-                                                     GetTableName().c_str()));
+        laesefejl::Meld(m_database->GetDatabase(), GetTableName());
 }
 
 int CTabel::OpenTable()

@@ -37,7 +37,7 @@ public:
     virtual std::string GetTableName() const;
 
     /// Table-type recordset on the table; a missing table is created (CreateTable) and
-    /// opened once more. -1 with "Tabellen %s er låst!" on failure.
+    /// opened once more. -1 on failure, told with its cause (laesefejl::Meld).
     int OpenTable();
     /// Opens only the table definition (schema tests, upgrades); -1 without a message.
     int OpenTableDef();
@@ -48,7 +48,7 @@ public:
     void CloseIfOpen();
     /// Dynaset on a Jet SQL statement whose "?" take params in order. A missing table
     /// (3078) makes this object create its own table and try once more. On failure -1,
-    /// with "Tabellen %s er låst!" when showMessage is true.
+    /// told with its cause (laesefejl::Meld) when showMessage is true.
     int OpenSql(const std::string& sql, bool showMessage = true);
     int OpenSql(const std::string& sql, const platform::db::Params& params,
                 bool showMessage = true);

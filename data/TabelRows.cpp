@@ -1,5 +1,7 @@
 #include "data/TabelRows.h"
 
+#include "data/Laesefejl.h"
+
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
@@ -11,12 +13,10 @@ namespace tabelrows
 bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
                const std::function<void()>& read, bool warn, bool* failed)
 {
-    CLaesning laes = tabel.Laes(sql, params, true);
-    if (!laes.Aabnet() && warn)
-        platform::ui::Warning(
-            platform::text::Format("Tabellen %s er låst eller den søgte record findes ikke!",
-                                   tabel.GetTableName().c_str()));
+    CLaesning laes = tabel.Laes(sql, params, warn);
     const Laeseudfald udfald = laes.Foerste([&](CTabelRecordset&) { read(); });
+    if (udfald == Laeseudfald::Laesefejl && warn)
+        laesefejl::Meld(tabel.GetLoenDatabase()->GetDatabase(), tabel.GetTableName());
     if (failed != nullptr)
         *failed = udfald == Laeseudfald::IkkeAabnet || udfald == Laeseudfald::Laesefejl;
     return udfald == Laeseudfald::Ok;

@@ -12,9 +12,9 @@ namespace tabelrows
 {
 
 /// Opens the statement, calls read on its first row and closes. False when it could not
-/// be opened (with the warning "Tabellen %s er låst eller den søgte record findes ikke!"
-/// when warn is set), had no row, or the engine failed while reading; failed, when given,
-/// tells the engine failures apart from a missing row.
+/// be opened, had no row, or the engine failed while reading (a failure told with its
+/// cause when warn is set); failed, when given, tells the engine failures apart from a
+/// missing row.
 bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
                const std::function<void()>& read, bool warn = true, bool* failed = nullptr);
 

@@ -82,13 +82,8 @@ void CSkattekortTabel::WriteFields(const CSkattekortData& card, CDaoRecordset& r
 
 bool CSkattekortTabel::OpenHistory(const std::string& seNr, const std::string& cprNr)
 {
-    if (OpenSql(TableSql(kSelectHistory), {cprNr, seNr}, true) == -1)
-    {
-        platform::ui::Warning(platform::text::Format(
-            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
-        return false;
-    }
-    return true;
+    // A failure is told by the open, with its cause.
+    return OpenSql(TableSql(kSelectHistory), {cprNr, seNr}, true) != -1;
 }
 
 bool CSkattekortTabel::ReadCurrent(CSkattekortData& card)

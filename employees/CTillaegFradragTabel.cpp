@@ -3,6 +3,7 @@
 #include "data/TabelSkriv.h"
 
 #include "data/CTabelUpgrade.h"
+#include "data/Laesefejl.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
@@ -25,7 +26,6 @@ constexpr const char* kPeriodeIndex = "periode";
 constexpr const char* kSelectPeriod =
     "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ? order by kode, id";
 constexpr const char* kSelectById = "select * from %s where id=?";
-constexpr const char* kNotFound = "Tabellen %s er låst eller den søgte record findes ikke!";
 
 using D = CTillaegFradragData;
 
@@ -106,12 +106,8 @@ int CTillaegFradragTabel::CreateTable()
 bool CTillaegFradragTabel::OpenPeriod(const std::string& cprNr, const std::string& seNr,
                                       const CDateTime& slutdato)
 {
-    if (OpenSql(TableSql(kSelectPeriod), {cprNr, seNr, StoredSlutdato(slutdato)}, true) == -1)
-    {
-        platform::ui::Warning(platform::text::Format(kNotFound, kTableName));
-        return false;
-    }
-    return true;
+    // A failure is told by the open, with its cause.
+    return OpenSql(TableSql(kSelectPeriod), {cprNr, seNr, StoredSlutdato(slutdato)}, true) != -1;
 }
 
 bool CTillaegFradragTabel::ReadPeriod(const std::string& cprNr, const std::string& seNr,
@@ -120,10 +116,7 @@ bool CTillaegFradragTabel::ReadPeriod(const std::string& cprNr, const std::strin
 {
     CLaesning laes = Laes(TableSql(kSelectPeriod), {cprNr, seNr, StoredSlutdato(slutdato)});
     if (!laes.Aabnet())
-    {
-        platform::ui::Warning(platform::text::Format(kNotFound, kTableName));
         return false;
-    }
     // An engine failure partway is a failed read, told as such, not a shorter period.
     if (laes.ForHver([&](CTabelRecordset& rs) {
             CTillaegFradragData line;
@@ -131,7 +124,8 @@ bool CTillaegFradragTabel::ReadPeriod(const std::string& cprNr, const std::strin
             lines.push_back(std::move(line));
         }) != Laeseudfald::Ok)
     {
-        platform::ui::Warning("Periodens tillæg og fradrag kunne ikke alle læses fra databasen.");
+        laesefejl::MeldTekst(GetLoenDatabase()->GetDatabase(),
+                             "Periodens tillæg og fradrag kunne ikke alle læses fra databasen.");
         return false;
     }
     return true;

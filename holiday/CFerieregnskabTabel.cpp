@@ -9,6 +9,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 
+#include "data/Laesefejl.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
@@ -98,8 +99,7 @@ bool CFerieregnskabTabel::OpenAar(const std::string& cprNr, const std::string& s
     if (OpenSql(TableSql(kSelectAarNewest), {seNr, cprNr, aar}, false) == -1)
     {
         Close();
-        platform::ui::Warning(platform::text::Format(
-            "Tabellen %s er låst eller den søgte record findes ikke!", kTableName));
+        laesefejl::Meld(GetLoenDatabase()->GetDatabase(), kTableName);
         return false;
     }
     return true;

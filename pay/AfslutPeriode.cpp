@@ -128,14 +128,20 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         if (m.periode == periode.periode)
             cprNumre.push_back(m.cprNr);
 
+    // Reads that fail are kept for the summary: the employees not closed are named there,
+    // and the cause once.
+    laesefejl::CKoersel koersel(database->GetDatabase());
     CMedarbejdereTabel tabel(database);
     std::vector<std::string> mangler;
     for (const std::string& cpr : cprNumre)
     {
+        koersel.NaesteMedarbejder();
         CMedarbejderData m;
         if (!tabel.ReadCurrent(seNr, cpr, m))
             continue;
-        if (std::string linje = loenadvarsler::Linje(*database, m); !linje.empty())
+        // A tax card that could not be read is not a missing one: the close names it.
+        if (std::string linje = loenadvarsler::Linje(*database, m);
+            !linje.empty() && !koersel.Fejlet())
             mangler.push_back(std::move(linje));
     }
     if (!mangler.empty()
@@ -147,17 +153,17 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     // One change list for the run: its table objects serve every employee.
     CAendringsliste liste(database, settings);
     int lukket = 0;
-    // Employees left open, as "cpr  navn": their period was no longer the chosen one, or
-    // closing it failed.
+    // Employees left open, as "cpr  navn": their period was no longer the chosen one;
+    // those whose close failed are kept by the run (koersel).
     std::vector<std::string> flyttet;
-    std::vector<std::string> fejlet;
     for (const std::string& cpr : cprNumre)
     {
+        koersel.NaesteMedarbejder();
         // What the questions and the change list need of the row; the close reads it whole.
         CMedarbejderData m;
         if (!tabel.ReadCurrentStored(seNr, cpr, {"navn", "bset", "slutdato", "dispdato"}, m))
         {
-            fejlet.push_back(Navngiv(cpr, m.navn));
+            koersel.IkkeGjort(Navngiv(cpr, m.navn));
             continue;
         }
         // Another copy of the program may have closed it since the list was read.
@@ -170,6 +176,12 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
             continue;
         CAendringsLinjer rows;
         liste.CompareWithPrevious(m, rows);
+        // Changes that could not be read are not shown as none.
+        if (koersel.Fejlet())
+        {
+            koersel.IkkeGjort(Navngiv(cpr, m.navn));
+            continue;
+        }
         if (HasPeriodChanges(rows) && !dialoger.ShowAendringer(m, rows, true))
             continue;
         const CPeriodeKontrol::Lukning lukning = kontrol.ClosePeriod(cpr, seNr, periode.periode);
@@ -180,7 +192,7 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         else if (kontrol.Afbrudt())
             break;
         else
-            fejlet.push_back(Navngiv(cpr, m.navn));
+            koersel.IkkeGjort(Navngiv(cpr, m.navn));
     }
     // A run stopped by the user after the cause was told says no more unless some
     // employees were closed before.
@@ -195,9 +207,8 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         tekst += "\n\nIkke afsluttet her, fordi perioden allerede var afsluttet eller ændret "
                  "fra en anden arbejdsstation:"
                  + Liste(flyttet);
-    if (!fejlet.empty())
-        tekst += "\n\nIkke afsluttet på grund af en fejl (intet er ændret):" + Liste(fejlet);
-    const bool udeladt = !flyttet.empty() || !fejlet.empty();
+    tekst += koersel.Rapport("Ikke afsluttet på grund af en fejl (intet er ændret)");
+    const bool udeladt = !flyttet.empty() || !koersel.IkkeGjorte().empty();
     ui::Message(tekst, ui::Buttons::Ok, udeladt ? ui::Icon::Warning : ui::Icon::Information,
                 udeladt ? "Advarsel!" : "Information");
     return lukket;

@@ -4,6 +4,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
@@ -47,10 +48,15 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
         "Perioden for %s kunne ikke afsluttes. Intet er ændret.", cprNr.c_str());
     Lukning lukning = Lukning::Fejlet;
     const skrivefejl::Udfald udfald = skrivefejl::ForsoegIgen(*m_database, fejl, [&] {
+        const unsigned long foer = m_database->GetDatabase().ReadFailureCount();
         try
         {
             platform::db::CTransaction transaktion(m_database->GetDatabase());
             lukning = Close(cprNr, seNr, periode);
+            // A read that failed, also one passed over on the way, would book the period
+            // from rows that are missing: the employee is left as it was.
+            if (m_database->GetDatabase().ReadFailureCount() != foer)
+                lukning = Lukning::IkkeLaest;
             if (lukning == Lukning::Lukket)
                 transaktion.Commit();
         }
@@ -58,11 +64,15 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
         {
             lukning = Lukning::Fejlet;
         }
+        // A failed read is not tried again: the run goes on with the next employee.
         return lukning != Lukning::Fejlet;
     });
     m_afbrudt = udfald == skrivefejl::Udfald::Afbrudt;
     if (udfald == skrivefejl::Udfald::Fejlet)
         platform::ui::Warning(fejl);
+    if (lukning == Lukning::IkkeLaest)
+        laesefejl::MeldTekst(m_database->GetDatabase(),
+                             fejl + "\n\n" + laesefejl::Aarsag(m_database->GetDatabase()));
     return udfald == skrivefejl::Udfald::Gjort ? lukning : Lukning::Fejlet;
 }
 
@@ -96,7 +106,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
     // The fixed lines go on into the coming period, which has no dates yet.
     std::vector<CTillaegFradragData> linjer;
     std::vector<CTillaegFradragData> faste;
-    m_tfLaes->ReadPeriod(r.cpr_nr, seNr, r.slutdato, linjer);
+    if (!m_tfLaes->ReadPeriod(r.cpr_nr, seNr, r.slutdato, linjer))
+        return Lukning::IkkeLaest;
     for (CTillaegFradragData linje : linjer)
     {
         if (!linje.bFast)

@@ -47,7 +47,10 @@ public:
         /// program closed or moved it): nothing written, nothing told.
         AndenPeriode,
         /// Nothing changed; told, unless Afbrudt().
-        Fejlet
+        Fejlet,
+        /// A row the close needs could not be read: nothing changed. Told with its cause,
+        /// or kept for the run's summary inside a laesefejl::CKoersel.
+        IkkeLaest
     };
 
     /// Books the employee's current period and leaves the employee between periods, in one

@@ -140,11 +140,6 @@ std::vector<TRecord> ReadAll(CTabel& tabel, const std::string& sql,
     return rows;
 }
 
-void WarnNotFound(const char* table)
-{
-    platform::ui::Warning(platform::text::Format(
-        "Tabellen %s er låst eller den søgte record findes ikke!", table));
-}
 } // namespace
 
 // ---------------------------------------------------------------- Letloendata
@@ -198,12 +193,8 @@ void CLetloendataTabel::WriteRow(const CLetloendataData& r, CDaoRecordset& rs)
 
 bool CLetloendataTabel::ReadById(int id, CLetloendataData& record)
 {
+    // A failure to open is told by the open, with its cause.
     CLaesning laes = Laes(TableSql("select * from %s where id = ?"), {id});
-    if (!laes.Aabnet())
-    {
-        WarnNotFound(kTableName);
-        return false;
-    }
     return laes.Foerste([&](CTabelRecordset& rs) { ReadRow(record, rs); }) == Laeseudfald::Ok;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/db/IntegrityCheck.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/StepFailure.h"
 
 #include <sodium.h>
 #include <sqlite3.h>
@@ -436,12 +437,21 @@ bool CDaoDatabase::SingleTableSelect(const std::string& sqliteSql, std::string& 
     return shape.single;
 }
 
-void CDaoDatabase::Throw(int sqliteCode) const
+void CDaoDatabase::Throw(int sqliteCode, bool reading) const
 {
     if (const WriteBlock block = ClassifyWriteBlock(m_db.get(), sqliteCode);
-        block != WriteBlock::None)
+        !reading && block != WriteBlock::None)
         m_writeBlock = block;
-    throw MakeException(m_db.get(), sqliteCode, m_path);
+    m_lastFailureCode = sqliteCode;
+    CDaoException e = MakeException(m_db.get(), sqliteCode, m_path);
+    m_lastFailureMessage = e.what();
+    if (e.GetJetError() != jet::kDuplicateKey && e.GetJetError() != jet::kNoSuchTable)
+    {
+        ++m_failureCount;
+        if (reading)
+            ++m_readFailureCount;
+    }
+    throw e;
 }
 
 void CDaoDatabase::Bind(sqlite3_stmt* stmt, const Params& params) const
@@ -498,7 +508,7 @@ void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
     CStatementReset reset(stmt);
     Bind(stmt, params);
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = Step(stmt)) == SQLITE_ROW)
     {
     }
     if (rc != SQLITE_DONE)

@@ -99,8 +99,9 @@ public:
     /// FindSingleTableSelect of a translated statement, worked out once per statement text.
     bool SingleTableSelect(const std::string& sqliteSql, std::string& table,
                            std::size_t& insertAt);
-    /// Throws the CDaoException that belongs to the handle's last error.
-    [[noreturn]] void Throw(int sqliteCode) const;
+    /// Throws the CDaoException that belongs to the handle's last error. A failed read
+    /// (reading) says nothing of whether writes would go through: GetWriteBlock stays.
+    [[noreturn]] void Throw(int sqliteCode, bool reading = false) const;
 
     /// What keeps every write from succeeding now, whoever's row it is.
     enum class WriteBlock
@@ -118,6 +119,17 @@ public:
     /// failure was about the statement or its row).
     WriteBlock GetWriteBlock() const { return m_writeBlock; }
     void ClearWriteBlock() { m_writeBlock = WriteBlock::None; }
+    /// The SQLite result code of the last engine failure thrown (0 when none yet), also of
+    /// a read; kept until the next failure.
+    int LastFailureCode() const { return m_lastFailureCode; }
+    /// The engine's text of that failure.
+    const std::string& LastFailureMessage() const { return m_lastFailureMessage; }
+    /// How many engine failures were thrown on this connection, caught or not, other than
+    /// those a caller meets by design (a duplicate key, a table not created yet): a run
+    /// compares it before and after one employee to know whether anything failed.
+    unsigned long FailureCount() const { return m_failureCount; }
+    /// Of those, the failures of reads.
+    unsigned long ReadFailureCount() const { return m_readFailureCount; }
     /// Binds values to a statement's "?" in order; 3061 when the counts differ.
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
@@ -135,6 +147,10 @@ private:
     std::string m_path;
     int m_busyTimeoutMs = 3000;
     mutable WriteBlock m_writeBlock = WriteBlock::None;
+    mutable int m_lastFailureCode = 0;
+    mutable std::string m_lastFailureMessage;
+    mutable unsigned long m_failureCount = 0;
+    mutable unsigned long m_readFailureCount = 0;
     bool m_wal = false;
     std::unique_ptr<CStatementCache> m_cache;
     std::function<bool()> m_writeGate;

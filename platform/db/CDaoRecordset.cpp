@@ -5,6 +5,7 @@
 #include "platform/db/DeclType.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/SqliteErrors.h"
+#include "platform/db/StepFailure.h"
 #include "platform/Text.h"
 
 #include <atomic>
@@ -292,7 +293,7 @@ void CDaoRecordset::OpenSqlForward(const std::string& jetSql, const Params& para
 void CDaoRecordset::StepForward()
 {
     sqlite3_stmt* stmt = m_forward.get();
-    const int rc = sqlite3_step(stmt);
+    const int rc = Step(stmt);
     if (rc == SQLITE_ROW)
     {
         // The one row's values are overwritten in place: a text keeps its buffer.
@@ -305,7 +306,7 @@ void CDaoRecordset::StepForward()
     }
     m_eof = true;
     if (rc != SQLITE_DONE)
-        m_db->Throw(rc);
+        m_db->Throw(rc, true);
 }
 
 std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, std::size_t limit)
@@ -316,7 +317,7 @@ std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, st
     const int first = withRowid ? 1 : 0;
     std::size_t count = 0;
     int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+    while ((rc = Step(stmt)) == SQLITE_ROW)
     {
         Row row;
         row.reserve(m_set->columns.size());
@@ -330,7 +331,7 @@ std::size_t CDaoRecordset::ReadRows(sqlite3_stmt* stmt, const Params& params, st
             break;
     }
     if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        m_db->Throw(rc);
+        m_db->Throw(rc, true);
     return count;
 }
 
@@ -635,9 +636,9 @@ long CDaoRecordset::GetRecordCount()
     {
         sqlite3_stmt* stmt = m_db->Prepare("SELECT count(*) FROM " + QuoteName(m_table));
         CStatementReset reset(stmt);
-        const int rc = sqlite3_step(stmt);
+        const int rc = Step(stmt);
         if (rc != SQLITE_ROW)
-            m_db->Throw(rc);
+            m_db->Throw(rc, true);
         return static_cast<long>(sqlite3_column_int64(stmt, 0));
     }
     long count = 0;

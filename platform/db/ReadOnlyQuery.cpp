@@ -2,6 +2,7 @@
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/SqliteHandle.h"
+#include "platform/db/StepFailure.h"
 
 #include <filesystem>
 #include <memory>
@@ -63,7 +64,7 @@ std::vector<std::vector<CVariant>> QueryReadOnly(const std::string& path, const 
         throw CDaoException(jet::kGeneral, sqlite3_errmsg(db.get()));
     std::vector<std::vector<CVariant>> rows;
     int step;
-    while ((step = sqlite3_step(stmt.get())) == SQLITE_ROW)
+    while ((step = Step(stmt.get())) == SQLITE_ROW)
     {
         std::vector<CVariant> row;
         for (int i = 0; i < sqlite3_column_count(stmt.get()); ++i)

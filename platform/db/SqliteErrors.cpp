@@ -12,7 +12,11 @@ namespace platform::db
 
 CDaoException MakeException(sqlite3* db, int sqliteCode, const std::string& path)
 {
-    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(sqliteCode);
+    // The handle's message belongs to its last failure; a code that did not come from it
+    // (a planned failure) has only the engine's text for the code.
+    const bool ownCode = db && (sqlite3_extended_errcode(db) == sqliteCode
+                                || sqlite3_errcode(db) == (sqliteCode & 0xFF));
+    const std::string message = ownCode ? sqlite3_errmsg(db) : sqlite3_errstr(sqliteCode);
     auto has = [&](const char* part) { return message.find(part) != std::string::npos; };
     int jetError = jet::kGeneral;
     switch (sqliteCode & 0xFF)

@@ -8,6 +8,10 @@
 #include "pay/CPeriodeFjern.h"
 #include "pay/PeriodeTestSupport.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 using platform::CDateTime;
@@ -267,4 +271,57 @@ TEST_F(PeriodeKontrolTest, CloseAllNamesTheEmployeesWithoutATaxCardForThePeriod)
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder[0], dialoger), 0);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Current("0101010001").slutdato, dec.slut);
+}
+
+// A read that fails for one employee in the close of many: that employee is left as it was
+// and named once with the cause, the others are closed, and the summary is no success.
+TEST_F(PeriodeKontrolTest, CloseAllLeavesAnEmployeeWhoseRowsCannotBeReadAndNamesTheCause)
+{
+    struct Case
+    {
+        const char* table;
+        int code;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"Tillaeg_fradrag", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const std::vector<std::string> cprs = {"0101010001", "0101010002", "0101010003"};
+        for (const std::string& cpr : cprs)
+        {
+            Gem(Medarbejder(cpr, m_jan));
+            Skattekort(cpr, m_jan.start);
+            Linje(cpr, m_jan, "Fast tillæg", true);
+        }
+        const auto perioder = afslutperiode::LaesAabnePerioder(&m_db, kSeA);
+        ASSERT_EQ(perioder.size(), 1u);
+        CFakeDialoger dialoger;
+        m_messages.Expect(std::string("2 medarbejdere fik afsluttet perioden 01-01-2024 - "
+                                      "31-01-2024.\n\nIkke afsluttet på grund af en fejl (intet "
+                                      "er ændret):\n01 01 01-0002  Søren Ærø\n\nÅrsag:\n")
+                          + c.cause);
+        {
+            platform::db::CPlannedStepFailure fejl({c.table, "0101010002", c.code});
+            EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder[0], dialoger), 2);
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(Current("0101010001").startdato.GetOleDate(), 0);
+        EXPECT_EQ(Current("0101010003").startdato.GetOleDate(), 0);
+        // Unchanged: still in January, no booked row, no carried line.
+        EXPECT_EQ(Current("0101010002").slutdato, m_jan.slut);
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {"0101010002"}), 1);
+        EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "cpr_nr = ? and slutdato = ?",
+                            {"0101010002", CTillaegFradragTabel::OpenPeriodDate()}),
+                  0);
+        EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "cpr_nr = ? and slutdato = ?",
+                            {"0101010001", CTillaegFradragTabel::OpenPeriodDate()}),
+                  1);
+        for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag"})
+            m_db.GetDatabase().Execute(std::string("delete from ") + table);
+    }
 }

@@ -2,6 +2,7 @@
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoRecordset.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/StepFailure.h"
 
 #include "common/TestSupport.h"
 #include "platform/Text.h"
@@ -586,4 +587,52 @@ TEST_F(DaoDatabaseTest, ForwardReadWalksEachRowOnceBesideOtherReads)
     rs.OpenSql("select * from Personer order by cpr_nr");
     EXPECT_FALSE(rs.IsForwardOnly());
     EXPECT_EQ(rs.GetRecordCount(), 5);
+}
+
+TEST_F(DaoDatabaseTest, PlannedStepFailureMeetsOnlyTheMatchingStatementAndValue)
+{
+    Add("0101", "Anna", true);
+    Add("0202", "Bo", true);
+    const std::string sql = "select navn from Personer where cpr_nr = ?";
+    struct Case
+    {
+        int code;
+        int jetError;
+    };
+    for (const Case& c : {Case{SQLITE_IOERR, jet::kDiskError}, Case{SQLITE_CORRUPT, jet::kCorrupt},
+                          Case{SQLITE_BUSY, jet::kLocked}, Case{SQLITE_LOCKED, jet::kLocked}})
+    {
+        SCOPED_TRACE(c.code);
+        CPlannedStepFailure plan({"from personer", "0101", c.code});
+        int thrown = 0;
+        std::string message;
+        try
+        {
+            Column(sql, "navn", {std::string("0101")});
+        }
+        catch (const CDaoException& e)
+        {
+            thrown = e.GetJetError();
+            message = e.what();
+        }
+        EXPECT_EQ(thrown, c.jetError);
+        // The engine's own text for the code, not the handle's stale "not an error".
+        EXPECT_EQ(message, sqlite3_errstr(c.code));
+        EXPECT_EQ(m_db.LastFailureCode(), c.code);
+        // Another employee's row and another statement read as usual.
+        EXPECT_EQ(Column(sql, "navn", {std::string("0202")}), std::vector<std::string>{"Bo"});
+        EXPECT_EQ(Column("select count(*) as n from Personer", "n"),
+                  std::vector<std::string>{"2"});
+        EXPECT_EQ(FailedSteps(), 1);
+    }
+    // Counting: the third matching step only (a read of one row steps to the row and to the
+    // end); once planned away, nothing fails.
+    {
+        CPlannedStepFailure plan({"from personer where", "", SQLITE_IOERR, 3, 1});
+        EXPECT_EQ(Column(sql, "navn", {std::string("0101")}), std::vector<std::string>{"Anna"});
+        EXPECT_EQ(JetErrorOf([&] { Column(sql, "navn", {std::string("0202")}); }),
+                  jet::kDiskError);
+        EXPECT_EQ(Column(sql, "navn", {std::string("0202")}), std::vector<std::string>{"Bo"});
+    }
+    EXPECT_EQ(Column(sql, "navn", {std::string("0101")}), std::vector<std::string>{"Anna"});
 }
