@@ -96,6 +96,23 @@ TEST_F(SkattekortPageTest, WithoutCardsOnlyThePeriodShowsAndNyStoresACardAtOnce)
     EXPECT_EQ(saved.grundfradrag, 5000);
 }
 
+TEST_F(SkattekortPageTest, DeductionsAreStoredAsTheAmountTheFieldAccepted)
+{
+    m_page->LoadFromRecord(m_record, true);
+    const std::pair<const char*, double> typed[] = {
+        {"4 300", 4300}, {"12 345", 12345}, {"1 000 000", 1000000}, {"4.300,50", 4300}};
+    for (const auto& [text, kroner] : typed)
+    {
+        SCOPED_TRACE(text);
+        Edit(CSkattekort::ID_MD)->SetValue(text);
+        LeaveField(CSkattekort::ID_MD);
+        CMedarbejderData saved = m_record;
+        m_page->SaveToRecord(saved);
+        EXPECT_EQ(saved.md_fradrag, kroner);
+        EXPECT_EQ(saved.grundfradrag, kroner);
+    }
+}
+
 TEST_F(SkattekortPageTest, MasterDataPeriodChangeSwitchesTheDeductionCounts)
 {
     m_page->LoadFromRecord(m_record, true);
