@@ -367,6 +367,54 @@ TEST_F(FeltArterTest, EveryTypedFieldOfEveryDialogAndPageRefusesBadTextAndStores
             [this] { return Gemt(); });
     }
     EXPECT_GE(felter, 40u);
+
+    // Good texts: what is stored, shown again after another employee was chosen, is the
+    // value meant, or the text was refused with a word.
+    struct God
+    {
+        CFeltArt::Slags slags;
+        const char* tekst;
+        double tal;
+    };
+    const God gode[] = {
+        {CFeltArt::Slags::Beloeb, "4 300", 4300},     {CFeltArt::Slags::Beloeb, "1.234,50", 1234.5},
+        {CFeltArt::Slags::Beloeb, "0,5", 0.5},        {CFeltArt::Slags::Antal, "7,5", 7.5},
+        {CFeltArt::Slags::Dato, "01-02-2026", 0},
+    };
+    std::size_t proevet = 0;
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+    {
+        if (!ark->SetActivePage(i))
+            continue;
+        for (const God& god : gode)
+            for (const Felt& felt : Felter(ark->GetPage(i), CDataPropertySheet::GetCaption(i)))
+            {
+                // A transfer out of an account is capped by the account when stored.
+                if (felt.art.GetSlags() != god.slags ||
+                    felt.beskrivelse.find("udbetaling") != std::string::npos ||
+                    felt.beskrivelse.find("opspar") != std::string::npos)
+                    continue;
+                if (god.slags != CFeltArt::Slags::Dato &&
+                    (god.tal < felt.art.GetMin() || god.tal > felt.art.GetMax()))
+                    continue;
+                SCOPED_TRACE(felt.beskrivelse + ": \"" + god.tekst + "\"");
+                const std::string oprindelig = felt.laes();
+                felt.skriv(god.tekst);
+                beskeder.shown.clear();
+                view->SelectCpr("0202900002");
+                view->SelectCpr("0101800001");
+                ark->SetActivePage(i);
+                ++proevet;
+                if (!beskeder.shown.empty())
+                    continue;
+                if (god.slags == CFeltArt::Slags::Dato)
+                    EXPECT_EQ(CFeltArt::LaesDato(felt.laes()), CDateTime(2026, 2, 1));
+                else
+                    EXPECT_EQ(felt.art.Tal(felt.laes()), god.tal);
+                felt.skriv(oprindelig);
+            }
+    }
+    EXPECT_GE(proevet, 10u);
     ramme->Destroy();
     Pump();
 }
