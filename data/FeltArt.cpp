@@ -88,6 +88,11 @@ CFeltArt CFeltArt::Beloeb(double min, double max)
     return CFeltArt(Slags::Beloeb, min, max, 2);
 }
 
+CFeltArt CFeltArt::Kroner(double min, double max)
+{
+    return CFeltArt(Slags::Beloeb, min, max, 0);
+}
+
 CFeltArt CFeltArt::Procent(double min, double max, bool hele)
 {
     return CFeltArt(Slags::Procent, min, max, hele ? 0 : 2);

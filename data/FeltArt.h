@@ -45,6 +45,8 @@ public:
     /// Text of several lines: line breaks are taken, other control characters not.
     static CFeltArt Linjer();
     static CFeltArt Beloeb(double min = -kMaxBeloeb, double max = kMaxBeloeb);
+    /// An amount of whole kroner: "4.300" taken, "4.300,50" refused rather than cut.
+    static CFeltArt Kroner(double min, double max);
     /// hele: whole percentages only ("38,5" refused, not cut to 38); else two decimals.
     static CFeltArt Procent(double min = 0, double max = 100, bool hele = false);
     static CFeltArt Heltal(long min, long max);

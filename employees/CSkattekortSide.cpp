@@ -170,9 +170,7 @@ SkattekortVaerdiFelter CSkattekortSide::Felter(int entry)
 
 std::optional<double> CSkattekortSide::Kroner(const std::string& text)
 {
-    if (const auto beloeb = BeloebArt().Tal(text))
-        return std::trunc(*beloeb);
-    return std::nullopt;
+    return FradragArt().Tal(text);
 }
 
 std::optional<int> CSkattekortSide::ParseTraekpct(const std::string& text) const

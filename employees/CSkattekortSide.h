@@ -89,8 +89,9 @@ public:
     static CFeltArt TraekpctArt() { return CFeltArt::Procent(0, 100, true); }
     /// The kind of the card's amounts (deductions, free-card rest).
     static CFeltArt BeloebArt() { return CFeltArt::Beloeb(0, kMaxBeloeb); }
-    /// The whole kroner of a deduction field: the amount its kind accepted, øre cut off;
-    /// nothing when the text is refused.
+    /// The kind of the card's deductions: whole kroner.
+    static CFeltArt FradragArt() { return CFeltArt::Kroner(0, kMaxBeloeb); }
+    /// The kroner of a deduction field as its kind accepted them; nothing when refused.
     static std::optional<double> Kroner(const std::string& text);
     /// The withholding percentage a field gives; nothing when the text is not a whole
     /// percentage from 0 to 100 ("38.5", "1a5000", "-38").

@@ -104,7 +104,7 @@ void CSkattekort::BuildControls()
     for (int i = 0; i < 4; ++i)
     {
         grid->Add(label(fradrag[i]), wxSizerFlags().CenterVertical());
-        grid->Add(edit(kBeloeb[i], beloeb));
+        grid->Add(edit(kBeloeb[i], CSkattekortSide::FradragArt()));
         // The record keeps a count in one byte.
         auto* antal = edit(kAntal[i], CFeltArt::Heltal(0, 255));
         antal->SetMinSize(FromDIP(wxSize(40, -1)));

@@ -614,9 +614,13 @@ TEST_F(EFeriekortFilTest, TheViewsRestRunListsTheCardsAndWarnsOfAnEmptyFile)
     valg.tilTekst = "32-3-2018";
     m_messages.Expect("Fejl i til-dato");
     EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::FejlTilDato);
-    valg.fraTekst = "x";
-    m_messages.Expect("Fejl i fra-dato");
-    EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::FejlFraDato);
+    for (const char* fra : {"x", "1-3", "1-3-0218", "1-3-218", "01-03-2018abc"})
+    {
+        SCOPED_TRACE(fra);
+        valg.fraTekst = fra;
+        m_messages.Expect("Fejl i fra-dato");
+        EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::FejlFraDato);
+    }
     EXPECT_TRUE(m_messages.AllShown());
 }
 

@@ -154,6 +154,14 @@ TEST_F(FerietillaegTest, SupplementRateAndPayDuringHoliday)
 
     m_messages.Expect("Fejl i Ferie til-dato");
     EXPECT_EQ(f.TilfoejFerie("01-07-2021", "juli"), 2);
+    // A typed date is read as its field reads it: what the field refuses adds nothing.
+    for (const char* fra : {"1-7", "1-7-0221", "1-7-221", "31-06-2021", "01-07-21abc"})
+    {
+        SCOPED_TRACE(fra);
+        m_messages.Expect("Fejl i Ferie fra-dato");
+        EXPECT_EQ(f.TilfoejFerie(fra, "31-07-2021"), 1);
+        EXPECT_EQ(f.loenUnderFerie, "30.000,00");
+    }
 }
 
 TEST(FerietillaegPeriode, YearsMustMeetAndFromComeFirst)

@@ -72,7 +72,9 @@ std::vector<std::string> DaarligeTekster(const CFeltArt& art)
         return {"Tekst\x01", "a\tb", "første\nanden"};
     case S::Beloeb:
     {
-        std::vector<std::string> t = {"1a5000", "15000.50", "1.5", "abc", "1e5", over()};
+        std::vector<std::string> t = {"1a5000", "15000.50", "1.5",       "abc",
+                                      "1e5",    over(),     "0.500",     "0.250",
+                                      "100,001", "12 345,6789", "1.234 567"};
         if (art.GetMin() >= 0)
             t.push_back("-5");
         return t;
@@ -83,9 +85,10 @@ std::vector<std::string> DaarligeTekster(const CFeltArt& art)
         return {"1a5", "1.5", "abc", over(),
                 std::to_string(static_cast<long long>(art.GetMin()) - 1)};
     case S::Antal:
-        return {"1a5000", "15000.50", "1.5", "abc", over()};
+        return {"1a5000", "15000.50", "1.5", "abc", over(), "0.500", "1.234 567"};
     case S::Dato:
-        return {"1-2", "01-02-26abc", "1-2-2026-5", "abc", "31-02-2026"};
+        return {"1-2",        "01-02-26abc", "1-2-2026-5", "abc",
+                "31-02-2026", "1-1-0234",    "01-02-0000", "1-2-126"};
     case S::Cpr:
         return {"0101801235abc", "abc", "12345"};
     case S::SeCvr:
@@ -364,6 +367,54 @@ TEST_F(FeltArterTest, EveryTypedFieldOfEveryDialogAndPageRefusesBadTextAndStores
             [this] { return Gemt(); });
     }
     EXPECT_GE(felter, 40u);
+
+    // Good texts: what is stored, shown again after another employee was chosen, is the
+    // value meant, or the text was refused with a word.
+    struct God
+    {
+        CFeltArt::Slags slags;
+        const char* tekst;
+        double tal;
+    };
+    const God gode[] = {
+        {CFeltArt::Slags::Beloeb, "4 300", 4300},     {CFeltArt::Slags::Beloeb, "1.234,50", 1234.5},
+        {CFeltArt::Slags::Beloeb, "0,5", 0.5},        {CFeltArt::Slags::Antal, "7,5", 7.5},
+        {CFeltArt::Slags::Dato, "01-02-2026", 0},
+    };
+    std::size_t proevet = 0;
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+    {
+        if (!ark->SetActivePage(i))
+            continue;
+        for (const God& god : gode)
+            for (const Felt& felt : Felter(ark->GetPage(i), CDataPropertySheet::GetCaption(i)))
+            {
+                // A transfer out of an account is capped by the account when stored.
+                if (felt.art.GetSlags() != god.slags ||
+                    felt.beskrivelse.find("udbetaling") != std::string::npos ||
+                    felt.beskrivelse.find("opspar") != std::string::npos)
+                    continue;
+                if (god.slags != CFeltArt::Slags::Dato &&
+                    (god.tal < felt.art.GetMin() || god.tal > felt.art.GetMax()))
+                    continue;
+                SCOPED_TRACE(felt.beskrivelse + ": \"" + god.tekst + "\"");
+                const std::string oprindelig = felt.laes();
+                felt.skriv(god.tekst);
+                beskeder.shown.clear();
+                view->SelectCpr("0202900002");
+                view->SelectCpr("0101800001");
+                ark->SetActivePage(i);
+                ++proevet;
+                if (!beskeder.shown.empty())
+                    continue;
+                if (god.slags == CFeltArt::Slags::Dato)
+                    EXPECT_EQ(CFeltArt::LaesDato(felt.laes()), CDateTime(2026, 2, 1));
+                else
+                    EXPECT_EQ(felt.art.Tal(felt.laes()), god.tal);
+                felt.skriv(oprindelig);
+            }
+    }
+    EXPECT_GE(proevet, 10u);
     ramme->Destroy();
     Pump();
 }

@@ -133,12 +133,12 @@ TEST_F(GeneralDialogsTest, PlainDateField)
     EXPECT_FALSE(dlg.UsesDatePicker());
     EXPECT_EQ(dlg.GetDateEdit()->GetValue().utf8_string(), "01-01-2025");
 
-    dlg.GetDateEdit()->ChangeValue("31/2 2025");
+    dlg.GetDateEdit()->ChangeValue("31/2/2025");
     m_messages.Expect("Fejl i dato");
     EXPECT_FALSE(dlg.TransferDataFromWindow());
     EXPECT_FALSE(SettingsWritten());
 
-    dlg.GetDateEdit()->ChangeValue("1/2 2025");
+    dlg.GetDateEdit()->ChangeValue("1/2/2025");
     EXPECT_TRUE(dlg.TransferDataFromWindow());
     EXPECT_EQ(m_app.GetSettings().satser_fra.GetMonth(), 2);
     EXPECT_TRUE(SettingsWritten());

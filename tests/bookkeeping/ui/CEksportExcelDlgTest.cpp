@@ -26,7 +26,7 @@ TEST_F(EksportExcelDlgTest, EditsTakeThePeriodAndRefuseItBackwards)
     EXPECT_EQ(til->GetValue().utf8_string(), "05-03-2024");
 
     const auto path = m_folder.File("poster.xlsx");
-    fra->ChangeValue("1/4 2024");
+    fra->ChangeValue("1/4/2024");
     m_messages.Expect("Fra-dato skal ligge før til-dato");
     EXPECT_FALSE(dlg.WriteTo(path));
     fra->ChangeValue("ikke en dato");
@@ -34,7 +34,7 @@ TEST_F(EksportExcelDlgTest, EditsTakeThePeriodAndRefuseItBackwards)
     EXPECT_FALSE(dlg.WriteTo(path));
     EXPECT_FALSE(std::filesystem::exists(path));
 
-    fra->ChangeValue("1/1 2024");
+    fra->ChangeValue("1/1/2024");
     m_messages.Expect("Filen er dannet og kan indlæses i Excel.");
     EXPECT_TRUE(dlg.WriteTo(path));
     EXPECT_TRUE(std::filesystem::exists(path));

@@ -39,23 +39,23 @@ TEST_F(FeriefridagePageTest, NewBalancesFollowTheFieldsAndSaveKeepsTheBalances)
     record.feriefridageUdbetalSats = 150.0;
     m_page->LoadFromRecord(record, true);
     EXPECT_EQ(Text(CFeriefridageDlg::ID_NY_SALDO_DAGE), "2,00");
-    // The balance is computed from the fields as typed; each product is rounded to øre.
-    Field(CFeriefridageDlg::ID_AFHOLD_SATS)->SetValue("150,125");
+    // The balance is computed from the fields as typed; each product is rounded to øre (the rate takes two decimals).
+    Field(CFeriefridageDlg::ID_AFHOLD_SATS)->SetValue("150,13");
     m_page->ShowNySaldo();
-    EXPECT_EQ(Text(CFeriefridageDlg::ID_NY_SALDO_BELOEB), "549,75");
+    EXPECT_EQ(Text(CFeriefridageDlg::ID_NY_SALDO_BELOEB), "549,74");
 
     Field(CFeriefridageDlg::ID_AFHOLD_DAGE)->SetValue("2,5");
     wxFocusEvent lost(wxEVT_KILL_FOCUS);
     Field(CFeriefridageDlg::ID_AFHOLD_DAGE)->GetEventHandler()->ProcessEvent(lost);
     EXPECT_EQ(Text(CFeriefridageDlg::ID_AFHOLD_DAGE), "2,50");
     EXPECT_EQ(Text(CFeriefridageDlg::ID_NY_SALDO_DAGE), "1,50");
-    EXPECT_EQ(Text(CFeriefridageDlg::ID_NY_SALDO_BELOEB), "474,69");
+    EXPECT_EQ(Text(CFeriefridageDlg::ID_NY_SALDO_BELOEB), "474,67");
 
     CMedarbejderData saved;
     saved.feriefridageSaldoDage = 9.0;
     m_sheet->SavePages(saved, *std::make_unique<CMedarbejdereExtraData>());
     EXPECT_DOUBLE_EQ(saved.feriefridageAfholdDage, 2.5);
-    EXPECT_DOUBLE_EQ(saved.feriefridageAfholdSats, 150.125);
+    EXPECT_DOUBLE_EQ(saved.feriefridageAfholdSats, 150.13);
     EXPECT_DOUBLE_EQ(saved.feriefridageSaldoDage, 9.0);
 
     m_page->LoadFromRecord(record, false);

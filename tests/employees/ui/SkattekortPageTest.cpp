@@ -10,6 +10,8 @@
 #include "employees/ui/CNytSkattekortDlg.h"
 #include "employees/ui/CSkattekort.h"
 #include "employees/ui/CStamdata.h"
+#include "data/ui/CFeltKontrol.h"
+#include "common/TestSupport.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -94,6 +96,31 @@ TEST_F(SkattekortPageTest, WithoutCardsOnlyThePeriodShowsAndNyStoresACardAtOnce)
     EXPECT_EQ(saved.traekprocent, 0);
     EXPECT_EQ(saved.skattekorttype, -1);
     EXPECT_EQ(saved.grundfradrag, 5000);
+}
+
+TEST_F(SkattekortPageTest, DeductionsAreStoredAsTheAmountTheFieldAccepted)
+{
+    m_page->LoadFromRecord(m_record, true);
+    const std::pair<const char*, double> typed[] = {
+        {"4 300", 4300}, {"12 345", 12345}, {"1 000 000", 1000000}, {"4.300,00", 4300}};
+    for (const auto& [text, kroner] : typed)
+    {
+        SCOPED_TRACE(text);
+        Edit(CSkattekort::ID_MD)->SetValue(text);
+        LeaveField(CSkattekort::ID_MD);
+        CMedarbejderData saved = m_record;
+        m_page->SaveToRecord(saved);
+        EXPECT_EQ(saved.md_fradrag, kroner);
+        EXPECT_EQ(saved.grundfradrag, kroner);
+    }
+    // Øre are refused, never cut off without a word.
+    testsupport::CScriptedMessages messages;
+    messages.Expect("er ikke et helt tal");
+    Edit(CSkattekort::ID_MD)->SetValue("4.300,50");
+    EXPECT_FALSE(feltkontrol::KontrollerFelter(m_page));
+    CMedarbejderData saved = m_record;
+    m_page->SaveToRecord(saved);
+    EXPECT_EQ(saved.md_fradrag, 4300);
 }
 
 TEST_F(SkattekortPageTest, MasterDataPeriodChangeSwitchesTheDeductionCounts)

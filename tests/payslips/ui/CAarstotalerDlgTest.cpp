@@ -65,7 +65,7 @@ TEST_F(AarstotalerDlgTest, PeriodDialogWithoutPickersNamesABadField)
     start->ChangeValue("");
     m_messages.Expect("Fejl i Startdato");
     EXPECT_FALSE(dlg.TransferDataFromWindow());
-    start->ChangeValue("1/1 2024");
+    start->ChangeValue("1/1/2024");
     slut->ChangeValue("31-13-2024");
     m_messages.Expect("Fejl i Slutdato");
     EXPECT_FALSE(dlg.TransferDataFromWindow());

@@ -8,6 +8,7 @@
 #include "data/CLoenDoc.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CSettingsExtraTabel.h"
 
 #include "platform/Clock.h"
 
@@ -105,6 +106,43 @@ TEST_F(StatistikDialogerTest, NewRunEditFormCorrectionAndReturn)
     Pump();
     EXPECT_EQ(m_app.IsViewOpen(20), nullptr);
     EXPECT_EQ(StatrecRows(), 1u);
+}
+
+TEST_F(StatistikDialogerTest, TypedDatesOfTheEditFormAreStoredOnlyWhenTheFieldTakesThem)
+{
+    CSettingsExtraTabel(m_app.GetDatabase()).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [this](int statid) {
+        m_app.GetActiveDoc()->SetViewParameter(statid);
+        m_app.CreateView(20);
+    });
+    dlg.OnNy();
+    dlg.OnRediger();
+    auto* form = dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
+    ASSERT_NE(form, nullptr);
+    auto* start = static_cast<wxTextCtrl*>(form->Control(CStatEditForm::ID_START_TEKST));
+    ASSERT_TRUE(start->IsShown());
+    const CDateTime foer = form->Edit()->Spell().start;
+    for (const char* typed : {"1-2-126", "31-02-2024", "1-2", "1-1-0234", "01-02-24abc"})
+    {
+        SCOPED_TRACE(typed);
+        start->ChangeValue(typed);
+        form->SaveBeforeClose();
+        EXPECT_EQ(form->Edit()->Spell().start, foer);
+    }
+    start->ChangeValue("01-02-2024");
+    form->SaveBeforeClose();
+    EXPECT_EQ(form->Edit()->Spell().start, CDateTime(2024, 2, 1));
+    // A field left blank has no date.
+    start->ChangeValue("");
+    form->SaveBeforeClose();
+    EXPECT_EQ(form->Edit()->Spell().start.GetOleDate(), 0.0);
+    wxTEST_DIALOG(
+        {
+            form->OnRetur();
+            Pump();
+        },
+        wxExpectModal<CStatistikListeDlg>());
+    Pump();
 }
 
 } // namespace
