@@ -88,7 +88,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
         return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;
-    m_beregner->Compute(r, nullptr, nullptr);
+    if (!m_beregner->Compute(r, nullptr, nullptr))
+        return Lukning::IkkeLaest;
     r.nyeste = false;
     if (!m_medarbejdere->Save(r, false))
         return Lukning::Fejlet;
@@ -137,7 +138,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
     extra.startdato = extra.slutdato = extra.dispdato = CDateTime(0.0);
     extra.betalteFerieDage = 0;
     extra.nyeste = true;
-    m_beregner->Compute(r, &faste, nullptr, extra);
+    if (!m_beregner->Compute(r, &faste, nullptr, extra))
+        return Lukning::IkkeLaest;
     r.nyeste = true;
     return m_medarbejdere->Save(r, true) && m_extra->Save(extra, true) ? Lukning::Lukket
                                                                        : Lukning::Fejlet;

@@ -322,7 +322,7 @@ TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
                                 {std::string("0101800001")}, booked));
     EXPECT_DOUBLE_EQ(booked.fast_lon, 25000);
     CMedarbejderData igen = booked;
-    CLoenBeregner(nullptr, m_app.GetDatabase(), m_app.GetSettings()).Compute(igen, nullptr, nullptr);
+    EXPECT_TRUE(CLoenBeregner(nullptr, m_app.GetDatabase(), m_app.GetSettings()).Compute(igen, nullptr, nullptr));
     EXPECT_DOUBLE_EQ(igen.udbetaling, booked.udbetaling);
     EXPECT_DOUBLE_EQ(igen.a_skat, booked.a_skat);
 
