@@ -80,7 +80,7 @@ TEST_F(SatserTest, SetsThatCouldNotBeReadAreNotTakenForNone)
     std::vector<DateretSats> satser;
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "order by ordning, fra");
-        m_messages.Expect("Tabellen Satser er låst");
+        m_messages.Expect("Tabellen Satser kunne ikke læses");
         EXPECT_FALSE(CSatserTabel(&m_db).ReadAll(satser));
     }
     EXPECT_TRUE(m_messages.AllShown());
