@@ -200,7 +200,8 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
                             : StartNaeste(seNr, cprNr, std::move(nuvaerende), seneste, ny);
         // A read that failed, also one passed over on the way, leaves the employee as it
         // was; it is not tried again.
-        if (m_database->GetDatabase().ReadFailureCount() != foer)
+        if (m_database->GetDatabase().ReadFailureCount() != foer
+            && !laesefejl::Laast(m_database->GetDatabase()))
             return Udfald::IkkeLaest;
         if (!ok)
             return Udfald::Fejlet;

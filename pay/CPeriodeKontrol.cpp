@@ -55,7 +55,9 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
             lukning = Close(cprNr, seNr, periode);
             // A read that failed, also one passed over on the way, would book the period
             // from rows that are missing: the employee is left as it was.
-            if (m_database->GetDatabase().ReadFailureCount() != foer)
+            // A lock held by another copy meets every employee: that is asked about once.
+            if (m_database->GetDatabase().ReadFailureCount() != foer
+                && !laesefejl::Laast(m_database->GetDatabase()))
                 lukning = Lukning::IkkeLaest;
             if (lukning == Lukning::Lukket)
                 transaktion.Commit();
