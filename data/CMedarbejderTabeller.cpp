@@ -181,7 +181,9 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
     {
         auto beregning = data::services::MakeLoenBeregning(*m_tabeller.GetDatabase());
         beregning->SetAgeFlags(record);
-        beregning->Compute(record, nullptr, nullptr);
+        // Amounts computed from rows that could not be read are not stored.
+        if (!beregning->Compute(record, nullptr, nullptr))
+            return false;
     }
     if (medarbejdere.Save(record, false))
         return true;

@@ -370,8 +370,10 @@ void CMedarbejdereTabel::Recalculate(CMedarbejderData& record, CTFCache* cache,
         m_beregning = data::services::MakeLoenBeregning(*m_database);
     if (cache != nullptr)
         m_beregning->SeekCache(*cache, record.se_nr, record.cpr_nr, record.slutdato);
+    // A row the calculation could not read has been told, and a run sees it as its
+    // employee's failure (laesefejl::CKoersel): the record read is given as computed.
     if (!onlyWhenDated || IsDated(record))
-        m_beregning->Compute(record, nullptr, cache);
+        static_cast<void>(m_beregning->Compute(record, nullptr, cache));
 }
 
 void CMedarbejdereTabel::AlignWithTaxCard(CMedarbejderData& record, CTFCache* cache)

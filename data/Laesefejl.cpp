@@ -46,10 +46,15 @@ std::string Aarsag(const platform::db::CDaoDatabase& database)
     return platform::text::Format("Databasen meldte: %s.", besked.c_str());
 }
 
-std::string TabelTekst(const platform::db::CDaoDatabase& database, const std::string& tabel)
+bool Laast(const platform::db::CDaoDatabase& database)
 {
     const int kode = database.LastFailureCode() & 0xFF;
-    if (kode == SQLITE_BUSY || kode == SQLITE_LOCKED)
+    return kode == SQLITE_BUSY || kode == SQLITE_LOCKED;
+}
+
+std::string TabelTekst(const platform::db::CDaoDatabase& database, const std::string& tabel)
+{
+    if (Laast(database))
         return platform::text::Format(
             "Tabellen %s er låst af en anden arbejdsstation. Vent, til den er færdig, og prøv "
             "igen.",

@@ -23,6 +23,9 @@ inline constexpr const char* kTabel = "Tabellen %s kunne ikke læses helt fra da
 /// another workstation, damaged file, disk error, missing table, or the engine's own text.
 std::string Aarsag(const platform::db::CDaoDatabase& database);
 
+/// True when the database's last failure was a lock held by another workstation.
+bool Laast(const platform::db::CDaoDatabase& database);
+
 /// "Tabellen <tabel> ..." with the cause of the database's last failure.
 std::string TabelTekst(const platform::db::CDaoDatabase& database, const std::string& tabel);
 

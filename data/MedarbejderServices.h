@@ -46,9 +46,11 @@ public:
     virtual int SetAgeFlags(CMedarbejderData& record) const = 0;
     /// Computes the record's payslip in place. Lines come from the cache (already
     /// positioned on the employee's period) when given, else from the list when given,
-    /// else from the addition/deduction table.
-    virtual void Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>* linjer,
-                         CTFCache* cache) = 0;
+    /// else from the addition/deduction table. False when a row it needs (the lines, the
+    /// extra record, the company) could not be read: the amounts are not to be kept.
+    [[nodiscard]] virtual bool Compute(CMedarbejderData& record,
+                                       const std::vector<CTillaegFradragData>* linjer,
+                                       CTFCache* cache) = 0;
 };
 
 /// The tax-card table's lookup of the card valid at a date.

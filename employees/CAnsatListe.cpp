@@ -10,6 +10,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/Tekster.h"
 #include "employees/CUdvaelgelse.h"
@@ -237,19 +238,29 @@ std::vector<std::string> CAnsatListe::CprNumreIDatoUdvalg(const CUdvaelgelse& ud
 {
     std::vector<std::string> fundne;
     CMedarbejdereTabel tabel(m_db);
+    laesefejl::CKoersel koersel(m_db->GetDatabase());
     for (const std::string& cpr : cprNumre)
     {
+        koersel.NaesteMedarbejder();
+        CMedarbejderData record;
+        bool match = false;
         try
         {
-            CMedarbejderData record;
-            if (tabel.ReadLatest(m_seNr, cpr, record) && MatchesDato(udvalg, record))
-                fundne.push_back(cpr);
+            match = tabel.ReadLatest(m_seNr, cpr, record) && MatchesDato(udvalg, record);
         }
         catch (const CDaoException&)
         {
-            // An employee that cannot be read is passed over.
         }
+        // An employee whose row could not be read is neither chosen nor silently left out.
+        if (koersel.Fejlet())
+            koersel.IkkeGjort(numre::FormatCprNr(cpr));
+        else if (match)
+            fundne.push_back(cpr);
     }
+    if (!koersel.IkkeGjorte().empty())
+        platform::ui::Warning(
+            "Udvælgelsen er ikke fuldstændig."
+            + koersel.Rapport("Disse medarbejdere kunne ikke læses og er ikke valgt"));
     return fundne;
 }
 

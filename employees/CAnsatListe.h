@@ -110,7 +110,8 @@ public:
     static bool MatchesDato(const CUdvaelgelse& udvalg, const CMedarbejderData& record);
     /// Of the given CPR numbers, those whose latest period (the current row, or the last
     /// closed period when the current row has no start date) matches the selection;
-    /// employees that cannot be read are passed over.
+    /// employees that cannot be read are not chosen and are named, with the cause, in one
+    /// warning.
     std::vector<std::string> CprNumreIDatoUdvalg(const CUdvaelgelse& udvalg,
                                                  const std::vector<std::string>& cprNumre);
     static AnsatKnapper Knapper(int valgte, bool enkeltUdlaending);

@@ -176,8 +176,9 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
             continue;
         CAendringsLinjer rows;
         liste.CompareWithPrevious(m, rows);
-        // Changes that could not be read are not shown as none.
-        if (koersel.Fejlet())
+        // Changes that could not be read are not shown as none; a lock held by another
+        // copy is the close's to ask about.
+        if (koersel.Fejlet() && !laesefejl::Laast(database->GetDatabase()))
         {
             koersel.IkkeGjort(Navngiv(cpr, m.navn));
             continue;

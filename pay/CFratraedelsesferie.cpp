@@ -149,7 +149,7 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
                                       {static_cast<long>(it->id)}) != -1);
         }
         std::vector<CTillaegFradragData> linjer;
-        tf.ReadPeriod(scratch.cpr_nr, scratch.se_nr, scratch.slutdato, linjer);
+        Check(tf.ReadPeriod(scratch.cpr_nr, scratch.se_nr, scratch.slutdato, linjer));
         for (const CTillaegFradragData& linje : linjer)
             if (linje.bKunTotal && ((linje.kode == 1 && StartsWith(linje.text, tidligere1)) ||
                                     (linje.kode == 4 && linje.text == tekst2)))
@@ -161,7 +161,7 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
         {
             CLoenBeregner beregner(&tf, m_database, m_settings);
             CMedarbejderData periode = scratch;
-            beregner.Compute(periode, nullptr, nullptr);
+            Check(beregner.Compute(periode, nullptr, nullptr));
             const double t1 = Traek(periode);
             CTillaegFradragData linje;
             linje.InitTillaeg(scratch.se_nr, scratch.cpr_nr, scratch.startdato,
@@ -172,7 +172,7 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
             linje.text = tekst1;
             Check(tf.WriteRow(linje, true));
             periode = scratch;
-            beregner.Compute(periode, nullptr, nullptr);
+            Check(beregner.Compute(periode, nullptr, nullptr));
             const double t2 = Traek(periode);
             netto = RoundBeloeb(x - (t2 - t1));
             linje.kode = 4;

@@ -150,21 +150,25 @@ void CLoenBeregner::SeekCache(CTFCache& cache, const std::string& seNr,
     cache.Seek(seNr, cprNr, slutdato);
 }
 
-void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+bool CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                             CTFCache* cache)
 {
-    Compute(m, linjer, cache, nullptr);
+    return Compute(m, linjer, cache, nullptr);
 }
 
-void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+bool CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                             CTFCache* cache, const CMedarbejdereExtraData& extra)
 {
-    Compute(m, linjer, cache, &extra);
+    return Compute(m, linjer, cache, &extra);
 }
 
-void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+bool CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                             CTFCache* cache, const CMedarbejdereExtraData* extra)
 {
+    // A row that could not be read (the lines, the extra record, the company) is not an
+    // absent one: the amounts are computed, and the caller is told they are not to be kept.
+    const platform::db::CDaoDatabase& db = m_firmaTabel->GetLoenDatabase()->GetDatabase();
+    const unsigned long foer = db.ReadFailureCount();
     SetPeriode(m);
     // A year after the years the ATP rates are known for is confirmed once by the user,
     // when a period of that year is computed; a record without dates is no period.
@@ -261,6 +265,7 @@ void CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradr
     ComputeSkat(b);
     ComputeUdbetaling(b);
     m.ComputeTilDato();
+    return db.ReadFailureCount() == foer;
 }
 
 void CLoenBeregner::ComputeAtp(CMedarbejderData& m) const

@@ -37,12 +37,14 @@ public:
                    const platform::CDateTime& slutdato) override;
     /// Computes the record in place. Lines come from the cache (already positioned on the
     /// employee's period) when given, else from the list when given, else from the table.
-    void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
-                 CTFCache* cache) override;
+    /// False when a row it needs could not be read (told; kept by a run's CKoersel).
+    /// Final, so that the compiler holds every direct caller to the result.
+    [[nodiscard]] bool Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                               CTFCache* cache) final;
     /// As above, with the period's extra record given by the caller instead of the
     /// employee's current extra row (a new period whose extra row is not stored yet).
-    void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
-                 CTFCache* cache, const CMedarbejdereExtraData& extra);
+    [[nodiscard]] bool Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                               CTFCache* cache, const CMedarbejdereExtraData& extra);
 
     /// atp_beret and mp_beret from the birth date and the period end; returns the
     /// difference of the two calendar years.
@@ -61,7 +63,7 @@ private:
     struct Linjesummer;
     struct Beregning;
 
-    void Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+    bool Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                  CTFCache* cache, const CMedarbejdereExtraData* extra);
     void SetPeriode(const CMedarbejderData& m);
     void ReadLinjer(const CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,

@@ -149,9 +149,9 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
     return true;
 }
 
-void CLoenVisning::Beregn(CMedarbejderData& record)
+bool CLoenVisning::Beregn(CMedarbejderData& record)
 {
-    m_beregner->Compute(record, nullptr, nullptr);
+    return m_beregner->Compute(record, nullptr, nullptr);
 }
 
 bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
@@ -170,7 +170,9 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
         if (!sidernesSkrivning || sidernesSkrivning())
         {
             // Calculated with the lines just written.
-            m_beregner->Compute(edited, nullptr, nullptr, extra);
+            // Amounts computed from rows that could not be read are not stored.
+            if (!m_beregner->Compute(edited, nullptr, nullptr, extra))
+                throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
             edited.bset = printed;
             if (!m_medarbejdere->Save(edited, false))
             {

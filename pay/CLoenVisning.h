@@ -70,7 +70,8 @@ public:
     /// read, and stored nothing: the view then shows the current data.
     bool AendretAndetSted() const;
     /// Calculates a record with the period's lines from the table.
-    void Beregn(CMedarbejderData& record);
+    /// False when a row the calculation needs could not be read (told).
+    [[nodiscard]] bool Beregn(CMedarbejderData& record);
 
     /// The calculator and the line table the pages use for their own calculations.
     CLoenBeregner* GetBeregner() const { return m_beregner.get(); }

@@ -1,5 +1,6 @@
 #include "pay/CNyLoenperiode.h"
 
+#include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
 
 #include "data/CSettings.h"
@@ -96,9 +97,12 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
     if (!SlutEfterNuvaerende(current, ny))
         return false;
     m_resultat = Resultat();
+    // Failed reads are kept for the summary, which names the cause once.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     bool stop = false;
     for (const std::string& cprNr : cprNumre)
     {
+        koersel.NaesteMedarbejder();
         m_udenKort.clear();
         Udfald udfald = Udfald::Fejlet;
         if (!stop)
@@ -125,10 +129,12 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
             m_resultat.flyttet.push_back(cprNr);
             break;
         case Udfald::Fejlet:
+        case Udfald::IkkeLaest:
             m_resultat.fejlet.push_back(cprNr);
             break;
         }
     }
+    m_aarsager = koersel.Aarsager();
     VisResultat();
     return true;
 }
@@ -168,6 +174,8 @@ void CNyLoenperiode::VisResultat() const
     if (!m_resultat.fejlet.empty())
         tekst += "\n\nIkke startet på grund af en fejl (intet er ændret):" +
                  Liste(m_resultat.fejlet);
+    if (!m_aarsager.empty())
+        tekst += (m_aarsager.size() == 1 ? "\n\nÅrsag:" : "\n\nÅrsager:") + Liste(m_aarsager);
     ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Warning, "Angiv lønperiode");
 }
 
@@ -176,6 +184,7 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
                                                const Loenperiode& current,
                                                const Loenperiode& ny)
 {
+    const unsigned long foer = m_database->GetDatabase().ReadFailureCount();
     try
     {
         platform::db::CTransaction transaktion(m_database->GetDatabase());
@@ -189,6 +198,11 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
         const bool ok = current.IsEmpty()
                             ? DaterFoersteGang(seNr, cprNr, std::move(nuvaerende), ny)
                             : StartNaeste(seNr, cprNr, std::move(nuvaerende), seneste, ny);
+        // A read that failed, also one passed over on the way, leaves the employee as it
+        // was; it is not tried again.
+        if (m_database->GetDatabase().ReadFailureCount() != foer
+            && !laesefejl::Laast(m_database->GetDatabase()))
+            return Udfald::IkkeLaest;
         if (!ok)
             return Udfald::Fejlet;
         transaktion.Commit();
@@ -200,12 +214,10 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
     }
 }
 
-void CNyLoenperiode::Beregn(CMedarbejderData& r, const CMedarbejdereExtraData* extra)
+bool CNyLoenperiode::Beregn(CMedarbejderData& r, const CMedarbejdereExtraData* extra)
 {
-    if (extra != nullptr)
-        m_beregner->Compute(r, nullptr, nullptr, *extra);
-    else
-        m_beregner->Compute(r, nullptr, nullptr);
+    return extra != nullptr ? m_beregner->Compute(r, nullptr, nullptr, *extra)
+                            : m_beregner->Compute(r, nullptr, nullptr);
 }
 
 bool CNyLoenperiode::DaterFoersteGang(const std::string& seNr, const std::string& cprNr,
@@ -247,7 +259,8 @@ bool CNyLoenperiode::DaterFoersteGang(const std::string& seNr, const std::string
         SaetDatoer(extra, ny);
     else
         extra.SetFromMedarbejder(r);
-    Beregn(r, &extra);
+    if (!Beregn(r, &extra))
+        return false;
     r.bset = true;
     return m_medarbejdere->Save(r, false) && m_extra->Save(extra, !harExtra);
 }
@@ -255,9 +268,10 @@ bool CNyLoenperiode::DaterFoersteGang(const std::string& seNr, const std::string
 bool CNyLoenperiode::FlytLinjer(const CMedarbejderData& r, const CDateTime& gammelSlut,
                                 bool mellem, const Loenperiode& ny)
 {
-    // A line that cannot be read ends the walk; the lines read so far are carried.
+    // Lines that cannot all be read are not carried: the period is not started.
     std::vector<CTillaegFradragData> linjer;
-    m_tfLaes->ReadPeriod(r.cpr_nr, r.se_nr, mellem ? CDateTime(0.0) : gammelSlut, linjer);
+    if (!m_tfLaes->ReadPeriod(r.cpr_nr, r.se_nr, mellem ? CDateTime(0.0) : gammelSlut, linjer))
+        return false;
     for (CTillaegFradragData& linje : linjer)
     {
         if (!mellem && !linje.bFast)
@@ -302,7 +316,8 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
         // The present period becomes the booked one.
         if (!nyperiodeferie::GemSaldo(m_database, r, &seneste))
             return false;
-        Beregn(r, nullptr);
+        if (!Beregn(r, nullptr))
+            return false;
         r.nyeste = false;
         if (!m_medarbejdere->Save(r, false))
             return false;
@@ -353,7 +368,8 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
         r.pens_firma = 0;
         r.kapital_firma = 0;
         r.amp_firma = 0;
-        Beregn(r, beregnExtra);
+        if (!Beregn(r, beregnExtra))
+            return false;
     }
 
     // The tax-free amount left carries on the card that stays valid; a card that becomes
@@ -370,7 +386,8 @@ bool CNyLoenperiode::StartNaeste(const std::string& seNr, const std::string& cpr
         if (!(kort.dato == gammelKortDato))
         {
             r.frikort_rest_sidste_periode = kort.frikort;
-            Beregn(r, beregnExtra);
+            if (!Beregn(r, beregnExtra))
+                return false;
         }
         else if (!CBeloebFormat().IsEqual(kort.frikort, r.frikort_rest_sidste_periode))
         {

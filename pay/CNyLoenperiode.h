@@ -57,7 +57,9 @@ private:
     {
         Startet,
         Flyttet,
-        Fejlet
+        Fejlet,
+        /// A row it needs could not be read: nothing changed, not tried again.
+        IkkeLaest
     };
     Udfald StartEn(const std::string& seNr, const std::string& cprNr, const Loenperiode& current,
                    const Loenperiode& ny);
@@ -72,7 +74,7 @@ private:
     /// not be written.
     bool FlytLinjer(const CMedarbejderData& r, const platform::CDateTime& gammelSlut,
                     bool mellem, const Loenperiode& ny);
-    void Beregn(CMedarbejderData& r, const CMedarbejdereExtraData* extra);
+    [[nodiscard]] bool Beregn(CMedarbejderData& r, const CMedarbejdereExtraData* extra);
     void VisResultat() const;
 
     CLoenDatabase* m_database;
@@ -88,4 +90,6 @@ private:
     Resultat m_resultat;
     /// The employee in hand enters a year without a tax card for it ("cpr  navn").
     std::string m_udenKort;
+    /// The causes of the last run's failed reads, each once.
+    std::vector<std::string> m_aarsager;
 };

@@ -124,10 +124,9 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
         extra.dispdato = ny.disp;
         CLoenBeregner beregner(&tfTabel, m_database, m_settings);
         beregner.SetAgeFlags(r);
-        if (harExtra)
-            beregner.Compute(r, nullptr, nullptr, extra);
-        else
-            beregner.Compute(r, nullptr, nullptr);
+        if (!(harExtra ? beregner.Compute(r, nullptr, nullptr, extra)
+                       : beregner.Compute(r, nullptr, nullptr)))
+            return false;
         if (!medarbejdere.Save(r, false))
         {
             ui::Warning(medarbejdere.GetSaveError());

@@ -55,7 +55,9 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
             lukning = Close(cprNr, seNr, periode);
             // A read that failed, also one passed over on the way, would book the period
             // from rows that are missing: the employee is left as it was.
-            if (m_database->GetDatabase().ReadFailureCount() != foer)
+            // A lock held by another copy meets every employee: that is asked about once.
+            if (m_database->GetDatabase().ReadFailureCount() != foer
+                && !laesefejl::Laast(m_database->GetDatabase()))
                 lukning = Lukning::IkkeLaest;
             if (lukning == Lukning::Lukket)
                 transaktion.Commit();
@@ -88,7 +90,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
         return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;
-    m_beregner->Compute(r, nullptr, nullptr);
+    if (!m_beregner->Compute(r, nullptr, nullptr))
+        return Lukning::IkkeLaest;
     r.nyeste = false;
     if (!m_medarbejdere->Save(r, false))
         return Lukning::Fejlet;
@@ -137,7 +140,8 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
     extra.startdato = extra.slutdato = extra.dispdato = CDateTime(0.0);
     extra.betalteFerieDage = 0;
     extra.nyeste = true;
-    m_beregner->Compute(r, &faste, nullptr, extra);
+    if (!m_beregner->Compute(r, &faste, nullptr, extra))
+        return Lukning::IkkeLaest;
     r.nyeste = true;
     return m_medarbejdere->Save(r, true) && m_extra->Save(extra, true) ? Lukning::Lukket
                                                                        : Lukning::Fejlet;

@@ -414,7 +414,8 @@ bool CArkModel::CommitRow()
             for (std::size_t j : changedLines)
                 if (!m_tfTabel->WriteRow(m_workingLines[j], false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
-            m_beregner->Compute(m_working, nullptr, nullptr);
+            if (!m_beregner->Compute(m_working, nullptr, nullptr))
+                throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
             m_working.bset = false;
             if (!m_medarbejdere->Save(m_working, false))
             {
@@ -611,7 +612,8 @@ bool CArkModel::Restore()
             CMedarbejderData record = image->before;
             // Taken back only while the row is as the sheet left it.
             record.laestAftryk = image->after.laestAftryk;
-            m_beregner->Compute(record, nullptr, nullptr);
+            if (!m_beregner->Compute(record, nullptr, nullptr))
+                throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
             if (!m_medarbejdere->Save(record, false))
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
             m_taeller->Recompute(record);

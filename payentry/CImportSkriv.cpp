@@ -386,7 +386,8 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
     if (!SkrivLinjer(format, linjer, m))
         return false;
 
-    m_tabeller->beregner.Compute(m, nullptr, nullptr, extra);
+    if (!m_tabeller->beregner.Compute(m, nullptr, nullptr, extra))
+        return false;
     m.bset = false;
     if (!m_tabeller->medarbejdere.Save(m, false))
     {

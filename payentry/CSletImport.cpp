@@ -137,7 +137,8 @@ std::optional<int> CSletImport::Slet(int importId)
                 return std::nullopt;
             if (m.slutdato.GetOleDate() == 0.0)
                 continue;
-            m_tabeller->beregner.Compute(m, nullptr, nullptr);
+            if (!m_tabeller->beregner.Compute(m, nullptr, nullptr))
+                return std::nullopt;
             m.bset = false;
             if (!medarbejdere.Save(m, false))
                 return std::nullopt;

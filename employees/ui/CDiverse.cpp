@@ -266,8 +266,9 @@ void CDiverse::Refresh()
     m_tilstand.SetLoaded(false);
     DiverseFelter f = GetFelter();
     m_regler.TakeShChoices(f, *m_beregning);
+    // What could not be read has been told; the page shows what was computed from the rest.
     if (m_beregner != nullptr)
-        m_beregner->Compute(*m_beregning, m_linjer, nullptr);
+        static_cast<void>(m_beregner->Compute(*m_beregning, m_linjer, nullptr));
     m_regler.ShowComputed(*m_beregning, f);
     Edit(ID_SH_SALDO)->ChangeValue(U(f.shSaldo));
     Edit(ID_SH_BESKAT_SALDO)->ChangeValue(U(f.shBeskatSaldo));

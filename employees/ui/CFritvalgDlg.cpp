@@ -245,8 +245,9 @@ void CFritvalgDlg::RefreshBalances()
     m_tilstand.SetLoaded(false);
     FritvalgFelter f = GetFelter();
     m_regler.TakeChoices(f, *m_beregning);
+    // What could not be read has been told; the page shows what was computed from the rest.
     if (m_beregner != nullptr)
-        m_beregner->Compute(*m_beregning, m_linjer, nullptr);
+        static_cast<void>(m_beregner->Compute(*m_beregning, m_linjer, nullptr));
     m_regler.ShowComputed(*m_beregning, f);
     Edit(ID_SALDO)->ChangeValue(U(f.saldo));
     Edit(ID_BESKAT_SALDO)->ChangeValue(U(f.beskatSaldo));

@@ -229,7 +229,7 @@ TEST_F(EksportExcelTest, ReadingErrorLeavesNoFile)
     // Every statement is interrupted, as a failing disk would end it.
     sqlite3_progress_handler(m_db.GetDatabase().Handle(), 1, [](void*) { return 1; }, nullptr);
     const auto path = m_folder.File("fejl.xlsx");
-    m_messages.Expect("Tabellen Medarbejdere er låst!");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
     m_messages.Expect("Der opstod en fejl ved dannelse af filen!");
     const bool written = Write(path);
     sqlite3_progress_handler(m_db.GetDatabase().Handle(), 0, nullptr, nullptr);

@@ -318,7 +318,7 @@ TEST_F(WebEksportTest, ASectionThatCannotBeReadWholeStopsTheExport)
         m_db.GetDatabase().Execute("drop table TF_Stock", {});
         m_db.GetDatabase().Execute("create view TF_Stock as select * from Mangler", {});
         m_messages.Expect("Couldn't create fields in new table!", platform::ui::Answer::Ok);
-        m_messages.Expect("Tabellen TF_Stock er låst!", platform::ui::Answer::Ok);
+        m_messages.Expect("Tabellen TF_Stock kunne ikke læses", platform::ui::Answer::Ok);
         EXPECT_FALSE(CWebEksport(&m_db, m_settings).Build(kSeA, out));
         EXPECT_TRUE(out.empty());
         EXPECT_TRUE(m_messages.AllShown());

@@ -67,9 +67,10 @@ private:
         {
         }
         int SetAgeFlags(CMedarbejderData&) const override { return 0; }
-        void Compute(CMedarbejderData&, const std::vector<CTillaegFradragData>*,
+        bool Compute(CMedarbejderData&, const std::vector<CTillaegFradragData>*,
                      CTFCache*) override
         {
+            return true;
         }
     };
     class CIntetSkattekort : public data::services::ISkattekortOpslag

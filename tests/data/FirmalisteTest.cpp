@@ -80,7 +80,7 @@ TEST_F(FirmalisteTest, NoTableMeansNoCompaniesAndATableThatCannotBeReadIsAFailur
     }
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "from Virksomhedsdata");
-        m_messages.Expect("Tabellen Virksomhedsdata er låst!");
+        m_messages.Expect("Tabellen Virksomhedsdata kunne ikke læses");
         EXPECT_FALSE(LaesFirmaliste(&m_db, FirmaUdvalg::Alle, true).has_value());
     }
     EXPECT_EQ(Names(LaesFirmaliste(&m_db, FirmaUdvalg::Arkiverede)),

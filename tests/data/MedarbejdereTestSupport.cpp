@@ -44,11 +44,12 @@ public:
     {
     }
     int SetAgeFlags(CMedarbejderData&) const override { return 0; }
-    void Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
+    bool Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
                  CTFCache*) override
     {
         if (record.cpr_nr == m_cprNr)
             throw platform::db::CDaoException(3218, "Could not update; currently locked.");
+        return true;
     }
 
 private:

@@ -42,11 +42,12 @@ public:
         ++m_counts.setAgeFlags;
         return 0;
     }
-    void Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
+    bool Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
                  CTFCache*) override
     {
         ++m_counts.compute;
         record.udbetaling = kComputedUdbetaling;
+        return true;
     }
 
     static constexpr double kComputedUdbetaling = 4242.0;

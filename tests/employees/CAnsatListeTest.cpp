@@ -13,6 +13,7 @@
 #include "employees/CUdvaelgelse.h"
 
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -167,6 +168,15 @@ TEST_F(AnsatListeTest, DateSelectionJudgesTheLatestPeriod)
     udvalg.kind = CUdvaelgelse::kDatoer;
     udvalg.dates = {CDateTime(2026, 5, 31)};
     EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), (Texts{"0202020002"}));
+
+    // An employee whose row cannot be read is not chosen, nor silently left out.
+    m_messages.Expect("Udvælgelsen er ikke fuldstændig.\n\nDisse medarbejdere kunne ikke læses "
+                      "og er ikke valgt:\n02 02 02-0002\n\nÅrsag:\nDatabasefilen er beskadiget.");
+    {
+        platform::db::CPlannedStepFailure fejl({"Medarbejdere", "0202020002", SQLITE_CORRUPT});
+        EXPECT_EQ(liste.CprNumreIDatoUdvalg(udvalg, alle), Texts{});
+    }
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(AnsatListeTest, ButtonsFollowTheSelection)

@@ -150,7 +150,7 @@ TEST_F(TaellerTabellerTest, ACompanySeesTheSharedCountersAndItsOwnByName)
     EXPECT_EQ(navne, (std::vector<std::string>{"", "Aftener", "Alle firmaers", "Søndage"}));
 
     testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "from Taellevaerk");
-    m_messages.Expect("Tabellen Taellevaerk er låst");
+    m_messages.Expect("Tabellen Taellevaerk kunne ikke læses");
     found.clear();
     EXPECT_FALSE(tabel.ReadForCompany(kSeA, found));
     EXPECT_TRUE(found.empty());

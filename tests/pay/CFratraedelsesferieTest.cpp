@@ -63,7 +63,7 @@ protected:
         CTillaegFradragTabel tf(&m_db);
         CLoenBeregner beregner(&tf, &m_db, m_settings);
         CMedarbejderData m = m_periode;
-        beregner.Compute(m, &lines, nullptr);
+        EXPECT_TRUE(beregner.Compute(m, &lines, nullptr));
         return m.a_skat + m.ambi + m.mp + m.mpf + m.bogf_ferie_a_skat + m.bogf_ambi_ferie +
                m.sh_ubeskat_ambi + m.sh_ubeskat_a_skat + m.sh_beskat_ambi +
                m.sh_beskat_a_skat + m.fv_ubeskat_ambi + m.fv_ubeskat_a_skat +

@@ -14,6 +14,9 @@
 #include "pay/LoenAdvarsler.h"
 
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -89,7 +92,7 @@ protected:
 
     void Beregn(CMedarbejderData& m, const std::vector<CTillaegFradragData>& linjer = {})
     {
-        m_beregner.Compute(m, &linjer, nullptr);
+        EXPECT_TRUE(m_beregner.Compute(m, &linjer, nullptr));
     }
 
     void SetExtra(const std::string& udbetaler, int storeBededag = 0, double grundlag = 0)
@@ -933,7 +936,7 @@ TEST_F(LoenBeregnerTest, LinesFromTheTableAndTwiceTheSameResult)
     CMedarbejderData fraListe = m;
     Beregn(fraListe, linjer);
     CMedarbejderData fraTabel = m;
-    m_beregner.Compute(fraTabel, nullptr, nullptr);
+    EXPECT_TRUE(m_beregner.Compute(fraTabel, nullptr, nullptr));
     EXPECT_TRUE(fraTabel.IsEqual(fraListe));
     EXPECT_DOUBLE_EQ(fraTabel.udbetaling, fraListe.udbetaling);
     EXPECT_DOUBLE_EQ(fraListe.ferie_lon, 31134.57);
@@ -954,7 +957,7 @@ TEST_F(LoenBeregnerTest, RecordWithoutDatesCountsTheOpenPeriodsLines)
     m.ferie_af_fast = true;
     // Stored with both dates 0, i.e. under 1 January 1950.
     EXPECT_TRUE(m_tfTabel.WriteRow(Linje(1, 2500, {&CTillaegFradragData::bFerie}), true));
-    m_beregner.Compute(m, nullptr, nullptr);
+    EXPECT_TRUE(m_beregner.Compute(m, nullptr, nullptr));
     // 25,000 fixed pay + 2,500 holiday-entitled addition.
     EXPECT_DOUBLE_EQ(m.ferie_lon, 27500);
 }
@@ -1211,3 +1214,26 @@ TEST_F(LoenBeregnerTest, NewEmployeesArePaidRightWithTheDefaults)
 }
 
 } // namespace
+
+// The rows the calculation reads besides the record: one that cannot be read is not taken
+// for an absent one, and the calculation says so.
+TEST_F(LoenBeregnerTest, ARowThatCannotBeReadIsNotTakenForAnAbsentOne)
+{
+    CMedarbejderData m = Medarbejder();
+    CTillaegFradragData linje = Linje(1, 1000);
+    linje.startdato = m.startdato;
+    linje.slutdato = m.slutdato;
+    EXPECT_TRUE(m_tfTabel.WriteRow(linje, true));
+    CMedarbejderData fejlfri = m;
+    ASSERT_TRUE(m_beregner.Compute(fejlfri, nullptr, nullptr));
+    for (const char* table : {"Tillaeg_fradrag", "MedarbejdereExtra", "Virksomhedsdata"})
+    {
+        SCOPED_TRACE(table);
+        m_messages.Expect(std::string("Tabellen ") + table
+                          + " kunne ikke læses. Disken med databasen meldte en fejl.");
+        CMedarbejderData r = m;
+        platform::db::CPlannedStepFailure fejl({table, "", SQLITE_IOERR});
+        EXPECT_FALSE(m_beregner.Compute(r, nullptr, nullptr));
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+}

@@ -231,7 +231,7 @@ TEST_F(NetsRaekkerTest, RowsOfTheDaysFromFirstToLastWithTheirCompanies)
     EXPECT_EQ(firmaer["12345678"].navn, "Bager");
 
     testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "order by se_nr, dispdato");
-    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
     raekker.clear();
     EXPECT_FALSE(LaesNetsRaekker(&m_db, CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), raekker,
                                  firmaer));

@@ -35,7 +35,7 @@ protected:
         m.dispdato = m.slutdato;
         m.atp_beret = true;
         m.atp_aud_timer = 160;
-        CLoenBeregner(nullptr, &m_db, m_settings).Compute(m, nullptr, nullptr);
+        EXPECT_TRUE(CLoenBeregner(nullptr, &m_db, m_settings).Compute(m, nullptr, nullptr));
         return m.atp;
     }
 
@@ -80,7 +80,7 @@ TEST_F(SatserTest, SetsThatCouldNotBeReadAreNotTakenForNone)
     std::vector<DateretSats> satser;
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "order by ordning, fra");
-        m_messages.Expect("Tabellen Satser er låst");
+        m_messages.Expect("Tabellen Satser kunne ikke læses");
         EXPECT_FALSE(CSatserTabel(&m_db).ReadAll(satser));
     }
     EXPECT_TRUE(m_messages.AllShown());
@@ -131,7 +131,7 @@ TEST_F(SatserTest, OnlyTheYearOfAComputedPeriodIsAsked)
     CMedarbejderData udenDatoer;
     udenDatoer.cpr_nr = testsupport::kCpr;
     udenDatoer.se_nr = testsupport::kSeA;
-    CLoenBeregner(nullptr, &m_db, m_settings).Compute(udenDatoer, nullptr, nullptr);
+    EXPECT_TRUE(CLoenBeregner(nullptr, &m_db, m_settings).Compute(udenDatoer, nullptr, nullptr));
     EXPECT_EQ(asked, 0);
 
     // Known to 2024; a period in 2026 asks about 2026 alone, in its title as in its text.

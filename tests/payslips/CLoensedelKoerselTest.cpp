@@ -147,7 +147,7 @@ TEST_F(LoensedelKoersel, TextExportOfAPeriodReportsADatabaseError)
     m_db.GetDatabase().Execute("drop table Medarbejdere");
     m_db.GetDatabase().Execute("create table Medarbejdere (x text)");
     const auto path = m_folder.File("periode.txt");
-    m_messages.Expect("Tabellen Medarbejdere er låst!");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
     m_messages.Expect("Eksporten af lønafregninger mislykkedes!");
     EXPECT_FALSE(Run().EksporterPeriode(path.string(), CDateTime(2023, 1, 1),
                                         CDateTime(2023, 12, 31)));

@@ -254,8 +254,7 @@ TEST_F(Payslip, UnreadableLinesMakeNoPayslip)
     CMedarbejderData m = Row();
     // A table the lines cannot be read from.
     m_db.GetDatabase().Execute("create table Tillaeg_fradrag (x text)");
-    m_messages.Expect("Tabellen Tillaeg_fradrag er låst");
-    m_messages.Expect("Tabellen Tillaeg_fradrag er låst");
+    m_messages.Expect("Tabellen Tillaeg_fradrag kunne ikke læses");
     m_messages.Expect("kan ikke dannes, da periodens tillæg og fradrag ikke kan læses");
     std::ostringstream out;
     CLoensedelUdskrift job(&m_db);

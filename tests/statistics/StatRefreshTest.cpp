@@ -233,7 +233,7 @@ TEST_F(StatRefreshTest, ARefreshThatCannotReadWhatItDerivesFromStopsAndKeepsTheS
     {
         SCOPED_TRACE(statement);
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), statement);
-        m_messages.Expect("er låst");
+        m_messages.Expect("kunne ikke læses");
         EXPECT_FALSE(RefreshRun(&m_db, run));
         EXPECT_EQ(fejl.Seen(), 1);
         EXPECT_TRUE(m_messages.AllShown());

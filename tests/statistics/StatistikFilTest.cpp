@@ -220,7 +220,6 @@ TEST_F(StatistikFilTest, AReadErrorMidwayRefusesAndLeavesNoFile)
 {
     const auto file = m_folder.File("stat.esi");
     testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "navn, medarbnr from", 2);
-    m_messages.Expect("Tabellen Medarbejdere er låst");
     m_messages.Expect("Statistikken kunne ikke dannes! Lønrækkerne kunne ikke læses.");
     EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
     EXPECT_EQ(fejl.Seen(), 2);

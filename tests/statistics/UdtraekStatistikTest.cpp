@@ -133,7 +133,7 @@ TEST_F(UdtraekStatistikTest, ANewRunWhoseLinesCannotBeReadSaysItsExtractsAreShor
     liste.LoadRuns();
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "and kode = ?");
-        m_messages.Expect("er låst");
+        m_messages.Expect("kunne ikke læses");
         m_messages.Expect("Kørslens standardudtræk kunne ikke alle gemmes.");
         ASSERT_EQ(liste.NewRun(), 0);
     }

@@ -245,7 +245,7 @@ TEST_F(AarsopgoerelseTest, TastSelvWithUnreadableEmployeesIsNotWritten)
     aar.LoadYear(2026);
     const auto path = m_folder.File("aar2026.txt");
     testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "distinct cpr_nr");
-    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
     m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
     EXPECT_FALSE(aar.ExportTastSelv(path, kSe, {kSe}));
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -322,7 +322,7 @@ TEST_F(DataViewTest, StartEditStoreAndCloseAPeriod)
                                 {std::string("0101800001")}, booked));
     EXPECT_DOUBLE_EQ(booked.fast_lon, 25000);
     CMedarbejderData igen = booked;
-    CLoenBeregner(nullptr, m_app.GetDatabase(), m_app.GetSettings()).Compute(igen, nullptr, nullptr);
+    EXPECT_TRUE(CLoenBeregner(nullptr, m_app.GetDatabase(), m_app.GetSettings()).Compute(igen, nullptr, nullptr));
     EXPECT_DOUBLE_EQ(igen.udbetaling, booked.udbetaling);
     EXPECT_DOUBLE_EQ(igen.a_skat, booked.a_skat);
 
@@ -897,7 +897,7 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
     testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     m_messages.Expect(
-        "Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
+        "Tabellen Medarbejdere kunne ikke læses\nLønperioden kunne ikke gemmes. Intet er gemt");
     view->OnViewCommand(ID_F3);
     EXPECT_EQ(view->GetRecord().navn, "Anna");
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");

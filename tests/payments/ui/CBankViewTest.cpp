@@ -105,7 +105,7 @@ TEST_F(BankViewTest, AReadErrorOrABadAccountWritesNoFile)
     // The rows cannot be read: a message and no file.
     testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
                                    "dispdato >= ? and dispdato < ?");
-    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
     m_messages.Expect("Lønrækkerne kunne ikke læses.");
     wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
     EXPECT_FALSE(std::filesystem::exists(path));

@@ -104,7 +104,7 @@ TEST_F(NetsEksportDlgTest, AReadErrorOrABadAccountGivesNoDelivery)
 
     testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
                                    "order by se_nr, dispdato");
-    m_messages.Expect("Tabellen Medarbejdere er låst");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
     m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
     EXPECT_FALSE(dlg.Build().has_value());
     EXPECT_TRUE(m_messages.AllShown());
