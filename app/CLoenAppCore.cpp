@@ -330,6 +330,9 @@ CLoenAppCore::CheckOutcome CLoenAppCore::TakeIntegrityResult()
     }
     m_database->GetDatabase().SetWriteGate({});
     m_gateSet = false;
+    // The result is taken: the check's own connection is closed, so that nothing of it
+    // holds the file (compaction needs the file to itself).
+    m_check.Stop();
     return CheckOutcome::Continue;
 }
 

@@ -26,6 +26,9 @@ constexpr const char* kCompactFailedPrefix = "Komprimeringen mislykkedes!";
 constexpr const char* kCompactFailed =
     "Komprimeringen mislykkedes! Alle brugere skal lukke Mirvandtal inden databasen kan "
     "komprimeres.";
+constexpr const char* kCompactChecking =
+    "Komprimeringen er ikke foretaget: databasen er endnu ikke kontrolleret færdig efter "
+    "starten, eller den er beskadiget og må ikke ændres. Prøv igen om lidt.";
 constexpr const char* kCompactNotReopened =
     "Databasen kunne ikke åbnes igen efter komprimeringen. Luk Mirvandtal og start programmet "
     "igen.";
@@ -202,6 +205,14 @@ void CLoenDatabase::WriteCompactedCopy(const std::string& path, const std::strin
 
 bool CLoenDatabase::Compact(const std::string& path, const std::string& password)
 {
+    // The start-up check reads the file on a connection of its own: compaction waits for
+    // its result, as any write does, and the check's connection is closed by then.
+    if (m_database.IsOpen() && !m_database.PassWriteGate())
+    {
+        platform::ui::Message(kCompactChecking, platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Warning);
+        return false;
+    }
     const bool wasOpen = m_database.IsOpen();
     m_database.Close();
     const bool ok = CompactFile(path, password);

@@ -532,6 +532,13 @@ void CDaoDatabase::SetWriteGate(std::function<bool()> gate)
     m_writeGate = std::move(gate);
 }
 
+bool CDaoDatabase::PassWriteGate()
+{
+    // A copy: the gate may take itself away.
+    const std::function<bool()> gate = m_writeGate;
+    return !gate || gate();
+}
+
 std::shared_ptr<const void>& CDaoDatabase::SchemaData(const std::string& key)
 {
     // The engine counts every change of the schema in the file's header, also those of

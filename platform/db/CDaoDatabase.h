@@ -58,6 +58,9 @@ public:
     /// Asked before every statement that writes, on the writing thread; false refuses it
     /// (3049). Kept when the file is opened again; an empty gate lets every write through.
     void SetWriteGate(std::function<bool()> gate);
+    /// Asks the write gate as a write would, for work that replaces the file rather than
+    /// writing through this connection; true when no gate is set.
+    [[nodiscard]] bool PassWriteGate();
 
     /// True when a table of exactly this name (case-sensitive) exists.
     bool TableExists(const std::string& name);

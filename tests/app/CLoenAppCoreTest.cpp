@@ -548,6 +548,28 @@ TEST_F(StartupTest, ACheckInTheBackgroundHoldsTheFirstWriteUntilItsResult)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
+TEST_F(StartupTest, CompactionRightAfterTheStartWaitsForTheCheckAndHasTheFileToItself)
+{
+    MakeDatabase({{"11111111", false}});
+    Fill(DbPath());
+    for (const bool checkDone : {false, true})
+    {
+        SCOPED_TRACE(checkDone ? "the check has ended" : "the check still runs");
+        CLoenAppCore core;
+        core.LoadSettings();
+        CheckReport report;
+        core.CheckIntegrityInBackground(report.Callback());
+        ASSERT_TRUE(core.OpenDatabase(m_dialogs));
+        if (checkDone)
+            report.done.get_future().wait();
+        // The check's own connection is no other user.
+        m_messages.Expect("Komprimeringen lykkedes!");
+        EXPECT_TRUE(core.GetDatabase()->Compact(DbPath(), ""));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(core.GetFirstRealSeNr(), "11111111");
+    }
+}
+
 TEST_F(StartupTest, ADamagedFileFoundInTheBackgroundTakesNoWriteUntilOpenedAnyway)
 {
     MakeDatabase({{"11111111", false}});
