@@ -897,7 +897,7 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
     testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     m_messages.Expect(
-        "Tabellen Medarbejdere kunne ikke læses\nLønperioden kunne ikke gemmes. Intet er gemt");
+        "Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
     view->OnViewCommand(ID_F3);
     EXPECT_EQ(view->GetRecord().navn, "Anna");
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");
