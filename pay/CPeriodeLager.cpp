@@ -65,6 +65,15 @@ bool CPeriodeLager::Gem(bool ask, bool printed)
     else if ((!m_redigeret.nyeste || m_laast) && m_skaerm.HasOwnChanges())
         ok = kontrolleret() && GemEgneRaekker(ask);
     m_gemmer = false;
+    // A name the pages refused was shown outside them as typed; once the rest is stored,
+    // the list and the selector show the stored name.
+    if (ok && !m_vistNavn.empty() && m_navneCpr == m_gemt.cpr_nr && m_vistNavn != m_gemt.navn
+        && !m_ugemt)
+    {
+        m_skaerm.ShowName(m_gemt.cpr_nr, m_vistNavn, m_gemt.navn);
+        m_navneCpr.clear();
+        m_vistNavn.clear();
+    }
     // Another copy changed the row: what it stored is shown instead of the refused edits
     // (a change of employee reads its own row anyway).
     if (m_aendretAndetSted && !m_skifter)

@@ -105,7 +105,11 @@ public:
     /// The user unlocks the shown period after its disposition date.
     void LaasOp() { m_laast = false; }
     /// The name of the employee was edited on the pages and shown outside them.
-    void NavnVist(const std::string& cprNr) { m_navneCpr = cprNr; }
+    void NavnVist(const std::string& cprNr, const std::string& navn = {})
+    {
+        m_navneCpr = cprNr;
+        m_vistNavn = navn;
+    }
     /// The shown current row was printed.
     void MarkeretUdskrevet() { m_redigeret.bset = m_gemt.bset = true; }
 
@@ -143,4 +147,6 @@ private:
     /// The employee whose name was edited on the pages and not yet stored; a declined save
     /// puts the stored name back for it.
     std::string m_navneCpr;
+    /// The name shown outside the pages while it was typed.
+    std::string m_vistNavn;
 };

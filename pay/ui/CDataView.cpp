@@ -601,7 +601,7 @@ void CDataView::OnNameChanged(const std::string& navn)
     if (m_several || !m_lager.AktuelVist() || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
     const std::string cpr = SelectedCpr();
-    m_lager.NavnVist(cpr);
+    m_lager.NavnVist(cpr, navn);
     ShowName(cpr, m_navn->GetStringSelection().utf8_string(), navn);
 }
 

@@ -200,6 +200,20 @@ TEST_F(PeriodeLagerTest, ADeclinedNameGoesBackOutsideThePages)
     EXPECT_NE(m_skaerm.vistNavn, "Nyt Navn");
 }
 
+TEST_F(PeriodeLagerTest, ARefusedNameShownOutsideThePagesGivesWayToTheStoredOne)
+{
+    Vis();
+    // The pages refuse the typed name and keep the stored one in the record.
+    Rediger(25000);
+    m_lager.NavnVist(kCpr, "Bo\x01Ib");
+    m_skaerm.felterGodkendt = false;
+    m_messages.Expect("Skal ændringerne for", Answer::Yes);
+    m_lager.GemFoerLukning();
+    EXPECT_EQ(StoredFastLon(), 25000);
+    EXPECT_EQ(m_skaerm.vistNavn, m_lager.Gemt().navn);
+    EXPECT_FALSE(m_lager.Gemt().navn.empty());
+}
+
 TEST_F(PeriodeLagerTest, AFieldThatRefusesItsTextStoresNothingUnlessTheViewCloses)
 {
     Vis();
