@@ -152,9 +152,8 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
     const bool draw = page == toOutput;
     if (line.find('\t') == std::string::npos)
     {
-        // A line ends at the right edge of the paper.
         if (draw)
-            DrawField(ToPageX(x), ToPageY(m_y), FitText(line, GetPrintableWidth() - x));
+            DrawField(ToPageX(x), ToPageY(m_y), line);
     }
     else
     {

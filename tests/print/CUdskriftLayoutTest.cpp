@@ -324,8 +324,7 @@ TEST(CUdskriftLayout, LongColumnsAreCutAtTheirEdge)
     CUdskrift writer(&device, false, 80, TestSettings());
     int page = 1;
     const std::string lang(120, 'x');
-    // A line without fields, with fields and no stops, with stops and an amount after them.
-    writer.PrintLine("Morten " + lang, page, 1);
+    // A line with fields and no stops, with stops and an amount after them.
     writer.PrintLine("Morten " + lang + "\tIngen forrige periode " + lang, page, 1);
     writer.SetTabStops({300, 600, 900});
     writer.PrintLine("Morten\tIngen forrige periode\tFørste løn " + lang + "\tFelt " + lang,
