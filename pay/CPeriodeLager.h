@@ -93,8 +93,9 @@ public:
     /// The same before a change of employee or period, which reads its own row afterwards.
     bool GemFoerSkift();
     /// The same as the view closes: it cannot stay to have a field corrected or a page
-    /// filled in.
-    void GemFoerLukning();
+    /// filled in. Where it can stay (kanBlive), the question offers "Annuller", which keeps
+    /// the edits shown; false then.
+    bool GemFoerLukning(bool kanBlive = false);
 
     /// Several employees are shown instead of one period.
     void SetFlere(bool flere) { m_flere = flere; }
@@ -120,7 +121,14 @@ public:
     bool* UgemteAendringer() { return &m_ugemt; }
 
 private:
-    bool SpoergOmGem();
+    enum class Svar
+    {
+        Ja,
+        Nej,
+        Annuller
+    };
+    /// Asks whether the edits are stored; "Annuller" only where the view can stay.
+    Svar SpoergOmGem();
     bool EgneAendringerUdfyldt();
     bool GemEgneRaekker(bool ask);
     bool GemPeriode(bool ask, bool printed);
@@ -140,6 +148,10 @@ private:
     bool m_gemmer = false;
     /// The view is closing: it cannot stay to have a refused field corrected.
     bool m_lukker = false;
+    /// The view can stay with its edits: the question offers "Annuller".
+    bool m_kanBlive = true;
+    /// "Annuller" was answered: the edits stay shown.
+    bool m_annulleret = false;
     /// A change of employee or period is under way (its own read follows the store).
     bool m_skifter = false;
     /// The last store was refused: another copy changed the employee since it was read.

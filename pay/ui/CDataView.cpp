@@ -497,6 +497,11 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
     return m_sheet == nullptr || m_lager.Gem(ask, printed);
 }
 
+bool CDataView::QueryClose()
+{
+    return m_sheet == nullptr || m_lager.GemFoerLukning(true);
+}
+
 void CDataView::SaveBeforeClose()
 {
     if (m_sheet != nullptr)

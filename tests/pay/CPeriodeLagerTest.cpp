@@ -188,6 +188,27 @@ TEST_F(PeriodeLagerTest, AChangedPeriodIsStoredAsTheAnswerAndTheSettingsSay)
     }
 }
 
+TEST_F(PeriodeLagerTest, AnnullerKeepsTheEditsAndAsksAgain)
+{
+    m_settings.bSpoergGem = true;
+    Vis();
+    const double foer = StoredFastLon();
+    Rediger(foer + 500);
+    // A store, and a close that can stay: "Annuller" stores nothing and keeps the edits.
+    m_messages.Expect("Skal ændringerne for", Answer::Cancel);
+    EXPECT_FALSE(m_lager.Gem(true, false));
+    m_messages.Expect("Skal ændringerne for", Answer::Cancel);
+    EXPECT_FALSE(m_lager.GemFoerLukning(true));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(StoredFastLon(), foer);
+    EXPECT_TRUE(*m_lager.UgemteAendringer());
+    // A close that cannot stay takes no "Annuller": what it answers drops the edits.
+    m_messages.Expect("Skal ændringerne for", Answer::Cancel);
+    EXPECT_TRUE(m_lager.GemFoerLukning(false));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(StoredFastLon(), foer);
+}
+
 TEST_F(PeriodeLagerTest, ADeclinedNameGoesBackOutsideThePages)
 {
     Vis();
