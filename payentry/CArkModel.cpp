@@ -535,13 +535,19 @@ bool CArkModel::CommitTypedRow()
     return CommitRow();
 }
 
-void CArkModel::SaveModified()
+bool CArkModel::SaveModified(bool kanBlive)
 {
     CommitTypedRow();
-    if (m_changed
-        && platform::ui::Message("Skal ændringerne gemmes?", platform::ui::Buttons::YesNo,
-                                 platform::ui::Icon::Question, "Gem ændringer")
-               == platform::ui::Answer::No)
+    // "Annuller" (Escape), where the sheet can stay, returns to it with nothing taken back.
+    const platform::ui::Answer svar =
+        m_changed ? platform::ui::Message("Skal ændringerne gemmes?",
+                                          kanBlive ? platform::ui::Buttons::YesNoCancel
+                                                   : platform::ui::Buttons::YesNo,
+                                          platform::ui::Icon::Question, "Gem ændringer")
+                  : platform::ui::Answer::Yes;
+    if (svar == platform::ui::Answer::Cancel && kanBlive)
+        return false;
+    if (svar != platform::ui::Answer::Yes)
     {
         if (Restore())
         {
@@ -558,6 +564,7 @@ void CArkModel::SaveModified()
         m_lineImages.clear();
     }
     m_changed = m_linesSaved = false;
+    return true;
 }
 
 void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& before,

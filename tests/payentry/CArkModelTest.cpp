@@ -479,8 +479,13 @@ TEST_F(ArkModelTest, YesOnClosingKeepsEverything)
     m_model.LoadSheet();
     m_model.SaveModified(); // nothing changed: no question
     Celle(0, 18).windowText = "25.000";
+    // "Annuller" on a close that can stay takes nothing back and asks again next time.
+    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::Cancel);
+    EXPECT_FALSE(m_model.SaveModified(true));
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
     m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::Yes);
-    m_model.SaveModified();
+    EXPECT_TRUE(m_model.SaveModified(true));
+    EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
 }
 
