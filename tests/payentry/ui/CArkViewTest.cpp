@@ -198,7 +198,7 @@ TEST_F(ArkViewTest, AnnullerOnTheCloseQuestionKeepsTheSheetAndWhatWasTyped)
 
     // Closes the sheet's tab, the question answered as given; the sheet left open, if any.
     const auto close = [this](platform::ui::Answer answer) {
-        m_messages.Expect("Skal ændringerne gemmes?", answer);
+        m_messages.Expect("Skal ændringerne for", answer);
         m_app.CloseView(19);
         Pump();
         EXPECT_TRUE(m_messages.AllShown());
