@@ -181,7 +181,7 @@ bool CStamdataRegler::Save(const StamdataFelter& f, CMedarbejderData& r,
     if (!text::Trim(f.navn).empty())
         tekst(f.navn, 50, "Navn", r.navn);
     tekst(f.adresse1, 50, "Adresse", r.adresse1);
-    tekst(f.adresse2, 50, "Adresse", r.adresse2);
+    tekst(f.adresse2, 50, "Adresse 2", r.adresse2);
     tekst(f.postnr.empty() ? f.by : f.postnr + " " + f.by, 50, "Postnr. og by", r.postnr_by);
     r.afloen_periode = f.afloenPeriode;
     r.afloen_form = f.afloenForm;

@@ -34,12 +34,17 @@ bool CPeriodeLager::GemFoerSkift()
     return ok;
 }
 
-void CPeriodeLager::GemFoerLukning()
+bool CPeriodeLager::GemFoerLukning(bool kanBlive)
 {
-    // The view closes whatever is answered: nothing can be left to fill in later.
+    // The view closes whatever else is answered: nothing can be left to fill in later.
+    // Only "Annuller" keeps it open with the edits, where it can stay.
     m_lukker = true;
+    m_kanBlive = kanBlive;
+    m_annulleret = false;
     (void)Gem(true, false);
     m_lukker = false;
+    m_kanBlive = true;
+    return !m_annulleret;
 }
 
 bool CPeriodeLager::Gem(bool ask, bool printed)
@@ -65,6 +70,15 @@ bool CPeriodeLager::Gem(bool ask, bool printed)
     else if ((!m_redigeret.nyeste || m_laast) && m_skaerm.HasOwnChanges())
         ok = kontrolleret() && GemEgneRaekker(ask);
     m_gemmer = false;
+    // A name the pages refused was shown outside them as typed; once the rest is stored,
+    // the list and the selector show the stored name.
+    if (ok && !m_vistNavn.empty() && m_navneCpr == m_gemt.cpr_nr && m_vistNavn != m_gemt.navn
+        && !m_ugemt)
+    {
+        m_skaerm.ShowName(m_gemt.cpr_nr, m_vistNavn, m_gemt.navn);
+        m_navneCpr.clear();
+        m_vistNavn.clear();
+    }
     // Another copy changed the row: what it stored is shown instead of the refused edits
     // (a change of employee reads its own row anyway).
     if (m_aendretAndetSted && !m_skifter)
@@ -73,18 +87,28 @@ bool CPeriodeLager::Gem(bool ask, bool printed)
     return ok;
 }
 
-bool CPeriodeLager::SpoergOmGem()
+CPeriodeLager::Svar CPeriodeLager::SpoergOmGem()
 {
     if (!m_ugemt)
-        return false;
-    m_ugemt = false;
+        return Svar::Nej;
     if (!m_settings.bSpoergGem)
-        return true;
-    if (ui::Message(platform::text::Format("Skal ændringerne for %s gemmes ?",
-                                           m_redigeret.navn.c_str()),
-                    ui::Buttons::YesNo, ui::Icon::Question, "Gem ændringer?")
-        == ui::Answer::Yes)
-        return true;
+    {
+        m_ugemt = false;
+        return Svar::Ja;
+    }
+    // "Annuller" (Escape) returns to the edits, where the view can stay.
+    const ui::Answer svar = ui::Message(
+        platform::text::Format("Skal ændringerne for %s gemmes ?", m_redigeret.navn.c_str()),
+        m_kanBlive ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo, ui::Icon::Question,
+        "Gem ændringer?");
+    if (svar == ui::Answer::Cancel && m_kanBlive)
+    {
+        m_annulleret = true;
+        return Svar::Annuller;
+    }
+    m_ugemt = false;
+    if (svar == ui::Answer::Yes)
+        return Svar::Ja;
     // The pages' name and number were shown outside the view; they go back to the stored.
     if (m_gemt.navn != m_redigeret.navn && m_navneCpr == m_gemt.cpr_nr)
     {
@@ -93,7 +117,7 @@ bool CPeriodeLager::SpoergOmGem()
     }
     if (m_gemt.medarbnr != m_redigeret.medarbnr)
         m_skaerm.ShowEmployeeNumber(m_gemt.cpr_nr, m_gemt.medarbnr);
-    return false;
+    return Svar::Nej;
 }
 
 bool CPeriodeLager::EgneAendringerUdfyldt()
@@ -125,11 +149,13 @@ bool CPeriodeLager::GemEgneRaekker(bool ask)
     // An older or locked period: only the statistics page can be edited.
     if (!m_skaerm.HasOwnChanges())
         return true;
-    if (ask && !SpoergOmGem())
-    {
-        m_skaerm.DiscardOwnChanges();
-        return true;
-    }
+    if (ask)
+        switch (SpoergOmGem())
+        {
+        case Svar::Annuller: return false;
+        case Svar::Nej: m_skaerm.DiscardOwnChanges(); return true;
+        case Svar::Ja: break;
+        }
     const bool ok = m_visning.GemSider([this] { return m_skaerm.WriteOwn(); });
     if (ok)
         m_skaerm.OwnStored();
@@ -147,7 +173,10 @@ bool CPeriodeLager::GemPeriode(bool ask, bool printed)
     const bool uaendret = m_redigeret.IsEqual(m_gemt) && m_extra.IsEqual(m_gemtExtra)
                           && !sider.linjer && !sider.statistik && !sider.taeller && !printed;
     // A changed tax card is stored without a question.
-    const bool gem = sider.skattekort || (!uaendret && (!ask || SpoergOmGem()));
+    const Svar svar = sider.skattekort || uaendret || !ask ? Svar::Ja : SpoergOmGem();
+    if (svar == Svar::Annuller)
+        return false;
+    const bool gem = sider.skattekort || (!uaendret && svar == Svar::Ja);
     if (!gem)
     {
         if (sider.statistik)

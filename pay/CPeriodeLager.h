@@ -93,8 +93,9 @@ public:
     /// The same before a change of employee or period, which reads its own row afterwards.
     bool GemFoerSkift();
     /// The same as the view closes: it cannot stay to have a field corrected or a page
-    /// filled in.
-    void GemFoerLukning();
+    /// filled in. Where it can stay (kanBlive), the question offers "Annuller", which keeps
+    /// the edits shown; false then.
+    bool GemFoerLukning(bool kanBlive = false);
 
     /// Several employees are shown instead of one period.
     void SetFlere(bool flere) { m_flere = flere; }
@@ -105,7 +106,11 @@ public:
     /// The user unlocks the shown period after its disposition date.
     void LaasOp() { m_laast = false; }
     /// The name of the employee was edited on the pages and shown outside them.
-    void NavnVist(const std::string& cprNr) { m_navneCpr = cprNr; }
+    void NavnVist(const std::string& cprNr, const std::string& navn = {})
+    {
+        m_navneCpr = cprNr;
+        m_vistNavn = navn;
+    }
     /// The shown current row was printed.
     void MarkeretUdskrevet() { m_redigeret.bset = m_gemt.bset = true; }
 
@@ -116,7 +121,14 @@ public:
     bool* UgemteAendringer() { return &m_ugemt; }
 
 private:
-    bool SpoergOmGem();
+    enum class Svar
+    {
+        Ja,
+        Nej,
+        Annuller
+    };
+    /// Asks whether the edits are stored; "Annuller" only where the view can stay.
+    Svar SpoergOmGem();
     bool EgneAendringerUdfyldt();
     bool GemEgneRaekker(bool ask);
     bool GemPeriode(bool ask, bool printed);
@@ -136,6 +148,10 @@ private:
     bool m_gemmer = false;
     /// The view is closing: it cannot stay to have a refused field corrected.
     bool m_lukker = false;
+    /// The view can stay with its edits: the question offers "Annuller".
+    bool m_kanBlive = true;
+    /// "Annuller" was answered: the edits stay shown.
+    bool m_annulleret = false;
     /// A change of employee or period is under way (its own read follows the store).
     bool m_skifter = false;
     /// The last store was refused: another copy changed the employee since it was read.
@@ -143,4 +159,6 @@ private:
     /// The employee whose name was edited on the pages and not yet stored; a declined save
     /// puts the stored name back for it.
     std::string m_navneCpr;
+    /// The name shown outside the pages while it was typed.
+    std::string m_vistNavn;
 };

@@ -536,13 +536,19 @@ bool CArkModel::CommitTypedRow()
     return CommitRow();
 }
 
-void CArkModel::SaveModified()
+bool CArkModel::SaveModified(bool kanBlive)
 {
     CommitTypedRow();
-    if (m_changed
-        && platform::ui::Message("Skal ændringerne gemmes?", platform::ui::Buttons::YesNo,
-                                 platform::ui::Icon::Question, "Gem ændringer")
-               == platform::ui::Answer::No)
+    // "Annuller" (Escape), where the sheet can stay, returns to it with nothing taken back.
+    const platform::ui::Answer svar =
+        m_changed ? platform::ui::Message("Skal ændringerne for " + AendredeNavne() + " gemmes?",
+                                          kanBlive ? platform::ui::Buttons::YesNoCancel
+                                                   : platform::ui::Buttons::YesNo,
+                                          platform::ui::Icon::Question, "Gem ændringer")
+                  : platform::ui::Answer::Yes;
+    if (svar == platform::ui::Answer::Cancel && kanBlive)
+        return false;
+    if (svar != platform::ui::Answer::Yes)
     {
         if (Restore())
         {
@@ -559,6 +565,34 @@ void CArkModel::SaveModified()
         m_lineImages.clear();
     }
     m_changed = m_linesSaved = false;
+    return true;
+}
+
+std::string CArkModel::AendredeNavne() const
+{
+    // Every employee whose row or lines this sheet wrote since the load, in CPR order.
+    std::map<std::string, std::string> navne;
+    for (const auto& [cpr, image] : m_rowImages)
+        navne[cpr] = image.after.navn;
+    for (const auto& [id, image] : m_lineImages)
+    {
+        const std::string& cpr = image.after ? image.after->cpr_nr : image.before->cpr_nr;
+        if (navne.contains(cpr))
+            continue;
+        CMedarbejderData m;
+        navne[cpr] = m_medarbejdere->ReadCurrent(m_seNr, cpr, m) ? m.navn : cpr;
+    }
+    std::string tekst;
+    std::size_t n = 0;
+    for (const auto& [cpr, navn] : navne)
+    {
+        ++n;
+        if (n > 1)
+            tekst += n == navne.size() ? " og " : ", ";
+        // A row without a name is named by its CPR number.
+        tekst += navn.empty() ? cpr : navn;
+    }
+    return tekst;
 }
 
 void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& before,

@@ -88,8 +88,10 @@ public:
     /// "Lås op" of the field's row: the row opens for editing until it is left.
     void UnlockRow(int field);
     /// Commits the row and, when a row was saved since the load, asks whether to keep the
-    /// changes; No takes back what this sheet wrote (see Restore).
-    void SaveModified();
+    /// changes, naming the employees whose rows or lines changed; No takes back what this
+    /// sheet wrote (see Restore). Where the sheet can stay (kanBlive), "Annuller" is offered
+    /// too: false then, and nothing is taken back.
+    bool SaveModified(bool kanBlive = false);
 
     // Navigation and focus.
     bool IsEnterable(int field) const;
@@ -179,6 +181,8 @@ private:
     int InsertLine(const CTillaegFradragData& line);
     void InvalidateCurrentRow();
     bool Restore();
+    /// The names of the employees whose rows or lines the sheet wrote since the load.
+    std::string AendredeNavne() const;
 
     CLoenDatabase* m_database;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;

@@ -157,7 +157,17 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
     }
     else
     {
-        const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : GetPrintableWidth();
+        // Each field ends where the next begins: the amount after the last stop stands at
+        // the right edge, cut to the room after the last field's start, and the fields
+        // before it end short of it.
+        const bool harBeloeb = FieldsIn(line) > m_tabStopCount + 1;
+        const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
+        const int start = m_tabStopCount > 0 ? m_tabStops[m_tabStopCount - 1] : x;
+        const std::string amount =
+            harBeloeb ? FitText(FieldOf(line, m_tabStopCount + 1), right - start) : "";
+        const int amountX = right - m_dc->TextWidth(amount);
+        const int lastEnd = harBeloeb ? std::min(amountX, GetPrintableWidth()) : GetPrintableWidth();
+        const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : lastEnd;
         const std::string field0 = FieldOf(line, 0);
         const int width0 = limit0 - 5 - x;
         if (!wrap)
@@ -185,17 +195,14 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
         {
             for (int i = 0; i < m_tabStopCount; ++i)
             {
-                const int end =
-                    i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5 : GetPrintableWidth();
+                const int end = i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5
+                                : harBeloeb          ? lastEnd - 5
+                                                     : lastEnd;
                 DrawField(ToPageX(m_tabStops[i]), ToPageY(m_y),
-                               FitText(FieldOf(line, i + 1), end - m_tabStops[i]));
+                          FitText(FieldOf(line, i + 1), end - m_tabStops[i]));
             }
-            if (FieldsIn(line) > m_tabStopCount + 1)
-            {
-                const std::string amount = FieldOf(line, m_tabStopCount + 1);
-                const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
-                DrawField(ToPageX(right - m_dc->TextWidth(amount)), ToPageY(m_y), amount);
-            }
+            if (harBeloeb)
+                DrawField(ToPageX(amountX), ToPageY(m_y), amount);
         }
     }
     if (rightEdge == -1)

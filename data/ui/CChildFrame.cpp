@@ -50,7 +50,8 @@ void CChildFrame::UpdateTitle()
 
 void CChildFrame::OnClose(wxCloseEvent& event)
 {
-    if (event.CanVeto() && !m_switchboard.QueryCloseView(m_view))
+    if (event.CanVeto()
+        && ((m_view && !m_view->QueryClose()) || !m_switchboard.QueryCloseView(m_view)))
     {
         event.Veto();
         return;

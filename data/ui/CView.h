@@ -38,6 +38,9 @@ public:
     CChildFrame* OwnFrame() const;
     /// Asks the view's own child frame to close ("Luk vinduet"); nothing outside one.
     void CloseFrame();
+    /// Asked before the frame closes where it may stay: the view stores or drops its edits
+    /// as the user answers; false ("Annuller") keeps it open with them.
+    virtual bool QueryClose() { return true; }
     /// Lets the view keep its data before its frame closes on its own; cannot stop it.
     virtual void SaveBeforeClose() {}
     /// The view's tab lost the activation to another view.

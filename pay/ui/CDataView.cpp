@@ -497,6 +497,11 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
     return m_sheet == nullptr || m_lager.Gem(ask, printed);
 }
 
+bool CDataView::QueryClose()
+{
+    return m_sheet == nullptr || m_lager.GemFoerLukning(true);
+}
+
 void CDataView::SaveBeforeClose()
 {
     if (m_sheet != nullptr)
@@ -601,7 +606,7 @@ void CDataView::OnNameChanged(const std::string& navn)
     if (m_several || !m_lager.AktuelVist() || m_cpr->GetSelection() == wxNOT_FOUND)
         return;
     const std::string cpr = SelectedCpr();
-    m_lager.NavnVist(cpr);
+    m_lager.NavnVist(cpr, navn);
     ShowName(cpr, m_navn->GetStringSelection().utf8_string(), navn);
 }
 

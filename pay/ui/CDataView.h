@@ -53,6 +53,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool QueryClose() override;
     void SaveBeforeClose() override;
     void SaveOnExit() override;
     bool StoreEdits() override { return SaveCurrent(true, false); }

@@ -24,6 +24,7 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    bool QueryClose() override { return m_model.SaveModified(true); }
     void SaveBeforeClose() override { SaveModified(); }
     void SaveOnExit() override { SaveModified(); }
     bool StoreEdits() override

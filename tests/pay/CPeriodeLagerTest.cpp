@@ -188,6 +188,27 @@ TEST_F(PeriodeLagerTest, AChangedPeriodIsStoredAsTheAnswerAndTheSettingsSay)
     }
 }
 
+TEST_F(PeriodeLagerTest, AnnullerKeepsTheEditsAndAsksAgain)
+{
+    m_settings.bSpoergGem = true;
+    Vis();
+    const double foer = StoredFastLon();
+    Rediger(foer + 500);
+    // A store, and a close that can stay: "Annuller" stores nothing and keeps the edits.
+    m_messages.Expect("Skal ændringerne for", Answer::Cancel);
+    EXPECT_FALSE(m_lager.Gem(true, false));
+    m_messages.Expect("Skal ændringerne for", Answer::Cancel);
+    EXPECT_FALSE(m_lager.GemFoerLukning(true));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(StoredFastLon(), foer);
+    EXPECT_TRUE(*m_lager.UgemteAendringer());
+    // A close that cannot stay takes no "Annuller": what it answers drops the edits.
+    m_messages.Expect("Skal ændringerne for", Answer::Cancel);
+    EXPECT_TRUE(m_lager.GemFoerLukning(false));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(StoredFastLon(), foer);
+}
+
 TEST_F(PeriodeLagerTest, ADeclinedNameGoesBackOutsideThePages)
 {
     Vis();
@@ -198,6 +219,20 @@ TEST_F(PeriodeLagerTest, ADeclinedNameGoesBackOutsideThePages)
     EXPECT_TRUE(m_lager.Gem(true, false));
     EXPECT_EQ(m_skaerm.vistNavn, m_lager.Gemt().navn);
     EXPECT_NE(m_skaerm.vistNavn, "Nyt Navn");
+}
+
+TEST_F(PeriodeLagerTest, ARefusedNameShownOutsideThePagesGivesWayToTheStoredOne)
+{
+    Vis();
+    // The pages refuse the typed name and keep the stored one in the record.
+    Rediger(25000);
+    m_lager.NavnVist(kCpr, "Bo\x01Ib");
+    m_skaerm.felterGodkendt = false;
+    m_messages.Expect("Skal ændringerne for", Answer::Yes);
+    m_lager.GemFoerLukning();
+    EXPECT_EQ(StoredFastLon(), 25000);
+    EXPECT_EQ(m_skaerm.vistNavn, m_lager.Gemt().navn);
+    EXPECT_FALSE(m_lager.Gemt().navn.empty());
 }
 
 TEST_F(PeriodeLagerTest, AFieldThatRefusesItsTextStoresNothingUnlessTheViewCloses)

@@ -408,7 +408,9 @@ TEST_F(ArkModelTest, KunBeloebAndEgenBoxesSwitchTheirFields)
 TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
 {
     Gem(Ansat("0101800001"));
-    Gem(Ansat("0101800002"));
+    CMedarbejderData bent = Ansat("0101800002");
+    bent.navn = "Bent";
+    Gem(bent);
     Linje("0101800001", 1, "Slettes", 1, 100);
     Linje("0101800001", 1, "Bliver", 1, 200);
     m_model.Valg().sortering = 0;
@@ -435,7 +437,9 @@ TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
         ASSERT_TRUE(tabel.Save(m, false));
     }
 
-    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::No);
+    // The question names both employees whose rows the sheet wrote.
+    m_messages.Expect("Skal ændringerne for Søren Ærø og Bent gemmes?",
+                      platform::ui::Answer::No);
     m_model.SaveModified();
     EXPECT_TRUE(m_messages.AllShown());
 
@@ -467,7 +471,7 @@ TEST_F(ArkModelTest, ANewLineKeepsTheIdTheDatabaseGaveIt)
     EXPECT_EQ(m_model.StoredLines()[0].id, lines[0].id);
 
     // No on closing takes back exactly that line.
-    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::No);
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::No);
     m_model.SaveModified();
     EXPECT_TRUE(Linjer("0101800001").empty());
     EXPECT_EQ(testsupport::CountRows(m_db, "Tillaeg_fradrag", "cpr_nr is null"), 1);
@@ -479,8 +483,13 @@ TEST_F(ArkModelTest, YesOnClosingKeepsEverything)
     m_model.LoadSheet();
     m_model.SaveModified(); // nothing changed: no question
     Celle(0, 18).windowText = "25.000";
-    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::Yes);
-    m_model.SaveModified();
+    // "Annuller" on a close that can stay takes nothing back and asks again next time.
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Cancel);
+    EXPECT_FALSE(m_model.SaveModified(true));
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
+    EXPECT_TRUE(m_model.SaveModified(true));
+    EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -290,6 +291,47 @@ TEST(CUdskriftLayout, ColumnPairs)
                   Text(kMargin + kWidth / 2 - 4 * 24, y + kLine, "1,00"),
               }));
     EXPECT_EQ(writer.GetY(), 100 + 2 * kLine);
+}
+
+} // namespace
+
+namespace
+{
+
+/// Each text drawn on a line ends before the next one on it begins, and within the paper.
+void ExpectColumnsWithinTheirEdges(const CRecordingDevice& device, int right)
+{
+    std::map<int, std::vector<RecordedItem>> lines;
+    for (const RecordedItem& item : device.Items())
+        if (item.kind == RecordedItem::Kind::Text)
+            lines[item.y].push_back(item);
+    for (auto& [y, items] : lines)
+    {
+        std::sort(items.begin(), items.end(),
+                  [](const RecordedItem& a, const RecordedItem& b) { return a.x < b.x; });
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            SCOPED_TRACE(items[i].text);
+            const int end = items[i].x + device.TextWidth(items[i].text);
+            EXPECT_LE(end, i + 1 < items.size() ? items[i + 1].x : right);
+        }
+    }
+}
+
+TEST(CUdskriftLayout, LongColumnsAreCutAtTheirEdge)
+{
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    const std::string lang(120, 'x');
+    // A line with fields and no stops, with stops and an amount after them.
+    writer.PrintLine("Morten " + lang + "\tIngen forrige periode " + lang, page, 1);
+    writer.SetTabStops({300, 600, 900});
+    writer.PrintLine("Morten\tIngen forrige periode\tFørste løn " + lang + "\tFelt " + lang,
+                     page, 1);
+    writer.PrintLine("Morten\tIngen\tFørste\t" + lang, page, 1, 0, 1500);
+    ASSERT_FALSE(device.Items().empty());
+    ExpectColumnsWithinTheirEdges(device, kMargin + kWidth);
 }
 
 } // namespace

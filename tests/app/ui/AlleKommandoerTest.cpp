@@ -351,7 +351,9 @@ const std::set<std::string> kSkriverUdenSpoergsmaal = {
     "Menu: Funktioner > eIndkomst hos Skat...",
 };
 
-/// Answers every question No (Afbryd where there is no No, OK where there is only OK).
+/// Answers every question No (Afbryd where there is no No, OK where there is only OK): a
+/// question that also offers Annuller is answered No too, as a user who closes a screen
+/// without keeping its edits answers.
 class CSvarNej : public ui::IMessageHook
 {
 public:
@@ -366,9 +368,9 @@ public:
         switch (buttons)
         {
         case ui::Buttons::Ok: return ui::Answer::Ok;
-        case ui::Buttons::YesNo: return ui::Answer::No;
-        case ui::Buttons::OkCancel:
-        case ui::Buttons::YesNoCancel: return ui::Answer::Cancel;
+        case ui::Buttons::YesNo:
+        case ui::Buttons::YesNoCancel: return ui::Answer::No;
+        case ui::Buttons::OkCancel: return ui::Answer::Cancel;
         }
         return ui::Answer::Cancel;
     }

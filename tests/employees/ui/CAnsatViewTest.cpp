@@ -9,6 +9,7 @@
 #include "employees/ui/CprDlgExpect.h"
 #include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "pay/AfslutPeriode.h"
+#include "pay/ui/CAendringerDlg.h"
 #include "pay/ui/CAfslutPeriodeDlg.h"
 #include "platform/Clock.h"
 
@@ -57,6 +58,20 @@ protected:
 
 private:
     std::function<int(CAfslutPeriodeDlg*)> m_act;
+};
+
+/// One employee's changes before the close: OK closes the period.
+template <>
+class wxExpectModal<CAendringerDlg> : public wxExpectModalBase<CAendringerDlg>
+{
+public:
+    explicit wxExpectModal(int id) : m_id(id) {}
+
+protected:
+    int OnInvoked(CAendringerDlg*) const override { return m_id; }
+
+private:
+    int m_id;
 };
 
 namespace
@@ -515,8 +530,11 @@ TEST_F(AnsatViewTest, ClosePeriodButtonOpensTheCloseDialogAndClosesAPeriod)
     m_messages.Expect("Afslut perioden for 2 medarbejdere?", Answer::Yes);
     m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-05-2026 - 31-05-2026.");
     wxCommandEvent press(wxEVT_BUTTON, CAnsatView::ID_AFSLUT_PERIODE);
+    // Each employee's changes may be shown before the close, as the settings say.
     wxTEST_DIALOG(view->GetButton(CAnsatView::ID_AFSLUT_PERIODE)->ProcessWindowEvent(press),
-                  wxExpectModal<CAfslutPeriodeDlg>(closeTheFirst));
+                  wxExpectModal<CAfslutPeriodeDlg>(closeTheFirst),
+                  wxExpectModal<CAendringerDlg>(wxID_OK).Optional(),
+                  wxExpectModal<CAendringerDlg>(wxID_OK).Optional());
     EXPECT_TRUE(shown);
     EXPECT_TRUE(afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe).empty()
                 || afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe)

@@ -209,8 +209,11 @@ TEST_F(StamdataPageTest, ControlCharactersAndNonDigitAccountsAreRefusedOnThePage
     CStamdata* page = m_sheet->GetStamdata();
     Ctrl<wxTextCtrl>(page, CStamdata::ID_NAVN)->SetValue(wxString::FromUTF8("Bo\x01Ib"));
     Ctrl<wxTextCtrl>(page, CStamdata::ID_ADRESSE1)->SetValue(wxString::FromUTF8("Åvej 1"));
+    Ctrl<wxTextCtrl>(page, CStamdata::ID_ADRESSE2)->SetValue(wxString::FromUTF8("1.\ttv"));
     Ctrl<wxTextCtrl>(page, CStamdata::ID_KONTO)->SetValue("98,765");
     m_messages.Expect("Feltet \"Navn\" indeholder et linjeskift eller et andet styretegn");
+    // Each field is named by its own label.
+    m_messages.Expect("Feltet \"Adresse 2\" indeholder et linjeskift eller et andet styretegn");
     m_messages.Expect("Kontonummeret må højst have 10 cifre og intet andet.");
     m_sheet->SavePages(m_record, m_extra);
     EXPECT_EQ(m_record.navn, "Søren");

@@ -1153,6 +1153,42 @@ TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
     EXPECT_NE(extra.GetFeriepengeUdbetaler(kSe, "0101800001"), "egen");
 }
 
+TEST_F(DataViewTest, AnnullerOnTheCloseQuestionKeepsThePayViewWithItsEdit)
+{
+    Skattekort("0101800001");
+    const double stored = Stored("0101800001").fast_lon;
+    // Closes the view's tab, the question answered as given; the view left open, if any.
+    const auto close = [this](Answer answer) {
+        m_messages.Expect("Skal ændringerne for Anna gemmes ?", answer);
+        m_app.CloseView(4);
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        return dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    };
+    CDataView* view = OpenPayViewOnAnna();
+    ASSERT_NE(view, nullptr);
+    TypePay(view, "25.400,00");
+
+    // Escape (Annuller) on the question: the view stays, the typed pay still in its field.
+    ASSERT_EQ(close(Answer::Cancel), view);
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    ASSERT_NE(fastLon, nullptr);
+    EXPECT_EQ(fastLon->GetValue().utf8_string(), "25.400,00");
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, stored);
+
+    // Asked again on the next close: "Ja" stores and closes, asked once.
+    EXPECT_EQ(close(Answer::Yes), nullptr);
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25400);
+
+    // "Nej" drops the edit and closes, asked once.
+    view = OpenPayViewOnAnna();
+    ASSERT_NE(view, nullptr);
+    TypePay(view, "25.500,00");
+    EXPECT_EQ(close(Answer::No), nullptr);
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25400);
+}
+
 TEST_F(DataViewTest, EmployeeListCommandsAskBeforeTheyCloseThePayView)
 {
     Skattekort("0101800001");

@@ -7,6 +7,7 @@
 #include "data/CSettings.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkView.h"
 
 #include "platform/Clock.h"
@@ -91,6 +92,13 @@ protected:
             wxYield();
             wxMilliSleep(5);
         }
+    }
+    /// The text field of a cell of the sheet's row (0: the first employee, 1: its line).
+    static wxTextCtrl* Text(CArkView* view, int row, int code)
+    {
+        const auto* cell = view->GetModel().FindLiveCell(row, code);
+        return cell ? dynamic_cast<wxTextCtrl*>(view->GetCanvas()->WindowOf(cell->GetId()))
+                    : nullptr;
     }
     wxTextCtrl* FocusedText()
     {

@@ -59,7 +59,7 @@ TEST_F(ArkViewTest, TypedPayAndLineAreCommittedWhenTheRowIsLeft)
     EXPECT_DOUBLE_EQ(lines[0].total, RoundBeloeb(3 * 150.5));
     EXPECT_TRUE(Laes("0202900002").bset);
 
-    m_messages.Expect("Skal ændringerne gemmes?", platform::ui::Answer::Yes);
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
     view->SaveModified();
 }
 

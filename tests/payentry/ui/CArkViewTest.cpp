@@ -148,15 +148,11 @@ TEST_F(ArkViewTest, PayslipPreviewDrawsAfterItsButtonReturnedWithTheTypedValueSt
     ASSERT_NE(view, nullptr);
     CArkModel& model = view->GetModel();
     // Anna's "Fast løn" typed, still in its field.
-    auto* fastLoen =
-        dynamic_cast<wxTextCtrl*>(view->GetCanvas()->WindowOf(model.FindLiveCell(0, 18)->GetId()));
+    wxTextCtrl* fastLoen = Text(view, 0, 18);
     ASSERT_NE(fastLoen, nullptr);
     fastLoen->SetValue("31000");
     // The line's sats typed and left, then its antal typed and still in its field.
-    const auto text = [&](int code) {
-        return dynamic_cast<wxTextCtrl*>(
-            view->GetCanvas()->WindowOf(model.FindLiveCell(1, code)->GetId()));
-    };
+    const auto text = [&](int code) { return Text(view, 1, code); };
     ASSERT_NE(text(arkfelt::kLinjeSats), nullptr);
     text(arkfelt::kLinjeSats)->SetValue("125");
     model.OnFocusLost(model.FindLiveCell(1, arkfelt::kLinjeSats)->GetId());
@@ -190,6 +186,29 @@ TEST_F(ArkViewTest, PayslipPreviewDrawsAfterItsButtonReturnedWithTheTypedValueSt
 
     preview->GetFrame()->Close(true);
     Pump();
+}
+
+TEST_F(ArkViewTest, AnnullerOnTheCloseQuestionKeepsTheSheetAndWhatWasTyped)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    wxTextCtrl* fastLoen = Text(view, 0, 18);
+    ASSERT_NE(fastLoen, nullptr);
+    fastLoen->SetValue("32000");
+
+    // Closes the sheet's tab, the question answered as given; the sheet left open, if any.
+    const auto close = [this](platform::ui::Answer answer) {
+        m_messages.Expect("Skal ændringerne for", answer);
+        m_app.CloseView(19);
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        return m_app.IsViewOpen(19);
+    };
+    // Escape (Annuller): the sheet stays open; asked again, "Nej" takes the row back.
+    ASSERT_EQ(close(platform::ui::Answer::Cancel), view);
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 32000);
+    EXPECT_EQ(close(platform::ui::Answer::No), nullptr);
+    EXPECT_NE(Laes("0101800001").fast_lon, 32000);
 }
 
 } // namespace
