@@ -69,7 +69,7 @@ public:
     /// Fetches each listed file and its signature (the name followed by ".sig") and writes
     /// it when the signature is good, showing the progress. False, after the first
     /// failure, when any is missing or badly signed.
-    bool HentDatafiler(const COpdateringIndeks& indeks);
+    [[nodiscard]] bool HentDatafiler(const COpdateringIndeks& indeks);
     /// A start with "/VERSION": removes the old update's local files and tells the user
     /// whether the server's version is the program's own.
     void RapporterEfterOpdatering() const;

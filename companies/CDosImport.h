@@ -26,8 +26,8 @@ public:
     /// True when the folder holds "FIRMAER.DAT", in any case of the name.
     static bool HasFirmaer(const std::filesystem::path& folder);
 
-    bool ReadFirmaer(const std::filesystem::path& folder);
-    bool ReadAtpAud(const std::filesystem::path& folder);
+    [[nodiscard]] bool ReadFirmaer(const std::filesystem::path& folder);
+    [[nodiscard]] bool ReadAtpAud(const std::filesystem::path& folder);
     bool ImportFirmaer(const std::filesystem::path& folder);
     /// Reads the company's registration and account number; both empty without the file.
     void ReadRegKonto(const std::filesystem::path& firmaMappe, std::string& regnr,

@@ -70,7 +70,7 @@ public:
     ~CFirmaOplysninger();
 
     /// Reads the company; false when there is none under the number.
-    bool Load();
+    [[nodiscard]] bool Load();
     /// Warns, the first time only, when a stored SE or CVR number of the company read fails
     /// the modulus-11 check: it would go to Skat as it stands, and only a changed number
     /// is checked on OK.

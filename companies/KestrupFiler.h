@@ -75,9 +75,9 @@ class CLaeser
 {
 public:
     /// Reads "FIRMAER.DAT": slots, rates and company keys; false without the file.
-    bool ReadFirmaer(const std::filesystem::path& folder);
+    [[nodiscard]] bool ReadFirmaer(const std::filesystem::path& folder);
     /// Reads the 13 ATP rates of "ATP_AUD.DAT"; false without the file or when it is short.
-    bool ReadAtpAud(const std::filesystem::path& folder);
+    [[nodiscard]] bool ReadAtpAud(const std::filesystem::path& folder);
 
     const std::vector<std::string>& GetFirmaNoegler() const { return m_noegler; }
     const Satser& GetSatser() const { return m_satser; }

@@ -32,7 +32,7 @@ public:
                         const platform::CDateTime& slutdato, CMedarbejdereExtraData& record);
     /// The rows of every employee of the company whose period ends at slutdato, by CPR
     /// number: for each the row ReadBySlutdato reads. False when they could not all be read.
-    bool ReadAllBySlutdato(const std::string& seNr, const platform::CDateTime& slutdato,
+    [[nodiscard]] bool ReadAllBySlutdato(const std::string& seNr, const platform::CDateTime& slutdato,
                            std::unordered_map<std::string, CMedarbejdereExtraData>& rows);
     /// The first row of a statement on this table (its "?" bound to params).
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,

@@ -64,16 +64,16 @@ public:
     /// default-constructed) and nothing recalculated, so only for columns that reading
     /// does not recalculate: names, dates, flags, the pay period type. cpr_nr, se_nr,
     /// nyeste and startdato are always filled.
-    bool ReadCurrentStored(const std::string& seNr, const std::string& cprNr,
+    [[nodiscard]] bool ReadCurrentStored(const std::string& seNr, const std::string& cprNr,
                            const std::vector<std::string>& columns, CMedarbejderData& record);
-    bool ReadLatestStored(const std::string& seNr, const std::string& cprNr,
+    [[nodiscard]] bool ReadLatestStored(const std::string& seNr, const std::string& cprNr,
                           const std::vector<std::string>& columns, CMedarbejderData& record);
     /// Opens every current row of the company and reads the first; then ReadNext, Close.
-    bool ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
+    [[nodiscard]] bool ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
                           CTFCache* cache = nullptr);
     /// The next row of the open set; false at the end and when the row cannot be read,
     /// which ReadFailed() then tells apart.
-    bool ReadNext(CMedarbejderData& record, CTFCache* cache = nullptr);
+    [[nodiscard]] bool ReadNext(CMedarbejderData& record, CTFCache* cache = nullptr);
     /// True when the last ReadNext stopped on an engine error rather than at the end.
     bool ReadFailed() const { return m_readFailed; }
     /// Every row of a statement on this table (its "?" bound to params), appended to rows.
@@ -131,12 +131,12 @@ public:
     bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejderData& record, CTFCache* cache = nullptr);
     /// The first row of a statement into three records at once, without cache.
-    bool ReadBySql3(const std::string& sql, const platform::db::Params& params,
+    [[nodiscard]] bool ReadBySql3(const std::string& sql, const platform::db::Params& params,
                     CMedarbejderData& record1, CMedarbejderData& record2,
                     CMedarbejderData& record3);
     /// The newest row whose slutdato lies in the accrual year whose holiday is taken at
     /// the date.
-    bool ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,
+    [[nodiscard]] bool ReadLatestInFerieAar(const std::string& seNr, const std::string& cprNr,
                               const platform::CDateTime& date, CMedarbejderData& record);
 
     /// Writes the record as a new row (addNew), or over the employee's current row in the
@@ -174,7 +174,7 @@ private:
     void FindPositions(const CTabelRecordset& recordset);
     bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                     CTFCache* cache, CMedarbejderData* current);
-    bool ReadWhole(const std::string& sql, const platform::db::Params& params,
+    [[nodiscard]] bool ReadWhole(const std::string& sql, const platform::db::Params& params,
                    std::vector<CMedarbejderData>& rows, CTFCache* cache, bool showMessage);
     /// The columns that tell a row and find it again (cpr_nr, se_nr, nyeste), then the
     /// named ones, each once; into list as a select list.
@@ -182,7 +182,7 @@ private:
         const std::vector<std::string>& columns, std::string& list);
     /// The first row of select, the columns with startdato, and rest (cpr_nr and se_nr
     /// bound).
-    bool ReadFirstStored(const char* select, const char* rest, const std::string& seNr,
+    [[nodiscard]] bool ReadFirstStored(const char* select, const char* rest, const std::string& seNr,
                          const std::string& cprNr, const std::vector<std::string>& columns,
                          CMedarbejderData& record);
     /// Fills the record from the open recordset's row whose fields are these columns in

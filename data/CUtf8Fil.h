@@ -17,7 +17,7 @@ public:
     /// Starts writing a new file (under a temporary name beside it).
     bool Create(const std::filesystem::path& path);
     /// Opens an existing file for reading.
-    bool OpenRead(const std::filesystem::path& path);
+    [[nodiscard]] bool OpenRead(const std::filesystem::path& path);
 
     /// Writes the text; every "\n" becomes CR LF. False once a write has failed.
     virtual bool WriteString(const std::string& text);
@@ -26,7 +26,7 @@ public:
 
     /// Reads the next line without its line end (LF or CR LF); false at the end of the
     /// file. The byte-order mark is not skipped.
-    virtual bool ReadString(std::string& line);
+    [[nodiscard]] virtual bool ReadString(std::string& line);
 
     /// Finishes the file: a written file is flushed and renamed into place. False when
     /// anything failed; the target is then left as it was.

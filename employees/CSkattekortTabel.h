@@ -27,11 +27,11 @@ public:
 
     /// Opens the employee's cards newest first for ReadCurrent and ReadNext; the caller
     /// closes. False (after a warning) when the statement cannot be opened.
-    bool OpenHistory(const std::string& seNr, const std::string& cprNr);
+    [[nodiscard]] bool OpenHistory(const std::string& seNr, const std::string& cprNr);
     /// Reads the current row and moves on; false when nothing is open or the set is empty.
-    bool ReadCurrent(CSkattekortData& card);
+    [[nodiscard]] bool ReadCurrent(CSkattekortData& card);
     /// Reads the current row and moves on; false at the end.
-    bool ReadNext(CSkattekortData& card);
+    [[nodiscard]] bool ReadNext(CSkattekortData& card);
 
     /// The employee's card of exactly that date (the first when there are several); false
     /// for date 0 or when there is none.

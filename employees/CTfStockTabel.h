@@ -48,7 +48,7 @@ public:
 
     /// The company's line with that key for the staff group; false when there is none
     /// (with a warning when the table cannot be read).
-    bool ReadByKey(const std::string& key, int persgrp, const std::string& seNr,
+    [[nodiscard]] bool ReadByKey(const std::string& key, int persgrp, const std::string& seNr,
                    CTfStockData& line);
     bool ReadById(int id, CTfStockData& line);
     /// The company's lines ordered by key and staff group; those read before a failure

@@ -29,7 +29,7 @@ public:
     /// Opens the employee's lines of the period ending slutdato (0: the open period),
     /// ordered by kode and id, for ReadCurrent and ReadNext; the caller closes. False,
     /// after a warning, when the statement cannot be opened.
-    bool OpenPeriod(const std::string& cprNr, const std::string& seNr,
+    [[nodiscard]] bool OpenPeriod(const std::string& cprNr, const std::string& seNr,
                     const platform::CDateTime& slutdato);
     /// Every line of the period, in kode and id order; false, after a warning, when it
     /// could not be opened or read whole.
@@ -37,12 +37,12 @@ public:
                     const platform::CDateTime& slutdato, std::vector<CTillaegFradragData>& lines);
     bool MoveFirst();
     /// Reads the current row and moves on; false when nothing is open or the set is empty.
-    bool ReadCurrent(CTillaegFradragData& line);
+    [[nodiscard]] bool ReadCurrent(CTillaegFradragData& line);
     /// Reads the current row and moves on; false at the end.
-    bool ReadNext(CTillaegFradragData& line);
+    [[nodiscard]] bool ReadNext(CTillaegFradragData& line);
     /// The line with that id; false (after a warning when the table cannot be read) when
     /// there is none.
-    bool ReadById(int id, CTillaegFradragData& line);
+    [[nodiscard]] bool ReadById(int id, CTillaegFradragData& line);
 
     /// insert adds the line as a new row (the database numbers it); otherwise the row
     /// with the line's id is overwritten, and nothing is written when there is none.

@@ -28,7 +28,7 @@ public:
 
     /// Asks "Overskriv data i dette feriekort?"; only on yes computes the card anew and
     /// stores it over its row. True when the card changed.
-    bool HentData();
+    [[nodiscard]] bool HentData();
     /// Stores the card with the typed days and net holiday pay (every amount with the two
     /// decimals it is shown with, the total as net holiday pay plus the SH and free-choice
     /// surplus). False, after a Danish message, when it could not be stored.

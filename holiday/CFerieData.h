@@ -126,7 +126,7 @@ private:
     bool IsOldAct() const;
     FerieListeRaekke Raekke(double godtg, bool brutto, double dage, const std::string& memo,
                             const std::string& tid);
-    bool ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* second);
+    [[nodiscard]] bool ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* second);
     void RedigerGammel();
     void RedigerNy();
     bool SletNy();

@@ -40,7 +40,7 @@ public:
 
     /// Opens the employee's rows of the year newest first and leaves them open for
     /// ReadRow; the caller closes. False (after a warning) when it cannot be opened.
-    bool OpenAar(const std::string& cprNr, const std::string& seNr, int aar);
+    [[nodiscard]] bool OpenAar(const std::string& cprNr, const std::string& seNr, int aar);
     /// Removes the year's row when it has exactly one, in one transaction. True when the
     /// year now has no row; false when it has two or more (a written-down year, left as
     /// it is) or on a failure.

@@ -51,7 +51,7 @@ public:
     FlereMedarbejdere LaesFlere(const std::string& seNr, const std::vector<std::string>& valgte);
     /// Reads the period of a selector entry into the record and its extra record; the
     /// current row without an extra row gets one made and stored.
-    bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry,
+    [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry,
                      CMedarbejderData& record, CMedarbejdereExtraData& extra);
     static constexpr const char* kIkkeGemt =
         "Lønperioden kunne ikke gemmes. Intet er gemt, og ændringerne står stadig i vinduet.";

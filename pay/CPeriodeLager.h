@@ -84,7 +84,7 @@ public:
 
     /// Reads the period of a selector entry; it is then shown and stored alike, and locked
     /// when it is current and after its disposition date. False when it cannot be read.
-    bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry);
+    [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry);
 
     /// Stores the edits of what is shown; ask: the question of the settings, printed: the
     /// current row is stored as printed. False when a store failed (nothing was written, the

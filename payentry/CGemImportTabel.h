@@ -47,9 +47,9 @@ public:
     [[nodiscard]] int Insert(CGemImportData& data, const std::vector<int>& tfIds);
     /// Every register row, newest first, with the number of lines it recorded; false when
     /// the register or a number of lines could not be read (the rows read so far stay).
-    bool ReadAll(std::vector<GemtImport>& imports);
+    [[nodiscard]] bool ReadAll(std::vector<GemtImport>& imports);
     /// The line ids an import recorded, in order; false when they could not be read.
-    bool ReadLinjer(int importId, std::vector<int>& tfIds);
+    [[nodiscard]] bool ReadLinjer(int importId, std::vector<int>& tfIds);
     static void ReadCurrentRow(CGemImportData& data, const platform::db::CDaoRecordset& rs);
 
 private:

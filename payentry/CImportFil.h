@@ -63,10 +63,10 @@ std::string FieldText(const std::string& line, const CImportLoenSettings& format
 /// mark) as it is, any other decoded from the DOS code page (or Windows-1252 for a Windows
 /// file) into UTF-8; CR removed, empty lines skipped but counted. False with
 /// the Danish message when it cannot be read or a line has fewer fields than the format.
-bool LaesFil(const std::string& path, const CImportLoenSettings& format,
+[[nodiscard]] bool LaesFil(const std::string& path, const CImportLoenSettings& format,
              std::vector<ImportLinie>& linjer, std::string& fejl);
 /// The same on text already in memory (the file's bytes).
-bool LaesTekst(const std::string& bytes, const CImportLoenSettings& format,
+[[nodiscard]] bool LaesTekst(const std::string& bytes, const CImportLoenSettings& format,
                std::vector<ImportLinie>& linjer, std::string& fejl);
 
 /// Position of the first field of the kind, -1 when none.

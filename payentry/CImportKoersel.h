@@ -83,8 +83,8 @@ private:
         std::map<std::string, std::string> kunAfsluttede;
     };
 
-    bool LaesNoegler(const CImportLoenSettings& format);
-    bool LaesFirma(const std::string& seNr);
+    [[nodiscard]] bool LaesNoegler(const CImportLoenSettings& format);
+    [[nodiscard]] bool LaesFirma(const std::string& seNr);
     bool Kontroller(CImportLoenSettings& format);
     bool Skriv(CImportLoenSettings& format);
     /// Skriv's writing, all in one transaction that a failure rolls back.

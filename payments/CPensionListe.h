@@ -47,7 +47,7 @@ public:
     std::string PeriodeTekst() const;
     /// The rows of the selection that carry pension, with their lines when wanted
     /// ("Pensionslisten er tom! ..." and false when there are none).
-    bool LaesRaekker(std::vector<CMedarbejderData>& rows) const;
+    [[nodiscard]] bool LaesRaekker(std::vector<CMedarbejderData>& rows) const;
     /// The three to-date sums (AMP, Pensionsordning, Anden pension) of each employee's
     /// latest row of the selection's year.
     std::array<double, 3> AarsTotaler() const;
@@ -64,7 +64,7 @@ public:
 
 private:
     /// The rows without a message; false only when they could not be read.
-    bool LaesRaekkerStille(std::vector<CMedarbejderData>& rows) const;
+    [[nodiscard]] bool LaesRaekkerStille(std::vector<CMedarbejderData>& rows) const;
 
     CLoenDatabase* m_database;
     std::string m_seNr;

@@ -25,7 +25,7 @@ public:
     /// every set into the settings' register and writes the settings' tables from it.
     void BringUp(CSettings& settings);
     /// Every set; false when the table could not be read.
-    bool ReadAll(std::vector<DateretSats>& satser);
+    [[nodiscard]] bool ReadAll(std::vector<DateretSats>& satser);
     /// Replaces every row by the sets, as one change. False, with a warning, when not.
     [[nodiscard]] bool SaveAll(const std::vector<DateretSats>& satser);
 };

@@ -83,7 +83,7 @@ private:
 
     /// What every payslip of the run is drawn from; read once.
     const LoensedelKilder& Kilder();
-    bool ReadFirma();
+    [[nodiscard]] bool ReadFirma();
     bool Eksporter(const std::string& path, const char* fejlTekst,
                    const std::function<bool(std::ostream&, int&)>& body);
     /// Writes the payslip of a row with an end date into the text; false when it failed.
@@ -93,7 +93,7 @@ private:
              const std::string& kodeord);
     /// The period rows of an employee ending from fra to til, oldest first; false when the
     /// statement failed (rows read so far are kept).
-    bool ReadPeriode(const std::string& cprNr, const platform::CDateTime& fra,
+    [[nodiscard]] bool ReadPeriode(const std::string& cprNr, const platform::CDateTime& fra,
                      const platform::CDateTime& til, std::vector<CMedarbejderData>& rows);
     bool GetPdfMapper(PdfMapper& mapper);
     bool GemPdfNye(const PdfMapper& mapper, PdfTaeller& t);
@@ -108,7 +108,7 @@ private:
     void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption);
     /// Runs a PDF run's reading under one read lock (questions to the user and the marks
     /// give it back); what run returns (false: the run stopped).
-    bool LaesSamlet(const std::function<bool()>& run);
+    [[nodiscard]] bool LaesSamlet(const std::function<bool()>& run);
     platform::ui::Answer Spoerg(const std::string& text,
                                 platform::ui::Buttons buttons = platform::ui::Buttons::Ok,
                                 platform::ui::Icon icon = platform::ui::Icon::Information,

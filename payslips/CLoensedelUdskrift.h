@@ -95,10 +95,10 @@ public:
     static std::string PdfFilNavn(const CMedarbejderData& m);
 
     /// Loads the picture file, the format chosen by its extension.
-    bool LoadLogo(const std::string& path);
+    [[nodiscard]] bool LoadLogo(const std::string& path);
     /// Loads a picture file into image, the format chosen by its extension (or its content
     /// when the extension is wrong), to be encoded as JPEG of the best quality.
-    static bool LoadPicture(platform::image::CImage& image, const std::string& path);
+    [[nodiscard]] static bool LoadPicture(platform::image::CImage& image, const std::string& path);
 
     /// Lays out one payslip. With a device: on it (printing: false for the preview). With
     /// none and a text target: as text. Otherwise: a PDF saved under the PDF path, with

@@ -40,11 +40,11 @@ public:
 
     /// The first row of a statement. An empty result is silent; a statement that cannot
     /// be opened is told with "Tabellen %s er låst eller den søgte record findes ikke!".
-    bool ReadBySql(const std::string& sql, const platform::db::Params& params,
+    [[nodiscard]] bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CEgenUdskriftData& row);
-    bool ReadById(std::int32_t id, CEgenUdskriftData& row);
+    [[nodiscard]] bool ReadById(std::int32_t id, CEgenUdskriftData& row);
     /// Of several printouts of that name the newest (highest id).
-    bool ReadNewestByName(const std::string& navn, CEgenUdskriftData& row);
+    [[nodiscard]] bool ReadNewestByName(const std::string& navn, CEgenUdskriftData& row);
     /// Every printout in id order; stops silently at an engine failure.
     std::vector<CEgenUdskriftData> ReadAll();
     /// Adds the row (addNew), or writes it over the row of its id; an id that no longer

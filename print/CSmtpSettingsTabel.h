@@ -20,7 +20,7 @@ public:
 
     /// Reads the row into data; false, with data unchanged, when there is none or the
     /// database fails.
-    bool Load(CMailData& data);
+    [[nodiscard]] bool Load(CMailData& data);
     /// Makes data the table's one row. False, with the table as it was, when the
     /// database refuses it, the password is longer than kMaxKodeord or cannot be sealed.
     [[nodiscard]] bool Save(const CMailData& data);

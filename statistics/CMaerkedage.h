@@ -31,7 +31,7 @@ enum Liste
 /// The entries the list needs: employment dates (earliest first) for seniority and
 /// jubilees, birthdays in calendar order for the other two. False when the statement
 /// could not be opened (the table has told the user).
-bool Load(CLoenDatabase* db, const std::string& seNr, Liste liste,
+[[nodiscard]] bool Load(CLoenDatabase* db, const std::string& seNr, Liste liste,
           std::vector<CMaerkeRaekke>& raekker);
 
 /// The printed list for this year (from the clock).

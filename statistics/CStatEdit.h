@@ -31,7 +31,7 @@ public:
 
     /// Reads the run, builds its field lists and lists its employees; false when the run
     /// has no employees.
-    bool Open();
+    [[nodiscard]] bool Open();
     const CStatinfoData& Run() const { return m_run; }
     const std::vector<Medarbejder>& Medarbejdere() const { return m_medarbejdere; }
 

@@ -39,7 +39,7 @@ public:
 
     /// The employee's year: the latest row of the year, with dagpenge summed over the
     /// year's rows. False when there is none or the database failed.
-    bool ReadEmployeeYear(const std::string& cprNr, CMedarbejderData& m,
+    [[nodiscard]] bool ReadEmployeeYear(const std::string& cprNr, CMedarbejderData& m,
                           const std::string& seNr) const;
     /// The distinct CPR numbers of a company's rows of the year, sorted; nullopt when they
     /// cannot all be read.

@@ -158,11 +158,11 @@ private:
     /// The employee's current (latest) row, read once per company of a run.
     bool LaesAktuel(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
                     CTFCache* cache);
-    bool LaesSeneste(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
+    [[nodiscard]] bool LaesSeneste(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
                      CTFCache* cache);
     using Laeser = bool (CMedarbejdereTabel::*)(const std::string&, const std::string&,
                                                 CMedarbejderData&, CTFCache*);
-    bool LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
+    [[nodiscard]] bool LaesHusket(std::map<std::string, std::optional<CMedarbejderData>>& husket,
                     Laeser laes, const std::string& seNr, const std::string& cprNr,
                     CMedarbejderData& m, CTFCache* cache);
 
@@ -177,7 +177,7 @@ private:
     /// The rows of one pay period of the company (the columns the sums use; a current row
     /// whole), read once for all its employees, and with it those of every period of the
     /// company's groups; false when they could not be read.
-    bool LaesPeriodeRaekker(const std::string& seNr, const platform::CDateTime& start,
+    [[nodiscard]] bool LaesPeriodeRaekker(const std::string& seNr, const platform::CDateTime& start,
                             const platform::CDateTime& slut, const platform::CDateTime& disp,
                             CTFCache* cache);
 
@@ -259,7 +259,7 @@ private:
     /// False, with nothing kept, when an employee of the rows has not exactly one current
     /// row: the table's own column read then tells them apart. antal is none when the rows
     /// could not all be read.
-    bool LaesPeriodeRaekkerFremad(const std::string& seNr, const std::string& rest,
+    [[nodiscard]] bool LaesPeriodeRaekkerFremad(const std::string& seNr, const std::string& rest,
                                   const platform::db::Params& params, CTFCache* cache,
                                   std::optional<std::size_t>& antal);
     /// The company and pay periods of the groups CollectLoenperioder found last.

@@ -22,7 +22,7 @@ void MedKontaktNote(wxWindow* parent, const std::string& text, const std::functi
 
 /// The chart of accounts of the connection (agreement number, user id, password and access
 /// id; no customer numbers); false when it could not be fetched.
-bool HentKontoplan(wxWindow* parent, const COekonomiskData& data, std::vector<int>& numbers,
+[[nodiscard]] bool HentKontoplan(wxWindow* parent, const COekonomiskData& data, std::vector<int>& numbers,
                    std::vector<std::string>& names);
 
 /// Dialog 198 "Eksportér bogføringsbilag til e-conomic": the connection values, the journal

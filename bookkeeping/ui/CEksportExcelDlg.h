@@ -33,8 +33,8 @@ public:
     bool WriteTo(const std::filesystem::path& path);
 
 private:
-    bool ReadPeriod(platform::CDateTime& fra, platform::CDateTime& til);
-    bool ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const char* message,
+    [[nodiscard]] bool ReadPeriod(platform::CDateTime& fra, platform::CDateTime& til);
+    [[nodiscard]] bool ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const char* message,
                   platform::CDateTime& date);
 
     std::string m_seNr;

@@ -54,7 +54,7 @@ public:
 
 private:
     void ShowRates();
-    bool ReadRates();
+    [[nodiscard]] bool ReadRates();
 
     CSatsRedigering m_redigering;
     bool m_datoTekst;

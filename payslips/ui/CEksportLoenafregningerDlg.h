@@ -32,7 +32,7 @@ public:
 private:
     /// Reads one date field; false (after "Fejl i ..." and with the field selected) when
     /// its text is not a date.
-    bool ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const char* felt,
+    [[nodiscard]] bool ReadDate(CDatoVaelger* picker, wxTextCtrl* edit, const char* felt,
                   platform::CDateTime& date);
 
     platform::CDateTime& m_fra;

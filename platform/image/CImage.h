@@ -33,8 +33,8 @@ class CImage
 public:
     /// Loads a file; with Unknown the format is found from the content. False when the
     /// file cannot be read or decoded; the image is then empty.
-    bool Load(const std::filesystem::path& path, Format format = Format::Unknown);
-    bool LoadFromMemory(const std::vector<std::uint8_t>& data, Format format = Format::Unknown);
+    [[nodiscard]] bool Load(const std::filesystem::path& path, Format format = Format::Unknown);
+    [[nodiscard]] bool LoadFromMemory(const std::vector<std::uint8_t>& data, Format format = Format::Unknown);
 
     bool IsValid() const { return m_width > 0 && m_height > 0; }
     int GetWidth() const { return m_width; }
