@@ -48,7 +48,7 @@ public:
     /// Opens "loendb.mdb" of the program folder, asking for the password when the file
     /// needs one, or creates it when it is missing. False, after telling the user why,
     /// when start-up must end.
-    bool OpenDatabase(IStartupDialogs& dialogs);
+    [[nodiscard]] bool OpenDatabase(IStartupDialogs& dialogs);
     /// Makes OpenDatabase run the quick integrity check on a thread of its own when the
     /// file uses the write-ahead log, instead of before it returns: the window can show
     /// meanwhile. A write waits for the result; a damaged file is asked about before any

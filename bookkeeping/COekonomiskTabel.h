@@ -40,7 +40,7 @@ public:
 
     /// Reads the row into data; false, with data unchanged, when there is none or the
     /// database fails.
-    bool Load(COekonomiskData& data);
+    [[nodiscard]] bool Load(COekonomiskData& data);
     /// Makes data the table's one row; false, with the row as it was, when a value is too
     /// long, cannot be sealed or the database refuses it.
     [[nodiscard]] bool Save(const COekonomiskData& data);

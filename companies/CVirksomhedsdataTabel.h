@@ -24,7 +24,7 @@ public:
     std::string GetTableName() const override;
 
     /// Reads the company of that number; false when there is none or on failure.
-    bool ReadBySeNr(const std::string& seNr, CFirmaData* firma);
+    [[nodiscard]] bool ReadBySeNr(const std::string& seNr, CFirmaData* firma);
     /// Adds the company as a new row, or writes it over its row (found by SE number,
     /// and by name too for the placeholder number that several companies share).
     /// Failures end the write silently; 1 when written, 0 otherwise.

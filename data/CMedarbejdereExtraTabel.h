@@ -25,17 +25,17 @@ public:
 
     /// The current row. The record's keys are emptied first, so a failed read leaves them
     /// empty and every other member as it was.
-    bool ReadCurrent(const std::string& seNr, const std::string& cprNr,
+    [[nodiscard]] bool ReadCurrent(const std::string& seNr, const std::string& cprNr,
                      CMedarbejdereExtraData& record);
     /// The row of the period that ends at slutdato.
-    bool ReadBySlutdato(const std::string& seNr, const std::string& cprNr,
+    [[nodiscard]] bool ReadBySlutdato(const std::string& seNr, const std::string& cprNr,
                         const platform::CDateTime& slutdato, CMedarbejdereExtraData& record);
     /// The rows of every employee of the company whose period ends at slutdato, by CPR
     /// number: for each the row ReadBySlutdato reads. False when they could not all be read.
     [[nodiscard]] bool ReadAllBySlutdato(const std::string& seNr, const platform::CDateTime& slutdato,
                            std::unordered_map<std::string, CMedarbejdereExtraData>& rows);
     /// The first row of a statement on this table (its "?" bound to params).
-    bool ReadBySql(const std::string& sql, const platform::db::Params& params,
+    [[nodiscard]] bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejdereExtraData& record);
     /// The holiday-pay scheme code of the current row; "" when there is none.
     std::string GetFeriepengeUdbetaler(const std::string& seNr, const std::string& cprNr);

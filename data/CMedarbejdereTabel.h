@@ -51,13 +51,13 @@ public:
     static void CreateIndexes(CTabelDefinition& definition);
 
     /// The employee's current row in the company.
-    bool ReadCurrent(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+    [[nodiscard]] bool ReadCurrent(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                      CTFCache* cache = nullptr);
     /// The current row, or the newest closed row when the current row has no start date.
-    bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+    [[nodiscard]] bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                     CTFCache* cache = nullptr);
     /// The same, with the current row also into current.
-    bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+    [[nodiscard]] bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                     CMedarbejderData& current);
     /// For a run that needs a few fields of each employee: as ReadCurrent and ReadLatest,
     /// but only the named columns, as stored (the rest of the record stays
@@ -128,7 +128,7 @@ public:
                               const std::vector<const tabelkolonner::Kolonne<CMedarbejderData>*>& columns,
                               const platform::db::CDaoRecordset& recordset);
     /// The first row of a statement on this table (its "?" bound to params).
-    bool ReadBySql(const std::string& sql, const platform::db::Params& params,
+    [[nodiscard]] bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejderData& record, CTFCache* cache = nullptr);
     /// The first row of a statement into three records at once, without cache.
     [[nodiscard]] bool ReadBySql3(const std::string& sql, const platform::db::Params& params,
@@ -172,7 +172,7 @@ private:
 
     /// True when a late column could not be appended (the user is told afterwards).
     void FindPositions(const CTabelRecordset& recordset);
-    bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
+    [[nodiscard]] bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                     CTFCache* cache, CMedarbejderData* current);
     [[nodiscard]] bool ReadWhole(const std::string& sql, const platform::db::Params& params,
                    std::vector<CMedarbejderData>& rows, CTFCache* cache, bool showMessage);

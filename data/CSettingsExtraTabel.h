@@ -37,7 +37,7 @@ public:
     int CreateTable() override;
 
     /// The value stored under the key; false, with value "", when there is none.
-    bool GetValue(const std::string& key, std::string& value);
+    [[nodiscard]] bool GetValue(const std::string& key, std::string& value);
     /// Stores the value under the key; a value that cannot be written (too long, table
     /// locked) leaves the setting as it was.
     void SetValue(const std::string& key, const std::string& value);

@@ -15,13 +15,13 @@ namespace tabelrows
 /// be opened, had no row, or the engine failed while reading (a failure told with its
 /// cause when warn is set); failed, when given, tells the engine failures apart from a
 /// missing row.
-bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+[[nodiscard]] bool ReadFirst(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
                const std::function<void()>& read, bool warn = true, bool* failed = nullptr);
 
 /// Opens the statement (the table's own message when it cannot be), calls read on every
 /// row and closes. Rows read before an engine failure stay read; false then, and when the
 /// statement could not be opened.
-bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
+[[nodiscard]] bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
              const std::function<void(CTabelRecordset&)>& read);
 
 /// Runs body in one transaction on the database, committed when body returns true. False

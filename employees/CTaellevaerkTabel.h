@@ -46,11 +46,11 @@ public:
 
     /// The definition with that id; false when there is none (with a warning when the
     /// table cannot be read).
-    bool ReadById(int id, CTaellevaerkData& definition);
+    [[nodiscard]] bool ReadById(int id, CTaellevaerkData& definition);
     /// Adds the definitions shared by every company and the company's own, ordered by
     /// name, to definitions; false when not all could be read (the table's message when
     /// it cannot be opened), with those read before the failure added.
-    bool ReadForCompany(const std::string& seNr, std::vector<CTaellevaerkData>& definitions);
+    [[nodiscard]] bool ReadForCompany(const std::string& seNr, std::vector<CTaellevaerkData>& definitions);
     /// Deletes the definition; its values and stop marks are the other tables' to delete.
     /// False (after the table's warning) on failure.
     [[nodiscard]] bool DeleteById(int id);

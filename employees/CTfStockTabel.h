@@ -50,7 +50,7 @@ public:
     /// (with a warning when the table cannot be read).
     [[nodiscard]] bool ReadByKey(const std::string& key, int persgrp, const std::string& seNr,
                    CTfStockData& line);
-    bool ReadById(int id, CTfStockData& line);
+    [[nodiscard]] bool ReadById(int id, CTfStockData& line);
     /// The company's lines ordered by key and staff group; those read before a failure
     /// (the table's message when it cannot be opened).
     std::vector<CTfStockData> ReadForCompany(const std::string& seNr);

@@ -33,7 +33,7 @@ public:
                     const platform::CDateTime& slutdato);
     /// Every line of the period, in kode and id order; false, after a warning, when it
     /// could not be opened or read whole.
-    bool ReadPeriod(const std::string& cprNr, const std::string& seNr,
+    [[nodiscard]] bool ReadPeriod(const std::string& cprNr, const std::string& seNr,
                     const platform::CDateTime& slutdato, std::vector<CTillaegFradragData>& lines);
     bool MoveFirst();
     /// Reads the current row and moves on; false when nothing is open or the set is empty.

@@ -26,7 +26,7 @@ public:
 
     void SetKey(const std::string& cprNr, const std::string& seNr, int aar);
     /// The stored card of the key; false when there is none (the card keeps its amounts).
-    bool Load(CEFeriekortData& card);
+    [[nodiscard]] bool Load(CEFeriekortData& card);
     /// Replaces the sixteen amounts by computed ones; keys and id stay. False when both
     /// holiday-pay percentages are 0: the holiday-entitled pay is then 0 (after a warning).
     bool Compute(CEFeriekortData& card);

@@ -66,7 +66,7 @@ public:
 
     /// Reads the company's current, not stopped employees into the sorted list and chooses
     /// the first. False when they could not be read (the screen then closes).
-    bool Load(const std::string& seNr);
+    [[nodiscard]] bool Load(const std::string& seNr);
     const std::vector<std::string>& Medarbejdere() const { return m_entries; }
     /// The CPR number of list entry i.
     const std::string& CprAt(std::size_t i) const { return m_cprNumre[i]; }

@@ -95,7 +95,7 @@ private:
     /// statement failed (rows read so far are kept).
     [[nodiscard]] bool ReadPeriode(const std::string& cprNr, const platform::CDateTime& fra,
                      const platform::CDateTime& til, std::vector<CMedarbejderData>& rows);
-    bool GetPdfMapper(PdfMapper& mapper);
+    [[nodiscard]] bool GetPdfMapper(PdfMapper& mapper);
     bool GemPdfNye(const PdfMapper& mapper, PdfTaeller& t);
     bool GemPdfPeriode(const platform::CDateTime& fra, const platform::CDateTime& til,
                        const PdfMapper& mapper, PdfTaeller& t);

@@ -110,7 +110,7 @@ public:
 
     /// The counter definitions shown on the company's payslips (the shared ones and its
     /// own), by name; false when they could not be read (those read so far are kept).
-    static bool ReadTaellere(LoensedelTabeller& t, const std::string& seNr,
+    [[nodiscard]] static bool ReadTaellere(LoensedelTabeller& t, const std::string& seNr,
                              std::vector<CTaellevaerkData>& taellere);
 
 private:

@@ -156,7 +156,7 @@ private:
                                      const std::vector<CLetloenSEdataData>& firmaer);
     void NySektion();
     /// The employee's current (latest) row, read once per company of a run.
-    bool LaesAktuel(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
+    [[nodiscard]] bool LaesAktuel(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
                     CTFCache* cache);
     [[nodiscard]] bool LaesSeneste(const std::string& seNr, const std::string& cprNr, CMedarbejderData& m,
                      CTFCache* cache);
@@ -274,7 +274,7 @@ private:
     /// The employee's MedarbejdereExtra row of the period ending at slut, as
     /// CMedarbejdereExtraTabel::ReadBySlutdato reads it over the defaults of m; false
     /// when there is none.
-    bool LaesExtra(const std::string& seNr, const std::string& cprNr,
+    [[nodiscard]] bool LaesExtra(const std::string& seNr, const std::string& cprNr,
                    const platform::CDateTime& slut, const CMedarbejderData& m,
                    CMedarbejdereExtraData& extra);
     std::map<std::string, std::optional<CMedarbejderData>> m_aktuelle;

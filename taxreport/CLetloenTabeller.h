@@ -23,7 +23,7 @@ public:
 
     /// The report with that id; false (silently) when there is none, false after a
     /// warning when the query cannot be opened.
-    bool ReadById(int id, CLetloendataData& record);
+    [[nodiscard]] bool ReadById(int id, CLetloendataData& record);
     /// Adds the row (addNew), or edits the row with the record's id; a missing id writes
     /// nothing. False when nothing was written.
     [[nodiscard]] bool Save(const CLetloendataData& record, bool addNew);

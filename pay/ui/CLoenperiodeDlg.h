@@ -45,7 +45,7 @@ public:
 private:
     /// The three dates shown; false (after the message, with the focus on the field) when
     /// a text does not parse.
-    bool ReadDates(Loenperiode& out, bool tell);
+    [[nodiscard]] bool ReadDates(Loenperiode& out, bool tell);
     void ShowDates(const Loenperiode& periode);
 
     CLoenperiode& m_regler;

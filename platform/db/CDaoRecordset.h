@@ -153,7 +153,7 @@ private:
     void CheckCurrent() const;
     std::size_t ReadRows(sqlite3_stmt* stmt, const Params& params, std::size_t limit);
     void FetchFirst();
-    bool FetchMore();
+    [[nodiscard]] bool FetchMore();
     std::string SelectSql() const;
     std::string OrderSql() const;
     void SeekFirstLive(std::size_t from);
