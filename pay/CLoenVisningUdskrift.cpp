@@ -4,12 +4,14 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/Laesefejl.h"
 #include "payslips/CMailLoensedler.h"
 #include "print/CPdfIndstillinger.h"
 #include "print/CUdskriftIndstilling.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <algorithm>
 
@@ -176,12 +178,20 @@ bool CLoenVisningUdskrift::GemSomPdf(const CMedarbejderData& m, const CMedarbejd
     CFirmaData firma;
     if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
         return false;
-    std::string almindelig;
-    std::string beskyttet;
-    m_settingsExtra.GetValue(CSettingsExtraTabel::kPdfPath, almindelig);
-    m_settingsExtra.GetValue(CSettingsExtraTabel::kPdfPathProtect, beskyttet);
+    const platform::db::CDaoDatabase& database = m_database->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
+    const std::string almindelig = m_settingsExtra.GetPdfPath();
+    const std::string beskyttet = m_settingsExtra.GetPdfPathProtect();
+    // A folder setting that could not be read is not a missing one: no file is asked for.
+    if (database.FailureCount() != fejlFoer)
+    {
+        laesefejl::Meld(database, m_settingsExtra.GetTableName());
+        return false;
+    }
+    // The newest password; a failed read has been told by the table.
     CMedarbejdereExtraData nyeste;
-    m_extra.ReadCurrent(m_seNr, m.cpr_nr, nyeste);
+    if (!loensedel::LaesExtra(m_extra, m_seNr, m.cpr_nr, nullptr, nyeste))
+        return false;
     if (almindelig.empty() && beskyttet.empty())
         return GemValgtFil(m, x, nyeste, skaerm);
     return GemIMapper(almindelig, beskyttet, m, x, nyeste, skaerm);
@@ -276,8 +286,10 @@ bool CLoenVisningUdskrift::Mail(const CMedarbejderData& m, const CMedarbejdereEx
 {
     if (m.startdato.GetOleDate() == 0)
         return false;
+    // The newest format and password; a failed read has been told by the table.
     CMedarbejdereExtraData nyeste;
-    m_extra.ReadCurrent(m_seNr, m.cpr_nr, nyeste);
+    if (!loensedel::LaesExtra(m_extra, m_seNr, m.cpr_nr, nullptr, nyeste))
+        return false;
     std::string kodeord;
     if (nyeste.mailFormat == 4)
     {

@@ -19,6 +19,8 @@ namespace
 {
 
 constexpr const char* kIkkeGemt = "Årstotalerne kunne ikke gemmes. De gemte tal vises nu.";
+constexpr const char* kIkkeLaest =
+    "Årstotalerne kan ikke gemmes, da lønperioden ikke kunne læses fra databasen.";
 
 constexpr std::size_t kTelefon = 29; // edit 1060
 
@@ -196,9 +198,9 @@ std::string CAarstotaler::TelefonCaption() const
 
 void CAarstotaler::Aabn()
 {
-    if (m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record)
-        && m_record.startdato.GetOleDate() == 0)
-        m_medarbejdere.ReadLatest(m_seNr, m_cprNr, m_record);
+    m_laest = m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
+    if (m_laest && m_record.startdato.GetOleDate() == 0)
+        m_laest = m_medarbejdere.ReadLatest(m_seNr, m_cprNr, m_record);
     m_harPerioder = m_record.startdato.GetOleDate() != 0;
     m_aar = platform::clock::Today().GetYear();
     m_aarListe.clear();
@@ -230,8 +232,8 @@ void CAarstotaler::Load(int index)
         m_aar = m_aarListe[static_cast<std::size_t>(index)];
         if (index == 0)
         {
-            m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
-            if (m_record.startdato.GetOleDate() == 0)
+            m_laest = m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
+            if (m_laest && m_record.startdato.GetOleDate() == 0)
                 ui::Message(
                     "Vær opmærksom på, at året-til-dato-tallene er forhøjede, og dermed "
                     "misvisende.\nDet skyldes, at medarbejderen har fået afsluttet sin seneste "
@@ -248,7 +250,7 @@ void CAarstotaler::Load(int index)
                 "select * from %s where se_nr = ? and cpr_nr = ? and ((brugdisp = 0 and "
                 "startdato > 0 and startdato <= ?) or (brugdisp = -1 and dispdato > 0 and "
                 "dispdato <= ?)) order by slutdato desc");
-            m_medarbejdere.ReadBySql(sql, {m_seNr, m_cprNr, d, d}, m_record);
+            m_laest = m_medarbejdere.ReadBySql(sql, {m_seNr, m_cprNr, d, d}, m_record);
         }
     }
     for (int i = 0; i < kAntal; ++i)
@@ -263,6 +265,13 @@ void CAarstotaler::VaelgAar(int index)
 
 void CAarstotaler::Gem()
 {
+    // Totals shown from a row that could not be read (told by the table) would be stored
+    // over the real ones.
+    if (!m_laest)
+    {
+        ui::Warning(kIkkeLaest);
+        return;
+    }
     std::vector<int> rettet;
     for (int i = 0; i < kAntal; ++i)
     {
@@ -326,11 +335,12 @@ void CAarstotaler::Gem()
         rettet.clear();
     // Read back, so that the totals shown are the stored ones.
     if (m_harPerioder)
-        m_medarbejdere.ReadBySql(m_medarbejdere.TableSql("select * from %s where se_nr = ? and "
-                                                         "cpr_nr = ? and slutdato = ?"),
-                                 {m_seNr, m_cprNr, m_record.slutdato}, m_record);
+        m_laest = m_medarbejdere.ReadBySql(
+            m_medarbejdere.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
+                                    "slutdato = ?"),
+            {m_seNr, m_cprNr, m_record.slutdato}, m_record);
     else
-        m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
+        m_laest = m_medarbejdere.ReadCurrent(m_seNr, m_cprNr, m_record);
     if (!rettet.empty())
     {
         std::string tekst = "Følgende årstotaler er mindre end periodens egne beløb og kan ikke "

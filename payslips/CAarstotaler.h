@@ -40,7 +40,8 @@ public:
     /// Stores the values shown, then shows the year at that list position.
     void VaelgAar(int index);
     /// Stores the values shown into the period's row. A total that would fall below 0 is
-    /// stored as 0 and the user is told.
+    /// stored as 0 and the user is told. Nothing is stored while the row shown was not
+    /// read.
     void Gem();
 
     /// The values as shown or entered, in the order of Poster().
@@ -67,6 +68,8 @@ private:
     std::string m_cprNr;
     std::string m_seNr;
     CMedarbejderData m_record;
+    /// The row shown was read (a failed read has been told by the table).
+    bool m_laest = false;
     bool m_harPerioder = false;
     std::vector<int> m_aarListe;
     int m_aar = 0;

@@ -1,6 +1,7 @@
 #include "payslips/CLoensedelKoersel.h"
 
 #include "data/CSettings.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "payslips/CMailLoensedler.h"
@@ -21,6 +22,19 @@ namespace
 {
 
 const std::string kIkkeLaestFaerdig = "Lønsedlerne kunne ikke læses færdig fra databasen: ";
+constexpr const char* kIkkeUdskrevet =
+    "Lønsedlerne kan ikke udskrives, da firmaets oplysninger eller opsætning ikke kunne læses "
+    "fra databasen.";
+constexpr const char* kIkkeGemtPdf =
+    "Lønsedlerne kan ikke gemmes som PDF, da firmaets oplysninger eller opsætning ikke kunne "
+    "læses fra databasen.";
+
+/// An employee as the run's lists name them.
+std::string Hvem(const std::string& cprNr, const std::string& navn)
+{
+    const std::string cpr = numre::FormatCprNr(cprNr);
+    return navn.empty() ? cpr : cpr + "  " + navn;
+}
 
 bool HarSlutdato(const CMedarbejderData& m)
 {
@@ -78,6 +92,27 @@ bool CLoensedelKoersel::ReadFirma()
     return m_firmaer.ReadBySeNr(m_seNr, &m_firma);
 }
 
+bool CLoensedelKoersel::LaesFaelles(const laesefejl::CKoersel& koersel,
+                                    const std::string& fejlTekst)
+{
+    const bool firma = ReadFirma();
+    Kilder();
+    if (!koersel.Fejlet())
+        return firma;
+    // Read again by the next run.
+    m_kilder.reset();
+    ui::Message(fejlTekst + "\n\nÅrsag:\n" + laesefejl::Aarsag(m_database->GetDatabase()),
+                ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return false;
+}
+
+bool CLoensedelKoersel::LaesNyeste(const std::string& cpr, CMedarbejderData& m,
+                                   CMedarbejdereExtraData& x)
+{
+    return m_medarbejdere.ReadLatest(m_seNr, cpr, m)
+           && loensedel::LaesExtra(m_extra, m_seNr, cpr, &m.slutdato, x);
+}
+
 int CLoensedelKoersel::Tegn(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
                             const CMedarbejderData& m, const CMedarbejdereExtraData* x,
                             const std::string& kodeord)
@@ -86,14 +121,48 @@ int CLoensedelKoersel::Tegn(IUdskriftDevice* dc, bool printing, int& page, int t
                                kodeord);
 }
 
+bool CLoensedelKoersel::TegnTekst(const CMedarbejderData& m, const CMedarbejdereExtraData& x,
+                                  std::string& tekst)
+{
+    std::ostringstream out;
+    m_job.SetTekstFil(&out);
+    int page = 1;
+    const int result = Tegn(nullptr, false, page, 1, m, &x, "");
+    m_job.SetTekstFil(nullptr);
+    tekst = out.str();
+    return result >= 0;
+}
+
 bool CLoensedelKoersel::ForberedUdskrift()
 {
-    std::erase_if(m_cprNumre,
-                  [this](const std::string& cpr)
-                  {
-                      CMedarbejderData m;
-                      return m_medarbejdere.ReadLatest(m_seNr, cpr, m) && !HarSlutdato(m);
-                  });
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
+    if (!LaesFaelles(koersel, kIkkeUdskrevet))
+        return false;
+    std::vector<std::string> udskrives;
+    for (const std::string& cpr : m_cprNumre)
+    {
+        koersel.NaesteMedarbejder();
+        CMedarbejderData m;
+        CMedarbejdereExtraData x;
+        const bool laest = LaesNyeste(cpr, m, x);
+        if (laest && !koersel.Fejlet() && !HarSlutdato(m))
+            continue;
+        // Laid out once unseen, so that a payslip that cannot be read is left out before
+        // anything is printed.
+        std::string tekst;
+        if (!laest || !TegnTekst(m, x, tekst) || koersel.Fejlet())
+        {
+            koersel.IkkeGjort(Hvem(cpr, m.navn));
+            continue;
+        }
+        udskrives.push_back(cpr);
+    }
+    const std::size_t alle = udskrives.size() + koersel.IkkeGjorte().size();
+    m_cprNumre = std::move(udskrives);
+    if (!koersel.IkkeGjorte().empty())
+        ui::Message(text::Format("%zu af %zu lønsedler udskrives.", m_cprNumre.size(), alle)
+                        + koersel.Rapport("Ikke udskrevet på grund af en fejl"),
+                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     return !m_cprNumre.empty();
 }
 
@@ -118,88 +187,94 @@ void CLoensedelKoersel::Udskriv(IUdskriftDevice* dc, bool printing, int& page, i
         sidste = i + 1;
         page = m_sideStart[i];
     }
+    const platform::db::CDaoDatabase& database = m_database->GetDatabase();
     for (std::size_t i = foerste; i < sidste; ++i)
     {
         const std::string& cpr = m_cprNumre[i];
+        const unsigned long fejlFoer = database.FailureCount();
         CMedarbejderData m;
         CMedarbejdereExtraData x;
-        if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m))
+        if (!LaesNyeste(cpr, m, x))
             break;
-        m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
         if (counting)
             m_sideStart.push_back(page);
         const int result = Tegn(dc, printing, page, toOutput, m, &x, "");
         if (result < 0)
             break;
         page = result;
-        // A mark that could not be written has been told by the table; the page stands.
-        if (!counting)
+        // A page drawn from rows read only in part (told by the tables) is no handed-out
+        // payslip; a mark that could not be written has been told by the table.
+        if (!counting && database.FailureCount() == fejlFoer)
             (void)m_medarbejdere.MarkPrinted(m_seNr, cpr);
-        else if (i + 1 < sidste)
+        else if (counting && i + 1 < sidste)
             ++page; // every employee starts on a new page
     }
 }
 
-bool CLoensedelKoersel::Eksporter(const std::string& path, const char* fejlTekst,
-                                  const std::function<bool(std::ostream&, int&)>& body)
+bool CLoensedelKoersel::Eksporter(
+    const std::string& path, const char* fejlTekst,
+    const std::function<void(laesefejl::CKoersel&, std::vector<std::string>&)>& body)
 {
-    std::ostringstream out;
-    m_job.SetTekstFil(&out);
-    int antal = 0;
-    const bool ok = ReadFirma() && body(out, antal);
-    m_job.SetTekstFil(nullptr);
-    if (!ok)
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
+    if (!LaesFaelles(koersel, fejlTekst))
     {
-        ui::Message(fejlTekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        if (!koersel.Fejlet())
+            ui::Message(fejlTekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
+    std::vector<std::string> sedler;
+    body(koersel, sedler);
+    const std::string rapport = koersel.Rapport("Ikke eksporteret på grund af en fejl");
+    if (sedler.empty() && !rapport.empty())
+    {
+        ui::Message(fejlTekst + rapport, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    // A form feed between payslips, none before the first.
+    std::string tekst;
+    for (std::size_t i = 0; i < sedler.size(); ++i)
+        tekst += (i == 0 ? "" : "\f") + sedler[i];
     // Written whole under a temporary name, or not at all.
-    if (const auto fejl = skrivefejl::SkrivFil(path, MedCrLf(out.str()), fejlTekst))
+    if (const auto fejl = skrivefejl::SkrivFil(path, MedCrLf(tekst), fejlTekst))
     {
         ui::Message(*fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
-    ui::Message("Eksporten er nu foretaget!", ui::Buttons::Ok, ui::Icon::Information,
-                "Information");
-    return true;
-}
-
-bool CLoensedelKoersel::SkrivTekst(std::ostream& out, int& antal, const CMedarbejderData& m)
-{
-    if (!HarSlutdato(m))
-        return true;
-    CMedarbejdereExtraData x;
-    m_extra.ReadBySlutdato(m.se_nr, m.cpr_nr, m.slutdato, x);
-    // A form feed between payslips, none before the first.
-    if (antal++ > 0)
-        out << '\f';
-    int page = 1;
-    return Tegn(nullptr, false, page, 1, m, &x, "") >= 0;
+    ui::Message("Eksporten er nu foretaget!" + rapport, ui::Buttons::Ok,
+                rapport.empty() ? ui::Icon::Information : ui::Icon::Warning,
+                rapport.empty() ? "Information" : "Advarsel!");
+    return rapport.empty();
 }
 
 bool CLoensedelKoersel::EksporterNye(const std::string& path)
 {
     return Eksporter(path, "Eksporten af nye lønafregninger mislykkedes!",
-                     [this](std::ostream& out, int& antal)
+                     [this](laesefejl::CKoersel& koersel, std::vector<std::string>& sedler)
                      {
                          for (const std::string& cpr : m_cprNumre)
                          {
+                             koersel.NaesteMedarbejder();
                              CMedarbejderData m;
-                             if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m)
-                                 || !SkrivTekst(out, antal, m))
-                                 return false;
+                             CMedarbejdereExtraData x;
+                             std::string tekst;
+                             const bool laest = LaesNyeste(cpr, m, x) && !koersel.Fejlet();
+                             if (laest && !HarSlutdato(m))
+                                 continue;
+                             if (!laest || !TegnTekst(m, x, tekst) || koersel.Fejlet())
+                                 koersel.IkkeGjort(Hvem(cpr, m.navn));
+                             else
+                                 sedler.push_back(std::move(tekst));
                          }
-                         return true;
                      });
 }
 
 bool CLoensedelKoersel::ReadPeriode(const std::string& cprNr, const CDateTime& fra,
-                                    const CDateTime& til, std::vector<CMedarbejderData>& rows)
+                                    const CDateTime& til, std::vector<CMedarbejderData>& rows,
+                                    std::vector<CMedarbejdereExtraData>& extra)
 {
     const std::string sql = m_medarbejdere.TableSql(
         "select * from %s where cpr_nr = ? and se_nr = ? and slutdato >= ? and slutdato <= ? "
         "order by slutdato");
-    std::string fejltekst;
     Laeseudfald udfald;
     {
         CLaesning laes =
@@ -208,44 +283,61 @@ bool CLoensedelKoersel::ReadPeriode(const std::string& cprNr, const CDateTime& f
             rows.emplace_back();
             m_medarbejdere.ReadRow(rows.back(), nullptr);
         });
-        fejltekst = laes.Fejltekst();
     }
-    // An open that failed has told the user itself; a run stopped half-way says why, once
-    // the read has ended.
-    if (udfald == Laeseudfald::Laesefejl)
-        Spoerg(kIkkeLaestFaerdig + fejltekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-    return udfald == Laeseudfald::Ok;
+    if (udfald != Laeseudfald::Ok)
+        return false;
+    // Only the periods with an end date make payslips.
+    std::erase_if(rows, [](const CMedarbejderData& m) { return !HarSlutdato(m); });
+    for (const CMedarbejderData& m : rows)
+        if (!loensedel::LaesExtra(m_extra, m_seNr, cprNr, &m.slutdato, extra.emplace_back()))
+            return false;
+    return true;
 }
 
 bool CLoensedelKoersel::EksporterPeriode(const std::string& path, const CDateTime& fra,
                                          const CDateTime& til)
 {
     return Eksporter(path, "Eksporten af lønafregninger mislykkedes!",
-                     [&](std::ostream& out, int& antal)
+                     [&](laesefejl::CKoersel& koersel, std::vector<std::string>& sedler)
                      {
                          for (const std::string& cpr : m_cprNumre)
                          {
+                             koersel.NaesteMedarbejder();
                              std::vector<CMedarbejderData> rows;
-                             if (!ReadPeriode(cpr, fra, til, rows))
-                                 return false;
-                             for (const CMedarbejderData& m : rows)
-                                 if (!SkrivTekst(out, antal, m))
-                                     return false;
+                             std::vector<CMedarbejdereExtraData> extra;
+                             // The employee's payslips go into the file all or none.
+                             std::vector<std::string> egne;
+                             bool laest = ReadPeriode(cpr, fra, til, rows, extra);
+                             for (std::size_t i = 0; laest && i < rows.size(); ++i)
+                                 laest = TegnTekst(rows[i], extra[i], egne.emplace_back());
+                             if (!laest || koersel.Fejlet())
+                             {
+                                 koersel.IkkeGjort(
+                                     Hvem(cpr, rows.empty() ? std::string() : rows.front().navn));
+                                 continue;
+                             }
+                             for (std::string& tekst : egne)
+                                 sedler.push_back(std::move(tekst));
                          }
-                         return true;
                      });
 }
 
 void CLoensedelKoersel::MailNye(const MailFunktion& send)
 {
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     int ikkeSendt = 0;
     for (const std::string& cpr : m_cprNumre)
     {
+        koersel.NaesteMedarbejder();
         CMedarbejderData m;
         CMedarbejderData current;
-        if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m)
-            || !m_medarbejdere.ReadCurrent(m_seNr, cpr, current))
-            return;
+        CMedarbejdereExtraData x;
+        if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m, current)
+            || !loensedel::LaesExtra(m_extra, m_seNr, cpr, nullptr, x) || koersel.Fejlet())
+        {
+            koersel.IkkeGjort(Hvem(cpr, current.navn));
+            continue;
+        }
         if (!HarSlutdato(m))
         {
             ++ikkeSendt;
@@ -260,8 +352,6 @@ void CLoensedelKoersel::MailNye(const MailFunktion& send)
             ++ikkeSendt;
             continue;
         }
-        CMedarbejdereExtraData x;
-        m_extra.ReadCurrent(m_seNr, cpr, x);
         std::string kodeord;
         if (x.mailFormat == 4)
         {
@@ -284,24 +374,18 @@ void CLoensedelKoersel::MailNye(const MailFunktion& send)
             if (m_medarbejdere.MarkPrinted(m_seNr, cpr) != 1)
                 return;
         }
+        else if (koersel.Fejlet())
+            koersel.IkkeGjort(Hvem(cpr, current.navn));
         else
             ++ikkeSendt;
     }
-    if (ikkeSendt != 0)
-        ui::Message(text::Format("%d mails blev ikke afsendt!", ikkeSendt), ui::Buttons::Ok,
-                    ui::Icon::Information, "Information");
-}
-
-bool CLoensedelKoersel::GetPdfMapper(PdfMapper& mapper)
-{
-    m_settingsExtra.GetValue("EXTRA_PDF_PATH", mapper.almindelig);
-    m_settingsExtra.GetValue("EXTRA_PDF_PATH_PROTECT", mapper.beskyttet);
-    if (!mapper.almindelig.empty() || !mapper.beskyttet.empty())
-        return true;
-    ui::Message("Der mangler angivelse af hvilken mappe PDF'erne skal gemmes i. Det gøres under "
-                "Opsætning (menuen øverst) - PDF.",
-                ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-    return false;
+    const std::string rapport = koersel.Rapport("Ikke afsendt på grund af en fejl");
+    if (ikkeSendt == 0 && rapport.empty())
+        return;
+    const int ialt = ikkeSendt + static_cast<int>(koersel.IkkeGjorte().size());
+    ui::Message(text::Format("%d mails blev ikke afsendt!", ialt) + rapport, ui::Buttons::Ok,
+                rapport.empty() ? ui::Icon::Information : ui::Icon::Warning,
+                rapport.empty() ? "Information" : "Advarsel!");
 }
 
 CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder,
@@ -327,8 +411,8 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     {
         int page = 1;
         result = Tegn(nullptr, true, page, 1, m, &x, kodeord);
-        if (result == CLoensedelUdskrift::kLinjerMangler)
-            return PdfUdfald::Videre;
+        if (result == CLoensedelUdskrift::kIkkeLaest)
+            return PdfUdfald::IkkeLaest;
         if (result == CLoensedelUdskrift::kIkkeGemt)
             spoergsmaal = "PDF-filen %s kan ikke gemmes.";
     }
@@ -358,7 +442,7 @@ bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfal
     // the marks of the payslips it saved.
     if (m_laesning != nullptr)
         m_laesning->Pause();
-    const std::string hvem = numre::FormatCprNr(m.cpr_nr) + "  " + m.navn;
+    const std::string hvem = Hvem(m.cpr_nr, m.navn);
     const skrivefejl::Udfald maerke = skrivefejl::ForsoegIgen(
         *m_database,
         "Lønsedlen for " + hvem + " er gemt som PDF, men kunne ikke markeres som udleveret.",
@@ -383,8 +467,21 @@ bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfal
     return maerke != skrivefejl::Udfald::Afbrudt;
 }
 
+CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemOgMaerk(const std::string& folder,
+                                                           const CMedarbejderData& m,
+                                                           const CMedarbejdereExtraData& x,
+                                                           const std::string& kodeord,
+                                                           int& gemt, PdfTaeller& t)
+{
+    const PdfUdfald u = GemPdf(folder, m, x, kodeord);
+    if (u == PdfUdfald::Afbryd || u == PdfUdfald::IkkeLaest)
+        return u;
+    gemt += u == PdfUdfald::Gemt ? 1 : 0;
+    return MarkUdleveret(m, u, t) ? u : PdfUdfald::Afbryd;
+}
+
 void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t,
-                                     const char* caption)
+                                     const char* caption, const laesefejl::CKoersel& koersel)
 {
     std::string almindelig;
     std::string beskyttet;
@@ -406,101 +503,133 @@ void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& 
         for (const std::string& hvem : t.ikkeMarkeret)
             status += "\n" + hvem;
     }
+    const std::string rapport = koersel.Rapport("Ingen PDF gemt på grund af en fejl");
+    status += rapport;
     ui::Message(status, ui::Buttons::Ok,
-                t.ikkeMarkeret.empty() ? ui::Icon::Information : ui::Icon::Warning, caption);
+                t.ikkeMarkeret.empty() && rapport.empty() ? ui::Icon::Information
+                                                          : ui::Icon::Warning,
+                caption);
+}
+
+bool CLoensedelKoersel::ForberedPdf(laesefejl::CKoersel& koersel, PdfMapper& mapper)
+{
+    if (!LaesFaelles(koersel, kIkkeGemtPdf))
+        return false;
+    mapper.almindelig = m_settingsExtra.GetPdfPath();
+    mapper.beskyttet = m_settingsExtra.GetPdfPathProtect();
+    // A folder setting that could not be read is not a missing one.
+    if (koersel.Fejlet())
+    {
+        ui::Message(std::string(kIkkeGemtPdf) + "\n\nÅrsag:\n"
+                        + laesefejl::Aarsag(m_database->GetDatabase()),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    if (mapper.almindelig.empty() && mapper.beskyttet.empty())
+    {
+        ui::Message("Der mangler angivelse af hvilken mappe PDF'erne skal gemmes i. Det gøres "
+                    "under Opsætning (menuen øverst) - PDF.",
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    return true;
 }
 
 void CLoensedelKoersel::GemPdfNye()
 {
-    if (!ReadFirma())
-        return;
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     PdfMapper mapper;
-    if (!GetPdfMapper(mapper))
+    if (!ForberedPdf(koersel, mapper))
         return;
     PdfTaeller t;
     // A run stopped with saved payslips left unmarked still says which.
-    if (!LaesSamlet([&] { return GemPdfNye(mapper, t); }) && t.ikkeMarkeret.empty())
+    if (!LaesSamlet([&] { return GemPdfNye(mapper, t, koersel); }) && t.ikkeMarkeret.empty())
         return;
-    VisPdfStatus(mapper, t, "Status på Gem nye lønafregninger som PDF'er");
+    VisPdfStatus(mapper, t, "Status på Gem nye lønafregninger som PDF'er", koersel);
 }
 
-bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t)
+bool CLoensedelKoersel::GemPdfNye(const PdfMapper& mapper, PdfTaeller& t,
+                                  laesefejl::CKoersel& koersel)
 {
     for (const std::string& cpr : m_cprNumre)
     {
+        koersel.NaesteMedarbejder();
         CMedarbejderData m;
+        CMedarbejdereExtraData x;
         CMedarbejdereExtraData current;
-        if (!m_medarbejdere.ReadLatest(m_seNr, cpr, m))
-            return false;
-        m_extra.ReadCurrent(m_seNr, cpr, current);
-        if (!HarSlutdato(m))
+        const bool laest = LaesNyeste(cpr, m, x)
+                           && loensedel::LaesExtra(m_extra, m_seNr, cpr, nullptr, current)
+                           && !koersel.Fejlet();
+        if (laest && !HarSlutdato(m))
             continue;
         ++t.mulige;
+        if (!laest)
+        {
+            koersel.IkkeGjort(Hvem(cpr, m.navn));
+            continue;
+        }
+        PdfUdfald u = PdfUdfald::Videre;
         if (!mapper.almindelig.empty())
-        {
-            CMedarbejdereExtraData x;
-            m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
-            const PdfUdfald u = GemPdf(mapper.almindelig, m, x, "");
-            if (u == PdfUdfald::Afbryd)
-                return false;
-            t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
-            if (!MarkUdleveret(m, u, t))
-                return false;
-        }
-        if (!mapper.beskyttet.empty() && current.mailFormat == 4 && !current.mailKodeord.empty())
-        {
-            const PdfUdfald u = GemPdf(mapper.beskyttet, m, current, current.mailKodeord);
-            if (u == PdfUdfald::Afbryd)
-                return false;
-            t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
-            if (!MarkUdleveret(m, u, t))
-                return false;
-        }
+            u = GemOgMaerk(mapper.almindelig, m, x, "", t.gemt, t);
+        if (u != PdfUdfald::Afbryd && u != PdfUdfald::IkkeLaest && !mapper.beskyttet.empty()
+            && current.mailFormat == 4 && !current.mailKodeord.empty())
+            u = GemOgMaerk(mapper.beskyttet, m, current, current.mailKodeord, t.gemtBeskyttet,
+                           t);
+        if (u == PdfUdfald::Afbryd)
+            return false;
+        if (u == PdfUdfald::IkkeLaest)
+            koersel.IkkeGjort(Hvem(cpr, m.navn));
     }
     return true;
 }
 
 void CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til)
 {
-    if (!ReadFirma())
-        return;
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     PdfMapper mapper;
-    if (!GetPdfMapper(mapper))
+    if (!ForberedPdf(koersel, mapper))
         return;
     PdfTaeller t;
-    if (!LaesSamlet([&] { return GemPdfPeriode(fra, til, mapper, t); })
+    if (!LaesSamlet([&] { return GemPdfPeriode(fra, til, mapper, t, koersel); })
         && t.ikkeMarkeret.empty())
         return;
-    VisPdfStatus(mapper, t, "Status på Gem lønafregninger som PDF'er");
+    VisPdfStatus(mapper, t, "Status på Gem lønafregninger som PDF'er", koersel);
 }
 
 bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til,
-                                      const PdfMapper& mapper, PdfTaeller& t)
+                                      const PdfMapper& mapper, PdfTaeller& t,
+                                      laesefejl::CKoersel& koersel)
 {
     bool spurgt = false;
     bool brugNyeste = false;
     for (const std::string& cpr : m_cprNumre)
     {
+        koersel.NaesteMedarbejder();
         std::vector<CMedarbejderData> rows;
-        if (!ReadPeriode(cpr, fra, til, rows))
-            return false;
-        for (const CMedarbejderData& m : rows)
+        std::vector<CMedarbejdereExtraData> extra;
+        CMedarbejdereExtraData current;
+        // Every row of the employee is read before any PDF of theirs is made.
+        if (!ReadPeriode(cpr, fra, til, rows, extra)
+            || !loensedel::LaesExtra(m_extra, m_seNr, cpr, nullptr, current) || koersel.Fejlet())
         {
-            if (!HarSlutdato(m))
-                continue;
-            ++t.mulige;
-            CMedarbejdereExtraData x;
-            CMedarbejdereExtraData current;
-            m_extra.ReadBySlutdato(m_seNr, cpr, m.slutdato, x);
-            m_extra.ReadCurrent(m_seNr, cpr, current);
+            t.mulige += std::max<int>(1, static_cast<int>(rows.size()));
+            koersel.IkkeGjort(Hvem(cpr, rows.empty() ? std::string() : rows.front().navn));
+            continue;
+        }
+        t.mulige += static_cast<int>(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+        {
+            const CMedarbejderData& m = rows[i];
+            const CMedarbejdereExtraData& x = extra[i];
+            PdfUdfald u = PdfUdfald::Videre;
             if (!mapper.almindelig.empty())
-            {
-                const PdfUdfald u = GemPdf(mapper.almindelig, m, x, "");
-                if (u == PdfUdfald::Afbryd)
-                    return false;
-                t.gemt += u == PdfUdfald::Gemt ? 1 : 0;
-                if (!MarkUdleveret(m, u, t))
+                u = GemOgMaerk(mapper.almindelig, m, x, "", t.gemt, t);
+            if (u == PdfUdfald::Afbryd)
                 return false;
+            if (u == PdfUdfald::IkkeLaest)
+            {
+                koersel.IkkeGjort(Hvem(cpr, m.navn));
+                break;
             }
             if (mapper.beskyttet.empty() || (x.mailFormat != 4 && current.mailFormat != 4))
                 continue;
@@ -523,12 +652,14 @@ bool CLoensedelKoersel::GemPdfPeriode(const CDateTime& fra, const CDateTime& til
             }
             if (!kodeord.empty())
             {
-                const PdfUdfald u = GemPdf(mapper.beskyttet, m, x, kodeord);
+                u = GemOgMaerk(mapper.beskyttet, m, x, kodeord, t.gemtBeskyttet, t);
                 if (u == PdfUdfald::Afbryd)
                     return false;
-                t.gemtBeskyttet += u == PdfUdfald::Gemt ? 1 : 0;
-                if (!MarkUdleveret(m, u, t))
-                return false;
+                if (u == PdfUdfald::IkkeLaest)
+                {
+                    koersel.IkkeGjort(Hvem(cpr, m.navn));
+                    break;
+                }
             }
             else if (mapper.almindelig.empty())
             {

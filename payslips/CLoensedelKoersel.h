@@ -18,9 +18,16 @@
 class CLandeListe;
 class CSettings;
 
+namespace laesefejl
+{
+class CKoersel;
+}
+
 /// The payslip runs of the employee list for the chosen employees of one company: print
 /// the newest payslips, export them (or a period's) as one text file, mail the newest, and
-/// save the newest (or a period's) as PDF files in the folders of the PDF settings.
+/// save the newest (or a period's) as PDF files in the folders of the PDF settings. An
+/// employee whose rows cannot be read gets nothing (no page, text, mail or PDF) and is
+/// named at the end with the cause; the others get theirs.
 class CLoensedelKoersel
 {
 public:
@@ -33,8 +40,9 @@ public:
                       std::string seNr, std::vector<std::string> cprNumre, bool flereValgt);
     ~CLoensedelKoersel();
 
-    /// Leaves out the employees whose newest period has no end date; false when no one
-    /// is left to print.
+    /// Leaves out the employees whose newest period has no end date, and those whose
+    /// payslip cannot be read, which it names with the cause; false when no one is left
+    /// to print.
     bool ForberedUdskrift();
     /// Draws the newest payslips on the device, each from a new page: with toOutput -1
     /// only counts (page ends as the page count); otherwise draws that page and marks
@@ -42,7 +50,8 @@ public:
     void Udskriv(IUdskriftDevice* dc, bool printing, int& page, int toOutput);
 
     /// Writes the newest payslips (or all payslips ending from fra to til) to one text
-    /// file, form feeds between them, and reports the outcome.
+    /// file, form feeds between them, and reports the outcome; false when not every
+    /// employee's payslips were written.
     bool EksporterNye(const std::string& path);
     bool EksporterPeriode(const std::string& path, const platform::CDateTime& fra,
                           const platform::CDateTime& til);
@@ -65,7 +74,9 @@ private:
     {
         Gemt,
         Videre,
-        Afbryd
+        Afbryd,
+        /// What the payslip shows could not all be read: nothing was saved.
+        IkkeLaest
     };
     struct PdfTaeller
     {
@@ -84,28 +95,52 @@ private:
     /// What every payslip of the run is drawn from; read once.
     const LoensedelKilder& Kilder();
     [[nodiscard]] bool ReadFirma();
+    /// Reads the company and what every payslip of the run is drawn from. False when the
+    /// company is not there, or when a read failed: then fejlTekst is shown with the cause
+    /// and the run makes nothing.
+    [[nodiscard]] bool LaesFaelles(const laesefejl::CKoersel& koersel,
+                                   const std::string& fejlTekst);
+    /// The employee's newest row and the extra row of its period (none: the defaults);
+    /// false when the row is not there or a read failed.
+    [[nodiscard]] bool LaesNyeste(const std::string& cpr, CMedarbejderData& m,
+                                  CMedarbejdereExtraData& x);
+    /// Runs body, which puts each payslip's text in the list, leaving out the employees
+    /// it lists as not done; writes them to one file, form feeds between them, and says
+    /// what was done and what was not. True when every employee was done.
     bool Eksporter(const std::string& path, const char* fejlTekst,
-                   const std::function<bool(std::ostream&, int&)>& body);
-    /// Writes the payslip of a row with an end date into the text; false when it failed.
-    bool SkrivTekst(std::ostream& out, int& antal, const CMedarbejderData& m);
+                   const std::function<void(laesefejl::CKoersel&, std::vector<std::string>&)>&
+                       body);
+    /// The payslip as text; false when what it shows could not all be read.
+    [[nodiscard]] bool TegnTekst(const CMedarbejderData& m, const CMedarbejdereExtraData& x,
+                                 std::string& tekst);
     int Tegn(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
              const CMedarbejderData& m, const CMedarbejdereExtraData* x,
              const std::string& kodeord);
-    /// The period rows of an employee ending from fra to til, oldest first; false when the
-    /// statement failed (rows read so far are kept).
+    /// The period rows with an end date of an employee ending from fra to til, oldest
+    /// first, and the extra row of each (none: the defaults); false when a read failed.
     [[nodiscard]] bool ReadPeriode(const std::string& cprNr, const platform::CDateTime& fra,
-                     const platform::CDateTime& til, std::vector<CMedarbejderData>& rows);
-    [[nodiscard]] bool GetPdfMapper(PdfMapper& mapper);
-    bool GemPdfNye(const PdfMapper& mapper, PdfTaeller& t);
+                                   const platform::CDateTime& til,
+                                   std::vector<CMedarbejderData>& rows,
+                                   std::vector<CMedarbejdereExtraData>& extra);
+    /// Reads what a PDF run needs besides the employees: the company and the PDF folders.
+    /// False when it cannot go on (the user has been told why).
+    [[nodiscard]] bool ForberedPdf(laesefejl::CKoersel& koersel, PdfMapper& mapper);
+    bool GemPdfNye(const PdfMapper& mapper, PdfTaeller& t, laesefejl::CKoersel& koersel);
     bool GemPdfPeriode(const platform::CDateTime& fra, const platform::CDateTime& til,
-                       const PdfMapper& mapper, PdfTaeller& t);
+                       const PdfMapper& mapper, PdfTaeller& t, laesefejl::CKoersel& koersel);
     PdfUdfald GemPdf(const std::string& folder, const CMedarbejderData& m,
                      const CMedarbejdereExtraData& x, const std::string& kodeord);
+    /// GemPdf, the saved PDF counted in gemt and marked (MarkUdleveret); Afbryd when the
+    /// run stops.
+    PdfUdfald GemOgMaerk(const std::string& folder, const CMedarbejderData& m,
+                         const CMedarbejdereExtraData& x, const std::string& kodeord, int& gemt,
+                         PdfTaeller& t);
     /// Marks the current period's payslip handed out after a successful PDF save, in a
     /// write transaction of its own; a mark that failed is noted in t. False when the user
     /// chose to stop after a cause that meets every write.
     bool MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald, PdfTaeller& t);
-    void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption);
+    void VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& t, const char* caption,
+                      const laesefejl::CKoersel& koersel);
     /// Runs a PDF run's reading under one read lock (questions to the user and the marks
     /// give it back); what run returns (false: the run stopped).
     [[nodiscard]] bool LaesSamlet(const std::function<bool()>& run);

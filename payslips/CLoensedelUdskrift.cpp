@@ -6,7 +6,9 @@
 #include "data/CSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/CMedarbejdereExtraTabel.h"
 #include "data/Filer.h"
+#include "data/Laesefejl.h"
 #include "data/SkriveFejl.h"
 #include "data/Tekster.h"
 #include "holiday/CFerieSaldo.h"
@@ -16,6 +18,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Secret.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <cctype>
 #include <filesystem>
@@ -247,16 +250,19 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
                                       const CMedarbejdereExtraData* extra,
                                       const LoensedelKilder& kilder, const std::string& kodeord)
 {
+    // Every engine failure while the payslip is laid out is counted by the database, also
+    // one a table takes for an absent row.
+    const platform::db::CDaoDatabase& database = m_database->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
     // A payslip without its lines would show a wrong pay: make none at all.
     std::vector<CTillaegFradragData> linjer;
     if (!kilder.tabeller->tillaegFradrag.ReadPeriod(m.cpr_nr, m.se_nr, m.slutdato, linjer))
     {
-        platform::ui::Message(
-            text::Format("Lønafregningen for %s kan ikke dannes, da periodens tillæg og "
-                         "fradrag ikke kan læses.",
-                         m.navn.c_str()),
-            platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
-        return kLinjerMangler;
+        laesefejl::MeldTekst(database,
+                             text::Format("Lønafregningen for %s kan ikke dannes, da periodens "
+                                          "tillæg og fradrag ikke kan læses.",
+                                          m.navn.c_str()));
+        return kIkkeLaest;
     }
 
     std::unique_ptr<CUdskrift> writer;
@@ -298,9 +304,37 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
     AaretTilDato(l);
 
     writer->ReleaseFonts();
+    const bool ufuldstaendig = l.ufuldstaendig || database.FailureCount() != fejlFoer;
+    if (dc != nullptr)
+        return page;
+    if (ufuldstaendig)
+    {
+        if (pdf != nullptr)
+            m_pdfDokument = pdf->TakeDocument();
+        laesefejl::MeldTekst(database, text::Format("Lønafregningen for %s kan ikke dannes, da "
+                                                    "ikke alt på den kunne læses.",
+                                                    m.navn.c_str()));
+        return kIkkeLaest;
+    }
     if (pdf == nullptr)
         return page;
     const bool saved = pdf->SaveToFile(m_pdfPath);
     m_pdfDokument = pdf->TakeDocument();
     return saved ? page : kIkkeGemt;
 }
+
+namespace loensedel
+{
+
+bool LaesExtra(CMedarbejdereExtraTabel& tabel, const std::string& seNr,
+               const std::string& cprNr, const platform::CDateTime* slutdato,
+               CMedarbejdereExtraData& x)
+{
+    const platform::db::CDaoDatabase& database = tabel.GetLoenDatabase()->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
+    const bool fundet = slutdato != nullptr ? tabel.ReadBySlutdato(seNr, cprNr, *slutdato, x)
+                                            : tabel.ReadCurrent(seNr, cprNr, x);
+    return fundet || database.FailureCount() == fejlFoer;
+}
+
+} // namespace loensedel

@@ -26,6 +26,7 @@ class CLandeListe;
 class CLoenDatabase;
 class CMedarbejderData;
 class CMedarbejdereExtraData;
+class CMedarbejdereExtraTabel;
 class CSettings;
 
 /// The tables a payslip reads besides the pay row: its addition/deduction lines and the
@@ -66,9 +67,10 @@ class CLoensedelUdskrift
 public:
     /// The PDF file could not be saved.
     static constexpr int kIkkeGemt = -1;
-    /// The period's addition/deduction lines could not be read: no payslip was made (the
-    /// user has been told).
-    static constexpr int kLinjerMangler = -2;
+    /// What the payslip shows could not all be read (its lines, counters, holiday
+    /// figures...): no PDF was saved, and a text target holds a part the caller leaves out.
+    /// The user has been told, or the run on this thread keeps the cause.
+    static constexpr int kIkkeLaest = -2;
 
     /// lande names the countries of foreign addresses; may be null.
     explicit CLoensedelUdskrift(CLoenDatabase* database, const CLandeListe* lande = nullptr);
@@ -103,7 +105,8 @@ public:
     /// Lays out one payslip. With a device: on it (printing: false for the preview). With
     /// none and a text target: as text. Otherwise: a PDF saved under the PDF path, with
     /// the password kodeord ("" none, "CPRNR", "CPRNR6", "CPRNR4" or the password
-    /// itself). Returns the page counter after the payslip, kIkkeGemt or kLinjerMangler.
+    /// itself). Returns the page counter after the payslip, kIkkeGemt or kIkkeLaest. On a
+    /// device a read that failed after the lines is told and the rest is drawn.
     int DrawLoensedel(IUdskriftDevice* dc, bool printing, int& page, int toOutput,
                       const CMedarbejderData& m, const CMedarbejdereExtraData* extra,
                       const LoensedelKilder& kilder, const std::string& kodeord);
@@ -180,3 +183,15 @@ private:
     /// run loads libharu's fonts and encoder once.
     CPdfDokument m_pdfDokument;
 };
+
+namespace loensedel
+{
+
+/// The extra row of the period that ends at slutdato, or the current one when slutdato is
+/// null, into x. No row leaves x as it was, and a payslip then takes the defaults; false
+/// only when the read failed (told by the table, or kept by the run on this thread).
+[[nodiscard]] bool LaesExtra(CMedarbejdereExtraTabel& tabel, const std::string& seNr,
+                             const std::string& cprNr, const platform::CDateTime* slutdato,
+                             CMedarbejdereExtraData& x);
+
+} // namespace loensedel

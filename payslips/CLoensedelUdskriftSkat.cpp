@@ -310,11 +310,15 @@ bool CLoensedelUdskrift::ReadTaellere(LoensedelTabeller& t, const std::string& s
 void CLoensedelUdskrift::ForEachTaeller(Layout& l,
                                         const std::function<void(const CTaellevaerkData&)>& f)
 {
-    // The counters read before a failure are printed; the payslip goes on.
-    std::vector<CTaellevaerkData> egne;
-    if (l.k.taellere == nullptr)
-        ReadTaellere(*l.k.tabeller, l.k.seNr, egne);
-    for (const CTaellevaerkData& def : l.k.taellere != nullptr ? *l.k.taellere : egne)
+    // The counters read before a failure are shown on a device; a PDF or text payslip is
+    // then not made at all.
+    if (l.k.taellere == nullptr && !l.taellereLaest)
+    {
+        l.taellereLaest = true;
+        if (!ReadTaellere(*l.k.tabeller, l.k.seNr, l.taellere))
+            l.ufuldstaendig = true;
+    }
+    for (const CTaellevaerkData& def : l.k.taellere != nullptr ? *l.k.taellere : l.taellere)
         f(def);
 }
 

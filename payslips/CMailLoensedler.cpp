@@ -5,12 +5,14 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/Datoer.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/shell/Shell.h"
 #include "print/CPdfIndstillinger.h"
 #include "print/CUdskriftIndstilling.h"
@@ -171,7 +173,7 @@ std::string CMailLoensedler::Render(int format, const CMedarbejderData& m,
     {
         std::error_code ec;
         fs::remove(path, ec);
-        // Unreadable lines have been reported by the job itself.
+        // What could not be read has been told by the job, or is kept by the run.
         if (result == CLoensedelUdskrift::kIkkeGemt)
             ShowError(kFilFejl);
         return {};
@@ -182,10 +184,17 @@ std::string CMailLoensedler::Render(int format, const CMedarbejderData& m,
 int CMailLoensedler::SendLoensedel(const std::string& seNr, const std::string& cprNr,
                                    const CDateTime& slutdato, const std::string& kodeord)
 {
+    // Nothing is sent from rows read in part: every engine failure meanwhile is counted.
+    const platform::db::CDaoDatabase& database = m_database->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
+    const auto fejlet = [&] { return database.FailureCount() != fejlFoer; };
     CMedarbejderData m;
     CMedarbejdereExtraData x;
-    m_medarbejdere.ReadCurrent(seNr, cprNr, m);
-    m_extra.ReadCurrent(seNr, cprNr, x);
+    // Without a current row there is no address to send to.
+    if (!m_medarbejdere.ReadCurrent(seNr, cprNr, m))
+        return fejlet() ? kIkkeLaest : kIngenAdresse;
+    if (!loensedel::LaesExtra(m_extra, seNr, cprNr, nullptr, x))
+        return kIkkeLaest;
     const int format = MailFormat(x.mailFormat, m.mailrentekst);
     const std::string address = m.mailadr;
     if (address.empty())
@@ -199,19 +208,29 @@ int CMailLoensedler::SendLoensedel(const std::string& seNr, const std::string& c
     }
     if (!(m.slutdato == slutdato))
     {
-        m_medarbejdere.ReadBySql(
-            m_medarbejdere.TableSql(
-                "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ?"),
-            {cprNr, seNr, slutdato}, m);
-        m_extra.ReadBySlutdato(seNr, cprNr, slutdato, x);
+        // A closed period: its own row, and its own extra row when it has one.
+        if (!m_medarbejdere.ReadBySql(
+                m_medarbejdere.TableSql(
+                    "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ?"),
+                {cprNr, seNr, slutdato}, m))
+        {
+            if (fejlet())
+                return kIkkeLaest;
+            ShowError(text::Format("Lønafregningen for %s for perioden, der slutter %s, findes "
+                                   "ikke. Mailen er ikke afsendt.",
+                                   m.navn.c_str(), slutdato.Format("%d-%m-%Y").c_str()));
+            return kFejl;
+        }
+        if (!loensedel::LaesExtra(m_extra, seNr, cprNr, &slutdato, x))
+            return kIkkeLaest;
     }
 
     CFirmaData firma;
     if (!m_firmaer.ReadBySeNr(seNr, &firma))
-        return kFejl;
+        return fejlet() ? kIkkeLaest : kFejl;
     const std::string path = Render(format, m, x, firma, kodeord);
     if (path.empty())
-        return kFejl;
+        return fejlet() ? kIkkeLaest : kFejl;
 
     const std::string subject =
         text::Format("%s: Løn for %s - %s. Til disposition %s. %s", firma.navn.c_str(),
@@ -225,7 +244,17 @@ int CMailLoensedler::SendLoensedel(const std::string& seNr, const std::string& c
     const std::string datoTekst = m.dispdato.Format("%#d-%#m-%Y");
 
     CMailData smtp;
-    if (!m_smtpSettings.Load(smtp) || !smtp.bruges)
+    const bool smtpFindes = m_smtpSettings.Load(smtp);
+    // Settings that could not be read are not the absence of a server: nothing is handed
+    // to the mail program in its place.
+    if (fejlet())
+    {
+        std::error_code ec;
+        fs::remove(path, ec);
+        laesefejl::Meld(database, m_smtpSettings.GetTableName());
+        return kIkkeLaest;
+    }
+    if (!smtpFindes || !smtp.bruges)
         return HandOver(format, address, subject, periode, path, m);
 
     std::string fejl;

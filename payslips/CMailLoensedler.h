@@ -28,6 +28,9 @@ public:
     static constexpr int kFejl = -1;
     /// The employee has no e-mail address (nothing shown).
     static constexpr int kIngenAdresse = -2;
+    /// What the payslip needs could not all be read: not sent. The tables have told the
+    /// user, or the run on this thread keeps the cause.
+    static constexpr int kIkkeLaest = -3;
 
     CMailLoensedler(CLoenDatabase* database, const CSettings& settings,
                     const CLandeListe* lande = nullptr);

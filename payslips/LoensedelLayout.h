@@ -38,6 +38,11 @@ struct CLoensedelUdskrift::Layout
     bool loenFlag = false;
     /// Set by a printed pension line; chooses the AM-bidrag caption.
     bool pensionFlag = false;
+    /// Set when something the payslip shows could not be read.
+    bool ufuldstaendig = false;
+    /// The counter definitions when the sources hold none, read once for the payslip.
+    std::vector<CTaellevaerkData> taellere;
+    bool taellereLaest = false;
     /// The taxable parts of this period's jubilee gratuity and severance pay.
     godtgoerelse::Godtgoerelser skattepligtigGodtg;
 

@@ -2,26 +2,41 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "data/CBeloebFormat.h"
+#include "data/Laesefejl.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+
+namespace
+{
+
+/// Runs read, which reads keys of the table; a key that could not be read (rather than one
+/// that is missing) is told with its cause, and read has left its default in place.
+template <class Read>
+void LaesNoegler(CSettingsExtraTabel& tabel, const Read& read)
+{
+    const platform::db::CDaoDatabase& database = tabel.GetLoenDatabase()->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
+    read();
+    if (database.FailureCount() != fejlFoer)
+        laesefejl::Meld(database, tabel.GetTableName());
+}
+
+} // namespace
 
 void CPdfIndstillinger::Load(CSettingsExtraTabel& tabel)
 {
-    if (!tabel.GetValue(CSettingsExtraTabel::kPdfFontName, fontName))
-    {
-        fontName = "TIMES_ROMAN";
-    }
-    std::string size;
-    if (!tabel.GetValue(CSettingsExtraTabel::kPdfFontSize, size))
-    {
-        size = "12";
-    }
-    fontSize = CBeloebFormat().Parse(size);
-    if (fontSize <= 0)
-    {
-        fontSize = 12;
-    }
-    tabel.GetValue(CSettingsExtraTabel::kPdfPath, pdfPath);
-    tabel.GetValue(CSettingsExtraTabel::kPdfPathProtect, pdfPathProtect);
+    LaesNoegler(tabel, [&] {
+        if (!tabel.GetValue(CSettingsExtraTabel::kPdfFontName, fontName))
+            fontName = "TIMES_ROMAN";
+        std::string size;
+        if (!tabel.GetValue(CSettingsExtraTabel::kPdfFontSize, size))
+            size = "12";
+        fontSize = CBeloebFormat().Parse(size);
+        if (fontSize <= 0)
+            fontSize = 12;
+        pdfPath = tabel.GetPdfPath();
+        pdfPathProtect = tabel.GetPdfPathProtect();
+    });
 }
 
 void CPdfIndstillinger::Save(CSettingsExtraTabel& tabel) const
@@ -46,7 +61,10 @@ std::string CPdfIndstillinger::FontName(int index, const std::string& current)
 PdfSettings MakePdfSettings(CSettingsExtraTabel& tabel)
 {
     PdfSettings pdf;
-    tabel.GetValue(CSettingsExtraTabel::kPdfFontName, pdf.fontName);
-    tabel.GetValue(CSettingsExtraTabel::kPdfFontSize, pdf.fontSize);
+    LaesNoegler(tabel, [&] {
+        // Missing or unreadable (told just after), a key is "": the PDF writer's default.
+        (void)tabel.GetValue(CSettingsExtraTabel::kPdfFontName, pdf.fontName);
+        (void)tabel.GetValue(CSettingsExtraTabel::kPdfFontSize, pdf.fontSize);
+    });
     return pdf;
 }

@@ -128,8 +128,11 @@ void CArkOverskriftView::ShowPayslip(bool print)
         if (!CVirksomhedsdataTabel(db).ReadBySeNr(seNr, &firma)
             || !CMedarbejdereTabel(db).ReadLatest(seNr, cprNr, m))
             return;
+        // No extra row gives the defaults; one that could not be read gives an empty job.
         CMedarbejdereExtraData extra;
-        CMedarbejdereExtraTabel(db).ReadBySlutdato(seNr, cprNr, m.slutdato, extra);
+        CMedarbejdereExtraTabel extraTabel(db);
+        if (!loensedel::LaesExtra(extraTabel, seNr, cprNr, &m.slutdato, extra))
+            return;
         LoensedelTabeller tabeller(db);
         LoensedelKilder kilder;
         kilder.settings = settings;

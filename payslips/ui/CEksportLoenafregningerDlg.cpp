@@ -22,9 +22,7 @@ CEksportLoenafregningerDlg::CEksportLoenafregningerDlg(CDateTime& fra, CDateTime
     : CStdDialog(parent, eksport ? "Eksporter lønafregninger" : "Gem lønafregninger som PDF'er"),
       m_fra(fra), m_til(til)
 {
-    std::string value;
-    CSettingsExtraTabel(db).GetValue(CSettingsExtraTabel::kNoDatePicker, value);
-    m_vaelgere = value != "1";
+    m_vaelgere = CSettingsExtraTabel(db).UseDatePickers();
     const char* forklaring =
         eksport ? "Herunder angives den periode, hvis lønafregninger skal eksporteres."
                 : "Angiv den periode, hvor alle lønafregninger skal gemmes som PDF'er.";

@@ -111,7 +111,7 @@ protected:
     std::vector<CTillaegFradragData> Linjer(const std::string& cprNr, const Loenperiode& p)
     {
         std::vector<CTillaegFradragData> linjer;
-        CTillaegFradragTabel(&m_db).ReadPeriod(cprNr, kSeA, p.slut, linjer);
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(cprNr, kSeA, p.slut, linjer));
         return linjer;
     }
     CMedarbejderData Nu(const std::string& cprNr)

@@ -2,6 +2,7 @@
 
 #include "bookkeeping/CEksportExcel.h"
 #include "common/FolderFaults.h"
+#include "common/SmtpTestServer.h"
 #include "data/CFirmaSettings.h"
 #include "payments/CBankOverfoersel.h"
 #include "data/CSettingsExtraTabel.h"
@@ -11,11 +12,13 @@
 #include "payslips/LoensedelTestSupport.h"
 #include "platform/FileIo.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/StepFailure.h"
 #include "print/CRecordingDevice.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -147,8 +150,9 @@ TEST_F(LoensedelKoersel, TextExportOfAPeriodReportsADatabaseError)
     m_db.GetDatabase().Execute("drop table Medarbejdere");
     m_db.GetDatabase().Execute("create table Medarbejdere (x text)");
     const auto path = m_folder.File("periode.txt");
-    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
-    m_messages.Expect("Eksporten af lønafregninger mislykkedes!");
+    // Told once, with the employee and the cause.
+    m_messages.Expect("Eksporten af lønafregninger mislykkedes!\n\nIkke eksporteret på grund "
+                      "af en fejl:\n01 01 80-1111\n\nÅrsag:\nDatabasen meldte: no such column");
     EXPECT_FALSE(Run().EksporterPeriode(path.string(), CDateTime(2023, 1, 1),
                                         CDateTime(2023, 12, 31)));
     EXPECT_FALSE(std::filesystem::exists(path));
@@ -475,6 +479,144 @@ TEST_F(LoensedelKoersel, FileRunsNameAFullDisk)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(disk.Path()))
         filer += entry.is_regular_file() ? 1 : 0;
     EXPECT_EQ(filer, 1);
+}
+
+} // namespace
+
+namespace
+{
+
+/// The text of every PDF under folder, and how many there are.
+std::pair<int, std::string> PdfTekster(const std::filesystem::path& folder)
+{
+    std::pair<int, std::string> pdf;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".pdf")
+        {
+            ++pdf.first;
+            pdf.second += testsupport::PdfToText(entry.path());
+        }
+    return pdf;
+}
+
+// Every payslip run, with the reads of one employee failing in one table: he gets no page,
+// text, PDF or mail and is named once with the cause, the others get theirs, and the run
+// does not say that it did everything.
+TEST_F(LoensedelKoersel, AnEmployeeWhoseRowsCannotBeReadGetsNothingAndIsNamedWithTheCause)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg");
+    Employee("0101803333", "Carl Carlsen");
+    struct Case
+    {
+        const char* table;
+        int code;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"Tillaeg_fradrag", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    const std::string bo = "01 01 80-2222  Bo Berg";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        // Runs run with Bo's reads failing: it shows the one message expected, which names
+        // him under the heading and the cause once.
+        const auto koer = [&](const std::string& besked, const std::string& overskrift,
+                              const std::function<void()>& run) {
+            SCOPED_TRACE(overskrift);
+            const std::size_t foer = m_messages.Shown().size();
+            m_messages.Expect(besked);
+            {
+                platform::db::CPlannedStepFailure fejl({c.table, "0101802222", c.code});
+                run();
+                EXPECT_GT(platform::db::FailedSteps(), 0);
+            }
+            EXPECT_TRUE(m_messages.AllShown());
+            ASSERT_EQ(m_messages.Shown().size(), foer + 1);
+            const std::string& tekst = m_messages.Shown().back();
+            EXPECT_NE(tekst.find("\n\n" + overskrift + ":\n" + bo + "\n\nÅrsag:\n" + c.cause),
+                      std::string::npos)
+                << tekst;
+            EXPECT_EQ(tekst.find(c.cause), tekst.rfind(c.cause)) << tekst;
+        };
+        const auto andreMenIkkeBo = [&](const std::string& tekst) {
+            EXPECT_NE(tekst.find("Anna Andersen"), std::string::npos) << tekst;
+            EXPECT_NE(tekst.find("Carl Carlsen"), std::string::npos) << tekst;
+            EXPECT_EQ(tekst.find("Bo Berg"), std::string::npos) << tekst;
+        };
+
+        // Printed: Anna on page 1, Carl on page 2.
+        koer("2 af 3 lønsedler udskrives.", "Ikke udskrevet på grund af en fejl", [&] {
+            CLoensedelKoersel run = Run();
+            ASSERT_TRUE(run.ForberedUdskrift());
+            CRecordingDevice dc;
+            int page = 1;
+            run.Udskriv(&dc, true, page, -1);
+            EXPECT_EQ(page, 2);
+            for (int side = 1; side <= page; ++side)
+            {
+                dc.Clear();
+                run.Udskriv(&dc, true, page, side);
+                EXPECT_TRUE(DrawsText(dc, side == 1 ? "Anna Andersen" : "Carl Carlsen"));
+                EXPECT_FALSE(DrawsText(dc, "Bo Berg"));
+            }
+        });
+
+        // Text files of the newest payslips and of a period.
+        const auto fil = m_folder.File(std::string("loensedler-") + c.table + ".txt");
+        for (const bool periode : {false, true})
+        {
+            koer("Eksporten er nu foretaget!", "Ikke eksporteret på grund af en fejl", [&] {
+                EXPECT_FALSE(periode ? Run().EksporterPeriode(fil.string(), CDateTime(2023, 1, 1),
+                                                              CDateTime(2023, 12, 31))
+                                     : Run().EksporterNye(fil.string()));
+            });
+            const std::string tekst = *platform::file::ReadAll(fil);
+            andreMenIkkeBo(tekst);
+            EXPECT_EQ(std::count(tekst.begin(), tekst.end(), '\f'), 1);
+        }
+
+        // PDF files of the newest payslips and of a period, each run in a folder of its own.
+        for (const bool periode : {false, true})
+        {
+            const auto mappe =
+                m_folder.File(std::string("pdf-") + c.table + (periode ? "-periode" : ""));
+            SetPdfFolders(mappe.string(), "");
+            koer("2 af 3 mulige PDF'er blev gemt", "Ingen PDF gemt på grund af en fejl", [&] {
+                if (periode)
+                    Run().GemPdfPeriode(CDateTime(2023, 1, 1), CDateTime(2023, 12, 31));
+                else
+                    Run().GemPdfNye();
+            });
+            const auto [antal, tekst] = PdfTekster(mappe);
+            EXPECT_EQ(antal, 2);
+            andreMenIkkeBo(tekst);
+        }
+
+        // Mails through the SMTP server, one connection each.
+        CMailLoensedler mailer(&m_db, m_settings);
+        std::string mails;
+        koer("1 mails blev ikke afsendt!", "Ikke afsendt på grund af en fejl", [&] {
+            Run().MailNye([&](const std::string& se, const std::string& cpr,
+                              const CDateTime& slut, const std::string& kode) {
+                testsupport::CSmtpTestServer server(testsupport::SmtpSvar());
+                UseSmtp(server.Port());
+                const int result = mailer.SendLoensedel(se, cpr, slut, kode);
+                if (result == CMailLoensedler::kSendt)
+                    for (const std::string& del : server.Received())
+                        mails += del;
+                return result;
+            });
+        });
+        andreMenIkkeBo(mails);
+
+        EXPECT_TRUE(Printed("0101801111"));
+        EXPECT_FALSE(Printed("0101802222"));
+        m_db.GetDatabase().Execute("update Medarbejdere set bset = 0");
+    }
 }
 
 } // namespace

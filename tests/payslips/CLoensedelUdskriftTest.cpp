@@ -2,11 +2,14 @@
 
 #include "payslips/LoensedelTestSupport.h"
 
+#include "platform/db/StepFailure.h"
 #include "platform/image/CImage.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
 
@@ -249,20 +252,54 @@ TEST_F(Payslip, YearToDateBlockByChoices)
     EXPECT_TRUE(Has(Tekst(m), "Arbejdstimer 481,00"));
 }
 
-TEST_F(Payslip, UnreadableLinesMakeNoPayslip)
+TEST_F(Payslip, WhatCannotBeReadMakesNoPayslip)
 {
-    CMedarbejderData m = Row();
-    // A table the lines cannot be read from.
-    m_db.GetDatabase().Execute("create table Tillaeg_fradrag (x text)");
-    m_messages.Expect("Tabellen Tillaeg_fradrag kunne ikke læses");
-    m_messages.Expect("kan ikke dannes, da periodens tillæg og fradrag ikke kan læses");
-    std::ostringstream out;
-    CLoensedelUdskrift job(&m_db);
-    job.SetTekstFil(&out);
-    int page = 1;
-    EXPECT_EQ(job.DrawLoensedel(nullptr, false, page, 1, m, nullptr, Kilder(), ""),
-              CLoensedelUdskrift::kLinjerMangler);
-    EXPECT_TRUE(out.str().empty());
+    const CMedarbejderData m = Row();
+    // The table's own message, then what it means for the payslip.
+    struct Case
+    {
+        const char* table;
+        const char* boundValue;
+        const char* tabelBesked;
+        const char* besked;
+    };
+    const Case cases[] = {
+        {"Tillaeg_fradrag", kCpr, "Tabellen Tillaeg_fradrag kunne ikke læses. Disken",
+         "kan ikke dannes, da periodens tillæg og fradrag ikke kan læses"},
+        // Read while the payslip is laid out.
+        {"Taellevaerk", kSe, "Tabellen Taellevaerk kunne ikke læses. Disken",
+         "Lønafregningen for Jens Hansen kan ikke dannes, da ikke alt på den kunne læses."},
+    };
+    for (const Case& c : cases)
+    {
+        for (const bool pdf : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.table) + (pdf ? " pdf" : " tekst"));
+            m_messages.Expect(c.tabelBesked);
+            m_messages.Expect(c.besked);
+            std::ostringstream out;
+            CLoensedelUdskrift job(&m_db);
+            const auto fil = m_folder.File(std::string(c.table) + ".pdf");
+            if (pdf)
+                job.SetPdfPath(fil.string());
+            else
+                job.SetTekstFil(&out);
+            int page = 1;
+            {
+                platform::db::CPlannedStepFailure fejl({c.table, c.boundValue, SQLITE_IOERR});
+                EXPECT_EQ(job.DrawLoensedel(nullptr, pdf, page, 1, m, nullptr, Kilder(), ""),
+                          CLoensedelUdskrift::kIkkeLaest);
+                EXPECT_GT(platform::db::FailedSteps(), 0);
+            }
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_FALSE(std::filesystem::exists(fil));
+            // Without its lines nothing at all is laid out.
+            if (c.table == std::string("Tillaeg_fradrag"))
+            {
+                EXPECT_TRUE(out.str().empty());
+            }
+        }
+    }
 }
 
 } // namespace

@@ -16,12 +16,7 @@ namespace
 
 using testsupport::CSmtpTestServer;
 
-std::vector<std::string> Replies(const char* dataReply = "250 queued\r\n")
-{
-    return {"220 velkommen\r\n", "250-mail.test\r\n250 AUTH LOGIN\r\n", "334 VXNlcm5hbWU6\r\n",
-            "334 UGFzc3dvcmQ6\r\n", "235 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n",
-            dataReply, "221 bye\r\n"};
-}
+using testsupport::SmtpSvar;
 
 class MailLoensedler : public testsupport::LoensedelTest
 {
@@ -46,21 +41,6 @@ protected:
         x.mailFormat = format;
         CMedarbejdereExtraTabel extra(&m_db);
         ASSERT_TRUE(extra.Save(x, false));
-    }
-
-    void UseSmtp(int port)
-    {
-        CMailData s;
-        s.bruges = true;
-        s.frommail = "loen@firma.dk";
-        s.hostaddress = "127.0.0.1";
-        s.hostport = port;
-        s.brugernavn = "bruger";
-        s.kodeord = "hemmeligt";
-        // The plain test server offers no STARTTLS.
-        s.tilladUkrypteret = true;
-        CSmtpSettingsTabel tabel(&m_db);
-        ASSERT_TRUE(tabel.Save(s));
     }
 
     int Send()
@@ -102,7 +82,7 @@ TEST_F(MailLoensedler, FormatFollowsExtraRowThenTextFlag)
 TEST_F(MailLoensedler, HtmlBodyIsEscaped)
 {
     Store(0);
-    CSmtpTestServer server(Replies());
+    CSmtpTestServer server(SmtpSvar());
     UseSmtp(server.Port());
     EXPECT_EQ(Send(), CMailLoensedler::kSendt);
     const std::string data = Data(server);
@@ -118,7 +98,7 @@ TEST_F(MailLoensedler, TextBodyWhenTheEmployeeWantsPlainText)
 {
     m_row.mailrentekst = true;
     Store(0);
-    CSmtpTestServer server(Replies());
+    CSmtpTestServer server(SmtpSvar());
     UseSmtp(server.Port());
     EXPECT_EQ(Send(), CMailLoensedler::kSendt);
     const std::string data = Data(server);
@@ -130,7 +110,7 @@ TEST_F(MailLoensedler, TextBodyWhenTheEmployeeWantsPlainText)
 TEST_F(MailLoensedler, PdfFormatAttachesThePayslip)
 {
     Store(3);
-    CSmtpTestServer server(Replies());
+    CSmtpTestServer server(SmtpSvar());
     UseSmtp(server.Port());
     EXPECT_EQ(Send(), CMailLoensedler::kSendt);
     const std::string data = Data(server);
@@ -142,7 +122,7 @@ TEST_F(MailLoensedler, PdfFormatAttachesThePayslip)
 TEST_F(MailLoensedler, RefusedMailIsReportedAndLeavesNoFile)
 {
     Store(3);
-    CSmtpTestServer server(Replies("554 afvist\r\n"));
+    CSmtpTestServer server(SmtpSvar("554 afvist\r\n"));
     UseSmtp(server.Port());
     m_messages.Expect("Fejl ved afsendelse af mail til: 01 01 80-1235  Jens Hansen\n");
     EXPECT_EQ(Send(), CMailLoensedler::kFejl);

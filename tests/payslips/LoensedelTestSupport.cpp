@@ -1,6 +1,9 @@
 #include "payslips/LoensedelTestSupport.h"
 
 #include "employees/CTillaegFradragData.h"
+#include "print/CSmtpSettingsTabel.h"
+
+#include <gtest/gtest.h>
 
 namespace testsupport
 {
@@ -22,6 +25,28 @@ std::string Squash(const std::string& text)
         out += c;
     }
     return out;
+}
+
+std::vector<std::string> SmtpSvar(const char* dataReply)
+{
+    return {"220 velkommen\r\n", "250-mail.test\r\n250 AUTH LOGIN\r\n", "334 VXNlcm5hbWU6\r\n",
+            "334 UGFzc3dvcmQ6\r\n", "235 ok\r\n", "250 ok\r\n", "250 ok\r\n", "354 go\r\n",
+            dataReply, "221 bye\r\n"};
+}
+
+void LoensedelTest::UseSmtp(int port)
+{
+    CMailData s;
+    s.bruges = true;
+    s.frommail = "loen@firma.dk";
+    s.hostaddress = "127.0.0.1";
+    s.hostport = port;
+    s.brugernavn = "bruger";
+    s.kodeord = "hemmeligt";
+    // The plain test server offers no STARTTLS.
+    s.tilladUkrypteret = true;
+    CSmtpSettingsTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.Save(s));
 }
 
 void LoensedelTest::SetUp()

@@ -19,6 +19,9 @@ namespace testsupport
 /// fields without counting its padding.
 std::string Squash(const std::string& text);
 
+/// The replies of an SMTP server that takes one mail (the data answered with dataReply).
+std::vector<std::string> SmtpSvar(const char* dataReply = "250 queued\r\n");
+
 /// Fixture: a database, default settings, a company and the payslip tables.
 class LoensedelTest : public DbTest
 {
@@ -32,6 +35,8 @@ protected:
     /// The payslip as text, blanks squashed.
     std::string Tekst(const CMedarbejderData& m, const CMedarbejdereExtraData* extra = nullptr,
                       int width = 80);
+    /// Mails through the SMTP server on the port of 127.0.0.1, unencrypted, with login.
+    void UseSmtp(int port);
     /// Stores an addition/deduction line of the record's period.
     void AddLine(const CMedarbejderData& m, int kode, const std::string& text, double antal,
                  double sats, double total, bool kunTotal = false);
