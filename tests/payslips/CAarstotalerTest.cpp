@@ -3,8 +3,11 @@
 #include "common/DbTest.h"
 #include "common/TestSupport.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejdereTestSupport.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace
 {
@@ -112,6 +115,55 @@ TEST_F(Aarstotaler, ATotalThatCouldNotBeStoredIsSaidAndTheStoredOneShown)
     CMedarbejderData stored;
     ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSe, kCpr, stored));
     EXPECT_DOUBLE_EQ(stored.udbetaling_til_dato_sidste_periode, 0);
+}
+
+TEST_F(Aarstotaler, TotalsOfARowThatCouldNotBeReadAreNotStored)
+{
+    CMedarbejderData old = Row(CDateTime(2022, 12, 31), false);
+    old.udbetaling = 100;
+    Store(old, true);
+    CMedarbejderData cur = Row(CDateTime(2023, 1, 31), true);
+    cur.udbetaling = 200;
+    Store(cur, false);
+    const auto uaendret = [&] {
+        EXPECT_EQ(testsupport::CountRows(m_db, "Medarbejdere"), 2);
+        for (const char* where : {"nyeste = -1", "nyeste = 0"})
+            EXPECT_EQ(testsupport::CountRows(m_db, "Medarbejdere",
+                                std::string(where) + " and udbetaling_til_dato_sidste_periode = 0"),
+                      1)
+                << where;
+    };
+    const std::string ikkeGemt = "Årstotalerne kan ikke gemmes, da lønperioden ikke kunne læses";
+
+    // The employee's row when the dialog opens.
+    {
+        CAarstotaler t(&m_db, kCpr, kSe);
+        m_messages.Expect("Tabellen Medarbejdere kunne ikke læses. Disken med databasen meldte");
+        {
+            platform::db::CPlannedStepFailure fejl({"Medarbejdere", kCpr, SQLITE_IOERR});
+            t.Aabn();
+        }
+        t.Vaerdier()[kUdbetalt] = 5200;
+        m_messages.Expect(ikkeGemt);
+        t.Gem();
+        EXPECT_TRUE(m_messages.AllShown());
+        uaendret();
+    }
+
+    // The row of the year chosen: what is shown is still the year before.
+    CAarstotaler t(&m_db, kCpr, kSe);
+    t.Aabn();
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses. Disken med databasen meldte");
+    {
+        platform::db::CPlannedStepFailure fejl({"brugdisp", kCpr, SQLITE_IOERR});
+        t.VaelgAar(1);
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+    }
+    t.Vaerdier()[kUdbetalt] = 5200;
+    m_messages.Expect(ikkeGemt);
+    t.Gem();
+    EXPECT_TRUE(m_messages.AllShown());
+    uaendret();
 }
 
 } // namespace
