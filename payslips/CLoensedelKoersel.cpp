@@ -133,30 +133,35 @@ bool CLoensedelKoersel::TegnTekst(const CMedarbejderData& m, const CMedarbejdere
     return result >= 0;
 }
 
+std::optional<std::string> CLoensedelKoersel::NyesteTekst(laesefejl::CKoersel& koersel,
+                                                          const std::string& cpr)
+{
+    koersel.NaesteMedarbejder();
+    CMedarbejderData m;
+    CMedarbejdereExtraData x;
+    const bool laest = LaesNyeste(cpr, m, x) && !koersel.Fejlet();
+    if (laest && !HarSlutdato(m))
+        return std::string();
+    std::string tekst;
+    if (!laest || !TegnTekst(m, x, tekst) || koersel.Fejlet())
+    {
+        koersel.IkkeGjort(Hvem(cpr, m.navn));
+        return std::nullopt;
+    }
+    return tekst;
+}
+
 bool CLoensedelKoersel::ForberedUdskrift()
 {
     laesefejl::CKoersel koersel(m_database->GetDatabase());
     if (!LaesFaelles(koersel, kIkkeUdskrevet))
         return false;
     std::vector<std::string> udskrives;
+    // Each payslip is laid out once unseen, so that one that cannot be read is left out
+    // before anything is printed.
     for (const std::string& cpr : m_cprNumre)
-    {
-        koersel.NaesteMedarbejder();
-        CMedarbejderData m;
-        CMedarbejdereExtraData x;
-        const bool laest = LaesNyeste(cpr, m, x);
-        if (laest && !koersel.Fejlet() && !HarSlutdato(m))
-            continue;
-        // Laid out once unseen, so that a payslip that cannot be read is left out before
-        // anything is printed.
-        std::string tekst;
-        if (!laest || !TegnTekst(m, x, tekst) || koersel.Fejlet())
-        {
-            koersel.IkkeGjort(Hvem(cpr, m.navn));
-            continue;
-        }
-        udskrives.push_back(cpr);
-    }
+        if (const auto tekst = NyesteTekst(koersel, cpr); tekst && !tekst->empty())
+            udskrives.push_back(cpr);
     const std::size_t alle = udskrives.size() + koersel.IkkeGjorte().size();
     m_cprNumre = std::move(udskrives);
     if (!koersel.IkkeGjorte().empty())
@@ -252,19 +257,8 @@ bool CLoensedelKoersel::EksporterNye(const std::string& path)
                      [this](laesefejl::CKoersel& koersel, std::vector<std::string>& sedler)
                      {
                          for (const std::string& cpr : m_cprNumre)
-                         {
-                             koersel.NaesteMedarbejder();
-                             CMedarbejderData m;
-                             CMedarbejdereExtraData x;
-                             std::string tekst;
-                             const bool laest = LaesNyeste(cpr, m, x) && !koersel.Fejlet();
-                             if (laest && !HarSlutdato(m))
-                                 continue;
-                             if (!laest || !TegnTekst(m, x, tekst) || koersel.Fejlet())
-                                 koersel.IkkeGjort(Hvem(cpr, m.navn));
-                             else
-                                 sedler.push_back(std::move(tekst));
-                         }
+                             if (auto tekst = NyesteTekst(koersel, cpr); tekst && !tekst->empty())
+                                 sedler.push_back(std::move(*tekst));
                      });
 }
 
@@ -513,18 +507,11 @@ void CLoensedelKoersel::VisPdfStatus(const PdfMapper& mapper, const PdfTaeller& 
 
 bool CLoensedelKoersel::ForberedPdf(laesefejl::CKoersel& koersel, PdfMapper& mapper)
 {
-    if (!LaesFaelles(koersel, kIkkeGemtPdf))
-        return false;
     mapper.almindelig = m_settingsExtra.GetPdfPath();
     mapper.beskyttet = m_settingsExtra.GetPdfPathProtect();
-    // A folder setting that could not be read is not a missing one.
-    if (koersel.Fejlet())
-    {
-        ui::Message(std::string(kIkkeGemtPdf) + "\n\nÅrsag:\n"
-                        + laesefejl::Aarsag(m_database->GetDatabase()),
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    // A folder setting that could not be read is not a missing one: told here.
+    if (!LaesFaelles(koersel, kIkkeGemtPdf))
         return false;
-    }
     if (mapper.almindelig.empty() && mapper.beskyttet.empty())
     {
         ui::Message("Der mangler angivelse af hvilken mappe PDF'erne skal gemmes i. Det gøres "

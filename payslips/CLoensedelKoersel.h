@@ -110,6 +110,10 @@ private:
     bool Eksporter(const std::string& path, const char* fejlTekst,
                    const std::function<void(laesefejl::CKoersel&, std::vector<std::string>&)>&
                        body);
+    /// The employee's newest payslip as text, as a new employee of the run; "" when the
+    /// newest period has no end date; nullopt when it cannot be read, and the employee is
+    /// then listed as not done.
+    std::optional<std::string> NyesteTekst(laesefejl::CKoersel& koersel, const std::string& cpr);
     /// The payslip as text; false when what it shows could not all be read.
     [[nodiscard]] bool TegnTekst(const CMedarbejderData& m, const CMedarbejdereExtraData& x,
                                  std::string& tekst);
@@ -122,7 +126,7 @@ private:
                                    const platform::CDateTime& til,
                                    std::vector<CMedarbejderData>& rows,
                                    std::vector<CMedarbejdereExtraData>& extra);
-    /// Reads what a PDF run needs besides the employees: the company and the PDF folders.
+    /// Reads what a PDF run needs besides the employees: the PDF folders and LaesFaelles.
     /// False when it cannot go on (the user has been told why).
     [[nodiscard]] bool ForberedPdf(laesefejl::CKoersel& koersel, PdfMapper& mapper);
     bool GemPdfNye(const PdfMapper& mapper, PdfTaeller& t, laesefejl::CKoersel& koersel);
