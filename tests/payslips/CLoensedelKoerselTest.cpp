@@ -619,4 +619,32 @@ TEST_F(LoensedelKoersel, AnEmployeeWhoseRowsCannotBeReadGetsNothingAndIsNamedWit
     }
 }
 
+// What every payslip of the run is drawn from (here the counter definitions) cannot be
+// read: the run makes nothing and says why, once.
+TEST_F(LoensedelKoersel, ARunWhoseCommonRowsCannotBeReadMakesNothing)
+{
+    Employee("0101801111", "Anna Andersen");
+    Employee("0101802222", "Bo Berg");
+    const auto mappe = m_folder.File("pdf");
+    SetPdfFolders(mappe.string(), "");
+    const auto fil = m_folder.File("loensedler.txt");
+    const std::string aarsag = "\n\nÅrsag:\nDisken med databasen meldte en fejl.";
+    {
+        platform::db::CPlannedStepFailure fejl({"Taellevaerk", kSe, SQLITE_IOERR});
+        m_messages.Expect("Lønsedlerne kan ikke gemmes som PDF, da firmaets oplysninger eller "
+                          "opsætning ikke kunne læses fra databasen."
+                          + aarsag);
+        Run().GemPdfNye();
+        m_messages.Expect("Lønsedlerne kan ikke udskrives" + std::string(", da firmaets"));
+        EXPECT_FALSE(Run().ForberedUdskrift());
+        m_messages.Expect("Eksporten af nye lønafregninger mislykkedes!" + aarsag);
+        EXPECT_FALSE(Run().EksporterNye(fil.string()));
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 3u);
+    EXPECT_FALSE(std::filesystem::exists(mappe));
+    EXPECT_FALSE(std::filesystem::exists(fil));
+    EXPECT_FALSE(Printed("0101801111"));
+}
+
 } // namespace
