@@ -106,14 +106,14 @@ protected:
     std::vector<CTillaegFradragData> Lines()
     {
         std::vector<CTillaegFradragData> lines;
-        m_tillaeg.ReadPeriod(kCpr, kSeA, kSlut, lines);
+        EXPECT_TRUE(m_tillaeg.ReadPeriod(kCpr, kSeA, kSlut, lines));
         return lines;
     }
 
     CFerienedskrivArray WriteDowns(int aar)
     {
         CFerienedskrivArray rows;
-        m_nedskriv.SelectAar(kCpr, kSeA, aar, rows);
+        EXPECT_TRUE(m_nedskriv.SelectAar(kCpr, kSeA, aar, rows));
         return rows;
     }
 
@@ -455,7 +455,7 @@ TEST_F(FerieDataTest, OldActWriteDownStartsAsACopyOfTheBalance)
     };
     data.OnRedigerNedskrivning();
     CFerieregnskabArray rows;
-    m_regnskab.SelectAar(kCpr, kSeA, 2018, rows);
+    EXPECT_TRUE(m_regnskab.SelectAar(kCpr, kSeA, 2018, rows));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_DOUBLE_EQ(rows[1].dage, 19.5);
     EXPECT_DOUBLE_EQ(rows[1].godtg, 4800.0);
@@ -464,7 +464,7 @@ TEST_F(FerieDataTest, OldActWriteDownStartsAsACopyOfTheBalance)
     m_messages.Expect("Fjern nyeste nedskrivning af ferie for Anne Hansen for året 2018 ?",
                       Answer::Yes);
     data.OnSletNedskrivning();
-    m_regnskab.SelectAar(kCpr, kSeA, 2018, rows);
+    EXPECT_TRUE(m_regnskab.SelectAar(kCpr, kSeA, 2018, rows));
     EXPECT_EQ(rows.size(), 1u);
 }
 

@@ -45,15 +45,15 @@ protected:
     std::vector<CTillaegFradragData> Lines()
     {
         std::vector<CTillaegFradragData> lines;
-        CTillaegFradragTabel(&m_db).ReadPeriod(m_periode.cpr_nr, m_periode.se_nr,
-                                               m_periode.slutdato, lines);
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(m_periode.cpr_nr, m_periode.se_nr,
+                                               m_periode.slutdato, lines));
         return lines;
     }
 
     CFerienedskrivArray Nedskrivninger(int aar)
     {
         CFerienedskrivArray rows;
-        CFerienedskrivTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, aar, rows);
+        EXPECT_TRUE(CFerienedskrivTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, aar, rows));
         return rows;
     }
 
@@ -93,7 +93,7 @@ TEST_F(FratraedelsesferieTest, OldActYearGivesTheAllowanceAndItsNetAmountAndTheL
     EXPECT_NE(resultat.besked.find("Der er oprettet et tillæg og et fradrag."), std::string::npos);
 
     CFerieregnskabArray rows;
-    CFerieregnskabTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, 2018, rows);
+    EXPECT_TRUE(CFerieregnskabTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, 2018, rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].godtg, lines[1].total);
 }

@@ -168,12 +168,12 @@ TEST_F(FerieDataViewTest, PastYearWriteDownPaidOutThroughAPayLine)
                       wxExpectModal<CNedskrivFerieDlg>("2"));
     }
     CFerienedskrivArray rows;
-    CFerienedskrivTabel(&m_db).SelectAar(kCpr, kSe, 2021, rows);
+    EXPECT_TRUE(CFerienedskrivTabel(&m_db).SelectAar(kCpr, kSe, 2021, rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].dage, 2.0);
     EXPECT_EQ(rows[0].slutdato, CDateTime(2022, 10, 31));
     std::vector<CTillaegFradragData> lines;
-    CTillaegFradragTabel(&m_db).ReadPeriod(kCpr, kSe, CDateTime(2022, 10, 31), lines);
+    EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(kCpr, kSe, CDateTime(2022, 10, 31), lines));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].id, rows[0].tfid);
     EXPECT_EQ(lines[0].text, "Udbetaling af optjent ferie, 2 feriedage");
