@@ -181,7 +181,13 @@ void CFerieData::RedigerGammel()
 void CFerieData::RedigerNy()
 {
     FillFerieListe();
-    if (!m_saldoLaest || m_nedskrivninger.empty() || m_bTidligerePeriode)
+    if (!m_saldoLaest)
+    {
+        // Nothing is written down until the balance can be read whole.
+        SetKnapper();
+        return;
+    }
+    if (m_nedskrivninger.empty() || m_bTidligerePeriode)
         return;
     CFerienedskrivData redigeret = m_nedskrivninger.back();
     CFerienedskrivData uaendret = redigeret;
