@@ -9,6 +9,7 @@
 #include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/FerieLaesefejl.h"
 #include "pay/CLoenBeregner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -111,13 +112,16 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
     if (nyLov)
     {
         CFerieregnskabData optjent, saldo;
-        // An allowance from a balance read in part would be wrong: nothing is written.
+        // An allowance from a balance read in part would be wrong: nothing is written, and
+        // the cause is told once.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
         if (!ferieregnskab.ComputeSaldo(scratch.cpr_nr, scratch.se_nr, aar, medarbejdere, extra,
                                         nedskriv, optjent, nedskrivninger, saldo))
         {
             resultat.udfald = Udfald::Fejl;
-            ui::Message("Feriegodtgørelsen kunne ikke beregnes, da ferieregnskabet ikke kunne "
-                        "læses. Intet er ændret.",
+            ui::Message(ferielaesefejl::Tekst("Feriegodtgørelsen kunne ikke beregnes, da "
+                                              "ferieregnskabet ikke kunne læses. Intet er ændret.",
+                                              koersel, m_database->GetDatabase(), {}),
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
             return resultat;
         }
