@@ -60,6 +60,23 @@ protected:
         return rows;
     }
 
+    /// Accrual year 2021: 25 days and 20.000,00 earned, 15 days taken.
+    void Earn2021Take15Days()
+    {
+        CFerieregnskabData optjent;
+        optjent.cpr_nr = m_periode.cpr_nr;
+        optjent.se_nr = m_periode.se_nr;
+        optjent.aar = 2021;
+        optjent.dage = 25.0;
+        optjent.godtg = 20000.0;
+        ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
+        CFerienedskrivData afholdt;
+        static_cast<CFerieregnskabData&>(afholdt) = optjent;
+        afholdt.dage = 15.0;
+        afholdt.godtg = 12000.0;
+        ASSERT_EQ(CFerienedskrivTabel(&m_db).WriteRow(afholdt, true), 1);
+    }
+
     /// The withholdings of the period with the given lines.
     double Traek(const std::vector<CTillaegFradragData>& lines)
     {
@@ -104,18 +121,7 @@ TEST_F(FratraedelsesferieTest, OldActYearGivesTheAllowanceAndItsNetAmountAndTheL
 TEST_F(FratraedelsesferieTest, NewActYearScalesByDaysLeftAndASecondRunReplacesTheFirst)
 {
     SetOrdning("33088566");
-    CFerieregnskabData optjent;
-    optjent.cpr_nr = m_periode.cpr_nr;
-    optjent.se_nr = m_periode.se_nr;
-    optjent.aar = 2021;
-    optjent.dage = 25.0;
-    optjent.godtg = 20000.0;
-    ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
-    CFerienedskrivData afholdt;
-    static_cast<CFerieregnskabData&>(afholdt) = optjent;
-    afholdt.dage = 15.0;
-    afholdt.godtg = 12000.0;
-    ASSERT_EQ(CFerienedskrivTabel(&m_db).WriteRow(afholdt, true), 1);
+    Earn2021Take15Days();
 
     CFratraedelsesferie ferie(&m_db, m_settings);
     for (int run = 0; run < 2; ++run)
@@ -162,18 +168,7 @@ TEST_F(FratraedelsesferieTest, OwnHolidayCardSchemeWritesOnlyTheGrossWriteDown)
 TEST_F(FratraedelsesferieTest, ABalanceThatCannotBeReadWritesNothing)
 {
     SetOrdning("33088566");
-    CFerieregnskabData optjent;
-    optjent.cpr_nr = m_periode.cpr_nr;
-    optjent.se_nr = m_periode.se_nr;
-    optjent.aar = 2021;
-    optjent.dage = 25.0;
-    optjent.godtg = 20000.0;
-    ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
-    CFerienedskrivData afholdt;
-    static_cast<CFerieregnskabData&>(afholdt) = optjent;
-    afholdt.dage = 15.0;
-    afholdt.godtg = 12000.0;
-    ASSERT_EQ(CFerienedskrivTabel(&m_db).WriteRow(afholdt, true), 1);
+    Earn2021Take15Days();
 
     // Write-downs taken for none would pay the allowance of all 25 days.
     const struct
