@@ -80,8 +80,9 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
         CMedarbejdereExtraData extra;
         if (!m_extra->ReadBySlutdato(seNr, m.cpr_nr, m.slutdato, extra))
             extra = CMedarbejdereExtraData();
-        const double h = m_vaerktoej.GetFeriepenge2019_20(m, extra, m_settings);
-        if (koersel.Fejlet())
+        bool linjerLaest = true;
+        const double h = m_vaerktoej.GetFeriepenge2019_20(m, extra, m_settings, &linjerLaest);
+        if (!linjerLaest || koersel.Fejlet())
         {
             udeladte.insert(m.cpr_nr);
             koersel.IkkeGjort(numre::FormatCprNr(m.cpr_nr) + "  " + m.navn);
