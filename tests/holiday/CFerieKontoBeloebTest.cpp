@@ -55,6 +55,17 @@ protected:
         ASSERT_TRUE(m_extra.Save(extra, true));
     }
 
+    /// 5.000,00 left of accrual year 2021.
+    void AddBalance2021(const std::string& cpr)
+    {
+        CFerieregnskabData r;
+        r.cpr_nr = cpr;
+        r.se_nr = kSeA;
+        r.aar = 2021;
+        r.godtg = 5000;
+        ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    }
+
     CMedarbejdereTabel m_medarbejdere;
     CMedarbejdereExtraTabel m_extra;
     CFerieregnskabTabel m_regnskab;
@@ -99,16 +110,10 @@ TEST_F(FerieKontoBeloebTest, FerieKontoRowsByDayAndResignedBalanceOnce)
     AddRow("0505805678", CDateTime(2022, 10, 31), 999, "31378028");
     // A salaried employee resigning in October with two FerieKonto pay rows and 5.000,00
     // left of accrual year 2021; an hourly-paid one adds no balance.
-    CFerieregnskabData r;
-    r.cpr_nr = "0606806789";
-    r.se_nr = kSeA;
-    r.aar = 2021;
-    r.godtg = 5000;
-    ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    AddBalance2021("0606806789");
     AddRow("0606806789", CDateTime(2022, 10, 14), 50, "33088566", CDateTime(2022, 10, 20));
     AddRow("0606806789", CDateTime(2022, 10, 20), 50, "33088566", CDateTime(2022, 10, 20));
-    r.cpr_nr = "0707807890";
-    ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    AddBalance2021("0707807890");
     AddRow("0707807890", CDateTime(2022, 10, 20), 70, "33088566", CDateTime(2022, 10, 20), 1);
 
     CFerieKontoBeloeb b(&m_db, kSeA);
@@ -146,12 +151,7 @@ TEST_F(FerieKontoBeloebTest, ARowWhoseSchemeOrBalanceCannotBeReadIsLeftOutAndNam
     AddRow("0101801235", CDateTime(2022, 10, 20), 100, "33088566");
     AddRow("0202802345", CDateTime(2022, 10, 20), 200, "33088566");
     // A resigning salaried employee whose 2021 balance counts.
-    CFerieregnskabData r;
-    r.cpr_nr = "0303803456";
-    r.se_nr = kSeA;
-    r.aar = 2021;
-    r.godtg = 5000;
-    ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    AddBalance2021("0303803456");
     AddRow("0303803456", CDateTime(2022, 10, 20), 300, "33088566", CDateTime(2022, 10, 20));
     const struct
     {
