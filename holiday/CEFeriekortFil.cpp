@@ -79,23 +79,34 @@ bool CEFeriekortFil::CreateMonthlyFile(const std::string& filnavn, const std::st
     m_datoGrundlag = datoGrundlag;
     m_liste.clear();
     m_laesefejl = false;
-    CKoerselsramme ramme(*this);
-    CollectOptjening();
-    CollectNedskrivning();
-    missing.clear();
-    if (Laesefejl())
-    {
-        ingenMedarbejdere = m_liste.empty();
-        return false;
-    }
-    CheckAnsatdato(missing);
-    const bool nogenLaest = FjernUdeladte();
-    ingenMedarbejdere = m_liste.empty();
-    if (!nogenLaest || !missing.empty())
+    const bool samlet = Saml(
+        [this] {
+            CollectOptjening();
+            CollectNedskrivning();
+            return true;
+        },
+        missing, ingenMedarbejdere);
+    if (!samlet)
         return false;
     CEFeriekortMaanedXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_first, m_last,
                              fhKode);
     return xml.Write();
+}
+
+bool CEFeriekortFil::Saml(const std::function<bool()>& collect, std::string& missing,
+                          bool& ingenMedarbejdere)
+{
+    missing.clear();
+    // The collection keeps its read failures; the file's own writing tells its own.
+    CKoerselsramme ramme(*this);
+    const bool samlet = collect();
+    ingenMedarbejdere = m_liste.empty();
+    if (!samlet || Laesefejl())
+        return false;
+    CheckAnsatdato(missing);
+    const bool nogenLaest = FjernUdeladte();
+    ingenMedarbejdere = m_liste.empty();
+    return nogenLaest && missing.empty();
 }
 
 bool CEFeriekortFil::Laesefejl() const

@@ -113,6 +113,12 @@ protected:
         std::unique_ptr<laesefejl::CKoersel> m_koersel;
     };
 
+    /// Runs collect (false: stop, after its message) under one CKoerselsramme, then the
+    /// checks every file makes before it is written: a read error of the run's own
+    /// statements, the employment dates (missing names those without), and the employees
+    /// left out. False when no file is to be written; ingenMedarbejdere tells an empty list.
+    [[nodiscard]] bool Saml(const std::function<bool()>& collect, std::string& missing,
+                            bool& ingenMedarbejdere);
     /// Starts the reads of one employee.
     void NaesteMedarbejder();
     /// True when a read of the employee failed since NaesteMedarbejder() (or fejlet says

@@ -50,18 +50,13 @@ bool CEFeriekortRestFil::CreateFile(const std::string& filnavn, const std::strin
     m_last = last.DateOnly();
     m_liste.clear();
     m_laesefejl = false;
-    CKoerselsramme ramme(*this);
-    CollectCards();
-    missing.clear();
-    if (Laesefejl())
-    {
-        ingenMedarbejdere = m_liste.empty();
-        return false;
-    }
-    CheckAnsatdato(missing);
-    const bool nogenLaest = FjernUdeladte();
-    ingenMedarbejdere = m_liste.empty();
-    if (!nogenLaest || !missing.empty())
+    const bool samlet = Saml(
+        [this] {
+            CollectCards();
+            return true;
+        },
+        missing, ingenMedarbejdere);
+    if (!samlet)
         return false;
     kortListe.clear();
     for (const CEFeriekortLoenmodtager& l : m_liste)
@@ -143,12 +138,9 @@ bool CEFeriekortAarsFil::CreateFile(const std::string& filnavn, const std::strin
     m_seNr = seNr;
     m_aar = aar;
     m_liste.clear();
-    missing.clear();
-    CKoerselsramme ramme(*this);
-    if (!CollectCards(cprNumre, forkerte, ikkeMedtaget))
-        return false;
-    CheckAnsatdato(missing);
-    if (!FjernUdeladte() || !missing.empty())
+    m_laesefejl = false;
+    bool ingen = false;
+    if (!Saml([&] { return CollectCards(cprNumre, forkerte, ikkeMedtaget); }, missing, ingen))
         return false;
     CEFeriekortAarsXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_aar, fhKode,
                            femDage);
