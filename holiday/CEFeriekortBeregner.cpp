@@ -1,6 +1,7 @@
 #include "holiday/CEFeriekortBeregner.h"
 
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/FerieLaesefejl.h"
 #include "holiday/SHFritvalgSaldi.h"
 
 #include "data/CSettings.h"
@@ -76,7 +77,8 @@ bool CEFeriekortBeregner::Load(CEFeriekortData& card)
     card.se_nr = m_seNr;
     card.aar = m_aar;
     CEFeriekortData stored;
-    if (!m_kort->Find(m_cprNr, m_seNr, m_aar, stored))
+    m_laesefejl = false;
+    if (!m_kort->Find(m_cprNr, m_seNr, m_aar, stored, &m_laesefejl))
         return false;
     card = stored;
     return true;
@@ -87,27 +89,36 @@ bool CEFeriekortBeregner::Save(const CEFeriekortData& card, bool asNew)
     return m_kort->Save(card, asNew);
 }
 
-void CEFeriekortBeregner::ReadFerieregnskab(CEFeriekortData& card)
+bool CEFeriekortBeregner::ReadFerieregnskab(CEFeriekortData& card)
 {
     CFerieregnskabArray rows;
-    m_regnskab->SelectAar(m_cprNr, m_seNr, m_aar, rows);
+    if (!m_regnskab->SelectAar(m_cprNr, m_seNr, m_aar, rows))
+        return false;
     if (rows.empty())
-        return;
+        return true;
     // The first entry of the year is the holiday statement.
     card.Netto_feriepenge_beloeb = rows.front().godtg;
     card.Feriedage_ialt = rows.front().dage;
+    return true;
 }
 
 bool CEFeriekortBeregner::Compute(CEFeriekortData& card)
 {
     card.Clear();
     m_laesefejl = false;
+    // Every read failure counts, also one a table swallowed: a scheme that could not be
+    // read is not taken for none.
+    const ferielaesefejl::CFejlTaeller fejl(m_medarbejdere->GetLoenDatabase()->GetDatabase());
     CMedarbejdereExtraData extra;
-    m_extra->ReadCurrent(m_seNr, m_cprNr, extra);
-    const bool acf = extra.feriepengeUdbetaler == "acf";
-    ReadFerieregnskab(card);
+    // Without a current extra row the employee is under no fund.
+    const bool acf = m_extra->ReadCurrent(m_seNr, m_cprNr, extra) &&
+                     extra.feriepengeUdbetaler == "acf";
+    if (!ReadFerieregnskab(card))
+        m_laesefejl = true;
     const bool procentOk = ApplyPayRows(card);
     ApplyFeriegodtgoerelseLinjer(card);
+    if (fejl.Fejlet())
+        m_laesefejl = true;
     if (!acf)
     {
         for (double* amount :

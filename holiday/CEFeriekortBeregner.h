@@ -25,18 +25,20 @@ public:
     virtual ~CEFeriekortBeregner();
 
     void SetKey(const std::string& cprNr, const std::string& seNr, int aar);
-    /// The stored card of the key; false when there is none (the card keeps its amounts).
+    /// The stored card of the key; false when there is none or it could not be read (the
+    /// card keeps its amounts), which Laesefejl() then tells apart.
     [[nodiscard]] bool Load(CEFeriekortData& card);
     /// Replaces the sixteen amounts by computed ones; keys and id stay. False when both
     /// holiday-pay percentages are 0: the holiday-entitled pay is then 0 (after a warning).
     bool Compute(CEFeriekortData& card);
-    /// True when the last Compute could not read all the year's pay rows and lines: its
-    /// amounts are short and the card is neither stored nor sent.
+    /// True when the last Load could not read the stored card, or the last Compute could
+    /// not read all it needs (the scheme, the ledger, the year's pay rows and lines): its
+    /// amounts are then short and the card is neither stored nor sent.
     bool Laesefejl() const { return m_laesefejl; }
     bool Save(const CEFeriekortData& card, bool asNew);
 
 private:
-    void ReadFerieregnskab(CEFeriekortData& card);
+    [[nodiscard]] bool ReadFerieregnskab(CEFeriekortData& card);
     bool ApplyPayRows(CEFeriekortData& card);
     void ApplyFeriegodtgoerelseLinjer(CEFeriekortData& card);
 

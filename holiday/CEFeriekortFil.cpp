@@ -3,6 +3,7 @@
 #include "holiday/CEFeriekortMaanedXml.h"
 #include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/FerieLaesefejl.h"
 #include "holiday/SHFritvalgSaldi.h"
 
 #include "employees/CTFCache.h"
@@ -12,6 +13,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
 
@@ -77,25 +79,96 @@ bool CEFeriekortFil::CreateMonthlyFile(const std::string& filnavn, const std::st
     m_datoGrundlag = datoGrundlag;
     m_liste.clear();
     m_laesefejl = false;
-    CollectOptjening();
-    CollectNedskrivning();
-    ingenMedarbejdere = m_liste.empty();
-    missing.clear();
-    if (Laesefejl())
-        return false;
-    CheckAnsatdato(missing);
-    if (!missing.empty())
+    const bool samlet = Saml(
+        [this] {
+            CollectOptjening();
+            CollectNedskrivning();
+            return true;
+        },
+        missing, ingenMedarbejdere);
+    if (!samlet)
         return false;
     CEFeriekortMaanedXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_first, m_last,
                              fhKode);
     return xml.Write();
 }
 
+bool CEFeriekortFil::Saml(const std::function<bool()>& collect, std::string& missing,
+                          bool& ingenMedarbejdere)
+{
+    missing.clear();
+    // The collection keeps its read failures; the file's own writing tells its own.
+    CKoerselsramme ramme(*this);
+    const bool samlet = collect();
+    ingenMedarbejdere = m_liste.empty();
+    if (!samlet || Laesefejl())
+        return false;
+    CheckAnsatdato(missing);
+    const bool nogenLaest = FjernUdeladte();
+    ingenMedarbejdere = m_liste.empty();
+    return nogenLaest && missing.empty();
+}
+
 bool CEFeriekortFil::Laesefejl() const
 {
-    if (m_laesefejl)
+    if (!m_laesefejl)
+        return false;
+    if (m_koersel != nullptr)
+        platform::ui::Warning(ferielaesefejl::Tekst(CMedarbejdereTabel::kLaesefejlIngenFil,
+                                                    *m_koersel, m_database->GetDatabase(), {}));
+    else
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
-    return m_laesefejl;
+    return true;
+}
+
+CEFeriekortFil::CKoerselsramme::CKoerselsramme(CEFeriekortFil& fil)
+    : m_fil(fil),
+      m_koersel(std::make_unique<laesefejl::CKoersel>(fil.m_database->GetDatabase()))
+{
+    m_fil.m_koersel = m_koersel.get();
+    m_fil.m_udeladte.clear();
+    m_fil.m_udeladteRapport.clear();
+}
+
+CEFeriekortFil::CKoerselsramme::~CKoerselsramme()
+{
+    m_fil.m_koersel = nullptr;
+}
+
+void CEFeriekortFil::NaesteMedarbejder()
+{
+    if (m_koersel != nullptr)
+        m_koersel->NaesteMedarbejder();
+}
+
+bool CEFeriekortFil::Udeladt(const std::string& cprNr, const std::string& navn, bool fejlet)
+{
+    if (m_udeladte.contains(cprNr))
+        return true;
+    if (m_koersel == nullptr || !(fejlet || m_koersel->Fejlet()))
+        return false;
+    m_udeladte.insert(cprNr);
+    std::string hvem = navn;
+    for (const CEFeriekortLoenmodtager& l : m_liste)
+        if (hvem.empty() && l.cpr_nr == cprNr)
+            hvem = l.navn;
+    m_koersel->IkkeGjort(numre::FormatCprNr(cprNr) + "  " + hvem);
+    return true;
+}
+
+bool CEFeriekortFil::FjernUdeladte()
+{
+    if (m_koersel == nullptr || m_udeladte.empty())
+        return true;
+    std::erase_if(m_liste, [&](const CEFeriekortLoenmodtager& l) {
+        return m_udeladte.contains(l.cpr_nr);
+    });
+    m_udeladteRapport = ferielaesefejl::Tekst({}, *m_koersel, m_database->GetDatabase(),
+                                              "Ikke medtaget i filen på grund af en fejl");
+    if (!m_liste.empty())
+        return true;
+    platform::ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil + m_udeladteRapport);
+    return false;
 }
 
 void CEFeriekortFil::CollectOptjening()
@@ -120,13 +193,15 @@ void CEFeriekortFil::CollectOptjening()
     const int aar = m_last.GetYear();
     std::string previous;
     const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        NaesteMedarbejder();
         CMedarbejderData m;
         tabel.ReadRow(m, &cache);
         // Each pay row is judged by its own period's extra row; a row without one is not
-        // under ACF.
+        // under ACF, one that could not be read leaves the employee out.
         CMedarbejdereExtraData extra;
-        if (!m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra) ||
-            extra.feriepengeUdbetaler != "acf")
+        const bool acf = m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra) &&
+                         extra.feriepengeUdbetaler == "acf";
+        if (Udeladt(m.cpr_nr, m.navn) || !acf)
             return;
         if (extra.slutdato.GetYear() != aar || m.slutdato.GetYear() != aar)
             return;
@@ -153,6 +228,8 @@ void CEFeriekortFil::CollectOptjening()
         b.fritvalgBrutto = saldi.fvBrutto;
         b.ledgerId = 0;
         previous = m.cpr_nr;
+        // A read for the figures that failed leaves the employee out as well.
+        Udeladt(m.cpr_nr, m.navn);
     });
     if (udfald != Laeseudfald::Ok)
         m_laesefejl = true;
@@ -163,8 +240,8 @@ bool CEFeriekortFil::FindPreviousLedgerRows(const CFerieregnskabData& row,
                                             CFerieregnskabData& first)
 {
     CFerieregnskabArray rows;
-    m_regnskab2->SelectAar(row.cpr_nr, row.se_nr, row.aar, rows);
-    if (rows.empty())
+    // Rows that could not be read are none here; the run leaves the employee out.
+    if (!m_regnskab2->SelectAar(row.cpr_nr, row.se_nr, row.aar, rows) || rows.empty())
         return false;
     first = rows.front();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
@@ -207,9 +284,16 @@ void CEFeriekortFil::ForEachReportedWriteDown(
         tabel.Laes(tabel.TableSql(sql), {m_seNr, m_first, dagenEfter}).ForHver([&](CTabelRecordset& rs) {
         CFerieregnskabData f;
         CFerieregnskabTabel::ReadRow(f, rs);
+        if (m_udeladte.contains(f.cpr_nr))
+            return;
+        NaesteMedarbejder();
         CFerieregnskabData previous, first;
-        if (IsReportedWriteDown(f, previous, first))
-            each(f, previous, first);
+        const bool reported = IsReportedWriteDown(f, previous, first);
+        if (Udeladt(f.cpr_nr, {}) || !reported)
+            return;
+        each(f, previous, first);
+        // What each read for the entry counts too.
+        Udeladt(f.cpr_nr, {});
     });
     if (udfald != Laeseudfald::Ok)
         m_laesefejl = true;
@@ -225,8 +309,11 @@ void CEFeriekortFil::CollectNedskrivning()
         CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
         if (l == nullptr)
         {
+            // Without a current row the entry has the CPR number only; a read that failed
+            // leaves the employee out.
             CMedarbejderData m;
-            m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
+            if (!m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m))
+                m = CMedarbejderData();
             m.cpr_nr = f.cpr_nr;
             m_liste.push_back(NewEntry(m));
             l = &m_liste.back();
@@ -281,10 +368,15 @@ void CEFeriekortFil::CheckAnsatdato(std::string& missing)
 {
     for (CEFeriekortLoenmodtager& l : m_liste)
     {
-        if (IsSet(l.ansatdato))
+        if (IsSet(l.ansatdato) || m_udeladte.contains(l.cpr_nr))
             continue;
+        NaesteMedarbejder();
         CMedarbejderData m;
-        if (m_medarbejdere->ReadCurrent(m_seNr, l.cpr_nr, m) && IsSet(m.ansatdato))
+        const bool laest = m_medarbejdere->ReadCurrent(m_seNr, l.cpr_nr, m);
+        // A row that could not be read is not taken for one without the date.
+        if (Udeladt(l.cpr_nr, l.navn))
+            continue;
+        if (laest && IsSet(m.ansatdato))
             l.ansatdato = m.ansatdato;
         else
             missing += numre::FormatCprNr(l.cpr_nr) + "  " + l.navn + "\n";

@@ -6,11 +6,16 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class CFerieregnskabTabel;
 class CLoenDatabase;
+namespace laesefejl
+{
+class CKoersel;
+}
 class CMedarbejdereExtraTabel;
 class CMedarbejderData;
 class CMedarbejdereTabel;
@@ -88,8 +93,41 @@ public:
                            const std::string& fhKode, int datoGrundlag, std::string& missing,
                            bool& ingenMedarbejdere);
     const std::vector<CEFeriekortLoenmodtager>& Loenmodtagere() const { return m_liste; }
+    /// For the run's summary: the employees left out of the last file because their rows
+    /// could not be read, and the cause, each once; "" when every employee was read.
+    const std::string& UdeladteRapport() const { return m_udeladteRapport; }
 
 protected:
+    /// Keeps the read failures of one file run: while it lives, an employee whose own rows
+    /// cannot be read is left out of the file and named in UdeladteRapport().
+    class CKoerselsramme
+    {
+    public:
+        explicit CKoerselsramme(CEFeriekortFil& fil);
+        ~CKoerselsramme();
+        CKoerselsramme(const CKoerselsramme&) = delete;
+        CKoerselsramme& operator=(const CKoerselsramme&) = delete;
+
+    private:
+        CEFeriekortFil& m_fil;
+        std::unique_ptr<laesefejl::CKoersel> m_koersel;
+    };
+
+    /// Runs collect (false: stop, after its message) under one CKoerselsramme, then the
+    /// checks every file makes before it is written: a read error of the run's own
+    /// statements, the employment dates (missing names those without), and the employees
+    /// left out. False when no file is to be written; ingenMedarbejdere tells an empty list.
+    [[nodiscard]] bool Saml(const std::function<bool()>& collect, std::string& missing,
+                            bool& ingenMedarbejdere);
+    /// Starts the reads of one employee.
+    void NaesteMedarbejder();
+    /// True when a read of the employee failed since NaesteMedarbejder() (or fejlet says
+    /// one did), or failed earlier in the run: the employee is then left out and named
+    /// once, by navn or the name on the list.
+    bool Udeladt(const std::string& cprNr, const std::string& navn, bool fejlet = false);
+    /// Takes the employees left out off the list and keeps the summary text. False, after
+    /// telling it, when they were all left out: no file is then written.
+    [[nodiscard]] bool FjernUdeladte();
     void CollectOptjening();
     void CollectNedskrivning();
     bool FindPreviousLedgerRows(const CFerieregnskabData& row, CFerieregnskabData& previous,
@@ -124,6 +162,9 @@ protected:
     platform::CDateTime m_last;
     int m_datoGrundlag = 0;
     bool m_laesefejl = false;
+    laesefejl::CKoersel* m_koersel = nullptr;
+    std::set<std::string> m_udeladte;
+    std::string m_udeladteRapport;
     std::unique_ptr<CMedarbejdereTabel> m_medarbejdere;
     std::unique_ptr<CMedarbejdereExtraTabel> m_extra;
     std::unique_ptr<CFerieregnskabTabel> m_regnskab;

@@ -196,18 +196,22 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
     std::string mangler;
     bool ingen = false;
     bool ok = false;
+    // Employees left out because their rows could not be read, with the cause.
+    std::string udeladte;
     if (valg.type == EFeriekortValg::kMaaned)
     {
-        ok = CEFeriekortFil(m_database, m_kilder)
-                 .CreateMonthlyFile(valg.filnavn, m_seNr, first, last, fhKode,
-                                    valg.datoGrundlag, mangler, ingen);
+        CEFeriekortFil fil(m_database, m_kilder);
+        ok = fil.CreateMonthlyFile(valg.filnavn, m_seNr, first, last, fhKode,
+                                   valg.datoGrundlag, mangler, ingen);
+        udeladte = fil.UdeladteRapport();
     }
     else
     {
         std::vector<std::string> kort;
-        ok = CEFeriekortRestFil(m_database, m_kilder)
-                 .CreateFile(valg.filnavn, m_seNr, first, last, fhKode, valg.femDage, mangler,
-                             ingen, kort);
+        CEFeriekortRestFil fil(m_database, m_kilder);
+        ok = fil.CreateFile(valg.filnavn, m_seNr, first, last, fhKode, valg.femDage, mangler,
+                            ingen, kort);
+        udeladte = fil.UdeladteRapport();
         if (ok && !ingen && !kort.empty())
         {
             std::string tekst = platform::text::Format("Filen indeholder %d rest-feriekort:\n",
@@ -217,7 +221,10 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
             Besked(tekst, "Information", Icon::Information);
         }
     }
-    if (ok && ingen)
+    if (ok && !udeladte.empty())
+        Besked(MedFilensPlacering(Portal() + ".", valg.filnavn) + udeladte,
+               "Filen er ikke komplet");
+    else if (ok && ingen)
         Besked(MedFilensPlacering(
                    platform::text::Format(
                        "Filen er dannet men indeholder ingen medarbejdere. Kun medarbejdere "
@@ -238,7 +245,7 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
                                   valg.filnavn),
                "Filen er dannet", Icon::Information);
     else if (!mangler.empty())
-        Besked(kManglerAnsatdato + mangler, "Der mangler oplysninger");
+        Besked(kManglerAnsatdato + mangler + udeladte, "Der mangler oplysninger");
     return Udfald::Koert;
 }
 
@@ -259,10 +266,14 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanAarskort(const EFeriekortValg&
         return Udfald::Afvist;
     }
     std::string forkerte, ikkeMedtaget, mangler;
-    const bool ok = CEFeriekortAarsFil(m_database, m_settings, m_kilder)
-                        .CreateFile(valg.filnavn, m_seNr, aar, fhKode, valg.femDage,
-                                    valg.inkluderede, forkerte, ikkeMedtaget, mangler);
-    if (ok && forkerte.empty() && ikkeMedtaget.empty())
+    CEFeriekortAarsFil fil(m_database, m_settings, m_kilder);
+    const bool ok = fil.CreateFile(valg.filnavn, m_seNr, aar, fhKode, valg.femDage,
+                                   valg.inkluderede, forkerte, ikkeMedtaget, mangler);
+    const std::string& udeladte = fil.UdeladteRapport();
+    if (ok && !udeladte.empty())
+        Besked(MedFilensPlacering(Portal() + ".", valg.filnavn) + udeladte,
+               "Filen er ikke komplet");
+    if (ok && forkerte.empty() && ikkeMedtaget.empty() && udeladte.empty())
         Besked(MedFilensPlacering(Portal(), valg.filnavn), "Filen er dannet", Icon::Information);
     else if (ok)
     {
@@ -283,6 +294,6 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanAarskort(const EFeriekortValg&
                    "Advarsel");
     }
     else if (!mangler.empty())
-        Besked(kManglerAnsatdato + mangler, "Der mangler oplysninger");
+        Besked(kManglerAnsatdato + mangler + udeladte, "Der mangler oplysninger");
     return Udfald::Koert;
 }

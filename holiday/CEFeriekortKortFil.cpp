@@ -50,13 +50,13 @@ bool CEFeriekortRestFil::CreateFile(const std::string& filnavn, const std::strin
     m_last = last.DateOnly();
     m_liste.clear();
     m_laesefejl = false;
-    CollectCards();
-    ingenMedarbejdere = m_liste.empty();
-    missing.clear();
-    if (Laesefejl())
-        return false;
-    CheckAnsatdato(missing);
-    if (!missing.empty())
+    const bool samlet = Saml(
+        [this] {
+            CollectCards();
+            return true;
+        },
+        missing, ingenMedarbejdere);
+    if (!samlet)
         return false;
     kortListe.clear();
     for (const CEFeriekortLoenmodtager& l : m_liste)
@@ -77,10 +77,14 @@ void CEFeriekortRestFil::CollectCards()
     ForEachReportedWriteDown(kLedgerRowsByYear, [this](const CFerieregnskabData& f,
                                                        const CFerieregnskabData& previous,
                                                        const CFerieregnskabData& first) {
+        // Without a stored card there is no surplus; one that could not be read leaves the
+        // employee out.
         CEFeriekortData kort;
         const double shOverskud = m_kort->Find(f.cpr_nr, m_seNr, f.aar, kort)
                                       ? kort.SH_Fritvalgoverskud_netto_beloeb
                                       : 0.0;
+        if (Udeladt(f.cpr_nr, {}))
+            return;
         auto entry = std::find_if(m_liste.rbegin(), m_liste.rend(), [&](const auto& l) {
             return l.cpr_nr == f.cpr_nr && !l.bevaegelser.empty() &&
                    l.bevaegelser.front().aar == f.aar;
@@ -88,8 +92,11 @@ void CEFeriekortRestFil::CollectCards()
         CEFeriekortLoenmodtager* l = entry != m_liste.rend() ? &*entry : nullptr;
         if (l == nullptr)
         {
+            // Without a current row the card has the CPR number only; a read that failed
+            // leaves the employee out.
             CMedarbejderData m;
-            m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m);
+            if (!m_medarbejdere->ReadCurrent(m_seNr, f.cpr_nr, m))
+                m = CMedarbejderData();
             m.cpr_nr = f.cpr_nr;
             m_liste.push_back(KortEntry(m));
             l = &m_liste.back();
@@ -131,11 +138,9 @@ bool CEFeriekortAarsFil::CreateFile(const std::string& filnavn, const std::strin
     m_seNr = seNr;
     m_aar = aar;
     m_liste.clear();
-    missing.clear();
-    if (!CollectCards(cprNumre, forkerte, ikkeMedtaget))
-        return false;
-    CheckAnsatdato(missing);
-    if (!missing.empty())
+    m_laesefejl = false;
+    bool ingen = false;
+    if (!Saml([&] { return CollectCards(cprNumre, forkerte, ikkeMedtaget); }, missing, ingen))
         return false;
     CEFeriekortAarsXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_aar, fhKode,
                            femDage);
@@ -145,15 +150,14 @@ bool CEFeriekortAarsFil::CreateFile(const std::string& filnavn, const std::strin
 bool CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
                                       std::string& forkerte, std::string& ikkeMedtaget)
 {
-    // A card computed from some of the year's rows is not sent: the run stops.
-    const auto laesefejl = [] {
-        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
-        return false;
-    };
+    // A card computed from some of the year's rows is not sent: the employee is left out
+    // and named with the cause, the others are sent.
     CEFeriekortBeregner beregner(m_database, m_settings);
     for (const std::string& cprNr : cprNumre)
     {
-        if (!IsAcfEmployee(cprNr))
+        NaesteMedarbejder();
+        const bool acf = IsAcfEmployee(cprNr);
+        if (Udeladt(cprNr, {}) || !acf)
             continue;
         beregner.SetKey(cprNr, m_seNr, m_aar);
         CEFeriekortData gemt;
@@ -162,9 +166,18 @@ bool CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
         gemt.aar = m_aar;
         if (!beregner.Load(gemt))
         {
+            // A stored card that could not be read is not replaced by a new one.
+            if (beregner.Laesefejl())
+            {
+                Udeladt(cprNr, {}, true);
+                continue;
+            }
             beregner.Compute(gemt);
             if (beregner.Laesefejl())
-                return laesefejl();
+            {
+                Udeladt(cprNr, {}, true);
+                continue;
+            }
             // A card that cannot be stored is not sent either: the run stops and says so.
             if (!beregner.Save(gemt, true))
             {
@@ -172,10 +185,20 @@ bool CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
                                       "dannet nogen fil.");
                 return false;
             }
-            beregner.Load(gemt);
+            // Read back for the id of its new row; the stored card is what is sent.
+            if (!beregner.Load(gemt))
+            {
+                Udeladt(cprNr, {}, true);
+                continue;
+            }
         }
+        // Without a current row the lists name the CPR number only.
         CMedarbejderData r;
-        m_medarbejdere->ReadCurrent(m_seNr, cprNr, r);
+        if (!m_medarbejdere->ReadCurrent(m_seNr, cprNr, r))
+            r = CMedarbejderData();
+        r.cpr_nr = cprNr;
+        if (Udeladt(cprNr, r.navn))
+            continue;
         if (!(gemt.Netto_feriepenge_beloeb > 0.0) || !(gemt.Feriedage_ialt > 0.0))
         {
             ikkeMedtaget += Linje(r);
@@ -184,11 +207,16 @@ bool CEFeriekortAarsFil::CollectCards(const std::vector<std::string>& cprNumre,
         CEFeriekortData frisk = gemt;
         beregner.Compute(frisk);
         if (beregner.Laesefejl())
-            return laesefejl();
+        {
+            Udeladt(cprNr, r.navn, true);
+            continue;
+        }
         if (frisk.Netto_til_ferie_ialt_beloeb != gemt.Netto_til_ferie_ialt_beloeb)
             forkerte += Linje(r);
         m_liste.push_back(KortEntry(r));
         m_liste.back().oplysninger.kort = gemt;
+        // A read of the card's terms that failed leaves the employee out as well.
+        Udeladt(cprNr, r.navn);
     }
     return true;
 }

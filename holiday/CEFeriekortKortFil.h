@@ -50,7 +50,8 @@ public:
                     std::string& ikkeMedtaget, std::string& missing);
 
 private:
-    /// False, after a message, when a card could not be computed from all its rows.
+    /// False, after a message, when a card could not be stored. An employee whose card
+    /// could not be computed from all its rows is left out (UdeladteRapport()).
     bool CollectCards(const std::vector<std::string>& cprNumre, std::string& forkerte,
                       std::string& ikkeMedtaget);
 

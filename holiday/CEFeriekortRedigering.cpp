@@ -24,6 +24,9 @@ void CEFeriekortRedigering::Aabn()
     m_beregner.SetKey(m_cprNr, m_seNr, m_aar);
     if (m_beregner.Load(m_kort))
         return;
+    // A stored card that could not be read (told by the table) is not replaced by a new one.
+    if (m_beregner.Laesefejl())
+        return;
     m_beregner.Compute(m_kort);
     // A card computed from some of the rows is shown, said to be short, and not stored.
     if (m_beregner.Laesefejl())
@@ -38,14 +41,19 @@ void CEFeriekortRedigering::Aabn()
                               "ikke gemt.");
         return;
     }
-    // Read back, so that the card has the id of its new row.
-    m_beregner.Load(m_kort);
+    // Read back, so that the card has the id of its new row; without it a change cannot be
+    // stored over the row.
+    if (!m_beregner.Load(m_kort))
+        platform::ui::Warning("Feriekortet er gemt, men kunne ikke læses igen. Luk vinduet og "
+                              "åbn feriekortet igen, før det ændres.");
 }
 
 std::string CEFeriekortRedigering::Titel()
 {
+    // Without the current row (none, or told by the table) the title has no name.
     CMedarbejderData m;
-    CMedarbejdereTabel(m_database).ReadCurrent(m_seNr, m_cprNr, m);
+    if (!CMedarbejdereTabel(m_database).ReadCurrent(m_seNr, m_cprNr, m))
+        m.navn.clear();
     return "eFeriekort for " + numre::FormatCprNr(m_cprNr) + " " + m.navn;
 }
 
@@ -62,14 +70,15 @@ bool CEFeriekortRedigering::HentData()
                               platform::ui::Buttons::YesNoCancel, platform::ui::Icon::Warning,
                               "Advarsel", platform::ui::Default::No) != platform::ui::Answer::Yes)
         return false;
-    m_beregner.Compute(m_kort);
+    CEFeriekortData frisk = m_kort;
+    m_beregner.Compute(frisk);
     if (m_beregner.Laesefejl())
     {
         // The stored card stays, on screen too.
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
-        m_beregner.Load(m_kort);
         return false;
     }
+    m_kort = frisk;
     if (!m_beregner.Save(m_kort, false))
         platform::ui::Warning("Feriekortet kunne ikke gemmes. Det er måske slettet af en anden "
                               "bruger; luk vinduet og åbn feriekortet igen.");

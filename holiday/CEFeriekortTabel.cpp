@@ -78,10 +78,11 @@ void CEFeriekortTabel::WriteRow(const D& card, CDaoRecordset& rs)
     tabelkolonner::Write(card, rs, Kolonner());
 }
 
-bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, int aar, D& card)
+bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, int aar, D& card,
+                            bool* failed)
 {
     return tabelrows::ReadFirst(*this, TableSql(kFind), {seNr, cprNr, aar},
-                                [&] { ReadRow(card, Recordset()); });
+                                [&] { ReadRow(card, Recordset()); }, true, failed);
 }
 
 bool CEFeriekortTabel::Save(const D& card, bool asNew)

@@ -53,9 +53,10 @@ public:
     /// Sets every column but id.
     static void WriteRow(const CEFeriekortData& card, platform::db::CDaoRecordset& rs);
 
-    /// The card of the employee and year; false when there is none (a warning only when the
-    /// table cannot be read).
-    bool Find(const std::string& cprNr, const std::string& seNr, int aar, CEFeriekortData& card);
+    /// The card of the employee and year; false when there is none or it could not be read
+    /// (told with the cause), which failed, when given, tells apart.
+    [[nodiscard]] bool Find(const std::string& cprNr, const std::string& seNr, int aar,
+                            CEFeriekortData& card, bool* failed = nullptr);
     /// asNew adds a row (the database numbers it); otherwise the row with the card's id is
     /// updated and nothing is added when it is gone. False when nothing was saved.
     [[nodiscard]] bool Save(const CEFeriekortData& card, bool asNew);

@@ -1,5 +1,7 @@
 #include "holiday/CFerie9999Rapport.h"
 
+#include "holiday/FerieLaesefejl.h"
+
 #include "print/CUdskrift.h"
 
 #include "data/CMedarbejderData.h"
@@ -12,9 +14,11 @@
 #include "platform/MessageHook.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
+#include <set>
 
 using platform::CDateTime;
 using platform::text::Format;
@@ -61,10 +65,29 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
     m_maaned = (index + 8) % 12 + 1;
     m_aar = index < 4 ? 2019 : 2020;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
-    // The report shows the rows read, said to be short.
-    if (tabel.Laes(tabel.TableSql(kSelect), {seNr}).ForHver([&](CTabelRecordset&) {
+    const platform::db::CDaoDatabase& database = tabel.GetLoenDatabase()->GetDatabase();
+    // An employee with a pay row whose extra row or lines could not be read is left out
+    // whole, and named with the cause once, after the report was collected.
+    laesefejl::CKoersel koersel(database);
+    std::set<std::string> udeladte;
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(kSelect), {seNr}).ForHver([&](CTabelRecordset&) {
         CMedarbejderData m;
         tabel.ReadRow(m, nullptr);
+        if (udeladte.contains(m.cpr_nr))
+            return;
+        koersel.NaesteMedarbejder();
+        // A period without its extra row counts no paid holiday days.
+        CMedarbejdereExtraData extra;
+        if (!m_extra->ReadBySlutdato(seNr, m.cpr_nr, m.slutdato, extra))
+            extra = CMedarbejdereExtraData();
+        bool linjerLaest = true;
+        const double h = m_vaerktoej.GetFeriepenge2019_20(m, extra, m_settings, &linjerLaest);
+        if (!linjerLaest || koersel.Fejlet())
+        {
+            udeladte.insert(m.cpr_nr);
+            koersel.IkkeGjort(numre::FormatCprNr(m.cpr_nr) + "  " + m.navn);
+            return;
+        }
         auto linje = std::find_if(m_linjer.begin(), m_linjer.end(),
                                   [&](const auto& l) { return l.cpr_nr == m.cpr_nr; });
         if (linje == m_linjer.end())
@@ -72,14 +95,16 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
             m_linjer.push_back({m.medarbnr, m.cpr_nr, m.navn, 0.0, 0.0});
             linje = m_linjer.end() - 1;
         }
-        CMedarbejdereExtraData extra;
-        m_extra->ReadBySlutdato(seNr, m.cpr_nr, m.slutdato, extra);
-        const double h = m_vaerktoej.GetFeriepenge2019_20(m, extra, m_settings);
         if (m.slutdato.GetYear() == m_aar && m.slutdato.GetMonth() == m_maaned)
             linje->maaned += h;
         linje->aar += h;
-    }) == Laeseudfald::Laesefejl)
-        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
+    });
+    std::erase_if(m_linjer, [&](const CFerie9999Linje& l) { return udeladte.contains(l.cpr_nr); });
+    // The report shows the rows read, said to be short.
+    if (udfald == Laeseudfald::Laesefejl || !udeladte.empty())
+        platform::ui::Warning(ferielaesefejl::Tekst(CMedarbejdereTabel::kLaesefejlUfuldstaendig,
+                                                    koersel, database,
+                                                    "Ikke medtaget på grund af en fejl"));
 }
 
 void CFerie9999Rapport::Draw(CUdskrift& w, int& page, int toOutput)

@@ -3,6 +3,7 @@
 #include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/FerieLaesefejl.h"
 
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -18,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/JetSql.h"
 
@@ -157,6 +159,18 @@ void CFerieData::FillAarListe()
         m_aarListe.push_back(current);
 }
 
+bool CFerieData::Laesefejl(laesefejl::CKoersel& koersel, bool laest)
+{
+    if (laest && !koersel.Fejlet())
+        return false;
+    platform::ui::Warning(ferielaesefejl::Tekst(
+        platform::text::Format("Ferieregnskabet for %d for %s kunne ikke læses fra databasen. "
+                               "Der nedskrives og ændres intet for året.",
+                               m_nAar, m_strNavn.c_str()),
+        koersel, m_database->GetDatabase(), {}));
+    return true;
+}
+
 bool CFerieData::IsOldAct() const
 {
     return !CFerieAar::IsNyFerielovAar(m_nAar);
@@ -191,12 +205,15 @@ void CFerieData::SetKnapper()
     k.rediger = n != 1 || IsOldAct();
     k.nedskriv = m_nAar != 9999;
     k.fjernAar = IsOldAct() || n < 2;
+    if (!m_saldoLaest)
+        k.nedskriv = k.rediger = k.slet = false;
     m_knapper = k;
 }
 
 void CFerieData::ClearFerieListe()
 {
     m_raekker.clear();
+    m_saldoLaest = true;
     m_knapper = Knapper();
     m_knapper.nytAar = true;
 }
@@ -211,6 +228,7 @@ FerieListeRaekke CFerieData::Raekke(double godtg, bool brutto, double dage,
 void CFerieData::FillFerieListe()
 {
     m_bTidligerePeriode = false;
+    m_saldoLaest = true;
     m_raekker.clear();
     if (IsOldAct())
     {
@@ -222,6 +240,7 @@ void CFerieData::FillFerieListe()
             m_raekker.push_back(
                 Raekke(row.godtg, row.brutto, row.dage, row.memo, SkaermDato(row.tid)));
         });
+        m_saldoLaest = udfald == Laeseudfald::Ok;
         if (udfald == Laeseudfald::IkkeAabnet)
         {
             m_close = true;
@@ -232,15 +251,20 @@ void CFerieData::FillFerieListe()
         return;
     }
 
-    m_regnskab->ComputeSaldo(m_strCprNr, m_strSeNr, m_nAar, *m_medarbejdere, *m_extra,
-                             *m_nedskriv, m_optjent, m_nedskrivninger, m_saldo);
+    // The list shows what was read; a balance read in part is said once and written down
+    // from by no step.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
+    const bool saldoLaest =
+        m_regnskab->ComputeSaldo(m_strCprNr, m_strSeNr, m_nAar, *m_medarbejdere, *m_extra,
+                                 *m_nedskriv, m_optjent, m_nedskrivninger, m_saldo);
     CMedarbejderData current;
-    m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
+    const bool harCurrent = m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
+    m_saldoLaest = !Laesefejl(koersel, saldoLaest);
     if (!m_nedskrivninger.empty())
     {
         const CDateTime& slut = m_nedskrivninger.back().slutdato;
         m_bTidligerePeriode = slut.GetOleDate() != 0.0 &&
-                              !(slut == current.slutdato &&
+                              !(harCurrent && slut == current.slutdato &&
                                 slut.GetStatus() == current.slutdato.GetStatus());
     }
     m_raekker.push_back(Raekke(m_optjent.godtg, m_optjent.brutto, m_optjent.dage,
@@ -273,7 +297,13 @@ void CFerieData::OnNytAar()
     row.cpr_nr = m_strCprNr;
     row.se_nr = m_strSeNr;
     row.aar = aar;
-    ComputeNytAar(row);
+    {
+        // A year computed from rows read in part is not stored.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        ComputeNytAar(row);
+        if (Laesefejl(koersel))
+            return;
+    }
     row.tid = platform::clock::Now();
     if (tabel.WriteRow(row, true) != 1)
         return;
@@ -287,8 +317,7 @@ void CFerieData::ComputeNytAar(CFerieregnskabData& row)
     row.dage = 0.0;
     row.brutto = false;
     CMedarbejdereExtraData currentExtra;
-    const bool hasExtra = m_extra->ReadCurrent(m_strSeNr, m_strCprNr, currentExtra);
-    if (hasExtra)
+    if (m_extra->ReadCurrent(m_strSeNr, m_strCprNr, currentExtra))
         row.brutto = currentExtra.feriepengeUdbetaler == "egen" && row.aar >= 2020;
 
     CDateTime first;
@@ -310,7 +339,7 @@ void CFerieData::ComputeNytAar(CFerieregnskabData& row)
     // the rows cannot be opened, and the user is told.
     if (udfald == Laeseudfald::Laesefejl)
     {
-        platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+        laesefejl::MeldTekst(m_database->GetDatabase(), CMedarbejdereTabel::kLaesefejl);
         return;
     }
 

@@ -20,6 +20,10 @@ class CMedarbejdereTabel;
 class CNedskrivFerie;
 class CTillaegFradragTabel;
 class CUdskrift;
+namespace laesefejl
+{
+class CKoersel;
+}
 
 /// What the holiday ledger asks of its window: the three dialogs and the pay view.
 class IFerieDataDialoger
@@ -89,6 +93,9 @@ public:
     const CFerieregnskabData& Saldo() const { return m_saldo; }
     const CFerienedskrivArray& Nedskrivninger() const { return m_nedskrivninger; }
     bool IsTidligerePeriode() const { return m_bTidligerePeriode; }
+    /// False when the chosen year's rows could not all be read: nothing is written down,
+    /// edited or removed for it until they can.
+    bool IsSaldoLaest() const { return m_saldoLaest; }
 
     /// Buttons of the screen: enabled flags and the three changing captions.
     struct Knapper
@@ -132,6 +139,10 @@ private:
     bool SletNy();
     bool WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivData& redigeret,
                      const CMedarbejderData& current);
+    /// True, after one message naming the employee, the year and the cause, when a read
+    /// failed during the run kept by koersel or laest is false: the step then changes
+    /// nothing.
+    bool Laesefejl(laesefejl::CKoersel& koersel, bool laest = true);
 
     CLoenDatabase* m_database;
     IFerieDataDialoger& m_dialoger;
@@ -157,6 +168,7 @@ private:
     CFerieregnskabData m_saldo;
     CFerienedskrivArray m_nedskrivninger;
     bool m_bTidligerePeriode = false;
+    bool m_saldoLaest = true;
     Knapper m_knapper;
     bool m_close = false;
 };

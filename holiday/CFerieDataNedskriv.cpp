@@ -4,6 +4,7 @@
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CNedskrivFerie.h"
+#include "holiday/FerieLaesefejl.h"
 
 #include "employees/CTillaegFradragTabel.h"
 
@@ -11,6 +12,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
 
 #include "platform/Clock.h"
@@ -98,6 +100,8 @@ bool CFerieData::ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* 
 
 void CFerieData::OnNedskrivFerie()
 {
+    if (!m_saldoLaest)
+        return;
     if (IsOldAct())
     {
         // The new row starts as a copy of the balance, so that nothing is written down
@@ -123,9 +127,13 @@ void CFerieData::OnNedskrivFerie()
         w.se_nr = m_strSeNr;
         w.aar = m_nAar;
         w.tid = platform::clock::Now();
+        // A scheme that could not be read is not taken for none: the row would be net.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
         CMedarbejdereExtraData extra;
         w.brutto = m_extra->ReadCurrent(m_strSeNr, m_strCprNr, extra) &&
                    extra.feriepengeUdbetaler == "egen" && m_nAar >= 2020;
+        if (Laesefejl(koersel))
+            return;
         if (m_nedskriv->WriteRow(w, true) != 1)
             ui::Warning(kNedskrivningIkkeGemt);
     }
@@ -134,6 +142,8 @@ void CFerieData::OnNedskrivFerie()
 
 void CFerieData::OnRedigerNedskrivning()
 {
+    if (!m_saldoLaest)
+        return;
     if (IsOldAct())
         RedigerGammel();
     else
@@ -171,24 +181,36 @@ void CFerieData::RedigerGammel()
 void CFerieData::RedigerNy()
 {
     FillFerieListe();
+    if (!m_saldoLaest)
+    {
+        // Nothing is written down until the balance can be read whole.
+        SetKnapper();
+        return;
+    }
     if (m_nedskrivninger.empty() || m_bTidligerePeriode)
         return;
     CFerienedskrivData redigeret = m_nedskrivninger.back();
     CFerienedskrivData uaendret = redigeret;
 
+    // What decides the payout is read first; a read that failed changes nothing, and is
+    // never taken for a missing row or a deleted payout line.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     CMedarbejderData current;
-    m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
+    const bool hasCurrent = m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
     CMedarbejdereExtraData extra;
     const bool hasExtra = m_extra->ReadCurrent(m_strSeNr, m_strCprNr, extra);
+    CTillaegFradragData line;
+    const bool lineGone = uaendret.tfid > 0 && !m_tillaeg->ReadById(uaendret.tfid, line);
+    if (Laesefejl(koersel))
+        return;
     // Payout is offered by the balance before this write-down, so that re-editing one
     // that took the whole balance keeps its line and link.
-    const bool offered = hasExtra && !IsZero(current.slutdato) &&
+    const bool offered = hasCurrent && hasExtra && !IsZero(current.slutdato) &&
                          extra.feriepengeUdbetaler == "egen" && m_nAar >= 2020 &&
                          m_saldo.godtg + uaendret.godtg > 0.0;
     const CDateTime payoutDate = offered ? current.slutdato : CDateTime();
 
-    CTillaegFradragData line;
-    if (uaendret.tfid > 0 && !m_tillaeg->ReadById(uaendret.tfid, line))
+    if (lineGone)
     {
         // The payout line was deleted on the pay page: the link is stale.
         for (CFerienedskrivData* w : {&redigeret, &uaendret})
@@ -260,12 +282,17 @@ bool CFerieData::WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivD
                  (redigeret.godtg != uaendret.godtg || redigeret.dage != uaendret.dage))
         {
             CTillaegFradragData line;
+            const ferielaesefejl::CFejlTaeller fejl(m_database->GetDatabase());
             if (tillaeg.ReadById(redigeret.tfid, line))
             {
                 SetPayoutValues(line, redigeret);
                 if (!tillaeg.WriteRow(line, false))
                     return false;
             }
+            // A line that could not be read keeps its amount: the write-down is not
+            // changed apart from it.
+            else if (fejl.Fejlet())
+                return false;
         }
         if (m_nedskriv->WriteRow(redigeret, false) != 1)
             return false;
@@ -282,6 +309,8 @@ bool CFerieData::WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivD
 
 void CFerieData::OnSletNedskrivning()
 {
+    if (!m_saldoLaest)
+        return;
     const std::string question = platform::text::Format(
         "Fjern nyeste nedskrivning af ferie for %s for året %d ?", m_strNavn.c_str(), m_nAar);
     if (ui::Message(question, ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel",
@@ -316,14 +345,18 @@ bool CFerieData::SletNy()
     const bool paidOut = !IsZero(w.slutdato) && w.tfid > 0;
     if (paidOut)
     {
+        // A read that failed is not taken for a payout bound to an earlier period.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
         CMedarbejderData current;
-        m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current);
         bool found = false;
         std::vector<CTillaegFradragData> lines;
-        if (SameDate(current.slutdato, w.slutdato) &&
+        if (m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, current) &&
+            SameDate(current.slutdato, w.slutdato) &&
             m_tillaeg->ReadPeriod(m_strCprNr, m_strSeNr, w.slutdato, lines))
             for (const CTillaegFradragData& line : lines)
                 found = found || line.id == w.tfid;
+        if (Laesefejl(koersel))
+            return false;
         if (!found)
         {
             Information(kBundet);

@@ -3,6 +3,7 @@
 #include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/FerieLaesefejl.h"
 
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskrift.h"
@@ -17,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <set>
@@ -94,35 +96,57 @@ void CFerieKontoBeloeb::Recalculate()
 
     m_til15 = m_efter15 = m_fratraadt = m_iAlt = 0.0;
     CMedarbejdereTabel& tabel = *m_medarbejdere;
+    const platform::db::CDaoDatabase& database = m_database->GetDatabase();
+    // A pay row whose scheme or balance could not be read adds nothing; its employee is
+    // named with the cause once, and the amounts are said to be short.
+    laesefejl::CKoersel koersel(database);
+    std::set<std::string> udeladte;
     // A resigning salaried employee's balance counts once, however many pay rows.
     std::set<std::string> fratraadte;
-    if (tabel.Laes(tabel.TableSql(kSelectMaaned), {m_seNr, m_aar, m_maaned}).ForHver([&](CTabelRecordset&) {
+    const Laeseudfald udfald = tabel.Laes(tabel.TableSql(kSelectMaaned), {m_seNr, m_aar, m_maaned}).ForHver([&](CTabelRecordset&) {
         CMedarbejderData m;
         tabel.ReadRow(m, nullptr);
-        // Each pay row is judged by its own period's scheme, read into a fresh record.
+        koersel.NaesteMedarbejder();
+        // Each pay row is judged by its own period's scheme, read into a fresh record;
+        // a period without one has the default scheme, FerieKonto.
         CMedarbejdereExtraData extra;
-        m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra);
-        if (!IsFerieKonto(extra.feriepengeUdbetaler))
+        if (!m_extra->ReadBySlutdato(m_seNr, m.cpr_nr, m.slutdato, extra))
+            extra = CMedarbejdereExtraData();
+        if (!koersel.Fejlet() && !IsFerieKonto(extra.feriepengeUdbetaler))
             return;
-        (m.slutdato.GetDay() <= 15 ? m_til15 : m_efter15) += m.bogf_ferie;
         const bool fratraeder = m.ophoerdato.GetOleDate() != 0.0 &&
                                 m.ophoerdato.GetYear() == m_aar &&
                                 m.ophoerdato.GetMonth() == m_maaned && m.afloen_form == 0;
-        if (!fratraeder || !fratraadte.insert(m.cpr_nr).second)
-            return;
-        std::vector<int> aabne;
-        CFerieAar::ListAabneOptjeningsaar(m.ophoerdato, aabne);
-        for (int aar : aabne)
+        double fratraadt = 0.0;
+        if (fratraeder && !fratraadte.contains(m.cpr_nr))
         {
-            CFerieregnskabData optjent, saldo;
-            CFerienedskrivArray nedskrivninger;
-            m_regnskab->ComputeSaldo(m.cpr_nr, m_seNr, aar, *m_saldoMedarbejdere,
-                                     *m_extra, *m_nedskriv, optjent, nedskrivninger,
-                                     saldo);
-            m_fratraadt += saldo.godtg;
+            std::vector<int> aabne;
+            CFerieAar::ListAabneOptjeningsaar(m.ophoerdato, aabne);
+            for (int aar : aabne)
+            {
+                CFerieregnskabData optjent, saldo;
+                CFerienedskrivArray nedskrivninger;
+                if (!m_regnskab->ComputeSaldo(m.cpr_nr, m_seNr, aar, *m_saldoMedarbejdere,
+                                              *m_extra, *m_nedskriv, optjent, nedskrivninger,
+                                              saldo))
+                    break;
+                fratraadt += saldo.godtg;
+            }
         }
-    }) == Laeseudfald::Laesefejl)
-        platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
+        if (koersel.Fejlet())
+        {
+            if (udeladte.insert(m.cpr_nr).second)
+                koersel.IkkeGjort(numre::FormatCprNr(m.cpr_nr) + "  " + m.navn);
+            return;
+        }
+        (m.slutdato.GetDay() <= 15 ? m_til15 : m_efter15) += m.bogf_ferie;
+        if (fratraeder && fratraadte.insert(m.cpr_nr).second)
+            m_fratraadt += fratraadt;
+    });
+    if (udfald == Laeseudfald::Laesefejl || !udeladte.empty())
+        platform::ui::Warning(ferielaesefejl::Tekst(CMedarbejdereTabel::kLaesefejlUfuldstaendig,
+                                                    koersel, database,
+                                                    "Ikke medregnet på grund af en fejl"));
     m_format.Round(m_til15);
     m_format.Round(m_efter15);
     m_format.Round(m_fratraadt);

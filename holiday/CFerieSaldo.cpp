@@ -51,6 +51,7 @@ bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
     std::vector<int> aabne;
     CFerieAar::ListAabneOptjeningsaar(d, aabne);
 
+    bool laest = true;
     if (CFerieAar::IsNyFerielovAar(aarNu))
     {
         for (int aar : aabne)
@@ -58,8 +59,13 @@ bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
             CFerieregnskabData optjent;
             CFerienedskrivArray nedskrivninger;
             CFerieregnskabData saldo;
-            m_regnskab->ComputeSaldo(m.cpr_nr, m.se_nr, aar, *m_medarbejdere, *m_extra,
-                                     *m_nedskriv, optjent, nedskrivninger, saldo, seneste);
+            // A year whose balance could not be read is left out, as an old-act year is.
+            if (!m_regnskab->ComputeSaldo(m.cpr_nr, m.se_nr, aar, *m_medarbejdere, *m_extra,
+                                          *m_nedskriv, optjent, nedskrivninger, saldo, seneste))
+            {
+                laest = false;
+                continue;
+            }
             CFerieSaldoLinje line;
             line.cprnr = optjent.cpr_nr;
             line.senr = optjent.se_nr;
@@ -72,12 +78,11 @@ bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
             line.saldo_dage = saldo.dage;
             lines.push_back(line);
         }
-        return true;
+        return laest;
     }
 
     // Old-act years and the freeze year keep their write-downs as ledger rows: the newest
     // row of each earlier open year is its line, and the running year is earned to date.
-    bool laest = true;
     for (std::size_t i = 0; i + 1 < aabne.size(); ++i)
     {
         if (!m_regnskab->OpenAar(m.cpr_nr, m.se_nr, aabne[i]))

@@ -234,7 +234,7 @@ double CFerieVaerktoej::GetFeriepenge2019_20(const CMedarbejderData& m, double p
 
 double CFerieVaerktoej::GetFeriepenge2019_20(const CMedarbejderData& m,
                                         const CMedarbejdereExtraData& extra,
-                                        const CSettings& settings)
+                                        const CSettings& settings, bool* laest)
 {
     const CDateTime& slut = m.slutdato;
     if (!IsSet(slut) || slut < CDateTime(2019, 9, 1) || slut >= CDateTime(2020, 9, 1))
@@ -242,8 +242,9 @@ double CFerieVaerktoej::GetFeriepenge2019_20(const CMedarbejderData& m,
     double plus = 0.0;
     double minus = 0.0;
     std::vector<CTillaegFradragData> lines;
-    if (m_database)
-        CTillaegFradragTabel(m_database).ReadPeriod(m.cpr_nr, m.se_nr, slut, lines);
+    if (m_database && !CTillaegFradragTabel(m_database).ReadPeriod(m.cpr_nr, m.se_nr, slut, lines)
+        && laest != nullptr)
+        *laest = false;
     for (const CTillaegFradragData& line : lines)
     {
         if (!line.bFerieberettiget)

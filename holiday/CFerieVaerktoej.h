@@ -70,9 +70,11 @@ public:
     static double GetFeriepenge2019_20(const CMedarbejderData& m, double plus, double minus,
                                        double betalteFerieDage, const CSettings& settings);
     /// The same, with the sums read from the period's stored addition/deduction lines
-    /// (none without a database) and the paid holiday days from the extra record.
+    /// (none without a database) and the paid holiday days from the extra record. laest,
+    /// when given, turns false when the lines could not be read (after the table's
+    /// message): the amount is then not the period's.
     double GetFeriepenge2019_20(const CMedarbejderData& m, const CMedarbejdereExtraData& extra,
-                                const CSettings& settings);
+                                const CSettings& settings, bool* laest = nullptr);
     /// Pay during the period's holiday days for a monthly amount.
     static double GetLoenUnderFerie(const CMedarbejderData& m, double beloeb);
     /// An accrual year and its holiday year: "Optjeningsår 2021. Ferieår 2022/23".

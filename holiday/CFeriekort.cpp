@@ -6,10 +6,12 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 using platform::text::Format;
@@ -29,7 +31,12 @@ CFeriekortTal CFerieData::GetFeriekortTal()
         return k;
     }
     CFerieregnskabArray rows;
-    m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
+    // A card from rows read in part would show a wrong balance: it shows none, and says so.
+    if (!m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows))
+    {
+        laesefejl::Meld(m_database->GetDatabase(), CFerieregnskabTabel::kTableName);
+        return k;
+    }
     if (rows.empty())
         return k;
     const CFerieregnskabData& oldest = rows.front();
@@ -45,10 +52,20 @@ CFeriekortTal CFerieData::GetFeriekortTal()
 
 void CFerieData::DrawFeriekort(CUdskrift& w, int& page, int toOutput)
 {
+    // A card is printed from whole rows only: a read that failed prints nothing, and is
+    // said once with the cause.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     const CFeriekortTal k = GetFeriekortTal();
     const double* t = k.tal;
+    // Without a current row the card has no address.
     CMedarbejderData m;
-    m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, m);
+    if (!m_medarbejdere->ReadCurrent(m_strSeNr, m_strCprNr, m))
+        m = CMedarbejderData();
+    CFerieregnskabArray rows;
+    const bool rowsLaest =
+        !IsOldAct() || m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
+    if (Laesefejl(koersel, rowsLaest))
+        return;
 
     // Positions are measured from the paper's edges.
     auto x = [&](int mm) { return w.MmToDeviceX(mm) - w.GetLeftMargin(); };
@@ -105,8 +122,6 @@ void CFerieData::DrawFeriekort(CUdskrift& w, int& page, int toOutput)
                 item(n, -n.dage, -n.godtg);
         else
         {
-            CFerieregnskabArray rows;
-            m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
             for (std::size_t i = 1; i < rows.size(); ++i)
                 item(rows[i], rows[i].dage - rows[i - 1].dage, rows[i].godtg - rows[i - 1].godtg);
         }

@@ -94,11 +94,11 @@ int CFerienedskrivTabel::WriteRow(const D& record, bool addNew)
                : 0;
 }
 
-void CFerienedskrivTabel::SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
+bool CFerienedskrivTabel::SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
                                     CFerienedskrivArray& rows)
 {
     rows.clear();
-    tabelrows::ReadAll(*this, TableSql(kSelectAar), {cprNr, seNr, aar},
+    return tabelrows::ReadAll(*this, TableSql(kSelectAar), {cprNr, seNr, aar},
                        [&rows](CTabelRecordset& rs) {
                            D row;
                            ReadRow(row, rs);

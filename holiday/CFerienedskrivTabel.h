@@ -24,9 +24,10 @@ public:
     static void WriteValues(const CFerienedskrivData& record, platform::db::CDaoRecordset& rs);
     /// As CFerieregnskabTabel::WriteRow.
     [[nodiscard]] int WriteRow(const CFerienedskrivData& record, bool addNew);
-    /// The write-downs of the year, in id order, into the emptied array.
-    void SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
-                   CFerienedskrivArray& rows);
+    /// The write-downs of the year, in id order, into the emptied array. False (after the
+    /// table's message) when they could not all be read.
+    [[nodiscard]] bool SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
+                                 CFerienedskrivArray& rows);
     /// Releases the write-downs paid out in the pay period ending slutdato (its slutdato
     /// and tfid back to 0), as when that period is removed. False (after a warning) when
     /// the statement failed.

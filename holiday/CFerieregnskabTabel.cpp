@@ -2,6 +2,7 @@
 
 #include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
+#include "holiday/FerieLaesefejl.h"
 
 #include "data/TabelSkriv.h"
 
@@ -123,11 +124,11 @@ bool CFerieregnskabTabel::DeleteAar(const std::string& cprNr, const std::string&
     });
 }
 
-void CFerieregnskabTabel::SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
+bool CFerieregnskabTabel::SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
                                     CFerieregnskabArray& rows)
 {
     rows.clear();
-    tabelrows::ReadAll(*this, TableSql(kSelectAar), {cprNr, seNr, aar},
+    return tabelrows::ReadAll(*this, TableSql(kSelectAar), {cprNr, seNr, aar},
                        [&rows](CTabelRecordset& rs) {
                            D row;
                            ReadRow(row, rs);
@@ -135,17 +136,19 @@ void CFerieregnskabTabel::SelectAar(const std::string& cprNr, const std::string&
                        });
 }
 
-void CFerieregnskabTabel::ReadNewest(const std::string& cprNr, const std::string& seNr, int aar,
+bool CFerieregnskabTabel::ReadNewest(const std::string& cprNr, const std::string& seNr, int aar,
                                      D& record)
 {
     record.id = 0;
     D newest;
+    bool failed = false;
     if (tabelrows::ReadFirst(*this, TableSql(kSelectAarNewest), {seNr, cprNr, aar},
-                             [&] { ReadRow(newest, Recordset()); }, false))
+                             [&] { ReadRow(newest, Recordset()); }, true, &failed))
         record = newest;
+    return !failed;
 }
 
-void CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::string& seNr,
+bool CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::string& seNr,
                                        int aar, CMedarbejdereTabel& medarbejdere,
                                        CMedarbejdereExtraTabel& extra,
                                        CFerienedskrivTabel& nedskriv, D& optjent,
@@ -154,8 +157,12 @@ void CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
 {
     nedskrivninger.clear();
     if (!CFerieAar::IsNyFerielovAar(aar))
-        return;
+        return true;
 
+    // Every read below is told by its table; whether one failed is seen on the database,
+    // so that a pay row or scheme that could not be read is never taken for none.
+    const ferielaesefejl::CFejlTaeller fejl(GetLoenDatabase()->GetDatabase());
+    bool optjentLaest = true;
     CMedarbejderData laest;
     const bool harSeneste =
         kendtSeneste != nullptr || medarbejdere.ReadLatest(seNr, cprNr, laest);
@@ -182,7 +189,7 @@ void CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
     }
     else
     {
-        ReadNewest(cprNr, seNr, aar, optjent);
+        optjentLaest = ReadNewest(cprNr, seNr, aar, optjent);
         if (optjent.id == 0)
         {
             optjent.cpr_nr = cprNr;
@@ -194,7 +201,7 @@ void CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
         }
     }
 
-    nedskriv.SelectAar(cprNr, seNr, aar, nedskrivninger);
+    const bool nedskrivningerLaest = nedskriv.SelectAar(cprNr, seNr, aar, nedskrivninger);
     double godtg = optjent.godtg;
     double dage = optjent.dage;
     for (const CFerienedskrivData& n : nedskrivninger)
@@ -205,4 +212,5 @@ void CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
     saldo.brutto = optjent.brutto;
     saldo.godtg = m_beloebFormat.Rounded(godtg);
     saldo.dage = m_beloebFormat.Rounded(dage);
+    return optjentLaest && nedskrivningerLaest && !fejl.Fejlet();
 }

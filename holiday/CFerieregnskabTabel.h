@@ -45,20 +45,24 @@ public:
     /// year now has no row; false when it has two or more (a written-down year, left as
     /// it is) or on a failure.
     [[nodiscard]] bool DeleteAar(const std::string& cprNr, const std::string& seNr, int aar);
-    /// Every row of the year, oldest first, into the emptied array.
-    void SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
-                   CFerieregnskabArray& rows);
+    /// Every row of the year, oldest first, into the emptied array. False (after the
+    /// table's message) when they could not all be read.
+    [[nodiscard]] bool SelectAar(const std::string& cprNr, const std::string& seNr, int aar,
+                                 CFerieregnskabArray& rows);
     /// The newest row of the year; with none the record's id is 0 and the rest untouched.
-    void ReadNewest(const std::string& cprNr, const std::string& seNr, int aar,
-                    CFerieregnskabData& record);
+    /// False when the row could not be read (the record as with none); a year without a
+    /// row is true.
+    [[nodiscard]] bool ReadNewest(const std::string& cprNr, const std::string& seNr, int aar,
+                                  CFerieregnskabData& record);
 
     /// The balance of one new-act accrual year: what was earned (the running year from
     /// the employee's latest pay row, an ended year from its ledger row), the year's
     /// write-downs in id order, and earned less written down. Of the balance only godtg,
     /// dage and brutto are set. For other years only the write-down list is emptied.
     /// seneste: the employee's latest pay row as the caller has just read it (ReadLatest),
-    /// so that it is not read again; null reads it.
-    void ComputeSaldo(const std::string& cprNr, const std::string& seNr, int aar,
+    /// so that it is not read again; null reads it. False when a row it needs could not be
+    /// read: the figures are then not the balance and nothing may be decided from them.
+    [[nodiscard]] bool ComputeSaldo(const std::string& cprNr, const std::string& seNr, int aar,
                       CMedarbejdereTabel& medarbejdere, CMedarbejdereExtraTabel& extra,
                       CFerienedskrivTabel& nedskriv, CFerieregnskabData& optjent,
                       CFerienedskrivArray& nedskrivninger, CFerieregnskabData& saldo,

@@ -1,5 +1,7 @@
 #include "holiday/CFerietillaeg.h"
 
+#include "holiday/FerieLaesefejl.h"
+
 #include "data/FeltArt.h"
 
 #include "employees/CFerieAar.h"
@@ -29,6 +31,9 @@ constexpr const char* kSelectPayRows = "select * from %s where se_nr = ? and cpr
                                        "slutdato >= ? and slutdato <= ? order by slutdato";
 constexpr const char* kSelectLines = "select * from %s where se_nr = ? and cpr_nr = ? and "
                                      "slutdato >= ? and slutdato <= ? order by kode, text";
+constexpr const char* kIkkeLaest =
+    "Medarbejderen kunne ikke læses fra databasen, da vinduet blev åbnet. Der overføres intet; "
+    "luk vinduet og prøv igen.";
 constexpr const char* kAarLukket =
     "Der kan ikke beregnes feriegodtgørelse for dette ferie-optjenings-år, da det enten er "
     "forbi/forældet, eller nyere end det aktuelle ferie-optjenings-år.\n\nHvis sidste løn er "
@@ -68,8 +73,13 @@ CFerietillaeg::~CFerietillaeg() = default;
 
 void CFerietillaeg::Init()
 {
+    // Without a current row the caption has no name and the percentage is the default; a
+    // row that could not be read (told by the table) transfers nothing.
+    const ferielaesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     CMedarbejderData m;
-    m_medarbejdere->ReadCurrent(m_seNr, m_cprNr, m);
+    if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNr, m))
+        m = CMedarbejderData();
+    m_medarbejderLaest = !fejl.Fejlet();
     m_caption = (m_tillaegMode ? "Ferietillæg for " : "Feriegodtgørelse for ") + m.navn;
     if (!m_tillaegMode)
     {
@@ -239,10 +249,19 @@ bool CFerietillaeg::Overfoer(double& base, double& procent, int& aar)
     else
         procent = m_format.Parse(andenProcent);
     aar = m_aar;
+    if (!m_medarbejderLaest)
+    {
+        ui::Message(kIkkeLaest, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+        return false;
+    }
     if (m_tillaegMode)
         return true;
+    // Without a pay row no year is open; a row that could not be read (told by the table)
+    // transfers nothing.
+    const ferielaesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     CMedarbejderData latest;
-    m_medarbejdere->ReadLatest(m_seNr, m_cprNr, latest);
+    if (!m_medarbejdere->ReadLatest(m_seNr, m_cprNr, latest) && fejl.Fejlet())
+        return false;
     std::vector<int> aabne;
     CFerieAar::ListAabneOptjeningsaar(latest.slutdato, aabne);
     if (std::find(aabne.begin(), aabne.end(), m_aar) != aabne.end())

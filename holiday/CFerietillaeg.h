@@ -57,7 +57,8 @@ public:
     int TilfoejFerie(const std::string& fra, const std::string& til);
     void TilfoejFerie(const platform::CDateTime& fra, const platform::CDateTime& til);
     /// The results: base, percentage (1 means 1 %) and year. False (after the message)
-    /// when the allowance year is not open at the employee's latest pay row.
+    /// when the allowance year is not open at the employee's latest pay row, or the
+    /// employee could not be read.
     bool Overfoer(double& base, double& procent, int& aar);
 
     // The dialog's fields as texts; procentValg 0 "1 %", 1 "1,5 %", 2 "anden %".
@@ -83,6 +84,8 @@ private:
     std::unique_ptr<CTillaegFradragTabel> m_tillaeg;
     CBeloebFormat m_format;
     std::string m_caption;
+    /// False when the employee could not be read at Init: nothing is transferred.
+    bool m_medarbejderLaest = true;
     int m_aar = 0;
     platform::CDateTime m_first;
     platform::CDateTime m_last;

@@ -9,6 +9,7 @@
 #include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/FerieLaesefejl.h"
 #include "pay/CLoenBeregner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -69,11 +70,12 @@ CFratraedelsesferie::CFratraedelsesferie(CLoenDatabase* database, const CSetting
 {
 }
 
-double CFratraedelsesferie::SumFeriegodtgoerelse(const CMedarbejderData& periode)
+std::optional<double> CFratraedelsesferie::SumFeriegodtgoerelse(const CMedarbejderData& periode)
 {
     std::vector<CTillaegFradragData> linjer;
-    CTillaegFradragTabel(m_database).ReadPeriod(periode.cpr_nr, periode.se_nr, periode.slutdato,
-                                                linjer);
+    if (!CTillaegFradragTabel(m_database).ReadPeriod(periode.cpr_nr, periode.se_nr,
+                                                     periode.slutdato, linjer))
+        return std::nullopt;
     double sum = 0.0;
     for (const CTillaegFradragData& linje : linjer)
         if (linje.kode == 1 && linje.bKunTotal &&
@@ -110,8 +112,19 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
     if (nyLov)
     {
         CFerieregnskabData optjent, saldo;
-        ferieregnskab.ComputeSaldo(scratch.cpr_nr, scratch.se_nr, aar, medarbejdere, extra,
-                                   nedskriv, optjent, nedskrivninger, saldo);
+        // An allowance from a balance read in part would be wrong: nothing is written, and
+        // the cause is told once.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        if (!ferieregnskab.ComputeSaldo(scratch.cpr_nr, scratch.se_nr, aar, medarbejdere, extra,
+                                        nedskriv, optjent, nedskrivninger, saldo))
+        {
+            resultat.udfald = Udfald::Fejl;
+            ui::Message(ferielaesefejl::Tekst("Feriegodtgørelsen kunne ikke beregnes, da "
+                                              "ferieregnskabet ikke kunne læses. Intet er ændret.",
+                                              koersel, m_database->GetDatabase(), {}),
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return resultat;
+        }
         saldoDage = saldo.dage;
         if (saldoDage <= 0.0)
         {
@@ -179,7 +192,9 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
             linje.text = tekst2;
             linje.total = netto;
             Check(tf.WriteRow(linje, true));
-            resultat.bruttoLinjer = SumFeriegodtgoerelse(scratch);
+            const std::optional<double> bruttoLinjer = SumFeriegodtgoerelse(scratch);
+            Check(bruttoLinjer.has_value());
+            resultat.bruttoLinjer = *bruttoLinjer;
             resultat.opdaterEIndkomst = scratch.slutdato.GetOleDate() != 0.0 &&
                                         scratch.slutdato < CDateTime(2019, 9, 1);
         }

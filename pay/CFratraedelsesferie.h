@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 class CLoenDatabase;
@@ -51,8 +52,8 @@ public:
                  double loen, double pct);
 
     /// The gross allowance lines of the period: additions before tax, amount only, whose
-    /// text holds "Feriegodtgørelse for 2".
-    double SumFeriegodtgoerelse(const CMedarbejderData& periode);
+    /// text holds "Feriegodtgørelse for 2". None when the lines could not be read.
+    [[nodiscard]] std::optional<double> SumFeriegodtgoerelse(const CMedarbejderData& periode);
 
 private:
     CLoenDatabase* m_database;

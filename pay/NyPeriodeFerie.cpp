@@ -36,8 +36,10 @@ bool LukNyLovsAar(CLoenDatabase* database, const CMedarbejderData& r, const CDat
     CFerieregnskabData optjent;
     CFerienedskrivArray nedskrivninger;
     CFerieregnskabData saldo;
-    regnskab.ComputeSaldo(r.cpr_nr, r.se_nr, aar, medarbejdere, extra, nedskriv, optjent,
-                          nedskrivninger, saldo, seneste);
+    // A balance read in part is not closed as the year's.
+    if (!regnskab.ComputeSaldo(r.cpr_nr, r.se_nr, aar, medarbejdere, extra, nedskriv, optjent,
+                               nedskrivninger, saldo, seneste))
+        return false;
     optjent.memo.clear();
     optjent.tid = CDateTime(0.0);
     return regnskab.WriteRow(optjent, true) == 1;

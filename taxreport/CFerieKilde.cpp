@@ -62,8 +62,11 @@ IFerieKilde::Saldo CFerieregnskabKilde::GetSaldo(const std::string& seNr,
     CFerienedskrivTabel nedskriv(m_database);
     CFerieregnskabData optjent;
     CFerienedskrivArray nedskrivninger;
-    regnskab.ComputeSaldo(cprNr, seNr, aar, medarbejdere, extra, nedskriv, optjent,
-                          nedskrivninger, row);
+    // As the interface says, a read error is thrown: the report then makes no file.
+    if (!regnskab.ComputeSaldo(cprNr, seNr, aar, medarbejdere, extra, nedskriv, optjent,
+                               nedskrivninger, row))
+        throw platform::db::CDaoException(platform::db::jet::kGeneral,
+                                          "The holiday balance could not be read");
     return {row.godtg, row.dage, row.brutto};
 }
 

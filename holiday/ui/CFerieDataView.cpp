@@ -98,8 +98,9 @@ wxButton* CFerieDataView::GetButton(int id) const
 void CFerieDataView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    m_data.Load(m_seNr);
-    ShowState();
+    // Employees that could not be read have been told; the screen then closes.
+    if (m_data.Load(m_seNr))
+        ShowState();
     CloseIfAsked();
 }
 

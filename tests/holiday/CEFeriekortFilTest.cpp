@@ -18,8 +18,10 @@
 #include "data/Numre.h"
 #include "holiday/EFeriekortSkema.h"
 #include "holiday/FerieTestSupport.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <sstream>
@@ -90,6 +92,16 @@ protected:
         r.godtg = godtg;
         r.tid = tid;
         ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    }
+
+    /// The company's MO code, without which the view's runs make no file.
+    void GiveMoKode()
+    {
+        CVirksomhedsdataTabel firmaer(&m_db);
+        CFirmaData firma;
+        ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
+        firma.mo_kode = "1234";
+        ASSERT_EQ(firmaer.Write(firma, false), 1);
     }
 
     static EFeriekortKilder Fixed()
@@ -305,14 +317,70 @@ TEST_F(EFeriekortFilTest, AReadErrorWritesNoFileAndSaysSo)
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
-TEST_F(EFeriekortFilTest, AYearlyCardThatCannotReadItsPayRowsStopsTheFileAndIsNotStored)
+TEST_F(EFeriekortFilTest, AnEmployeeWhoseRowsCannotBeReadIsLeftOutOfTheFileAndNamedOnce)
+{
+    GiveMoKode();
+    const std::string cprs[] = {kCpr, "0202802345", "0303803456"};
+    for (const std::string& cpr : cprs)
+    {
+        AddEmployee("acf", CDateTime(2018, 3, 31), cpr);
+        // Each has a write-down in March, found through the year's ledger rows.
+        AddLedger(25, 6000, CDateTime(2018, 1, 5), 2018, cpr);
+        AddLedger(20, 4800, CDateTime(2018, 3, 10), 2018, cpr);
+    }
+    struct Case
+    {
+        const char* table;
+        int code;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"MedarbejdereExtra", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"Ferieregnskab", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        CEFeriekortKoersel koersel(&m_db, m_settings, kSeA, Fixed());
+        EFeriekortValg valg;
+        valg.type = EFeriekortValg::kMaaned;
+        valg.datoGrundlag = 1;
+        valg.filnavn = m_folder.File(std::string("maaned-") + c.table).string();
+        valg.maaned = 3;
+        valg.maanedAar = "2018";
+        const std::size_t shown = m_messages.Shown().size();
+        m_messages.Expect("Filen er dannet og kan indsendes til www.eferiekort.dk.");
+        {
+            platform::db::CPlannedStepFailure fejl({c.table, cprs[1], c.code});
+            EXPECT_EQ(koersel.DanFil(valg), CEFeriekortKoersel::Udfald::Koert);
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        ASSERT_TRUE(m_messages.AllShown());
+        ASSERT_EQ(m_messages.Shown().size(), shown + 1);
+        // One message: the file, then the employee left out and the cause, each once.
+        EXPECT_NE(m_messages.Shown().back().find(
+                      "\n\nIkke medtaget i filen på grund af en fejl:\n" +
+                      numre::FormatCprNr(cprs[1]) + "  Søren Ærø\n\nÅrsag:\n" + c.cause),
+                  std::string::npos)
+            << m_messages.Shown().back();
+        const std::string doc = ReadFile(valg.filnavn);
+        EXPECT_NE(doc.find(cprs[0]), std::string::npos);
+        EXPECT_EQ(doc.find(cprs[1]), std::string::npos);
+        EXPECT_NE(doc.find(cprs[2]), std::string::npos);
+        EXPECT_TRUE(ValidatesAgainstSchema(valg.filnavn));
+    }
+}
+
+TEST_F(EFeriekortFilTest, AYearlyCardThatCannotReadItsPayRowsIsLeftOutAndNotStored)
 {
     AddEmployee("acf", CDateTime(2018, 3, 31));
     const auto file = m_folder.File("aar.xml");
     testsupport::CLaesefejlFor fejl(kCpr);
     CEFeriekortAarsFil fil(&m_db, m_settings, Fixed());
     std::string forkerte, ikkeMedtaget, missing;
-    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    // The only employee chosen is left out: no file.
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.\n\nIkke "
+                      "medtaget i filen på grund af en fejl:\n" + numre::FormatCprNr(kCpr));
     EXPECT_FALSE(fil.CreateFile(file.string(), kSeA, 2018, "FH2", false, {kCpr}, forkerte,
                                 ikkeMedtaget, missing));
     EXPECT_TRUE(m_messages.AllShown());
@@ -580,11 +648,7 @@ TEST_F(EFeriekortFilTest, ACompanyWithoutANameGetsNoFile)
 
 TEST_F(EFeriekortFilTest, TheViewsRestRunListsTheCardsAndWarnsOfAnEmptyFile)
 {
-    CVirksomhedsdataTabel firmaer(&m_db);
-    CFirmaData firma;
-    ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
-    firma.mo_kode = "1234";
-    ASSERT_EQ(firmaer.Write(firma, false), 1);
+    GiveMoKode();
     AddEmployee("acf", CDateTime(2018, 3, 31));
     AddLedger(25, 6000, CDateTime(2018, 1, 5));
     AddLedger(20, 4800, CDateTime(2018, 3, 10));

@@ -64,7 +64,9 @@ protected:
         CEFeriekortBeregner beregner(&m_db, m_settings);
         beregner.SetKey(kCpr, kSeA, aar);
         CEFeriekortData card;
-        beregner.Load(card);
+        // A card not stored yet is only keyed; none is stored here.
+        EXPECT_FALSE(beregner.Load(card));
+        EXPECT_FALSE(beregner.Laesefejl());
         beregner.Compute(card);
         return card;
     }

@@ -12,7 +12,10 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 
+#include "platform/db/StepFailure.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <regex>
@@ -103,17 +106,17 @@ protected:
         ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
     }
 
-    std::vector<CTillaegFradragData> Lines()
+    std::vector<CTillaegFradragData> Lines(const std::string& cpr = kCpr)
     {
         std::vector<CTillaegFradragData> lines;
-        m_tillaeg.ReadPeriod(kCpr, kSeA, kSlut, lines);
+        EXPECT_TRUE(m_tillaeg.ReadPeriod(cpr, kSeA, kSlut, lines));
         return lines;
     }
 
-    CFerienedskrivArray WriteDowns(int aar)
+    CFerienedskrivArray WriteDowns(int aar, const std::string& cpr = kCpr)
     {
         CFerienedskrivArray rows;
-        m_nedskriv.SelectAar(kCpr, kSeA, aar, rows);
+        EXPECT_TRUE(m_nedskriv.SelectAar(cpr, kSeA, aar, rows));
         return rows;
     }
 
@@ -313,6 +316,72 @@ TEST_F(FerieDataTest, PayoutLineFollowsTheWriteDown)
     EXPECT_DOUBLE_EQ(w[0].godtg, 100.0);
 }
 
+TEST_F(FerieDataTest, AWriteDownFromABalanceThatCannotBeReadChangesNothingAndSaysWhyOnce)
+{
+    const std::string cprs[] = {kCpr, "0202802345", "0303803456"};
+    const std::string navne[] = {"Anne Hansen", "Bent Berg", "Carl Dahl"};
+    struct Case
+    {
+        const char* statement;
+        int code;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"from Ferienedskriv", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"from MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.statement);
+        for (int i = 0; i < 3; ++i)
+        {
+            AddEmployee(cprs[i], navne[i]);
+            AddLedger(2021, 5000, 25, cprs[i]);
+        }
+        CFerieData data(&m_db, m_dialoger);
+        ASSERT_TRUE(data.Load(kSeA));
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(navne[i]);
+            data.SelectMedarbejder(i);
+            ASSERT_EQ(data.GetCprNr(), cprs[i]);
+            SelectYear(data, 2021);
+            data.OnNedskrivFerie();
+            // The second employee's rows fail while the write-down is made.
+            platform::db::CPlannedStepFailure fejl({c.statement, cprs[1], c.code});
+            m_dialoger.nedskrivning = Write("3", true);
+            if (i == 1)
+            {
+                m_dialoger.nedskrivning = nullptr;
+                m_messages.Expect("Ferieregnskabet for 2021 for Bent Berg kunne ikke læses fra "
+                                  "databasen. Der nedskrives og ændres intet for året.\n\n"
+                                  "Årsag:\n" +
+                                  std::string(c.cause));
+            }
+            const std::size_t shown = m_messages.Shown().size();
+            data.OnRedigerNedskrivning();
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_EQ(m_messages.Shown().size(), shown + (i == 1 ? 1u : 0u));
+            EXPECT_EQ(data.GetKnapper().nedskriv, i != 1);
+        }
+        for (int i = 0; i < 3; ++i)
+        {
+            SCOPED_TRACE(navne[i]);
+            const auto w = WriteDowns(2021, cprs[i]);
+            ASSERT_EQ(w.size(), 1u);
+            // The failed one keeps the empty write-down it had: nothing taken, nothing paid.
+            EXPECT_DOUBLE_EQ(w[0].dage, i == 1 ? 0.0 : 3.0);
+            EXPECT_DOUBLE_EQ(w[0].godtg, i == 1 ? 0.0 : 600.0);
+            EXPECT_EQ(Lines(cprs[i]).size(), i == 1 ? 0u : 1u);
+        }
+        EXPECT_EQ(m_dialoger.payViewClosed, 2);
+        m_dialoger.payViewClosed = 0;
+        for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Ferieregnskab",
+                                  "Ferienedskriv", "Tillaeg_fradrag"})
+            m_db.GetDatabase().Execute(std::string("delete from ") + table);
+    }
+}
+
 TEST_F(FerieDataTest, WriteDownThatTookTheWholeBalanceKeepsItsLine)
 {
     AddEmployee(kCpr, "Anne Hansen");
@@ -455,7 +524,7 @@ TEST_F(FerieDataTest, OldActWriteDownStartsAsACopyOfTheBalance)
     };
     data.OnRedigerNedskrivning();
     CFerieregnskabArray rows;
-    m_regnskab.SelectAar(kCpr, kSeA, 2018, rows);
+    EXPECT_TRUE(m_regnskab.SelectAar(kCpr, kSeA, 2018, rows));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_DOUBLE_EQ(rows[1].dage, 19.5);
     EXPECT_DOUBLE_EQ(rows[1].godtg, 4800.0);
@@ -464,7 +533,7 @@ TEST_F(FerieDataTest, OldActWriteDownStartsAsACopyOfTheBalance)
     m_messages.Expect("Fjern nyeste nedskrivning af ferie for Anne Hansen for året 2018 ?",
                       Answer::Yes);
     data.OnSletNedskrivning();
-    m_regnskab.SelectAar(kCpr, kSeA, 2018, rows);
+    EXPECT_TRUE(m_regnskab.SelectAar(kCpr, kSeA, 2018, rows));
     EXPECT_EQ(rows.size(), 1u);
 }
 

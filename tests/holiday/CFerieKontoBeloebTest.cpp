@@ -10,8 +10,11 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "holiday/FerieTestSupport.h"
+#include "data/Numre.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sstream>
 
@@ -50,6 +53,17 @@ protected:
         extra.nyeste = false;
         extra.feriepengeUdbetaler = ordning;
         ASSERT_TRUE(m_extra.Save(extra, true));
+    }
+
+    /// 5.000,00 left of accrual year 2021.
+    void AddBalance2021(const std::string& cpr)
+    {
+        CFerieregnskabData r;
+        r.cpr_nr = cpr;
+        r.se_nr = kSeA;
+        r.aar = 2021;
+        r.godtg = 5000;
+        ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
     }
 
     CMedarbejdereTabel m_medarbejdere;
@@ -96,16 +110,10 @@ TEST_F(FerieKontoBeloebTest, FerieKontoRowsByDayAndResignedBalanceOnce)
     AddRow("0505805678", CDateTime(2022, 10, 31), 999, "31378028");
     // A salaried employee resigning in October with two FerieKonto pay rows and 5.000,00
     // left of accrual year 2021; an hourly-paid one adds no balance.
-    CFerieregnskabData r;
-    r.cpr_nr = "0606806789";
-    r.se_nr = kSeA;
-    r.aar = 2021;
-    r.godtg = 5000;
-    ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    AddBalance2021("0606806789");
     AddRow("0606806789", CDateTime(2022, 10, 14), 50, "33088566", CDateTime(2022, 10, 20));
     AddRow("0606806789", CDateTime(2022, 10, 20), 50, "33088566", CDateTime(2022, 10, 20));
-    r.cpr_nr = "0707807890";
-    ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    AddBalance2021("0707807890");
     AddRow("0707807890", CDateTime(2022, 10, 20), 70, "33088566", CDateTime(2022, 10, 20), 1);
 
     CFerieKontoBeloeb b(&m_db, kSeA);
@@ -136,6 +144,46 @@ TEST_F(FerieKontoBeloebTest, PaymentLineIsStoredTrimmedOnlyWhenChanged)
     ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
     EXPECT_EQ(firma.feriebetalingslinje, "+71<999>");
     EXPECT_EQ(firma.mailadr, "info@bageriet.dk");
+}
+
+TEST_F(FerieKontoBeloebTest, ARowWhoseSchemeOrBalanceCannotBeReadIsLeftOutAndNamedOnce)
+{
+    AddRow("0101801235", CDateTime(2022, 10, 20), 100, "33088566");
+    AddRow("0202802345", CDateTime(2022, 10, 20), 200, "33088566");
+    // A resigning salaried employee whose 2021 balance counts.
+    AddBalance2021("0303803456");
+    AddRow("0303803456", CDateTime(2022, 10, 20), 300, "33088566", CDateTime(2022, 10, 20));
+    const struct
+    {
+        const char* cpr;
+        const char* statement;
+        double efter15;
+        double fratraadt;
+    } cases[] = {
+        // Its scheme cannot be read: not taken for the default, FerieKonto, nor for none.
+        {"0202802345", "from MedarbejdereExtra", 100 + 300, 5000},
+        // Its balance cannot be read: neither its pay nor a short balance counts.
+        {"0303803456", "from Ferieregnskab", 100 + 200, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.statement);
+        CFerieKontoBeloeb b(&m_db, kSeA);
+        b.ChooseStartMonth(CDateTime(2022, 10, 20));
+        m_messages.Expect(std::string(CMedarbejdereTabel::kLaesefejlUfuldstaendig) +
+                          "\n\nIkke medregnet på grund af en fejl:\n" +
+                          numre::FormatCprNr(c.cpr) + "  Søren Ærø\n\nÅrsag:\nDisken med "
+                          "databasen meldte en fejl.");
+        const std::size_t shown = m_messages.Shown().size();
+        {
+            platform::db::CPlannedStepFailure fejl({c.statement, c.cpr, SQLITE_IOERR});
+            b.Recalculate();
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().size(), shown + 1);
+        EXPECT_DOUBLE_EQ(b.Efter15(), c.efter15);
+        EXPECT_DOUBLE_EQ(b.Fratraadt(), c.fratraadt);
+    }
 }
 
 } // namespace

@@ -81,8 +81,8 @@ protected:
     void ComputeSaldo(int aar, CFerieregnskabData& optjent, CFerienedskrivArray& nedskriv,
                       CFerieregnskabData& saldo)
     {
-        m_regnskab.ComputeSaldo(kCpr, kSeA, aar, m_medarbejdere, m_extra, m_nedskriv, optjent,
-                                nedskriv, saldo);
+        EXPECT_TRUE(m_regnskab.ComputeSaldo(kCpr, kSeA, aar, m_medarbejdere, m_extra, m_nedskriv, optjent,
+                                nedskriv, saldo));
     }
 
     static std::vector<int> Years(const CFerieSaldoArray& lines)

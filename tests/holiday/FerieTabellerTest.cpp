@@ -125,7 +125,7 @@ TEST_F(FerieTabellerTest, OldTablesGetTheLaterColumnsAndOldRowsReadAsBefore)
 
     CFerieregnskabData row;
     row.brutto = true;
-    regnskab.ReadNewest(kCpr, kSeA, 2018, row);
+    EXPECT_TRUE(regnskab.ReadNewest(kCpr, kSeA, 2018, row));
     EXPECT_NE(row.id, 0);
     EXPECT_FALSE(row.brutto);
     EXPECT_EQ(row.godtg, 1000.0);
@@ -148,7 +148,7 @@ TEST_F(FerieTabellerTest, LedgerRowsWriteReadAndDeleteByYear)
     ASSERT_EQ(regnskab.WriteRow(Row(2018, 900, 15), true), 1);
 
     CFerieregnskabArray rows;
-    regnskab.SelectAar(kCpr, kSeA, 2018, rows);
+    EXPECT_TRUE(regnskab.SelectAar(kCpr, kSeA, 2018, rows));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_LT(rows[0].id, rows[1].id);
     EXPECT_EQ(rows[0].memo, "Ændret");
@@ -156,7 +156,7 @@ TEST_F(FerieTabellerTest, LedgerRowsWriteReadAndDeleteByYear)
     EXPECT_TRUE(rows[0].brutto);
 
     CFerieregnskabData newest;
-    regnskab.ReadNewest(kCpr, kSeA, 2018, newest);
+    EXPECT_TRUE(regnskab.ReadNewest(kCpr, kSeA, 2018, newest));
     EXPECT_EQ(newest.id, rows[1].id);
     EXPECT_EQ(newest.godtg, 900.0);
 
@@ -166,12 +166,12 @@ TEST_F(FerieTabellerTest, LedgerRowsWriteReadAndDeleteByYear)
     CFerieregnskabData missing = newest;
     missing.id = 999;
     EXPECT_EQ(regnskab.WriteRow(missing, false), 0);
-    regnskab.SelectAar(kCpr, kSeA, 2018, rows);
+    EXPECT_TRUE(regnskab.SelectAar(kCpr, kSeA, 2018, rows));
     EXPECT_EQ(rows[1].godtg, 950.0);
     EXPECT_EQ(testsupport::CountRows(m_db, "Ferieregnskab"), 3);
 
     CFerieregnskabData none;
-    regnskab.ReadNewest(kCpr, kSeA, 2016, none);
+    EXPECT_TRUE(regnskab.ReadNewest(kCpr, kSeA, 2016, none));
     EXPECT_EQ(none.id, 0);
 
     // No row: true, nothing deleted; one row: deleted; a written-down year stays.
@@ -207,7 +207,7 @@ TEST_F(FerieTabellerTest, ConversionTurnsLaterRowsIntoWriteDowns)
     ASSERT_TRUE(nedskriv.TableExists());
 
     CFerienedskrivArray rows;
-    nedskriv.SelectAar(kCpr, kSeA, 2020, rows);
+    EXPECT_TRUE(nedskriv.SelectAar(kCpr, kSeA, 2020, rows));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_DOUBLE_EQ(rows[0].godtg, 200.0);
     EXPECT_DOUBLE_EQ(rows[0].dage, 5.0);
@@ -268,12 +268,12 @@ TEST_F(FerieTabellerTest, WriteDownsUnbindOnlyFromTheirPeriod)
 
     EXPECT_TRUE(nedskriv.UnbindPeriode(kCpr, kSeA, periode));
     CFerienedskrivArray rows;
-    nedskriv.SelectAar(kCpr, kSeA, 2021, rows);
+    EXPECT_TRUE(nedskriv.SelectAar(kCpr, kSeA, 2021, rows));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].slutdato.GetOleDate(), 0.0);
     EXPECT_EQ(rows[0].tfid, 0);
     EXPECT_EQ(rows[1].tfid, 18);
-    nedskriv.SelectAar(kCpr, testsupport::kSeB, 2021, rows);
+    EXPECT_TRUE(nedskriv.SelectAar(kCpr, testsupport::kSeB, 2021, rows));
     EXPECT_EQ(rows[0].tfid, 18);
 }
 

@@ -10,6 +10,9 @@
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "pay/CLoenBeregner.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 namespace
 {
@@ -45,16 +48,33 @@ protected:
     std::vector<CTillaegFradragData> Lines()
     {
         std::vector<CTillaegFradragData> lines;
-        CTillaegFradragTabel(&m_db).ReadPeriod(m_periode.cpr_nr, m_periode.se_nr,
-                                               m_periode.slutdato, lines);
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(m_periode.cpr_nr, m_periode.se_nr,
+                                               m_periode.slutdato, lines));
         return lines;
     }
 
     CFerienedskrivArray Nedskrivninger(int aar)
     {
         CFerienedskrivArray rows;
-        CFerienedskrivTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, aar, rows);
+        EXPECT_TRUE(CFerienedskrivTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, aar, rows));
         return rows;
+    }
+
+    /// Accrual year 2021: 25 days and 20.000,00 earned, 15 days taken.
+    void Earn2021Take15Days()
+    {
+        CFerieregnskabData optjent;
+        optjent.cpr_nr = m_periode.cpr_nr;
+        optjent.se_nr = m_periode.se_nr;
+        optjent.aar = 2021;
+        optjent.dage = 25.0;
+        optjent.godtg = 20000.0;
+        ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
+        CFerienedskrivData afholdt;
+        static_cast<CFerieregnskabData&>(afholdt) = optjent;
+        afholdt.dage = 15.0;
+        afholdt.godtg = 12000.0;
+        ASSERT_EQ(CFerienedskrivTabel(&m_db).WriteRow(afholdt, true), 1);
     }
 
     /// The withholdings of the period with the given lines.
@@ -93,7 +113,7 @@ TEST_F(FratraedelsesferieTest, OldActYearGivesTheAllowanceAndItsNetAmountAndTheL
     EXPECT_NE(resultat.besked.find("Der er oprettet et tillæg og et fradrag."), std::string::npos);
 
     CFerieregnskabArray rows;
-    CFerieregnskabTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, 2018, rows);
+    EXPECT_TRUE(CFerieregnskabTabel(&m_db).SelectAar(m_periode.cpr_nr, m_periode.se_nr, 2018, rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].godtg, lines[1].total);
 }
@@ -101,18 +121,7 @@ TEST_F(FratraedelsesferieTest, OldActYearGivesTheAllowanceAndItsNetAmountAndTheL
 TEST_F(FratraedelsesferieTest, NewActYearScalesByDaysLeftAndASecondRunReplacesTheFirst)
 {
     SetOrdning("33088566");
-    CFerieregnskabData optjent;
-    optjent.cpr_nr = m_periode.cpr_nr;
-    optjent.se_nr = m_periode.se_nr;
-    optjent.aar = 2021;
-    optjent.dage = 25.0;
-    optjent.godtg = 20000.0;
-    ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
-    CFerienedskrivData afholdt;
-    static_cast<CFerieregnskabData&>(afholdt) = optjent;
-    afholdt.dage = 15.0;
-    afholdt.godtg = 12000.0;
-    ASSERT_EQ(CFerienedskrivTabel(&m_db).WriteRow(afholdt, true), 1);
+    Earn2021Take15Days();
 
     CFratraedelsesferie ferie(&m_db, m_settings);
     for (int run = 0; run < 2; ++run)
@@ -154,6 +163,42 @@ TEST_F(FratraedelsesferieTest, OwnHolidayCardSchemeWritesOnlyTheGrossWriteDown)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].godtg, -12500.0);
     EXPECT_TRUE(rows[0].brutto);
+}
+
+TEST_F(FratraedelsesferieTest, ABalanceThatCannotBeReadWritesNothing)
+{
+    SetOrdning("33088566");
+    Earn2021Take15Days();
+
+    // Write-downs taken for none would pay the allowance of all 25 days.
+    const struct
+    {
+        const char* statement;
+        int code;
+        const char* cause;
+    } cases[] = {
+        {"from Ferienedskriv", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"from Ferieregnskab", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"from MedarbejdereExtra", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+    };
+    for (const auto& [statement, code, cause] : cases)
+    {
+        SCOPED_TRACE(statement);
+        CFratraedelsesferie ferie(&m_db, m_settings);
+        const std::size_t shown = m_messages.Shown().size();
+        m_messages.Expect("Feriegodtgørelsen kunne ikke beregnes, da ferieregnskabet ikke kunne "
+                          "læses. Intet er ændret.\n\nÅrsag:\n" +
+                          std::string(cause));
+        {
+            platform::db::CPlannedStepFailure fejl({statement, m_periode.cpr_nr, code});
+            EXPECT_EQ(ferie.Run(m_periode, "33088566", 2021, 100000.0, 12.5).udfald,
+                      Udfald::Fejl);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().size(), shown + 1);
+        EXPECT_TRUE(Lines().empty());
+        EXPECT_EQ(Nedskrivninger(2021).size(), 1u);
+    }
 }
 
 TEST_F(FratraedelsesferieTest, NoDaysLeftWritesNothing)

@@ -95,7 +95,7 @@ protected:
     std::string StoredFilnavn()
     {
         CFirmaData firma;
-        CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma);
+        EXPECT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma));
         return firma.eferiekort_filnavn;
     }
     static void Click(wxWindow* parent, int id)
@@ -115,7 +115,7 @@ TEST_F(EFeriekortViewTest, NoMoCodeNoFileOfAnyType)
 {
     EXPECT_TRUE(IsViewRegistered(22));
     CFirmaData firma;
-    CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma);
+    EXPECT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma));
     firma.mo_kode.clear();
     EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, false), 1);
     CEFeriekortView* view = View();
@@ -230,7 +230,7 @@ protected:
     CEFeriekortData Stored()
     {
         CEFeriekortData kort;
-        CEFeriekortTabel(&m_db).Find(kCpr, kSeA, 2018, kort);
+        EXPECT_TRUE(CEFeriekortTabel(&m_db).Find(kCpr, kSeA, 2018, kort));
         return kort;
     }
 };
@@ -276,7 +276,7 @@ TEST_F(EFeriekortDlgTest, OpeningStoresTheCardAndTypedAmountsAreNormalised)
 TEST_F(EFeriekortDlgTest, OutsideAcfTheAmountsCanOnlyBeRead)
 {
     CMedarbejdereExtraData extra;
-    CMedarbejdereExtraTabel(&m_db).ReadCurrent(kSeA, kCpr, extra);
+    EXPECT_TRUE(CMedarbejdereExtraTabel(&m_db).ReadCurrent(kSeA, kCpr, extra));
     extra.feriepengeUdbetaler = "ACF";
     ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(extra, false));
     CEFeriekortDlg dlg(&m_db, m_settings, kCpr, kSeA, 2018);

@@ -15,6 +15,7 @@
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/ui/CFerieDataView.h"
 #include "holiday/ui/CFerieDialoger.h"
+#include "platform/db/StepFailure.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -24,6 +25,8 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
+
+#include <sqlite3.h>
 
 using platform::CDateTime;
 
@@ -168,12 +171,12 @@ TEST_F(FerieDataViewTest, PastYearWriteDownPaidOutThroughAPayLine)
                       wxExpectModal<CNedskrivFerieDlg>("2"));
     }
     CFerienedskrivArray rows;
-    CFerienedskrivTabel(&m_db).SelectAar(kCpr, kSe, 2021, rows);
+    EXPECT_TRUE(CFerienedskrivTabel(&m_db).SelectAar(kCpr, kSe, 2021, rows));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_DOUBLE_EQ(rows[0].dage, 2.0);
     EXPECT_EQ(rows[0].slutdato, CDateTime(2022, 10, 31));
     std::vector<CTillaegFradragData> lines;
-    CTillaegFradragTabel(&m_db).ReadPeriod(kCpr, kSe, CDateTime(2022, 10, 31), lines);
+    EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(kCpr, kSe, CDateTime(2022, 10, 31), lines));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].id, rows[0].tfid);
     EXPECT_EQ(lines[0].text, "Udbetaling af optjent ferie, 2 feriedage");
@@ -184,6 +187,38 @@ TEST_F(FerieDataViewTest, PastYearWriteDownPaidOutThroughAPayLine)
     m_messages.Expect("Året kan ikke fjernes da det indeholder nedskrivninger af ferie");
     view->Run(&CFerieData::OnFjernAar);
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(FerieDataViewTest, AWriteDownFromABalanceThatCannotBeReadOpensNoDialogAndSaysWhyOnce)
+{
+    auto* view = new CFerieDataView(m_frame, m_doc, m_alene.Kontekst());
+    view->OnInitialUpdate();
+    {
+        wxTEST_DIALOG(Click(*view, CFerieDataView::ID_NYT_AAR),
+                      wxExpectModal<CNytOptjeningsaarDlg>("2021"));
+    }
+    Click(*view, CFerieDataView::ID_NEDSKRIV);
+    m_messages.Expect("Ferieregnskabet for 2021 for Søren Ærø kunne ikke læses fra databasen. "
+                      "Der nedskrives og ændres intet for året.\n\nÅrsag:\nDisken med "
+                      "databasen meldte en fejl.");
+    {
+        // No write-down dialog opens: the test fails on any modal dialog here.
+        platform::db::CPlannedStepFailure fejl({"from Ferienedskriv", kCpr, SQLITE_IOERR});
+        Click(*view, CFerieDataView::ID_REDIGER);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    for (int id : {CFerieDataView::ID_NEDSKRIV, CFerieDataView::ID_REDIGER, CFerieDataView::ID_SLET})
+        EXPECT_FALSE(view->GetButton(id)->IsEnabled()) << id;
+    CFerienedskrivArray rows;
+    EXPECT_TRUE(CFerienedskrivTabel(&m_db).SelectAar(kCpr, kSe, 2021, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows[0].dage, 0.0);
+
+    // Once the rows can be read again, choosing the year offers the write-down again.
+    view->GetAar()->SetStringSelection("2021");
+    view->OnSelectAar();
+    EXPECT_TRUE(view->GetButton(CFerieDataView::ID_REDIGER)->IsEnabled());
 }
 
 } // namespace
