@@ -128,7 +128,7 @@ TEST_F(CSettingsExtraTabelTest, DefaultsOfTheKeys)
 {
     CSettingsExtraTabel tabel(&m_db);
     EXPECT_TRUE(tabel.UseDatePickers());
-    EXPECT_TRUE(tabel.IncludeWithdrawal210211());
+    EXPECT_EQ(tabel.IncludeWithdrawal210211(), std::optional(true));
     EXPECT_EQ(tabel.GetPdfPath(), "");
     EXPECT_EQ(tabel.GetPdfPathProtect(), "");
     EXPECT_EQ(tabel.GetPdfFontName(), "TIMES_ROMAN");
@@ -148,7 +148,7 @@ TEST_F(CSettingsExtraTabelTest, DefaultsOfTheKeys)
         tabel.SetValue(CSettingsExtraTabel::kNoDatePicker, c.value);
         tabel.SetValue(CSettingsExtraTabel::kWithdraw210211, c.value);
         EXPECT_EQ(tabel.UseDatePickers(), c.datePickers);
-        EXPECT_EQ(tabel.IncludeWithdrawal210211(), c.withdrawal);
+        EXPECT_EQ(tabel.IncludeWithdrawal210211(), std::optional(c.withdrawal));
     }
 
     tabel.SetValue(CSettingsExtraTabel::kPdfFontSize, "");
