@@ -124,7 +124,9 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
     m_laesefejl = false;
     // A report with one employee's figures missing or wrong would mis-report the period:
     // any read that fails refuses the whole file, naming the employees and the cause.
-    laesefejl::CKoersel koersel(m_database->GetDatabase());
+    const platform::db::CDaoDatabase& database = m_database->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
+    laesefejl::CKoersel koersel(database);
     m_koersel = &koersel;
     struct Slip
     {
@@ -185,14 +187,20 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
         ok = false;
         m_fejl.push_back(kDataLaesefejl);
     }
-    if (m_laesefejl)
+    // Also a read that failed for no one employee (the rows of a whole period): a table
+    // may have swallowed it, the database has not.
+    const bool fejlet = database.FailureCount() != fejlFoer;
+    if (m_laesefejl || fejlet)
         m_fejl.push_back(CMedarbejdereTabel::kLaesefejl);
     if (!ok || !m_fejl.empty())
     {
         std::string tekst = "Filen er ikke dannet.";
         for (const std::string& f : m_fejl)
             tekst += "\n" + f;
-        tekst += koersel.Rapport("Disse medarbejderes oplysninger kunne ikke læses");
+        if (!koersel.IkkeGjorte().empty())
+            tekst += koersel.Rapport("Disse medarbejderes oplysninger kunne ikke læses");
+        else if (fejlet)
+            tekst += "\n\nÅrsag:\n" + laesefejl::Aarsag(database);
         platform::ui::Error(tekst);
         return false;
     }
@@ -376,12 +384,18 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
             const bool iGruppe = std::any_of(grupper.begin(), grupper.end(), [&](const auto& g) {
                 return std::find(g.cprNumre.begin(), g.cprNumre.end(), cpr) != g.cprNumre.end();
             });
-            if (iGruppe || !m_medarbejdere.ReadLatest(seNr, cpr, m_medarbejder))
+            if (iGruppe)
                 continue;
-            CDateTime kortDato;
-            bool hovedkort = false;
-            SkattekortTrin(seNr, kortDato, hovedkort, false);
-            WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+            NaesteMedarbejder();
+            m_medarbejder.cpr_nr = cpr;
+            if (m_medarbejdere.ReadLatest(seNr, cpr, m_medarbejder))
+            {
+                CDateTime kortDato;
+                bool hovedkort = false;
+                SkattekortTrin(seNr, kortDato, hovedkort, false);
+                WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+            }
+            SlutMedarbejder(seNr);
         }
 
         if (grupper.empty())
@@ -410,6 +424,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
                 bool hovedkort = false;
                 SkattekortTrin(seNr, kortDato, hovedkort, true);
                 WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+                SlutMedarbejder(seNr);
             }
         }
         for (const CLoenperiodeGruppe& g : grupper)
