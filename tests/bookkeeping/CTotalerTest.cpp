@@ -127,12 +127,8 @@ using TotalerKoerselTest = testsupport::PeriodeTest;
 TEST_F(TotalerKoerselTest, AnEmployeeWhoseRowCannotBeReadIsLeftOutAndNamedNotCountedWrong)
 {
     // Three alike current employees, each row recalculated when read.
-    const Loenperiode jan = testsupport::Periode(2024, 1, 1, 2024, 1, 31);
-    for (const char* cpr : {"0101010001", "0101010002", "0101010003"})
-    {
-        Gem(Medarbejder(cpr, jan));
-        Skattekort(cpr, jan.start);
-    }
+    GemMedSkattekort({"0101010001", "0101010002", "0101010003"},
+                     testsupport::Periode(2024, 1, 1, 2024, 1, 31));
     const CTotalAar hel = CTotaler(&m_db, testsupport::kSeA).CollectTotals(Grundlag::Slutdato, 2024);
     double sum = 0.0;
     for (double beloeb : hel.raekker[1].beloeb)
