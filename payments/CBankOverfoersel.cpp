@@ -234,7 +234,12 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
             koersel.NaesteMedarbejder();
         });
     if (!antal)
+    {
+        if (ikkeMed != nullptr)
+            for (const std::string& aarsag : koersel.Aarsager())
+                *ikkeMed += "\n\nÅrsag:\n" + aarsag;
         return std::nullopt;
+    }
     std::vector<CMedarbejderData> laeste;
     for (std::size_t i = 0; i < *antal; ++i)
         if (ulaest[i])

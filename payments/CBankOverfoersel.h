@@ -83,7 +83,8 @@ public:
     /// period, cpr_nr, se_nr, nyeste and what SamlBankLinjer uses of them (a current row
     /// whole); nullopt when they cannot all be read. A current row recalculated without
     /// what could not be read is left out, and ikkeMed names those employees, and the
-    /// cause once (empty when none); without ikkeMed such a row gives nullopt too.
+    /// cause once (empty when none); without ikkeMed such a row gives nullopt too. With
+    /// nullopt, ikkeMed gives the cause.
     std::optional<std::vector<CMedarbejderData>> LaesRaekker(const std::string& seNr,
                                               const std::vector<platform::CDateTime>& datoer,
                                               std::string* ikkeMed = nullptr);

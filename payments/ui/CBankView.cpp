@@ -254,7 +254,8 @@ bool CBankView::CollectAmounts(BankIndsamling& ud)
     const auto raekker = m_data.LaesRaekker(m_seNr, MarkedDates(), &ikkeLaest);
     if (!raekker)
     {
-        ui::Message(CMedarbejdereTabel::kLaesefejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(CMedarbejdereTabel::kLaesefejl + ikkeLaest, ui::Buttons::Ok,
+                    ui::Icon::Error, "Fejl");
         return false;
     }
     ud = SamlBankLinjer(*raekker, m_bankdage, m_pension->GetValue());
