@@ -387,7 +387,9 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
             if (iGruppe)
                 continue;
             NaesteMedarbejder();
+            // Named by this number alone when the row cannot be read.
             m_medarbejder.cpr_nr = cpr;
+            m_medarbejder.navn.clear();
             if (m_medarbejdere.ReadLatest(seNr, cpr, m_medarbejder))
             {
                 CDateTime kortDato;
@@ -417,6 +419,7 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
                         Fejl(numre::FormatSeNr(seNr) + " - " + numre::FormatCprNr(cpr) +
                              ": Medarbejderens lønoplysninger kunne ikke læses.");
                     m_medarbejder.cpr_nr = cpr;
+                    m_medarbejder.navn.clear();
                     SlutMedarbejder(seNr);
                     return false;
                 }
