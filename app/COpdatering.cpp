@@ -63,9 +63,18 @@ COpdatering::Konfig COpdatering::StandardKonfig(CLoenDatabase* database)
     if (database)
     {
         CSettingsExtraTabel tabel(database);
-        tabel.GetValue(CSettingsExtraTabel::kUpdatePublicKey, hex);
+        // A value that is missing stays empty. One that cannot be read leaves both empty:
+        // then no update is asked for and no data file accepted.
         std::string url;
-        tabel.GetValue(CSettingsExtraTabel::kUpdateUrl, url);
+        const bool keyRead =
+            tabel.GetValue(CSettingsExtraTabel::kUpdatePublicKey, hex) || !tabel.ReadFailed();
+        const bool urlRead =
+            tabel.GetValue(CSettingsExtraTabel::kUpdateUrl, url) || !tabel.ReadFailed();
+        if (!keyRead || !urlRead)
+        {
+            hex.clear();
+            url.clear();
+        }
         url = platform::text::Trim(url);
         if (!url.empty() && url.back() != '/')
             url += '/';

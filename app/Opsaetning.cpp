@@ -1,7 +1,9 @@
 #include "app/Opsaetning.h"
 
 #include "data/CSettings.h"
+#include "data/CLoenDatabase.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Laesefejl.h"
 #include "platform/Text.h"
 
 namespace opsaetning
@@ -34,11 +36,19 @@ Options ReadOptions(const CSettings& settings, CSettingsExtraTabel& extra)
     o.opgoerPaaEnDato = settings.bOpgoerPaaEnDato;
     o.spoergGem = settings.bSpoergGem;
     o.pensAfFritvalg = settings.bPensAfFritvalg;
-    std::string value;
-    extra.GetValue(CSettingsExtraTabel::kNoDatePicker, value);
-    o.ingenDatovaelger = value == "1";
-    extra.GetValue(CSettingsExtraTabel::kWithdraw210211, value);
-    o.tilbagetraekning210211 = value != "0";
+    // A value that is missing gives its default; one that cannot be read is told, with
+    // the cause, so that the box shown is not taken for the stored choice.
+    bool fejlet = false;
+    const auto laes = [&](const char* key) {
+        std::string value;
+        if (!extra.GetValue(key, value) && extra.ReadFailed())
+            fejlet = true;
+        return value;
+    };
+    o.ingenDatovaelger = laes(CSettingsExtraTabel::kNoDatePicker) == "1";
+    o.tilbagetraekning210211 = laes(CSettingsExtraTabel::kWithdraw210211) != "0";
+    if (fejlet)
+        laesefejl::Meld(extra.GetLoenDatabase()->GetDatabase(), extra.GetTableName());
     return o;
 }
 

@@ -5,12 +5,16 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
+#include "data/Numre.h"
 #include "employees/CTFCache.h"
 #include "employees/CFerieAar.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <algorithm>
 
@@ -313,9 +317,16 @@ int CBogfBilag::BuildLines(const std::string& cprNr)
             sql += " AND cpr_nr = ?";
             params.push_back(cprNr);
         }
+        // A voucher without one employee's pay, or with it computed without what could not
+        // be read, would book the period short: any read that fails gives no voucher, and
+        // the employees and the cause are named.
+        const platform::db::CDaoDatabase& database = m_database->GetDatabase();
+        const unsigned long fejlFoer = database.FailureCount();
+        laesefejl::CKoersel koersel(database);
         CTFCache cache(m_database, sql, params, false);
         CMedarbejdereTabel& tabel = *m_medarbejdere;
         const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+            koersel.NaesteMedarbejder();
             CMedarbejderData m;
             tabel.ReadRow(m, &cache);
             if (m_dato.GetOleDate() == 0.0 || m.dispdato < m_dato)
@@ -327,12 +338,20 @@ int CBogfBilag::BuildLines(const std::string& cprNr)
                     const CTillaegFradragData& tf = cache.GetAt(i);
                     AddLine(tf.text, tf.kode, RoundBeloeb(tf.total));
                 }
+            if (koersel.Fejlet())
+                koersel.IkkeGjort(numre::FormatCprNr(m.cpr_nr) + "  " + m.navn);
         });
         if (udfald == Laeseudfald::IkkeAabnet)
             return -1;
-        if (udfald == Laeseudfald::Laesefejl)
+        if (udfald == Laeseudfald::Laesefejl || database.FailureCount() != fejlFoer)
         {
-            platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
+            std::string tekst = std::string(CMedarbejdereTabel::kLaesefejl)
+                                + " Bogføringsbilaget er ikke dannet.";
+            if (!koersel.IkkeGjorte().empty())
+                tekst += koersel.Rapport("Disse medarbejdere kunne ikke læses");
+            else
+                tekst += "\n\nÅrsag:\n" + laesefejl::Aarsag(database);
+            platform::ui::Warning(tekst);
             return -1;
         }
     }

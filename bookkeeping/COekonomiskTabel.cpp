@@ -70,7 +70,7 @@ int COekonomiskTabel::CreateTable()
     return CreateTableWith([](CTabelDefinition& def) { tabelkolonner::AddFields(def, kSpan); });
 }
 
-bool COekonomiskTabel::Load(COekonomiskData& data)
+bool COekonomiskTabel::Load(COekonomiskData& data, bool* failed)
 {
     // Read into a copy, so that a failure half-way leaves data as it was.
     return tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
@@ -80,7 +80,7 @@ bool COekonomiskTabel::Load(COekonomiskData& data)
                                     ReadRow(read);
                                     data = read;
                                 },
-                                false);
+                                true, failed);
 }
 
 void COekonomiskTabel::ReadRow(COekonomiskData& data)

@@ -39,8 +39,9 @@ public:
     int CreateTable() override;
 
     /// Reads the row into data; false, with data unchanged, when there is none or the
-    /// database fails.
-    [[nodiscard]] bool Load(COekonomiskData& data);
+    /// database fails. A failure is told with its cause, and failed, when given, tells it
+    /// apart from a missing row.
+    [[nodiscard]] bool Load(COekonomiskData& data, bool* failed = nullptr);
     /// Makes data the table's one row; false, with the row as it was, when a value is too
     /// long, cannot be sealed or the database refuses it.
     [[nodiscard]] bool Save(const COekonomiskData& data);

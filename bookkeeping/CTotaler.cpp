@@ -3,14 +3,19 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Datoer.h"
 #include "data/Numre.h"
 #include "employees/CTFCache.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "print/CUdskrift.h"
+
+#include <algorithm>
 
 using platform::text::Format;
 
@@ -83,20 +88,34 @@ CTotalAar CTotaler::CollectTotals(Grundlag grundlag, int aar)
     platform::db::Params params{m_seNr, static_cast<long>(aar)};
     if (grundlag == Grundlag::Blandet)
         params.push_back(static_cast<long>(aar));
+    // A row computed without what could not be read is not counted as if it were right:
+    // it is left out, and its employee named with the cause.
+    const platform::db::CDaoDatabase& database = m_db->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
+    laesefejl::CKoersel koersel(database);
     CTFCache cache(m_db, sql, params, true);
     std::string sidsteCpr;
     bool foerste = true;
     const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset&) {
+        koersel.NaesteMedarbejder();
         CMedarbejderData m;
         tabel.ReadRow(m, &cache);
         // Rows come by CPR number, newest first: the year column is each employee's
-        // year-to-date values of the newest row, not the sum of the months.
-        if (foerste || m.cpr_nr != sidsteCpr)
+        // year-to-date values of the newest row, not the sum of the months (an older row
+        // does not stand in for a newest one that could not be read).
+        const bool nyeste = foerste || m.cpr_nr != sidsteCpr;
+        sidsteCpr = m.cpr_nr;
+        foerste = false;
+        if (koersel.Fejlet())
         {
-            total.raekker[0].AddTilDato(m);
-            sidsteCpr = m.cpr_nr;
-            foerste = false;
+            const std::string hvem = numre::FormatCprNr(m.cpr_nr) + "  " + m.navn;
+            if (std::find(koersel.IkkeGjorte().begin(), koersel.IkkeGjorte().end(), hvem)
+                == koersel.IkkeGjorte().end())
+                koersel.IkkeGjort(hvem);
+            return;
         }
+        if (nyeste)
+            total.raekker[0].AddTilDato(m);
         const bool vedDisp =
             grundlag == Grundlag::Dispdato || (grundlag == Grundlag::Blandet && m.brugdisp);
         const int maaned = (vedDisp ? m.dispdato : m.slutdato).GetMonth();
@@ -104,9 +123,16 @@ CTotalAar CTotaler::CollectTotals(Grundlag grundlag, int aar)
             total.raekker[maaned].AddLoenseddel(m);
     });
     // The totals of the rows read so far are shown, said to be short.
-    if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Lønrækkerne kunne ikke alle læses fra databasen. Totalerne "
-                              "er ufuldstændige.");
+    if (udfald == Laeseudfald::Laesefejl || database.FailureCount() != fejlFoer)
+    {
+        std::string tekst = "Lønrækkerne kunne ikke alle læses fra databasen. Totalerne er "
+                            "ufuldstændige.";
+        if (!koersel.IkkeGjorte().empty())
+            tekst += koersel.Rapport("Uden disse medarbejdere");
+        else
+            tekst += "\n\nÅrsag:\n" + laesefejl::Aarsag(database);
+        platform::ui::Warning(tekst);
+    }
     return total;
 }
 

@@ -5,6 +5,7 @@
 #include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBase64.h"
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -22,6 +23,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoRecordset.h"
 #include "statistics/CStatTabeller.h"
@@ -152,6 +154,7 @@ bool CWebEksport::Build(const std::string& seNr, std::string& out)
     m_out = &out;
     m_udeladte.clear();
     m_skjulteKodeord = 0;
+    m_fejlStart = m_db->GetDatabase().FailureCount();
     try
     {
         out += "<?xml version=\"1.0\" encoding=\"utf-8\"?><mirvEksport><mirvEksportVersion>1.0"
@@ -160,6 +163,7 @@ bool CWebEksport::Build(const std::string& seNr, std::string& out)
         WriteFirmaSettings(seNr);
         End("firmaer");
         End("mirvEksport");
+        StopVedFejl();
     }
     catch (const platform::db::CDaoException&)
     {
@@ -169,6 +173,14 @@ bool CWebEksport::Build(const std::string& seNr, std::string& out)
     }
     m_out = nullptr;
     return true;
+}
+
+void CWebEksport::StopVedFejl() const
+{
+    const platform::db::CDaoDatabase& database = m_db->GetDatabase();
+    if (database.FailureCount() != m_fejlStart)
+        throw platform::db::CDaoException(platform::db::jet::kGeneral,
+                                          database.LastFailureMessage());
 }
 
 void CWebEksport::WriteFirmaSettings(const std::string& seNr)
@@ -545,8 +557,11 @@ void CWebEksport::WriteMedarbejder(const CMedarbejderData& m)
     std::string* document = m_out;
     m_out = &element;
     const LoenAar aar = FindLoenAar(m);
+    // Without an extra row its defaults are written; one that could not be read stops
+    // the export.
     CMedarbejdereExtraData extra;
-    CMedarbejdereExtraTabel(m_db).ReadCurrent(m.se_nr, m.cpr_nr, extra);
+    if (!CMedarbejdereExtraTabel(m_db).ReadCurrent(m.se_nr, m.cpr_nr, extra))
+        StopVedFejl();
     Start("medarbejder");
     for (const tabelkolonner::Kolonne<CMedarbejderData>& column : medarbejdere::kColumns)
     {

@@ -92,4 +92,9 @@ private:
     std::string* m_out = nullptr;
     std::vector<std::string> m_udeladte;
     int m_skjulteKodeord = 0;
+    /// The database's failure count when Build began: any failure since, also one a table
+    /// swallowed (a row recalculated without its lines), refuses the file.
+    unsigned long m_fejlStart = 0;
+    /// Throws when the database failed since Build began.
+    void StopVedFejl() const;
 };

@@ -63,9 +63,10 @@ bool CSettingsExtraTabel::GetValue(const std::string& key, std::string& value)
 {
     // A key that cannot be read counts as missing: its default is used.
     CSettingsExtraData data;
-    const bool found = Laes(TableSql("select * from %s where key = ?"), {key}, false)
-                           .Foerste([&](CTabelRecordset&) { ReadRow(data); })
-                       == Laeseudfald::Ok;
+    const Laeseudfald udfald = Laes(TableSql("select * from %s where key = ?"), {key}, false)
+                                   .Foerste([&](CTabelRecordset&) { ReadRow(data); });
+    const bool found = udfald == Laeseudfald::Ok;
+    m_readFailed = udfald == Laeseudfald::IkkeAabnet || udfald == Laeseudfald::Laesefejl;
     value = found ? data.value : std::string();
     return found;
 }
@@ -124,15 +125,17 @@ std::string CSettingsExtraTabel::ValueOr(const std::string& key, const std::stri
 
 bool CSettingsExtraTabel::UseDatePickers()
 {
+    // Only the look of the date fields: a value that is missing or cannot be read gives
+    // the pickers.
     std::string value;
-    GetValue(kNoDatePicker, value);
-    return value != "1";
+    return !GetValue(kNoDatePicker, value) || value != "1";
 }
 
-bool CSettingsExtraTabel::IncludeWithdrawal210211()
+std::optional<bool> CSettingsExtraTabel::IncludeWithdrawal210211()
 {
     std::string value;
-    GetValue(kWithdraw210211, value);
+    if (!GetValue(kWithdraw210211, value) && m_readFailed)
+        return std::nullopt;
     return value != "0";
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/CTabel.h"
 
+#include <optional>
 #include <string>
 
 /// One row of "SettingsExtra".
@@ -36,17 +37,21 @@ public:
     std::string GetTableName() const override;
     int CreateTable() override;
 
-    /// The value stored under the key; false, with value "", when there is none.
+    /// The value stored under the key; false, with value "", when there is none or it
+    /// could not be read (ReadFailed() tells which; nothing is shown).
     [[nodiscard]] bool GetValue(const std::string& key, std::string& value);
+    /// True when the last GetValue failed in the database rather than found no value.
+    bool ReadFailed() const { return m_readFailed; }
     /// Stores the value under the key; a value that cannot be written (too long, table
     /// locked) leaves the setting as it was.
     void SetValue(const std::string& key, const std::string& value);
 
-    /// "1" means plain edit fields for dates; anything else date pickers.
+    /// "1" means plain edit fields for dates; anything else, and a value that cannot be
+    /// read, date pickers.
     bool UseDatePickers();
     /// Only "0" leaves the withdrawal of gross holiday pay (fields 210 and 211) out of
-    /// the eIndkomst file.
-    bool IncludeWithdrawal210211();
+    /// the eIndkomst file; none when the value could not be read.
+    std::optional<bool> IncludeWithdrawal210211();
     /// Folder of the payslip PDFs; "" when the user is asked for a file name.
     std::string GetPdfPath();
     std::string GetPdfPathProtect();
@@ -65,4 +70,6 @@ private:
     void WriteRow(const CSettingsExtraData& data);
     /// The stored value, or fallback when the key is missing or its value empty.
     std::string ValueOr(const std::string& key, const std::string& fallback);
+
+    bool m_readFailed = false;
 };

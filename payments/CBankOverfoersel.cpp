@@ -3,10 +3,13 @@
 #include "companies/CFirmaData.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "data/Tekster.h"
+#include "payments/BetalingsRaekker.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -193,7 +196,8 @@ CBankOverfoersel::LaesDatoer(const std::string& seNr)
 }
 
 std::optional<std::vector<CMedarbejderData>>
-CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTime>& datoer)
+CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTime>& datoer,
+                              std::string* ikkeMed)
 {
     std::vector<CMedarbejderData> raekker;
     if (datoer.empty())
@@ -209,10 +213,45 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
     }
     sql += ") order by dispdato";
     CMedarbejdereTabel tabel(m_db);
-    // Part of the rows would pay part of the staff: a read error gives nothing.
-    if (!tabel.ReadColumnsAll(kBankKolonner, sql, params, raekker))
+    using Kind = CMedarbejdereTabel::ColumnRowKind;
+    // Part of the rows would pay part of the staff unseen: a read error of the rows gives
+    // nothing. A current row is read whole and recalculated just before it is handed over,
+    // so a read that failed in between is that employee's: they are left out and named.
+    laesefejl::CKoersel koersel(m_db->GetDatabase());
+    std::vector<bool> ulaest;
+    const auto antal = tabel.ReadColumnsEach(
+        kBankKolonner, sql, params, [&](std::size_t index, CMedarbejderData& record, Kind kind) {
+            if (index >= raekker.size())
+            {
+                raekker.resize(index + 1);
+                ulaest.resize(index + 1);
+            }
+            if (kind == Kind::Columns)
+                raekker[index] = record;
+            else
+                raekker[index] = std::move(record);
+            ulaest[index] = kind != Kind::Columns && koersel.Fejlet();
+            koersel.NaesteMedarbejder();
+        });
+    if (!antal)
+    {
+        if (ikkeMed != nullptr)
+            for (const std::string& aarsag : koersel.Aarsager())
+                *ikkeMed += "\n\nÅrsag:\n" + aarsag;
         return std::nullopt;
-    return raekker;
+    }
+    std::vector<CMedarbejderData> laeste;
+    for (std::size_t i = 0; i < *antal; ++i)
+        if (ulaest[i])
+            koersel.IkkeGjort(betalingsraekker::Navn(raekker[i]));
+        else
+            laeste.push_back(std::move(raekker[i]));
+    if (ikkeMed != nullptr)
+        *ikkeMed = koersel.Rapport("Ikke med, fordi deres oplysninger ikke kunne læses (de "
+                                   "skal betales på anden måde)");
+    else if (!koersel.IkkeGjorte().empty())
+        return std::nullopt;
+    return laeste;
 }
 
 std::string BankFilFejl(bankfiler::Format format, const std::filesystem::path& path)

@@ -21,6 +21,9 @@ struct BankIndsamling
     std::vector<std::string> udeladt;
     /// A registration or account number that cannot be right; empty when none.
     std::string fejl;
+    /// The employees left out because their rows could not be read, with the cause, as
+    /// CBankOverfoersel::LaesRaekker tells them; empty when none.
+    std::string ikkeLaest;
 
     /// The warning that lists the left-out amounts; empty when none.
     std::string Advarsel() const;
@@ -78,9 +81,13 @@ public:
     std::optional<std::vector<Dato>> LaesDatoer(const std::string& seNr);
     /// The pay rows of the company with one of the dates, by disposition date, with their
     /// period, cpr_nr, se_nr, nyeste and what SamlBankLinjer uses of them (a current row
-    /// whole); nullopt when they cannot all be read.
+    /// whole); nullopt when they cannot all be read. A current row recalculated without
+    /// what could not be read is left out, and ikkeMed names those employees, and the
+    /// cause once (empty when none); without ikkeMed such a row gives nullopt too. With
+    /// nullopt, ikkeMed gives the cause.
     std::optional<std::vector<CMedarbejderData>> LaesRaekker(const std::string& seNr,
-                                              const std::vector<platform::CDateTime>& datoer);
+                                              const std::vector<platform::CDateTime>& datoer,
+                                              std::string* ikkeMed = nullptr);
 
 private:
     CLoenDatabase* m_db;

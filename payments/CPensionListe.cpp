@@ -7,7 +7,9 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Datoer.h"
 #include "data/Numre.h"
+#include "data/Laesefejl.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "payments/BetalingsRaekker.h"
 #include "payments/PensionsFiler.h"
 #include "print/CUdskrift.h"
 #include "print/PensionBeloeb.h"
@@ -52,6 +54,8 @@ const Ordning kOrdninger[3] = {
     {"Anden pension", "Andre pensionsordninger", &D::pens, &D::pens_til_dato_sidste_periode,
      &D::pens_bank, &D::pens_reg_nr, &D::pens_bankkonti, 3},
 };
+
+constexpr const char* kIkkeMed = "Ikke med i filen, fordi deres oplysninger ikke kunne læses";
 
 void Fejl(const std::string& text)
 {
@@ -293,9 +297,21 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
     using pension::Format;
     if (index < 0 || index > 5)
         return false;
+    // Reads that fail are kept by the run: a row recalculated without what it needs cannot
+    // be told from the others, so no file then; an employee whose lines cannot be read is
+    // left out and named.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     std::vector<CMedarbejderData> rows;
     if (!LaesRaekker(rows))
         return false;
+    if (koersel.Fejlet())
+    {
+        std::string tekst = CMedarbejdereTabel::kLaesefejlIngenFil;
+        for (const std::string& aarsag : koersel.Aarsager())
+            tekst += "\n\n" + aarsag;
+        Fejl(tekst);
+        return false;
+    }
     if (index == 4 || index == 5)
     {
         const char* navn = index == 4 ? "HTS" : "Skandia";
@@ -313,7 +329,13 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
         CVirksomhedsdataTabel firmaer(m_database);
         CFirmaData firma;
         if (!firmaer.ReadBySeNr(m_seNr, &firma))
+        {
+            // The run keeps a failure's cause instead of showing it: told here.
+            if (koersel.Fejlet())
+                Fejl(laesefejl::TabelTekst(m_database->GetDatabase(),
+                                           firmaer.GetTableName()));
             return false;
+        }
         static const int forms[6] = {3, -1, 2, 1, 0, 0};
         const int form = forms[index];
         kundenr = form == 3 ? std::string() : form == 2 ? "99999" : firma.hts_kundenr;
@@ -353,10 +375,16 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
         CTillaegFradragTabel linjer(m_database);
         for (const CMedarbejderData& r : rows)
         {
+            koersel.NaesteMedarbejder();
             pension::Raekke raekke{&r, {}};
-            // The pay base of Danica and Nordea leaves out lines that do not count.
-            if (index == 1 || index == 3)
-                linjer.ReadPeriod(r.cpr_nr, r.se_nr, r.slutdato, raekke.linjer);
+            // The pay base of Danica and Nordea leaves out lines that do not count: without
+            // them the employee's contribution would be reported wrong.
+            if ((index == 1 || index == 3)
+                && !linjer.ReadPeriod(r.cpr_nr, r.se_nr, r.slutdato, raekke.linjer))
+            {
+                koersel.IkkeGjort(betalingsraekker::Navn(r));
+                continue;
+            }
             raekker.push_back(std::move(raekke));
         }
         ok = pension::FastBreddeFil(formater[index], raekker, m_seNr, kundenr, ovkode, nu, filer,
@@ -386,12 +414,20 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
             Fejl(*ikkeSkrevet);
             return false;
         }
-        Information(platform::text::Format(
-            "To filer blev dannet. Da der var frivillig pensionsindbetaling (overført FritValg "
-            "eller SH) blev der dannet to filer, som skal uploades. De to filer:\n\n%s\n%s",
-            fil->string().c_str(), frivillig.string().c_str()));
-        return true;
     }
-    Information(index == 0 ? "Filen til PensionDanmark er dannet." : "Filen er dannet.");
+    std::string tekst =
+        !filer.frivillig.empty()
+            ? platform::text::Format(
+                  "To filer blev dannet. Da der var frivillig pensionsindbetaling (overført "
+                  "FritValg eller SH) blev der dannet to filer, som skal uploades. De to "
+                  "filer:\n\n%s\n%s",
+                  fil->string().c_str(), (fil->string() + "_frivillig").c_str())
+        : index == 0 ? "Filen til PensionDanmark er dannet."
+                     : "Filen er dannet.";
+    const std::string ikkeMed = koersel.Rapport(kIkkeMed);
+    if (ikkeMed.empty())
+        Information(tekst);
+    else
+        ui::Message(tekst + ikkeMed, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     return true;
 }

@@ -3,9 +3,12 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/Pensionsselskab.h"
+#include "payments/BetalingsRaekker.h"
 #include "payments/CBankOverfoersel.h"
 #include "platform/Text.h"
 
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <set>
 
 namespace text = platform::text;
 using platform::CDateTime;
@@ -388,17 +392,55 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
 
 bool LaesNetsRaekker(CLoenDatabase* db, const platform::CDateTime& fra,
                      const platform::CDateTime& til, std::vector<CMedarbejderData>& raekker,
-                     std::map<std::string, CFirmaData>& firmaer)
+                     std::map<std::string, CFirmaData>& firmaer, laesefejl::CKoersel& koersel)
 {
-    CMedarbejdereTabel tabel(db);
-    if (!tabel.ReadAll(tabel.TableSql("select * from %s where dispdato >= ? and dispdato < ? "
-                                      "order by se_nr, dispdato"),
-                       {fra.DateOnly().GetOleDate(), til.DateOnly().GetOleDate() + 1.0},
-                       raekker))
+    if (!betalingsraekker::LaesHver(db,
+                                    "select * from %s where dispdato >= ? and dispdato < ? "
+                                    "order by se_nr, dispdato",
+                                    {fra.DateOnly().GetOleDate(), til.DateOnly().GetOleDate() + 1.0},
+                                    raekker, koersel))
         return false;
+    // A company whose record could not be read has no account to pay from: its employees
+    // are left out. One without a record pays from none, as the file's check then says.
     CVirksomhedsdataTabel firmaTabel(db);
+    std::set<std::string> ulaeste;
     for (const auto& row : raekker)
-        if (!firmaer.count(row.se_nr))
-            firmaTabel.ReadBySeNr(row.se_nr, &firmaer[row.se_nr]);
+        if (!firmaer.count(row.se_nr) && !ulaeste.count(row.se_nr))
+        {
+            koersel.NaesteMedarbejder();
+            if (!firmaTabel.ReadBySeNr(row.se_nr, &firmaer[row.se_nr]) && koersel.Fejlet())
+            {
+                firmaer.erase(row.se_nr);
+                ulaeste.insert(row.se_nr);
+            }
+        }
+    if (ulaeste.empty())
+        return true;
+    std::vector<CMedarbejderData> med;
+    for (CMedarbejderData& r : raekker)
+        if (ulaeste.count(r.se_nr))
+            koersel.IkkeGjort(betalingsraekker::Navn(r));
+        else
+            med.push_back(std::move(r));
+    raekker = std::move(med);
     return true;
+}
+
+NetsLeverance DanNetsLeverance(CLoenDatabase* db, const NetsValg& valg)
+{
+    laesefejl::CKoersel koersel(db->GetDatabase());
+    std::vector<CMedarbejderData> raekker;
+    std::map<std::string, CFirmaData> firmaer;
+    if (!LaesNetsRaekker(db, valg.fra, valg.til, raekker, firmaer, koersel))
+    {
+        NetsLeverance ud;
+        ud.fejl = CMedarbejdereTabel::kLaesefejlIngenFil;
+        for (const std::string& aarsag : koersel.Aarsager())
+            ud.fejl += "\n\n" + aarsag;
+        return ud;
+    }
+    NetsLeverance ud = BygNetsLeverance(raekker, firmaer, valg);
+    ud.ikkeMed = koersel.Rapport("Ikke med i filen, fordi deres oplysninger ikke kunne læses "
+                                 "(de skal betales på anden måde)");
+    return ud;
 }

@@ -10,6 +10,10 @@
 
 class CLoenDatabase;
 class CMedarbejderData;
+namespace laesefejl
+{
+class CKoersel;
+}
 
 /// What one Nets delivery covers.
 struct NetsValg
@@ -35,8 +39,12 @@ struct NetsLeverance
     /// Pension amounts of 0 or less that would have been paid: "navn: beløb".
     std::vector<std::string> udeladt;
     /// Non-empty when the delivery must not be made (a reference over 13 characters, an SE
-    /// number that is not 8 digits).
+    /// number that is not 8 digits, pay rows that could not be read at all).
     std::string fejl;
+    /// Non-empty when employees are left out because their rows could not be read: a
+    /// heading, them "cpr  navn" one a line, and the cause once. Each payment stands on its
+    /// own, so the others are paid on time; those named must be paid another way.
+    std::string ikkeMed;
 };
 
 /// Builds the delivery from the pay rows of the date range, ordered by SE number and
@@ -47,12 +55,20 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
                                const NetsValg& valg);
 
 /// The pay rows disbursed from fra to til, both days included, ordered by SE number and
-/// disbursement date, with the record of each of their companies in firmaer. False when
-/// the rows could not all be read (after the table's message): they must not be used.
+/// disbursement date, with the record of each of their companies in firmaer. An employee
+/// whose row could not be read whole (a current row recalculated without its lines, extra
+/// record or company), or whose company's record could not be read, is left out and
+/// listed in koersel as not done, with the cause. False when the rows could not all be
+/// read (after the table's message): they must not be used.
 [[nodiscard]] bool LaesNetsRaekker(CLoenDatabase* db, const platform::CDateTime& fra,
                                    const platform::CDateTime& til,
                                    std::vector<CMedarbejderData>& raekker,
-                                   std::map<std::string, CFirmaData>& firmaer);
+                                   std::map<std::string, CFirmaData>& firmaer,
+                                   laesefejl::CKoersel& koersel);
+
+/// Reads the rows of valg's days and builds the delivery; fejl when the rows could not be
+/// read at all, ikkeMed naming those left out.
+NetsLeverance DanNetsLeverance(CLoenDatabase* db, const NetsValg& valg);
 
 /// PenSam's code of a pension company text: "20115", or the five digits right after
 /// "PenSam"; none ("") when the text is not PenSam's.

@@ -5,6 +5,7 @@
 
 #include "data/CSettings.h"
 #include "data/CSettingsExtraTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "data/Tekster.h"
@@ -121,6 +122,17 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
     m_tinTekst.clear();
     m_fejl.clear();
     m_laesefejl = false;
+    // A report with one employee's figures missing or wrong would mis-report the period:
+    // any read that fails refuses the whole file, naming the employees and the cause.
+    const platform::db::CDaoDatabase& database = m_database->GetDatabase();
+    const unsigned long fejlFoer = database.FailureCount();
+    laesefejl::CKoersel koersel(database);
+    m_koersel = &koersel;
+    struct Slip
+    {
+        laesefejl::CKoersel*& koersel;
+        ~Slip() { koersel = nullptr; }
+    } slip{m_koersel};
 
     if (!m_letloendata.ReadById(id, m_rapport))
     {
@@ -175,13 +187,20 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
         ok = false;
         m_fejl.push_back(kDataLaesefejl);
     }
-    if (m_laesefejl)
+    // Also a read that failed for no one employee (the rows of a whole period): a table
+    // may have swallowed it, the database has not.
+    const bool fejlet = database.FailureCount() != fejlFoer;
+    if (m_laesefejl || fejlet)
         m_fejl.push_back(CMedarbejdereTabel::kLaesefejl);
     if (!ok || !m_fejl.empty())
     {
         std::string tekst = "Filen er ikke dannet.";
         for (const std::string& f : m_fejl)
             tekst += "\n" + f;
+        if (!koersel.IkkeGjorte().empty())
+            tekst += koersel.Rapport("Disse medarbejderes oplysninger kunne ikke læses");
+        else if (fejlet)
+            tekst += "\n\nÅrsag:\n" + laesefejl::Aarsag(database);
         platform::ui::Error(tekst);
         return false;
     }
@@ -365,12 +384,20 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
             const bool iGruppe = std::any_of(grupper.begin(), grupper.end(), [&](const auto& g) {
                 return std::find(g.cprNumre.begin(), g.cprNumre.end(), cpr) != g.cprNumre.end();
             });
-            if (iGruppe || !m_medarbejdere.ReadLatest(seNr, cpr, m_medarbejder))
+            if (iGruppe)
                 continue;
-            CDateTime kortDato;
-            bool hovedkort = false;
-            SkattekortTrin(seNr, kortDato, hovedkort, false);
-            WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+            NaesteMedarbejder();
+            // Named by this number alone when the row cannot be read.
+            m_medarbejder.cpr_nr = cpr;
+            m_medarbejder.navn.clear();
+            if (m_medarbejdere.ReadLatest(seNr, cpr, m_medarbejder))
+            {
+                CDateTime kortDato;
+                bool hovedkort = false;
+                SkattekortTrin(seNr, kortDato, hovedkort, false);
+                WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+            }
+            SlutMedarbejder(seNr);
         }
 
         if (grupper.empty())
@@ -385,16 +412,22 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
                 continue;
             for (const std::string& cpr : g.cprNumre)
             {
+                NaesteMedarbejder();
                 if (!LaesSeneste(seNr, cpr, m_medarbejder, &cache))
                 {
-                    Fejl(numre::FormatSeNr(seNr) + " - " + numre::FormatCprNr(cpr) +
-                         ": Medarbejderens lønoplysninger kunne ikke læses.");
+                    if (!LaesningFejlet())
+                        Fejl(numre::FormatSeNr(seNr) + " - " + numre::FormatCprNr(cpr) +
+                             ": Medarbejderens lønoplysninger kunne ikke læses.");
+                    m_medarbejder.cpr_nr = cpr;
+                    m_medarbejder.navn.clear();
+                    SlutMedarbejder(seNr);
                     return false;
                 }
                 CDateTime kortDato;
                 bool hovedkort = false;
                 SkattekortTrin(seNr, kortDato, hovedkort, true);
                 WriteRecord2101(fil, firma, kortDato, hovedkort, ' ');
+                SlutMedarbejder(seNr);
             }
         }
         for (const CLoenperiodeGruppe& g : grupper)
@@ -405,17 +438,23 @@ bool CIndberetningFil::GenerateIndberetning(std::string& fil, CLetloendataData& 
             bool tilbagetraek = false;
             for (const std::string& cpr : g.cprNumre)
             {
+                NaesteMedarbejder();
                 m_medarbejder.cpr_nr = cpr;
-                if (!SkrivMedarbejderBlok(fil, seNr, g, flag, interaktiv, totaler,
-                                          tilbagetraek))
+                const bool skrevet =
+                    SkrivMedarbejderBlok(fil, seNr, g, flag, interaktiv, totaler, tilbagetraek);
+                SlutMedarbejder(seNr);
+                // The others are still read, so that the refusal names every one.
+                if (!skrevet && !m_laesefejl)
                     return false;
             }
             if (tilbagetraek)
             {
-                CSettingsExtraTabel extra(m_database);
-                std::string value;
-                extra.GetValue(CSettingsExtraTabel::kWithdraw210211, value);
-                if (value != "0" && !SkrivTilbagetraek(fil, seNr, g, flag))
+                NaesteMedarbejder();
+                const std::optional<bool> medtag =
+                    CSettingsExtraTabel(m_database).IncludeWithdrawal210211();
+                if (!medtag)
+                    m_laesefejl = true;
+                else if (*medtag && !SkrivTilbagetraek(fil, seNr, g, flag))
                     return false;
             }
         }
@@ -651,10 +690,40 @@ bool CIndberetningFil::SkrivTilbagetraek(std::string& fil, const std::string& se
     return m_fejl.empty();
 }
 
+bool CIndberetningFil::LaesningFejlet()
+{
+    if (m_koersel == nullptr || !m_koersel->Fejlet())
+        return false;
+    m_laesefejl = true;
+    return true;
+}
+
+void CIndberetningFil::NaesteMedarbejder()
+{
+    if (m_koersel != nullptr)
+        m_koersel->NaesteMedarbejder();
+}
+
+void CIndberetningFil::SlutMedarbejder(const std::string& seNr)
+{
+    if (!LaesningFejlet())
+        return;
+    const std::string hvem = MedarbejderLinje(seNr);
+    const auto& ikkeGjort = m_koersel->IkkeGjorte();
+    if (std::find(ikkeGjort.begin(), ikkeGjort.end(), hvem) == ikkeGjort.end())
+        m_koersel->IkkeGjort(hvem);
+}
+
 bool CIndberetningFil::GenerateTilbagefoersel(std::string& fil)
 {
     CLetloendataData tidligere;
-    m_letloendata.ReadById(m_rapport.refid, tidligere);
+    // The withdrawal names the idents of the report it withdraws: one that could not be
+    // read gives no file (one that is gone leaves them empty, as before).
+    if (!m_letloendata.ReadById(m_rapport.refid, tidligere) && LaesningFejlet())
+    {
+        m_fejl.push_back(kRegisterLaesefejl);
+        return false;
+    }
     const auto tidligereFirmaer = LaesFirmaer(tidligere.id);
     const auto firmaer = LaesFirmaer(m_rapport.id);
     m_recordNummer = 1;

@@ -29,6 +29,10 @@
 class CSettings;
 class CSettingsExtraTabel;
 class CTFCache;
+namespace laesefejl
+{
+class CKoersel;
+}
 
 /// One pay-period group of a company: the rows that share start, end and disposition
 /// date and income type.
@@ -293,4 +297,14 @@ private:
     std::vector<std::string> m_fejl;
     /// A pay row could not be read during the run: the file would be incomplete.
     bool m_laesefejl = false;
+    /// The run of GenerateFil: it sees every read that fails for the current employee and
+    /// names those employees, and the cause once, when the file is refused.
+    laesefejl::CKoersel* m_koersel = nullptr;
+    /// True when a read failed since the current employee's block began; the file is then
+    /// refused (m_laesefejl set).
+    bool LaesningFejlet();
+    /// Starts an employee's block of the run.
+    void NaesteMedarbejder();
+    /// After an employee's block: one whose reads failed is named (once) as not read.
+    void SlutMedarbejder(const std::string& seNr);
 };

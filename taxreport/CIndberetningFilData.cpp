@@ -411,8 +411,12 @@ void CIndberetningFil::SumMedarbejderPeriode(const std::string& seNr, const std:
                                              const CDateTime& disp, CMedarbejderData& t,
                                              CTFCache* cache, bool samletRejse)
 {
-    LaesAktuel(seNr, cprNr, t, cache);
-    LaesExtra(seNr, cprNr, slut, t, m_extra);
+    // No current row leaves the target as it was; a row that could not be read, or extra
+    // values that could not (LaesExtra sets m_laesefejl), stop the sums: no file.
+    if (!LaesAktuel(seNr, cprNr, t, cache) && LaesningFejlet())
+        return;
+    if (!LaesExtra(seNr, cprNr, slut, t, m_extra) && m_laesefejl)
+        return;
     t.startdato = start;
     t.slutdato = slut;
     t.dispdato = disp;

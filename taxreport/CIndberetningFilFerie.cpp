@@ -151,12 +151,21 @@ bool CIndberetningFil::WasFratraadtSidstePeriode()
             "select * from Medarbejdere where se_nr = ? and cpr_nr = ? and slutdato > 0 and "
             "slutdato < ? order by slutdato desc",
             {m.se_nr, m.cpr_nr, m.slutdato}, forrige))
+    {
+        // No earlier period: not left before it. One that could not be read refuses the
+        // file (LaesningFejlet sets m_laesefejl).
+        LaesningFejlet();
         return false;
+    }
     CMedarbejdereExtraData extra;
     extra.SetFromMedarbejder(forrige);
-    m_extraTabel.ReadBySql("select * from MedarbejdereExtra where se_nr = ? and cpr_nr = ? and "
-                           "slutdato > 0 and slutdato < ? order by slutdato desc",
-                           {m.se_nr, m.cpr_nr, m.slutdato}, extra);
+    // Without an extra row the pay row's defaults stand; a failed read refuses the file.
+    if (!m_extraTabel.ReadBySql("select * from MedarbejdereExtra where se_nr = ? and "
+                                "cpr_nr = ? and slutdato > 0 and slutdato < ? order by "
+                                "slutdato desc",
+                                {m.se_nr, m.cpr_nr, m.slutdato}, extra)
+        && LaesningFejlet())
+        return false;
     return forrige.ophoerdato.GetOleDate() != 0.0 && forrige.afloen_form == 0 &&
            extra.feriepengeUdbetaler != "acf";
 }
@@ -182,7 +191,12 @@ void CIndberetningFil::SumFeriepenge2019_20(double& beloeb, double& dage)
         {
             CMedarbejderData row;
             tabel.ReadRow(row, nullptr);
-            m_extraTabel.ReadBySlutdato(row.se_nr, row.cpr_nr, row.slutdato, extra);
+            // Without an extra row for the period the pay row's defaults stand, not the
+            // previous period's; a failed read refuses the file.
+            extra.SetFromMedarbejder(row);
+            if (!m_extraTabel.ReadBySlutdato(row.se_nr, row.cpr_nr, row.slutdato, extra)
+                && LaesningFejlet())
+                return;
             beloeb += ferie.GetFeriepenge2019_20(row, extra, *m_settings);
             dage += row.GetOptjenteFeriedagePeriode();
         }

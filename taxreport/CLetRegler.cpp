@@ -474,10 +474,14 @@ bool CLetRegler::DanFil()
     const int udenAnsat = b.GetAntalUdenAnsatdato();
     const std::string udenAnsatTekst = b.GetUdenAnsatdatoTekst();
     const std::string nulTimer = b.GetNulLoentimerTekst();
-    m_letloendata.ReadById(m_vist.id, m_vist);
-    m_rapporter[m_valgt] = m_vist;
-
     std::vector<std::string> dele;
+    // The row as the file stamped it; one that cannot be read again is not shown as unsent
+    // without a word.
+    if (m_letloendata.ReadById(m_vist.id, m_vist))
+        m_rapporter[m_valgt] = m_vist;
+    else
+        dele.push_back("Indberetningen kunne ikke læses igen fra registret, så vinduet viser "
+                       "den, som den var, før filen blev dannet. Luk vinduet, og åbn det igen.");
     if (!udenKort.empty())
         dele.push_back(std::string("Det anbefales at der først hentes og indlæses skattekort for "
                                    "følgende medarbejdere (deres skattekort er ikke hentet via ") +

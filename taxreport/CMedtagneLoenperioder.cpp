@@ -2,6 +2,7 @@
 
 #include "taxreport/CLetloenTabeller.h"
 
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -9,6 +10,7 @@
 #include "statistics/Godtgoerelse.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
 
 #include <algorithm>
 #include <tuple>
@@ -23,7 +25,15 @@ CMedtagneLoenperioder::CMedtagneLoenperioder(CLoenDatabase* database, int id)
         firmaer.push_back(row.senr);
     CLetloendataTabel letloendata(database);
     CLetloendataData rapport;
-    letloendata.ReadById(id, rapport);
+    // A report that is gone or cannot be read has no periods to show, rather than those of
+    // dates 0; one that could not be read is said to be short.
+    const unsigned long fejlFoer = database->GetDatabase().FailureCount();
+    if (!letloendata.ReadById(id, rapport))
+    {
+        if (database->GetDatabase().FailureCount() != fejlFoer)
+            platform::ui::Warning(CMedarbejdereTabel::kLaesefejlUfuldstaendig);
+        return;
+    }
 
     std::string sql;
     platform::db::Params params;

@@ -128,8 +128,10 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
         ++t.opdaterede;
         if (gemt.frikort != kort.frikort)
         {
+            // The name only helps the question: the CPR number names the employee without it.
             CMedarbejderData m;
-            medarbejdere.ReadCurrent(kort.se_nr, kort.cpr_nr, m);
+            if (!medarbejdere.ReadCurrent(kort.se_nr, kort.cpr_nr, m))
+                m.navn.clear();
             const std::string spoergsmaal = text::Format(
                 "SE-nr: %s\nCPR-nr: %s  %s\n\nDet eksisterende skattekort indeholder et (måske "
                 "nedskrevet) frikort på kr. %s\nSkal det nye skattekort med frikort på kr. %s "

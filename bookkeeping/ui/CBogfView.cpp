@@ -137,7 +137,7 @@ void CBogfView::OnInitialUpdate()
     m_visAlle = m_settings->bBogfVisAlle;
     OnVisAlle(m_visAlle);
     m_hoved->SetLabel(U(GetHeader()));
-    COekonomiskTabel(m_db).Load(m_oekonomisk);
+    LoadEconomic();
     Layout();
 }
 
@@ -363,9 +363,17 @@ void CBogfView::ExportEconomic()
         CEconomicDlg dlg(m_db, m_bilag->GetVoucherDate(), m_bilag->LinesWithAmounts(), this);
         dlg.ShowModal();
     }
-    COekonomiskTabel(m_db).Load(m_oekonomisk);
+    LoadEconomic();
     m_kontoNumre.clear();
     m_kontoNavne.clear();
+}
+
+void CBogfView::LoadEconomic()
+{
+    // Without the row (none, or a failure Load has told) the view has no connection to
+    // e-conomic, rather than one left from before.
+    if (!COekonomiskTabel(m_db).Load(m_oekonomisk))
+        m_oekonomisk = {};
 }
 
 void CBogfView::SaveColumnWidths()

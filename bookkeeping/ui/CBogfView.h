@@ -66,6 +66,8 @@ public:
     void ExportOekonomisystem();
     /// "&Eksport til e-conomic": dialog 198.
     void ExportEconomic();
+    /// The e-conomic connection as stored; none when it cannot be had.
+    void LoadEconomic();
     /// Writes the column widths, the show-all choice and the account mapping when changed.
     void SaveColumnWidths();
 

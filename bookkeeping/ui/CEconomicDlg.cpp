@@ -180,7 +180,11 @@ CEconomicDlg::CEconomicDlg(CLoenDatabase* db, const platform::CDateTime& dato,
 
 bool CEconomicDlg::TransferDataToWindow()
 {
-    COekonomiskTabel(m_db).Load(m_data);
+    // A row that could not be read (told by Load, with the cause) is not written over
+    // with the empty fields shown: the sealed password and access id would be lost.
+    bool fejlet = false;
+    if (!COekonomiskTabel(m_db).Load(m_data, &fejlet))
+        m_ulaest = fejlet;
     m_adresse->ChangeValue(U(m_opsaetning.AdgangsAdresse()));
     m_type->SetSelection(m_data.brugertype >= 1 && m_data.brugertype <= 3 ? m_data.brugertype - 1
                                                                            : 0);
@@ -237,6 +241,9 @@ bool CEconomicDlg::SaveValues()
         m_data.kladdenr = m_kladdeNumre[i];
         m_data.kladdenavn = i < static_cast<int>(m_kladdeNavne.size()) ? m_kladdeNavne[i] : "";
     }
+    // What was typed still serves this window; the row it could not read stays as it is.
+    if (m_ulaest)
+        return true;
     if (COekonomiskTabel(m_db).Save(m_data))
     {
         m_sletKodeord->SetValue(false);

@@ -70,6 +70,8 @@ private:
     std::vector<int> m_kladdeNumre;
     std::vector<std::string> m_kladdeNavne;
     bool m_kladderHentet = false;
+    /// The stored row could not be read: it is not written over.
+    bool m_ulaest = false;
 
     wxChoice* m_type = nullptr;
     wxChoice* m_kladde = nullptr;

@@ -40,9 +40,7 @@ CEksportExcelDlg::CEksportExcelDlg(std::string seNr, CLoenDatabase* db, const CS
       m_settings(settings)
 {
     (void)kRegistered;
-    std::string value;
-    CSettingsExtraTabel(db).GetValue(CSettingsExtraTabel::kNoDatePicker, value);
-    m_vaelgere = value != "1";
+    m_vaelgere = CSettingsExtraTabel(db).UseDatePickers();
     auto* tekst = new wxStaticText(
         this, wxID_ANY,
         U("De kørte lønninger kan eksporteres til Excel. Løn kørt imellem fra- og til-dato "

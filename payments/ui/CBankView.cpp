@@ -250,13 +250,16 @@ bool CBankView::CollectAmounts(BankIndsamling& ud)
     if (Refused(KontrolKonto(m_regnr->GetValue().utf8_string(),
                              m_konto->GetValue().utf8_string(), "til at hæve fra")))
         return false;
-    const auto raekker = m_data.LaesRaekker(m_seNr, MarkedDates());
+    std::string ikkeLaest;
+    const auto raekker = m_data.LaesRaekker(m_seNr, MarkedDates(), &ikkeLaest);
     if (!raekker)
     {
-        ui::Message(CMedarbejdereTabel::kLaesefejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(CMedarbejdereTabel::kLaesefejl + ikkeLaest, ui::Buttons::Ok,
+                    ui::Icon::Error, "Fejl");
         return false;
     }
     ud = SamlBankLinjer(*raekker, m_bankdage, m_pension->GetValue());
+    ud.ikkeLaest = ikkeLaest;
     if (Refused(ud.fejl))
         return false;
     if (!ud.udeladt.empty())
@@ -285,11 +288,14 @@ void CBankView::ExportTo(const std::filesystem::path& path)
     const bankfiler::Afsender afsender{m_firma.regnr, m_firma.konto, m_oem->GetValue(),
                                        platform::clock::Today()};
     const bankfiler::Beskrivelse& beskrivelse = bankfiler::Beskriv(format);
-    if (SkrivBankFil(format, ud.linjer, afsender, path))
+    if (!SkrivBankFil(format, ud.linjer, afsender, path))
+        ui::Message(BankFilFejl(format, path), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    else if (ud.ikkeLaest.empty())
         ui::Message(MedFilensPlacering(beskrivelse.dannet, path), ui::Buttons::Ok,
                     ui::Icon::Information, "Information");
     else
-        ui::Message(BankFilFejl(format, path), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(MedFilensPlacering(beskrivelse.dannet, path) + ud.ikkeLaest,
+                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
 }
 
 void CBankView::Print(bool preview)
@@ -297,6 +303,9 @@ void CBankView::Print(bool preview)
     BankIndsamling ud;
     if (!CollectAmounts(ud))
         return;
+    if (!ud.ikkeLaest.empty())
+        ui::Message("Brevet er ikke med alle medarbejdere." + ud.ikkeLaest, ui::Buttons::Ok,
+                    ui::Icon::Warning, "Advarsel!");
     SaveBankSettings();
     BankBrevData data{m_seNr, m_firma, ud.linjer, m_pension->GetValue(),
                       platform::clock::Today()};

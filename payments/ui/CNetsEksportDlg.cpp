@@ -232,16 +232,7 @@ std::optional<NetsLeverance> CNetsEksportDlg::Build()
     valg.pka = m_pka->GetValue();
     valg.pensionDanmark = m_pensionDanmark->GetValue();
 
-    std::vector<CMedarbejderData> raekker;
-    std::map<std::string, CFirmaData> firmaer;
-    if (!LaesNetsRaekker(m_db, *fra, *til, raekker, firmaer))
-    {
-        ui::Message(CMedarbejdereTabel::kLaesefejlIngenFil, ui::Buttons::Ok, ui::Icon::Error,
-                    "Fejl");
-        return std::nullopt;
-    }
-
-    NetsLeverance ud = BygNetsLeverance(raekker, firmaer, valg);
+    NetsLeverance ud = DanNetsLeverance(m_db, valg);
     if (!ud.fejl.empty())
     {
         ui::Message(ud.fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
@@ -274,6 +265,9 @@ void CNetsEksportDlg::WriteTo(const NetsLeverance& leverance, const std::string&
     if (const auto fejl = skrivefejl::SkrivFil(path, leverance.fil,
                                                "Der opstod en fejl ved dannelse af filen!"))
         ui::Message(*fejl, ui::Buttons::Ok, ui::Icon::Warning);
+    else if (!leverance.ikkeMed.empty())
+        ui::Message("Filen er dannet, men ikke med alle medarbejdere." + leverance.ikkeMed,
+                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     else
         ui::Message("Filen er dannet!", ui::Buttons::Ok, ui::Icon::Warning);
 }
@@ -293,6 +287,9 @@ void CNetsEksportDlg::PrintList()
     const auto ud = Build();
     if (!ud)
         return;
+    if (!ud->ikkeMed.empty())
+        ui::Message("Listen er ikke med alle medarbejdere." + ud->ikkeMed, ui::Buttons::Ok,
+                    ui::Icon::Warning, "Advarsel!");
     const UdskriftDocument document = [liste = ud->liste,
                                        total = ud->listeTotal](CUdskrift& u, int& page,
                                                                int toOutput) {

@@ -87,10 +87,7 @@ CLetView::CLetView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontek
     : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
-    CSettingsExtraTabel extra(m_db);
-    std::string value;
-    extra.GetValue(CSettingsExtraTabel::kNoDatePicker, value);
-    m_datePicker = value != "1";
+    m_datePicker = CSettingsExtraTabel(m_db).UseDatePickers();
     m_regler = std::make_unique<CLetRegler>(m_db, m_settings, doc.GetViewParameter() == 1,
                                             doc.GetSeNr(),
                                             [&switchboard = Switchboard()] {

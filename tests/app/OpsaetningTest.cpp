@@ -5,6 +5,10 @@
 
 #include "common/TestSupport.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
 namespace
 {
 
@@ -40,6 +44,21 @@ TEST_F(OpsaetningTest, MissingKeysGiveTheirDefaultsAndOkWritesBoth)
     EXPECT_EQ(value, "0");
     ASSERT_TRUE(extra.GetValue("EXTRA_WITHDRAW_210_211", value));
     EXPECT_EQ(value, "1");
+}
+
+TEST_F(OpsaetningTest, OptionsThatCannotBeReadAreSaidToBeSoWithTheCause)
+{
+    CSettingsExtraTabel extra(&m_db);
+    extra.SetValue(CSettingsExtraTabel::kWithdraw210211, "0");
+    m_messages.Expect("Tabellen SettingsExtra kunne ikke læses. Databasefilen er beskadiget.");
+    {
+        platform::db::CPlannedStepFailure fejl({"SettingsExtra", "", SQLITE_CORRUPT});
+        // The box shows the default, and the user is told it is not the stored choice.
+        EXPECT_TRUE(opsaetning::ReadOptions(m_settings, extra).tilbagetraekning210211);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_FALSE(opsaetning::ReadOptions(m_settings, extra).tilbagetraekning210211);
 }
 
 TEST_F(OpsaetningTest, WhichChangesCloseTheWorkViews)

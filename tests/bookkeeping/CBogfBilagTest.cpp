@@ -10,6 +10,10 @@
 
 #include "data/MedarbejdereTestSupport.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -486,6 +490,53 @@ TEST_F(BogfBilagTest, AnEmployeeWhoseRowsCannotBeReadStopsThePerEmployeeVoucherA
     m_messages.Expect("Lønrækkerne kunne ikke læses.");
     EXPECT_EQ(m_bilag->BuildPerEmployee(lines, dates), -1);
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(BogfBilagTest, AnEmployeeWhoseRowsCannotBeReadGivesNoVoucherAndIsNamedWithTheCause)
+{
+    // From the 2020 holiday act the employer's own holiday cards are asked of the extra
+    // record; the lines come through the run's cache, or one employee at a time without it.
+    for (const std::string& cpr : {kCpr1, kCpr2})
+    {
+        Save(Row(cpr));
+        AddTf(cpr, 1, "Tillæg", 1000.0);
+    }
+    struct Case
+    {
+        const char* sql;
+        const char* bound;
+        int code;
+        const char* cause;
+        bool firstNamed;
+    };
+    const Case cases[] = {
+        {"MedarbejdereExtra", kCpr2.c_str(), SQLITE_IOERR, "Disken med databasen meldte en fejl.",
+         false},
+        // The cache of every line, then each employee's lines read without it.
+        {"Tillaeg_fradrag", "", SQLITE_CORRUPT, "Databasefilen er beskadiget.", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sql);
+        m_messages.Expect("Bogføringsbilaget er ikke dannet.");
+        {
+            platform::db::CPlannedStepFailure fejl({c.sql, c.bound, c.code});
+            EXPECT_EQ(Build(), -1);
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        ASSERT_TRUE(m_messages.AllShown());
+        const std::string& besked = m_messages.Shown().back();
+        EXPECT_NE(besked.find("\n02 02 80-2346  "), std::string::npos) << besked;
+        EXPECT_EQ(besked.find("\n01 01 80-1235  ") != std::string::npos, c.firstNamed)
+            << besked;
+        const std::size_t aarsag = besked.find(c.cause);
+        EXPECT_NE(aarsag, std::string::npos) << besked;
+        EXPECT_EQ(besked.find(c.cause, aarsag + 1), std::string::npos) << besked;
+    }
+    // Read whole, both employees' lines are in the voucher.
+    ASSERT_EQ(Build(), 0);
+    ASSERT_EQ(Lines("Tillæg").size(), 1u);
+    EXPECT_EQ(Lines("Tillæg")[0]->amount, 2000.0);
 }
 
 TEST_F(BogfBilagTest, SetAccountReachesBothListsAndRemembersTheGeneralAccount)

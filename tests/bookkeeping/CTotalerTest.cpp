@@ -3,6 +3,13 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "pay/PeriodeTestSupport.h"
+
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -109,3 +116,41 @@ TEST_F(TotalerTest, PrintoutShowsSpOnlyWhenTheYearHasIt)
 }
 
 } // namespace
+
+namespace
+{
+
+using TotalerKoerselTest = testsupport::PeriodeTest;
+
+} // namespace
+
+TEST_F(TotalerKoerselTest, AnEmployeeWhoseRowCannotBeReadIsLeftOutAndNamedNotCountedWrong)
+{
+    // Three alike current employees, each row recalculated when read.
+    GemMedSkattekort({"0101010001", "0101010002", "0101010003"},
+                     testsupport::Periode(2024, 1, 1, 2024, 1, 31));
+    const CTotalAar hel = CTotaler(&m_db, testsupport::kSeA).CollectTotals(Grundlag::Slutdato, 2024);
+    double sum = 0.0;
+    for (double beloeb : hel.raekker[1].beloeb)
+        sum += std::abs(beloeb);
+    ASSERT_GT(sum, 0.0);
+
+    m_messages.Expect("Totalerne er ufuldstændige.");
+    CTotalAar uden;
+    {
+        platform::db::CPlannedStepFailure fejl({"MedarbejdereExtra", "0101010002", SQLITE_IOERR});
+        uden = CTotaler(&m_db, testsupport::kSeA).CollectTotals(Grundlag::Slutdato, 2024);
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+    }
+    ASSERT_TRUE(m_messages.AllShown());
+    const std::string& besked = m_messages.Shown().back();
+    EXPECT_NE(besked.find("\n01 01 01-0002  Søren Ærø\n"), std::string::npos) << besked;
+    EXPECT_NE(besked.find("Disken med databasen meldte en fejl."), std::string::npos) << besked;
+    // The other two, as read whole; the third is not counted with what it lacked.
+    for (std::size_t i = 0; i < hel.raekker[1].beloeb.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(uden.raekker[1].beloeb[i], hel.raekker[1].beloeb[i] * 2 / 3, 0.005);
+        EXPECT_NEAR(uden.raekker[0].beloeb[i], hel.raekker[0].beloeb[i] * 2 / 3, 0.005);
+    }
+}

@@ -18,6 +18,10 @@
 #include "statistics/CStatTabeller.h"
 #include "statistics/CStatistikTabel.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -312,6 +316,16 @@ TEST_F(WebEksportTest, ASectionThatCannotBeReadWholeStopsTheExport)
         testsupport::CLaesefejlFor fejl("0303803456");
         EXPECT_FALSE(CWebEksport(&m_db, m_settings).Build(kSeA, out));
         EXPECT_TRUE(out.empty());
+    }
+    {
+        // The employee's extra record: its values would be written as the defaults.
+        platform::db::CPlannedStepFailure fejl({"MedarbejdereExtra", "0303803456", SQLITE_IOERR});
+        m_messages.Expect("Tabellen MedarbejdereExtra kunne ikke læses. Disken med databasen "
+                          "meldte en fejl.");
+        EXPECT_FALSE(CWebEksport(&m_db, m_settings).Build(kSeA, out));
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+        EXPECT_TRUE(out.empty());
+        EXPECT_TRUE(m_messages.AllShown());
     }
     {
         // A section's table that cannot be opened: no file without its rows.

@@ -3,6 +3,10 @@
 
 #include "common/TestSupport.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
 using namespace platform::db;
 
 namespace
@@ -128,7 +132,7 @@ TEST_F(CSettingsExtraTabelTest, DefaultsOfTheKeys)
 {
     CSettingsExtraTabel tabel(&m_db);
     EXPECT_TRUE(tabel.UseDatePickers());
-    EXPECT_TRUE(tabel.IncludeWithdrawal210211());
+    EXPECT_EQ(tabel.IncludeWithdrawal210211(), std::optional(true));
     EXPECT_EQ(tabel.GetPdfPath(), "");
     EXPECT_EQ(tabel.GetPdfPathProtect(), "");
     EXPECT_EQ(tabel.GetPdfFontName(), "TIMES_ROMAN");
@@ -148,7 +152,7 @@ TEST_F(CSettingsExtraTabelTest, DefaultsOfTheKeys)
         tabel.SetValue(CSettingsExtraTabel::kNoDatePicker, c.value);
         tabel.SetValue(CSettingsExtraTabel::kWithdraw210211, c.value);
         EXPECT_EQ(tabel.UseDatePickers(), c.datePickers);
-        EXPECT_EQ(tabel.IncludeWithdrawal210211(), c.withdrawal);
+        EXPECT_EQ(tabel.IncludeWithdrawal210211(), std::optional(c.withdrawal));
     }
 
     tabel.SetValue(CSettingsExtraTabel::kPdfFontSize, "");
@@ -165,4 +169,26 @@ TEST_F(CSettingsExtraTabelTest, DefaultsOfTheKeys)
     EXPECT_EQ(tabel.GetListSortering(CSettingsExtraTabel::kFirmaListeSortering), 1);
     tabel.SetListSortering(CSettingsExtraTabel::kMedarbejderListeSortering, -1);
     EXPECT_EQ(tabel.GetListSortering(CSettingsExtraTabel::kMedarbejderListeSortering), 0);
+}
+
+TEST_F(CSettingsExtraTabelTest, AValueThatCannotBeReadIsNotTakenForAMissingOne)
+{
+    CSettingsExtraTabel tabel(&m_db);
+    tabel.SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
+    tabel.SetValue(CSettingsExtraTabel::kWithdraw210211, "0");
+    std::string value;
+    EXPECT_FALSE(tabel.GetValue("EXTRA_MANGLER", value));
+    EXPECT_FALSE(tabel.ReadFailed());
+    {
+        platform::db::CPlannedStepFailure fejl({"SettingsExtra", "", SQLITE_IOERR});
+        EXPECT_FALSE(tabel.GetValue(CSettingsExtraTabel::kWithdraw210211, value));
+        EXPECT_TRUE(tabel.ReadFailed());
+        // The income report must not take the stored "0" for the default "include".
+        EXPECT_EQ(tabel.IncludeWithdrawal210211(), std::nullopt);
+        // Only the look of the date fields: the default.
+        EXPECT_TRUE(tabel.UseDatePickers());
+    }
+    EXPECT_EQ(tabel.IncludeWithdrawal210211(), std::optional(false));
+    EXPECT_FALSE(tabel.UseDatePickers());
+    EXPECT_TRUE(m_messages.Shown().empty());
 }

@@ -39,6 +39,16 @@ void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)
     ASSERT_TRUE(tabel.Save(m, addNew));
 }
 
+void PeriodeTest::GemMedSkattekort(const std::vector<std::string>& cprNumre,
+                                   const Loenperiode& periode)
+{
+    for (const std::string& cpr : cprNumre)
+    {
+        Gem(Medarbejder(cpr, periode));
+        Skattekort(cpr, periode.start);
+    }
+}
+
 void PeriodeTest::Skattekort(const std::string& cprNr, const platform::CDateTime& fra)
 {
     GemSkattekort(&m_db, kSeA, cprNr, fra);

@@ -8,6 +8,7 @@
 #include "platform/DateTime.h"
 
 #include <string>
+#include <vector>
 
 namespace testsupport
 {
@@ -24,6 +25,8 @@ protected:
     CMedarbejderData Medarbejder(const std::string& cprNr, const Loenperiode& periode,
                                  int afloenPeriode = 0);
     void Gem(const CMedarbejderData& m, bool addNew = true);
+    /// Stores, for each number, Medarbejder(cprNr, periode) and a tax card from its start.
+    void GemMedSkattekort(const std::vector<std::string>& cprNumre, const Loenperiode& periode);
     /// Stores a tax card of the employee of company kSeA valid from the date.
     void Skattekort(const std::string& cprNr, const platform::CDateTime& fra);
     /// Creates a plain table with these column definitions ("cpr_nr text, ...").

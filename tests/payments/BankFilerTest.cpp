@@ -6,7 +6,11 @@
 #include "data/CMedarbejdereTabel.h"
 #include "payments/BankFiler.h"
 #include "payments/CBankOverfoersel.h"
+#include "pay/PeriodeTestSupport.h"
 #include "platform/FileIo.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -560,4 +564,48 @@ TEST_F(BankOverfoerselTest, ChoicesArePaddedAndTheFileIsWholeOrAbsent)
     // The letter is printed: it has no file.
     EXPECT_FALSE(SkrivBankFil(bf::Format::Brev, {}, afsender, m_folder.File("brev")));
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("brev")));
+}
+
+namespace
+{
+
+using BankRaekkerTest = testsupport::PeriodeTest;
+
+} // namespace
+
+TEST_F(BankRaekkerTest, AnEmployeeWhoseRowCannotBeReadIsLeftOutAndNamedWithTheCause)
+{
+    // Three current employees, each row recalculated when read.
+    const Loenperiode jan = testsupport::Periode(2024, 1, 1, 2024, 1, 31);
+    GemMedSkattekort({"0101010001", "0101010002", "0101010003"}, jan);
+    CBankOverfoersel overfoersel(&m_db);
+    const auto cprNumre = [](const std::vector<CMedarbejderData>& raekker) {
+        std::vector<std::string> cpr;
+        for (const CMedarbejderData& r : raekker)
+            cpr.push_back(r.cpr_nr);
+        std::sort(cpr.begin(), cpr.end());
+        return cpr;
+    };
+    for (const char* tabel : {"Tillaeg_fradrag", "MedarbejdereExtra"})
+    {
+        SCOPED_TRACE(tabel);
+        platform::db::CPlannedStepFailure fejl({tabel, "0101010002", SQLITE_IOERR});
+        std::string ikkeMed;
+        const auto raekker = overfoersel.LaesRaekker(testsupport::kSeA, {jan.disp}, &ikkeMed);
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+        ASSERT_TRUE(raekker.has_value());
+        EXPECT_EQ(cprNumre(*raekker), (std::vector<std::string>{"0101010001", "0101010003"}));
+        EXPECT_EQ(ikkeMed, "\n\nIkke med, fordi deres oplysninger ikke kunne læses (de skal "
+                           "betales på anden måde):\n01 01 01-0002  Søren Ærø\n\nÅrsag:\n"
+                           "Disken med databasen meldte en fejl. Kontrollér disken eller "
+                           "netværksforbindelsen, og prøv igen.");
+        // A caller that cannot name them gets no rows at all.
+        EXPECT_FALSE(overfoersel.LaesRaekker(testsupport::kSeA, {jan.disp}).has_value());
+    }
+    EXPECT_TRUE(m_messages.Shown().empty());
+    std::string ikkeMed;
+    const auto hele = overfoersel.LaesRaekker(testsupport::kSeA, {jan.disp}, &ikkeMed);
+    ASSERT_TRUE(hele.has_value());
+    EXPECT_EQ(hele->size(), 3u);
+    EXPECT_TRUE(ikkeMed.empty());
 }

@@ -1,8 +1,14 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "pay/PeriodeTestSupport.h"
 #include "payments/NetsOverfoersel.h"
+
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -221,8 +227,9 @@ TEST_F(NetsRaekkerTest, RowsOfTheDaysFromFirstToLastWithTheirCompanies)
 
     std::vector<CMedarbejderData> raekker;
     std::map<std::string, CFirmaData> firmaer;
+    laesefejl::CKoersel koersel(m_db.GetDatabase());
     ASSERT_TRUE(LaesNetsRaekker(&m_db, CDateTime(2025, 4, 1, 12, 0, 0), CDateTime(2025, 4, 30),
-                                raekker, firmaer));
+                                raekker, firmaer, koersel));
     std::vector<std::string> cpr;
     for (const auto& r : raekker)
         cpr.push_back(r.cpr_nr);
@@ -230,10 +237,112 @@ TEST_F(NetsRaekkerTest, RowsOfTheDaysFromFirstToLastWithTheirCompanies)
     ASSERT_EQ(firmaer.size(), 2u);
     EXPECT_EQ(firmaer["12345678"].navn, "Bager");
 
+    EXPECT_TRUE(koersel.IkkeGjorte().empty());
+
+    // The rows cannot be had at all: no file, the cause told once by the run.
     testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "order by se_nr, dispdato");
-    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
     raekker.clear();
     EXPECT_FALSE(LaesNetsRaekker(&m_db, CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), raekker,
-                                 firmaer));
-    EXPECT_TRUE(m_messages.AllShown());
+                                 firmaer, koersel));
+    EXPECT_EQ(koersel.Aarsager().size(), 1u);
+    // Part-way through the rows: none of the file is made.
+    platform::db::CPlannedStepFailure trin({"order by se_nr, dispdato", "", SQLITE_IOERR, 2});
+    NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {"12345678"}};
+    const NetsLeverance ud = DanNetsLeverance(&m_db, valg);
+    EXPECT_EQ(ud.fejl, std::string(CMedarbejdereTabel::kLaesefejlIngenFil)
+                           + "\n\nDisken med databasen meldte en fejl. Kontrollér disken eller "
+                             "netværksforbindelsen, og prøv igen.");
+    EXPECT_TRUE(ud.fil.empty());
+    EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+namespace
+{
+
+/// Current employees with the real pay calculation, paid to an account in January 2024.
+class NetsKoerselTest : public testsupport::PeriodeTest
+{
+protected:
+    NetsKoerselTest()
+    {
+        CFirmaData firma;
+        firma.se_nr = testsupport::kSeA;
+        firma.navn = "Bager";
+        firma.regnr = "1234";
+        firma.konto = "0001234567";
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
+        for (const char* cpr : {"0101010001", "0101010002", "0101010003"})
+        {
+            CMedarbejderData m = Medarbejder(cpr, m_jan);
+            m.medarbnr = cpr + 6;
+            m.reg_nr = "7";
+            m.bankkonti = "98765";
+            Gem(m);
+            Skattekort(cpr, m_jan.start);
+        }
+        m_valg = {m_jan.start, m_jan.slut, "87654321", {testsupport::kSeA}};
+    }
+
+    static std::vector<std::string> Referencer(const NetsLeverance& ud)
+    {
+        std::vector<std::string> referencer;
+        for (const std::string& linje : Lines(ud.fil))
+            if (linje.rfind("OS510", 0) == 0)
+                referencer.push_back(linje.substr(59, 4));
+        return referencer;
+    }
+
+    const Loenperiode m_jan = testsupport::Periode(2024, 1, 1, 2024, 1, 31);
+    NetsValg m_valg;
+};
+
+} // namespace
+
+TEST_F(NetsKoerselTest, AnEmployeeWhoseRowsCannotBeReadIsLeftOutAndNamedWithTheCause)
+{
+    struct Case
+    {
+        const char* sql;
+        const char* bound;
+        int code;
+        const char* cause;
+        std::vector<std::string> paid;
+        std::string named;
+    };
+    const std::string soeren = "  Søren Ærø";
+    const Case cases[] = {
+        // The lines or the extra record of one employee's recalculated row.
+        {"Tillaeg_fradrag", "0101010002", SQLITE_IOERR, "Disken med databasen meldte en fejl.",
+         {"0001", "0003"}, "\n01 01 01-0002" + soeren + "\n"},
+        {"MedarbejdereExtra", "0101010002", SQLITE_CORRUPT, "Databasefilen er beskadiget.",
+         {"0001", "0003"}, "\n01 01 01-0002" + soeren + "\n"},
+        // The company's record, which holds the account paid from: none of its employees.
+        {"from Virksomhedsdata", "", SQLITE_IOERR, "Disken med databasen meldte en fejl.", {},
+         "\n01 01 01-0001" + soeren + "\n01 01 01-0002" + soeren + "\n01 01 01-0003" + soeren
+             + "\n"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sql);
+        NetsLeverance ud;
+        {
+            platform::db::CPlannedStepFailure fejl({c.sql, c.bound, c.code});
+            ud = DanNetsLeverance(&m_db, m_valg);
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        EXPECT_TRUE(ud.fejl.empty()) << ud.fejl;
+        EXPECT_EQ(Referencer(ud), c.paid);
+        EXPECT_EQ(ud.liste.size(), c.paid.size());
+        EXPECT_NE(ud.ikkeMed.find(c.named), std::string::npos) << ud.ikkeMed;
+        // The cause once, however many reads failed.
+        const std::size_t aarsag = ud.ikkeMed.find(c.cause);
+        EXPECT_NE(aarsag, std::string::npos) << ud.ikkeMed;
+        EXPECT_EQ(ud.ikkeMed.find(c.cause, aarsag + 1), std::string::npos) << ud.ikkeMed;
+    }
+    EXPECT_TRUE(m_messages.Shown().empty());
+
+    // Read whole, everyone is paid, and nothing is said to be left out.
+    const NetsLeverance hel = DanNetsLeverance(&m_db, m_valg);
+    EXPECT_EQ(Referencer(hel), (std::vector<std::string>{"0001", "0002", "0003"}));
+    EXPECT_TRUE(hel.ikkeMed.empty());
 }

@@ -12,8 +12,11 @@
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/StepFailure.h"
 
 #include "common/FolderFaults.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -554,6 +557,55 @@ TEST_F(IndberetningFilTest, AReadErrorMidwayLeavesNoFileAndNoStamp)
 
     testsupport::CLaesefejlFor fejl("0202802222");
     ExpectNoFileAndNoStamp(id, "Lønrækkerne kunne ikke læses.", true);
+}
+
+TEST_F(IndberetningFilTest, AnEmployeeWhoseRowsCannotBeReadRefusesTheFileNamingThemAndTheCause)
+{
+    // A report short of one employee would under-report the period and be stored as sent:
+    // the whole file is refused, the employee and the cause named once.
+    Save(Row(kSeA, "0101801111", "Anna", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    Save(Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    Save(Row(kSeA, "0303803333", "Cia", CDateTime(2026, 11, 1), CDateTime(2026, 11, 30)));
+    const int id = MakeReport();
+    struct Case
+    {
+        const char* sql;
+        int code;
+        const char* cause;
+        bool named;
+    };
+    const Case cases[] = {
+        // The employee's tax cards: theirs alone, so they are named.
+        {"from Skattekort", SQLITE_CORRUPT, "Databasefilen er beskadiget.", true},
+        // The current rows, read a few hundred employees a statement: the cause is given.
+        {"from Medarbejdere", SQLITE_IOERR, "Disken med databasen meldte en fejl.", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sql);
+        m_messages.Expect("Filen er ikke dannet.");
+        CIndberetningFil fil(&m_db, &m_settings);
+        const auto path = m_folder.File("eIndkomst.txt");
+        {
+            platform::db::CPlannedStepFailure fejl({c.sql, "0202802222", c.code});
+            EXPECT_FALSE(fil.GenerateFil(id, path, true, false, true, nullptr,
+                                         CDateTime(2026, 12, 1)));
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        ASSERT_TRUE(m_messages.AllShown());
+        const std::string& besked = m_messages.Shown().back();
+        EXPECT_EQ(besked.find("\n12 34 56 78 - 02 02 80-2222  Bo\n") != std::string::npos,
+                  c.named)
+            << besked;
+        EXPECT_EQ(besked.find("Anna"), std::string::npos) << besked;
+        const std::size_t aarsag = besked.find(c.cause);
+        EXPECT_NE(aarsag, std::string::npos) << besked;
+        EXPECT_EQ(besked.find(c.cause, aarsag + 1), std::string::npos) << besked;
+        EXPECT_FALSE(std::filesystem::exists(path));
+        CLetloendataData row;
+        ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(id, row));
+        EXPECT_EQ(row.datosend.GetOleDate(), 0.0);
+    }
 }
 
 TEST_F(IndberetningFilTest, ALeaversHolidayPayWithoutARecordIsNeitherTotalledNorWarnedQuietly)

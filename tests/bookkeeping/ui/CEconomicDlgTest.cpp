@@ -5,6 +5,9 @@
 #include "common/HttpTestServer.h"
 #include "common/SmtpTestServer.h"
 #include "platform/FileIo.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -129,4 +132,29 @@ TEST_F(EconomicDlgTest, StoredPasswordIsNeverShownAndCanBeRemoved)
     ASSERT_TRUE(dlg.SaveValues());
     EXPECT_EQ(stored(), "");
     EXPECT_FALSE(slet->GetValue());
+}
+
+TEST_F(EconomicDlgTest, AConnectionThatCannotBeReadIsToldAndNotWrittenOverOnClose)
+{
+    COekonomiskData data;
+    data.aftalenr = 4711;
+    data.brugerid = "bruger";
+    data.kodeord = "hemmelig";
+    data.token = "Tok1";
+    ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Save(data));
+
+    const std::vector<CBogfLinie> lines;
+    CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines);
+    m_messages.Expect("Tabellen oekonomisk kunne ikke læses. Disken med databasen meldte en fejl.");
+    {
+        platform::db::CPlannedStepFailure fejl({"from oekonomisk", "", SQLITE_IOERR});
+        dlg.TransferDataToWindow();
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    // Closing saves what the window holds: here the empty fields, which must not replace
+    // the stored connection.
+    EXPECT_TRUE(dlg.SaveValues());
+    COekonomiskData stored;
+    ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(stored));
+    EXPECT_EQ(stored, data);
 }

@@ -102,11 +102,10 @@ TEST_F(BankViewTest, AReadErrorOrABadAccountWritesNoFile)
     wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
     EXPECT_FALSE(std::filesystem::exists(path));
 
-    // The rows cannot be read: a message and no file.
+    // The rows cannot be read: one message, with the cause, and no file.
     testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
                                    "dispdato >= ? and dispdato < ?");
-    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
-    m_messages.Expect("Lønrækkerne kunne ikke læses.");
+    m_messages.Expect("Lønrækkerne kunne ikke læses.\n\nÅrsag:\nDatabasen meldte: ");
     wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(m_messages.AllShown());

@@ -6,6 +6,9 @@
 #include "data/ui/CDatoVaelger.h"
 #include "payments/ui/CNetsEksportDlg.h"
 #include "platform/FileIo.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <wx/listctrl.h>
@@ -102,10 +105,37 @@ TEST_F(NetsEksportDlgTest, AReadErrorOrABadAccountGivesNoDelivery)
     m_messages.Expect("Ærlig: reg.nr. \"7\", konto \"98\"765\"");
     EXPECT_FALSE(dlg.Build().has_value());
 
+    // Told once, with the cause.
     testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
                                    "order by se_nr, dispdato");
-    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses");
-    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.");
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.\n\n"
+                      "Databasen meldte: ");
     EXPECT_FALSE(dlg.Build().has_value());
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(NetsEksportDlgTest, AFileWithoutAnEmployeeWhoseRowsCannotBeReadSaysSoAndNamesThem)
+{
+    Firma("11111111", "Leverandør", false, true);
+    Firma("22222222", "Bager", true, false);
+    Raekke("98765");
+    CNetsEksportDlg dlg(m_app.GetDatabase(), m_app.GetSettings(), m_frame);
+    April(dlg);
+    // The company's record holds the account paid from: without it its employees are not
+    // paid from the file.
+    std::optional<NetsLeverance> ud;
+    {
+        platform::db::CPlannedStepFailure fejl({"from Virksomhedsdata", "22222222", SQLITE_IOERR});
+        ud = dlg.Build();
+    }
+    ASSERT_TRUE(ud.has_value());
+    EXPECT_TRUE(ud->liste.empty());
+    const auto path = m_folder.File("Nets.txt");
+    m_messages.Expect("Filen er dannet, men ikke med alle medarbejdere.\n\nIkke med i filen, "
+                      "fordi deres oplysninger ikke kunne læses (de skal betales på anden "
+                      "måde):\n01 01 80-1234  Ærlig\n\nÅrsag:\nDisken med databasen meldte "
+                      "en fejl.");
+    dlg.WriteTo(*ud, path.string());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(std::filesystem::exists(path));
 }

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/db/CVariant.h"
+
+#include <string>
+#include <vector>
+
+class CLoenDatabase;
+class CMedarbejderData;
+namespace laesefejl
+{
+class CKoersel;
+}
+
+/// Reading the pay rows that a payment file is made from.
+namespace betalingsraekker
+{
+
+/// How a file's run names an employee: "cpr  navn".
+std::string Navn(const CMedarbejderData& raekke);
+
+/// Every row of a statement on the pay table ("%s" for the table), read row by row, so that
+/// an employee whose row could not be read whole (a read that failed while a current row
+/// was recalculated: its lines, extra record or company) is left out and listed in koersel
+/// as not done, with the cause; the others are appended to rows. False when the statement
+/// itself failed (its cause kept by koersel): the rows after the failure are unknown.
+[[nodiscard]] bool LaesHver(CLoenDatabase* db, const std::string& sql,
+                            const platform::db::Params& params,
+                            std::vector<CMedarbejderData>& rows, laesefejl::CKoersel& koersel);
+
+} // namespace betalingsraekker
