@@ -159,7 +159,8 @@ TEST_F(TFPageTest, ALineAndATaxCardMadeOnTheSheetAreStored)
     m_sheet->SavePages(saved, extra);
 
     std::vector<CTillaegFradragData> lines;
-    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, lines);
+    ASSERT_TRUE(
+        CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, lines));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "Weekendtillæg");
     EXPECT_EQ(lines[0].kode, 1);
@@ -213,7 +214,7 @@ protected:
     CTaellevaerkData Read(int id)
     {
         CTaellevaerkData d;
-        CTaellevaerkTabel(m_app.GetDatabase()).ReadById(id, d);
+        EXPECT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).ReadById(id, d)) << id;
         return d;
     }
     long m_count = 0;
@@ -308,7 +309,8 @@ TEST_F(TFDialogTest, ReuseDialogKeepsItsAgeFilterAndReturnsTheEmployeesLine)
     dlg.OnOK();
     EXPECT_EQ(kode, 1);
     std::vector<CTillaegFradragData> own;
-    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, own);
+    ASSERT_TRUE(
+        CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, own));
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(id, own[0].id);
 
