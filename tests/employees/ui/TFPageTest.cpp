@@ -17,12 +17,18 @@
 #include "employees/ui/CTaellevaerk.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
+#include "platform/db/StepFailure.h"
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace
 {
@@ -238,6 +244,29 @@ TEST_F(TaellevaerkDefDlgTest, RenamingCarriesThePayslipTextsAndUnchangedStoresNo
     EXPECT_EQ(d.navn, "Overtid");
     EXPECT_EQ(d.udpertxt, "Overtid");
     EXPECT_EQ(d.udialttxt, "Egen tekst");
+}
+
+TEST_F(TaellevaerkDefDlgTest, ADefinitionThatCouldNotBeReadIsNotStoredOver)
+{
+    const int id = Define("Timer", 0);
+    m_messages.Expect("Tabellen Taellevaerk kunne ikke læses. Disken med databasen meldte en fejl.");
+    std::unique_ptr<CTaellevaerkDefDlg> dlg;
+    {
+        platform::db::CPlannedStepFailure fejl({"Taellevaerk where id", "", SQLITE_IOERR, 1, 1});
+        dlg = std::make_unique<CTaellevaerkDefDlg>(id, kSe, false, true, m_app.GetDatabase(),
+                                                   m_frame);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    // The fields shown empty, and a name typed, would replace the whole definition.
+    dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CTaellevaerkDefDlg::ID_NAVN))->SetValue("Overtid");
+    m_messages.Expect("Tælleværket kunne ikke læses og er ikke gemt.");
+    dlg->OnOK();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_CANCEL);
+    const CTaellevaerkData d = Read(id);
+    EXPECT_EQ(d.navn, "Timer");
+    EXPECT_EQ(d.udpertxt, "Timer");
+    EXPECT_EQ(d.tfkode, 1);
 }
 
 TEST_F(TaellevaerkDefDlgTest, FormulasInsertNamesAndRefuseWhatCannotBeRead)
