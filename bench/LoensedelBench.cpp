@@ -257,11 +257,19 @@ static void BM_LoensedlerSomPdfLibharu(benchmark::State& state)
         LoensedelTabeller t(&db);
         CMedarbejdereTabel medarbejdere(&db);
         CFirmaData firma;
-        CVirksomhedsdataTabel(&db).ReadBySeNr(kSe, &firma);
+        if (!CVirksomhedsdataTabel(&db).ReadBySeNr(kSe, &firma))
+        {
+            state.SkipWithError("the company could not be read");
+            return;
+        }
         for (const std::string& cpr : f.cprNumre)
         {
             CMedarbejderData m;
-            medarbejdere.ReadCurrent(kSe, cpr, m);
+            if (!medarbejdere.ReadCurrent(kSe, cpr, m))
+            {
+                state.SkipWithError("an employee could not be read");
+                return;
+            }
             std::ostringstream out;
             CLoensedelUdskrift job(&db);
             job.SetTekstFil(&out);

@@ -52,7 +52,11 @@ void Startup(benchmark::State& state, StartupFolder& folder)
         CNoDialogs dialogs;
         core.ReadCommandLine({});
         core.LoadSettings();
-        core.OpenDatabase(dialogs);
+        if (!core.OpenDatabase(dialogs))
+        {
+            state.SkipWithError("the database could not be opened");
+            break;
+        }
         core.BringUpTables();
         core.SyncCompanySettings();
         benchmark::DoNotOptimize(core.ChooseFirstScreen());

@@ -8,6 +8,7 @@
 #include "platform/db/CDaoDatabase.h"
 
 #include <sqlite3.h>
+#include <stdexcept>
 #include <string>
 
 /// Every employee row gets a value in every column, and months closed monthly periods.
@@ -82,13 +83,15 @@ public:
 };
 
 /// Makes the database of the program folder that MIRVANDTAL_DIR names, with every table, and
-/// fills it as FillStartupDatabase does (no companies: empty).
+/// fills it as FillStartupDatabase does (no companies: empty). Throws when the database
+/// cannot be opened: no benchmark measures a start without one.
 inline void CreateStartupDatabase(int companies, int perCompany, int years)
 {
     CLoenAppCore core;
     CNoDialogs dialogs;
     core.LoadSettings();
-    core.OpenDatabase(dialogs);
+    if (!core.OpenDatabase(dialogs))
+        throw std::runtime_error("the benchmark's database could not be opened");
     core.BringUpTables();
     if (companies > 0)
         FillStartupDatabase(core.GetDatabase()->GetDatabase(), companies, perCompany, years);

@@ -102,14 +102,18 @@ void BM_ReadRunPayRows(benchmark::State& state)
     {
         CMedarbejdereTabel tabel(&f.db);
         int rows = 0;
-        tabelrows::ReadAll(tabel,
-                           tabel.TableSql("select * from %s where se_nr = ? and "
-                                          "Year(startdato) = ? order by cpr_nr, slutdato"),
-                           {kSeNr, 2024}, [&](CTabelRecordset&) {
-                               CMedarbejderData m;
-                               tabel.ReadRow(m, nullptr);
-                               ++rows;
-                           });
+        if (!tabelrows::ReadAll(tabel,
+                                tabel.TableSql("select * from %s where se_nr = ? and "
+                                               "Year(startdato) = ? order by cpr_nr, slutdato"),
+                                {kSeNr, 2024}, [&](CTabelRecordset&) {
+                                    CMedarbejderData m;
+                                    tabel.ReadRow(m, nullptr);
+                                    ++rows;
+                                }))
+        {
+            state.SkipWithError("the pay rows could not all be read");
+            break;
+        }
         benchmark::DoNotOptimize(rows);
     }
 }

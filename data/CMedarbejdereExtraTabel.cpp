@@ -146,9 +146,12 @@ std::string CMedarbejdereExtraTabel::GetFeriepengeUdbetaler(const std::string& s
                                                             const std::string& cprNr)
 {
     std::string udbetaler;
-    tabelrows::ReadFirst(*this, TableSql(kSelectUdbetaler), {cprNr, seNr}, [&] {
-        udbetaler = Recordset().GetFieldValue("feriepengeUdbetaler").AsText();
-    });
+    // A row that could not be read has been told with its cause (and kept by a run that
+    // checks for failures); the scheme is then none.
+    if (!tabelrows::ReadFirst(*this, TableSql(kSelectUdbetaler), {cprNr, seNr}, [&] {
+            udbetaler = Recordset().GetFieldValue("feriepengeUdbetaler").AsText();
+        }))
+        return {};
     return udbetaler;
 }
 

@@ -37,7 +37,8 @@ public:
     /// The first row of a statement on this table (its "?" bound to params).
     [[nodiscard]] bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejdereExtraData& record);
-    /// The holiday-pay scheme code of the current row; "" when there is none.
+    /// The holiday-pay scheme code of the current row; "" when there is none, and when it
+    /// could not be read (told with the cause).
     std::string GetFeriepengeUdbetaler(const std::string& seNr, const std::string& cprNr);
 
     /// Adds the record as a new row (addNew), or writes it over the current row of its

@@ -32,7 +32,8 @@ void CTFLinjeListe::Load()
     m_entries.clear();
     m_snapshot.clear();
     std::vector<CTillaegFradragData> lines;
-    m_tabel->ReadPeriod(m_cprNr, m_seNr, m_slutdato, lines);
+    // The lines read are shown; the table has told the cause of the rest.
+    m_laest = m_tabel->ReadPeriod(m_cprNr, m_seNr, m_slutdato, lines);
     for (const CTillaegFradragData& line : lines)
         m_entries.push_back({line, kStored});
     m_snapshot = lines;
@@ -147,6 +148,9 @@ bool CTFLinjeListe::HasChanges() const
 bool CTFLinjeListe::Write(bool& written)
 {
     written = false;
+    // Sums and a "delete all" over a list that lacks lines would be written as whole.
+    if (!m_laest)
+        return false;
     try
     {
         for (const Entry& e : m_entries)

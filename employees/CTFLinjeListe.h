@@ -20,7 +20,8 @@ class CTillaegFradragTabel;
 class CTFLinjeListe
 {
 public:
-    /// Reads the period's lines (an empty list when they cannot be read).
+    /// Reads the period's lines; those read before a failure (told by the table) are
+    /// listed, and the list is then not saved.
     CTFLinjeListe(CLoenDatabase* database, const CMedarbejderData& record);
     ~CTFLinjeListe();
     CTFLinjeListe(const CTFLinjeListe&) = delete;
@@ -44,7 +45,8 @@ public:
     /// and is reported; the result is then false.
     bool Save();
     /// The writes of Save inside the caller's transaction, without reading the lines
-    /// again and without a message: false on a failure (the list keeps its changes).
+    /// again and without a message: false on a failure (the list keeps its changes) and,
+    /// writing nothing, when the lines could not all be read.
     /// written tells whether anything was written. Stored follows once the caller's
     /// transaction is committed.
     [[nodiscard]] bool Write(bool& written);
@@ -84,4 +86,6 @@ private:
     std::vector<Entry> m_entries;
     std::vector<CTillaegFradragData> m_snapshot;
     std::vector<CTillaegFradragData> m_result;
+    /// The stored lines were all read.
+    bool m_laest = true;
 };

@@ -3,6 +3,7 @@
 #include "employees/CTaeladmTabel.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/Laesefejl.h"
 #include "data/TabelRows.h"
 #include "employees/TaellerVaerdi.h"
 
@@ -10,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/db/JetSql.h"
 
+#include <algorithm>
 #include <set>
 
 using platform::CDateTime;
@@ -33,7 +35,9 @@ void CTaellevaerkSide::FillList(const std::string& seNr)
     m_seNr = seNr;
     m_rows.clear();
     std::vector<CTaellevaerkData> definitions;
-    m_defs->ReadForCompany(seNr, definitions);
+    // The counters read are listed; the user is told that some may be missing.
+    if (!m_defs->ReadForCompany(seNr, definitions))
+        laesefejl::Meld(m_defs->GetLoenDatabase()->GetDatabase(), m_defs->GetTableName());
     for (CTaellevaerkData& def : definitions)
     {
         TaellerRaekke r;
@@ -61,7 +65,11 @@ void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
     for (TaellerRaekke& r : m_rows)
     {
         r.koerer = m_adm->IsAttachedAt(r.def.id, m_seNr, m_cprNr, m_slut);
-        m_defs->ReadById(r.def.id, r.def);
+        // Read again for changes since the list was filled; a definition that cannot be
+        // read (told by the table) stays as the list read it.
+        CTaellevaerkData def;
+        if (m_defs->ReadById(r.def.id, def))
+            r.def = std::move(def);
         r.periode = 0.0;
         r.opned = 0.0;
         r.kommentar.clear();
@@ -179,7 +187,11 @@ bool CTaellevaerkSide::Reread(int row)
     TaellerRaekke& r = Row(row);
     const std::string navn = r.def.navn;
     const std::string udpertxt = r.def.udpertxt;
-    m_defs->ReadById(r.def.id, r.def);
+    // A definition that cannot be read (told by the table) stays as it was shown.
+    CTaellevaerkData def;
+    if (!m_defs->ReadById(r.def.id, def))
+        return false;
+    r.def = std::move(def);
     if (r.txt == udpertxt && r.def.udpertxt != udpertxt)
         r.txt = r.def.udpertxt;
     ComputePeriodValues();
@@ -189,25 +201,36 @@ bool CTaellevaerkSide::Reread(int row)
 int CTaellevaerkSide::CountValues(int row)
 {
     int count = -1;
-    tabelrows::ReadFirst(*m_tael, m_tael->TableSql("select count(*) from %s where refid = ?"),
-                         {Row(row).def.id},
-                         [&] {
-                             count = static_cast<int>(
-                                 m_tael->Recordset().GetFieldValue(0).AsLong());
-                         },
-                         false);
+    // A count that cannot be read is told with its cause.
+    if (!tabelrows::ReadFirst(*m_tael,
+                              m_tael->TableSql("select count(*) from %s where refid = ?"),
+                              {Row(row).def.id}, [&] {
+                                  count = static_cast<int>(
+                                      m_tael->Recordset().GetFieldValue(0).AsLong());
+                              }))
+        return -1;
     return count;
 }
 
 int CTaellevaerkSide::CountCompanies(int row)
 {
     std::set<std::string> firmaer;
-    tabelrows::ReadAll(*m_tael, m_tael->TableSql("select * from %s where refid = ? order by se_nr"),
-                       {Row(row).def.id}, [&](CTabelRecordset& rs) {
-                           const std::string se = rs.GetFieldValue("se_nr").AsText();
-                           if (!se.empty())
-                               firmaer.insert(se);
-                       });
+    const Laeseudfald udfald =
+        m_tael->Laes(m_tael->TableSql("select * from %s where refid = ? order by se_nr"),
+                     {Row(row).def.id}, true)
+            .ForHver([&](CTabelRecordset& rs) {
+                const std::string se = rs.GetFieldValue("se_nr").AsText();
+                if (!se.empty())
+                    firmaer.insert(se);
+            });
+    if (udfald != Laeseudfald::Ok)
+    {
+        // Values that could not all be read may lie in any company: the counter is taken
+        // as used by several, which keeps its definition as guarded as can be.
+        if (udfald == Laeseudfald::Laesefejl)
+            laesefejl::Meld(m_tael->GetLoenDatabase()->GetDatabase(), m_tael->GetTableName());
+        return std::max<int>(2, static_cast<int>(firmaer.size()));
+    }
     return static_cast<int>(firmaer.size());
 }
 
@@ -231,7 +254,9 @@ bool CTaellevaerkSide::Start(int row)
         return false;
     r.koerer = true;
     Find(r, r.g);
-    m_defs->ReadById(r.def.id, r.def);
+    CTaellevaerkData def;
+    if (m_defs->ReadById(r.def.id, def))
+        r.def = std::move(def);
     r.txt = r.def.udpertxt;
     ComputePeriodValues();
     return true;

@@ -60,11 +60,13 @@ public:
     /// Adds "Nyt tælleværk" for the company; the row's index, -1 when it is not found back.
     int NewCounter();
     /// Reads a row's definition again after the definition dialog; true when its name
-    /// changed.
+    /// changed (false, the row as it was, when it could not be read).
     bool Reread(int row);
-    /// Values stored of the counter (-1 when they cannot be counted).
+    /// Values stored of the counter (-1, after the cause is told, when they cannot be
+    /// counted).
     int CountValues(int row);
-    /// Companies with values of the counter.
+    /// Companies with values of the counter; at least 2, after the cause is told, when
+    /// the values could not all be read.
     int CountCompanies(int row);
     /// Deletes the counter with its stop marks and every employee's values, in one
     /// transaction; false (after a warning) when that failed, and nothing is deleted.

@@ -1,5 +1,7 @@
 #include "employees/CTfStockTabel.h"
 
+#include "data/Laesefejl.h"
+
 #include "data/TabelSkriv.h"
 
 #include "data/TabelKolonner.h"
@@ -89,12 +91,14 @@ bool CTfStockTabel::ReadById(int id, CTfStockData& line)
 std::vector<CTfStockData> CTfStockTabel::ReadForCompany(const std::string& seNr)
 {
     std::vector<CTfStockData> lines;
-    tabelrows::ReadAll(*this, TableSql("select * from %s where se_nr = ? order by key, persgrp"),
-                       {seNr}, [&](CTabelRecordset& rs) {
-                           CTfStockData line;
-                           ReadRow(line, rs);
-                           lines.push_back(std::move(line));
-                       });
+    if (Laes(TableSql("select * from %s where se_nr = ? order by key, persgrp"), {seNr}, true)
+            .ForHver([&](CTabelRecordset& rs) {
+                CTfStockData line;
+                ReadRow(line, rs);
+                lines.push_back(std::move(line));
+            })
+        == Laeseudfald::Laesefejl)
+        laesefejl::Meld(GetLoenDatabase()->GetDatabase(), GetTableName());
     return lines;
 }
 

@@ -51,8 +51,8 @@ public:
     [[nodiscard]] bool ReadByKey(const std::string& key, int persgrp, const std::string& seNr,
                    CTfStockData& line);
     [[nodiscard]] bool ReadById(int id, CTfStockData& line);
-    /// The company's lines ordered by key and staff group; those read before a failure
-    /// (the table's message when it cannot be opened).
+    /// The company's lines ordered by key and staff group; those read before a failure,
+    /// which is told with its cause.
     std::vector<CTfStockData> ReadForCompany(const std::string& seNr);
 
     static void ReadRow(CTfStockData& line, const platform::db::CDaoRecordset& rs);

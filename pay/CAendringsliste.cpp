@@ -550,12 +550,16 @@ bool CAendringsliste::CompareRecords(CTFCache& cache, CAendringsLinjer& rows,
             nuLinjer = cache.GetRun();
         // A previous period found by the search is not in the cache: its lines are read
         // from the table, so that unchanged lines are not reported as added.
+        // Lines that could not be read (told with the cause) are not compared: they
+        // would show every present line as added.
+        bool foerLaest = true;
         if (fraSoegning)
-            m_tfTabel->ReadPeriod(previous->cpr_nr, previous->se_nr, previous->slutdato,
-                                  foerLinjer);
+            foerLaest = m_tfTabel->ReadPeriod(previous->cpr_nr, previous->se_nr,
+                                              previous->slutdato, foerLinjer);
         else if (cache.Seek(previous->se_nr, previous->cpr_nr, previous->slutdato))
             foerLinjer = cache.GetRun();
-        CompareLines(nuLinjer, foerLinjer, *current, *previous, arbejde);
+        if (foerLaest)
+            CompareLines(nuLinjer, foerLinjer, *current, *previous, arbejde);
     }
 
     for (std::size_t i = 0; i < arbejde.size(); ++i)

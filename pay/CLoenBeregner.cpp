@@ -95,7 +95,7 @@ void CLoenBeregner::SetPeriode(const CMedarbejderData& m)
     m_dispDato = m_periodeSlut;
 }
 
-void CLoenBeregner::ReadLinjer(const CMedarbejderData& m,
+bool CLoenBeregner::ReadLinjer(const CMedarbejderData& m,
                                const std::vector<CTillaegFradragData>* linjer, CTFCache* cache,
                                std::vector<CTillaegFradragData>& arbejde)
 {
@@ -103,17 +103,16 @@ void CLoenBeregner::ReadLinjer(const CMedarbejderData& m,
     if (cache != nullptr)
     {
         arbejde = cache->GetRun();
-        return;
+        return true;
     }
     if (linjer != nullptr)
     {
         arbejde = *linjer;
-        return;
+        return true;
     }
     // The record's own end date: a record without dates has its lines in the open
     // period, not under the period end the calculation assumes for it.
-    if (m_tfTabel != nullptr)
-        m_tfTabel->ReadPeriod(m.cpr_nr, m.se_nr, m.slutdato, arbejde);
+    return m_tfTabel == nullptr || m_tfTabel->ReadPeriod(m.cpr_nr, m.se_nr, m.slutdato, arbejde);
 }
 
 bool CLoenBeregner::IsSpPeriode() const
@@ -175,14 +174,17 @@ bool CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradr
     if (IsSet(m.startdato))
         m_settings.satsRegister.BekraeftAtpAar(m_periodeStart.GetYear());
     std::vector<CTillaegFradragData> arbejde;
-    ReadLinjer(m, linjer, cache, arbejde);
+    const bool linjerLaest = ReadLinjer(m, linjer, cache, arbejde);
 
     Beregning b(m);
+    // Without an extra record or a company row the defaults serve; one that could not be
+    // read is seen by the failure count at the end.
     if (extra != nullptr)
         b.extra = *extra;
-    else
-        m_extraTabel->ReadCurrent(m.se_nr, m.cpr_nr, b.extra);
-    m_firmaTabel->ReadBySeNr(m.se_nr, &b.firma);
+    else if (!m_extraTabel->ReadCurrent(m.se_nr, m.cpr_nr, b.extra))
+        b.extra = CMedarbejdereExtraData();
+    if (!m_firmaTabel->ReadBySeNr(m.se_nr, &b.firma))
+        b.firma = CFirmaData();
     b.spPeriode = IsSpPeriode();
     b.egenUdbetaler = b.extra.feriepengeUdbetaler == "egen";
     b.fridageAfholdt = RoundBeloeb(m.feriefridageAfholdSats * m.feriefridageAfholdDage);
@@ -265,7 +267,7 @@ bool CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradr
     ComputeSkat(b);
     ComputeUdbetaling(b);
     m.ComputeTilDato();
-    return db.ReadFailureCount() == foer;
+    return linjerLaest && db.ReadFailureCount() == foer;
 }
 
 void CLoenBeregner::ComputeAtp(CMedarbejderData& m) const

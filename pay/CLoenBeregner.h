@@ -66,8 +66,10 @@ private:
     bool Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                  CTFCache* cache, const CMedarbejdereExtraData* extra);
     void SetPeriode(const CMedarbejderData& m);
-    void ReadLinjer(const CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
-                    CTFCache* cache, std::vector<CTillaegFradragData>& arbejde);
+    /// The lines the calculation uses; false when they could not all be read.
+    [[nodiscard]] bool ReadLinjer(const CMedarbejderData& m,
+                                  const std::vector<CTillaegFradragData>* linjer,
+                                  CTFCache* cache, std::vector<CTillaegFradragData>& arbejde);
     bool IsSpPeriode() const;
 
     void ComputeAtp(CMedarbejderData& m) const;

@@ -135,10 +135,7 @@ std::string CLoenperiode::GetTitle() const
 
 bool CLoenperiode::Setup()
 {
-    CSettingsExtraTabel extra(m_database);
-    std::string value;
-    extra.GetValue(CSettingsExtraTabel::kNoDatePicker, value);
-    m_useDatePickers = value != "1";
+    m_useDatePickers = CSettingsExtraTabel(m_database).UseDatePickers();
 
     m_linjer.clear();
     const std::size_t antal = IsSeveral() ? m_cprNumre.size() : std::min<std::size_t>(1, m_cprNumre.size());

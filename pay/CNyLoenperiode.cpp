@@ -104,6 +104,7 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
     {
         koersel.NaesteMedarbejder();
         m_udenKort.clear();
+        m_navn.clear();
         Udfald udfald = Udfald::Fejlet;
         if (!stop)
         {
@@ -131,10 +132,12 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
         case Udfald::Fejlet:
         case Udfald::IkkeLaest:
             m_resultat.fejlet.push_back(cprNr);
+            koersel.IkkeGjort(m_navn.empty() ? numre::FormatCprNr(cprNr)
+                                             : numre::FormatCprNr(cprNr) + "  " + m_navn);
             break;
         }
     }
-    m_aarsager = koersel.Aarsager();
+    m_rapport = koersel.Rapport("Ikke startet på grund af en fejl (intet er ændret)");
     VisResultat();
     return true;
 }
@@ -171,11 +174,7 @@ void CNyLoenperiode::VisResultat() const
     if (!m_resultat.flyttet.empty())
         tekst += "\n\nIkke startet, fordi perioden allerede var ændret:" +
                  Liste(m_resultat.flyttet);
-    if (!m_resultat.fejlet.empty())
-        tekst += "\n\nIkke startet på grund af en fejl (intet er ændret):" +
-                 Liste(m_resultat.fejlet);
-    if (!m_aarsager.empty())
-        tekst += (m_aarsager.size() == 1 ? "\n\nÅrsag:" : "\n\nÅrsager:") + Liste(m_aarsager);
+    tekst += m_rapport;
     ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Warning, "Angiv lønperiode");
 }
 
@@ -191,19 +190,24 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
         // Another copy of the program, or an earlier run, may have moved the period on.
         CMedarbejderData seneste;
         CMedarbejderData nuvaerende;
+        const platform::db::CDaoDatabase& db = m_database->GetDatabase();
+        // A read that failed, also one passed over on the way, leaves the employee as it
+        // was; it is not tried again. A lock held by another copy is the retry's to ask
+        // about, but nothing read around it is written either.
+        const auto ikkeLaest = [&] {
+            return db.ReadFailureCount() != foer && !laesefejl::Laast(db);
+        };
         if (!m_medarbejdere->ReadLatest(seNr, cprNr, seneste, nuvaerende))
-            return Udfald::Fejlet;
+            return ikkeLaest() ? Udfald::IkkeLaest : Udfald::Fejlet;
+        m_navn = seneste.navn;
         if (!(PeriodeAf(seneste) == current))
             return Udfald::Flyttet;
         const bool ok = current.IsEmpty()
                             ? DaterFoersteGang(seNr, cprNr, std::move(nuvaerende), ny)
                             : StartNaeste(seNr, cprNr, std::move(nuvaerende), seneste, ny);
-        // A read that failed, also one passed over on the way, leaves the employee as it
-        // was; it is not tried again.
-        if (m_database->GetDatabase().ReadFailureCount() != foer
-            && !laesefejl::Laast(m_database->GetDatabase()))
+        if (ikkeLaest())
             return Udfald::IkkeLaest;
-        if (!ok)
+        if (!ok || db.ReadFailureCount() != foer)
             return Udfald::Fejlet;
         transaktion.Commit();
         return Udfald::Startet;

@@ -90,6 +90,8 @@ private:
     Resultat m_resultat;
     /// The employee in hand enters a year without a tax card for it ("cpr  navn").
     std::string m_udenKort;
-    /// The causes of the last run's failed reads, each once.
-    std::vector<std::string> m_aarsager;
+    /// The name of the employee in hand, once read.
+    std::string m_navn;
+    /// The last run's employees not started with the causes, for its summary ("" when none).
+    std::string m_rapport;
 };

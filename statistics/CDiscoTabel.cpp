@@ -3,6 +3,7 @@
 #include "statistics/CStatistikTabel.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/Laesefejl.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
@@ -14,6 +15,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
+#include <functional>
 #include <map>
 
 namespace db = platform::db;
@@ -43,6 +45,17 @@ void AddFieldsAndIndex(CTabelDefinition& definition,
     const char* code = kolonner.front().field.name;
     tabelskriv::AddIndex(definition, code, {code}, false);
 }
+
+// Reads the row of one code; no row leaves the record as it was, and a failed read is told
+// with its cause and does the same.
+void LaesOpslag(CTabel& tabel, const std::string& sql, const std::string& kode,
+                const std::function<void()>& read)
+{
+    bool fejl = false;
+    if (!tabelrows::ReadFirst(tabel, sql, {kode}, read, false, &fejl) && fejl)
+        laesefejl::Meld(tabel.GetLoenDatabase()->GetDatabase(), tabel.GetTableName());
+}
+
 } // namespace
 
 std::optional<std::pair<std::string, std::string>> SplitDiscoLinje(const std::string& line)
@@ -68,10 +81,11 @@ int CDiscoTabel::CreateTable()
 void CDiscoTabel::FillWhenEmpty()
 {
     bool empty = false;
-    tabelrows::ReadFirst(*this, TableSql("select count(*) as n from %s"), {}, [&] {
-        empty = Recordset().GetFieldValue("n").AsLong() == 0;
-    }, false);
-    if (empty)
+    // A table that cannot be counted is not filled: its rows may be there.
+    if (tabelrows::ReadFirst(*this, TableSql("select count(*) as n from %s"), {}, [&] {
+            empty = Recordset().GetFieldValue("n").AsLong() == 0;
+        }, false)
+        && empty)
         ImportCsv();
 }
 
@@ -138,18 +152,20 @@ void CDiscoTabel::ImportPairs()
 std::vector<CDiscoData> CDiscoTabel::ReadCodes()
 {
     std::vector<CDiscoData> codes;
-    tabelrows::ReadAll(*this, TableSql("select * from %s order by disco"), {},
-                       [&](CTabelRecordset& rs) {
-                           tabelkolonner::Read(codes.emplace_back(), rs, kDisco);
-                       });
+    if (Laes(TableSql("select * from %s order by disco"), {}, true)
+            .ForHver([&](CTabelRecordset& rs) {
+                tabelkolonner::Read(codes.emplace_back(), rs, kDisco);
+            })
+        == Laeseudfald::Laesefejl)
+        laesefejl::Meld(m_database->GetDatabase(), GetTableName());
     return codes;
 }
 
 std::string CDiscoTabel::GetText(const std::string& code)
 {
     CDiscoData row;
-    tabelrows::ReadFirst(*this, TableSql("select * from %s where disco = ?"), {code},
-                         [&] { tabelkolonner::Read(row, Recordset(), kDisco); }, false);
+    LaesOpslag(*this, TableSql("select * from %s where disco = ?"), code,
+               [&] { tabelkolonner::Read(row, Recordset(), kDisco); });
     return row.txt;
 }
 
@@ -177,21 +193,24 @@ void CDiscoKonvTabel::WritePair(CTabelRecordset& rs, std::pair<std::string, std:
 std::string CDiscoKonvTabel::FindDisco08(const std::string& oldCode)
 {
     CDiscoKonvData pair;
-    tabelrows::ReadFirst(*this, TableSql("select * from %s where Disco04 = ?"), {oldCode},
-                         [&] { tabelkolonner::Read(pair, Recordset(), kKonv); }, false);
+    LaesOpslag(*this, TableSql("select * from %s where Disco04 = ?"), oldCode,
+               [&] { tabelkolonner::Read(pair, Recordset(), kKonv); });
     return pair.Disco08;
 }
 
 void CDiscoKonvTabel::ConvertStatistik()
 {
+    // Runs once: pairs or codes that could not all be read leave it to the next start,
+    // without the mark.
     std::map<std::string, std::string> pairs;
-    tabelrows::ReadAll(*this, TableSql("select Disco04, Disco08 from %s"), {},
-                       [&](CTabelRecordset& rs) {
-                           CDiscoKonvData pair;
-                           tabelkolonner::Read(pair, rs, kKonv);
-                           // The last of equal pairs wins.
-                           pairs[pair.Disco04] = pair.Disco08;
-                       });
+    if (!tabelrows::ReadAll(*this, TableSql("select Disco04, Disco08 from %s"), {},
+                            [&](CTabelRecordset& rs) {
+                                CDiscoKonvData pair;
+                                tabelkolonner::Read(pair, rs, kKonv);
+                                // The last of equal pairs wins.
+                                pairs[pair.Disco04] = pair.Disco08;
+                            }))
+        return;
     if (pairs.empty())
         return;
     CSettingsExtraTabel settings(m_database);
@@ -201,17 +220,18 @@ void CDiscoKonvTabel::ConvertStatistik()
 
     CStatistikTabel statistik(m_database);
     std::vector<std::pair<int, std::string>> changes;
-    tabelrows::ReadAll(statistik,
-                       statistik.TableSql("select id, disco, disco08 from %s"), {},
-                       [&](CTabelRecordset& rs) {
-                           if (!rs.GetFieldValue("disco08").AsText().empty())
-                               return;
-                           // Exact, case-sensitive comparison: the map's own.
-                           const auto it = pairs.find(rs.GetFieldValue("disco").AsText());
-                           if (it != pairs.end() && !it->second.empty())
-                               changes.emplace_back(
-                                   static_cast<int>(rs.GetFieldValue("id").AsLong()), it->second);
-                       });
+    if (!tabelrows::ReadAll(
+            statistik, statistik.TableSql("select id, disco, disco08 from %s"), {},
+            [&](CTabelRecordset& rs) {
+                if (!rs.GetFieldValue("disco08").AsText().empty())
+                    return;
+                // Exact, case-sensitive comparison: the map's own.
+                const auto it = pairs.find(rs.GetFieldValue("disco").AsText());
+                if (it != pairs.end() && !it->second.empty())
+                    changes.emplace_back(static_cast<int>(rs.GetFieldValue("id").AsLong()),
+                                         it->second);
+            }))
+        return;
     try
     {
         db::CTransaction transaction(m_database->GetDatabase());

@@ -43,10 +43,11 @@ public:
     /// Fills the table when it has no rows (start-up).
     void FillWhenEmpty();
 
-    /// The text of the code; "" when the code is unknown.
+    /// The text of the code; "" when the code is unknown, and when it could not be read
+    /// (the cause told).
     std::string GetText(const std::string& code);
-    /// Every code with its text, ordered by code; those read before a failure (the
-    /// table's message when it cannot be opened).
+    /// Every code with its text, ordered by code; those read before a failure, which is
+    /// told with its cause.
     std::vector<CDiscoData> ReadCodes();
 
 protected:

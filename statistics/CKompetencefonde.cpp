@@ -345,9 +345,11 @@ CKompetenceResultat Beregn(CLoenDatabase* db, const std::string& seNr, const std
 
 std::string PortalAdresse(CLoenDatabase* db)
 {
+    // No address of one's own, or one that cannot be read: the standard portal.
     std::string adresse;
-    CSettingsExtraTabel(db).GetValue(kPortalNoegle, adresse);
-    return adresse.empty() ? kPortalStandard : adresse;
+    if (!CSettingsExtraTabel(db).GetValue(kPortalNoegle, adresse) || adresse.empty())
+        return kPortalStandard;
+    return adresse;
 }
 
 std::string Vaert(const std::string& adresse)

@@ -2,6 +2,8 @@
 
 #include "statistics/CStatRefresh.h"
 
+#include "data/CLoenDatabase.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
 
@@ -57,16 +59,21 @@ bool CStatEdit::Open()
     // A list that could not be read has been told to the user; no one is shown then.
     const std::vector<std::string> cprs =
         RunEmployees(tabel, run).value_or(std::vector<std::string>{});
+    // An employee whose name cannot be read is listed by number; the cause is told once.
+    bool navnFejlet = false;
     for (const std::string& cpr : cprs)
     {
         Medarbejder m;
         m.cprNr = cpr;
-        tabelrows::ReadFirst(tabel,
-                             tabel.TableSql("select navn from %s where se_nr = ? and cpr_nr = ? "
-                                            "and nyeste = -1"),
-                             {m_seNr, cpr},
-                             [&] { m.navn = tabel.Recordset().GetFieldValue("navn").AsText(); },
-                             false);
+        bool fejl = false;
+        if (!tabelrows::ReadFirst(
+                tabel,
+                tabel.TableSql("select navn from %s where se_nr = ? and cpr_nr = ? "
+                               "and nyeste = -1"),
+                {m_seNr, cpr},
+                [&] { m.navn = tabel.Recordset().GetFieldValue("navn").AsText(); }, false,
+                &fejl))
+            navnFejlet = navnFejlet || fejl;
         m.tekst = numre::FormatCprNr(cpr) + "  " + m.navn;
         // Ascending by name, ignoring case; equal names keep the database's order.
         const std::string key = text::ToUpper(m.navn);
@@ -74,6 +81,8 @@ bool CStatEdit::Open()
                                [&](const Medarbejder& o) { return text::ToUpper(o.navn) > key; });
         m_medarbejdere.insert(at, std::move(m));
     }
+    if (navnFejlet)
+        laesefejl::Meld(m_database->GetDatabase(), tabel.GetTableName());
     return !m_medarbejdere.empty();
 }
 

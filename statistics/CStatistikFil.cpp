@@ -10,6 +10,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/FilBesked.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
 #include "data/Tekster.h"
@@ -112,10 +113,15 @@ public:
     CStatistikFil::Resultat Byg()
     {
         CStatistikFil::Resultat resultat;
-        CStatinfoTabel(m_database).FindById(m_statid, m_run);
+        // Every failed read, also one a table passes over as a missing row, is kept here:
+        // a file that leaves out or misstates what could not be read is not made.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        const bool run = CStatinfoTabel(m_database).FindById(m_statid, m_run);
         FillStatistikKoder(m_koder, m_run);
         CVirksomhedsdataTabel virksomheder(m_database);
-        virksomheder.ReadBySeNr(m_run.se_nr, &m_firma);
+        const bool firma = run && virksomheder.ReadBySeNr(m_run.se_nr, &m_firma);
+        if (!firma && koersel.Fejlet())
+            return Laesefejl(koersel);
         m_gammel = m_run.aar < 2008;
         m_daKode = Zeros(text::Trim(m_firma.da_kode), 5);
 
@@ -131,15 +137,22 @@ public:
         const std::vector<CStatcprData> spells = m_statcpr.ReadAll(
             "select * from %s where statid = ? order by cpr_nr, slut", {m_statid}, &komplet);
         if (!komplet)
-            return Laesefejl();
+            return Laesefejl(koersel);
         for (int pass = 0; pass < 2; ++pass)
             for (const CStatcprData& spell : spells)
             {
                 Medarbejder m;
-                if (!ReadMedarbejder(spell, m, resultat.besked))
+                const bool laest = ReadMedarbejder(spell, m, resultat.besked);
+                // A row that could not be read is not a missing one: the employee is named.
+                if (m_laesefejl || koersel.Fejlet())
                 {
-                    if (m_laesefejl)
-                        return Laesefejl();
+                    koersel.IkkeGjort(m.navn.empty() ? numre::FormatCprNr(spell.cpr_nr)
+                                                     : numre::FormatCprNr(spell.cpr_nr) + "  "
+                                                           + m.navn);
+                    return Laesefejl(koersel);
+                }
+                if (!laest)
+                {
                     if (!resultat.besked.empty())
                     {
                         resultat.udfald = CStatistikFil::Udfald::Afvist;
@@ -151,14 +164,20 @@ public:
                     WriteAttributter(spell, m);
                 else
                     WriteFelter(spell, m);
+                if (m_laesefejl || koersel.Fejlet())
+                {
+                    koersel.IkkeGjort(numre::FormatCprNr(spell.cpr_nr) + "  " + m.navn);
+                    return Laesefejl(koersel);
+                }
             }
 
-        if (m_laesefejl)
-            return Laesefejl();
+        const std::string leverandoerNr = LeverandoerNr();
+        if (koersel.Fejlet())
+            return Laesefejl(koersel);
         const int antal = m_antal;
         Record(m_run.se_nr + "00" + (m_gammel ? Kode5(text::Left(m_firma.ds_kode, 5)) : "00000")
                + m_daKode + "7" + text::Format("%09d", antal) + std::string(60, ' ') + kNul10);
-        Record("99999999000000000000" "9" + text::Format("%09d", antal + 2) + LeverandoerNr()
+        Record("99999999000000000000" "9" + text::Format("%09d", antal + 2) + leverandoerNr
                + "0001" "20221201" + text::FitToWidth("Mirvandtal", 40) + kNul10);
 
         resultat.indhold = std::move(m_indhold);
@@ -181,13 +200,18 @@ public:
     }
 
 private:
-    /// A run whose rows could not all be read gives no file.
-    static CStatistikFil::Resultat Laesefejl()
+    /// A run whose rows could not all be read gives no file; the refusal names the
+    /// employee that could not be read and the cause.
+    CStatistikFil::Resultat Laesefejl(const laesefejl::CKoersel& koersel) const
     {
         CStatistikFil::Resultat resultat;
         resultat.udfald = CStatistikFil::Udfald::Afvist;
         resultat.besked = std::string("Statistikken kunne ikke dannes! ")
                           + CMedarbejdereTabel::kLaesefejl;
+        if (koersel.IkkeGjorte().empty())
+            resultat.besked += "\n\nÅrsag:\n" + laesefejl::Aarsag(m_database->GetDatabase());
+        else
+            resultat.besked += koersel.Rapport("Medarbejderen, der ikke kunne læses");
         return resultat;
     }
 
@@ -201,7 +225,9 @@ private:
     std::string LeverandoerNr()
     {
         std::string value;
-        CSettingsExtraTabel(m_database).GetValue(CStatistikFil::kLeverandoerNrKey, value);
+        // A number that could not be read is seen by the run's check after this.
+        if (!CSettingsExtraTabel(m_database).GetValue(CStatistikFil::kLeverandoerNrKey, value))
+            return CStatistikFil::kStandardLeverandoerNr;
         value = text::Trim(value);
         return value.size() == 8 && tekster::IsDigits(value)
                    ? value
@@ -282,8 +308,11 @@ private:
         const CStatistikData& a = m.attributter;
         if (a.dato.GetYear() >= 2024 || a.stbededag != 3)
             return a.stbededag;
+        // Without a current extra row the employee has no choice of their own (3); one that
+        // could not be read stops the file after this employee.
         CMedarbejdereExtraData extra;
-        m_extra.ReadCurrent(m_run.se_nr, spell.cpr_nr, extra);
+        if (!m_extra.ReadCurrent(m_run.se_nr, spell.cpr_nr, extra))
+            return 3;
         return extra.storeBededag == 1 ? 2 : extra.storeBededag == 2 ? 1 : 3;
     }
 

@@ -97,9 +97,10 @@ bool CStatistikListe::AskAndDeleteRun(int index)
     // A count that cannot be read counts as values that exist.
     long values = 1;
     CStatrecTabel statrec(m_database);
-    tabelrows::ReadFirst(statrec, statrec.TableSql("select count(*) as n from %s where statid = ?"),
-                         {run.id}, [&] { values = statrec.Recordset().GetFieldValue("n").AsLong(); },
-                         false);
+    if (!tabelrows::ReadFirst(
+            statrec, statrec.TableSql("select count(*) as n from %s where statid = ?"), {run.id},
+            [&] { values = statrec.Recordset().GetFieldValue("n").AsLong(); }, false))
+        values = 1;
     if (values > 0
         && ui::Message("Der er foretaget registreringer på medarbejderne i statistikken. Skal "
                        "statistikken slettes alligevel?",

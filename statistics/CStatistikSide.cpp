@@ -75,9 +75,11 @@ std::string CStatistikSide::ForeslaaDisco08(const std::string& gammelKode)
 bool CStatistikSide::HarIngenKonvertering()
 {
     bool empty = true;
-    tabelrows::ReadFirst(m_konv, m_konv.TableSql("select count(*) as n from %s"), {},
-                         [&] { empty = m_konv.Recordset().GetFieldValue("n").AsLong() == 0; },
-                         false);
+    // A table that cannot be counted is not called empty: its pairs may be there.
+    if (!tabelrows::ReadFirst(m_konv, m_konv.TableSql("select count(*) as n from %s"), {},
+                              [&] { empty = m_konv.Recordset().GetFieldValue("n").AsLong() == 0; },
+                              false))
+        return false;
     return empty;
 }
 
@@ -94,11 +96,12 @@ int CStatistikSide::CountPeriods(const CMedarbejderData& record)
         return 0;
     int periods = 0;
     CMedarbejdereTabel tabel(m_database);
-    tabelrows::ReadFirst(
-        tabel, tabel.TableSql("select count(*) as n from %s where se_nr = ? and cpr_nr = ?"),
-        {record.se_nr, record.cpr_nr},
-        [&] { periods = static_cast<int>(tabel.Recordset().GetFieldValue("n").AsLong()); },
-        false);
+    if (!tabelrows::ReadFirst(
+            tabel, tabel.TableSql("select count(*) as n from %s where se_nr = ? and cpr_nr = ?"),
+            {record.se_nr, record.cpr_nr},
+            [&] { periods = static_cast<int>(tabel.Recordset().GetFieldValue("n").AsLong()); },
+            false))
+        return 0;
     return periods;
 }
 

@@ -102,7 +102,8 @@ public:
     /// The DISCO-08 proposal for an older code: the code with its text, "" when the
     /// conversion key has no pair.
     std::string ForeslaaDisco08(const std::string& gammelKode);
-    /// True when no conversion key is installed (the table of pairs is empty).
+    /// True when no conversion key is installed (the table of pairs is empty); false when
+    /// the table cannot be counted.
     bool HarIngenKonvertering();
 
 private:

@@ -118,10 +118,12 @@ void CArkiveredeVirkDlg::OnSletVirksomhed()
     const std::string seNr = SelectedSeNr(sel, visning);
     if (seNr.empty())
         return;
+    // The question names the company when its row can be read, else the number alone.
     CFirmaData firma;
-    CVirksomhedsdataTabel(m_kontekst.db).ReadBySeNr(seNr, &firma);
+    const std::string navn =
+        CVirksomhedsdataTabel(m_kontekst.db).ReadBySeNr(seNr, &firma) ? firma.navn : std::string();
     if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", visning.c_str(),
-                                           firma.navn.c_str()),
+                                           navn.c_str()),
                     ui::Buttons::YesNo, ui::Icon::Question, "Advarsel!", ui::Default::No)
         != ui::Answer::Yes)
         return;
@@ -291,11 +293,13 @@ void COphoerteDlg::OnSletMedarbejdere()
         return;
     for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
     {
+        // The question names the employee when the row can be read, else the number alone.
         CMedarbejderData record;
-        CMedarbejdereTabel(db).ReadCurrent(m_seNr, *it, record);
+        const std::string navn =
+            CMedarbejdereTabel(db).ReadCurrent(m_seNr, *it, record) ? record.navn : std::string();
         const ui::Answer svar = ui::Message(
             platform::text::Format("Slet medarbejderen: %s %s?",
-                                   numre::FormatCprNr(*it).c_str(), record.navn.c_str()),
+                                   numre::FormatCprNr(*it).c_str(), navn.c_str()),
             ui::Buttons::YesNoCancel, ui::Icon::Question, "Advarsel!", ui::Default::No);
         if (svar == ui::Answer::Cancel)
             break;

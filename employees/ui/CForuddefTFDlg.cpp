@@ -250,14 +250,20 @@ void CForuddefTFDlg::FillList()
 void CForuddefTFDlg::SelectItem(int index)
 {
     m_filling = true;
-    const bool editing = index >= 0 && index < static_cast<int>(m_ids.size());
+    const auto ingen = [] {
+        CTfStockData line;
+        line.id = -1;
+        line.persgrp = -1;
+        line.kode = -1;
+        return line;
+    };
+    m_stored = ingen();
+    // A line that cannot be read (told by the table) or is gone is not edited.
+    const bool editing = index >= 0 && index < static_cast<int>(m_ids.size())
+                         && m_tabel->ReadById(m_ids[static_cast<std::size_t>(index)], m_stored);
     m_current = editing ? index : -1;
-    m_stored = CTfStockData();
-    m_stored.id = -1;
-    m_stored.persgrp = -1;
-    m_stored.kode = -1;
-    if (editing)
-        m_tabel->ReadById(m_ids[static_cast<std::size_t>(index)], m_stored);
+    if (!editing)
+        m_stored = ingen();
     m_edited = m_stored;
     Edit(ID_NOEGLE)->ChangeValue(U(m_edited.key));
     int gruppe = 0;

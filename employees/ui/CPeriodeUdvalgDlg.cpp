@@ -43,9 +43,7 @@ CPeriodeUdvalgDlg::CPeriodeUdvalgDlg(const std::string& seNr, CUdvaelgelse& udva
       m_firma(settings.FindFirma(seNr)),
       m_opgoerPaaEnDato(settings.bOpgoerPaaEnDato)
 {
-    std::string value;
-    CSettingsExtraTabel(db).GetValue(CSettingsExtraTabel::kNoDatePicker, value);
-    m_vaelgere = value != "1";
+    m_vaelgere = CSettingsExtraTabel(db).UseDatePickers();
     SetTitle(U(m_formaal.caption));
     const int gap = FromDIP(6);
 

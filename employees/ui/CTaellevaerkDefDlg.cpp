@@ -1,5 +1,8 @@
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
+#include "data/CLoenDatabase.h"
+#include "data/Laesefejl.h"
+
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/ui/WxText.h"
@@ -23,7 +26,9 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
       m_tabel(std::make_unique<CTaellevaerkTabel>(database))
 {
     m_read.id = id;
-    m_tabel->ReadById(id, m_read);
+    // A definition that cannot be read (told by the table) is shown empty and not stored
+    // over the real one.
+    m_laest = m_tabel->ReadById(id, m_read);
     m_edited = m_read;
     m_lastNavn = m_read.navn;
 
@@ -129,7 +134,9 @@ CTaellevaerkDefDlg::CTaellevaerkDefDlg(int id, const std::string& seNr, bool laa
     udialt->SetValue(m_read.udialt);
     udialttxt->Enable(m_read.udialt);
     std::vector<CTaellevaerkData> taellere;
-    m_tabel->ReadForCompany(seNr, taellere);
+    // The counters read are offered; the user is told that some may be missing.
+    if (!m_tabel->ReadForCompany(seNr, taellere))
+        laesefejl::Meld(database->GetDatabase(), m_tabel->GetTableName());
     for (const CTaellevaerkData& d : taellere)
         if (d.id != m_id && d.type != 2)
             m_taellere->Append(U(d.navn));
@@ -250,6 +257,12 @@ bool CTaellevaerkDefDlg::TransferDataFromWindow()
     d.udialttxt = Edit(ID_UDIALTTXT)->GetValue().utf8_string();
     m_edited = d;
     m_stored = false;
+    if (!m_laest)
+    {
+        ui::Message("Tælleværket kunne ikke læses og er ikke gemt.", ui::Buttons::Ok,
+                    ui::Icon::Warning, "Tælleværk");
+        return true;
+    }
     if (!m_edited.Equals(m_read))
     {
         if (!m_tabel->Write(m_edited, false))

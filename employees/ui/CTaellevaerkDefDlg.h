@@ -71,6 +71,8 @@ private:
     CTaellevaerkData m_edited;
     std::string m_lastNavn;
     bool m_stored = false;
+    /// The definition was read: only then is it stored.
+    bool m_laest = false;
     wxChoice* m_kategori = nullptr;
     wxChoice* m_metode = nullptr;
     wxChoice* m_taellere = nullptr;

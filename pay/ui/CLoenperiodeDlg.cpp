@@ -155,7 +155,9 @@ bool CLoenperiodeDlg::ReadDates(Loenperiode& out, bool tell)
 void CLoenperiodeDlg::OnStartDateChanged()
 {
     Loenperiode vist;
-    ReadDates(vist, false);
+    // Pickers left without a date give no proposal.
+    if (!ReadDates(vist, false))
+        return;
     if (const auto ny = m_regler.OnStartDateChanged(vist))
         ShowDates({vist.start, ny->slut, ny->disp});
 }

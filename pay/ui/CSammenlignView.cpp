@@ -37,9 +37,7 @@ CSammenlignView::CSammenlignView(wxWindow* parent, CLoenDoc& doc, const SkaermKo
     : CView(parent, doc, kontekst), m_db(kontekst.db), m_settings(&kontekst.settings)
 {
     (void)kRegistered;
-    std::string value;
-    CSettingsExtraTabel(m_db).GetValue(CSettingsExtraTabel::kNoDatePicker, value);
-    m_brugVaelger = value != "1";
+    m_brugVaelger = CSettingsExtraTabel(m_db).UseDatePickers();
     CreateControls();
 }
 

@@ -39,7 +39,7 @@ protected:
     std::vector<CTillaegFradragData> Lines(const CMedarbejderData& r)
     {
         std::vector<CTillaegFradragData> lines;
-        CTillaegFradragTabel(&m_db).ReadPeriod(r.cpr_nr, r.se_nr, r.slutdato, lines);
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(r.cpr_nr, r.se_nr, r.slutdato, lines));
         return lines;
     }
 };

@@ -9,6 +9,8 @@
 
 #include "data/CMedarbejderData.h"
 
+#include "platform/db/StepFailure.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -47,12 +49,39 @@ protected:
     std::vector<CTillaegFradragData> Stored()
     {
         std::vector<CTillaegFradragData> lines;
-        CTillaegFradragTabel(&m_db).ReadPeriod(kCpr, kSeA, m_record.slutdato, lines);
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(kCpr, kSeA, m_record.slutdato, lines));
         return lines;
     }
 
     CMedarbejderData m_record;
 };
+
+TEST_F(TFLinjeListeTest, LinesThatCouldNotAllBeReadAreShownButNotSaved)
+{
+    CTillaegFradragTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.WriteRow(Line(1, "a"), true));
+    ASSERT_TRUE(tabel.WriteRow(Line(1, "b"), true));
+    m_messages.Expect("Tabellen Tillaeg_fradrag kunne ikke læses. Disken med databasen meldte en fejl.");
+    std::unique_ptr<CTFLinjeListe> liste;
+    {
+        platform::db::CPlannedStepFailure fejl({"Tillaeg_fradrag", kCpr, SQLITE_IOERR, 2});
+        liste = std::make_unique<CTFLinjeListe>(&m_db, m_record);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    ASSERT_LT(liste->GetCount(), 2);
+    // Deleting every line shown would leave the unread one, and a new line comes on top.
+    for (int i = liste->GetCount() - 1; i >= 0; --i)
+        liste->RemoveAt(i);
+    liste->InsertAt(0, Line(2, "c"));
+    bool written = true;
+    EXPECT_FALSE(liste->Write(written));
+    EXPECT_FALSE(written);
+    m_messages.Expect("Tillæg og fradrag kunne ikke gemmes. Intet er gemt");
+    EXPECT_FALSE(liste->Save());
+    const auto stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].text, "a");
+}
 
 TEST_F(TFLinjeListeTest, NewLinesGetTemporaryIdsBelowEveryIdAndVanishWhenRemoved)
 {

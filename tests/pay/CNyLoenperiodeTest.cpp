@@ -10,7 +10,10 @@
 #include "holiday/CGemtFerieregnskabTabel.h"
 #include "pay/PeriodeTestSupport.h"
 
+#include "platform/db/StepFailure.h"
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::CDateTime;
 using testsupport::CountRows;
@@ -43,7 +46,7 @@ protected:
     std::vector<CTillaegFradragData> Linjer(const std::string& cprNr, const CDateTime& slut)
     {
         std::vector<CTillaegFradragData> linjer;
-        CTillaegFradragTabel(&m_db).ReadPeriod(cprNr, kSeA, slut, linjer);
+        EXPECT_TRUE(CTillaegFradragTabel(&m_db).ReadPeriod(cprNr, kSeA, slut, linjer));
         return linjer;
     }
     CMedarbejderData Laes(const std::string& sql, const platform::db::Params& params)
@@ -247,6 +250,62 @@ TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
     {
         EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {cpr}), 2);
         EXPECT_EQ(Linjer(cpr, m_feb.slut).size(), 1u);
+    }
+}
+
+TEST_F(NyLoenperiodeTest, AnEmployeeWhoseRowsCannotBeReadIsLeftUnchangedAndNamedWithTheCause)
+{
+    struct Case
+    {
+        const char* table;
+        int code;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"Tillaeg_fradrag", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"Skattekort", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"Medarbejdere", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    const std::vector<std::string> cprs = {"0101010001", "0101010002", "0101010003"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        for (const std::string& cpr : cprs)
+        {
+            Gem(Medarbejder(cpr, m_jan));
+            Linje(cpr, m_jan, "Fast tillæg", 1000, true);
+        }
+        // The employee's row itself unread leaves only the CPR number to name.
+        const std::string hvem =
+            std::string(c.table) == "Medarbejdere" ? "01 01 01-0002" : "01 01 01-0002  Søren Ærø";
+        m_messages.Expect("Ny lønperiode er startet for 2 medarbejdere.\n\nIkke startet på grund "
+                          "af en fejl (intet er ændret):\n"
+                          + hvem + "\n\nÅrsag:\n" + c.cause);
+        CNyLoenperiode start(&m_db, m_settings);
+        {
+            platform::db::CPlannedStepFailure fejl({c.table, "0101010002", c.code});
+            ASSERT_TRUE(start.Start(kSeA, cprs, m_jan, m_feb));
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().back().find(c.cause), m_messages.Shown().back().rfind(c.cause));
+        EXPECT_EQ(start.GetResultat().startet.size(), 2u);
+        EXPECT_EQ(start.GetResultat().fejlet, std::vector<std::string>{"0101010002"});
+        for (const std::string& cpr : cprs)
+        {
+            SCOPED_TRACE(cpr);
+            const bool ok = cpr != "0101010002";
+            // Unchanged: still in January, no booked row, no carried line, no extra row.
+            EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {cpr}), ok ? 2 : 1);
+            EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = -1 and slutdato = ?",
+                                {cpr, ok ? m_feb.slut : m_jan.slut}),
+                      1);
+            EXPECT_EQ(Linjer(cpr, m_feb.slut).size(), ok ? 1u : 0u);
+            EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {cpr}), ok ? 1 : 0);
+        }
+        for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tillaeg_fradrag"})
+            m_db.GetDatabase().Execute(std::string("delete from ") + table);
     }
 }
 

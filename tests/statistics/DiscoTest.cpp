@@ -6,8 +6,10 @@
 
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using testsupport::CountRows;
 
@@ -20,6 +22,28 @@ protected:
     void Write(const std::string& name, const std::string& bytes)
     {
         ASSERT_TRUE(platform::file::WriteAllReplacing(platform::ProgramFile(name), bytes));
+    }
+    /// The DISCO-08 code of the attribute row with that id; "?" when there is none.
+    std::string Disco08(int id)
+    {
+        for (const CStatistikData& r :
+             CStatistikTabel(&m_db).ReadAllRows(testsupport::kSeA, testsupport::kCpr))
+            if (r.id == id)
+                return r.disco08;
+        return "?";
+    }
+    /// Makes the tables of a conversion and an attribute row of the code without a
+    /// DISCO-08 code; its id.
+    int AttributRaekke(const char* disco)
+    {
+        CSettingsExtraTabel(&m_db).CreateTable();
+        CStatistikTabel statistik(&m_db);
+        statistik.CreateTable();
+        CStatistikData row;
+        row.se_nr = testsupport::kSeA;
+        row.cpr_nr = testsupport::kCpr;
+        row.disco = disco;
+        return statistik.Save(row, true);
     }
 };
 
@@ -80,14 +104,12 @@ TEST_F(DiscoTest, WithoutAKeyFileTheConversionTableStaysEmpty)
 
 TEST_F(DiscoTest, AKeyFileFillsOnlyEmptyCodesAndConvertsOnce)
 {
-    CSettingsExtraTabel(&m_db).CreateTable();
+    const int empty = AttributRaekke("4321");
     CStatistikTabel statistik(&m_db);
-    ASSERT_EQ(statistik.CreateTable(), 1);
     CStatistikData row;
     row.se_nr = testsupport::kSeA;
     row.cpr_nr = testsupport::kCpr;
     row.disco = "4321";
-    const int empty = statistik.Save(row, true);
     row.disco08 = "999999";
     const int chosen = statistik.Save(row, true);
     row.disco = "1111";
@@ -98,21 +120,31 @@ TEST_F(DiscoTest, AKeyFileFillsOnlyEmptyCodesAndConvertsOnce)
     CDiscoKonvTabel konv(&m_db);
     ASSERT_EQ(konv.CreateTable(), 1);
     EXPECT_EQ(konv.FindDisco08("4321"), "432100");
-    auto disco08 = [&](int id) {
-        for (const CStatistikData& r :
-             statistik.ReadAllRows(testsupport::kSeA, testsupport::kCpr))
-            if (r.id == id)
-                return r.disco08;
-        return std::string("?");
-    };
-    EXPECT_EQ(disco08(empty), "432199");
-    EXPECT_EQ(disco08(chosen), "999999");
-    EXPECT_EQ(disco08(noPair), "");
+    EXPECT_EQ(Disco08(empty), "432199");
+    EXPECT_EQ(Disco08(chosen), "999999");
+    EXPECT_EQ(Disco08(noPair), "");
 
     // A later filling does not convert again.
     m_db.GetDatabase().Execute("update Statistik set disco08 = '' where id = ?", {empty});
     konv.ImportCsv();
-    EXPECT_EQ(disco08(empty), "");
+    EXPECT_EQ(Disco08(empty), "");
+}
+
+TEST_F(DiscoTest, AConversionWhoseCodesCannotAllBeReadIsDoneAtTheNextFilling)
+{
+    const int id = AttributRaekke("4321");
+    Write("KonverteringDISCO08.csv", "4321;432100\r\n");
+    CDiscoKonvTabel konv(&m_db);
+    m_messages.Expect("Tabellen Statistik kunne ikke læses. Disken med databasen meldte en fejl.");
+    {
+        platform::db::CPlannedStepFailure fejl({"id, disco, disco08", "", SQLITE_IOERR});
+        ASSERT_EQ(konv.CreateTable(), 1);
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Disco08(id), "");
+    konv.ImportCsv();
+    EXPECT_EQ(Disco08(id), "432100");
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 
 #include "platform/FileIo.h"
 #include "platform/Text.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::CDateTime;
 using testsupport::kCpr;
@@ -230,6 +232,32 @@ TEST_F(StatistikFilTest, AReadErrorMidwayRefusesAndLeavesNoFile)
     m_messages.Expect("Statistikken kunne ikke dannes! Lønrækkerne kunne ikke læses.");
     EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(StatistikFilTest, AnEmployeeWhoseRowsCannotBeReadIsNamedWithTheCauseAndNoFileIsMade)
+{
+    // Attributes from before 2024 make the file read Bo's own Great Prayer Day choice.
+    m_db.GetDatabase().Execute("update Statistik set dato = ? where cpr_nr = ?",
+                               {CDateTime(2023, 6, 1), kCprB});
+    const auto file = m_folder.File("stat.esi");
+    for (const char* table : {"Statistik", "MedarbejdereExtra", "Medarbejdere"})
+    {
+        SCOPED_TRACE(table);
+        m_messages.Expect("Statistikken kunne ikke dannes! Lønrækkerne kunne ikke læses.\n\n"
+                          "Medarbejderen, der ikke kunne læses:\n02 02 80-2222");
+        {
+            platform::db::CPlannedStepFailure fejl({table, kCprB, SQLITE_IOERR});
+            EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        ASSERT_TRUE(m_messages.AllShown());
+        EXPECT_NE(m_messages.Shown().back().find("Årsag:\nDisken med databasen meldte en fejl."),
+                  std::string::npos);
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    // Read whole, the same run gives its file.
+    const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
+    EXPECT_NE(r.udfald, CStatistikFil::Udfald::Afvist) << r.besked;
 }
 
 TEST_F(StatistikFilTest, ControlCharactersInANameKeepEveryRecordWhole)

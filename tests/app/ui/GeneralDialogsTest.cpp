@@ -74,7 +74,7 @@ protected:
     std::string Key(const char* key)
     {
         std::string value;
-        CSettingsExtraTabel(m_app.GetDatabase()).GetValue(key, value);
+        EXPECT_TRUE(CSettingsExtraTabel(m_app.GetDatabase()).GetValue(key, value)) << key;
         return value;
     }
 

@@ -90,7 +90,7 @@ TEST_F(CVirViewTest, ListsCompaniesAndSortsByAColumn)
     view->OnSort(2);
     EXPECT_EQ(Column(*view, 1), (Texts{"Anker", "Cirkus", "Bager"}));
     std::string stored;
-    CSettingsExtraTabel(&m_db).GetValue("1", stored);
+    ASSERT_TRUE(CSettingsExtraTabel(&m_db).GetValue("1", stored));
     EXPECT_EQ(stored, "2");
     // The sort column survives in the database.
     EXPECT_EQ(MakeView()->GetSortColumn(), 2);

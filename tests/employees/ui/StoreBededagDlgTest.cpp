@@ -34,8 +34,8 @@ TEST_F(StoreBededagDlgTest, ReversedMonthsAreRefusedAndAYearBoundaryIsAccepted)
     dlg.SetRange(12, 2024, 1, 2025);
     EXPECT_TRUE(dlg.TransferDataFromWindow());
     std::vector<CTillaegFradragData> lines;
-    CTillaegFradragTabel(m_app.GetDatabase())
-        .ReadPeriod(current.cpr_nr, current.se_nr, current.slutdato, lines);
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod(current.cpr_nr, current.se_nr, current.slutdato, lines));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "Store bededag kompensation (0,45%)");
 }

@@ -17,12 +17,18 @@
 #include "employees/ui/CTaellevaerk.h"
 #include "employees/ui/CTaellevaerkDefDlg.h"
 
+#include "platform/db/StepFailure.h"
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+
+#include <sqlite3.h>
+
+#include <memory>
 
 namespace
 {
@@ -159,7 +165,8 @@ TEST_F(TFPageTest, ALineAndATaxCardMadeOnTheSheetAreStored)
     m_sheet->SavePages(saved, extra);
 
     std::vector<CTillaegFradragData> lines;
-    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, lines);
+    ASSERT_TRUE(
+        CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, lines));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].text, "Weekendtillæg");
     EXPECT_EQ(lines[0].kode, 1);
@@ -213,7 +220,7 @@ protected:
     CTaellevaerkData Read(int id)
     {
         CTaellevaerkData d;
-        CTaellevaerkTabel(m_app.GetDatabase()).ReadById(id, d);
+        EXPECT_TRUE(CTaellevaerkTabel(m_app.GetDatabase()).ReadById(id, d)) << id;
         return d;
     }
     long m_count = 0;
@@ -237,6 +244,29 @@ TEST_F(TaellevaerkDefDlgTest, RenamingCarriesThePayslipTextsAndUnchangedStoresNo
     EXPECT_EQ(d.navn, "Overtid");
     EXPECT_EQ(d.udpertxt, "Overtid");
     EXPECT_EQ(d.udialttxt, "Egen tekst");
+}
+
+TEST_F(TaellevaerkDefDlgTest, ADefinitionThatCouldNotBeReadIsNotStoredOver)
+{
+    const int id = Define("Timer", 0);
+    m_messages.Expect("Tabellen Taellevaerk kunne ikke læses. Disken med databasen meldte en fejl.");
+    std::unique_ptr<CTaellevaerkDefDlg> dlg;
+    {
+        platform::db::CPlannedStepFailure fejl({"Taellevaerk where id", "", SQLITE_IOERR, 1, 1});
+        dlg = std::make_unique<CTaellevaerkDefDlg>(id, kSe, false, true, m_app.GetDatabase(),
+                                                   m_frame);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    // The fields shown empty, and a name typed, would replace the whole definition.
+    dynamic_cast<wxTextCtrl*>(dlg->FindWindow(CTaellevaerkDefDlg::ID_NAVN))->SetValue("Overtid");
+    m_messages.Expect("Tælleværket kunne ikke læses og er ikke gemt.");
+    dlg->OnOK();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(dlg->GetReturnCode(), wxID_CANCEL);
+    const CTaellevaerkData d = Read(id);
+    EXPECT_EQ(d.navn, "Timer");
+    EXPECT_EQ(d.udpertxt, "Timer");
+    EXPECT_EQ(d.tfkode, 1);
 }
 
 TEST_F(TaellevaerkDefDlgTest, FormulasInsertNamesAndRefuseWhatCannotBeRead)
@@ -308,7 +338,8 @@ TEST_F(TFDialogTest, ReuseDialogKeepsItsAgeFilterAndReturnsTheEmployeesLine)
     dlg.OnOK();
     EXPECT_EQ(kode, 1);
     std::vector<CTillaegFradragData> own;
-    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, own);
+    ASSERT_TRUE(
+        CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod(kCpr, kSe, m_record.slutdato, own));
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(id, own[0].id);
 
