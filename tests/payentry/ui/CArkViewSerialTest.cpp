@@ -60,7 +60,7 @@ TEST_F(ArkViewTest, TypedPayAndLineAreCommittedWhenTheRowIsLeft)
     EXPECT_TRUE(Laes("0202900002").bset);
 
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
-    view->SaveModified();
+    view->SaveModified(false);
 }
 
 } // namespace
