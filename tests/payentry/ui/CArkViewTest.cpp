@@ -1,5 +1,6 @@
 #include "payentry/ui/ArkViewFixture.h"
 
+#include "app/ui/CLoenView.h"
 #include "data/CFirmaSettings.h"
 #include "data/ui/CommandIds.h"
 #include "employees/ui/CAnsatView.h"
@@ -10,6 +11,7 @@
 #include "payentry/ui/CVaelgDataDlg.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -224,9 +226,17 @@ TEST_F(ArkViewTest, AnnullerWhereverTheSheetCanStayKeepsItAndChangesNothingElse)
     ASSERT_NE(view, nullptr);
     m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
     m_app.CreateView(3);
+    AddCompany("22222222", "Smeden");
+    m_app.CreateView(2);
     Pump();
     auto* ansatte = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
     ASSERT_NE(ansatte, nullptr);
+    auto* menu = dynamic_cast<CLoenView*>(m_app.IsViewOpen(2));
+    ASSERT_NE(menu, nullptr);
+    wxChoice* firma = menu->GetCompanyChoice();
+    const int bageriet = firma->GetSelection();
+    ASSERT_EQ(firma->GetCount(), 2u);
+    const int smeden = 1 - bageriet;
     m_app.OpenView(19);
     Text(view, 0, 18)->SetValue("32000");
     const auto press = [](wxWindow* button) {
@@ -243,6 +253,14 @@ TEST_F(ArkViewTest, AnnullerWhereverTheSheetCanStayKeepsItAndChangesNothingElse)
         {"choosing the columns", [view] { view->GetHeading()->ChooseColumns(); }},
         {"closing a period",
          [&] { press(ansatte->GetButton(CAnsatView::ID_AFSLUT_PERIODE)); }},
+        {"choosing another company on the main menu",
+         [&] {
+             firma->SetSelection(smeden);
+             wxCommandEvent event(wxEVT_CHOICE, firma->GetId());
+             event.SetEventObject(firma);
+             event.SetInt(smeden);
+             firma->ProcessWindowEvent(event);
+         }},
         {"starting a new period",
          [&] {
              ansatte->GetList()->SetItemState(0, wxLIST_STATE_SELECTED,
@@ -262,6 +280,9 @@ TEST_F(ArkViewTest, AnnullerWhereverTheSheetCanStayKeepsItAndChangesNothingElse)
         EXPECT_EQ(m_app.IsViewOpen(19), view);
         EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
         EXPECT_EQ(m_app.IsViewOpen(3), ansatte);
+        EXPECT_EQ(m_app.IsViewOpen(2), menu);
+        EXPECT_EQ(firma->GetSelection(), bageriet);
+        EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), kSe);
         // The typed pay stays, stored and still to be taken back.
         EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 32000);
         EXPECT_DOUBLE_EQ(Laes("0101800001").dispdato.GetOleDate(),
