@@ -16,6 +16,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/ListeKolonner.h"
 
 #include "platform/Clock.h"
 
@@ -354,6 +355,7 @@ void CEFeriekortView::FillEmployeeList()
         m_liste->InsertItem(0, wxString(), -1);
         m_liste->SetItem(0, 1, U("Benyttes kun ved Udsted eFeriekort"));
         m_inkluderet.push_back(false);
+        TilpasKolonner(*m_liste);
         return;
     }
     for (const auto& [cpr, navn] : m_koersel->Medarbejdere(m_listAar))
@@ -364,6 +366,7 @@ void CEFeriekortView::FillEmployeeList()
         m_liste->SetItem(i, 1, U(navn));
         m_inkluderet.push_back(false);
     }
+    TilpasKolonner(*m_liste);
 }
 
 void CEFeriekortView::SetListYear(int aar)

@@ -9,6 +9,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/ui/CHyperLink.h"
+#include "data/ui/ListeKolonner.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
@@ -226,6 +227,7 @@ void CKompetenceView::FillEmployees(int aar)
         m_liste->SetItem(item, 1, U(m.medarbNr));
         m_liste->SetItem(item, 2, U(m.navn));
     }
+    TilpasKolonner(*m_liste);
     ShowSats();
 }
 
