@@ -1,6 +1,10 @@
 #include "data/ui/ListeKolonner.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <utility>
+#include <vector>
 #include <wx/dcclient.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -13,6 +17,8 @@ namespace
 constexpr int kOverskriftLuft = 12;
 constexpr int kVaerdiLuft = 8;
 constexpr int kBilledLuft = 5;
+// How many of a column's values, the longest in characters, are measured.
+constexpr std::size_t kMaalteVaerdier = 40;
 
 } // namespace
 
@@ -28,6 +34,13 @@ void TilpasKolonner(wxListCtrl& liste)
         return dc.GetTextExtent(linje).x;
     };
     wxImageList* billeder = liste.GetImageList(wxIMAGE_LIST_SMALL);
+    int billedBredde = 0;
+    if (billeder != nullptr && billeder->GetImageCount() > 0)
+    {
+        int by = 0;
+        billeder->GetSize(0, billedBredde, by);
+    }
+    const long raekker = liste.GetItemCount();
     for (int k = 0; k < liste.GetColumnCount(); ++k)
     {
         const int nu = liste.GetColumnWidth(k);
@@ -38,22 +51,19 @@ void TilpasKolonner(wxListCtrl& liste)
         kolonne.SetMask(wxLIST_MASK_TEXT);
         liste.GetColumn(k, kolonne);
         int behov = bredde(kolonne.GetText()) + kOverskriftLuft;
-        for (long r = 0; r < liste.GetItemCount(); ++r)
-        {
-            int vaerdi = bredde(liste.GetItemText(r, k)) + kVaerdiLuft;
-            wxListItem felt;
-            felt.SetId(r);
-            felt.SetColumn(k);
-            felt.SetMask(wxLIST_MASK_IMAGE);
-            if (billeder != nullptr && liste.GetItem(felt) && felt.GetImage() >= 0)
-            {
-                int bx = 0;
-                int by = 0;
-                billeder->GetSize(felt.GetImage(), bx, by);
-                vaerdi += bx + kBilledLuft;
-            }
-            behov = std::max(behov, vaerdi);
-        }
+        // Only the values longest in characters are measured: a list of thousands of rows
+        // is filled without measuring each one, and the widest text is among them.
+        std::vector<std::pair<std::size_t, long>> laengder;
+        laengder.reserve(static_cast<std::size_t>(raekker));
+        for (long r = 0; r < raekker; ++r)
+            laengder.emplace_back(liste.GetItemText(r, k).length(), r);
+        const std::size_t maalte = std::min<std::size_t>(laengder.size(), kMaalteVaerdier);
+        std::partial_sort(laengder.begin(), laengder.begin() + static_cast<std::ptrdiff_t>(maalte),
+                          laengder.end(), std::greater<>());
+        for (std::size_t i = 0; i < maalte; ++i)
+            behov = std::max(behov, bredde(liste.GetItemText(laengder[i].second, k)) + kVaerdiLuft
+                                        + (k == 0 && billedBredde > 0 ? billedBredde + kBilledLuft
+                                                                      : 0));
         if (behov > nu)
             liste.SetColumnWidth(k, behov);
     }
