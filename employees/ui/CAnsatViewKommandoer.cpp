@@ -5,6 +5,7 @@
 #include "data/CLoenDoc.h"
 #include "data/ui/CChildFrame.h"
 #include "companies/ui/CArkivDlg.h"
+#include "data/ui/ListeKolonner.h"
 #include "employees/ui/CCprNummerDlg.h"
 
 #include "platform/MessageHook.h"
@@ -119,6 +120,7 @@ void CAnsatView::OnNewEmployee()
         return;
     const long row = m_raekker.Append({cpr, *medarbNr, "Ny medarbejder", udland});
     m_liste->SetItemCount(static_cast<long>(m_raekker.Count()));
+    TilpasKolonner(*m_liste);
     SelectOnly(row);
     OnItemChanged();
 }

@@ -9,6 +9,7 @@
 #include "data/Datoer.h"
 #include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
+#include "data/ui/ListeKolonner.h"
 #include "data/ui/WxDato.h"
 #include "data/ui/WxText.h"
 #include "pay/CAendringsliste.h"
@@ -131,6 +132,7 @@ void CSammenlignView::SetColumnWidths()
     const int bredder[] = {std::max(170, tilraadighed * 25 / 100), 100, 100, bred, 150, 150, bred};
     for (int i = 0; i < 7; ++i)
         m_liste->SetColumnWidth(i, bredder[i]);
+    TilpasKolonner(*m_liste);
 }
 
 void CSammenlignView::OnInitialUpdate()
@@ -203,6 +205,7 @@ bool CSammenlignView::OnSammenlign()
         for (int kol = 1; kol < 7; ++kol)
             m_liste->SetItem(item, kol, U(r[static_cast<std::size_t>(kol)]));
     }
+    TilpasKolonner(*m_liste);
     return true;
 }
 
