@@ -88,7 +88,7 @@ std::vector<std::string> Linjer(const std::string& tekst, int width, const Maal&
         }
         else if (extent > width)
         {
-            // Not just before a hyphen of the word's own ("Christofferse-|n-Vestergaard").
+            // Not just before the word's own hyphen, which would then start the next line.
             int end = i;
             while (end > start + 1 && (bredde(chars(start, end) + "-") >= width ||
                                        (end < count && at(end) == '-')))
