@@ -9,6 +9,8 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 
+#include <algorithm>
+
 using platform::CDateTime;
 
 namespace sammenligning
@@ -30,6 +32,24 @@ std::vector<Raekke> Raekker(const CAendringsLinjer& linjer)
         raekker.push_back({l.medarbejder, periode, l.status, l.felt, l.foer, l.nu, l.bemaerkning});
     }
     return raekker;
+}
+
+std::vector<Raekke> Ombrudt(const std::vector<Raekke>& raekker,
+                            const std::array<int, 7>& bredder, const ombrydning::Maal& bredde)
+{
+    const std::vector<int> widths(bredder.begin(), bredder.end());
+    std::vector<Raekke> vist;
+    for (const Raekke& r : raekker)
+    {
+        for (const std::vector<std::string>& linje :
+             ombrydning::Raekke({r.begin(), r.end()}, widths, bredde))
+        {
+            Raekke v;
+            std::copy(linje.begin(), linje.end(), v.begin());
+            vist.push_back(v);
+        }
+    }
+    return vist;
 }
 
 CDateTime NyesteDispdato(CLoenDatabase* database, const std::string& seNr)
@@ -73,29 +93,25 @@ void Udskriv(CUdskrift& u, CLoenDatabase* database, const std::string& seNr,
     u.LineFeed(2, page);
 
     const int w = u.GetPrintableWidth();
-    const std::array<int, 7> x = {0,
+    const std::array<int, 8> x = {0,
                                   w * 17 / 117,
                                   w * 27 / 117,
                                   w * 37 / 117,
                                   w * 62 / 117,
                                   w * 77 / 117,
-                                  w * 92 / 117};
+                                  w * 92 / 117,
+                                  w};
+    // A blank's width between the columns; the amounts end there, the texts wrap there.
+    const int mellemrum = u.GetTextWidth(" ");
     const auto linje = [&](const Raekke& r, bool overskrift) {
-        // Columns 0 to 3 are cut at the next column; the amounts end at the next column.
-        for (std::size_t i = 0; i < 4; ++i)
+        std::vector<CUdskrift::Column> kolonner;
+        for (std::size_t i = 0; i < r.size(); ++i)
         {
-            u.SetTabStops({x[i + 1]});
-            u.PrintLine(r[i], page, toOutput, x[i], x[i + 1]);
+            const bool beloeb = !overskrift && (i == 4 || i == 5);
+            const int right = i + 1 < r.size() ? x[i + 1] - mellemrum : x[i + 1];
+            kolonner.push_back({r[i], x[i], right, beloeb});
         }
-        u.SetTabStops(0, nullptr);
-        for (std::size_t i = 4; i < 6; ++i)
-        {
-            if (overskrift)
-                u.PrintLine(r[i], page, toOutput, x[i], x[i + 1]);
-            else
-                u.PrintLine("\t" + r[i], page, toOutput, x[i], x[i + 1]);
-        }
-        u.PrintLine(r[6], page, toOutput, x[6]);
+        u.PrintRow(kolonner, page, toOutput);
     };
     Raekke overskrift;
     for (std::size_t i = 0; i < overskrift.size(); ++i)

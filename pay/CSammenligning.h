@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pay/CAendringsliste.h"
+#include "print/Ombrydning.h"
 
 #include <array>
 #include <string>
@@ -22,6 +23,11 @@ extern const std::array<const char*, 7> kOverskrifter;
 /// The rows of the change list as list columns; the first row of a block shows the
 /// previous run's date, or "Ingen for nylig".
 std::vector<Raekke> Raekker(const CAendringsLinjer& linjer);
+
+/// The rows as a list with columns of the given widths shows them: a text wider than its
+/// column wraps onto the rows below, and a row is as tall as its tallest column.
+std::vector<Raekke> Ombrudt(const std::vector<Raekke>& raekker,
+                            const std::array<int, 7>& bredder, const ombrydning::Maal& bredde);
 
 /// The company's newest disposition date; 0 when it has none.
 platform::CDateTime NyesteDispdato(CLoenDatabase* database, const std::string& seNr);

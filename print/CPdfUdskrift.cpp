@@ -308,66 +308,81 @@ int CPdfUdskrift::WrappedHeight(const std::string& line, int width)
     return height == 0 ? m_lineHeight : height;
 }
 
-int CPdfUdskrift::PrepareLine(const std::string& line, int& page, int /*toOutput*/, int x,
+int CPdfUdskrift::PrepareLine(const std::string& line, int& page, int toOutput, int x,
                               bool wrap)
 {
-    DrawPageNumber(page);
     int height = m_lineHeight;
     if (wrap && line.find('\t') != std::string::npos)
     {
         const int limit = m_tabStopCount > 0 ? GetPrintableWidth() : GetAmountColumnX();
         height = WrappedHeight(line, limit - x - 5);
     }
-    if (m_y - height < m_bottomMargin)
-        NewPage(page);
+    BreakPageFor(height, page, toOutput);
     return height;
+}
+
+void CPdfUdskrift::BreakPageFor(int height, int& page, int /*toOutput*/)
+{
+    DrawPageNumber(page);
+    // Something taller than a page starts at the top of one and runs over its end.
+    if (m_y < GetPrintableHeight() && m_y - height < m_bottomMargin)
+        NewPage(page);
+}
+
+void CPdfUdskrift::DrawColumnLine(int /*page*/, int /*toOutput*/, const Column& column, int n,
+                                  const std::string& text)
+{
+    // The text was fitted to the column by the same measure: the rectangle is made no
+    // narrower than the text, so that no rounding of the library's drops a word of it.
+    const int width = std::max(column.right - column.x, GetTextWidth(text) + 1);
+    const int left = column.alignRight ? column.right - width : column.x;
+    const int top = m_y - n * m_lineHeight;
+    TextRect(ToPageX(left), ToPageY(top), ToPageX(left + width), ToPageY(top - m_lineHeight),
+             text, column.alignRight ? HPDF_TALIGN_RIGHT : HPDF_TALIGN_LEFT);
 }
 
 void CPdfUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int x,
                              int rightEdge, bool wrap)
 {
-    int height = PrepareLine(line, page, toOutput, x, wrap);
-    const HPDF_TextAlignment left = HPDF_TALIGN_LEFT;
     if (line.find('\t') == std::string::npos)
     {
-        TextRect(ToPageX(x), ToPageY(m_y), ToPageX(GetPrintableWidth()),
-                 ToPageY(m_y - m_lineHeight), line, left);
+        PrintText(line, page, toOutput, x, rightEdge);
+        return;
+    }
+    int height = PrepareLine(line, page, toOutput, x, wrap);
+    const HPDF_TextAlignment left = HPDF_TALIGN_LEFT;
+    const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : GetPrintableWidth();
+    double top = ToPageY(m_y);
+    const double bottom = ToPageY(m_y - m_lineHeight);
+    const std::string field0 = tekster::GetField(line, '\t', 0);
+    if (!wrap)
+    {
+        TextRect(ToPageX(x), top, ToPageX(limit0 - 5), bottom, field0, left);
     }
     else
     {
-        const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : GetPrintableWidth();
-        double top = ToPageY(m_y);
-        const double bottom = ToPageY(m_y - m_lineHeight);
-        const std::string field0 = tekster::GetField(line, '\t', 0);
-        if (!wrap)
-        {
-            TextRect(ToPageX(x), top, ToPageX(limit0 - 5), bottom, field0, left);
-        }
-        else
-        {
-            const int blockHeight = WrappedHeight(field0, limit0 - 5 - x);
-            const int oldY = m_y;
-            TextRect(ToPageX(x), top, ToPageX(limit0 - 5), ToPageY(oldY - blockHeight), field0,
-                     left);
-            // The other fields stand on the block's last line.
-            m_y += m_lineHeight - blockHeight;
-            height = m_lineHeight;
-            top = ToPageY(oldY - blockHeight) + m_lineHeight;
-        }
-        for (int i = 0; i < m_tabStopCount; ++i)
-        {
-            const int end = i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5 : GetPrintableWidth();
-            TextRect(ToPageX(m_tabStops[i]), top, ToPageX(end), bottom,
-                     tekster::GetField(line, '\t', i + 1), left);
-        }
-        if (tekster::CountFields(line, '\t') > m_tabStopCount + 1)
-        {
-            const std::string amount = tekster::GetField(line, '\t', m_tabStopCount + 1);
-            const int width = GetTextWidth(amount) + 10;
-            const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
-            TextRect(ToPageX(right - width), top, ToPageX(right), bottom, amount,
-                     HPDF_TALIGN_RIGHT);
-        }
+        const int blockHeight = WrappedHeight(field0, limit0 - 5 - x);
+        const int oldY = m_y;
+        TextRect(ToPageX(x), top, ToPageX(limit0 - 5), ToPageY(oldY - blockHeight), field0,
+                 left);
+        // The other fields stand on the block's last line.
+        m_y += m_lineHeight - blockHeight;
+        height = m_lineHeight;
+        top = ToPageY(oldY - blockHeight) + m_lineHeight;
+    }
+    for (int i = 0; i < m_tabStopCount; ++i)
+    {
+        const int end = i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5 : GetPrintableWidth();
+        TextRect(ToPageX(m_tabStops[i]), top, ToPageX(end), bottom,
+                 tekster::GetField(line, '\t', i + 1), left);
+    }
+    if (tekster::CountFields(line, '\t') > m_tabStopCount + 1)
+    {
+        const std::string amount = tekster::GetField(line, '\t', m_tabStopCount + 1);
+        const int width = GetTextWidth(amount) + 10;
+        const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
+        TextRect(ToPageX(right - width), top, ToPageX(right), bottom, amount,
+                 HPDF_TALIGN_RIGHT);
     }
     if (rightEdge == -1)
         m_y -= height;

@@ -92,6 +92,9 @@ public:
 
 protected:
     bool IsTextMode() const override { return false; }
+    void BreakPageFor(int height, int& page, int toOutput) override;
+    void DrawColumnLine(int page, int toOutput, const Column& column, int n,
+                        const std::string& text) override;
 
 private:
     struct ImageArguments

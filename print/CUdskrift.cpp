@@ -1,6 +1,7 @@
 #include "print/CUdskrift.h"
 
 #include "data/Tekster.h"
+#include "print/Ombrydning.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -116,22 +117,91 @@ int CUdskrift::PrepareLine(const std::string& line, int& page, int toOutput, int
 {
     if (IsTextMode())
         return 0;
-    DrawPageNumber(page, toOutput);
-
     int height = m_lineHeight;
     if (wrap && line.find('\t') != std::string::npos)
     {
         const int limit = m_tabStopCount > 0 ? GetPrintableWidth() : GetAmountColumnX();
         height = m_lineHeight * CountWrappedLines(line, limit - x - 5);
     }
-    if (m_y + height >= GetPrintableHeight())
+    BreakPageFor(height, page, toOutput);
+    return height;
+}
+
+void CUdskrift::BreakPageFor(int height, int& page, int toOutput)
+{
+    if (IsTextMode())
+        return;
+    DrawPageNumber(page, toOutput);
+    // Something taller than a page starts at the top of one and runs over its end.
+    if (m_y > 0 && m_y + height >= GetPrintableHeight())
     {
         ++page;
         m_y = 0;
         // A page opened by a document's last line still gets its number.
         DrawPageNumber(page, toOutput);
     }
-    return height;
+}
+
+void CUdskrift::DrawColumnLine(int page, int toOutput, const Column& column, int n,
+                               const std::string& text)
+{
+    if (page != toOutput)
+        return;
+    const int x = column.alignRight ? column.right - GetTextWidth(text) : column.x;
+    DrawField(ToPageX(x), ToPageY(m_y + n * m_lineHeight), text);
+}
+
+void CUdskrift::PrintText(const std::string& line, int& page, int toOutput, int x, int rightEdge)
+{
+    const int paper = GetPrintableWidth();
+    if (rightEdge == -1)
+    {
+        PrintRow({{line, x, paper}}, page, toOutput);
+        return;
+    }
+    BreakPageFor(m_lineHeight, page, toOutput);
+    // An edge at or before the start (a line that only keeps y where it is) is the paper's.
+    const Column column{line, x, rightEdge > x ? std::min(rightEdge, paper) : paper};
+    DrawColumnLine(page, toOutput, column, 0,
+                   FitText(line.substr(0, line.find('\n')), column.right - x));
+}
+
+void CUdskrift::PrintRow(const std::vector<Column>& columns, int& page, int toOutput)
+{
+    std::vector<std::string> texts;
+    std::vector<int> widths;
+    for (const Column& column : columns)
+    {
+        texts.push_back(column.text);
+        widths.push_back(column.right - column.x);
+    }
+    const std::vector<std::vector<std::string>> lines = ombrydning::Raekke(
+        texts, widths, [this](const std::string& s) { return GetTextWidth(s); });
+    if (IsTextMode())
+    {
+        for (const std::vector<std::string>& line : lines)
+        {
+            std::string row;
+            int at = 0;
+            for (std::size_t i = 0; i < columns.size(); ++i)
+            {
+                const Column& c = columns[i];
+                const std::string t = FitText(line[i], widths[i]);
+                const int length = static_cast<int>(text::Length(t));
+                const int start = std::max(at, c.alignRight ? c.right - length : c.x);
+                row += std::string(static_cast<std::size_t>(start - at), ' ') + t;
+                at = start + length;
+            }
+            WriteText(row + "\n");
+        }
+        return;
+    }
+    BreakPageFor(static_cast<int>(lines.size()) * m_lineHeight, page, toOutput);
+    for (std::size_t n = 0; n < lines.size(); ++n)
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            DrawColumnLine(page, toOutput, columns[i], static_cast<int>(n),
+                           FitText(lines[n][i], widths[i]));
+    LineFeed(static_cast<double>(lines.size()), page);
 }
 
 void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int x,
@@ -148,62 +218,57 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
         return;
     }
 
-    int height = PrepareLine(line, page, toOutput, x, wrap);
-    const bool draw = page == toOutput;
     if (line.find('\t') == std::string::npos)
     {
+        PrintText(line, page, toOutput, x, rightEdge);
+        return;
+    }
+    int height = PrepareLine(line, page, toOutput, x, wrap);
+    const bool draw = page == toOutput;
+    // Each field ends where the next begins: the amount after the last stop stands at
+    // the right edge, cut to the room after the last field's start, and the fields
+    // before it end short of it.
+    const bool harBeloeb = FieldsIn(line) > m_tabStopCount + 1;
+    const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
+    const int start = m_tabStopCount > 0 ? m_tabStops[m_tabStopCount - 1] : x;
+    const std::string amount =
+        harBeloeb ? FitText(FieldOf(line, m_tabStopCount + 1), right - start) : "";
+    const int amountX = right - m_dc->TextWidth(amount);
+    const int lastEnd = harBeloeb ? std::min(amountX, GetPrintableWidth()) : GetPrintableWidth();
+    const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : lastEnd;
+    const std::string field0 = FieldOf(line, 0);
+    const int width0 = limit0 - 5 - x;
+    if (!wrap)
+    {
         if (draw)
-            DrawField(ToPageX(x), ToPageY(m_y), line);
+            DrawField(ToPageX(x), ToPageY(m_y), FitText(field0, width0));
     }
     else
     {
-        // Each field ends where the next begins: the amount after the last stop stands at
-        // the right edge, cut to the room after the last field's start, and the fields
-        // before it end short of it.
-        const bool harBeloeb = FieldsIn(line) > m_tabStopCount + 1;
-        const int right = rightEdge == -1 ? GetPrintableWidth() : rightEdge;
-        const int start = m_tabStopCount > 0 ? m_tabStops[m_tabStopCount - 1] : x;
-        const std::string amount =
-            harBeloeb ? FitText(FieldOf(line, m_tabStopCount + 1), right - start) : "";
-        const int amountX = right - m_dc->TextWidth(amount);
-        const int lastEnd = harBeloeb ? std::min(amountX, GetPrintableWidth()) : GetPrintableWidth();
-        const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : lastEnd;
-        const std::string field0 = FieldOf(line, 0);
-        const int width0 = limit0 - 5 - x;
-        if (!wrap)
-        {
-            if (draw)
-                DrawField(ToPageX(x), ToPageY(m_y), FitText(field0, width0));
-        }
-        else
-        {
-            if (draw)
-            {
-                const int count = CountWrappedLines(field0, width0);
-                for (int i = 0; i < count; ++i)
-                {
-                    DrawField(ToPageX(x), ToPageY(m_y + i * m_lineHeight),
-                                   FitText(GetWrappedLine(field0, width0, i + 1), width0));
-                }
-            }
-            // The other fields stand on the block's last line. Done on every pass, so
-            // that all passes lay the document out alike.
-            m_y += height - m_lineHeight;
-            height = m_lineHeight;
-        }
         if (draw)
         {
-            for (int i = 0; i < m_tabStopCount; ++i)
-            {
-                const int end = i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5
-                                : harBeloeb          ? lastEnd - 5
-                                                     : lastEnd;
-                DrawField(ToPageX(m_tabStops[i]), ToPageY(m_y),
-                          FitText(FieldOf(line, i + 1), end - m_tabStops[i]));
-            }
-            if (harBeloeb)
-                DrawField(ToPageX(amountX), ToPageY(m_y), amount);
+            const std::vector<std::string> lines = WrappedLines(field0, width0);
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                DrawField(ToPageX(x), ToPageY(m_y + static_cast<int>(i) * m_lineHeight),
+                          FitText(lines[i], width0));
         }
+        // The other fields stand on the block's last line. Done on every pass, so
+        // that all passes lay the document out alike.
+        m_y += height - m_lineHeight;
+        height = m_lineHeight;
+    }
+    if (draw)
+    {
+        for (int i = 0; i < m_tabStopCount; ++i)
+        {
+            const int end = i + 1 < m_tabStopCount ? m_tabStops[i + 1] - 5
+                            : harBeloeb          ? lastEnd - 5
+                                                 : lastEnd;
+            DrawField(ToPageX(m_tabStops[i]), ToPageY(m_y),
+                      FitText(FieldOf(line, i + 1), end - m_tabStops[i]));
+        }
+        if (harBeloeb)
+            DrawField(ToPageX(amountX), ToPageY(m_y), amount);
     }
     if (rightEdge == -1)
         m_y += height;

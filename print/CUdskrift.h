@@ -21,6 +21,15 @@ class CUdskrift
 public:
     static constexpr int kMaxTabStops = 50;
 
+    /// One column of a row: its text from x to right, or ending at right when alignRight.
+    struct Column
+    {
+        std::string text;
+        int x = 0;
+        int right = 0;
+        bool alignRight = false;
+    };
+
     /// With a device: fonts and margins from the settings. Without one: text mode with a
     /// line width of widthInCharacters; call SetTextFile before the first line.
     CUdskrift(IUdskriftDevice* dc, bool pageNumbers, int widthInCharacters,
@@ -38,8 +47,13 @@ public:
 
     /// One line: field 0 at x, field i at tab stop i-1, the field after the tab stops
     /// right-aligned at rightEdge (-1: the printable width, and y advances one line).
+    /// A line without fields ends at rightEdge and is cut there; with -1 it wraps at the
+    /// paper's edge and y advances by its lines.
     virtual void PrintLine(const std::string& text, int& page, int toOutput, int x = 0,
                            int rightEdge = -1, bool wrap = false);
+    /// Columns side by side, each wrapped at its right edge: the row is as tall as its
+    /// tallest column, starts a new page when it no longer fits, and y advances below it.
+    void PrintRow(const std::vector<Column>& columns, int& page, int toOutput);
     virtual void SetY(int y);
     virtual int GetY() const;
     virtual void LineFeed(double lines, int& page);
@@ -94,6 +108,8 @@ public:
     /// line number wanted (from 1) in out.
     int WrapText(const std::string& text, int width, int wanted, std::string& out);
     int CountWrappedLines(const std::string& text, int width);
+    /// The lines of a text without fields wrapped to a width.
+    std::vector<std::string> WrappedLines(const std::string& text, int width);
     std::string GetWrappedLine(const std::string& text, int width, int n);
     void WriteText(const std::string& text);
     void WritePadded(const std::string& text, int width);
@@ -106,6 +122,14 @@ protected:
     /// rule falls at the top of a page.
     void DeviceRule(int& page, int toOutput, int x1, int x2, int ry, int advance);
     void DrawPageNumber(int page, int toOutput);
+    /// Draws the page number when due and starts a new page when height no longer fits.
+    virtual void BreakPageFor(int height, int& page, int toOutput);
+    /// Draws line n (from 0) of a column's text, n lines below y.
+    virtual void DrawColumnLine(int page, int toOutput, const Column& column, int n,
+                                const std::string& text);
+    /// A line without fields: cut at its right edge, or a row of one column across the
+    /// page when it has none.
+    void PrintText(const std::string& text, int& page, int toOutput, int x, int rightEdge);
     /// Draws a text unless it is empty.
     void DrawField(int x, int y, const std::string& field);
     void PrintLineText(const std::string& text, int rightEdge, bool wrap);

@@ -4,6 +4,7 @@
 #include "app/ui/CLoenApp.h"
 #include "data/ui/WxText.h"
 #include "data/CLoenDatabase.h"
+#include "data/ui/ListeKolonner.h"
 #include "platform/MessageHook.h"
 #include "platform/ProgramFolder.h"
 
@@ -130,6 +131,7 @@ void CFindInstallationDlg::OnFound(const CInstallationInfo& info)
     m_liste->SetItem(i, 1, wxString::FromUTF8(info.status));
     m_liste->SetItem(i, 2, wxString::FromUTF8(info.dato));
     m_liste->SetItem(i, 3, wxString::FromUTF8(info.antal));
+    TilpasKolonner(*m_liste);
 }
 
 void CFindInstallationDlg::OnDone(bool stopped)

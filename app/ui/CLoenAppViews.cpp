@@ -9,6 +9,19 @@
 
 namespace sb = switchboard;
 
+namespace
+{
+
+/// Asks the frame to close; true when it is gone or going, false when its view stays.
+bool CloseFrame(const wxWeakRef<CChildFrame>& frame)
+{
+    if (frame && !frame->IsClosing())
+        frame->Close();
+    return !frame || frame->IsClosing();
+}
+
+} // namespace
+
 CLoenDoc* CLoenApp::GetActiveDoc()
 {
     return m_mainFrame ? &m_doc : nullptr;
@@ -59,9 +72,10 @@ void CLoenApp::CreateView(int n)
 {
     if (!sb::IsViewNumber(n) || !m_mainFrame)
         return;
+    // A view that stays (its edits kept by "Annuller") keeps out the view it excludes.
     for (int excluded : sb::Exclusions(n))
-        if (IsViewOpen(excluded))
-            CloseView(excluded);
+        if (!CloseView(excluded))
+            return;
 
     CChildFrame* frame = n == sb::kPayEntrySheet ? new CArkChildFrame(m_mainFrame, n, *this)
                                                  : new CChildFrame(m_mainFrame, n, *this);
@@ -103,10 +117,9 @@ CChildFrame* CLoenApp::FrameOf(int n)
     return m_frames[n].get();
 }
 
-void CLoenApp::CloseView(int n)
+bool CLoenApp::CloseView(int n)
 {
-    if (CChildFrame* frame = FrameOf(n))
-        frame->Close();
+    return CloseFrame(FrameOf(n));
 }
 
 void CLoenApp::RefreshViewFrames()
@@ -149,7 +162,7 @@ std::string CLoenApp::GetCurrentSeNr() const
     return sb::CurrentSeNr(Snapshot(), marked);
 }
 
-void CLoenApp::CloseFrames(const std::vector<std::size_t>& positions)
+bool CLoenApp::CloseFrames(const std::vector<std::size_t>& positions)
 {
     // Gather first, each frame once, then close: a close may destroy further views.
     const std::vector<CView*> views = GetViews();
@@ -164,30 +177,29 @@ void CLoenApp::CloseFrames(const std::vector<std::size_t>& positions)
                          [&](const wxWeakRef<CChildFrame>& f) { return f == it->frame; }))
             frames.push_back(it->frame);
     }
-    for (auto& frame : frames)
-        if (frame && !frame->IsClosing())
-            frame->Close();
+    // The first that stays (its edits kept by "Annuller") ends the round: the rest stay too.
+    return std::all_of(frames.begin(), frames.end(), CloseFrame);
 }
 
-void CLoenApp::CloseCompanyViews(const std::string& seNr, bool includeMainMenu)
+bool CLoenApp::CloseCompanyViews(const std::string& seNr, bool includeMainMenu)
 {
     RefreshViewFrames();
-    CloseFrames(sb::CompanyViews(Snapshot(), seNr, includeMainMenu));
+    return CloseFrames(sb::CompanyViews(Snapshot(), seNr, includeMainMenu));
 }
 
-void CLoenApp::CloseAllButCompanyList()
+bool CLoenApp::CloseAllButCompanyList()
 {
-    CloseFrames(sb::AllButCompanyList(Snapshot()));
+    return CloseFrames(sb::AllButCompanyList(Snapshot()));
 }
 
-void CLoenApp::CloseWorkViews()
+bool CLoenApp::CloseWorkViews()
 {
-    CloseFrames(sb::WorkViews(Snapshot()));
+    return CloseFrames(sb::WorkViews(Snapshot()));
 }
 
-void CLoenApp::CloseViews(const std::vector<int>& numbers)
+bool CLoenApp::CloseViews(const std::vector<int>& numbers)
 {
-    CloseFrames(sb::ViewsNumbered(Snapshot(), numbers));
+    return CloseFrames(sb::ViewsNumbered(Snapshot(), numbers));
 }
 
 void CLoenApp::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)

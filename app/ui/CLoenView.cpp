@@ -236,8 +236,13 @@ void CLoenView::EnableButtons()
 
 void CLoenView::OnCompanyChosen(wxCommandEvent&)
 {
-    // The work screens of the previous company never stay beside another company's menu.
-    CLoenApp::Get().CloseWorkViews();
+    // The work screens of the previous company never stay beside another company's menu;
+    // one that stays (its edits kept by "Annuller") keeps the previous company chosen.
+    if (!CLoenApp::Get().CloseWorkViews())
+    {
+        m_virksomhed->SetSelection(FindEntry(m_seNr));
+        return;
+    }
     TakeSelectedCompany();
     m_seNr = GetDocument().GetSeNr();
     EnableButtons();

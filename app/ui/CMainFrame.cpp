@@ -169,8 +169,19 @@ mainframe::WindowPlacement CMainFrame::CurrentPlacement() const
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     CLoenApp& app = CLoenApp::Get();
-    // The screens that must keep something at exit, in this order; none can stop it.
-    for (int n : {5, 4, 16, 19})
+    // The screens that must keep something at exit, in this order. Where the window may
+    // stay (the user closes it), a screen's save question offers "Annuller", which keeps the
+    // program running with every screen as it was; when the program must end, none can
+    // stop it.
+    constexpr int kGemmerVedAfslutning[] = {5, 4, 16, 19};
+    if (event.CanVeto())
+        for (int n : kGemmerVedAfslutning)
+            if (CView* view = app.IsViewOpen(n); view && !view->QueryClose())
+            {
+                event.Veto();
+                return;
+            }
+    for (int n : kGemmerVedAfslutning)
         if (CView* view = app.IsViewOpen(n))
             view->SaveOnExit();
     const mainframe::WindowPlacement now = CurrentPlacement();
@@ -178,7 +189,6 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         app.StoreWindowPlacement(now);
     // The program ends whole: the tab frame would ask every screen, and the last company
     // list or main menu refuses to close on its own.
-    (void)event;
     Destroy();
 }
 

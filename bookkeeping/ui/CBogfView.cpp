@@ -13,6 +13,7 @@
 #include "bookkeeping/ui/CKontonummerDlg.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
+#include "data/ui/ListeKolonner.h"
 #include "employees/ui/CPeriodeUdvalgDlg.h"
 #include "platform/MessageHook.h"
 #include "print/CPdfIndstillinger.h"
@@ -112,6 +113,7 @@ void CBogfView::CreateControls()
         m_nytKonto->Enable(e.GetIndex() >= 0 && e.GetIndex() + 1 < m_liste->GetItemCount());
     });
     m_liste->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { m_nytKonto->Disable(); });
+    NoterKolonneTraek(*m_liste, m_kolonnerTrukket);
     m_liste->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent& e) {
         if (e.GetIndex() >= 0 && e.GetIndex() + 1 < m_liste->GetItemCount())
             OnNytKontonummer();
@@ -211,6 +213,7 @@ void CBogfView::FillList()
     m_liste->InsertItem(row, "Ialt");
     m_liste->SetItem(row, 2, U(beloeb.Format(debet)));
     m_liste->SetItem(row, 3, U(beloeb.Format(kredit)));
+    TilpasKolonner(*m_liste);
     m_nytKonto->Disable();
 }
 
@@ -229,6 +232,7 @@ void CBogfView::OnNytKontonummer()
         return;
     m_bilag->SetAccount(edited, hadDepartment);
     m_liste->SetItem(item, 1, U(edited.account));
+    TilpasKolonner(*m_liste);
 }
 
 void CBogfView::FetchKontoplan()
@@ -378,9 +382,11 @@ void CBogfView::LoadEconomic()
 
 void CBogfView::SaveColumnWidths()
 {
-    std::array<int, 4> widths{};
-    for (int i = 0; i < 4; ++i)
-        widths[i] = m_liste->GetColumnWidth(i);
+    // Widths the list was widened to for its texts are not stored; the user's own are.
+    std::array<int, 4> widths = m_settings->iBogfKolonne;
+    if (m_kolonnerTrukket)
+        for (int i = 0; i < 4; ++i)
+            widths[i] = m_liste->GetColumnWidth(i);
     if (!m_bilag)
         return;
     const bool changed = m_bilag->IsMappingChanged();

@@ -88,6 +88,8 @@ private:
     CFirmaSettings* m_firma = nullptr;
     std::unique_ptr<CBogfBilag> m_bilag;
     bool m_visAlle = true;
+    /// The user has dragged a column's edge: the widths are then stored at the end.
+    bool m_kolonnerTrukket = false;
     COekonomiskData m_oekonomisk;
     std::vector<int> m_kontoNumre;
     std::vector<std::string> m_kontoNavne;

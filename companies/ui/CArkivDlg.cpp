@@ -15,6 +15,7 @@
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/ui/ListeKolonner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -243,6 +244,7 @@ void COphoerteDlg::FillList()
             m_liste->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         ++row;
     }
+    TilpasKolonner(*m_liste);
 }
 
 void COphoerteDlg::GetSelected()

@@ -14,6 +14,7 @@
 #include "companies/CDosImport.h"
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/ui/ListeKolonner.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CUdskriftIndstilling.h"
@@ -227,6 +228,7 @@ void CVirView::FillList()
         m_liste->SetItem(row, 1, W(r.navn));
         m_liste->SetItem(row, 2, W(std::to_string(r.medarbejdere)));
     }
+    TilpasKolonner(*m_liste);
     if (m_firmaer.HasRealCompany())
     {
         Switchboard().SetRealCompany(true);
@@ -292,6 +294,7 @@ void CVirView::OnNy()
         m_liste->InsertItem(m_liste->GetItemCount(), W(numre::FormatSeNr(ny->seNr)));
     m_liste->SetItem(row, 1, W(ny->navn));
     m_liste->SetItem(row, 2, "0");
+    TilpasKolonner(*m_liste);
     SelectRow(row);
     m_startFirma->Enable();
     m_markedSeNr = kPlaceholderSeNr;

@@ -46,6 +46,19 @@ void CChildFrame::UpdateTitle()
                     ? DefaultViewTitle(m_viewNumber, m_view->GetDocument())
                     : m_view->GetTitle();
     SetTitle(wxString::FromUTF8(title));
+    ShowTabWhole();
+}
+
+void CChildFrame::ShowTabWhole()
+{
+    // The tab was brought into view while its title was still empty; the title makes it
+    // wider, and the tab row would show the front tab cut at its right end.
+    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+    wxAuiNotebook* tabs = parent ? parent->GetNotebook() : nullptr;
+    wxAuiTabCtrl* row = nullptr;
+    int index = 0;
+    if (tabs && tabs->FindTab(this, &row, &index) && row->GetActivePage() == index)
+        row->MakeTabVisible(index, row);
 }
 
 void CChildFrame::OnClose(wxCloseEvent& event)

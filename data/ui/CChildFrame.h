@@ -28,6 +28,8 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
+    /// Scrolls the tab row so that this frame's tab, when it is the front one, is whole.
+    void ShowTabWhole();
 
     int m_viewNumber;
     ISwitchboard& m_switchboard;

@@ -9,6 +9,7 @@
 #include "data/ui/Help.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CArkivDlg.h"
+#include "data/ui/ListeKolonner.h"
 #include "employees/ui/CCprNummerDlg.h"
 #include "employees/CUdvaelgelse.h"
 #include "employees/ui/CPeriodeUdvalgDlg.h"
@@ -285,6 +286,7 @@ void CAnsatView::FillList()
     }
     m_raekker.Set(std::move(*rows));
     m_liste->SetItemCount(static_cast<long>(m_raekker.Count()));
+    TilpasKolonner(*m_liste);
     std::vector<long> beholdt;
     for (std::size_t i = 0; i < m_raekker.Count(); ++i)
         if (valgte.count(m_raekker.Row(i).cprNr) != 0)

@@ -100,7 +100,8 @@ private:
 
     void CreateControls();
     void CloseOwnFrame();
-    void CloseViews(std::initializer_list<int> numbers);
+    /// Closes the views numbered; false when one stays with its edits ("Annuller").
+    bool CloseViews(std::initializer_list<int> numbers);
     /// Closes the frames of the document's views but the lists and the main menu.
     void CloseOtherViews();
     /// Asks dialog 105 (and 178) for a number; false when cancelled.

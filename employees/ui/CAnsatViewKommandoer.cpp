@@ -5,11 +5,13 @@
 #include "data/CLoenDoc.h"
 #include "data/ui/CChildFrame.h"
 #include "companies/ui/CArkivDlg.h"
+#include "data/ui/ListeKolonner.h"
 #include "employees/ui/CCprNummerDlg.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/listctrl.h>
 
@@ -40,10 +42,10 @@ void Tell(const std::string& text, const std::string& caption = "Information")
 
 } // namespace
 
-void CAnsatView::CloseViews(std::initializer_list<int> numbers)
+bool CAnsatView::CloseViews(std::initializer_list<int> numbers)
 {
-    for (int n : numbers)
-        Switchboard().CloseView(n);
+    return std::all_of(numbers.begin(), numbers.end(),
+                       [this](int n) { return Switchboard().CloseView(n); });
 }
 
 void CAnsatView::CloseOtherViews()
@@ -118,6 +120,7 @@ void CAnsatView::OnNewEmployee()
         return;
     const long row = m_raekker.Append({cpr, *medarbNr, "Ny medarbejder", udland});
     m_liste->SetItemCount(static_cast<long>(m_raekker.Count()));
+    TilpasKolonner(*m_liste);
     SelectOnly(row);
     OnItemChanged();
 }
@@ -133,7 +136,9 @@ void CAnsatView::OnDelete()
         if (!Ask(Format("Slet medarbejderen: %s %s?", ColumnText(row, 0).c_str(), navn.c_str()),
                  ui::Default::No))
             continue;
-        CloseViews({kPayView, kPayEntrySheet, kHolidayLedger});
+        // A screen that stays with its edits ("Annuller") keeps the employee.
+        if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
+            return;
         // Nothing of the employee is gone when the delete fails; the table layer has said
         // why.
         if (!m_ansatte.SletMedarbejder(cpr))
@@ -202,7 +207,8 @@ void CAnsatView::OnMoveToTerminated()
             && !Ask(Format("Overfør %s %s til \"Ophørte medarbejdere\"",
                            ColumnText(row, 0).c_str(), ColumnText(row, 2).c_str())))
             continue;
-        CloseViews({kPayView, kPayEntrySheet, kHolidayLedger});
+        if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
+            return;
         if (!m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).cprNr))
             return;
         RemoveRow(row);
@@ -222,7 +228,8 @@ void CAnsatView::OnNewPeriod()
     const AnsatValg valg = MakeValg();
     if (valg.cprNumre.empty())
         return;
-    CloseViews({kPayView, kPayEntrySheet});
+    if (!CloseViews({kPayView, kPayEntrySheet}))
+        return;
     const int aendrede = m_ansatte.CountIkkeUdskrevne(valg.cprNumre);
     if (aendrede != 0
         && !Ask(Format(
@@ -243,6 +250,10 @@ void CAnsatView::OnNewPeriod()
 
 void CAnsatView::OnClosePeriod()
 {
+    // The period's rows change under the pay screens: they close first, and one that stays
+    // with its edits ("Annuller") keeps the period open.
+    if (!CloseViews({kPayView, kPayEntrySheet}))
+        return;
     // Dialog 208 "Afslut periode" belongs to the pay periods.
     RunAnsatKommando(AnsatKommando::AfslutPeriode, MakeValg());
 }
@@ -252,7 +263,8 @@ void CAnsatView::OnYearTotals()
     const AnsatValg valg = MakeValg();
     if (valg.cprNumre.empty())
         return;
-    CloseViews({kPayView, kPayEntrySheet});
+    if (!CloseViews({kPayView, kPayEntrySheet}))
+        return;
     // Dialog 140 "Årstotaler" belongs to the payslips.
     RunAnsatKommando(AnsatKommando::Aarstotaler, valg);
 }

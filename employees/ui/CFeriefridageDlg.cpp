@@ -3,6 +3,7 @@
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/ui/CFeltKontrol.h"
+#include "data/ui/Ombrydning.h"
 
 #include <wx/checkbox.h>
 #include <wx/sizer.h>
@@ -97,11 +98,13 @@ void CFeriefridageDlg::BuildControls()
     add(ID_NY_SALDO_DAGE, "Ny saldo (dage)", kDage, false);
     add(ID_NY_SALDO_BELOEB, "Ny saldo (beløb)", CFeltArt::Beloeb(), false);
     top->Add(grid, border);
-    m_beregn = new wxCheckBox(
-        this, ID_BEREGN,
+    m_beregn = new wxCheckBox(this, ID_BEREGN, wxString());
+    m_beregn->SetLabel(Ombrudt(
+        *m_beregn,
         U("Beregn feriepenge, SH og FritValg af beløb, der udbetales ved afholdelse af "
           "feriefridage eller ved kompensation for ikke-afholdte feriefridage. Kun aktuelt hvis "
-          "højre kolonne ovenfor benyttes."));
+          "højre kolonne ovenfor benyttes."),
+        FromDIP(560)));
     BindChange(m_beregn);
     top->Add(m_beregn, border);
     tekst("Opsparingsprocenten bruges kun i visse overenskomster, og kun for timelønnede. Den "

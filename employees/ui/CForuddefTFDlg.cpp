@@ -4,6 +4,7 @@
 #include "data/CSettings.h"
 #include "data/ui/WxText.h"
 #include "data/ui/CFeltKontrol.h"
+#include "data/ui/ListeKolonner.h"
 #include "employees/CTFSideRegler.h"
 
 #include "platform/MessageHook.h"
@@ -79,6 +80,7 @@ std::vector<int> FillForuddefListe(wxListCtrl* liste, CTfStockTabel& tabel,
         SetRow(liste, row, line, firma);
         ids.push_back(line.id);
     }
+    TilpasKolonner(*liste);
     return ids;
 }
 
@@ -312,8 +314,10 @@ void CForuddefTFDlg::ShowFlags()
 
 void CForuddefTFDlg::ShowRow()
 {
-    if (m_current >= 0)
-        SetRow(m_liste, m_current, m_edited, m_firma);
+    if (m_current < 0)
+        return;
+    SetRow(m_liste, m_current, m_edited, m_firma);
+    TilpasKolonner(*m_liste);
 }
 
 void CForuddefTFDlg::CommitCurrent()
@@ -349,6 +353,7 @@ void CForuddefTFDlg::OnAdd()
     line.id = id;
     m_liste->InsertItem(0, wxString());
     SetRow(m_liste, 0, line, m_firma);
+    TilpasKolonner(*m_liste);
     Select(m_liste, 0);
     m_filling = false;
     SelectItem(0);

@@ -62,11 +62,12 @@ void CFritvalgDlg::BuildControls()
            "Opsparingsprocent (%). Procent af ferieberettiget løn, der udgør optjeningen",
            ID_PCT);
     optjening->Add(grid, border);
-    optjening->Add(new wxStaticText(box, wxID_ANY,
-                                    U("Nogle overenskomster giver opsparing på fritvalgskontoen "
-                                      "ud fra antal præsterede arbejdstimer. I så fald kan de "
-                                      "næste to linier benyttes:")),
-                   border);
+    auto* timeTekst = new wxStaticText(box, wxID_ANY,
+                                       U("Nogle overenskomster giver opsparing på "
+                                         "fritvalgskontoen ud fra antal præsterede arbejdstimer. "
+                                         "I så fald kan de næste to linier benyttes:"));
+    timeTekst->Wrap(FromDIP(560));
+    optjening->Add(timeTekst, border);
     grid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
     addRow(box, grid, "Præsterede arbejdstimer", ID_TIMER);
     grid->AddSpacer(0);

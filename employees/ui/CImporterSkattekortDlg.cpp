@@ -8,6 +8,7 @@
 #include "data/ui/WxText.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/ListeKolonner.h"
 #include "employees/CSkattekortData.h"
 
 #include <wx/button.h>
@@ -74,6 +75,7 @@ CImporterSkattekortDlg::CImporterSkattekortDlg(std::vector<CSkattekortData*>& ca
         m_liste->InsertItem(i, wxString());
         ShowRow(i);
     }
+    TilpasKolonner(*m_liste);
     if (m_rows.GetCount() == 0)
     {
         m_vaelger->Disable();

@@ -147,16 +147,21 @@ void CLoenDlg::CreateControls()
     m_sundhedLabel = row("Sundhedsforsikring (arb.giv. betalt)", R::ID_SUNDHED,
                          ID_BEREGN_SUNDHED);
     m_sundhedLabel->SetId(ID_SUNDHED_LABEL);
+    // The period choice sits under the label, not beside the amount: in one row the three
+    // made the grid wider than the page at the main window's opening size.
     m_fritlfLabel = new wxStaticText(this, ID_FRITLF_LABEL, U("Værdi af fri telefon"));
-    other->Add(m_fritlfLabel, wxSizerFlags().CenterVertical());
+    auto* fritlfTekst = new wxBoxSizer(wxVERTICAL);
+    fritlfTekst->Add(m_fritlfLabel);
+    other->Add(fritlfTekst, wxSizerFlags().CenterVertical());
     auto* fritlf = new wxBoxSizer(wxHORIZONTAL);
     fritlf->Add(new CTekstFelt(this, R::ID_FRITLF, Art(R::ID_FRITLF)));
     m_periodeType = new wxChoice(this, ID_PERIODETYPE);
-    fritlf->Add(m_periodeType);
+    fritlfTekst->Add(m_periodeType, wxSizerFlags().Border(wxTOP, FromDIP(2)));
     fritlf->Add(new CTekstFelt(this, R::ID_MULTIMEDIE, Art(R::ID_MULTIMEDIE)));
-    other->Add(fritlf);
+    other->Add(fritlf, wxSizerFlags().CenterVertical());
     other->Add(new wxButton(this, ID_BEREGN_FRITLF, "...", wxDefaultPosition, wxDefaultSize,
-                            wxBU_EXACTFIT));
+                            wxBU_EXACTFIT),
+               wxSizerFlags().CenterVertical());
     row("K&ørte kilometer", R::ID_KILOMETER);
     row("Kørte km på cykel, EU-knallert", R::ID_EUKM);
     row("Anden skattefri godtgørelse (rejse)", R::ID_REJSE);

@@ -194,10 +194,12 @@ void CStamdata::CreateControls()
     m_ordning = choice(ID_ORDNING, {});
     label("Oph&ørsdato");
     date(ID_OPHOER_PICKER, ID_OPHOER_TEKST, m_ophoerPicker, m_ophoerTekst);
+    // The check box has its own line under the grid: in the grid's narrow right column its
+    // text was cut.
+    grid->AddSpacer(0);
     grid->AddSpacer(0);
     m_visFerieregnskab =
         new wxCheckBox(this, ID_VIS_FERIEREGNSKAB, U("Vis ferieregnskab på lønafregning"));
-    add(m_visFerieregnskab);
     label("&Reg.nr.");
     m_regnr = edit(ID_REGNR, 0, 0, CFeltArt::Cifre(4));
     label("K&ontonummer");
@@ -221,6 +223,7 @@ void CStamdata::CreateControls()
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(grid, wxSizerFlags().Expand().Border(wxALL, FromDIP(6)));
+    top->Add(m_visFerieregnskab, wxSizerFlags().Border(wxALL, FromDIP(6)));
     top->Add(sidste, wxSizerFlags().Border(wxALL, FromDIP(6)));
     top->Add(m_fratraedelse, wxSizerFlags().Border(wxALL, FromDIP(6)));
     SetSizer(top);

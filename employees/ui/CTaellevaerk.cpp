@@ -5,6 +5,7 @@
 
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
+#include "data/ui/ListeKolonner.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -133,6 +134,7 @@ void CTaellevaerk::FillList()
     m_liste->DeleteAllItems();
     for (int i = 0; i < m_side.GetCount(); ++i)
         m_liste->InsertItem(i, U(m_side.GetRows()[static_cast<std::size_t>(i)].def.navn), 0);
+    TilpasKolonner(*m_liste);
     m_tilstand.SetLoaded(loaded);
 }
 
@@ -266,6 +268,7 @@ void CTaellevaerk::OnNew()
         return;
     m_tilstand.SetLoaded(false);
     m_liste->InsertItem(row, U(m_side.GetRows()[static_cast<std::size_t>(row)].def.navn), 0);
+    TilpasKolonner(*m_liste);
     m_selected = row;
     m_liste->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);

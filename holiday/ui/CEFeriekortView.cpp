@@ -16,6 +16,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/ListeKolonner.h"
 
 #include "platform/Clock.h"
 
@@ -141,8 +142,10 @@ void CEFeriekortView::Build()
     for (const std::string& t : CEFeriekortKoersel::FhTekster())
         m_fh->Append(U(t));
     row({label("Feriehåndteringskode"), m_fh});
-    m_fhForklaring = new wxStaticText(this, ID_FH_FORKLARING, wxString(), wxDefaultPosition,
-                                      wxSize(FromDIP(520), FromDIP(36)), wxST_NO_AUTORESIZE);
+    // Two lines are kept for the explanation, wrapped at the width: the screen keeps its
+    // layout as the code changes.
+    m_fhForklaring = new wxStaticText(this, ID_FH_FORKLARING, wxString());
+    m_fhForklaring->SetMinSize(wxSize(FromDIP(520), FromDIP(36)));
     main->Add(m_fhForklaring, wxSizerFlags().Border(wxBOTTOM, gap));
     m_dageLabel = label("Dage pr. uge i optjening");
     m_dage = new wxChoice(this, ID_DAGE_PR_UGE);
@@ -209,7 +212,7 @@ void CEFeriekortView::Build()
         e.Skip();
     });
     m_fh->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_fhForklaring->SetLabel(U(CEFeriekortKoersel::FhForklaring(m_fh->GetSelection())));
+        VisFhForklaring(m_fh->GetSelection());
     });
     m_liste->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateListButtons(); });
     m_liste->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { UpdateListButtons(); });
@@ -251,7 +254,7 @@ void CEFeriekortView::OnInitialUpdate()
     m_maanedAar->ChangeValue(wxString::Format("%d", idag.GetYear()));
     m_maanedRadio->SetValue(true);
     m_fh->SetSelection(2);
-    m_fhForklaring->SetLabel(U(CEFeriekortKoersel::FhForklaring(2)));
+    VisFhForklaring(2);
     m_dage->SetSelection(0);
     m_aarSpin->SetValue(idag.GetYear());
     m_aar->ChangeValue(wxString::Format("%d", idag.GetYear()));
@@ -345,6 +348,13 @@ void CEFeriekortView::UpdatePeriodLabels()
     Layout();
 }
 
+void CEFeriekortView::VisFhForklaring(int kode)
+{
+    m_fhForklaring->SetLabel(U(CEFeriekortKoersel::FhForklaring(kode)));
+    m_fhForklaring->Wrap(FromDIP(520));
+    Layout();
+}
+
 void CEFeriekortView::FillEmployeeList()
 {
     m_liste->DeleteAllItems();
@@ -354,6 +364,7 @@ void CEFeriekortView::FillEmployeeList()
         m_liste->InsertItem(0, wxString(), -1);
         m_liste->SetItem(0, 1, U("Benyttes kun ved Udsted eFeriekort"));
         m_inkluderet.push_back(false);
+        TilpasKolonner(*m_liste);
         return;
     }
     for (const auto& [cpr, navn] : m_koersel->Medarbejdere(m_listAar))
@@ -364,6 +375,7 @@ void CEFeriekortView::FillEmployeeList()
         m_liste->SetItem(i, 1, U(navn));
         m_inkluderet.push_back(false);
     }
+    TilpasKolonner(*m_liste);
 }
 
 void CEFeriekortView::SetListYear(int aar)

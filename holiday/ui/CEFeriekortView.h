@@ -84,6 +84,8 @@ public:
 
 private:
     void Build();
+    /// The explanation of the chosen holiday code, wrapped at the screen's text width.
+    void VisFhForklaring(int kode);
     void ShowReportControls(bool maaned, bool rest, bool aars);
     void ShowEmployeeList(bool show);
     void FillEmployeeList();

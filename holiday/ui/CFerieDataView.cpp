@@ -8,6 +8,7 @@
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/ui/ListeKolonner.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
@@ -164,6 +165,7 @@ void CFerieDataView::ShowState()
         m_liste->SetItem(row, 4, U(r.tid));
         ++row;
     }
+    TilpasKolonner(*m_liste);
     if (row > 0)
     {
         m_liste->SetItemState(row - 1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,

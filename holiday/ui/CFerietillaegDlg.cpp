@@ -9,6 +9,7 @@
 #include "data/ui/WxText.h"
 
 #include "data/ui/CFeltKontrol.h"
+#include "data/ui/ListeKolonner.h"
 #include "platform/Clock.h"
 
 #include <wx/bitmap.h>
@@ -285,6 +286,7 @@ void CFerietillaegDlg::FillListe()
         m_liste->SetItem(row, 2, U(format.Format(p.beloeb)));
         ++row;
     }
+    TilpasKolonner(*m_liste);
     auto setDate = [](CDatoVaelger* picker, wxTextCtrl* text, const std::string& value) {
         const platform::CDateTime date = CFeltArt::LaesDato(value).value_or(platform::CDateTime());
         if (picker != nullptr)

@@ -6,6 +6,7 @@
 #include "data/ui/WxText.h"
 #include "data/CMedarbejderData.h"
 #include "data/SkaermDato.h"
+#include "data/ui/ListeKolonner.h"
 #include "pay/CLoenperiode.h"
 #include "pay/ui/CLoenperiodeDlg.h"
 
@@ -62,6 +63,7 @@ CAendringerDlg::CAendringerDlg(const CMedarbejderData& record, const CAendringsL
         m_liste->SetItem(item, 3, U(row.nu));
         m_liste->SetItem(item, 4, U(row.bemaerkning));
     }
+    TilpasKolonner(*m_liste);
     Body()->Add(m_liste, wxSizerFlags(1).Expand());
     FinishLayout(wxOK | wxCANCEL, closeMode ? "&Ok - bogfør og afslut perioden"
                                             : "&Ok - bogfør perioden og start en ny");

@@ -3,6 +3,7 @@
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/WxText.h"
 #include "data/SkaermDato.h"
+#include "data/ui/ListeKolonner.h"
 #include "pay/ui/CAendringerDlg.h"
 
 #include <wx/button.h>
@@ -66,6 +67,7 @@ void CAfslutPeriodeDlg::FillList()
         m_liste->SetItem(item, 2, U(SkaermDato(p.periode.disp)));
         m_liste->SetItem(item, 3, U(std::to_string(p.antal)));
     }
+    TilpasKolonner(*m_liste);
 }
 
 void CAfslutPeriodeDlg::OnAfslut()

@@ -23,6 +23,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 namespace ui = platform::ui;
@@ -123,12 +124,43 @@ void CSammenlignView::CreateControls()
 
 void CSammenlignView::SetColumnWidths()
 {
-    // The text columns share what the fixed columns leave of the list's width.
-    const int tilraadighed = std::max(1000, m_liste->GetClientSize().GetWidth()) - 505;
-    const int bred = std::max(250, tilraadighed * 37 / 100);
-    const int bredder[] = {std::max(170, tilraadighed * 25 / 100), 100, 100, bred, 150, 150, bred};
+    // The text columns share what the fixed columns leave of the list's width, room kept
+    // for a scroll bar: their texts wrap, so the columns fit the list.
+    const int liste = m_liste->GetClientSize().GetWidth() -
+                      wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_liste);
+    const int tilraadighed = std::max(400, liste - 505);
+    const int bred = tilraadighed * 37 / 100;
+    const int bredder[] = {tilraadighed * 25 / 100, 100, 100, bred, 150, 150, bred};
+    bool aendret = false;
     for (int i = 0; i < 7; ++i)
+    {
+        aendret = aendret || m_liste->GetColumnWidth(i) != bredder[i];
         m_liste->SetColumnWidth(i, bredder[i]);
+    }
+    // The texts wrap at the new widths.
+    if (aendret && !m_raekker.empty())
+        FillList();
+}
+
+void CSammenlignView::FillList()
+{
+    // A cell's text keeps clear of the column's edges.
+    const int margen = FromDIP(12);
+    std::array<int, 7> bredder{};
+    for (int i = 0; i < 7; ++i)
+        bredder[static_cast<std::size_t>(i)] = m_liste->GetColumnWidth(i) - margen;
+    const auto bredde = [this](const std::string& tekst) {
+        return m_liste->GetTextExtent(U(tekst)).GetWidth();
+    };
+    m_liste->Freeze();
+    m_liste->DeleteAllItems();
+    for (const sammenligning::Raekke& r : sammenligning::Ombrudt(m_raekker, bredder, bredde))
+    {
+        const long item = m_liste->InsertItem(m_liste->GetItemCount(), U(r[0]));
+        for (int kol = 1; kol < 7; ++kol)
+            m_liste->SetItem(item, kol, U(r[static_cast<std::size_t>(kol)]));
+    }
+    m_liste->Thaw();
 }
 
 void CSammenlignView::OnInitialUpdate()
@@ -195,12 +227,7 @@ bool CSammenlignView::OnSammenlign()
         return false;
     }
     m_raekker = sammenligning::Raekker(linjer);
-    for (const sammenligning::Raekke& r : m_raekker)
-    {
-        const long item = m_liste->InsertItem(m_liste->GetItemCount(), U(r[0]));
-        for (int kol = 1; kol < 7; ++kol)
-            m_liste->SetItem(item, kol, U(r[static_cast<std::size_t>(kol)]));
-    }
+    FillList();
     return true;
 }
 

@@ -47,7 +47,7 @@ public:
     CDatoVaelger* GetPicker() const { return m_vaelger; }
     wxTextCtrl* GetDateText() const { return m_tekst; }
     wxRadioButton* GetNameRadio() const { return m_navn; }
-    /// The rows shown, as the printout prints them.
+    /// The rows compared, as the printout prints them; the list shows them wrapped.
     const std::vector<sammenligning::Raekke>& GetRows() const { return m_raekker; }
 
 private:
@@ -55,6 +55,8 @@ private:
     /// The date chosen; nothing (after the message) when the text does not parse.
     std::optional<platform::CDateTime> ReadDate();
     void SetColumnWidths();
+    /// Shows the rows, each text wrapped at its column's width onto the rows below.
+    void FillList();
 
     CLoenDatabase* m_db;
     const CSettings* m_settings;

@@ -99,7 +99,9 @@ void CArkOverskriftView::OnPaint(wxPaintEvent&)
 
 void CArkOverskriftView::ChooseColumns()
 {
-    m_sheet.SaveModified();
+    // "Annuller" stays in the sheet with what was typed; the choice is not shown.
+    if (!m_sheet.SaveModified(true))
+        return;
     ArkValg& valg = m_sheet.GetModel().Valg();
     CVaelgDataDlg dlg(this, valg);
     if (dlg.ShowModal() == wxID_OK)

@@ -107,9 +107,9 @@ void CArkView::RecalcRows()
         frame->SetHeadingLines(m_model.Valg().linjer);
 }
 
-void CArkView::SaveModified()
+bool CArkView::SaveModified(bool kanBlive)
 {
-    m_model.SaveModified();
+    return m_model.SaveModified(kanBlive);
 }
 
 std::string CArkView::CommitForPayslip()

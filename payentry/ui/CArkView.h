@@ -24,18 +24,15 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool QueryClose() override { return m_model.SaveModified(true); }
-    void SaveBeforeClose() override { SaveModified(); }
-    void SaveOnExit() override { SaveModified(); }
-    bool StoreEdits() override
-    {
-        SaveModified();
-        return true;
-    }
+    bool QueryClose() override { return SaveModified(true); }
+    void SaveBeforeClose() override { SaveModified(false); }
+    void SaveOnExit() override { SaveModified(false); }
+    bool StoreEdits() override { return SaveModified(true); }
     void ReloadRows() override { Reload(); }
 
-    /// Commits the current row and asks whether to keep what was saved since the load.
-    void SaveModified();
+    /// Commits the current row and asks whether to keep what was saved since the load; where
+    /// the sheet can stay (kanBlive), "Annuller" keeps it as it is and gives false.
+    bool SaveModified(bool kanBlive);
     /// Loads the sheet again with the model's column choice; the heading follows.
     void Reload();
     /// Commits the current row for its payslip; its CPR number, "" without one.

@@ -17,6 +17,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/ListeKolonner.h"
 #include "payments/NetsKvittering.h"
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
@@ -161,6 +162,7 @@ CNetsEksportDlg::CNetsEksportDlg(CLoenDatabase* db, const CSettings& settings, w
             m_med.push_back(true);
         }
     }
+    TilpasKolonner(*m_firmaer);
     if (m_leverandoer->GetCount() > 0)
         m_leverandoer->SetSelection(0);
 }

@@ -7,6 +7,7 @@
 #include "data/ui/CommandIds.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/ui/ListeKolonner.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 #include "statistics/ui/CIndberetterSeNrDlg.h"
@@ -186,6 +187,7 @@ void CDABarselView::FillList()
         m_liste->SetItem(item, 5, U(CDABarsel::OrdningTekst(r.ordning)));
         m_liste->SetItemData(item, i);
     }
+    TilpasKolonner(*m_liste);
 }
 
 void CDABarselView::OnCompaniesChanged()

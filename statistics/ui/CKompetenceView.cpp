@@ -9,6 +9,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/ui/CHyperLink.h"
+#include "data/ui/ListeKolonner.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 
@@ -122,13 +123,15 @@ void CKompetenceView::CreateControls()
     m_overenskomst = new wxChoice(this, ID_OVERENSKOMST, wxDefaultPosition,
                                   wxSize(FromDIP(300), -1));
     m_sats = new CTekstFelt(this, ID_SATS, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
-                            wxSize(FromDIP(380), -1), wxTE_READONLY);
+                            wxSize(FromDIP(200), -1), wxTE_READONLY);
     valg->Add(m_aarFelt);
     valg->Add(m_halvaarValg);
     valg->Add(m_ordning);
     valg->Add(m_overenskomst);
-    valg->Add(m_sats);
-    main->Add(valg, wxSizerFlags().Border(wxLEFT | wxRIGHT, gap));
+    // The rate takes what the row leaves: at a fixed width it ran past the screen's edge.
+    valg->Add(m_sats, wxSizerFlags().Expand());
+    valg->AddGrowableCol(4);
+    main->Add(valg, wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT, gap));
 
     main->Add(new wxStaticText(this, wxID_ANY,
                                U("Medarbejdere, både ophørte og aktive, som fik løn i den periode, "
@@ -226,6 +229,7 @@ void CKompetenceView::FillEmployees(int aar)
         m_liste->SetItem(item, 1, U(m.medarbNr));
         m_liste->SetItem(item, 2, U(m.navn));
     }
+    TilpasKolonner(*m_liste);
     ShowSats();
 }
 

@@ -65,7 +65,11 @@ void CStatistikDlg::CreateControls()
     main->Add(info, wxSizerFlags().Border(wxALL, FromDIP(6)));
     auto* grid = new wxFlexGridSizer(3, FromDIP(wxSize(8, 4)));
     const auto row = [&](int labelId, const char* label, wxWindow* control, wxWindow* button) {
-        grid->Add(new wxStaticText(this, labelId, U(label)), wxSizerFlags().CenterVertical());
+        auto* tekst = new wxStaticText(this, labelId, U(label));
+        // A long fixed label takes two lines: in one the rows ran past the page's edge.
+        if (labelId == wxID_ANY)
+            tekst->Wrap(FromDIP(360));
+        grid->Add(tekst, wxSizerFlags().CenterVertical());
         grid->Add(control, wxSizerFlags().Expand());
         if (button)
             grid->Add(button);

@@ -7,6 +7,7 @@
 #include "data/CSettings.h"
 #include "data/ui/WxText.h"
 #include "data/CBeloebFormat.h"
+#include "data/ui/ListeKolonner.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
 #include "taxreport/KvitteringUdskrift.h"
@@ -193,6 +194,7 @@ CMedtagneLoenperioderDlg::CMedtagneLoenperioderDlg(const CMedtagneLoenperioder& 
         m_liste->SetItem(i, 5, U(format.Format(g.aIndkomst)));
         ++i;
     }
+    TilpasKolonner(*m_liste);
     Body()->Add(m_liste, wxSizerFlags(1).Expand());
     auto* sum = new wxFlexGridSizer(2, FromDIP(wxSize(8, 3)));
     sum->Add(new wxStaticText(this, wxID_ANY, U("A-indkomst ialt")));
@@ -263,6 +265,7 @@ CLetKvitteringDlg::CLetKvitteringDlg(const kvittering::Resultat& resultat, CSett
         m_ocr->SetItem(i, 5, U(l.betalingsdato));
         ++i;
     }
+    TilpasKolonner(*m_ocr);
     m_ocr->Enable(resultat.art == 2);
     Body()->Add(m_ocr, wxSizerFlags().Expand());
     Body()->Add(new wxStaticText(this, wxID_ANY,
@@ -404,6 +407,7 @@ void CHentSkattekortDlg::FyldListe()
         for (int k = 1; k < 6; ++k)
             m_liste->SetItem(r, k, U(kolonner[static_cast<std::size_t>(k)]));
     }
+    TilpasKolonner(*m_liste);
 }
 
 std::vector<int> CHentSkattekortDlg::GetValgte() const

@@ -15,6 +15,7 @@
 #include "data/ui/ISwitchboard.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/GemFilDialog.h"
+#include "data/ui/ListeKolonner.h"
 #include "data/ui/WxText.h"
 #include "employees/ui/CImporterSkattekortDlg.h"
 #include "taxreport/CSkattekortImport.h"
@@ -260,6 +261,7 @@ void CLetView::CreateControls()
          ID_INDLAES_SKATTEKORT);
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OpdaterKnapper(); }, ID_GEM_OGSAA);
     m_firmaer->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OpdaterKnapper(); });
+    NoterKolonneTraek(*m_firmaer, m_kolonnerTrukket);
     m_firmaer->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent&) { OpdaterKnapper(); });
 }
 
@@ -291,6 +293,9 @@ void CLetView::SaveOnExit()
 
 void CLetView::SaveColumnWidths()
 {
+    // Widths the list was widened to for its texts are not stored; the user's own are.
+    if (!m_kolonnerTrukket)
+        return;
     const int b1 = m_firmaer->GetColumnWidth(0);
     const int b2 = m_firmaer->GetColumnWidth(1);
     if (b1 == m_settings->iLetKolonne1 && b2 == m_settings->iLetKolonne2)
@@ -431,6 +436,7 @@ void CLetView::VisFirmaer()
         m_firmaer->SetItem(i, 1, U(firma.navn));
         ++i;
     }
+    TilpasKolonner(*m_firmaer);
 }
 
 std::vector<int> CLetView::GetValgteRaekker() const

@@ -150,4 +150,6 @@ private:
     wxCheckBox* m_gemOgsaa = nullptr;
     wxTextCtrl* m_ekstraFil = nullptr;
     bool m_viser = false;
+    /// The user has dragged a column's edge: the widths are then stored at the end.
+    bool m_kolonnerTrukket = false;
 };

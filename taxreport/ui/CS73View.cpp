@@ -103,13 +103,13 @@ CS73View::CS73View(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontek
     auto* top = new wxBoxSizer(wxVERTICAL);
     const wxSizerFlags pad = wxSizerFlags().Border(wxALL, FromDIP(3));
     const wxSizerFlags gap = wxSizerFlags().Border(wxALL, FromDIP(3)).CenterVertical();
-    top->Add(new wxStaticText(this, wxID_ANY,
-                              U("***** DER SKAL IKKE LÆNGERE INDBERETTES OPLYSNINGSSEDLER TIL "
-                                "SKAT DA EINDKOMST / LETLØN HAR FÅET OPLYSNINGERNE. "
-                                "ÅRSOPLYSNINGSSEDLERNE KAN DOG STADIG UDSKRIVES, HVIS DET "
-                                "ØNSKES *****"),
-                              wxDefaultPosition, FromDIP(wxSize(520, -1))),
-             pad);
+    auto* ophoert = new wxStaticText(this, wxID_ANY,
+                                     U("***** DER SKAL IKKE LÆNGERE INDBERETTES "
+                                       "OPLYSNINGSSEDLER TIL SKAT DA EINDKOMST / LETLØN HAR FÅET "
+                                       "OPLYSNINGERNE. ÅRSOPLYSNINGSSEDLERNE KAN DOG STADIG "
+                                       "UDSKRIVES, HVIS DET ØNSKES *****"));
+    ophoert->Wrap(FromDIP(520));
+    top->Add(ophoert, pad);
     auto* aarLinje = new wxBoxSizer(wxHORIZONTAL);
     aarLinje->Add(new wxStaticText(this, wxID_ANY, U("År")), gap);
     m_aarEdit = new CTekstFelt(this, ID_AAR, CFeltArt::Heltal(1900, 2200), wxString(),

@@ -42,11 +42,11 @@ public:
     CLoenDoc* GetActiveDoc() override { return nullptr; }
     void CreateView(int) override {}
     CView* IsViewOpen(int) const override { return nullptr; }
-    void CloseView(int) override {}
-    void CloseViews(const std::vector<int>&) override {}
-    void CloseCompanyViews(const std::string&, bool) override {}
-    void CloseAllButCompanyList() override {}
-    void CloseWorkViews() override {}
+    bool CloseView(int) override { return true; }
+    bool CloseViews(const std::vector<int>&) override { return true; }
+    bool CloseCompanyViews(const std::string&, bool) override { return true; }
+    bool CloseAllButCompanyList() override { return true; }
+    bool CloseWorkViews() override { return true; }
     std::vector<CView*> GetViews() const override { return {}; }
     bool QueryCloseView(CView*) override { return true; }
     void ForgetView(CView*) override {}

@@ -131,6 +131,15 @@ void ProgramFolderTest::TearDown()
     platform::clock::Reset();
 }
 
+std::string WrappedLetters(const std::string& text)
+{
+    std::string letters;
+    for (char c : text)
+        if (c != ' ' && c != '-' && c != '\n')
+            letters += c;
+    return letters;
+}
+
 std::string PdfToText(const std::filesystem::path& file, const std::string& password,
                       bool layout, int* status)
 {

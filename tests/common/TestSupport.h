@@ -95,6 +95,11 @@ private:
     platform::ui::IMessageHook* m_previous;
 };
 
+/// The letters of a text: what word-wrapping neither adds nor drops (it breaks at blanks
+/// and newlines, and breaks a word with a hyphen), so a wrapped text can be compared with
+/// the text it came from.
+std::string WrappedLetters(const std::string& text);
+
 /// The text of a PDF file as poppler's pdftotext gives it (with -layout when asked),
 /// opened with a user password when one is given; status gets the tool's exit status.
 std::string PdfToText(const std::filesystem::path& file, const std::string& password = {},

@@ -493,6 +493,26 @@ TEST_F(ArkModelTest, YesOnClosingKeepsEverything)
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
 }
 
+TEST_F(ArkModelTest, AfterAnnullerNejStillTakesBackEverythingSinceTheLoad)
+{
+    Gem(Ansat("0101800001"));
+    m_model.LoadSheet();
+    const CMedarbejderData foer = Laes("0101800001");
+    Celle(0, 18).windowText = "25.000";
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Cancel);
+    EXPECT_FALSE(m_model.SaveModified(true));
+    // Typed on after staying: another pay and a new line.
+    Celle(0, 18).windowText = "26.000";
+    m_model.PressButton(KnapFelt(0, "Nyt tillæg/fradrag"), 0, 0);
+    m_model.AddNewLine(1);
+    ASSERT_EQ(Linjer("0101800001").size(), 1u);
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::No);
+    EXPECT_TRUE(m_model.SaveModified(true));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(Laes("0101800001").IsEqual(foer));
+    EXPECT_TRUE(Linjer("0101800001").empty());
+}
+
 TEST_F(ArkModelTest, KeysMoveBetweenFieldsRowsAndLines)
 {
     Gem(Ansat("0101800001"));

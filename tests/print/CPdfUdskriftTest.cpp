@@ -140,6 +140,33 @@ TEST_F(CPdfUdskriftTest, WrappingEndsAtAnyWidth)
     EXPECT_EQ(page, 1);
 }
 
+TEST_F(CPdfUdskriftTest, LinesAndRowsWrapWithAllTheirText)
+{
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    int page = 1;
+    std::string saetning;
+    for (int i = 0; i < 6; ++i)
+        saetning += "Der er ingen tidligere lønperiode at sammenligne med. ";
+    const std::string navn = "Bartholomæus Christoffersen-Vestergaard";
+    int y = pdf.GetY();
+    pdf.PrintLine("Linje", page, -1);
+    const int line = y - pdf.GetY();
+    y = pdf.GetY();
+    pdf.PrintLine(saetning, page, -1);
+    EXPECT_GT(y - pdf.GetY(), 2 * line);
+    // A row as tall as its narrow column, a name broken within it.
+    y = pdf.GetY();
+    pdf.PrintRow({{navn, 0, pdf.GetPrintableWidth() / 8}}, page, -1);
+    EXPECT_GT(y - pdf.GetY(), 2 * line);
+    EXPECT_EQ(page, 1);
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("ombrudt.pdf")));
+
+    const std::string text = testsupport::PdfToText(Pdf("ombrudt.pdf"));
+    const std::string letters = testsupport::WrappedLetters(text);
+    for (const std::string& t : {saetning, navn})
+        EXPECT_NE(letters.find(testsupport::WrappedLetters(t)), std::string::npos) << text;
+}
+
 TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
 {
     struct Case

@@ -1,3 +1,4 @@
+#include "common/TestSupport.h"
 #include "print/CRecordingDevice.h"
 #include "print/CUdskrift.h"
 
@@ -202,6 +203,11 @@ TEST(CUdskriftLayout, WrappedFirstFieldAdvancesByItsLines)
         // The last blank lies 15 or more characters before the overflow: the word is cut.
         {"a bbbbbbbbbbbbbbbbbbbb", 442, {"a bbbbbbbbbbbbbbb-", "bbbbb"}},
         {"xyz", 10, {"x-", "y-", "z-"}},
+        // A hyphen in a word is a break; one after a blank is a minus. A line may fill the
+        // width exactly: the character after it decides where it breaks.
+        {"under eIndkomst-fanebladet.", 400, {"under eIndkomst-", "fanebladet."}},
+        {"31-01-2024", 200, {"31-01-", "2024"}},
+        {"Fradrag -123,45 kr", 240, {"Fradrag", "-123,45 kr"}},
     };
     for (const auto& c : cases)
     {
@@ -332,6 +338,149 @@ TEST(CUdskriftLayout, LongColumnsAreCutAtTheirEdge)
     writer.PrintLine("Morten\tIngen\tFørste\t" + lang, page, 1, 0, 1500);
     ASSERT_FALSE(device.Items().empty());
     ExpectColumnsWithinTheirEdges(device, kMargin + kWidth);
+}
+
+using testsupport::WrappedLetters;
+
+/// The texts drawn, in order.
+std::vector<RecordedItem> Texts(const CRecordingDevice& device)
+{
+    std::vector<RecordedItem> texts;
+    for (const RecordedItem& item : device.Items())
+        if (item.kind == RecordedItem::Kind::Text)
+            texts.push_back(item);
+    return texts;
+}
+
+TEST(CUdskriftLayout, ALineWithoutFieldsWrapsAtThePapersEdge)
+{
+    std::string saetning;
+    for (int i = 0; i < 6; ++i)
+        saetning += "Der er ingen tidligere lønperiode at sammenligne med. ";
+    std::string ord;
+    for (int i = 0; i < 12; ++i)
+        ord += "Lønperiode" + std::to_string(i);
+    const struct
+    {
+        std::string text;
+        int x;
+    } cases[] = {
+        {saetning, 150},
+        {ord, 0},
+        {"Første linje\nanden linje", 400},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        CRecordingDevice device;
+        CUdskrift writer(&device, false, 80, TestSettings());
+        int page = 1;
+        writer.SetY(100);
+        writer.PrintLine(c.text, page, 1, c.x);
+        const std::vector<RecordedItem> texts = Texts(device);
+        ASSERT_GT(texts.size(), 1u);
+        std::string drawn;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            SCOPED_TRACE(texts[i].text);
+            EXPECT_EQ(texts[i].x, kMargin + c.x);
+            EXPECT_LE(texts[i].x + device.TextWidth(texts[i].text), kMargin + kWidth);
+            EXPECT_EQ(texts[i].y, kMargin + 100 + static_cast<int>(i) * kLine);
+            drawn += texts[i].text;
+        }
+        EXPECT_EQ(WrappedLetters(drawn), WrappedLetters(c.text));
+        // The next line starts below the last.
+        EXPECT_EQ(writer.GetY(), 100 + static_cast<int>(texts.size()) * kLine);
+    }
+
+    // A line that ends at a given edge keeps y and is cut there; an edge at or before its
+    // start is the paper's.
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    writer.PrintLine(ord, page, 1, 300, 700);
+    writer.PrintLine(ord, page, 1, 300, 0);
+    EXPECT_EQ(writer.GetY(), 0);
+    const std::vector<RecordedItem> texts = Texts(device);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].text, platform::text::Left(ord, 400 / 24));
+    EXPECT_EQ(texts[1].text, platform::text::Left(ord, (kWidth - 300) / 24));
+}
+
+TEST(CUdskriftLayout, ARowIsAsTallAsItsTallestColumn)
+{
+    const std::string lang = "eIndkomst / LetLøn skal have løntimer oplyst. 160,33 timer for";
+    const std::vector<CUdskrift::Column> row = {
+        {"02.02.90  Adam Adamsen", 0, 300},
+        {"Første løn", 320, 500},
+        {"18.000,00", 520, 800, true},
+        {lang, 820, 1400},
+    };
+    const auto printRows = [&](CUdskrift& writer, int& page, int toOutput) {
+        writer.PrintRow(row, page, toOutput);
+        writer.PrintRow({{"Zoe", 0, 300}, {"Ny", 320, 500}}, page, toOutput);
+    };
+
+    CRecordingDevice device;
+    CUdskrift writer(&device, false, 80, TestSettings());
+    int page = 1;
+    writer.SetY(100);
+    printRows(writer, page, 1);
+    ExpectColumnsWithinTheirEdges(device, kMargin + kWidth);
+    // Each column within its own edges, all its text there.
+    const std::vector<RecordedItem> texts = Texts(device);
+    ASSERT_GT(texts.size(), 2u);
+    const std::vector<RecordedItem> firstRow(texts.begin(), texts.end() - 2);
+    int lastOfFirstRow = 0;
+    for (const CUdskrift::Column& column : row)
+    {
+        SCOPED_TRACE(column.text);
+        std::string drawn;
+        for (const RecordedItem& item : firstRow)
+        {
+            if (item.x < kMargin + column.x || item.x >= kMargin + column.right)
+                continue;
+            EXPECT_LE(item.x + device.TextWidth(item.text), kMargin + column.right);
+            drawn += item.text;
+            lastOfFirstRow = std::max(lastOfFirstRow, item.y);
+        }
+        EXPECT_EQ(WrappedLetters(drawn), WrappedLetters(column.text));
+    }
+    const int tallest = (lastOfFirstRow - kMargin - 100) / kLine + 1;
+    ASSERT_GT(tallest, 2);
+    // The amount stands at its right edge; the next row starts below the tallest column.
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        Text(kMargin + 800 - 9 * 24, kMargin + 100, "18.000,00")),
+              texts.end());
+    EXPECT_EQ(texts[texts.size() - 2], Text(kMargin, lastOfFirstRow + kLine, "Zoe"));
+    EXPECT_EQ(writer.GetY(), 100 + (tallest + 1) * kLine);
+
+    // A row that no longer fits starts the next page whole, on every pass alike.
+    for (int output = 1; output <= 2; ++output)
+    {
+        SCOPED_TRACE(output);
+        CRecordingDevice paper;
+        CUdskrift w(&paper, false, 80, TestSettings());
+        int p = 1;
+        w.SetY(kHeight - (tallest - 1) * kLine - kLine / 2);
+        printRows(w, p, output);
+        EXPECT_EQ(p, 2);
+        EXPECT_EQ(w.GetY(), (tallest + 1) * kLine);
+        const std::vector<RecordedItem> drawn = Texts(paper);
+        if (output == 1)
+        {
+            EXPECT_TRUE(drawn.empty());
+        }
+        else
+        {
+            ASSERT_EQ(drawn.size(), texts.size());
+            for (std::size_t i = 0; i < drawn.size(); ++i)
+            {
+                EXPECT_EQ(drawn[i].text, texts[i].text);
+                EXPECT_EQ(drawn[i].y, texts[i].y - 100);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "app/ui/SvarNej.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/ui/CChildFrame.h"
@@ -53,7 +54,6 @@ namespace
 {
 
 using platform::CDateTime;
-namespace ui = platform::ui;
 
 const std::string kSe = "12345678";
 const std::string kMaaned = "0101801111";
@@ -351,34 +351,6 @@ const std::set<std::string> kSkriverUdenSpoergsmaal = {
     "Menu: Funktioner > eIndkomst hos Skat...",
 };
 
-/// Answers every question No (Afbryd where there is no No, OK where there is only OK): a
-/// question that also offers Annuller is answered No too, as a user who closes a screen
-/// without keeping its edits answers.
-class CSvarNej : public ui::IMessageHook
-{
-public:
-    CSvarNej() : m_previous(ui::GetMessageHook()) { ui::SetMessageHook(this); }
-    ~CSvarNej() override { ui::SetMessageHook(m_previous); }
-    CSvarNej(const CSvarNej&) = delete;
-    CSvarNej& operator=(const CSvarNej&) = delete;
-
-    ui::Answer Show(const std::string&, const std::string&, ui::Buttons buttons,
-                    ui::Icon) override
-    {
-        switch (buttons)
-        {
-        case ui::Buttons::Ok: return ui::Answer::Ok;
-        case ui::Buttons::YesNo:
-        case ui::Buttons::YesNoCancel: return ui::Answer::No;
-        case ui::Buttons::OkCancel: return ui::Answer::Cancel;
-        }
-        return ui::Answer::Cancel;
-    }
-
-private:
-    ui::IMessageHook* m_previous;
-};
-
 /// Leaves every modal window as a user who changes nothing does: the program's own
 /// windows are shown and get Escape; the desktop's file, folder, print and message windows
 /// are answered Afbryd without being shown. A window that Escape does not close is noted
@@ -565,8 +537,8 @@ protected:
         platform::clock::Set(CDateTime(2024, 4, 20));
         AddCompany(kSe, "Smedien ApS");
         m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
-        Medarbejder(kMaaned, "Anna Andersen", 0, 30);
-        Medarbejder(kFjortendags, "Bo Berg", 1, 14);
+        AddMarchAndApril(kSe, kMaaned, "Anna Andersen", 0, 30);
+        AddMarchAndApril(kSe, kFjortendags, "Bo Berg", 1, 14);
         m_app.RefreshCompanyFlags();
         // The fixture's scripted messages give way to the No to everything.
         m_svar = std::make_unique<CSvarNej>();
@@ -577,26 +549,6 @@ protected:
         m_svar.reset();
         platform::clock::Reset();
         AppFixture::TearDown();
-    }
-
-    /// A closed March period and an open April period ending on lastDay.
-    void Medarbejder(const std::string& cpr, const std::string& navn, int afloenPeriode,
-                     int sidsteDag)
-    {
-        CMedarbejdereTabel tabel(m_app.GetDatabase());
-        CMedarbejderData m = MarchRow(kSe, cpr, navn, 20000.0);
-        m.afloen_periode = afloenPeriode;
-        m.bset = true;
-        ASSERT_TRUE(tabel.Save(m, true));
-        CMedarbejderData aaben = m;
-        aaben.nyeste = true;
-        aaben.bset = false;
-        aaben.startdato = CDateTime(2024, 4, 1);
-        aaben.slutdato = aaben.dispdato = CDateTime(2024, 4, sidsteDag);
-        ASSERT_TRUE(tabel.Save(aaben, false));
-        m_app.GetDatabase()->GetDatabase().Execute(
-            "insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
-            {kSe, cpr});
     }
 
     /// The rows of every table of the database (the schema among them) and the bytes of

@@ -6,6 +6,7 @@
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
+#include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderServices.h"
 
 #include <wx/app.h>
@@ -99,6 +100,27 @@ protected:
         m.slutdato = m.dispdato = platform::CDateTime(2024, 3, 28);
         m.udbetaling = udbetaling;
         return m;
+    }
+
+    /// An employee with a closed March 2024 period and an open April period ending on
+    /// lastDay (afloenPeriode 0 monthly, 1 every 14 days).
+    void AddMarchAndApril(const std::string& seNr, const std::string& cprNr,
+                          const std::string& navn, int afloenPeriode, int lastDay)
+    {
+        CMedarbejdereTabel tabel(m_app.GetDatabase());
+        CMedarbejderData m = MarchRow(seNr, cprNr, navn, 20000.0);
+        m.afloen_periode = afloenPeriode;
+        m.bset = true;
+        ASSERT_TRUE(tabel.Save(m, true));
+        CMedarbejderData aaben = m;
+        aaben.nyeste = true;
+        aaben.bset = false;
+        aaben.startdato = platform::CDateTime(2024, 4, 1);
+        aaben.slutdato = aaben.dispdato = platform::CDateTime(2024, 4, lastDay);
+        ASSERT_TRUE(tabel.Save(aaben, false));
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
+            {seNr, cprNr});
     }
 
     void Command(int id)

@@ -60,17 +60,26 @@ private:
     std::function<int(CAfslutPeriodeDlg*)> m_act;
 };
 
-/// One employee's changes before the close: OK closes the period.
+/// One employee's changes before the close, which list the text: OK closes the period.
 template <>
 class wxExpectModal<CAendringerDlg> : public wxExpectModalBase<CAendringerDlg>
 {
 public:
-    explicit wxExpectModal(int id) : m_id(id) {}
+    wxExpectModal(const std::string& listed, int id) : m_listed(listed), m_id(id) {}
 
 protected:
-    int OnInvoked(CAendringerDlg*) const override { return m_id; }
+    int OnInvoked(CAendringerDlg* dlg) const override
+    {
+        const wxListCtrl* list = dlg->GetList();
+        bool found = false;
+        for (long i = 0; i < list->GetItemCount() && !found; ++i)
+            found = list->GetItemText(i, 0).utf8_string() == m_listed;
+        EXPECT_TRUE(found) << m_listed;
+        return m_id;
+    }
 
 private:
+    std::string m_listed;
     int m_id;
 };
 
@@ -510,8 +519,10 @@ TEST_F(AnsatViewTest, ClosePeriodButtonOpensTheCloseDialogAndClosesAPeriod)
 {
     Add("0101010001", "Anna");
     Add("0202020002", "Bent");
-    // Both have printed the May payslip; the period is open.
-    Db().Execute("update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ?, bset = -1",
+    // Both have printed the May payslip; the period is open. Neither has pay hours, which
+    // the change list shows before each close, so the close always asks the same way.
+    Db().Execute("update Medarbejdere set startdato = ?, slutdato = ?, dispdato = ?, bset = -1, "
+                 "lontimer = 0",
                  {platform::CDateTime(2026, 5, 1).GetOleDate(),
                   platform::CDateTime(2026, 5, 31).GetOleDate(),
                   platform::CDateTime(2026, 5, 28).GetOleDate()});
@@ -530,17 +541,13 @@ TEST_F(AnsatViewTest, ClosePeriodButtonOpensTheCloseDialogAndClosesAPeriod)
     m_messages.Expect("Afslut perioden for 2 medarbejdere?", Answer::Yes);
     m_messages.Expect("2 medarbejdere fik afsluttet perioden 01-05-2026 - 31-05-2026.");
     wxCommandEvent press(wxEVT_BUTTON, CAnsatView::ID_AFSLUT_PERIODE);
-    // Each employee's changes may be shown before the close, as the settings say.
     wxTEST_DIALOG(view->GetButton(CAnsatView::ID_AFSLUT_PERIODE)->ProcessWindowEvent(press),
                   wxExpectModal<CAfslutPeriodeDlg>(closeTheFirst),
-                  wxExpectModal<CAendringerDlg>(wxID_OK).Optional(),
-                  wxExpectModal<CAendringerDlg>(wxID_OK).Optional());
+                  wxExpectModal<CAendringerDlg>("Løntimer er 0", wxID_OK),
+                  wxExpectModal<CAendringerDlg>("Løntimer er 0", wxID_OK));
     EXPECT_TRUE(shown);
-    EXPECT_TRUE(afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe).empty()
-                || afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe)
-                           .front()
-                           .periode.start
-                       > platform::CDateTime(2026, 5, 1));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe).empty());
 }
 
 } // namespace

@@ -11,9 +11,13 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/ui/CDatoVaelger.h"
 #include "pay/ui/CSammenlignView.h"
+#include "common/TestSupport.h"
 #include "print/CRecordingDevice.h"
 #include "print/CUdskrift.h"
 
+#include <algorithm>
+#include <array>
+#include <map>
 #include <set>
 #include <wx/app.h>
 #include <wx/datectrl.h>
@@ -88,6 +92,18 @@ protected:
     wxFrame* m_frame = nullptr;
 };
 
+using testsupport::WrappedLetters;
+
+/// The letters of one column over rows, in order.
+template <class Rows>
+std::string ColumnLetters(const Rows& rows, std::size_t column)
+{
+    std::string letters;
+    for (const auto& r : rows)
+        letters += WrappedLetters(r[column]);
+    return letters;
+}
+
 TEST_F(SammenlignViewTest, ComparesTheNewestPayRunInBlocks)
 {
     CSammenlignView* view = MakeView();
@@ -96,39 +112,96 @@ TEST_F(SammenlignViewTest, ComparesTheNewestPayRunInBlocks)
 
     ASSERT_TRUE(view->OnSammenlign());
     using Texts = std::vector<std::string>;
-    const wxListCtrl& list = *view->GetList();
-    EXPECT_EQ(Column(list, 0), (Texts{"01.01.80  Zoe", "02.02.90  Adam", "", "", ""}));
-    EXPECT_EQ(Column(list, 1), (Texts{"31-01-2024", "Ingen for nylig", "", "", ""}));
+    const auto rows = [view](std::size_t column) {
+        Texts texts;
+        for (const sammenligning::Raekke& r : view->GetRows())
+            texts.push_back(r[column]);
+        return texts;
+    };
+    EXPECT_EQ(rows(0), (Texts{"01.01.80  Zoe", "02.02.90  Adam", "", "", ""}));
+    EXPECT_EQ(rows(1), (Texts{"31-01-2024", "Ingen for nylig", "", "", ""}));
     // Adam's first pay: said first, his warnings under it.
-    EXPECT_EQ(Column(list, 2)[1], "Første løn");
-    EXPECT_EQ(Column(list, 6)[1], "Der er ingen tidligere lønperiode at sammenligne med.");
-    EXPECT_EQ(Column(list, 3)[0], "Fast løn");
-    EXPECT_EQ(Column(list, 4)[0], "20.000,00");
-    EXPECT_EQ(Column(list, 5)[0], "21.000,00");
+    EXPECT_EQ(rows(2)[1], "Første løn");
+    EXPECT_EQ(rows(6)[1], "Der er ingen tidligere lønperiode at sammenligne med.");
+    EXPECT_EQ(rows(6)[4], "timelønnet. Det angives under eIndkomst-fanebladet.");
+    EXPECT_EQ(rows(3)[0], "Fast løn");
+    EXPECT_EQ(rows(4)[0], "20.000,00");
+    EXPECT_EQ(rows(5)[0], "21.000,00");
+
+    // The list shows every text whole: one wider than its column wraps onto the rows
+    // below, each piece within the column.
+    const wxListCtrl& list = *view->GetList();
+    std::vector<std::array<std::string, 7>> shown(static_cast<std::size_t>(list.GetItemCount()));
+    for (std::size_t column = 0; column < 7; ++column)
+    {
+        SCOPED_TRACE(column);
+        const Texts texts = Column(list, static_cast<int>(column));
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            shown[i][column] = texts[i];
+            EXPECT_LE(list.GetTextExtent(wxString::FromUTF8(texts[i])).GetWidth(),
+                      list.GetColumnWidth(static_cast<int>(column)))
+                << texts[i];
+        }
+        EXPECT_EQ(ColumnLetters(shown, column), ColumnLetters(view->GetRows(), column));
+    }
+    EXPECT_GT(shown.size(), view->GetRows().size());
+    EXPECT_NE(ColumnLetters(shown, 6).find(
+                  WrappedLetters("Det angives under eIndkomst-fanebladet.")),
+              std::string::npos);
 
     view->GetNameRadio()->SetValue(true);
     ASSERT_TRUE(view->OnSammenlign());
-    EXPECT_EQ(Column(list, 0), (Texts{"02.02.90  Adam", "", "", "", "01.01.80  Zoe"}));
+    EXPECT_EQ(rows(0), (Texts{"02.02.90  Adam", "", "", "", "01.01.80  Zoe"}));
+    std::string names;
+    for (const std::string& text : Column(list, 0))
+        names += WrappedLetters(text);
+    EXPECT_EQ(names, WrappedLetters("02.02.90  Adam01.01.80  Zoe"));
 
-    // The printout holds the list's rows.
+    // The printout holds every text of the rows, each column's pieces under one another,
+    // and no text runs into the next or off the paper.
     CRecordingDevice device;
+    int paperRight = 0;
     {
         CUdskrift u(&device, false, 80);
+        paperRight = u.GetLeftMargin() + u.GetPrintableWidth();
         int page = 1;
         sammenligning::Udskriv(u, &m_db, kSe, CDateTime(2024, 2, 29), view->GetRows(), page, 1);
     }
+    device.SelectFont(UdskriftFont::Normal);
     std::multiset<std::string> printed;
+    std::map<int, std::string> lettersAt;
+    std::map<int, std::vector<RecordedItem>> lines;
     for (const RecordedItem& item : device.Items())
-        if (item.kind == RecordedItem::Kind::Text)
-            printed.insert(item.text);
-    for (int column = 0; column < 7; ++column)
     {
-        for (const std::string& text : Column(list, column))
+        if (item.kind != RecordedItem::Kind::Text)
+            continue;
+        printed.insert(item.text);
+        lettersAt[item.x] += WrappedLetters(item.text);
+        if (item.font == UdskriftFont::Normal)
+            lines[item.y].push_back(item);
+    }
+    for (std::size_t column : {0, 1, 2, 3, 6})
+    {
+        SCOPED_TRACE(column);
+        const std::string letters = ColumnLetters(view->GetRows(), column);
+        EXPECT_TRUE(std::any_of(lettersAt.begin(), lettersAt.end(), [&](const auto& at) {
+            return at.second.find(letters) != std::string::npos;
+        }));
+    }
+    for (std::size_t column : {4, 5})
+        for (const std::string& amount : rows(column))
+            EXPECT_TRUE(amount.empty() || printed.count(amount) > 0) << amount;
+    for (auto& [y, items] : lines)
+    {
+        std::sort(items.begin(), items.end(),
+                  [](const RecordedItem& a, const RecordedItem& b) { return a.x < b.x; });
+        for (std::size_t i = 0; i < items.size(); ++i)
         {
-            if (!text.empty())
-            {
-                EXPECT_TRUE(printed.count(text) > 0) << text;
-            }
+            SCOPED_TRACE(items[i].text);
+            EXPECT_LE(items[i].x + device.TextWidth(items[i].text),
+                      i + 1 < items.size() ? items[i + 1].x - device.TextWidth(" ")
+                                           : paperRight);
         }
     }
     EXPECT_TRUE(printed.count("Sidste periode i sammenligningen har dispositionsdato 29/02 2024"));

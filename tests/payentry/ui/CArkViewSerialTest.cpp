@@ -5,6 +5,14 @@
 #include "data/CBeloebFormat.h"
 #include "payentry/ui/CArkCanvas.h"
 
+#include "app/ui/CWxMessageHook.h"
+
+#include <functional>
+#include <utility>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 namespace
@@ -60,7 +68,91 @@ TEST_F(ArkViewTest, TypedPayAndLineAreCommittedWhenTheRowIsLeft)
     EXPECT_TRUE(Laes("0202900002").bset);
 
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
-    view->SaveModified();
+    view->SaveModified(false);
+}
+
+} // namespace
+
+namespace
+{
+
+/// The message boxes shown for real: where each stood once on the screen, then closed with
+/// Escape pressed through the X server.
+struct CShownBox : wxModalDialogHook
+{
+    CShownBox()
+    {
+        timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+            if (!shown)
+            {
+                shown = true;
+                rect = dialog->GetScreenRect();
+                wxUIActionSimulator().Char(WXK_ESCAPE);
+                return;
+            }
+            ADD_FAILURE() << "Escape did not close the box";
+            dialog->EndModal(wxID_CANCEL);
+        });
+    }
+    int Enter(wxDialog* dlg) override
+    {
+        dialog = dlg;
+        timer.Start(400);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override { timer.Stop(); }
+
+    wxTimer timer;
+    wxDialog* dialog = nullptr;
+    bool shown = false;
+    wxRect rect;
+};
+
+TEST_F(ArkViewTest, TheSaveQuestionStandsOverTheMainWindowWhicheverKeyLeavesTheSheet)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    // Away from the screen's middle, so that a box centred on the screen would show.
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    m_frame->SetSize(screen.x + 20, screen.y + 20, 760, 560);
+    m_frame->Raise();
+    Settle();
+    const wxRect main = m_frame->GetScreenRect();
+    CWxMessageHook boxes;
+    platform::ui::SetMessageHook(&boxes);
+    wxUIActionSimulator sim;
+    sim.Text("32000");
+    const std::pair<const char*, std::function<void()>> keys[] = {
+        {"Ctrl+W", [&] { sim.Char('W', wxMOD_CONTROL); }},
+        {"Ctrl+F4", [&] { sim.Char(WXK_F4, wxMOD_CONTROL); }},
+        {"Alt+4 (the pay view)", [&] { sim.Char('4', wxMOD_ALT); }},
+        {"the menu's Luk", [this] { Command(wxID_CLOSE); }},
+    };
+    for (const auto& [key, press] : keys)
+    {
+        SCOPED_TRACE(key);
+        CShownBox box;
+        box.Register();
+        press();
+        for (int i = 0; i < 10 && !box.shown; ++i)
+            Settle();
+        Settle();
+        box.Unregister();
+        ASSERT_TRUE(box.shown);
+        EXPECT_TRUE(main.Contains(box.rect))
+            << box.rect.x << "," << box.rect.y << " " << box.rect.width << "x" << box.rect.height;
+        // Centred; a window manager's frames may shift it by a few pixels.
+        EXPECT_NEAR(box.rect.x + box.rect.width / 2, main.x + main.width / 2, 16);
+        EXPECT_NEAR(box.rect.y + box.rect.height / 2, main.y + main.height / 2, 16);
+        // Escape is Annuller: the sheet stays with what was typed.
+        EXPECT_EQ(m_app.IsViewOpen(19), view);
+        EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+        EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 32000);
+    }
+    platform::ui::SetMessageHook(&m_messages);
+    m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
+    m_app.CloseView(19);
+    Pump();
 }
 
 } // namespace

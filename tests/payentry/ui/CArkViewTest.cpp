@@ -1,5 +1,9 @@
 #include "payentry/ui/ArkViewFixture.h"
 
+#include "app/ui/CLoenView.h"
+#include "data/CFirmaSettings.h"
+#include "data/ui/CommandIds.h"
+#include "employees/ui/CAnsatView.h"
 #include "payentry/ui/CArkChildFrame.h"
 #include "payentry/ArkFelter.h"
 #include "payentry/ui/CArkCanvas.h"
@@ -7,7 +11,12 @@
 #include "payentry/ui/CVaelgDataDlg.h"
 
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <functional>
+#include <memory>
+#include <utility>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/prntbase.h>
 #include <wx/splitter.h>
 
@@ -208,6 +217,80 @@ TEST_F(ArkViewTest, AnnullerOnTheCloseQuestionKeepsTheSheetAndWhatWasTyped)
     ASSERT_EQ(close(platform::ui::Answer::Cancel), view);
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 32000);
     EXPECT_EQ(close(platform::ui::Answer::No), nullptr);
+    EXPECT_NE(Laes("0101800001").fast_lon, 32000);
+}
+
+TEST_F(ArkViewTest, AnnullerWhereverTheSheetCanStayKeepsItAndChangesNothingElse)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+    m_app.CreateView(3);
+    AddCompany("22222222", "Smeden");
+    m_app.CreateView(2);
+    Pump();
+    auto* ansatte = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+    ASSERT_NE(ansatte, nullptr);
+    auto* menu = dynamic_cast<CLoenView*>(m_app.IsViewOpen(2));
+    ASSERT_NE(menu, nullptr);
+    wxChoice* firma = menu->GetCompanyChoice();
+    const int bageriet = firma->GetSelection();
+    ASSERT_EQ(firma->GetCount(), 2u);
+    const int smeden = 1 - bageriet;
+    m_app.OpenView(19);
+    Text(view, 0, 18)->SetValue("32000");
+    const auto press = [](wxWindow* button) {
+        wxCommandEvent event(wxEVT_BUTTON, button->GetId());
+        event.SetEventObject(button);
+        button->ProcessWindowEvent(event);
+    };
+    // Each way that leaves the sheet or changes its rows; a dialog that opened after all
+    // (the column choice, the period close) fails the test as an unexpected one.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"closing the program window", [this] { m_frame->Close(); }},
+        {"opening the pay view", [this] { Command(ID_LOEN); }},
+        {"storing the company data", [view] { EXPECT_FALSE(view->StoreEdits()); }},
+        {"choosing the columns", [view] { view->GetHeading()->ChooseColumns(); }},
+        {"closing a period",
+         [&] { press(ansatte->GetButton(CAnsatView::ID_AFSLUT_PERIODE)); }},
+        {"choosing another company on the main menu",
+         [&] {
+             firma->SetSelection(smeden);
+             wxCommandEvent event(wxEVT_CHOICE, firma->GetId());
+             event.SetEventObject(firma);
+             event.SetInt(smeden);
+             firma->ProcessWindowEvent(event);
+         }},
+        {"starting a new period",
+         [&] {
+             ansatte->GetList()->SetItemState(0, wxLIST_STATE_SELECTED,
+                                              wxLIST_STATE_SELECTED);
+             ansatte->OnItemChanged();
+             press(ansatte->GetButton(CAnsatView::ID_NY_PERIODE));
+         }},
+    };
+    for (const auto& [way, run] : ways)
+    {
+        SCOPED_TRACE(way);
+        m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::Cancel);
+        run();
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_FALSE(m_frame->IsBeingDeleted());
+        EXPECT_EQ(m_app.IsViewOpen(19), view);
+        EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+        EXPECT_EQ(m_app.IsViewOpen(3), ansatte);
+        EXPECT_EQ(m_app.IsViewOpen(2), menu);
+        EXPECT_EQ(firma->GetSelection(), bageriet);
+        EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), kSe);
+        // The typed pay stays, stored and still to be taken back.
+        EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 32000);
+        EXPECT_DOUBLE_EQ(Laes("0101800001").dispdato.GetOleDate(),
+                         CDateTime(2024, 3, 31).GetOleDate());
+    }
+    m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
+    m_app.CloseView(19);
+    Pump();
     EXPECT_NE(Laes("0101800001").fast_lon, 32000);
 }
 
