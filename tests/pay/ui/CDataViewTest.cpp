@@ -206,8 +206,8 @@ protected:
     std::vector<CTillaegFradragData> Lines(const std::string& cpr)
     {
         std::vector<CTillaegFradragData> lines;
-        CTillaegFradragTabel(m_app.GetDatabase())
-            .ReadPeriod(cpr, kSe, CDateTime(2024, 3, 31), lines);
+        EXPECT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                        .ReadPeriod(cpr, kSe, CDateTime(2024, 3, 31), lines));
         return lines;
     }
     CDataView* ViewWithMarch(COkDialoger& dialoger)
@@ -582,14 +582,14 @@ TEST_F(DataViewTest, LinesAndTaxCardsOfTheSheetAreStoredWithThePeriod)
     edit(CTFDlg::ID_SATS, "125");
     view->RefreshPages();
     std::vector<CTillaegFradragData> lines;
-    CTillaegFradragTabel(m_app.GetDatabase())
-        .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines);
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines));
     EXPECT_TRUE(lines.empty());
 
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     view->SelectCpr("0202900002");
-    CTillaegFradragTabel(m_app.GetDatabase())
-        .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines);
+    ASSERT_TRUE(CTillaegFradragTabel(m_app.GetDatabase())
+                    .ReadPeriod("0101800001", kSe, CDateTime(2024, 3, 31), lines));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
     EXPECT_GT(Stored("0101800001").udbetaling, foer);

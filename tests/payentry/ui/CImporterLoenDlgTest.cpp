@@ -171,7 +171,8 @@ TEST_F(ImporterLoenDlgTest, AFormatSetUpInTheDialogImportsAFile)
     m_messages.Expect("1 medarbejdere blev importeret");
     dlg->OnKoerImport();
     std::vector<CTillaegFradragData> linjer;
-    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod("0101801235", "11111111", {}, linjer);
+    ASSERT_TRUE(
+        CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod("0101801235", "11111111", {}, linjer));
     ASSERT_EQ(linjer.size(), 1u);
     EXPECT_EQ(linjer[0].text, "Bonus");
     EXPECT_EQ(linjer[0].total, 1500.50);
@@ -223,7 +224,8 @@ TEST_F(ImporterLoenDlgTest, ALongImportShowsItsProgressAndAfbrydThereWritesNothi
     EXPECT_FALSE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent("11111111", "0101801235", ny))
         << "not even the new employee";
     std::vector<CTillaegFradragData> linjer;
-    CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod("0101801235", "11111111", {}, linjer);
+    ASSERT_TRUE(
+        CTillaegFradragTabel(m_app.GetDatabase()).ReadPeriod("0101801235", "11111111", {}, linjer));
     EXPECT_TRUE(linjer.empty());
     for (wxWindow* w : wxTopLevelWindows)
         EXPECT_EQ(dynamic_cast<wxGenericProgressDialog*>(w), nullptr) << "the dialog is gone";

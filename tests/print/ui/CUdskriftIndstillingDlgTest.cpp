@@ -137,9 +137,9 @@ TEST_F(UdskriftIndstillingDlgTest, PdfDialogShowsDefaultsAndStoresTrimmedValues)
 
     CSettingsExtraTabel extra(&m_db);
     std::string value;
-    extra.GetValue(CSettingsExtraTabel::kPdfFontName, value);
+    ASSERT_TRUE(extra.GetValue(CSettingsExtraTabel::kPdfFontName, value));
     EXPECT_EQ(value, "HELVETICA");
-    extra.GetValue(CSettingsExtraTabel::kPdfPathProtect, value);
+    ASSERT_TRUE(extra.GetValue(CSettingsExtraTabel::kPdfPathProtect, value));
     EXPECT_EQ(value, "/tmp/pdf");
 
     CPdfIndstillingerDlg again(&m_db);
