@@ -124,17 +124,6 @@ bool In(int kind, std::initializer_list<int> kinds)
     return false;
 }
 
-// The byte position of each character start, and the end.
-std::vector<std::size_t> CharStarts(const std::string& s)
-{
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < s.size(); ++i)
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            starts.push_back(i);
-    starts.push_back(s.size());
-    return starts;
-}
-
 const CImportLoenFeltSettings* Felt(const CImportLoenSettings& format, int kind, int& index)
 {
     index = kind < 0 ? -1 : FindFelt(format, kind);
@@ -205,7 +194,7 @@ const std::vector<std::string>& BeloebFormater()
 int SplitLine(const std::string& line, const CImportLoenSettings& format, int wanted,
               int& start, int& end)
 {
-    const auto starts = CharStarts(line);
+    const auto starts = platform::text::CharacterOffsets(line);
     const int laengde = static_cast<int>(starts.size()) - 1;
     const char separator = format.bKomma ? ',' : ';';
     const int n = static_cast<int>(format.felter.size());

@@ -415,6 +415,18 @@ std::string CsvField(std::string_view s)
     return out + "\"";
 }
 
+std::vector<std::size_t> CharacterOffsets(std::string_view s)
+{
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
+            offsets.push_back(i);
+    }
+    offsets.push_back(s.size());
+    return offsets;
+}
+
 bool IsValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// UTF-8 text helpers that count characters, not bytes, and the 8-bit code pages that
 /// files and peers speak.
@@ -41,6 +42,9 @@ std::string FormatV(const char* format, va_list args);
 
 /// Appends one code point to a UTF-8 text.
 void AppendUtf8(std::string& out, char32_t cp);
+
+/// Byte offsets of the characters of a UTF-8 text, with the text's length at the end.
+std::vector<std::size_t> CharacterOffsets(std::string_view s);
 
 /// True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);

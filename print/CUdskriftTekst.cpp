@@ -9,7 +9,7 @@
 
 namespace text = platform::text;
 
-using ombrydning::CharacterOffsets;
+using platform::text::CharacterOffsets;
 using ombrydning::WithoutCarriageReturns;
 
 std::string CUdskrift::FitText(const std::string& s, int width)

@@ -1,5 +1,7 @@
 #include "print/Ombrydning.h"
 
+#include "platform/Text.h"
+
 #include <algorithm>
 
 namespace ombrydning
@@ -11,18 +13,6 @@ namespace
 // word at the end is broken with a hyphen instead.
 constexpr int kLaengsteTilbage = 15;
 } // namespace
-
-std::vector<std::size_t> CharacterOffsets(const std::string& s)
-{
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < s.size(); ++i)
-    {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            offsets.push_back(i);
-    }
-    offsets.push_back(s.size());
-    return offsets;
-}
 
 std::string WithoutCarriageReturns(std::string s)
 {
@@ -37,7 +27,7 @@ std::vector<std::string> Linjer(const std::string& tekst, int width, const Maal&
     if (field.find('\n') == std::string::npos && bredde(field) <= width)
         return {field};
 
-    const std::vector<std::size_t> offsets = CharacterOffsets(field);
+    const std::vector<std::size_t> offsets = platform::text::CharacterOffsets(field);
     const int count = static_cast<int>(offsets.size()) - 1;
     auto chars = [&](int from, int to)
     { return field.substr(offsets[from], offsets[to] - offsets[from]); };

@@ -12,9 +12,6 @@ namespace ombrydning
 /// The width of a text.
 using Maal = std::function<int(const std::string&)>;
 
-/// Byte offsets of the characters of a UTF-8 text, with the text's length at the end.
-std::vector<std::size_t> CharacterOffsets(const std::string& text);
-
 /// The text with each CR-LF made a plain newline.
 std::string WithoutCarriageReturns(std::string text);
 

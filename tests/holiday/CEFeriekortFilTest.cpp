@@ -19,6 +19,7 @@
 #include "holiday/EFeriekortSkema.h"
 #include "holiday/FerieTestSupport.h"
 #include "platform/db/StepFailure.h"
+#include "common/TabelLaesefejl.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -328,12 +329,7 @@ TEST_F(EFeriekortFilTest, AnEmployeeWhoseRowsCannotBeReadIsLeftOutOfTheFileAndNa
         AddLedger(25, 6000, CDateTime(2018, 1, 5), 2018, cpr);
         AddLedger(20, 4800, CDateTime(2018, 3, 10), 2018, cpr);
     }
-    struct Case
-    {
-        const char* table;
-        int code;
-        const char* cause;
-    };
+    using Case = testsupport::TabelLaesefejl;
     const Case cases[] = {
         {"MedarbejdereExtra", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
         {"Ferieregnskab", SQLITE_CORRUPT, "Databasefilen er beskadiget."},

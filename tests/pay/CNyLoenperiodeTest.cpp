@@ -11,6 +11,7 @@
 #include "pay/PeriodeTestSupport.h"
 
 #include "platform/db/StepFailure.h"
+#include "common/TabelLaesefejl.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -255,12 +256,7 @@ TEST_F(NyLoenperiodeTest, FailingEmployeeIsRolledBackAndARepeatAddsNoDuplicates)
 
 TEST_F(NyLoenperiodeTest, AnEmployeeWhoseRowsCannotBeReadIsLeftUnchangedAndNamedWithTheCause)
 {
-    struct Case
-    {
-        const char* table;
-        int code;
-        const char* cause;
-    };
+    using Case = testsupport::TabelLaesefejl;
     const Case cases[] = {
         {"Tillaeg_fradrag", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
         {"MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},

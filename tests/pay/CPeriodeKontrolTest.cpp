@@ -9,6 +9,7 @@
 #include "pay/PeriodeTestSupport.h"
 
 #include "platform/db/StepFailure.h"
+#include "common/TabelLaesefejl.h"
 
 #include <sqlite3.h>
 
@@ -277,12 +278,7 @@ TEST_F(PeriodeKontrolTest, CloseAllNamesTheEmployeesWithoutATaxCardForThePeriod)
 // and named once with the cause, the others are closed, and the summary is no success.
 TEST_F(PeriodeKontrolTest, CloseAllLeavesAnEmployeeWhoseRowsCannotBeReadAndNamesTheCause)
 {
-    struct Case
-    {
-        const char* table;
-        int code;
-        const char* cause;
-    };
+    using Case = testsupport::TabelLaesefejl;
     const Case cases[] = {
         {"Tillaeg_fradrag", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
         {"MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},

@@ -3,6 +3,7 @@
 #include "bookkeeping/CEksportExcel.h"
 #include "common/FolderFaults.h"
 #include "common/SmtpTestServer.h"
+#include "common/TabelLaesefejl.h"
 #include "data/CFirmaSettings.h"
 #include "payments/CBankOverfoersel.h"
 #include "data/CSettingsExtraTabel.h"
@@ -508,12 +509,7 @@ TEST_F(LoensedelKoersel, AnEmployeeWhoseRowsCannotBeReadGetsNothingAndIsNamedWit
     Employee("0101801111", "Anna Andersen");
     Employee("0101802222", "Bo Berg");
     Employee("0101803333", "Carl Carlsen");
-    struct Case
-    {
-        const char* table;
-        int code;
-        const char* cause;
-    };
+    using Case = testsupport::TabelLaesefejl;
     const Case cases[] = {
         {"Tillaeg_fradrag", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
         {"MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
