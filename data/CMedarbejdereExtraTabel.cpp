@@ -142,17 +142,18 @@ bool CMedarbejdereExtraTabel::ReadBySql(const std::string& sql, const Params& pa
     return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(record); });
 }
 
-std::string CMedarbejdereExtraTabel::GetFeriepengeUdbetaler(const std::string& seNr,
-                                                            const std::string& cprNr)
+bool CMedarbejdereExtraTabel::GetFeriepengeUdbetaler(const std::string& seNr,
+                                                     const std::string& cprNr,
+                                                     std::string& udbetaler)
 {
-    std::string udbetaler;
-    // A row that could not be read has been told with its cause (and kept by a run that
-    // checks for failures); the scheme is then none.
-    if (!tabelrows::ReadFirst(*this, TableSql(kSelectUdbetaler), {cprNr, seNr}, [&] {
-            udbetaler = Recordset().GetFieldValue("feriepengeUdbetaler").AsText();
-        }))
-        return {};
-    return udbetaler;
+    udbetaler.clear();
+    bool failed = false;
+    const bool found = tabelrows::ReadFirst(
+        *this, TableSql(kSelectUdbetaler), {cprNr, seNr},
+        [&] { udbetaler = Recordset().GetFieldValue("feriepengeUdbetaler").AsText(); }, true,
+        &failed);
+    // No row is no scheme; a row that could not be read is no answer.
+    return found || !failed;
 }
 
 bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool addNew)

@@ -37,9 +37,11 @@ public:
     /// The first row of a statement on this table (its "?" bound to params).
     [[nodiscard]] bool ReadBySql(const std::string& sql, const platform::db::Params& params,
                    CMedarbejdereExtraData& record);
-    /// The holiday-pay scheme code of the current row; "" when there is none, and when it
-    /// could not be read (told with the cause).
-    std::string GetFeriepengeUdbetaler(const std::string& seNr, const std::string& cprNr);
+    /// The holiday-pay scheme code of the current row into udbetaler; "" when there is no
+    /// row or no scheme. False (told with the cause) when the row could not be read: the
+    /// scheme is then unknown, not none.
+    [[nodiscard]] bool GetFeriepengeUdbetaler(const std::string& seNr, const std::string& cprNr,
+                                              std::string& udbetaler);
 
     /// Adds the record as a new row (addNew), or writes it over the current row of its
     /// company and CPR number, adding one when there is none. Nothing is written for a

@@ -8,6 +8,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -31,15 +32,11 @@ CFerieSaldo::CFerieSaldo(CLoenDatabase* database)
 
 CFerieSaldo::~CFerieSaldo() = default;
 
-void CFerieSaldo::ComputeSaldi(CFerieSaldoArray& lines)
+bool CFerieSaldo::ComputeSaldi(CFerieSaldoArray& lines)
 {
     assert(m_medarbejder);
     lines.clear();
-    // A line that could not be read is missing from what is shown; the user has been told.
-    if (m_medarbejder->nyeste)
-        (void)ComputeCurrent(lines);
-    else
-        ReadSnapshot(lines);
+    return m_medarbejder->nyeste ? ComputeCurrent(lines) : ReadSnapshot(lines);
 }
 
 bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData* seneste)
@@ -85,8 +82,12 @@ bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
     // row of each earlier open year is its line, and the running year is earned to date.
     for (std::size_t i = 0; i + 1 < aabne.size(); ++i)
     {
+        // The year's statement that could not be opened has been told by its table.
         if (!m_regnskab->OpenAar(m.cpr_nr, m.se_nr, aabne[i]))
+        {
+            laest = false;
             continue;
+        }
         CTabelCloser closer(*m_regnskab);
         try
         {
@@ -107,13 +108,20 @@ bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
         }
         catch (const platform::db::CDaoException&)
         {
-            // The year's line is left out, and the user is told.
-            platform::ui::Warning(platform::text::Format(
-                "Ferieregnskabet for %d kunne ikke læses fra databasen.", aabne[i]));
+            // The year's line is left out; a run keeps the cause and names it once.
+            laesefejl::MeldTekst(m_database->GetDatabase(),
+                                 platform::text::Format(
+                                     "Ferieregnskabet for %d kunne ikke læses fra databasen.",
+                                     aabne[i]));
             laest = false;
         }
     }
 
+    // Whether the running year is held gross or net depends on the scheme: one that could
+    // not be read leaves the line out rather than show it net.
+    std::string udbetaler;
+    if (!m_extra->GetFeriepengeUdbetaler(m.se_nr, m.cpr_nr, udbetaler))
+        return false;
     CFerieSaldoLinje line;
     line.cprnr = m.cpr_nr;
     line.senr = m.se_nr;
@@ -123,8 +131,7 @@ bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
     CDateTime last;
     CFerieAar::GetOptjeningsperiode(aarNu, first, last);
     line.dage = m_vaerktoej.GetOptjenteFeriedage(m, aarNu, first, d);
-    const bool egen = m_extra->GetFeriepengeUdbetaler(m.se_nr, m.cpr_nr) == "egen";
-    if (egen && d >= CDateTime(2019, 9, 1))
+    if (udbetaler == "egen" && d >= CDateTime(2019, 9, 1))
     {
         line.godtg = m.feriepenge_til_dato;
         line.brutto = true;
@@ -135,11 +142,11 @@ bool CFerieSaldo::ComputeCurrent(CFerieSaldoArray& lines, const CMedarbejderData
     return laest;
 }
 
-void CFerieSaldo::ReadSnapshot(CFerieSaldoArray& lines)
+bool CFerieSaldo::ReadSnapshot(CFerieSaldoArray& lines)
 {
     assert(m_medarbejder);
-    m_gemt->SelectPeriode(m_medarbejder->se_nr, m_medarbejder->cpr_nr, m_medarbejder->slutdato,
-                          lines);
+    const CMedarbejderData& m = *m_medarbejder;
+    return m_gemt->SelectPeriode(m.se_nr, m.cpr_nr, m.slutdato, lines);
 }
 
 bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)

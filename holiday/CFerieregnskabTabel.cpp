@@ -172,7 +172,9 @@ bool CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
         loebende = CFerieAar::GetOptjeningsaar(seneste.slutdato);
     // With the employer's own holiday cards the employer holds the gross holiday pay;
     // with every other scheme the net amount is what is owed.
-    const bool egen = extra.GetFeriepengeUdbetaler(seNr, cprNr) == "egen";
+    std::string udbetaler;
+    const bool udbetalerLaest = extra.GetFeriepengeUdbetaler(seNr, cprNr, udbetaler);
+    const bool egen = udbetaler == "egen";
 
     if (aar == loebende)
     {
@@ -212,5 +214,5 @@ bool CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
     saldo.brutto = optjent.brutto;
     saldo.godtg = m_beloebFormat.Rounded(godtg);
     saldo.dage = m_beloebFormat.Rounded(dage);
-    return optjentLaest && nedskrivningerLaest && !fejl.Fejlet();
+    return udbetalerLaest && optjentLaest && nedskrivningerLaest && !fejl.Fejlet();
 }

@@ -5,8 +5,6 @@
 
 #include "data/TabelSkriv.h"
 
-#include "platform/MessageHook.h"
-#include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
 using platform::CDateTime;
@@ -127,10 +125,10 @@ bool CGemtFerieregnskabTabel::SelectPeriode(const std::string& seNr, const std::
         ReadLine(line, rs);
         lines.push_back(line);
     });
-    // The lines read are shown; the user is told that some are missing.
+    // A statement that could not be opened has been told by the table already.
     if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning(platform::text::Format(laesefejl::kTabel, kTableName));
-    return !lines.empty();
+        laesefejl::Meld(GetLoenDatabase()->GetDatabase(), kTableName);
+    return udfald == Laeseudfald::Ok;
 }
 
 bool CGemtFerieregnskabTabel::DeletePeriode(const std::string& cprNr, const std::string& seNr,

@@ -30,9 +30,10 @@ public:
     /// period end is edited, and nothing is written when there is none. False when nothing
     /// was written.
     [[nodiscard]] bool WriteLine(const CFerieSaldoLinje& line, bool addNew);
-    /// The lines of the period in ascending year order into the emptied array; true when
-    /// at least one was read. Note the SE number comes first.
-    bool SelectPeriode(const std::string& seNr, const std::string& cprNr,
+    /// The lines of the period in ascending year order into the emptied array (empty: no
+    /// snapshot). False (told with the cause) when they could not all be read; the lines
+    /// read before the failure stay. Note the SE number comes first.
+    [[nodiscard]] bool SelectPeriode(const std::string& seNr, const std::string& cprNr,
                        const platform::CDateTime& slutdato, CFerieSaldoArray& lines);
     /// Deletes the period's lines; false (after a warning) when the statement failed.
     [[nodiscard]] bool DeletePeriode(const std::string& cprNr, const std::string& seNr,

@@ -64,7 +64,9 @@ void CLoensedelUdskrift::Ferieregnskab(Layout& l)
     CMedarbejderData m = l.m;
     CFerieSaldoArray linjer;
     m_ferieSaldo->SetMedarbejder(&m);
-    m_ferieSaldo->ComputeSaldi(linjer);
+    // A ledger with a line missing is not the balance: the payslip is incomplete.
+    if (!m_ferieSaldo->ComputeSaldi(linjer))
+        l.ufuldstaendig = true;
     m_ferieSaldo->SetMedarbejder(nullptr);
 
     const int aar = CFerieAar::GetOptjeningsaar(m.slutdato);

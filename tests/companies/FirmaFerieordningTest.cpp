@@ -45,7 +45,9 @@ protected:
     }
     std::string Ordning(const std::string& cpr)
     {
-        return CMedarbejdereExtraTabel(&m_db).GetFeriepengeUdbetaler(kSe, cpr);
+        std::string udbetaler;
+        EXPECT_TRUE(CMedarbejdereExtraTabel(&m_db).GetFeriepengeUdbetaler(kSe, cpr, udbetaler));
+        return udbetaler;
     }
 
     static inline const std::string kSe = "12345678";

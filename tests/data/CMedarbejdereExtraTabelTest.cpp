@@ -3,8 +3,10 @@
 #include "data/CMedarbejdereExtraTabel.h"
 
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::CDateTime;
 using testsupport::CountRows;
@@ -28,6 +30,14 @@ protected:
         record.feriepengeUdbetaler = udbetaler;
         record.slutdato = CDateTime(2026, 1, 31);
         return record;
+    }
+
+    /// The scheme of kCpr's current row at the company, which must be readable.
+    static std::string Udbetaler(CMedarbejdereExtraTabel& tabel, const std::string& se)
+    {
+        std::string udbetaler = "?";
+        EXPECT_TRUE(tabel.GetFeriepengeUdbetaler(se, kCpr, udbetaler));
+        return udbetaler;
     }
 };
 } // namespace
@@ -71,8 +81,8 @@ TEST_F(MedarbejdereExtraTabelTest, SaveOverwritesOnlyTheCurrentRowOfTheRecordsCo
     changed.mailFormat = 3;
     ASSERT_TRUE(tabel.Save(changed, false));
     EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra"), 2);
-    EXPECT_EQ(tabel.GetFeriepengeUdbetaler(kSeA, kCpr), "egen");
-    EXPECT_EQ(tabel.GetFeriepengeUdbetaler(kSeB, kCpr), "12345678");
+    EXPECT_EQ(Udbetaler(tabel, kSeA), "egen");
+    EXPECT_EQ(Udbetaler(tabel, kSeB), "12345678");
 
     CMedarbejdereExtraData read;
     ASSERT_TRUE(tabel.ReadCurrent(kSeB, kCpr, read));
@@ -102,5 +112,21 @@ TEST_F(MedarbejdereExtraTabelTest, FailedReadEmptiesOnlyTheKeys)
     EXPECT_EQ(record.cpr_nr, "");
     EXPECT_EQ(record.se_nr, "");
     EXPECT_EQ(record.tin, "X");
-    EXPECT_EQ(tabel.GetFeriepengeUdbetaler(kSeA, kCpr), "");
+    EXPECT_EQ(Udbetaler(tabel, kSeA), "");
+}
+
+TEST_F(MedarbejdereExtraTabelTest, ASchemeThatCannotBeReadIsNotTakenForNone)
+{
+    CMedarbejdereExtraTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.Save(Make(kSeA, "egen"), true));
+    m_messages.Expect("Tabellen MedarbejdereExtra kunne ikke læses. Databasefilen er beskadiget.");
+    std::string udbetaler = "?";
+    {
+        db::CPlannedStepFailure fejl({"from MedarbejdereExtra", kCpr, SQLITE_CORRUPT});
+        EXPECT_FALSE(tabel.GetFeriepengeUdbetaler(kSeA, kCpr, udbetaler));
+        EXPECT_GT(db::FailedSteps(), 0);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(udbetaler, "");
+    EXPECT_EQ(Udbetaler(tabel, kSeA), "egen");
 }

@@ -8,9 +8,12 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::CDateTime;
 using testsupport::kCpr;
@@ -76,6 +79,17 @@ protected:
         r.dage = dage;
         r.brutto = brutto;
         ASSERT_EQ(m_regnskab.WriteRow(r, true), 1);
+    }
+
+    /// A saved balance line of the period ending on the date, for the year.
+    void AddSnapshotLine(const CDateTime& slutdato, int aar)
+    {
+        CFerieSaldoLinje line;
+        line.cprnr = kCpr;
+        line.senr = kSeA;
+        line.slutdato = slutdato;
+        line.aar = aar;
+        ASSERT_TRUE(m_gemt.WriteLine(line, true));
     }
 
     void ComputeSaldo(int aar, CFerieregnskabData& optjent, CFerienedskrivArray& nedskriv,
@@ -188,7 +202,7 @@ TEST_F(FerieSaldoTest, CurrentRowShowsTheOpenYearsOnBothSidesOfEachBoundary)
         CMedarbejderData m = SaveCurrent(c.slut);
         saldo.SetMedarbejder(&m);
         CFerieSaldoArray lines(1);
-        saldo.ComputeSaldi(lines);
+        EXPECT_TRUE(saldo.ComputeSaldi(lines));
         // An old-act year without ledger rows gives no line; every new-act year does.
         if (c.years.front() == 2019)
             EXPECT_EQ(Years(lines), std::vector<int>{9999});
@@ -213,7 +227,7 @@ TEST_F(FerieSaldoTest, FreezeYearPeriodTakesOldYearsFromTheirNewestRow)
     CFerieSaldo saldo(&m_db);
     saldo.SetMedarbejder(&m);
     CFerieSaldoArray lines;
-    saldo.ComputeSaldi(lines);
+    EXPECT_TRUE(saldo.ComputeSaldi(lines));
     ASSERT_EQ(Years(lines), (std::vector<int>{2018, 2019, 9999}));
     EXPECT_DOUBLE_EQ(lines[0].godtg, 6000.0);
     EXPECT_DOUBLE_EQ(lines[0].dage, 15.0);
@@ -231,7 +245,7 @@ TEST_F(FerieSaldoTest, FreezeYearPeriodTakesOldYearsFromTheirNewestRow)
 
     // Before 1 September 2019 even "egen" shows the net amount.
     m = SaveCurrent(CDateTime(2019, 6, 30));
-    saldo.ComputeSaldi(lines);
+    EXPECT_TRUE(saldo.ComputeSaldi(lines));
     ASSERT_EQ(Years(lines), (std::vector<int>{2018, 2019}));
     EXPECT_DOUBLE_EQ(lines[1].godtg, 4500.0);
     EXPECT_FALSE(lines[1].brutto);
@@ -267,11 +281,11 @@ TEST_F(FerieSaldoTest, SnapshotIsSavedForShownLedgersAndReadForClosedPeriods)
     AddNedskriv(2020, 250.0, 1.0);
     EXPECT_TRUE(saldo.SaveSnapshot());
     CFerieSaldoArray computed;
-    saldo.ComputeCurrent(computed);
+    ASSERT_TRUE(saldo.ComputeCurrent(computed));
 
     // Read back as a closed period: exactly the saved lines, in year order.
     m.nyeste = false;
-    saldo.ComputeSaldi(lines);
+    EXPECT_TRUE(saldo.ComputeSaldi(lines));
     ASSERT_EQ(Years(lines), (std::vector<int>{2020, 2021}));
     EXPECT_DOUBLE_EQ(lines[0].saldo_godtg, -250.0);
     EXPECT_DOUBLE_EQ(lines[1].godtg, computed[1].godtg);
@@ -280,10 +294,91 @@ TEST_F(FerieSaldoTest, SnapshotIsSavedForShownLedgersAndReadForClosedPeriods)
 
     // A closed row saved without a snapshot has no lines; a closed row never saves.
     m.slutdato = CDateTime(2021, 8, 31);
-    saldo.ComputeSaldi(lines);
+    EXPECT_TRUE(saldo.ComputeSaldi(lines));
     EXPECT_TRUE(lines.empty());
     EXPECT_TRUE(saldo.SaveSnapshot());
-    EXPECT_FALSE(m_gemt.SelectPeriode(kSeA, kCpr, m.slutdato, lines));
+    ASSERT_TRUE(m_gemt.SelectPeriode(kSeA, kCpr, m.slutdato, lines));
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(FerieSaldoTest, ALedgerOrSchemeThatCannotBeReadLeavesItsLineOutAndARunNamesItOnce)
+{
+    // A freeze-year period: 2018 and 2019 from the ledger, the running year gross or net
+    // as the scheme says.
+    AddLedger(2018, 6000.0, 15.0);
+    AddLedger(2019, 3000.0, 16.64, true);
+    SetOrdning("egen");
+    CMedarbejderData m = SaveCurrent(CDateTime(2020, 1, 31));
+    AddSnapshotLine(m.slutdato, 2017);
+    CFerieSaldo saldo(&m_db);
+    saldo.SetMedarbejder(&m);
+
+    const struct
+    {
+        const char* statement;
+        std::vector<int> years;
+    } cases[] = {
+        {"from Ferieregnskab", {9999}},
+        // Not taken for no scheme, which would show the running year net.
+        {"from MedarbejdereExtra", {2018, 2019}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.statement);
+        platform::db::CPlannedStepFailure fejl({c.statement, kCpr, SQLITE_IOERR});
+        {
+            // In a run: no message, the cause kept for the run's summary.
+            laesefejl::CKoersel koersel(m_db.GetDatabase());
+            koersel.NaesteMedarbejder();
+            CFerieSaldoArray lines;
+            EXPECT_FALSE(saldo.ComputeSaldi(lines));
+            EXPECT_EQ(Years(lines), c.years);
+            EXPECT_TRUE(koersel.Fejlet());
+            ASSERT_EQ(koersel.Aarsager().size(), 1u);
+            EXPECT_EQ(koersel.Aarsager()[0].rfind("Disken med databasen meldte en fejl.", 0), 0u);
+            // The period's saved balance stays as it was.
+            EXPECT_FALSE(saldo.SaveSnapshot());
+            CFerieSaldoArray stored;
+            platform::db::PlanStepFailure(std::nullopt);
+            ASSERT_TRUE(m_gemt.SelectPeriode(kSeA, kCpr, m.slutdato, stored));
+            EXPECT_EQ(Years(stored), std::vector<int>{2017});
+        }
+        EXPECT_TRUE(m_messages.Shown().empty());
+    }
+
+    // On a screen the lines read are shown and the failure is told with its cause.
+    platform::db::CPlannedStepFailure fejl({"from Ferieregnskab", kCpr, SQLITE_CORRUPT, 1, 1});
+    m_messages.Expect("Tabellen Ferieregnskab kunne ikke læses. Databasefilen er beskadiget.");
+    CFerieSaldoArray lines;
+    EXPECT_FALSE(saldo.ComputeSaldi(lines));
+    EXPECT_EQ(Years(lines), (std::vector<int>{2019, 9999}));
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(FerieSaldoTest, AClosedPeriodsSnapshotThatCannotBeReadIsNotTakenForNone)
+{
+    CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, kCpr, false, CDateTime(2021, 10, 31));
+    AddSnapshotLine(m.slutdato, 2020);
+    CFerieSaldo saldo(&m_db);
+    saldo.SetMedarbejder(&m);
+    CFerieSaldoArray lines;
+    ASSERT_TRUE(saldo.ComputeSaldi(lines));
+    EXPECT_EQ(Years(lines), std::vector<int>{2020});
+
+    m_messages.Expect("Tabellen GemtFerieregnskab kunne ikke læses. Disken med databasen "
+                      "meldte en fejl.");
+    {
+        platform::db::CPlannedStepFailure fejl({"from GemtFerieregnskab", kCpr, SQLITE_IOERR});
+        EXPECT_FALSE(saldo.ComputeSaldi(lines));
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(lines.empty());
+
+    // A period without a snapshot reads as none.
+    m.slutdato = CDateTime(2021, 9, 30);
+    ASSERT_TRUE(saldo.ComputeSaldi(lines));
+    EXPECT_TRUE(lines.empty());
 }
 
 } // namespace

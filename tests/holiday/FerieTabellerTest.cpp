@@ -313,14 +313,16 @@ TEST_F(FerieTabellerTest, SnapshotLinesMoveAndDeleteByPeriod)
 
     const CDateTime janNy(2022, 1, 30);
     EXPECT_TRUE(gemt.MovePeriode(kCpr, kSeA, jan, janNy));
-    EXPECT_FALSE(gemt.SelectPeriode(kSeA, kCpr, jan, lines));
+    ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, jan, lines));
     EXPECT_TRUE(lines.empty());
     ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, janNy, lines));
     EXPECT_EQ(lines.size(), 2u);
 
     EXPECT_TRUE(gemt.DeletePeriode(kCpr, kSeA, janNy));
-    EXPECT_FALSE(gemt.SelectPeriode(kSeA, kCpr, janNy, lines));
-    EXPECT_TRUE(gemt.SelectPeriode(kSeA, kCpr, feb, lines));
+    ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, janNy, lines));
+    EXPECT_TRUE(lines.empty());
+    ASSERT_TRUE(gemt.SelectPeriode(kSeA, kCpr, feb, lines));
+    EXPECT_FALSE(lines.empty());
 }
 
 } // namespace

@@ -655,7 +655,7 @@ protected:
         CFerieSaldo saldo(m_db);
         saldo.SetMedarbejder(&sidste);
         CFerieSaldoArray linjer;
-        saldo.ComputeCurrent(linjer);
+        ASSERT_TRUE(saldo.ComputeCurrent(linjer));
         ASSERT_FALSE(linjer.empty());
         for (const CFerieSaldoLinje& linje : linjer)
         {

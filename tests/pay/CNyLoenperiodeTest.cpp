@@ -122,7 +122,7 @@ TEST_F(NyLoenperiodeTest, TheBookedPeriodKeepsTheHolidayBalanceOfItsLatestRow)
     CFerieSaldo saldo(&m_db);
     saldo.SetMedarbejder(&seneste);
     CFerieSaldoArray forventet;
-    saldo.ComputeCurrent(forventet);
+    ASSERT_TRUE(saldo.ComputeCurrent(forventet));
     ASSERT_FALSE(forventet.empty());
 
     ASSERT_TRUE(Start({kCpr}, m_jan, m_feb));

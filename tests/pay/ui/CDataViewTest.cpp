@@ -174,6 +174,13 @@ protected:
         EXPECT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).ReadCurrent(kSe, cpr, m));
         return m;
     }
+    std::string StoredOrdning(const std::string& cpr)
+    {
+        std::string udbetaler;
+        EXPECT_TRUE(CMedarbejdereExtraTabel(m_app.GetDatabase())
+                        .GetFeriepengeUdbetaler(kSe, cpr, udbetaler));
+        return udbetaler;
+    }
     static int Files(const std::filesystem::path& folder)
     {
         int n = 0;
@@ -1124,9 +1131,8 @@ TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
     wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, m_app.Kontekst(), {.seNr = kSe}),
                   wxExpectModal<CFirmaOplysningerDlg>(vaelgEgen));
     EXPECT_TRUE(m_messages.AllShown());
-    CMedarbejdereExtraTabel extra(m_app.GetDatabase());
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25000);
-    EXPECT_EQ(extra.GetFeriepengeUdbetaler(kSe, "0101800001"), "egen");
+    EXPECT_EQ(StoredOrdning("0101800001"), "egen");
 
     // The view shows the rows as they are now: the next edit is stored, with the new scheme.
     ASSERT_EQ(m_app.IsViewOpen(4), view);
@@ -1135,7 +1141,7 @@ TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
     EXPECT_TRUE(view->SaveCurrent(true, false));
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 26000);
-    EXPECT_EQ(extra.GetFeriepengeUdbetaler(kSe, "0101800001"), "egen");
+    EXPECT_EQ(StoredOrdning("0101800001"), "egen");
 
     // "Nej" drops the edit: the update goes on and the view shows what is stored.
     TypePay(view, "27.000,00");
@@ -1150,7 +1156,7 @@ TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 26000);
     EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 26000);
-    EXPECT_NE(extra.GetFeriepengeUdbetaler(kSe, "0101800001"), "egen");
+    EXPECT_NE(StoredOrdning("0101800001"), "egen");
 }
 
 TEST_F(DataViewTest, AnnullerOnTheCloseQuestionKeepsThePayViewWithItsEdit)
