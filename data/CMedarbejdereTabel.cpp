@@ -63,9 +63,11 @@ constexpr const char* kMarkPrinted = "update %s set bset = -1 where se_nr=? and 
                                      "nyeste = -1 and (bset = 0 or bset is null)";
 
 // The current row, or between two periods the newest closed period; the undated row of a
-// new employee (the current row as read) is kept when there is no closed one.
+// new employee (the current row as read) is kept when there is no closed one. False when
+// either read fails (readFailed, set by the reads, then tells it from a missing row).
 template <class ReadCurrentRow, class ReadClosedRow>
-bool Latest(CMedarbejderData& record, ReadCurrentRow readCurrent, ReadClosedRow readClosed)
+bool Latest(CMedarbejderData& record, const bool& readFailed, ReadCurrentRow readCurrent,
+            ReadClosedRow readClosed)
 {
     if (!readCurrent(record))
         return false;
@@ -74,7 +76,7 @@ bool Latest(CMedarbejderData& record, ReadCurrentRow readCurrent, ReadClosedRow 
     CMedarbejderData closed;
     if (readClosed(closed))
         record = std::move(closed);
-    return true;
+    return !readFailed;
 }
 } // namespace
 
@@ -110,18 +112,22 @@ void CMedarbejdereTabel::CreateIndexes(CTabelDefinition& definition)
 bool CMedarbejdereTabel::ReadBySql(const std::string& sql, const Params& params,
                                    CMedarbejderData& record, CTFCache* cache)
 {
-    return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(record, cache); });
+    return tabelrows::ReadFirst(*this, sql, params, [&] { ReadRow(record, cache); }, true,
+                                &m_readFailed);
 }
 
 bool CMedarbejdereTabel::ReadBySql3(const std::string& sql, const Params& params,
                                     CMedarbejderData& record1, CMedarbejderData& record2,
                                     CMedarbejderData& record3)
 {
-    return tabelrows::ReadFirst(*this, sql, params, [&] {
-        ReadRow(record1, nullptr);
-        ReadRow(record2, nullptr);
-        ReadRow(record3, nullptr);
-    });
+    return tabelrows::ReadFirst(
+        *this, sql, params,
+        [&] {
+            ReadRow(record1, nullptr);
+            ReadRow(record2, nullptr);
+            ReadRow(record3, nullptr);
+        },
+        true, &m_readFailed);
 }
 
 bool CMedarbejdereTabel::ReadCurrent(const std::string& seNr, const std::string& cprNr,
@@ -147,7 +153,7 @@ bool CMedarbejdereTabel::ReadLatest(const std::string& seNr, const std::string& 
                                     CMedarbejderData* current)
 {
     return Latest(
-        record,
+        record, m_readFailed,
         [&](CMedarbejderData& row) {
             if (!ReadCurrent(seNr, cprNr, row, cache))
                 return false;
@@ -172,7 +178,7 @@ bool CMedarbejdereTabel::ReadLatestStored(const std::string& seNr, const std::st
                                           CMedarbejderData& record)
 {
     return Latest(
-        record,
+        record, m_readFailed,
         [&](CMedarbejderData& row) { return ReadCurrentStored(seNr, cprNr, columns, row); },
         [&](CMedarbejderData& closed) {
             return ReadFirstStored("select top 1 ", kNewestClosed, seNr, cprNr, columns, closed);
@@ -213,7 +219,8 @@ bool CMedarbejdereTabel::ReadFirstStored(const char* select, const char* rest,
     std::string list;
     const std::vector<const Kolonne*> chosen = ChooseColumns(named, list);
     return tabelrows::ReadFirst(*this, TableSql(select + list + rest), {cprNr, seNr},
-                                [&] { ReadStoredColumns(record, chosen); });
+                                [&] { ReadStoredColumns(record, chosen); }, true,
+                                &m_readFailed);
 }
 
 bool CMedarbejdereTabel::ReadFirstCurrent(CMedarbejderData& record, const std::string& seNr,
@@ -387,7 +394,7 @@ bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std
     regler->GetOptjeningsperiode(regler->GetAfholdelsesaar(date), first, last);
     return tabelrows::ReadFirst(
         *this, TableSql(kSelectInPeriod), {cprNr, seNr, first, last},
-        [&] { ReadRow(record, nullptr); }, false);
+        [&] { ReadRow(record, nullptr); }, false, &m_readFailed);
 }
 
 bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)

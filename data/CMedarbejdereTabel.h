@@ -54,6 +54,8 @@ public:
     [[nodiscard]] bool ReadCurrent(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                      CTFCache* cache = nullptr);
     /// The current row, or the newest closed row when the current row has no start date.
+    /// False when either row could not be read (ReadFailed() then true): the record is
+    /// then not to be used.
     [[nodiscard]] bool ReadLatest(const std::string& seNr, const std::string& cprNr, CMedarbejderData& record,
                     CTFCache* cache = nullptr);
     /// The same, with the current row also into current.
@@ -74,7 +76,9 @@ public:
     /// The next row of the open set; false at the end and when the row cannot be read,
     /// which ReadFailed() then tells apart.
     [[nodiscard]] bool ReadNext(CMedarbejderData& record, CTFCache* cache = nullptr);
-    /// True when the last ReadNext stopped on an engine error rather than at the end.
+    /// True when the last read (ReadNext, or a read of one row: ReadCurrent, ReadLatest,
+    /// ReadBySql and the like) stopped on an engine error rather than at the end or on a
+    /// missing row.
     bool ReadFailed() const { return m_readFailed; }
     /// Every row of a statement on this table (its "?" bound to params), appended to rows.
     /// False when the statement cannot be opened or a row cannot be read: then the rows

@@ -111,12 +111,14 @@ bool CSkattekortTabel::ReadNext(CSkattekortData& card)
 }
 
 bool CSkattekortTabel::FindByDate(const std::string& seNr, const std::string& cprNr,
-                                  const CDateTime& dato, CSkattekortData& card)
+                                  const CDateTime& dato, CSkattekortData& card, bool* failed)
 {
+    if (failed != nullptr)
+        *failed = false;
     if (dato.GetOleDate() == 0.0)
         return false;
     return tabelrows::ReadFirst(*this, TableSql(kSelectByDate), {cprNr, seNr, dato},
-                                [&] { ReadRow(card, Recordset()); }, false);
+                                [&] { ReadRow(card, Recordset()); }, false, failed);
 }
 
 bool CSkattekortTabel::FindValidCard(const std::string& seNr, const std::string& cprNr,

@@ -34,9 +34,11 @@ public:
     [[nodiscard]] bool ReadNext(CSkattekortData& card);
 
     /// The employee's card of exactly that date (the first when there are several); false
-    /// for date 0 or when there is none.
-    bool FindByDate(const std::string& seNr, const std::string& cprNr,
-                    const platform::CDateTime& dato, CSkattekortData& card);
+    /// for date 0, when there is none, and when the cards could not be read, which failed
+    /// (when given) tells apart; a failure is not shown, the caller tells it.
+    [[nodiscard]] bool FindByDate(const std::string& seNr, const std::string& cprNr,
+                                  const platform::CDateTime& dato, CSkattekortData& card,
+                                  bool* failed = nullptr);
     /// The card valid at the date: the newest dated on or before it. False for date 0 or
     /// when no card qualifies; the card is then not to be used.
     bool FindValidCard(const std::string& seNr, const std::string& cprNr,

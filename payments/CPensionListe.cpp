@@ -55,6 +55,8 @@ const Ordning kOrdninger[3] = {
      &D::pens_bank, &D::pens_reg_nr, &D::pens_bankkonti, 3},
 };
 
+constexpr const char* kAarIkkeLaest =
+    "Årets lønrækker kunne ikke læses, så pensionslisten kan ikke udskrives.";
 constexpr const char* kIkkeMed = "Ikke med i filen, fordi deres oplysninger ikke kunne læses";
 
 void Fejl(const std::string& text)
@@ -180,7 +182,7 @@ bool CPensionListe::LaesRaekker(std::vector<CMedarbejderData>& rows) const
     return true;
 }
 
-std::array<double, 3> CPensionListe::AarsTotaler() const
+std::optional<std::array<double, 3>> CPensionListe::AarsTotaler() const
 {
     std::array<double, 3> totaler{};
     CUdvaelgelse aar = udvaelgelse;
@@ -196,7 +198,17 @@ std::array<double, 3> CPensionListe::AarsTotaler() const
         return totaler;
     sql += " order by cpr_nr, slutdato desc";
     std::vector<CMedarbejderData> rows;
-    LaesAlle(m_database, sql, params, rows);
+    {
+        // A failure to open is kept here too, so the cause is told once, below.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        if (!LaesAlle(m_database, sql, params, rows))
+        {
+            // Totals of the rows read so far would be too small without a word.
+            Fejl(std::string(kAarIkkeLaest) + "\n\n"
+                 + laesefejl::Aarsag(m_database->GetDatabase()));
+            return std::nullopt;
+        }
+    }
     std::string forrige;
     bool foerste = true;
     for (const CMedarbejderData& r : rows)
@@ -212,7 +224,9 @@ std::array<double, 3> CPensionListe::AarsTotaler() const
     return totaler;
 }
 
-void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput) const
+void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput,
+                          const std::vector<CMedarbejderData>& rows,
+                          const std::array<double, 3>& aar) const
 {
     CBeloebFormat fmt;
     const int w = u.GetPrintableWidth();
@@ -248,33 +262,28 @@ void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput) const
     u.LineFeed(1, page);
 
     std::array<double, 3> periode{};
-    std::vector<CMedarbejderData> rows;
-    // Every pass of the printout reads the rows again; the view has told about none.
-    if (LaesRaekkerStille(rows))
-        for (const CMedarbejderData& r : rows)
-            for (std::size_t i = 0; i < 3; ++i)
-            {
-                const Ordning& o = kOrdninger[i];
-                if (r.*o.beloeb == 0.0)
-                    continue;
-                u.SetTabStops({t0});
-                const double overfoert = pension::GetPensionBeloeb(r, o.pensionstype);
-                u.PrintLine(Format("%s\t%s\t%s", numre::GetCprFoedselsdato(r.cpr_nr).c_str(),
-                                   r.navn.c_str(),
-                                   (fmt.Format(r.*o.beloeb) + FormatTransferNote(overfoert))
-                                       .c_str()),
-                            page, toOutput);
-                u.SetTabStops({t0, t1, t2});
-                u.PrintLine(Format("%s\t%s\t%s\t%s", o.navn, (r.*o.selskab).c_str(),
-                                   (r.*o.regNr).c_str(), (r.*o.konto).c_str()),
-                            page, toOutput);
-                u.LineFeed(1, page);
-                periode[i] += r.*o.beloeb;
-            }
+    for (const CMedarbejderData& r : rows)
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            const Ordning& o = kOrdninger[i];
+            if (r.*o.beloeb == 0.0)
+                continue;
+            u.SetTabStops({t0});
+            const double overfoert = pension::GetPensionBeloeb(r, o.pensionstype);
+            u.PrintLine(Format("%s\t%s\t%s", numre::GetCprFoedselsdato(r.cpr_nr).c_str(),
+                               r.navn.c_str(),
+                               (fmt.Format(r.*o.beloeb) + FormatTransferNote(overfoert)).c_str()),
+                        page, toOutput);
+            u.SetTabStops({t0, t1, t2});
+            u.PrintLine(Format("%s\t%s\t%s\t%s", o.navn, (r.*o.selskab).c_str(),
+                               (r.*o.regNr).c_str(), (r.*o.konto).c_str()),
+                        page, toOutput);
+            u.LineFeed(1, page);
+            periode[i] += r.*o.beloeb;
+        }
 
     const int regel = w - u.GetTextWidth("456.789,00  3.456.789,00");
     u.PrintRuleBetween(page, toOutput, regel, w, false);
-    const std::array<double, 3> aar = AarsTotaler();
     const int t = w - u.GetTextWidth("123.456.789,00");
     u.SetTabStops(0, nullptr);
     u.PrintLine("\tperioden", page, toOutput, 0, t);

@@ -49,11 +49,14 @@ public:
     /// ("Pensionslisten er tom! ..." and false when there are none).
     [[nodiscard]] bool LaesRaekker(std::vector<CMedarbejderData>& rows) const;
     /// The three to-date sums (AMP, Pensionsordning, Anden pension) of each employee's
-    /// latest row of the selection's year.
-    std::array<double, 3> AarsTotaler() const;
+    /// latest row of the selection's year; nullopt, after an error that names the cause,
+    /// when the year's rows could not all be read.
+    [[nodiscard]] std::optional<std::array<double, 3>> AarsTotaler() const;
 
-    /// Draws the list (page -1: measuring only).
-    void Skriv(CUdskrift& u, int& page, int toOutput) const;
+    /// Draws the list of the rows (as LaesRaekker gave them) with the year totals (page -1:
+    /// measuring only).
+    void Skriv(CUdskrift& u, int& page, int toOutput, const std::vector<CMedarbejderData>& rows,
+               const std::array<double, 3>& aar) const;
 
     /// Runs the export of the view's format index: rows, dialog 157, file; every message
     /// of the run is shown here. True when a file was made.

@@ -5,6 +5,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "employees/CSkattekortTabel.h"
 
@@ -47,6 +48,8 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
     CMedarbejdereTabel medarbejdere(m_database);
     const CSkattekortData* kort = nullptr;
     std::string fejl;
+    // A failed read is named once, in the message below.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
     try
     {
         // Every card with the cards it replaces and the pay rows it changes, or nothing.
@@ -59,10 +62,19 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
             if (!skattekort.WriteCard(*kort, false))
                 throw platform::db::CDaoException(platform::db::jet::kGeneral, "");
             CMedarbejderData m;
-            if (medarbejdere.ReadCurrent(kort->se_nr, kort->cpr_nr, m)
-                && !medarbejdere.Save(m, false))
+            if (medarbejdere.ReadCurrent(kort->se_nr, kort->cpr_nr, m))
             {
-                fejl = medarbejdere.GetSaveError();
+                if (!medarbejdere.Save(m, false))
+                {
+                    fejl = medarbejdere.GetSaveError();
+                    throw platform::db::CDaoException(platform::db::jet::kGeneral, fejl);
+                }
+            }
+            else if (medarbejdere.ReadFailed())
+            {
+                // The pay rows would keep the old card.
+                fejl = laesefejl::TabelTekst(m_database->GetDatabase(),
+                                             medarbejdere.GetTableName());
                 throw platform::db::CDaoException(platform::db::jet::kGeneral, fejl);
             }
             // Run directly: a failure is told below, in the user's words.
@@ -111,11 +123,27 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
     CBeloebFormat format;
     Taelling& t = m_taelling;
     std::vector<CSkattekortData> liste;
+    // A card whose stored cards or employee cannot be read is neither taken for a new one
+    // nor compared: it is left out, and the summary lists it with the cause.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
+    const auto ikkeLaest = [&](const CSkattekortData& kort) {
+        ++t.ikkeLaest;
+        koersel.IkkeGjort(text::Format("SE-nr: %s  CPR-nr: %s",
+                                       numre::FormatSeNr(kort.se_nr).c_str(),
+                                       numre::FormatCprNr(kort.cpr_nr).c_str()));
+    };
     for (const CSkattekortData& kort : fil.kort)
     {
+        koersel.NaesteMedarbejder();
         CSkattekortData gemt;
-        if (!skattekort.FindByDate(kort.se_nr, kort.cpr_nr, kort.dato, gemt))
+        bool fejlet = false;
+        if (!skattekort.FindByDate(kort.se_nr, kort.cpr_nr, kort.dato, gemt, &fejlet))
         {
+            if (fejlet)
+            {
+                ikkeLaest(kort);
+                continue;
+            }
             ++t.nye;
             liste.push_back(kort);
             continue;
@@ -125,13 +153,20 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
             ++t.identiske;
             continue;
         }
-        ++t.opdaterede;
         if (gemt.frikort != kort.frikort)
         {
             // The name only helps the question: the CPR number names the employee without it.
             CMedarbejderData m;
             if (!medarbejdere.ReadCurrent(kort.se_nr, kort.cpr_nr, m))
+            {
+                if (medarbejdere.ReadFailed())
+                {
+                    // Storing the card would have to read the employee again.
+                    ikkeLaest(kort);
+                    continue;
+                }
                 m.navn.clear();
+            }
             const std::string spoergsmaal = text::Format(
                 "SE-nr: %s\nCPR-nr: %s  %s\n\nDet eksisterende skattekort indeholder et (måske "
                 "nedskrevet) frikort på kr. %s\nSkal det nye skattekort med frikort på kr. %s "
@@ -145,12 +180,14 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
                 ui::Answer::Yes)
             {
                 ++t.ignorerede;
-                --t.opdaterede;
                 continue;
             }
         }
+        ++t.opdaterede;
         liste.push_back(kort);
     }
+    const std::string ikkeLaesteKort =
+        koersel.Rapport("Disse skattekort kunne ikke læses og er ikke indlæst");
 
     if (!liste.empty())
     {
@@ -172,17 +209,18 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
     }
 
     t.afviste = static_cast<int>(fil.afviste.size());
+    const int iAlt = t.nye + t.opdaterede + t.identiske + t.ignorerede + t.ikkeLaest;
     if (t.ignorerede == 0)
         m_opsummering = text::Format(
             "Filen indeholdt %d skattekort:\n\n%d nye skattekort er oprettet i Mirvandtal\n%d "
             "skattekort er opdateret med nye beløb\n%d skattekort er identiske",
-            t.nye + t.opdaterede + t.identiske, t.nye, t.opdaterede, t.identiske);
+            iAlt, t.nye, t.opdaterede, t.identiske);
     else
         m_opsummering = text::Format(
             "Filen indeholdt %d skattekort:\n\n%d skattekort er oprettet eller opdateret med "
             "nye beløb\n%d skattekort er identiske\n%d skattekort blev ignoreret",
-            t.nye + t.opdaterede + t.identiske + t.ignorerede, t.nye + t.opdaterede,
-            t.identiske, t.ignorerede);
+            iAlt, t.nye + t.opdaterede, t.identiske, t.ignorerede);
+    m_opsummering += ikkeLaesteKort;
     if (!fil.afviste.empty())
     {
         m_opsummering += text::Format("\n\n%d linier blev afvist og er ikke indlæst:",
@@ -191,6 +229,10 @@ bool CSkattekortImport::Importer(const std::filesystem::path& path)
             m_opsummering += text::Format("\nLinie %d (CPR-nr %s): %s", a.linje, a.cpr.c_str(),
                                           a.grund.c_str());
     }
-    ui::Message(m_opsummering, ui::Buttons::Ok, ui::Icon::Information, "Importen udført");
+    if (t.ikkeLaest == 0)
+        ui::Message(m_opsummering, ui::Buttons::Ok, ui::Icon::Information, "Importen udført");
+    else
+        ui::Message(m_opsummering, ui::Buttons::Ok, ui::Icon::Warning,
+                    "Importen er ikke fuldført");
     return true;
 }

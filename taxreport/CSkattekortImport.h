@@ -25,11 +25,14 @@ public:
         int identiske = 0;
         int ignorerede = 0;
         int afviste = 0;
+        /// Cards left out because their stored cards or employee could not be read.
+        int ikkeLaest = 0;
     };
 
     CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg);
 
-    /// Runs the import of the file and shows the summary. False when the file could not be
+    /// Runs the import of the file and shows the summary, which lists the cards that could
+    /// not be compared for a failed read, with the cause. False when the file could not be
     /// read or holds no tax cards (after an error message), or the user cancelled.
     bool Importer(const std::filesystem::path& path);
     const Taelling& GetTaelling() const { return m_taelling; }

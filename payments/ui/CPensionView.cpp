@@ -137,9 +137,13 @@ void CPensionView::Print(bool preview)
     std::vector<CMedarbejderData> rows;
     if (!m_liste.LaesRaekker(rows))
         return;
+    const std::optional<std::array<double, 3>> aar = m_liste.AarsTotaler();
+    if (!aar)
+        return;
     const CPensionListe liste = m_liste;
-    const UdskriftDocument document = [liste](CUdskrift& u, int& page, int toOutput) {
-        liste.Skriv(u, page, toOutput);
+    const UdskriftDocument document = [liste, rows, totaler = *aar](CUdskrift& u, int& page,
+                                                                     int toOutput) {
+        liste.Skriv(u, page, toOutput, rows, totaler);
     };
     const UdskriftSettings settings =
         m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings{};

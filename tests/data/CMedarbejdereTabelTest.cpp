@@ -4,6 +4,7 @@
 #include "data/MedarbejdereColumns.h"
 
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/StepFailure.h"
 
 #include <algorithm>
 #include <functional>
@@ -202,6 +203,40 @@ TEST_F(MedarbejdereTabelTest, ReadLatestFallsBackToTheNewestClosedRow)
     EXPECT_FALSE(tabel.ReadLatest(kSeB, dated, none));
     EXPECT_FALSE(tabel.ReadLatestStored(kSeB, dated, {"navn"}, none));
     EXPECT_FALSE(tabel.ReadCurrentStored(kSeB, dated, {"navn"}, none));
+}
+
+TEST_F(MedarbejdereTabelTest, ReadLatestFailsWhenTheClosedRowCannotBeRead)
+{
+    // Between two periods: the undated current row and a closed one to fall back to.
+    Add(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2026, 1, 31)));
+    Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(0.0)));
+    CMedarbejdereTabel tabel(&m_db);
+    const std::function<bool(CMedarbejderData&)> reads[] = {
+        [&](CMedarbejderData& r) { return tabel.ReadLatest(kSeA, kCpr, r); },
+        [&](CMedarbejderData& r) {
+            return tabel.ReadLatestStored(kSeA, kCpr, {"slutdato"}, r);
+        },
+    };
+    for (std::size_t i = 0; i < std::size(reads); ++i)
+    {
+        SCOPED_TRACE(i);
+        CMedarbejderData record;
+        {
+            platform::db::CPlannedStepFailure fejl({"nyeste = 0", kCpr, SQLITE_IOERR});
+            m_messages.Expect("Disken med databasen meldte en fejl.");
+            EXPECT_FALSE(reads[i](record));
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_TRUE(tabel.ReadFailed());
+        // The same read without the failure finds the closed row; a missing employee is no
+        // failure.
+        ASSERT_TRUE(reads[i](record));
+        EXPECT_FALSE(tabel.ReadFailed());
+        EXPECT_EQ(record.slutdato, CDateTime(2026, 1, 31));
+        EXPECT_FALSE(tabel.ReadLatest(kSeB, kCpr, record));
+        EXPECT_FALSE(tabel.ReadFailed());
+    }
 }
 
 TEST_F(MedarbejdereTabelTest, OnlyCurrentRowsAreRecalculatedAndAlignedWithTheTaxCard)

@@ -9,11 +9,13 @@
 #include "print/CUdskrift.h"
 
 #include "platform/FileIo.h"
+#include "platform/db/StepFailure.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sstream>
 
 using platform::CDateTime;
@@ -164,7 +166,9 @@ TEST_F(PensionListeTest, PrintedListWithTransferNotesAndYearTotals)
     CUdskrift writer(nullptr, false, 100);
     writer.SetTextFile(&text);
     int page = 1;
-    liste.Skriv(writer, page, 1);
+    const std::optional<std::array<double, 3>> aar = liste.AarsTotaler();
+    ASSERT_TRUE(aar);
+    liste.Skriv(writer, page, 1, rows, *aar);
     const std::string s = text.str();
     for (const char* want : {"Firma: Bageriet      SE-nr: 12 34 56 78", "Bagergade 1",
                              "Reg.nr.: 1234         Kontonummer: 0001234567", "01.01.80",
@@ -173,6 +177,17 @@ TEST_F(PensionListeTest, PrintedListWithTransferNotesAndYearTotals)
         EXPECT_NE(s.find(want), std::string::npos) << want << "\n" << s;
     EXPECT_EQ(s.find("-100,00 ("), std::string::npos);
     EXPECT_EQ(s.find("\n\n\n8000"), std::string::npos); // no empty adresse2 line
+
+    // A year's row that cannot be read stops the printout instead of printing totals too
+    // small.
+    {
+        platform::db::CPlannedStepFailure fejl({"slutdato desc", "", SQLITE_IOERR, 2});
+        m_messages.Expect("Årets lønrækker kunne ikke læses, så pensionslisten kan ikke "
+                          "udskrives.\n\nDisken med databasen meldte en fejl.");
+        EXPECT_FALSE(liste.AarsTotaler());
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
 
     // An empty month: the message, and nothing to print.
     CPensionListe tom = Marts();

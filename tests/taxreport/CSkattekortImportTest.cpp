@@ -1,10 +1,12 @@
 #include "data/MedarbejdereTestSupport.h"
 
+#include "data/CMedarbejdereTabel.h"
 #include "employees/CSkattekortTabel.h"
 #include "taxreport/CSkattekortImport.h"
 #include "taxreport/SkattekortFil.h"
 
 #include "platform/FileIo.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -218,4 +220,59 @@ TEST_F(SkattekortImportTest, FailedWriteChangesNothingAndSaysWhy)
     ASSERT_EQ(cards.size(), 2u);
     EXPECT_EQ(cards[0].dato, CDateTime(2026, 4, 1));
     EXPECT_EQ(m_taelling.nye, 0);
+}
+
+TEST_F(SkattekortImportTest, ACardWhoseStoredCardsCannotBeReadIsLeftOutAndNamed)
+{
+    ToGamleKort();
+    // The first card's date has a stored card; its running number would delete both stored
+    // cards were it taken for a new one.
+    const std::string fil =
+        kHeader + "\r\n" + Card("0101801235", "20260201", '2', "     5000", "0000005") +
+        "\r\n" + Card("0202802222", "20260301", '2', "     5000", "0000005") + "\r\n";
+    m_messages.Expect("1 nye skattekort er oprettet i Mirvandtal");
+    {
+        platform::db::CPlannedStepFailure fejl({"and dato = ?", "0101801235", SQLITE_IOERR});
+        ASSERT_TRUE(Import(fil));
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+    }
+    ASSERT_TRUE(m_messages.AllShown());
+    const std::string& summary = m_messages.Shown().back();
+    EXPECT_NE(summary.find("Filen indeholdt 2 skattekort"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("Disse skattekort kunne ikke læses og er ikke indlæst:\nSE-nr: "),
+              std::string::npos)
+        << summary;
+    const std::string cause = "Disken med databasen meldte en fejl.";
+    ASSERT_NE(summary.find(cause), std::string::npos) << summary;
+    EXPECT_EQ(summary.find(cause), summary.rfind(cause));
+    EXPECT_EQ(m_taelling.ikkeLaest, 1);
+    EXPECT_EQ(m_taelling.nye, 1);
+
+    const auto cards = Cards("0101801235");
+    ASSERT_EQ(cards.size(), 2u);
+    for (const CSkattekortData& card : cards)
+    {
+        EXPECT_EQ(card.lbnr, 3);
+        EXPECT_EQ(card.frikort, 0);
+    }
+    EXPECT_EQ(Cards("0202802222").size(), 1u);
+}
+
+TEST_F(SkattekortImportTest, AnEmployeeWhosePayRowCannotBeReadGetsNoCard)
+{
+    CMedarbejderData m = testsupport::MakeMedarbejder("12345678", "0202802222", true);
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+    // The stored card would leave the pay row with the old card.
+    m_messages.Expect("Skattekortene kunne ikke gemmes, og intet er ændret.\n\nSE-nr: ");
+    {
+        platform::db::CPlannedStepFailure fejl({"nyeste = -1", "0202802222", SQLITE_IOERR});
+        EXPECT_FALSE(Import(kHeader + "\r\n" +
+                            Card("0202802222", "20260301", '2', "     5000", "0000005") +
+                            "\r\n"));
+    }
+    ASSERT_TRUE(m_messages.AllShown());
+    const std::string& shown = m_messages.Shown().back();
+    EXPECT_NE(shown.find("Disken med databasen meldte en fejl."), std::string::npos) << shown;
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_TRUE(Cards("0202802222").empty());
 }
