@@ -269,6 +269,10 @@ bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& new
                               const std::function<CFirmaData(const CFirmaData&)>& build,
                               CFirmaData& ny)
 {
+    // The open screens of the old number store or drop their edits first: rows stored
+    // after the move would land under a number that no longer exists.
+    if (m_app != nullptr && !m_app->StoreOpenEdits(oldSeNr))
+        return false;
     // The settings entry is saved under both numbers before the database commits; the
     // next start drops the one the database does not know. So a crash at any moment
     // leaves the company's departments and mappings under the database's number.

@@ -83,7 +83,7 @@ CSletLoensedler::Antal CSletLoensedler::Count(const CDateTime& skaeringsdato)
 }
 
 bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
-                          const std::function<void()>& closeWorkViews)
+                          const std::function<bool()>& closeWorkViews)
 {
     const Antal antal = Count(skaeringsdato);
     if (antal.foer < 0 || antal.ialt < 0 || antal.heleMedarbejdere < 0)
@@ -114,9 +114,10 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
         return false;
 
     // Views close before anything is deleted: what they save as they close must not
-    // depend on the outcome of the deletion.
-    if (closeWorkViews)
-        closeWorkViews();
+    // depend on the outcome of the deletion. One that stays with its edits ("Annuller")
+    // keeps every payslip.
+    if (closeWorkViews && !closeWorkViews())
+        return false;
 
     std::vector<std::string> navne = {CMedarbejdereTabel::kTableName};
     for (const std::string& navn : tabelregister::Navne(&tabelregister::Tabel::sletLoensedlerFoer))

@@ -30,7 +30,7 @@ public:
     /// Counts, asks and deletes, telling the user each step. closeWorkViews runs after
     /// the user has said yes and before anything is deleted. True when rows were deleted.
     bool Run(const platform::CDateTime& skaeringsdato,
-             const std::function<void()>& closeWorkViews);
+             const std::function<bool()>& closeWorkViews);
 
 private:
     CLoenDatabase* m_database;

@@ -36,8 +36,9 @@ public:
     virtual bool EditOpgoerelse(CFerieopgoerelse& opgoerelse, const std::string& title) = 0;
     /// "Nedskrivning af ferie"; false when cancelled.
     virtual bool EditNedskrivning(CNedskrivFerie& nedskrivning) = 0;
-    /// Closes an open pay view (screen 4), so that it cannot write back older pay lines.
-    virtual void ClosePayView() = 0;
+    /// Closes an open pay view (screen 4), so that it cannot write back older pay lines;
+    /// false when it stays with its edits ("Annuller"): the caller then changes nothing.
+    [[nodiscard]] virtual bool ClosePayView() = 0;
 };
 
 /// One row of the ledger list: amount, "Brutto"/"Netto", days, remark, time stamp.

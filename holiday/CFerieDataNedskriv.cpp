@@ -243,9 +243,8 @@ void CFerieData::RedigerNy()
         if (m_nedskriv->WriteRow(redigeret, false) != 1)
             ui::Warning(kNedskrivningIkkeGemt);
     }
-    else
+    else if (m_dialoger.ClosePayView())
     {
-        m_dialoger.ClosePayView();
         WritePayout(uaendret, redigeret, current);
     }
     FillFerieListe();
@@ -363,7 +362,8 @@ bool CFerieData::SletNy()
             return false;
         }
         // An open pay view must not write the deleted line back.
-        m_dialoger.ClosePayView();
+        if (!m_dialoger.ClosePayView())
+            return false;
     }
     try
     {

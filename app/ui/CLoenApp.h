@@ -54,7 +54,7 @@ public:
     /// The first open view of number n, or null.
     CView* IsViewOpen(int n) const override;
     /// Asks the frame of view n to close (it may ask the user first).
-    bool CloseView(int n) override;
+    [[nodiscard]] bool CloseView(int n) override;
     /// Fills empty slots of the frame table from the open views.
     void RefreshViewFrames();
     /// Asked by a child frame before it closes: true lets it close.
@@ -64,10 +64,10 @@ public:
     /// The current company for every screen: the views' company, else the company marked
     /// in the company list, else "".
     std::string GetCurrentSeNr() const;
-    bool CloseCompanyViews(const std::string& seNr, bool includeMainMenu) override;
-    bool CloseAllButCompanyList() override;
-    bool CloseWorkViews() override;
-    bool CloseViews(const std::vector<int>& numbers) override;
+    [[nodiscard]] bool CloseCompanyViews(const std::string& seNr, bool includeMainMenu) override;
+    [[nodiscard]] bool CloseAllButCompanyList() override;
+    [[nodiscard]] bool CloseWorkViews() override;
+    [[nodiscard]] bool CloseViews(const std::vector<int>& numbers) override;
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
     /// A company's data changed: the company list and the main menu update its row.
     void OnCompanyChanged(const std::string& seNr);

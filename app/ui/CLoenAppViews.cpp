@@ -206,8 +206,9 @@ void CLoenApp::OnCompanySeNrChanged(const std::string& oldSeNr, const std::strin
 {
     // Screens keyed by a number that no longer exists close; a company whose number stays
     // keeps its open screens.
+    // Their edits were stored or dropped before the number changed, so none stays.
     if (oldSeNr != newSeNr)
-        CloseCompanyViews(oldSeNr, false);
+        (void)CloseCompanyViews(oldSeNr, false);
     for (CView* v : GetViews())
         if (v->GetViewNumber() == sb::kMainMenu || v->GetViewNumber() == sb::kCompanyList)
             v->OnCompanySeNrChanged(oldSeNr, newSeNr);

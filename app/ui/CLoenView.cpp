@@ -272,9 +272,8 @@ bool CLoenView::HasCurrentEmployees()
 void CLoenView::OpenAnew(int n)
 {
     CLoenApp& app = CLoenApp::Get();
-    if (app.IsViewOpen(n))
-        app.CloseView(n);
-    app.CreateView(n);
+    if (app.CloseView(n))
+        app.CreateView(n);
 }
 
 void CLoenView::OnStatistik()
@@ -321,8 +320,8 @@ void CLoenView::OnButton(wxCommandEvent& event)
         RunDialog(n, Kontekst(), {doc.GetSeNr()});
     };
     const auto incomeReport = [&](int parameter) {
-        if (app.IsViewOpen(switchboard::kIncomeReport))
-            app.CloseView(switchboard::kIncomeReport);
+        if (!app.CloseView(switchboard::kIncomeReport))
+            return;
         take();
         doc.SetViewParameter(parameter);
         app.OpenView(switchboard::kIncomeReport);

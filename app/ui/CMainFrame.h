@@ -56,8 +56,9 @@ private:
     bool CompanyStep();
     /// Opens a pay screen anew when the company has employees.
     void OpenPayView(int n);
-    /// Closes view n when it is open, so that it starts afresh.
-    void CloseWhenOpen(int n);
+    /// Closes view n when it is open, so that it starts afresh; false when it stays with its
+    /// edits ("Annuller").
+    [[nodiscard]] bool CloseWhenOpen(int n);
 
     wxToolBar* m_toolBar = nullptr;
     wxStatusBar* m_statusBar = nullptr;

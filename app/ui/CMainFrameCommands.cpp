@@ -220,11 +220,9 @@ bool CMainFrame::CompanyStep()
     return !doc->GetSeNr().empty();
 }
 
-void CMainFrame::CloseWhenOpen(int n)
+bool CMainFrame::CloseWhenOpen(int n)
 {
-    CLoenApp& app = CLoenApp::Get();
-    if (app.IsViewOpen(n))
-        app.CloseView(n);
+    return CLoenApp::Get().CloseView(n);
 }
 
 void CMainFrame::OpenPayView(int n)
@@ -233,7 +231,8 @@ void CMainFrame::OpenPayView(int n)
     CLoenDoc* doc = app.GetActiveDoc();
     if (!doc || !app.CompanyHasEmployees(doc->GetSeNr(), false))
         return;
-    CloseWhenOpen(n);
+    if (!CloseWhenOpen(n))
+        return;
     doc->ValgteMedarbejdere().clear();
     app.CreateView(n);
 }
@@ -279,9 +278,8 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_BOGFOERING: view(5); break;
     case ID_LETLOEN:
     case ID_EINDKOMST:
-        if (CompanyStep())
+        if (CompanyStep() && CloseWhenOpen(16))
         {
-            CloseWhenOpen(16);
             doc->SetViewParameter(id == ID_LETLOEN ? 1 : 2);
             app.OpenView(16);
         }
@@ -310,16 +308,14 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_AARSTOTAL: view(15); break;
     case ID_KOMPETENCEFONDE:
         // A new view every time, on the current company.
-        if (CompanyStep())
+        if (CompanyStep() && CloseWhenOpen(23))
         {
-            CloseWhenOpen(23);
             app.OpenView(23);
         }
         break;
     case ID_EFERIEKORT:
-        if (CompanyStep())
+        if (CompanyStep() && CloseWhenOpen(22))
         {
-            CloseWhenOpen(22);
             app.OpenView(22);
         }
         break;
@@ -370,7 +366,8 @@ void CMainFrame::SelectBogvikFolder()
 void CMainFrame::OnStatistikRetur()
 {
     CLoenApp& app = CLoenApp::Get();
-    app.CloseView(20);
+    if (!app.CloseView(20))
+        return;
     // Back to the list of statistics runs, as the main menu's button shows it.
     if (app.IsViewOpen(2))
         RunDialog(IDD_STATISTIK_LISTE, app.Kontekst());

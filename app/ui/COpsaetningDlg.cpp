@@ -78,9 +78,10 @@ bool COpsaetningDlg::TransferDataFromWindow()
 
     CLoenApp& app = CLoenApp::Get();
     const auto change = opsaetning::CompareOptions(app.GetSettings(), o);
-    // The pay view must not go on with the old way of counting amounts or asking.
-    if (change.closeWorkViews)
-        app.CloseWorkViews();
+    // The pay view must not go on with the old way of counting amounts or asking; one that
+    // stays with its edits ("Annuller") keeps the dialog open and nothing stored.
+    if (change.closeWorkViews && !app.CloseWorkViews())
+        return false;
     CSettingsExtraTabel extra(app.GetDatabase());
     opsaetning::StoreOptions(app.GetSettings(), extra, o);
     if (change.settings)

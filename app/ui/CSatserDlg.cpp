@@ -165,10 +165,11 @@ bool CSatserDlg::TransferDataFromWindow()
     CLoenApp& app = CLoenApp::Get();
     if (!opsaetning::RatesChanged(app.GetSettings(), r))
         return true;
+    // The pay view starts afresh with the new rates; one that stays with its edits
+    // ("Annuller") keeps the dialog open and the old rates.
+    if (!app.CloseView(4))
+        return false;
     opsaetning::StoreRates(app.GetSettings(), r);
     app.SaveSettings();
-    // The pay view starts afresh with the new rates.
-    if (app.IsViewOpen(4))
-        app.CloseView(4);
     return true;
 }

@@ -24,11 +24,17 @@ wxString W(const std::string& s)
     return wxString::FromUTF8(s);
 }
 
+// The work views read the groups: they close before the dialog opens, and one that stays
+// with its edits ("Annuller") keeps the dialog from opening.
 const bool kRegistered = RegisterDialog(
     118, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    if (!kontekst.switchboard.CloseWorkViews())
+        return;
     CAfdelingerDlg dlg(kontekst, call.seNr);
     dlg.ShowModal();
 }) && RegisterDialog(180, [](const DialogCall& call, const SkaermKontekst& kontekst) {
+    if (!kontekst.switchboard.CloseWorkViews())
+        return;
     CPersonalegrupperDlg dlg(kontekst, call.seNr);
     dlg.ShowModal();
 });
@@ -97,7 +103,6 @@ CGruppeDlg::CGruppeDlg(const SkaermKontekst& kontekst, const std::string& seNr,
     m_skiftNavn->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSkiftNavn(); });
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnLuk(); }, wxID_OK);
 
-    kontekst.switchboard.CloseWorkViews();
     CVirksomhedsdataTabel firmaer(kontekst.db);
     CFirmaData firma;
     CFirmaSettings* settings = kontekst.settings.FindFirma(seNr);
@@ -190,6 +195,10 @@ void CGruppeDlg::OnLuk()
 {
     if (m_changed)
     {
+        // The pay view, pension and user printouts read the groups anew; one that stays
+        // with its edits ("Annuller") keeps the dialog open and nothing stored.
+        if (!m_kontekst.switchboard.CloseViews({4, 7, 17}))
+            return;
         // The rows of deleted entries move with the settings, or the dialog stays open.
         if (m_grupper && !m_grupper->FlytRaekker())
         {
@@ -199,8 +208,6 @@ void CGruppeDlg::OnLuk()
             return;
         }
         m_kontekst.switchboard.SaveSettings();
-        // The pay view, pension and user printouts read the groups anew.
-        m_kontekst.switchboard.CloseViews({4, 7, 17});
     }
     m_changed = false;
     if (IsModal())

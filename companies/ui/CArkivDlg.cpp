@@ -107,9 +107,12 @@ void CArkiveredeVirkDlg::OnFlytTilbage()
     const std::string seNr = SelectedSeNr(sel, visning);
     if (seNr.empty())
         return;
+    // The open views close before the company comes back; one that stays with its edits
+    // ("Annuller") keeps it in the archive.
+    if (!m_kontekst.switchboard.CloseAllButCompanyList())
+        return;
     m_liste->Delete(static_cast<unsigned>(sel));
-    if (CArkiv(m_kontekst.db).FlytFirmaTilbage(seNr))
-        m_kontekst.switchboard.CloseAllButCompanyList();
+    CArkiv(m_kontekst.db).FlytFirmaTilbage(seNr);
 }
 
 void CArkiveredeVirkDlg::OnSletVirksomhed()
@@ -278,13 +281,14 @@ void COphoerteDlg::OnFlytTilbage()
     GetSelected();
     if (m_valgte.empty())
         return;
+    // The employee list is built again with the returned employees when next opened.
+    if (!m_kontekst.switchboard.CloseView(kEmployeeList))
+        return;
     for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
     {
         m_arkiv.FlytMedarbejderTilbage(m_seNr, *it);
         RemoveFromLists(*it);
     }
-    // The employee list is built again with the returned employees when next opened.
-    m_kontekst.switchboard.CloseView(kEmployeeList);
 }
 
 void COphoerteDlg::OnSletMedarbejdere()

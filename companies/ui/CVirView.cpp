@@ -273,9 +273,10 @@ void CVirView::OnVaelg()
     {
         return;
     }
+    if (!Switchboard().CloseAllButCompanyList())
+        return;
     GetDocument().SetSeNr(GetSelectedSeNr());
     GetDocument().SetFirmaNavn(ColumnText(row, 1));
-    Switchboard().CloseAllButCompanyList();
     Switchboard().CreateView(2);
     if (CChildFrame* frame = OwnFrame())
     {
@@ -354,8 +355,9 @@ void CVirView::OnSlet()
     {
         return;
     }
+    if (!Switchboard().CloseCompanyViews(se, true))
+        return;
     m_markedSeNr.clear();
-    Switchboard().CloseCompanyViews(se, true);
     if (!m_firmaer.Slet(se, navn, m_settings))
     {
         // Nothing was deleted; the failing statement has said why.
@@ -388,7 +390,8 @@ void CVirView::OnFlytTilArkiv()
     {
         return;
     }
-    Switchboard().CloseAllButCompanyList();
+    if (!Switchboard().CloseAllButCompanyList())
+        return;
     if (m_firmaer.Arkiver(GetSelectedSeNr(), navn))
     {
         m_liste->DeleteItem(row);
@@ -419,7 +422,8 @@ void CVirView::ImportKestrup(const std::string& mappe)
     {
         return;
     }
-    Switchboard().CloseAllButCompanyList();
+    if (!Switchboard().CloseAllButCompanyList())
+        return;
     bool ok = false;
     CDosImport import(m_db, m_settings);
     {

@@ -184,7 +184,7 @@ const bool kRegistered =
         kontekst.programMappe = platform::ProgramFolder().string() + "/";
         kontekst.database = skaerm.db;
         kontekst.password = skaerm.settings.sDbKodeord;
-        kontekst.closeWorkViews = [&skaerm] { skaerm.switchboard.CloseWorkViews(); };
+        kontekst.closeWorkViews = [&skaerm] { return skaerm.switchboard.CloseWorkViews(); };
         kontekst.showInstallations = [&skaerm] {
             RunDialog(CDatafilerDlg::IDD_FIND_INSTALLATION, skaerm);
         };

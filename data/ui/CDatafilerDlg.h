@@ -18,7 +18,7 @@ struct DatafilerKontekst
     /// The database password, for reopening after compaction and repair.
     std::string password;
     /// Closes every view but the company list and the main function menu.
-    std::function<void()> closeWorkViews;
+    std::function<bool()> closeWorkViews;
     /// Runs the search for other installations ("Vis installationer").
     std::function<void()> showInstallations;
 };

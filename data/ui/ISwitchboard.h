@@ -35,13 +35,13 @@ public:
     /// Asks the frame of view n to close (it may ask the user first); nothing when none.
     /// Each close below is true when every view it asked has closed, false when one stayed
     /// (the user answered "Annuller" to its save question): the caller then changes nothing.
-    virtual bool CloseView(int n) = 0;
+    [[nodiscard]] virtual bool CloseView(int n) = 0;
     /// Closes every open view whose number is in numbers.
-    virtual bool CloseViews(const std::vector<int>& numbers) = 0;
-    virtual bool CloseCompanyViews(const std::string& seNr, bool includeMainMenu) = 0;
-    virtual bool CloseAllButCompanyList() = 0;
+    [[nodiscard]] virtual bool CloseViews(const std::vector<int>& numbers) = 0;
+    [[nodiscard]] virtual bool CloseCompanyViews(const std::string& seNr, bool includeMainMenu) = 0;
+    [[nodiscard]] virtual bool CloseAllButCompanyList() = 0;
     /// Closes every view but the company list and the main menu.
-    virtual bool CloseWorkViews() = 0;
+    [[nodiscard]] virtual bool CloseWorkViews() = 0;
     /// Open views in the order they were made; frames that are closing are left out.
     virtual std::vector<CView*> GetViews() const = 0;
     /// Asked by a child frame before it closes: true lets it close.

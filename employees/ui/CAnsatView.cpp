@@ -452,8 +452,8 @@ void CAnsatView::OnChoose()
     if (GetDocument().ValgteMedarbejdere().empty())
         return;
     // The pay view always opens anew on the new choice.
-    Switchboard().CloseView(kPayView);
-    Switchboard().CreateView(kPayView);
+    if (Switchboard().CloseView(kPayView))
+        Switchboard().CreateView(kPayView);
 }
 
 void CAnsatView::SetRowName(const std::string& cprNr, const std::string& navn)

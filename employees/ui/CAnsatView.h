@@ -101,9 +101,10 @@ private:
     void CreateControls();
     void CloseOwnFrame();
     /// Closes the views numbered; false when one stays with its edits ("Annuller").
-    bool CloseViews(std::initializer_list<int> numbers);
-    /// Closes the frames of the document's views but the lists and the main menu.
-    void CloseOtherViews();
+    [[nodiscard]] bool CloseViews(std::initializer_list<int> numbers);
+    /// Closes the document's views but the lists and the main menu; false when one stays
+    /// with its edits ("Annuller").
+    [[nodiscard]] bool CloseOtherViews();
     /// Asks dialog 105 (and 178) for a number; false when cancelled.
     bool AskNumber(bool skiftMode, std::string& nummer, bool& udland,
                    platform::CDateTime& foedsel);

@@ -48,15 +48,16 @@ bool CAnsatView::CloseViews(std::initializer_list<int> numbers)
                        [this](int n) { return Switchboard().CloseView(n); });
 }
 
-void CAnsatView::CloseOtherViews()
+bool CAnsatView::CloseOtherViews()
 {
+    std::vector<int> numbers;
     for (CView* view : Switchboard().GetViews())
     {
         const int n = view->GetViewNumber();
         if (view != this && n != kEmployeeList && n != kMainMenu && n != kCompanyList)
-            if (CChildFrame* frame = view->OwnFrame())
-                frame->Close();
+            numbers.push_back(n);
     }
+    return Switchboard().CloseViews(numbers);
 }
 
 AnsatValg CAnsatView::MakeValg()
@@ -109,7 +110,8 @@ bool CAnsatView::AskFreeNumber(const std::string* gammel, std::string& nummer, b
 
 void CAnsatView::OnNewEmployee()
 {
-    CloseViews({kPayView});
+    if (!CloseViews({kPayView}))
+        return;
     std::string cpr;
     bool udland = false;
     platform::CDateTime foedsel;
@@ -160,11 +162,14 @@ void CAnsatView::OnChangeCpr()
     platform::CDateTime foedsel;
     if (!AskFreeNumber(&gammel, ny, udland, foedsel))
         return;
+    // The other views hold the old number: they close first, and one that stays with its
+    // edits ("Annuller") keeps the old number.
+    if (!CloseOtherViews())
+        return;
     // Whole or not at all; a failure has been reported and leaves the old number.
     if (!m_ansatte.SkiftCpr(gammel, ny))
         return;
     FillList();
-    CloseOtherViews();
     Tell("CPR-nummeret er skiftet", ui::kAppTitle);
 }
 

@@ -220,7 +220,7 @@ bool CFerieDataView::EditNedskrivning(CNedskrivFerie& nedskrivning)
     return dlg.ShowModal() == wxID_OK;
 }
 
-void CFerieDataView::ClosePayView()
+bool CFerieDataView::ClosePayView()
 {
-    Switchboard().CloseView(kPayView);
+    return Switchboard().CloseView(kPayView);
 }

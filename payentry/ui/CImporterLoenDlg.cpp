@@ -640,6 +640,8 @@ void CImporterLoenDlg::OnKoerImport()
         return;
     StoreFieldSettings();
     OnFilnavnRettet();
+    if (m_foerImport && !m_foerImport())
+        return;
     CImportKoersel koersel(m_db, m_settings, m_periode);
     // A long run shows how far it has come, and may be stopped: the dialog appears once
     // the writing has taken half a second.
@@ -668,17 +670,15 @@ void CImporterLoenDlg::OnKoerImport()
         }
         return fremskridt->Update(static_cast<int>(klar * kSkala / ialt));
     });
-    const bool skrevet = koersel.Koer(*m_current).has_value();
-    if (skrevet && m_efterImport)
-        m_efterImport();
+    koersel.Koer(*m_current);
     // Reading may have filled in an empty JA or NEJ text.
     OnFieldSelected();
 }
 
 void CImporterLoenDlg::OnSletSidsteImport()
 {
+    if (m_foerImport && !m_foerImport())
+        return;
     CSletImportDlg dlg(m_db, m_settings, this);
     dlg.ShowModal();
-    if (m_efterImport)
-        m_efterImport();
 }

@@ -69,8 +69,9 @@ public:
                      wxWindow* parent = nullptr);
     ~CImporterLoenDlg() override;
 
-    /// Called after every import run that may have written (closes the pay views).
-    void SetEfterImport(std::function<void()> efterImport) { m_efterImport = std::move(efterImport); }
+    /// Called before every import run or deletion of an import (closes the pay views); when
+    /// it is false (a view stayed with its edits) nothing is imported or deleted.
+    void SetFoerImport(std::function<bool()> foerImport) { m_foerImport = std::move(foerImport); }
 
     /// Shows the first working format, or the empty state.
     bool TransferDataToWindow() override;
@@ -113,7 +114,7 @@ private:
     const CSettings& m_settings;
     CSettingsListe<CImportLoenSettings>& m_output;
     IImportPeriode& m_periode;
-    std::function<void()> m_efterImport;
+    std::function<bool()> m_foerImport;
     CSettingsListe<CImportLoenSettings> m_working;
     CImportLoenSettings* m_current = nullptr;
     int m_currentNr = -1;

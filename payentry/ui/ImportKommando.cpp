@@ -47,6 +47,6 @@ bool KoerImportDialog(const CSettingsListe<CImportLoenSettings>& formats,
     CImportPeriodeDlg periode(kontekst.db, kontekst.settings, nullptr);
     CImporterLoenDlg dlg(kontekst.db, kontekst.settings, formats, edited, periode);
     // The pay view and the employee list show the imported rows anew.
-    dlg.SetEfterImport([&kontekst] { kontekst.switchboard.CloseViews({4, 3}); });
+    dlg.SetFoerImport([&kontekst] { return kontekst.switchboard.CloseViews({4, 3}); });
     return dlg.ShowModal() == wxID_OK;
 }

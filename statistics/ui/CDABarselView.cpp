@@ -240,7 +240,8 @@ void CDABarselView::SetOrdning(int ordning)
     if (rows.empty())
         return;
     // An open pay view holds the current rows and would later store an older scheme.
-    Switchboard().CloseView(kPayDataView);
+    if (!Switchboard().CloseView(kPayDataView))
+        return;
     // The table has told the user of a row it could not store; the list shows what is stored.
     (void)m_core.SetOrdning(rows, ordning);
     for (std::size_t k = 0; k < items.size(); ++k)

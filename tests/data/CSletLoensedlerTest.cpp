@@ -126,6 +126,7 @@ TEST_F(SletLoensedlerTest, DeletesOnlyWhatEndedBeforeTheCutOff)
         // Views close before anything is gone.
         EXPECT_EQ(Rows("Medarbejdere", kSeA, kCprB), 2);
         ++closed;
+        return true;
     }));
     EXPECT_EQ(closed, 1);
 
@@ -150,16 +151,26 @@ TEST_F(SletLoensedlerTest, DeletesOnlyWhatEndedBeforeTheCutOff)
     EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "slutdato = ?", {CDateTime(2020, 11, 30)}), 0);
 }
 
-TEST_F(SletLoensedlerTest, NoToEitherQuestionDeletesNothing)
+TEST_F(SletLoensedlerTest, NoToEitherQuestionOrAViewThatStaysDeletesNothing)
 {
     const auto before = Snapshot();
-    for (const auto& [first, second] :
-         {std::pair{Answer::No, Answer::No}, std::pair{Answer::Yes, Answer::No}})
+    struct Case
     {
-        ExpectQuestions(first, second);
+        Answer first;
+        Answer second;
+        bool closes; // whether the views are asked to close
+    };
+    // Yes to both and a view that stays with its edits ("Annuller") deletes nothing either.
+    for (const Case& c : {Case{Answer::No, Answer::No, false}, Case{Answer::Yes, Answer::No, false},
+                          Case{Answer::Yes, Answer::Yes, true}})
+    {
+        ExpectQuestions(c.first, c.second);
         bool closed = false;
-        EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, [&] { closed = true; }));
-        EXPECT_FALSE(closed);
+        EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, [&] {
+            closed = true;
+            return false;
+        }));
+        EXPECT_EQ(closed, c.closes);
         EXPECT_TRUE(m_messages.AllShown());
     }
     EXPECT_EQ(Snapshot(), before);

@@ -52,7 +52,11 @@ public:
             ADD_FAILURE() << "unexpected write-down dialog";
         return nedskrivning && nedskrivning(n);
     }
-    void ClosePayView() override { ++payViewClosed; }
+    bool ClosePayView() override
+    {
+        ++payViewClosed;
+        return true;
+    }
 
     std::function<bool(int&)> nytAar;
     std::function<bool(CFerieopgoerelse&)> opgoerelse;

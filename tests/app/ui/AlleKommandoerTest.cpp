@@ -624,7 +624,7 @@ protected:
             if (w != m_frame && !w->IsBeingDeleted())
                 w->Close(true);
         for (CView* view : m_app.GetViews())
-            m_app.CloseView(view->GetViewNumber());
+            (void)m_app.CloseView(view->GetViewNumber());
         Pump();
         Pump();
         CLoenDoc* doc = m_app.GetActiveDoc();

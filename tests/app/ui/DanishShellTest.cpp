@@ -215,10 +215,10 @@ TEST_F(TabsTest, TheLastCompanyListCannotBeClosedAndTheLastWorkScreenGivesTheMen
     CtrlW();
     EXPECT_EQ(OpenNumbers(), std::vector<int>{1});
 
-    m_app.CloseView(1); // refused the same way from the switchboard
+    EXPECT_FALSE(m_app.CloseView(1)); // refused the same way from the switchboard
     Pump();
     m_app.OpenView(3);
-    m_app.CloseView(1);
+    EXPECT_TRUE(m_app.CloseView(1));
     Pump();
     ASSERT_EQ(OpenNumbers(), std::vector<int>{3});
     CtrlW();

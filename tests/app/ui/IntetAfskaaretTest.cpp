@@ -314,7 +314,9 @@ TEST_F(IntetAfskaaretTest, EveryScreenAtTheOpeningSizeShowsItsTextsWhole)
             Skaerm(sted, n);
             // The screens stay open, as a user's do: each new tab comes to a fuller row.
             if (varianter > 1)
-                m_app.CloseView(n);
+            {
+                EXPECT_TRUE(m_app.CloseView(n));
+            }
         }
     }
     EXPECT_TRUE(m_fejl.empty()) << "Cut at the opening size:\n" << m_fejl;

@@ -75,7 +75,7 @@ TEST_F(MainFrameCommandsTest, PayCommandNeedsEmployees)
 
     // Every row counts here, even of a stopped employee.
     m_app.OpenView(3);
-    m_app.CloseView(3);
+    EXPECT_TRUE(m_app.CloseView(3));
     Pump();
     m_app.GetActiveDoc()->SetSeNr("22222222");
     m_app.GetActiveDoc()->ValgteMedarbejdere() = {"0101011234"};
@@ -219,7 +219,7 @@ TEST_F(MainFrameCommandsTest, PrintFollowsTheActiveViewsPrintout)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.valgte.size());
-        m_app.CloseView(4);
+        EXPECT_TRUE(m_app.CloseView(4));
         Pump();
         m_app.GetActiveDoc()->ValgteMedarbejdere() = c.valgte;
         m_app.CreateView(4);

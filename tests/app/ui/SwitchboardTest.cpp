@@ -98,7 +98,7 @@ TEST_F(SwitchboardTest, CreatingPayDataClosesItsExclusionsInOrder)
         EXPECT_EQ(g_closed, c.closed);
         Pump();
         EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 4}));
-        m_app.CloseView(4);
+        EXPECT_TRUE(m_app.CloseView(4));
         Pump();
     }
     // Created again while open: a second pay-data frame.
@@ -111,17 +111,17 @@ TEST_F(SwitchboardTest, LastScreenStaysAndLastWorkScreenGivesWayToTheMainMenu)
 {
     CLoenDoc& doc = *m_app.GetActiveDoc();
     m_app.OpenView(1);
-    m_app.CloseView(1);
+    EXPECT_FALSE(m_app.CloseView(1));
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{1}));
 
     doc.SetSeNr("12345678");
     m_app.OpenView(3);
-    m_app.CloseView(1);
+    EXPECT_TRUE(m_app.CloseView(1));
     Pump();
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{3}));
 
     doc.SetSeNr({});
-    m_app.CloseView(3);
+    EXPECT_TRUE(m_app.CloseView(3));
     Pump();
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{2}));
     EXPECT_EQ(doc.GetSeNr(), "12345678");

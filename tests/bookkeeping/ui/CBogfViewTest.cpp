@@ -120,7 +120,7 @@ TEST_F(BogfViewTest, AccountTypedOnALineIsStoredWhenTheViewCloses)
 
     const auto settingsFile = m_folder.File("settings.dat");
     std::filesystem::remove(settingsFile);
-    m_app.CloseView(5);
+    EXPECT_TRUE(m_app.CloseView(5));
     Pump();
     ASSERT_TRUE(std::filesystem::exists(settingsFile));
     CLoenAppCore core;

@@ -32,7 +32,10 @@ protected:
         m_db.Create(m_folder.File("loendb.mdb").string());
         m_kontekst.programMappe = m_folder.Path().string() + "/";
         m_kontekst.database = &m_db;
-        m_kontekst.closeWorkViews = [this] { ++m_closed; };
+        m_kontekst.closeWorkViews = [this] {
+            ++m_closed;
+            return true;
+        };
         m_kontekst.showInstallations = [this] {
             RunDialog(CDatafilerDlg::IDD_FIND_INSTALLATION, m_alene.Kontekst());
         };

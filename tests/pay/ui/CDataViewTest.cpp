@@ -1166,7 +1166,7 @@ TEST_F(DataViewTest, AnnullerOnTheCloseQuestionKeepsThePayViewWithItsEdit)
     // Closes the view's tab, the question answered as given; the view left open, if any.
     const auto close = [this](Answer answer) {
         m_messages.Expect("Skal ændringerne for Anna gemmes ?", answer);
-        m_app.CloseView(4);
+        (void)m_app.CloseView(4);
         Pump();
         EXPECT_TRUE(m_messages.AllShown());
         return dynamic_cast<CDataView*>(m_app.IsViewOpen(4));

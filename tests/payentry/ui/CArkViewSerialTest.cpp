@@ -151,7 +151,7 @@ TEST_F(ArkViewTest, TheSaveQuestionStandsOverTheMainWindowWhicheverKeyLeavesTheS
     }
     platform::ui::SetMessageHook(&m_messages);
     m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
-    m_app.CloseView(19);
+    EXPECT_TRUE(m_app.CloseView(19));
     Pump();
 }
 

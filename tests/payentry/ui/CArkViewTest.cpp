@@ -1,9 +1,16 @@
 #include "payentry/ui/ArkViewFixture.h"
 
 #include "app/ui/CLoenView.h"
+#include "app/ui/COpsaetningDlg.h"
+#include "companies/CArkiv.h"
+#include "companies/ui/CArkivDlg.h"
+#include "companies/ui/CVirView.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/ui/CDialogRegistry.h"
 #include "data/CFirmaSettings.h"
 #include "data/ui/CommandIds.h"
 #include "employees/ui/CAnsatView.h"
+#include "employees/ui/CprDlgExpect.h"
 #include "payentry/ui/CArkChildFrame.h"
 #include "payentry/ArkFelter.h"
 #include "payentry/ui/CArkCanvas.h"
@@ -11,9 +18,11 @@
 #include "payentry/ui/CVaelgDataDlg.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -208,7 +217,7 @@ TEST_F(ArkViewTest, AnnullerOnTheCloseQuestionKeepsTheSheetAndWhatWasTyped)
     // Closes the sheet's tab, the question answered as given; the sheet left open, if any.
     const auto close = [this](platform::ui::Answer answer) {
         m_messages.Expect("Skal ændringerne for", answer);
-        m_app.CloseView(19);
+        (void)m_app.CloseView(19);
         Pump();
         EXPECT_TRUE(m_messages.AllShown());
         return m_app.IsViewOpen(19);
@@ -289,7 +298,117 @@ TEST_F(ArkViewTest, AnnullerWhereverTheSheetCanStayKeepsItAndChangesNothingElse)
                          CDateTime(2024, 3, 31).GetOleDate());
     }
     m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
-    m_app.CloseView(19);
+    EXPECT_TRUE(m_app.CloseView(19));
+    Pump();
+    EXPECT_NE(Laes("0101800001").fast_lon, 32000);
+}
+
+TEST_F(ArkViewTest, AnnullerOnTheSheetStopsWhatWouldHaveClosedIt)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+    AddCompany("33333333", "Arkivet", true);
+    m_app.CreateView(1);
+    m_app.CreateView(3);
+    Pump();
+    auto* firmaer = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+    ASSERT_NE(firmaer, nullptr);
+    auto* ansatte = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+    ASSERT_NE(ansatte, nullptr);
+    m_app.OpenView(19);
+    Text(view, 0, 18)->SetValue("32000");
+    const auto selectBageriet = [firmaer] {
+        wxListCtrl* liste = firmaer->GetList();
+        for (long row = 0; row < liste->GetItemCount(); ++row)
+        {
+            liste->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            if (firmaer->GetSelectedSeNr() == kSe)
+                return;
+            liste->SetItemState(row, 0, wxLIST_STATE_SELECTED);
+        }
+        ADD_FAILURE() << "Bageriet is not in the company list";
+    };
+    const auto company = [this](const std::string& seNr) {
+        CFirmaData firma;
+        const bool found = CVirksomhedsdataTabel(m_app.GetDatabase()).ReadBySeNr(seNr, &firma);
+        return found ? std::optional<bool>(firma.ophoert) : std::nullopt;
+    };
+    // Each command that closes the sheet first, with the questions before the save question
+    // answered Ja; a dialog that opened after all fails the test as an unexpected one.
+    struct Way
+    {
+        const char* name;
+        const char* question;
+        std::function<void()> run;
+    };
+    const Way ways[] = {
+        {"choosing a company in the list", nullptr,
+         [&] {
+             selectBageriet();
+             firmaer->OnVaelg();
+         }},
+        {"deleting the company", "Slet virksomheden",
+         [&] {
+             selectBageriet();
+             firmaer->OnSlet();
+         }},
+        {"archiving the company", "Overfør",
+         [&] {
+             selectBageriet();
+             firmaer->OnFlytTilArkiv();
+         }},
+        {"moving an archived company back", nullptr,
+         [&] {
+             CArkiveredeVirkDlg arkiv(m_app.Kontekst());
+             ASSERT_EQ(arkiv.GetListe()->GetCount(), 1u);
+             arkiv.GetListe()->SetSelection(0);
+             arkiv.OnFlytTilbage();
+             EXPECT_EQ(arkiv.GetListe()->GetCount(), 1u);
+         }},
+        {"opening the departments", nullptr,
+         [&] { RunDialog(118, m_app.Kontekst(), {kSe}); }},
+        {"opening the staff groups", nullptr,
+         [&] { RunDialog(180, m_app.Kontekst(), {kSe}); }},
+        {"changing how amounts are counted", nullptr,
+         [&] {
+             const bool before = m_app.GetSettings().bOpgoerPaaEnDato;
+             COpsaetningDlg dlg;
+             dlg.TransferDataToWindow();
+             auto* box =
+                 dynamic_cast<wxCheckBox*>(dlg.FindWindow(COpsaetningDlg::ID_OPGOER_PAA_EN_DATO));
+             ASSERT_NE(box, nullptr);
+             box->SetValue(!before);
+             EXPECT_FALSE(dlg.TransferDataFromWindow());
+             EXPECT_EQ(m_app.GetSettings().bOpgoerPaaEnDato, before);
+         }},
+        {"changing an employee's CPR number", nullptr,
+         [&] {
+             ansatte->GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+             ansatte->OnItemChanged();
+             wxTEST_DIALOG(ansatte->OnChangeCpr(), wxExpectModal<CCprNummerDlg>("0101901234"));
+         }},
+    };
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        if (way.question != nullptr)
+            m_messages.Expect(way.question, platform::ui::Answer::Yes);
+        m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::Cancel);
+        way.run();
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_app.IsViewOpen(19), view);
+        EXPECT_EQ(m_app.IsViewOpen(1), firmaer);
+        EXPECT_EQ(m_app.IsViewOpen(3), ansatte);
+        EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), kSe);
+        EXPECT_EQ(company(kSe), std::optional<bool>(false));
+        EXPECT_EQ(company("33333333"), std::optional<bool>(true));
+        // The typed pay stays, under the old number, stored and still to be taken back.
+        EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 32000);
+    }
+    m_messages.Expect("Skal ændringerne for Anna gemmes?", platform::ui::Answer::No);
+    EXPECT_TRUE(m_app.CloseView(19));
     Pump();
     EXPECT_NE(Laes("0101800001").fast_lon, 32000);
 }
