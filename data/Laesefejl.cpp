@@ -133,4 +133,30 @@ void CKoersel::Noter(const std::string& aarsag)
         m_aarsager.push_back(aarsag);
 }
 
+std::string KoerselTekst(const std::string& tekst, CKoersel& koersel,
+                         const platform::db::CDaoDatabase& database,
+                         const std::string& overskrift)
+{
+    if (koersel.Aarsager().empty())
+        koersel.Noter(Aarsag(database));
+    std::string rapport = overskrift.empty() ? std::string() : koersel.Rapport(overskrift);
+    if (rapport.empty() && !koersel.Aarsager().empty())
+    {
+        rapport = koersel.Aarsager().size() == 1 ? "\n\nÅrsag:" : "\n\nÅrsager:";
+        for (const std::string& aarsag : koersel.Aarsager())
+            rapport += "\n" + aarsag;
+    }
+    return tekst + rapport;
+}
+
+CFejlTaeller::CFejlTaeller(const platform::db::CDaoDatabase& database)
+    : m_database(database), m_start(database.FailureCount())
+{
+}
+
+bool CFejlTaeller::Fejlet() const
+{
+    return m_database.FailureCount() != m_start;
+}
+
 } // namespace laesefejl

@@ -77,4 +77,25 @@ private:
     std::vector<std::string> m_aarsager;
 };
 
+/// For a run in which a read failed: tekst, then the employees the run listed as not done
+/// under overskrift, then the causes; the causes alone when no employee was listed (the
+/// run's own statement failed) or overskrift is empty, the database's last one when none
+/// was kept.
+std::string KoerselTekst(const std::string& tekst, CKoersel& koersel,
+                         const platform::db::CDaoDatabase& database,
+                         const std::string& overskrift);
+
+/// Whether the engine failed on the database since this was made: a read that failed and
+/// was told by its table, or swallowed by it, alike; a read that found no row is none.
+class CFejlTaeller
+{
+public:
+    explicit CFejlTaeller(const platform::db::CDaoDatabase& database);
+    bool Fejlet() const;
+
+private:
+    const platform::db::CDaoDatabase& m_database;
+    unsigned long m_start;
+};
+
 } // namespace laesefejl

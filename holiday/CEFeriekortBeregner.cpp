@@ -1,7 +1,7 @@
 #include "holiday/CEFeriekortBeregner.h"
 
 #include "holiday/CFerieregnskabTabel.h"
-#include "holiday/FerieLaesefejl.h"
+#include "data/Laesefejl.h"
 #include "holiday/SHFritvalgSaldi.h"
 
 #include "data/CSettings.h"
@@ -108,7 +108,7 @@ bool CEFeriekortBeregner::Compute(CEFeriekortData& card)
     m_laesefejl = false;
     // Every read failure counts, also one a table swallowed: a scheme that could not be
     // read is not taken for none.
-    const ferielaesefejl::CFejlTaeller fejl(m_medarbejdere->GetLoenDatabase()->GetDatabase());
+    const laesefejl::CFejlTaeller fejl(m_medarbejdere->GetLoenDatabase()->GetDatabase());
     CMedarbejdereExtraData extra;
     // Without a current extra row the employee is under no fund.
     const bool acf = m_extra->ReadCurrent(m_seNr, m_cprNr, extra) &&

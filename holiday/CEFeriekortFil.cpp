@@ -3,7 +3,6 @@
 #include "holiday/CEFeriekortMaanedXml.h"
 #include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerieregnskabTabel.h"
-#include "holiday/FerieLaesefejl.h"
 #include "holiday/SHFritvalgSaldi.h"
 
 #include "employees/CTFCache.h"
@@ -114,8 +113,8 @@ bool CEFeriekortFil::Laesefejl() const
     if (!m_laesefejl)
         return false;
     if (m_koersel != nullptr)
-        platform::ui::Warning(ferielaesefejl::Tekst(CMedarbejdereTabel::kLaesefejlIngenFil,
-                                                    *m_koersel, m_database->GetDatabase(), {}));
+        platform::ui::Warning(laesefejl::KoerselTekst(CMedarbejdereTabel::kLaesefejlIngenFil,
+                                                      *m_koersel, m_database->GetDatabase(), {}));
     else
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil);
     return true;
@@ -163,8 +162,8 @@ bool CEFeriekortFil::FjernUdeladte()
     std::erase_if(m_liste, [&](const CEFeriekortLoenmodtager& l) {
         return m_udeladte.contains(l.cpr_nr);
     });
-    m_udeladteRapport = ferielaesefejl::Tekst({}, *m_koersel, m_database->GetDatabase(),
-                                              "Ikke medtaget i filen på grund af en fejl");
+    m_udeladteRapport = laesefejl::KoerselTekst({}, *m_koersel, m_database->GetDatabase(),
+                                                "Ikke medtaget i filen på grund af en fejl");
     if (!m_liste.empty())
         return true;
     platform::ui::Warning(CMedarbejdereTabel::kLaesefejlIngenFil + m_udeladteRapport);

@@ -1,6 +1,6 @@
 #include "holiday/CFerie9999Rapport.h"
 
-#include "holiday/FerieLaesefejl.h"
+#include "data/Laesefejl.h"
 
 #include "print/CUdskrift.h"
 
@@ -102,9 +102,9 @@ void CFerie9999Rapport::Collect(const std::string& seNr, int index)
     std::erase_if(m_linjer, [&](const CFerie9999Linje& l) { return udeladte.contains(l.cpr_nr); });
     // The report shows the rows read, said to be short.
     if (udfald == Laeseudfald::Laesefejl || !udeladte.empty())
-        platform::ui::Warning(ferielaesefejl::Tekst(CMedarbejdereTabel::kLaesefejlUfuldstaendig,
-                                                    koersel, database,
-                                                    "Ikke medtaget på grund af en fejl"));
+        platform::ui::Warning(laesefejl::KoerselTekst(CMedarbejdereTabel::kLaesefejlUfuldstaendig,
+                                                      koersel, database,
+                                                      "Ikke medtaget på grund af en fejl"));
 }
 
 void CFerie9999Rapport::Draw(CUdskrift& w, int& page, int toOutput)

@@ -3,7 +3,6 @@
 #include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
-#include "holiday/FerieLaesefejl.h"
 
 #include "employees/CTFCache.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -163,7 +162,7 @@ bool CFerieData::Laesefejl(laesefejl::CKoersel& koersel, bool laest)
 {
     if (laest && !koersel.Fejlet())
         return false;
-    platform::ui::Warning(ferielaesefejl::Tekst(
+    platform::ui::Warning(laesefejl::KoerselTekst(
         platform::text::Format("Ferieregnskabet for %d for %s kunne ikke læses fra databasen. "
                                "Der nedskrives og ændres intet for året.",
                                m_nAar, m_strNavn.c_str()),

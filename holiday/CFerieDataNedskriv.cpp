@@ -4,7 +4,6 @@
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/CNedskrivFerie.h"
-#include "holiday/FerieLaesefejl.h"
 
 #include "employees/CTillaegFradragTabel.h"
 
@@ -281,7 +280,7 @@ bool CFerieData::WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivD
                  (redigeret.godtg != uaendret.godtg || redigeret.dage != uaendret.dage))
         {
             CTillaegFradragData line;
-            const ferielaesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+            const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
             if (tillaeg.ReadById(redigeret.tfid, line))
             {
                 SetPayoutValues(line, redigeret);

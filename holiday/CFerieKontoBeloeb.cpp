@@ -3,7 +3,7 @@
 #include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
-#include "holiday/FerieLaesefejl.h"
+#include "data/Laesefejl.h"
 
 #include "companies/CVirksomhedsdataTabel.h"
 #include "print/CUdskrift.h"
@@ -144,9 +144,9 @@ void CFerieKontoBeloeb::Recalculate()
             m_fratraadt += fratraadt;
     });
     if (udfald == Laeseudfald::Laesefejl || !udeladte.empty())
-        platform::ui::Warning(ferielaesefejl::Tekst(CMedarbejdereTabel::kLaesefejlUfuldstaendig,
-                                                    koersel, database,
-                                                    "Ikke medregnet på grund af en fejl"));
+        platform::ui::Warning(laesefejl::KoerselTekst(CMedarbejdereTabel::kLaesefejlUfuldstaendig,
+                                                      koersel, database,
+                                                      "Ikke medregnet på grund af en fejl"));
     m_format.Round(m_til15);
     m_format.Round(m_efter15);
     m_format.Round(m_fratraadt);

@@ -2,7 +2,6 @@
 
 #include "employees/CFerieAar.h"
 #include "holiday/CFerienedskrivTabel.h"
-#include "holiday/FerieLaesefejl.h"
 
 #include "data/TabelSkriv.h"
 
@@ -161,7 +160,7 @@ bool CFerieregnskabTabel::ComputeSaldo(const std::string& cprNr, const std::stri
 
     // Every read below is told by its table; whether one failed is seen on the database,
     // so that a pay row or scheme that could not be read is never taken for none.
-    const ferielaesefejl::CFejlTaeller fejl(GetLoenDatabase()->GetDatabase());
+    const laesefejl::CFejlTaeller fejl(GetLoenDatabase()->GetDatabase());
     bool optjentLaest = true;
     CMedarbejderData laest;
     const bool harSeneste =

@@ -1,6 +1,6 @@
 #include "holiday/CFerietillaeg.h"
 
-#include "holiday/FerieLaesefejl.h"
+#include "data/Laesefejl.h"
 
 #include "data/FeltArt.h"
 
@@ -75,7 +75,7 @@ void CFerietillaeg::Init()
 {
     // Without a current row the caption has no name and the percentage is the default; a
     // row that could not be read (told by the table) transfers nothing.
-    const ferielaesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+    const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     CMedarbejderData m;
     if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNr, m))
         m = CMedarbejderData();
@@ -258,7 +258,7 @@ bool CFerietillaeg::Overfoer(double& base, double& procent, int& aar)
         return true;
     // Without a pay row no year is open; a row that could not be read (told by the table)
     // transfers nothing.
-    const ferielaesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+    const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     CMedarbejderData latest;
     if (!m_medarbejdere->ReadLatest(m_seNr, m_cprNr, latest) && fejl.Fejlet())
         return false;

@@ -9,7 +9,7 @@
 #include "holiday/CFerieVaerktoej.h"
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
-#include "holiday/FerieLaesefejl.h"
+#include "data/Laesefejl.h"
 #include "pay/CLoenBeregner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -119,9 +119,9 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
                                         nedskriv, optjent, nedskrivninger, saldo))
         {
             resultat.udfald = Udfald::Fejl;
-            ui::Message(ferielaesefejl::Tekst("Feriegodtgørelsen kunne ikke beregnes, da "
-                                              "ferieregnskabet ikke kunne læses. Intet er ændret.",
-                                              koersel, m_database->GetDatabase(), {}),
+            ui::Message(laesefejl::KoerselTekst("Feriegodtgørelsen kunne ikke beregnes, da "
+                                                "ferieregnskabet ikke kunne læses. Intet er ændret.",
+                                                koersel, m_database->GetDatabase(), {}),
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
             return resultat;
         }
