@@ -47,6 +47,9 @@ void CChildFrame::UpdateTitle()
                     : m_view->GetTitle();
     SetTitle(wxString::FromUTF8(title));
     ShowTabWhole();
+    // The row shows its scroll buttons only once it is drawn with more tabs than it holds;
+    // brought into view again then, the tab does not end under them.
+    CallAfter([this] { ShowTabWhole(); });
 }
 
 void CChildFrame::ShowTabWhole()
