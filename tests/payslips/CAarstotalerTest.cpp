@@ -41,6 +41,17 @@ protected:
         ASSERT_TRUE(tabel.Save(m, add));
     }
 
+    /// A closed December 2022 paying 100 and the current January 2023 paying 200.
+    void StoreDecemberAndJanuary()
+    {
+        CMedarbejderData old = Row(CDateTime(2022, 12, 31), false);
+        old.udbetaling = 100;
+        Store(old, true);
+        CMedarbejderData cur = Row(CDateTime(2023, 1, 31), true);
+        cur.udbetaling = 200;
+        Store(cur, false);
+    }
+
     static constexpr std::size_t kUdbetalt = 0; // "Udbetalt løn"
     static constexpr std::size_t kUbeskattetSh = 16;
 };
@@ -71,12 +82,7 @@ TEST_F(Aarstotaler, NewEmployeeFloorIsReportedNotSilent)
 
 TEST_F(Aarstotaler, YearsOfPeriodsNewestFirstAndCorrectionsStayWithTheirYear)
 {
-    CMedarbejderData old = Row(CDateTime(2022, 12, 31), false);
-    old.udbetaling = 100;
-    Store(old, true);
-    CMedarbejderData cur = Row(CDateTime(2023, 1, 31), true);
-    cur.udbetaling = 200;
-    Store(cur, false);
+    StoreDecemberAndJanuary();
 
     CAarstotaler t(&m_db, kCpr, kSe);
     t.Aabn();
@@ -119,12 +125,7 @@ TEST_F(Aarstotaler, ATotalThatCouldNotBeStoredIsSaidAndTheStoredOneShown)
 
 TEST_F(Aarstotaler, TotalsOfARowThatCouldNotBeReadAreNotStored)
 {
-    CMedarbejderData old = Row(CDateTime(2022, 12, 31), false);
-    old.udbetaling = 100;
-    Store(old, true);
-    CMedarbejderData cur = Row(CDateTime(2023, 1, 31), true);
-    cur.udbetaling = 200;
-    Store(cur, false);
+    StoreDecemberAndJanuary();
     const auto uaendret = [&] {
         EXPECT_EQ(testsupport::CountRows(m_db, "Medarbejdere"), 2);
         for (const char* where : {"nyeste = -1", "nyeste = 0"})
