@@ -6,6 +6,7 @@
 #include "data/ui/WxText.h"
 
 #include <wx/artprov.h>
+#include <wx/aui/tabart.h>
 #include <wx/display.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -16,6 +17,25 @@ namespace
 {
 
 const char* const kTitle = "Mirvandtal 2025 v.1";
+
+/// Draws the screens' tabs as wx does, each as wide as it is with its close box. wx leaves
+/// the close box out when it measures a tab scrolled out of sight to the left, and so
+/// judges a front tab to fit when it ends under the scroll buttons.
+class CFaneTegning : public wxAuiGenericTabArt
+{
+public:
+    wxAuiTabArt* Clone() override { return new CFaneTegning(*this); }
+
+    wxSize GetTabSize(wxDC& dc, wxWindow* wnd, const wxString& caption,
+                      const wxBitmapBundle& bitmap, bool active, int closeButtonState,
+                      int* xExtent) override
+    {
+        if (m_flags & wxAUI_NB_CLOSE_ON_ALL_TABS)
+            closeButtonState = wxAUI_BUTTON_STATE_NORMAL;
+        return wxAuiGenericTabArt::GetTabSize(dc, wnd, caption, bitmap, active,
+                                              closeButtonState, xExtent);
+    }
+};
 
 /// The tab bar of the screens; it can move a tab to the front.
 class CTabBar : public wxAuiMDIClientWindow
@@ -51,6 +71,7 @@ CMainFrame::CMainFrame(const mainframe::WindowPlacement& placement)
     tabs->SetWindowStyleFlag((tabs->GetWindowStyleFlag() & ~(wxAUI_NB_TAB_SPLIT |
                                                              wxAUI_NB_CLOSE_ON_ACTIVE_TAB)) |
                              wxAUI_NB_CLOSE_ON_ALL_TABS | wxAUI_NB_WINDOWLIST_BUTTON);
+    tabs->SetArtProvider(new CFaneTegning);
     std::vector<mainframe::WindowRect> screens;
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
     {

@@ -3,6 +3,9 @@
 #include "data/ui/CView.h"
 #include "data/ui/CViewRegistry.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/sizer.h>
 
 CChildFrame::CChildFrame(wxAuiMDIParentFrame* parent, int viewNumber,
@@ -46,22 +49,49 @@ void CChildFrame::UpdateTitle()
                     ? DefaultViewTitle(m_viewNumber, m_view->GetDocument())
                     : m_view->GetTitle();
     SetTitle(wxString::FromUTF8(title));
-    ShowTabWhole();
-    // The row shows its scroll buttons only once it is drawn with more tabs than it holds;
-    // brought into view again then, the tab does not end under them.
-    CallAfter([this] { ShowTabWhole(); });
+    // The tab was brought into view while its title was still empty; the title makes it
+    // wider.
+    if (wxAuiMDIParentFrame* parent = GetMDIParentFrame(); parent && parent->GetNotebook())
+        ShowFrontTabWhole(*parent->GetNotebook());
 }
 
-void CChildFrame::ShowTabWhole()
+namespace {
+
+/// Reaches the row's own layout, which wx keeps for the row and its subclasses.
+struct TabRowLayout : wxAuiTabCtrl
 {
-    // The tab was brought into view while its title was still empty; the title makes it
-    // wider, and the tab row would show the front tab cut at its right end.
-    wxAuiMDIParentFrame* parent = GetMDIParentFrame();
-    wxAuiNotebook* tabs = parent ? parent->GetNotebook() : nullptr;
+    static constexpr auto render = &TabRowLayout::Render;
+};
+
+} // namespace
+
+void LayOutTabRow(wxAuiTabCtrl& row)
+{
+    // The row draws into a bitmap of its own and copies that onto the given one.
+    wxBitmap bitmap(1, 1);
+    wxMemoryDC dc(bitmap);
+    (row.*TabRowLayout::render)(&dc, &row);
+}
+
+void ShowFrontTabWhole(wxAuiNotebook& tabs)
+{
+    wxWindow* front = tabs.GetCurrentPage();
     wxAuiTabCtrl* row = nullptr;
     int index = 0;
-    if (tabs && tabs->FindTab(this, &row, &index) && row->GetActivePage() == index)
+    if (front == nullptr || !tabs.FindTab(front, &row, &index))
+        return;
+    // wx judges whether a tab fits by the row's last drawing, and takes a row it has not
+    // drawn with this tab yet to fit. Judged on a fresh layout each time, the scroll
+    // settles where the tab is whole, drawn or not.
+    wxClientDC dc(row);
+    for (std::size_t pass = 0; pass <= tabs.GetPageCount(); ++pass)
+    {
+        LayOutTabRow(*row);
+        if (row->IsTabVisible(index, static_cast<int>(row->GetTabOffset()), &dc, row))
+            break;
         row->MakeTabVisible(index, row);
+    }
+    row->Refresh();
 }
 
 void CChildFrame::OnClose(wxCloseEvent& event)

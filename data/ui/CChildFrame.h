@@ -3,6 +3,9 @@
 #include <wx/defs.h> // before the tab frame header, which tests wxUSE_AUI first
 #include <wx/aui/tabmdi.h>
 
+class wxAuiNotebook;
+class wxAuiTabCtrl;
+
 class CView;
 class ISwitchboard;
 
@@ -28,11 +31,17 @@ public:
 
 private:
     void OnClose(wxCloseEvent& event);
-    /// Scrolls the tab row so that this frame's tab, when it is the front one, is whole.
-    void ShowTabWhole();
 
     int m_viewNumber;
     ISwitchboard& m_switchboard;
     CView* m_view = nullptr;
     bool m_closing = false;
 };
+
+/// Lays a tab row out as it will be drawn: its tabs' places and whether it shows its
+/// scroll buttons. The row itself does so only as it draws, which a covered or not yet
+/// shown window may never do.
+void LayOutTabRow(wxAuiTabCtrl& row);
+
+/// Scrolls the tab row so that the front tab is shown whole, after its title changed.
+void ShowFrontTabWhole(wxAuiNotebook& tabs);

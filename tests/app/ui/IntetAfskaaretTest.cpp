@@ -239,6 +239,8 @@ protected:
         wxAuiTabCtrl* raekke = nullptr;
         int nr = 0;
         ASSERT_TRUE(faner->FindTab(frame, &raekke, &nr));
+        // The row places its tabs as it draws; another test's window may cover this one.
+        LayOutTabRow(*raekke);
         const wxRect fane = raekke->GetPage(static_cast<size_t>(nr)).rect;
         // The row's buttons (scroll, list) sit at its right end.
         int knapper = raekke->GetClientSize().x;
