@@ -4,7 +4,6 @@
 #include "data/ui/CViewRegistry.h"
 
 #include <wx/aui/auibook.h>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
 
@@ -81,17 +80,9 @@ void ShowFrontTabWhole(wxAuiNotebook& tabs)
     if (front == nullptr || !tabs.FindTab(front, &row, &index))
         return;
     // wx judges whether a tab fits by the row's last drawing, and takes a row it has not
-    // drawn with this tab yet to fit. Judged on a fresh layout each time, the scroll
-    // settles where the tab is whole, drawn or not.
-    wxClientDC dc(row);
-    for (std::size_t pass = 0; pass <= tabs.GetPageCount(); ++pass)
-    {
-        LayOutTabRow(*row);
-        if (row->IsTabVisible(index, static_cast<int>(row->GetTabOffset()), &dc, row))
-            break;
-        row->MakeTabVisible(index, row);
-    }
-    row->Refresh();
+    // drawn with this tab yet to fit: it judges on a fresh layout here, drawn or not.
+    LayOutTabRow(*row);
+    row->MakeTabVisible(index, row);
 }
 
 void CChildFrame::OnClose(wxCloseEvent& event)
