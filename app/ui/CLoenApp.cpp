@@ -1,4 +1,5 @@
 #include "app/ui/CLoenApp.h"
+#include "data/ui/Udsat.h"
 
 #include "data/ui/CDialogRegistry.h"
 #include "app/ui/CMainFrame.h"
@@ -282,5 +283,5 @@ void CLoenApp::ReturnFromStatistics()
     // The main frame closes the view (which stores through SaveBeforeClose) and shows
     // the runs again when the main menu is open.
     if (auto* frame = dynamic_cast<CMainFrame*>(GetTopWindow()))
-        frame->CallAfter([frame] { frame->OnStatistikRetur(); });
+        udsat::Kald(frame, [frame] { frame->OnStatistikRetur(); });
 }

@@ -1,4 +1,5 @@
 #include "app/ui/CLoenView.h"
+#include "data/ui/Udsat.h"
 
 #include "data/CLoenDoc.h"
 #include "data/Numre.h"
@@ -155,7 +156,7 @@ void CLoenView::OnInitialUpdate()
     if (!firmaer)
     {
         // The menu cannot show its companies: it closes itself once this event is done.
-        CallAfter([this] { GetParent()->Close(); });
+        udsat::Kald(this, [this] { GetParent()->Close(); });
         return;
     }
     for (const FirmaNavn& firma : *firmaer)

@@ -1,4 +1,5 @@
 #include "bookkeeping/ui/CBogfView.h"
+#include "data/ui/Udsat.h"
 
 #include "data/SkriveFejl.h"
 #include "data/CLoenDoc.h"
@@ -131,7 +132,7 @@ void CBogfView::OnInitialUpdate()
     CPeriodeUdvalgDlg dlg(m_seNr, u, false, kPeriodeFormaal, m_db, *m_settings, this);
     if (dlg.ShowModal() != wxID_OK)
     {
-        CallAfter([this] { CloseFrame(); });
+        udsat::Kald(this, [this] { CloseFrame(); });
         return;
     }
     if (!Build())
@@ -149,7 +150,7 @@ bool CBogfView::Build()
     m_bilag->SetMappingChanged(false);
     if (m_bilag->BuildLines({}) == -1)
     {
-        CallAfter([this] { CloseFrame(); });
+        udsat::Kald(this, [this] { CloseFrame(); });
         return false;
     }
     return true;
@@ -316,7 +317,7 @@ void CBogfView::ExportOekonomisystem()
     std::vector<platform::CDateTime> perDatoer;
     if (m_bilag->BuildPerEmployee(perLinjer, perDatoer) == -1)
     {
-        CallAfter([this] { CloseFrame(); });
+        udsat::Kald(this, [this] { CloseFrame(); });
         return;
     }
     FillList();

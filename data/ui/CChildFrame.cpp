@@ -87,6 +87,10 @@ void ShowFrontTabWhole(wxAuiNotebook& tabs)
 
 void CChildFrame::OnClose(wxCloseEvent& event)
 {
+    // A second close of a tab that is already closing (a deferred close meeting the user's)
+    // must not store or destroy it twice.
+    if (m_closing)
+        return;
     if (event.CanVeto()
         && ((m_view && !m_view->QueryClose()) || !m_switchboard.QueryCloseView(m_view)))
     {

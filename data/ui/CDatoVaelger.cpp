@@ -3,6 +3,7 @@
 #include "data/Datoer.h"
 #include "data/SkaermDato.h"
 #include "data/ui/CFeltKontrol.h"
+#include "data/ui/Udsat.h"
 #include "platform/DateTime.h"
 #include "platform/Text.h"
 
@@ -99,8 +100,9 @@ CDatoVaelger::CDatoVaelger(wxWindow* parent, wxWindowID id, const wxDateTime& da
     auto leave = [this](wxFocusEvent& e) {
         e.Skip();
         if (HarUgyldigDato())
-            CallAfter([this, foer = feltkontrol::Afvisninger()] {
-                if (HarUgyldigDato() && foer == feltkontrol::Afvisninger())
+            udsat::Kald(this, [this, foer = feltkontrol::Afvisninger()] {
+                if (HarUgyldigDato() && foer == feltkontrol::Afvisninger()
+                    && !feltkontrol::HarFokus(this))
                     Kontroller();
             });
     };

@@ -1,6 +1,7 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/Udsat.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
@@ -58,13 +59,13 @@ private:
         // twice.
         event.Skip(false);
         const unsigned foer = g_afvisninger;
-        CallAfter(
-            [this, foer]
-            {
-                CTekstFelt* f = Felt();
-                if (f != nullptr && foer == g_afvisninger && !f->ErGyldig())
-                    feltkontrol::Afvis(f, f->Fejltekst());
-            });
+        udsat::Kald(felt,
+                    [felt, foer]
+                    {
+                        if (foer == g_afvisninger && !felt->ErGyldig()
+                            && !feltkontrol::HarFokus(felt))
+                            feltkontrol::Afvis(felt, felt->Fejltekst());
+                    });
     }
 };
 
@@ -203,9 +204,19 @@ unsigned Afvisninger()
     return g_afvisninger;
 }
 
+bool HarFokus(const wxWindow* field)
+{
+    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && !w->IsTopLevel();
+         w = w->GetParent())
+        if (w == field)
+            return true;
+    return false;
+}
+
 void Afvis(wxWindow* field, const std::string& message)
 {
-    if (g_viser || field == nullptr)
+    // A field of a screen that is closing or gone has nobody to tell.
+    if (g_viser || !udsat::Lever(field))
         return;
     ++g_afvisninger;
     // A field on a notebook page behind another is brought to the front first.
@@ -217,8 +228,12 @@ void Afvis(wxWindow* field, const std::string& message)
                 bog->SetSelection(static_cast<std::size_t>(side));
         }
     g_viser = true;
+    const wxWeakRef<wxWindow> felt(field);
     platform::ui::Message(message, platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
     g_viser = false;
+    // The screen may have closed while the message was shown.
+    if (!udsat::Lever(felt.get()))
+        return;
     field->SetFocus();
     if (auto* edit = dynamic_cast<wxTextCtrl*>(field))
         edit->SelectAll();

@@ -1,4 +1,5 @@
 #include "data/ui/CStdDialog.h"
+#include "data/ui/Udsat.h"
 
 #include "data/ui/Help.h"
 #include "data/ui/CFeltKontrol.h"
@@ -53,7 +54,7 @@ CStdDialog::CStdDialog(wxWindow* parent, const char* title)
     Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent& e) {
         e.Skip();
         // After the controls are filled and GTK has put the focus on the default button.
-        CallAfter([this] {
+        udsat::Kald(this, [this] {
             if (wxWindow* first = FirstInput())
                 first->SetFocus();
         });

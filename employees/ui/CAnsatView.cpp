@@ -1,4 +1,5 @@
 #include "employees/ui/CAnsatView.h"
+#include "data/ui/Udsat.h"
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
@@ -230,7 +231,7 @@ void CAnsatView::CloseOwnFrame()
     m_lukker = true;
     // The frame closes after the current event, as a posted close would.
     if (CChildFrame* frame = OwnFrame())
-        CallAfter([frame] { frame->Close(); });
+        udsat::Kald(frame, [frame] { frame->Close(); });
 }
 
 std::string CAnsatView::ColumnText(long row, int column) const

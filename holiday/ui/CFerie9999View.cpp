@@ -1,4 +1,5 @@
 #include "holiday/ui/CFerie9999View.h"
+#include "data/ui/Udsat.h"
 
 #include "data/CSettings.h"
 #include "data/ui/ISwitchboard.h"
@@ -69,7 +70,7 @@ void CFerie9999View::OnInitialUpdate()
     CView::OnInitialUpdate();
     if (m_settings == nullptr || m_settings->FindFirma(m_seNr) == nullptr)
     {
-        CallAfter([this] { CloseFrame(); });
+        udsat::Kald(this, [this] { CloseFrame(); });
         return;
     }
     m_maaned->SetSelection(CFerie9999Rapport::MaanedIndex(platform::clock::Today()));

@@ -1,4 +1,5 @@
 #include "pay/ui/CDataView.h"
+#include "data/ui/Udsat.h"
 
 #include "data/CFirmaSettings.h"
 #include "data/CLoenDoc.h"
@@ -269,7 +270,7 @@ void CDataView::CreateControls()
         selector->Bind(wxEVT_COMBOBOX_CLOSEUP, [this, selector](wxCommandEvent& e) {
             e.Skip();
             // A choice is handled before this runs; only a cancelled list is set back.
-            CallAfter([this, id = selector->GetId()] { RestoreSelection(id); });
+            udsat::Kald(this, [this, id = selector->GetId()] { RestoreSelection(id); });
         });
     Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
         if (e.AltDown() && !m_several && HandleAltKey(e.GetKeyCode()))
@@ -289,7 +290,7 @@ void CDataView::OnInitialUpdate()
     // other is): the view's frame closes once the opening has returned.
     if (m_valgte.empty() || (m_valgte.size() == 1 && m_medarbejdere.empty()))
     {
-        CallAfter([this] { CloseFrame(); });
+        udsat::Kald(this, [this] { CloseFrame(); });
         return;
     }
     m_several = m_valgte.size() > 1;
@@ -956,7 +957,7 @@ void CDataView::OnDeactivateView()
     // refused, again and again.
     m_tilbage = true;
     const unsigned foer = feltkontrol::Afvisninger();
-    CallAfter([this, foer] {
+    udsat::Kald(this, [this, foer] {
         if (CChildFrame* frame = OwnFrame())
             frame->Activate();
         // A field refused as it lost the focus has said it already.

@@ -1,4 +1,5 @@
 #include "payentry/ui/CArkCanvas.h"
+#include "data/ui/Udsat.h"
 
 #include "data/ui/CFeltKontrol.h"
 
@@ -56,7 +57,7 @@ CArkCanvas::CArkCanvas(wxWindow* parent, CArkModel& model)
         e.Skip();
         const int first = m_model.FindFirstField();
         if (first >= 0)
-            CallAfter([this, first] { m_model.FocusField(first); });
+            udsat::Kald(this, [this, first] { m_model.FocusField(first); });
     });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
     Bind(
@@ -126,7 +127,7 @@ wxWindow* CArkCanvas::MakeWindow(const CArkGitterFelt& cell)
                                     wxDefaultSize, wxBU_EXACTFIT);
         // The model may rebuild the sheet under the button: run the command afterwards.
         button->Bind(wxEVT_BUTTON,
-                     [this, id](wxCommandEvent&) { CallAfter([this, id] { m_model.OnCellCommand(id); }); });
+                     [this, id](wxCommandEvent&) { udsat::Kald(this, [this, id] { m_model.OnCellCommand(id); }); });
         window = button;
         break;
     }
@@ -184,12 +185,16 @@ void CArkCanvas::RefuseCell(CArkGitterFelt& cell, const std::string& message)
     // After the focus change that refused the text: a message box or a new focus inside a
     // focus handler confuses GTK.
     const int id = cell.GetId();
-    CallAfter([this, id, message] {
-        CArkGitterFelt* felt = m_model.Gitter().FindCell(id);
-        if (felt == nullptr)
+    udsat::Kald(this, [this, id, message] {
+        if (m_model.Gitter().FindCell(id) == nullptr)
             return;
+        const wxWeakRef<wxWindow> self(this);
         platform::ui::Message(message, platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
-        FocusCell(*felt);
+        // The sheet may have closed while the message was shown.
+        if (!udsat::Lever(self.get()))
+            return;
+        if (CArkGitterFelt* felt = m_model.Gitter().FindCell(id))
+            FocusCell(*felt);
     });
 }
 
@@ -284,7 +289,7 @@ void CArkCanvas::ScrollWindow(int dx, int dy, const wxRect* rect)
 void CArkCanvas::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    CallAfter([this] {
+    udsat::Kald(this, [this] {
         SyncCells();
         TellScroll();
     });

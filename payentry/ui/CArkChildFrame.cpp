@@ -1,4 +1,5 @@
 #include "payentry/ui/CArkChildFrame.h"
+#include "data/ui/Udsat.h"
 
 #include "data/ui/CView.h"
 #include "payentry/ArkFelter.h"
@@ -13,7 +14,7 @@ CArkChildFrame::CArkChildFrame(wxAuiMDIParentFrame* parent, int viewNumber,
 {
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
-        CallAfter([this] { RecalcRows(); });
+        udsat::Kald(this, [this] { RecalcRows(); });
     });
 }
 

@@ -1,4 +1,5 @@
 #include "payments/ui/CBankView.h"
+#include "data/ui/Udsat.h"
 
 #include "data/ui/CFeltKontrol.h"
 
@@ -137,7 +138,7 @@ void CBankView::OnInitialUpdate()
     CVirksomhedsdataTabel firmaer(m_db);
     if (!datoer || !firmaer.ReadBySeNr(m_seNr, &m_firma))
     {
-        CallAfter([this] { CloseFrame(); });
+        udsat::Kald(this, [this] { CloseFrame(); });
         return;
     }
     m_datoListe = *datoer;

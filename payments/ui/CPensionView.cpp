@@ -1,4 +1,5 @@
 #include "payments/ui/CPensionView.h"
+#include "data/ui/Udsat.h"
 
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
@@ -97,7 +98,7 @@ void CPensionView::OnInitialUpdate()
     if (!VaelgData(false))
     {
         // The view never shows data without a choice of pay runs.
-        CallAfter([this] { CloseFrame(); });
+        udsat::Kald(this, [this] { CloseFrame(); });
         return;
     }
     m_format->Clear();

@@ -329,6 +329,11 @@ void CStatEditForm::SaveSpellDates()
     m_edit->SaveSpell();
 }
 
+bool CStatEditForm::QueryClose()
+{
+    return feltkontrol::KontrollerFelter(this);
+}
+
 void CStatEditForm::SaveBeforeClose()
 {
     SaveFieldValue();
@@ -383,5 +388,8 @@ void CStatEditForm::OnUdtraek()
 
 void CStatEditForm::OnRetur()
 {
+    // Nothing is stored and the form stays while a field holds a refused text.
+    if (!QueryClose())
+        return;
     Switchboard().ReturnFromStatistics();
 }

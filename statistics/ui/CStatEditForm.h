@@ -55,6 +55,8 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override { return "Statistik"; }
+    /// A field holding a text it refuses keeps the form open, with one message.
+    bool QueryClose() override;
     void SaveBeforeClose() override;
 
     void OnSelEmployee();

@@ -279,6 +279,11 @@ std::string CLetView::GetTitle()
     return m_title;
 }
 
+bool CLetView::QueryClose()
+{
+    return feltkontrol::KontrollerFelter(this);
+}
+
 void CLetView::SaveBeforeClose()
 {
     LaesFelter();
@@ -475,6 +480,8 @@ void CLetView::OpdaterKnapper()
 
 void CLetView::OnLuk()
 {
+    if (!QueryClose())
+        return;
     SaveBeforeClose();
     // The tab closes, not the main window.
     CloseFrame();

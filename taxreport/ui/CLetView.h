@@ -74,6 +74,8 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    /// A field holding a text it refuses keeps the view open, with one message.
+    bool QueryClose() override;
     void SaveBeforeClose() override;
     void SaveOnExit() override;
 

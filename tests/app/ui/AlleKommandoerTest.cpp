@@ -528,7 +528,11 @@ struct Knap
     bool kanTrykkes;
 };
 
-class AlleKommandoerTest : public AppFixture
+/// The commands are run in kDele parts, each its own test, so that each part ends well inside
+/// its time limit on a busy machine; every part finds every command.
+constexpr int kDele = 6;
+
+class AlleKommandoerTest : public AppFixture, public ::testing::WithParamInterface<int>
 {
 protected:
     void SetUp() override
@@ -642,7 +646,7 @@ protected:
               const std::function<void()>& kommando)
     {
         m_fundne.insert(navn);
-        if (!kanNaas)
+        if (!kanNaas || m_nummer++ % kDele != GetParam())
             return;
         SCOPED_TRACE(navn);
         std::printf("[ kommando ] %s\n", navn.c_str());
@@ -759,10 +763,11 @@ protected:
     CLukMenuer m_menuer;
     std::unique_ptr<CSvarNej> m_svar;
     std::set<std::string> m_fundne;
+    int m_nummer = 0;
     int m_koerte = 0;
 };
 
-TEST_F(AlleKommandoerTest, EveryCommandLeftWithEscapeOrNoChangesNothing)
+TEST_P(AlleKommandoerTest, EveryCommandLeftWithEscapeOrNoChangesNothing)
 {
     // The menu bar, item by item; the program's end comes last.
     struct MenuPunkt
@@ -863,7 +868,9 @@ TEST_F(AlleKommandoerTest, EveryCommandLeftWithEscapeOrNoChangesNothing)
     EXPECT_TRUE(vaek.empty()) << "Listed commands no longer found:\n" << vaek;
     for (const std::string& titel : m_escape.Genstridige())
         std::printf("[ escape  ] not closed by Escape: %s\n", titel.c_str());
-    std::printf("[ kommando ] %d commands run\n", m_koerte);
+    std::printf("[ kommando ] %d of %d commands run\n", m_koerte, m_nummer);
 }
+
+INSTANTIATE_TEST_SUITE_P(Del, AlleKommandoerTest, ::testing::Range(0, kDele));
 
 } // namespace

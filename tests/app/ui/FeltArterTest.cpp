@@ -7,6 +7,9 @@
 #include "data/ui/CDatoVaelger.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CFeltKontrol.h"
+#include "data/ui/CStdDialog.h"
+#include "data/ui/CView.h"
+#include "data/ui/CViewRegistry.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "pay/ui/CDataView.h"
 #include "pay/ui/OkDialoger.h"
@@ -417,4 +420,264 @@ TEST_F(FeltArterTest, EveryTypedFieldOfEveryDialogAndPageRefusesBadTextAndStores
     EXPECT_GE(proevet, 10u);
     ramme->Destroy();
     Pump();
+}
+
+namespace
+{
+
+/// A date field's text field, where the user types and which the focus leaves.
+wxWindow* DatoTekst(CDatoVaelger* dato)
+{
+    for (wxWindow* c : dato->GetChildren())
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(c))
+            return combo->GetTextCtrl() != nullptr ? static_cast<wxWindow*>(combo->GetTextCtrl())
+                                                   : combo;
+    return nullptr;
+}
+
+/// The date fields inside root that a user can type in.
+std::vector<CDatoVaelger*> DatoFelter(wxWindow* rod)
+{
+    std::vector<CDatoVaelger*> felter;
+    std::function<void(wxWindow*)> gaa = [&](wxWindow* w)
+    {
+        for (wxWindow* barn : w->GetChildren())
+        {
+            if (barn->IsTopLevel())
+                continue;
+            if (auto* dato = dynamic_cast<CDatoVaelger*>(barn))
+            {
+                if (Skrivbar(barn, rod) && DatoTekst(dato) != nullptr)
+                    felter.push_back(dato);
+                continue;
+            }
+            gaa(barn);
+        }
+    };
+    gaa(rod);
+    return felter;
+}
+
+/// Types a refused date into each field and leaves it: each field queues its check.
+void SkrivUgyldigeDatoer(const std::vector<CDatoVaelger*>& felter)
+{
+    for (CDatoVaelger* dato : felter)
+    {
+        wxWindow* tekst = DatoTekst(dato);
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(tekst->GetParent()))
+            combo->SetValue("1-1-0234");
+        else if (auto* c = dynamic_cast<wxComboCtrl*>(tekst))
+            c->SetValue("1-1-0234");
+        wxFocusEvent leave(wxEVT_KILL_FOCUS, tekst->GetId());
+        leave.SetEventObject(tekst);
+        tekst->GetEventHandler()->ProcessEvent(leave);
+    }
+}
+
+void Klik(wxWindow* knap)
+{
+    wxCommandEvent klik(wxEVT_BUTTON, knap->GetId());
+    klik.SetEventObject(knap);
+    knap->GetEventHandler()->ProcessEvent(klik);
+}
+
+enum class Lukning
+{
+    Ok,
+    Afbryd,
+    Escape
+};
+
+/// Runs each registered dialog for real, as a user would meet it: a refused date typed into
+/// every date field, each field left, and then one of the dialog's ways out.
+class CDatoLukHook : public wxModalDialogHook
+{
+public:
+    explicit CDatoLukHook(CAlleBeskeder& beskeder) : m_beskeder(beskeder) {}
+
+    Lukning lukning = Lukning::Ok;
+    /// Dialogs that had date fields, each with what it showed and whether it stayed open.
+    struct Udfald
+    {
+        std::string dialog;
+        std::size_t felter = 0;
+        std::vector<std::string> beskeder;
+        bool blev = false;
+    };
+    std::vector<Udfald> udfald;
+
+    int Enter(wxDialog* dlg) override
+    {
+        // A dialog opened by another (a question, a file dialog) is cancelled, and so is a
+        // dialog of the desktop's own (a file or print dialog), which has no date field.
+        if (m_dialog != nullptr || dynamic_cast<CStdDialog*>(dlg) == nullptr)
+            return wxID_CANCEL;
+        m_dialog = dlg;
+        m_runder = 0;
+        wxTheApp->CallAfter([this, dlg] { Handl(dlg); });
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dlg) override
+    {
+        if (dlg == m_dialog)
+            m_dialog = nullptr;
+    }
+
+private:
+    void Handl(wxDialog* dlg)
+    {
+        if (dlg != m_dialog)
+            return;
+        // Until its modal loop runs, and once more so that what the dialog queued as it
+        // opened (the focus on its first field) comes first, as it does before a user can
+        // type.
+        if (!dlg->IsModal() || m_runder++ < 2)
+        {
+            wxTheApp->CallAfter([this, dlg] { Handl(dlg); });
+            return;
+        }
+        const std::vector<CDatoVaelger*> felter = DatoFelter(dlg);
+        wxWindow* ok = dlg->FindWindow(dlg->GetAffirmativeId());
+        wxWindow* afbryd = dlg->FindWindow(wxID_CANCEL);
+        if (felter.empty() || (lukning == Lukning::Ok && ok == nullptr)
+            || (lukning == Lukning::Afbryd && afbryd == nullptr))
+        {
+            dlg->EndModal(wxID_CANCEL);
+            return;
+        }
+        m_beskeder.shown.clear();
+        SkrivUgyldigeDatoer(felter);
+        switch (lukning)
+        {
+        case Lukning::Ok:
+            Klik(ok);
+            break;
+        case Lukning::Afbryd:
+            Klik(afbryd);
+            break;
+        case Lukning::Escape:
+        {
+            wxKeyEvent escape(wxEVT_CHAR_HOOK);
+            escape.m_keyCode = WXK_ESCAPE;
+            escape.SetEventObject(dlg);
+            dlg->GetEventHandler()->ProcessEvent(escape);
+            break;
+        }
+        }
+        // After the checks the fields queued as they were left.
+        wxTheApp->CallAfter([this, dlg, n = felter.size()] {
+            const bool blev = dlg == m_dialog && dlg->IsModal();
+            udfald.push_back({dlg->GetTitle().utf8_string(), n, m_beskeder.shown, blev});
+            if (blev)
+                dlg->EndModal(wxID_CANCEL);
+        });
+    }
+
+    CAlleBeskeder& m_beskeder;
+    wxDialog* m_dialog = nullptr;
+    int m_runder = 0;
+};
+
+/// Cancels every dialog a screen opens as it starts.
+class CAfbrydAlt : public wxModalDialogHook
+{
+public:
+    int Enter(wxDialog*) override { return wxID_CANCEL; }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+TEST_F(FeltArterTest, ARefusedDateThenEachWayOutOfEveryFormSaysSoOnceOrNothingAndStoresNothing)
+{
+    CAlleBeskeder beskeder;
+    const std::string foer = Gemt();
+    for (Lukning lukning : {Lukning::Ok, Lukning::Afbryd, Lukning::Escape})
+    {
+        CDatoLukHook hook(beskeder);
+        hook.lukning = lukning;
+        hook.Register();
+        for (int n : RegisteredDialogs())
+        {
+            RunDialog(n, m_app.Kontekst(), {kSe, true});
+            Pump();
+            Pump();
+        }
+        hook.Unregister();
+        // The rates dialogs, the data files and the spreadsheet export; the last two have
+        // no Afbryd button.
+        EXPECT_GE(hook.udfald.size(), lukning == Lukning::Afbryd ? 2u : 4u);
+        for (const CDatoLukHook::Udfald& u : hook.udfald)
+        {
+            SCOPED_TRACE(u.dialog + " with " + std::to_string(u.felter) + " date field(s), way out "
+                         + std::to_string(static_cast<int>(lukning)));
+            if (lukning == Lukning::Ok)
+            {
+                // OK refuses with one message and the dialog stays.
+                EXPECT_EQ(u.beskeder.size(), 1u) << testing::PrintToString(u.beskeder);
+                EXPECT_TRUE(u.blev);
+            }
+            else
+            {
+                // Afbryd and Escape end the dialog without a word about a field it drops.
+                EXPECT_TRUE(u.beskeder.empty()) << u.beskeder.front();
+                EXPECT_FALSE(u.blev);
+            }
+        }
+    }
+    EXPECT_TRUE(Gemt() == foer) << "something was stored";
+
+    // The screens: a refused date in every date field, then the tab's close and each of
+    // the screen's own closing buttons. A screen that stores on closing stays with one
+    // message; one that stores nothing closes; no check queued by a field reaches a screen
+    // that has closed.
+    std::size_t skaerme = 0;
+    CAfbrydAlt afbryd;
+    afbryd.Register();
+    for (int n = 1; n <= 25; ++n)
+    {
+        if (!IsViewRegistered(n) || n == 3)
+            continue;
+        for (const char* knap : {"", "&Luk", "Luk", "Retur..."})
+        {
+            SCOPED_TRACE("Skærm " + std::to_string(n) + " " + knap);
+            m_app.CreateView(n);
+            Pump();
+            CView* view = m_app.IsViewOpen(n);
+            if (view == nullptr)
+                break;
+            const std::vector<CDatoVaelger*> felter = DatoFelter(view);
+            wxWindow* luk = *knap != '\0'
+                                ? wxWindow::FindWindowByLabel(wxString::FromUTF8(knap), view)
+                                : nullptr;
+            if (felter.empty() || (*knap != '\0' && luk == nullptr))
+            {
+                (void)m_app.CloseView(n);
+                Pump();
+                continue;
+            }
+            ++skaerme;
+            beskeder.shown.clear();
+            SkrivUgyldigeDatoer(felter);
+            if (luk != nullptr)
+                Klik(luk);
+            else
+                view->GetParent()->Close();
+            Pump();
+            Pump();
+            EXPECT_LE(beskeder.shown.size(), 1u) << testing::PrintToString(beskeder.shown);
+            if (m_app.IsViewOpen(n) != nullptr)
+            {
+                // The program's end closes it whatever it holds, telling at most once.
+                beskeder.shown.clear();
+                m_app.IsViewOpen(n)->GetParent()->Close(true);
+                Pump();
+                Pump();
+                EXPECT_LE(beskeder.shown.size(), 1u) << testing::PrintToString(beskeder.shown);
+            }
+            EXPECT_EQ(m_app.IsViewOpen(n), nullptr);
+        }
+    }
+    afbryd.Unregister();
+    EXPECT_GE(skaerme, 2u);
 }

@@ -5,6 +5,8 @@
 #include "statistics/ui/CStatEditForm.h"
 #include "statistics/ui/CStatistikListeDlg.h"
 
+#include "data/ui/CDatoVaelger.h"
+
 #include "data/CLoenDoc.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -12,6 +14,7 @@
 
 #include "platform/Clock.h"
 
+#include <wx/combo.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -149,6 +152,106 @@ TEST_F(StatistikDialogerTest, TypedDatesOfTheEditFormAreStoredOnlyWhenTheFieldTa
 
 namespace
 {
+
+/// Types text into a date field and leaves it, as a user who tabs or clicks away does.
+void SkrivOgForlad(CDatoVaelger* dato, const char* text)
+{
+    wxComboCtrl* combo = nullptr;
+    for (wxWindow* c : dato->GetChildren())
+        if (auto* cc = dynamic_cast<wxComboCtrl*>(c))
+            combo = cc;
+    ASSERT_NE(combo, nullptr);
+    combo->SetValue(wxString::FromUTF8(text));
+    wxWindow* felt = combo->GetTextCtrl() != nullptr ? static_cast<wxWindow*>(combo->GetTextCtrl())
+                                                     : combo;
+    wxFocusEvent leave(wxEVT_KILL_FOCUS, felt->GetId());
+    leave.SetEventObject(felt);
+    felt->GetEventHandler()->ProcessEvent(leave);
+}
+
+TEST_F(StatistikDialogerTest, ARefusedDateThenReturKeepsTheFormSaysSoOnceAndStoresNothing)
+{
+    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [this](int statid) {
+        m_app.GetActiveDoc()->SetViewParameter(statid);
+        m_app.CreateView(20);
+    });
+    dlg.OnNy();
+    dlg.OnRediger();
+    auto* form = dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
+    ASSERT_NE(form, nullptr);
+    auto* start = dynamic_cast<CDatoVaelger*>(form->Control(CStatEditForm::ID_START));
+    ASSERT_NE(start, nullptr);
+    const CDateTime foer = form->Edit()->Spell().start;
+    const auto gemt = [this] {
+        return CStatcprTabel(m_app.GetDatabase())
+            .ReadAll("select * from %s", {})
+            .front()
+            .start.GetOleDate();
+    };
+    const double gemtFoer = gemt();
+
+    // Retur at once, before the check the field queued as it was left has run: one
+    // message, the form stays, nothing is stored.
+    {
+        testsupport::CScriptedMessages beskeder;
+        beskeder.Expect("Startdato");
+        SkrivOgForlad(start, "1-1-0234");
+        form->OnRetur();
+        Pump();
+        Pump();
+        EXPECT_TRUE(beskeder.AllShown());
+        EXPECT_EQ(beskeder.Shown().size(), 1u);
+        ASSERT_EQ(m_app.IsViewOpen(20), form);
+        EXPECT_EQ(form->Edit()->Spell().start, foer);
+        EXPECT_EQ(gemt(), gemtFoer);
+    }
+    // The tab's close box does the same.
+    {
+        testsupport::CScriptedMessages beskeder;
+        beskeder.Expect("Startdato");
+        EXPECT_FALSE(m_app.CloseView(20));
+        Pump();
+        EXPECT_EQ(beskeder.Shown().size(), 1u);
+        ASSERT_EQ(m_app.IsViewOpen(20), form);
+        EXPECT_EQ(gemt(), gemtFoer);
+    }
+    // The form closes while its message is shown (the program ends): the message's end
+    // reaches no field of it.
+    {
+        testsupport::CScriptedMessages beskeder;
+        wxWindow* frame = form->GetParent();
+        beskeder.Expect("Startdato", platform::ui::Answer::Ok, [frame] {
+            frame->Close(true);
+            PumpEvents();
+        });
+        form->OnRetur();
+        Pump();
+        EXPECT_TRUE(beskeder.AllShown());
+        EXPECT_EQ(m_app.IsViewOpen(20), nullptr);
+        EXPECT_EQ(gemt(), gemtFoer);
+    }
+}
+
+TEST_F(StatistikDialogerTest, ACheckQueuedByALeftFieldNeverReachesAClosedForm)
+{
+    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [this](int statid) {
+        m_app.GetActiveDoc()->SetViewParameter(statid);
+        m_app.CreateView(20);
+    });
+    dlg.OnNy();
+    dlg.OnRediger();
+    auto* form = dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
+    ASSERT_NE(form, nullptr);
+    testsupport::CScriptedMessages beskeder;
+    SkrivOgForlad(dynamic_cast<CDatoVaelger*>(form->Control(CStatEditForm::ID_START)),
+                  "1-1-0234");
+    // The program closes the tab before the queued check runs.
+    form->GetParent()->Close(true);
+    Pump();
+    Pump();
+    EXPECT_TRUE(beskeder.Shown().empty());
+    EXPECT_EQ(m_app.IsViewOpen(20), nullptr);
+}
 
 TEST_F(StatistikDialogerTest, MissingStatisticsDataIsToldBeforeAnyFileNameIsAsked)
 {

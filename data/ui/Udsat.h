@@ -1,0 +1,30 @@
+#pragma once
+
+#include <type_traits> // before wx/weakref.h, which uses std::is_base_of without it
+#include <utility>
+
+#include <wx/window.h>
+#include <wx/weakref.h>
+
+/// Calls that wait until the current event is handled. A screen may be closed or destroyed
+/// before such a call runs (the user pressed Retur, Afbryd or a close box meanwhile), so
+/// every deferred call of a screen goes through Kald, which drops it then.
+namespace udsat
+{
+
+/// True while window can still be worked on and shown to: it is not destroyed or being
+/// destroyed, its tab has not agreed to close, and the dialog that holds it has not ended.
+bool Lever(const wxWindow* window);
+
+/// Calls fn once the current event is handled, unless window is gone by then (see Lever).
+/// fn may use window and whatever window owns.
+template <class F>
+void Kald(wxWindow* window, F fn)
+{
+    window->CallAfter([ref = wxWeakRef<wxWindow>(window), fn = std::move(fn)]() mutable {
+        if (Lever(ref.get()))
+            fn();
+    });
+}
+
+} // namespace udsat
