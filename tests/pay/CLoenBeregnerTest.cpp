@@ -828,9 +828,9 @@ TEST_F(LoenBeregnerTest, PayoutWithAfterTaxItemsBenefitsAndNegativePay)
         bool D::*fvAf;
         double beloeb, feriepenge, sh, fv;
     };
-    // Each benefit in kind raises the A-income, is deducted after tax, and with its flags
-    // set earns 12.5 % holiday pay, 3.5 % S&H and 4 % free choice of its own value on top
-    // of those of the 30,000 pay (3,750, 1,050 and 1,200).
+    // The four benefits in kind, 5,605 together, raise the A-income and are deducted after
+    // tax. The one whose flags alone are set earns 12.5 % holiday pay, 3.5 % S&H and 4 % free
+    // choice of its own value on top of those of the 30,000 pay (3,750, 1,050 and 1,200).
     const Case cases[] = {
         {"board and lodging", &D::kostlogi, &D::ferie_af_kostlogi, &D::sh_af_kostlogi,
          &D::fv_af_kostlogi, 1000, 3875, 1085, 1240},
@@ -850,19 +850,19 @@ TEST_F(LoenBeregnerTest, PayoutWithAfterTaxItemsBenefitsAndNegativePay)
         m.ferie_af_fast = true;
         m.sh_af_fast = true;
         m.fritvalg_pct = 4;
-        m.*c.gode = c.beloeb;
-        m.*c.ferieAf = true;
-        m.*c.shAf = true;
-        m.*c.fvAf = true;
+        for (const Case& gode : cases)
+        {
+            m.*gode.gode = gode.beloeb;
+            m.*gode.ferieAf = m.*gode.shAf = m.*gode.fvAf = gode.gode == c.gode;
+        }
         Beregn(m, {Linje(3, 200), Linje(4, 300)});
-        EXPECT_DOUBLE_EQ(m.a_indkomst, 29901 + c.beloeb);
+        EXPECT_DOUBLE_EQ(m.a_indkomst, 35506);
         EXPECT_DOUBLE_EQ(m.feriepenge, c.feriepenge);
         EXPECT_DOUBLE_EQ(m.sh, c.sh);
         EXPECT_DOUBLE_EQ(m.fv, c.fv);
         EXPECT_DOUBLE_EQ(m.tillaeg_efter_skat, 700);
-        EXPECT_DOUBLE_EQ(m.fradrag_efter_skat, 450 + c.beloeb);
-        EXPECT_DOUBLE_EQ(m.udbetaling,
-                         29901 + c.beloeb - m.ambi - m.a_skat + 200 - 300 - 150 - c.beloeb + 500);
+        EXPECT_DOUBLE_EQ(m.fradrag_efter_skat, 6055);
+        EXPECT_DOUBLE_EQ(m.udbetaling, 35506 - m.ambi - m.a_skat + 200 - 300 - 150 - 5605 + 500);
     }
 }
 
