@@ -269,20 +269,45 @@ TEST_F(MedarbejdereTabelTest, OnlyCurrentRowsAreRecalculatedAndAlignedWithTheTax
         EXPECT_EQ(fakes.counts.compute, 1);
         EXPECT_EQ(fakes.cardLookups, 2);
     }
+    // A valid card that differs from the stored row (type 1, 38 %, no deductions) in any one
+    // value is taken over and the row computed again; the same card leaves it as it is.
+    using Kort = data::services::SkattekortVaerdier;
+    struct Case
     {
+        const char* name;
+        void (*aendr)(Kort&);
+        bool aendret;
+    };
+    const Case cases[] = {
+        {"same card", [](Kort&) {}, false},
+        {"type", [](Kort& k) { k.type = 2; }, true},
+        {"withholding percentage only", [](Kort& k) { k.traekprocent = 41; }, true},
+        {"free amount", [](Kort& k) { k.frikort = 12500; }, true},
+        {"daily deduction", [](Kort& k) { k.dagFradrag = 150; }, true},
+        {"weekly deduction", [](Kort& k) { k.ugeFradrag = 750; }, true},
+        {"fortnightly deduction", [](Kort& k) { k.fradrag14Dage = 1500; }, true},
+        {"monthly deduction", [](Kort& k) { k.mdFradrag = 4100; }, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Kort card;
+        card.type = 1;
+        card.traekprocent = 38;
+        c.aendr(card);
         CFakeServices fakes;
-        data::services::SkattekortVaerdier card;
-        card.type = 2;
-        card.traekprocent = 40;
-        card.mdFradrag = 4100;
         fakes.SetCard(card);
         CMedarbejdereTabel tabel(&m_db);
         CMedarbejderData read;
         ASSERT_TRUE(tabel.ReadCurrent(kSeA, kCpr, read));
-        EXPECT_EQ(read.skattekorttype, 2);
-        EXPECT_EQ(read.traekprocent, 40.0);
-        EXPECT_EQ(read.md_fradrag, 4100.0);
-        EXPECT_EQ(fakes.counts.compute, 2);
+        EXPECT_EQ(read.skattekorttype, card.type);
+        EXPECT_EQ(read.traekprocent, card.traekprocent);
+        EXPECT_EQ(read.frikort_rest_sidste_periode, card.frikort);
+        EXPECT_EQ(read.dag_fradrag, card.dagFradrag);
+        EXPECT_EQ(read.uge_fradrag, card.ugeFradrag);
+        EXPECT_EQ(read._14dage_fradrag, card.fradrag14Dage);
+        EXPECT_EQ(read.md_fradrag, card.mdFradrag);
+        EXPECT_EQ(fakes.counts.compute, c.aendret ? 2 : 1);
     }
 }
 

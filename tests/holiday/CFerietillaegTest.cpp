@@ -152,6 +152,16 @@ TEST_F(FerietillaegTest, SupplementRateAndPayDuringHoliday)
     EXPECT_EQ(f.TilfoejFerie("01-07-2021", "31-07-2021"), 0);
     EXPECT_EQ(f.loenUnderFerie, "30.000,00");
 
+    // A holiday from Tuesday 31 August to Wednesday 1 September 2021 ends on the day the
+    // September period starts and starts on the day August ends: a day of each, 4.8 % of
+    // 24.000,00 and of 27.000,00.
+    AddRow(2021, 8, 24000, 210000);
+    AddRow(2021, 9, 27000, 234000);
+    CFerietillaeg efteraar(&m_db, true, kSeA, kCpr, 2021, 8, 2021, 9);
+    efteraar.Init();
+    EXPECT_EQ(efteraar.TilfoejFerie("31-08-2021", "01-09-2021"), 0);
+    EXPECT_EQ(efteraar.loenUnderFerie, "2.448,00");
+
     m_messages.Expect("Fejl i Ferie til-dato");
     EXPECT_EQ(f.TilfoejFerie("01-07-2021", "juli"), 2);
     // A typed date is read as its field reads it: what the field refuses adds nothing.

@@ -818,16 +818,52 @@ TEST_F(LoenBeregnerTest, MileageAcrossTheYearlyLimit)
 
 TEST_F(LoenBeregnerTest, PayoutWithAfterTaxItemsBenefitsAndNegativePay)
 {
-    CMedarbejderData m = Medarbejder();
-    m.negativ_lqn = 150;
-    m.kostlogi = 1000;
-    m.b_indkomst = 500;
-    Beregn(m, {Linje(3, 200), Linje(4, 300)});
-    // Board and lodging raises the A-income by 1,000 and is deducted after tax.
-    EXPECT_DOUBLE_EQ(m.a_indkomst, 30901);
-    EXPECT_DOUBLE_EQ(m.tillaeg_efter_skat, 700);
-    EXPECT_DOUBLE_EQ(m.fradrag_efter_skat, 1450);
-    EXPECT_DOUBLE_EQ(m.udbetaling, 30901 - m.ambi - m.a_skat + 200 - 300 - 150 - 1000 + 500);
+    using D = CMedarbejderData;
+    struct Case
+    {
+        const char* name;
+        double D::*gode;
+        bool D::*ferieAf;
+        bool D::*shAf;
+        bool D::*fvAf;
+        double beloeb, feriepenge, sh, fv;
+    };
+    // The four benefits in kind, 5,605 together, raise the A-income and are deducted after
+    // tax. The one whose flags alone are set earns 12.5 % holiday pay, 3.5 % S&H and 4 % free
+    // choice of its own value on top of those of the 30,000 pay (3,750, 1,050 and 1,200).
+    const Case cases[] = {
+        {"board and lodging", &D::kostlogi, &D::ferie_af_kostlogi, &D::sh_af_kostlogi,
+         &D::fv_af_kostlogi, 1000, 3875, 1085, 1240},
+        {"free car", &D::fribil, &D::ferie_af_fribil, &D::sh_af_fribil, &D::fv_af_fribil, 4200,
+         4275, 1197, 1368},
+        {"free phone", &D::multimedie, &D::ferie_af_fritelefon, &D::sh_af_fritelefon,
+         &D::fv_af_fritelefon, 275, 3784.38, 1059.63, 1211},
+        {"health insurance", &D::sundhed, &D::ferie_af_sundhed, &D::sh_af_sundhed,
+         &D::fv_af_sundhed, 130, 3766.25, 1054.55, 1205.2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.negativ_lqn = 150;
+        m.b_indkomst = 500;
+        m.ferie_af_fast = true;
+        m.sh_af_fast = true;
+        m.fritvalg_pct = 4;
+        for (const Case& gode : cases)
+        {
+            m.*gode.gode = gode.beloeb;
+            m.*gode.ferieAf = m.*gode.shAf = m.*gode.fvAf = gode.gode == c.gode;
+        }
+        Beregn(m, {Linje(3, 200), Linje(4, 300)});
+        EXPECT_DOUBLE_EQ(m.a_indkomst, 35506);
+        EXPECT_DOUBLE_EQ(m.feriepenge, c.feriepenge);
+        EXPECT_DOUBLE_EQ(m.sh, c.sh);
+        EXPECT_DOUBLE_EQ(m.fv, c.fv);
+        EXPECT_DOUBLE_EQ(m.tillaeg_efter_skat, 700);
+        EXPECT_DOUBLE_EQ(m.fradrag_efter_skat, 6055);
+        EXPECT_DOUBLE_EQ(m.udbetaling, 35506 - m.ambi - m.a_skat + 200 - 300 - 150 - 5605 + 500);
+    }
 }
 
 TEST_F(LoenBeregnerTest, WageGarnishmentUpTo2008)
@@ -1102,14 +1138,20 @@ TEST_F(LoenBeregnerTest, ShAndFreeChoiceMovedIntoTheChosenPension)
     struct Case
     {
         const char* name;
+        double fvPct;
         int fvOrdning, shOrdning;
-        double kapital, amp, pens;
+        double kapital, amp, pens, fvTilPens, fvTilDato;
     };
-    // Free choice 4 % of 30,000 = 1,200, half of it to pension plus 100 of the balance:
-    // 700. S&H 3.5 % = 1,050, all of it to pension.
-    const Case cases[] = {{"both to capital pension", 1, 1, 1750, 0, 0},
-                          {"labour-market and other pension", 2, 3, 0, 700, 1050},
-                          {"no scheme chosen", 0, 0, 0, 0, 0}};
+    // Free choice 4 % of 30,000 = 1,200, half of it to pension plus 100 of the balance of
+    // 1,000: 700. S&H 3.5 % = 1,050, all of it to pension.
+    const Case cases[] = {
+        {"both to capital pension", 50, 1, 1, 1750, 0, 0, 600, 1500},
+        {"labour-market and other pension", 50, 2, 3, 0, 700, 1050, 600, 1500},
+        {"no scheme chosen", 50, 0, 0, 0, 0, 0, 600, 1500},
+        // All of the period's free choice, 1,200, and the 100 of the balance.
+        {"all free choice to other pension", 100, 3, 1, 1050, 0, 1300, 1200, 900},
+        {"over 100 % moves only the balance amount", 100.5, 2, 0, 0, 100, 0, 0, 2100},
+    };
     double udbetaling = -1;
     for (const Case& c : cases)
     {
@@ -1117,16 +1159,16 @@ TEST_F(LoenBeregnerTest, ShAndFreeChoiceMovedIntoTheChosenPension)
         CMedarbejderData m = Medarbejder();
         m.fritvalg_pct = 4;
         m.fv_til_dato_sidste_periode = 1000;
-        m.fv_til_pens_pct = 50;
+        m.fv_til_pens_pct = c.fvPct;
         m.fv_saldo_til_pens_beloeb = 100;
         m.fv_til_pens_ordning = c.fvOrdning;
         m.sh_af_fast = true;
         m.sh_til_pens_pct = 100;
         m.sh_til_pens_ordning = c.shOrdning;
         Beregn(m);
-        EXPECT_DOUBLE_EQ(m.fv_til_pens_periode, 600);
+        EXPECT_DOUBLE_EQ(m.fv_til_pens_periode, c.fvTilPens);
         EXPECT_DOUBLE_EQ(m.sh_til_pens_periode, 1050);
-        EXPECT_DOUBLE_EQ(m.fv_til_dato, 1500);
+        EXPECT_DOUBLE_EQ(m.fv_til_dato, c.fvTilDato);
         EXPECT_DOUBLE_EQ(m.sh_til_dato, 0);
         EXPECT_DOUBLE_EQ(m.kapital_egen, c.kapital);
         EXPECT_DOUBLE_EQ(m.kapitalpension, c.kapital);

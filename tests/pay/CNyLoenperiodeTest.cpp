@@ -30,12 +30,12 @@ class NyLoenperiodeTest : public testsupport::PeriodeTest
 {
 protected:
     CTillaegFradragData Linje(const std::string& cprNr, const Loenperiode& p, const char* text,
-                              double total, bool fast)
+                              double total, bool fast, int kode = 1)
     {
         CTillaegFradragData linje;
         linje.cpr_nr = cprNr;
         linje.se_nr = kSeA;
-        linje.kode = 1;
+        linje.kode = kode;
         linje.text = text;
         linje.total = total;
         linje.bFast = fast;
@@ -81,6 +81,9 @@ TEST_F(NyLoenperiodeTest, DatedPeriodIsBookedAndFollowedByANewRow)
     kort.type = 3;
     kort.frikort = 40000;
     ASSERT_TRUE(CSkattekortTabel(&m_db).WriteCard(kort, true));
+    // An advance deducted after tax takes January's payout to -150,00.
+    const double netto = Laes("select * from %s where cpr_nr = ?", {kCpr}).udbetaling;
+    Linje(kCpr, m_jan, "Forskud", netto + 150, false, 4);
 
     ASSERT_TRUE(Start({kCpr}, m_jan, m_feb));
 
@@ -89,6 +92,7 @@ TEST_F(NyLoenperiodeTest, DatedPeriodIsBookedAndFollowedByANewRow)
     EXPECT_EQ(booked.slutdato, m_jan.slut);
     // Pay 20,000 plus 1,500 of additions.
     EXPECT_DOUBLE_EQ(booked.a_indkomst, 21500);
+    EXPECT_DOUBLE_EQ(booked.udbetaling, -150);
 
     const CMedarbejderData ny = Laes("select * from %s where cpr_nr = ? and nyeste = -1", {kCpr});
     EXPECT_EQ(ny.startdato, m_feb.start);
@@ -96,6 +100,9 @@ TEST_F(NyLoenperiodeTest, DatedPeriodIsBookedAndFollowedByANewRow)
     EXPECT_TRUE(ny.bset);
     EXPECT_DOUBLE_EQ(ny.a_indkomst_til_dato_sidste_periode, booked.a_indkomst);
     EXPECT_DOUBLE_EQ(ny.frikort_rest_sidste_periode, 40000);
+    // The negative payout is deducted from February's.
+    EXPECT_DOUBLE_EQ(ny.negativ_lqn, 150);
+    EXPECT_DOUBLE_EQ(ny.fradrag_efter_skat, 150);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 2);
     // The employee had no extra row: the new period gets one, the booked one none.
     EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "nyeste = -1 and slutdato = ?", {m_feb.slut}),
@@ -107,7 +114,16 @@ TEST_F(NyLoenperiodeTest, DatedPeriodIsBookedAndFollowedByANewRow)
     EXPECT_EQ(feb[0].text, "Fast tillæg");
     EXPECT_EQ(feb[0].startdato, m_feb.start);
     EXPECT_NE(feb[0].id, fast.id);
-    EXPECT_EQ(Linjer(kCpr, m_jan.slut).size(), 2u);
+    EXPECT_EQ(Linjer(kCpr, m_jan.slut).size(), 3u);
+
+    // February's payout is positive: nothing is carried into March.
+    const Loenperiode mar = Periode(2024, 3, 1, 2024, 3, 31);
+    ASSERT_TRUE(Start({kCpr}, m_feb, mar));
+    EXPECT_GT(Laes("select * from %s where cpr_nr = ? and slutdato = ?", {kCpr, m_feb.slut})
+                  .udbetaling,
+              0);
+    EXPECT_DOUBLE_EQ(Laes("select * from %s where cpr_nr = ? and nyeste = -1", {kCpr}).negativ_lqn,
+                     0);
 }
 
 TEST_F(NyLoenperiodeTest, TheBookedPeriodKeepsTheHolidayBalanceOfItsLatestRow)

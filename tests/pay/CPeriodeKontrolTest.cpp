@@ -52,14 +52,15 @@ public:
 class PeriodeKontrolTest : public testsupport::PeriodeTest
 {
 protected:
-    void Linje(const std::string& cpr, const Loenperiode& p, const char* text, bool fast)
+    void Linje(const std::string& cpr, const Loenperiode& p, const char* text, bool fast,
+               int kode = 1, double total = 1000)
     {
         CTillaegFradragData linje;
         linje.cpr_nr = cpr;
         linje.se_nr = kSeA;
-        linje.kode = 1;
+        linje.kode = kode;
         linje.text = text;
-        linje.total = 1000;
+        linje.total = total;
         linje.bFast = fast;
         linje.startdato = p.start;
         linje.slutdato = p.slut;
@@ -86,6 +87,8 @@ TEST_F(PeriodeKontrolTest, CloseBooksThePeriodAndReopenTakesItBack)
     Gem(jan);
     Linje(kCpr, m_jan, "Fast tillæg", true);
     Linje(kCpr, m_jan, "Bonus", false);
+    // An advance deducted after tax takes the payout to -150,00.
+    Linje(kCpr, m_jan, "Forskud", false, 4, Current().udbetaling + 150);
     CPeriodeKontrol kontrol(&m_db, m_settings);
     ASSERT_EQ(kontrol.ClosePeriod(kCpr, kSeA, m_jan), CPeriodeKontrol::Lukning::Lukket);
 
@@ -97,9 +100,13 @@ TEST_F(PeriodeKontrolTest, CloseBooksThePeriodAndReopenTakesItBack)
         return m;
     }();
     EXPECT_EQ(booked.slutdato, m_jan.slut);
+    EXPECT_DOUBLE_EQ(booked.udbetaling, -150);
     const CMedarbejderData ny = Current();
     EXPECT_EQ(ny.startdato.GetOleDate(), 0);
     EXPECT_TRUE(ny.bset);
+    // The coming period deducts the negative payout.
+    EXPECT_DOUBLE_EQ(ny.negativ_lqn, 150);
+    EXPECT_DOUBLE_EQ(ny.fradrag_efter_skat, 150);
     EXPECT_DOUBLE_EQ(ny.a_indkomst_til_dato_sidste_periode, booked.a_indkomst_til_dato);
     EXPECT_GT(booked.a_indkomst_til_dato, 0);
     EXPECT_EQ(Linjer(CTillaegFradragTabel::OpenPeriodDate()), 1);
@@ -116,7 +123,7 @@ TEST_F(PeriodeKontrolTest, CloseBooksThePeriodAndReopenTakesItBack)
     EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
     EXPECT_EQ(Current().slutdato, m_jan.slut);
     EXPECT_EQ(Linjer(CTillaegFradragTabel::OpenPeriodDate()), 0);
-    EXPECT_EQ(Linjer(m_jan.slut), 2);
+    EXPECT_EQ(Linjer(m_jan.slut), 3);
 }
 
 TEST_F(PeriodeKontrolTest, FailedCloseChangesNothing)
@@ -188,6 +195,8 @@ TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)
     m_messages.Expect("1 medarbejder fik afsluttet perioden 01-01-2024 - 31-01-2024.");
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder[0], dialoger), 1);
     EXPECT_EQ(Current("0101010001").startdato.GetOleDate(), 0);
+    // A payout above 0 leaves nothing to deduct.
+    EXPECT_DOUBLE_EQ(Current("0101010001").negativ_lqn, 0);
     EXPECT_EQ(Current("0101010002").slutdato, m_jan.slut);
 }
 

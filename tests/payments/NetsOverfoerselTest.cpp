@@ -137,7 +137,7 @@ TEST_F(NetsOverfoerselTest, NetPayOfZeroOrLessIsNoTransferAndOpensNoSection)
     EXPECT_TRUE(ud.udeladt.empty());
 }
 
-TEST_F(NetsOverfoerselTest, PenSamInformationAndTheCodes)
+TEST_F(NetsOverfoerselTest, PenSamAndPensionDanmarkInformationAndTheCodes)
 {
     EXPECT_EQ(PenSamKode("PENSAM"), "20115");
     EXPECT_EQ(PenSamKode("PenSam54321"), "54321");
@@ -162,6 +162,32 @@ TEST_F(NetsOverfoerselTest, PenSamInformationAndTheCodes)
         EXPECT_EQ(lines[i].size(), 128u);
     for (int i : {0, 1, 5, 6})
         EXPECT_EQ(lines[i].size(), 80u);
+
+    // PensionDanmark: of two schemes there, Pensionsordning's amount and the last five
+    // digits of its account number padded to ten, 0098765432.
+    auto pd = Raekke("0202802345", "Bo", CDateTime(2025, 4, 7), 100.0);
+    pd.startdato = CDateTime(2025, 3, 1);
+    pd.slutdato = CDateTime(2025, 3, 31);
+    pd.amp = 410.25;
+    pd.amp_bank = "PensionDanmark";
+    pd.amp_reg_nr = "3001";
+    pd.amp_bankkonti = "1234567";
+    pd.kapitalpension = 615.50;
+    pd.kapital_bank = "PensionDanmark";
+    pd.kapital_reg_nr = "3002";
+    pd.kapital_bankkonti = "98765432";
+    m_valg.penSam = false;
+    m_valg.pka = false;
+    m_valg.pensionDanmark = true;
+    const NetsLeverance ud = BygNetsLeverance({pd}, m_firmaer, m_valg);
+    ASSERT_TRUE(ud.fejl.empty()) << ud.fejl;
+    const auto pdLines = Lines(ud.fil);
+    ASSERT_EQ(pdLines.size(), 5u);
+    EXPECT_EQ(pdLines[2], "OSI6015000" "0000001" "0101865900" + std::string(13, ' ') +
+                              "0202802345" "0202802345" + std::string(20, ' ') +
+                              "000000061550" "+" "20250301" "20250331" "65432" +
+                              std::string(12, '0') + "  ");
+    EXPECT_EQ(pdLines[3].substr(0, 31), "OST601500" "0000000001" "000000061550");
 }
 
 TEST_F(NetsOverfoerselTest, RefusesWhatWouldShiftTheFields)

@@ -1,6 +1,7 @@
 #include "payments/PensionsFiler.h"
 
 #include "data/CMedarbejderData.h"
+#include "employees/CTillaegFradragData.h"
 
 #include <gtest/gtest.h>
 
@@ -102,10 +103,26 @@ TEST(PensionsFiler, DanicaContributionAndSupplementaryRecords)
     m.fv_til_pens_ordning = 3;
     m.fv_til_pens_periode = 500;
     m.ferie_lon = 30000;
+    m.dagpenge = 1250;
+    m.feriepenge = 3750;
+    m.sh = 1050.50;
+    const auto linje = [](int kode, double total, bool pens)
+    {
+        CTillaegFradragData l;
+        l.kode = kode;
+        l.total = total;
+        l.bPens = pens;
+        return l;
+    };
+    // Deducted from the pay base: the addition that gives no pension (rounded to 200,00)
+    // and the deduction that counts for pension; the other lines are left alone.
+    const std::vector<CTillaegFradragData> linjer = {
+        linje(1, 200.004, false), linje(1, 300, true),  linje(2, 150, true),
+        linje(2, 70, false),      linje(3, 40, false),  linje(4, 25, true)};
     pension::FastBreddeFiler filer;
     std::string fejl;
-    ASSERT_TRUE(pension::FastBreddeFil(pension::Format::Danica, {{&m, {}}}, "12345678", "", "",
-                                       CDateTime(2024, 4, 2), filer, fejl))
+    ASSERT_TRUE(pension::FastBreddeFil(pension::Format::Danica, {{&m, linjer}}, "12345678", "",
+                                       "", CDateTime(2024, 4, 2), filer, fejl))
         << fejl;
     const auto lines = Lines(filer.fil);
     ASSERT_EQ(lines.size(), 2u);
@@ -115,7 +132,9 @@ TEST(PensionsFiler, DanicaContributionAndSupplementaryRecords)
     EXPECT_EQ(lines[0].substr(36, 34), "S\xF8ren \xC6r\xF8" + std::string(25, ' '));
     EXPECT_EQ(lines[0].substr(70, 32), "2024030120240331" "00050000+OBL0000");
     EXPECT_EQ(lines[1].substr(86, 16), "00050000+SUP0000");
-    EXPECT_EQ(lines[0].substr(102), "20240301     19000101" "00" "000003000000");
+    // 30.000,00 - 1.250,00 daily benefits + 3.750,00 holiday pay + 1.050,50 S&H - 200,00
+    // - 150,00.
+    EXPECT_EQ(lines[0].substr(102), "20240301     19000101" "00" "000003320050");
 }
 
 TEST(PensionsFiler, NordeaDateOfEmploymentOrLeavingInsideThePeriod)

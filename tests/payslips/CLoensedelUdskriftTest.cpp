@@ -63,7 +63,7 @@ TEST_F(Payslip, FirstPayLineHasNoPlusAndLaterOnesDo)
     EXPECT_TRUE(Has(t, "\nKantine - 300,00\n"));
 }
 
-TEST_F(Payslip, YearDecidesBenefitAndPensionWords)
+TEST_F(Payslip, BenefitsArePayAndDeductedAfterTaxInTheYearsWords)
 {
     struct Case
     {
@@ -80,10 +80,23 @@ TEST_F(Payslip, YearDecidesBenefitAndPensionWords)
         CMedarbejderData m = Row();
         m.startdato = CDateTime(c.year, 3, 1);
         m.slutdato = m.dispdato = CDateTime(c.year, 3, 31);
+        m.kostlogi = 1100;
+        m.fribil = 4200;
         m.multimedie = 250;
+        m.sundhed = 175.50;
         m.kapital_egen = 400;
         const std::string t = Tekst(m);
-        EXPECT_TRUE(Has(t, std::string("\n") + c.benefit + " + 250,00\n"));
+        SCOPED_TRACE(t);
+        // Each benefit is a pay line and a deduction after tax.
+        const std::pair<std::string, std::string> goder[] = {{"Kost og logi", "1.100,00"},
+                                                             {"Værdi af fri bil", "4.200,00"},
+                                                             {c.benefit, "250,00"},
+                                                             {"Sundhedsforsikring", "175,50"}};
+        for (const auto& [tekst, beloeb] : goder)
+        {
+            EXPECT_TRUE(Has(t, "\n" + tekst + " + " + beloeb + "\n")) << tekst;
+            EXPECT_TRUE(Has(t, "\n" + tekst + " - " + beloeb + "\n")) << tekst;
+        }
         EXPECT_TRUE(Has(t, std::string("\n") + c.pension + " - 400,00\n"));
     }
 }
@@ -236,6 +249,7 @@ TEST_F(Payslip, YearToDateBlockByChoices)
     m.a_indkomst_til_dato = 75000;
     m.atp_til_dato = 284.0;
     m.timer_til_dato = 481;
+    m.sundhed_til_dato = 1755.50;
     for (int* v : m_settings.AarTilDatoValg())
         *v = 0;
     std::string t = Tekst(m);
@@ -244,6 +258,12 @@ TEST_F(Payslip, YearToDateBlockByChoices)
                        "A-skat 0,00 Arbejdsmarkedsbidrag 0,00\n"));
     EXPECT_FALSE(Has(t, "ATP 852"));
     EXPECT_FALSE(Has(t, "Arbejdstimer"));
+    EXPECT_FALSE(Has(t, "Sundhedsforsikring"));
+
+    // Health insurance follows the choice for free phone.
+    m_settings.iBundPkt_fritlf_multimedie = 1;
+    EXPECT_TRUE(Has(Tekst(m), "Sundhedsforsikring 1.755,50"));
+    m_settings.iBundPkt_fritlf_multimedie = 0;
 
     // ATP to date shows the employee's and the employer's share: three times the own.
     m_settings.iBundPkt_atp = 2;

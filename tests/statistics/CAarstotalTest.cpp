@@ -61,8 +61,10 @@ protected:
         f.navn = "Alfa";
         EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
     }
+    /// A row of the month in 2024; board and lodging and the free car with the same amount
+    /// in each earlier month of the year.
     void Row(const std::string& cpr, const std::string& navn, int month, double dagpenge,
-             double fritlfSidste)
+             double fritlfSidste, double kostlogi = 0, double fribil = 0)
     {
         CMedarbejderData m;
         m.se_nr = kSeA;
@@ -74,6 +76,10 @@ protected:
         m.a_indkomst_til_dato_sidste_periode = 1000.0 * (month - 1);
         m.a_indkomst = 1000;
         m.fritlf_til_dato_sidste_periode = fritlfSidste;
+        m.kostlogi = kostlogi;
+        m.kostlogi_til_dato_sidste_periode = kostlogi * (month - 1);
+        m.fribil = fribil;
+        m.fribil_til_dato_sidste_periode = fribil * (month - 1);
         m.afloen_form = 3;
         ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
     }
@@ -103,7 +109,7 @@ TEST_F(AarstotalDbTest, OneBlockWithTheNewestRowAndTheSummedSickPay)
     Row("0101800001", "Anna", 3, 10, 0);
     Row("0101800001", "Anna", 6, 20, 0);
     Row("0101800001", "Anna Ny", 9, 30, 0);
-    Row("0202800002", "Bo", 9, 0, 150);
+    Row("0202800002", "Bo", 9, 0, 150, 750, 4500);
     TF("0101800001", 3, Linje(1, "Tillæg\tA\nmere", 1, 10, 10));
 
     const auto liste = aarstotal::Medarbejdere(&m_db, kSeA, 2024);
@@ -122,6 +128,12 @@ TEST_F(AarstotalDbTest, OneBlockWithTheNewestRowAndTheSummedSickPay)
 
     const std::string bo = Text({"0202800002"});
     EXPECT_NE(bo.find("Fri telefon"), std::string::npos);
+    // Nine months of 4.500,00 free car and 750,00 board and lodging.
+    const auto goder = bo.find("Sum af personalegoder. Fri bil + kost og logi");
+    ASSERT_NE(goder, std::string::npos) << bo;
+    const std::string linje = bo.substr(goder, bo.find('\n', goder) - goder);
+    ASSERT_GT(linje.size(), 10u);
+    EXPECT_EQ(linje.substr(linje.size() - 10), " 47.250,00") << linje;
     EXPECT_EQ(Text({"0303800003"}).find("Anna"), std::string::npos);
     EXPECT_NE(Text({"0303800003"}).find("ingen data"), std::string::npos);
 }

@@ -78,6 +78,10 @@ TEST(KompetencefondeTest, HoursFollowPayFormAndPeriod)
     // Six months of 1680.1/12: the half-year's 840.05 hours, shown as full time.
     EXPECT_NEAR(kompetence::Timer(maaned), 840.05, 1e-4);
     EXPECT_EQ(kompetence::TimerTekst(RoundBeloeb(kompetence::Timer(maaned))), "fuldtid");
+    // A seventh month (980.06 hours) is still the half-year's hours.
+    maaned.push_back(Row(0, 0, 160, CDateTime(2024, 7, 1), CDateTime(2024, 7, 31)));
+    EXPECT_DOUBLE_EQ(kompetence::Timer(maaned), kompetence::kHalvaarsTimer);
+    maaned.pop_back();
     maaned.pop_back();
     EXPECT_DOUBLE_EQ(RoundBeloeb(kompetence::Timer(maaned)), 700.04);
     EXPECT_EQ(kompetence::TimerTekst(700.04), "700");
@@ -99,6 +103,8 @@ TEST(KompetencefondeTest, HoursFollowPayFormAndPeriod)
     time.antal_timer = 500;
     time.lontimer = 510;
     EXPECT_DOUBLE_EQ(kompetence::Timer({time}), 510.0);
+    // Two such rows, 1,020 hours, are capped at the half-year's 840.05.
+    EXPECT_DOUBLE_EQ(kompetence::Timer({time, time}), kompetence::kHalvaarsTimer);
     // A part-time fixed-salary row counts its hours, too.
     CMedarbejderData deltid = Row(0, 0, 100, uge, CDateTime(2024, 1, 31));
     deltid.lontimer = 100;
