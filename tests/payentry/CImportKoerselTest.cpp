@@ -188,11 +188,12 @@ TEST_F(ImportKoerselTest, ATextLongerThanItsColumnIsRefusedByLineNamingTheLimit)
     {
         SCOPED_TRACE(c.fejl);
         auto format = Format({{0}, {1}, {24}, {8}, {11, 0}});
-        Fil("11111111;0101801235;Bo;Bonus;100\n"
-            "11111111;0101801235;" + c.navn + ";" + c.tekst + ";100\n");
-        m_messages.Expect("Linie 2: " + c.fejl);
+        // The first line's name is the one the run would store.
+        Fil("11111111;0101801235;" + c.navn + ";" + c.tekst + ";100\n"
+            "11111111;0101801235;Bo;Bonus;100\n");
+        m_messages.Expect("Linie 1: " + c.fejl);
         EXPECT_FALSE(Koer(format));
-        EXPECT_EQ(m_messages.Shown().back().find("Linie 1"), std::string::npos);
+        EXPECT_EQ(m_messages.Shown().back().find("Linie 2"), std::string::npos);
         EXPECT_EQ(Nu(kCpr).navn, foer);
         EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
     }

@@ -566,12 +566,14 @@ TEST(CUdskriftLayout, ABlockTallerThanAPageGoesOnOverTheNextPagesWithEveryLine)
             if (output == 1)
             {
                 // The block starts right below the line before it, on the same page.
+                ASSERT_GE(texts.size(), 3u);
                 EXPECT_EQ(texts[0].text, "Før");
                 EXPECT_EQ(texts[2].text.rfind("ord1 ", 0), 0u);
                 EXPECT_EQ(texts[2].y, kMargin + 300 + kLine);
             }
             if (output == pages)
             {
+                ASSERT_GE(texts.size(), 2u);
                 EXPECT_EQ(texts[texts.size() - 2].text, "Efter");
                 EXPECT_EQ(texts.back().text, "2,00");
             }
