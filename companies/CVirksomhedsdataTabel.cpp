@@ -311,8 +311,5 @@ int CVirksomhedsdataTabel::CountActive()
 
 long CVirksomhedsdataTabel::GetTekstLaengde(std::string_view kolonne)
 {
-    for (const auto& k : kKolonner)
-        if (kolonne == k.field.name)
-            return k.field.type == db::dbText ? k.field.size : 0;
-    return 0;
+    return tabelkolonner::TekstLaengde(kSpan, kolonne);
 }

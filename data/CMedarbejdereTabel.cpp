@@ -1,6 +1,7 @@
 #include "data/CMedarbejdereTabel.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/Laesefejl.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/Numre.h"
 #include "data/RollTilDato.h"
@@ -407,6 +408,7 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
         return !m_saveConflict;
     };
     bool saved = false;
+    bool readFailed = false;
     try
     {
         // The check and the write in one write transaction, so that no other copy of the
@@ -415,7 +417,8 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
         saved = tabelrows::Save(
             *this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
             [&](CTabelRecordset& rs) { return WriteRow(record, rs, m_saveError); },
-            check ? std::function<bool(const CTabelRecordset*)>(unchanged) : nullptr);
+            check ? std::function<bool(const CTabelRecordset*)>(unchanged) : nullptr,
+            &readFailed);
         if (saved)
             transaktion.Commit();
     }
@@ -430,6 +433,8 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     }
     if (m_saveConflict)
         m_saveError = ConflictMessage(record);
+    else if (readFailed)
+        m_saveError = laesefejl::TabelTekst(m_database->GetDatabase(), kTableName);
     else if (m_saveError.empty())
         m_saveError = platform::text::Format("Tabellen %s er låst!", kTableName);
     return false;

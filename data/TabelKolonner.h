@@ -51,6 +51,21 @@ const Kolonne<R>* Find(std::span<const Kolonne<R>> kolonner, std::string_view na
     return nullptr;
 }
 
+/// The declared size of a text column: the most characters it holds; 0 for a column of
+/// another type (a memo holds any length).
+inline long TekstLaengde(const CTabelUpgrade::Field& field)
+{
+    return field.type == platform::db::dbText ? field.size : 0;
+}
+
+/// TekstLaengde of the column of that name; 0 when there is none.
+template <class R>
+long TekstLaengde(std::span<const Kolonne<R>> kolonner, std::string_view name)
+{
+    const Kolonne<R>* kolonne = Find(kolonner, name);
+    return kolonne == nullptr ? 0 : TekstLaengde(kolonne->field);
+}
+
 /// Fields of the common column types, with the attributes the tables create them with.
 constexpr CTabelUpgrade::Field AutoId(const char* name = "id")
 {

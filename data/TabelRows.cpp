@@ -49,13 +49,19 @@ bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
 bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
           const platform::db::Params& params,
           const std::function<bool(CTabelRecordset&)>& write,
-          const std::function<bool(const CTabelRecordset*)>& check)
+          const std::function<bool(const CTabelRecordset*)>& check, bool* readFailed)
 {
     // The current row is found by one query; a new row is added through the same
     // recordset. A failure is the caller's to tell.
+    if (readFailed != nullptr)
+        *readFailed = false;
     CTabelCloser closer(tabel);
     if (tabel.OpenSql(currentSql, params, false) == -1)
+    {
+        if (readFailed != nullptr)
+            *readFailed = true;
         return false;
+    }
     bool saved = false;
     try
     {

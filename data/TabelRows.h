@@ -33,10 +33,13 @@ namespace tabelrows
 /// otherwise (and always with addNew) as a new row. check, when given and not addNew,
 /// sees the row to be written over (nullptr when there is none) before anything is
 /// written, and may refuse by returning false. write fills the row and may refuse it by
-/// returning false. False when nothing was written.
+/// returning false. False when nothing was written; readFailed, when given, tells whether
+/// that was because the row to be written over could not be read (for the caller to tell
+/// as a failed read with its cause: laesefejl::TabelTekst).
 [[nodiscard]] bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
                         const platform::db::Params& params,
                         const std::function<bool(CTabelRecordset&)>& write,
-                        const std::function<bool(const CTabelRecordset*)>& check = {});
+                        const std::function<bool(const CTabelRecordset*)>& check = {},
+                        bool* readFailed = nullptr);
 
 } // namespace tabelrows

@@ -73,6 +73,11 @@ CDateTime StoredSlutdato(const CDateTime& slutdato)
 }
 } // namespace
 
+long CTillaegFradragTabel::GetTekstLaengde(std::string_view kolonne)
+{
+    return tabelkolonner::TekstLaengde(kSpan, kolonne);
+}
+
 CTillaegFradragTabel::CTillaegFradragTabel(CLoenDatabase* database) : CTabel(database)
 {
     Upgrade();

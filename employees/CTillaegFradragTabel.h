@@ -5,6 +5,7 @@
 #include "data/CTabel.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Table class of "Tillaeg_fradrag", the addition/deduction lines of every employee,
@@ -14,6 +15,8 @@ class CTillaegFradragTabel : public CTabel
 {
 public:
     static constexpr const char* kTableName = "Tillaeg_fradrag";
+    /// The declared size of a text column ("text" 255); 0 for other columns.
+    static long GetTekstLaengde(std::string_view kolonne);
 
     /// Brings an older table up to date: the later flag columns and the indexes on
     /// cpr_nr and se_nr.

@@ -3,6 +3,7 @@
 #include "companies/CFeriefondListe.h"
 
 #include "holiday/CEFeriekortKortFil.h"
+#include "holiday/CEFeriekortMaanedXml.h"
 
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -144,9 +145,10 @@ std::string CEFeriekortKoersel::Filnavn(const std::string& tekst)
 
 CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
 {
-    CFirmaData firma;
-    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma) ||
-        firma.GetMofoKode().empty())
+    const std::optional<CFirmaData> firma = eferiekortxml::LaesFirma(m_database, m_seNr);
+    if (!firma)
+        return Udfald::Afvist;
+    if (firma->GetMofoKode().empty())
     {
         Besked("Der mangler en MO-kode for virksomheden. Den angives i hovedmenuen under "
                "knappen \"Firma\" (vinduet \"Firma oplysninger\") i feltet "

@@ -7,6 +7,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CUtf8Fil.h"
+#include "data/Laesefejl.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -93,11 +94,31 @@ std::string LoenmodtagerHoved(const CEFeriekortLoenmodtager& l)
            Element("MOFO_kode", "") + Element("Reference4", "");
 }
 
-bool FirmaKomplet(CLoenDatabase* database, const std::string& seNr)
+std::optional<CFirmaData> LaesFirma(CLoenDatabase* database, const std::string& seNr)
 {
     CFirmaData firma;
-    if (seNr.empty() || !CVirksomhedsdataTabel(database).ReadBySeNr(seNr, &firma))
-        firma = CFirmaData();
+    if (seNr.empty())
+        return firma;
+    // The cause is kept, not shown by the table: the user gets one message that says
+    // what could not be done.
+    laesefejl::CKoersel laesning(database->GetDatabase());
+    if (CVirksomhedsdataTabel(database).ReadBySeNr(seNr, &firma))
+        return firma;
+    if (!laesning.Fejlet())
+        return CFirmaData();
+    platform::ui::Message(
+        laesefejl::KoerselTekst("Virksomhedens oplysninger kunne ikke læses fra databasen.",
+                                laesning, database->GetDatabase(), {}),
+        platform::ui::Buttons::Ok, platform::ui::Icon::Warning, "Filen kan ikke dannes!");
+    return std::nullopt;
+}
+
+bool FirmaKomplet(CLoenDatabase* database, const std::string& seNr)
+{
+    const std::optional<CFirmaData> laest = LaesFirma(database, seNr);
+    if (!laest)
+        return false;
+    const CFirmaData& firma = *laest;
     std::vector<std::string> mangler;
     if (firma.navn.empty())
         mangler.push_back("navn");

@@ -2,6 +2,9 @@
 
 #include "holiday/CEFeriekortFil.h"
 
+#include "companies/CFirmaData.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,8 +56,12 @@ std::string Header(CLoenDatabase* database, const EFeriekortKilder& kilder,
                    const platform::CDateTime* first, const platform::CDateTime* last);
 /// The employee's elements from "Navn" to "Reference4" (after the opening "Loenmodtager").
 std::string LoenmodtagerHoved(const CEFeriekortLoenmodtager& l);
+/// The company of the SE number, a default row when there is none; nullopt when its row
+/// could not be read, after a message that says so and names the cause.
+std::optional<CFirmaData> LaesFirma(CLoenDatabase* database, const std::string& seNr);
 /// True when the company of the SE number has a name, a CVR and an SE number; otherwise
-/// says in Danish what is missing and gives false: a file without them is refused.
+/// says in Danish what is missing (or that the company could not be read) and gives false:
+/// a file without them is refused.
 bool FirmaKomplet(CLoenDatabase* database, const std::string& seNr);
 /// Writes the document to the file through a temporary name; false after the message.
 bool WriteFile(const std::string& filnavn, const std::string& document);

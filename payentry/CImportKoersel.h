@@ -107,6 +107,8 @@ private:
     /// stopped the run.
     bool Fremskridt(std::size_t linjer);
     bool SenestePeriode(const Noegle& noegle, Loenperiode& periode);
+    /// Tells that the employee's row was not had: not read (FejlIDatabasen), or missing.
+    void IkkeLaest(const Noegle& noegle);
     /// The staff group an employee will have once the file's master data is written.
     int Personalegruppe(const CImportLoenSettings& format, const Noegle& noegle);
     /// The predefined line of a lookup code, or none; false when it could not be read.

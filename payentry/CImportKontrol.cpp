@@ -5,6 +5,7 @@
 #include "data/CImportLoenSettings.h"
 #include "data/Tekster.h"
 #include "employees/CprIndtastning.h"
+#include "payentry/ImportStamdata.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -47,6 +48,11 @@ std::string TekstFejl(int kind, const std::string& tekst)
     if (cifre != 0 && (trimmet.size() > cifre || !tekster::IsDigits(trimmet)))
         return Format("\"%s\" i feltet %s skal bestå af højst %d cifre og intet andet.",
                       tekst.c_str(), Felt(kind).c_str(), static_cast<int>(cifre));
+    // The column would refuse it when the run writes, after the questions.
+    if (const long laengde = importstamdata::TekstLaengde(kind);
+        laengde > 0 && platform::text::Length(tekst) > static_cast<std::size_t>(laengde))
+        return Format("Teksten i feltet %s er for lang (højst %ld tegn).", Felt(kind).c_str(),
+                      laengde);
     return {};
 }
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/CImportLoenSettings.h"
 #include "data/CSettings.h"
 #include "data/CBeloebFormat.h"
+#include "data/Laesefejl.h"
 #include "employees/CAnsatListe.h"
 #include "pay/CNyLoenperiode.h"
 #include "payentry/ImportStamdata.h"
@@ -208,6 +209,16 @@ bool CImportKoersel::GoerAnsatteKlar()
     return true;
 }
 
+void CImportKoersel::IkkeLaest(const Noegle& noegle)
+{
+    // A row that could not be read has been told with its cause by the table: it is no
+    // missing employee.
+    if (m_tabeller->medarbejdere.ReadFailed())
+        FejlIDatabasen();
+    else
+        Mangler(noegle.second, noegle.first);
+}
+
 bool CImportKoersel::SenestePeriode(const Noegle& noegle, Loenperiode& periode)
 {
     const auto fundet = m_perioder.find(noegle);
@@ -240,7 +251,7 @@ bool CImportKoersel::VaelgNyePerioder()
         Loenperiode nu;
         if (!SenestePeriode(noegle, nu))
         {
-            Mangler(noegle.second, noegle.first);
+            IkkeLaest(noegle);
             return false;
         }
         const Loenperiode& fil = m_filPerioder[i];
@@ -259,7 +270,7 @@ bool CImportKoersel::VaelgNyePerioder()
             Loenperiode andens;
             if (!SenestePeriode(m_noegler[j], andens))
             {
-                Mangler(m_noegler[j].second, m_noegler[j].first);
+                IkkeLaest(m_noegler[j]);
                 return false;
             }
             if (!(andens == nu))
@@ -305,7 +316,7 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
     CMedarbejderData m;
     if (!m_tabeller->medarbejdere.ReadCurrent(seNr, cprNr, m))
     {
-        Mangler(cprNr, seNr);
+        IkkeLaest(noegle);
         return false;
     }
     if (m_harPerioder && !SammePeriode(noegle, d))
@@ -314,7 +325,14 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
         return false;
     }
     CMedarbejdereExtraData extra;
+    const laesefejl::CFejlTaeller extraFejl(m_db->GetDatabase());
     const bool harExtra = m_tabeller->extra.ReadCurrent(seNr, cprNr, extra);
+    // A row that could not be read is not missing: one made anew would be written over it.
+    if (!harExtra && extraFejl.Fejlet())
+    {
+        FejlIDatabasen();
+        return false;
+    }
     if (!harExtra)
         extra.SetFromMedarbejder(m);
 

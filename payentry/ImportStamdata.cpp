@@ -3,6 +3,8 @@
 #include "data/CFirmaSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/MedarbejdereColumns.h"
+#include "employees/CTillaegFradragTabel.h"
 #include "payentry/CImportFil.h"
 
 #include "platform/Text.h"
@@ -134,6 +136,21 @@ bool ErTekstVaerdi(int kind)
 {
     const ImportKlasse klasse = importfil::Klasse(kind);
     return kind >= 2 && (klasse == ImportKlasse::Tekst || klasse == ImportKlasse::TrimmetTekst);
+}
+
+long TekstLaengde(int kind)
+{
+    // The text of an addition/deduction line.
+    if (kind == 8)
+        return CTillaegFradragTabel::GetTekstLaengde("text");
+    for (const TekstKolonne& k : kTekster)
+        if (k.kind == kind)
+            for (const auto& kolonne : medarbejdere::kColumns)
+                if (kolonne.member == tabelkolonner::Member<M>(k.member))
+                    return medarbejdere::IsPacked(kolonne)
+                               ? 0
+                               : tabelkolonner::TekstLaengde(kolonne.field);
+    return 0;
 }
 
 void Skriv(int kind, const Vaerdi& v, const CFirmaSettings* firma, M& m,

@@ -35,4 +35,9 @@ void Skriv(int kind, const Vaerdi& vaerdi, const CFirmaSettings* firma, CMedarbe
 /// True for the kinds whose value is the first non-empty text of the employee's lines.
 bool ErTekstVaerdi(int kind);
 
+/// The most characters of a text value of this kind that its column holds, as the
+/// table's column list declares it; 0 when the value is not stored as a text of its own
+/// (a choice, a lookup key, a packed column) or the column holds any length.
+long TekstLaengde(int kind);
+
 } // namespace importstamdata

@@ -279,14 +279,14 @@ void CPdfUdskrift::DrawPageNumber(int page)
     m_lastNumberedPage = page;
 }
 
-int CPdfUdskrift::WrappedHeight(const std::string& line, int width)
+std::vector<std::string> CPdfUdskrift::WrappedPieces(const std::string& line, int width)
 {
     std::string field = Cp1252(tekster::GetField(line, '\t', 0));
     std::size_t pos = 0;
     while ((pos = field.find("\r\n", pos)) != std::string::npos)
         field.erase(pos, 1);
 
-    int height = 0;
+    std::vector<std::string> pieces;
     std::size_t start = 0;
     while (m_page != nullptr && start <= field.size())
     {
@@ -300,12 +300,19 @@ int CPdfUdskrift::WrappedHeight(const std::string& line, int width)
             // A word wider than the width: cut it, at least one character a line.
             if (n == 0)
                 n = HPDF_Page_MeasureText(m_page, piece.c_str(), w, HPDF_FALSE, nullptr);
-            piece.erase(0, std::max<std::size_t>(n, 1));
-            height += m_lineHeight;
+            n = std::max<std::size_t>(n, 1);
+            pieces.push_back(piece.substr(0, n));
+            piece.erase(0, n);
         }
         start = end + 1;
     }
-    return height == 0 ? m_lineHeight : height;
+    return pieces;
+}
+
+int CPdfUdskrift::WrappedHeight(const std::string& line, int width)
+{
+    const std::size_t lines = WrappedPieces(line, width).size();
+    return lines == 0 ? m_lineHeight : static_cast<int>(lines) * m_lineHeight;
 }
 
 int CPdfUdskrift::PrepareLine(const std::string& line, int& page, int toOutput, int x,
@@ -321,10 +328,16 @@ int CPdfUdskrift::PrepareLine(const std::string& line, int& page, int toOutput, 
     return height;
 }
 
+bool CPdfUdskrift::FitsOnAPage(int height)
+{
+    return GetPrintableHeight() - height >= m_bottomMargin;
+}
+
 void CPdfUdskrift::BreakPageFor(int height, int& page, int /*toOutput*/)
 {
     DrawPageNumber(page);
-    // Something taller than a page starts at the top of one and runs over its end.
+    if (!FitsOnAPage(height))
+        height = m_lineHeight;
     if (m_y < GetPrintableHeight() && m_y - height < m_bottomMargin)
         NewPage(page);
 }
@@ -353,7 +366,7 @@ void CPdfUdskrift::PrintLine(const std::string& line, int& page, int toOutput, i
     const HPDF_TextAlignment left = HPDF_TALIGN_LEFT;
     const int limit0 = m_tabStopCount > 0 ? m_tabStops[0] : GetPrintableWidth();
     double top = ToPageY(m_y);
-    const double bottom = ToPageY(m_y - m_lineHeight);
+    double bottom = ToPageY(m_y - m_lineHeight);
     const std::string field0 = tekster::GetField(line, '\t', 0);
     if (!wrap)
     {
@@ -361,14 +374,20 @@ void CPdfUdskrift::PrintLine(const std::string& line, int& page, int toOutput, i
     }
     else
     {
-        const int blockHeight = WrappedHeight(field0, limit0 - 5 - x);
-        const int oldY = m_y;
-        TextRect(ToPageX(x), top, ToPageX(limit0 - 5), ToPageY(oldY - blockHeight), field0,
-                 left);
-        // The other fields stand on the block's last line.
-        m_y += m_lineHeight - blockHeight;
+        // Each line in its own rectangle, so that a block taller than a page goes on over
+        // the next; the other fields stand on its last line.
+        const std::vector<std::string> lines = WrappedPieces(field0, limit0 - 5 - x);
+        PlaceLines(static_cast<int>(lines.size()), page, toOutput,
+                   [&](int n, int below)
+                   {
+                       const int y = m_y - below * m_lineHeight;
+                       TextRect(ToPageX(x), ToPageY(y), ToPageX(limit0 - 5),
+                                ToPageY(y - m_lineHeight),
+                                text::FromCp1252(lines[static_cast<std::size_t>(n)]), left);
+                   });
         height = m_lineHeight;
-        top = ToPageY(oldY - blockHeight) + m_lineHeight;
+        top = ToPageY(m_y);
+        bottom = ToPageY(m_y - m_lineHeight);
     }
     for (int i = 0; i < m_tabStopCount; ++i)
     {

@@ -93,6 +93,7 @@ public:
 protected:
     bool IsTextMode() const override { return false; }
     void BreakPageFor(int height, int& page, int toOutput) override;
+    bool FitsOnAPage(int height) override;
     void DrawColumnLine(int page, int toOutput, const Column& column, int n,
                         const std::string& text) override;
 
@@ -115,6 +116,9 @@ private:
     void DrawPageNumber(int page);
     void PlaceImage();
     int LineHeightFor(double size, bool withGap) const;
+    /// Field 0 of a text in the lines libharu's word wrap makes of it at a width, as
+    /// Windows-1252 bytes: split at each line break, an empty piece one blank line.
+    std::vector<std::string> WrappedPieces(const std::string& text, int width);
     int WrappedHeight(const std::string& text, int width);
     void TextRect(double left, double top, double right, double bottom, const std::string& text,
                   HPDF_TextAlignment alignment);

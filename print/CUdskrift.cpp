@@ -127,18 +127,49 @@ int CUdskrift::PrepareLine(const std::string& line, int& page, int toOutput, int
     return height;
 }
 
+bool CUdskrift::FitsOnAPage(int height)
+{
+    return height < GetPrintableHeight();
+}
+
 void CUdskrift::BreakPageFor(int height, int& page, int toOutput)
 {
     if (IsTextMode())
         return;
     DrawPageNumber(page, toOutput);
-    // Something taller than a page starts at the top of one and runs over its end.
+    // A block taller than a page is placed line by line (PlaceLines): it starts where it
+    // stands when its first line fits there.
+    if (!FitsOnAPage(height))
+        height = m_lineHeight;
     if (m_y > 0 && m_y + height >= GetPrintableHeight())
     {
         ++page;
         m_y = 0;
         // A page opened by a document's last line still gets its number.
         DrawPageNumber(page, toOutput);
+    }
+}
+
+void CUdskrift::PlaceLines(int count, int& page, int toOutput,
+                           const std::function<void(int n, int below)>& drawLine)
+{
+    if (count <= 0)
+        return;
+    if (FitsOnAPage(count * m_lineHeight))
+    {
+        BreakPageFor(count * m_lineHeight, page, toOutput);
+        for (int n = 0; n < count; ++n)
+            drawLine(n, n);
+        LineFeed(count - 1, page);
+        return;
+    }
+    // Too tall for any page: split across pages, every line printed.
+    for (int n = 0; n < count; ++n)
+    {
+        if (n > 0)
+            LineFeed(1.0, page);
+        BreakPageFor(m_lineHeight, page, toOutput);
+        drawLine(n, 0);
     }
 }
 
@@ -196,12 +227,15 @@ void CUdskrift::PrintRow(const std::vector<Column>& columns, int& page, int toOu
         }
         return;
     }
-    BreakPageFor(static_cast<int>(lines.size()) * m_lineHeight, page, toOutput);
-    for (std::size_t n = 0; n < lines.size(); ++n)
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            DrawColumnLine(page, toOutput, columns[i], static_cast<int>(n),
-                           FitText(lines[n][i], widths[i]));
-    LineFeed(static_cast<double>(lines.size()), page);
+    PlaceLines(static_cast<int>(lines.size()), page, toOutput,
+               [&](int n, int below)
+               {
+                   const std::vector<std::string>& line = lines[static_cast<std::size_t>(n)];
+                   for (std::size_t i = 0; i < columns.size(); ++i)
+                       DrawColumnLine(page, toOutput, columns[i], below,
+                                      FitText(line[i], widths[i]));
+               });
+    LineFeed(1.0, page);
 }
 
 void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int x,
@@ -224,7 +258,6 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
         return;
     }
     int height = PrepareLine(line, page, toOutput, x, wrap);
-    const bool draw = page == toOutput;
     // Each field ends where the next begins: the amount after the last stop stands at
     // the right edge, cut to the room after the last field's start, and the fields
     // before it end short of it.
@@ -240,24 +273,24 @@ void CUdskrift::PrintLine(const std::string& line, int& page, int toOutput, int 
     const int width0 = limit0 - 5 - x;
     if (!wrap)
     {
-        if (draw)
+        if (page == toOutput)
             DrawField(ToPageX(x), ToPageY(m_y), FitText(field0, width0));
     }
     else
     {
-        if (draw)
-        {
-            const std::vector<std::string> lines = WrappedLines(field0, width0);
-            for (std::size_t i = 0; i < lines.size(); ++i)
-                DrawField(ToPageX(x), ToPageY(m_y + static_cast<int>(i) * m_lineHeight),
-                          FitText(lines[i], width0));
-        }
-        // The other fields stand on the block's last line. Done on every pass, so
-        // that all passes lay the document out alike.
-        m_y += height - m_lineHeight;
+        // Laid out on every pass, so that all passes lay the document out alike; the
+        // other fields stand on the block's last line.
+        const std::vector<std::string> lines = WrappedLines(field0, width0);
+        PlaceLines(static_cast<int>(lines.size()), page, toOutput,
+                   [&](int n, int below)
+                   {
+                       if (page == toOutput)
+                           DrawField(ToPageX(x), ToPageY(m_y + below * m_lineHeight),
+                                     FitText(lines[static_cast<std::size_t>(n)], width0));
+                   });
         height = m_lineHeight;
     }
-    if (draw)
+    if (page == toOutput)
     {
         for (int i = 0; i < m_tabStopCount; ++i)
         {

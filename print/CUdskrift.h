@@ -4,6 +4,7 @@
 #include "print/UdskriftSettings.h"
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <ostream>
 #include <string>
@@ -52,7 +53,8 @@ public:
     virtual void PrintLine(const std::string& text, int& page, int toOutput, int x = 0,
                            int rightEdge = -1, bool wrap = false);
     /// Columns side by side, each wrapped at its right edge: the row is as tall as its
-    /// tallest column, starts a new page when it no longer fits, and y advances below it.
+    /// tallest column, starts a new page when it no longer fits (and goes on over the next
+    /// pages when it fits on none), and y advances below it.
     void PrintRow(const std::vector<Column>& columns, int& page, int toOutput);
     virtual void SetY(int y);
     virtual int GetY() const;
@@ -122,8 +124,17 @@ protected:
     /// rule falls at the top of a page.
     void DeviceRule(int& page, int toOutput, int x1, int x2, int ry, int advance);
     void DrawPageNumber(int page, int toOutput);
-    /// Draws the page number when due and starts a new page when height no longer fits.
+    /// Draws the page number when due and starts a new page when height no longer fits; a
+    /// height that fits on no page counts as one line.
     virtual void BreakPageFor(int height, int& page, int toOutput);
+    /// True when a block of this height fits on an empty page.
+    virtual bool FitsOnAPage(int height);
+    /// Places count lines one below the other from y, calling drawLine(n, below) to draw
+    /// line n below lines under y: whole, on a new page when they no longer fit on this
+    /// one; split across as many pages as it takes when they fit on none. y ends on the
+    /// last line.
+    void PlaceLines(int count, int& page, int toOutput,
+                    const std::function<void(int n, int below)>& drawLine);
     /// Draws line n (from 0) of a column's text, n lines below y.
     virtual void DrawColumnLine(int page, int toOutput, const Column& column, int n,
                                 const std::string& text);

@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using platform::CDateTime;
@@ -640,6 +641,57 @@ TEST_F(EFeriekortFilTest, ACompanyWithoutANameGetsNoFile)
         EXPECT_TRUE(m_messages.AllShown());
         EXPECT_FALSE(std::filesystem::exists(file));
     }
+}
+
+TEST_F(EFeriekortFilTest, AnUnreadableCompanyIsToldAsAFailedReadNotAsMissingData)
+{
+    GiveMoKode();
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    const auto file = m_folder.File("maaned.xml");
+    const std::function<bool()> runs[] = {
+        // The view's run, which first looks for the MO code (it is filled in).
+        [&] {
+            CEFeriekortKoersel koersel(&m_db, m_settings, kSeA, Fixed());
+            EFeriekortValg valg;
+            valg.type = EFeriekortValg::kMaaned;
+            valg.filnavn = file.string();
+            valg.maaned = 3;
+            valg.maanedAar = "2018";
+            return koersel.DanFil(valg) != CEFeriekortKoersel::Udfald::Afvist;
+        },
+        // The file's own check of the company's name, CVR and SE number.
+        [&] {
+            bool ingen = false;
+            std::string missing;
+            return CEFeriekortFil(&m_db, Fixed()).CreateMonthlyFile(
+                file.string(), kSeA, CDateTime(2018, 3, 1), CDateTime(2018, 3, 31), "FH2", 1,
+                missing, ingen);
+        },
+    };
+    using Case = testsupport::TabelLaesefejl;
+    const Case cases[] = {
+        {"Virksomhedsdata", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"Virksomhedsdata", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    for (std::size_t r = 0; r < std::size(runs); ++r)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::to_string(r) + ": " + c.cause);
+            const std::size_t shown = m_messages.Shown().size();
+            m_messages.Expect(std::string("Virksomhedens oplysninger kunne ikke læses fra "
+                                          "databasen.\n\nÅrsag:\n") +
+                              c.cause);
+            {
+                platform::db::CPlannedStepFailure fejl({"from Virksomhedsdata", kSeA, c.code});
+                EXPECT_FALSE(runs[r]());
+                EXPECT_GT(platform::db::FailedSteps(), 0);
+            }
+            EXPECT_TRUE(m_messages.AllShown());
+            // One message, about the read: no table warning before it, no missing MO code,
+            // name or CVR number after it.
+            EXPECT_EQ(m_messages.Shown().size(), shown + 1);
+            EXPECT_FALSE(std::filesystem::exists(file));
+        }
 }
 
 TEST_F(EFeriekortFilTest, TheViewsRestRunListsTheCardsAndWarnsOfAnEmptyFile)

@@ -7,9 +7,12 @@
 #include "pay/CPeriodeLager.h"
 #include "pay/PeriodeTestSupport.h"
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 #include "statistics/CStatistikTabel.h"
+#include "common/TabelLaesefejl.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 #include <optional>
@@ -325,5 +328,37 @@ TEST_F(PeriodeLagerTest, AFailedWriteKeepsTheEditsAndTheNextStoreAsksAgain)
         EXPECT_EQ(StoredFastLon(), laast ? 20000 : 25000);
         EXPECT_EQ(m_skaerm.egneGemt, 1);
         m_skaerm.egneGemt = 0;
+    }
+}
+
+TEST_F(PeriodeLagerTest, ARowThatCannotBeReadWhenStoredIsToldAsAFailedReadWithItsCause)
+{
+    using Case = testsupport::TabelLaesefejl;
+    const Case cases[] = {
+        {"Medarbejdere", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"Medarbejdere", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cause);
+        Vis();
+        Rediger(25000);
+        m_messages.Expect("Skal ændringerne for", Answer::Yes);
+        // The row to be written over is read in the store's own transaction.
+        m_messages.Expect(std::string("Tabellen Medarbejdere kunne ikke læses. ") + c.cause);
+        {
+            const std::size_t shown = m_messages.Shown().size();
+            platform::db::CPlannedStepFailure fejl(
+                {"from Medarbejdere where cpr_nr = ? and se_nr = ? and nyeste = -1",
+                 kCpr, c.code});
+            EXPECT_FALSE(m_lager.Gem(true, false));
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+            ASSERT_EQ(m_messages.Shown().size(), shown + 2);
+            EXPECT_EQ(m_messages.Shown().back().find("låst"), std::string::npos)
+                << m_messages.Shown().back();
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(StoredFastLon(), 20000);
+        *m_lager.UgemteAendringer() = false;
     }
 }

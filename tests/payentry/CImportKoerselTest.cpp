@@ -5,6 +5,7 @@
 #include "payentry/CGemImportTabel.h"
 
 #include "common/FolderFaults.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,99 @@ TEST_F(ImportKoerselTest, ControlCharactersAndNonDigitAccountsAreRefusedByLine)
         m_messages.Expect("Linie 1: " + c.fejl);
         EXPECT_FALSE(Koer(format));
         EXPECT_EQ(Nu(kCpr).navn, foer);
+    }
+}
+
+TEST_F(ImportKoerselTest, ATextLongerThanItsColumnIsRefusedByLineNamingTheLimit)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    const std::string foer = Nu(kCpr).navn;
+    const auto gange = [](const std::string& tegn, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += tegn;
+        return s;
+    };
+    struct Case
+    {
+        std::string tekst;
+        std::string navn;
+        std::string fejl;
+    };
+    const Case cases[] = {
+        {gange("x", 256), "Bo", "Teksten i feltet \"Tillæg/fradrag: tekst\" er for lang "
+                                "(højst 255 tegn)."},
+        {"Bonus", gange("y", 51), "Teksten i feltet \"Navn\" er for lang (højst 50 tegn)."},
+        // Characters count, not bytes.
+        {gange("ø", 256), "Bo", "Teksten i feltet \"Tillæg/fradrag: tekst\" er for lang "
+                                "(højst 255 tegn)."},
+        {"Bonus", gange("æ", 51), "Teksten i feltet \"Navn\" er for lang (højst 50 tegn)."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fejl);
+        auto format = Format({{0}, {1}, {24}, {8}, {11, 0}});
+        // The first line's name is the one the run would store.
+        Fil("11111111;0101801235;" + c.navn + ";" + c.tekst + ";100\n"
+            "11111111;0101801235;Bo;Bonus;100\n");
+        m_messages.Expect("Linie 1: " + c.fejl);
+        EXPECT_FALSE(Koer(format));
+        EXPECT_EQ(m_messages.Shown().back().find("Linie 2"), std::string::npos);
+        EXPECT_EQ(Nu(kCpr).navn, foer);
+        EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
+    }
+    // At the limit, in characters, the texts are taken whole.
+    auto format = Format({{0}, {1}, {24}, {8}, {11, 0}});
+    Fil("11111111;0101801235;" + gange("æ", 50) + ";" + gange("ø", 255) + ";100\n");
+    m_messages.Expect("blev importeret");
+    EXPECT_EQ(Koer(format), 1);
+    EXPECT_EQ(Nu(kCpr).navn, gange("æ", 50));
+    const std::vector<CTillaegFradragData> linjer = Linjer(kCpr, m_jan);
+    ASSERT_EQ(linjer.size(), 1u);
+    EXPECT_EQ(linjer[0].text, gange("ø", 255));
+}
+
+TEST_F(ImportKoerselTest, ARowThatCannotBeReadStopsTheImportAsAFailedReadNotAMissingOne)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    const long extraFoer = Raekker("MedarbejdereExtra");
+    struct Case
+    {
+        const char* sql;
+        const char* table;
+        int code;
+        const char* cause;
+        /// Reads that meet the failure: the extra row is read by the pay row's
+        /// recalculation too.
+        int reads;
+    };
+    const Case cases[] = {
+        {"from Medarbejdere where cpr_nr = ? and se_nr = ? and nyeste = -1",
+         "Medarbejdere", SQLITE_IOERR, "Disken med databasen meldte en fejl.", 1},
+        {"from MedarbejdereExtra where cpr_nr = ? and se_nr = ? and nyeste = -1",
+         "MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget.", 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        auto format = Format({{0}, {1}, {22, 0}, {8}, {11, 0}});
+        Fil("11111111;0101801235;25000;Bonus;100\n");
+        const std::size_t shown = m_messages.Shown().size();
+        // The table names the failed read and its cause, the run says it stopped.
+        for (int i = 0; i < c.reads; ++i)
+            m_messages.Expect(std::string("Tabellen ") + c.table + " kunne ikke læses. " +
+                              c.cause);
+        m_messages.Expect("Der opstod en fejl og importen afbrydes!");
+        {
+            platform::db::CPlannedStepFailure fejl({c.sql, kCpr, c.code});
+            EXPECT_FALSE(Koer(format));
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().size(), shown + c.reads + 1);
+        EXPECT_EQ(Nu(kCpr).fast_lon, 20000);
+        EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
+        EXPECT_EQ(Raekker("MedarbejdereExtra"), extraFoer);
     }
 }
 

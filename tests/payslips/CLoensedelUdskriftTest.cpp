@@ -6,6 +6,7 @@
 #include "platform/image/CImage.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <sqlite3.h>
 
 #include <cstdio>
@@ -386,6 +387,32 @@ TEST_F(Payslip, PdfPasswordAndUnprotectedFile)
 
     // A "folder" that is a file cannot be written into, whoever runs the test.
     EXPECT_EQ(draw("", plain / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+}
+
+TEST_F(Payslip, AMessageTallerThanAPageGoesOnOverTheNextPagesWithEveryWord)
+{
+    CMedarbejderData m = Row();
+    // About 75 lines, more than a page holds.
+    for (int i = 1; i <= 1200; ++i)
+        m.besked += "ord" + std::to_string(i) + " ";
+    const auto file = m_folder.File("lang.pdf");
+    CLoensedelUdskrift job(&m_db);
+    job.SetPdfPath(file.string());
+    int page = 0;
+    const int pages = job.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), "");
+    EXPECT_GE(pages, 3);
+    const std::string t = PdfToText(file);
+    // Every word once and in order, over the pages.
+    EXPECT_EQ(std::count(t.begin(), t.end(), '\f'), pages) << t;
+    std::istringstream in(t);
+    int next = 1;
+    for (std::string ord; in >> ord;)
+        if (ord.rfind("ord", 0) == 0)
+        {
+            ASSERT_EQ(ord, "ord" + std::to_string(next)) << t;
+            ++next;
+        }
+    EXPECT_EQ(next, 1201);
 }
 
 TEST_F(Payslip, OneJobMakesEachPdfAsANewJobWould)

@@ -167,6 +167,92 @@ TEST_F(CPdfUdskriftTest, LinesAndRowsWrapWithAllTheirText)
         EXPECT_NE(letters.find(testsupport::WrappedLetters(t)), std::string::npos) << text;
 }
 
+/// A word pdftotext -bbox found: its text, page (from 1), and bottom edge in points from
+/// the paper's top.
+struct Ord
+{
+    std::string text;
+    int page;
+    double yMax;
+    double pageHeight;
+};
+
+std::vector<Ord> Words(const std::filesystem::path& file)
+{
+    std::istringstream in(RunTool("pdftotext -bbox", file));
+    std::vector<Ord> words;
+    int page = 0;
+    double height = 0;
+    const auto attribute = [](const std::string& line, const std::string& name) {
+        const auto pos = line.find(name + "=\"");
+        return pos == std::string::npos ? 0.0 : std::stod(line.substr(pos + name.size() + 2));
+    };
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line.find("<page ") != std::string::npos)
+        {
+            ++page;
+            height = attribute(line, "height");
+        }
+        const auto start = line.find("\">");
+        const auto end = line.find("</word>");
+        if (line.find("<word ") != std::string::npos && start != std::string::npos &&
+            end != std::string::npos)
+            words.push_back({line.substr(start + 2, end - start - 2), page,
+                             attribute(line, "yMax"), height});
+    }
+    return words;
+}
+
+TEST_F(CPdfUdskriftTest, ABlockTallerThanAPageGoesOnOverTheNextPagesWithEveryLine)
+{
+    std::string lang;
+    for (int i = 1; i <= 1100; ++i)
+        lang += "ord" + std::to_string(i) + " ";
+    for (bool row : {false, true})
+    {
+        SCOPED_TRACE(row);
+        CPdfUdskrift pdf(210, 297, false, Margins10());
+        int page = 1;
+        pdf.SetY(300);
+        pdf.PrintLine("Start\t1,00", page, -1);
+        if (row)
+        {
+            pdf.PrintRow({{lang, 0, pdf.GetPrintableWidth() / 2}}, page, -1);
+        }
+        else
+        {
+            // The payslip's message: a wrapped first field before an empty last one.
+            pdf.SetTabStops({pdf.GetPrintableWidth()});
+            pdf.PrintLine(lang + "\t", page, -1, 0, -1, true);
+            pdf.SetTabStops(0, nullptr);
+        }
+        pdf.PrintLine("Efter\t2,00", page, -1);
+        ASSERT_TRUE(pdf.SaveToFile(Pdf("lang.pdf")));
+        EXPECT_GE(page, 2);
+        EXPECT_EQ(PageCount(Pdf("lang.pdf")), page);
+
+        const std::vector<Ord> words = Words(Pdf("lang.pdf"));
+        ASSERT_FALSE(words.empty());
+        EXPECT_EQ(words.front().text, "Start");
+        EXPECT_EQ(words.back().text, "2,00");
+        EXPECT_EQ(words.back().page, page);
+        int next = 1;
+        for (const Ord& word : words)
+        {
+            SCOPED_TRACE(word.text);
+            // Nothing below the 10 mm bottom margin.
+            EXPECT_LE(word.yMax, word.pageHeight - 28);
+            if (word.text.rfind("ord", 0) == 0)
+            {
+                EXPECT_EQ(word.text, "ord" + std::to_string(next));
+                ++next;
+            }
+        }
+        EXPECT_EQ(next, 1101);
+    }
+}
+
 TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
 {
     struct Case

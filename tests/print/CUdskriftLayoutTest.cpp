@@ -5,6 +5,7 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <ostream>
@@ -70,27 +71,51 @@ std::map<std::string, Placement> PrintDocument(CUdskrift& writer, int& page, int
     return placed;
 }
 
-TEST(CUdskriftLayout, CountPassAndPagePassesAgree)
-{
-    CRecordingDevice countDevice;
-    int pages = 1;
-    std::map<std::string, Placement> placed;
-    {
-        CUdskrift writer(&countDevice, true, 80, TestSettings());
-        EXPECT_EQ(writer.GetBottomMargin(), kMargin + 72);
-        placed = PrintDocument(writer, pages, -1);
-    }
-    EXPECT_TRUE(countDevice.Items().empty());
-    ASSERT_EQ(pages, 3);
+/// What a printing routine draws: on the writer, counting pages, drawing the page asked for.
+using Document = std::function<void(CUdskrift& writer, int& page, int toOutput)>;
 
+/// Lays a document out as a view prints it: a pass that only counts (and draws nothing),
+/// then a fresh writer for each page, every pass ending on the same last page. The pages as
+/// drawn, in order.
+std::vector<CRecordingDevice> PrintPages(const Document& document, bool pageNumbers)
+{
+    int pages = 1;
+    {
+        CRecordingDevice countDevice;
+        CUdskrift writer(&countDevice, pageNumbers, 80, TestSettings());
+        document(writer, pages, -1);
+        EXPECT_TRUE(countDevice.Items().empty());
+    }
+    std::vector<CRecordingDevice> devices(static_cast<std::size_t>(pages));
     for (int output = 1; output <= pages; ++output)
     {
-        SCOPED_TRACE(output);
-        CRecordingDevice device;
         int page = 1;
-        CUdskrift writer(&device, true, 80, TestSettings());
-        PrintDocument(writer, page, output);
-        EXPECT_EQ(page, pages);
+        CUdskrift writer(&devices[static_cast<std::size_t>(output - 1)], pageNumbers, 80,
+                         TestSettings());
+        document(writer, page, output);
+        EXPECT_EQ(page, pages) << output;
+    }
+    return devices;
+}
+
+TEST(CUdskriftLayout, CountPassAndPagePassesAgree)
+{
+    std::map<std::string, Placement> placed;
+    const std::vector<CRecordingDevice> devices = PrintPages(
+        [&](CUdskrift& writer, int& page, int toOutput)
+        {
+            EXPECT_EQ(writer.GetBottomMargin(), kMargin + 72);
+            const auto where = PrintDocument(writer, page, toOutput);
+            if (toOutput == -1)
+                placed = where;
+        },
+        true);
+    ASSERT_EQ(devices.size(), 3u);
+
+    for (int output = 1; output <= 3; ++output)
+    {
+        SCOPED_TRACE(output);
+        const CRecordingDevice& device = devices[static_cast<std::size_t>(output - 1)];
         EXPECT_FALSE(device.FontsCreated());
 
         int numbers = 0;
@@ -480,6 +505,80 @@ TEST(CUdskriftLayout, ARowIsAsTallAsItsTallestColumn)
                 EXPECT_EQ(drawn[i].y, texts[i].y - 100);
             }
         }
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(CUdskriftLayout, ABlockTallerThanAPageGoesOnOverTheNextPagesWithEveryLine)
+{
+    // Numbered words, so that a line lost, repeated or out of order shows; about 110
+    // lines at 80 characters, two pages' worth.
+    std::string lang;
+    for (int i = 1; i <= 1100; ++i)
+        lang += "ord" + std::to_string(i) + " ";
+    const Document blocks[] = {
+        // The payslip's message: a wrapped first field before an empty last one.
+        [&](CUdskrift& w, int& page, int toOutput)
+        {
+            w.SetTabStops({w.GetPrintableWidth()});
+            w.PrintLine(lang + "\t", page, toOutput, 0, -1, true);
+            w.SetTabStops(0, nullptr);
+        },
+        [&](CUdskrift& w, int& page, int toOutput)
+        { w.PrintRow({{lang, 0, 900}, {"Kort", 1000, 1400}}, page, toOutput); },
+        [&](CUdskrift& w, int& page, int toOutput) { w.PrintLine(lang, page, toOutput); },
+    };
+    for (std::size_t b = 0; b < std::size(blocks); ++b)
+    {
+        SCOPED_TRACE(b);
+        const std::vector<CRecordingDevice> devices = PrintPages(
+            [&](CUdskrift& w, int& page, int toOutput)
+            {
+                w.SetY(300);
+                w.PrintLine("Før\t1,00", page, toOutput);
+                blocks[b](w, page, toOutput);
+                w.PrintLine("Efter\t2,00", page, toOutput);
+            },
+            false);
+        const int pages = static_cast<int>(devices.size());
+        ASSERT_GE(pages, 3);
+
+        std::string drawn;
+        for (int output = 1; output <= pages; ++output)
+        {
+            SCOPED_TRACE(output);
+            const CRecordingDevice& device = devices[static_cast<std::size_t>(output - 1)];
+            const std::vector<RecordedItem> texts = Texts(device);
+            ASSERT_FALSE(texts.empty());
+            for (const RecordedItem& item : texts)
+            {
+                SCOPED_TRACE(item.text);
+                // Within the printable area: nothing below the bottom margin.
+                EXPECT_GE(item.y, kMargin);
+                EXPECT_LE(item.y + kLine, kMargin + kHeight);
+                if (item.text.rfind("ord", 0) == 0 && item.x < kMargin + 1000)
+                    drawn += item.text + " ";
+            }
+            if (output == 1)
+            {
+                // The block starts right below the line before it, on the same page.
+                ASSERT_GE(texts.size(), 3u);
+                EXPECT_EQ(texts[0].text, "Før");
+                EXPECT_EQ(texts[2].text.rfind("ord1 ", 0), 0u);
+                EXPECT_EQ(texts[2].y, kMargin + 300 + kLine);
+            }
+            if (output == pages)
+            {
+                ASSERT_GE(texts.size(), 2u);
+                EXPECT_EQ(texts[texts.size() - 2].text, "Efter");
+                EXPECT_EQ(texts.back().text, "2,00");
+            }
+        }
+        EXPECT_EQ(WrappedLetters(drawn), WrappedLetters(lang));
     }
 }
 

@@ -9,6 +9,11 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <sstream>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 namespace
 {
 
@@ -73,6 +78,85 @@ TEST(CWxUdskriftDevice, DrawsPicturesScaled)
     EXPECT_EQ(DarkPixels(bitmap, wxRect(10, 20, 30, 40)), 30 * 40);
     EXPECT_EQ(DarkPixels(bitmap, wxRect(0, 0, 100, 20)), 0);
     EXPECT_EQ(DarkPixels(bitmap, wxRect(40, 0, 60, 100)), 0);
+}
+
+/// The wx page, keeping the texts it draws with their tops.
+class CKeptTextDevice : public CWxUdskriftDevice
+{
+public:
+    using CWxUdskriftDevice::CWxUdskriftDevice;
+    void DrawText(int x, int y, std::string_view text) override
+    {
+        texts.emplace_back(y, std::string(text));
+        CWxUdskriftDevice::DrawText(x, y, text);
+    }
+    std::vector<std::pair<int, std::string>> texts;
+};
+
+TEST(CWxUdskriftDevice, ABlockTallerThanAPageGoesOnOverTheNextPagesWithEveryLine)
+{
+    // The payslip's message, taller than an A5 page: over three pages it needs one whole.
+    std::string lang;
+    for (int i = 1; i <= 1000; ++i)
+        lang += "ord" + std::to_string(i) + " ";
+    UdskriftSettings settings;
+    settings.topmargin = settings.bundmargin = settings.venstremargin = settings.hoejremargin = 10;
+    const UdskriftDocument document = [&](CUdskrift& writer, int& page, int toOutput)
+    {
+        writer.PrintLine("Start\t1,00", page, toOutput);
+        writer.SetTabStops({writer.GetPrintableWidth()});
+        writer.PrintLine(lang + "\t", page, toOutput, 0, -1, true);
+        writer.SetTabStops(0, nullptr);
+        writer.PrintLine("Slut\t2,00", page, toOutput);
+    };
+    // As a preview does it: a pass that counts, then one on a fresh page for each page.
+    int pages = 1;
+    std::string drawn;
+    for (int output = -1; output <= pages; ++output)
+    {
+        if (output == 0)
+            continue;
+        SCOPED_TRACE(output);
+        wxBitmap bitmap(592, 840);
+        wxMemoryDC dc(bitmap);
+        CKeptTextDevice device(dc, wxSize(592, 840), wxSize(148, 210), 101);
+        int page = 1;
+        int bottom = 0;
+        {
+            CUdskrift writer(&device, false, 80, settings);
+            document(writer, page, output);
+            bottom = 840 - writer.GetBottomMargin();
+        }
+        if (output == -1)
+        {
+            EXPECT_TRUE(device.texts.empty());
+            pages = page;
+            ASSERT_GE(pages, 3);
+            continue;
+        }
+        EXPECT_EQ(page, pages);
+        ASSERT_FALSE(device.texts.empty());
+        for (const auto& [top, text] : device.texts)
+        {
+            SCOPED_TRACE(text);
+            EXPECT_LE(top + device.TextHeight(), bottom);
+            if (text.rfind("ord", 0) == 0)
+                drawn += text + " ";
+        }
+        if (output == 1)
+        {
+            EXPECT_EQ(device.texts.front().second, "Start");
+        }
+        if (output == pages)
+        {
+            EXPECT_EQ(device.texts.back().second, "2,00");
+        }
+    }
+    std::istringstream ord(drawn);
+    int next = 1;
+    for (std::string word; ord >> word; ++next)
+        ASSERT_EQ(word, "ord" + std::to_string(next));
+    EXPECT_EQ(next, 1001);
 }
 
 TEST(CUdskriftPrintout, CountsPagesAndPreviewsThem)
