@@ -193,10 +193,12 @@ std::optional<double> CBeloebFormat::TryParse(const std::string& text, int decim
     std::size_t heltal = 0;
     while (i < end && digit(text[i]))
         plain += text[i++], ++heltal;
-    // A separator only between digits, and only before exactly three of them; one kind of
-    // separator in a number, and none after a leading 0 ("0.500" is no Danish number).
+    // A separator only after one to three digits and only before groups of exactly three;
+    // one kind of separator in a number, and none after a leading 0 ("0.500" is no Danish
+    // number). "4300.000" is no thousands either: the user meant another number.
     const char separator = i < end ? text[i] : '\0';
-    if (heltal > 0 && (separator == '.' || separator == ' ') && text[heltalStart] == '0')
+    if (heltal > 0 && (separator == '.' || separator == ' ') &&
+        (heltal > 3 || text[heltalStart] == '0'))
         return std::nullopt;
     while (heltal > 0 && i < end && (text[i] == '.' || text[i] == ' '))
     {
@@ -233,7 +235,7 @@ std::string CBeloebFormat::IkkeBeloebTekst(const std::string& text)
 
 bool CBeloebFormat::ParseInto(const std::string& text, double& target) const
 {
-    const auto value = TryParse(text);
+    const auto value = TryParse(text, kTastedeDecimaler);
     if (value)
         target = *value;
     return value.has_value();

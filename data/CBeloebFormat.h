@@ -28,10 +28,10 @@ public:
     /// Reads Danish amount text: every '.' is a thousands separator, ',' the decimal point.
     double Parse(const std::string& text) const;
     /// Reads typed amount text strictly: an optional '-', digits where a '.' or a blank
-    /// stands only before a group of exactly three digits (one kind of separator, and none
-    /// after a leading 0), then ',' and at most decimaler decimals (any when negative).
-    /// Blank text is 0. Nothing when the text is not an amount ("1a5000", "15000.50",
-    /// "0.500", "1.234 567").
+    /// stands only after one to three digits and before groups of exactly three (one kind
+    /// of separator, and none after a leading 0), then ',' and at most decimaler decimals
+    /// (any when negative). Blank text is 0. Nothing when the text is not an amount
+    /// ("1a5000", "15000.50", "4300.000", "0.500", "1.234 567").
     std::optional<double> TryParse(const std::string& text, int decimaler = -1) const;
     /// The whole-kroner part of Danish amount text.
     double ParseWhole(const std::string& text) const;
@@ -45,8 +45,10 @@ public:
     std::string Reformat();
     /// The message for a typed text that is not an amount.
     static std::string IkkeBeloebTekst(const std::string& text);
-    /// Reads a typed amount into target; a text that is not an amount leaves it unchanged.
-    /// True when the text was an amount.
+    /// The most decimals a typed number of the program has (amounts, hours, percentages).
+    static constexpr int kTastedeDecimaler = 2;
+    /// Reads a typed amount (at most two decimals) into target; a text that is not such an
+    /// amount leaves it unchanged. True when the text was an amount.
     bool ParseInto(const std::string& text, double& target) const;
 
     /// A number written with six (two) implied decimals, as amount text.

@@ -292,3 +292,23 @@ std::optional<std::string> CFeltArt::Kontroller(const std::string& navn,
     }
     return std::nullopt;
 }
+
+std::string SkaermFelt::Navn() const
+{
+    std::string tekst = label != nullptr ? label : "";
+    if (tekst.starts_with("* "))
+        tekst.erase(0, 2);
+    // "&&" stands for one '&'; a single '&' only marks the key letter.
+    std::string navn;
+    for (std::size_t i = 0; i < tekst.size(); ++i)
+    {
+        if (tekst[i] == '&')
+        {
+            if (i + 1 < tekst.size() && tekst[i + 1] == '&')
+                navn += tekst[++i];
+            continue;
+        }
+        navn += tekst[i];
+    }
+    return navn;
+}

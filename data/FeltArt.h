@@ -104,3 +104,21 @@ private:
     /// The required field's message; the SE/CVR number's name.
     std::string m_paakraevet;
 };
+
+/// A typed field of a screen: its label (a '&' marks the key letter) and its kind. Every
+/// screen that reads the same value takes the field from one place, so that each reads it
+/// alike and names it alike.
+struct SkaermFelt
+{
+    const char* label;
+    CFeltArt art;
+
+    /// The field's name in messages: the label without the key mark and a leading "* "
+    /// (the mark of a note); empty for a field without a label.
+    std::string Navn() const;
+    /// Nothing when the text fits; otherwise the message, naming the field.
+    std::optional<std::string> Kontroller(const std::string& text) const
+    {
+        return art.Kontroller(Navn(), text);
+    }
+};

@@ -37,6 +37,35 @@ constexpr std::array<bool CMedarbejderData::*, 16> kBeregn = {
     &CMedarbejderData::ferie_af_fribil,     &CMedarbejderData::sh_af_fribil,
     &CMedarbejderData::fv_af_fribil,        &CMedarbejderData::pension_af_fribil};
 
+const CFeltArt kAntal = CFeltArt::Antal(-999999.99, 999999.99);
+
+/// The labels of the amount controls of the pay rows.
+const std::map<int, const char*>& Labels()
+{
+    using R = CLoenRegler;
+    static const std::map<int, const char*> labels = {
+        {R::ID_FAST_LON, "Fast l&øn"},
+        {R::ID_ANTAL_TIMER, "Antal t&imer"},
+        {R::ID_TIME_SATS, "* Ti&mesats"},
+        {R::ID_AKKORD, "Akk&ordløn"},
+        {R::ID_A_CONTO, "A-conto løn"},
+        {R::ID_FRADRAG_A_CONTO, "Fradrag af tidl. udbetalt a-conto løn"},
+        {R::ID_B_INDKOMST, "B-indkomst"},
+        {R::ID_B_UDEN_AM, "B-indkomst uden AM"},
+        {R::ID_SAERLIG, "Særlig indkomst"},
+        {R::ID_BESTYR, "Best&yrelseshonorar"},
+        {R::ID_FRIBIL, "V&ærdi af fri bil"},
+        {R::ID_KOSTLOGI, "K&ost og logi"},
+        {R::ID_SUNDHED, "Sundhedsforsikring (arb.giv. betalt)"},
+        {R::ID_KILOMETER, "K&ørte kilometer"},
+        {R::ID_EUKM, "Kørte km på cykel, EU-knallert"},
+        {R::ID_REJSE, "Anden skattefri godtgørelse (rejse)"},
+        {R::ID_JUBIGRAT, "&Jubilæumsgratiale"},
+        {R::ID_FRATRAED, "Fratr&ædelsesgodtgørelse"},
+    };
+    return labels;
+}
+
 bool IsZero(const CDateTime& date)
 {
     return !date.IsValid() || date.GetOleDate() == 0.0;
@@ -90,6 +119,29 @@ const std::map<int, double CMedarbejderData::*>& CLoenRegler::BeloebFelter()
         {ID_EUKM, &CMedarbejderData::eukm},
     };
     return felter;
+}
+
+SkaermFelt CLoenRegler::Felt(int id)
+{
+    const auto label = Labels().find(id);
+    const bool antal = id == ID_ANTAL_TIMER || id == ID_KILOMETER || id == ID_EUKM;
+    return {label != Labels().end() ? label->second : nullptr,
+            antal ? kAntal : CFeltArt::Beloeb()};
+}
+
+SkaermFelt CLoenRegler::AtpTimerFelt()
+{
+    return {"ATP timer", kAntal};
+}
+
+std::optional<SkaermFelt> CLoenRegler::FeltFor(double CMedarbejderData::*member)
+{
+    if (member == &CMedarbejderData::atp_aud_timer)
+        return AtpTimerFelt();
+    for (const auto& [id, m] : BeloebFelter())
+        if (m == member)
+            return Felt(id);
+    return std::nullopt;
 }
 
 const std::map<int, bool CMedarbejderData::*>& CLoenRegler::ValgFelter()
@@ -146,13 +198,13 @@ LoenFelter CLoenRegler::Load(const CMedarbejderData& r, bool editable, double tf
 
 void CLoenRegler::Save(const LoenFelter& f, CMedarbejderData& r, double tfAtpTimer)
 {
-    // A text that is not an amount was refused on the page: the stored amount stays.
+    // Each text is read by its field's kind: one the page refused keeps the stored value.
     auto parse = [&](int id, double& target) {
         const auto it = f.beloeb.find(id);
         if (it == f.beloeb.end())
             target = 0.0;
         else
-            m_format.ParseInto(it->second, target);
+            target = Felt(id).art.Tal(it->second).value_or(target);
     };
     for (const auto& [id, member] : BeloebFelter())
         parse(id, r.*member);
@@ -170,7 +222,7 @@ void CLoenRegler::Save(const LoenFelter& f, CMedarbejderData& r, double tfAtpTim
     if (f.brugtimer)
         r.atp_aud_timer = tfAtpTimer + r.antal_timer;
     else
-        m_format.ParseInto(f.egneAtpTimer, r.atp_aud_timer);
+        r.atp_aud_timer = AtpTimerFelt().art.Tal(f.egneAtpTimer).value_or(r.atp_aud_timer);
     r.atpsats = f.atpsats >= 0 && f.atpsats <= 3 ? f.atpsats : 0;
     if (!fra2010)
         r.atplivslang = f.atplivslang;
@@ -189,14 +241,15 @@ void CLoenRegler::Save(const LoenFelter& f, CMedarbejderData& r, double tfAtpTim
 double CLoenRegler::GetAtpTimer(bool brugtimer, const std::string& antalTimer,
                                 const std::string& egneTimer, double tfAtpTimer)
 {
+    // Hours the field refuses count as none rather than as another number.
     if (!brugtimer)
-        return m_format.Parse(egneTimer);
-    return m_format.Parse(antalTimer) + tfAtpTimer;
+        return AtpTimerFelt().art.Tal(egneTimer).value_or(0.0);
+    return Felt(ID_ANTAL_TIMER).art.Tal(antalTimer).value_or(0.0) + tfAtpTimer;
 }
 
 std::string CLoenRegler::SumAtpTimer(const std::string& antalTimer, double tfAtpTimer)
 {
-    return m_format.FormatTrimDecimals(m_format.Parse(antalTimer) + tfAtpTimer);
+    return m_format.FormatTrimDecimals(GetAtpTimer(true, antalTimer, {}, tfAtpTimer));
 }
 
 const std::array<double, 3>* CLoenRegler::Band() const
@@ -282,7 +335,7 @@ void CLoenRegler::ForeslaaValg(LoenFelter& f, int afloenForm, int afloenPeriode)
     r.brugtimer = f.brugtimer;
     r.ferie_af_time = f.valg[ID_FERIE_TIME];
     r.ferie_af_akkord = f.valg[ID_FERIE_AKKORD];
-    r.atp_aud_timer = m_format.TryParse(f.egneAtpTimer).value_or(-1.0);
+    r.atp_aud_timer = AtpTimerFelt().art.Tal(f.egneAtpTimer).value_or(-1.0);
     ForeslaaValg(r);
     f.brugtimer = r.brugtimer;
     f.valg[ID_FERIE_TIME] = r.ferie_af_time;

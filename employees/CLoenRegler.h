@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/CBeloebFormat.h"
+#include "data/FeltArt.h"
 #include "platform/DateTime.h"
 
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 class CMedarbejderData;
@@ -80,6 +82,13 @@ public:
 
     /// The amount and check-box controls of the pay rows, by control id.
     static const std::map<int, double CMedarbejderData::*>& BeloebFelter();
+    /// The typed field of an amount control: counts of hours and kilometres, the rest
+    /// amounts. The free-phone fields have no label of their own (theirs follows the year).
+    static SkaermFelt Felt(int id);
+    /// The field of the ATP hours typed by hand.
+    static SkaermFelt AtpTimerFelt();
+    /// The page's typed field that holds the member; nothing when the page has none.
+    static std::optional<SkaermFelt> FeltFor(double CMedarbejderData::*member);
     static const std::map<int, bool CMedarbejderData::*>& ValgFelter();
 
     LoenFelter Load(const CMedarbejderData& record, bool editable, double tfAtpTimer,

@@ -323,6 +323,29 @@ void CSkattekortSide::ApplyTo(CMedarbejderData& record) const
         {card.md, card._14dag, card.uge, card.dag}));
 }
 
+const std::array<CSkattekortSide::EgenSats, 4>& CSkattekortSide::EgneSatser()
+{
+    using D = CMedarbejderData;
+    static const std::array<EgenSats, 4> satser = {{
+        {&D::egen_ferie_pct, {"Egen feriepenge pct", CFeltArt::Procent()}},
+        {&D::egen_sh_pct, {"Egen søgnehelligdags% (SH)", CFeltArt::Procent()}},
+        {&D::egen_inden20k, {"Egen kørselssats før 20.000 km", CFeltArt::Beloeb(0, kMaxBeloeb)}},
+        {&D::egen_efter20k,
+         {"Egen k&ørselssats efter 20.000 km", CFeltArt::Beloeb(0, kMaxBeloeb)}},
+    }};
+    return satser;
+}
+
+std::optional<SkaermFelt> CSkattekortSide::FeltFor(double CMedarbejderData::*member)
+{
+    if (member == &CMedarbejderData::lonindhold_pct)
+        return LonindholdPctFelt();
+    for (const EgenSats& egen : EgneSatser())
+        if (egen.member == member)
+            return egen.felt;
+    return std::nullopt;
+}
+
 bool CSkattekortSide::SwitchCounts(std::array<int, 4>& counts, const std::array<int, 4>& wanted)
 {
     if (counts[0] + counts[1] + counts[2] + counts[3] > 1)

@@ -91,6 +91,19 @@ public:
     static CFeltArt BeloebArt() { return CFeltArt::Beloeb(0, kMaxBeloeb); }
     /// The kind of the card's deductions: whole kroner.
     static CFeltArt FradragArt() { return CFeltArt::Kroner(0, kMaxBeloeb); }
+    /// The own rates the page can switch on: the member each holds and its field, whose
+    /// label is that of the box that switches it on.
+    struct EgenSats
+    {
+        double CMedarbejderData::*member;
+        SkaermFelt felt;
+    };
+    static const std::array<EgenSats, 4>& EgneSatser();
+    /// The garnishment percentage of the periods before 2009.
+    static SkaermFelt LonindholdPctFelt() { return {"Angiv pct.", CFeltArt::Procent()}; }
+    /// The page's typed field of an own rate or the garnishment percentage; nothing for
+    /// other members.
+    static std::optional<SkaermFelt> FeltFor(double CMedarbejderData::*member);
     /// The kroner of a deduction field as its kind accepted them; nothing when refused.
     static std::optional<double> Kroner(const std::string& text);
     /// The withholding percentage a field gives; nothing when the text is not a whole

@@ -58,6 +58,12 @@ class CTFSideRegler
 public:
     /// The kind of a line's count (hours, pieces); its rate and amount are amounts.
     static CFeltArt AntalArt() { return CFeltArt::Antal(-999999.99, 999999.99); }
+    /// The typed fields of a line's count, rate and amount, in that order.
+    static std::array<SkaermFelt, 3> LinjeFelter()
+    {
+        return {{{"Antal", AntalArt()}, {"Sats", CFeltArt::Beloeb()},
+                 {"Bel&øb", CFeltArt::Beloeb()}}};
+    }
     /// "Tillæg før skat" ... "Fradrag efter skat" for kinds 1 to 4; "" otherwise.
     static std::string KodeNavn(int kode);
     /// The list entry of a line: kind name (with a colon for a line as loaded), tab, text.

@@ -4,6 +4,9 @@
 #include "data/CMedarbejderData.h"
 #include "data/Numre.h"
 #include "data/SkaermDato.h"
+#include "employees/CLoenRegler.h"
+#include "employees/CSkattekortSide.h"
+#include "employees/CTFSideRegler.h"
 #include "employees/CTillaegFradragData.h"
 
 #include <algorithm>
@@ -90,34 +93,47 @@ constexpr std::array<const char*, kSorteringer> kSortSql{
     "cpr_nr", "", "navn", "slutdato desc, cpr_nr", "", "slutdato desc, navn",
     "dispdato desc, cpr_nr", "", "dispdato desc, navn"};
 
-// The amount member of an amount column (8, 13-30); null for the others.
-double* Beloeb(int code, CMedarbejderData& m)
+// The amount member of an amount column (8-30); null for the others.
+double CMedarbejderData::*Medlem(int code)
+{
+    using D = CMedarbejderData;
+    switch (code)
+    {
+    case 8: return &D::frikort_rest_sidste_periode;
+    case 9: return &D::md_fradrag;
+    case 10: return &D::_14dage_fradrag;
+    case 11: return &D::uge_fradrag;
+    case 12: return &D::dag_fradrag;
+    case 13: return &D::egen_ferie_pct;
+    case 14: return &D::egen_sh_pct;
+    case 15: return &D::egen_inden20k;
+    case 16: return &D::egen_efter20k;
+    case 17: return &D::lonindhold_pct;
+    case 18: return &D::fast_lon;
+    case 19: return &D::antal_timer;
+    case 20: return &D::time_sats;
+    case 21: return &D::akkord_lon;
+    case 22: return &D::atp_aud_timer;
+    case 23: return &D::a_conto;
+    case 24: return &D::fribil;
+    case 25: return &D::b_indkomst;
+    case 26: return &D::b_indk_ejam;
+    case 27: return &D::saerlig_indkomst;
+    case 28: return &D::kostlogi;
+    case 29: return &D::kilometer;
+    case 30: return &D::rejse;
+    default: return nullptr;
+    }
+}
+
+// The amount member of a line cell; null for the others.
+double CTillaegFradragData::*LinjeMedlem(int code)
 {
     switch (code)
     {
-    case 8: return &m.frikort_rest_sidste_periode;
-    case 9: return &m.md_fradrag;
-    case 10: return &m._14dage_fradrag;
-    case 11: return &m.uge_fradrag;
-    case 12: return &m.dag_fradrag;
-    case 13: return &m.egen_ferie_pct;
-    case 14: return &m.egen_sh_pct;
-    case 15: return &m.egen_inden20k;
-    case 16: return &m.egen_efter20k;
-    case 17: return &m.lonindhold_pct;
-    case 18: return &m.fast_lon;
-    case 19: return &m.antal_timer;
-    case 20: return &m.time_sats;
-    case 21: return &m.akkord_lon;
-    case 22: return &m.atp_aud_timer;
-    case 23: return &m.a_conto;
-    case 24: return &m.fribil;
-    case 25: return &m.b_indkomst;
-    case 26: return &m.b_indk_ejam;
-    case 27: return &m.saerlig_indkomst;
-    case 28: return &m.kostlogi;
-    case 29: return &m.kilometer;
-    case 30: return &m.rejse;
+    case kLinjeAntal: return &CTillaegFradragData::antal;
+    case kLinjeSats: return &CTillaegFradragData::sats;
+    case kLinjeTotal: return &CTillaegFradragData::total;
     default: return nullptr;
     }
 }
@@ -268,12 +284,12 @@ std::string VisTekst(int code, const CMedarbejderData* record, const CTillaegFra
         case 9:
         case 10:
         case 11:
-        case 12: return bf.FormatNoDecimals(*Beloeb(code, m));
+        case 12: return bf.FormatNoDecimals(m.*Medlem(code));
         default: break;
         }
         if (code >= kEgenFoerst)
-            return *Beloeb(code - kEgenFoerst + 13, m) != 0.0 ? "1" : "0";
-        const double value = *Beloeb(code, m);
+            return m.*Medlem(code - kEgenFoerst + 13) != 0.0 ? "1" : "0";
+        const double value = m.*Medlem(code);
         if (code >= 13 && code <= 16)
             readOnly = value == 0.0;
         else if (code == kAtpTimer)
@@ -302,39 +318,63 @@ std::string VisTekst(int code, const CMedarbejderData* record, const CTillaegFra
     return {};
 }
 
-void GemVaerdi(int code, const std::string& text, bool checked, CMedarbejderData* record,
-               CTillaegFradragData* line)
+std::optional<SkaermFelt> Felt(int code)
 {
-    const CBeloebFormat bf;
-    if (record)
+    // The tax card (7-12) is only shown here; it is typed on its own page.
+    if (code >= 13 && code <= kSidsteKolonne)
     {
-        // The tax-card cells (7-12) only show the card; storing their rounded text would
-        // cut the stored decimals.
-        if (code == 3)
-            record->mailadr = text;
-        else if (code >= 13 && code <= kSidsteKolonne)
-            bf.ParseInto(text, *Beloeb(code, *record));
+        if (auto felt = CLoenRegler::FeltFor(Medlem(code)))
+            return felt;
+        return CSkattekortSide::FeltFor(Medlem(code));
     }
-    if (line)
+    const auto linje = CTFSideRegler::LinjeFelter();
+    switch (code)
     {
-        switch (code)
-        {
-        case kLinjeTekst: line->text = text; break;
-        case kLinjeAntal: bf.ParseInto(text, line->antal); break;
-        case kLinjeSats: bf.ParseInto(text, line->sats); break;
-        case kLinjeTotal: bf.ParseInto(text, line->total); break;
-        default:
-            if (bool* flag = Flag(code, *line))
-                *flag = checked;
-            break;
-        }
+    case kLinjeAntal: return linje[0];
+    case kLinjeSats: return linje[1];
+    case kLinjeTotal: return linje[2];
+    default: return std::nullopt;
     }
 }
 
-bool ErBeloebKode(int code)
+std::optional<std::string> Afvisning(int code, const std::string& text)
 {
-    return (code >= 7 && code <= kSidsteKolonne) || code == kLinjeAntal || code == kLinjeSats
-           || code == kLinjeTotal;
+    const auto felt = Felt(code);
+    return felt ? felt->Kontroller(text) : std::nullopt;
+}
+
+std::optional<double> Tal(int code, const std::string& text)
+{
+    const auto felt = Felt(code);
+    return felt ? felt->art.Tal(text) : std::nullopt;
+}
+
+void GemVaerdi(int code, const std::string& text, bool checked, CMedarbejderData* record,
+               CTillaegFradragData* line)
+{
+    // A number is read by the field the pay view has for it; a text that field refuses
+    // keeps the stored value. The tax-card cells (7-12) only show the card: storing their
+    // rounded text would cut the stored decimals.
+    const std::optional<double> tal = Tal(code, text);
+    if (record)
+    {
+        if (code == 3)
+            record->mailadr = text;
+        else if (tal && code >= 13 && code <= kSidsteKolonne)
+            record->*Medlem(code) = *tal;
+    }
+    if (line)
+    {
+        if (code == kLinjeTekst)
+            line->text = text;
+        else if (double CTillaegFradragData::*member = LinjeMedlem(code))
+        {
+            if (tal)
+                line->*member = *tal;
+        }
+        else if (bool* flag = Flag(code, *line))
+            *flag = checked;
+    }
 }
 
 std::string NormaliserTekst(int code, const std::string& text)
@@ -344,10 +384,11 @@ std::string NormaliserTekst(int code, const std::string& text)
         return Heltal(std::floor(bf.Parse(text) + 0.5));
     if (code >= 9 && code <= 12)
         return bf.FormatNoDecimals(bf.ParseWhole(text));
-    if (code == 8 || (code >= 13 && code <= kSidsteKolonne) || code == kLinjeAntal
-        || code == kLinjeSats || code == kLinjeTotal)
+    if (code == 8)
         return bf.Format(bf.Parse(text));
-    return text;
+    // A text the field refuses stays as typed.
+    const std::optional<double> tal = Tal(code, text);
+    return tal ? bf.Format(*tal) : text;
 }
 
 } // namespace arkfelt

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/FeltArt.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,9 +68,15 @@ std::string VisTekst(int code, const CMedarbejderData* record, const CTillaegFra
 /// show only (0-2, 4-12, 80-83, buttons) store nothing.
 void GemVaerdi(int code, const std::string& text, bool checked, CMedarbejderData* record,
                CTillaegFradragData* line);
-/// True for the codes whose edit field holds an amount (or a count read as one).
-bool ErBeloebKode(int code);
-/// The text an edit field shows once it loses the focus.
+/// The field with which the pay view reads the number an edit cell of the code holds
+/// (13-30, 32, 33, 35); nothing for the other codes.
+std::optional<SkaermFelt> Felt(int code);
+/// The message, naming the field, for a text the code's field refuses; nothing when the
+/// text fits or the code holds no typed number.
+std::optional<std::string> Afvisning(int code, const std::string& text);
+/// The number a text gives read by the code's field; nothing when refused or no number.
+std::optional<double> Tal(int code, const std::string& text);
+/// The text an edit field shows once it loses the focus; a refused text stays as it is.
 std::string NormaliserTekst(int code, const std::string& text);
 
 /// True when the chosen column codes hold an amount field: "E-mail adresse" (3) or any

@@ -28,11 +28,11 @@ void CArkModel::UpdateAtpTimer()
     }
     if (!atp)
         return;
-    CBeloebFormat bf;
-    double sum = timer ? bf.Parse(timer->windowText) : 0.0;
+    // Hours a cell refuses are no hours at all: the sum stays until they are corrected.
+    std::optional<double> sum = timer ? arkfelt::Tal(arkfelt::kTimer, timer->windowText) : 0.0;
     if (m_valg.linjer)
     {
-        for (std::size_t j = 0; j < m_storedLines.size(); ++j)
+        for (std::size_t j = 0; j < m_storedLines.size() && sum; ++j)
         {
             if (m_storedLines[j].kode != 1)
                 continue;
@@ -40,12 +40,16 @@ void CArkModel::UpdateAtpTimer()
             const CArkGitterFelt* box = FindLiveCell(line, arkfelt::kLinjeAtp);
             const CArkGitterFelt* antal = FindLiveCell(line, arkfelt::kLinjeAntal);
             if (box && antal && box->windowChecked)
-                sum += bf.Parse(antal->windowText);
+            {
+                const auto linjeTimer = arkfelt::Tal(arkfelt::kLinjeAntal, antal->windowText);
+                sum = linjeTimer ? std::optional(*sum + *linjeTimer) : std::nullopt;
+            }
         }
     }
-    else
-        sum += m_atpDiff;
-    atp->windowText = bf.Format(sum);
+    else if (sum)
+        *sum += m_atpDiff;
+    if (sum)
+        atp->windowText = CBeloebFormat().Format(*sum);
 }
 
 void CArkModel::OnKunBeloeb(CArkGitterFelt& box)

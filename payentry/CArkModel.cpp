@@ -361,6 +361,12 @@ bool CArkModel::CommitRow()
 {
     if (m_current < 0 || m_current >= GetRowCount())
         return true;
+    // A text a field refuses is never stored, nor is the rest of its row without it.
+    if (CArkGitterFelt* afvist = AfvistCelle())
+    {
+        Refuse(*afvist, *Afvisning(*afvist));
+        return false;
+    }
     if (m_gitter.GetRowCount() > 0)
         UpdateAtpTimer();
     const int lineCount = static_cast<int>(m_workingLines.size());
@@ -532,13 +538,16 @@ void CArkModel::UnlockRow(int field)
 
 bool CArkModel::CommitTypedRow()
 {
-    OnFocusLost(m_focusId);
+    // A refused text is told once, by the commit.
+    if (const CArkGitterFelt* cell = m_gitter.FindCell(m_focusId); cell && !Afvisning(*cell))
+        OnFocusLost(m_focusId);
     return CommitRow();
 }
 
 bool CArkModel::SaveModified(bool kanBlive)
 {
-    CommitTypedRow();
+    if (!CommitTypedRow() && kanBlive && AfvistCelle() != nullptr)
+        return false;
     // "Annuller" (Escape), where the sheet can stay, returns to it with nothing taken back.
     const platform::ui::Answer svar =
         m_changed ? platform::ui::Message("Skal ændringerne for " + AendredeNavne() + " gemmes?",

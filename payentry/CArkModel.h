@@ -78,8 +78,9 @@ public:
     void ActivateRow(int row);
     /// Stores the current row's cells; when anything changed, writes the changed lines,
     /// recomputes the payslip, saves the row with bset 0 and recomputes its counters, all
-    /// in one transaction. False when the row could not be written (the user has been
-    /// told); moving to another row then stays on this one.
+    /// in one transaction. False when the row could not be written or a cell holds a text
+    /// its field refuses (the user has been told, nothing is stored); moving to another
+    /// row then stays on this one.
     bool CommitRow();
     /// CommitRow for a command that moves no focus first (a payslip button, closing,
     /// another tab): the field being typed in is taken as if it had been left.
@@ -90,7 +91,8 @@ public:
     /// Commits the row and, when a row was saved since the load, asks whether to keep the
     /// changes, naming the employees whose rows or lines changed; No takes back what this
     /// sheet wrote (see Restore). Where the sheet can stay (kanBlive), "Annuller" is offered
-    /// too: false then, and nothing is taken back.
+    /// too: false then, and nothing is taken back. A refused text keeps a sheet that can
+    /// stay as it is, without the question: false.
     bool SaveModified(bool kanBlive = false);
 
     // Navigation and focus.
@@ -105,8 +107,14 @@ public:
     void FocusCell(CArkGitterFelt& cell);
 
     /// A live cell lost the focus: its text is normalised, a line total follows antal x
-    /// sats, and the ATP hours follow the hours.
+    /// sats, and the ATP hours follow the hours. A text its field refuses stays as typed
+    /// and the window tells why.
     void OnFocusLost(int cellId);
+    /// The message for an enabled live edit cell whose text its field refuses; nothing when
+    /// it fits.
+    std::optional<std::string> Afvisning(const CArkGitterFelt& cell) const;
+    /// The first cell of the current row whose text its field refuses; null when none.
+    CArkGitterFelt* AfvistCelle() const;
     /// Navigation key of a live cell: 2 up, 3 down, 4 left (previous), 5 next.
     void OnNavigate(int cellId, int code);
     /// A live button was pressed or a live check box toggled (its state already set).
@@ -169,6 +177,8 @@ private:
     void BuildLiveGrid();
     void EnsureGitterRows(int k);
     int FindFieldOnOtherLine(int field, int step) const;
+    /// The cell's text was refused: the window tells the message and focuses the cell.
+    void Refuse(CArkGitterFelt& cell, const std::string& message);
     void InsertLineFields(int line, int kode);
     void RemoveLineFields(int line);
     int LinePosition(int kode) const;

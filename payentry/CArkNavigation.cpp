@@ -161,16 +161,40 @@ void IArkVindue::RefuseCell(CArkGitterFelt& cell, const std::string& message)
     FocusCell(cell);
 }
 
+void CArkModel::Refuse(CArkGitterFelt& cell, const std::string& message)
+{
+    // The focus goes back to the cell: the text is typed there again.
+    m_focusId = cell.GetId();
+    m_vindue->RefuseCell(cell, message);
+}
+
+std::optional<std::string> CArkModel::Afvisning(const CArkGitterFelt& cell) const
+{
+    // A cell the user cannot type in shows what is stored, whatever that is.
+    if (cell.row < 0 || cell.kind != arkfelt::kEdit || !cell.windowEnabled)
+        return std::nullopt;
+    return arkfelt::Afvisning(cell.GetFieldCode(), cell.windowText);
+}
+
+CArkGitterFelt* CArkModel::AfvistCelle() const
+{
+    for (const CArkFelt& f : m_felter)
+        if (f.row == m_current)
+            if (CArkGitterFelt* cell = m_gitter.GetCell(f.line, f.column); cell && Afvisning(*cell))
+                return cell;
+    return nullptr;
+}
+
 void CArkModel::OnFocusLost(int cellId)
 {
     CArkGitterFelt* cell = m_gitter.FindCell(cellId);
     if (!cell || cell->row < 0 || cell->kind != arkfelt::kEdit)
         return;
-    // An amount cell keeps text that is not an amount as typed, and stores nothing of it.
-    if (arkfelt::ErBeloebKode(cell->GetFieldCode())
-        && !CBeloebFormat().TryParse(cell->windowText))
+    // A number cell reads its text as the pay view's field for the value does: a text that
+    // field refuses stays as typed, with the field's message, and nothing of it is stored.
+    if (const auto afvisning = Afvisning(*cell))
     {
-        m_vindue->RefuseCell(*cell, CBeloebFormat::IkkeBeloebTekst(cell->windowText));
+        Refuse(*cell, *afvisning);
         return;
     }
     cell->windowText = cell->NormaliseText(cell->windowText);
@@ -183,9 +207,10 @@ void CArkModel::OnFocusLost(int cellId)
         CArkGitterFelt* total = m_gitter.FindCell(antalId + 3);
         if (antal && sats && total)
         {
-            CBeloebFormat bf;
-            total->windowText = bf.Format(
-                RoundBeloeb(bf.Parse(antal->windowText) * bf.Parse(sats->windowText)));
+            const auto a = arkfelt::Tal(arkfelt::kLinjeAntal, antal->windowText);
+            const auto b = arkfelt::Tal(arkfelt::kLinjeSats, sats->windowText);
+            if (a && b)
+                total->windowText = CBeloebFormat().Format(RoundBeloeb(*a * *b));
         }
     }
     if (code == arkfelt::kLinjeAntal || code == arkfelt::kTimer)

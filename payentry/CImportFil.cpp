@@ -389,6 +389,10 @@ CDateTime DatoVaerdi(const ImportLinie& linje, const CImportLoenSettings& format
 
 double ParseBeloeb(const std::string& text, int beloebFormat)
 {
+    // A Danish amount the file check takes reads as that check reads it ("4 300" is 4300).
+    if (beloebFormat == 1)
+        if (const auto beloeb = CBeloebFormat().TryParse(text))
+            return *beloeb;
     std::string s;
     for (char c : text)
     {

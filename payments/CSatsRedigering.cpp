@@ -1,10 +1,10 @@
 #include "payments/CSatsRedigering.h"
 
+#include "data/FeltArt.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <cctype>
 
 using platform::CDateTime;
 
@@ -105,22 +105,8 @@ std::vector<DateretSats> CSatsRedigering::Resultat() const
 
 std::optional<double> CSatsRedigering::LaesBeloeb(const std::string& text)
 {
-    const std::string t = platform::text::Trim(text);
-    bool digit = false;
-    bool komma = false;
-    for (std::size_t i = 0; i < t.size(); ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        if (std::isdigit(c))
-            digit = true;
-        else if (c == '-' && i == 0)
-            continue;
-        else if (c == ',' && !komma)
-            komma = true;
-        else if (c != '.' || komma)
-            return std::nullopt;
-    }
-    if (!digit)
+    // Read as the rate's amount field reads it; a blank field holds no rate.
+    if (platform::text::Trim(text).empty())
         return std::nullopt;
-    return CBeloebFormat().Parse(t);
+    return CFeltArt::Beloeb().Tal(text);
 }

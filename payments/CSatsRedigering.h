@@ -34,8 +34,8 @@ public:
     /// Every set with the edits; amounts changed by the user name the user as source.
     std::vector<DateretSats> Resultat() const;
 
-    /// An amount as the user may type it ("1.234,50", "12", "-3,5"); nullopt when the text
-    /// is not a number.
+    /// An amount as the rate's field reads it ("1.234,50", "12", "-3,5"); nullopt when the
+    /// field refuses the text ("4300.000", "32,500") or it is blank.
     static std::optional<double> LaesBeloeb(const std::string& text);
 
 private:

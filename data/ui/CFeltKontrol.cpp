@@ -99,6 +99,12 @@ CTekstFelt::CTekstFelt(wxWindow* parent, wxWindowID id, const CFeltArt& art, con
     wxTextCtrl::SetValidator(CArtValidator());
 }
 
+CTekstFelt::CTekstFelt(wxWindow* parent, wxWindowID id, const SkaermFelt& felt)
+    : CTekstFelt(parent, id, felt.art, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                 felt.Navn())
+{
+}
+
 void CTekstFelt::SetValidator(const wxValidator& validator)
 {
     if (dynamic_cast<const CArtValidator*>(&validator) == nullptr)

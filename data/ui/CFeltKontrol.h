@@ -20,6 +20,8 @@ public:
     CTekstFelt(wxWindow* parent, wxWindowID id, const CFeltArt& art,
                const wxString& value = wxString(), const wxPoint& pos = wxDefaultPosition,
                const wxSize& size = wxDefaultSize, long style = 0, std::string navn = {});
+    /// A field made with the kind and the name of a screen field that the core describes.
+    CTekstFelt(wxWindow* parent, wxWindowID id, const SkaermFelt& felt);
 
     const CFeltArt& GetArt() const { return m_art; }
     /// Gives the field another kind (a field whose meaning follows a choice).

@@ -141,12 +141,14 @@ CForuddefTFDlg::CForuddefTFDlg(const std::string& seNr, CLoenDatabase* database,
                                  wxDefaultPosition, FromDIP(wxSize(400, 44)), wxTE_MULTILINE);
     Body()->Add(tekst, wxSizerFlags(border).Expand());
     auto* beloeb = new wxFlexGridSizer(4, FromDIP(wxSize(6, 2)));
-    for (const char* label : {"Antal", "Sats", "Bel&øb"})
-        beloeb->Add(new wxStaticText(this, wxID_ANY, U(label)));
+    // The labels stand over the fields, so each field carries its name itself.
+    const auto felter = CTFSideRegler::LinjeFelter();
+    for (const SkaermFelt& felt : felter)
+        beloeb->Add(new wxStaticText(this, wxID_ANY, U(felt.label)));
     beloeb->AddSpacer(0);
-    for (int id : {ID_ANTAL, ID_SATS, ID_BELOEB})
-        beloeb->Add(new CTekstFelt(
-            this, id, id == ID_ANTAL ? CTFSideRegler::AntalArt() : CFeltArt::Beloeb()));
+    const int ids[] = {ID_ANTAL, ID_SATS, ID_BELOEB};
+    for (std::size_t i = 0; i < felter.size(); ++i)
+        beloeb->Add(new CTekstFelt(this, ids[i], felter[i]));
     beloeb->Add(new wxCheckBox(this, ID_KUN_BELOEB, U("kun bel&øb")));
     Body()->Add(beloeb, border);
     m_overskrift = new wxStaticText(this, ID_OVERSKRIFT, U("Af beløbet beregnes:"));

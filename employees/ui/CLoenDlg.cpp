@@ -39,14 +39,6 @@ constexpr int kFasteBeloeb[] = {R::ID_FAST_LON, R::ID_ANTAL_TIMER, R::ID_TIME_SA
                                 R::ID_KILOMETER, R::ID_REJSE, R::ID_JUBIGRAT, R::ID_FRATRAED,
                                 R::ID_FRIBIL, R::ID_EUKM};
 
-/// The kind of a field of the page: counts of hours and kilometres, the rest amounts.
-CFeltArt Art(int id)
-{
-    if (id == R::ID_ANTAL_TIMER || id == R::ID_KILOMETER || id == R::ID_EUKM)
-        return CFeltArt::Antal(-999999.99, 999999.99);
-    return CFeltArt::Beloeb();
-}
-
 } // namespace
 
 CLoenDlg::CLoenDlg(wxWindow* parent, IDataSheetHost* host, const DataArkKontekst& kontekst)
@@ -81,9 +73,10 @@ void CLoenDlg::CreateControls()
     pay->AddSpacer(0);
     pay->Add(new wxStaticText(this, wxID_ANY, U("Beregn SH / feriepenge af beløbet ?")));
     pay->AddSpacer(0);
-    auto payRow = [&](const char* label, int editId, int shId, int ferieId) {
-        pay->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
-        pay->Add(new CTekstFelt(this, editId, Art(editId)));
+    auto payRow = [&](int editId, int shId, int ferieId) {
+        pay->Add(new wxStaticText(this, wxID_ANY, U(R::Felt(editId).label)),
+                 wxSizerFlags().CenterVertical());
+        pay->Add(new CTekstFelt(this, editId, R::Felt(editId)));
         if (shId == 0)
         {
             pay->AddSpacer(0);
@@ -93,10 +86,10 @@ void CLoenDlg::CreateControls()
         pay->Add(new wxCheckBox(this, shId, U("SH")));
         pay->Add(new wxCheckBox(this, ferieId, U("Fe&riepenge")));
     };
-    payRow("Fast l&øn", R::ID_FAST_LON, R::ID_SH_FAST, R::ID_FERIE_FAST);
-    payRow("Antal t&imer", R::ID_ANTAL_TIMER, 0, 0);
-    payRow("* Ti&mesats", R::ID_TIME_SATS, R::ID_SH_TIME, R::ID_FERIE_TIME);
-    payRow("Akk&ordløn", R::ID_AKKORD, R::ID_SH_AKKORD, R::ID_FERIE_AKKORD);
+    payRow(R::ID_FAST_LON, R::ID_SH_FAST, R::ID_FERIE_FAST);
+    payRow(R::ID_ANTAL_TIMER, 0, 0);
+    payRow(R::ID_TIME_SATS, R::ID_SH_TIME, R::ID_FERIE_TIME);
+    payRow(R::ID_AKKORD, R::ID_SH_AKKORD, R::ID_FERIE_AKKORD);
     top->Add(pay, border);
 
     auto* atp = new wxStaticBoxSizer(wxVERTICAL, this, U("ATP"));
@@ -104,11 +97,11 @@ void CLoenDlg::CreateControls()
     auto* atpGrid = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
     m_brugtimer = new wxRadioButton(box, ID_BRUGTIMER, U("Brug sammentalte ATP timer"),
                                     wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
-    m_atpSum = new CTekstFelt(box, ID_ATP_SUM, Art(R::ID_ANTAL_TIMER));
+    m_atpSum = new CTekstFelt(box, ID_ATP_SUM, R::AtpTimerFelt());
     m_atpSum->Disable();
     m_angivTimer = new wxRadioButton(box, ID_ANGIV_TIMER,
                                      U("Angiv selv timer, ATP beregnes ud fra"));
-    m_atpEgne = new CTekstFelt(box, ID_ATP_EGNE, Art(R::ID_ANTAL_TIMER));
+    m_atpEgne = new CTekstFelt(box, ID_ATP_EGNE, R::AtpTimerFelt());
     atpGrid->Add(m_brugtimer);
     atpGrid->Add(m_atpSum);
     atpGrid->Add(m_angivTimer);
@@ -125,10 +118,10 @@ void CLoenDlg::CreateControls()
     top->Add(atp, border);
 
     auto* other = new wxFlexGridSizer(6, FromDIP(wxSize(8, 2)));
-    auto row = [&](const char* label, int editId, int buttonId = 0) {
-        auto* l = new wxStaticText(this, wxID_ANY, U(label));
+    auto row = [&](int editId, int buttonId = 0) {
+        auto* l = new wxStaticText(this, wxID_ANY, U(R::Felt(editId).label));
         other->Add(l, wxSizerFlags().CenterVertical());
-        other->Add(new CTekstFelt(this, editId, Art(editId)));
+        other->Add(new CTekstFelt(this, editId, R::Felt(editId)));
         if (buttonId != 0)
             other->Add(new wxButton(this, buttonId, "...", wxDefaultPosition, wxDefaultSize,
                                     wxBU_EXACTFIT));
@@ -136,16 +129,15 @@ void CLoenDlg::CreateControls()
             other->AddSpacer(0);
         return l;
     };
-    row("A-conto løn", R::ID_A_CONTO);
-    row("Fradrag af tidl. udbetalt a-conto løn", R::ID_FRADRAG_A_CONTO);
-    row("B-indkomst", R::ID_B_INDKOMST);
-    row("B-indkomst uden AM", R::ID_B_UDEN_AM);
-    row("Særlig indkomst", R::ID_SAERLIG);
-    row("Best&yrelseshonorar", R::ID_BESTYR);
-    row("V&ærdi af fri bil", R::ID_FRIBIL, ID_BEREGN_FRIBIL);
-    row("K&ost og logi", R::ID_KOSTLOGI, ID_BEREGN_KOSTLOGI);
-    m_sundhedLabel = row("Sundhedsforsikring (arb.giv. betalt)", R::ID_SUNDHED,
-                         ID_BEREGN_SUNDHED);
+    row(R::ID_A_CONTO);
+    row(R::ID_FRADRAG_A_CONTO);
+    row(R::ID_B_INDKOMST);
+    row(R::ID_B_UDEN_AM);
+    row(R::ID_SAERLIG);
+    row(R::ID_BESTYR);
+    row(R::ID_FRIBIL, ID_BEREGN_FRIBIL);
+    row(R::ID_KOSTLOGI, ID_BEREGN_KOSTLOGI);
+    m_sundhedLabel = row(R::ID_SUNDHED, ID_BEREGN_SUNDHED);
     m_sundhedLabel->SetId(ID_SUNDHED_LABEL);
     // The period choice sits under the label, not beside the amount: in one row the three
     // made the grid wider than the page at the main window's opening size.
@@ -154,19 +146,19 @@ void CLoenDlg::CreateControls()
     fritlfTekst->Add(m_fritlfLabel);
     other->Add(fritlfTekst, wxSizerFlags().CenterVertical());
     auto* fritlf = new wxBoxSizer(wxHORIZONTAL);
-    fritlf->Add(new CTekstFelt(this, R::ID_FRITLF, Art(R::ID_FRITLF)));
+    fritlf->Add(new CTekstFelt(this, R::ID_FRITLF, R::Felt(R::ID_FRITLF)));
     m_periodeType = new wxChoice(this, ID_PERIODETYPE);
     fritlfTekst->Add(m_periodeType, wxSizerFlags().Border(wxTOP, FromDIP(2)));
-    fritlf->Add(new CTekstFelt(this, R::ID_MULTIMEDIE, Art(R::ID_MULTIMEDIE)));
+    fritlf->Add(new CTekstFelt(this, R::ID_MULTIMEDIE, R::Felt(R::ID_MULTIMEDIE)));
     other->Add(fritlf, wxSizerFlags().CenterVertical());
     other->Add(new wxButton(this, ID_BEREGN_FRITLF, "...", wxDefaultPosition, wxDefaultSize,
                             wxBU_EXACTFIT),
                wxSizerFlags().CenterVertical());
-    row("K&ørte kilometer", R::ID_KILOMETER);
-    row("Kørte km på cykel, EU-knallert", R::ID_EUKM);
-    row("Anden skattefri godtgørelse (rejse)", R::ID_REJSE);
-    row("&Jubilæumsgratiale", R::ID_JUBIGRAT);
-    row("Fratr&ædelsesgodtgørelse", R::ID_FRATRAED);
+    row(R::ID_KILOMETER);
+    row(R::ID_EUKM);
+    row(R::ID_REJSE);
+    row(R::ID_JUBIGRAT);
+    row(R::ID_FRATRAED);
     top->Add(other, border);
 
     auto* tillaeg = new wxBoxSizer(wxHORIZONTAL);

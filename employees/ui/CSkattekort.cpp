@@ -31,25 +31,23 @@ constexpr int kBeloeb[4] = {CSkattekort::ID_MD, CSkattekort::ID_14DAGE, CSkattek
 constexpr int kAntal[4] = {CSkattekort::ID_ANTAL_MD, CSkattekort::ID_ANTAL_14DAGE,
                            CSkattekort::ID_ANTAL_UGE, CSkattekort::ID_ANTAL_DAG};
 
+/// The box and edit of each own rate, in the order of CSkattekortSide::EgneSatser.
 struct EgenSats
 {
     int boks;
     int edit;
-    const char* label;
     double CMedarbejderData::*member;
-    CFeltArt art;
+    const SkaermFelt& felt;
 };
 const EgenSats kEgne[] = {
-    {CSkattekort::ID_EGEN_FERIE_BOKS, CSkattekort::ID_EGEN_FERIE, "Egen feriepenge pct",
-     &CMedarbejderData::egen_ferie_pct, CFeltArt::Procent()},
-    {CSkattekort::ID_EGEN_SH_BOKS, CSkattekort::ID_EGEN_SH, "Egen søgnehelligdags% (SH)",
-     &CMedarbejderData::egen_sh_pct, CFeltArt::Procent()},
+    {CSkattekort::ID_EGEN_FERIE_BOKS, CSkattekort::ID_EGEN_FERIE,
+     CSkattekortSide::EgneSatser()[0].member, CSkattekortSide::EgneSatser()[0].felt},
+    {CSkattekort::ID_EGEN_SH_BOKS, CSkattekort::ID_EGEN_SH,
+     CSkattekortSide::EgneSatser()[1].member, CSkattekortSide::EgneSatser()[1].felt},
     {CSkattekort::ID_EGEN_INDEN20K_BOKS, CSkattekort::ID_EGEN_INDEN20K,
-     "Egen kørselssats før 20.000 km", &CMedarbejderData::egen_inden20k,
-     CFeltArt::Beloeb(0, kMaxBeloeb)},
+     CSkattekortSide::EgneSatser()[2].member, CSkattekortSide::EgneSatser()[2].felt},
     {CSkattekort::ID_EGEN_EFTER20K_BOKS, CSkattekort::ID_EGEN_EFTER20K,
-     "Egen k&ørselssats efter 20.000 km", &CMedarbejderData::egen_efter20k,
-     CFeltArt::Beloeb(0, kMaxBeloeb)},
+     CSkattekortSide::EgneSatser()[3].member, CSkattekortSide::EgneSatser()[3].felt},
 };
 
 std::string Kode4(int kode)
@@ -116,9 +114,10 @@ void CSkattekort::BuildControls()
     grid->AddSpacer(0);
     for (const EgenSats& egen : kEgne)
     {
-        grid->Add(new wxCheckBox(this, egen.boks, U(egen.label)),
+        grid->Add(new wxCheckBox(this, egen.boks, U(egen.felt.label)),
                   wxSizerFlags().CenterVertical());
-        grid->Add(edit(egen.edit, egen.art));
+        // The box before the edit names it; the label before the row is another field's.
+        grid->Add(new CTekstFelt(this, egen.edit, egen.felt));
         grid->AddSpacer(0);
     }
     top->Add(grid, border);
@@ -136,8 +135,9 @@ void CSkattekort::BuildControls()
     auto* restance = new wxFlexGridSizer(2, FromDIP(wxSize(8, 2)));
     m_foer2009[0] = label("Trækkortnr. til offentlig restance (bruges til LetLøn)");
     m_foer2009[1] = edit(ID_LONINDHOLDKODE, CFeltArt::Cifre(4));
-    m_foer2009[2] = label("Angiv pct.");
-    m_foer2009[3] = edit(ID_LONINDHOLD_PCT, CFeltArt::Procent());
+    const SkaermFelt lonindholdPct = CSkattekortSide::LonindholdPctFelt();
+    m_foer2009[2] = label(lonindholdPct.label);
+    m_foer2009[3] = new CTekstFelt(this, ID_LONINDHOLD_PCT, lonindholdPct);
     m_foer2009[4] = new wxCheckBox(this, ID_NEDSKRIV_OFFREST, U("Nedskriv på off. restance-saldo"));
     m_foer2009[5] = label("Offentlige restance (restbeløb)");
     m_foer2009[6] = edit(ID_OFF_REST, beloeb);

@@ -94,8 +94,8 @@ wxWindow* CArkCanvas::MakeWindow(const CArkGitterFelt& cell)
     {
     case arkfelt::kEdit:
     {
-        // The sheet's model checks its amount cells itself when they are left
-        // (CArkModel::OnFocusLost), naming the cell's column.
+        // The sheet's model checks its number cells itself when they are left
+        // (CArkModel::OnFocusLost), through the field the pay view has for the value.
         auto* text =
             new CTekstFelt(this, wxID_ANY, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                            wxDefaultSize, wxBORDER_SIMPLE | (cell.leftAligned ? 0 : wxTE_RIGHT));
@@ -184,17 +184,23 @@ void CArkCanvas::RefuseCell(CArkGitterFelt& cell, const std::string& message)
 {
     // After the focus change that refused the text: a message box or a new focus inside a
     // focus handler confuses GTK.
+    if (m_afviser)
+        return;
+    m_afviser = true;
     const int id = cell.GetId();
     udsat::Kald(this, [this, id, message] {
-        if (m_model.Gitter().FindCell(id) == nullptr)
-            return;
-        const wxWeakRef<wxWindow> self(this);
-        platform::ui::Message(message, platform::ui::Buttons::Ok, platform::ui::Icon::Warning);
-        // The sheet may have closed while the message was shown.
-        if (!udsat::Lever(self.get()))
-            return;
-        if (CArkGitterFelt* felt = m_model.Gitter().FindCell(id))
-            FocusCell(*felt);
+        if (m_model.Gitter().FindCell(id) != nullptr)
+        {
+            const wxWeakRef<wxWindow> self(this);
+            platform::ui::Message(message, platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::Warning);
+            // The sheet may have closed while the message was shown.
+            if (!udsat::Lever(self.get()))
+                return;
+            if (CArkGitterFelt* felt = m_model.Gitter().FindCell(id))
+                FocusCell(*felt);
+        }
+        m_afviser = false;
     });
 }
 

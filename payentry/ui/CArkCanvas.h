@@ -95,4 +95,7 @@ private:
     int m_wheel = 0;
     int m_lastScrollX = -1;
     bool m_syncing = false;
+    /// A refusal is waiting to be told or being told: the cell losing the focus to the
+    /// message box, or a commit on the way, must not tell it again.
+    bool m_afviser = false;
 };

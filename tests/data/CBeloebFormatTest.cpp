@@ -117,7 +117,8 @@ TEST(CBeloebFormat, TypedAmountsAreReadStrictly)
     const std::pair<const char*, double> good[] = {
         {"", 0},           {"  ", 0},           {"15000", 15000},     {"15.000", 15000},
         {"15 000", 15000}, {"15.000,50", 15000.5}, {"1.234.567,8", 1234567.8},
-        {"1234.567.890,12", 1234567890.12},     {"-1.234,5", -1234.5}, {" 12,5 ", 12.5},
+        {"4.300", 4300},   {"4 300", 4300},     {"1.234.567,89", 1234567.89},
+        {"1 234 567", 1234567},                 {"-1.234,5", -1234.5}, {" 12,5 ", 12.5},
         {",5", 0.5},       {"12,", 12},         {"0,00", 0},           {"-0,5", -0.5}};
     for (const auto& [text, want] : good)
     {
@@ -129,7 +130,10 @@ TEST(CBeloebFormat, TypedAmountsAreReadStrictly)
     const char* bad[] = {"1a5000", "15x500", "15000.50", "12.50", "1.23", "1.2345", "1..000",
                          ".000", "1 000.5", "abc", "-", ",", "--5", "5-", "1,2,3", "1,000.5",
                          "1.000 kr", "+5", "1 . 000", "0.500", "0.250", "-0.500", "0 500",
-                         "00.500", "1.234 567", "1 234.567"};
+                         "00.500", "1.234 567", "1 234.567",
+                         // A first group of more than three digits is no thousands.
+                         "4300.000", "15000.500", "43000 000", "-4300.000", "1234.567,89",
+                         "1234.567.890,12"};
     for (const char* text : bad)
     {
         SCOPED_TRACE(text);
@@ -138,11 +142,19 @@ TEST(CBeloebFormat, TypedAmountsAreReadStrictly)
         EXPECT_FALSE(f.ParseInto(text, kept));
         EXPECT_DOUBLE_EQ(kept, 7.0);
     }
+    // The lenient reader of stored text still reads what Format writes beyond a billion.
+    EXPECT_DOUBLE_EQ(f.Parse(f.Format(1234567890.12)), 1234567890.12);
 }
 
 TEST(CBeloebFormat, TypedAmountsTakeTheDecimalsAsked)
 {
     CBeloebFormat f;
+    // A typed amount read into a value has two decimals at most: none is cut off unseen.
+    double kept = 7.0;
+    EXPECT_FALSE(f.ParseInto("32,500", kept));
+    EXPECT_DOUBLE_EQ(kept, 7.0);
+    EXPECT_TRUE(f.ParseInto("32,50", kept));
+    EXPECT_DOUBLE_EQ(kept, 32.5);
     EXPECT_EQ(f.TryParse("100,001"), 100.001);
     EXPECT_EQ(f.TryParse("100,001", 2), std::nullopt);
     EXPECT_EQ(f.TryParse("12 345,6789", 2), std::nullopt);

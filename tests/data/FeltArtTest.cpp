@@ -125,6 +125,21 @@ TEST(FeltArt, ADateFieldReadsTheDateItAccepts)
     }
 }
 
+TEST(FeltArt, AScreenFieldIsNamedByItsLabelWithoutMarks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"Fast l&øn", "Fast løn"}, {"* Ti&mesats", "Timesats"}, {"Kost && logi", "Kost & logi"},
+        {"&Jubilæumsgratiale", "Jubilæumsgratiale"}, {nullptr, ""}};
+    for (const auto& [label, navn] : cases)
+    {
+        SCOPED_TRACE(navn);
+        const SkaermFelt felt{label, CFeltArt::Beloeb()};
+        EXPECT_EQ(felt.Navn(), navn);
+    }
+    EXPECT_EQ(SkaermFelt({"Fast l&øn", CFeltArt::Beloeb()}).Kontroller("4300.000"),
+              CFeltArt::Beloeb().Kontroller("Fast løn", "4300.000"));
+}
+
 TEST(FeltArt, TheMessageNamesTheFieldAndSaysWhatItTakes)
 {
     const auto besked = [](const CFeltArt& art, const char* tekst)

@@ -20,8 +20,10 @@ TEST(ArkFelter, NormalisedTextByFieldCode)
     };
     const Case cases[] = {
         {7, "37,5", "38"},        {7, "37,4", "37"},          {9, "1.234,99", "1.234"},
-        {8, "abc", "0,00"},       {18, "25000", "25.000,00"}, {35, "-0,001", "0,00"},
+        {8, "abc", "0,00"},       {18, "25000", "25.000,00"}, {35, "-0,00", "0,00"},
         {31, " tekst ", " tekst "}, {3, "a@b.dk", "a@b.dk"},
+        // A text the field refuses stays as typed, not rounded to another number.
+        {18, "32,500", "32,500"}, {19, "100,001", "100,001"}, {35, "-0,001", "-0,001"},
     };
     for (const Case& c : cases)
     {

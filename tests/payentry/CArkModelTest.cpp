@@ -2,10 +2,13 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereTabel.h"
+#include "employees/CLoenRegler.h"
+#include "employees/CSkattekortSide.h"
 #include "employees/CTaelTabel.h"
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/PeriodeTestSupport.h"
+#include "payments/CPensionRegler.h"
 
 #include "platform/Clock.h"
 
@@ -261,15 +264,114 @@ TEST_F(ArkModelTest, ARowThatCannotBeStoredKeepsItsLinesAndTheFocus)
 TEST_F(ArkModelTest, AnAmountCellRefusesTextThatIsNoAmount)
 {
     Gem(Ansat("0101800001"));
+    Gem(Ansat("0101800002"));
+    m_model.Valg().sortering = 0;
     m_model.LoadSheet();
+    Celle(0, 19).windowText = "37";
     Celle(0, 18).windowText = "1a5000";
-    m_messages.Expect("\"1a5000\" er ikke et beløb.");
+    m_messages.Expect("Fast løn: \"1a5000\" er ikke et beløb.");
     m_model.OnFocusLost(Celle(0, 18).GetId());
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Celle(0, 18).windowText, "1a5000");
-    // Stored anyway (the row is left), the amount keeps its value.
-    m_model.CommitRow();
+    // Leaving the row is refused too: it stays with the text, and nothing of it is stored.
+    m_messages.Expect("Fast løn: \"1a5000\" er ikke et beløb.");
+    EXPECT_FALSE(m_model.ClickField(Felt(1, 0, 3)));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_model.GetCurrentRow(), 0);
+    EXPECT_EQ(m_vindue.focused, 18);
+    EXPECT_EQ(m_model.GetFocusId(), Celle(0, 18).GetId());
+    EXPECT_EQ(Celle(0, 18).windowText, "1a5000");
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
+    EXPECT_DOUBLE_EQ(Laes("0101800001").antal_timer, 0);
+    // So is closing where the sheet can stay; it asks nothing.
+    m_messages.Expect("Fast løn: \"1a5000\" er ikke et beløb.");
+    EXPECT_FALSE(m_model.SaveModified(true));
+    EXPECT_TRUE(m_messages.AllShown());
+    Celle(0, 18).windowText = "21.000";
+    EXPECT_TRUE(m_model.CommitRow());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 21000);
+}
+
+TEST_F(ArkModelTest, TypedNumbersReadAsThePayViewsFieldsReadThem)
+{
+    // Each text through the sheet's cells and the pay view's fields for the same values:
+    // an amount (Fast løn, a line's rate, a pension amount), hours (Antal timer) and whole
+    // kroner (Månedsfradrag). Nothing: refused.
+    struct Case
+    {
+        const char* tekst;
+        std::optional<double> beloeb;
+        std::optional<double> timer;
+        std::optional<double> kroner;
+    };
+    const std::optional<double> nej;
+    const Case cases[] = {
+        {"32,500", nej, nej, nej},
+        {"100,001", nej, nej, nej},
+        {"15600,555", nej, nej, nej},
+        {"4300.000", nej, nej, nej},
+        {"15000.500", nej, nej, nej},
+        {"43000 000", nej, nej, nej},
+        {"4.300", 4300, 4300, 4300},
+        {"4 300", 4300, 4300, 4300},
+        // Hours stop below a million; a deduction has no øre.
+        {"1.234.567,89", 1234567.89, nej, nej},
+        {"15.000,50", 15000.5, 15000.5, nej},
+    };
+    const std::string cpr = "0101800001";
+    Gem(Ansat(cpr));
+    Linje(cpr, 1, "Tillæg", 1, 10);
+    m_model.LoadSheet();
+    struct Kolonne
+    {
+        int line;
+        int code;
+        const char* navn;
+        std::optional<double> Case::*want;
+    };
+    const Kolonne celler[] = {{0, 18, "Fast løn", &Case::beloeb},
+                            {0, 19, "Antal timer", &Case::timer},
+                            {1, arkfelt::kLinjeSats, "Sats", &Case::beloeb}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tekst);
+        EXPECT_EQ(CLoenRegler::Felt(CLoenRegler::ID_FAST_LON).art.Tal(c.tekst), c.beloeb);
+        EXPECT_EQ(CPensionRegler::Arter()[0].Tal(c.tekst), c.beloeb);
+        EXPECT_EQ(CLoenRegler::Felt(CLoenRegler::ID_ANTAL_TIMER).art.Tal(c.tekst), c.timer);
+        EXPECT_EQ(CSkattekortSide::FradragArt().Tal(c.tekst), c.kroner);
+
+        const CMedarbejderData foer = Laes(cpr);
+        for (const Kolonne& celle : celler)
+        {
+            SCOPED_TRACE(celle.navn);
+            CArkGitterFelt& felt = Celle(celle.line, celle.code);
+            const std::string vist = felt.windowText;
+            felt.windowText = c.tekst;
+            const std::optional<double> want = c.*celle.want;
+            if (!want)
+                m_messages.Expect(std::string(celle.navn) + ": \"" + c.tekst + "\"");
+            m_model.OnFocusLost(felt.GetId());
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_EQ(felt.windowText, want ? CBeloebFormat().Format(*want) : c.tekst);
+            if (!want)
+            {
+                // The row is not stored with a refused text in it.
+                m_messages.Expect(std::string(celle.navn) + ": \"" + c.tekst + "\"");
+                EXPECT_FALSE(m_model.CommitRow());
+                EXPECT_TRUE(m_messages.AllShown());
+                felt.windowText = vist;
+            }
+        }
+        if (!c.beloeb || !c.timer)
+        {
+            EXPECT_TRUE(Laes(cpr).IsEqual(foer));
+            continue;
+        }
+        ASSERT_TRUE(m_model.CommitRow());
+        EXPECT_DOUBLE_EQ(Laes(cpr).fast_lon, *c.beloeb);
+        EXPECT_DOUBLE_EQ(Laes(cpr).antal_timer, *c.timer);
+        EXPECT_DOUBLE_EQ(Linjer(cpr).at(0).sats, *c.beloeb);
+    }
 }
 
 TEST_F(ArkModelTest, LeavingAntalOrSatsShowsTheRoundedTotal)

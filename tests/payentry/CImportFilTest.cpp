@@ -121,6 +121,7 @@ TEST(ImportFil, ValuesByClass)
     EXPECT_DOUBLE_EQ(importfil::ParseBeloeb("1.234,56", 0), 1.234);
     EXPECT_DOUBLE_EQ(importfil::ParseBeloeb("1.234,56", 1), 1234.56);
     EXPECT_DOUBLE_EQ(importfil::ParseBeloeb("1234.56", 2), 1234.56);
+    EXPECT_DOUBLE_EQ(importfil::ParseBeloeb("4 300", 1), 4300);
     // Only text that is an amount in the field's format passes the file check.
     struct BeloebCase
     {
@@ -131,7 +132,8 @@ TEST(ImportFil, ValuesByClass)
     const BeloebCase beloeb[] = {
         {"1234,56", 0, true},   {"-12", 0, true},      {"", 0, true},        {"1.234,56", 0, false},
         {"1a5000", 0, false},   {"1.234,56", 1, true}, {"15000.50", 1, false}, {"15x500", 1, false},
-        {"1234.56", 2, true},   {"1234,56", 2, false}, {"-", 2, false},       {"1.2.3", 2, false}};
+        {"1234.56", 2, true},   {"1234,56", 2, false}, {"-", 2, false},       {"1.2.3", 2, false},
+        {"4300.000", 1, false}, {"43000 000", 1, false}, {"4 300", 1, true}};
     for (const auto& c : beloeb)
     {
         SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.format));

@@ -173,7 +173,9 @@ TEST(SatsRedigeringTest, AmountsMustBeNumbers)
     };
     const Case cases[] = {{"1.234,50", true, 1234.5}, {" 12 ", true, 12}, {"-3,5", true, -3.5},
                           {"", false, 0},         {"abc", false, 0},   {"1,2,3", false, 0},
-                          {"12x", false, 0},      {"1,5.0", false, 0}};
+                          {"12x", false, 0},      {"1,5.0", false, 0},
+                          {"4 300", true, 4300},  {"4300.000", false, 0}, {"15000.500", false, 0},
+                          {"32,500", false, 0}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);

@@ -77,7 +77,8 @@ std::vector<std::string> DaarligeTekster(const CFeltArt& art)
     {
         std::vector<std::string> t = {"1a5000", "15000.50", "1.5",       "abc",
                                       "1e5",    over(),     "0.500",     "0.250",
-                                      "100,001", "12 345,6789", "1.234 567"};
+                                      "100,001", "12 345,6789", "1.234 567",
+                                      "4300.000", "43000 000"};
         if (art.GetMin() >= 0)
             t.push_back("-5");
         return t;
@@ -88,7 +89,8 @@ std::vector<std::string> DaarligeTekster(const CFeltArt& art)
         return {"1a5", "1.5", "abc", over(),
                 std::to_string(static_cast<long long>(art.GetMin()) - 1)};
     case S::Antal:
-        return {"1a5000", "15000.50", "1.5", "abc", over(), "0.500", "1.234 567"};
+        return {"1a5000", "15000.50", "1.5", "abc", over(), "0.500", "1.234 567", "4300.000",
+                "100,001"};
     case S::Dato:
         return {"1-2",        "01-02-26abc", "1-2-2026-5", "abc",
                 "31-02-2026", "1-1-0234",    "01-02-0000", "1-2-126"};

@@ -7,6 +7,7 @@
 
 #include "app/ui/CWxMessageHook.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <wx/dialog.h>
@@ -69,6 +70,50 @@ TEST_F(ArkViewTest, TypedPayAndLineAreCommittedWhenTheRowIsLeft)
 
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
     view->SaveModified(false);
+}
+
+TEST_F(ArkViewTest, ARefusedAmountTypedAndTabbedStaysWithItsMessageAndIsNotStored)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CArkModel& model = view->GetModel();
+    const CMedarbejderData foer = Laes("0101800001");
+    m_frame->Raise();
+    Settle();
+    const int fastLoen = model.FindLiveCell(0, 18)->GetId();
+    ASSERT_EQ(model.GetFocusId(), fastLoen);
+    const wxString vist = Text(view, 0, 18)->GetValue();
+
+    wxUIActionSimulator sim;
+    m_messages.Expect("Fast løn: \"32,500\" er ikke et beløb.");
+    sim.Text("32,500");
+    sim.Char(WXK_TAB);
+    Settle();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(model.GetFocusId(), fastLoen);
+    EXPECT_EQ(FocusedText(), Text(view, 0, 18));
+    EXPECT_EQ(Text(view, 0, 18)->GetValue().utf8_string(), "32,500");
+    // Down to the line below: told again, back in the field.
+    m_messages.Expect("Fast løn: \"32,500\" er ikke et beløb.");
+    sim.Char(WXK_DOWN);
+    Settle();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(model.GetFocusId(), fastLoen);
+    // A click on Bent's row: the row is not left, and nothing of it is stored.
+    const auto& felter = model.Felter();
+    const auto bent = std::find_if(felter.begin(), felter.end(), [](const CArkFelt& f) {
+        return f.row == 1 && f.line == 0 && f.column == 1;
+    });
+    ASSERT_NE(bent, felter.end());
+    m_messages.Expect("Fast løn: \"32,500\" er ikke et beløb.");
+    view->GetCanvas()->MouseDown(wxPoint(bent->left + 5, bent->top + 5));
+    Settle();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(model.GetCurrentRow(), 0);
+    EXPECT_EQ(model.GetFocusId(), fastLoen);
+    EXPECT_TRUE(Laes("0101800001").IsEqual(foer));
+    EXPECT_EQ(Text(view, 0, 18)->GetValue().utf8_string(), "32,500");
+    Text(view, 0, 18)->SetValue(vist);
 }
 
 } // namespace

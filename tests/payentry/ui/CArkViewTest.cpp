@@ -9,18 +9,23 @@
 #include "data/ui/CDialogRegistry.h"
 #include "data/CFirmaSettings.h"
 #include "data/ui/CommandIds.h"
+#include "employees/CLoenRegler.h"
 #include "employees/ui/CAnsatView.h"
+#include "employees/ui/CDataPropertySheet.h"
+#include "employees/ui/CLoenDlg.h"
 #include "employees/ui/CprDlgExpect.h"
 #include "payentry/ui/CArkChildFrame.h"
 #include "payentry/ArkFelter.h"
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkOverskriftView.h"
 #include "payentry/ui/CVaelgDataDlg.h"
+#include "pay/ui/CDataView.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -204,6 +209,86 @@ TEST_F(ArkViewTest, PayslipPreviewDrawsAfterItsButtonReturnedWithTheTypedValueSt
 
     preview->GetFrame()->Close(true);
     Pump();
+}
+
+TEST_F(ArkViewTest, TheSheetAndThePayViewRefuseTheSameTextsWithTheSameMessage)
+{
+    const std::string cpr = "0101800001";
+    const CMedarbejderData foer = Laes(cpr);
+    const char* tekster[] = {"32,500",    "100,001",   "15600,555", "4300.000",
+                             "15000.500", "43000 000", "1a5000"};
+    // The sheet's column and the pay page's field of the same value.
+    const std::pair<int, int> felter[] = {{18, CLoenRegler::ID_FAST_LON},
+                                          {19, CLoenRegler::ID_ANTAL_TIMER},
+                                          {20, CLoenRegler::ID_TIME_SATS}};
+    // Types the text, leaves the field as the user does and gives the message shown.
+    const auto afvis = [this](wxTextCtrl* felt, const std::string& tekst) {
+        const wxString vist = felt->GetValue();
+        felt->SetValue(wxString::FromUTF8(tekst));
+        m_messages.Expect("\"" + tekst + "\"");
+        wxFocusEvent lost(wxEVT_KILL_FOCUS, felt->GetId());
+        lost.SetEventObject(felt);
+        felt->GetEventHandler()->ProcessEvent(lost);
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(felt->GetValue().utf8_string(), tekst);
+        const std::string besked = m_messages.Shown().empty() ? "" : m_messages.Shown().back();
+        felt->SetValue(vist);
+        return besked;
+    };
+
+    // The pay view on Anna, as the employee list opens it.
+    m_app.GetSettings().bSpoergGem = true;
+    m_app.GetActiveDoc()->ValgteMedarbejdere() = {cpr};
+    m_app.CreateView(4);
+    Pump();
+    auto* loenvisning = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    ASSERT_NE(loenvisning, nullptr);
+    CLoenDlg* side = loenvisning->GetSheet()->GetLoen();
+    std::map<std::pair<int, std::string>, std::string> beskeder;
+    for (const auto& [code, id] : felter)
+        for (const std::string tekst : tekster)
+        {
+            SCOPED_TRACE("pay view " + std::to_string(id) + ": " + tekst);
+            auto* felt = dynamic_cast<wxTextCtrl*>(side->FindWindow(id));
+            ASSERT_NE(felt, nullptr);
+            beskeder[std::pair(code, tekst)] = afvis(felt, tekst);
+        }
+    m_messages.Expect("Skal ændringerne for Anna gemmes", platform::ui::Answer::No);
+    EXPECT_TRUE(m_app.CloseView(4));
+    Pump();
+
+    // The sheet: the same texts in the same values' cells, left with the same message.
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (const auto& [code, id] : felter)
+        for (const std::string tekst : tekster)
+        {
+            SCOPED_TRACE("sheet " + std::to_string(code) + ": " + tekst);
+            wxTextCtrl* celle = Text(view, 0, code);
+            ASSERT_NE(celle, nullptr);
+            const std::string& loenvisningens = beskeder[std::pair(code, tekst)];
+            EXPECT_EQ(afvis(celle, tekst), loenvisningens);
+        }
+    // Each names the field as the pay page labels it.
+    const auto begynder = [&](int code, const std::string& tekst, const std::string& navn) {
+        return beskeder[std::pair(code, tekst)].starts_with(navn + ": \"" + tekst + "\"");
+    };
+    EXPECT_TRUE(begynder(18, "32,500", "Fast løn"));
+    EXPECT_TRUE(begynder(19, "100,001", "Antal timer"));
+    EXPECT_TRUE(begynder(20, "4300.000", "Timesats"));
+
+    // A refused text keeps the sheet open when it is closed, and is never stored.
+    const wxString vist = Text(view, 0, 18)->GetValue();
+    Text(view, 0, 18)->SetValue("32,500");
+    m_messages.Expect("Fast løn: \"32,500\" er ikke et beløb.");
+    (void)m_app.CloseView(19);
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_app.IsViewOpen(19), view);
+    EXPECT_EQ(Text(view, 0, 18)->GetValue().utf8_string(), "32,500");
+    EXPECT_TRUE(Laes(cpr).IsEqual(foer));
+    Text(view, 0, 18)->SetValue(vist);
 }
 
 TEST_F(ArkViewTest, AnnullerOnTheCloseQuestionKeepsTheSheetAndWhatWasTyped)
