@@ -38,11 +38,6 @@ bool CPeriodeLager::GemFoerLukning(bool kanBlive)
 {
     // The view closes whatever else is answered: nothing can be left to fill in later.
     // Only "Annuller" keeps it open with the edits, where it can stay.
-    // A tab that can stay does so while a field holds a text it refuses: one message, and
-    // nothing is stored.
-    m_skaerm.CommitPendingEdits();
-    if (kanBlive && !m_skaerm.FelterGodkendt())
-        return false;
     m_lukker = true;
     m_kanBlive = kanBlive;
     m_annulleret = false;

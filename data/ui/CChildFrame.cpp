@@ -97,7 +97,7 @@ void CChildFrame::OnClose(wxCloseEvent& event)
         event.Veto();
         return;
     }
-    if (m_view)
+    if (m_view && !(event.CanVeto() && m_view->QueryCloseStores()))
         m_view->SaveBeforeClose();
     m_closing = true;
     if (m_view)

@@ -101,8 +101,7 @@ CDatoVaelger::CDatoVaelger(wxWindow* parent, wxWindowID id, const wxDateTime& da
         e.Skip();
         if (HarUgyldigDato())
             udsat::Kald(this, [this, foer = feltkontrol::Afvisninger()] {
-                if (HarUgyldigDato() && foer == feltkontrol::Afvisninger()
-                    && !feltkontrol::HarFokus(this))
+                if (HarUgyldigDato() && foer == feltkontrol::Afvisninger())
                     Kontroller();
             });
     };

@@ -62,8 +62,7 @@ private:
         udsat::Kald(felt,
                     [felt, foer]
                     {
-                        if (foer == g_afvisninger && !felt->ErGyldig()
-                            && !feltkontrol::HarFokus(felt))
+                        if (foer == g_afvisninger && !felt->ErGyldig())
                             feltkontrol::Afvis(felt, felt->Fejltekst());
                     });
     }
@@ -208,15 +207,6 @@ std::string LabelFoer(const wxWindow* window)
 unsigned Afvisninger()
 {
     return g_afvisninger;
-}
-
-bool HarFokus(const wxWindow* field)
-{
-    for (const wxWindow* w = wxWindow::FindFocus(); w != nullptr && !w->IsTopLevel();
-         w = w->GetParent())
-        if (w == field)
-            return true;
-    return false;
 }
 
 void Afvis(wxWindow* field, const std::string& message)

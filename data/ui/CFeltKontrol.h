@@ -65,9 +65,6 @@ bool FelterGyldige(wxWindow* root);
 /// How many fields have been refused so far: a deferred check that sees the number changed
 /// leaves its own message out.
 unsigned Afvisninger();
-/// True when the focus is in field or a window inside it: a field checked as it was left
-/// has the focus back after its message, or after the focus moved only within it.
-bool HarFokus(const wxWindow* field);
 /// Shows the message, then gives the field the focus with its text selected.
 void Afvis(wxWindow* field, const std::string& message);
 

@@ -41,6 +41,9 @@ public:
     /// Asked before the frame closes where it may stay: the view stores or drops its edits
     /// as the user answers; false ("Annuller") keeps it open with them.
     virtual bool QueryClose() { return true; }
+    /// True when a QueryClose that let the frame close has stored already, so that the close
+    /// does not store (and tell of a refused field) a second time.
+    virtual bool QueryCloseStores() const { return false; }
     /// Lets the view keep its data before its frame closes on its own; cannot stop it.
     virtual void SaveBeforeClose() {}
     /// The view's tab lost the activation to another view.

@@ -54,6 +54,7 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool QueryClose() override;
+    bool QueryCloseStores() const override { return true; }
     void SaveBeforeClose() override;
     void SaveOnExit() override;
     bool StoreEdits() override { return SaveCurrent(true, false); }

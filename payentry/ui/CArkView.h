@@ -25,6 +25,7 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool QueryClose() override { return SaveModified(true); }
+    bool QueryCloseStores() const override { return true; }
     void SaveBeforeClose() override { SaveModified(false); }
     void SaveOnExit() override { SaveModified(false); }
     bool StoreEdits() override { return SaveModified(true); }

@@ -544,6 +544,11 @@ protected:
         AddMarchAndApril(kSe, kMaaned, "Anna Andersen", 0, 30);
         AddMarchAndApril(kSe, kFjortendags, "Bo Berg", 1, 14);
         m_app.RefreshCompanyFlags();
+        // Every part starts as after eIndkomst's first opening, which takes the chosen
+        // company as the one it reports: whichever command of a part opens it first.
+        m_app.GetSettings().sEindkomstSeNr = kSe;
+        m_app.GetSettings().sLetSeNr = kSe;
+        m_app.SaveSettings();
         // The fixture's scripted messages give way to the No to everything.
         m_svar = std::make_unique<CSvarNej>();
     }

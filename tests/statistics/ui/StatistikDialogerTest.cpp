@@ -14,6 +14,8 @@
 
 #include "platform/Clock.h"
 
+#include <memory>
+
 #include <wx/combo.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
@@ -62,6 +64,25 @@ protected:
     {
         platform::clock::Reset();
         AppFixture::TearDown();
+    }
+
+    /// The runs dialog, whose Rediger opens the edit form.
+    std::unique_ptr<CStatistikListeDlg> ListeDlg()
+    {
+        return std::make_unique<CStatistikListeDlg>(m_app.GetDatabase(), kSe, false,
+                                                    [this](int statid) {
+                                                        m_app.GetActiveDoc()->SetViewParameter(
+                                                            statid);
+                                                        m_app.CreateView(20);
+                                                    });
+    }
+
+    /// A new run made in dlg and opened in the edit form.
+    CStatEditForm* NyKoersel(CStatistikListeDlg& dlg)
+    {
+        dlg.OnNy();
+        dlg.OnRediger();
+        return dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
     }
 
     std::size_t StatrecRows()
@@ -171,13 +192,8 @@ void SkrivOgForlad(CDatoVaelger* dato, const char* text)
 
 TEST_F(StatistikDialogerTest, ARefusedDateThenReturKeepsTheFormSaysSoOnceAndStoresNothing)
 {
-    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [this](int statid) {
-        m_app.GetActiveDoc()->SetViewParameter(statid);
-        m_app.CreateView(20);
-    });
-    dlg.OnNy();
-    dlg.OnRediger();
-    auto* form = dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
+    auto dlg = ListeDlg();
+    CStatEditForm* form = NyKoersel(*dlg);
     ASSERT_NE(form, nullptr);
     auto* start = dynamic_cast<CDatoVaelger*>(form->Control(CStatEditForm::ID_START));
     ASSERT_NE(start, nullptr);
@@ -234,13 +250,8 @@ TEST_F(StatistikDialogerTest, ARefusedDateThenReturKeepsTheFormSaysSoOnceAndStor
 
 TEST_F(StatistikDialogerTest, ACheckQueuedByALeftFieldNeverReachesAClosedForm)
 {
-    CStatistikListeDlg dlg(m_app.GetDatabase(), kSe, false, [this](int statid) {
-        m_app.GetActiveDoc()->SetViewParameter(statid);
-        m_app.CreateView(20);
-    });
-    dlg.OnNy();
-    dlg.OnRediger();
-    auto* form = dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
+    auto dlg = ListeDlg();
+    CStatEditForm* form = NyKoersel(*dlg);
     ASSERT_NE(form, nullptr);
     testsupport::CScriptedMessages beskeder;
     SkrivOgForlad(dynamic_cast<CDatoVaelger*>(form->Control(CStatEditForm::ID_START)),
