@@ -110,7 +110,7 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
             || r.dispdato.GetStatus() != dispdato.GetStatus())
         {
             dispdato = r.dispdato;
-            overfoersel = bankdage.GetPreviousBankDay(r.dispdato);
+            overfoersel = bankdage.GetTransferDay(r.dispdato);
             kendt = true;
         }
         const auto linje = [&](CBankLinje::Slags slags, const std::string& reg,
@@ -146,6 +146,15 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
     }
     ud.fejl = KontoFejl(forkerte);
     return ud;
+}
+
+std::vector<DateretBetaling> DateredeBetalinger(const std::vector<CBankLinje>& linjer)
+{
+    std::vector<DateretBetaling> betalinger;
+    betalinger.reserve(linjer.size());
+    for (const CBankLinje& l : linjer)
+        betalinger.push_back({betalingsraekker::Navn(l.cprNr, l.navn), l.overfoersel});
+    return betalinger;
 }
 
 bool OverfoerBankValg(const BankValg& valg, CFirmaData& firma)
