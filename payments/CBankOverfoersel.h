@@ -92,6 +92,8 @@ public:
     std::optional<std::vector<CMedarbejderData>> LaesRaekker(const std::string& seNr,
                                               const std::vector<platform::CDateTime>& datoer,
                                               std::string* ikkeMed = nullptr);
+    /// The columns LaesRaekker reads of a closed row (besides cpr_nr, se_nr and nyeste).
+    static const std::vector<std::string>& Kolonner();
 
 private:
     CLoenDatabase* m_db;
