@@ -3,7 +3,9 @@
 // columns of the same rows and writing the same lines as durably. The rows are those of
 // closed periods, or (the usual case: pay is sent before the close) of 1,000 and 10,000
 // current periods, which reading recalculates; their baseline reads every column of the
-// rows, as a recalculation needs them.
+// rows, as a recalculation needs them. Last, the read alone as the first transfer after
+// the program starts makes it, in a process of its own, beside the table's own one-list
+// read of the same columns there.
 
 #include "bench/BenchDatabase.h"
 #include "data/CLoenDatabase.h"
@@ -15,14 +17,20 @@
 #include "platform/Text.h"
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace
 {
@@ -187,4 +195,88 @@ void BM_BankfilAktuelleRaSqlite(benchmark::State& state)
     RaSqlite(state, GetFixture(employees, true), employees, true);
 }
 BENCHMARK(BM_BankfilAktuelleRaSqlite)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+struct FriskLaesning
+{
+    double sekunder = 0.0;
+    long sidefejl = 0;
+    long raekker = 0;
+};
+
+/// One read of the fixture's rows by bench/proces/BankLaesning.cpp ("bank" or "tabel"), in
+/// a process started for it; nullopt when it failed. MIRVANDTAL_BENCH_BANK_LAESNING runs
+/// another build of it (an earlier one, say).
+std::optional<FriskLaesning> LaesIFriskProces(const Fixture& f, const char* maade)
+{
+    const char* andet = std::getenv("MIRVANDTAL_BENCH_BANK_LAESNING");
+    std::string program = andet != nullptr && *andet != '\0' ? andet : MIRVANDTAL_BANK_LAESNING;
+    std::string database = (f.folder / "loendb.mdb").string();
+    std::string seNr = kSeNr;
+    std::string dag = platform::text::Format("%.0f", kDisp.GetOleDate());
+    std::string art = maade;
+    char* argv[] = {program.data(), database.data(), seNr.data(), dag.data(), art.data(),
+                    nullptr};
+    int ud[2];
+    if (pipe(ud) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ud[1], 1);
+    posix_spawn_file_actions_addclose(&actions, ud[0]);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(ud[1]);
+    std::string tekst;
+    char buf[256];
+    for (ssize_t n; rc == 0 && (n = read(ud[0], buf, sizeof buf)) > 0;)
+        tekst.append(buf, static_cast<std::size_t>(n));
+    close(ud[0]);
+    int status = 0;
+    if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)
+        || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    FriskLaesning laest;
+    double mikro = 0.0;
+    if (std::sscanf(tekst.c_str(), "%lf %ld %ld", &mikro, &laest.sidefejl, &laest.raekker) != 3)
+        return std::nullopt;
+    laest.sekunder = mikro / 1e6;
+    return laest;
+}
+
+/// The read's own time in a fresh process each iteration, with its minor page faults.
+void FriskProces(benchmark::State& state, const char* maade)
+{
+    const int employees = static_cast<int>(state.range(0));
+    const Fixture& f = GetFixture(employees, state.range(1) != 0);
+    long sidefejl = 0;
+    for (auto _ : state)
+    {
+        const auto laest = LaesIFriskProces(f, maade);
+        if (!laest || laest->raekker != employees)
+        {
+            state.SkipWithError("the rows were not read");
+            break;
+        }
+        state.SetIterationTime(laest->sekunder);
+        sidefejl += laest->sidefejl;
+    }
+    state.counters["page_faults"] =
+        benchmark::Counter(static_cast<double>(sidefejl), benchmark::Counter::kAvgIterations);
+}
+
+// Arguments: employees, and 1 for current periods.
+void BM_BanklaesningFriskProces(benchmark::State& state)
+{
+    FriskProces(state, "bank");
+}
+BENCHMARK(BM_BanklaesningFriskProces)->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_EnListeLaesningFriskProces(benchmark::State& state)
+{
+    FriskProces(state, "tabel");
+}
+BENCHMARK(BM_EnListeLaesningFriskProces)->Args({1000, 0})->Args({10000, 0})->Args({1000, 1})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace

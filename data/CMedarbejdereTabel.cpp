@@ -286,7 +286,8 @@ bool CMedarbejdereTabel::ReadWhole(const std::string& sql, const Params& params,
 
 bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
                                         const std::string& rest, const Params& params,
-                                        std::vector<CMedarbejderData>& rows, CTFCache* cache,
+                                        std::vector<CMedarbejderData>& rows,
+                                        const ColumnRowSeen& seen, CTFCache* cache,
                                         bool showMessage)
 {
     const std::size_t first = rows.size();
@@ -302,6 +303,8 @@ bool CMedarbejdereTabel::ReadColumnsAll(const std::vector<std::string>& columns,
                 rows[first + index] = record;
             else
                 rows[first + index] = std::move(record);
+            if (seen)
+                seen(index, kind);
         },
         cache, showMessage);
     rows.resize(count ? first + *count : first);

@@ -85,16 +85,6 @@ public:
     /// are not all there and must not be used as a whole.
     [[nodiscard]] bool ReadAll(const std::string& sql, const platform::db::Params& params,
                                std::vector<CMedarbejderData>& rows, CTFCache* cache = nullptr);
-    /// As ReadAll on "select * from <table> <rest>", but for a run that needs few columns:
-    /// a closed row gets only the named columns (the rest of the record stays as
-    /// default-constructed), read as stored; a current row is read whole, recalculated as
-    /// ReadAll reads it. cpr_nr, se_nr and nyeste are always filled.
-    /// showMessage as for OpenSql.
-    [[nodiscard]] bool ReadColumnsAll(const std::vector<std::string>& columns,
-                                      const std::string& rest,
-                                      const platform::db::Params& params,
-                                      std::vector<CMedarbejderData>& rows,
-                                      CTFCache* cache = nullptr, bool showMessage = true);
     /// How ReadColumnsEach read the row it hands over.
     enum class ColumnRowKind
     {
@@ -108,6 +98,22 @@ public:
         /// current row.
         Whole
     };
+    /// Told of the row just put at index (from the list's first new place) and how it was
+    /// read: a current row read whole may have been recalculated without what could not be
+    /// read.
+    using ColumnRowSeen = std::function<void(std::size_t index, ColumnRowKind kind)>;
+    /// As ReadAll on "select * from <table> <rest>", but for a run that needs few columns:
+    /// a closed row gets only the named columns (the rest of the record stays as
+    /// default-constructed), read as stored; a current row is read whole, recalculated as
+    /// ReadAll reads it. cpr_nr, se_nr and nyeste are always filled. The rows are appended
+    /// to one list sized once from the row count; seen, when given, is told of each.
+    /// showMessage as for OpenSql.
+    [[nodiscard]] bool ReadColumnsAll(const std::vector<std::string>& columns,
+                                      const std::string& rest,
+                                      const platform::db::Params& params,
+                                      std::vector<CMedarbejderData>& rows,
+                                      const ColumnRowSeen& seen = {}, CTFCache* cache = nullptr,
+                                      bool showMessage = true);
     /// A row ReadColumnsEach hands over: its place in the set and the record, which the
     /// receiver may change (and, unless kind is Columns, move from).
     using ColumnRowSink =

@@ -165,15 +165,11 @@ bool CLoenperiode::Setup()
             && ansat.GetYear() - today.GetYear() < kMaxAarFrem)
             for (int skridt = 0; m_proposed.slut < ansat && skridt < kMaxSkridt; ++skridt)
                 ProposeNextPeriod(m, m_proposed.slut, m_proposed.slut);
-        // The first period is paid on or after today, so the pay view opens unlocked: a
-        // disposition date already passed moves to today or the next bank day.
-        if (m_proposed.disp < today)
-        {
-            m_proposed.disp = today;
-            for (int skridt = 0; !m_bankdage.IsBankDay(m_proposed.disp) && skridt < kMaxSkridt;
-                 ++skridt)
-                m_proposed.disp += CDateTimeSpan(1.0);
-        }
+        // The first period is paid by a transfer made today or later: a disposition date
+        // whose transfer day (as the bank files date it) has passed moves to the first one
+        // that a transfer made today still meets.
+        if (m_proposed.disp.IsValid() && m_bankdage.GetTransferDay(m_proposed.disp) < today)
+            m_proposed.disp = m_bankdage.GetFirstDispositionDate(today);
     }
     else if (m_nyPeriode && !ProposeNextPeriod(m_current.slut, m_current.disp))
         return false;

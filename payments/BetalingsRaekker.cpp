@@ -12,7 +12,12 @@ namespace betalingsraekker
 
 std::string Navn(const CMedarbejderData& raekke)
 {
-    return numre::FormatCprNr(raekke.cpr_nr) + "  " + raekke.navn;
+    return Navn(raekke.cpr_nr, raekke.navn);
+}
+
+std::string Navn(const std::string& cprNr, const std::string& navn)
+{
+    return numre::FormatCprNr(cprNr) + "  " + navn;
 }
 
 bool LaesHver(CLoenDatabase* db, const std::string& sql, const platform::db::Params& params,

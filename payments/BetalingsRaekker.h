@@ -18,6 +18,7 @@ namespace betalingsraekker
 
 /// How a file's run names an employee: "cpr  navn".
 std::string Navn(const CMedarbejderData& raekke);
+std::string Navn(const std::string& cprNr, const std::string& navn);
 
 /// Every row of a statement on the pay table ("%s" for the table), read row by row, so that
 /// an employee whose row could not be read whole (a read that failed while a current row

@@ -110,7 +110,7 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
             || r.dispdato.GetStatus() != dispdato.GetStatus())
         {
             dispdato = r.dispdato;
-            overfoersel = bankdage.GetPreviousBankDay(r.dispdato);
+            overfoersel = bankdage.GetTransferDay(r.dispdato);
             kendt = true;
         }
         const auto linje = [&](CBankLinje::Slags slags, const std::string& reg,
@@ -146,6 +146,15 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
     }
     ud.fejl = KontoFejl(forkerte);
     return ud;
+}
+
+std::vector<DateretBetaling> DateredeBetalinger(const std::vector<CBankLinje>& linjer)
+{
+    std::vector<DateretBetaling> betalinger;
+    betalinger.reserve(linjer.size());
+    for (const CBankLinje& l : linjer)
+        betalinger.push_back({betalingsraekker::Navn(l.cprNr, l.navn), l.overfoersel});
+    return betalinger;
 }
 
 bool OverfoerBankValg(const BankValg& valg, CFirmaData& firma)
@@ -195,6 +204,11 @@ CBankOverfoersel::LaesDatoer(const std::string& seNr)
     return datoer;
 }
 
+const std::vector<std::string>& CBankOverfoersel::Kolonner()
+{
+    return kBankKolonner;
+}
+
 std::optional<std::vector<CMedarbejderData>>
 CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTime>& datoer,
                               std::string* ikkeMed)
@@ -219,39 +233,40 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
     // so a read that failed in between is that employee's: they are left out and named.
     laesefejl::CKoersel koersel(m_db->GetDatabase());
     std::vector<bool> ulaest;
-    const auto antal = tabel.ReadColumnsEach(
-        kBankKolonner, sql, params, [&](std::size_t index, CMedarbejderData& record, Kind kind) {
-            if (index >= raekker.size())
-            {
-                raekker.resize(index + 1);
-                ulaest.resize(index + 1);
-            }
-            if (kind == Kind::Columns)
-                raekker[index] = record;
-            else
-                raekker[index] = std::move(record);
-            ulaest[index] = kind != Kind::Columns && koersel.Fejlet();
-            koersel.NaesteMedarbejder();
-        });
-    if (!antal)
+    // The rows are held once, in the table's own list sized from the row count; those
+    // left out are taken out of it in place.
+    if (!tabel.ReadColumnsAll(kBankKolonner, sql, params, raekker,
+                              [&](std::size_t index, Kind kind) {
+                                  if (index >= ulaest.size())
+                                      ulaest.resize(index + 1);
+                                  ulaest[index] = kind != Kind::Columns && koersel.Fejlet();
+                                  koersel.NaesteMedarbejder();
+                              }))
     {
         if (ikkeMed != nullptr)
             for (const std::string& aarsag : koersel.Aarsager())
                 *ikkeMed += "\n\nÅrsag:\n" + aarsag;
         return std::nullopt;
     }
-    std::vector<CMedarbejderData> laeste;
-    for (std::size_t i = 0; i < *antal; ++i)
-        if (ulaest[i])
+    std::size_t beholdt = 0;
+    for (std::size_t i = 0; i < raekker.size(); ++i)
+    {
+        if (i < ulaest.size() && ulaest[i])
+        {
             koersel.IkkeGjort(betalingsraekker::Navn(raekker[i]));
-        else
-            laeste.push_back(std::move(raekker[i]));
+            continue;
+        }
+        if (beholdt != i)
+            raekker[beholdt] = std::move(raekker[i]);
+        ++beholdt;
+    }
+    raekker.resize(beholdt);
     if (ikkeMed != nullptr)
         *ikkeMed = koersel.Rapport("Ikke med, fordi deres oplysninger ikke kunne læses (de "
                                    "skal betales på anden måde)");
     else if (!koersel.IkkeGjorte().empty())
         return std::nullopt;
-    return laeste;
+    return raekker;
 }
 
 std::string BankFilFejl(bankfiler::Format format, const std::filesystem::path& path)

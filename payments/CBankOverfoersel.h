@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payments/BankFiler.h"
+#include "payments/Betalingsdatoer.h"
 #include "payments/CBankLinje.h"
 #include "payments/CBankdage.h"
 
@@ -36,6 +37,9 @@ struct BankIndsamling
 /// the list of `fejl`. Pension lines only with medPension.
 BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
                               const CBankdage& bankdage, bool medPension);
+
+/// The lines' transfers as the bank files date them, for GodkendPasseredeDatoer.
+std::vector<DateretBetaling> DateredeBetalinger(const std::vector<CBankLinje>& linjer);
 
 /// "" when the debit account can be used, else the message (not digits only, or more than
 /// 4 or 10 of them).
@@ -88,6 +92,8 @@ public:
     std::optional<std::vector<CMedarbejderData>> LaesRaekker(const std::string& seNr,
                                               const std::vector<platform::CDateTime>& datoer,
                                               std::string* ikkeMed = nullptr);
+    /// The columns LaesRaekker reads of a closed row (besides cpr_nr, se_nr and nyeste).
+    static const std::vector<std::string>& Kolonner();
 
 private:
     CLoenDatabase* m_db;

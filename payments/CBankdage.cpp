@@ -106,3 +106,24 @@ CDateTime CBankdage::GetLastBankDayOfMonth(const CDateTime& date) const
     const CDateTime last(date.GetYear(), date.GetMonth(), datoer::GetDageIMaaned(date));
     return StepBackToBankDay(*this, last);
 }
+
+CDateTime CBankdage::GetTransferDay(const CDateTime& disposition) const
+{
+    return GetPreviousBankDay(disposition);
+}
+
+CDateTime CBankdage::GetFirstDispositionDate(const CDateTime& day) const
+{
+    if (!day.IsValid())
+    {
+        return CDateTime::Invalid();
+    }
+    const CDateTime fra = day.DateOnly();
+    // Every date up to the day itself has its transfer day before it.
+    CDateTime c = fra + CDateTimeSpan(1.0);
+    for (int i = 0; i < kMaxSteps && !(IsBankDay(c) && GetTransferDay(c) >= fra); ++i)
+    {
+        c += CDateTimeSpan(1.0);
+    }
+    return c;
+}

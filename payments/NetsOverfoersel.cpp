@@ -214,6 +214,7 @@ private:
         Skriv(std::string(pension ? "OS590" : "OS510") + numre::PadRegNr(reg) +
               numre::PadKontoNr(konto) + Oere(beloeb, 12) + r.dispdato.Format("%d%m%y") +
               Reg() + Konto() + (pension ? "Pension " : "Løn     ") + reference + "00000000");
+        m_ud.betalinger.push_back({betalingsraekker::Navn(r), r.dispdato});
         Liste(r, listeType, beloeb);
     }
 

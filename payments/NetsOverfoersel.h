@@ -1,6 +1,7 @@
 #pragma once
 
 #include "companies/CFirmaData.h"
+#include "payments/Betalingsdatoer.h"
 #include "platform/DateTime.h"
 
 #include <map>
@@ -36,6 +37,8 @@ struct NetsLeverance
     std::string fil;
     std::vector<std::string> liste;
     double listeTotal = 0.0;
+    /// Every payment record's receiver and date, for GodkendPasseredeDatoer.
+    std::vector<DateretBetaling> betalinger;
     /// Pension amounts of 0 or less that would have been paid: "navn: beløb".
     std::vector<std::string> udeladt;
     /// Non-empty when the delivery must not be made (a reference over 13 characters, an SE

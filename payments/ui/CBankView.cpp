@@ -282,7 +282,8 @@ void CBankView::ExportFile()
 void CBankView::ExportTo(const std::filesystem::path& path)
 {
     BankIndsamling ud;
-    if (!CollectAmounts(ud))
+    if (!CollectAmounts(ud)
+        || !GodkendPasseredeDatoer(DateredeBetalinger(ud.linjer), platform::clock::Today()))
         return;
     SaveBankSettings();
     const Format format = ChosenFormat();

@@ -253,7 +253,7 @@ std::optional<NetsLeverance> CNetsEksportDlg::Build()
 void CNetsEksportDlg::OnDanFil()
 {
     const auto ud = Build();
-    if (!ud)
+    if (!ud || !GodkendPasseredeDatoer(ud->betalinger, platform::clock::Today()))
         return;
     if (const auto path = AskSaveFile(this, {.titel = "Gem filen til Nets som",
                                              .forslag = "Nets.txt",

@@ -2,6 +2,7 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "pay/PeriodeTestSupport.h"
+#include "payments/CBankOverfoersel.h"
 
 #include "platform/Clock.h"
 
@@ -16,6 +17,18 @@ using testsupport::Vis;
 
 namespace
 {
+
+/// A row paid out on disp to an account the bank file takes.
+CMedarbejderData Betalt(const CDateTime& disp)
+{
+    CMedarbejderData r;
+    r.navn = "Søren Ærø";
+    r.dispdato = disp;
+    r.udbetaling = 100.0;
+    r.reg_nr = "1234";
+    r.bankkonti = "12345678";
+    return r;
+}
 
 class LoenperiodeTest : public testsupport::PeriodeTest
 {
@@ -107,7 +120,7 @@ TEST_F(LoenperiodeTest, SetupWithoutDatesProposesThisMonth)
     EXPECT_EQ(Vis(dlg.GetProposed().disp), "27-03-2024");
 }
 
-TEST_F(LoenperiodeTest, AFirstPeriodHoldsTheHireDateAndPaysNotBeforeToday)
+TEST_F(LoenperiodeTest, AFirstPeriodHoldsTheHireDateAndIsPaidByATransferNotBeforeToday)
 {
     struct Case
     {
@@ -119,33 +132,52 @@ TEST_F(LoenperiodeTest, AFirstPeriodHoldsTheHireDateAndPaysNotBeforeToday)
         const char* slut;
         const char* disp;
     };
+    // A transfer is dated the bank day before the disposition date: a first period whose
+    // transfer day has passed is paid on the first bank day whose transfer day is today.
     const Case cases[] = {
-        // 1-14 December is paid: its passed disposition date moves to today.
-        {"14 dage, ansat 1/12, efter", {2026, 12, 15}, 1, {2026, 12, 1}, "01-12-2026",
-         "14-12-2026", "15-12-2026"},
+        // Tuesday 15 December: paid Wednesday, transferred today.
+        {"14 dage, tirsdag", {2026, 12, 15}, 1, {2026, 12, 1}, "01-12-2026", "14-12-2026",
+         "16-12-2026"},
         {"14 dage, ansat 1/12, inden", {2026, 12, 10}, 1, {2026, 12, 1}, "01-12-2026",
          "14-12-2026", "14-12-2026"},
         {"14 dage, ansat midt i", {2026, 12, 15}, 1, {2026, 12, 8}, "01-12-2026", "14-12-2026",
-         "15-12-2026"},
-        // A Saturday: the next bank day is Monday.
-        {"14 dage, lørdag", {2026, 12, 19}, 1, {2026, 12, 1}, "01-12-2026", "14-12-2026",
+         "16-12-2026"},
+        // Friday 18 December: paid Monday, transferred today.
+        {"14 dage, fredag", {2026, 12, 18}, 1, {2026, 12, 1}, "01-12-2026", "14-12-2026",
          "21-12-2026"},
+        // A Saturday: Monday's transfer day is Friday, Tuesday's is Monday.
+        {"14 dage, lørdag", {2026, 12, 19}, 1, {2026, 12, 1}, "01-12-2026", "14-12-2026",
+         "22-12-2026"},
+        // Wednesday 23 December, before 24-27 December: paid Monday the 28th.
+        {"14 dage, før jul", {2026, 12, 23}, 1, {2026, 12, 1}, "01-12-2026", "14-12-2026",
+         "28-12-2026"},
+        // Thursday 4 June, before Grundlovsdag: the week's disposition date moved back to
+        // today is paid Monday the 8th instead.
+        {"uge, før 5/6", {2026, 6, 4}, 2, {2026, 6, 1}, "01-06-2026", "07-06-2026",
+         "08-06-2026"},
         // Hired after the month's first period: the period that holds the hire date.
         {"14 dage, ansat senere", {2026, 12, 10}, 1, {2026, 12, 20}, "15-12-2026",
          "28-12-2026", "28-12-2026"},
         {"uge, ansat 1/12", {2026, 12, 9}, 2, {2026, 12, 1}, "01-12-2026", "07-12-2026",
-         "09-12-2026"},
+         "10-12-2026"},
         {"uden ansættelsesdato", {2026, 12, 15}, 1, CDateTime(0.0), "01-12-2026",
-         "14-12-2026", "15-12-2026"},
+         "14-12-2026", "16-12-2026"},
         {"maaned, ansat 1/12", {2026, 12, 15}, 0, {2026, 12, 1}, "01-12-2026", "31-12-2026",
          "30-12-2026"},
         {"maaned, ansat midt i", {2026, 12, 15}, 0, {2026, 12, 10}, "01-12-2026",
          "31-12-2026", "30-12-2026"},
         {"maaned, ansat før", {2026, 12, 15}, 0, {2025, 3, 1}, "01-12-2026", "31-12-2026",
          "30-12-2026"},
-        // 31 December, 1 January and a weekend are closed: Monday 4 January.
+        // Paid the 30th, transferred the 29th.
+        {"maaned, 29/12", {2026, 12, 29}, 0, {2026, 12, 1}, "01-12-2026", "31-12-2026",
+         "30-12-2026"},
+        // Wednesday 30 December: 31 December, 1 January and a weekend are closed, so a
+        // transfer made today is for Monday 4 January.
+        {"maaned, 30/12", {2026, 12, 30}, 0, {2026, 12, 1}, "01-12-2026", "31-12-2026",
+         "04-01-2027"},
+        // 31 December is closed itself: Monday's transfer day, the 30th, has passed.
         {"maaned, nytaarsaften", {2026, 12, 31}, 0, {2026, 12, 1}, "01-12-2026",
-         "31-12-2026", "04-01-2027"},
+         "31-12-2026", "05-01-2027"},
         // 31 January 2027 is a Sunday.
         {"maaned, ansat næste år", {2026, 12, 15}, 0, {2027, 1, 5}, "01-01-2027",
          "31-01-2027", "29-01-2027"},
@@ -166,7 +198,11 @@ TEST_F(LoenperiodeTest, AFirstPeriodHoldsTheHireDateAndPaysNotBeforeToday)
         EXPECT_EQ(Vis(dlg.GetProposed().start), c.start);
         EXPECT_EQ(Vis(dlg.GetProposed().slut), c.slut);
         EXPECT_EQ(Vis(dlg.GetProposed().disp), c.disp);
-        EXPECT_FALSE(dlg.GetProposed().disp < c.today);
+        // The bank file's own transfer day of the proposal.
+        const BankIndsamling bank = SamlBankLinjer({Betalt(dlg.GetProposed().disp)}, CBankdage(),
+                                                   false);
+        ASSERT_EQ(bank.linjer.size(), 1u);
+        EXPECT_FALSE(bank.linjer[0].overfoersel < c.today) << Vis(bank.linjer[0].overfoersel);
     }
     // Dates the user gives are kept, a passed disposition date too.
     platform::clock::Set(CDateTime(2026, 12, 15));

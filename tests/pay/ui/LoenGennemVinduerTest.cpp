@@ -213,7 +213,8 @@ TEST_F(LoenGennemVinduerTest, HourlyPayChosenBeforeTheFirstPeriodEarnsHolidayPay
     ansat->SetValue(ToWx(CDateTime(2026, 12, 1)));
 
     // The first period: the first two weeks, which the hire date lies in; their passed
-    // disposition date moves to today, so the view opens unlocked.
+    // disposition date moves to tomorrow, whose transfer the bank file dates today, and the
+    // view opens unlocked.
     m_messages.Expect("Skal ændringerne for Ny medarbejder gemmes ?", Answer::Yes);
     wxTEST_DIALOG(loen->OnStartNyLoenperiode(), wxExpectModal<CLoenperiodeDlg>());
     EXPECT_EQ(loen->GetPeriodChoice()->GetString(0).utf8_string(), "14-12-2026");
@@ -223,7 +224,7 @@ TEST_F(LoenGennemVinduerTest, HourlyPayChosenBeforeTheFirstPeriodEarnsHolidayPay
     // 74 hours at 185 kr; no tax card yet, which the store tells.
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_ANTAL_TIMER, "74,00");
     Type(loen->GetSheet()->GetLoen(), CLoenRegler::ID_TIME_SATS, "185,00");
-    m_messages.Expect("01 01 80-1235  Ny medarbejder: intet skattekort gyldigt pr. 15-12-2026");
+    m_messages.Expect("01 01 80-1235  Ny medarbejder: intet skattekort gyldigt pr. 16-12-2026");
     loen->SaveCurrent(false, false);
     EXPECT_TRUE(m_messages.AllShown());
 
@@ -233,7 +234,7 @@ TEST_F(LoenGennemVinduerTest, HourlyPayChosenBeforeTheFirstPeriodEarnsHolidayPay
     EXPECT_EQ(m.afloen_periode, 1);
     EXPECT_EQ(m.startdato.Format("%d-%m-%Y"), "01-12-2026");
     EXPECT_EQ(m.slutdato.Format("%d-%m-%Y"), "14-12-2026");
-    EXPECT_EQ(m.dispdato.Format("%d-%m-%Y"), "15-12-2026");
+    EXPECT_EQ(m.dispdato.Format("%d-%m-%Y"), "16-12-2026");
     EXPECT_DOUBLE_EQ(m.time_lon, 13690.0);
     // 12,5 % holiday pay to FerieKonto, the company's default scheme.
     EXPECT_TRUE(m.ferie_af_time);

@@ -4,6 +4,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payments/ui/CBankView.h"
+#include "platform/Clock.h"
 #include "platform/FileIo.h"
 
 #include <wx/filedlg.h>
@@ -16,19 +17,32 @@ using platform::CDateTime;
 class BankViewTest : public AppFixture
 {
 protected:
+    // Before the rows' transfer days unless a test says otherwise.
+    void SetUp() override
+    {
+        platform::clock::Set(CDateTime(2025, 4, 1));
+        AppFixture::SetUp();
+    }
+
+    static void Gem(CLoenDatabase* db, const char* cpr, const char* navn, const CDateTime& disp,
+                    double udbetaling)
+    {
+        CMedarbejderData r;
+        r.se_nr = "12345678";
+        r.cpr_nr = cpr;
+        r.navn = navn;
+        r.dispdato = disp;
+        r.udbetaling = udbetaling;
+        r.reg_nr = "7";
+        r.bankkonti = "98765";
+        EXPECT_TRUE(CMedarbejdereTabel(db).Save(r, true));
+    }
+
     /// The view of a company with one pay row (250,75 kr. to reg. 7, account 98765).
     CBankView* OpenWithOneRow()
     {
         AddCompany("12345678", "Bageren");
-        CMedarbejderData r;
-        r.se_nr = "12345678";
-        r.cpr_nr = "0101801234";
-        r.navn = "Søren";
-        r.dispdato = CDateTime(2025, 4, 7);
-        r.udbetaling = 250.75;
-        r.reg_nr = "7";
-        r.bankkonti = "98765";
-        EXPECT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
+        Gem(m_app.GetDatabase(), "0101801234", "Søren", CDateTime(2025, 4, 7), 250.75);
         m_app.GetActiveDoc()->SetSeNr("12345678");
         m_app.OpenView(9);
         return dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
@@ -128,4 +142,39 @@ TEST_F(BankViewTest, JyskeNetbankWritesBothFilesAndSaysHowToImportThem)
     EXPECT_EQ(platform::file::ReadAll(m_folder.File("maj.dat")).value_or(""),
               "\"3\",\"00070000098765\",\"04 04 2025\",\"250.75\",\"12341234567\"\r\n");
     EXPECT_TRUE(std::filesystem::exists(m_folder.File("maj.def")));
+}
+
+TEST_F(BankViewTest, ATransferDayThatHasPassedIsNamedAndAskedAboutBeforeTheFileIsWritten)
+{
+    // Made on Tuesday 15 December 2026: Søren's transfer for the 15th is dated the 14th,
+    // Ærlig's for the 16th today.
+    platform::clock::Set(CDateTime(2026, 12, 15, 9, 30, 0));
+    AddCompany("12345678", "Bageren");
+    Gem(m_app.GetDatabase(), "0101801234", "Søren", CDateTime(2026, 12, 15), 8435.80);
+    Gem(m_app.GetDatabase(), "0202802345", "Ærlig", CDateTime(2026, 12, 16), 100.0);
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.OpenView(9);
+    auto* view = dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
+    ASSERT_NE(view, nullptr);
+    MarkAndChoose(view, bankfiler::Format::BusinessOnline);
+    view->GetDates()->SetSelection(1);
+    view->UpdateControls();
+    const auto path = m_folder.File("danske.csv");
+
+    m_messages.Expect("Følgende betalinger er dateret før i dag (15-12-2026), og banken kan "
+                      "afvise dem eller udføre dem for sent:\n\n01 01 80-1234  Søren: "
+                      "14-12-2026\n\nSkal filen dannes alligevel med disse datoer?",
+                      platform::ui::Answer::No);
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(m_messages.ShownDefaultNo().size(), 1u);
+
+    // Ja writes the dates as the bank file gives them.
+    m_messages.Expect("Søren: 14-12-2026", platform::ui::Answer::Yes);
+    m_messages.Expect("Filen er dannet.");
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    const std::string fil = platform::file::ReadAll(path).value_or("");
+    EXPECT_NE(fil.find("\"8435,80\",\"14122026\""), std::string::npos) << fil;
+    EXPECT_NE(fil.find("\"100,00\",\"15122026\""), std::string::npos) << fil;
 }

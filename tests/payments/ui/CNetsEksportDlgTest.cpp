@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/ui/CDatoVaelger.h"
 #include "payments/ui/CNetsEksportDlg.h"
+#include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/db/StepFailure.h"
 
@@ -138,4 +139,38 @@ TEST_F(NetsEksportDlgTest, AFileWithoutAnEmployeeWhoseRowsCannotBeReadSaysSoAndN
     dlg.WriteTo(*ud, path.string());
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_TRUE(std::filesystem::exists(path));
+}
+
+TEST_F(NetsEksportDlgTest, APaymentDatedBeforeTodayIsNamedAndAskedAboutBeforeTheFileIsWritten)
+{
+    Firma("11111111", "Leverandør", false, true);
+    Firma("22222222", "Bager", true, false);
+    Raekke("98765");
+    CNetsEksportDlg dlg(m_app.GetDatabase(), m_app.GetSettings(), m_frame);
+    April(dlg);
+
+    // Made the day after Ærlig's disposition date, which the file gives the payment.
+    platform::clock::Set(CDateTime(2025, 4, 8));
+    const auto nej = m_folder.File("nej.txt");
+    m_messages.Expect("Følgende betalinger er dateret før i dag (08-04-2025), og banken kan "
+                      "afvise dem eller udføre dem for sent:\n\n01 01 80-1234  Ærlig: "
+                      "07-04-2025\n\nSkal filen dannes alligevel med disse datoer?",
+                      platform::ui::Answer::No);
+    wxTEST_DIALOG(dlg.OnDanFil(), wxExpectModal<wxFileDialog>(nej.string()).Optional());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(nej));
+
+    const auto ja = m_folder.File("ja.txt");
+    m_messages.Expect("Ærlig: 07-04-2025", platform::ui::Answer::Yes);
+    m_messages.Expect("Filen er dannet!");
+    wxTEST_DIALOG(dlg.OnDanFil(), wxExpectModal<wxFileDialog>(ja.string()));
+    EXPECT_NE(platform::file::ReadAll(ja).value_or("").find("000000010000" "070425"),
+              std::string::npos);
+
+    // Made on the disposition date itself: nothing to ask.
+    platform::clock::Set(CDateTime(2025, 4, 7, 23, 59, 0));
+    const auto idag = m_folder.File("idag.txt");
+    m_messages.Expect("Filen er dannet!");
+    wxTEST_DIALOG(dlg.OnDanFil(), wxExpectModal<wxFileDialog>(idag.string()));
+    EXPECT_TRUE(std::filesystem::exists(idag));
 }
