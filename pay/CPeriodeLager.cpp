@@ -23,6 +23,9 @@ bool CPeriodeLager::LaesPeriode(const std::string& seNr, const std::string& cprN
     m_gemt = m_redigeret;
     m_gemtExtra = m_extra;
     m_laast = m_redigeret.nyeste && CLoenVisning::ErEfterDispositionsdato(m_redigeret);
+    // What was read holds no typed name.
+    m_navneCpr.clear();
+    m_vistNavn.clear();
     return true;
 }
 
@@ -75,7 +78,7 @@ bool CPeriodeLager::Gem(bool ask, bool printed)
     if (ok && !m_vistNavn.empty() && m_navneCpr == m_gemt.cpr_nr && m_vistNavn != m_gemt.navn
         && !m_ugemt)
     {
-        m_skaerm.ShowName(m_gemt.cpr_nr, m_vistNavn, m_gemt.navn);
+        m_skaerm.ShowName(m_gemt.cpr_nr, m_gemt.navn);
         m_navneCpr.clear();
         m_vistNavn.clear();
     }
@@ -110,10 +113,11 @@ CPeriodeLager::Svar CPeriodeLager::SpoergOmGem()
     if (svar == ui::Answer::Yes)
         return Svar::Ja;
     // The pages' name and number were shown outside the view; they go back to the stored.
-    if (m_gemt.navn != m_redigeret.navn && m_navneCpr == m_gemt.cpr_nr)
+    if (m_navneCpr == m_gemt.cpr_nr)
     {
-        m_skaerm.ShowName(m_gemt.cpr_nr, m_redigeret.navn, m_gemt.navn);
+        m_skaerm.ShowName(m_gemt.cpr_nr, m_gemt.navn);
         m_navneCpr.clear();
+        m_vistNavn.clear();
     }
     if (m_gemt.medarbnr != m_redigeret.medarbnr)
         m_skaerm.ShowEmployeeNumber(m_gemt.cpr_nr, m_gemt.medarbnr);
@@ -133,7 +137,8 @@ bool CPeriodeLager::EgneAendringerUdfyldt()
                     ui::Buttons::Ok, ui::Icon::Warning, "Siden er ikke udfyldt");
     else if (ui::Message(tekst + "\n\nVil du udfylde siden nu? Svarer du Nej, gemmes "
                                  "ændringerne på siden ikke.",
-                         ui::Buttons::YesNo, ui::Icon::Warning, "Siden er ikke udfyldt")
+                         ui::Buttons::YesNo, ui::Icon::Warning, "Siden er ikke udfyldt",
+                         ui::Default::Yes)
              == ui::Answer::Yes)
     {
         // The edits stay shown, on the page that lacks the fields.

@@ -64,8 +64,7 @@ public:
     virtual void PageRowsStored() = 0;
 
     /// The employee's name or number, shown outside the pages, goes back to the stored.
-    virtual void ShowName(const std::string& cprNr, const std::string& vist,
-                          const std::string& navn) = 0;
+    virtual void ShowName(const std::string& cprNr, const std::string& navn) = 0;
     virtual void ShowEmployeeNumber(const std::string& cprNr, const std::string& medarbnr) = 0;
     /// Shows what is stored for the shown employee again.
     virtual void ReloadEmployee() = 0;

@@ -421,7 +421,9 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
         text::Format(spoergsmaal, sti.c_str())
         + (aarsag.empty() ? " Check om drevet og stien er tilgængelig. Afbryd?"
                           : "\n\n" + aarsag + "\n\nAfbryd?");
-    const ui::Answer a = Spoerg(tekst, ui::Buttons::YesNoCancel, ui::Icon::Error, "Fejl");
+    // The question asks Ja or Nej; Escape stops the run, as Ja does.
+    const ui::Answer a =
+        Spoerg(tekst, ui::Buttons::YesNo, ui::Icon::Error, "Fejl", ui::Default::Yes);
     return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
 }
 
@@ -684,11 +686,12 @@ bool CLoensedelKoersel::LaesSamlet(const std::function<bool()>& run)
 }
 
 ui::Answer CLoensedelKoersel::Spoerg(const std::string& tekst, ui::Buttons buttons,
-                                     ui::Icon icon, const std::string& caption)
+                                     ui::Icon icon, const std::string& caption,
+                                     ui::Default standard)
 {
     if (m_laesning != nullptr)
         m_laesning->Pause();
-    const ui::Answer a = ui::Message(tekst, buttons, icon, caption);
+    const ui::Answer a = ui::Message(tekst, buttons, icon, caption, standard);
     if (m_laesning != nullptr)
         m_laesning->Resume();
     return a;

@@ -151,7 +151,8 @@ private:
     platform::ui::Answer Spoerg(const std::string& text,
                                 platform::ui::Buttons buttons = platform::ui::Buttons::Ok,
                                 platform::ui::Icon icon = platform::ui::Icon::Information,
-                                const std::string& caption = {});
+                                const std::string& caption = {},
+                                platform::ui::Default standard = platform::ui::Default::First);
 
     CLoenDatabase* m_database;
     CSettings& m_settings;

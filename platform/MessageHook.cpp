@@ -44,8 +44,13 @@ Answer Message(const std::string& text, Buttons buttons, Icon icon, const std::s
                Default standard)
 {
     const std::string title = caption.empty() ? std::string(kAppTitle) : caption;
-    return standard == Default::No ? g_hook->ShowDefaultNo(text, title, buttons, icon)
-                                   : g_hook->Show(text, title, buttons, icon);
+    switch (standard)
+    {
+    case Default::No: return g_hook->ShowDefaultNo(text, title, buttons, icon);
+    case Default::Yes: return g_hook->ShowDefaultYes(text, title, buttons, icon);
+    case Default::First: break;
+    }
+    return g_hook->Show(text, title, buttons, icon);
 }
 
 } // namespace platform::ui

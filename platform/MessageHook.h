@@ -29,12 +29,16 @@ enum class Answer
     No
 };
 
-/// The button that Enter presses: the first (OK, Ja), or "Nej" for a question whose "Ja"
-/// deletes something or accepts a doubtful value.
+/// The safe answer of a question: the button Enter presses and the answer Escape (or the
+/// close box) gives. First: Enter presses the first button (OK, Ja); Escape answers Annuller,
+/// or Nej in a Ja/Nej question. No: both give "Nej", for a question whose "Ja" deletes
+/// something or accepts a doubtful value. Yes: both give "Ja", for a question whose "Ja" is
+/// the way out ("Afbryd?") or keeps what is shown.
 enum class Default
 {
     First,
-    No
+    No,
+    Yes
 };
 
 /// The way core code tells or asks the user. The program binds it to wx message boxes;
@@ -49,6 +53,13 @@ public:
     /// answers it as Show.
     virtual Answer ShowDefaultNo(const std::string& text, const std::string& caption,
                                  Buttons buttons, Icon icon)
+    {
+        return Show(text, caption, buttons, icon);
+    }
+    /// As Show, with "Ja" also the answer Escape gives; a hook that shows no buttons answers
+    /// it as Show.
+    virtual Answer ShowDefaultYes(const std::string& text, const std::string& caption,
+                                  Buttons buttons, Icon icon)
     {
         return Show(text, caption, buttons, icon);
     }

@@ -5,6 +5,7 @@
 #include "data/CLoenDoc.h"
 #include "app/MainFrameRules.h"
 #include "data/SwitchboardRules.h"
+#include "app/ui/CDobbeltklikVagt.h"
 #include "app/ui/CEnkeltInstans.h"
 #include "app/ui/CWxMessageHook.h"
 #include "data/ui/ILoenApp.h"
@@ -150,6 +151,7 @@ private:
     void OnIntegrityChecked();
 
     CEnkeltInstans m_enkeltInstans;
+    CDobbeltklikVagt m_dobbeltklikVagt;
     bool m_handedOver = false;
     CWxMessageHook m_messageHook;
     CLoenAppCore m_core;

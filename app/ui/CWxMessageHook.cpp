@@ -15,6 +15,7 @@
 
 using platform::ui::Answer;
 using platform::ui::Buttons;
+using platform::ui::Default;
 using platform::ui::Icon;
 
 namespace
@@ -69,12 +70,29 @@ wxString WrapMessage(const wxString& text, int maxWidth)
     return out;
 }
 
+/// The button that Escape and the close box press: Annuller where the box has it, else the
+/// safe answer of a Ja/Nej question, else OK. wx's own choice presses nothing in a Ja/Nej
+/// box.
+int EscapeId(long style, Default standard)
+{
+    if ((style & wxCANCEL) != 0)
+        return wxID_CANCEL;
+    if ((style & wxNO) != 0)
+        return standard == Default::Yes ? wxID_YES : wxID_NO;
+    return wxID_OK;
+}
+
 /// A message box placed over the main window; a short text under a long title is widened so
 /// that GTK's title bar does not cut the title ("C… t").
 class CMessageBox : public wxGenericMessageDialog
 {
 public:
-    using wxGenericMessageDialog::wxGenericMessageDialog;
+    CMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style,
+                Default standard)
+        : wxGenericMessageDialog(parent, text, caption, style)
+    {
+        SetEscapeId(EscapeId(style, standard));
+    }
 
     int ShowModal() override
     {
@@ -105,7 +123,7 @@ class CLangBesked : public wxDialog
 {
 public:
     CLangBesked(wxWindow* parent, const wxString& text, const wxString& caption, long style,
-                const wxRect& area)
+                Default standard, const wxRect& area)
         : wxDialog(parent, wxID_ANY, caption)
     {
         auto* top = new wxBoxSizer(wxVERTICAL);
@@ -117,8 +135,7 @@ public:
         top->Add(CreateSeparatedButtonSizer(knapper),
                  wxSizerFlags().Expand().Border(wxLEFT | wxRIGHT | wxBOTTOM, FromDIP(10)));
         SetSizerAndFit(top);
-        if ((style & wxCANCEL) == 0 && (style & wxNO) != 0)
-            SetEscapeId(wxID_NO);
+        SetEscapeId(EscapeId(style, standard));
         // Ja and Nej end the dialog as OK and Afbryd do.
         for (int id : {wxID_YES, wxID_NO})
             if (wxWindow* knap = FindWindow(id))
@@ -139,7 +156,7 @@ std::size_t LinesThatFit(const wxRect& area)
 }
 
 Answer ShowBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon,
-               bool defaultNo)
+               Default standard)
 {
     long style = 0;
     switch (buttons)
@@ -149,7 +166,7 @@ Answer ShowBox(const std::string& text, const std::string& caption, Buttons butt
     case Buttons::YesNo: style = wxYES_NO; break;
     case Buttons::YesNoCancel: style = wxYES_NO | wxCANCEL; break;
     }
-    if (defaultNo && (style & wxNO) != 0)
+    if (standard == Default::No && (style & wxNO) != 0)
         style |= wxNO_DEFAULT;
     switch (icon)
     {
@@ -166,12 +183,12 @@ Answer ShowBox(const std::string& text, const std::string& caption, Buttons butt
     {
         // The field wraps the lines itself, at its own width.
         CLangBesked dlg(parent, wxString::FromUTF8(text), wxString::FromUTF8(caption), style,
-                        area);
+                        standard, area);
         answer = dlg.ShowModal();
     }
     else
     {
-        CMessageBox dlg(parent, wrapped, wxString::FromUTF8(caption), style);
+        CMessageBox dlg(parent, wrapped, wxString::FromUTF8(caption), style, standard);
         SetDanishButtons(dlg);
         answer = dlg.ShowModal();
     }
@@ -196,11 +213,17 @@ void SetDanishButtons(wxMessageDialogBase& dlg)
 Answer CWxMessageHook::Show(const std::string& text, const std::string& caption,
                             Buttons buttons, Icon icon)
 {
-    return ShowBox(text, caption, buttons, icon, false);
+    return ShowBox(text, caption, buttons, icon, Default::First);
 }
 
 Answer CWxMessageHook::ShowDefaultNo(const std::string& text, const std::string& caption,
                                      Buttons buttons, Icon icon)
 {
-    return ShowBox(text, caption, buttons, icon, true);
+    return ShowBox(text, caption, buttons, icon, Default::No);
+}
+
+Answer CWxMessageHook::ShowDefaultYes(const std::string& text, const std::string& caption,
+                                      Buttons buttons, Icon icon)
+{
+    return ShowBox(text, caption, buttons, icon, Default::Yes);
 }

@@ -9,7 +9,8 @@ class wxMessageDialogBase;
 void SetDanishButtons(wxMessageDialogBase& dlg);
 
 /// Shows the core's messages as wx message boxes that fit the screen (long lines wrapped),
-/// each wide enough for its whole title.
+/// each wide enough for its whole title. Escape and the close box give the question's safe
+/// answer (platform::ui::Default).
 class CWxMessageHook : public platform::ui::IMessageHook
 {
 public:
@@ -18,4 +19,7 @@ public:
     platform::ui::Answer ShowDefaultNo(const std::string& text, const std::string& caption,
                                        platform::ui::Buttons buttons,
                                        platform::ui::Icon icon) override;
+    platform::ui::Answer ShowDefaultYes(const std::string& text, const std::string& caption,
+                                        platform::ui::Buttons buttons,
+                                        platform::ui::Icon icon) override;
 };

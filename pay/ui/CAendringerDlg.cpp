@@ -67,6 +67,13 @@ CAendringerDlg::CAendringerDlg(const CMedarbejderData& record, const CAendringsL
     Body()->Add(m_liste, wxSizerFlags(1).Expand());
     FinishLayout(wxOK | wxCANCEL, closeMode ? "&Ok - bogfør og afslut perioden"
                                             : "&Ok - bogfør perioden og start en ny");
+    // Booking the period cannot be taken back here: Enter presses "Afbryd", which has the
+    // focus, and only a deliberate click on OK books.
+    if (auto* afbryd = dynamic_cast<wxButton*>(FindWindow(wxID_CANCEL)))
+    {
+        afbryd->SetDefault();
+        afbryd->SetFocus();
+    }
 }
 
 CWxPeriodeDialoger::CWxPeriodeDialoger(CLoenDatabase* database, const CSettings& settings)

@@ -118,10 +118,9 @@ public:
         Sheet().OwnStored();
         Sheet().GetSkattekort()->ResetTaxCardChanged();
     }
-    void ShowName(const std::string& cprNr, const std::string& vist,
-                  const std::string& navn) override
+    void ShowName(const std::string& cprNr, const std::string& navn) override
     {
-        m_view.ShowName(cprNr, vist, navn);
+        m_view.ShowName(cprNr, navn);
     }
     void ShowEmployeeNumber(const std::string& cprNr, const std::string& medarbnr) override
     {
@@ -383,6 +382,12 @@ std::string CDataView::SelectedCpr() const
 
 void CDataView::SelectCpr(const std::string& cprNr)
 {
+    ShowChoice(cprNr);
+    SelectEmployee(true);
+}
+
+void CDataView::ShowChoice(const std::string& cprNr)
+{
     m_cpr->SetSelection(FindString(m_cpr, numre::FormatCprNr(cprNr)));
     for (const auto& [cpr, navn] : m_medarbejdere)
         if (cpr == cprNr)
@@ -390,7 +395,6 @@ void CDataView::SelectCpr(const std::string& cprNr)
             m_navn->SetSelection(FindString(m_navn, navn));
             break;
         }
-    SelectEmployee(true);
 }
 
 void CDataView::SelectPeriode(int index)
@@ -420,7 +424,10 @@ bool CDataView::SelectEmployee(bool newPeriodList)
 {
     if (m_cpr->GetSelection() == wxNOT_FOUND || m_several)
         return true;
+    // The choice is taken before the store: while its question is on the screen, a
+    // selector's closed list sets the selector back to what is shown.
     const std::string cpr = SelectedCpr();
+    const wxString periode = m_periode->GetStringSelection();
     if (m_sheet != nullptr && !m_lager.GemFoerSkift())
     {
         // The edits stay shown: the selectors go back to the employee and period shown.
@@ -429,6 +436,8 @@ bool CDataView::SelectEmployee(bool newPeriodList)
         m_periode->SetSelection(m_periodePos);
         return false;
     }
+    ShowChoice(cpr);
+    m_periode->SetStringSelection(periode);
     if (newPeriodList)
         FillPeriodChoice(cpr);
     const std::string tekst = m_periode->GetStringSelection().utf8_string();
@@ -439,6 +448,9 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     const bool mellem = tekst == CLoenVisning::kMellemPerioder;
     m_start->ChangeValue(U(mellem ? tekst : VisDato(Vist().startdato, "Ingen startdato")));
     m_disp->ChangeValue(U(mellem ? tekst : VisDato(Vist().dispdato, "Ingen dispositionsdato")));
+    // The current row as read is what the selector and the employee list name.
+    if (Vist().nyeste)
+        ShowName(Vist().cpr_nr, Vist().navn);
     m_cprPos = m_cpr->GetSelection();
     m_navnPos = m_navn->GetSelection();
     m_periodePos = m_periode->GetSelection();
@@ -604,19 +616,29 @@ void CDataView::ReloadEmployee()
 
 void CDataView::OnNameChanged(const std::string& navn)
 {
-    if (m_several || !m_lager.AktuelVist() || m_cpr->GetSelection() == wxNOT_FOUND)
+    // The name belongs to the employee the pages show, not to the one the selectors show:
+    // a change of employee moves them first, and the name field gives up its text while
+    // the store's question is on the screen.
+    if (m_several || !m_lager.AktuelVist() || Vist().cpr_nr.empty())
         return;
-    const std::string cpr = SelectedCpr();
-    m_lager.NavnVist(cpr, navn);
-    ShowName(cpr, m_navn->GetStringSelection().utf8_string(), navn);
+    m_lager.NavnVist(Vist().cpr_nr, navn);
+    ShowName(Vist().cpr_nr, navn);
 }
 
-void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
-                         const std::string& ny)
+void CDataView::ShowName(const std::string& cprNr, const std::string& ny)
 {
+    const auto medarbejder =
+        std::find_if(m_medarbejdere.begin(), m_medarbejdere.end(),
+                     [&cprNr](const auto& m) { return m.first == cprNr; });
+    if (medarbejder == m_medarbejdere.end())
+        return;
+    const std::string gammel = medarbejder->second;
     for (auto& [c, n] : m_medarbejdere)
         if (c == cprNr)
             n = ny;
+    Switchboard().UpdateEmployeeListName(cprNr, ny);
+    if (gammel == ny)
+        return;
     // The selector is sorted: the new name takes its place, and the selection stays on the
     // employee it was on (a declined save may come while another employee is being chosen).
     const wxString valgt = m_navn->GetStringSelection();
@@ -628,7 +650,6 @@ void CDataView::ShowName(const std::string& cprNr, const std::string& gammel,
     m_navn->SetSelection(varValgt ? nyPos : m_navn->FindString(valgt, true));
     if (varValgt)
         m_navnPos = nyPos;
-    Switchboard().UpdateEmployeeListName(cprNr, ny);
 }
 
 void CDataView::OnEmployeeNumberChanged(const std::string& medarbnr)
@@ -763,8 +784,9 @@ void CDataView::OnFjernNyLoenperiode()
             != ui::Answer::Yes)
             return;
         std::string navn;
-        if (fjern.DropNewestPeriod(m_seNr, cpr, navn) && !navn.empty() && navn != Vist().navn)
-            OnNameChanged(navn);
+        // The older row is the stored one now: its name is shown, not kept as an edit.
+        if (fjern.DropNewestPeriod(m_seNr, cpr, navn) && !navn.empty())
+            ShowName(cpr, navn);
     }
     m_lager.SetAktuelVist(false);
     SelectEmployee(true);
@@ -790,9 +812,8 @@ void CDataView::OnAfslutGenaabenPeriode()
         != ui::Answer::Yes)
         return;
     std::string navn;
-    if (CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn) && !navn.empty()
-        && navn != Vist().navn)
-        OnNameChanged(navn);
+    if (CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn) && !navn.empty())
+        ShowName(SelectedCpr(), navn);
     m_lager.SetAktuelVist(false);
     SelectEmployee(true);
 }

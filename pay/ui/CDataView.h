@@ -130,6 +130,8 @@ private:
     void CreateControls();
     void FillPeriodChoice(const std::string& cprNr);
     std::string SelectedCpr() const;
+    /// Selects the employee in the CPR and name selectors.
+    void ShowChoice(const std::string& cprNr);
     void LoadPages();
     void UpdateButtons();
     void PaintBackground();
@@ -140,7 +142,7 @@ private:
     void MarkShownPrinted();
     void OnFunctionKey(int id);
     /// Shows another name for the employee in the name selector and the open employee list.
-    void ShowName(const std::string& cprNr, const std::string& gammel, const std::string& ny);
+    void ShowName(const std::string& cprNr, const std::string& ny);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;

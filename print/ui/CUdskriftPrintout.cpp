@@ -123,6 +123,11 @@ void OpenPreview(wxPrintPreview* preview, wxWindow* parent, const wxString& titl
     // its buttons lay beyond the screen's edge.
     PlaceOverMainWindow(*frame);
     frame->Show();
+    // Opened by a click, GTK leaves the keyboard with the window clicked in: the preview
+    // takes it, on its pages, so that Escape closes it.
+    frame->Raise();
+    if (wxWindow* canvas = preview->GetCanvas())
+        canvas->SetFocus();
 }
 
 } // namespace

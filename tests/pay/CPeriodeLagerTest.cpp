@@ -86,7 +86,7 @@ public:
         ++siderGemt;
         OwnStored();
     }
-    void ShowName(const std::string&, const std::string&, const std::string& navn) override
+    void ShowName(const std::string&, const std::string& navn) override
     {
         vistNavn = navn;
     }

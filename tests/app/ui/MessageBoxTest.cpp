@@ -1,7 +1,6 @@
 #include "ui/WxTesting.h"
 
-#include "app/ui/AppFixture.h"
-#include "app/ui/CWxMessageHook.h"
+#include "app/ui/BoxFixture.h"
 #include "pay/AfslutPeriode.h"
 #include "print/ui/CUdskriftPrintout.h"
 
@@ -56,23 +55,7 @@ struct CShownBoxes : wxModalDialogHook
     std::vector<Box> boxes;
 };
 
-class MessageBoxTest : public AppFixture
-{
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        m_boxes.Register();
-    }
-    void TearDown() override
-    {
-        m_boxes.Unregister();
-        AppFixture::TearDown();
-    }
-
-    CShownBoxes m_boxes;
-    CWxMessageHook m_hook;
-};
+using MessageBoxTest = BoxFixture<CShownBoxes>;
 
 TEST_F(MessageBoxTest, LongTextsAreWrappedSoThatEveryBoxFits1024x768WithItsButtons)
 {

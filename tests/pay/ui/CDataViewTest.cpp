@@ -761,6 +761,118 @@ TEST_F(DataViewTest, ChangedNameAndNumberReachTheOpenEmployeeList)
     EXPECT_EQ(Stored("0101800001").navn, "Anna");
 }
 
+TEST_F(DataViewTest, ANameAnsweredNejIsShownNowhereAndTheDeleteQuestionNamesTheStoredName)
+{
+    // Julie comes after Bent by CPR number: F2 goes to Bent.
+    Medarbejder("2207901019", "Julie Nielsen");
+    CAnsatView* liste = EmployeeList("22 07 90-1019");
+    ASSERT_NE(liste, nullptr);
+    const auto listName = [liste](const char* visning) {
+        wxListCtrl* list = liste->GetList();
+        for (long i = 0; i < list->GetItemCount(); ++i)
+            if (list->GetItemText(i, 0) == visning)
+                return list->GetItemText(i, 2).utf8_string();
+        return std::string("?");
+    };
+    m_app.GetActiveDoc()->ValgteMedarbejdere() = {"2207901019"};
+    m_app.CreateView(4);
+    auto* view = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->GetRecord().navn, "Julie Nielsen");
+    CSorteretVaelger* navne = view->GetNameChoice();
+    auto* navn = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetStamdata()->FindWindow(CStamdata::ID_NAVN));
+    ASSERT_NE(navn, nullptr);
+
+    // Typed and left: shown at once in the selector and the list.
+    navn->SetValue("Zeta Test");
+    LeaveField(navn);
+    EXPECT_EQ(navne->GetStringSelection().utf8_string(), "Zeta Test");
+    EXPECT_EQ(listName("22 07 90-1019"), "Zeta Test");
+
+    // Back in the field, F2: the question's box takes the focus from the field, which gives
+    // up its text once more while the selectors already show Bent.
+    navn->SetFocus();
+    m_messages.Expect("Skal ændringerne for Zeta Test gemmes ?", Answer::No,
+                      [navn] { LeaveField(navn); });
+    EXPECT_TRUE(view->OnViewCommand(ID_F2));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    EXPECT_EQ(Stored("2207901019").navn, "Julie Nielsen");
+    EXPECT_EQ(navne->FindString("Zeta Test"), wxNOT_FOUND);
+    EXPECT_NE(navne->FindString(wxString::FromUTF8("Julie Nielsen")), wxNOT_FOUND);
+    EXPECT_EQ(navne->GetStringSelection().utf8_string(), "Bent");
+    EXPECT_EQ(listName("22 07 90-1019"), "Julie Nielsen");
+    EXPECT_EQ(listName("02 02 90-0002"), "Bent");
+
+    // Closed, the list still names everyone as stored, and so does its delete question.
+    ASSERT_TRUE(m_app.CloseView(4));
+    Pump();
+    EXPECT_EQ(listName("22 07 90-1019"), "Julie Nielsen");
+    EXPECT_EQ(listName("02 02 90-0002"), "Bent");
+    m_messages.Expect("Slet medarbejderen: 22 07 90-1019 Julie Nielsen?", Answer::No);
+    liste->OnDelete();
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(DataViewTest, NejToTheStoreQuestionOfAChoiceShowsWhatWasChosen)
+{
+    // Carl: a closed March and an open April period.
+    AddMarchAndApril(kSe, "0303700003", "Carl", 0, 30);
+    m_app.GetSettings().bSpoergGem = true;
+    m_doc.ValgteMedarbejdere() = {"0303700003"};
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    struct Case
+    {
+        const char* what;
+        std::function<wxWindow*(CDataView*)> selector;
+        const char* entry;
+        std::string navn;
+        CDateTime slut;
+    };
+    const Case cases[] = {
+        {"the period selector",
+         [](CDataView* v) -> wxWindow* { return v->GetPeriodChoice(); }, "28-03-2024", "Carl",
+         CDateTime(2024, 3, 28)},
+        {"the CPR selector", [](CDataView* v) -> wxWindow* { return v->GetCprChoice(); },
+         "01 01 80-0001", "Anna", CDateTime()},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CDataView* view = MakeView(dialoger);
+        ASSERT_EQ(view->GetRecord().navn, "Carl");
+        TypePay(view, "30.000,00");
+        // As GTK sends them: the list closes first (which sets the selector back once the
+        // events queued meanwhile run, as they do while the question's box is up), then the
+        // choice.
+        wxWindow* selector = c.selector(view);
+        auto* entries = dynamic_cast<wxItemContainer*>(selector);
+        ASSERT_NE(entries, nullptr);
+        const int pos = entries->FindString(c.entry);
+        ASSERT_NE(pos, wxNOT_FOUND);
+        entries->SetSelection(pos);
+        wxCommandEvent closeup(wxEVT_COMBOBOX_CLOSEUP, selector->GetId());
+        closeup.SetEventObject(selector);
+        selector->GetEventHandler()->ProcessEvent(closeup);
+        m_messages.Expect("Skal ændringerne for Carl gemmes ?", Answer::No, [] { PumpEvents(); });
+        wxCommandEvent chosen(wxEVT_COMBOBOX, selector->GetId());
+        chosen.SetEventObject(selector);
+        chosen.SetInt(pos);
+        selector->GetEventHandler()->ProcessEvent(chosen);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(view->GetRecord().navn, c.navn);
+        if (c.slut.GetOleDate() != 0)
+        {
+            EXPECT_EQ(view->GetRecord().slutdato, c.slut);
+        }
+        EXPECT_EQ(entries->GetStringSelection().utf8_string(), c.entry);
+        EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), c.navn);
+        EXPECT_DOUBLE_EQ(Stored("0303700003").fast_lon, 0);
+        view->Destroy();
+    }
+}
+
 TEST_F(DataViewTest, UnlockingLoadsThePagesEditableAndRecalculates)
 {
     COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());

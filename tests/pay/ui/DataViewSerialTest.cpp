@@ -6,7 +6,9 @@
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CStamdata.h"
 #include "employees/ui/CTFDlg.h"
+#include "pay/ui/CAendringerDlg.h"
 #include "pay/ui/CDataView.h"
+#include "ui/TastPaaDialog.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/uiaction.h>
@@ -131,6 +133,24 @@ TEST_F(DataViewSerialTest, AnEmptyNameRefusedAtATabChangeIsSaidOnceAndThePayTabS
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(book->GetPage(book->GetSelection()), ansatte);
     EXPECT_EQ(Laes("0101800001").navn, "Anne");
+}
+
+TEST_F(DataViewSerialTest, EnterInTheChangesDialogBeforeBookingIsAfbryd)
+{
+    CAendringsLinje linje;
+    linje.felt = "Fast løn";
+    linje.foer = "20.000,00";
+    linje.nu = "25.000,00";
+    CTastPaaDialog enter(WXK_RETURN);
+    enter.Register();
+    for (const bool afslut : {true, false})
+    {
+        SCOPED_TRACE(afslut ? "closing the period" : "starting a new one");
+        CAendringerDlg dlg(Laes("0101800001"), {linje}, afslut);
+        EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
+    }
+    enter.Unregister();
+    EXPECT_EQ(enter.leftOpen, 0);
 }
 
 } // namespace

@@ -2,12 +2,18 @@
 
 #include "data/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
+#include "app/ui/CWxMessageHook.h"
+#include "common/FolderFaults.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/ui/AnsatKommandoer.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
 
 namespace
 {
@@ -63,6 +69,65 @@ TEST_F(LoensedelKommandoerTest, NewestPayslipsOfTwoEmployeesAsPdfFiles)
     EXPECT_NE(texts[0].find("12.345,67"), std::string::npos);
     EXPECT_NE(texts[1].find("Bo Berg"), std::string::npos);
     EXPECT_NE(texts[1].find("23.456,78"), std::string::npos);
+}
+
+/// The text, the buttons and the default of each message box, answered with Ja.
+struct CBoxButtons : wxModalDialogHook
+{
+    int Enter(wxDialog* dlg) override
+    {
+        if (auto* box = dynamic_cast<wxMessageDialogBase*>(dlg))
+            texts.push_back(box->GetMessage().utf8_string());
+        std::set<int> ids;
+        for (int id : {wxID_YES, wxID_NO, wxID_OK, wxID_CANCEL})
+            if (dlg->FindWindow(id) != nullptr)
+                ids.insert(id);
+        buttons.push_back(ids);
+        defaults.push_back(dlg->GetDefaultItem() ? dlg->GetDefaultItem()->GetId() : wxID_NONE);
+        return wxID_YES;
+    }
+    void Exit(wxDialog*) override {}
+
+    std::vector<std::string> texts;
+    std::vector<std::set<int>> buttons;
+    std::vector<int> defaults;
+};
+
+TEST_F(LoensedelKommandoerTest, AFullDiskAsksJaOrNejToStopAndJaStopsTheRun)
+{
+    AddCompany(kSe, "Smedien ApS");
+    ClosedEmployee("0101801111", "Anna Andersen", 12345.67);
+    ClosedEmployee("0101802222", "Bo Berg", 23456.78);
+    testsupport::CSmallDisk disk(m_folder.File("disk"), 256 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a file system of its own needs root";
+    disk.Fill();
+    CSettingsExtraTabel(m_app.GetDatabase()).SetValue("EXTRA_PDF_PATH", disk.Path().string());
+
+    // The program's own boxes: the first payslip's question is the only message, Ja stops
+    // the run before the second payslip and its status.
+    CWxMessageHook boxes;
+    platform::ui::IMessageHook* scripted = platform::ui::GetMessageHook();
+    platform::ui::SetMessageHook(&boxes);
+    CBoxButtons shown;
+    shown.Register();
+    const SkaermKontekst kontekst = m_app.Kontekst();
+    AnsatValg valg(kontekst, nullptr, kSe);
+    valg.cprNumre = {"0101801111", "0101802222"};
+    valg.flereValgt = true;
+    RunAnsatKommando(AnsatKommando::GemPdfNye, valg);
+    shown.Unregister();
+    platform::ui::SetMessageHook(scripted);
+
+    ASSERT_EQ(shown.buttons.size(), 1u);
+    // Wrapped to fit the screen: compared without its line breaks.
+    const std::string tekst = testsupport::WrappedLetters(shown.texts.at(0));
+    EXPECT_NE(tekst.find(testsupport::WrappedLetters("er fuld. Frigør plads på disken, og prøv "
+                                                      "igen.\n\nAfbryd?")),
+              std::string::npos)
+        << shown.texts[0];
+    EXPECT_EQ(shown.buttons[0], (std::set<int>{wxID_YES, wxID_NO}));
+    EXPECT_EQ(shown.defaults[0], wxID_YES);
 }
 
 } // namespace
