@@ -4,6 +4,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -28,6 +29,9 @@ std::optional<Optaelling> TaelOrdninger(CLoenDatabase* db, const std::string& se
     Optaelling antal;
     CMedarbejdereTabel medarbejdere(db);
     CMedarbejdereExtraTabel extra(db);
+    // An extra row that could not be read is not one without a scheme: the failures are
+    // kept and told once, with their cause.
+    laesefejl::CKoersel koersel(db->GetDatabase());
     const Laeseudfald udfald =
         medarbejdere
             .Laes(medarbejdere.TableSql("select cpr_nr from %s where se_nr = ? and "
@@ -40,13 +44,12 @@ std::optional<Optaelling> TaelOrdninger(CLoenDatabase* db, const std::string& se
                 else if (data.feriepengeUdbetaler != ordning)
                     ++antal.anden;
             });
-    if (udfald == Laeseudfald::IkkeAabnet)
-        return std::nullopt;
     // Counts of some of the employees would ask about, or pass over, the wrong ones.
-    if (udfald == Laeseudfald::Laesefejl)
+    if (udfald != Laeseudfald::Ok || koersel.Fejlet())
     {
-        ui::Warning("Medarbejdernes feriepenge-ordninger kunne ikke læses. Ingen medarbejdere "
-                    "er opdateret.");
+        ui::Warning(laesefejl::KoerselTekst("Medarbejdernes feriepenge-ordninger kunne ikke "
+                                            "læses. Ingen medarbejdere er opdateret.",
+                                            koersel, db->GetDatabase(), {}));
         return std::nullopt;
     }
     return antal;
@@ -59,6 +62,9 @@ bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordn
     try
     {
         platform::db::CTransaction transaction(db->GetDatabase());
+        // An extra row that could not be read is not a missing one: adding one would give
+        // the employee two. Any failed read keeps every employee as they were.
+        const laesefejl::CFejlTaeller fejl(db->GetDatabase());
         CMedarbejdereTabel medarbejdere(db);
         CMedarbejdereExtraTabel extra(db);
         if (medarbejdere.OpenSql(
@@ -75,6 +81,11 @@ bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordn
             medarbejdere.ReadRow(medarbejder, nullptr);
             CMedarbejdereExtraData data;
             const bool found = extra.ReadCurrent(seNr, medarbejder.cpr_nr, data);
+            if (fejl.Fejlet())
+            {
+                ok = false;
+                break;
+            }
             if (found && data.feriepengeUdbetaler == ordning)
             {
                 continue;
@@ -87,7 +98,7 @@ bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordn
             ok = extra.Save(data, !found);
         }
         medarbejdere.Close();
-        if (!ok
+        if (!ok || fejl.Fejlet()
             || medarbejdere.ExecuteSql(medarbejdere.TableSql("update %s set feriekort = ? where "
                                                              "se_nr = ? and nyeste = -1"),
                                        {CVariant(feriekort), CVariant(seNr)})

@@ -6,11 +6,11 @@
 
 /// Text file in UTF-8 with CR LF line ends, optionally with a byte-order mark. A written
 /// file gets its name only when Close() succeeds; one not closed is discarded.
-class CUtf8Fil
+class CUtf8Fil final
 {
 public:
     CUtf8Fil() = default;
-    virtual ~CUtf8Fil();
+    ~CUtf8Fil();
     CUtf8Fil(const CUtf8Fil&) = delete;
     CUtf8Fil& operator=(const CUtf8Fil&) = delete;
 
@@ -20,13 +20,13 @@ public:
     [[nodiscard]] bool OpenRead(const std::filesystem::path& path);
 
     /// Writes the text; every "\n" becomes CR LF. False once a write has failed.
-    virtual bool WriteString(const std::string& text);
+    bool WriteString(const std::string& text);
     /// Moves to the start of the file and writes EF BB BF; call it before any text.
     bool WriteBom();
 
     /// Reads the next line without its line end (LF or CR LF); false at the end of the
     /// file. The byte-order mark is not skipped.
-    [[nodiscard]] virtual bool ReadString(std::string& line);
+    [[nodiscard]] bool ReadString(std::string& line);
 
     /// Finishes the file: a written file is flushed and renamed into place. False when
     /// anything failed; the target is then left as it was.

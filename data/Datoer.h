@@ -42,6 +42,7 @@ int GetAnsatDageIPeriode(const platform::CDateTime& ansat, const platform::CDate
                          const platform::CDateTime& periodeStart,
                          const platform::CDateTime& periodeSlut);
 /// Monday and Sunday of week n of a year, counted as the statistics runs count them.
-bool GetUgeDatoer(int year, int n, platform::CDateTime& mandag, platform::CDateTime& soendag);
+[[nodiscard]] bool GetUgeDatoer(int year, int n, platform::CDateTime& mandag,
+                                platform::CDateTime& soendag);
 
 } // namespace datoer

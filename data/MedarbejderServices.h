@@ -48,9 +48,16 @@ public:
     /// positioned on the employee's period) when given, else from the list when given,
     /// else from the addition/deduction table. False when a row it needs (the lines, the
     /// extra record, the company) could not be read: the amounts are not to be kept.
-    [[nodiscard]] virtual bool Compute(CMedarbejderData& record,
-                                       const std::vector<CTillaegFradragData>* linjer,
-                                       CTFCache* cache) = 0;
+    /// Not virtual, so that the compiler holds every caller to the result.
+    [[nodiscard]] bool Compute(CMedarbejderData& record,
+                               const std::vector<CTillaegFradragData>* linjer, CTFCache* cache)
+    {
+        return DoCompute(record, linjer, cache);
+    }
+
+private:
+    virtual bool DoCompute(CMedarbejderData& record,
+                           const std::vector<CTillaegFradragData>* linjer, CTFCache* cache) = 0;
 };
 
 /// The tax-card table's lookup of the card valid at a date.

@@ -34,7 +34,10 @@ bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
     try
     {
         platform::db::CTransaction transaction(database->GetDatabase());
-        if (!body())
+        // A read that failed inside is not a missing row, whatever the body made of it:
+        // nothing of the change is kept (the table told the failure with its cause).
+        const laesefejl::CFejlTaeller fejl(database->GetDatabase());
+        if (!body() || fejl.Fejlet())
             return false;
         transaction.Commit();
         return true;

@@ -24,7 +24,8 @@ namespace tabelrows
 [[nodiscard]] bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& params,
              const std::function<void(CTabelRecordset&)>& read);
 
-/// Runs body in one transaction on the database, committed when body returns true. False
+/// Runs body in one transaction on the database, committed when body returns true and the
+/// engine failed nowhere in it, not even in a read the body took for a missing row. False
 /// when body failed or the database could not be had ("Tabellen <lockedTable> er låst!").
 [[nodiscard]] bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
                                  const std::function<bool()>& body);

@@ -78,10 +78,14 @@ bool CEFeriekortRedigering::HentData()
         platform::ui::Warning(CMedarbejdereTabel::kLaesefejl);
         return false;
     }
-    m_kort = frisk;
-    if (!m_beregner.Save(m_kort, false))
+    // A card that cannot be stored is not fetched: the dialog keeps what it showed.
+    if (!m_beregner.Save(frisk, false))
+    {
         platform::ui::Warning("Feriekortet kunne ikke gemmes. Det er måske slettet af en anden "
                               "bruger; luk vinduet og åbn feriekortet igen.");
+        return false;
+    }
+    m_kort = frisk;
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
     const CEFeriekortData& Kort() const { return m_kort; }
 
     /// Asks "Overskriv data i dette feriekort?"; only on yes computes the card anew and
-    /// stores it over its row. True when the card changed.
+    /// stores it over its row. True when the card changed; false, after a message, when it
+    /// could not be computed whole or stored, and the card stays as it was.
     [[nodiscard]] bool HentData();
     /// Stores the card with the typed days and net holiday pay (every amount with the two
     /// decimals it is shown with, the total as net holiday pay plus the SH and free-choice

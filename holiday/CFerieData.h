@@ -38,7 +38,11 @@ public:
     virtual bool EditNedskrivning(CNedskrivFerie& nedskrivning) = 0;
     /// Closes an open pay view (screen 4), so that it cannot write back older pay lines;
     /// false when it stays with its edits ("Annuller"): the caller then changes nothing.
-    [[nodiscard]] virtual bool ClosePayView() = 0;
+    /// Not virtual, so that the compiler holds every caller to the result.
+    [[nodiscard]] bool ClosePayView() { return DoClosePayView(); }
+
+private:
+    virtual bool DoClosePayView() = 0;
 };
 
 /// One row of the ledger list: amount, "Brutto"/"Netto", days, remark, time stamp.

@@ -149,8 +149,8 @@ void CLoenBeregner::SeekCache(CTFCache& cache, const std::string& seNr,
     cache.Seek(seNr, cprNr, slutdato);
 }
 
-bool CLoenBeregner::Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
-                            CTFCache* cache)
+bool CLoenBeregner::DoCompute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                              CTFCache* cache)
 {
     return Compute(m, linjer, cache, nullptr);
 }

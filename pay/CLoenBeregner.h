@@ -35,12 +35,11 @@ public:
     /// Positions the cache on the employee's addition/deduction lines of the period.
     void SeekCache(CTFCache& cache, const std::string& seNr, const std::string& cprNr,
                    const platform::CDateTime& slutdato) override;
-    /// Computes the record in place. Lines come from the cache (already positioned on the
-    /// employee's period) when given, else from the list when given, else from the table.
-    /// False when a row it needs could not be read (told; kept by a run's CKoersel).
-    /// Final, so that the compiler holds every direct caller to the result.
-    [[nodiscard]] bool Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
-                               CTFCache* cache) final;
+    /// Computes the record in place (ILoenBeregning::Compute). Lines come from the cache
+    /// (already positioned on the employee's period) when given, else from the list when
+    /// given, else from the table. False when a row it needs could not be read (told; kept
+    /// by a run's CKoersel).
+    using data::services::ILoenBeregning::Compute;
     /// As above, with the period's extra record given by the caller instead of the
     /// employee's current extra row (a new period whose extra row is not stored yet).
     [[nodiscard]] bool Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
@@ -63,6 +62,8 @@ private:
     struct Linjesummer;
     struct Beregning;
 
+    bool DoCompute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
+                   CTFCache* cache) override;
     bool Compute(CMedarbejderData& m, const std::vector<CTillaegFradragData>* linjer,
                  CTFCache* cache, const CMedarbejdereExtraData* extra);
     void SetPeriode(const CMedarbejderData& m);

@@ -3,6 +3,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Numre.h"
 #include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
@@ -51,15 +52,26 @@ std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
     return liste;
 }
 
-std::vector<std::string> CLoenVisning::Perioder(const std::string& seNr, const std::string& cprNr)
+std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string& seNr,
+                                                               const std::string& cprNr)
 {
     std::vector<std::string> perioder;
     CMedarbejderData current;
     CMedarbejdereTabel& t = *m_medarbejdere;
-    if (!t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and "
-                                "nyeste = -1"),
-                     {seNr, cprNr}, current))
-        return {kIngenSlutdato};
+    {
+        // Without the current row the list cannot say which entry is the current period.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        const bool fundet = t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and "
+                                                   "cpr_nr = ? and nyeste = -1"),
+                                        {seNr, cprNr}, current);
+        if (koersel.Fejlet())
+        {
+            VisLaesefejl(cprNr, koersel);
+            return std::nullopt;
+        }
+        if (!fundet)
+            return std::vector<std::string>{kIngenSlutdato};
+    }
     const Laeseudfald udfald =
         t.Laes(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
                           "order by slutdato desc"),
@@ -134,18 +146,41 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
     }
     CMedarbejdereTabel& t = *m_medarbejdere;
     const std::string sql = "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ?";
-    if (!t.ReadBySql(t.TableSql(sql), {cprNr, seNr, slut}, record))
-        return false;
-    if (!m_extra->ReadBySql(m_extra->TableSql(sql), {cprNr, seNr, slut}, extra))
+    bool fundet = false;
+    bool extraFundet = false;
+    bool aktuelExtra = false;
     {
-        if (!record.nyeste)
-            extra.Clear();
-        else if (!m_extra->ReadCurrent(seNr, cprNr, extra))
+        // A read that fails is told once, with its cause, and is never taken for a missing
+        // row: that would show defaults and store them as a second extra row.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        fundet = t.ReadBySql(t.TableSql(sql), {cprNr, seNr, slut}, record);
+        if (fundet && !koersel.Fejlet())
+            extraFundet = m_extra->ReadBySql(m_extra->TableSql(sql), {cprNr, seNr, slut}, extra);
+        if (fundet && !extraFundet && record.nyeste && !koersel.Fejlet())
+            aktuelExtra = m_extra->ReadCurrent(seNr, cprNr, extra);
+        if (koersel.Fejlet())
         {
-            extra.SetFromMedarbejder(record);
-            (void)m_extra->Save(extra, true);
+            VisLaesefejl(cprNr, koersel);
+            return false;
         }
     }
+    if (!fundet)
+    {
+        platform::ui::Warning(
+            platform::text::Format(kFindesIkke, numre::FormatCprNr(cprNr).c_str()));
+        return false;
+    }
+    if (extraFundet || aktuelExtra)
+        return true;
+    if (!record.nyeste)
+    {
+        extra.Clear();
+        return true;
+    }
+    // The current row has no extra row yet: one is made from the row and stored. Should
+    // storing it fail, the same is made again at the next read.
+    extra.SetFromMedarbejder(record);
+    (void)m_extra->Save(extra, true);
     return true;
 }
 
@@ -216,6 +251,13 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
     }
     VisFejl(kIkkeGemt);
     return false;
+}
+
+void CLoenVisning::VisLaesefejl(const std::string& cprNr, laesefejl::CKoersel& koersel) const
+{
+    platform::ui::Warning(laesefejl::KoerselTekst(
+        platform::text::Format(kIkkeLaest, numre::FormatCprNr(cprNr).c_str()), koersel,
+        m_database->GetDatabase(), {}));
 }
 
 void CLoenVisning::VisFejl(const std::string& fejl) const

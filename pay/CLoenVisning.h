@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,10 @@ class CMedarbejdereTabel;
 class CSettings;
 class CTaellerBeregner;
 class CTillaegFradragTabel;
+namespace laesefejl
+{
+class CKoersel;
+}
 
 /// The record cycle of the pay view without a display: the company's current employees,
 /// an employee's periods, reading a chosen period and storing the edited current one.
@@ -34,7 +39,9 @@ public:
     std::vector<std::pair<std::string, std::string>> Medarbejdere(const std::string& seNr);
     /// The period selector's entries: end dates "dd-mm-yyyy" newest first, with
     /// "Mellem perioder" or "Ingen slutdato" on top for a current row without an end date.
-    std::vector<std::string> Perioder(const std::string& seNr, const std::string& cprNr);
+    /// Nothing when the current row could not be read (told, with the cause).
+    [[nodiscard]] std::optional<std::vector<std::string>> Perioder(const std::string& seNr,
+                                                                   const std::string& cprNr);
     /// The chosen employees of several mode with the period dates all of them share.
     struct FlereMedarbejdere
     {
@@ -50,9 +57,18 @@ public:
     };
     FlereMedarbejdere LaesFlere(const std::string& seNr, const std::vector<std::string>& valgte);
     /// Reads the period of a selector entry into the record and its extra record; the
-    /// current row without an extra row gets one made and stored.
-    [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry,
-                     CMedarbejderData& record, CMedarbejdereExtraData& extra);
+    /// current row without an extra row gets one made and stored. False, told with the
+    /// cause, when a row could not be read, or is not there: then nothing is stored, and
+    /// record and extra are not to be used.
+    [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr,
+                                   const std::string& entry, CMedarbejderData& record,
+                                   CMedarbejdereExtraData& extra);
+    /// %s: the CPR number as shown.
+    static constexpr const char* kIkkeLaest =
+        "Lønperioden for %s kunne ikke læses fra databasen og vises ikke.";
+    static constexpr const char* kFindesIkke =
+        "Lønperioden for %s findes ikke længere i databasen og vises ikke. Den kan være "
+        "ændret fra en anden arbejdsstation.";
     static constexpr const char* kIkkeGemt =
         "Lønperioden kunne ikke gemmes. Intet er gemt, og ændringerne står stadig i vinduet.";
 
@@ -93,4 +109,6 @@ private:
 
     /// The message of a failed store, with the cause when it meets every write.
     void VisFejl(const std::string& fejl) const;
+    /// kIkkeLaest with the causes the run kept.
+    void VisLaesefejl(const std::string& cprNr, laesefejl::CKoersel& koersel) const;
 };

@@ -17,11 +17,14 @@ CPeriodeLager::CPeriodeLager(CLoenDatabase& db, const CSettings& settings,
 bool CPeriodeLager::LaesPeriode(const std::string& seNr, const std::string& cprNr,
                                 const std::string& entry)
 {
-    m_ugemt = false;
-    if (!m_visning.LaesPeriode(seNr, cprNr, entry, m_redigeret, m_extra))
+    // A period that cannot be read leaves the one shown as it was, with its edits.
+    CMedarbejderData record;
+    CMedarbejdereExtraData extra;
+    if (!m_visning.LaesPeriode(seNr, cprNr, entry, record, extra))
         return false;
-    m_gemt = m_redigeret;
-    m_gemtExtra = m_extra;
+    m_ugemt = false;
+    m_redigeret = m_gemt = std::move(record);
+    m_extra = m_gemtExtra = std::move(extra);
     m_laast = m_redigeret.nyeste && CLoenVisning::ErEfterDispositionsdato(m_redigeret);
     // What was read holds no typed name.
     m_navneCpr.clear();

@@ -82,8 +82,10 @@ public:
                   IPeriodeSkaerm& skaerm);
 
     /// Reads the period of a selector entry; it is then shown and stored alike, and locked
-    /// when it is current and after its disposition date. False when it cannot be read.
-    [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr, const std::string& entry);
+    /// when it is current and after its disposition date. False (told) when it cannot be
+    /// read: the period shown before stays, as it was edited.
+    [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr,
+                                   const std::string& entry);
 
     /// Stores the edits of what is shown; ask: the question of the settings, printed: the
     /// current row is stored as printed. False when a store failed (nothing was written, the

@@ -7,6 +7,7 @@
 #include "data/Numre.h"
 #include "data/TabelRows.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 
 #include <cmath>
@@ -48,20 +49,30 @@ CStatEdit::CStatEdit(CLoenDatabase* database, std::string seNr, int statid)
 
 CStatEdit::~CStatEdit() = default;
 
-bool CStatEdit::Open()
+CStatEdit::Aabning CStatEdit::Open()
 {
-    CStatinfoTabel(m_database).FindById(m_statid, m_run);
+    // Without its run the form would compute and store values for a year and a kind of run
+    // that are not the run's.
+    const laesefejl::CFejlTaeller runFejl(m_database->GetDatabase());
+    if (!CStatinfoTabel(m_database).FindById(m_statid, m_run))
+    {
+        // A read that failed has been told by the table, with its cause.
+        if (!runFejl.Fejlet())
+            platform::ui::Warning("Statistikken findes ikke længere i databasen.");
+        return Aabning::IkkeLaest;
+    }
     FillStatistikKoder(m_koder, m_run);
     m_tabeller = std::make_unique<CStatSumTabeller>(m_database);
     CMedarbejdereTabel& tabel = m_tabeller->medarbejdere;
     CStatinfoData run = m_run;
     run.se_nr = m_seNr;
     // A list that could not be read has been told to the user; no one is shown then.
-    const std::vector<std::string> cprs =
-        RunEmployees(tabel, run).value_or(std::vector<std::string>{});
+    const std::optional<std::vector<std::string>> cprs = RunEmployees(tabel, run);
+    if (!cprs)
+        return Aabning::IkkeLaest;
     // An employee whose name cannot be read is listed by number; the cause is told once.
     bool navnFejlet = false;
-    for (const std::string& cpr : cprs)
+    for (const std::string& cpr : *cprs)
     {
         Medarbejder m;
         m.cprNr = cpr;
@@ -83,7 +94,7 @@ bool CStatEdit::Open()
     }
     if (navnFejlet)
         laesefejl::Meld(m_database->GetDatabase(), tabel.GetTableName());
-    return !m_medarbejdere.empty();
+    return m_medarbejdere.empty() ? Aabning::IngenMedarbejdere : Aabning::Aabnet;
 }
 
 void CStatEdit::LoadEmployee(int index)

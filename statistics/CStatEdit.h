@@ -29,9 +29,16 @@ public:
     CStatEdit(CLoenDatabase* database, std::string seNr, int statid);
     ~CStatEdit();
 
-    /// Reads the run, builds its field lists and lists its employees; false when the run
-    /// has no employees.
-    [[nodiscard]] bool Open();
+    enum class Aabning
+    {
+        Aabnet,
+        IngenMedarbejdere,
+        /// The run or its employees could not be read, or the run is gone (told): nothing
+        /// is to be shown or stored.
+        IkkeLaest
+    };
+    /// Reads the run, builds its field lists and lists its employees.
+    [[nodiscard]] Aabning Open();
     const CStatinfoData& Run() const { return m_run; }
     const std::vector<Medarbejder>& Medarbejdere() const { return m_medarbejdere; }
 

@@ -368,8 +368,9 @@ CStatPeriode::CStatPeriode(const CStatinfoData& run)
     : konjunktur(run.type == 1), aar(run.aar)
 {
     static constexpr int kUger[] = {7, 20, 33, 46};
-    if (konjunktur && run.kvt >= 0 && run.kvt <= 3)
-        datoer::GetUgeDatoer(run.aar, kUger[run.kvt], mandag, soendag);
+    if (konjunktur)
+        gyldig = run.kvt >= 0 && run.kvt <= 3
+                 && datoer::GetUgeDatoer(run.aar, kUger[run.kvt], mandag, soendag);
     m_brugdato = run.brugdato;
 }
 
@@ -401,6 +402,15 @@ std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
                                                      const CStatinfoData& run)
 {
     const CStatPeriode periode(run);
+    // Without its week a Konjunktur run would take the rows without dates, and its refresh
+    // would delete every spell.
+    if (!periode.gyldig)
+    {
+        platform::ui::Warning(platform::text::Format(
+            "Referenceugen for %d. kvartal %d kunne ikke findes. Ret årstallet.", run.kvt + 1,
+            run.aar));
+        return std::nullopt;
+    }
     db::Params params{run.se_nr};
     const db::Params more = periode.Parametre();
     params.insert(params.end(), more.begin(), more.end());

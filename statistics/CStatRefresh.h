@@ -20,9 +20,12 @@ struct CStatPeriode
     bool konjunktur = false;
     int aar = 0;
     /// Monday and Sunday of a Konjunktur run's week (weeks 7, 20, 33, 46 for the quarters);
-    /// both zero for a quarter outside 0 to 3.
+    /// both zero when the week cannot be found.
     platform::CDateTime mandag;
     platform::CDateTime soendag;
+    /// False for a Konjunktur run whose week cannot be found (a quarter outside 0 to 3, a
+    /// year outside the calendar): the run then has no period, and nothing is read for it.
+    bool gyldig = true;
 
     /// The condition on "Medarbejdere" (after "where se_nr = ?") and its values.
     std::string Betingelse() const;
@@ -33,7 +36,7 @@ private:
 };
 
 /// The distinct CPR numbers of the run's employees, in the order the database gives them;
-/// nothing when they could not all be read (told to the user).
+/// nothing when they could not all be read, or the run has no period (told to the user).
 std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
                                                      const CStatinfoData& run);
 

@@ -176,7 +176,9 @@ private:
     /// The 6102/6202 records of a leaver's holiday pay; the totals take what they carry.
     void WriteFeriepengeFunktionaer(std::string& fil, CLetloendataData& totaler,
                                     bool interaktiv);
-    bool WasFratraadtSidstePeriode();
+    /// Whether the employee had left as a salaried employee already in the last period;
+    /// nothing when that period could not be read (the file is then refused).
+    std::optional<bool> WasFratraadtSidstePeriode();
     void SumFeriepenge2019_20(double& beloeb, double& dage);
     /// The rows of one pay period of the company (the columns the sums use; a current row
     /// whole), read once for all its employees, and with it those of every period of the
@@ -302,7 +304,7 @@ private:
     laesefejl::CKoersel* m_koersel = nullptr;
     /// True when a read failed since the current employee's block began; the file is then
     /// refused (m_laesefejl set).
-    bool LaesningFejlet();
+    [[nodiscard]] bool LaesningFejlet();
     /// Starts an employee's block of the run.
     void NaesteMedarbejder();
     /// After an employee's block: one whose reads failed is named (once) as not read.

@@ -69,7 +69,12 @@ bool CIndberetningFil::CheckFerieFunktionaer(std::string& tekst, bool spoerg)
             m_udeladteSe.push_back(m.se_nr);
             return false;
         };
-        if (WasFratraadtSidstePeriode() &&
+        // Nothing is asked about an employee whose last period could not be read: the
+        // file is refused.
+        const std::optional<bool> fratraadt = WasFratraadtSidstePeriode();
+        if (!fratraadt)
+            return false;
+        if (*fratraadt &&
             !Spoerg(text::Format("%s - %s  %s var allerede registreret som fratrådt funktionær "
                                  "i sidste lønperiode, så måske er der allerede indberettet "
                                  "feriepenge for vedkommende?\nSkal medarbejderens feriepenge "
@@ -143,7 +148,7 @@ void CIndberetningFil::WriteFeriepengeFunktionaer(std::string& fil, CLetloendata
     }
 }
 
-bool CIndberetningFil::WasFratraadtSidstePeriode()
+std::optional<bool> CIndberetningFil::WasFratraadtSidstePeriode()
 {
     const CMedarbejderData& m = m_medarbejder;
     CMedarbejderData forrige;
@@ -153,8 +158,9 @@ bool CIndberetningFil::WasFratraadtSidstePeriode()
             {m.se_nr, m.cpr_nr, m.slutdato}, forrige))
     {
         // No earlier period: not left before it. One that could not be read refuses the
-        // file (LaesningFejlet sets m_laesefejl).
-        LaesningFejlet();
+        // file (LaesningFejlet sets m_laesefejl) and gives no answer.
+        if (LaesningFejlet())
+            return std::nullopt;
         return false;
     }
     CMedarbejdereExtraData extra;
@@ -165,7 +171,7 @@ bool CIndberetningFil::WasFratraadtSidstePeriode()
                                 "slutdato desc",
                                 {m.se_nr, m.cpr_nr, m.slutdato}, extra)
         && LaesningFejlet())
-        return false;
+        return std::nullopt;
     return forrige.ophoerdato.GetOleDate() != 0.0 && forrige.afloen_form == 0 &&
            extra.feriepengeUdbetaler != "acf";
 }

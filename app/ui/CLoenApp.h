@@ -54,8 +54,6 @@ public:
     void CreateView(int n) override;
     /// The first open view of number n, or null.
     CView* IsViewOpen(int n) const override;
-    /// Asks the frame of view n to close (it may ask the user first).
-    [[nodiscard]] bool CloseView(int n) override;
     /// Fills empty slots of the frame table from the open views.
     void RefreshViewFrames();
     /// Asked by a child frame before it closes: true lets it close.
@@ -65,10 +63,6 @@ public:
     /// The current company for every screen: the views' company, else the company marked
     /// in the company list, else "".
     std::string GetCurrentSeNr() const;
-    [[nodiscard]] bool CloseCompanyViews(const std::string& seNr, bool includeMainMenu) override;
-    [[nodiscard]] bool CloseAllButCompanyList() override;
-    [[nodiscard]] bool CloseWorkViews() override;
-    [[nodiscard]] bool CloseViews(const std::vector<int>& numbers) override;
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
     /// A company's data changed: the company list and the main menu update its row.
     void OnCompanyChanged(const std::string& seNr);
@@ -138,6 +132,13 @@ private:
         CView* view;
         wxWeakRef<CChildFrame> frame;
     };
+
+    // The switchboard's closes (ISwitchboard::CloseView and the rest call them).
+    bool DoCloseView(int n) override;
+    bool DoCloseCompanyViews(const std::string& seNr, bool includeMainMenu) override;
+    bool DoCloseAllButCompanyList() override;
+    bool DoCloseWorkViews() override;
+    bool DoCloseViews(const std::vector<int>& numbers) override;
 
     std::vector<switchboard::OpenView> Snapshot() const;
     /// Closes the views at the positions; true when every one closed.

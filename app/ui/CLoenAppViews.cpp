@@ -117,7 +117,7 @@ CChildFrame* CLoenApp::FrameOf(int n)
     return m_frames[n].get();
 }
 
-bool CLoenApp::CloseView(int n)
+bool CLoenApp::DoCloseView(int n)
 {
     return CloseFrame(FrameOf(n));
 }
@@ -181,23 +181,23 @@ bool CLoenApp::CloseFrames(const std::vector<std::size_t>& positions)
     return std::all_of(frames.begin(), frames.end(), CloseFrame);
 }
 
-bool CLoenApp::CloseCompanyViews(const std::string& seNr, bool includeMainMenu)
+bool CLoenApp::DoCloseCompanyViews(const std::string& seNr, bool includeMainMenu)
 {
     RefreshViewFrames();
     return CloseFrames(sb::CompanyViews(Snapshot(), seNr, includeMainMenu));
 }
 
-bool CLoenApp::CloseAllButCompanyList()
+bool CLoenApp::DoCloseAllButCompanyList()
 {
     return CloseFrames(sb::AllButCompanyList(Snapshot()));
 }
 
-bool CLoenApp::CloseWorkViews()
+bool CLoenApp::DoCloseWorkViews()
 {
     return CloseFrames(sb::WorkViews(Snapshot()));
 }
 
-bool CLoenApp::CloseViews(const std::vector<int>& numbers)
+bool CLoenApp::DoCloseViews(const std::vector<int>& numbers)
 {
     return CloseFrames(sb::ViewsNumbered(Snapshot(), numbers));
 }

@@ -35,13 +35,18 @@ public:
     /// Asks the frame of view n to close (it may ask the user first); nothing when none.
     /// Each close below is true when every view it asked has closed, false when one stayed
     /// (the user answered "Annuller" to its save question): the caller then changes nothing.
-    [[nodiscard]] virtual bool CloseView(int n) = 0;
+    /// Not virtual, so that the compiler holds every caller to the result; the switchboard
+    /// implements the Do... functions.
+    [[nodiscard]] bool CloseView(int n) { return DoCloseView(n); }
     /// Closes every open view whose number is in numbers.
-    [[nodiscard]] virtual bool CloseViews(const std::vector<int>& numbers) = 0;
-    [[nodiscard]] virtual bool CloseCompanyViews(const std::string& seNr, bool includeMainMenu) = 0;
-    [[nodiscard]] virtual bool CloseAllButCompanyList() = 0;
+    [[nodiscard]] bool CloseViews(const std::vector<int>& numbers) { return DoCloseViews(numbers); }
+    [[nodiscard]] bool CloseCompanyViews(const std::string& seNr, bool includeMainMenu)
+    {
+        return DoCloseCompanyViews(seNr, includeMainMenu);
+    }
+    [[nodiscard]] bool CloseAllButCompanyList() { return DoCloseAllButCompanyList(); }
     /// Closes every view but the company list and the main menu.
-    [[nodiscard]] virtual bool CloseWorkViews() = 0;
+    [[nodiscard]] bool CloseWorkViews() { return DoCloseWorkViews(); }
     /// Open views in the order they were made; frames that are closing are left out.
     virtual std::vector<CView*> GetViews() const = 0;
     /// Asked by a child frame before it closes: true lets it close.
@@ -75,6 +80,13 @@ protected:
     ~ISwitchboard() = default;
     ISwitchboard(const ISwitchboard&) = delete;
     ISwitchboard& operator=(const ISwitchboard&) = delete;
+
+private:
+    virtual bool DoCloseView(int n) = 0;
+    virtual bool DoCloseViews(const std::vector<int>& numbers) = 0;
+    virtual bool DoCloseCompanyViews(const std::string& seNr, bool includeMainMenu) = 0;
+    virtual bool DoCloseAllButCompanyList() = 0;
+    virtual bool DoCloseWorkViews() = 0;
 };
 
 /// What a view or a dialog is given when it is made: the database and the settings it works

@@ -48,7 +48,9 @@ public:
     /// them, their writes inside the pay view's transaction, the step after that
     /// transaction was committed, and taking the changes back.
     virtual bool HasOwnChanges() { return false; }
-    [[nodiscard]] virtual bool WriteOwn() { return true; }
+    /// Not virtual, so that the compiler holds every caller to the result; a page with rows
+    /// of its own writes them in DoWriteOwn.
+    [[nodiscard]] bool WriteOwn() { return DoWriteOwn(); }
     virtual void OwnStored() {}
     virtual void DiscardOwnChanges() {}
     /// The required fields that the page's own, edited rows lack, named for a message; ""
@@ -93,6 +95,8 @@ protected:
     CDataSideTilstand m_tilstand;
 
 private:
+    virtual bool DoWriteOwn() { return true; }
+
     IDataSheetHost* m_host;
     bool m_built = false;
     /// The field edited by the user and not left since, with its leave step.

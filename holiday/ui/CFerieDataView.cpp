@@ -220,7 +220,7 @@ bool CFerieDataView::EditNedskrivning(CNedskrivFerie& nedskrivning)
     return dlg.ShowModal() == wxID_OK;
 }
 
-bool CFerieDataView::ClosePayView()
+bool CFerieDataView::DoClosePayView()
 {
     return Switchboard().CloseView(kPayView);
 }

@@ -57,7 +57,7 @@ private:
     bool AskNytAar(int& aar) override;
     bool EditOpgoerelse(CFerieopgoerelse& opgoerelse, const std::string& title) override;
     bool EditNedskrivning(CNedskrivFerie& nedskrivning) override;
-    [[nodiscard]] bool ClosePayView() override;
+    bool DoClosePayView() override;
 
     void CreateControls();
     /// Shows the lists and buttons as the rules left them.

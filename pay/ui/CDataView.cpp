@@ -333,6 +333,8 @@ void CDataView::OnInitialUpdate()
             ? m_valgte.front()
             : m_medarbejdere.empty() ? m_valgte.front() : m_medarbejdere.front().first;
     SelectCpr(valgt);
+    if (Vist().cpr_nr.empty())
+        return;
     if (Vist().startdato.GetOleDate() == 0 && Vist().a_indkomst_til_dato_sidste_periode == 0)
         m_sheet->SetActivePage(CDataPropertySheet::kStamdata);
     Layout();
@@ -383,7 +385,10 @@ std::string CDataView::SelectedCpr() const
 void CDataView::SelectCpr(const std::string& cprNr)
 {
     ShowChoice(cprNr);
-    SelectEmployee(true);
+    // A failed choice keeps the employee shown. With none shown yet (the view opening on an
+    // employee who cannot be read), the view has nothing to show and closes.
+    if (!SelectEmployee(true) && Vist().cpr_nr.empty())
+        udsat::Kald(this, [this] { CloseFrame(); });
 }
 
 void CDataView::ShowChoice(const std::string& cprNr)
@@ -408,16 +413,25 @@ void CDataView::SelectPeriode(int index)
     if (tekst == VisDato(slut, "") || (tekst == CLoenVisning::kMellemPerioder
                                        && slut.GetOleDate() == 0 && m_lager.Gemt().nyeste))
         return;
-    SelectEmployee(false);
+    // A period that cannot be read has been told, and the selector is back on the one shown:
+    // nothing is left to do either way.
+    (void)SelectEmployee(false);
 }
 
-void CDataView::FillPeriodChoice(const std::string& cprNr)
+void CDataView::FillPeriodChoice(const std::vector<std::string>& perioder)
 {
     m_periode->Clear();
-    for (const std::string& tekst : m_visning.Perioder(m_seNr, cprNr))
+    for (const std::string& tekst : perioder)
         m_periode->Append(U(tekst));
     m_periodeTekst = m_periode->GetString(0).utf8_string();
     m_periode->SetSelection(0);
+}
+
+void CDataView::ShowSelectionOfShown()
+{
+    m_cpr->SetSelection(m_cprPos);
+    m_navn->SetSelection(m_navnPos);
+    m_periode->SetSelection(m_periodePos);
 }
 
 bool CDataView::SelectEmployee(bool newPeriodList)
@@ -431,18 +445,38 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     if (m_sheet != nullptr && !m_lager.GemFoerSkift())
     {
         // The edits stay shown: the selectors go back to the employee and period shown.
-        m_cpr->SetSelection(m_cprPos);
-        m_navn->SetSelection(m_navnPos);
-        m_periode->SetSelection(m_periodePos);
+        ShowSelectionOfShown();
         return false;
     }
     ShowChoice(cpr);
     m_periode->SetStringSelection(periode);
+    // A period that cannot be read (told, with the cause) leaves the employee and period
+    // shown on the pages, and the selectors and the period list go back to them.
+    const wxArrayString perioder = m_periode->GetStrings();
+    const std::string periodeTekst = m_periodeTekst;
+    const auto ikkeLaest = [&] {
+        if (newPeriodList)
+        {
+            m_periode->Set(perioder);
+            m_periodeTekst = periodeTekst;
+        }
+        ShowSelectionOfShown();
+        // Shown again after a change, the period as it was before may no longer be stored:
+        // the pages keep it, locked, until it can be read.
+        if (VistForaeldet())
+            m_sheet->LoadPages(Vist(), m_lager.Extra(), {});
+        return false;
+    };
     if (newPeriodList)
-        FillPeriodChoice(cpr);
+    {
+        const std::optional<std::vector<std::string>> liste = m_visning.Perioder(m_seNr, cpr);
+        if (!liste)
+            return ikkeLaest();
+        FillPeriodChoice(*liste);
+    }
     const std::string tekst = m_periode->GetStringSelection().utf8_string();
     if (!m_lager.LaesPeriode(m_seNr, cpr, tekst))
-        return true;
+        return ikkeLaest();
     m_scratch = Vist();
     m_valgte.front() = Vist().cpr_nr;
     const bool mellem = tekst == CLoenVisning::kMellemPerioder;
@@ -610,8 +644,22 @@ bool CDataView::IsAfterDispositionDate() const
 
 void CDataView::ReloadEmployee()
 {
+    ShowStoredAgain(false);
+}
+
+void CDataView::ShowStoredAgain(bool newPeriodList)
+{
     m_lager.SetAktuelVist(false);
-    SelectEmployee(false);
+    // One that cannot be read has been told, and the pages keep the period as it was, locked
+    // (SelectEmployee): the caller has nothing more to do.
+    (void)SelectEmployee(newPeriodList);
+}
+
+bool CDataView::VistForaeldet() const
+{
+    // A period to be read again is marked as not shown current first; loading its pages
+    // marks it shown again.
+    return !m_several && Vist().nyeste && !m_lager.AktuelVist();
 }
 
 void CDataView::OnNameChanged(const std::string& navn)
@@ -749,8 +797,7 @@ void CDataView::OnStartNyLoenperiode()
         return;
     CPeriodeKontrol kontrol(m_db, *m_settings);
     kontrol.NewPeriodForEmployees({Vist().cpr_nr}, false, m_seNr, *m_dialoger);
-    m_lager.SetAktuelVist(false);
-    SelectEmployee(true);
+    ShowStoredAgain(true);
 }
 
 void CDataView::OnFjernNyLoenperiode()
@@ -788,8 +835,7 @@ void CDataView::OnFjernNyLoenperiode()
         if (fjern.DropNewestPeriod(m_seNr, cpr, navn) && !navn.empty())
             ShowName(cpr, navn);
     }
-    m_lager.SetAktuelVist(false);
-    SelectEmployee(true);
+    ShowStoredAgain(true);
 }
 
 void CDataView::OnAfslutGenaabenPeriode()
@@ -814,8 +860,7 @@ void CDataView::OnAfslutGenaabenPeriode()
     std::string navn;
     if (CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn) && !navn.empty())
         ShowName(SelectedCpr(), navn);
-    m_lager.SetAktuelVist(false);
-    SelectEmployee(true);
+    ShowStoredAgain(true);
 }
 
 void CDataView::ClosePeriodeOfShown()
@@ -847,13 +892,16 @@ void CDataView::ClosePeriodeOfShown()
                           "arbejdsstation og er ikke afsluttet her.\n\nDe aktuelle data vises "
                           "nu.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
-    m_lager.SetAktuelVist(false);
-    SelectEmployee(true);
+    ShowStoredAgain(true);
 }
 
 void CDataView::OnChangePeriodDates()
 {
-    if (m_several || Vist().slutdato.GetOleDate() == 0 || !Vist().nyeste)
+    // The dates changed are those of the period as stored: one shown from before a change
+    // is read again first.
+    if (VistForaeldet())
+        ReloadEmployee();
+    if (m_several || VistForaeldet() || Vist().slutdato.GetOleDate() == 0 || !Vist().nyeste)
         return;
     if (!SaveCurrent(true, false))
         return;
@@ -869,8 +917,7 @@ void CDataView::OnChangePeriodDates()
                         {Vist().cpr_nr}, false);
     CLoenperiodeDlg dlg(regler);
     dlg.ShowModal();
-    m_lager.SetAktuelVist(false);
-    SelectEmployee(true);
+    ShowStoredAgain(true);
 }
 
 void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int toOutput)
@@ -895,10 +942,12 @@ bool CDataView::PrepareOutput()
         return false;
     if (m_several)
         return true;
-    // Edits the user chose not to store are not output: the stored period is shown again.
-    if (Vist().nyeste && !Vist().IsEqual(m_lager.Gemt()))
+    // Edits the user chose not to store are not output, nor a period shown from before a
+    // change: the stored period is shown again. One that cannot be read is not output, and
+    // does not mark the current row printed.
+    if (Vist().nyeste && (VistForaeldet() || !Vist().IsEqual(m_lager.Gemt())))
         ReloadEmployee();
-    return Vist().slutdato.GetOleDate() != 0;
+    return !VistForaeldet() && Vist().slutdato.GetOleDate() != 0;
 }
 
 void CDataView::MarkShownPrinted()

@@ -7,6 +7,7 @@
 #include "pay/CPeriodeLager.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -79,8 +80,10 @@ public:
     const wxFont* GetDialogFont() const override { return nullptr; }
 
     /// Shows the employee of the CPR selector and the chosen period, after storing the
-    /// edits of what was shown. False when that store failed: the edits stay shown.
-    bool SelectEmployee(bool newPeriodList);
+    /// edits of what was shown. False when that store failed, or the period could not be
+    /// read (told, with the cause): the pages keep what they showed, and the selectors go
+    /// back to it.
+    [[nodiscard]] bool SelectEmployee(bool newPeriodList);
     /// Stores the edited current period; ask: the question of the settings. False when a
     /// store failed (nothing was written, the edits stay shown).
     bool SaveCurrent(bool ask, bool printed);
@@ -128,7 +131,14 @@ private:
     /// The shown period as edited.
     const CMedarbejderData& Vist() const { return m_lager.Redigeret(); }
     void CreateControls();
-    void FillPeriodChoice(const std::string& cprNr);
+    void FillPeriodChoice(const std::vector<std::string>& perioder);
+    /// The selectors go back to the employee and period the pages show.
+    void ShowSelectionOfShown();
+    /// Reads the shown employee's stored period again, after a change or a refused store.
+    void ShowStoredAgain(bool newPeriodList);
+    /// The pages show a current period from before a change, which could not be read
+    /// again: locked, and neither stored, output nor re-dated until it is read.
+    bool VistForaeldet() const;
     std::string SelectedCpr() const;
     /// Selects the employee in the CPR and name selectors.
     void ShowChoice(const std::string& cprNr);

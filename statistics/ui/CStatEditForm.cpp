@@ -176,9 +176,13 @@ void CStatEditForm::OnInitialUpdate()
         FindWindow(d.text)->Enable(!m_datePickers);
     }
     m_edit = std::make_unique<CStatEdit>(m_database, m_seNr, GetDocument().GetViewParameter());
-    if (!m_edit->Open())
+    const CStatEdit::Aabning aabning = m_edit->Open();
+    if (aabning != CStatEdit::Aabning::Aabnet)
     {
-        platform::ui::Message("Ingen medarbejdere har fået løn i den periode, statistikken dækker.");
+        // A run that could not be read has been told, with the cause.
+        if (aabning == CStatEdit::Aabning::IngenMedarbejdere)
+            platform::ui::Message(
+                "Ingen medarbejdere har fået løn i den periode, statistikken dækker.");
         for (wxWindow* child : GetChildren())
             if (child->GetId() != ID_RETUR)
                 child->Disable();

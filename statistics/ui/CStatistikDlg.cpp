@@ -235,7 +235,7 @@ std::string CStatistikDlg::OwnChangesMissing()
     return m_showing ? std::string() : m_side.Mangler(m_record, Felter());
 }
 
-bool CStatistikDlg::WriteOwn()
+bool CStatistikDlg::DoWriteOwn()
 {
     return m_showing || m_side.Skriv(m_record, Felter());
 }

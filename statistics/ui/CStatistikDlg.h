@@ -48,7 +48,6 @@ public:
     /// Stores the fields for the period loaded on their own; false when that failed.
     bool SaveToRecord();
     bool HasOwnChanges() override;
-    bool WriteOwn() override;
     void OwnStored() override;
     void DiscardOwnChanges() override;
     std::string OwnChangesMissing() override;
@@ -63,6 +62,7 @@ protected:
     void BuildControls() override;
 
 private:
+    bool DoWriteOwn() override;
     void CreateControls();
     void Show(const CStatistikSideFelter& felter);
     void WarnOnce();

@@ -42,11 +42,6 @@ public:
     CLoenDoc* GetActiveDoc() override { return nullptr; }
     void CreateView(int) override {}
     CView* IsViewOpen(int) const override { return nullptr; }
-    bool CloseView(int) override { return true; }
-    bool CloseViews(const std::vector<int>&) override { return true; }
-    bool CloseCompanyViews(const std::string&, bool) override { return true; }
-    bool CloseAllButCompanyList() override { return true; }
-    bool CloseWorkViews() override { return true; }
     std::vector<CView*> GetViews() const override { return {}; }
     bool QueryCloseView(CView*) override { return true; }
     void ForgetView(CView*) override {}
@@ -61,6 +56,12 @@ public:
 
 private:
     CAleneSkaerm(CLoenDatabase* db, CSettings& settings) : m_db(db), m_settings(settings) {}
+
+    bool DoCloseView(int) override { return true; }
+    bool DoCloseViews(const std::vector<int>&) override { return true; }
+    bool DoCloseCompanyViews(const std::string&, bool) override { return true; }
+    bool DoCloseAllButCompanyList() override { return true; }
+    bool DoCloseWorkViews() override { return true; }
 
     CLoenDatabase* m_db;
     CSettings& m_settings;

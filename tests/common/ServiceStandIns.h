@@ -67,8 +67,8 @@ private:
         {
         }
         int SetAgeFlags(CMedarbejderData&) const override { return 0; }
-        bool Compute(CMedarbejderData&, const std::vector<CTillaegFradragData>*,
-                     CTFCache*) override
+        bool DoCompute(CMedarbejderData&, const std::vector<CTillaegFradragData>*,
+                       CTFCache*) override
         {
             return true;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sqlite3.h>
+
 namespace testsupport
 {
 
@@ -10,6 +12,12 @@ struct TabelLaesefejl
     const char* table;
     int code;
     const char* cause;
+};
+
+/// The reads of an employee's pay period failing: its extra row, and the pay row itself.
+inline constexpr TabelLaesefejl kPeriodensLaesefejl[] = {
+    {"MedarbejdereExtra", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+    {"Medarbejdere", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
 };
 
 } // namespace testsupport

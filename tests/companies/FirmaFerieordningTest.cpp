@@ -6,6 +6,10 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
 class FirmaFerieordningTest : public CompanyDbTest
 {
 protected:
@@ -137,4 +141,42 @@ TEST_F(FirmaFerieordningTest, OpenEditsAreStoredFirstAndAnUnstoredOneStopsTheUpd
     EXPECT_EQ(skaerme.skridt, (std::vector<std::string>{"gem " + kSe, "vis " + kSe}));
     EXPECT_EQ(Ordning("0101010001"), "egen");
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(FirmaFerieordningTest, AnExtraRowThatCannotBeReadChangesNoEmployee)
+{
+    CFirmaOplysninger core(&m_db, &m_settings, nullptr, kSe);
+    ASSERT_TRUE(core.Load());
+    // A's extra row cannot be read by the count, or by the update once the user has said
+    // yes. Taken for a missing row, the failure was counted as "no scheme", and the update
+    // gave A a second row.
+    const platform::db::StepFailure fejl{"MedarbejdereExtra", "0101010001", SQLITE_IOERR, 1, 1};
+    for (const bool iOptaellingen : {true, false})
+    {
+        SCOPED_TRACE(iOptaellingen ? "count" : "update");
+        if (iOptaellingen)
+        {
+            platform::db::PlanStepFailure(fejl);
+            m_messages.Expect("Medarbejdernes feriepenge-ordninger kunne ikke læses. Ingen "
+                              "medarbejdere er opdateret.\n\nÅrsag:\nDisken med databasen "
+                              "meldte en fejl.");
+        }
+        else
+        {
+            m_messages.Expect("Skal alle medarbejdere opdateres", platform::ui::Answer::Yes,
+                              [&] { platform::db::PlanStepFailure(fejl); });
+            m_messages.Expect("Tabellen MedarbejdereExtra kunne ikke læses. Disken med "
+                              "databasen meldte en fejl.");
+            m_messages.Expect("Medarbejderne kunne ikke opdateres med den valgte "
+                              "feriepenge-ordning.");
+        }
+        core.UpdateEmployeeSchemes("egen", true);
+        EXPECT_EQ(platform::db::FailedSteps(), 1);
+        platform::db::PlanStepFailure(std::nullopt);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(Count("MedarbejdereExtra", "cpr_nr", "0101010001"), 1);
+        EXPECT_EQ(Ordning("0101010001"), "33088566");
+        EXPECT_EQ(Count("MedarbejdereExtra", "cpr_nr", "0101010002"), 0);
+        EXPECT_EQ(Count("Medarbejdere", "feriekort", "-1"), 0);
+    }
 }

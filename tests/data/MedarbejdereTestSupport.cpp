@@ -44,8 +44,8 @@ public:
     {
     }
     int SetAgeFlags(CMedarbejderData&) const override { return 0; }
-    bool Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
-                 CTFCache*) override
+    bool DoCompute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
+                   CTFCache*) override
     {
         if (record.cpr_nr == m_cprNr)
             throw platform::db::CDaoException(3218, "Could not update; currently locked.");

@@ -42,8 +42,8 @@ public:
         ++m_counts.setAgeFlags;
         return 0;
     }
-    bool Compute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
-                 CTFCache*) override
+    bool DoCompute(CMedarbejderData& record, const std::vector<CTillaegFradragData>*,
+                   CTFCache*) override
     {
         ++m_counts.compute;
         record.udbetaling = kComputedUdbetaling;

@@ -413,6 +413,25 @@ TEST_F(EFeriekortFilTest, ACardThatCannotBeStoredIsSaidAndNeitherSentNorTakenFor
     EXPECT_FALSE(m_kort.Find(kCpr, kSeA, 2018, stored));
 }
 
+TEST_F(EFeriekortFilTest, AFetchedCardThatCannotBeStoredLeavesTheCardAsItWas)
+{
+    AddEmployee("acf", CDateTime(2018, 3, 31));
+    CEFeriekortRedigering redigering(&m_db, m_settings, kCpr, kSeA, 2018);
+    redigering.Aabn();
+    ASSERT_TRUE(redigering.Gem(12, 1234.5));
+    testsupport::FailOn(m_db, CEFeriekortTabel::kTableName, "UPDATE");
+    m_messages.Expect("Overskriv data i dette feriekort?", platform::ui::Answer::Yes);
+    m_messages.Expect("Feriekortet kunne ikke gemmes.");
+    // Once the card as computed anew was shown as fetched, though it was not stored.
+    EXPECT_FALSE(redigering.HentData());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(redigering.Kort().Netto_feriepenge_beloeb, 1234.5);
+    EXPECT_EQ(redigering.Kort().Feriedage_ialt, 12);
+    CEFeriekortData stored;
+    ASSERT_TRUE(m_kort.Find(kCpr, kSeA, 2018, stored));
+    EXPECT_EQ(stored.Netto_feriepenge_beloeb, 1234.5);
+}
+
 TEST_F(EFeriekortFilTest, AnUnwritableFileIsReportedAndLeftOut)
 {
     AddEmployee("acf", CDateTime(2018, 3, 31));

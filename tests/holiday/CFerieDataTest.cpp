@@ -52,7 +52,7 @@ public:
             ADD_FAILURE() << "unexpected write-down dialog";
         return nedskrivning && nedskrivning(n);
     }
-    bool ClosePayView() override
+    bool DoClosePayView() override
     {
         ++payViewClosed;
         return true;

@@ -295,11 +295,11 @@ protected:
     void Beregn(const std::string& cpr)
     {
         CLoenVisning visning(m_db, Settings());
-        const std::vector<std::string> perioder = visning.Perioder(kSeA, cpr);
-        ASSERT_FALSE(perioder.empty());
+        const std::optional<std::vector<std::string>> perioder = visning.Perioder(kSeA, cpr);
+        ASSERT_TRUE(perioder && !perioder->empty());
         CMedarbejderData m;
         CMedarbejdereExtraData extra;
-        ASSERT_TRUE(visning.LaesPeriode(kSeA, cpr, perioder.front(), m, extra));
+        ASSERT_TRUE(visning.LaesPeriode(kSeA, cpr, perioder->front(), m, extra));
         const CMedarbejdereExtraData gemt = extra;
         ASSERT_TRUE(visning.Gem(m, extra, gemt, false));
     }

@@ -170,6 +170,31 @@ TEST_F(PeriodeKontrolTest, RemovingTheNewestOfThreeMakesTheSecondCurrent)
     EXPECT_EQ(tom.navn, "Søren Ærø");
 }
 
+TEST_F(PeriodeKontrolTest, RemovingTheNewestWhenTheOneBeforeCannotBeReadChangesNothing)
+{
+    for (int month = 1; month <= 3; ++month)
+    {
+        CMedarbejderData m = Medarbejder(kCpr, Periode(2024, month, 1, 2024, month,
+                                                       CDateTime::DaysInMonth(2024, month)));
+        m.nyeste = month == 3;
+        Gem(m);
+    }
+    // Taken for a missing row, the failed read of February left the employee with no
+    // current period at all: March was deleted and nothing made current.
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke læses. Disken med databasen meldte");
+    m_messages.Expect("kunne ikke fjernes. Intet er ændret.");
+    std::string navn;
+    {
+        platform::db::CPlannedStepFailure fejl(
+            {"order by slutdato desc", kCpr, SQLITE_IOERR, 1, 1});
+        EXPECT_FALSE(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn));
+        EXPECT_EQ(platform::db::FailedSteps(), 1);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {kCpr}), 3);
+    EXPECT_EQ(Current().slutdato, CDateTime(2024, 3, 31));
+}
+
 TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)
 {
     const Loenperiode halv = Periode(2024, 1, 1, 2024, 1, 14);

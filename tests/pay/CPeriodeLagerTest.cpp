@@ -7,9 +7,10 @@
 #include "pay/CPeriodeLager.h"
 #include "pay/PeriodeTestSupport.h"
 #include "platform/Clock.h"
-#include "platform/db/StepFailure.h"
 #include "statistics/CStatistikTabel.h"
+
 #include "common/TabelLaesefejl.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -19,6 +20,7 @@
 
 using platform::CDateTime;
 using platform::ui::Answer;
+using testsupport::CountRows;
 using testsupport::kCpr;
 using testsupport::kSeA;
 using testsupport::Periode;
@@ -361,4 +363,51 @@ TEST_F(PeriodeLagerTest, ARowThatCannotBeReadWhenStoredIsToldAsAFailedReadWithIt
         EXPECT_EQ(StoredFastLon(), 20000);
         *m_lager.UgemteAendringer() = false;
     }
+}
+
+TEST_F(PeriodeLagerTest, APeriodThatCannotBeReadWritesNothingAndKeepsThePeriodShown)
+{
+    // The other employee's extra row holds what made-up defaults would not: the scheme
+    // "acf" and 7 paid holiday days.
+    const std::string anden = "0202900002";
+    Gem(Medarbejder(anden, m_jan));
+    CMedarbejderData andenRow;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, anden, andenRow));
+    CMedarbejdereExtraData gemtExtra;
+    gemtExtra.SetFromMedarbejder(andenRow);
+    gemtExtra.feriepengeUdbetaler = "acf";
+    gemtExtra.betalteFerieDage = 7;
+    ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(gemtExtra, true));
+    Vis();
+    *m_lager.UgemteAendringer() = true;
+    const CMedarbejdereExtraData vistExtra = m_lager.Extra();
+
+    // The period's extra row, and with it the current one the read falls back on (taken for
+    // missing rows, they once gave defaults and a second current extra row); the pay row.
+    for (const testsupport::TabelLaesefejl& c : testsupport::kPeriodensLaesefejl)
+    {
+        SCOPED_TRACE(c.table);
+        m_messages.Expect("Lønperioden for 02 02 90-0002 kunne ikke læses fra databasen og "
+                          "vises ikke.\n\nÅrsag:\n"
+                          + std::string(c.cause));
+        {
+            platform::db::CPlannedStepFailure fejl({c.table, anden, c.code, 1, 2});
+            EXPECT_FALSE(m_lager.LaesPeriode(kSeA, anden, testsupport::Vis(m_jan.slut)));
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+        }
+        // Told once: a message not expected fails the test.
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {anden}), 1);
+        // The employee shown stays, with the edits not yet stored.
+        EXPECT_EQ(m_lager.Redigeret().cpr_nr, kCpr);
+        EXPECT_EQ(m_lager.Gemt().cpr_nr, kCpr);
+        EXPECT_TRUE(m_lager.Extra().IsEqual(vistExtra));
+        EXPECT_TRUE(*m_lager.UgemteAendringer());
+    }
+
+    // Read, the period shows what is stored.
+    ASSERT_TRUE(m_lager.LaesPeriode(kSeA, anden, testsupport::Vis(m_jan.slut)));
+    EXPECT_EQ(m_lager.Extra().feriepengeUdbetaler, "acf");
+    EXPECT_EQ(m_lager.Extra().betalteFerieDage, 7);
+    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {anden}), 1);
 }

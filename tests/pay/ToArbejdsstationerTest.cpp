@@ -75,9 +75,11 @@ protected:
     Visning Vis(CLoenDatabase& db)
     {
         Visning v{std::make_unique<CLoenVisning>(&db, m_settings), {}, {}, {}};
-        const std::vector<std::string> perioder = v.visning->Perioder(kSeA, kCpr);
+        const std::vector<std::string> perioder =
+            v.visning->Perioder(kSeA, kCpr).value_or(std::vector<std::string>{});
         EXPECT_FALSE(perioder.empty());
-        EXPECT_TRUE(v.visning->LaesPeriode(kSeA, kCpr, perioder.front(), v.record, v.extra));
+        EXPECT_TRUE(!perioder.empty()
+                    && v.visning->LaesPeriode(kSeA, kCpr, perioder.front(), v.record, v.extra));
         v.storedExtra = v.extra;
         return v;
     }

@@ -1,3 +1,4 @@
+#include "statistics/CStatEdit.h"
 #include "statistics/CStatFelt.h"
 #include "statistics/CStatRefresh.h"
 
@@ -5,8 +6,10 @@
 #include "data/MedarbejdereTestSupport.h"
 
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using platform::CDateTime;
 using testsupport::CountRows;
@@ -146,6 +149,52 @@ TEST_F(StatRefreshTest, KonjunkturTakesTheEmployeesOfTheReferenceWeek)
     ASSERT_TRUE(RefreshRun(&m_db, run));
     EXPECT_EQ(Spells(run), (Spans{{D(2024, 8, 1), D(2024, 8, 31)}}));
     EXPECT_TRUE(Spells(run, kCpr2).empty());
+}
+
+TEST_F(StatRefreshTest, AKonjunkturRunWithoutAReferenceWeekIsRefusedAndKeepsItsSpells)
+{
+    PayMonths(kCpr, 2024, 8, 8);
+    CStatinfoData run = Run(1, 2024, 2);
+    ASSERT_TRUE(RefreshRun(&m_db, run));
+    ASSERT_EQ(Spells(run).size(), 1u);
+    // A year outside the calendar (the year field spun below it) or a quarter out of range:
+    // the week's dates came out zero, and the refresh deleted every spell of the run.
+    const struct
+    {
+        int aar;
+        int kvt;
+        const char* besked;
+    } cases[] = {{0, 2, "Referenceugen for 3. kvartal 0 kunne ikke findes."},
+                 {2024, 4, "Referenceugen for 5. kvartal 2024 kunne ikke findes."}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.besked);
+        run.aar = c.aar;
+        run.kvt = c.kvt;
+        EXPECT_FALSE(CStatPeriode(run).gyldig);
+        m_messages.Expect(c.besked);
+        EXPECT_FALSE(RefreshRun(&m_db, run));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(Spells(run), (Spans{{D(2024, 8, 1), D(2024, 8, 31)}}));
+    }
+}
+
+TEST_F(StatRefreshTest, TheEditFormOfARunThatCannotBeReadShowsNothing)
+{
+    PayMonths(kCpr, 2024, 8, 8);
+    const CStatinfoData run = Run(1, 2024, 2);
+    ASSERT_TRUE(RefreshRun(&m_db, run));
+    ASSERT_EQ(CStatEdit(&m_db, kSeA, run.id).Open(), CStatEdit::Aabning::Aabnet);
+    // Read as missing, the run became one of year 0 of the other kind: the form said no
+    // one was paid, and would have computed and stored values for that run.
+    m_messages.Expect("Tabellen Statinfo kunne ikke læses. Disken med databasen meldte");
+    {
+        platform::db::CPlannedStepFailure fejl({"Statinfo", "", SQLITE_IOERR});
+        EXPECT_EQ(CStatEdit(&m_db, kSeA, run.id).Open(), CStatEdit::Aabning::IkkeLaest);
+    }
+    m_messages.Expect("Statistikken findes ikke længere i databasen.");
+    EXPECT_EQ(CStatEdit(&m_db, kSeA, run.id + 1).Open(), CStatEdit::Aabning::IkkeLaest);
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(StatRefreshTest, ASecondRefreshWritesNothingAndKeepsTheUsersEdits)

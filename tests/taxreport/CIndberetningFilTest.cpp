@@ -633,6 +633,46 @@ TEST_F(IndberetningFilTest, ALeaversHolidayPayWithoutARecordIsNeitherTotalledNor
     EXPECT_TRUE(m_messages.Shown().empty());
 }
 
+TEST_F(IndberetningFilTest, ALeaverWhoseLastPeriodCannotBeReadIsNotAskedAbout)
+{
+    // Bo is reported for November; his leaving date stands in December's current row.
+    CMedarbejderData nov = Row(kSeA, "0202802222", "Bo", CDateTime(2026, 11, 1),
+                               CDateTime(2026, 11, 30));
+    nov.afloen_form = 0;
+    nov.nyeste = false;
+    Save(nov);
+    CMedarbejderData dec = Row(kSeA, "0202802222", "Bo", CDateTime(2026, 12, 1),
+                               CDateTime(2026, 12, 31));
+    dec.afloen_form = 0;
+    dec.ophoerdato = CDateTime(2026, 12, 15);
+    Save(dec);
+    const int id = MakeReport();
+    const auto path = m_folder.File("eIndkomst.txt");
+    {
+        // Read, November leads to the question about a leaving date set later.
+        m_messages.Expect("først sat i en senere periode", platform::ui::Answer::No);
+        CIndberetningFil fil(&m_db, &m_settings);
+        EXPECT_TRUE(fil.GenerateFil(id, path, false, false, true, nullptr, std::nullopt));
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    // Unread, it was taken for no earlier period and the user still asked about Bo; the
+    // file is refused all the same, naming him and the cause.
+    m_messages.Expect("Filen er ikke dannet.");
+    CIndberetningFil fil(&m_db, &m_settings);
+    {
+        platform::db::CPlannedStepFailure fejl(
+            {"slutdato > 0 and slutdato <", "0202802222", SQLITE_IOERR});
+        EXPECT_FALSE(fil.GenerateFil(id, m_folder.File("igen.txt"), true, false, true, nullptr,
+                                     CDateTime(2026, 12, 1)));
+        EXPECT_GT(platform::db::FailedSteps(), 0);
+    }
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("Bo"), std::string::npos)
+        << m_messages.Shown().back();
+    EXPECT_NE(m_messages.Shown().back().find("Disken med databasen meldte en fejl."),
+              std::string::npos);
+}
+
 TEST_F(IndberetningFilTest, HolidayFiguresThatCannotBeReadLeaveNoFileAndNoStamp)
 {
     // The holiday source fails as a locked ledger would.

@@ -80,8 +80,11 @@ protected:
 
     void AddEmployee(const std::string& seNr, const std::string& cprNr, bool stoppet)
     {
+        // Named and without dates, as the program stores a new employee: dates of 0, never
+        // none, so that the pay view finds and shows the row.
         m_app.GetDatabase()->GetDatabase().Execute(
-            "insert into Medarbejdere (se_nr, cpr_nr, nyeste, stoppet) values (?, ?, -1, ?)",
+            "insert into Medarbejdere (se_nr, cpr_nr, navn, nyeste, stoppet, startdato, "
+            "slutdato, dispdato) values (?, ?, 'Ansat', -1, ?, 0, 0, 0)",
             {platform::db::CVariant(seNr), platform::db::CVariant(cprNr),
              platform::db::CVariant(stoppet ? -1L : 0L)});
     }

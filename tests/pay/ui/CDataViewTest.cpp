@@ -43,12 +43,15 @@
 #include "statistics/ui/CStatistikDlg.h"
 #include "payments/ui/CPension.h"
 
+#include "common/TabelLaesefejl.h"
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 #include "print/CRecordingDevice.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <sqlite3.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -255,6 +258,18 @@ protected:
         EXPECT_NE(view, nullptr);
         return view;
     }
+    /// Anna's payslips go by mail, as PDFs protected by "Hemmelig42"; the view shows her
+    /// stored period again.
+    void MailTilAnna(CDataView* view)
+    {
+        CMedarbejdereExtraData x;
+        CMedarbejdereExtraTabel extra(m_app.GetDatabase());
+        ASSERT_TRUE(extra.ReadCurrent(kSe, "0101800001", x));
+        x.mailFormat = 4;
+        x.mailKodeord = "Hemmelig42";
+        ASSERT_TRUE(extra.Save(x, false));
+        view->ReloadEmployee();
+    }
     /// Types the fixed salary on the pay page without leaving the field.
     static void TypePay(CDataView* view, const char* value)
     {
@@ -445,12 +460,7 @@ TEST_F(DataViewTest, PdfAndMailMarkThePayslipPrintedOnlyWhenTheyWentThrough)
     dialoger.ny = {CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
     CDataView* view = MakeView(dialoger);
     view->OnStartNyLoenperiode();
-    CMedarbejdereExtraData x;
-    ASSERT_TRUE(CMedarbejdereExtraTabel(m_app.GetDatabase()).ReadCurrent(kSe, "0101800001", x));
-    x.mailFormat = 4;
-    x.mailKodeord = "Hemmelig42";
-    ASSERT_TRUE(CMedarbejdereExtraTabel(m_app.GetDatabase()).Save(x, false));
-    view->ReloadEmployee();
+    MailTilAnna(view);
     // A stored edit clears the printed mark of the new period.
     auto* fastLon = dynamic_cast<wxTextCtrl*>(
         view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
@@ -1390,6 +1400,139 @@ TEST_F(DataViewTest, TheAtpQuestionComesForAComputedYearAfterTheViewIsShownOnce)
     view->SelectCpr("0202900002");
     Pump();
     EXPECT_EQ(m_messages.Shown().size(), 1u);
+}
+
+} // namespace
+
+namespace
+{
+
+/// Bent's extra row holds what made-up defaults would not: the scheme "acf" and 7 paid days.
+void GemBentsExtra(CLoenDatabase* db)
+{
+    CMedarbejderData bent;
+    ASSERT_TRUE(CMedarbejdereTabel(db).ReadCurrent(kSe, "0202900002", bent));
+    CMedarbejdereExtraData extra;
+    extra.SetFromMedarbejder(bent);
+    extra.feriepengeUdbetaler = "acf";
+    extra.betalteFerieDage = 7;
+    ASSERT_TRUE(CMedarbejdereExtraTabel(db).Save(extra, true));
+}
+
+long ExtraRows(CLoenDatabase* db, const std::string& cpr)
+{
+    CMedarbejdereExtraTabel tabel(db);
+    EXPECT_EQ(tabel.OpenSql(tabel.TableSql("select count(*) as n from %s where cpr_nr = ?"),
+                            {cpr}),
+              1);
+    const long n = tabel.Recordset().GetFieldValue("n").AsLong();
+    tabel.Close();
+    return n;
+}
+
+const char* const kBentIkkeLaest =
+    "Lønperioden for 02 02 90-0002 kunne ikke læses fra databasen og vises ikke.\n\nÅrsag:\n";
+
+TEST_F(DataViewTest, AnEmployeeWhoseRowsCannotBeReadIsNotShownAndNothingIsWritten)
+{
+    GemBentsExtra(m_app.GetDatabase());
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = MakeView(dialoger);
+    ASSERT_EQ(view->GetRecord().navn, "Anna");
+    const wxArrayString perioder = view->GetPeriodChoice()->GetStrings();
+    auto* navn = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetStamdata()->FindWindow(CStamdata::ID_NAVN));
+    ASSERT_NE(navn, nullptr);
+
+    // Bent's extra row; his pay row, which the period list reads first.
+    for (const testsupport::TabelLaesefejl& c : testsupport::kPeriodensLaesefejl)
+    {
+        SCOPED_TRACE(c.table);
+        m_messages.Expect(kBentIkkeLaest + std::string(c.cause));
+        {
+            // Two reads fail: once a failed read was taken for a missing row, and the next
+            // one, of the current extra row, too.
+            platform::db::CPlannedStepFailure fejl({c.table, "0202900002", c.code, 1, 2});
+            EXPECT_TRUE(view->OnViewCommand(ID_F3));
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        // Selectors, period list and pages stay on Anna.
+        EXPECT_EQ(view->GetRecord().navn, "Anna");
+        EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");
+        EXPECT_EQ(view->GetNameChoice()->GetStringSelection().utf8_string(), "Anna");
+        EXPECT_EQ(view->GetPeriodChoice()->GetStrings(), perioder);
+        EXPECT_EQ(navn->GetValue().utf8_string(), "Anna");
+        EXPECT_EQ(ExtraRows(m_app.GetDatabase(), "0202900002"), 1);
+    }
+
+    // What is typed now is Anna's, and is stored as hers.
+    TypePay(view, "26.000,00");
+    ASSERT_TRUE(view->SaveCurrent(false, false));
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 26000);
+    EXPECT_DOUBLE_EQ(Stored("0202900002").fast_lon, 20000);
+
+    // Read, Bent is shown with what is stored.
+    EXPECT_TRUE(view->OnViewCommand(ID_F3));
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    EXPECT_EQ(view->GetSheet()->GetStamdata()->Regler().GetLoadedOrdning(), "acf");
+    EXPECT_EQ(ExtraRows(m_app.GetDatabase(), "0202900002"), 1);
+}
+
+TEST_F(DataViewTest, AViewOpenedOnAnEmployeeWhoCannotBeReadSaysSoAndCloses)
+{
+    GemBentsExtra(m_app.GetDatabase());
+    ShowCompany();
+    m_app.GetActiveDoc()->ValgteMedarbejdere() = {"0202900002"};
+    m_messages.Expect(kBentIkkeLaest);
+    {
+        platform::db::CPlannedStepFailure fejl(
+            {"MedarbejdereExtra", "0202900002", SQLITE_IOERR, 1, 2});
+        m_app.CreateView(4);
+    }
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+    EXPECT_EQ(ExtraRows(m_app.GetDatabase(), "0202900002"), 1);
+}
+
+TEST_F(DataViewTest, APeriodThatCannotBeReadAgainStaysLockedAndIsNotOutput)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    MailTilAnna(view);
+    // A stored edit clears the printed mark.
+    TypePay(view, "20.500,00");
+    ASSERT_TRUE(view->SaveCurrent(false, false));
+    ASSERT_FALSE(Stored("0101800001").bset);
+    int sendt = 0;
+    view->SetMailFunktion([&](const std::string&, const std::string&, const CDateTime&,
+                              const std::string&) {
+        ++sendt;
+        return CMailLoensedler::kSendt;
+    });
+    wxWindow* fastLon = view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON);
+    ASSERT_TRUE(fastLon->IsEnabled());
+    {
+        platform::db::CPlannedStepFailure fejl({"MedarbejdereExtra", "0101800001", SQLITE_IOERR});
+        // The period is read again (after a change, as a page or another copy asks), and
+        // cannot be: it stays shown as it was, locked.
+        m_messages.Expect("Lønperioden for 01 01 80-0001 kunne ikke læses");
+        view->ReloadEmployee();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(view->GetRecord().navn, "Anna");
+        EXPECT_FALSE(fastLon->IsEnabled());
+        // Neither mailed nor marked printed while it cannot be read.
+        m_messages.Expect("Lønperioden for 01 01 80-0001 kunne ikke læses");
+        view->OnMailLoenafregning();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(sendt, 0);
+        EXPECT_FALSE(Stored("0101800001").bset);
+    }
+    // Read again, it can be edited and mailed.
+    view->OnMailLoenafregning();
+    EXPECT_TRUE(fastLon->IsEnabled());
+    EXPECT_EQ(sendt, 1);
+    EXPECT_TRUE(Stored("0101800001").bset);
 }
 
 } // namespace
