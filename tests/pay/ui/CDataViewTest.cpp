@@ -1338,9 +1338,8 @@ TEST_F(DataViewTest, AnEmployeeWhoseRowsCannotBeReadIsNotShownAndNothingIsWritte
         SCOPED_TRACE(c.table);
         m_messages.Expect(kBentIkkeLaest + std::string(c.cause));
         {
-            // Two reads fail: once a failed read was taken for a missing row, and the next
-            // one, of the current extra row, too.
-            platform::db::CPlannedStepFailure fejl({c.table, "0202900002", c.code, 1, 2});
+            // The reads fail, and the rows are there to be written.
+            platform::db::CPlannedStepFailure fejl({c.table, "0202900002", c.code, 1, 3});
             EXPECT_TRUE(view->OnViewCommand(ID_F3));
         }
         EXPECT_TRUE(m_messages.AllShown());
@@ -1374,7 +1373,7 @@ TEST_F(DataViewTest, AViewOpenedOnAnEmployeeWhoCannotBeReadSaysSoAndCloses)
     m_messages.Expect(kBentIkkeLaest);
     {
         platform::db::CPlannedStepFailure fejl(
-            {"MedarbejdereExtra", "0202900002", SQLITE_IOERR, 1, 2});
+            {"MedarbejdereExtra", "0202900002", SQLITE_IOERR, 1, 3});
         m_app.CreateView(4);
     }
     Pump();
