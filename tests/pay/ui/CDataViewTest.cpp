@@ -1336,7 +1336,11 @@ TEST_F(DataViewTest, AnEmployeeWhoseRowsCannotBeReadIsNotShownAndNothingIsWritte
     for (const testsupport::TabelLaesefejl& c : testsupport::kPeriodensLaesefejl)
     {
         SCOPED_TRACE(c.table);
-        m_messages.Expect(kBentIkkeLaest + std::string(c.cause));
+        // Already while the user reads why, the selectors name the employee shown.
+        m_messages.Expect(kBentIkkeLaest + std::string(c.cause), Answer::Ok, [&] {
+            EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(),
+                      "01 01 80-0001");
+        });
         {
             // The reads fail, and the rows are there to be written.
             platform::db::CPlannedStepFailure fejl({c.table, "0202900002", c.code, 1, 3});
