@@ -429,9 +429,8 @@ void CDataView::FillPeriodChoice(const std::vector<std::string>& perioder)
 
 void CDataView::ShowSelectionOfShown()
 {
-    m_cpr->SetSelection(m_cprPos);
-    m_navn->SetSelection(m_navnPos);
-    m_periode->SetSelection(m_periodePos);
+    for (const int id : {ID_CPR, ID_NAVN, ID_PERIODE})
+        RestoreSelection(id);
 }
 
 bool CDataView::SelectEmployee(bool newPeriodList)
@@ -448,35 +447,30 @@ bool CDataView::SelectEmployee(bool newPeriodList)
         ShowSelectionOfShown();
         return false;
     }
-    ShowChoice(cpr);
-    m_periode->SetStringSelection(periode);
-    // A period that cannot be read (told, with the cause) leaves the employee and period
-    // shown on the pages, and the selectors and the period list go back to them.
-    const wxArrayString perioder = m_periode->GetStrings();
-    const std::string periodeTekst = m_periodeTekst;
-    const auto ikkeLaest = [&] {
-        if (newPeriodList)
-        {
-            m_periode->Set(perioder);
-            m_periodeTekst = periodeTekst;
-        }
-        ShowSelectionOfShown();
+    // The choice is read with the selectors on what the pages show: a period that cannot be
+    // read (told, with the cause) leaves the employee and period shown, on the pages and in
+    // the selectors, and a choice takes the selectors only once it is read.
+    ShowSelectionOfShown();
+    std::optional<std::vector<std::string>> perioder;
+    std::string tekst = periode.utf8_string();
+    if (newPeriodList)
+    {
+        perioder = m_visning.Perioder(m_seNr, cpr);
+        tekst = perioder ? perioder->front() : std::string();
+    }
+    if ((newPeriodList && !perioder) || !m_lager.LaesPeriode(m_seNr, cpr, tekst))
+    {
         // Shown again after a change, the period as it was before may no longer be stored:
         // the pages keep it, locked, until it can be read.
         if (VistForaeldet())
             m_sheet->LoadPages(Vist(), m_lager.Extra(), {});
         return false;
-    };
-    if (newPeriodList)
-    {
-        const std::optional<std::vector<std::string>> liste = m_visning.Perioder(m_seNr, cpr);
-        if (!liste)
-            return ikkeLaest();
-        FillPeriodChoice(*liste);
     }
-    const std::string tekst = m_periode->GetStringSelection().utf8_string();
-    if (!m_lager.LaesPeriode(m_seNr, cpr, tekst))
-        return ikkeLaest();
+    ShowChoice(cpr);
+    if (newPeriodList)
+        FillPeriodChoice(*perioder);
+    else
+        m_periode->SetStringSelection(periode);
     m_scratch = Vist();
     m_valgte.front() = Vist().cpr_nr;
     const bool mellem = tekst == CLoenVisning::kMellemPerioder;

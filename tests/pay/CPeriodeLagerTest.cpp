@@ -391,7 +391,8 @@ TEST_F(PeriodeLagerTest, APeriodThatCannotBeReadWritesNothingAndKeepsThePeriodSh
                           "vises ikke.\n\nÅrsag:\n"
                           + std::string(c.cause));
         {
-            platform::db::CPlannedStepFailure fejl({c.table, anden, c.code, 1, 2});
+            // The reads fail, and the rows are there to be written.
+            platform::db::CPlannedStepFailure fejl({c.table, anden, c.code, 1, 3});
             EXPECT_FALSE(m_lager.LaesPeriode(kSeA, anden, testsupport::Vis(m_jan.slut)));
             EXPECT_GT(platform::db::FailedSteps(), 0);
         }

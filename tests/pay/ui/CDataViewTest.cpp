@@ -1448,11 +1448,14 @@ TEST_F(DataViewTest, AnEmployeeWhoseRowsCannotBeReadIsNotShownAndNothingIsWritte
     for (const testsupport::TabelLaesefejl& c : testsupport::kPeriodensLaesefejl)
     {
         SCOPED_TRACE(c.table);
-        m_messages.Expect(kBentIkkeLaest + std::string(c.cause));
+        // Already while the user reads why, the selectors name the employee shown.
+        m_messages.Expect(kBentIkkeLaest + std::string(c.cause), Answer::Ok, [&] {
+            EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(),
+                      "01 01 80-0001");
+        });
         {
-            // Two reads fail: once a failed read was taken for a missing row, and the next
-            // one, of the current extra row, too.
-            platform::db::CPlannedStepFailure fejl({c.table, "0202900002", c.code, 1, 2});
+            // The reads fail, and the rows are there to be written.
+            platform::db::CPlannedStepFailure fejl({c.table, "0202900002", c.code, 1, 3});
             EXPECT_TRUE(view->OnViewCommand(ID_F3));
         }
         EXPECT_TRUE(m_messages.AllShown());
@@ -1486,7 +1489,7 @@ TEST_F(DataViewTest, AViewOpenedOnAnEmployeeWhoCannotBeReadSaysSoAndCloses)
     m_messages.Expect(kBentIkkeLaest);
     {
         platform::db::CPlannedStepFailure fejl(
-            {"MedarbejdereExtra", "0202900002", SQLITE_IOERR, 1, 2});
+            {"MedarbejdereExtra", "0202900002", SQLITE_IOERR, 1, 3});
         m_app.CreateView(4);
     }
     Pump();
