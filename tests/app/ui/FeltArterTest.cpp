@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "ui/Brugerhaendelser.h"
 
 #include "app/ui/AppFixture.h"
 #include "data/CBeloebFormat.h"
@@ -427,16 +428,6 @@ TEST_F(FeltArterTest, EveryTypedFieldOfEveryDialogAndPageRefusesBadTextAndStores
 namespace
 {
 
-/// A date field's text field, where the user types and which the focus leaves.
-wxWindow* DatoTekst(CDatoVaelger* dato)
-{
-    for (wxWindow* c : dato->GetChildren())
-        if (auto* combo = dynamic_cast<wxComboCtrl*>(c))
-            return combo->GetTextCtrl() != nullptr ? static_cast<wxWindow*>(combo->GetTextCtrl())
-                                                   : combo;
-    return nullptr;
-}
-
 /// The date fields inside root that a user can type in.
 std::vector<CDatoVaelger*> DatoFelter(wxWindow* rod)
 {
@@ -449,7 +440,7 @@ std::vector<CDatoVaelger*> DatoFelter(wxWindow* rod)
                 continue;
             if (auto* dato = dynamic_cast<CDatoVaelger*>(barn))
             {
-                if (Skrivbar(barn, rod) && DatoTekst(dato) != nullptr)
+                if (Skrivbar(barn, rod) && DatoCombo(dato) != nullptr)
                     felter.push_back(dato);
                 continue;
             }
@@ -464,23 +455,7 @@ std::vector<CDatoVaelger*> DatoFelter(wxWindow* rod)
 void SkrivUgyldigeDatoer(const std::vector<CDatoVaelger*>& felter)
 {
     for (CDatoVaelger* dato : felter)
-    {
-        wxWindow* tekst = DatoTekst(dato);
-        if (auto* combo = dynamic_cast<wxComboCtrl*>(tekst->GetParent()))
-            combo->SetValue("1-1-0234");
-        else if (auto* c = dynamic_cast<wxComboCtrl*>(tekst))
-            c->SetValue("1-1-0234");
-        wxFocusEvent leave(wxEVT_KILL_FOCUS, tekst->GetId());
-        leave.SetEventObject(tekst);
-        tekst->GetEventHandler()->ProcessEvent(leave);
-    }
-}
-
-void Klik(wxWindow* knap)
-{
-    wxCommandEvent klik(wxEVT_BUTTON, knap->GetId());
-    klik.SetEventObject(knap);
-    knap->GetEventHandler()->ProcessEvent(klik);
+        SkrivDatoOgForlad(dato, "1-1-0234");
 }
 
 enum class Lukning
@@ -552,10 +527,10 @@ private:
         switch (lukning)
         {
         case Lukning::Ok:
-            Klik(ok);
+            Click(ok);
             break;
         case Lukning::Afbryd:
-            Klik(afbryd);
+            Click(afbryd);
             break;
         case Lukning::Escape:
         {
@@ -662,7 +637,7 @@ TEST_F(FeltArterTest, ARefusedDateThenEachWayOutOfEveryFormSaysSoOnceOrNothingAn
             beskeder.shown.clear();
             SkrivUgyldigeDatoer(felter);
             if (luk != nullptr)
-                Klik(luk);
+                Click(luk);
             else
                 view->GetParent()->Close();
             Pump();

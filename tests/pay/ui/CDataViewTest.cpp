@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "ui/Brugerhaendelser.h"
 
 #include "../../app/ui/AppFixture.h"
 #include "pay/ui/OkDialoger.h"
@@ -114,20 +115,6 @@ private:
     std::vector<std::string>& m_felter;
 };
 
-/// Sends a control the event a user's click or leaving the field would send.
-void Click(wxWindow* control)
-{
-    wxCommandEvent click(wxEVT_BUTTON, control->GetId());
-    click.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(click);
-}
-
-void LeaveField(wxWindow* control)
-{
-    wxFocusEvent lost(wxEVT_KILL_FOCUS, control->GetId());
-    lost.SetEventObject(control);
-    control->GetEventHandler()->ProcessEvent(lost);
-}
 
 class DataViewTest : public AppFixture
 {

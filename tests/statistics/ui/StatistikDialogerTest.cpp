@@ -1,4 +1,5 @@
 #include "ui/WxTesting.h"
+#include "ui/Brugerhaendelser.h"
 
 #include "../../app/ui/AppFixture.h"
 
@@ -16,7 +17,6 @@
 
 #include <memory>
 
-#include <wx/combo.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -174,22 +174,6 @@ TEST_F(StatistikDialogerTest, TypedDatesOfTheEditFormAreStoredOnlyWhenTheFieldTa
 namespace
 {
 
-/// Types text into a date field and leaves it, as a user who tabs or clicks away does.
-void SkrivOgForlad(CDatoVaelger* dato, const char* text)
-{
-    wxComboCtrl* combo = nullptr;
-    for (wxWindow* c : dato->GetChildren())
-        if (auto* cc = dynamic_cast<wxComboCtrl*>(c))
-            combo = cc;
-    ASSERT_NE(combo, nullptr);
-    combo->SetValue(wxString::FromUTF8(text));
-    wxWindow* felt = combo->GetTextCtrl() != nullptr ? static_cast<wxWindow*>(combo->GetTextCtrl())
-                                                     : combo;
-    wxFocusEvent leave(wxEVT_KILL_FOCUS, felt->GetId());
-    leave.SetEventObject(felt);
-    felt->GetEventHandler()->ProcessEvent(leave);
-}
-
 TEST_F(StatistikDialogerTest, ARefusedDateThenReturKeepsTheFormSaysSoOnceAndStoresNothing)
 {
     auto dlg = ListeDlg();
@@ -211,7 +195,7 @@ TEST_F(StatistikDialogerTest, ARefusedDateThenReturKeepsTheFormSaysSoOnceAndStor
     {
         testsupport::CScriptedMessages beskeder;
         beskeder.Expect("Startdato");
-        SkrivOgForlad(start, "1-1-0234");
+        SkrivDatoOgForlad(start, "1-1-0234");
         form->OnRetur();
         Pump();
         Pump();
@@ -254,7 +238,7 @@ TEST_F(StatistikDialogerTest, ACheckQueuedByALeftFieldNeverReachesAClosedForm)
     CStatEditForm* form = NyKoersel(*dlg);
     ASSERT_NE(form, nullptr);
     testsupport::CScriptedMessages beskeder;
-    SkrivOgForlad(dynamic_cast<CDatoVaelger*>(form->Control(CStatEditForm::ID_START)),
+    SkrivDatoOgForlad(dynamic_cast<CDatoVaelger*>(form->Control(CStatEditForm::ID_START)),
                   "1-1-0234");
     // The program closes the tab before the queued check runs.
     form->GetParent()->Close(true);
