@@ -1,7 +1,7 @@
 #include "pay/CAendringsliste.h"
 
 #include "data/CFirmaSettings.h"
-#include "data/CSettings.h"
+#include "common/StandardSettings.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "employees/CTFCache.h"
@@ -72,7 +72,7 @@ protected:
         return nullptr;
     }
 
-    CSettings m_settings;
+    testsupport::CStandardSettings m_settings;
 };
 
 TEST_F(AendringslisteTest, IdenticalRowsGiveOneNoChangesRow)
@@ -300,14 +300,25 @@ TEST_F(AendringslisteTest, LineComparison)
         const char* name;
         std::vector<CTillaegFradragData> foer, nu;
         std::vector<std::string> status;
+        // The field of each row with a status: named by the line's kind.
+        std::vector<std::string> felter;
     };
     const Case cases[] = {
-        {"tilfoejet", {}, {linje(1, "Bonus", 500, true)}, {"Tilføjet"}},
+        {"tilfoejet", {}, {linje(1, "Bonus", 500, true)}, {"Tilføjet"}, {"Tillæg: Bonus"}},
         {"pension aendret", {linje(1, "Bonus", 1000, false)}, {linje(1, "Bonus", 1000, true)},
-         {"Ændret"}},
-        {"kode 3 pension", {linje(3, "Bonus", 1000, false)}, {linje(3, "Bonus", 1000, true)}, {}},
+         {"Ændret"}, {"Tillæg: Bonus"}},
+        {"kode 3 pension", {linje(3, "Bonus", 1000, false)}, {linje(3, "Bonus", 1000, true)}, {},
+         {}},
         {"store bogstaver", {linje(1, "Bonus", 500, true)}, {linje(1, "bonus", 500, true)},
-         {"Tilføjet", "Slettet"}},
+         {"Tilføjet", "Slettet"}, {"Tillæg: bonus", "Tillæg: Bonus"}},
+        {"fradrag foer skat", {}, {linje(2, "Kantine", 350, false)}, {"Tilføjet"},
+         {"Fradrag: Kantine"}},
+        {"tillaeg efter skat", {}, {linje(3, "Telefon", 275, false)}, {"Tilføjet"},
+         {"Tillæg: Telefon"}},
+        {"fradrag efter skat slettet", {linje(4, "Lån", 1200, false)}, {}, {"Slettet"},
+         {"Fradrag: Lån"}},
+        {"fradrag efter skat aendret", {linje(4, "Lån", 1200, false)},
+         {linje(4, "Lån", 800, false)}, {"Ændret"}, {"Fradrag: Lån"}},
     };
     for (const Case& c : cases)
     {
@@ -315,10 +326,15 @@ TEST_F(AendringslisteTest, LineComparison)
         CAendringsliste liste(&m_db, m_settings);
         CAendringsLinjer rows;
         liste.CompareLines(c.nu, c.foer, m, m, rows);
-        std::vector<std::string> status;
+        std::vector<std::string> status, felter;
         for (const auto& row : rows)
+        {
             status.push_back(row.status);
+            if (!row.status.empty())
+                felter.push_back(row.felt);
+        }
         EXPECT_EQ(status, c.status);
+        EXPECT_EQ(felter, c.felter);
     }
 
     CAendringsliste liste(&m_db, m_settings);

@@ -1,6 +1,6 @@
 #include "common/DbTest.h"
 
-#include "data/CSettings.h"
+#include "common/StandardSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
@@ -90,7 +90,7 @@ protected:
                m.fv_beskat_ambi + m.fv_beskat_a_skat;
     }
 
-    CSettings m_settings;
+    testsupport::CStandardSettings m_settings;
     CMedarbejderData m_periode;
 };
 
@@ -110,6 +110,9 @@ TEST_F(FratraedelsesferieTest, OldActYearGivesTheAllowanceAndItsNetAmountAndTheL
     const double ekstra = Traek({lines[0]}) - Traek({});
     EXPECT_GT(ekstra, 0.0);
     EXPECT_NEAR(lines[1].total, 12500.0 - ekstra, 0.005);
+    // The allowance's AM contribution, 8 % = 1,000, and the tax on the rest, 38 % of
+    // 11,500 = 4,370, come off it.
+    EXPECT_DOUBLE_EQ(lines[1].total, 7130.0);
     EXPECT_NE(resultat.besked.find("Der er oprettet et tillæg og et fradrag."), std::string::npos);
 
     CFerieregnskabArray rows;
@@ -134,6 +137,8 @@ TEST_F(FratraedelsesferieTest, NewActYearScalesByDaysLeftAndASecondRunReplacesTh
         EXPECT_DOUBLE_EQ(lines[0].total, 5000.0);
         EXPECT_EQ(lines[0].text, "Feriegodtgørelse for 2021/22 (12,50% af 100.000,00, 10 dage)");
         EXPECT_EQ(lines[1].text, "Netto-feriegodtgørelse for 2021/22");
+        // 5,000 less AM 400 and 38 % of 4,600 = 1,748.
+        EXPECT_DOUBLE_EQ(lines[1].total, 2852.0);
         const auto rows = Nedskrivninger(2021);
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_DOUBLE_EQ(rows[1].godtg, -lines[1].total);
@@ -144,25 +149,31 @@ TEST_F(FratraedelsesferieTest, NewActYearScalesByDaysLeftAndASecondRunReplacesTh
 TEST_F(FratraedelsesferieTest, OwnHolidayCardSchemeWritesOnlyTheGrossWriteDown)
 {
     SetOrdning("egen");
-    CFerieregnskabData optjent;
-    optjent.cpr_nr = m_periode.cpr_nr;
-    optjent.se_nr = m_periode.se_nr;
-    optjent.aar = 2021;
-    optjent.dage = 25.0;
-    ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
-
     CFratraedelsesferie ferie(&m_db, m_settings);
     m_messages.Expect("indefrysningsåret fra 1.9.2019 - 31.8.2020");
     EXPECT_EQ(ferie.Run(m_periode, "egen", 9999, 100000.0, 12.5).udfald, Udfald::Stoppet);
     EXPECT_TRUE(Nedskrivninger(9999).empty());
 
-    const auto resultat = ferie.Run(m_periode, "egen", 2021, 100000.0, 12.5);
-    EXPECT_EQ(resultat.udfald, Udfald::KunNedskrivning);
-    EXPECT_TRUE(Lines().empty());
-    const auto rows = Nedskrivninger(2021);
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_DOUBLE_EQ(rows[0].godtg, -12500.0);
-    EXPECT_TRUE(rows[0].brutto);
+    // From the first accrual year of the new act on: not taxed in the last pay, so no
+    // lines, and the year is written down by the gross allowance.
+    for (const int aar : {2020, 2021})
+    {
+        SCOPED_TRACE(aar);
+        CFerieregnskabData optjent;
+        optjent.cpr_nr = m_periode.cpr_nr;
+        optjent.se_nr = m_periode.se_nr;
+        optjent.aar = aar;
+        optjent.dage = 25.0;
+        ASSERT_EQ(CFerieregnskabTabel(&m_db).WriteRow(optjent, true), 1);
+
+        const auto resultat = ferie.Run(m_periode, "egen", aar, 100000.0, 12.5);
+        EXPECT_EQ(resultat.udfald, Udfald::KunNedskrivning);
+        EXPECT_TRUE(Lines().empty());
+        const auto rows = Nedskrivninger(aar);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_DOUBLE_EQ(rows[0].godtg, -12500.0);
+        EXPECT_TRUE(rows[0].brutto);
+    }
 }
 
 TEST_F(FratraedelsesferieTest, ABalanceThatCannotBeReadWritesNothing)

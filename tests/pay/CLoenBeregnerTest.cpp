@@ -342,7 +342,7 @@ TEST_F(LoenBeregnerTest, AtpByBandRateSetAndDate)
     }
 }
 
-TEST_F(LoenBeregnerTest, AtpOfFortnightlyAndWeeklyPayAtEveryBandLimit)
+TEST_F(LoenBeregnerTest, AtpOfEveryPayPeriodAtEveryBandLimit)
 {
     // Thirteen different amounts, new and old, so that a band taken for another, a limit
     // moved or the old set taken for the new one gives another amount.
@@ -358,6 +358,10 @@ TEST_F(LoenBeregnerTest, AtpOfFortnightlyAndWeeklyPayAtEveryBandLimit)
         double atp;
     };
     const Case cases[] = {
+        // A month: at least 117, 78 and 39 hours, and below 39.
+        {0, 160, false, 101},   {0, 117, false, 101},   {0, 116.99, false, 102},
+        {0, 78, false, 102},    {0, 77.99, false, 103}, {0, 39, false, 103},
+        {0, 38.99, false, 104}, {0, 0, false, 104},
         // 14 days: at least 54, 36 and 18 hours, and below 18.
         {1, 80, false, 54.4},   {1, 54, false, 54.4},   {1, 53.99, false, 36.3},
         {1, 36, false, 36.3},   {1, 35.99, false, 18.2}, {1, 18, false, 18.2},
@@ -367,7 +371,8 @@ TEST_F(LoenBeregnerTest, AtpOfFortnightlyAndWeeklyPayAtEveryBandLimit)
         {2, 18, false, 18.8},   {2, 17.99, false, 9.9}, {2, 9, false, 9.9},
         {2, 8.99, false, 2.6},  {2, 0, false, 2.6},
         // Before the rates' date the old set, band by band.
-        {1, 54, true, 54.3},    {1, 36, true, 36.2},    {1, 18, true, 18.1},
+        {0, 117, true, 201},    {0, 78, true, 202},     {0, 39, true, 203},
+        {0, 38.99, true, 204},  {1, 54, true, 54.3},    {1, 36, true, 36.2},    {1, 18, true, 18.1},
         {1, 17.99, true, 4.2},  {2, 27, true, 27.6},    {2, 18, true, 18.7},
         {2, 9, true, 9.8},      {2, 8.99, true, 2.5},
     };
@@ -378,8 +383,13 @@ TEST_F(LoenBeregnerTest, AtpOfFortnightlyAndWeeklyPayAtEveryBandLimit)
         m.afloen_periode = c.periode;
         m.atp_aud_timer = c.timer;
         m.atpsats = kAtpC;
-        m.startdato = c.gamle ? CDateTime(2019, 12, 16) : CDateTime(2024, 1, 1);
-        m.slutdato = m.startdato + platform::CDateTimeSpan(c.periode == 1 ? 13.0 : 6.0);
+        m.startdato = !c.gamle ? CDateTime(2024, 1, 1)
+                      : c.periode == 0 ? CDateTime(2019, 12, 1)
+                                       : CDateTime(2019, 12, 16);
+        // December and January have 31 days.
+        m.slutdato = m.startdato + platform::CDateTimeSpan(c.periode == 0   ? 30.0
+                                                           : c.periode == 1 ? 13.0
+                                                                            : 6.0);
         m.dispdato = m.slutdato;
         Beregn(m);
         EXPECT_DOUBLE_EQ(m.atp, c.atp);
@@ -698,6 +708,71 @@ TEST_F(LoenBeregnerTest, ShPayoutsAreWithheldAndCleared)
     EXPECT_DOUBLE_EQ(m.udbetaling, medUdbetaling - 770);
 }
 
+TEST_F(LoenBeregnerTest, AmOfEveryPayoutIsRoundedToWholeKroner)
+{
+    // The five amounts withheld as a payout, each at two amounts: 8 % of 1,356.30 is
+    // 108.504, half up 109; 8 % of 1,355.00 is 108.40, half up 108. The tax is of the
+    // rounded rest: 1,356.30 - 109 = 1,247.30 and 1,355 - 108 = 1,247, both 1,240 in
+    // tens, and 38 % of 1,240 is 471.20, up 472.
+    using M = CMedarbejderData;
+    struct Member
+    {
+        const char* name;
+        void (*set)(M&, double);
+        double M::*ambi;
+        double M::*skat;
+        double M::*netto;
+    };
+    const Member members[] = {
+        {"holiday booking",
+         [](M& m, double v) {
+             m.fast_lon = v * 8; // 12.5 % holiday pay of it
+             m.ferie_af_fast = true;
+         },
+         &M::bogf_ambi_ferie, &M::bogf_ferie_a_skat, &M::bogf_ferie},
+        {"S&H paid out untaxed",
+         [](M& m, double v) {
+             m.sh_til_dato_sidste_periode = 5000;
+             m.sh_ubeskat_til_beskat = v;
+         },
+         &M::sh_ubeskat_ambi, &M::sh_ubeskat_a_skat, &M::sh_ubeskat_til_udbetaling},
+        {"S&H taxed into savings",
+         [](M& m, double v) {
+             m.sh_til_dato_sidste_periode = 5000;
+             m.sh_til_beskat = v;
+         },
+         &M::sh_beskat_ambi, &M::sh_beskat_a_skat, &M::sh_beskat},
+        {"free choice paid out untaxed",
+         [](M& m, double v) {
+             m.fv_til_dato_sidste_periode = 5000;
+             m.fv_ubeskat_til_beskat = v;
+         },
+         &M::fv_ubeskat_ambi, &M::fv_ubeskat_a_skat, &M::fv_ubeskat_til_udbetaling},
+        {"free choice taxed into savings",
+         [](M& m, double v) {
+             m.fv_til_dato_sidste_periode = 5000;
+             m.fv_til_beskat = v;
+         },
+         &M::fv_beskat_ambi, &M::fv_beskat_a_skat, &M::fv_beskat},
+    };
+    struct Amount
+    {
+        double v, ambi, skat, netto;
+    };
+    const Amount amounts[] = {{1356.30, 109, 472, 775.30}, {1355.00, 108, 472, 775}};
+    for (const Member& member : members)
+        for (const Amount& a : amounts)
+        {
+            SCOPED_TRACE(testing::Message() << member.name << " " << a.v);
+            CMedarbejderData m = Medarbejder();
+            member.set(m, a.v);
+            Beregn(m);
+            EXPECT_DOUBLE_EQ(m.*member.ambi, a.ambi);
+            EXPECT_DOUBLE_EQ(m.*member.skat, a.skat);
+            EXPECT_NEAR(m.*member.netto, a.netto, 1e-9);
+        }
+}
+
 TEST_F(LoenBeregnerTest, FreeChoiceWithholdingGroupings)
 {
     CMedarbejderData m = Medarbejder();
@@ -724,19 +799,40 @@ TEST_F(LoenBeregnerTest, FreeChoiceWithholdingGroupings)
 
 TEST_F(LoenBeregnerTest, TaxFreeAllowanceServesHolidayPayFirst)
 {
-    CMedarbejderData m = Medarbejder();
-    m.indkomsttype = 2;
-    m.atp_beret = false;
-    m.fast_lon = 4800;
-    m.ferie_af_fast = true;
-    m.md_fradrag = 3300;
-    m.frikort_rest_sidste_periode = 1000;
-    Beregn(m);
-    EXPECT_DOUBLE_EQ(m.feriepenge, 600);
-    EXPECT_DOUBLE_EQ(m.bogf_ferie_a_skat, 0);
-    EXPECT_DOUBLE_EQ(m.traekgrundlag, 1100);
-    EXPECT_DOUBLE_EQ(m.a_skat, 418);
-    EXPECT_DOUBLE_EQ(m.frikort_rest, 0);
+    // 600 holiday pay booked of a pay of 4,800, with a pay base of 4,800 - 3,300 = 1,500;
+    // no AM contribution.
+    struct Case
+    {
+        const char* name;
+        double frikort;
+        double bogfSkat, traekgrundlag, aSkat, frikortRest;
+    };
+    const Case cases[] = {
+        // The booking is tax-free, 400 of the pay too; 1,100 is taxed at 38 %.
+        {"allowance left for the pay", 1000, 0, 1100, 418, 0},
+        // The booking uses up the allowance: 150 of it is taxed (57), and only the 450 that
+        // was left counts as used, so the pay is taxed on its 1,500 and no more.
+        {"booking uses the allowance up", 450, 57, 1500, 570, 0},
+        // Both tax-free: 2,500 - 600 - 1,500 is left.
+        {"allowance covers both", 2500, 0, 0, 0, 400},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.indkomsttype = 2;
+        m.atp_beret = false;
+        m.fast_lon = 4800;
+        m.ferie_af_fast = true;
+        m.md_fradrag = 3300;
+        m.frikort_rest_sidste_periode = c.frikort;
+        Beregn(m);
+        EXPECT_DOUBLE_EQ(m.feriepenge, 600);
+        EXPECT_DOUBLE_EQ(m.bogf_ferie_a_skat, c.bogfSkat);
+        EXPECT_DOUBLE_EQ(m.traekgrundlag, c.traekgrundlag);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
+        EXPECT_DOUBLE_EQ(m.frikort_rest, c.frikortRest);
+    }
 }
 
 TEST_F(LoenBeregnerTest, GreatPrayerDaySupplement)

@@ -1,6 +1,6 @@
 #include "pay/LoenBeregningService.h"
 
-#include "data/CSettings.h"
+#include "common/StandardSettings.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "employees/CTFCache.h"
@@ -18,7 +18,6 @@ class LoenBeregningServiceTest : public testsupport::DatabaseTest
 protected:
     LoenBeregningServiceTest()
     {
-        m_settings.amb_pct = 8.0;
         pay::InstallLoenBeregning(m_settings);
 
         m_record.cpr_nr = testsupport::kCpr;
@@ -46,7 +45,7 @@ protected:
         EXPECT_TRUE(tfTabel.WriteRow(linje, true));
     }
 
-    CSettings m_settings;
+    testsupport::CStandardSettings m_settings;
     CMedarbejderData m_record;
 };
 

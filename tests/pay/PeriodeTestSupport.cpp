@@ -11,8 +11,6 @@ namespace testsupport
 PeriodeTest::PeriodeTest()
 {
     app::RegistrerTabeller();
-    m_settings.amb_pct = 8.0;
-    m_settings.feriepenge_pct = 12.5;
     pay::InstallLoenBeregning(m_settings);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/CSettings.h"
+#include "common/StandardSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "pay/Loenperiode.h"
@@ -32,7 +32,7 @@ protected:
     /// Creates a plain table with these column definitions ("cpr_nr text, ...").
     void LavTabel(const std::string& name, const std::string& columns);
 
-    CSettings m_settings;
+    CStandardSettings m_settings;
 };
 
 inline Loenperiode Periode(int y1, int m1, int d1, int y2, int m2, int d2)

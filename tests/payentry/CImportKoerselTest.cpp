@@ -21,7 +21,9 @@ namespace
 class ImportKoerselTest : public ImportTest
 {
 protected:
-    void Stock(const std::string& key, int kode, const std::string& text, double sats)
+    /// A predefined line of a rate, or of a fixed amount when total is given.
+    void Stock(const std::string& key, int kode, const std::string& text, double sats,
+               double total = 0)
     {
         // Every staff group the tests' employees can have.
         for (int persgrp : {Nu(kCpr).persgrp, CMedarbejderData().persgrp})
@@ -33,6 +35,8 @@ protected:
             linje.kode = kode;
             linje.text = text;
             linje.sats = sats;
+            linje.total = total;
+            linje.bKunTotal = total != 0;
             linje.bPens = true;
             EXPECT_TRUE(CTfStockTabel(&m_db).WriteRow(linje, true));
         }
@@ -346,6 +350,69 @@ TEST_F(ImportKoerselTest, ALineJoinsTheFirstEarlierLineOfItsCodeOrItsTextAndType
     EXPECT_EQ(linjer[2].kode, 2);
     EXPECT_EQ(linjer[2].total, 3.0);
     EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 3);
+}
+
+TEST_F(ImportKoerselTest, APredefinedAmountStaysWithoutOneInTheFileAndAmountsOfACodeAreSummed)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Stock("KOST", 2, "Kantine", 0, 437.5);
+    Stock("BONUS", 1, "Bonus", 0, 99);
+    auto format = Format({{0}, {1}, {3, 3}, {4, 3}, {5, 3}, {6, -1, true}, {9, 0}, {11, 0}});
+    const std::string linje = "11111111;0101801235;01-01-2024;31-01-2024;31-01-2024;";
+    Fil("SE;CPR;Start;Slut;Disp;Kode;Antal;Beløb\r\n"
+        + linje + "KOST;;\r\n"
+        + linje + "BONUS;;300\r\n"
+        + linje + "BONUS;;451\r\n");
+    m_messages.Expect("1 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 1);
+
+    const auto linjer = Linjer(kCpr, m_jan);
+    ASSERT_EQ(linjer.size(), 2u);
+    // The two amounts of one code, in place of the predefined 99.
+    EXPECT_EQ(linjer[0].text, "Bonus");
+    EXPECT_EQ(linjer[0].total, 751.0);
+    EXPECT_TRUE(linjer[0].bKunTotal);
+    // No amount in the file: the predefined amount.
+    EXPECT_EQ(linjer[1].text, "Kantine");
+    EXPECT_EQ(linjer[1].kode, 2);
+    EXPECT_EQ(linjer[1].total, 437.5);
+    EXPECT_TRUE(linjer[1].bKunTotal);
+}
+
+TEST_F(ImportKoerselTest, ANewEmployeeGetsTheTaxDeductionOfItsPeriodsLength)
+{
+    // Created by the import with the file's period: a week's deduction up to 11 days from
+    // start to end, 14 days' from 12 to 24, a month's from 25, February's 27 included.
+    struct Case
+    {
+        const char* cpr;
+        const char* periode;
+        int uge, fjortendage, maaned;
+    };
+    const Case cases[] = {
+        {"0101701111", "01-02-2023;28-02-2023;28-02-2023", 0, 0, 1},
+        {"0202702222", "01-03-2023;26-03-2023;26-03-2023", 0, 0, 1},
+        {"0303703333", "01-03-2023;25-03-2023;25-03-2023", 0, 1, 0},
+        {"0404704444", "01-03-2023;13-03-2023;13-03-2023", 0, 1, 0},
+        {"0505705555", "01-03-2023;12-03-2023;12-03-2023", 1, 0, 0},
+    };
+    auto format = Format({{0}, {1}, {3, 3}, {4, 3}, {5, 3}});
+    std::string fil = "SE;CPR;Start;Slut;Disp\r\n";
+    for (const Case& c : cases)
+        fil += std::string("11111111;") + c.cpr + ";" + c.periode + "\r\n";
+    Fil(fil);
+    m_messages.Expect("5 medarbejdere blev importeret");
+    ASSERT_EQ(Koer(format), 5);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.periode);
+        const CMedarbejderData ny = Nu(c.cpr);
+        EXPECT_EQ(ny.navn, "Ny medarbejder");
+        EXPECT_EQ(int{ny.antal_uge_fradrag}, c.uge);
+        EXPECT_EQ(int{ny.antal_14dage_fradrag}, c.fjortendage);
+        EXPECT_EQ(int{ny.antal_md_fradrag}, c.maaned);
+        EXPECT_EQ(int{ny.antal_dag_fradrag}, 0);
+    }
 }
 
 TEST_F(ImportKoerselTest, StoppingInTheProgressWritesNothingAndACompleteRunReportsTheEnd)

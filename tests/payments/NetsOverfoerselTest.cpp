@@ -156,7 +156,9 @@ TEST_F(NetsOverfoerselTest, PenSamAndPensionDanmarkInformationAndTheCodes)
     const auto lines = Lines(BygNetsLeverance({r}, m_firmaer, m_valg).fil);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[1].substr(0, 9), "OSA601500");
-    EXPECT_EQ(lines[2].substr(0, 32), "OSI60150000000001030070046054321");
+    EXPECT_EQ(lines[2], "OSI6015000" "0000001" "0300700460" "54321" "     4  " "0101801234" +
+                            std::string(30, ' ') + "000000025000" "+" "20250301" "20250331" +
+                            std::string(5, ' ') + std::string(12, '0') + "  ");
     EXPECT_EQ(lines[4].substr(87, 4), "1250");
     for (int i : {2, 3, 4})
         EXPECT_EQ(lines[i].size(), 128u);

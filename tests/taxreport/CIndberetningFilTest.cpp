@@ -3,6 +3,7 @@
 #include "data/CSettings.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereExtraTabel.h"
+#include "data/CSettingsExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CSkattekortTabel.h"
 #include "taxreport/CFerieKilde.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
@@ -118,31 +120,38 @@ protected:
         EXPECT_EQ(row.datosend.GetOleDate(), 0.0);
         EXPECT_TRUE(m_messages.AllShown());
     }
-    /// A report of the given type over both companies; company B is released.
+    /// A November report of the given type over both companies; company B is released.
     int MakeReport(int type = 0)
     {
-        CLetloendataTabel register_(&m_db);
-        register_.CreateTable();
-        CLetloendataData row;
-        row.hovedident = "261201080000";
-        row.type = type;
-        row.bLet = false;
-        row.brugdato = 1;
-        row.start = CDateTime(2026, 11, 1);
-        row.slut = CDateTime(2026, 11, 30);
-        EXPECT_TRUE(register_.Save(row, true));
-        const int id = register_.ReadMode(false).back().id;
-        CLetloenSEdataTabel se(&m_db);
-        se.CreateTable();
-        EXPECT_TRUE(se.Save({id, kSeB, ""}, true));
-        EXPECT_TRUE(se.Save({id, kSeA, ""}, true));
-        CLetloenCPRdataTabel cpr(&m_db);
-        cpr.CreateTable();
+        const int id = MakeReport("261201080000", CDateTime(2026, 11, 1),
+                                  CDateTime(2026, 11, 30), {kSeB, kSeA}, type);
         CLetloenCPRdataData released;
         released.refid = id;
         released.senr = kSeB;
         released.cpr = CLetloenCPRdataData::kAlle;
-        EXPECT_TRUE(cpr.Save(released, true));
+        EXPECT_TRUE(CLetloenCPRdataTabel(&m_db).Save(released, true));
+        return id;
+    }
+    /// An income report of the period over the companies, none released.
+    int MakeReport(const std::string& hovedident, CDateTime start, CDateTime slut,
+                   std::initializer_list<const char*> seNumre, int type = 0)
+    {
+        CLetloendataTabel register_(&m_db);
+        register_.CreateTable();
+        CLetloendataData rapport;
+        rapport.hovedident = hovedident;
+        rapport.type = type;
+        rapport.bLet = false;
+        rapport.brugdato = 1;
+        rapport.start = start;
+        rapport.slut = slut;
+        EXPECT_TRUE(register_.Save(rapport, true));
+        const int id = register_.ReadMode(false).back().id;
+        CLetloenSEdataTabel se(&m_db);
+        se.CreateTable();
+        for (const char* seNr : seNumre)
+            EXPECT_TRUE(se.Save({id, seNr, ""}, true));
+        CLetloenCPRdataTabel(&m_db).CreateTable();
         return id;
     }
     /// A tax-card request report with the given requests stored.
@@ -437,6 +446,42 @@ TEST_F(IndberetningFilTest, EveryAmountFieldTakesItsOwnColumns)
     EXPECT_DOUBLE_EQ(row.atp, 296);
     // Holiday pay booked to the fund by both employees: 2,020 + 1,357.
     EXPECT_DOUBLE_EQ(row.feriep, 3377);
+}
+
+TEST_F(IndberetningFilTest, TheWithdrawalOfALeaversFrozenHolidayPayIsAMinusAmount)
+{
+    // Bo, salaried, leaves in August 2020 with his holiday pay at FerieKonto: the holiday
+    // pay of the transition year reported earlier (12.5 % of July's 21,234 = 2,654.25) is
+    // taken back in a section of its own, field 210 as a minus amount.
+    m_settings.feriepenge_pct = 12.5;
+    CSettingsExtraTabel(&m_db).SetValue(CSettingsExtraTabel::kWithdraw210211, "1");
+    for (const int maaned : {7, 8})
+    {
+        CMedarbejderData b = Row(kSeA, "0202802222", "Bo", CDateTime(2020, maaned, 1),
+                                 CDateTime(2020, maaned, 31));
+        b.nyeste = maaned == 8;
+        b.afloen_form = 0;
+        b.fast_lon = 21234;
+        b.a_indkomst = 21234;
+        if (maaned == 8)
+            b.ophoerdato = CDateTime(2020, 8, 14);
+        Save(b);
+        CMedarbejdereExtraData extra;
+        extra.SetFromMedarbejder(b);
+        extra.nyeste = b.nyeste;
+        extra.feriepengeUdbetaler = "33088566";
+        ASSERT_TRUE(m_extra.Save(extra, true));
+    }
+    const int id =
+        MakeReport("200901080000", CDateTime(2020, 8, 1), CDateTime(2020, 8, 31), {kSeA});
+
+    CIndberetningFil fil(&m_db, &m_settings);
+    const auto path = m_folder.File("eIndkomst.txt");
+    ASSERT_TRUE(fil.GenerateFil(id, path, true, false, false, nullptr,
+                                CDateTime(2020, 9, 10, 8, 9, 10)));
+    const auto beloeb = Beloeb6001(Read(path));
+    ASSERT_EQ(beloeb.count("0202802222/0000/210"), 1u);
+    EXPECT_DOUBLE_EQ(beloeb.at("0202802222/0000/210"), -2654.25);
 }
 
 TEST_F(IndberetningFilTest, ReversalFileRefersToTheSectionsItTakesBack)
@@ -947,20 +992,8 @@ TEST_F(IndberetningFilTest, AMixedQuarterGivesTheFileItAlwaysGave)
     }
     card(kSeB, "0101801111", 4);
 
-    CLetloendataTabel register_(&m_db);
-    register_.CreateTable();
-    CLetloendataData rapport;
-    rapport.hovedident = "201001080000";
-    rapport.brugdato = 1;
-    rapport.start = CDateTime(2020, 7, 1);
-    rapport.slut = CDateTime(2020, 9, 30);
-    ASSERT_TRUE(register_.Save(rapport, true));
-    const int id = register_.ReadMode(false).back().id;
-    CLetloenSEdataTabel se(&m_db);
-    se.CreateTable();
-    ASSERT_TRUE(se.Save({id, kSeA, ""}, true));
-    ASSERT_TRUE(se.Save({id, kSeB, ""}, true));
-    CLetloenCPRdataTabel(&m_db).CreateTable();
+    const int id = MakeReport("201001080000", CDateTime(2020, 7, 1), CDateTime(2020, 9, 30),
+                              {kSeA, kSeB});
 
     CIndberetningFil fil(&m_db, &m_settings);
     const auto path = m_folder.File("eIndkomst.txt");
@@ -970,7 +1003,7 @@ TEST_F(IndberetningFilTest, AMixedQuarterGivesTheFileItAlwaysGave)
         std::filesystem::path(MV_TEST_SOURCE_DIR) / "taxreport/data/blandet-kvartal.txt";
     EXPECT_EQ(Read(path), Read(golden));
     CLetloendataData gemt;
-    ASSERT_TRUE(register_.ReadById(id, gemt));
+    ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(id, gemt));
     EXPECT_EQ(platform::text::Format("%.2f %.2f %.2f %.2f %.2f %.2f %.2f", gemt.a_indkomst,
                                      gemt.a_skat, gemt.ambi, gemt.mp, gemt.atp, gemt.feriep,
                                      gemt.feriedage),

@@ -1,6 +1,6 @@
 #include "ui/WxTesting.h"
 
-#include "data/CSettings.h"
+#include "common/StandardSettings.h"
 #include "common/DbTest.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -42,7 +42,7 @@ protected:
         return list.GetItemText(row, column).utf8_string();
     }
 
-    CSettings m_settings;
+    testsupport::CStandardSettings m_settings;
 };
 
 TEST_F(AfslutPeriodeDlgTest, ListsOpenPeriodsAndClosesTheChosenOne)

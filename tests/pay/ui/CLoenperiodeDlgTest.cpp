@@ -2,7 +2,7 @@
 #include "data/ui/CDatoVaelger.h"
 #include "app/Tabelregistrering.h"
 
-#include "data/CSettings.h"
+#include "common/StandardSettings.h"
 #include "data/CSettingsExtraTabel.h"
 #include "data/ui/WxDato.h"
 #include "data/CMedarbejderData.h"
@@ -36,7 +36,6 @@ protected:
         DbTest::SetUp();
         // As at start-up: moving the period's dates walks the table register.
         app::RegistrerTabeller();
-        m_settings.amb_pct = 8.0;
         pay::InstallLoenBeregning(m_settings);
         CMedarbejderData m;
         m.se_nr = kSeA;
@@ -75,7 +74,7 @@ protected:
         return m;
     }
 
-    CSettings m_settings;
+    testsupport::CStandardSettings m_settings;
     const Loenperiode m_jan = {CDateTime(2024, 1, 1), CDateTime(2024, 1, 31),
                                CDateTime(2024, 1, 31)};
 };

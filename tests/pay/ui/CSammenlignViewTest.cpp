@@ -2,7 +2,7 @@
 #include "common/AleneSkaerm.h"
 
 #include "data/CLoenDoc.h"
-#include "data/CSettings.h"
+#include "common/StandardSettings.h"
 #include "data/ui/WxDato.h"
 #include "common/DbTest.h"
 #include "companies/CFirmaData.h"
@@ -87,7 +87,7 @@ protected:
     }
 
     CLoenDoc m_doc;
-    CSettings m_settings;
+    testsupport::CStandardSettings m_settings;
     testsupport::CAleneSkaerm& m_alene = testsupport::CAleneSkaerm::Ny(&m_db, m_settings);
     wxFrame* m_frame = nullptr;
 };
