@@ -650,23 +650,39 @@ void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& befor
 bool CArkModel::Restore()
 {
     // Only what is still as this sheet left it is taken back; what others changed since
-    // stays as they wrote it.
+    // stays as they wrote it. A row or line that cannot be read is not taken for changed:
+    // nothing is taken back then, and the user is told why.
     std::vector<const RowImage*> rows;
-    for (const auto& [cpr, image] : m_rowImages)
+    std::map<int, bool> asLeft;
     {
-        CMedarbejderData now;
-        if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
-            rows.push_back(&image);
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        for (const auto& [cpr, image] : m_rowImages)
+        {
+            CMedarbejderData now;
+            if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
+                rows.push_back(&image);
+        }
+        for (const auto& [id, image] : m_lineImages)
+        {
+            CTillaegFradragData now;
+            asLeft[id] =
+                image.after && m_tfTabel->ReadById(id, now) && now.IsEqual(*image.after);
+        }
+        if (koersel.Fejlet())
+        {
+            platform::ui::Error(laesefejl::KoerselTekst(
+                "Ændringerne kunne ikke tages tilbage, for tabellerne kunne ikke læses; de er, "
+                "som løn-indtastningen efterlod dem.",
+                koersel, m_database->GetDatabase(), {}));
+            return false;
+        }
     }
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
         for (const auto& [id, image] : m_lineImages)
         {
-            CTillaegFradragData now;
-            const bool exists = image.after && m_tfTabel->ReadById(id, now);
-            const bool asLeft = exists && now.IsEqual(*image.after);
-            if (!image.before && asLeft)
+            if (!image.before && asLeft[id])
             {
                 if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"),
                                           {id})
@@ -678,7 +694,7 @@ bool CArkModel::Restore()
                 if (!m_tfTabel->WriteRow(*image.before, true))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
             }
-            else if (image.before && asLeft)
+            else if (image.before && asLeft[id])
             {
                 if (!m_tfTabel->WriteRow(*image.before, false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");

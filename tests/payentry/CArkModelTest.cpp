@@ -794,6 +794,22 @@ TEST_F(ArkModelTest, ARowThatCannotBeReadIsToldWithItsCauseAndNothingIsWritten)
     m_model.ClickField(Felt(1, 0, 3));
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_model.GetCurrentRow(), -1);
+
+    // "Nej" on closing takes nothing back from a row it cannot read.
+    EXPECT_TRUE(m_model.ClickField(Felt(0, 0, 3)));
+    Celle(0, 18).windowText = "25.000";
+    ASSERT_TRUE(m_model.CommitRow());
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::No);
+    m_messages.Expect("Ændringerne kunne ikke tages tilbage, for tabellerne kunne ikke læses; "
+                      "de er, som løn-indtastningen efterlod dem.\n\nÅrsag:\nDatabasefilen er "
+                      "beskadiget.");
+    {
+        platform::db::CPlannedStepFailure fejl(
+            {"Medarbejdere", "0101800001", SQLITE_CORRUPT, 1, 1});
+        EXPECT_TRUE(m_model.SaveModified());
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
 }
 
 TEST_F(ArkModelTest, KeysMoveBetweenFieldsRowsAndLines)
