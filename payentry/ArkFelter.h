@@ -31,6 +31,8 @@ inline constexpr int kLinjeTotal = 35;
 inline constexpr int kLinjeAtp = 41;
 inline constexpr int kTimer = 19;
 inline constexpr int kAtpTimer = 22;
+/// The discontinued wage-garnishment percentage.
+inline constexpr int kLoenindeholdelse = 17;
 inline constexpr int kEgenFoerst = 80;
 inline constexpr int kEgenSidst = 83;
 inline constexpr int kLaasOp = 100;
@@ -56,6 +58,10 @@ std::string KodeNavn(int kode);
 /// The sort entry of order 0-8, and its "order by" text ("" for the orders made in memory).
 std::string SorteringTekst(int order);
 std::string SorteringSql(int order);
+
+/// Whether the period keeps a wage-garnishment percentage (code 17) when it is stored;
+/// the cell is read-only where it does not.
+bool HarLoenindeholdelse(const CMedarbejderData& m);
 
 /// Read-only by the code alone: codes 0-2 and 4-12.
 bool ErLaastKode(int code);

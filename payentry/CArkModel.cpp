@@ -1,5 +1,7 @@
 #include "payentry/CArkModel.h"
 
+#include "data/Laesefejl.h"
+#include "data/Numre.h"
 #include "data/SkriveFejl.h"
 
 #include "data/CSettings.h"
@@ -14,6 +16,7 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -299,24 +302,41 @@ void CArkModel::ActivateRow(int row)
     if (row < 0 || row >= GetRowCount())
         return;
     CMedarbejderData record;
-    if (!m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[row], record))
+    std::vector<CTillaegFradragData> lines;
+    std::optional<std::string> ikkeVist;
     {
-        // The row is gone (another user deleted the employee): nothing to edit.
+        // A read that fails is told once, with its cause, and never taken for a row that is
+        // gone or has no lines: the row would be edited, and stored, from what was not read.
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        const bool fundet = m_medarbejdere->ReadCurrent(m_seNr, m_cprNumre[row], record);
+        bool linjerLaest = true;
+        if (fundet && !koersel.Fejlet() && m_valg.linjer)
+            linjerLaest = m_tfTabel->ReadPeriod(record.cpr_nr, m_seNr, record.slutdato, lines);
+        const std::string cpr = numre::FormatCprNr(m_cprNumre[row]);
+        if (koersel.Fejlet() || !linjerLaest)
+            ikkeVist = laesefejl::KoerselTekst(
+                platform::text::Format(CLoenVisning::kIkkeLaest, cpr.c_str()), koersel,
+                m_database->GetDatabase(), {});
+        else if (!fundet)
+            // Another workstation deleted or closed the employee.
+            ikkeVist = platform::text::Format(CLoenVisning::kFindesIkke, cpr.c_str());
+    }
+    if (ikkeVist)
+    {
+        // Nothing to edit: no row is current until another is chosen.
         for (const auto& cell : m_gitter.AllCells())
             cell->HideWindows();
         m_current = -1;
         m_vindue->SyncCells();
+        InvalidateRow(row);
+        platform::ui::Warning(*ikkeVist);
         return;
     }
     m_stored = m_working = record;
-    m_storedLines.clear();
-    m_workingLines.clear();
+    m_storedLines = lines;
+    m_workingLines = lines;
     if (m_valg.linjer)
-    {
-        (void)m_tfTabel->ReadPeriod(m_stored.cpr_nr, m_seNr, m_stored.slutdato, m_storedLines);
-        m_workingLines = m_storedLines;
         EnsureGitterRows(static_cast<int>(m_storedLines.size()) + 2);
-    }
     m_atpDiff = m_stored.atp_aud_timer - m_stored.antal_timer;
 
     for (const auto& cell : m_gitter.AllCells())
@@ -496,9 +516,14 @@ bool CArkModel::CommitRow()
 
 void CArkModel::InvalidateCurrentRow()
 {
+    InvalidateRow(m_current);
+}
+
+void CArkModel::InvalidateRow(int row)
+{
     int l = INT_MAX, t = INT_MAX, r = INT_MIN, b = INT_MIN;
     for (const CArkFelt& f : m_felter)
-        if (f.row == m_current)
+        if (f.row == row)
         {
             l = std::min(l, f.left);
             t = std::min(t, f.top);
@@ -528,6 +553,11 @@ void CArkModel::UnlockRow(int field)
     }
     m_unlocked = true;
     ActivateRow(row);
+    if (m_current != row)
+    {
+        m_unlocked = false;
+        return;
+    }
     FocusField(FindFirstField());
     platform::ui::Message(
         "Evt. ændringer foretages efter dispositionsdatoen. Det kan give "
@@ -549,11 +579,15 @@ bool CArkModel::SaveModified(bool kanBlive)
     if (!CommitTypedRow() && kanBlive && AfvistCelle() != nullptr)
         return false;
     // "Annuller" (Escape), where the sheet can stay, returns to it with nothing taken back.
+    // Where it cannot, Escape answers "Ja": "Ja" keeps what is shown and stored, while "Nej"
+    // writes rows back.
     const platform::ui::Answer svar =
         m_changed ? platform::ui::Message("Skal ændringerne for " + AendredeNavne() + " gemmes?",
                                           kanBlive ? platform::ui::Buttons::YesNoCancel
                                                    : platform::ui::Buttons::YesNo,
-                                          platform::ui::Icon::Question, "Gem ændringer")
+                                          platform::ui::Icon::Question, "Gem ændringer",
+                                          kanBlive ? platform::ui::Default::First
+                                                   : platform::ui::Default::Yes)
                   : platform::ui::Answer::Yes;
     if (svar == platform::ui::Answer::Cancel && kanBlive)
         return false;
@@ -616,23 +650,39 @@ void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& befor
 bool CArkModel::Restore()
 {
     // Only what is still as this sheet left it is taken back; what others changed since
-    // stays as they wrote it.
+    // stays as they wrote it. A row or line that cannot be read is not taken for changed:
+    // nothing is taken back then, and the user is told why.
     std::vector<const RowImage*> rows;
-    for (const auto& [cpr, image] : m_rowImages)
+    std::map<int, bool> asLeft;
     {
-        CMedarbejderData now;
-        if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
-            rows.push_back(&image);
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        for (const auto& [cpr, image] : m_rowImages)
+        {
+            CMedarbejderData now;
+            if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
+                rows.push_back(&image);
+        }
+        for (const auto& [id, image] : m_lineImages)
+        {
+            CTillaegFradragData now;
+            asLeft[id] =
+                image.after && m_tfTabel->ReadById(id, now) && now.IsEqual(*image.after);
+        }
+        if (koersel.Fejlet())
+        {
+            platform::ui::Error(laesefejl::KoerselTekst(
+                "Ændringerne kunne ikke tages tilbage, for tabellerne kunne ikke læses; de er, "
+                "som løn-indtastningen efterlod dem.",
+                koersel, m_database->GetDatabase(), {}));
+            return false;
+        }
     }
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
         for (const auto& [id, image] : m_lineImages)
         {
-            CTillaegFradragData now;
-            const bool exists = image.after && m_tfTabel->ReadById(id, now);
-            const bool asLeft = exists && now.IsEqual(*image.after);
-            if (!image.before && asLeft)
+            if (!image.before && asLeft[id])
             {
                 if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"),
                                           {id})
@@ -644,7 +694,7 @@ bool CArkModel::Restore()
                 if (!m_tfTabel->WriteRow(*image.before, true))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
             }
-            else if (image.before && asLeft)
+            else if (image.before && asLeft[id])
             {
                 if (!m_tfTabel->WriteRow(*image.before, false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");

@@ -75,6 +75,8 @@ public:
     /// Reads the company's current rows in the chosen order, lays them out and activates
     /// the first. Starts a new editing period: the change flags and pre-images are reset.
     void LoadSheet();
+    /// Reads the row and makes its cells live. A row that cannot be read, or is gone, is
+    /// told (the cause of a failed read named) and leaves no row current.
     void ActivateRow(int row);
     /// Stores the current row's cells; when anything changed, writes the changed lines,
     /// recomputes the payslip, saves the row with bset 0 and recomputes its counters, all
@@ -105,6 +107,8 @@ public:
     int FindFieldAbove(int field) const;
     void FocusField(int field);
     void FocusCell(CArkGitterFelt& cell);
+    /// A live cell's window got the focus by itself (a click into it).
+    void NoteFocus(int cellId) { m_focusId = cellId; }
 
     /// A live cell lost the focus: its text is normalised, a line total follows antal x
     /// sats, and the ATP hours follow the hours. A text its field refuses stays as typed
@@ -126,6 +130,9 @@ public:
     void PressButton(int field, int x, int y);
 
     // Addition/deduction lines.
+    /// "Nyt tillæg/fradrag" of the field's row: the current row is committed, then the
+    /// menu of kinds is shown; nothing when the commit is refused.
+    void ShowNewLineMenu(int field, int x, int y);
     void AddNewLine(int kode);
     void FetchArchivedLine(int field);
     void DeleteLine(int field);
@@ -190,6 +197,7 @@ private:
                   const std::optional<CTillaegFradragData>& after);
     int InsertLine(const CTillaegFradragData& line);
     void InvalidateCurrentRow();
+    void InvalidateRow(int row);
     bool Restore();
     /// The names of the employees whose rows or lines the sheet wrote since the load.
     std::string AendredeNavne() const;

@@ -258,10 +258,7 @@ void CArkModel::OnCellCommand(int cellId)
     {
     case arkfelt::kLaasOp: UnlockRow(field); break;
     case arkfelt::kSlet: DeleteLine(field); break;
-    case arkfelt::kNytTillaeg:
-        m_menuField = field;
-        m_vindue->ShowNewLineMenu(cell->left + 10, cell->Bottom() - 5);
-        break;
+    case arkfelt::kNytTillaeg: ShowNewLineMenu(field, cell->left + 10, cell->Bottom() - 5); break;
     case arkfelt::kHentArkiv: FetchArchivedLine(field); break;
     case arkfelt::kKunBeloeb: OnKunBeloeb(*cell); break;
     case arkfelt::kLinjeAtp:
@@ -322,10 +319,16 @@ void CArkModel::PressButton(int field, int x, int y)
     else if (caption == arkfelt::KnapTekst(arkfelt::kSlet))
         DeleteLine(field);
     else if (caption == arkfelt::KnapTekst(arkfelt::kNytTillaeg))
-    {
-        m_menuField = field;
-        m_vindue->ShowNewLineMenu(x, y);
-    }
+        ShowNewLineMenu(field, x, y);
     else if (caption == arkfelt::KnapTekst(arkfelt::kHentArkiv))
         FetchArchivedLine(field);
+}
+
+void CArkModel::ShowNewLineMenu(int field, int x, int y)
+{
+    // A row that cannot be stored as shown (a refused text) offers no new line.
+    if (!CommitRow())
+        return;
+    m_menuField = field;
+    m_vindue->ShowNewLineMenu(x, y);
 }

@@ -425,6 +425,14 @@ bool ErBeloeb(const std::string& text, int beloebFormat)
     return s.empty() || cifre > 0;
 }
 
+std::size_t Decimaler(const std::string& text, int beloebFormat)
+{
+    // Format 1 puts '.' between thousands: the decimals follow the last decimal point.
+    const std::string s = platform::text::Trim(text);
+    const std::size_t punktum = s.rfind(beloebFormat == 2 ? '.' : ',');
+    return punktum == std::string::npos ? 0 : s.size() - punktum - 1;
+}
+
 std::optional<double> RaatBeloeb(const ImportLinie& linje, const CImportLoenSettings& format,
                                  int kind)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/DateTime.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,8 @@ platform::CDateTime ParseDato(const std::string& text, int datoFormat);
 /// 2 "1234.56") or blank; "1a5000" or "15000.50" in format 1 are not.
 bool ErBeloeb(const std::string& text, int beloebFormat);
 double ParseBeloeb(const std::string& text, int beloebFormat);
+/// The decimals an amount text of the format is written with ("1,005": 3).
+std::size_t Decimaler(const std::string& text, int beloebFormat);
 /// The yes/no rule on a value with the field's JA and NEJ texts.
 bool ErJa(const std::string& value, const std::string& ja, const std::string& nej);
 /// The type rule: 2, 3 or 4 for the field's second to fourth texts, else 1.

@@ -2,6 +2,7 @@
 // written, and all of them are reported in one message.
 #include "payentry/ImportTabeller.h"
 
+#include "data/CBeloebFormat.h"
 #include "data/CImportLoenSettings.h"
 #include "data/Tekster.h"
 #include "employees/CprIndtastning.h"
@@ -115,6 +116,11 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                 if (!importfil::ErBeloeb(tekst, felt->iFormat))
                     tilfoej(nr, Format("\"%s\" i feltet %s er ikke et beløb.", tekst.c_str(),
                                        Felt(kind).c_str()));
+                else if (importfil::Decimaler(tekst, felt->iFormat)
+                         > static_cast<std::size_t>(CBeloebFormat::kTastedeDecimaler))
+                    // The run would round it without a word, as no typed field would.
+                    tilfoej(nr, Format("\"%s\" i feltet %s har mere end to decimaler.",
+                                       tekst.c_str(), Felt(kind).c_str()));
                 else if (vaerdi < -kBeloebGraense || vaerdi > kBeloebGraense)
                     tilfoej(nr, Format("Beløbet \"%s\" i feltet %s ligger uden for "
                                        "±1.000.000.",

@@ -53,11 +53,21 @@ CArkCanvas::CArkCanvas(wxWindow* parent, CArkModel& model)
     Bind(wxEVT_MOTION, &CArkCanvas::OnMouse, this);
     Bind(wxEVT_MOUSEWHEEL, [this](wxMouseEvent& e) { Wheel(e.GetWheelRotation()); });
     Bind(wxEVT_SIZE, &CArkCanvas::OnSize, this);
+    // The sheet itself takes no typing: the focus goes on to the cell the sheet last gave
+    // it (the one clicked, when a click on another row gave the canvas the focus after the
+    // cell), or else to the row's first field.
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
-        const int first = m_model.FindFirstField();
-        if (first >= 0)
-            udsat::Kald(this, [this, first] { m_model.FocusField(first); });
+        udsat::Kald(this, [this] {
+            if (FindFocus() != this)
+                return;
+            CArkGitterFelt* cell = m_model.Gitter().FindCell(m_model.GetFocusId());
+            if (cell && cell->row >= 0 && cell->windowShown && cell->windowEnabled
+                && WindowOf(cell->GetId()) != nullptr)
+                m_model.FocusCell(*cell);
+            else if (const int first = m_model.FindFirstField(); first >= 0)
+                m_model.FocusField(first);
+        });
     });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
     Bind(
@@ -406,6 +416,9 @@ void CArkCanvas::OnChildFocus(wxFocusEvent& event)
 {
     event.Skip();
     const int id = CellIdOf(dynamic_cast<wxWindow*>(event.GetEventObject()));
+    // A cell clicked into directly is the one the sheet returns to.
+    if (id >= 0)
+        m_model.NoteFocus(id);
     if (const CArkGitterFelt* cell = m_model.Gitter().FindCell(id);
         cell && cell->kind == arkfelt::kCheck)
     {
@@ -503,23 +516,24 @@ void CArkCanvas::PaintPressed(bool pressed)
     }
 }
 
-void CArkCanvas::MouseDown(const wxPoint& p)
+bool CArkCanvas::MouseDown(const wxPoint& p)
 {
     const int i = HitTest(p.x, p.y);
     if (i < 0)
-        return;
+        return false;
     const CArkFelt& f = m_model.Felter()[i];
     if (f.row == m_model.GetCurrentRow())
-        return;
+        return false;
     if (f.kind == arkfelt::kButton)
     {
         if (m_model.IsLocked(f.row) && !(f.line == 0 && f.column == 0))
-            return;
+            return false;
         m_pressed = i;
         PaintPressed(true);
-        return;
+        return true;
     }
     m_model.ClickField(i);
+    return true;
 }
 
 void CArkCanvas::MouseMove(const wxPoint& p)
@@ -540,8 +554,13 @@ void CArkCanvas::MouseUp(const wxPoint& p)
 void CArkCanvas::OnMouse(wxMouseEvent& event)
 {
     const wxPoint p = CalcUnscrolledPosition(event.GetPosition());
+    // A click a field took keeps the focus where the sheet put it: passed on, it would
+    // give the canvas itself the focus.
     if (event.LeftDown())
-        MouseDown(p);
+    {
+        if (MouseDown(p))
+            return;
+    }
     else if (event.LeftUp())
         MouseUp(p);
     else if (event.Dragging() || event.Moving())

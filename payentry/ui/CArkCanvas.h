@@ -56,7 +56,8 @@ public:
     void PaintFields(wxDC& dc, const wxRect& area);
 
     // Mouse steps, for the window's handlers and tests.
-    void MouseDown(const wxPoint& sheetPoint);
+    /// True when a field of another row took the press (clicked, or a button pressed).
+    bool MouseDown(const wxPoint& sheetPoint);
     void MouseMove(const wxPoint& sheetPoint);
     void MouseUp(const wxPoint& sheetPoint);
     /// Every scroll moves the windows and tells the heading pane.

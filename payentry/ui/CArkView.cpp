@@ -78,11 +78,9 @@ void CArkView::OnInitialUpdate()
 void CArkView::OnFrameActivate(wxActivateEvent& event)
 {
     event.Skip();
-    if (!event.GetActive())
-    {
-        m_model.CommitTypedRow();
+    // A row that could not be stored stays as it is shown, as when moving to another row.
+    if (!event.GetActive() && m_model.CommitTypedRow())
         m_model.RepaintRow();
-    }
 }
 
 std::string CArkView::GetTitle()
@@ -117,7 +115,10 @@ std::string CArkView::CommitForPayslip()
     const int row = m_model.GetCurrentRow();
     if (row < 0 || row >= m_model.GetRowCount())
         return {};
-    m_model.CommitTypedRow();
+    // A payslip of what is stored while a cell shows something else would mislead: a text
+    // the cell refuses, or a row that could not be stored, keeps the sheet as it is.
+    if (!m_model.CommitTypedRow())
+        return {};
     m_model.RepaintRow();
     return m_model.CprNumre()[row];
 }

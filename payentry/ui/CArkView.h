@@ -36,7 +36,8 @@ public:
     bool SaveModified(bool kanBlive);
     /// Loads the sheet again with the model's column choice; the heading follows.
     void Reload();
-    /// Commits the current row for its payslip; its CPR number, "" without one.
+    /// Commits the current row for its payslip; its CPR number, "" without one or when it
+    /// could not be committed (told).
     std::string CommitForPayslip();
     /// The settings' choice is written back when it differs (after dialog 160).
     void StoreChoice();

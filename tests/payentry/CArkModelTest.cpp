@@ -10,9 +10,14 @@
 #include "pay/PeriodeTestSupport.h"
 #include "payments/CPensionRegler.h"
 
+#include "common/TabelLaesefejl.h"
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using platform::CDateTime;
 using testsupport::kSeA;
@@ -25,9 +30,46 @@ class CTestVindue : public IArkVindue
 {
 public:
     void FocusCell(CArkGitterFelt& cell) override { focused = cell.GetFieldCode(); }
-    int ChooseArchivedLine(const std::string&, const std::string&) override { return chosen; }
+    int ChooseArchivedLine(const std::string&, const std::string&) override
+    {
+        ++archiveAsked;
+        return chosen;
+    }
+    void ShowNewLineMenu(int, int) override { ++menus; }
     int focused = -1;
     int chosen = -1;
+    int archiveAsked = 0;
+    int menus = 0;
+};
+
+// Answers every message as Escape does in the program's boxes: "Ja" where the question
+// names it the safe answer, else "Nej" or "Annuller".
+class CEscape : public platform::ui::IMessageHook
+{
+public:
+    CEscape() : m_previous(platform::ui::GetMessageHook()) { platform::ui::SetMessageHook(this); }
+    ~CEscape() override { platform::ui::SetMessageHook(m_previous); }
+    platform::ui::Answer Show(const std::string& text, const std::string&,
+                              platform::ui::Buttons buttons, platform::ui::Icon) override
+    {
+        shown.push_back(text);
+        switch (buttons)
+        {
+        case platform::ui::Buttons::Ok: return platform::ui::Answer::Ok;
+        case platform::ui::Buttons::YesNo: return platform::ui::Answer::No;
+        default: return platform::ui::Answer::Cancel;
+        }
+    }
+    platform::ui::Answer ShowDefaultYes(const std::string& text, const std::string&,
+                                        platform::ui::Buttons, platform::ui::Icon) override
+    {
+        shown.push_back(text);
+        return platform::ui::Answer::Yes;
+    }
+    std::vector<std::string> shown;
+
+private:
+    platform::ui::IMessageHook* m_previous;
 };
 
 class ArkModelTest : public testsupport::PeriodeTest
@@ -75,6 +117,16 @@ protected:
         std::vector<CTillaegFradragData> lines;
         EXPECT_TRUE(m_tf.ReadPeriod(cpr, kSeA, CDateTime(2024, 3, 31), lines));
         return lines;
+    }
+    // Two employees in CPR order, the one named with a line "Tillæg" of 1 x 10, in a loaded
+    // sheet.
+    void ToAnsatteMedEnLinje(const std::string& cprMedLinje)
+    {
+        Gem(Ansat("0101800001"));
+        Gem(Ansat("0101800002"));
+        Linje(cprMedLinje, 1, "Tillæg", 1, 10);
+        m_model.Valg().sortering = 0;
+        m_model.LoadSheet();
     }
     CArkGitterFelt& Celle(int line, int code)
     {
@@ -244,11 +296,7 @@ TEST_F(ArkModelTest, CommitSavesOnlyAChangedRowRecomputedWithItsCounters)
 
 TEST_F(ArkModelTest, ARowThatCannotBeStoredKeepsItsLinesAndTheFocus)
 {
-    Gem(Ansat("0101800001"));
-    Gem(Ansat("0101800002"));
-    Linje("0101800001", 1, "Tillæg", 1, 10);
-    m_model.Valg().sortering = 0;
-    m_model.LoadSheet();
+    ToAnsatteMedEnLinje("0101800001");
     testsupport::FailOn(m_db, "Medarbejdere", "UPDATE");
     Celle(0, 18).windowText = "30.000";
     Celle(1, arkfelt::kLinjeAntal).windowText = "4";
@@ -283,10 +331,31 @@ TEST_F(ArkModelTest, AnAmountCellRefusesTextThatIsNoAmount)
     EXPECT_EQ(Celle(0, 18).windowText, "1a5000");
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
     EXPECT_DOUBLE_EQ(Laes("0101800001").antal_timer, 0);
-    // So is closing where the sheet can stay; it asks nothing.
-    m_messages.Expect("Fast løn: \"1a5000\" er ikke et beløb.");
-    EXPECT_FALSE(m_model.SaveModified(true));
-    EXPECT_TRUE(m_messages.AllShown());
+    // So is every other command on a row, before it asks or shows anything.
+    const std::pair<const char*, std::function<void()>> kommandoer[] = {
+        {"Luk, hvor arket kan blive", [&] { EXPECT_FALSE(m_model.SaveModified(true)); }},
+        {"Nyt tillæg/fradrag",
+         [&] { m_model.PressButton(KnapFelt(0, "Nyt tillæg/fradrag"), 0, 0); }},
+        {"Nyt tillæg/fradrag i en anden række",
+         [&] { m_model.PressButton(KnapFelt(1, "Nyt tillæg/fradrag"), 0, 0); }},
+        {"Nyt tillæg/fradrag som cellens knap",
+         [&] { m_model.OnCellCommand(Celle(1, arkfelt::kNytTillaeg).GetId()); }},
+        {"Hent fra arkiv...", [&] { m_model.FetchArchivedLine(KnapFelt(1, "Hent fra arkiv...")); }},
+    };
+    for (const auto& [navn, kommando] : kommandoer)
+    {
+        SCOPED_TRACE(navn);
+        m_messages.Expect("Fast løn: \"1a5000\" er ikke et beløb.");
+        kommando();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_model.GetCurrentRow(), 0);
+        EXPECT_EQ(Celle(0, 18).windowText, "1a5000");
+    }
+    EXPECT_EQ(m_vindue.menus, 0);
+    EXPECT_EQ(m_vindue.archiveAsked, 0);
+    EXPECT_TRUE(Linjer("0101800001").empty());
+    EXPECT_TRUE(Linjer("0101800002").empty());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
     Celle(0, 18).windowText = "21.000";
     EXPECT_TRUE(m_model.CommitRow());
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 21000);
@@ -615,13 +684,137 @@ TEST_F(ArkModelTest, AfterAnnullerNejStillTakesBackEverythingSinceTheLoad)
     EXPECT_TRUE(Linjer("0101800001").empty());
 }
 
-TEST_F(ArkModelTest, KeysMoveBetweenFieldsRowsAndLines)
+TEST_F(ArkModelTest, EscapeOnAForcedCloseKeepsWhatWasStored)
 {
     Gem(Ansat("0101800001"));
-    Gem(Ansat("0101800002"));
-    Linje("0101800001", 1, "Tillæg", 1, 10);
-    m_model.Valg().sortering = 0;
     m_model.LoadSheet();
+    Celle(0, 18).windowText = "25.000";
+    {
+        CEscape escape;
+        // The sheet closes whatever the answer: Escape keeps what it stored.
+        EXPECT_TRUE(m_model.SaveModified(false));
+        ASSERT_EQ(escape.shown.size(), 1u);
+        EXPECT_EQ(escape.shown[0], "Skal ændringerne for Søren Ærø gemmes?");
+        EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
+        // Where the sheet can stay, Escape stays, with nothing taken back.
+        Celle(0, 18).windowText = "26.000";
+        EXPECT_FALSE(m_model.SaveModified(true));
+        EXPECT_EQ(escape.shown.size(), 2u);
+        EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 26000);
+    }
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
+    EXPECT_TRUE(m_model.SaveModified(false));
+}
+
+TEST_F(ArkModelTest, TheGarnishmentPercentageIsTypedOnlyWhereThePeriodKeepsIt)
+{
+    platform::clock::Set(CDateTime(2008, 12, 15, 9, 0, 0));
+    struct Case
+    {
+        Loenperiode periode;
+        bool brugdisp;
+        bool kept;
+    };
+    const Case cases[] = {
+        {testsupport::Periode(2008, 12, 1, 2008, 12, 31), false, true},
+        // Paid at a disposition date in 2009.
+        {{CDateTime(2008, 12, 1), CDateTime(2008, 12, 31), CDateTime(2009, 1, 2)}, true, false},
+        {testsupport::Periode(2009, 1, 1, 2009, 1, 31), false, false},
+    };
+    std::string cpr = "0101800001";
+    for (const Case& c : cases)
+    {
+        CMedarbejderData m = Medarbejder(cpr, c.periode);
+        m.brugdisp = c.brugdisp;
+        Gem(m);
+        ++cpr.back();
+    }
+    m_model.Valg() = {{0, 2, 17, 18}, 0, false};
+    m_model.LoadSheet();
+    cpr = "0101800001";
+    for (int row = 0; row < 3; ++row, ++cpr.back())
+    {
+        SCOPED_TRACE(row);
+        m_model.ActivateRow(row);
+        ASSERT_EQ(m_model.GetCurrentRow(), row);
+        CArkGitterFelt& pct = Celle(0, arkfelt::kLoenindeholdelse);
+        EXPECT_EQ(pct.windowEnabled, cases[row].kept);
+        EXPECT_EQ(m_model.IsEnterable(m_model.FieldOf(pct)), cases[row].kept);
+        if (pct.windowEnabled)
+            pct.windowText = "38,00";
+        Celle(0, 18).windowText = "21.000";
+        ASSERT_TRUE(m_model.CommitRow());
+        const CMedarbejderData gemt = Laes(cpr);
+        EXPECT_DOUBLE_EQ(gemt.fast_lon, 21000);
+        EXPECT_DOUBLE_EQ(gemt.lonindhold_pct, cases[row].kept ? 38 : 0);
+        EXPECT_EQ(pct.windowText, cases[row].kept ? "38,00" : "0,00");
+    }
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
+    m_model.SaveModified();
+}
+
+TEST_F(ArkModelTest, ARowThatCannotBeReadIsToldWithItsCauseAndNothingIsWritten)
+{
+    ToAnsatteMedEnLinje("0101800002");
+    const CMedarbejderData foer = Laes("0101800002");
+    // The row itself; its lines.
+    const testsupport::TabelLaesefejl cases[] = {
+        {"Medarbejdere", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"Tillaeg_fradrag", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+    };
+    for (const testsupport::TabelLaesefejl& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        m_messages.Expect(std::string("Lønperioden for 01 01 80-0002 kunne ikke læses fra "
+                                      "databasen og vises ikke.\n\nÅrsag:\n")
+                          + c.cause);
+        {
+            platform::db::CPlannedStepFailure fejl({c.table, "0101800002", c.code, 1, 0});
+            m_model.ClickField(Felt(1, 0, 3));
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        // No row is live: nothing is stored from it, nor from the row left.
+        EXPECT_EQ(m_model.GetCurrentRow(), -1);
+        EXPECT_EQ(m_model.CellOf(Felt(1, 0, 3)), nullptr);
+        EXPECT_TRUE(m_model.CommitRow());
+        EXPECT_TRUE(Laes("0101800002").IsEqual(foer));
+        ASSERT_EQ(Linjer("0101800002").size(), 1u);
+        EXPECT_FALSE(m_model.IsChanged());
+    }
+    // Read, the row is edited with its line.
+    EXPECT_TRUE(m_model.ClickField(Felt(1, 0, 3)));
+    EXPECT_EQ(m_model.GetCurrentRow(), 1);
+    EXPECT_EQ(Celle(1, arkfelt::kLinjeTekst).windowText, "Tillæg");
+
+    // A row another workstation deleted is told as gone.
+    EXPECT_TRUE(m_model.ClickField(Felt(0, 0, 3)));
+    m_db.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ?", {"0101800002"});
+    m_messages.Expect("Lønperioden for 01 01 80-0002 findes ikke længere i databasen og vises "
+                      "ikke.");
+    m_model.ClickField(Felt(1, 0, 3));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_model.GetCurrentRow(), -1);
+
+    // "Nej" on closing takes nothing back from a row it cannot read.
+    EXPECT_TRUE(m_model.ClickField(Felt(0, 0, 3)));
+    Celle(0, 18).windowText = "25.000";
+    ASSERT_TRUE(m_model.CommitRow());
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::No);
+    m_messages.Expect("Ændringerne kunne ikke tages tilbage, for tabellerne kunne ikke læses; "
+                      "de er, som løn-indtastningen efterlod dem.\n\nÅrsag:\nDatabasefilen er "
+                      "beskadiget.");
+    {
+        platform::db::CPlannedStepFailure fejl(
+            {"Medarbejdere", "0101800001", SQLITE_CORRUPT, 1, 1});
+        EXPECT_TRUE(m_model.SaveModified());
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
+}
+
+TEST_F(ArkModelTest, KeysMoveBetweenFieldsRowsAndLines)
+{
+    ToAnsatteMedEnLinje("0101800001");
     EXPECT_EQ(m_vindue.focused, 18);
 
     // Down from a line's "Slet" (180-220) lands on "Nyt tillæg/fradrag" (180-310).

@@ -125,6 +125,42 @@ TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
         m_messages.Expect("Linie 1: " + c.fejl);
         EXPECT_FALSE(Koer(format));
     }
+    // An amount with more decimals than a typed field takes is refused, not rounded, in
+    // each amount format.
+    const struct
+    {
+        int beloebFormat;
+        const char* linjer;
+    } decimaler[] = {
+        {1, "0,001;1.234,50;1,005;2,9999"},
+        {0, "0,001;1234,50;1,005;2,9999"},
+        {2, "0.001;1234.50;1.005;2.9999"},
+    };
+    for (const auto& d : decimaler)
+    {
+        SCOPED_TRACE(d.linjer);
+        std::string fil;
+        std::vector<std::string> beloeb;
+        for (std::string rest = d.linjer; !rest.empty();)
+        {
+            const std::size_t slut = rest.find(';');
+            beloeb.push_back(rest.substr(0, slut));
+            fil += "11111111;0101801235;" + beloeb.back() + "\n";
+            rest = slut == std::string::npos ? "" : rest.substr(slut + 1);
+        }
+        Fil(fil);
+        m_messages.Expect("Linie 1: \"" + beloeb[0]
+                          + "\" i feltet \"Fast løn\" har mere end to decimaler.");
+        auto format = Format({{0}, {1}, {22, d.beloebFormat}});
+        EXPECT_FALSE(Koer(format));
+        ASSERT_FALSE(m_messages.Shown().empty());
+        const std::string& besked = m_messages.Shown().back();
+        EXPECT_EQ(besked.find("Linie 2"), std::string::npos) << besked;
+        EXPECT_NE(besked.find("Linie 3: \"" + beloeb[2] + "\" i feltet \"Fast løn\""),
+                  std::string::npos) << besked;
+        EXPECT_NE(besked.find("Linie 4: \"" + beloeb[3] + "\""), std::string::npos) << besked;
+    }
+    EXPECT_DOUBLE_EQ(Nu(kCpr).fast_lon, Medarbejder(kCpr, m_jan).fast_lon);
     // Without a CPR field the employee number must name a current employee.
     auto format = Format({{2}, {24}});
     format.sStandardSeNr = kSeA;

@@ -4,6 +4,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "payentry/ui/CArkCanvas.h"
+#include "payentry/ui/CArkOverskriftView.h"
 
 #include "app/ui/CWxMessageHook.h"
 
@@ -13,6 +14,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/modalhook.h>
+#include <wx/prntbase.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -114,6 +116,97 @@ TEST_F(ArkViewTest, ARefusedAmountTypedAndTabbedStaysWithItsMessageAndIsNotStore
     EXPECT_TRUE(Laes("0101800001").IsEqual(foer));
     EXPECT_EQ(Text(view, 0, 18)->GetValue().utf8_string(), "32,500");
     Text(view, 0, 18)->SetValue(vist);
+}
+
+/// Clicks with the mouse, through the X server, at a point of the window.
+void KlikPaa(wxWindow* window, const wxPoint& point)
+{
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+        {
+            wxYield();
+            wxMilliSleep(5);
+        }
+    };
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->ClientToScreen(point));
+    settle();
+    sim.MouseClick();
+    settle();
+}
+
+TEST_F(ArkViewTest, AClickOnACellOfAnotherRowTypesIntoThatCell)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CArkModel& model = view->GetModel();
+    CArkCanvas* canvas = view->GetCanvas();
+    m_frame->Raise();
+    Settle();
+    ASSERT_EQ(model.GetFocusId(), model.FindLiveCell(0, 18)->GetId());
+    const CMedarbejderData foer = Laes("0202900002");
+    // Bent's "Antal timer", painted in his row while Anna's is live.
+    const auto& cells = model.Gitter().Row(0).cells;
+    const auto timer = std::find_if(cells.begin(), cells.end(), [](const CArkGitterFelt* c) {
+        return c->GetFieldCode() == arkfelt::kTimer;
+    });
+    ASSERT_NE(timer, cells.end());
+    const int column = static_cast<int>(timer - cells.begin());
+    const auto& felter = model.Felter();
+    const auto felt = std::find_if(felter.begin(), felter.end(), [column](const CArkFelt& f) {
+        return f.row == 1 && f.line == 0 && f.column == column;
+    });
+    ASSERT_NE(felt, felter.end());
+
+    KlikPaa(canvas, canvas->CalcScrolledPosition(wxPoint(felt->left + 10, felt->top + 10)));
+    EXPECT_EQ(model.GetCurrentRow(), 1);
+    EXPECT_EQ(FocusedText(), Text(view, 0, arkfelt::kTimer));
+    wxUIActionSimulator sim;
+    sim.Text("9");
+    Settle();
+    EXPECT_EQ(Text(view, 0, arkfelt::kTimer)->GetValue().utf8_string(), "9");
+    EXPECT_EQ(Text(view, 0, 18)->GetValue().utf8_string(), CBeloebFormat().Format(foer.fast_lon));
+    sim.Char(WXK_TAB);
+    Settle();
+    EXPECT_EQ(Text(view, 0, arkfelt::kTimer)->GetValue().utf8_string(), "9,00");
+    ASSERT_TRUE(model.CommitRow());
+    const CMedarbejderData bent = Laes("0202900002");
+    EXPECT_DOUBLE_EQ(bent.antal_timer, 9);
+    EXPECT_DOUBLE_EQ(bent.fast_lon, foer.fast_lon);
+
+    m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
+    view->SaveModified(false);
+}
+
+TEST_F(ArkViewTest, APayslipButtonWhileACellHoldsARefusedTextIsRefused)
+{
+    CArkView* view = Open();
+    ASSERT_NE(view, nullptr);
+    CArkModel& model = view->GetModel();
+    m_frame->Raise();
+    Settle();
+    const CMedarbejderData foer = Laes("0101800001");
+    ASSERT_EQ(model.GetFocusId(), model.FindLiveCell(0, 18)->GetId());
+    wxUIActionSimulator sim;
+    sim.Text("32,500");
+    Settle();
+    for (int id : {CArkOverskriftView::ID_VIS, CArkOverskriftView::ID_UDSKRIV})
+    {
+        SCOPED_TRACE(id);
+        wxWindow* knap = view->GetHeading()->FindWindow(id);
+        ASSERT_NE(knap, nullptr);
+        m_messages.Expect("Fast løn: \"32,500\" er ikke et beløb.");
+        KlikPaa(knap, wxPoint(knap->GetSize().x / 2, knap->GetSize().y / 2));
+        Settle();
+        EXPECT_TRUE(m_messages.AllShown());
+        // No preview, no print: the cell keeps the text and the focus.
+        for (wxWindow* tlw : wxTopLevelWindows)
+            EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(tlw), nullptr);
+        EXPECT_EQ(model.GetFocusId(), model.FindLiveCell(0, 18)->GetId());
+        EXPECT_EQ(Text(view, 0, 18)->GetValue().utf8_string(), "32,500");
+        EXPECT_TRUE(Laes("0101800001").IsEqual(foer));
+    }
+    Text(view, 0, 18)->SetValue(CBeloebFormat().Format(foer.fast_lon));
 }
 
 } // namespace
