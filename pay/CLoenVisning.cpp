@@ -191,9 +191,10 @@ bool CLoenVisning::Beregn(CMedarbejderData& record)
 
 bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                        const CMedarbejdereExtraData& storedExtra, bool printed,
-                       const std::function<bool()>& sidernesSkrivning)
+                       const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
-    std::string fejl = kIkkeGemt;
+    const char* ikkeGemt = lukkes ? kIkkeGemtLukkes : kIkkeGemt;
+    std::string fejl = ikkeGemt;
     const std::uint64_t laest = edited.laestAftryk;
     m_konflikt = false;
     skrivefejl::Nulstil(*m_database);
@@ -213,7 +214,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             {
                 m_konflikt = m_medarbejdere->IsSaveConflict();
                 fejl = m_medarbejdere->GetSaveError() + "\n"
-                       + (m_konflikt ? "De aktuelle data vises nu." : kIkkeGemt);
+                       + (m_konflikt ? "De aktuelle data vises nu." : ikkeGemt);
             }
             else if (m_taeller->Recompute(edited)
                      && (extra.IsEqual(storedExtra) || m_extra->Save(extra, false)))
@@ -233,7 +234,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     return false;
 }
 
-bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
+bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
     skrivefejl::Nulstil(*m_database);
     try
@@ -249,7 +250,7 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
     {
         // Told just below: the transaction is rolled back and nothing is stored.
     }
-    VisFejl(kIkkeGemt);
+    VisFejl(lukkes ? kIkkeGemtLukkes : kIkkeGemt);
     return false;
 }
 
