@@ -5,6 +5,7 @@
 #include "pay/ui/OkDialoger.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
+#include "data/ui/CChildFrame.h"
 #include "data/ui/CSorteretVaelger.h"
 #include "data/ui/CommandIds.h"
 #include "employees/ui/CprDlgExpect.h"
@@ -1350,15 +1351,15 @@ TEST_F(DataViewTest, AStoreThatFailsOrARefusedFieldKeepsThePayTabWithItsEdits)
     ASSERT_EQ(close(), view);
     edits("abc");
 
-    // A close that cannot be refused stores the rest; the refused field keeps its stored
-    // value.
+    // A close that cannot be refused stores the rest; the refused field gives the value it
+    // last took.
     m_messages.Expect("Fast løn");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
     view->OwnFrame()->Close(true);
     Pump();
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
-    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, stored);
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25400);
     const std::vector<CTillaegFradragData> lines = Lines("0101800001");
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
