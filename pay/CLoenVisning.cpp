@@ -58,31 +58,29 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
     std::vector<std::string> perioder;
     CMedarbejderData current;
     CMedarbejdereTabel& t = *m_medarbejdere;
+    // Without the current row the list cannot say which entry is the current period; a
+    // list missing periods would have "Fjern ny lønperiode" take the newest for the only one.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
+    const bool fundet = t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and "
+                                               "cpr_nr = ? and nyeste = -1"),
+                                    {seNr, cprNr}, current);
+    Laeseudfald udfald = Laeseudfald::Ok;
+    if (fundet && !koersel.Fejlet())
+        udfald = t.Laes(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
+                                   "order by slutdato desc"),
+                        {seNr, cprNr})
+                     .ForHver([&](CTabelRecordset& rs) {
+                         const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
+                         if (slut.GetOleDate() != 0)
+                             perioder.push_back(SkaermDato(slut));
+                     });
+    if (koersel.Fejlet() || udfald != Laeseudfald::Ok)
     {
-        // Without the current row the list cannot say which entry is the current period.
-        laesefejl::CKoersel koersel(m_database->GetDatabase());
-        const bool fundet = t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and "
-                                                   "cpr_nr = ? and nyeste = -1"),
-                                        {seNr, cprNr}, current);
-        if (koersel.Fejlet())
-        {
-            VisLaesefejl(cprNr, koersel);
-            return std::nullopt;
-        }
-        if (!fundet)
-            return std::vector<std::string>{kIngenSlutdato};
+        VisLaesefejl(cprNr, koersel);
+        return std::nullopt;
     }
-    const Laeseudfald udfald =
-        t.Laes(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
-                          "order by slutdato desc"),
-               {seNr, cprNr})
-            .ForHver([&](CTabelRecordset& rs) {
-                const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
-                if (slut.GetOleDate() != 0)
-                    perioder.push_back(SkaermDato(slut));
-            });
-    if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Lønperioderne kunne ikke alle læses fra databasen.");
+    if (!fundet)
+        return std::vector<std::string>{kIngenSlutdato};
     if (current.slutdato.GetOleDate() == 0)
     {
         if (perioder.empty())

@@ -39,7 +39,7 @@ public:
     std::vector<std::pair<std::string, std::string>> Medarbejdere(const std::string& seNr);
     /// The period selector's entries: end dates "dd-mm-yyyy" newest first, with
     /// "Mellem perioder" or "Ingen slutdato" on top for a current row without an end date.
-    /// Nothing when the current row could not be read (told, with the cause).
+    /// Nothing when the current row or the list could not be read (told, with the cause).
     [[nodiscard]] std::optional<std::vector<std::string>> Perioder(const std::string& seNr,
                                                                    const std::string& cprNr);
     /// The chosen employees of several mode with the period dates all of them share.

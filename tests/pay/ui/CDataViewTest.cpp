@@ -1593,23 +1593,30 @@ TEST_F(DataViewTest, ACommandOnAPeriodThatCouldNotBeReadAgainReadsItFirst)
     wxWindow* fastLon = view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON);
     const long rows = Rows("cpr_nr = '0101800001'");
     const CDateTime slut = Stored("0101800001").slutdato;
+    const platform::db::StepFailure extra{"MedarbejdereExtra", "0101800001", SQLITE_IOERR};
     {
-        platform::db::CPlannedStepFailure fejl({"MedarbejdereExtra", "0101800001", SQLITE_IOERR});
+        platform::db::CPlannedStepFailure fejl(extra);
         // After a change the period cannot be read again: shown as it was, locked.
         m_messages.Expect("Lønperioden for 01 01 80-0001 kunne ikke læses");
         view->ReloadEmployee();
         ASSERT_FALSE(fastLon->IsEnabled());
-        // Each command reads it first, and does nothing while it cannot be read.
+    }
+    // Each command reads it first, with its period list (which one that failed part-way
+    // would give too few periods), and does nothing while either cannot be read.
+    const platform::db::StepFailure liste{"slutdato from Medarbejdere where", "0101800001",
+                                          SQLITE_IOERR};
+    for (const platform::db::StepFailure& f : {extra, liste})
         for (const int id : {CDataView::ID_FJERN, CDataView::ID_AFSLUT, CDataView::ID_START,
                              CDataView::ID_AENDR_DATOER})
         {
-            SCOPED_TRACE(id);
+            SCOPED_TRACE(f.sqlPart + " " + std::to_string(id));
+            platform::db::CPlannedStepFailure fejl(f);
             m_messages.Expect("Lønperioden for 01 01 80-0001 kunne ikke læses");
             Click(view->GetButton(id));
             EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_GT(platform::db::FailedSteps(), 0);
             EXPECT_FALSE(fastLon->IsEnabled());
         }
-    }
     EXPECT_EQ(Rows("cpr_nr = '0101800001'"), rows);
     EXPECT_EQ(Stored("0101800001").slutdato, slut);
 
