@@ -58,31 +58,29 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
     std::vector<std::string> perioder;
     CMedarbejderData current;
     CMedarbejdereTabel& t = *m_medarbejdere;
+    // Without the current row the list cannot say which entry is the current period; a
+    // list missing periods would have "Fjern ny lønperiode" take the newest for the only one.
+    laesefejl::CKoersel koersel(m_database->GetDatabase());
+    const bool fundet = t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and "
+                                               "cpr_nr = ? and nyeste = -1"),
+                                    {seNr, cprNr}, current);
+    Laeseudfald udfald = Laeseudfald::Ok;
+    if (fundet && !koersel.Fejlet())
+        udfald = t.Laes(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
+                                   "order by slutdato desc"),
+                        {seNr, cprNr})
+                     .ForHver([&](CTabelRecordset& rs) {
+                         const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
+                         if (slut.GetOleDate() != 0)
+                             perioder.push_back(SkaermDato(slut));
+                     });
+    if (koersel.Fejlet() || udfald != Laeseudfald::Ok)
     {
-        // Without the current row the list cannot say which entry is the current period.
-        laesefejl::CKoersel koersel(m_database->GetDatabase());
-        const bool fundet = t.ReadBySql(t.TableSql("select * from %s where se_nr = ? and "
-                                                   "cpr_nr = ? and nyeste = -1"),
-                                        {seNr, cprNr}, current);
-        if (koersel.Fejlet())
-        {
-            VisLaesefejl(cprNr, koersel);
-            return std::nullopt;
-        }
-        if (!fundet)
-            return std::vector<std::string>{kIngenSlutdato};
+        VisLaesefejl(cprNr, koersel);
+        return std::nullopt;
     }
-    const Laeseudfald udfald =
-        t.Laes(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
-                          "order by slutdato desc"),
-               {seNr, cprNr})
-            .ForHver([&](CTabelRecordset& rs) {
-                const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
-                if (slut.GetOleDate() != 0)
-                    perioder.push_back(SkaermDato(slut));
-            });
-    if (udfald == Laeseudfald::Laesefejl)
-        platform::ui::Warning("Lønperioderne kunne ikke alle læses fra databasen.");
+    if (!fundet)
+        return std::vector<std::string>{kIngenSlutdato};
     if (current.slutdato.GetOleDate() == 0)
     {
         if (perioder.empty())
@@ -191,9 +189,10 @@ bool CLoenVisning::Beregn(CMedarbejderData& record)
 
 bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                        const CMedarbejdereExtraData& storedExtra, bool printed,
-                       const std::function<bool()>& sidernesSkrivning)
+                       const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
-    std::string fejl = kIkkeGemt;
+    const char* ikkeGemt = lukkes ? kIkkeGemtLukkes : kIkkeGemt;
+    std::string fejl = ikkeGemt;
     const std::uint64_t laest = edited.laestAftryk;
     m_konflikt = false;
     skrivefejl::Nulstil(*m_database);
@@ -213,7 +212,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             {
                 m_konflikt = m_medarbejdere->IsSaveConflict();
                 fejl = m_medarbejdere->GetSaveError() + "\n"
-                       + (m_konflikt ? "De aktuelle data vises nu." : kIkkeGemt);
+                       + (m_konflikt ? "De aktuelle data vises nu." : ikkeGemt);
             }
             else if (m_taeller->Recompute(edited)
                      && (extra.IsEqual(storedExtra) || m_extra->Save(extra, false)))
@@ -233,7 +232,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     return false;
 }
 
-bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
+bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
     skrivefejl::Nulstil(*m_database);
     try
@@ -249,7 +248,7 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning)
     {
         // Told just below: the transaction is rolled back and nothing is stored.
     }
-    VisFejl(kIkkeGemt);
+    VisFejl(lukkes ? kIkkeGemtLukkes : kIkkeGemt);
     return false;
 }
 

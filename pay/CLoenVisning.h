@@ -39,7 +39,7 @@ public:
     std::vector<std::pair<std::string, std::string>> Medarbejdere(const std::string& seNr);
     /// The period selector's entries: end dates "dd-mm-yyyy" newest first, with
     /// "Mellem perioder" or "Ingen slutdato" on top for a current row without an end date.
-    /// Nothing when the current row could not be read (told, with the cause).
+    /// Nothing when the current row or the list could not be read (told, with the cause).
     [[nodiscard]] std::optional<std::vector<std::string>> Perioder(const std::string& seNr,
                                                                    const std::string& cprNr);
     /// The chosen employees of several mode with the period dates all of them share.
@@ -71,17 +71,22 @@ public:
         "ændret fra en anden arbejdsstation.";
     static constexpr const char* kIkkeGemt =
         "Lønperioden kunne ikke gemmes. Intet er gemt, og ændringerne står stadig i vinduet.";
+    /// The same where the view closes whatever came of the store.
+    static constexpr const char* kIkkeGemtLukkes =
+        "Lønperioden kunne ikke gemmes. Intet er gemt, og ændringerne går tabt, da vinduet "
+        "lukkes.";
 
     /// Stores the edited current period as one transaction: the pages' own writes first
     /// (lines, counter values, statistics; true when written), then the record calculated
     /// with bset = printed, the row, the counters and the extra row when it changed. Any
-    /// failure stores nothing; false after a message.
+    /// failure stores nothing; false after a message, which says the edits are lost where
+    /// the view closes (lukkes).
     bool Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
              const CMedarbejdereExtraData& storedExtra, bool printed,
-             const std::function<bool()>& sidernesSkrivning = {});
+             const std::function<bool()>& sidernesSkrivning = {}, bool lukkes = false);
     /// The statistics of a period that is not stored itself (an older or locked period),
-    /// in a transaction of their own; false after a message.
-    bool GemSider(const std::function<bool()>& sidernesSkrivning);
+    /// in a transaction of their own; false after a message, as Gem's.
+    bool GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes = false);
     /// The last Gem found the row changed by another copy of the program since it was
     /// read, and stored nothing: the view then shows the current data.
     bool AendretAndetSted() const;

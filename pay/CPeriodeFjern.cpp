@@ -6,6 +6,8 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Laesefejl.h"
+#include "data/Numre.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
@@ -13,6 +15,8 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+
+#include <optional>
 
 using platform::CDateTime;
 using platform::db::Params;
@@ -69,8 +73,26 @@ std::vector<std::string> Tabeller()
 
 void Fejl(const std::string& cprNr)
 {
-    platform::ui::Warning(platform::text::Format(
-        "Lønperioden for %s kunne ikke fjernes. Intet er ændret.", cprNr.c_str()));
+    platform::ui::Warning(
+        platform::text::Format("Lønperioden for %s kunne ikke fjernes. Intet er ændret.",
+                               numre::FormatCprNr(cprNr).c_str()));
+}
+
+// The employee's current row, which the removal starts from. A read that failed (told by
+// the table, with its cause), also one of the rows its calculation reads, is no missing
+// row: the removal fails and changes nothing. Nullopt then; false when there is none.
+std::optional<bool> LaesAktuel(CLoenDatabase* database, CMedarbejdereTabel& tabel,
+                               const std::string& seNr, const std::string& cprNr,
+                               CMedarbejderData& r)
+{
+    const laesefejl::CFejlTaeller fejl(database->GetDatabase());
+    const bool fundet = tabel.ReadCurrent(seNr, cprNr, r);
+    if (tabel.ReadFailed() || fejl.Fejlet())
+    {
+        Fejl(cprNr);
+        return std::nullopt;
+    }
+    return fundet;
 }
 } // namespace
 
@@ -84,7 +106,11 @@ bool CPeriodeFjern::DropNewestPeriod(const std::string& seNr, const std::string&
     auto& medarbejdere =
         static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
     CMedarbejderData r;
-    if (!medarbejdere.ReadCurrent(seNr, cprNr, r))
+    const std::optional<bool> aktuel = LaesAktuel(m_database, medarbejdere, seNr, cprNr, r);
+    if (!aktuel)
+        return false;
+    // No current row: nothing to remove.
+    if (!*aktuel)
         return true;
     // A period without dates has its lines under the open period's date.
     const CDateTime linjeSlut =
@@ -149,7 +175,11 @@ bool CPeriodeFjern::EmptyOnlyPeriod(const std::string& seNr, const std::string& 
     auto& medarbejdere =
         static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
     CMedarbejderData r;
-    if (!medarbejdere.ReadCurrent(seNr, cprNr, r))
+    const std::optional<bool> aktuel = LaesAktuel(m_database, medarbejdere, seNr, cprNr, r);
+    if (!aktuel)
+        return false;
+    // No current row: nothing to remove.
+    if (!*aktuel)
         return true;
     const bool ok = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         if (!SletPeriodensRaekker(m_database, tabeller, seNr, cprNr, r.slutdato, r.slutdato,

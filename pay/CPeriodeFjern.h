@@ -13,13 +13,14 @@ public:
     explicit CPeriodeFjern(CLoenDatabase* database);
 
     /// Removes the current row's period and makes the latest remaining row current and
-    /// printed. False, after a message, when it failed (nothing changed); restoredName is
-    /// the name of the row made current ("" when none).
-    bool DropNewestPeriod(const std::string& seNr, const std::string& cprNr,
-                          std::string& restoredName);
+    /// printed. False, after a message, when it failed, a failed read included (nothing
+    /// changed); restoredName is the name of the row made current ("" when none).
+    [[nodiscard]] bool DropNewestPeriod(const std::string& seNr, const std::string& cprNr,
+                                        std::string& restoredName);
     /// Empties the employee's only period: its rows go, the row keeps the master data
-    /// and the pay settings without dates and amounts. False after a message on failure.
-    bool EmptyOnlyPeriod(const std::string& seNr, const std::string& cprNr);
+    /// and the pay settings without dates and amounts. False after a message on failure,
+    /// a failed read included (nothing changed).
+    [[nodiscard]] bool EmptyOnlyPeriod(const std::string& seNr, const std::string& cprNr);
 
 private:
     CLoenDatabase* m_database;

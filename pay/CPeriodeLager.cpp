@@ -32,54 +32,44 @@ bool CPeriodeLager::LaesPeriode(const std::string& seNr, const std::string& cprN
     return true;
 }
 
-bool CPeriodeLager::GemFoerSkift()
-{
-    m_skifter = true;
-    const bool ok = Gem(true, false);
-    m_skifter = false;
-    return ok;
-}
-
-bool CPeriodeLager::GemFoerLukning(bool kanBlive)
-{
-    // The view closes whatever else is answered: nothing can be left to fill in later.
-    // Only "Annuller" keeps it open with the edits, where it can stay.
-    m_lukker = true;
-    m_kanBlive = kanBlive;
-    m_annulleret = false;
-    (void)Gem(true, false);
-    m_lukker = false;
-    m_kanBlive = true;
-    return !m_annulleret;
-}
-
 bool CPeriodeLager::Gem(bool ask, bool printed)
 {
-    if (m_gemmer)
-        return true;
-    m_gemmer = true;
-    bool ok = true;
+    return GemSom(Anledning::Gem, ask, printed) == Udfald::Gemt;
+}
+
+bool CPeriodeLager::GemFoerSkift()
+{
+    return GemSom(Anledning::Skift, true, false) == Udfald::Gemt;
+}
+
+bool CPeriodeLager::GemFoerLukning(Lukning lukning)
+{
+    const Udfald udfald = GemSom(
+        lukning == Lukning::KanBlive ? Anledning::Lukning : Anledning::TvungenLukning, true,
+        false);
+    return Lukker(udfald, lukning);
+}
+
+CPeriodeLager::Udfald CPeriodeLager::GemSom(Anledning anledning, bool ask, bool printed)
+{
+    if (m_anledning)
+        return Udfald::Gemt;
+    m_anledning = anledning;
     // A store from the keyboard or a closing tab moves no focus: the field being typed in
     // gives up its edit first, as if it had been left.
     m_skaerm.CommitPendingEdits();
-    // Every field of every page is checked first: a text that does not fit its field is
-    // named, keeps the focus and nothing is stored; the edits stay shown. Only a closing
-    // view, which cannot stay, stores the rest (the refused field keeps its stored value).
-    // Edits a page cannot store for lack of fields are asked about next, before any store.
-    const auto kontrolleret = [this] {
-        return (m_skaerm.FelterGodkendt() || m_lukker) && EgneAendringerUdfyldt();
-    };
+    Udfald udfald = Udfald::Gemt;
     if (m_flere)
         m_skaerm.ApplyToEmployees();
     else if (m_aktuelVist && m_redigeret.nyeste && !m_laast)
-        ok = kontrolleret() && GemPeriode(ask, printed);
+        udfald = Kontrolleret() ? GemPeriode(ask, printed) : Udfald::Afvist;
     else if ((!m_redigeret.nyeste || m_laast) && m_skaerm.HasOwnChanges())
-        ok = kontrolleret() && GemEgneRaekker(ask);
-    m_gemmer = false;
+        udfald = Kontrolleret() ? GemEgneRaekker(ask) : Udfald::Afvist;
+    m_anledning.reset();
     // A name the pages refused was shown outside them as typed; once the rest is stored,
     // the list and the selector show the stored name.
-    if (ok && !m_vistNavn.empty() && m_navneCpr == m_gemt.cpr_nr && m_vistNavn != m_gemt.navn
-        && !m_ugemt)
+    if (udfald == Udfald::Gemt && !m_vistNavn.empty() && m_navneCpr == m_gemt.cpr_nr
+        && m_vistNavn != m_gemt.navn && !m_ugemt)
     {
         m_skaerm.ShowName(m_gemt.cpr_nr, m_gemt.navn);
         m_navneCpr.clear();
@@ -87,10 +77,19 @@ bool CPeriodeLager::Gem(bool ask, bool printed)
     }
     // Another copy changed the row: what it stored is shown instead of the refused edits
     // (a change of employee reads its own row anyway).
-    if (m_aendretAndetSted && !m_skifter)
+    if (m_aendretAndetSted && anledning != Anledning::Skift)
         m_skaerm.ReloadEmployee();
     m_aendretAndetSted = false;
-    return ok;
+    return udfald;
+}
+
+bool CPeriodeLager::Kontrolleret()
+{
+    // Every field of every page is checked first: a text that does not fit its field is
+    // named, keeps the focus and nothing is stored; the edits stay shown. Only a close that
+    // cannot be refused stores the rest (the refused field keeps its stored value). Edits a
+    // page cannot store for lack of fields are asked about next, before any store.
+    return (m_skaerm.FelterGodkendt() || !KanBlive()) && EgneAendringerUdfyldt();
 }
 
 CPeriodeLager::Svar CPeriodeLager::SpoergOmGem()
@@ -102,16 +101,15 @@ CPeriodeLager::Svar CPeriodeLager::SpoergOmGem()
         m_ugemt = false;
         return Svar::Ja;
     }
-    // "Annuller" (Escape) returns to the edits, where the view can stay.
+    // "Annuller" (Escape) returns to the edits, where the view can stay. Where it cannot,
+    // "Ja" keeps what is shown, and Escape gives it.
+    const bool kanBlive = KanBlive();
     const ui::Answer svar = ui::Message(
         platform::text::Format("Skal ændringerne for %s gemmes ?", m_redigeret.navn.c_str()),
-        m_kanBlive ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo, ui::Icon::Question,
-        "Gem ændringer?");
-    if (svar == ui::Answer::Cancel && m_kanBlive)
-    {
-        m_annulleret = true;
+        kanBlive ? ui::Buttons::YesNoCancel : ui::Buttons::YesNo, ui::Icon::Question,
+        "Gem ændringer?", kanBlive ? ui::Default::First : ui::Default::Yes);
+    if (svar == ui::Answer::Cancel && kanBlive)
         return Svar::Annuller;
-    }
     m_ugemt = false;
     if (svar == ui::Answer::Yes)
         return Svar::Ja;
@@ -135,7 +133,7 @@ bool CPeriodeLager::EgneAendringerUdfyldt()
     const std::string tekst = platform::text::Format(
         "Ændringerne på siden \"%s\" kan ikke gemmes, før siden er udfyldt. Der mangler: %s.",
         mangler->caption.c_str(), mangler->felter.c_str());
-    if (m_lukker)
+    if (!KanBlive())
         ui::Message(tekst + "\n\nVinduet lukkes, og ændringerne på siden gemmes ikke.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Siden er ikke udfyldt");
     else if (ui::Message(tekst + "\n\nVil du udfylde siden nu? Svarer du Nej, gemmes "
@@ -152,27 +150,28 @@ bool CPeriodeLager::EgneAendringerUdfyldt()
     return true;
 }
 
-bool CPeriodeLager::GemEgneRaekker(bool ask)
+CPeriodeLager::Udfald CPeriodeLager::GemEgneRaekker(bool ask)
 {
     // An older or locked period: only the statistics page can be edited.
     if (!m_skaerm.HasOwnChanges())
-        return true;
+        return Udfald::Gemt;
     if (ask)
         switch (SpoergOmGem())
         {
-        case Svar::Annuller: return false;
-        case Svar::Nej: m_skaerm.DiscardOwnChanges(); return true;
+        case Svar::Annuller: return Udfald::Annulleret;
+        case Svar::Nej: m_skaerm.DiscardOwnChanges(); return Udfald::Gemt;
         case Svar::Ja: break;
         }
-    const bool ok = m_visning.GemSider([this] { return m_skaerm.WriteOwn(); });
-    if (ok)
-        m_skaerm.OwnStored();
-    else
+    if (!m_visning.GemSider([this] { return m_skaerm.WriteOwn(); }, !KanBlive()))
+    {
         m_ugemt = true;
-    return ok;
+        return Udfald::Fejlet;
+    }
+    m_skaerm.OwnStored();
+    return Udfald::Gemt;
 }
 
-bool CPeriodeLager::GemPeriode(bool ask, bool printed)
+CPeriodeLager::Udfald CPeriodeLager::GemPeriode(bool ask, bool printed)
 {
     // The line page keeps its lines in memory until the period is stored: they count as a
     // change of their own, and the store calculates with them once written. The statistics
@@ -183,27 +182,27 @@ bool CPeriodeLager::GemPeriode(bool ask, bool printed)
     // A changed tax card is stored without a question.
     const Svar svar = sider.skattekort || uaendret || !ask ? Svar::Ja : SpoergOmGem();
     if (svar == Svar::Annuller)
-        return false;
+        return Udfald::Annulleret;
     const bool gem = sider.skattekort || (!uaendret && svar == Svar::Ja);
     if (!gem)
     {
         if (sider.statistik)
             m_skaerm.DiscardOwnChanges();
-        return true;
+        return Udfald::Gemt;
     }
     if (!m_visning.Gem(m_redigeret, m_extra, m_gemtExtra, printed,
-                       [this] { return m_skaerm.WritePageRows(); }))
+                       [this] { return m_skaerm.WritePageRows(); }, !KanBlive()))
     {
         if (m_visning.AendretAndetSted())
         {
             // Refused, as the user was told: nothing is left to store.
             m_skaerm.DiscardOwnChanges();
             m_aendretAndetSted = true;
-            return true;
+            return Udfald::Gemt;
         }
         // The edits are still to be stored: the next store asks again.
         m_ugemt = true;
-        return false;
+        return Udfald::Fejlet;
     }
     m_skaerm.PageRowsStored();
     // Told once, when the computed pay first lacks what the rules require.
@@ -212,5 +211,5 @@ bool CPeriodeLager::GemPeriode(bool ask, bool printed)
         ui::Warning(loenadvarsler::Besked({linje}));
     m_gemt = m_redigeret;
     m_gemtExtra = m_extra;
-    return true;
+    return Udfald::Gemt;
 }

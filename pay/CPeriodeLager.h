@@ -73,11 +73,33 @@ public:
 /// The pay view's period store without a display: the shown period as edited and as stored,
 /// and the rules of storing it. Whether the edits are stored is asked (platform::ui) as the
 /// settings say; a field that does not take its text stores nothing, unless the view is
-/// closing and cannot keep the edits; a page's own edits that lack fields are asked about
-/// before any store.
+/// closing and cannot stay; a page's own edits that lack fields are asked about before any
+/// store.
 class CPeriodeLager
 {
 public:
+    /// What a store came to.
+    enum class Udfald
+    {
+        /// Stored, or nothing left to store: unchanged, let go as answered, or refused by
+        /// another copy of the program (told, and its data shown).
+        Gemt,
+        /// A field refused its text, or a page is to be filled in first: nothing stored.
+        Afvist,
+        /// The write failed (told, with the cause): nothing stored.
+        Fejlet,
+        /// "Annuller": nothing stored.
+        Annulleret
+    };
+    /// A close of the view: one the user may call off keeps the view where its store left
+    /// edits unstored; one that cannot be refused (the program must end) closes whatever
+    /// its store came to, and its question has no "Annuller".
+    enum class Lukning
+    {
+        KanBlive,
+        Tvungen
+    };
+
     CPeriodeLager(CLoenDatabase& db, const CSettings& settings, CLoenVisning& visning,
                   IPeriodeSkaerm& skaerm);
 
@@ -88,15 +110,22 @@ public:
                                    const std::string& entry);
 
     /// Stores the edits of what is shown; ask: the question of the settings, printed: the
-    /// current row is stored as printed. False when a store failed (nothing was written, the
-    /// edits stay shown).
+    /// current row is stored as printed. False when the edits stay unstored (refused,
+    /// failed or "Annuller"); they stay shown.
     bool Gem(bool ask, bool printed);
     /// The same before a change of employee or period, which reads its own row afterwards.
     bool GemFoerSkift();
-    /// The same as the view closes: it cannot stay to have a field corrected or a page
-    /// filled in. Where it can stay (kanBlive), the question offers "Annuller", which keeps
-    /// the edits shown; false then.
-    bool GemFoerLukning(bool kanBlive = false);
+    /// The store a close of the view does, and whether the view then closes: where it can
+    /// stay, only when nothing was left unstored; it stays after a refused field, a page to
+    /// fill in, a failed write or "Annuller", with the edits shown. A close that cannot be
+    /// refused stores what it can (a refused field keeps its stored value, a page lacking
+    /// fields lets its edits go, told) and closes.
+    [[nodiscard]] bool GemFoerLukning(Lukning lukning);
+    /// Whether a close follows its store's outcome: the one rule both closes go by.
+    static bool Lukker(Udfald udfald, Lukning lukning)
+    {
+        return lukning == Lukning::Tvungen || udfald == Udfald::Gemt;
+    }
 
     /// Several employees are shown instead of one period.
     void SetFlere(bool flere) { m_flere = flere; }
@@ -128,11 +157,26 @@ private:
         Nej,
         Annuller
     };
+    /// Why a store runs: a store of its own, before a change of employee or period, or as
+    /// the view closes. It decides what the store may leave to the user.
+    enum class Anledning
+    {
+        Gem,
+        Skift,
+        Lukning,
+        TvungenLukning
+    };
+    Udfald GemSom(Anledning anledning, bool ask, bool printed);
+    /// The view can stay with its edits: the question offers "Annuller", a refused field
+    /// or a page lacking fields keeps the store from running.
+    bool KanBlive() const { return m_anledning != Anledning::TvungenLukning; }
     /// Asks whether the edits are stored; "Annuller" only where the view can stay.
     Svar SpoergOmGem();
+    /// Every field takes its text and no page's own edits lack fields (or they were let go).
+    bool Kontrolleret();
     bool EgneAendringerUdfyldt();
-    bool GemEgneRaekker(bool ask);
-    bool GemPeriode(bool ask, bool printed);
+    Udfald GemEgneRaekker(bool ask);
+    Udfald GemPeriode(bool ask, bool printed);
 
     CLoenDatabase& m_db;
     const CSettings& m_settings;
@@ -146,15 +190,9 @@ private:
     bool m_aktuelVist = false;
     bool m_laast = false;
     bool m_ugemt = false;
-    bool m_gemmer = false;
-    /// The view is closing: it cannot stay to have a refused field corrected.
-    bool m_lukker = false;
-    /// The view can stay with its edits: the question offers "Annuller".
-    bool m_kanBlive = true;
-    /// "Annuller" was answered: the edits stay shown.
-    bool m_annulleret = false;
-    /// A change of employee or period is under way (its own read follows the store).
-    bool m_skifter = false;
+    /// The store running, and why; none between stores (a store that runs into another,
+    /// through a page's handler, does nothing).
+    std::optional<Anledning> m_anledning;
     /// The last store was refused: another copy changed the employee since it was read.
     bool m_aendretAndetSted = false;
     /// The employee whose name was edited on the pages and not yet stored; a declined save

@@ -540,13 +540,14 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
 
 bool CDataView::QueryClose()
 {
-    return m_sheet == nullptr || m_lager.GemFoerLukning(true);
+    return m_sheet == nullptr || m_lager.GemFoerLukning(CPeriodeLager::Lukning::KanBlive);
 }
 
 void CDataView::SaveBeforeClose()
 {
+    // The close goes on whatever the store came to.
     if (m_sheet != nullptr)
-        m_lager.GemFoerLukning();
+        (void)m_lager.GemFoerLukning(CPeriodeLager::Lukning::Tvungen);
 }
 
 void CDataView::SaveOnExit()
@@ -647,6 +648,14 @@ void CDataView::ShowStoredAgain(bool newPeriodList)
     // One that cannot be read has been told, and the pages keep the period as it was, locked
     // (SelectEmployee): the caller has nothing more to do.
     (void)SelectEmployee(newPeriodList);
+}
+
+bool CDataView::LaesForaeldetIgen()
+{
+    // Read with its period list: the change may have added or removed a period.
+    if (VistForaeldet())
+        ShowStoredAgain(true);
+    return !VistForaeldet();
 }
 
 bool CDataView::VistForaeldet() const
@@ -770,7 +779,7 @@ bool CDataView::HandleAltKey(int key)
 
 void CDataView::OnStartNyLoenperiode()
 {
-    if (m_several)
+    if (m_several || !LaesForaeldetIgen())
         return;
     m_periode->SetSelection(0);
     if (!SelectEmployee(false))
@@ -796,7 +805,8 @@ void CDataView::OnStartNyLoenperiode()
 
 void CDataView::OnFjernNyLoenperiode()
 {
-    if (m_several || m_cpr->GetSelection() == wxNOT_FOUND)
+    // The period removed is the newest one of the employee shown, as its period list says.
+    if (m_several || m_cpr->GetSelection() == wxNOT_FOUND || !LaesForaeldetIgen())
         return;
     const std::string cpr = SelectedCpr();
     if (m_periodeTekst == CLoenVisning::kMellemPerioder)
@@ -815,7 +825,9 @@ void CDataView::OnFjernNyLoenperiode()
                            ui::Default::No)
                    != ui::Answer::Yes)
             return;
-        fjern.EmptyOnlyPeriod(m_seNr, cpr);
+        // One that failed has been told and changed nothing: the period shown stands.
+        if (!fjern.EmptyOnlyPeriod(m_seNr, cpr))
+            return;
     }
     else
     {
@@ -825,8 +837,10 @@ void CDataView::OnFjernNyLoenperiode()
             != ui::Answer::Yes)
             return;
         std::string navn;
+        if (!fjern.DropNewestPeriod(m_seNr, cpr, navn))
+            return;
         // The older row is the stored one now: its name is shown, not kept as an edit.
-        if (fjern.DropNewestPeriod(m_seNr, cpr, navn) && !navn.empty())
+        if (!navn.empty())
             ShowName(cpr, navn);
     }
     ShowStoredAgain(true);
@@ -834,7 +848,7 @@ void CDataView::OnFjernNyLoenperiode()
 
 void CDataView::OnAfslutGenaabenPeriode()
 {
-    if (m_several)
+    if (m_several || !LaesForaeldetIgen())
         return;
     m_periode->SetSelection(0);
     if (!SelectEmployee(false))
@@ -852,7 +866,9 @@ void CDataView::OnAfslutGenaabenPeriode()
         != ui::Answer::Yes)
         return;
     std::string navn;
-    if (CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn) && !navn.empty())
+    if (!CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn))
+        return;
+    if (!navn.empty())
         ShowName(SelectedCpr(), navn);
     ShowStoredAgain(true);
 }
@@ -891,11 +907,9 @@ void CDataView::ClosePeriodeOfShown()
 
 void CDataView::OnChangePeriodDates()
 {
-    // The dates changed are those of the period as stored: one shown from before a change
-    // is read again first.
-    if (VistForaeldet())
-        ReloadEmployee();
-    if (m_several || VistForaeldet() || Vist().slutdato.GetOleDate() == 0 || !Vist().nyeste)
+    // The dates changed are those of the period as stored.
+    if (m_several || !LaesForaeldetIgen() || Vist().slutdato.GetOleDate() == 0
+        || !Vist().nyeste)
         return;
     if (!SaveCurrent(true, false))
         return;
@@ -936,10 +950,12 @@ bool CDataView::PrepareOutput()
         return false;
     if (m_several)
         return true;
-    // Edits the user chose not to store are not output, nor a period shown from before a
-    // change: the stored period is shown again. One that cannot be read is not output, and
-    // does not mark the current row printed.
-    if (Vist().nyeste && (VistForaeldet() || !Vist().IsEqual(m_lager.Gemt())))
+    // Neither a period shown from before a change nor edits the user chose not to store
+    // are output: the stored period is shown again. One that cannot be read is not output,
+    // and does not mark the current row printed.
+    if (!LaesForaeldetIgen())
+        return false;
+    if (Vist().nyeste && !Vist().IsEqual(m_lager.Gemt()))
         ReloadEmployee();
     return !VistForaeldet() && Vist().slutdato.GetOleDate() != 0;
 }

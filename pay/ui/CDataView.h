@@ -54,9 +54,19 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    /// A close the user may call off: the edits are stored once, as answered ("Ja", "Nej",
+    /// "Annuller"). False, the view staying with its edits shown, after "Annuller", a field
+    /// that refuses its text, a page to fill in, or a failed write. True: nothing is left
+    /// to ask about, so a store that follows (SaveBeforeClose, SaveOnExit) asks and stores
+    /// nothing more.
     bool QueryClose() override;
+    /// A QueryClose that let the view close has stored: the tab's close stores no more.
     bool QueryCloseStores() const override { return true; }
+    /// A close that cannot be refused: the edits are asked about ("Ja"/"Nej", Escape "Ja")
+    /// and stored as far as they can be; a refused field keeps its stored value. After a
+    /// QueryClose that let the view close it finds nothing left and asks nothing.
     void SaveBeforeClose() override;
+    /// The program ends: as SaveBeforeClose.
     void SaveOnExit() override;
     bool StoreEdits() override { return SaveCurrent(true, false); }
     void ReloadRows() override;
@@ -139,6 +149,10 @@ private:
     /// The pages show a current period from before a change, which could not be read
     /// again: locked, and neither stored, output nor re-dated until it is read.
     bool VistForaeldet() const;
+    /// Every command that acts on the shown period (start, remove, close or re-open,
+    /// re-date, output) goes through this first: a period shown from before a change is
+    /// read again. False when it still cannot be read (told): the command does nothing.
+    [[nodiscard]] bool LaesForaeldetIgen();
     std::string SelectedCpr() const;
     /// Selects the employee in the CPR and name selectors.
     void ShowChoice(const std::string& cprNr);

@@ -7,11 +7,14 @@
 #include "pay/AfslutPeriode.h"
 #include "pay/CPeriodeFjern.h"
 #include "pay/PeriodeTestSupport.h"
+#include "data/Numre.h"
 
 #include "platform/db/StepFailure.h"
 #include "common/TabelLaesefejl.h"
 
 #include <sqlite3.h>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +68,18 @@ protected:
         linje.startdato = p.start;
         linje.slutdato = p.slut;
         ASSERT_TRUE(CTillaegFradragTabel(&m_db).WriteRow(linje, true));
+    }
+    /// January to March 2024 of the employee, March current; bset: each printed.
+    void TreMaaneder(bool bset = true)
+    {
+        for (int month = 1; month <= 3; ++month)
+        {
+            CMedarbejderData m = Medarbejder(kCpr, Periode(2024, month, 1, 2024, month,
+                                                           CDateTime::DaysInMonth(2024, month)));
+            m.nyeste = month == 3;
+            m.bset = m.bset && bset;
+            Gem(m);
+        }
     }
     CMedarbejderData Current(const std::string& cpr = kCpr)
     {
@@ -142,14 +157,7 @@ TEST_F(PeriodeKontrolTest, FailedCloseChangesNothing)
 
 TEST_F(PeriodeKontrolTest, RemovingTheNewestOfThreeMakesTheSecondCurrent)
 {
-    for (int month = 1; month <= 3; ++month)
-    {
-        CMedarbejderData m = Medarbejder(kCpr, Periode(2024, month, 1, 2024, month,
-                                                       CDateTime::DaysInMonth(2024, month)));
-        m.nyeste = month == 3;
-        m.bset = false;
-        Gem(m);
-    }
+    TreMaaneder(false);
     std::string navn;
     ASSERT_TRUE(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn));
     const CMedarbejderData feb = Current();
@@ -172,13 +180,7 @@ TEST_F(PeriodeKontrolTest, RemovingTheNewestOfThreeMakesTheSecondCurrent)
 
 TEST_F(PeriodeKontrolTest, RemovingTheNewestWhenTheOneBeforeCannotBeReadChangesNothing)
 {
-    for (int month = 1; month <= 3; ++month)
-    {
-        CMedarbejderData m = Medarbejder(kCpr, Periode(2024, month, 1, 2024, month,
-                                                       CDateTime::DaysInMonth(2024, month)));
-        m.nyeste = month == 3;
-        Gem(m);
-    }
+    TreMaaneder();
     // Taken for a missing row, the failed read of February left the employee with no
     // current period at all: March was deleted and nothing made current.
     m_messages.Expect("Tabellen Medarbejdere kunne ikke læses. Disken med databasen meldte");
@@ -193,6 +195,57 @@ TEST_F(PeriodeKontrolTest, RemovingTheNewestWhenTheOneBeforeCannotBeReadChangesN
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {kCpr}), 3);
     EXPECT_EQ(Current().slutdato, CDateTime(2024, 3, 31));
+}
+
+TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseCurrentRowCannotBeReadFailsAndChangesNothing)
+{
+    // Another employee's only period beside them.
+    TreMaaneder();
+    const std::string anden = "0202020202";
+    Gem(Medarbejder(anden, m_jan));
+    const struct
+    {
+        const char* hvad;
+        std::string cpr;
+        std::function<bool()> fjern;
+    } fjernelser[] = {
+        {"the newest of three", kCpr,
+         [this] {
+             std::string navn = "ikke sat";
+             const bool ok = CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn);
+             EXPECT_EQ(navn, "");
+             return ok;
+         }},
+        {"the only one", anden,
+         [this, anden] { return CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden); }},
+    };
+    using Case = testsupport::TabelLaesefejl;
+    const Case cases[] = {
+        {"Medarbejdere", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"Medarbejdere", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    for (const auto& f : fjernelser)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(f.hvad) + ": " + c.cause);
+            const CMedarbejderData foer = Current(f.cpr);
+            // Told with its cause, and the CPR number as every message shows it.
+            m_messages.Expect(std::string("Tabellen Medarbejdere kunne ikke læses. ") + c.cause);
+            m_messages.Expect("Lønperioden for " + numre::FormatCprNr(f.cpr)
+                              + " kunne ikke fjernes. Intet er ændret.");
+            {
+                platform::db::CPlannedStepFailure fejl(
+                    {"from Medarbejdere where cpr_nr = ? and se_nr = ? and nyeste = -1", f.cpr,
+                     c.code, 1, 1});
+                EXPECT_FALSE(f.fjern());
+                EXPECT_EQ(platform::db::FailedSteps(), 1);
+            }
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {f.cpr}),
+                      f.cpr == kCpr ? 3 : 1);
+            EXPECT_EQ(Current(f.cpr).slutdato, foer.slutdato);
+            EXPECT_EQ(Current(f.cpr).fast_lon, foer.fast_lon);
+        }
 }
 
 TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)

@@ -15,11 +15,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 using platform::CDateTime;
 using platform::ui::Answer;
+using Lukning = CPeriodeLager::Lukning;
 using testsupport::CountRows;
 using testsupport::kCpr;
 using testsupport::kSeA;
@@ -94,6 +97,50 @@ public:
     }
     void ShowEmployeeNumber(const std::string&, const std::string&) override {}
     void ReloadEmployee() override { ++genindlaest; }
+};
+
+/// Passes every message on to the scripted answers, keeping its buttons and the answer
+/// Escape gives it.
+class CEscapeSvar : public platform::ui::IMessageHook
+{
+public:
+    struct Spoergsmaal
+    {
+        platform::ui::Buttons buttons;
+        platform::ui::Default standard;
+    };
+
+    CEscapeSvar() : m_videre(*platform::ui::GetMessageHook())
+    {
+        platform::ui::SetMessageHook(this);
+    }
+    ~CEscapeSvar() override { platform::ui::SetMessageHook(&m_videre); }
+    CEscapeSvar(const CEscapeSvar&) = delete;
+    CEscapeSvar& operator=(const CEscapeSvar&) = delete;
+
+    Answer Show(const std::string& text, const std::string& caption,
+                platform::ui::Buttons buttons, platform::ui::Icon icon) override
+    {
+        vist.push_back({buttons, platform::ui::Default::First});
+        return m_videre.Show(text, caption, buttons, icon);
+    }
+    Answer ShowDefaultNo(const std::string& text, const std::string& caption,
+                         platform::ui::Buttons buttons, platform::ui::Icon icon) override
+    {
+        vist.push_back({buttons, platform::ui::Default::No});
+        return m_videre.ShowDefaultNo(text, caption, buttons, icon);
+    }
+    Answer ShowDefaultYes(const std::string& text, const std::string& caption,
+                          platform::ui::Buttons buttons, platform::ui::Icon icon) override
+    {
+        vist.push_back({buttons, platform::ui::Default::Yes});
+        return m_videre.ShowDefaultYes(text, caption, buttons, icon);
+    }
+
+    std::vector<Spoergsmaal> vist;
+
+private:
+    platform::ui::IMessageHook& m_videre;
 };
 
 class PeriodeLagerTest : public testsupport::PeriodeTest
@@ -203,13 +250,13 @@ TEST_F(PeriodeLagerTest, AnnullerKeepsTheEditsAndAsksAgain)
     m_messages.Expect("Skal ændringerne for", Answer::Cancel);
     EXPECT_FALSE(m_lager.Gem(true, false));
     m_messages.Expect("Skal ændringerne for", Answer::Cancel);
-    EXPECT_FALSE(m_lager.GemFoerLukning(true));
+    EXPECT_FALSE(m_lager.GemFoerLukning(Lukning::KanBlive));
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(StoredFastLon(), foer);
     EXPECT_TRUE(*m_lager.UgemteAendringer());
-    // A close that cannot stay takes no "Annuller": what it answers drops the edits.
-    m_messages.Expect("Skal ændringerne for", Answer::Cancel);
-    EXPECT_TRUE(m_lager.GemFoerLukning(false));
+    // A close that cannot stay takes no "Annuller": "Nej" drops the edits.
+    m_messages.Expect("Skal ændringerne for", Answer::No);
+    EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::Tvungen));
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(StoredFastLon(), foer);
 }
@@ -234,25 +281,178 @@ TEST_F(PeriodeLagerTest, ARefusedNameShownOutsideThePagesGivesWayToTheStoredOne)
     m_lager.NavnVist(kCpr, "Bo\x01Ib");
     m_skaerm.felterGodkendt = false;
     m_messages.Expect("Skal ændringerne for", Answer::Yes);
-    m_lager.GemFoerLukning();
+    EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::Tvungen));
     EXPECT_EQ(StoredFastLon(), 25000);
     EXPECT_EQ(m_skaerm.vistNavn, m_lager.Gemt().navn);
     EXPECT_FALSE(m_lager.Gemt().navn.empty());
 }
 
-TEST_F(PeriodeLagerTest, AFieldThatRefusesItsTextStoresNothingUnlessTheViewCloses)
+TEST_F(PeriodeLagerTest, AFieldThatRefusesItsTextStoresNothingUnlessTheViewMustClose)
 {
     Vis();
     Rediger(25000);
     m_skaerm.felterGodkendt = false;
     EXPECT_FALSE(m_lager.Gem(true, false));
     EXPECT_FALSE(m_lager.GemFoerSkift());
+    EXPECT_FALSE(m_lager.GemFoerLukning(Lukning::KanBlive));
+    EXPECT_TRUE(m_messages.Shown().empty());
     EXPECT_EQ(StoredFastLon(), 20000);
 
-    // A closing view cannot stay to have the field corrected: the rest is stored.
+    // A close that cannot be refused cannot stay to have the field corrected: the rest is
+    // stored.
     m_messages.Expect("Skal ændringerne for", Answer::Yes);
-    m_lager.GemFoerLukning();
+    EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::Tvungen));
     EXPECT_EQ(StoredFastLon(), 25000);
+}
+
+// What keeps a close that can stay from storing; the close that cannot be refused meets
+// the same and closes as before.
+struct Hindring
+{
+    const char* hvad;
+    /// Sets the screen and the answers up for it; returns the fault's end (or nothing).
+    std::function<void()> (*indret)(CSkaerm&, testsupport::CScriptedMessages&, bool kanBlive);
+    /// What a close that cannot be refused stores of the fixed pay.
+    double tvungenGemmer;
+};
+
+std::function<void()> Skrivefejl(CSkaerm&, testsupport::CScriptedMessages& beskeder,
+                                 bool kanBlive)
+{
+    // The row's write meets a disk error, after the page rows were written: told with the
+    // cause, and with what becomes of the edits.
+    beskeder.Expect("Skal ændringerne for", Answer::Yes);
+    beskeder.Expect(std::string(kanBlive ? CLoenVisning::kIkkeGemt : CLoenVisning::kIkkeGemtLukkes)
+                    + "\n\nDisken med databasen meldte en fejl ved skrivning.");
+    auto fejl = std::make_shared<platform::db::CPlannedStepFailure>(
+        platform::db::StepFailure{"UPDATE \"Medarbejdere\" SET", {}, SQLITE_IOERR});
+    return [fejl]() mutable { fejl.reset(); };
+}
+
+std::function<void()> AfvistFelt(CSkaerm& skaerm, testsupport::CScriptedMessages& beskeder,
+                                 bool kanBlive)
+{
+    skaerm.felterGodkendt = false;
+    if (!kanBlive)
+        beskeder.Expect("Skal ændringerne for", Answer::Yes);
+    return [&skaerm] { skaerm.felterGodkendt = true; };
+}
+
+std::function<void()> SideMangler(CSkaerm& skaerm, testsupport::CScriptedMessages& beskeder,
+                                  bool kanBlive)
+{
+    skaerm.egneAendringer = true;
+    skaerm.mangler = IPeriodeSkaerm::Mangler{3, "Statistik", "Arbejdssted"};
+    if (kanBlive)
+        beskeder.Expect("Vil du udfylde siden nu?", Answer::Yes);
+    else
+    {
+        beskeder.Expect("Vinduet lukkes, og ændringerne på siden gemmes ikke.");
+        beskeder.Expect("Skal ændringerne for", Answer::Yes);
+    }
+    return [&skaerm] { skaerm.mangler.reset(); };
+}
+
+std::function<void()> Annuller(CSkaerm&, testsupport::CScriptedMessages& beskeder,
+                               bool kanBlive)
+{
+    // Where the view cannot stay, the box has no "Annuller": Escape gives "Ja".
+    beskeder.Expect("Skal ændringerne for", kanBlive ? Answer::Cancel : Answer::Yes);
+    return [] {};
+}
+
+const Hindring kHindringer[] = {{"a write that fails", Skrivefejl, 20000},
+                                {"a field that refuses its text", AfvistFelt, 25000},
+                                {"a page to fill in", SideMangler, 25000},
+                                {"Annuller", Annuller, 25000}};
+
+TEST_F(PeriodeLagerTest, ACloseThatCanStayStaysWithTheEditsUnlessTheStoreWentThrough)
+{
+    for (const Hindring& h : kHindringer)
+    {
+        SCOPED_TRACE(h.hvad);
+        Vis();
+        const double foer = StoredFastLon();
+        Rediger(foer + 1000);
+        const int kasseret = m_skaerm.kasseret;
+        {
+            const std::function<void()> slut = h.indret(m_skaerm, m_messages, true);
+            EXPECT_FALSE(m_lager.GemFoerLukning(Lukning::KanBlive));
+            EXPECT_TRUE(m_messages.AllShown());
+            slut();
+        }
+        // Nothing stored, the pages' rows not taken as stored, the edits neither dropped nor
+        // read over, and the next close asks again.
+        EXPECT_EQ(StoredFastLon(), foer);
+        EXPECT_EQ(m_lager.Gemt().fast_lon, foer);
+        EXPECT_EQ(m_skaerm.siderGemt, 0);
+        EXPECT_EQ(m_skaerm.kasseret, kasseret);
+        EXPECT_EQ(m_skaerm.kasseretSide, -1);
+        EXPECT_EQ(m_skaerm.genindlaest, 0);
+        EXPECT_TRUE(*m_lager.UgemteAendringer());
+
+        // Once the cause is gone, the same edits are stored and the view closes.
+        m_skaerm.egneAendringer = false;
+        m_messages.Expect("Skal ændringerne for", Answer::Yes);
+        EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::KanBlive));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(StoredFastLon(), foer + 1000);
+        m_skaerm.siderGemt = 0;
+    }
+}
+
+TEST_F(PeriodeLagerTest, ACloseThatCannotBeRefusedStoresWhatItCanAndAsksOnce)
+{
+    for (const Hindring& h : kHindringer)
+    {
+        SCOPED_TRACE(h.hvad);
+        Gem(Medarbejder(kCpr, m_jan), false);
+        Vis();
+        Rediger(25000);
+        CEscapeSvar escape;
+        {
+            const std::function<void()> slut = h.indret(m_skaerm, m_messages, false);
+            EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::Tvungen));
+            EXPECT_TRUE(m_messages.AllShown());
+            slut();
+        }
+        EXPECT_EQ(StoredFastLon(), h.tvungenGemmer);
+        // The question offers no "Annuller", and Escape gives "Ja", which keeps what is
+        // shown.
+        const auto spoergsmaal =
+            std::find_if(escape.vist.begin(), escape.vist.end(), [](const auto& v) {
+                return v.buttons != platform::ui::Buttons::Ok;
+            });
+        ASSERT_NE(spoergsmaal, escape.vist.end());
+        EXPECT_EQ(spoergsmaal->buttons, platform::ui::Buttons::YesNo);
+        EXPECT_EQ(spoergsmaal->standard, platform::ui::Default::Yes);
+        m_skaerm.felterGodkendt = true;
+        m_skaerm.mangler.reset();
+        m_skaerm.egneAendringer = false;
+        *m_lager.UgemteAendringer() = false;
+    }
+}
+
+TEST_F(PeriodeLagerTest, AStoreAfterACloseThatWentThroughAsksNothingMore)
+{
+    // The tab's close, or the program's end, stores again after the close was let through.
+    for (const Answer svar : {Answer::Yes, Answer::No})
+    {
+        SCOPED_TRACE(svar == Answer::Yes ? "Ja" : "Nej");
+        Gem(Medarbejder(kCpr, m_jan), false);
+        Vis();
+        Rediger(25000);
+        m_skaerm.egneAendringer = true;
+        const std::size_t vist = m_messages.Shown().size();
+        m_messages.Expect("Skal ændringerne for", svar);
+        EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::KanBlive));
+        const int siderGemt = m_skaerm.siderGemt;
+        EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::Tvungen));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().size(), vist + 1);
+        EXPECT_EQ(m_skaerm.siderGemt, siderGemt);
+        EXPECT_EQ(StoredFastLon(), svar == Answer::Yes ? 25000 : 20000);
+    }
 }
 
 TEST_F(PeriodeLagerTest, APageLackingFieldsIsFilledInOrLetGo)
@@ -280,7 +480,7 @@ TEST_F(PeriodeLagerTest, AClosingViewSaysThePageLackingFieldsGoesAndStoresTheRes
     EditsWithAPageLackingAField();
     m_messages.Expect("Vinduet lukkes, og ændringerne på siden gemmes ikke.");
     m_messages.Expect("Skal ændringerne for", Answer::Yes);
-    m_lager.GemFoerLukning();
+    EXPECT_TRUE(m_lager.GemFoerLukning(Lukning::Tvungen));
     EXPECT_EQ(m_skaerm.kasseretSide, 3);
     EXPECT_EQ(m_skaerm.visteSide, -1);
     EXPECT_EQ(StoredFastLon(), 25000);

@@ -5,6 +5,7 @@
 #include "pay/ui/OkDialoger.h"
 #include "data/CLoenDoc.h"
 #include "data/CSettings.h"
+#include "data/ui/CChildFrame.h"
 #include "data/ui/CSorteretVaelger.h"
 #include "data/ui/CommandIds.h"
 #include "employees/ui/CprDlgExpect.h"
@@ -1304,6 +1305,66 @@ TEST_F(DataViewTest, AnnullerOnTheCloseQuestionKeepsThePayViewWithItsEdit)
     EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25400);
 }
 
+TEST_F(DataViewTest, AStoreThatFailsOrARefusedFieldKeepsThePayTabWithItsEdits)
+{
+    Skattekort("0101800001");
+    CDataView* view = OpenPayViewOnAnna();
+    ASSERT_NE(view, nullptr);
+    const double stored = Stored("0101800001").fast_lon;
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    ASSERT_NE(fastLon, nullptr);
+    // A line on its page, written in the store's transaction before the row.
+    CTFDlg* tf = view->GetSheet()->GetTF();
+    tf->OnAdd();
+    Type(tf, CTFDlg::ID_TEKST, "Weekendtillæg", true);
+    Type(tf, CTFDlg::ID_ANTAL, "8", true);
+    Type(tf, CTFDlg::ID_SATS, "125", true);
+    const auto close = [this] {
+        (void)m_app.CloseView(4);
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+        return dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    };
+    const auto edits = [&](const char* pay) {
+        EXPECT_EQ(fastLon->GetValue().utf8_string(), pay);
+        EXPECT_EQ(tf->GetListe()->GetCount(), 1);
+        EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, stored);
+        EXPECT_TRUE(Lines("0101800001").empty());
+    };
+
+    // The row's write meets a disk error: told with the cause, nothing written, and the tab
+    // stays with the edits.
+    TypePay(view, "25.400,00");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    m_messages.Expect(std::string(CLoenVisning::kIkkeGemt)
+                      + "\n\nDisken med databasen meldte en fejl ved skrivning.");
+    {
+        platform::db::CPlannedStepFailure fejl({"UPDATE \"Medarbejdere\" SET", {}, SQLITE_IOERR});
+        ASSERT_EQ(close(), view);
+    }
+    edits("25.400,00");
+
+    // A field that refuses its text: named, and the tab stays with nothing stored.
+    TypePay(view, "abc");
+    m_messages.Expect("Fast løn");
+    ASSERT_EQ(close(), view);
+    edits("abc");
+
+    // A close that cannot be refused stores the rest; the refused field gives the value it
+    // last took.
+    m_messages.Expect("Fast løn");
+    m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
+    view->OwnFrame()->Close(true);
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 25400);
+    const std::vector<CTillaegFradragData> lines = Lines("0101800001");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0].total, 1000.0);
+}
+
 TEST_F(DataViewTest, EmployeeListCommandsAskBeforeTheyCloseThePayView)
 {
     Skattekort("0101800001");
@@ -1523,6 +1584,48 @@ TEST_F(DataViewTest, APeriodThatCannotBeReadAgainStaysLockedAndIsNotOutput)
     EXPECT_TRUE(fastLon->IsEnabled());
     EXPECT_EQ(sendt, 1);
     EXPECT_TRUE(Stored("0101800001").bset);
+}
+
+TEST_F(DataViewTest, ACommandOnAPeriodThatCouldNotBeReadAgainReadsItFirst)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    wxWindow* fastLon = view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON);
+    const long rows = Rows("cpr_nr = '0101800001'");
+    const CDateTime slut = Stored("0101800001").slutdato;
+    const platform::db::StepFailure extra{"MedarbejdereExtra", "0101800001", SQLITE_IOERR};
+    {
+        platform::db::CPlannedStepFailure fejl(extra);
+        // After a change the period cannot be read again: shown as it was, locked.
+        m_messages.Expect("Lønperioden for 01 01 80-0001 kunne ikke læses");
+        view->ReloadEmployee();
+        ASSERT_FALSE(fastLon->IsEnabled());
+    }
+    // Each command reads it first, with its period list (which one that failed part-way
+    // would give too few periods), and does nothing while either cannot be read.
+    const platform::db::StepFailure liste{"slutdato from Medarbejdere where", "0101800001",
+                                          SQLITE_IOERR};
+    for (const platform::db::StepFailure& f : {extra, liste})
+        for (const int id : {CDataView::ID_FJERN, CDataView::ID_AFSLUT, CDataView::ID_START,
+                             CDataView::ID_AENDR_DATOER})
+        {
+            SCOPED_TRACE(f.sqlPart + " " + std::to_string(id));
+            platform::db::CPlannedStepFailure fejl(f);
+            m_messages.Expect("Lønperioden for 01 01 80-0001 kunne ikke læses");
+            Click(view->GetButton(id));
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_GT(platform::db::FailedSteps(), 0);
+            EXPECT_FALSE(fastLon->IsEnabled());
+        }
+    EXPECT_EQ(Rows("cpr_nr = '0101800001'"), rows);
+    EXPECT_EQ(Stored("0101800001").slutdato, slut);
+
+    // Read, the command acts on the period now shown.
+    m_messages.Expect("Der findes kun en lønperiode for den valgte medarbejder.", Answer::No);
+    Click(view->GetButton(CDataView::ID_FJERN));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(fastLon->IsEnabled());
+    EXPECT_EQ(Rows("cpr_nr = '0101800001'"), rows);
 }
 
 } // namespace

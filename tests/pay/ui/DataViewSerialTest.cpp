@@ -2,6 +2,10 @@
 // test's window takes the keys.
 #include "payentry/ui/ArkViewFixture.h"
 
+#include "app/ui/CWxMessageHook.h"
+#include "employees/CLoenRegler.h"
+#include "employees/ui/CLoenDlg.h"
+
 #include "data/ui/CChildFrame.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CStamdata.h"
@@ -21,18 +25,28 @@ using namespace arktest;
 /// The pay-entry sheet's company: Anna's March period with one line, then Bent.
 class DataViewSerialTest : public ArkViewTest
 {
+protected:
+    /// The pay view opened on Anna, asking before it stores, its window in front.
+    CDataView* OpenOnAnna()
+    {
+        m_app.GetSettings().bSpoergGem = true;
+        m_app.OpenView(4);
+        Pump();
+        auto* view = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr)
+            return nullptr;
+        EXPECT_EQ(view->GetRecord().navn, "Anna");
+        m_frame->Raise();
+        Settle();
+        return view;
+    }
 };
 
 TEST_F(DataViewSerialTest, EightInAntalThenF3StoresTheLineWithItsTotal)
 {
-    m_app.GetSettings().bSpoergGem = true;
-    m_app.OpenView(4);
-    Pump();
-    auto* view = dynamic_cast<CDataView*>(m_app.IsViewOpen(4));
+    CDataView* view = OpenOnAnna();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->GetRecord().navn, "Anna");
-    m_frame->Raise();
-    Settle();
     ASSERT_TRUE(view->GetSheet()->SetActivePage(CDataPropertySheet::kTillaegFradrag));
     CTFDlg* tf = view->GetSheet()->GetTF();
     ASSERT_EQ(tf->GetSelectedIndex(), 0);
@@ -151,6 +165,31 @@ TEST_F(DataViewSerialTest, EnterInTheChangesDialogBeforeBookingIsAfbryd)
     }
     enter.Unregister();
     EXPECT_EQ(enter.leftOpen, 0);
+}
+
+TEST_F(DataViewSerialTest, EscapeOnTheSaveQuestionOfACloseThatCannotBeRefusedStores)
+{
+    CDataView* view = OpenOnAnna();
+    ASSERT_NE(view, nullptr);
+    auto* fastLon = dynamic_cast<wxTextCtrl*>(
+        view->GetSheet()->GetLoen()->FindWindow(CLoenRegler::ID_FAST_LON));
+    ASSERT_NE(fastLon, nullptr);
+    fastLon->SetValue("25.400,00");
+
+    // The program's own boxes, each answered with Escape through the X server: the save
+    // question has no "Annuller" here, and "Ja" keeps what is shown.
+    CWxMessageHook hook;
+    platform::ui::SetMessageHook(&hook);
+    CTastPaaDialog escape;
+    escape.Register();
+    view->OwnFrame()->Close(true);
+    for (int i = 0; i < 5; ++i)
+        Settle();
+    escape.Unregister();
+    platform::ui::SetMessageHook(&m_messages);
+    EXPECT_EQ(escape.leftOpen, 0);
+    EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25400);
 }
 
 } // namespace
