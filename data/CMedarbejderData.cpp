@@ -204,6 +204,11 @@ platform::CDateTime CMedarbejderData::GetDispSlutDato() const
     return brugdisp ? dispdato : slutdato;
 }
 
+bool CMedarbejderData::HarLoenindeholdelse() const
+{
+    return startdato.GetOleDate() != 0.0 && GetDispSlutDato().GetYear() <= 2008;
+}
+
 bool CMedarbejderData::PaysAmbi() const
 {
     return indkomsttype == 0;

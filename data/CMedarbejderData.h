@@ -25,6 +25,9 @@ public:
 
     /// The date by which the pay run is dated: dispdato when brugdisp is set, else slutdato.
     platform::CDateTime GetDispSlutDato() const;
+    /// The period keeps a wage-garnishment percentage: it started and ends (at its
+    /// disposition date when used) before 2009, when garnishment left the pay run.
+    bool HarLoenindeholdelse() const;
     /// AM-bidrag is calculated (income type 0).
     bool PaysAmbi() const;
     /// A-tax is calculated (income type 0 or 2).

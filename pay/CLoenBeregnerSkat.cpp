@@ -172,7 +172,7 @@ void CLoenBeregner::ComputeUdbetaling(Beregning& b) const
     m.mp = m.sh_beskat_mp + m.mp + m.sh_ubeskat_mp;
 
     // Wage garnishment by the tax authority was kept in pay up to 2008.
-    if (m.startdato.GetOleDate() != 0.0 && m.GetDispSlutDato().GetYear() <= 2008)
+    if (m.HarLoenindeholdelse())
     {
         const double grundlag = m.fv_beskat_til_udbetaling + m.sh_ubeskat_til_udbetaling +
                                 m.sh_beskat_til_udbetaling + m.fv_ubeskat_til_udbetaling +

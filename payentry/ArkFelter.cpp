@@ -168,13 +168,6 @@ std::string Heltal(double x)
 
 } // namespace
 
-bool HarLoenindeholdelse(const CMedarbejderData& m)
-{
-    // The pay calculation keeps the percentage only for a period that started and ends (at
-    // its disposition date when used) before 2009; for any other it stores 0.
-    return m.startdato.GetOleDate() != 0.0 && m.GetDispSlutDato().GetYear() <= 2008;
-}
-
 std::string ListeTekst(int code)
 {
     return code >= 0 && code <= kSidsteKolonne ? kKolonner[code].liste : "";
@@ -302,7 +295,7 @@ std::string VisTekst(int code, const CMedarbejderData* record, const CTillaegFra
         else if (code == kAtpTimer)
             readOnly = m.brugtimer;
         else if (code == kLoenindeholdelse)
-            readOnly = !HarLoenindeholdelse(m);
+            readOnly = !m.HarLoenindeholdelse();
         return bf.Format(value);
     }
     if (line && code >= kLinjeTekst && code <= 42)

@@ -59,10 +59,6 @@ std::string KodeNavn(int kode);
 std::string SorteringTekst(int order);
 std::string SorteringSql(int order);
 
-/// Whether the period keeps a wage-garnishment percentage (code 17) when it is stored;
-/// the cell is read-only where it does not.
-bool HarLoenindeholdelse(const CMedarbejderData& m);
-
 /// Read-only by the code alone: codes 0-2 and 4-12.
 bool ErLaastKode(int code);
 
