@@ -62,14 +62,20 @@ bool WriteReplacing(const fs::path& path, const std::string& bytes)
     return ok;
 }
 
-/// One payslip's lines (Windows-1252) as an A4 document of Times-Roman 12 points, in doc
+/// One payslip's lines as an A4 document of 12 points in the font the program embeds for
+/// Times (loaded once into doc), its streams compressed as the program does, in doc
 /// emptied for it as the run empties its one document.
 bool WriteSlipWithLibharu(CPdfDokument& doc, const std::vector<std::string>& lines,
                           const fs::path& path)
 {
     if (!doc.Renew())
         return false;
-    HPDF_Font font = HPDF_GetFont(doc.Get(), "Times-Roman", "WinAnsiEncoding");
+    const std::string name =
+        doc.LoadTrueType("/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf");
+    if (name.empty())
+        return false;
+    HPDF_SetCompressionMode(doc.Get(), HPDF_COMP_METADATA);
+    HPDF_Font font = HPDF_GetFont(doc.Get(), name.c_str(), "UTF-8");
     HPDF_Page page = nullptr;
     float y = 0;
     for (const std::string& line : lines)
@@ -244,7 +250,7 @@ BENCHMARK(BM_LoensedlerSomPdfMedBillede)
     ->ReportAggregatesOnly(true);
 
 // The baseline: libharu alone writes the payslips' text lines (laid out once beforehand by
-// the text target, in Windows-1252) into one document emptied for each payslip, as the run
+// the text target) in the embedded font into one document emptied for each payslip, as the run
 // uses it, and each is written the way the program writes a file: the document made in
 // memory, written under a temporary name with every write checked, flushed to disk and
 // renamed into place.
@@ -283,7 +289,7 @@ static void BM_LoensedlerSomPdfLibharu(benchmark::State& state)
             std::vector<std::string> lines;
             std::istringstream in(out.str());
             for (std::string line; std::getline(in, line);)
-                lines.push_back(platform::text::ToCp1252(line).bytes);
+                lines.push_back(line);
             slips.push_back(std::move(lines));
         }
     }

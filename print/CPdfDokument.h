@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <memory>
+#include <string>
 
 #include <hpdf.h>
 
@@ -27,6 +29,10 @@ public:
     bool Renew();
     /// Sends libharu's errors to handler with user; null: they are dropped.
     void SetErrorHandler(ErrorHandler handler, void* user);
+    /// The name under which a TrueType font file is loaded, to be embedded and written in
+    /// UTF-8 (libharu's "UTF-8" encoder); empty when the file cannot be read as one, which
+    /// is no error. Each file is loaded once in the document's life: Renew keeps it.
+    std::string LoadTrueType(const std::string& file);
 
 private:
     /// Kept at one address for the document's life: libharu hands it to every error.
@@ -35,6 +41,9 @@ private:
         HPDF_Doc doc = nullptr;
         ErrorHandler handler = nullptr;
         void* user = nullptr;
+        bool utf8 = false;
+        /// The name of each TrueType file tried; empty for one that failed.
+        std::map<std::string, std::string> trueType;
     };
     struct Free
     {

@@ -6,6 +6,8 @@
 #include "platform/Text.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace text = platform::text;
 
@@ -16,10 +18,65 @@ const char* const kWidestAmount = "-123.456.789,00";
 const char* const kWidestSignedAmount = "+ -123.456.789,00";
 const char* const kPayslipTitle = "LØNAFREGNING";
 
-/// The text as libharu's standard fonts take it: Windows-1252.
-std::string Cp1252(const std::string& utf8)
+/// TrueType files of one family, a regular and a bold one, in a folder.
+struct TrueTypePair
 {
-    return text::ToCp1252(utf8).bytes;
+    const char* folder;
+    const char* regular;
+    const char* bold;
+};
+
+/// A font choice of the PDF settings. Its TrueType files hold the letters of every
+/// European name and are tried in order; the first match the standard PDF font letter for
+/// letter in width, so that layouts keep their widths. The standard font with its 256
+/// letters is the last resort. Lines keep the spacing the standard font's box gives, so
+/// that a page holds the lines it always did.
+struct Family
+{
+    const char* setting;
+    const char* regular;
+    const char* bold;
+    HPDF_REAL boxBottom;
+    HPDF_REAL boxTop;
+    TrueTypePair trueType[3];
+};
+
+const char* const kLiberation2 = "/usr/share/fonts/truetype/liberation2/";
+const char* const kLiberation = "/usr/share/fonts/truetype/liberation/";
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu/";
+
+const Family kFamilies[] = {
+    {"TIMES_ROMAN", "Times-Roman", "Times-Bold", -218, 898,
+     {{kLiberation2, "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"},
+      {kLiberation, "LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"},
+      {kDejaVu, "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf"}}},
+    {"HELVETICA", "Helvetica", "Helvetica-Bold", -225, 931,
+     {{kLiberation2, "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},
+      {kLiberation, "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},
+      {kDejaVu, "DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}}},
+    {"COURIER", "Courier", "Courier-Bold", -250, 805,
+     {{kLiberation2, "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"},
+      {kLiberation, "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"},
+      {kDejaVu, "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf"}}},
+};
+
+const char* const kUtf8 = "UTF-8";
+const char* const kWinAnsi = "WinAnsiEncoding";
+
+/// The names of a family's regular and bold TrueType font, of the first pair that loads
+/// whole; empty ones when none does.
+std::pair<std::string, std::string> LoadTrueType(CPdfDokument& document, const Family& family)
+{
+    for (const TrueTypePair& files : family.trueType)
+    {
+        std::string regular = document.LoadTrueType(std::string(files.folder) + files.regular);
+        std::string bold = regular.empty()
+                               ? std::string()
+                               : document.LoadTrueType(std::string(files.folder) + files.bold);
+        if (!bold.empty())
+            return {std::move(regular), std::move(bold)};
+    }
+    return {};
 }
 
 struct PageChoice
@@ -106,18 +163,27 @@ void CPdfUdskrift::CreateDocument(const PdfSettings& pdf, CPdfDokument reuse)
         const double size = CBeloebFormat().Parse(pdf.fontSize);
         m_fontSize = size >= 1.0 && size <= 50.0 ? size : 12.0;
     }
-    const char* regular = "Times-Roman";
-    if (pdf.fontName == "HELVETICA")
+    // Font streams compressed: an embedded font is most of a payslip's bytes. The page
+    // texts stay as they are.
+    HPDF_SetCompressionMode(Doc(), HPDF_COMP_METADATA);
+    // Every family is loaded, in one order, the first time: libharu tags each embedded
+    // font by the order of loading, and a document used again thus writes the same bytes
+    // as a new one. Another name than the three is Times.
+    std::pair<std::string, std::string> names[std::size(kFamilies)];
+    std::size_t chosen = 0;
+    for (std::size_t i = 0; i < std::size(kFamilies); ++i)
     {
-        regular = "Helvetica";
-        m_boldFontName = "Helvetica-Bold";
+        names[i] = LoadTrueType(m_document, kFamilies[i]);
+        if (pdf.fontName == kFamilies[i].setting)
+            chosen = i;
     }
-    else if (pdf.fontName == "COURIER")
-    {
-        regular = "Courier";
-        m_boldFontName = "Courier-Bold";
-    }
-    m_regularFont = HPDF_GetFont(Doc(), regular, "WinAnsiEncoding");
+    const Family& family = kFamilies[chosen];
+    const auto& [regular, bold] = names[chosen];
+    m_lineBox = {0, family.boxBottom, 0, family.boxTop};
+    m_unicode = !regular.empty();
+    m_encoding = m_unicode ? kUtf8 : kWinAnsi;
+    m_boldFontName = m_unicode ? bold : family.bold;
+    m_regularFont = HPDF_GetFont(Doc(), m_unicode ? regular.c_str() : family.regular, m_encoding);
     SelectNormalFont();
     SetNormalLineSpacing();
 
@@ -134,8 +200,7 @@ int CPdfUdskrift::LineHeightFor(double size, bool withGap) const
 {
     if (m_regularFont == nullptr)
         return 0;
-    const HPDF_Box box = HPDF_Font_GetBBox(m_regularFont);
-    const double height = size * (box.top - box.bottom) * 0.001;
+    const double height = size * (m_lineBox.top - m_lineBox.bottom) * 0.001;
     return static_cast<int>((withGap ? m_pointsPerMm : 0.0) + height + 0.5);
 }
 
@@ -158,7 +223,7 @@ void CPdfUdskrift::SelectNormalFont()
 void CPdfUdskrift::SelectBoldFont()
 {
     if (m_boldFont == nullptr && Doc() != nullptr)
-        m_boldFont = HPDF_GetFont(Doc(), m_boldFontName, "WinAnsiEncoding");
+        m_boldFont = HPDF_GetFont(Doc(), m_boldFontName.c_str(), m_encoding);
     if (m_page != nullptr && m_boldFont != nullptr)
         HPDF_Page_SetFontAndSize(m_page, m_boldFont, static_cast<HPDF_REAL>(m_fontSize));
 }
@@ -209,7 +274,7 @@ int CPdfUdskrift::GetTextWidth(const std::string& s)
 {
     if (m_page == nullptr)
         return 0;
-    return static_cast<int>(HPDF_Page_TextWidth(m_page, Cp1252(s).c_str()));
+    return static_cast<int>(HPDF_Page_TextWidth(m_page, Encoded(s).c_str()));
 }
 
 int CPdfUdskrift::GetPrintableWidth()
@@ -241,7 +306,7 @@ void CPdfUdskrift::TextRect(double left, double top, double right, double bottom
     // Too little room is no error: the text is cut, as in the printed layout.
     HPDF_Page_TextRect(m_page, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(top),
                        static_cast<HPDF_REAL>(right), static_cast<HPDF_REAL>(bottom),
-                       Cp1252(s).c_str(), alignment, nullptr);
+                       Encoded(s).c_str(), alignment, nullptr);
     HPDF_Page_EndText(m_page);
 }
 
@@ -279,9 +344,14 @@ void CPdfUdskrift::DrawPageNumber(int page)
     m_lastNumberedPage = page;
 }
 
+std::string CPdfUdskrift::Encoded(const std::string& utf8) const
+{
+    return m_unicode ? utf8 : text::ToCp1252(utf8).bytes;
+}
+
 std::vector<std::string> CPdfUdskrift::WrappedPieces(const std::string& line, int width)
 {
-    std::string field = Cp1252(tekster::GetField(line, '\t', 0));
+    std::string field = Encoded(tekster::GetField(line, '\t', 0));
     std::size_t pos = 0;
     while ((pos = field.find("\r\n", pos)) != std::string::npos)
         field.erase(pos, 1);
@@ -297,11 +367,12 @@ std::vector<std::string> CPdfUdskrift::WrappedPieces(const std::string& line, in
         {
             const auto w = static_cast<HPDF_REAL>(width);
             std::size_t n = HPDF_Page_MeasureText(m_page, piece.c_str(), w, HPDF_TRUE, nullptr);
-            // A word wider than the width: cut it, at least one character a line.
+            // A word wider than the width: cut it, at least one whole letter a line.
             if (n == 0)
                 n = HPDF_Page_MeasureText(m_page, piece.c_str(), w, HPDF_FALSE, nullptr);
-            n = std::max<std::size_t>(n, 1);
-            pieces.push_back(piece.substr(0, n));
+            if (n == 0)
+                n = m_unicode ? text::CharacterOffsets(piece).at(1) : 1;
+            pieces.push_back(m_unicode ? piece.substr(0, n) : text::FromCp1252(piece.substr(0, n)));
             piece.erase(0, n);
         }
         start = end + 1;
@@ -383,7 +454,7 @@ void CPdfUdskrift::PrintLine(const std::string& line, int& page, int toOutput, i
                        const int y = m_y - below * m_lineHeight;
                        TextRect(ToPageX(x), ToPageY(y), ToPageX(limit0 - 5),
                                 ToPageY(y - m_lineHeight),
-                                text::FromCp1252(lines[static_cast<std::size_t>(n)]), left);
+                                lines[static_cast<std::size_t>(n)], left);
                    });
         height = m_lineHeight;
         top = ToPageY(m_y);

@@ -116,8 +116,11 @@ private:
     void DrawPageNumber(int page);
     void PlaceImage();
     int LineHeightFor(double size, bool withGap) const;
-    /// Field 0 of a text in the lines libharu's word wrap makes of it at a width, as
-    /// Windows-1252 bytes: split at each line break, an empty piece one blank line.
+    /// The text in the bytes the fonts take: UTF-8 for a TrueType font, Windows-1252 for
+    /// a standard one.
+    std::string Encoded(const std::string& utf8) const;
+    /// Field 0 of a text in the lines libharu's word wrap makes of it at a width: split at
+    /// each line break, an empty piece one blank line.
     std::vector<std::string> WrappedPieces(const std::string& text, int width);
     int WrappedHeight(const std::string& text, int width);
     void TextRect(double left, double top, double right, double bottom, const std::string& text,
@@ -131,7 +134,12 @@ private:
     HPDF_Font m_regularFont = nullptr;
     /// Loaded when first selected: most documents never use it.
     HPDF_Font m_boldFont = nullptr;
-    const char* m_boldFontName = "Times-Bold";
+    std::string m_boldFontName;
+    /// True when the fonts are TrueType ones, which take UTF-8 and hold every letter.
+    bool m_unicode = false;
+    const char* m_encoding = "WinAnsiEncoding";
+    /// The box whose height, with the size, gives the line spacing.
+    HPDF_Box m_lineBox{};
     double m_pointsPerMm = 842.0 / 297.0;
     ImageArguments m_image;
     HPDF_Image m_loadedImage = nullptr;

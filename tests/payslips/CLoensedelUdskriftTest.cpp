@@ -13,6 +13,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -387,6 +389,42 @@ TEST_F(Payslip, PdfPasswordAndUnprotectedFile)
 
     // A "folder" that is a file cannot be written into, whoever runs the test.
     EXPECT_EQ(draw("", plain / "x.pdf"), CLoensedelUdskrift::kIkkeGemt);
+}
+
+TEST_F(Payslip, PdfPrintsEveryLetterOfNamesAndLineTexts)
+{
+    // One job of a run, as the run makes its payslips one after another.
+    CLoensedelUdskrift job(&m_db);
+    struct Navn
+    {
+        const char* cpr;
+        const char* navn;
+        /// What the text gives back: the smiley, which no font of the family has, is a
+        /// blank.
+        std::vector<std::string> vist;
+    };
+    const Navn navne[] = {{"0101801111", "Łukasz Wiśniewski", {"Łukasz Wiśniewski"}},
+                          {"0101802222", "Ștefan Bălan", {"Ștefan Bălan"}},
+                          {"0101803333", "Sofie 😀 Hansen", {"Sofie ", " Hansen"}}};
+    for (const auto& [cpr, navn, vist] : navne)
+    {
+        SCOPED_TRACE(navn);
+        CMedarbejderData m = Row();
+        m.cpr_nr = cpr;
+        m.navn = navn;
+        AddLine(m, 1, "Tillæg for Łódź og Košice", 0, 0, 500, true);
+        AddLine(m, 1, "Bonus ☃", 0, 0, 1000, true);
+        const auto file = m_folder.File(std::string(cpr) + ".pdf");
+        job.SetPdfPath(file.string());
+        int page = 0;
+        ASSERT_EQ(job.DrawLoensedel(nullptr, true, page, 1, m, nullptr, Kilder(), ""), 1);
+        const std::string t = PdfToText(file);
+        for (const std::string& del : vist)
+            EXPECT_NE(t.find(del), std::string::npos) << del << "\n" << t;
+        EXPECT_NE(t.find("Tillæg for Łódź og Košice"), std::string::npos) << t;
+        EXPECT_NE(t.find("Bonus ☃"), std::string::npos) << t;
+        EXPECT_EQ(t.find('?'), std::string::npos) << t;
+    }
 }
 
 TEST_F(Payslip, AMessageTallerThanAPageGoesOnOverTheNextPagesWithEveryWord)

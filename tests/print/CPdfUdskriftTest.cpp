@@ -4,11 +4,15 @@
 #include "platform/Text.h"
 #include "platform/image/CImage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <utility>
+#include <vector>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -117,9 +121,11 @@ TEST_F(CPdfUdskriftTest, DanishLettersAmountsAndFonts)
     EXPECT_NE(text.find("Lønseddel for Søren Ærø Åbybro"), std::string::npos) << text;
     EXPECT_NE(text.find("æøå ÆØÅ"), std::string::npos) << text;
     EXPECT_NE(text.find("1.234,56"), std::string::npos) << text;
+    // Helvetica's metric twin, embedded with every letter a name may hold.
     const std::string fonts = RunTool("pdffonts", Pdf("tekst.pdf"));
-    EXPECT_NE(fonts.find("Helvetica-Bold"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find("WinAnsi"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("LiberationSans-Bold"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("CID TrueType      Identity-H       yes"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find("Type 1"), std::string::npos) << fonts;
 }
 
 TEST_F(CPdfUdskriftTest, WrappingEndsAtAnyWidth)
@@ -167,14 +173,16 @@ TEST_F(CPdfUdskriftTest, LinesAndRowsWrapWithAllTheirText)
         EXPECT_NE(letters.find(testsupport::WrappedLetters(t)), std::string::npos) << text;
 }
 
-/// A word pdftotext -bbox found: its text, page (from 1), and bottom edge in points from
-/// the paper's top.
+/// A word pdftotext -bbox found: its text, page (from 1), bottom edge in points from the
+/// paper's top, and left and right edge.
 struct Ord
 {
     std::string text;
     int page;
     double yMax;
     double pageHeight;
+    double xMin;
+    double xMax;
 };
 
 std::vector<Ord> Words(const std::filesystem::path& file)
@@ -199,7 +207,8 @@ std::vector<Ord> Words(const std::filesystem::path& file)
         if (line.find("<word ") != std::string::npos && start != std::string::npos &&
             end != std::string::npos)
             words.push_back({line.substr(start + 2, end - start - 2), page,
-                             attribute(line, "yMax"), height});
+                             attribute(line, "yMax"), height, attribute(line, "xMin"),
+                             attribute(line, "xMax")});
     }
     return words;
 }
@@ -253,6 +262,110 @@ TEST_F(CPdfUdskriftTest, ABlockTallerThanAPageGoesOnOverTheNextPagesWithEveryLin
     }
 }
 
+/// Names with the letters of Polish, Czech, Hungarian, Romanian and Danish names.
+const std::vector<std::string> kNavne = {"Łukasz Wiśniewski", "Ștefan Bălan",
+                                         "Ćwikła-Dvořák Őry", "Søren Ærø Åbybro"};
+
+TEST_F(CPdfUdskriftTest, EveryLetterOfANamePrintsInEveryFamilyAndEveryKindOfLine)
+{
+    for (const char* family : {"TIMES_ROMAN", "HELVETICA", "COURIER"})
+    {
+        SCOPED_TRACE(family);
+        PdfSettings settings;
+        settings.fontName = family;
+        CPdfUdskrift pdf(210, 297, true, Margins10(), settings);
+        int page = 1;
+        pdf.PrintPayslipTitle();
+        pdf.PrintLine(kNavne[0], page, -1);
+        pdf.SelectBoldFont();
+        pdf.PrintLine(kNavne[1] + "\t1,00", page, -1);
+        pdf.SelectNormalFont();
+        pdf.SetTabStops({150});
+        pdf.PrintLine("Navn\t" + kNavne[2] + "\t2,00", page, -1);
+        pdf.SetTabStops(0, nullptr);
+        // Wrapped: in a field, and in a narrow column that breaks the words.
+        pdf.PrintLine(kNavne[3] + " " + kNavne[0] + " " + kNavne[1] + "\t3,00", page, -1,
+                      pdf.GetAmountColumnX() - 120, -1, true);
+        pdf.PrintRow({{kNavne[2] + " " + kNavne[1], 0, 40}}, page, -1);
+        ASSERT_TRUE(pdf.SaveToFile(Pdf("navne.pdf")));
+
+        const std::string text = RunTool("pdftotext", Pdf("navne.pdf"));
+        for (int i : {0, 1, 2})
+            EXPECT_NE(text.find(kNavne[i]), std::string::npos) << kNavne[i] << "\n" << text;
+        const std::string letters = testsupport::WrappedLetters(text);
+        for (const std::string& wrapped :
+             {kNavne[3] + kNavne[0] + kNavne[1], kNavne[2] + kNavne[1]})
+            EXPECT_NE(letters.find(testsupport::WrappedLetters(wrapped)), std::string::npos)
+                << text;
+        EXPECT_EQ(text.find('?'), std::string::npos) << text;
+        EXPECT_NE(text.find("LØNAFREGNING"), std::string::npos) << text;
+    }
+}
+
+TEST_F(CPdfUdskriftTest, LetterWidthsAreThoseOfTheFontDrawnSoAmountsLineUp)
+{
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    int page = 1;
+    // The family keeps the widths of the standard font: room for the widest amount as
+    // before.
+    EXPECT_EQ(pdf.GetAmountColumnX(), 539 - 88);
+    const double right = 28 + pdf.GetPrintableWidth();
+    pdf.SetTabStops({120});
+    std::vector<std::pair<std::string, int>> widths;
+    for (const std::string& navn : kNavne)
+    {
+        const std::string first = navn.substr(0, navn.find(' '));
+        widths.emplace_back(first, pdf.GetTextWidth(first));
+        pdf.PrintLine(navn + "\t" + navn + "\t123.456,78", page, -1);
+        pdf.SelectBoldFont();
+        pdf.PrintLine("ŁŚĆŐĂȘ\t\t-9,05", page, -1);
+        pdf.SelectNormalFont();
+    }
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("bredder.pdf")));
+
+    int amounts = 0;
+    for (const Ord& word : Words(Pdf("bredder.pdf")))
+    {
+        SCOPED_TRACE(word.text);
+        if (word.text == "123.456,78" || word.text == "-9,05")
+        {
+            ++amounts;
+            EXPECT_NEAR(word.xMax, right, 1.0);
+        }
+        for (const auto& [navn, width] : widths)
+        {
+            if (word.text == navn && word.xMin < 100)
+            {
+                EXPECT_NEAR(word.xMax - word.xMin, width, 1.0);
+            }
+        }
+    }
+    EXPECT_EQ(amounts, 8);
+}
+
+TEST_F(CPdfUdskriftTest, SymbolsWithoutALetterInTheFontLeaveTheLineWhole)
+{
+    // The font has neither the snowman nor the smiley: the snowman is drawn blank and kept
+    // in the text, the smiley (beyond the font's 16-bit codes) becomes a blank.
+    CPdfUdskrift pdf(210, 297, false, Margins10());
+    int page = 1;
+    pdf.PrintLine("Sofie 😀 Hansen\t1,00", page, -1);
+    pdf.PrintLine("Bonus ☃ og mere\t2,00", page, -1);
+    pdf.PrintLine("Ünal Øster", page, -1);
+    ASSERT_TRUE(pdf.SaveToFile(Pdf("symboler.pdf")));
+    int status = 1;
+    const std::string text = testsupport::PdfToText(Pdf("symboler.pdf"), "", false, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(PageCount(Pdf("symboler.pdf")), 1);
+    std::vector<std::string> words;
+    for (const Ord& word : Words(Pdf("symboler.pdf")))
+        words.push_back(word.text);
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(words, (std::vector<std::string>{"1,00", "2,00", "Bonus", "Hansen", "Sofie", "mere",
+                                               "og", "Øster", "Ünal", "☃"}))
+        << text;
+}
+
 TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
 {
     struct Case
@@ -280,7 +393,8 @@ TEST_F(CPdfUdskriftTest, FontSizeAndNameSettings)
         int page = 1;
         pdf.PrintLine("Tekst", page, -1);
         ASSERT_TRUE(pdf.SaveToFile(Pdf("font.pdf")));
-        EXPECT_NE(RunTool("pdffonts", Pdf("font.pdf")).find("Times-Roman"), std::string::npos);
+        EXPECT_NE(RunTool("pdffonts", Pdf("font.pdf")).find("+LiberationSerif "),
+                  std::string::npos);
     }
 }
 
@@ -502,13 +616,25 @@ TEST_F(CPdfUdskriftTest, ADocumentUsedAgainWritesWhatANewOneWrites)
     DrawSample(fresh, *jpeg);
     ASSERT_TRUE(fresh.SaveToFile(Pdf("ny.pdf")));
 
-    // The earlier document of the run was protected, had another font, a raw picture, and
-    // its first save failed on a full disk.
+    // The first document of the run drew other letters of the same fonts.
+    CPdfUdskrift zeroth(210, 297, false, Margins10());
+    int page = 1;
+    for (const std::string& navn : kNavne)
+    {
+        zeroth.PrintLine(navn, page, -1);
+        zeroth.SelectBoldFont();
+        zeroth.PrintLine(navn + "\t1,00", page, -1);
+        zeroth.SelectNormalFont();
+    }
+    ASSERT_TRUE(zeroth.SaveToFile(Pdf("nul.pdf")));
+
+    // The next was protected, had another font, a raw picture, and its first save failed
+    // on a full disk.
     PdfSettings courier;
     courier.fontName = "COURIER";
-    CPdfUdskrift first(297, 210, true, Margins10(), courier);
+    CPdfUdskrift first(297, 210, true, Margins10(), courier, zeroth.TakeDocument());
     first.DrawImage(std::vector<std::uint8_t>(16, 30), 5, 5, 0, 2, 2, true);
-    int page = 1;
+    page = 1;
     first.SelectBoldFont();
     for (int i = 0; i < 80; ++i)
         first.PrintLine("Fortrolig løn", page, -1);

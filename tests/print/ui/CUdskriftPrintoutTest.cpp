@@ -159,6 +159,58 @@ TEST(CWxUdskriftDevice, ABlockTallerThanAPageGoesOnOverTheNextPagesWithEveryLine
     EXPECT_EQ(next, 1001);
 }
 
+TEST(CWxUdskriftDevice, PrintsEveryLetterOfANameAsStored)
+{
+    // The writer hands the page the name as stored...
+    wxBitmap page(592, 840);
+    wxMemoryDC pageDc(page);
+    CKeptTextDevice kept(pageDc, wxSize(592, 840), wxSize(148, 210), 101);
+    {
+        CUdskrift writer(&kept, false, 80);
+        int n = 1;
+        writer.SetTabStops({250});
+        writer.PrintLine("Łukasz Wiśniewski\tȘtefan Bălan\t1,00", n, 1);
+        writer.SetTabStops(0, nullptr);
+        writer.PrintRow({{"Ćwikła Őry", 0, 300}}, n, 1);
+    }
+    std::vector<std::string> texts;
+    for (const auto& [top, text] : kept.texts)
+        texts.push_back(text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Łukasz Wiśniewski", "Ștefan Bălan", "1,00",
+                                               "Ćwikła Őry"}));
+    pageDc.SelectObject(wxNullBitmap);
+
+    // ...and the page draws each letter itself: not the question mark a code page would
+    // make of it, nor its base letter.
+    const auto draw = [](const char* text)
+    {
+        wxBitmap bitmap(60, 40);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            CWxUdskriftDevice device(dc, wxSize(60, 40), wxSize(15, 10), 203);
+            device.CreateFonts("Times New Roman", 12);
+            device.DrawText(5, 2, text);
+            device.ReleaseFonts();
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        return std::string(reinterpret_cast<const char*>(image.GetData()), 60 * 40 * 3);
+    };
+    const std::string question = draw("?");
+    for (const auto& [letter, base] : {std::pair{"Ł", "L"}, std::pair{"ś", "s"},
+                                       std::pair{"ć", "c"}, std::pair{"ő", "o"},
+                                       std::pair{"ă", "a"}, std::pair{"ș", "s"},
+                                       std::pair{"Ș", "S"}})
+    {
+        SCOPED_TRACE(letter);
+        const std::string drawn = draw(letter);
+        EXPECT_NE(drawn, question);
+        EXPECT_NE(drawn, draw(base));
+        EXPECT_NE(drawn, draw(""));
+    }
+}
+
 TEST(CUdskriftPrintout, CountsPagesAndPreviewsThem)
 {
     int passes = 0;
