@@ -376,6 +376,13 @@ TEST_F(MedarbejderTabellerTest, AChangeThatCannotBeCommittedIsToldByItsCause)
         {"COMMIT", SQLITE_IOERR, "\n\nDisken med databasen meldte en fejl ved skrivning."},
         {"BEGIN", SQLITE_BUSY, "\n\nEn anden arbejdsstation skriver i databasen"},
     };
+    // The tables bring older columns up to date as they are first made: that is done first.
+    {
+        CMedarbejderTabeller medarbejder(&m_db);
+        CSletMedarbejderTabeller slet(&m_db);
+        CSletVirksomhedTabeller virksomhed(&m_db, &settings);
+        CVirksomhedTabeller se(&m_db, {"Virksomhedsdata"});
+    }
     const auto before = Snapshot();
     for (const Aarsag& aarsag : aarsager)
         for (const Kald& k : kald)

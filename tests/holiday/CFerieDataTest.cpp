@@ -621,7 +621,7 @@ TEST_F(FerieDataTest, AWriteDownWithPayoutThatCannotBeStoredIsToldAndAgreesWithI
     // The payout line read again as it is rewritten (its first read decides the dialog),
     // and the commit of the write-down with its line on a full disk.
     const Case cases[] = {
-        {"line", {"from Tillaeg_fradrag", kCpr, SQLITE_IOERR, 2, 1},
+        {"line", {"from Tillaeg_fradrag where id", "", SQLITE_IOERR, 3, 1},
          "Disken med databasen meldte en fejl."},
         {"commit", {"COMMIT", "", SQLITE_FULL, 1, 1}, "Disken med databasen er fuld"},
     };
