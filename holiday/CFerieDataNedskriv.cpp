@@ -264,31 +264,32 @@ void CFerieData::RedigerNy()
     }
 
     CNedskrivFerie nedskrivning(m_saldo, redigeret, payoutDate);
-    if (!m_dialoger.EditNedskrivning(nedskrivning))
+    // A write that fails shows the dialog again with the user's edits, until they are
+    // stored or the user cancels: an accepted dialog is never taken for a stored edit.
+    const CFerienedskrivData udgangspunkt = redigeret;
+    for (;;)
     {
-        FillFerieListe();
-        SetKnapper();
-        return;
-    }
-    nedskrivning.Ok();
+        if (!m_dialoger.EditNedskrivning(nedskrivning))
+            break;
+        nedskrivning.Ok();
 
-    const bool linkUnchanged =
-        SameDate(redigeret.slutdato, uaendret.slutdato) && redigeret.tfid == uaendret.tfid;
-    if (redigeret.dage == uaendret.dage && redigeret.godtg == uaendret.godtg &&
-        redigeret.memo == uaendret.memo && (!offered || linkUnchanged))
-        return;
+        const bool linkUnchanged = SameDate(redigeret.slutdato, uaendret.slutdato) &&
+                                   redigeret.tfid == uaendret.tfid;
+        if (redigeret.dage == uaendret.dage && redigeret.godtg == uaendret.godtg &&
+            redigeret.memo == uaendret.memo && (!offered || linkUnchanged))
+            return;
 
-    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    if (!offered)
-    {
-        if (m_nedskriv->WriteRow(redigeret, false) != 1)
-            IkkeGemt(skrivning);
-    }
-    else if (m_dialoger.ClosePayView() && !WritePayout(uaendret, redigeret, current))
-    {
-        // Neither the write-down nor its payout line has changed; the list shows them as
-        // stored.
+        const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+        // An open pay view that keeps its edits leaves the write-down as it is.
+        if (offered && !m_dialoger.ClosePayView())
+            break;
+        if (offered ? WritePayout(uaendret, redigeret, current)
+                    : m_nedskriv->WriteRow(redigeret, false) == 1)
+            break;
+        // Neither the write-down nor its payout line has changed: the dialog starts again
+        // from the stored write-down, with the user's edits.
         IkkeGemt(skrivning);
+        redigeret = udgangspunkt;
     }
     FillFerieListe();
     SetKnapper();

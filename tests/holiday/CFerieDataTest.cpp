@@ -628,7 +628,15 @@ TEST_F(FerieDataTest, AWriteDownWithPayoutThatCannotBeStoredIsToldAndAgreesWithI
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.hvad);
-        m_dialoger.nedskrivning = Write("3", true);
+        // After the message the dialog comes again with the edits; the user cancels it.
+        int vist = 0;
+        m_dialoger.nedskrivning = [&vist](CNedskrivFerie& n) {
+            if (++vist == 1)
+                return Write("3", true)(n);
+            EXPECT_EQ(n.dageTil, "3,00");
+            EXPECT_TRUE(n.udbetal);
+            return false;
+        };
         m_messages.Expect(std::string("Nedskrivningen kunne ikke gemmes. Intet er ændret.\n\n")
                           + c.aarsag);
         {
@@ -637,6 +645,7 @@ TEST_F(FerieDataTest, AWriteDownWithPayoutThatCannotBeStoredIsToldAndAgreesWithI
             EXPECT_EQ(platform::db::FailedSteps(), 1);
         }
         EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(vist, 2);
         const auto w = WriteDowns(2021);
         ASSERT_EQ(w.size(), 1u);
         EXPECT_DOUBLE_EQ(w[0].dage, 2.0);
