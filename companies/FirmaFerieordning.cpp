@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
+#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
@@ -154,6 +155,7 @@ void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool f
                     ui::Buttons::Ok, ui::Icon::Warning, "Ændringen er ikke udført");
         return;
     }
+    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     const bool opdateret = Opdater(m_db, m_seNr, ordning, feriekort);
     if (m_app != nullptr)
     {
@@ -166,7 +168,8 @@ void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool f
     }
     else
     {
-        ui::Message("Medarbejderne kunne ikke opdateres med den valgte feriepenge-ordning.",
+        ui::Message(skrivning.Tekst("Medarbejderne kunne ikke opdateres med den valgte "
+                                    "feriepenge-ordning. Intet er ændret."),
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
     }
 }

@@ -97,10 +97,10 @@ bool CTabelSaet::Run(const std::string& name, const char* format, const Params& 
     return tabel.ExecuteSql(tabel.TableSql(format), params) != -1;
 }
 
-bool CTabelSaet::InTransaction(const std::string& lockedTable,
+bool CTabelSaet::InTransaction(const std::string& tabel,
                                const std::function<bool()>& body)
 {
-    return tabelrows::InTransaction(m_database, lockedTable, body);
+    return tabelrows::InTransaction(m_database, tabel, body);
 }
 
 bool CTabelSaet::RunRegistered(const char* data::tabelregister::Tabel::*statement,

@@ -45,9 +45,9 @@ public:
     /// first; false after the first that failed. The tables must be in the set.
     [[nodiscard]] bool RunRegistered(const char* data::tabelregister::Tabel::*statement,
                                      const platform::db::Params& params);
-    /// Runs body in one transaction, committed when body returns true. False when body
-    /// failed or the database could not be had (the user is told, naming lockedTable).
-    bool InTransaction(const std::string& lockedTable, const std::function<bool()>& body);
+    /// Runs body in one transaction, committed when body returns true
+    /// (tabelrows::InTransaction): a failed begin or commit is told naming tabel.
+    bool InTransaction(const std::string& tabel, const std::function<bool()>& body);
     /// The first column of the statement's rows as ids; empty when the table is missing,
     /// nullopt (the user told) when the rows could not all be read.
     std::optional<std::vector<long>> Ids(const std::string& name, const char* format,

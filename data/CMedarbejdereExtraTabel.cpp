@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/CTabelUpgrade.h"
+#include "data/Laesefejl.h"
 #include "data/SegletTekst.h"
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
@@ -162,11 +163,19 @@ bool CMedarbejdereExtraTabel::Save(const CMedarbejdereExtraData& record, bool ad
         return true;
     if (IsOwnPassword(record.mailKodeord) && !seglettekst::Seal(record.mailKodeord))
         return false;
-    return tabelrows::Save(*this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
-                           [&](CTabelRecordset& rs) {
-                               WriteRow(record, rs);
-                               return true;
-                           });
+    bool readFailed = false;
+    if (tabelrows::Save(*this, addNew, TableSql(kSelectCurrent), {record.cpr_nr, record.se_nr},
+                        [&](CTabelRecordset& rs) {
+                            WriteRow(record, rs);
+                            return true;
+                        },
+                        {}, &readFailed))
+        return true;
+    // The row to be written over could not be read: a lost write would otherwise be told
+    // without its cause, or the row taken for missing.
+    if (readFailed)
+        laesefejl::Meld(m_database->GetDatabase(), kTableName);
+    return false;
 }
 
 void CMedarbejdereExtraTabel::ReadRow(CMedarbejdereExtraData& record)

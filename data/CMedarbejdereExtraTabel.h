@@ -45,7 +45,9 @@ public:
 
     /// Adds the record as a new row (addNew), or writes it over the current row of its
     /// company and CPR number, adding one when there is none. Nothing is written for a
-    /// record without keys. False when the database refused the row.
+    /// record without keys. False when the database refused the row; when that was because
+    /// the row to be written over could not be read, the failed read is told with its cause
+    /// (kept by a running laesefejl::CKoersel).
     [[nodiscard]] bool Save(const CMedarbejdereExtraData& record, bool addNew);
 
     void ReadRow(CMedarbejdereExtraData& record);

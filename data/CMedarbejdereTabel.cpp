@@ -5,6 +5,7 @@
 #include "data/MedarbejdereColumns.h"
 #include "data/Numre.h"
 #include "data/RollTilDato.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
@@ -412,6 +413,7 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     };
     bool saved = false;
     bool readFailed = false;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         // The check and the write in one write transaction, so that no other copy of the
@@ -439,7 +441,7 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     else if (readFailed)
         m_saveError = laesefejl::TabelTekst(m_database->GetDatabase(), kTableName);
     else if (m_saveError.empty())
-        m_saveError = platform::text::Format("Tabellen %s er låst!", kTableName);
+        m_saveError = skrivefejl::TabelTekst(skrivning, kTableName);
     return false;
 }
 

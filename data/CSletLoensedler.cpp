@@ -135,10 +135,17 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
             fejl = "Medarbejderne kunne ikke læses. Intet er slettet.";
             return false;
         }
-        // Each such employee is deleted whole or not at all; the outcome is not looked
-        // at: one that stays keeps its newest payslip, as any other employee.
+        // Each such employee is deleted whole or not at all: one that stays keeps its
+        // newest payslip, as any other employee. A failure that meets every write (a full
+        // disk, a disk error) stops the run at the first employee, told once.
         for (const auto& [cprNr, seNr] : *hele)
-            (void)sletMedarbejder.DeleteMedarbejder(cprNr, seNr);
+            if (!sletMedarbejder.DeleteMedarbejder(cprNr, seNr)
+                && m_database->GetDatabase().GetWriteBlock()
+                       != platform::db::CDaoDatabase::WriteBlock::None)
+            {
+                fejl = "Sletningen blev afbrudt. Intet er slettet.";
+                return false;
+            }
         // The rows of closed pay periods before the cut-off; the newest row of every
         // employee stays (one wholly before the cut-off has been deleted whole already).
         for (const tabelregister::Tabel* t : tabelregister::Raekkefoelge())

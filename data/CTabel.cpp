@@ -228,9 +228,7 @@ int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& param
             if (const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase());
                 !aarsag.empty())
             {
-                platform::ui::Warning(platform::text::Format(
-                    "Tabellen %s kunne ikke skrives.\n\n%s", GetTableName().c_str(),
-                    aarsag.c_str()));
+                platform::ui::Warning(skrivefejl::TabelTekst(GetTableName(), aarsag));
                 return -1;
             }
     }

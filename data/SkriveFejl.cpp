@@ -7,6 +7,8 @@
 #include "platform/Text.h"
 #include "platform/db/FuldDisk.h"
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -50,6 +52,47 @@ std::string Aarsag(const platform::db::CDaoDatabase& database)
         break;
     }
     return {};
+}
+
+namespace
+{
+platform::db::CDaoDatabase& Glemt(platform::db::CDaoDatabase& database)
+{
+    // Inside a transaction a block met earlier is the running change's own.
+    if (database.IsOpen() && sqlite3_get_autocommit(database.Handle()) != 0)
+        database.ClearWriteBlock();
+    return database;
+}
+} // namespace
+
+CSkrivning::CSkrivning(platform::db::CDaoDatabase& database)
+    : m_database(Glemt(database)), m_fejl(database)
+{
+}
+
+std::string CSkrivning::Aarsag() const
+{
+    if (!m_fejl.Fejlet())
+        return {};
+    const std::string blokering = skrivefejl::Aarsag(m_database);
+    return blokering.empty() ? laesefejl::Aarsag(m_database) : blokering;
+}
+
+std::string CSkrivning::Tekst(const std::string& fejl) const
+{
+    const std::string aarsag = Aarsag();
+    return aarsag.empty() ? fejl : fejl + "\n\n" + aarsag;
+}
+
+std::string TabelTekst(const std::string& tabel, const std::string& aarsag)
+{
+    const std::string fejl = Format("Tabellen %s kunne ikke skrives.", tabel.c_str());
+    return aarsag.empty() ? fejl : fejl + "\n\n" + aarsag;
+}
+
+std::string TabelTekst(const CSkrivning& skrivning, const std::string& tabel)
+{
+    return TabelTekst(tabel, skrivning.Aarsag());
 }
 
 std::string FilAarsag(const fs::path& file, std::uintmax_t bytes)

@@ -2,6 +2,8 @@
 
 #include "platform/db/CDaoDatabase.h"
 
+#include "data/Laesefejl.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +26,32 @@ std::string Aarsag(const platform::db::CDaoDatabase& database);
 
 /// The full-disk cause of a failed write of the database at dbPath, naming the folder.
 std::string FuldDisk(const std::string& dbPath);
+
+/// A change of the database, for telling its failure with the cause. Made before the
+/// change: outside a transaction it forgets the last block, which belongs to an earlier
+/// write.
+class CSkrivning
+{
+public:
+    explicit CSkrivning(platform::db::CDaoDatabase& database);
+
+    /// fejl, and after an empty line the cause when the engine failed since this was made:
+    /// what keeps every write out (Aarsag: a full disk, a disk error, a lock, a read-only
+    /// file), else the engine's own words for the failure (laesefejl::Aarsag). fejl alone
+    /// when the engine did not fail (the change was refused for a reason of its own).
+    std::string Tekst(const std::string& fejl) const;
+    /// That cause alone; "" when the engine did not fail.
+    std::string Aarsag() const;
+
+private:
+    const platform::db::CDaoDatabase& m_database;
+    laesefejl::CFejlTaeller m_fejl;
+};
+
+/// "Tabellen <tabel> kunne ikke skrives.", and after an empty line aarsag when not "".
+std::string TabelTekst(const std::string& tabel, const std::string& aarsag);
+/// The same with the cause of the failed change, as CSkrivning::Tekst.
+std::string TabelTekst(const CSkrivning& skrivning, const std::string& tabel);
 
 /// Room a written file needs beyond its own bytes (the file system's blocks for it).
 inline constexpr std::uintmax_t kMargin = 64 * 1024;

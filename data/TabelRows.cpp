@@ -1,6 +1,7 @@
 #include "data/TabelRows.h"
 
 #include "data/Laesefejl.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -28,9 +29,10 @@ bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& 
     return tabel.Laes(sql, params, true).ForHver(read) == Laeseudfald::Ok;
 }
 
-bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
+bool InTransaction(CLoenDatabase* database, const std::string& tabel,
                    const std::function<bool()>& body)
 {
+    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     try
     {
         platform::db::CTransaction transaction(database->GetDatabase());
@@ -44,7 +46,9 @@ bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
     }
     catch (const platform::db::CDaoException&)
     {
-        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", lockedTable.c_str()));
+        // Begun or committed, the change met the engine's failure: a full disk, a disk
+        // error and another workstation's lock are each named as what they are.
+        platform::ui::Warning(skrivefejl::TabelTekst(skrivning, tabel));
         return false;
     }
 }

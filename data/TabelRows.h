@@ -26,8 +26,9 @@ namespace tabelrows
 
 /// Runs body in one transaction on the database, committed when body returns true and the
 /// engine failed nowhere in it, not even in a read the body took for a missing row. False
-/// when body failed or the database could not be had ("Tabellen <lockedTable> er låst!").
-[[nodiscard]] bool InTransaction(CLoenDatabase* database, const std::string& lockedTable,
+/// when body failed, or when the transaction could not be begun or committed: that is
+/// told as "Tabellen <tabel> kunne ikke skrives." with its cause (skrivefejl::TabelTekst).
+[[nodiscard]] bool InTransaction(CLoenDatabase* database, const std::string& tabel,
                                  const std::function<bool()>& body);
 
 /// Writes one row: over the first row of the statement currentSql when it has one,

@@ -139,11 +139,17 @@ private:
     FerieListeRaekke Raekke(double godtg, bool brutto, double dage, const std::string& memo,
                             const std::string& tid);
     [[nodiscard]] bool ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* second);
+    /// Writes a new row of the year and reads the year's rows back, in one transaction;
+    /// told with the cause, nothing written, when either fails.
+    void SkrivNyRaekke(const std::function<bool()>& skrivOgLaes);
     void RedigerGammel();
     void RedigerNy();
     bool SletNy();
-    bool WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivData& redigeret,
-                     const CMedarbejderData& current);
+    /// Writes the edited write-down with its payout line in one transaction: both or
+    /// neither. False (told by the caller) when nothing was written.
+    [[nodiscard]] bool WritePayout(const CFerienedskrivData& uaendret,
+                                   CFerienedskrivData& redigeret,
+                                   const CMedarbejderData& current);
     /// True, after one message naming the employee, the year and the cause, when a read
     /// failed during the run kept by koersel or laest is false: the step then changes
     /// nothing.

@@ -13,6 +13,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -26,7 +27,8 @@ namespace ui = platform::ui;
 
 namespace
 {
-constexpr const char* kNedskrivningIkkeGemt = "Nedskrivningen kunne ikke gemmes.";
+constexpr const char* kNedskrivningIkkeGemt =
+    "Nedskrivningen kunne ikke gemmes. Intet er ændret.";
 constexpr const char* kDeleteLine = "delete from %s where id=?";
 constexpr const char* kDeleteLedgerRow = "delete from %s where id = ?";
 constexpr const char* kDeleteNedskriv = "delete from %s where se_nr = ? and cpr_nr = ? and id = ?";
@@ -41,6 +43,12 @@ bool SameDate(const CDateTime& a, const CDateTime& b)
 bool IsZero(const CDateTime& d)
 {
     return d.GetOleDate() == 0.0;
+}
+
+/// Tells that the write-down was not stored, with the cause of the failed write.
+void IkkeGemt(const skrivefejl::CSkrivning& skrivning)
+{
+    ui::Warning(skrivning.Tekst(kNedskrivningIkkeGemt));
 }
 
 void Information(const std::string& text)
@@ -116,8 +124,11 @@ void CFerieData::OnNedskrivFerie()
         row.dage = newest.dage;
         row.brutto = newest.brutto;
         row.tid = platform::clock::Now();
-        if (m_regnskab->WriteRow(row, true) != 1)
-            ui::Warning(kNedskrivningIkkeGemt);
+        SkrivNyRaekke([&] {
+            CFerieregnskabArray rows;
+            return m_regnskab->WriteRow(row, true) == 1
+                   && m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
+        });
     }
     else
     {
@@ -133,10 +144,34 @@ void CFerieData::OnNedskrivFerie()
                    extra.feriepengeUdbetaler == "egen" && m_nAar >= 2020;
         if (Laesefejl(koersel))
             return;
-        if (m_nedskriv->WriteRow(w, true) != 1)
-            ui::Warning(kNedskrivningIkkeGemt);
+        SkrivNyRaekke([&] {
+            CFerienedskrivArray rows;
+            return m_nedskriv->WriteRow(w, true) == 1
+                   && m_nedskriv->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
+        });
     }
     SelectAar(m_selectedAar);
+}
+
+void CFerieData::SkrivNyRaekke(const std::function<bool()>& skrivOgLaes)
+{
+    // The new row is kept only while the year's rows can be read back with it: a row the
+    // list cannot show would stay behind a message that says nothing changed.
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        if (skrivOgLaes())
+        {
+            transaction.Commit();
+            return;
+        }
+    }
+    catch (const CDaoException&)
+    {
+        // Told below: nothing is written.
+    }
+    IkkeGemt(skrivning);
 }
 
 void CFerieData::OnRedigerNedskrivning()
@@ -171,7 +206,13 @@ void CFerieData::RedigerGammel()
             return;
         nedskrivning.Ok();
     }
-    if (m_regnskab->WriteRow(redigeret, false) != 1 || m_raekker.empty())
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    if (m_regnskab->WriteRow(redigeret, false) != 1)
+    {
+        IkkeGemt(skrivning);
+        return;
+    }
+    if (m_raekker.empty())
         return;
     m_raekker.back() = Raekke(redigeret.godtg, redigeret.brutto, redigeret.dage,
                               redigeret.memo, SkaermDato(redigeret.tid));
@@ -223,28 +264,32 @@ void CFerieData::RedigerNy()
     }
 
     CNedskrivFerie nedskrivning(m_saldo, redigeret, payoutDate);
-    if (!m_dialoger.EditNedskrivning(nedskrivning))
+    // A write that fails shows the dialog again with the user's edits, until they are
+    // stored or the user cancels: an accepted dialog is never taken for a stored edit.
+    const CFerienedskrivData udgangspunkt = redigeret;
+    for (;;)
     {
-        FillFerieListe();
-        SetKnapper();
-        return;
-    }
-    nedskrivning.Ok();
+        if (!m_dialoger.EditNedskrivning(nedskrivning))
+            break;
+        nedskrivning.Ok();
 
-    const bool linkUnchanged =
-        SameDate(redigeret.slutdato, uaendret.slutdato) && redigeret.tfid == uaendret.tfid;
-    if (redigeret.dage == uaendret.dage && redigeret.godtg == uaendret.godtg &&
-        redigeret.memo == uaendret.memo && (!offered || linkUnchanged))
-        return;
+        const bool linkUnchanged = SameDate(redigeret.slutdato, uaendret.slutdato) &&
+                                   redigeret.tfid == uaendret.tfid;
+        if (redigeret.dage == uaendret.dage && redigeret.godtg == uaendret.godtg &&
+            redigeret.memo == uaendret.memo && (!offered || linkUnchanged))
+            return;
 
-    if (!offered)
-    {
-        if (m_nedskriv->WriteRow(redigeret, false) != 1)
-            ui::Warning(kNedskrivningIkkeGemt);
-    }
-    else if (m_dialoger.ClosePayView())
-    {
-        WritePayout(uaendret, redigeret, current);
+        const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+        // An open pay view that keeps its edits leaves the write-down as it is.
+        if (offered && !m_dialoger.ClosePayView())
+            break;
+        if (offered ? WritePayout(uaendret, redigeret, current)
+                    : m_nedskriv->WriteRow(redigeret, false) == 1)
+            break;
+        // Neither the write-down nor its payout line has changed: the dialog starts again
+        // from the stored write-down, with the user's edits.
+        IkkeGemt(skrivning);
+        redigeret = udgangspunkt;
     }
     FillFerieListe();
     SetKnapper();
@@ -299,8 +344,7 @@ bool CFerieData::WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivD
     }
     catch (const CDaoException&)
     {
-        ui::Warning(platform::text::Format("Tabellen %s er låst!",
-                                           CFerienedskrivTabel::kTableName));
+        // Told by the caller, with the cause.
         return false;
     }
 }
@@ -364,6 +408,7 @@ bool CFerieData::SletNy()
         if (!m_dialoger.ClosePayView())
             return false;
     }
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
@@ -379,8 +424,7 @@ bool CFerieData::SletNy()
     }
     catch (const CDaoException&)
     {
-        ui::Warning(platform::text::Format("Tabellen %s er låst!",
-                                           CFerienedskrivTabel::kTableName));
+        ui::Warning(skrivefejl::TabelTekst(skrivning, CFerienedskrivTabel::kTableName));
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -159,6 +160,7 @@ bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)
     // A snapshot without a year's line would be stored as the period's balance.
     if (!ComputeCurrent(lines, seneste))
         return false;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         // The period's old lines go and the new ones come as one, so that a failure
@@ -170,8 +172,8 @@ bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)
         {
             if (!m_gemt->WriteLine(line, true))
             {
-                platform::ui::Warning(platform::text::Format(
-                    "Tabellen %s er låst!", CGemtFerieregnskabTabel::kTableName));
+                platform::ui::Warning(
+                    skrivefejl::TabelTekst(skrivning, CGemtFerieregnskabTabel::kTableName));
                 return false;
             }
         }
@@ -181,7 +183,7 @@ bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)
     catch (const platform::db::CDaoException&)
     {
         platform::ui::Warning(
-            platform::text::Format("Tabellen %s er låst!", CGemtFerieregnskabTabel::kTableName));
+            skrivefejl::TabelTekst(skrivning, CGemtFerieregnskabTabel::kTableName));
         return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include "holiday/CFerieregnskabTabel.h"
 
+#include "data/SkriveFejl.h"
 #include "data/TabelSkriv.h"
 
 #include "platform/MessageHook.h"
@@ -203,6 +204,7 @@ void CFerienedskrivTabel::CreateAndConvert()
 {
     if (TableExists())
         return;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         db::CTransaction transaction(m_database->GetDatabase());
@@ -212,6 +214,6 @@ void CFerienedskrivTabel::CreateAndConvert()
     }
     catch (const CDaoException&)
     {
-        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", kTableName));
+        platform::ui::Warning(skrivefejl::TabelTekst(skrivning, kTableName));
     }
 }

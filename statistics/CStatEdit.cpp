@@ -5,6 +5,7 @@
 #include "data/CLoenDatabase.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
@@ -124,34 +125,53 @@ void CStatEdit::LoadSpell(int index)
     Recompute();
 }
 
-void CStatEdit::Recompute()
+bool CStatEdit::Recompute()
 {
+    m_ikkeLaest.clear();
     if (m_spellIndex < 0)
-        return;
-    SumStatistikKoder(m_koder, m_run, m_loadedSpell, *m_tabeller);
+        return true;
+    const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+    if (SumStatistikKoder(m_koder, m_run, m_loadedSpell, *m_tabeller))
+        return true;
+    m_ikkeLaest = fejl.Fejlet() ? laesefejl::Aarsag(m_database->GetDatabase())
+                                : std::string("Databasen kunne ikke læses.");
+    return false;
 }
 
-void CStatEdit::SaveSpell()
+bool CStatEdit::SaveSpell()
 {
     if (m_spellIndex < 0 || m_spell.IsEqual(m_loadedSpell))
-        return;
-    if (m_statcpr.Save(m_spell, false) != -1)
+        return true;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    if (m_statcpr.Save(m_spell, false) == -1)
     {
-        m_spells[m_spellIndex] = m_spell;
-        m_loadedSpell = m_spell;
+        platform::ui::Warning(skrivning.Tekst(kSpellIkkeGemt));
+        return false;
     }
+    m_spells[m_spellIndex] = m_spell;
+    m_loadedSpell = m_spell;
+    return true;
 }
 
-void CStatEdit::SaveFieldValue(int index, double udtr, double korr)
+bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
 {
     CStatFeltListe& liste = Shown();
     if (index < 0 || index >= static_cast<int>(liste.vaerdier.size()))
-        return;
+        return true;
     CStatrecData& loaded = liste.vaerdier[index];
     // The shown values have two decimals: compare at that precision.
     auto differs = [](double a, double b) { return std::fabs(a - b) >= 0.005; };
     if (!differs(udtr, loaded.udtr) && !differs(korr, loaded.korr))
-        return;
+        return true;
+    // Without the stored corrections a field's row is not known: it would be added again.
+    // They are read once more first.
+    if (!m_ikkeLaest.empty() && !Recompute())
+    {
+        platform::ui::Warning(std::string(kKorrektionIkkeGemt)
+                              + "\n\nPeriodens gemte værdier kunne ikke læses fra databasen. "
+                              + m_ikkeLaest);
+        return false;
+    }
     CStatrecData edit = loaded;
     edit.statid = m_statid;
     edit.statcprid = m_loadedSpell.id;
@@ -159,9 +179,13 @@ void CStatEdit::SaveFieldValue(int index, double udtr, double korr)
     edit.korr = korr;
     edit.ialt = udtr + korr;
     CStatrecTabel& statrec = m_tabeller->statrec;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     const int id = statrec.Save(edit, edit.id == -1);
     if (id == -1)
-        return;
+    {
+        platform::ui::Warning(skrivning.Tekst(kKorrektionIkkeGemt));
+        return false;
+    }
     edit.id = id;
     loaded = edit;
     // The other list's record of the same field shares the stored row.
@@ -169,4 +193,5 @@ void CStatEdit::SaveFieldValue(int index, double udtr, double korr)
         for (CStatrecData& v : other->vaerdier)
             if (v.felt == edit.felt && v.beloeb == edit.beloeb)
                 v = edit;
+    return true;
 }

@@ -18,6 +18,13 @@ public:
     /// The position of a salary form code; -1 for a code outside the list.
     static int AflformPosition(int aflform);
 
+    static constexpr const char* kKorrektionIkkeGemt =
+        "Korrektionen kunne ikke gemmes. Intet er gemt, og den indtastede værdi står stadig i "
+        "vinduet.";
+    static constexpr const char* kSpellIkkeGemt =
+        "Periodens oplysninger kunne ikke gemmes. Intet er gemt, og de indtastede værdier står "
+        "stadig i vinduet.";
+
     struct Medarbejder
     {
         std::string cprNr;
@@ -53,8 +60,9 @@ public:
     /// The chosen spell as edited.
     CStatcprData& Spell() { return m_spell; }
     bool HasSpell() const { return m_spellIndex >= 0; }
-    /// Writes the chosen spell when it was changed.
-    void SaveSpell();
+    /// Writes the chosen spell when it was changed. False when it could not be written:
+    /// told with the cause; the spell keeps its edits for another try.
+    [[nodiscard]] bool SaveSpell();
 
     /// The hourly list is shown for salary forms 1 and 2.
     void SetHourly(bool hourly) { m_hourly = hourly; }
@@ -63,10 +71,13 @@ public:
 
     /// Stores a field's correction: the first change adds a "Statrec" row, later ones
     /// update it; nothing when neither the fetched value nor the correction changed from
-    /// the computed record. The record of the shown list takes the new values.
-    void SaveFieldValue(int index, double udtr, double korr);
-    /// Computes the chosen spell's values again (after the extract dialog).
-    void Recompute();
+    /// the computed record. The record of the shown list takes the new values. False when
+    /// nothing could be stored, told with the cause: the write failed, or the spell's stored
+    /// values could not be read (a correction would then become a second row of its field).
+    [[nodiscard]] bool SaveFieldValue(int index, double udtr, double korr);
+    /// Computes the chosen spell's values again (after the extract dialog). False when they
+    /// could not all be read (told by the tables); corrections are not stored until they are.
+    bool Recompute();
 
 private:
     CLoenDatabase* m_database;
@@ -82,4 +93,6 @@ private:
     CStatcprData m_spell;
     CStatcprData m_loadedSpell;
     bool m_hourly = false;
+    /// The cause the spell's values could not all be read for; "" when they were read.
+    std::string m_ikkeLaest;
 };

@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/Datoer.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 
 #include "platform/MessageHook.h"
@@ -322,13 +323,18 @@ private:
                 && !DeleteSpell(spell))
                 return false;
         for (const CStatcprData& spell : derived)
-            if (std::none_of(stored.begin(), stored.end(),
-                             [&](const CStatcprData& s) { return SameDates(s, spell); })
-                && m_statcpr.Save(spell, true) == -1)
+        {
+            if (std::any_of(stored.begin(), stored.end(),
+                            [&](const CStatcprData& s) { return SameDates(s, spell); }))
+                continue;
+            const skrivefejl::CSkrivning skrivning(m_statcpr.GetLoenDatabase()->GetDatabase());
+            if (m_statcpr.Save(spell, true) == -1)
             {
-                platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", "statcpr"));
+                platform::ui::Warning(
+                    skrivefejl::TabelTekst(skrivning, CStatcprTabel::kTableName));
                 return false;
             }
+        }
         return true;
     }
 
@@ -426,17 +432,6 @@ std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
 
 bool RefreshRun(CLoenDatabase* database, const CStatinfoData& run)
 {
-    try
-    {
-        db::CTransaction transaction(database->GetDatabase());
-        if (!CRefresh(database, run).Run())
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const db::CDaoException&)
-    {
-        platform::ui::Warning(platform::text::Format("Tabellen %s er låst!", "statcpr"));
-        return false;
-    }
+    return tabelrows::InTransaction(database, CStatcprTabel::kTableName,
+                                    [&] { return CRefresh(database, run).Run(); });
 }

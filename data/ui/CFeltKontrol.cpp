@@ -6,6 +6,8 @@
 #include "platform/Text.h"
 
 #include <wx/bookctrl.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -158,9 +160,15 @@ bool Dato(const wxWindow* felt, platform::CDateTime& date)
 namespace
 {
 
-std::string LabelTekst(const wxWindow* w)
+/// The text of a label; with knapper also of a radio button or a check box, which names
+/// the field that follows it on its line ("Datoer fra og med" before a date).
+std::string LabelTekst(const wxWindow* w, bool knapper = false)
 {
-    const auto* label = dynamic_cast<const wxStaticText*>(w);
+    const wxControl* label = dynamic_cast<const wxStaticText*>(w);
+    if (label == nullptr && knapper
+        && (dynamic_cast<const wxRadioButton*>(w) != nullptr
+            || dynamic_cast<const wxCheckBox*>(w) != nullptr))
+        label = static_cast<const wxControl*>(w);
     if (label == nullptr)
         return {};
     std::string navn = platform::text::Trim(label->GetLabelText().utf8_string());
@@ -170,20 +178,25 @@ std::string LabelTekst(const wxWindow* w)
 }
 
 /// The label laid out before w in the sizer that holds it; "" when there is none. The
-/// layout is what the user reads, whichever of the two windows was made first.
+/// layout is what the user reads, whichever of the two windows was made first. A radio
+/// button or a check box before the field names it when no label does.
 std::string LabelIFoerFelt(const wxWindow* w)
 {
     const wxSizer* sizer = w->GetContainingSizer();
     if (sizer == nullptr)
         return {};
     std::string foer;
+    std::string knap;
     for (const wxSizerItem* item : sizer->GetChildren())
     {
         if (item->GetWindow() == w)
-            return foer;
-        if (item->IsWindow())
-            if (std::string navn = LabelTekst(item->GetWindow()); !navn.empty())
-                foer = std::move(navn);
+            return foer.empty() ? knap : foer;
+        if (!item->IsWindow())
+            continue;
+        if (std::string navn = LabelTekst(item->GetWindow()); !navn.empty())
+            foer = std::move(navn);
+        else if (std::string tekst = LabelTekst(item->GetWindow(), true); !tekst.empty())
+            knap = std::move(tekst);
     }
     return {};
 }

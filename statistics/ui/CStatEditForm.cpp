@@ -200,7 +200,8 @@ void CStatEditForm::OnInitialUpdate()
 
 void CStatEditForm::LoadEmployee()
 {
-    m_edit->LoadEmployee(m_medarbejder->GetSelection());
+    m_valgtMedarbejder = m_medarbejder->GetSelection();
+    m_edit->LoadEmployee(m_valgtMedarbejder);
     m_periode->Clear();
     for (const CStatcprData& spell : m_edit->Spells())
         m_periode->Append(U(m_edit->SpellText(spell)));
@@ -213,7 +214,8 @@ void CStatEditForm::LoadEmployee()
 
 void CStatEditForm::LoadSpell()
 {
-    m_edit->LoadSpell(m_periode->GetSelection());
+    m_valgtPeriode = m_periode->GetSelection();
+    m_edit->LoadSpell(m_valgtPeriode);
     const CStatcprData& spell = m_edit->Spell();
     for (const DatoFelt& d : kDatoer)
         SetDate(d.picker, d.text, spell.*d.dato);
@@ -221,6 +223,7 @@ void CStatEditForm::LoadSpell()
     const int position = CStatEdit::AflformPosition(spell.aflform);
     if (position >= 0)
         m_aflform->SetSelection(position);
+    m_valgtAflform = m_aflform->GetSelection();
     m_edit->SetHourly(m_aflform->GetSelection() == 0 || m_aflform->GetSelection() == 1);
     FillFieldList();
 }
@@ -308,20 +311,20 @@ void CStatEditForm::OnKillFocusKorrektion()
     UpdateIalt();
 }
 
-void CStatEditForm::SaveFieldValue()
+bool CStatEditForm::SaveFieldValue()
 {
     if (!m_enabled || !m_edit || m_field < 0)
-        return;
+        return true;
     // A correction that is not an amount was refused where it was typed: nothing is stored.
     if (!static_cast<const CTekstFelt*>(m_korrektion)->Tal())
-        return;
-    m_edit->SaveFieldValue(m_field, Parse(m_hentet), Parse(m_korrektion));
+        return true;
+    return m_edit->SaveFieldValue(m_field, Parse(m_hentet), Parse(m_korrektion));
 }
 
-void CStatEditForm::SaveSpellDates()
+bool CStatEditForm::SaveSpellDates()
 {
     if (!m_enabled || !m_edit || !m_edit->HasSpell())
-        return;
+        return true;
     CStatcprData& spell = m_edit->Spell();
     for (const DatoFelt& d : kDatoer)
         if (const auto date = GetDate(d.picker, d.text))
@@ -330,53 +333,72 @@ void CStatEditForm::SaveSpellDates()
     const int position = m_aflform->GetSelection();
     if (position >= 0 && position < static_cast<int>(CStatEdit::Aflformer().size()))
         spell.aflform = CStatEdit::Aflformer()[position].first;
-    m_edit->SaveSpell();
+    return m_edit->SaveSpell();
+}
+
+bool CStatEditForm::Gem()
+{
+    // A failed write has been told; the form stays as typed, for another try.
+    return SaveFieldValue() && SaveSpellDates();
 }
 
 bool CStatEditForm::QueryClose()
 {
-    return feltkontrol::KontrollerFelter(this);
+    return feltkontrol::KontrollerFelter(this) && Gem();
 }
 
 void CStatEditForm::SaveBeforeClose()
 {
-    SaveFieldValue();
-    SaveSpellDates();
+    (void)Gem();
 }
 
 void CStatEditForm::OnSelEmployee()
 {
-    SaveFieldValue();
-    SaveSpellDates();
+    if (!Gem())
+    {
+        m_medarbejder->SetSelection(m_valgtMedarbejder);
+        return;
+    }
     LoadEmployee();
 }
 
 void CStatEditForm::OnSelSpell()
 {
-    SaveFieldValue();
-    SaveSpellDates();
+    if (!Gem())
+    {
+        m_periode->SetSelection(m_valgtPeriode);
+        return;
+    }
     LoadSpell();
 }
 
 void CStatEditForm::OnSelAfloenningsform()
 {
-    SaveFieldValue();
+    if (!SaveFieldValue())
+    {
+        m_aflform->SetSelection(m_valgtAflform);
+        return;
+    }
     const int position = m_aflform->GetSelection();
+    m_valgtAflform = position;
     m_edit->SetHourly(position == 0 || position == 1);
     FillFieldList();
 }
 
 void CStatEditForm::OnSelField()
 {
-    SaveFieldValue();
+    if (!SaveFieldValue())
+    {
+        m_felter->SetSelection(m_field);
+        return;
+    }
     ShowField();
 }
 
 void CStatEditForm::OnUdtraek()
 {
-    if (m_field < 0)
+    if (m_field < 0 || !SaveFieldValue())
         return;
-    SaveFieldValue();
     const int position = m_field;
     const CStatFelt& felt = *m_edit->Shown().felter[position];
     CUdtraekStatistikDlg dlg(m_database, m_edit->Run(), m_edit->Spell().cpr_nr, felt.nummer);

@@ -55,8 +55,10 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override { return "Statistik"; }
-    /// A field holding a text it refuses keeps the form open, with one message.
+    /// A field holding a text it refuses keeps the form open, with one message; so does a
+    /// correction or a spell's data that could not be stored (told with the cause).
     bool QueryClose() override;
+    bool QueryCloseStores() const override { return true; }
     void SaveBeforeClose() override;
 
     void OnSelEmployee();
@@ -77,8 +79,11 @@ private:
     void FillFieldList();
     void ShowField();
     void UpdateIalt();
-    void SaveFieldValue();
-    void SaveSpellDates();
+    /// Store the shown correction and the spell's data; false when one could not be stored
+    /// (told), the form then staying as typed.
+    bool SaveFieldValue();
+    bool SaveSpellDates();
+    bool Gem();
     void SetDate(int picker, int text, const platform::CDateTime& date);
     /// The date of one field: unset when blank, nothing when the field refuses its text.
     std::optional<platform::CDateTime> GetDate(int picker, int text) const;
@@ -88,6 +93,10 @@ private:
     bool m_datePickers = true;
     bool m_enabled = false;
     int m_field = -1;
+    /// The choices whose values are shown: a failed store puts a new choice back.
+    int m_valgtMedarbejder = -1;
+    int m_valgtPeriode = -1;
+    int m_valgtAflform = -1;
 
     wxChoice* m_medarbejder = nullptr;
     wxChoice* m_periode = nullptr;

@@ -2,17 +2,22 @@
 
 #include "data/CSettings.h"
 #include "app/Tabelregistrering.h"
+#include "companies/CFirmaTabeller.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/TabelRegister.h"
 
+#include "statistics/CStatTabeller.h"
+
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 
 using platform::CDateTime;
@@ -338,3 +343,67 @@ TEST_F(TabelRegisterDeathTest, AnOperationOnAnEmptyRegisterStopsTheProgram)
 }
 
 } // namespace
+
+TEST_F(MedarbejderTabellerTest, AChangeThatCannotBeCommittedIsToldByItsCause)
+{
+    testsupport::CFakeServices fakes;
+    CSettings settings;
+    settings.firmaer.push_back(std::make_unique<CFirmaSettings>(kSeA));
+    struct Kald
+    {
+        const char* navn;
+        std::function<bool()> aendring;
+    };
+    const Kald kald[] = {
+        {"ChangeCprNr",
+         [&] { return CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"); }},
+        {"DeleteMedarbejder",
+         [&] { return CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA); }},
+        {"DeleteVirksomhed",
+         [&] { return CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA); }},
+        {"ReKey", [&] { return firmatabeller::ReKey(&m_db, kSeA, "87654321", "Firma " + kSeA); }},
+        {"DeleteRun", [&] { return CStatinfoTabel(&m_db).DeleteRun(1); }},
+    };
+    struct Aarsag
+    {
+        const char* hvor;
+        int kode;
+        const char* tekst;
+    };
+    // A full disk and a disk error meet the commit; another workstation's lock the begin.
+    const Aarsag aarsager[] = {
+        {"COMMIT", SQLITE_FULL, "\n\nDisken med databasen er fuld (mappen "},
+        {"COMMIT", SQLITE_IOERR, "\n\nDisken med databasen meldte en fejl ved skrivning."},
+        {"BEGIN", SQLITE_BUSY, "\n\nEn anden arbejdsstation skriver i databasen"},
+    };
+    // The tables bring older columns up to date as they are first made: that is done first.
+    {
+        CMedarbejderTabeller medarbejder(&m_db);
+        CSletMedarbejderTabeller slet(&m_db);
+        CSletVirksomhedTabeller virksomhed(&m_db, &settings);
+        CVirksomhedTabeller se(&m_db, {"Virksomhedsdata"});
+    }
+    const auto before = Snapshot();
+    for (const Aarsag& aarsag : aarsager)
+        for (const Kald& k : kald)
+        {
+            SCOPED_TRACE(std::string(k.navn) + " " + aarsag.tekst);
+            m_messages.Expect(" kunne ikke skrives." + std::string(aarsag.tekst));
+            {
+                db::CPlannedStepFailure fejl({aarsag.hvor, "", aarsag.kode, 1, 1});
+                EXPECT_FALSE(k.aendring());
+                EXPECT_EQ(db::FailedSteps(), 1);
+            }
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_EQ(Snapshot(), before);
+            EXPECT_NE(settings.FindFirma(kSeA), nullptr);
+        }
+    // A full disk is never told as a lock.
+    for (const std::string& shown : m_messages.Shown())
+    {
+        if (shown.find("Disken") != std::string::npos)
+        {
+            EXPECT_EQ(shown.find("låst"), std::string::npos) << shown;
+        }
+    }
+}

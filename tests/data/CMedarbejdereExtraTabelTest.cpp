@@ -1,5 +1,6 @@
 #include "MedarbejdereTestSupport.h"
 
+#include "common/TabelLaesefejl.h"
 #include "data/CMedarbejdereExtraTabel.h"
 
 #include "platform/db/CDaoTableDef.h"
@@ -129,4 +130,29 @@ TEST_F(MedarbejdereExtraTabelTest, ASchemeThatCannotBeReadIsNotTakenForNone)
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(udbetaler, "");
     EXPECT_EQ(Udbetaler(tabel, kSeA), "egen");
+}
+
+TEST_F(MedarbejdereExtraTabelTest, ARowThatCannotBeReadWhenSavedIsToldWithItsCauseAndKept)
+{
+    CMedarbejdereExtraTabel tabel(&m_db);
+    ASSERT_TRUE(tabel.Save(Make(kSeA, "egen"), true));
+    using Case = testsupport::TabelLaesefejl;
+    const Case cases[] = {
+        {"from MedarbejdereExtra", SQLITE_IOERR, "Disken med databasen meldte en fejl."},
+        {"from MedarbejdereExtra", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cause);
+        m_messages.Expect(std::string("Tabellen MedarbejdereExtra kunne ikke læses. ") + c.cause);
+        {
+            db::CPlannedStepFailure fejl({c.table, kCpr, c.code, 1, 1});
+            EXPECT_FALSE(tabel.Save(Make(kSeA, "acf"), false));
+            EXPECT_EQ(db::FailedSteps(), 1);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        // Neither written over nor added as a second current row.
+        EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra"), 1);
+        EXPECT_EQ(Udbetaler(tabel, kSeA), "egen");
+    }
 }

@@ -7,6 +7,7 @@
 #include "data/CSletLoensedler.h"
 
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -199,4 +200,27 @@ TEST_F(SletLoensedlerTest, AFailureOnTheWayChangesNothing)
     m_messages.Expect("Sletning i Tillaeg_fradrag fejlede");
     EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, {}));
     EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(SletLoensedlerTest, AFullDiskStopsTheRunAtTheFirstEmployeeAndIsToldOnce)
+{
+    // Three employees go whole: B, and two more whose newest payslip ended before the cut-off.
+    for (const char* cpr : {"0404804444", "0505805555"})
+        Payslip(kSeA, cpr, true, CDateTime(2020, 10, 31));
+    const auto before = Snapshot();
+    const long medarbejdere = CountRows(m_db, "Medarbejdere");
+    m_messages.Expect("tage backup af filen loendb.mdb");
+    m_messages.Expect("3 medarbejdere har ingen lønseddel efter skæringsdatoen", Answer::Yes);
+    m_messages.Expect("Er du helt sikker?", Answer::Yes);
+    m_messages.Expect(" kunne ikke skrives.\n\nDisken med databasen er fuld");
+    m_messages.Expect("Sletningen blev afbrudt. Intet er slettet.");
+    {
+        db::CPlannedStepFailure fuld({"delete from", "", SQLITE_FULL});
+        EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, {}));
+        // The first statement of the first employee, and no other.
+        EXPECT_EQ(db::FailedSteps(), 1);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), medarbejdere);
 }

@@ -595,3 +595,111 @@ TEST(CNedskrivFerie, FiguresFollowTheEnteredDaysAndAmount)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(FerieDataTest, AWriteDownWithPayoutThatCannotBeStoredIsToldAndAgreesWithItsLine)
+{
+    AddEmployee(kCpr, "Anne Hansen");
+    AddLedger(2021, 5000, 25);
+    CFerieData data(&m_db, m_dialoger);
+    ASSERT_TRUE(data.Load(kSeA));
+    SelectYear(data, 2021);
+    data.OnNedskrivFerie();
+    m_dialoger.nedskrivning = Write("2", true);
+    data.OnRedigerNedskrivning();
+    ASSERT_EQ(Lines().size(), 1u);
+    ASSERT_DOUBLE_EQ(Lines()[0].total, 400.0);
+
+    struct Case
+    {
+        const char* hvad;
+        platform::db::StepFailure fejl;
+        const char* aarsag;
+    };
+    // The payout line read again as it is rewritten (its first read decides the dialog),
+    // and the commit of the write-down with its line on a full disk.
+    const Case cases[] = {
+        {"line", {"from Tillaeg_fradrag where id", "", SQLITE_IOERR, 3, 1},
+         "Disken med databasen meldte en fejl."},
+        {"commit", {"COMMIT", "", SQLITE_FULL, 1, 1}, "Disken med databasen er fuld"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.hvad);
+        // After the message the dialog comes again with the edits; the user cancels it.
+        int vist = 0;
+        m_dialoger.nedskrivning = [&vist](CNedskrivFerie& n) {
+            if (++vist == 1)
+                return Write("3", true)(n);
+            EXPECT_EQ(n.dageTil, "3,00");
+            EXPECT_TRUE(n.udbetal);
+            return false;
+        };
+        m_messages.Expect(std::string("Nedskrivningen kunne ikke gemmes. Intet er ændret.\n\n")
+                          + c.aarsag);
+        {
+            platform::db::CPlannedStepFailure fejl(c.fejl);
+            data.OnRedigerNedskrivning();
+            EXPECT_EQ(platform::db::FailedSteps(), 1);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(vist, 2);
+        const auto w = WriteDowns(2021);
+        ASSERT_EQ(w.size(), 1u);
+        EXPECT_DOUBLE_EQ(w[0].dage, 2.0);
+        EXPECT_DOUBLE_EQ(w[0].godtg, 400.0);
+        const auto lines = Lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].id, w[0].tfid);
+        EXPECT_DOUBLE_EQ(lines[0].total, 400.0);
+        // The list shows what is stored.
+        EXPECT_EQ(data.Raekker().back().beloeb, "4.600,00");
+    }
+    // Both change together once they can.
+    m_dialoger.nedskrivning = Write("3", true);
+    data.OnRedigerNedskrivning();
+    EXPECT_DOUBLE_EQ(WriteDowns(2021)[0].dage, 3.0);
+    EXPECT_DOUBLE_EQ(Lines()[0].total, 600.0);
+}
+
+TEST_F(FerieDataTest, TheFirstWriteDownOnAFullDiskNamesTheCause)
+{
+    AddEmployee(kCpr, "Anne Hansen");
+    AddLedger(2021, 5000, 25);
+    AddLedger(2019, 5000, 25);
+    CFerieData data(&m_db, m_dialoger);
+    ASSERT_TRUE(data.Load(kSeA));
+    // The new act's table and the old act's ledger.
+    for (int aar : {2021, 2019})
+    {
+        SCOPED_TRACE(aar);
+        SelectYear(data, aar);
+        const std::size_t raekker = data.Raekker().size();
+        m_messages.Expect("Nedskrivningen kunne ikke gemmes. Intet er ændret.\n\n"
+                          "Disken med databasen er fuld");
+        {
+            platform::db::CPlannedStepFailure fuld({"insert", "", SQLITE_FULL});
+            data.OnNedskrivFerie();
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(data.Raekker().size(), raekker);
+    }
+    EXPECT_TRUE(WriteDowns(2021).empty());
+
+    // Written, the year's rows cannot be read back: the new row is not kept behind a
+    // message that says nothing changed.
+    SelectYear(data, 2021);
+    m_messages.Expect("Nedskrivningen kunne ikke gemmes. Intet er ændret.\n\n"
+                      "Disken med databasen meldte en fejl.");
+    m_messages.Expect("Ferieregnskabet for 2021 for Anne Hansen kunne ikke læses");
+    {
+        platform::db::CPlannedStepFailure fejl({"from Ferienedskriv", kCpr, SQLITE_IOERR});
+        data.OnNedskrivFerie();
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_TRUE(WriteDowns(2021).empty());
+}
+
+} // namespace

@@ -256,7 +256,7 @@ TEST_F(StatRefreshTest, AFailedRefreshChangesNothing)
     const CStatinfoData run = Run(0, 2023);
     // The first employee's spell is added, the second's fails: neither stays.
     testsupport::FailOn(m_db, "statcpr", "INSERT");
-    m_messages.Expect("er låst");
+    m_messages.Expect("Tabellen statcpr kunne ikke skrives.");
     EXPECT_FALSE(RefreshRun(&m_db, run));
     EXPECT_EQ(CountRows(m_db, "statcpr"), 0);
 }

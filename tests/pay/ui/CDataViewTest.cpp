@@ -1013,8 +1013,7 @@ TEST_F(DataViewTest, AFailedStoreWritesNothingAndKeepsTheEditsShown)
     // The row write fails after the lines and the statistics were written.
     testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
     m_messages.Expect("Skal ændringerne for Anna gemmes ?", Answer::Yes);
-    m_messages.Expect(
-        "Tabellen Medarbejdere er låst!\nLønperioden kunne ikke gemmes. Intet er gemt");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke skrives.");
     view->OnViewCommand(ID_F3);
     EXPECT_EQ(view->GetRecord().navn, "Anna");
     EXPECT_EQ(view->GetCprChoice()->GetStringSelection().utf8_string(), "01 01 80-0001");

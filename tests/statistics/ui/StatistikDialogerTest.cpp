@@ -14,9 +14,13 @@
 #include "data/CSettingsExtraTabel.h"
 
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
 
 #include <memory>
 
+#include <sqlite3.h>
+
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/textctrl.h>
 
@@ -85,6 +89,18 @@ protected:
         return dynamic_cast<CStatEditForm*>(m_app.IsViewOpen(20));
     }
 
+    /// Retur on the form: the main menu comes back, and with it the runs dialog.
+    void Retur(CStatEditForm* form)
+    {
+        wxTEST_DIALOG(
+            {
+                form->OnRetur();
+                Pump();
+            },
+            wxExpectModal<CStatistikListeDlg>());
+        Pump();
+    }
+
     std::size_t StatrecRows()
     {
         return CStatrecTabel(m_app.GetDatabase()).ReadAll("select * from %s", {}).size();
@@ -121,13 +137,7 @@ TEST_F(StatistikDialogerTest, NewRunEditFormCorrectionAndReturn)
     EXPECT_EQ(StatrecRows(), 1u);
 
     // The main menu comes back, and with it the runs dialog.
-    wxTEST_DIALOG(
-        {
-            form->OnRetur();
-            Pump();
-        },
-        wxExpectModal<CStatistikListeDlg>());
-    Pump();
+    Retur(form);
     EXPECT_EQ(m_app.IsViewOpen(20), nullptr);
     EXPECT_EQ(StatrecRows(), 1u);
 }
@@ -160,13 +170,7 @@ TEST_F(StatistikDialogerTest, TypedDatesOfTheEditFormAreStoredOnlyWhenTheFieldTa
     start->ChangeValue("");
     form->SaveBeforeClose();
     EXPECT_EQ(form->Edit()->Spell().start.GetOleDate(), 0.0);
-    wxTEST_DIALOG(
-        {
-            form->OnRetur();
-            Pump();
-        },
-        wxExpectModal<CStatistikListeDlg>());
-    Pump();
+    Retur(form);
 }
 
 } // namespace
@@ -257,6 +261,110 @@ TEST_F(StatistikDialogerTest, MissingStatisticsDataIsToldBeforeAnyFileNameIsAske
     m_messages.Expect("Anna mangler statistikoplysninger");
     dlg.OnDanStatistik();
     EXPECT_TRUE(m_messages.AllShown());
+}
+
+} // namespace
+
+namespace
+{
+
+/// Chooses item index of a list or choice the way a user's click does: the selection
+/// moves, then the control sends its event.
+void Vaelg(wxControlWithItems* control, int index, wxEventType type)
+{
+    control->SetSelection(index);
+    wxCommandEvent event(type, control->GetId());
+    event.SetEventObject(control);
+    event.SetInt(index);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(StatistikDialogerTest, ACorrectionOrSpellDataThatCannotBeWrittenIsToldAndKeptAsTyped)
+{
+    auto dlg = ListeDlg();
+    CStatEditForm* form = NyKoersel(*dlg);
+    ASSERT_NE(form, nullptr);
+    auto* felter = static_cast<wxListBox*>(form->Control(CStatEditForm::ID_FELTER));
+    auto* korrektion = static_cast<wxTextCtrl*>(form->Control(CStatEditForm::ID_KORREKTION));
+    auto* aflform = static_cast<wxChoice*>(form->Control(CStatEditForm::ID_AFLFORM));
+    const std::string fuld = "\n\nDisken med databasen er fuld";
+
+    // The disk is full as the correction is stored on leaving its field: told with the
+    // cause, the field and the typed value stay, and no row is written.
+    ASSERT_EQ(felter->GetSelection(), 0);
+    korrektion->ChangeValue("125,50");
+    LeaveField(korrektion);
+    {
+        platform::db::CPlannedStepFailure disk({"insert", "", SQLITE_FULL});
+        m_messages.Expect(CStatEdit::kKorrektionIkkeGemt + fuld);
+        Vaelg(felter, 3, wxEVT_LISTBOX);
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    EXPECT_EQ(felter->GetSelection(), 0);
+    EXPECT_EQ(korrektion->GetValue(), "125,50");
+    EXPECT_EQ(StatrecRows(), 0u);
+    // With room again the same move stores it.
+    Vaelg(felter, 3, wxEVT_LISTBOX);
+    EXPECT_EQ(felter->GetSelection(), 3);
+    EXPECT_EQ(StatrecRows(), 1u);
+
+    // The salary form is stored as the form closes; the disk is full: told, the form stays
+    // with the choice shown, and the stored spell is as it was.
+    const int gemtAflform = form->Edit()->Spell().aflform;
+    const int valgt = aflform->GetSelection() == 0 ? 2 : 0;
+    Vaelg(aflform, valgt, wxEVT_CHOICE);
+    {
+        platform::db::CPlannedStepFailure disk({"update", "", SQLITE_FULL});
+        m_messages.Expect(CStatEdit::kSpellIkkeGemt + fuld);
+        form->OnRetur();
+        Pump();
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    ASSERT_EQ(m_app.IsViewOpen(20), form);
+    EXPECT_EQ(aflform->GetSelection(), valgt);
+    EXPECT_EQ(CStatcprTabel(m_app.GetDatabase()).ReadAll("select * from %s", {}).front().aflform,
+              gemtAflform);
+    Retur(form);
+    EXPECT_EQ(m_app.IsViewOpen(20), nullptr);
+    EXPECT_EQ(CStatcprTabel(m_app.GetDatabase()).ReadAll("select * from %s", {}).front().aflform,
+              CStatEdit::Aflformer()[valgt].first);
+}
+
+TEST_F(StatistikDialogerTest, ACorrectionAfterAFailedReadOfTheStoredOnesIsNotASecondRow)
+{
+    auto dlg = ListeDlg();
+    CStatEditForm* form = NyKoersel(*dlg);
+    ASSERT_NE(form, nullptr);
+    auto* felter = static_cast<wxListBox*>(form->Control(CStatEditForm::ID_FELTER));
+    auto* korrektion = static_cast<wxTextCtrl*>(form->Control(CStatEditForm::ID_KORREKTION));
+    korrektion->ChangeValue("125,50");
+    Vaelg(felter, 3, wxEVT_LISTBOX);
+    ASSERT_EQ(StatrecRows(), 1u);
+
+    // The stored corrections cannot be read as the spell is shown again, nor when the next
+    // correction of the same field is stored: told, nothing is written.
+    {
+        platform::db::CPlannedStepFailure fejl({"from Statrec", "", SQLITE_IOERR});
+        m_messages.Expect("Tabellen Statrec kunne ikke");
+        form->OnSelEmployee();
+        EXPECT_TRUE(m_messages.AllShown());
+        Vaelg(felter, 0, wxEVT_LISTBOX);
+        korrektion->ChangeValue("200,00");
+        m_messages.Expect("Tabellen Statrec kunne ikke");
+        m_messages.Expect(std::string(CStatEdit::kKorrektionIkkeGemt)
+                          + "\n\nPeriodens gemte værdier kunne ikke læses fra databasen. "
+                            "Disken med databasen meldte en fejl.");
+        Vaelg(felter, 3, wxEVT_LISTBOX);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(felter->GetSelection(), 0);
+        EXPECT_EQ(korrektion->GetValue(), "200,00");
+    }
+    // Read again, the correction goes to the field's one row.
+    Vaelg(felter, 3, wxEVT_LISTBOX);
+    const std::vector<CStatrecData> rows =
+        CStatrecTabel(m_app.GetDatabase()).ReadAll("select * from %s", {});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_DOUBLE_EQ(rows.front().korr, 200.0);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "taxreport/ui/CLetDialoger.h"
 #include "taxreport/ui/CLetView.h"
 #include "data/ui/CDatoVaelger.h"
+#include "data/ui/CFeltKontrol.h"
 
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
@@ -375,4 +376,30 @@ TEST_F(LetViewTest, TypeChoicesAndTheReversalBoxDecideWhatIsListedAndStored)
     CLetView* let = MakeView(1);
     let->OnNy();
     EXPECT_FALSE(Aktiv(let, CLetView::ID_TILBAGEFOERSEL));
+}
+
+TEST_F(LetViewTest, ARefusedDateOrYearNamesTheFieldsOwnLabel)
+{
+    CLetView* view = MakeView(2);
+    const struct
+    {
+        int id;
+        const char* tekst;
+        const char* navn;
+    } felter[] = {
+        // The text after a radio button names the field it leads to.
+        {CLetView::ID_FRA_EDIT, "31-02-2024", "Datoer fra og med"},
+        {CLetView::ID_TIL_EDIT, "31-02-2024", "til og med"},
+        {CLetView::ID_AAR, "12", "Datoen skal ligge i denne måned"},
+    };
+    for (const auto& f : felter)
+    {
+        SCOPED_TRACE(f.navn);
+        auto* felt = dynamic_cast<CTekstFelt*>(view->FindWindow(f.id));
+        ASSERT_NE(felt, nullptr);
+        felt->ChangeValue(wxString::FromUTF8(f.tekst));
+        const std::string fejl = felt->Fejltekst();
+        EXPECT_EQ(fejl.rfind(f.navn, 0), 0u) << fejl;
+        EXPECT_EQ(fejl.find("Indberetning"), std::string::npos) << fejl;
+    }
 }
