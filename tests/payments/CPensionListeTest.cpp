@@ -262,6 +262,59 @@ TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
     EXPECT_FALSE(std::filesystem::exists(*svar.fil));
 }
 
+TEST_F(PensionListeTest, TheExportsOwnQueryFailingNamesTheCauseAndThatNoFileWasMade)
+{
+    CMedarbejderData r = Raekke("0101801111", "Anna", 3, true);
+    r.pens = 1000;
+    r.pens_indberet_format = 1;
+    Gem(r);
+    CSvar svar;
+    svar.fil = m_folder.File("PSS00000.csv");
+    testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "kapitalpension <> 0 OR amp");
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.\n\n"
+                      "Årsag:\nDatabasen meldte: ");
+    EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(fejl.Seen(), 1);
+    EXPECT_FALSE(std::filesystem::exists(*svar.fil));
+}
+
+TEST_F(PensionListeTest, AFormatWithoutAnyOfThePeriodsPensionsWritesNoFile)
+{
+    // Only a PensionDanmark scheme: nothing for any other company, nothing at all in May.
+    CMedarbejderData r = Raekke("0101801111", "Anna", 3, true);
+    r.pens = 1000;
+    r.pens_indberet_format = 1;
+    Gem(r);
+    CSvar svar;
+    svar.fil = m_folder.File("pension.txt");
+    const struct
+    {
+        int index;
+        const char* besked;
+    } tilfaelde[] = {{1, "Der er ingen pension til Danica Pension i perioden."},
+                     {2, "Der er ingen pension til Industriens Pension i perioden."},
+                     {3, "Der er ingen pension til Nordea Liv & Pension i perioden."},
+                     {4, "Der er ingen pension til HTS i perioden."}};
+    for (const auto& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.index);
+        if (t.index == 4)
+            m_messages.Expect("Kun pension til HTS bliver medtaget.");
+        m_messages.Expect(std::string(t.besked) + " Der er ikke dannet nogen fil.");
+        EXPECT_FALSE(Marts().Eksporter(t.index, svar, CDateTime(2024, 4, 2)));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_FALSE(std::filesystem::exists(*svar.fil));
+    }
+    CPensionListe maj = Marts();
+    maj.udvaelgelse.month = 5;
+    m_messages.Expect("Pensionslisten er tom! Er perioden angivet korrekt? Der er ikke dannet "
+                      "nogen fil.");
+    EXPECT_FALSE(maj.Eksporter(0, svar, CDateTime(2024, 6, 2)));
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
 TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)
 {
     // A control character in the name becomes a blank inside the fixed-width record.
