@@ -97,6 +97,14 @@ protected:
     {
         ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(r, true));
     }
+    /// A current March row with 1.000 kr. of pension reported to PensionDanmark.
+    void GemPensionDanmark(const std::string& cpr, const std::string& navn)
+    {
+        CMedarbejderData r = Raekke(cpr, navn, 3, true);
+        r.pens = 1000;
+        r.pens_indberet_format = 1;
+        Gem(r);
+    }
 
     CPensionListe Marts(int dateColumn = CUdvaelgelse::kSlutdato)
     {
@@ -239,12 +247,7 @@ TEST_F(PensionListeTest, PensionDanmarkExportKeepsTheAgreementCode)
 TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
 {
     for (const char* cpr : {"0101801111", "0202802222"})
-    {
-        CMedarbejderData r = Raekke(cpr, "Anna\r\nBent\x01", 3, true);
-        r.pens = 1000;
-        r.pens_indberet_format = 1;
-        Gem(r);
-    }
+        GemPensionDanmark(cpr, "Anna\r\nBent\x01");
     CSvar svar;
     svar.fil = m_folder.File("PSS00000.csv");
     {
@@ -264,10 +267,7 @@ TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
 
 TEST_F(PensionListeTest, TheExportsOwnQueryFailingNamesTheCauseAndThatNoFileWasMade)
 {
-    CMedarbejderData r = Raekke("0101801111", "Anna", 3, true);
-    r.pens = 1000;
-    r.pens_indberet_format = 1;
-    Gem(r);
+    GemPensionDanmark("0101801111", "Anna");
     CSvar svar;
     svar.fil = m_folder.File("PSS00000.csv");
     testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "kapitalpension <> 0 OR amp");
@@ -283,10 +283,7 @@ TEST_F(PensionListeTest, TheExportsOwnQueryFailingNamesTheCauseAndThatNoFileWasM
 TEST_F(PensionListeTest, AFormatWithoutAnyOfThePeriodsPensionsWritesNoFile)
 {
     // Only a PensionDanmark scheme: nothing for any other company, nothing at all in May.
-    CMedarbejderData r = Raekke("0101801111", "Anna", 3, true);
-    r.pens = 1000;
-    r.pens_indberet_format = 1;
-    Gem(r);
+    GemPensionDanmark("0101801111", "Anna");
     CSvar svar;
     svar.fil = m_folder.File("pension.txt");
     const struct

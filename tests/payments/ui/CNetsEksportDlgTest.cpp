@@ -34,15 +34,18 @@ protected:
         f.konto = "0001234567";
         ASSERT_EQ(tabel.Write(f, true), 1);
     }
-    /// Ærlig's pay of 100 kr. on 7 April 2025 in company 22222222, to reg. 7 and konto.
-    void Raekke(const char* konto)
+    /// Ærlig's pay of 100 kr. on 7 April 2025 in company 22222222, to reg. 7 and konto
+    /// (or another's, as given).
+    void Raekke(const char* konto, const char* seNr = "22222222",
+                const char* cprNr = "0101801234", const char* navn = "Ærlig",
+                double udbetaling = 100.0)
     {
         CMedarbejderData r;
-        r.se_nr = "22222222";
-        r.cpr_nr = "0101801234";
-        r.navn = "Ærlig";
+        r.se_nr = seNr;
+        r.cpr_nr = cprNr;
+        r.navn = navn;
         r.dispdato = CDateTime(2025, 4, 7);
-        r.udbetaling = 100.0;
+        r.udbetaling = udbetaling;
         r.reg_nr = "7";
         r.bankkonti = konto;
         ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
@@ -141,15 +144,7 @@ TEST_F(NetsEksportDlgTest, AFileWithoutAnEmployeeWhoseRowsCannotBeReadSaysSoAndN
     }
     // With Bent of another company the file pays him and names Ærlig.
     Firma("33333333", "Smed", true, false);
-    CMedarbejderData bent;
-    bent.se_nr = "33333333";
-    bent.cpr_nr = "0202802345";
-    bent.navn = "Bent";
-    bent.dispdato = CDateTime(2025, 4, 7);
-    bent.udbetaling = 50.0;
-    bent.reg_nr = "7";
-    bent.bankkonti = "12345";
-    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(bent, true));
+    Raekke("12345", "33333333", "0202802345", "Bent", 50.0);
     CNetsEksportDlg toFirmaer(m_app.GetDatabase(), m_app.GetSettings(), m_frame);
     April(toFirmaer);
     {
