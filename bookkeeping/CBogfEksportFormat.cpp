@@ -1,5 +1,6 @@
 #include "bookkeeping/CBogfEksportFormat.h"
 
+#include "data/FilBesked.h"
 #include "data/SkriveFejl.h"
 #include "data/CBeloebFormat.h"
 
@@ -212,6 +213,7 @@ bool CBogfEksportFormat::WriteFile(const CBogfEksportSettings& format,
         }
         bytes = *old;
     }
+    std::size_t antal = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
         const CBogfLinie& line = lines[i];
@@ -228,7 +230,11 @@ bool CBogfEksportFormat::WriteFile(const CBogfEksportSettings& format,
             return false;
         }
         bytes += out + "\r\n";
+        ++antal;
     }
+    if (!FandtNoget(antal, format.bAlleBeloeb ? "Der er ingen beløb at eksportere."
+                                              : "Der er ingen beløb med konto at eksportere."))
+        return false;
     if (const auto fejl = skrivefejl::SkrivFil(format.sFil, bytes,
                                                "Der opstod en fejl ved dannelse af filen!"))
     {

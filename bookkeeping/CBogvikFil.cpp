@@ -1,5 +1,6 @@
 #include "bookkeeping/CBogvikFil.h"
 
+#include "data/FilBesked.h"
 #include "data/SkriveFejl.h"
 #include "data/CBeloebFormat.h"
 
@@ -37,6 +38,8 @@ std::string CBogvikFil::FormatLine(const CBogfLinie& line, const platform::CDate
 bool CBogvikFil::Export(const std::string& folder, const std::vector<CBogfLinie>& lines,
                         const platform::CDateTime& date)
 {
+    if (!FandtNoget(lines.size(), "Der er ingen beløb at eksportere."))
+        return false;
     const fs::path file = GetFilSti(folder);
     std::error_code ec;
     if (!fs::is_directory(file.parent_path(), ec))

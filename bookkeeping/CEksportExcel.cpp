@@ -1,5 +1,6 @@
 #include "bookkeeping/CEksportExcel.h"
 
+#include "data/FilBesked.h"
 #include "data/SkriveFejl.h"
 #include "data/CFirmaSettings.h"
 #include "data/CBeloebFormat.h"
@@ -257,6 +258,12 @@ bool CEksportExcel::WriteFile(const platform::CDateTime& fra, const platform::CD
             std::filesystem::remove(tmp, ec);
             ui::Message(kFejl, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
             return false;
+        }
+        if (!any)
+        {
+            workbook.reset();
+            std::filesystem::remove(tmp, ec);
+            return FandtNoget(0, "Der er ingen lønafregninger i perioden.");
         }
         ok = workbook_close(workbook.release()) == LXW_NO_ERROR;
     }

@@ -7,6 +7,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/FilBesked.h"
 #include "data/Numre.h"
 #include "holiday/CFerieVaerktoej.h"
 
@@ -141,6 +142,15 @@ bool CEFeriekortAarsFil::CreateFile(const std::string& filnavn, const std::strin
     m_laesefejl = false;
     bool ingen = false;
     if (!Saml([&] { return CollectCards(cprNumre, forkerte, ikkeMedtaget); }, missing, ingen))
+        return false;
+    // Only employees under ACF with holiday pay and days get a card.
+    if (!FandtNoget(m_liste.size(),
+                    ikkeMedtaget.empty()
+                        ? std::string("Ingen af de valgte medarbejdere har ACF som "
+                                      "feriepenge-ordning.")
+                        : "Ingen af de valgte medarbejdere har et eFeriekort at indberette. "
+                          "Disse mangler feriepenge eller feriedage:\n\n"
+                              + ikkeMedtaget))
         return false;
     CEFeriekortAarsXml xml(m_database, m_kilder, filnavn, m_liste, m_seNr, m_aar, fhKode,
                            femDage);

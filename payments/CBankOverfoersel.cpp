@@ -5,12 +5,14 @@
 #include "data/CMedarbejderData.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/FilBesked.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "data/Tekster.h"
 #include "payments/BetalingsRaekker.h"
 #include "platform/FileIo.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -18,6 +20,7 @@
 #include <map>
 
 namespace text = platform::text;
+namespace ui = platform::ui;
 using platform::CDateTime;
 
 namespace
@@ -267,6 +270,46 @@ CBankOverfoersel::LaesRaekker(const std::string& seNr, const std::vector<CDateTi
     else if (!koersel.IkkeGjorte().empty())
         return std::nullopt;
     return raekker;
+}
+
+bool CBankOverfoersel::Saml(const Anmodning& anmodning, const CBankdage& bankdage,
+                            const std::string& ikkeDannet, BankIndsamling& ud)
+{
+    ud = {};
+    const auto afvist = [](const std::string& besked) {
+        if (besked.empty())
+            return false;
+        ui::Message(besked, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
+        return true;
+    };
+    if (afvist(KontrolKonto(anmodning.regNr, anmodning.konto, "til at hæve fra")))
+        return false;
+    std::string ikkeLaest;
+    const auto raekker = LaesRaekker(anmodning.seNr, anmodning.datoer, &ikkeLaest);
+    if (!raekker)
+    {
+        ui::Message(CMedarbejdereTabel::kLaesefejl + ikkeLaest, ui::Buttons::Ok,
+                    ui::Icon::Error, "Fejl");
+        return false;
+    }
+    ud = SamlBankLinjer(*raekker, bankdage, anmodning.medPension);
+    ud.ikkeLaest = ikkeLaest;
+    // Nothing to pay is told before anything else: a letter or file without a payment
+    // would ask the bank for nothing.
+    if (ud.linjer.empty() && !ikkeLaest.empty())
+    {
+        ui::Message(std::string(CMedarbejdereTabel::kLaesefejl) + " " + ikkeDannet + ikkeLaest,
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return false;
+    }
+    if (!FandtNoget(ud.linjer.size(),
+                    "Der er ingen betalinger på de markerede dispositionsdatoer.", ikkeDannet))
+        return false;
+    if (afvist(ud.fejl))
+        return false;
+    if (!ud.udeladt.empty())
+        ui::Message(ud.Advarsel(), ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+    return true;
 }
 
 std::string BankFilFejl(bankfiler::Format format, const std::filesystem::path& path)

@@ -95,6 +95,26 @@ public:
     /// The columns LaesRaekker reads of a closed row (besides cpr_nr, se_nr and nyeste).
     static const std::vector<std::string>& Kolonner();
 
+    /// What a transfer is asked for: the company, the marked dates, the account to pay from
+    /// and whether the pension amounts go with it.
+    struct Anmodning
+    {
+        std::string seNr;
+        std::vector<platform::CDateTime> datoer;
+        std::string regNr;
+        std::string konto;
+        bool medPension = false;
+    };
+    /// The lines to pay for anmodning, after the checks a letter or a file needs, each told
+    /// once: the account to pay from, the rows read (those left out named in ud.ikkeLaest),
+    /// something to pay on the dates (ikkeDannet says what was then not made: kIngenFil or
+    /// kIntetBrev), the receiving accounts; the amounts of 0 or less that are left out are
+    /// told as a warning. False when nothing may be made.
+    [[nodiscard]] bool Saml(const Anmodning& anmodning, const CBankdage& bankdage,
+                            const std::string& ikkeDannet, BankIndsamling& ud);
+    /// What the letter run says it did not make when nothing is to be paid.
+    static constexpr const char* kIntetBrev = "Der er ikke dannet noget brev.";
+
 private:
     CLoenDatabase* m_db;
 };

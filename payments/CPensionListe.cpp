@@ -6,6 +6,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Datoer.h"
+#include "data/FilBesked.h"
 #include "data/Numre.h"
 #include "data/Laesefejl.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -311,16 +312,15 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
     // left out and named.
     laesefejl::CKoersel koersel(m_database->GetDatabase());
     std::vector<CMedarbejderData> rows;
-    if (!LaesRaekker(rows))
-        return false;
-    if (koersel.Fejlet())
+    // The run keeps the cause of a failed read: told here, once, with it.
+    if (!LaesRaekkerStille(rows) || koersel.Fejlet())
     {
-        std::string tekst = CMedarbejdereTabel::kLaesefejlIngenFil;
-        for (const std::string& aarsag : koersel.Aarsager())
-            tekst += "\n\n" + aarsag;
-        Fejl(tekst);
+        Fejl(laesefejl::KoerselTekst(CMedarbejdereTabel::kLaesefejlIngenFil, koersel,
+                                     m_database->GetDatabase(), {}));
         return false;
     }
+    if (!FandtNoget(rows.size(), kTom))
+        return false;
     if (index == 4 || index == 5)
     {
         const char* navn = index == 4 ? "HTS" : "Skandia";
@@ -374,7 +374,7 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
     pension::FastBreddeFiler filer;
     bool ok = false;
     if (index == 0)
-        ok = pension::PensionDanmarkFil(rows, ovkode, filer.fil, fejl);
+        ok = pension::PensionDanmarkFil(rows, ovkode, filer.fil, fejl, &filer.antal);
     else
     {
         static const Format formater[6] = {Format::Danica, Format::Danica,
@@ -404,6 +404,20 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
         Fejl(fejl);
         return false;
     }
+    // Every employee left out for a failed read: that, not the period, is why.
+    if (filer.antal == 0 && !koersel.IkkeGjorte().empty())
+    {
+        Fejl(laesefejl::KoerselTekst(CMedarbejdereTabel::kLaesefejlIngenFil, koersel,
+                                     m_database->GetDatabase(), kIkkeMed));
+        return false;
+    }
+    static const char* const selskab[6] = {"PensionDanmark", "Danica Pension",
+                                           "Industriens Pension", "Nordea Liv & Pension", "HTS",
+                                           "Skandia"};
+    if (!FandtNoget(filer.antal,
+                    platform::text::Format("Der er ingen pension til %s i perioden.",
+                                           selskab[index])))
+        return false;
 
     namespace file = platform::file;
     if (const auto ikkeSkrevet = skrivefejl::SkrivFil(*fil, filer.fil, kFejl))

@@ -5,11 +5,13 @@
 #include "data/CMedarbejderData.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/FilBesked.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/Pensionsselskab.h"
 #include "payments/BetalingsRaekker.h"
 #include "payments/CBankOverfoersel.h"
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 
 #include <cctype>
@@ -19,6 +21,7 @@
 #include <set>
 
 namespace text = platform::text;
+namespace ui = platform::ui;
 using platform::CDateTime;
 
 namespace
@@ -443,5 +446,35 @@ NetsLeverance DanNetsLeverance(CLoenDatabase* db, const NetsValg& valg)
     NetsLeverance ud = BygNetsLeverance(raekker, firmaer, valg);
     ud.ikkeMed = koersel.Rapport("Ikke med i filen, fordi deres oplysninger ikke kunne læses "
                                  "(de skal betales på anden måde)");
+    return ud;
+}
+
+std::optional<NetsLeverance> SamlNetsLeverance(CLoenDatabase* db, const NetsValg& valg,
+                                               const std::string& ikkeDannet)
+{
+    NetsLeverance ud = DanNetsLeverance(db, valg);
+    if (!ud.fejl.empty())
+    {
+        ui::Message(ud.fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return std::nullopt;
+    }
+    // Every row left out because it could not be read: that, not an empty period, is why.
+    if (ud.betalinger.empty() && !ud.ikkeMed.empty())
+    {
+        ui::Message(std::string(CMedarbejdereTabel::kLaesefejl) + " " + ikkeDannet + ud.ikkeMed,
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return std::nullopt;
+    }
+    if (!FandtNoget(ud.betalinger.size(),
+                    "Der er ingen betalinger i perioden for de medtagne virksomheder.",
+                    ikkeDannet))
+        return std::nullopt;
+    if (!ud.udeladt.empty())
+    {
+        std::string s = "Følgende beløb er 0 eller negative og kommer ikke med i overførslen:\n";
+        for (const auto& u : ud.udeladt)
+            s += "\n" + u;
+        ui::Message(s, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+    }
     return ud;
 }

@@ -5,6 +5,7 @@
 #include "platform/DateTime.h"
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,16 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
 /// Reads the rows of valg's days and builds the delivery; fejl when the rows could not be
 /// read at all, ikkeMed naming those left out.
 NetsLeverance DanNetsLeverance(CLoenDatabase* db, const NetsValg& valg);
+
+/// What the list run says it did not make when the delivery holds no payment.
+inline constexpr const char* kIngenNetsListe = "Der er ikke dannet nogen liste.";
+
+/// DanNetsLeverance with the checks before its file or list is made, each told once: why
+/// it cannot be made, that it holds no payment (ikkeDannet says what was then not made:
+/// kIngenFil or kIngenNetsListe), the amounts left out (as a warning). nullopt when nothing
+/// may be made.
+std::optional<NetsLeverance> SamlNetsLeverance(CLoenDatabase* db, const NetsValg& valg,
+                                               const std::string& ikkeDannet);
 
 /// PenSam's code of a pension company text: "20115", or the five digits right after
 /// "PenSam"; none ("") when the text is not PenSam's.

@@ -153,8 +153,10 @@ bool FormatField(const CMedarbejderData& m, const Ordninger& valgt, Felter& felt
 }
 
 bool PensionDanmarkFil(const std::vector<CMedarbejderData>& rows, const std::string& ovkode,
-                       std::string& fil, std::string& fejl)
+                       std::string& fil, std::string& fejl, std::size_t* antal)
 {
+    if (antal != nullptr)
+        *antal = 0;
     std::string out = Cp1252("\"CPR\";\"Navn\";\"Startdato\";\"Slutdato\";\"Beløb\";\"Ekstra\";"
                              "\"Procent\";\"Kode\";\"Fleksjob\"\r\n");
     std::string kode = Felt5(ovkode);
@@ -170,6 +172,8 @@ bool PensionDanmarkFil(const std::vector<CMedarbejderData>& rows, const std::str
         out += Cp1252(Csv(m.cpr_nr) + Csv(m.navn) + Csv(Dato(m.startdato)) + Csv(Dato(m.slutdato))
                       + Csv(DanmarkBeloeb(f.beloeb)) + Csv(DanmarkBeloeb(f.overfoert))
                       + Csv(DanmarkBeloeb(f.procent)) + Csv(kode) + "\"\"\r\n");
+        if (antal != nullptr)
+            ++*antal;
     }
     fil = std::move(out);
     return true;
@@ -219,6 +223,7 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
 
     std::string fil;
     std::string frivillig;
+    filer.antal = 0;
     for (const Raekke& r : rows)
     {
         const CMedarbejderData& m = *r.m;
@@ -304,6 +309,7 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
         const std::string efter = Dato(w.startdatoSomPeriode ? m.startdato : m.slutdato) + aftale
                                   + dato + grundlag + "\r\n";
         fil += foer + f.beloeb + "+OBL" + f.procent + efter;
+        ++filer.antal;
         if (f.overfoert != "00000000")
         {
             const std::string sup = foer + f.overfoert + w.supplement + "0000" + efter;

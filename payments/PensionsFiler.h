@@ -3,6 +3,7 @@
 #include "employees/CTillaegFradragData.h"
 #include "platform/DateTime.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -50,9 +51,9 @@ Ordninger OrdningerMedFormat(const CMedarbejderData& m, int format);
 Ordninger OrdningerMedTekst(const CMedarbejderData& m, const std::string& ord);
 
 /// The PensionDanmark file: the header, then one line per row that has a scheme with
-/// report format 1.
+/// report format 1; antal (when given) counts those lines.
 bool PensionDanmarkFil(const std::vector<CMedarbejderData>& rows, const std::string& ovkode,
-                       std::string& fil, std::string& fejl);
+                       std::string& fil, std::string& fejl, std::size_t* antal = nullptr);
 
 enum class Format
 {
@@ -77,6 +78,8 @@ struct FastBreddeFiler
     std::string fil;
     /// Industriens Pension's second file of "+EPB" records; empty when there are none.
     std::string frivillig;
+    /// The pay rows that became records.
+    std::size_t antal = 0;
 };
 
 /// The records of a fixed-width format, made on the date dannet. False, with a text that

@@ -1,6 +1,7 @@
 #include "payslips/CLoensedelKoersel.h"
 
 #include "data/CSettings.h"
+#include "data/FilBesked.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
@@ -235,6 +236,8 @@ bool CLoensedelKoersel::Eksporter(
         ui::Message(fejlTekst + rapport, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
+    if (!FandtNoget(sedler.size(), "Der er ingen lønsedler at eksportere."))
+        return false;
     // A form feed between payslips, none before the first.
     std::string tekst;
     for (std::size_t i = 0; i < sedler.size(); ++i)

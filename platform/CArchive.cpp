@@ -241,7 +241,8 @@ std::string CArchive::ReadString()
         const std::size_t n = ReadLength();
         if (n > (m_bytes.size() - m_pos) / 2)
             throw CArchiveException("archive ends early");
-        // The program keeps 8-bit texts: what Windows-1252 cannot hold becomes '?'.
+        // The program keeps 8-bit texts: what Windows-1252 cannot hold becomes its base letter
+        // or a blank (text::ToCp1252).
         const std::string utf8 = Utf16ToUtf8(ReadRaw(2 * n));
         return text::FromCp1252(text::ToCp1252(utf8).bytes);
     }

@@ -54,7 +54,7 @@ public:
     /// Status (4 bytes: 0 valid, 1 invalid, 2 null), then the day number as a double.
     void WriteDate(const CDateTime& v);
     /// A UTF-8 text written in Windows-1252 with its length prefix; characters without a
-    /// Windows-1252 form become '?'.
+    /// Windows-1252 form become their base letter or a blank (text::ToCp1252).
     void WriteString(std::string_view utf8);
     /// A list count: 2 bytes, or 0xFFFF and 4 bytes from 0xFFFF up.
     void WriteCount(std::size_t count);

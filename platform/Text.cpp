@@ -6,6 +6,7 @@
 #include <iconv.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::text
@@ -149,7 +150,47 @@ iconv_t Iconv(const char* to, const char* from)
     return open.back()->handle.cd;
 }
 
-// Converts from UTF-8 character by character so that an unmappable character becomes '?'.
+// The base letter of each Latin letter from U+00C0 to U+024F and from U+1E00 to U+1EFF
+// (its letter without accents, strokes or hooks: Ł L, ș s, ő o); a blank
+// where a character has none.
+constexpr std::string_view kLatin1Til24F =
+    "AAAAAAACEEEEIIIIDNOOOOO OUUUUYTsaaaaaaaceeeeiiiidnooooo ouuuuyty" // U+00C0
+    "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL" // U+0100
+    "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs" // U+0140
+    "bBBb   Cc DDd    FfG   IKkl  NnOOo  Pp     tTtTUu VYyZz         " // U+0180
+    "     D  L  N AaIiOoUuUuUuUuUu AaAa  GgGgKkOoOo  j D Gg  NnAa  Oo" // U+01C0
+    "AaAaEeEeIiIiOoOoRrRrUuUuSsTt  HhNd  ZzAaEeOoOoOoOoYylnt   ACcLTs" // U+0200
+    "z  BU EeJj qRrYy"; // U+0240
+constexpr std::string_view kLatinTillaeg =
+    "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm" // U+1E00
+    "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRrSsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv" // U+1E40
+    "WwWwWwWwWwXxXxYyZzZzZzhtwya     AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe" // U+1E80
+    "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy    Yy"; // U+1EC0
+
+// The one byte that stands for a character the code page lacks: its base letter, the ASCII
+// form of a typographic quote, dash or ellipsis, the euro sign as E, otherwise a blank. One
+// byte for one character keeps every fixed-width field its width.
+char Erstatning(char32_t cp)
+{
+    if (cp >= 0xC0 && cp < 0xC0 + kLatin1Til24F.size())
+        return kLatin1Til24F[cp - 0xC0];
+    if (cp >= 0x1E00 && cp < 0x1E00 + kLatinTillaeg.size())
+        return kLatinTillaeg[cp - 0x1E00];
+    if (cp >= 0x2018 && cp <= 0x201B)
+        return '\'';
+    if (cp >= 0x201C && cp <= 0x201F)
+        return '"';
+    if (cp >= 0x2010 && cp <= 0x2015)
+        return '-';
+    if (cp == 0x2026)
+        return '.';
+    if (cp == 0x20AC)
+        return 'E';
+    return ' ';
+}
+
+// Converts from UTF-8 character by character so that a character the code page lacks
+// becomes its Erstatning.
 Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
 {
     Encoded result;
@@ -191,7 +232,7 @@ Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
         if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
             out == outBuf)
         {
-            result.bytes += '?';
+            result.bytes += Erstatning(cp);
             result.complete = false;
         }
         else

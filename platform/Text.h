@@ -63,7 +63,9 @@ std::string CsvField(std::string_view s);
 struct Encoded
 {
     std::string bytes;
-    /// False when some character had no 8-bit form; it was written as '?'.
+    /// False when some character had no 8-bit form. Such a character is written as one
+    /// byte, never '?': its base letter (Ł as L, ș as s), a typographic quote or dash as
+    /// its ASCII form, the euro sign as E, anything else (an emoji) as a blank.
     bool complete = true;
 };
 

@@ -7,6 +7,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/FilBesked.h"
 #include "data/Numre.h"
 #include "statistics/Godtgoerelse.h"
 
@@ -255,6 +256,8 @@ std::string CAarsopgoerelse::S74Linje(const CFirmaData& firma, const CMedarbejde
 bool CAarsopgoerelse::ExportS74(const std::filesystem::path& path,
                                 const std::vector<std::string>& cpr) const
 {
+    if (!FandtNoget(cpr.size(), "Der er ikke valgt nogen medarbejdere."))
+        return false;
     CVirksomhedsdataTabel virksomheder(m_database);
     CFirmaData firma;
     if (!virksomheder.ReadBySeNr(m_seNr, &firma))

@@ -1,6 +1,7 @@
 #include "payments/ui/CBankView.h"
 #include "data/ui/Udsat.h"
 
+#include "data/ui/CChildFrame.h"
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CLoenDoc.h"
@@ -10,8 +11,6 @@
 #include "data/ui/GemFilDialog.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
-#include "data/CMedarbejderData.h"
-#include "data/CMedarbejdereTabel.h"
 #include "data/FilBesked.h"
 #include "data/SkaermDato.h"
 #include "payments/BankBrev.h"
@@ -27,6 +26,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <set>
 
 namespace ui = platform::ui;
 using bankfiler::Format;
@@ -131,19 +132,28 @@ void CBankView::CreateControls()
     });
 }
 
+CBankView::~CBankView()
+{
+    if (m_frame)
+        m_frame->Unbind(wxEVT_ACTIVATE, &CBankView::OnFrameActivate, this);
+}
+
 void CBankView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
-    const auto datoer = m_data.LaesDatoer(m_seNr);
     CVirksomhedsdataTabel firmaer(m_db);
-    if (!datoer || !firmaer.ReadBySeNr(m_seNr, &m_firma))
+    if (!ReadDates() || !firmaer.ReadBySeNr(m_seNr, &m_firma))
     {
         udsat::Kald(this, [this] { CloseFrame(); });
         return;
     }
-    m_datoListe = *datoer;
-    for (const auto& d : m_datoListe)
-        m_datoer->Append(U(SkaermDato(d.dato)));
+    // The pay rows change in other tabs while this one stays open: the dates are read
+    // again each time the tab is shown.
+    if (CChildFrame* frame = OwnFrame())
+    {
+        m_frame = frame;
+        frame->Bind(wxEVT_ACTIVATE, &CBankView::OnFrameActivate, this);
+    }
     const bankfiler::Beskrivelse* lagret = bankfiler::FindLagret(m_firma.bankeksport);
     GetOutput(lagret != nullptr ? lagret->format : Format::Brev)->SetValue(true);
     m_regnr->ChangeValue(U(m_firma.regnr));
@@ -153,6 +163,33 @@ void CBankView::OnInitialUpdate()
     (m_firma.bankansitegn ? m_ansi : m_oem)->SetValue(true);
     UpdateControls();
     Layout();
+}
+
+void CBankView::OnFrameActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() && ReadDates())
+        UpdateControls();
+}
+
+bool CBankView::ReadDates()
+{
+    const auto datoer = m_data.LaesDatoer(m_seNr);
+    if (!datoer)
+        return false;
+    // A date marked before stays marked while it is still listed.
+    std::set<double> markeret;
+    for (const platform::CDateTime& d : MarkedDates())
+        markeret.insert(d.GetOleDate());
+    m_datoListe = *datoer;
+    m_datoer->Clear();
+    for (std::size_t i = 0; i < m_datoListe.size(); ++i)
+    {
+        m_datoer->Append(U(SkaermDato(m_datoListe[i].dato)));
+        if (markeret.contains(m_datoListe[i].dato.GetOleDate()))
+            m_datoer->SetSelection(static_cast<int>(i), true);
+    }
+    return true;
 }
 
 std::string CBankView::GetTitle()
@@ -238,34 +275,16 @@ bool CBankView::SaveBankSettings()
     return true;
 }
 
-bool CBankView::Refused(const std::string& message)
+bool CBankView::CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet)
 {
-    if (message.empty())
-        return false;
-    ui::Message(message, ui::Buttons::Ok, ui::Icon::Warning, "Fejl");
-    return true;
-}
-
-bool CBankView::CollectAmounts(BankIndsamling& ud)
-{
-    if (Refused(KontrolKonto(m_regnr->GetValue().utf8_string(),
-                             m_konto->GetValue().utf8_string(), "til at hæve fra")))
-        return false;
-    std::string ikkeLaest;
-    const auto raekker = m_data.LaesRaekker(m_seNr, MarkedDates(), &ikkeLaest);
-    if (!raekker)
-    {
-        ui::Message(CMedarbejdereTabel::kLaesefejl + ikkeLaest, ui::Buttons::Ok,
-                    ui::Icon::Error, "Fejl");
-        return false;
-    }
-    ud = SamlBankLinjer(*raekker, m_bankdage, m_pension->GetValue());
-    ud.ikkeLaest = ikkeLaest;
-    if (Refused(ud.fejl))
-        return false;
-    if (!ud.udeladt.empty())
-        ui::Message(ud.Advarsel(), ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
-    return true;
+    // The dates the user marked, with their rows as they are now; the list is read again,
+    // so that it shows where rows moved since the tab was shown.
+    const std::vector<platform::CDateTime> marked = MarkedDates();
+    if (ReadDates())
+        UpdateControls();
+    return m_data.Saml({m_seNr, marked, m_regnr->GetValue().utf8_string(),
+                        m_konto->GetValue().utf8_string(), m_pension->GetValue()},
+                       m_bankdage, ikkeDannet, ud);
 }
 
 void CBankView::ExportFile()
@@ -282,7 +301,7 @@ void CBankView::ExportFile()
 void CBankView::ExportTo(const std::filesystem::path& path)
 {
     BankIndsamling ud;
-    if (!CollectAmounts(ud)
+    if (!CollectAmounts(ud, kIngenFil)
         || !GodkendPasseredeDatoer(DateredeBetalinger(ud.linjer), platform::clock::Today()))
         return;
     SaveBankSettings();
@@ -303,7 +322,7 @@ void CBankView::ExportTo(const std::filesystem::path& path)
 void CBankView::Print(bool preview)
 {
     BankIndsamling ud;
-    if (!CollectAmounts(ud))
+    if (!CollectAmounts(ud, CBankOverfoersel::kIntetBrev))
         return;
     if (!ud.ikkeLaest.empty())
         ui::Message("Brevet er ikke med alle medarbejdere." + ud.ikkeLaest, ui::Buttons::Ok,

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+class CChildFrame;
 class CLoenDatabase;
 class CSettings;
 class wxButton;
+class wxActivateEvent;
 class wxCheckBox;
 class wxListBox;
 class wxRadioButton;
@@ -41,6 +43,7 @@ public:
     };
 
     CBankView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
+    ~CBankView() override;
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
@@ -48,9 +51,13 @@ public:
 
     /// Enables and shows the controls after the marked dates and the output radio.
     void UpdateControls();
-    /// The transfer lines of the marked dates with the screen's choices; false (after its
-    /// message) when an account cannot be right or nothing may be paid.
-    bool CollectAmounts(BankIndsamling& ud);
+    /// Reads the dates again, then the transfer lines of the dates that were marked, with
+    /// the screen's choices (CBankOverfoersel::Saml); false (after its message) when an
+    /// account cannot be right or nothing may be paid (ikkeDannet says what was not made).
+    bool CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet);
+    /// Reads the company's disposition dates again into the list, keeping the marks of the
+    /// dates still listed; false (the list unchanged) when they cannot be read.
+    bool ReadDates();
     /// Stores the screen's choices in the company record; true when they changed.
     bool SaveBankSettings();
     /// "&Eksport til fil": asks for the file name, then ExportTo.
@@ -67,11 +74,13 @@ private:
     void CreateControls();
     bankfiler::Format ChosenFormat() const;
     std::vector<platform::CDateTime> MarkedDates() const;
-    bool Refused(const std::string& message);
+    void OnFrameActivate(wxActivateEvent& event);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;
     CBankOverfoersel m_data;
+    /// The frame whose activation reads the dates again; null outside one.
+    CChildFrame* m_frame = nullptr;
     CBankdage m_bankdage;
     CFirmaData m_firma;
     std::vector<CBankOverfoersel::Dato> m_datoListe;

@@ -1,5 +1,6 @@
 #include "payments/ui/CNetsEksportDlg.h"
 
+#include "data/FilBesked.h"
 #include "data/SkriveFejl.h"
 #include "data/ui/CFeltKontrol.h"
 
@@ -213,7 +214,7 @@ std::optional<platform::CDateTime> CNetsEksportDlg::ReadDate(bool fra)
     return std::nullopt;
 }
 
-std::optional<NetsLeverance> CNetsEksportDlg::Build()
+std::optional<NetsLeverance> CNetsEksportDlg::Build(const std::string& ikkeDannet)
 {
     const auto fra = ReadDate(true);
     if (!fra)
@@ -234,25 +235,12 @@ std::optional<NetsLeverance> CNetsEksportDlg::Build()
     valg.pka = m_pka->GetValue();
     valg.pensionDanmark = m_pensionDanmark->GetValue();
 
-    NetsLeverance ud = DanNetsLeverance(m_db, valg);
-    if (!ud.fejl.empty())
-    {
-        ui::Message(ud.fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-        return std::nullopt;
-    }
-    if (!ud.udeladt.empty())
-    {
-        std::string s = "Følgende beløb er 0 eller negative og kommer ikke med i overførslen:\n";
-        for (const auto& u : ud.udeladt)
-            s += "\n" + u;
-        ui::Message(s, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
-    }
-    return ud;
+    return SamlNetsLeverance(m_db, valg, ikkeDannet);
 }
 
 void CNetsEksportDlg::OnDanFil()
 {
-    const auto ud = Build();
+    const auto ud = Build(kIngenFil);
     if (!ud || !GodkendPasseredeDatoer(ud->betalinger, platform::clock::Today()))
         return;
     if (const auto path = AskSaveFile(this, {.titel = "Gem filen til Nets som",
@@ -286,7 +274,7 @@ void CNetsEksportDlg::OnAflaesKvittering()
 
 void CNetsEksportDlg::PrintList()
 {
-    const auto ud = Build();
+    const auto ud = Build(kIngenNetsListe);
     if (!ud)
         return;
     if (!ud->ikkeMed.empty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/FilBesked.h"
 #include "data/ui/CStdDialog.h"
 #include "payments/NetsOverfoersel.h"
 
@@ -45,8 +46,9 @@ public:
     /// False when no active company is a Nets data supplier (the dialog then says so).
     bool HasSupplier() const;
     /// The delivery of the screen's choices; nullopt (after its message) when a date, the
-    /// rows or a value cannot be used.
-    std::optional<NetsLeverance> Build();
+    /// rows or a value cannot be used, or it holds no payment (ikkeDannet: what was then
+    /// not made).
+    std::optional<NetsLeverance> Build(const std::string& ikkeDannet = kIngenFil);
     /// "&Dan fil til Nets...": Build, ask for the file, write it.
     void OnDanFil();
     /// Writes the delivery to path ("Filen er dannet!" or the error).

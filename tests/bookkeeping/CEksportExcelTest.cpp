@@ -132,18 +132,16 @@ protected:
     CFirmaSettings m_firma;
 };
 
-TEST_F(EksportExcelTest, EmptyPeriodGivesTheHeadingsAlone)
+TEST_F(EksportExcelTest, AnEmptyPeriodWritesNoFileAndSaysSo)
 {
     const auto path = m_folder.File("tom.xlsx");
-    m_messages.Expect("Filen er dannet og kan indlæses i Excel.");
-    ASSERT_TRUE(Write(path));
-    const auto rows = Sheet(path);
-    ASSERT_EQ(rows.size(), 1u);
-    std::vector<std::string> heads;
-    for (const Cell& c : rows[0])
-        heads.push_back(c.text);
-    EXPECT_EQ(heads, (std::vector<std::string>{"Fødselsdato", "Navn", "Afdeling",
-                                               "Personalegruppe", "Felt", "Beløb"}));
+    m_messages.Expect("Der er ingen lønafregninger i perioden. Der er ikke dannet nogen fil.");
+    EXPECT_FALSE(Write(path));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // Nor is a temporary file left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+        EXPECT_NE(entry.path().filename().string().rfind("tom.xlsx", 0), 0u) << entry.path();
     EXPECT_EQ(CEksportExcel::CheckPeriod(CDateTime(2025, 2, 1), CDateTime(2025, 1, 31)),
               "Fra-dato skal ligge før til-dato");
     EXPECT_EQ(CEksportExcel::CheckPeriod(CDateTime(2025, 2, 1), CDateTime(2025, 2, 1)), "");
@@ -171,6 +169,12 @@ TEST_F(EksportExcelTest, ItemsAreSummedPerEmployeeInFirstNonZeroOrder)
     m_messages.Expect("Filen er dannet");
     ASSERT_TRUE(Write(path));
     const auto rows = Sheet(path);
+    ASSERT_FALSE(rows.empty());
+    std::vector<std::string> heads;
+    for (const Cell& c : rows[0])
+        heads.push_back(c.text);
+    EXPECT_EQ(heads, (std::vector<std::string>{"Fødselsdato", "Navn", "Afdeling",
+                                               "Personalegruppe", "Felt", "Beløb"}));
     std::map<std::string, std::size_t> at;
     for (std::size_t i = 1; i < rows.size(); ++i)
     {

@@ -626,6 +626,29 @@ TEST_F(EFeriekortFilTest, AnnualCardsFromTheStoredCardsOfTheChosenEmployees)
     EXPECT_EQ(Value(doc, "Perioden_udbetalt_Beloeb"), "0,00");
     EXPECT_EQ(Value(doc, "Rest_netto_feriepenge_Beloeb"), "5000,00");
     EXPECT_EQ(Value(doc, "Rest_feriedage"), "20,00");
+
+    // Chosen employees of whom none gets a card: no file, and the message says why.
+    std::filesystem::remove(file);
+    const struct
+    {
+        std::vector<std::string> valgt;
+        std::string besked;
+    } ingen[] = {{{cprC, cprB},
+                  "Ingen af de valgte medarbejdere har et eFeriekort at indberette. Disse "
+                  "mangler feriepenge eller feriedage:\n\n"
+                      + numre::FormatCprNr(cprB) + " Søren Ærø\n\nDer er ikke dannet nogen fil."},
+                 {{cprC},
+                  "Ingen af de valgte medarbejdere har ACF som feriepenge-ordning. Der er ikke "
+                  "dannet nogen fil."}};
+    for (const auto& t : ingen)
+    {
+        std::string f, i, m;
+        m_messages.Expect(t.besked);
+        EXPECT_FALSE(CEFeriekortAarsFil(&m_db, m_settings, Fixed())
+                         .CreateFile(file.string(), kSeA, 2018, "FH2", false, t.valgt, f, i, m));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
 }
 
 TEST_F(EFeriekortFilTest, ACompanyWithoutANameGetsNoFile)
@@ -636,26 +659,30 @@ TEST_F(EFeriekortFilTest, ACompanyWithoutANameGetsNoFile)
     std::string missing, forkerte, ikke;
     bool ingen = false;
     std::vector<std::string> liste;
-    const std::function<bool()> runs[] = {
-        [&] {
-            return CEFeriekortFil(&m_db, Fixed()).CreateMonthlyFile(
-                file.string(), kSeB, CDateTime(2018, 3, 1), CDateTime(2018, 3, 31), "FH2", 1,
-                missing, ingen);
-        },
-        [&] {
-            return CEFeriekortRestFil(&m_db, Fixed()).CreateFile(
-                file.string(), kSeB, CDateTime(2018, 3, 1), CDateTime(2018, 3, 31), "FH2",
-                true, missing, ingen, liste);
-        },
-        [&] {
-            return CEFeriekortAarsFil(&m_db, m_settings, Fixed())
-                .CreateFile(file.string(), kSeB, 2018, "FH2", true, {}, forkerte, ikke,
-                            missing);
-        },
+    const std::pair<std::string, std::function<bool()>> runs[] = {
+        {"Virksomheden mangler navn.",
+         [&] {
+             return CEFeriekortFil(&m_db, Fixed()).CreateMonthlyFile(
+                 file.string(), kSeB, CDateTime(2018, 3, 1), CDateTime(2018, 3, 31), "FH2", 1,
+                 missing, ingen);
+         }},
+        {"Virksomheden mangler navn.",
+         [&] {
+             return CEFeriekortRestFil(&m_db, Fixed()).CreateFile(
+                 file.string(), kSeB, CDateTime(2018, 3, 1), CDateTime(2018, 3, 31), "FH2",
+                 true, missing, ingen, liste);
+         }},
+        // Without a card to send, the annual run stops at that, before the company's data.
+        {"Ingen af de valgte medarbejdere har ACF som feriepenge-ordning.",
+         [&] {
+             return CEFeriekortAarsFil(&m_db, m_settings, Fixed())
+                 .CreateFile(file.string(), kSeB, 2018, "FH2", true, {}, forkerte, ikke,
+                             missing);
+         }},
     };
-    for (const auto& run : runs)
+    for (const auto& [besked, run] : runs)
     {
-        m_messages.Expect("Virksomheden mangler navn.");
+        m_messages.Expect(besked);
         EXPECT_FALSE(run());
         EXPECT_TRUE(m_messages.AllShown());
         EXPECT_FALSE(std::filesystem::exists(file));

@@ -244,6 +244,38 @@ TEST_F(BankFilerTest, OemCodePageOnlyWhereTheFormatTakesIt)
               std::string::npos);
 }
 
+TEST_F(BankFilerTest, LettersTheCodePageLacksAreWrittenAsTheirBaseLetters)
+{
+    // Each file is as if the names had been typed without the accents, in both code pages;
+    // Danish letters stay as they are.
+    const std::pair<const char*, const char*> navne[] = {
+        {"Łukasz Wiśniewski", "Lukasz Wisniewski"}, {"Ștefan Bălan", "Stefan Balan"},
+        {"Erdős Ćirić Ørum", "Erdos Ciric Ørum"}};
+    bool navnSkrevet = false;
+    for (const bool oem : {false, true})
+        for (const bf::Beskrivelse& b : bf::Formater())
+        {
+            if (b.skriv == nullptr)
+                continue;
+            SCOPED_TRACE(std::string(b.navn) + (oem ? " (DOS)" : ""));
+            m_afsender.oem = oem;
+            for (const auto& [navn, grundbogstaver] : navne)
+            {
+                std::vector<CBankLinje> med = m_linjer;
+                std::vector<CBankLinje> uden = m_linjer;
+                for (auto& l : med)
+                    l.navn = navn;
+                for (auto& l : uden)
+                    l.navn = grundbogstaver;
+                const std::string fil = bf::Skriv(b.format, med, m_afsender);
+                EXPECT_EQ(fil, bf::Skriv(b.format, uden, m_afsender));
+                EXPECT_EQ(fil.find('?'), std::string::npos);
+                navnSkrevet = navnSkrevet || fil.find("Lukasz Wisniewski") != std::string::npos;
+            }
+        }
+    EXPECT_TRUE(navnSkrevet);
+}
+
 namespace
 {
 

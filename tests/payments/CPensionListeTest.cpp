@@ -97,6 +97,14 @@ protected:
     {
         ASSERT_TRUE(CMedarbejdereTabel(&m_db).Save(r, true));
     }
+    /// A current March row with 1.000 kr. of pension reported to PensionDanmark.
+    void GemPensionDanmark(const std::string& cpr, const std::string& navn)
+    {
+        CMedarbejderData r = Raekke(cpr, navn, 3, true);
+        r.pens = 1000;
+        r.pens_indberet_format = 1;
+        Gem(r);
+    }
 
     CPensionListe Marts(int dateColumn = CUdvaelgelse::kSlutdato)
     {
@@ -239,12 +247,7 @@ TEST_F(PensionListeTest, PensionDanmarkExportKeepsTheAgreementCode)
 TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
 {
     for (const char* cpr : {"0101801111", "0202802222"})
-    {
-        CMedarbejderData r = Raekke(cpr, "Anna\r\nBent\x01", 3, true);
-        r.pens = 1000;
-        r.pens_indberet_format = 1;
-        Gem(r);
-    }
+        GemPensionDanmark(cpr, "Anna\r\nBent\x01");
     CSvar svar;
     svar.fil = m_folder.File("PSS00000.csv");
     {
@@ -260,6 +263,53 @@ TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)
     m_messages.Expect("Lønrækkerne kunne ikke læses.");
     EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
     EXPECT_FALSE(std::filesystem::exists(*svar.fil));
+}
+
+TEST_F(PensionListeTest, TheExportsOwnQueryFailingNamesTheCauseAndThatNoFileWasMade)
+{
+    GemPensionDanmark("0101801111", "Anna");
+    CSvar svar;
+    svar.fil = m_folder.File("PSS00000.csv");
+    testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "kapitalpension <> 0 OR amp");
+    m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil.\n\n"
+                      "Årsag:\nDatabasen meldte: ");
+    EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(fejl.Seen(), 1);
+    EXPECT_FALSE(std::filesystem::exists(*svar.fil));
+}
+
+TEST_F(PensionListeTest, AFormatWithoutAnyOfThePeriodsPensionsWritesNoFile)
+{
+    // Only a PensionDanmark scheme: nothing for any other company, nothing at all in May.
+    GemPensionDanmark("0101801111", "Anna");
+    CSvar svar;
+    svar.fil = m_folder.File("pension.txt");
+    const struct
+    {
+        int index;
+        const char* besked;
+    } tilfaelde[] = {{1, "Der er ingen pension til Danica Pension i perioden."},
+                     {2, "Der er ingen pension til Industriens Pension i perioden."},
+                     {3, "Der er ingen pension til Nordea Liv & Pension i perioden."},
+                     {4, "Der er ingen pension til HTS i perioden."}};
+    for (const auto& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.index);
+        if (t.index == 4)
+            m_messages.Expect("Kun pension til HTS bliver medtaget.");
+        m_messages.Expect(std::string(t.besked) + " Der er ikke dannet nogen fil.");
+        EXPECT_FALSE(Marts().Eksporter(t.index, svar, CDateTime(2024, 4, 2)));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_FALSE(std::filesystem::exists(*svar.fil));
+    }
+    CPensionListe maj = Marts();
+    maj.udvaelgelse.month = 5;
+    m_messages.Expect("Pensionslisten er tom! Er perioden angivet korrekt? Der er ikke dannet "
+                      "nogen fil.");
+    EXPECT_FALSE(maj.Eksporter(0, svar, CDateTime(2024, 6, 2)));
+    EXPECT_TRUE(m_messages.AllShown());
 }
 
 TEST_F(PensionListeTest, IndustriensPensionWithTransfersMakesTwoFiles)

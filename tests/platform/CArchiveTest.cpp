@@ -61,7 +61,7 @@ TEST(CArchive, TextsAreWindows1252AndDoubleByteFormIsRead)
     // 0xFF, 0xFFFE, length 3, then UTF-16: "Æ", "a" and a character outside Windows-1252.
     const std::string wide("\xFF\xFE\xFF\x03\xC6\x00\x61\x00\x3A\x04", 10);
     CArchive in(wide + std::string("\x01z", 2));
-    EXPECT_EQ(in.ReadString(), "Æa?");
+    EXPECT_EQ(in.ReadString(), "Æa ");
     EXPECT_EQ(in.ReadString(), "z");
 }
 

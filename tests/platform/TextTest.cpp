@@ -63,8 +63,44 @@ TEST(Text, CodePageRoundTrips)
     EXPECT_EQ(ToCp1252("€").bytes, "\x80");
     const auto noEuro = ToDos("5 €");
     EXPECT_FALSE(noEuro.complete);
-    EXPECT_EQ(noEuro.bytes, "5 ?");
+    EXPECT_EQ(noEuro.bytes, "5 E");
     EXPECT_FALSE(ToCp1252("日").complete);
+}
+
+TEST(Text, ALetterTheCodePageLacksBecomesItsBaseLetterOneByteEach)
+{
+    struct Tilfaelde
+    {
+        const char* utf8;
+        const char* cp1252;
+        const char* dos;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"Łukasz Wiśniewski", "Lukasz Wisniewski", "Lukasz Wisniewski"},
+        {"Ștefan Bălan", "Stefan Balan", "Stefan Balan"},
+        {"Dvořák Čeněk Ťažký", "Dvor\xE1k Cenek Ta\x9Ek\xFD", "Dvor\xA0k Cenek Tazk\xEC"},
+        {"Erdős Ő Ű ű", "Erdos O U u", "Erdos O U u"},
+        {"ș ț Ș Ț ş ţ ć ź ż ń ą ę", "s t S T s t c z z n a e", "s t S T s t c z z n a e"},
+        {"Nguyễn Đức", "Nguyen Duc", "Nguyen Duc"},
+        // Danish and other letters the code page has stay as they are.
+        {"Ærø Søren Åse æøå é ü ß", "\xC6r\xF8 S\xF8ren \xC5se \xE6\xF8\xE5 \xE9 \xFC \xDF",
+         "\x92r\x9B S\x9Bren \x8Fse \x91\x9B\x86 \x82 \x81 \xE1"},
+        // Letters Windows-1252 has and code page 850 lacks.
+        {"Œuvre Šárka Žofie", "\x8Cuvre \x8A\xE1rka \x8Eofie", "Ouvre S\xA0rka Zofie"},
+        {"„citat“ – slut…", "\x84" "citat\x93 \x96 slut\x85", "\"citat\" - slut."},
+        // Without a base letter: a blank, one for each character.
+        {"Ole 👍 日", "Ole    ", "Ole    "},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.utf8);
+        EXPECT_EQ(ToCp1252(t.utf8).bytes, t.cp1252);
+        EXPECT_EQ(ToDos(t.utf8).bytes, t.dos);
+        EXPECT_EQ(ToCp1252(t.utf8).bytes.size(), Length(t.utf8));
+        EXPECT_EQ(ToDos(t.utf8).bytes.size(), Length(t.utf8));
+    }
+    EXPECT_FALSE(ToCp1252("Łukasz").complete);
+    EXPECT_TRUE(ToCp1252("Søren").complete);
 }
 
 TEST(Text, EveryWindowsByteSurvivesRoundTrip)

@@ -17,6 +17,7 @@ TEST_F(EksportExcelDlgTest, EditsTakeThePeriodAndRefuseItBackwards)
 {
     platform::clock::Set(CDateTime(2024, 3, 5));
     AddCompany("12345678", "Bageren");
+    AddMarchAndApril("12345678", "0101801234", "Søren", 0, 30);
     CSettingsExtraTabel(m_app.GetDatabase()).SetValue(CSettingsExtraTabel::kNoDatePicker, "1");
     CEksportExcelDlg dlg("12345678", m_app.GetDatabase(), m_app.GetSettings());
     EXPECT_FALSE(dlg.UsesDatePicker());
@@ -35,6 +36,7 @@ TEST_F(EksportExcelDlgTest, EditsTakeThePeriodAndRefuseItBackwards)
     EXPECT_FALSE(std::filesystem::exists(path));
 
     fra->ChangeValue("1/1/2024");
+    til->ChangeValue("30/4/2024");
     m_messages.Expect("Filen er dannet og kan indlæses i Excel.");
     EXPECT_TRUE(dlg.WriteTo(path));
     EXPECT_TRUE(std::filesystem::exists(path));

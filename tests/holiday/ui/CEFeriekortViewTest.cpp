@@ -188,12 +188,14 @@ TEST_F(EFeriekortViewTest, AnnualCardsNeedChosenEmployeesAndAYearUpTo2100)
         view->OnMakeFile();
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder.File("aar.xml")));
-    // 2100 is a year: the file is made; the employee has no holiday pay that year.
+    // 2100 is a year, but the employee has no holiday pay that year: without a card to
+    // send, no file is made, and the message names the employee.
     view->Aar()->ChangeValue("2100");
-    m_messages.Expect("ikke medtaget i filen");
+    m_messages.Expect("Ingen af de valgte medarbejdere har et eFeriekort at indberette. Disse "
+                      "mangler feriepenge eller feriedage:\n\n01 01 80-1235");
     view->OnMakeFile();
     EXPECT_TRUE(m_messages.AllShown());
-    EXPECT_TRUE(ValidatesAgainstSchema(m_folder.File("aar.xml").string(), "kort"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("aar.xml")));
 
     // Excluded again, it is no longer chosen.
     view->MarkSelected(false);

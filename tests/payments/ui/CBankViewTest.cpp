@@ -8,6 +8,7 @@
 #include "platform/FileIo.h"
 
 #include <wx/filedlg.h>
+#include <wx/prntbase.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -177,4 +178,70 @@ TEST_F(BankViewTest, ATransferDayThatHasPassedIsNamedAndAskedAboutBeforeTheFileI
     const std::string fil = platform::file::ReadAll(path).value_or("");
     EXPECT_NE(fil.find("\"8435,80\",\"14122026\""), std::string::npos) << fil;
     EXPECT_NE(fil.find("\"100,00\",\"15122026\""), std::string::npos) << fil;
+}
+
+TEST_F(BankViewTest, APaymentMovedWhileTheTabIsOpenMakesNoFileNorLetterAndTheDatesAreReadAgain)
+{
+    platform::clock::Set(CDateTime(2026, 12, 15, 9, 30, 0));
+    AddCompany("12345678", "Bageren");
+    Gem(m_app.GetDatabase(), "0101801234", "Søren", CDateTime(2026, 12, 17), 8435.80);
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.OpenView(9);
+    auto* view = dynamic_cast<CBankView*>(m_app.IsViewOpen(9));
+    ASSERT_NE(view, nullptr);
+    const auto datoer = [view] {
+        std::vector<std::string> ud;
+        for (unsigned i = 0; i < view->GetDates()->GetCount(); ++i)
+            ud.push_back(view->GetDates()->GetString(i).utf8_string());
+        return ud;
+    };
+    ASSERT_EQ(datoer(), std::vector<std::string>{"17-12-2026"});
+    // The pay view moves Søren's payment to another date while the tab stays open.
+    const auto flyt = [this](const CDateTime& til) {
+        EXPECT_EQ(m_app.GetDatabase()->GetDatabase().Execute(
+                      "update Medarbejdere set dispdato = ? where cpr_nr = ?",
+                      {til.GetOleDate(), std::string("0101801234")}),
+                  1);
+    };
+    const std::string intet = "Der er ingen betalinger på de markerede dispositionsdatoer.";
+
+    // The old date marked, Danske Bank, Eksport til fil: one message and no file.
+    flyt(CDateTime(2026, 12, 18));
+    MarkAndChoose(view, bankfiler::Format::BusinessOnline);
+    const auto path = m_folder.File("danske.csv");
+    m_messages.Expect(intet + " Der er ikke dannet nogen fil.");
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    // The dates were read again before the file: the moved payment's date is listed.
+    EXPECT_EQ(datoer(), std::vector<std::string>{"18-12-2026"});
+
+    // The letter the same way: one message and no letter shown.
+    flyt(CDateTime(2026, 12, 21));
+    MarkAndChoose(view, bankfiler::Format::Brev);
+    ASSERT_TRUE(view->FindWindow(CBankView::ID_VIS_UDSKRIFT)->IsEnabled());
+    m_messages.Expect(intet + " Der er ikke dannet noget brev.");
+    view->Print(true);
+    Pump();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 2u);
+    for (wxWindow* tlw : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(tlw), nullptr);
+
+    // Shown again after the company list's tab: the tab lists the dates the payments have
+    // now, and a date still listed stays marked.
+    view->GetDates()->SetSelection(0);
+    flyt(CDateTime(2026, 12, 22));
+    Gem(m_app.GetDatabase(), "0202802345", "Ærlig", CDateTime(2026, 12, 21), 100.0);
+    m_app.OpenView(1);
+    Pump();
+    ASSERT_NE(m_app.GetActiveView(), view);
+    m_app.OpenView(9);
+    Pump();
+    ASSERT_EQ(m_app.IsViewOpen(9), view);
+    EXPECT_EQ(datoer(), (std::vector<std::string>{"22-12-2026", "21-12-2026"}));
+    EXPECT_FALSE(view->GetDates()->IsSelected(0));
+    EXPECT_TRUE(view->GetDates()->IsSelected(1));
+    EXPECT_EQ(m_messages.Shown().size(), 2u);
 }

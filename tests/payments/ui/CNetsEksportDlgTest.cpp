@@ -34,15 +34,18 @@ protected:
         f.konto = "0001234567";
         ASSERT_EQ(tabel.Write(f, true), 1);
     }
-    /// Ærlig's pay of 100 kr. on 7 April 2025 in company 22222222, to reg. 7 and konto.
-    void Raekke(const char* konto)
+    /// Ærlig's pay of 100 kr. on 7 April 2025 in company 22222222, to reg. 7 and konto
+    /// (or another's, as given).
+    void Raekke(const char* konto, const char* seNr = "22222222",
+                const char* cprNr = "0101801234", const char* navn = "Ærlig",
+                double udbetaling = 100.0)
     {
         CMedarbejderData r;
-        r.se_nr = "22222222";
-        r.cpr_nr = "0101801234";
-        r.navn = "Ærlig";
+        r.se_nr = seNr;
+        r.cpr_nr = cprNr;
+        r.navn = navn;
         r.dispdato = CDateTime(2025, 4, 7);
-        r.udbetaling = 100.0;
+        r.udbetaling = udbetaling;
         r.reg_nr = "7";
         r.bankkonti = konto;
         ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(r, true));
@@ -81,12 +84,16 @@ TEST_F(NetsEksportDlgTest, ListsSuppliersAndParticipantsAndBuildsTheDelivery)
     ASSERT_EQ(ud->liste.size(), 1u);
     EXPECT_EQ(ud->liste[0], "22 22 22 22\t01 01 80-1234\tÆrlig\t7.4\tLøn\t100,00");
 
-    // Excluded, the company gives only the delivery start and end.
+    // Excluded, the company leaves nothing to pay: no delivery (nor its list), one message.
     dlg.GetCompanies()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     dlg.MarkSelected(false);
-    ud = dlg.Build();
-    ASSERT_TRUE(ud.has_value());
-    EXPECT_EQ(std::count(ud->fil.begin(), ud->fil.end(), '\n'), 2);
+    m_messages.Expect("Der er ingen betalinger i perioden for de medtagne virksomheder. Der er "
+                      "ikke dannet nogen fil.");
+    EXPECT_FALSE(dlg.Build().has_value());
+    m_messages.Expect("Der er ingen betalinger i perioden for de medtagne virksomheder. Der er "
+                      "ikke dannet nogen liste.");
+    dlg.PrintList();
+    EXPECT_TRUE(m_messages.AllShown());
 
     const auto fil = m_folder.File("kvittering.txt");
     ASSERT_TRUE(platform::file::WriteAllReplacing(fil, "OS10\r\n"));
@@ -124,19 +131,31 @@ TEST_F(NetsEksportDlgTest, AFileWithoutAnEmployeeWhoseRowsCannotBeReadSaysSoAndN
     April(dlg);
     // The company's record holds the account paid from: without it its employees are not
     // paid from the file.
+    const std::string ikkeMed =
+        "\n\nIkke med i filen, fordi deres oplysninger ikke kunne læses (de skal betales på "
+        "anden måde):\n01 01 80-1234  Ærlig\n\nÅrsag:\nDisken med databasen meldte en fejl.";
     std::optional<NetsLeverance> ud;
     {
+        // Ærlig alone: nothing is left to pay, and that is why.
         platform::db::CPlannedStepFailure fejl({"from Virksomhedsdata", "22222222", SQLITE_IOERR});
-        ud = dlg.Build();
+        m_messages.Expect("Lønrækkerne kunne ikke læses. Der er ikke dannet nogen fil." + ikkeMed);
+        EXPECT_FALSE(dlg.Build().has_value());
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    // With Bent of another company the file pays him and names Ærlig.
+    Firma("33333333", "Smed", true, false);
+    Raekke("12345", "33333333", "0202802345", "Bent", 50.0);
+    CNetsEksportDlg toFirmaer(m_app.GetDatabase(), m_app.GetSettings(), m_frame);
+    April(toFirmaer);
+    {
+        platform::db::CPlannedStepFailure fejl({"from Virksomhedsdata", "22222222", SQLITE_IOERR});
+        ud = toFirmaer.Build();
     }
     ASSERT_TRUE(ud.has_value());
-    EXPECT_TRUE(ud->liste.empty());
+    ASSERT_EQ(ud->liste.size(), 1u);
     const auto path = m_folder.File("Nets.txt");
-    m_messages.Expect("Filen er dannet, men ikke med alle medarbejdere.\n\nIkke med i filen, "
-                      "fordi deres oplysninger ikke kunne læses (de skal betales på anden "
-                      "måde):\n01 01 80-1234  Ærlig\n\nÅrsag:\nDisken med databasen meldte "
-                      "en fejl.");
-    dlg.WriteTo(*ud, path.string());
+    m_messages.Expect("Filen er dannet, men ikke med alle medarbejdere." + ikkeMed);
+    toFirmaer.WriteTo(*ud, path.string());
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_TRUE(std::filesystem::exists(path));
 }
