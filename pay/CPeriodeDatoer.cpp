@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
 
@@ -132,10 +133,12 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
             ui::Warning(medarbejdere.GetSaveError());
             return false;
         }
-        if (extraFlyttes && !extraTabel.Save(extra, false))
+        if (!extraFlyttes)
+            return true;
+        const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+        if (!extraTabel.Save(extra, false))
         {
-            ui::Warning(platform::text::Format("Tabellen %s er låst!",
-                                               CMedarbejdereExtraTabel::kTableName));
+            ui::Warning(skrivefejl::TabelTekst(skrivning, CMedarbejdereExtraTabel::kTableName));
             return false;
         }
         return true;
