@@ -209,10 +209,11 @@ mainframe::WindowPlacement CMainFrame::CurrentPlacement() const
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     CLoenApp& app = CLoenApp::Get();
-    // Every open screen closes as its own tab does. Where the window may stay (the user
-    // closes it), each is asked before any stores, and the first that stays ("Annuller", a
-    // refused field) keeps the program running with every screen open; when the program
-    // must end, none is asked and each stores what it can.
+    // Every open screen closes as its own tab does, by the same two steps. Where the window
+    // may stay (the user closes it), each is asked first, and the first that stays
+    // ("Annuller", a refused field) keeps the program running with every screen open; once
+    // all agreed, each stores what its answer did not store already. When the program must
+    // end, none is asked and each stores what it can.
     const std::vector<wxWeakRef<CChildFrame>> tabs = OpenTabs(*this);
     if (event.CanVeto())
         for (const wxWeakRef<CChildFrame>& tab : tabs)

@@ -49,6 +49,7 @@ inline std::string Raekker(const std::filesystem::path& db, const std::string& s
     return tekst;
 }
 
+/// The tables of the database file.
 inline std::vector<std::string> Tabelnavne(const std::filesystem::path& db)
 {
     std::vector<std::string> navne;
@@ -58,15 +59,17 @@ inline std::vector<std::string> Tabelnavne(const std::filesystem::path& db)
     return navne;
 }
 
-/// The database's tables and the settings file, by name.
-inline std::map<std::string, std::string> Tag(const std::filesystem::path& db,
+/// The schema and the rows of the given tables of the database file, and the settings file,
+/// by name.
+inline std::map<std::string, std::string> Tag(const std::vector<std::string>& tabeller,
+                                              const std::filesystem::path& db,
                                               const std::filesystem::path& settings)
 {
     std::map<std::string, std::string> filer;
     // An index made on a table's first use is no change of what is stored.
     filer["skema"] = Raekker(db, "select type, name, sql from sqlite_master where type <> "
                                  "'index' order by name");
-    for (const std::string& tabel : Tabelnavne(db))
+    for (const std::string& tabel : tabeller)
         filer["tabel " + tabel] = Raekker(db, "select * from \"" + tabel + "\"");
     filer["settings.dat"] = Indhold(settings);
     return filer;
