@@ -228,6 +228,9 @@ const Skaerm kSkaerme[] = {
     {"feriekonto",
      [](AfslutningTest& t) { return t.Aabn(25); },
      [](CView* v) { SkrivOgForlad(Tekst(v, CFerieKontoForm::ID_BETALINGSLINJE), "+71<123>"); }},
+    // Typed and still in its field.
+    {"feriekonto_mail", [](AfslutningTest& t) { return t.Aabn(25); },
+     [](CView* v) { Tekst(v, CFerieKontoForm::ID_MAIL)->SetValue("loen@smedien.dk"); }},
 };
 
 class AfslutningSkaermTest : public AfslutningTest,
