@@ -5,6 +5,7 @@
 #include "payments/CBankOverfoersel.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override;
+    /// Choices changed since they were shown or stored are stored as the screen closes.
+    void SaveBeforeClose() override;
 
     /// Enables and shows the controls after the marked dates and the output radio.
     void UpdateControls();
@@ -66,6 +69,8 @@ public:
 private:
     void CreateControls();
     bankfiler::Format ChosenFormat() const;
+    /// The choices as the screen shows them.
+    BankValg ShownChoices() const;
     std::vector<platform::CDateTime> MarkedDates() const;
     bool Refused(const std::string& message);
 
@@ -77,6 +82,8 @@ private:
     std::vector<CBankOverfoersel::Dato> m_datoListe;
     std::string m_title;
     bool m_pensionValg = false;
+    /// The choices as last read or stored; none before the company was read.
+    std::optional<BankValg> m_gemtValg;
 
     wxListBox* m_datoer = nullptr;
     wxCheckBox* m_pension = nullptr;

@@ -15,6 +15,7 @@
 #include "employees/ui/CLoenDlg.h"
 #include "holiday/ui/CFerieKontoForm.h"
 #include "pay/ui/CDataView.h"
+#include "payments/ui/CBankView.h"
 #include "payentry/ui/CArkCanvas.h"
 #include "payentry/ui/CArkView.h"
 #include "platform/Clock.h"
@@ -228,6 +229,8 @@ const Skaerm kSkaerme[] = {
     {"feriekonto",
      [](AfslutningTest& t) { return t.Aabn(25); },
      [](CView* v) { SkrivOgForlad(Tekst(v, CFerieKontoForm::ID_BETALINGSLINJE), "+71<123>"); }},
+    {"bank", [](AfslutningTest& t) { return t.Aabn(9); },
+     [](CView* v) { SkrivOgForlad(Tekst(v, CBankView::ID_KONTO_NR), "1234567890"); }},
     // Typed and still in its field.
     {"feriekonto_mail", [](AfslutningTest& t) { return t.Aabn(25); },
      [](CView* v) { Tekst(v, CFerieKontoForm::ID_MAIL)->SetValue("loen@smedien.dk"); }},
