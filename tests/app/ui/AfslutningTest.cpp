@@ -13,6 +13,7 @@
 #include "employees/CLoenRegler.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
+#include "holiday/ui/CEFeriekortView.h"
 #include "holiday/ui/CFerieKontoForm.h"
 #include "pay/ui/CDataView.h"
 #include "payments/ui/CBankView.h"
@@ -231,6 +232,8 @@ const Skaerm kSkaerme[] = {
      [](CView* v) { SkrivOgForlad(Tekst(v, CFerieKontoForm::ID_BETALINGSLINJE), "+71<123>"); }},
     {"bank", [](AfslutningTest& t) { return t.Aabn(9); },
      [](CView* v) { SkrivOgForlad(Tekst(v, CBankView::ID_KONTO_NR), "1234567890"); }},
+    {"eferiekort", [](AfslutningTest& t) { return t.Aabn(22); },
+     [](CView* v) { SkrivOgForlad(static_cast<CEFeriekortView*>(v)->Filnavn(), "kort"); }},
     // Typed and still in its field.
     {"feriekonto_mail", [](AfslutningTest& t) { return t.Aabn(25); },
      [](CView* v) { Tekst(v, CFerieKontoForm::ID_MAIL)->SetValue("loen@smedien.dk"); }},
