@@ -6,6 +6,7 @@
 
 #include "app/ui/AppFixture.h"
 #include "app/ui/Filbillede.h"
+#include "companies/ui/CSelvudView.h"
 #include "data/CLoenDoc.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -21,6 +22,7 @@
 #include "payentry/ui/CArkView.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
+#include "print/ui/CSelvudSider.h"
 #include "statistics/ui/CStatEditForm.h"
 #include "statistics/ui/CStatistikListeDlg.h"
 #include "taxreport/ui/CLetView.h"
@@ -32,6 +34,7 @@
 #include <string>
 #include <vector>
 #include <wx/choice.h>
+#include <wx/listbox.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -234,6 +237,13 @@ const Skaerm kSkaerme[] = {
      [](CView* v) { SkrivOgForlad(Tekst(v, CBankView::ID_KONTO_NR), "1234567890"); }},
     {"eferiekort", [](AfslutningTest& t) { return t.Aabn(22); },
      [](CView* v) { SkrivOgForlad(static_cast<CEFeriekortView*>(v)->Filnavn(), "kort"); }},
+    // A field marked for the printout.
+    {"selvud", [](AfslutningTest& t) { return t.Aabn(17); },
+     [](CView* v) {
+         wxListBox* felter = static_cast<CSelvudView*>(v)->GetSheet()->GetUdvaelg()->GetList();
+         ASSERT_FALSE(felter->IsSelected(36));
+         felter->SetSelection(36);
+     }},
     // Typed and still in its field.
     {"feriekonto_mail", [](AfslutningTest& t) { return t.Aabn(25); },
      [](CView* v) { Tekst(v, CFerieKontoForm::ID_MAIL)->SetValue("loen@smedien.dk"); }},
