@@ -63,6 +63,8 @@ struct BankValg
     bool medPension = false;
     bankfiler::Format format = bankfiler::Format::Brev;
     bool ansi = true;
+
+    bool operator==(const BankValg&) const = default;
 };
 
 /// Copies the choices into the record (reg.nr. and account padded, signature cut to 70

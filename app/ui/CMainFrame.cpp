@@ -1,10 +1,12 @@
 #include "app/ui/CMainFrame.h"
 
 #include "app/ui/CLoenApp.h"
+#include "data/ui/CChildFrame.h"
 #include "data/ui/CView.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/WxText.h"
 
+#include <vector>
 #include <wx/artprov.h>
 #include <wx/aui/tabart.h>
 #include <wx/display.h>
@@ -12,6 +14,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace
 {
@@ -57,6 +60,22 @@ public:
         ctrl->Refresh();
     }
 };
+
+/// The open screens' tabs in the tab bar's order, the front one last: one asked before it
+/// that stays comes to the front as a change of tab does, the front one not yet asked.
+std::vector<wxWeakRef<CChildFrame>> OpenTabs(wxAuiMDIParentFrame& frame)
+{
+    std::vector<wxWeakRef<CChildFrame>> tabs;
+    auto* front = dynamic_cast<CChildFrame*>(frame.GetActiveChild());
+    if (wxAuiNotebook* book = frame.GetNotebook())
+        for (std::size_t i = 0; i < book->GetPageCount(); ++i)
+            if (auto* tab = dynamic_cast<CChildFrame*>(book->GetPage(i));
+                tab != nullptr && tab != front && !tab->IsClosing())
+                tabs.emplace_back(tab);
+    if (front != nullptr && !front->IsClosing())
+        tabs.emplace_back(front);
+    return tabs;
+}
 
 } // namespace
 
@@ -190,26 +209,27 @@ mainframe::WindowPlacement CMainFrame::CurrentPlacement() const
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
     CLoenApp& app = CLoenApp::Get();
-    // The screens that must keep something at exit, in this order. Where the window may
-    // stay (the user closes it), a screen's save question offers "Annuller", which keeps the
-    // program running with every screen as it was; when the program must end, none can
-    // stop it.
-    constexpr int kGemmerVedAfslutning[] = {5, 4, 16, 19};
+    // Every open screen closes as its own tab does, by the same two steps. Where the window
+    // may stay (the user closes it), each is asked first, and the first that stays
+    // ("Annuller", a refused field) keeps the program running with every screen open; once
+    // all agreed, each stores what its answer did not store already. When the program must
+    // end, none is asked and each stores what it can.
+    const std::vector<wxWeakRef<CChildFrame>> tabs = OpenTabs(*this);
     if (event.CanVeto())
-        for (int n : kGemmerVedAfslutning)
-            if (CView* view = app.IsViewOpen(n); view && !view->QueryClose())
+        for (const wxWeakRef<CChildFrame>& tab : tabs)
+            if (tab && !tab->IsClosing() && !tab->AskToClose())
             {
                 event.Veto();
                 return;
             }
-    for (int n : kGemmerVedAfslutning)
-        if (CView* view = app.IsViewOpen(n))
-            view->SaveOnExit();
+    for (const wxWeakRef<CChildFrame>& tab : tabs)
+        if (tab && !tab->IsClosing())
+            tab->FinishClose(event.CanVeto());
     const mainframe::WindowPlacement now = CurrentPlacement();
     if (mainframe::ShouldStorePlacement(app.GetWindowPlacement(), now, IsIconized()))
         app.StoreWindowPlacement(now);
-    // The program ends whole: the tab frame would ask every screen, and the last company
-    // list or main menu refuses to close on its own.
+    // The program ends whole: the tab frame would ask every screen again, and the last
+    // company list or main menu refuses to close on its own.
     Destroy();
 }
 

@@ -47,7 +47,6 @@ public:
     std::string GetTitle() override;
     bool HasPrintout() const override { return true; }
     void SaveBeforeClose() override { SaveColumnWidths(); }
-    void SaveOnExit() override { SaveColumnWidths(); }
 
     /// "< V&ælg data": a new selection; cancel changes nothing.
     void OnVaelgData();

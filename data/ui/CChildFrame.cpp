@@ -1,5 +1,6 @@
 #include "data/ui/CChildFrame.h"
 
+#include "data/ui/CFeltKontrol.h"
 #include "data/ui/CView.h"
 #include "data/ui/CViewRegistry.h"
 
@@ -85,23 +86,42 @@ void ShowFrontTabWhole(wxAuiNotebook& tabs)
     row->MakeTabVisible(index, row);
 }
 
+bool CChildFrame::AskToClose()
+{
+    if (m_view == nullptr || m_view->QueryClose())
+        return true;
+    // The view stays: its tab comes to the front, so that what it named is in sight.
+    if (wxAuiMDIParentFrame* parent = GetMDIParentFrame();
+        parent != nullptr && parent->GetActiveChild() != this)
+    {
+        Activate();
+        if (wxWindow* felt = feltkontrol::FoersteUgyldige(m_view))
+            felt->SetFocus();
+    }
+    return false;
+}
+
+void CChildFrame::FinishClose(bool asked)
+{
+    if (m_view && !(asked && m_view->QueryCloseStores()))
+        m_view->SaveBeforeClose();
+    m_closing = true;
+    if (m_view)
+        m_switchboard.ForgetView(m_view);
+}
+
 void CChildFrame::OnClose(wxCloseEvent& event)
 {
     // A second close of a tab that is already closing (a deferred close meeting the user's)
     // must not store or destroy it twice.
     if (m_closing)
         return;
-    if (event.CanVeto()
-        && ((m_view && !m_view->QueryClose()) || !m_switchboard.QueryCloseView(m_view)))
+    if (event.CanVeto() && (!AskToClose() || !m_switchboard.QueryCloseView(m_view)))
     {
         event.Veto();
         return;
     }
-    if (m_view && !(event.CanVeto() && m_view->QueryCloseStores()))
-        m_view->SaveBeforeClose();
-    m_closing = true;
-    if (m_view)
-        m_switchboard.ForgetView(m_view);
+    FinishClose(event.CanVeto());
     // Destroyed once the current event is handled: a view may close its own frame from
     // one of its handlers. Until then the frame counts as gone.
     CallAfter([this] { Destroy(); });

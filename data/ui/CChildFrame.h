@@ -29,6 +29,14 @@ public:
     /// Sets the window title from the active view.
     void UpdateTitle();
 
+    /// The first step of a close where the tab may stay: the view is asked and stores or
+    /// drops its edits as the user answers. False ("Annuller", a refused field) keeps it
+    /// open, its tab in front. A tab's own close and the program's end ask through this.
+    bool AskToClose();
+    /// The last step of every close: the view keeps what it holds (unless its answer to
+    /// AskToClose, given when asked, stored already) and the frame counts as gone.
+    void FinishClose(bool asked);
+
 private:
     void OnClose(wxCloseEvent& event);
 

@@ -70,27 +70,6 @@ private:
     }
 };
 
-/// The first field inside root whose text would be refused, else null. A page of a notebook
-/// counts although another page is in front; the dialog or frame checked counts whether it
-/// is on screen yet or not.
-wxWindow* FoersteUgyldige(wxWindow* root)
-{
-    if (root == nullptr || !root->IsEnabled())
-        return nullptr;
-    const bool side = dynamic_cast<wxBookCtrlBase*>(root->GetParent()) != nullptr;
-    if (!root->IsShown() && !side && !root->IsTopLevel())
-        return nullptr;
-    if (auto* dato = dynamic_cast<CDatoVaelger*>(root))
-        return dato->HarUgyldigDato() ? root : nullptr;
-    if (auto* tekst = dynamic_cast<CTekstFelt*>(root))
-        return tekst->GetValidator() == nullptr || tekst->ErGyldig() ? nullptr : root;
-    for (wxWindow* child : root->GetChildren())
-        if (!child->IsTopLevel())
-            if (wxWindow* felt = FoersteUgyldige(child))
-                return felt;
-    return nullptr;
-}
-
 } // namespace
 
 CTekstFelt::CTekstFelt(wxWindow* parent, wxWindowID id, const CFeltArt& art, const wxString& value,
@@ -246,6 +225,24 @@ void Afvis(wxWindow* field, const std::string& message)
     field->SetFocus();
     if (auto* edit = dynamic_cast<wxTextCtrl*>(field))
         edit->SelectAll();
+}
+
+wxWindow* FoersteUgyldige(wxWindow* root)
+{
+    if (root == nullptr || !root->IsEnabled())
+        return nullptr;
+    const bool side = dynamic_cast<wxBookCtrlBase*>(root->GetParent()) != nullptr;
+    if (!root->IsShown() && !side && !root->IsTopLevel())
+        return nullptr;
+    if (auto* dato = dynamic_cast<CDatoVaelger*>(root))
+        return dato->HarUgyldigDato() ? root : nullptr;
+    if (auto* tekst = dynamic_cast<CTekstFelt*>(root))
+        return tekst->GetValidator() == nullptr || tekst->ErGyldig() ? nullptr : root;
+    for (wxWindow* child : root->GetChildren())
+        if (!child->IsTopLevel())
+            if (wxWindow* felt = FoersteUgyldige(child))
+                return felt;
+    return nullptr;
 }
 
 bool KontrollerFelter(wxWindow* root)

@@ -57,6 +57,10 @@ double Tal(const wxWindow* felt, double fallback);
 bool Dato(const wxWindow* felt, platform::CDateTime& date);
 /// The label written just before the window in its parent, without '&' and ':'.
 std::string LabelFoer(const wxWindow* window);
+/// The first field inside root whose text would be refused, else null. A page of a notebook
+/// counts although another page is in front; the dialog or frame checked counts whether it
+/// is on screen yet or not.
+wxWindow* FoersteUgyldige(wxWindow* root);
 /// Checks every shown, enabled text and date field inside root; the first bad one gets the
 /// message and the focus. True when all fields are good.
 bool KontrollerFelter(wxWindow* root);

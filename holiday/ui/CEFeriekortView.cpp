@@ -245,6 +245,7 @@ void CEFeriekortView::OnInitialUpdate()
     m_fra->SetValue(ToWx(idag));
     m_til->SetValue(ToWx(idag));
     m_filnavn->ChangeValue(U(m_koersel->GemtFilnavn()));
+    m_gemtFilnavn = m_filnavn->GetValue();
 
     const bool valg = m_settings->bOpgoerPaaEnDato;
     m_grundlag[0]->SetValue(!valg);
@@ -431,7 +432,14 @@ std::string CEFeriekortView::GetFilnavn()
     const std::string navn = m_koersel->Filnavn(m_filnavn->GetValue().utf8_string());
     if (navn != m_filnavn->GetValue().utf8_string())
         m_filnavn->ChangeValue(U(navn));
+    m_gemtFilnavn = m_filnavn->GetValue();
     return navn;
+}
+
+void CEFeriekortView::SaveBeforeClose()
+{
+    if (m_koersel && m_filnavn->GetValue() != m_gemtFilnavn)
+        (void)GetFilnavn();
 }
 
 void CEFeriekortView::OnBrowse()

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <wx/string.h>
 
 class CDatoVaelger;
 class CLoenDatabase;
@@ -63,6 +64,8 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
+    /// A file name changed since it was shown or stored is stored as the screen closes.
+    void SaveBeforeClose() override;
 
     /// The file name completed with ".xml" and stored with the company.
     std::string GetFilnavn();
@@ -131,4 +134,6 @@ private:
     wxButton* m_ekskluder = nullptr;
     wxButton* m_rediger = nullptr;
     wxTextCtrl* m_filnavn = nullptr;
+    /// The file name as last shown from the company or stored.
+    wxString m_gemtFilnavn;
 };

@@ -69,15 +69,8 @@ CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, const SkaermKo
         grid->Add(new wxStaticText(this, wxID_ANY, U(label)), wxSizerFlags().CenterVertical());
         auto* edit = new CTekstFelt(this, id, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(300), -1));
-        edit->Bind(wxEVT_KILL_FOCUS, [this, id = id, edit](wxFocusEvent& e) {
-            if (m_beloeb)
-            {
-                const std::string value = edit->GetValue().utf8_string();
-                if (id == ID_BETALINGSLINJE)
-                    m_beloeb->SaveBetalingslinje(value);
-                else
-                    m_beloeb->SaveMailInfo(value);
-            }
+        edit->Bind(wxEVT_KILL_FOCUS, [this, id = id](wxFocusEvent& e) {
+            SaveText(id);
             e.Skip();
         });
         grid->Add(edit);
@@ -120,6 +113,24 @@ void CFerieKontoForm::OnInitialUpdate()
         GetText(ID_BETALINGSLINJE)->ChangeValue(U(firma.feriebetalingslinje));
         GetText(ID_MAIL)->ChangeValue(U(firma.mailadr));
     }
+}
+
+void CFerieKontoForm::SaveText(int id)
+{
+    if (!m_beloeb)
+        return;
+    const std::string value = GetText(id)->GetValue().utf8_string();
+    if (id == ID_BETALINGSLINJE)
+        m_beloeb->SaveBetalingslinje(value);
+    else
+        m_beloeb->SaveMailInfo(value);
+}
+
+void CFerieKontoForm::SaveBeforeClose()
+{
+    // A text still being typed in has not been left.
+    SaveText(ID_BETALINGSLINJE);
+    SaveText(ID_MAIL);
 }
 
 std::string CFerieKontoForm::GetTitle()

@@ -40,6 +40,9 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override { return true; }
+    /// The payment line and the mail text are stored as they are left, and as the screen
+    /// closes.
+    void SaveBeforeClose() override;
 
     void OnPrevMonth();
     void OnNextMonth();
@@ -50,6 +53,8 @@ public:
 
 private:
     void ShowFigures();
+    /// Stores the text of the payment line or the mail field (id) when it changed.
+    void SaveText(int id);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;

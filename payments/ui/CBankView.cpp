@@ -126,10 +126,8 @@ void CBankView::CreateControls()
     m_udskriv->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(false); });
     m_vis->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Print(true); });
     m_eksport->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ExportFile(); });
-    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        SaveBankSettings();
-        CloseFrame();
-    });
+    // The close stores what changed.
+    luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
 }
 
 CBankView::~CBankView()
@@ -163,6 +161,13 @@ void CBankView::OnInitialUpdate()
     (m_firma.bankansitegn ? m_ansi : m_oem)->SetValue(true);
     UpdateControls();
     Layout();
+    m_gemtValg = ShownChoices();
+}
+
+void CBankView::SaveBeforeClose()
+{
+    if (m_gemtValg && ShownChoices() != *m_gemtValg)
+        (void)SaveBankSettings();
 }
 
 void CBankView::OnFrameActivate(wxActivateEvent& event)
@@ -252,11 +257,16 @@ void CBankView::UpdateControls()
     Layout();
 }
 
+BankValg CBankView::ShownChoices() const
+{
+    return {m_regnr->GetValue().utf8_string(), m_konto->GetValue().utf8_string(),
+            m_underskrift->GetValue().utf8_string(), m_pensionValg, ChosenFormat(),
+            m_ansi->GetValue()};
+}
+
 bool CBankView::SaveBankSettings()
 {
-    BankValg valg{m_regnr->GetValue().utf8_string(), m_konto->GetValue().utf8_string(),
-                  m_underskrift->GetValue().utf8_string(), m_pensionValg, ChosenFormat(),
-                  m_ansi->GetValue()};
+    const BankValg valg = ShownChoices();
     CVirksomhedsdataTabel firmaer(m_db);
     CFirmaData firma;
     if (!firmaer.ReadBySeNr(m_seNr, &firma))
@@ -272,6 +282,7 @@ bool CBankView::SaveBankSettings()
         return false;
     }
     m_firma = firma;
+    m_gemtValg = valg;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "payments/CBankOverfoersel.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override;
+    /// Choices changed since they were shown or stored are stored as the screen closes.
+    void SaveBeforeClose() override;
 
     /// Enables and shows the controls after the marked dates and the output radio.
     void UpdateControls();
@@ -73,6 +76,8 @@ public:
 private:
     void CreateControls();
     bankfiler::Format ChosenFormat() const;
+    /// The choices as the screen shows them.
+    BankValg ShownChoices() const;
     std::vector<platform::CDateTime> MarkedDates() const;
     void OnFrameActivate(wxActivateEvent& event);
 
@@ -86,6 +91,8 @@ private:
     std::vector<CBankOverfoersel::Dato> m_datoListe;
     std::string m_title;
     bool m_pensionValg = false;
+    /// The choices as last read or stored; none before the company was read.
+    std::optional<BankValg> m_gemtValg;
 
     wxListBox* m_datoer = nullptr;
     wxCheckBox* m_pension = nullptr;

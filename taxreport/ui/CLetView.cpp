@@ -133,8 +133,9 @@ void CLetView::CreateControls()
     for (const char* m : kMaaneder)
         m_maaned->Append(U(m));
     maanedLinje->Add(m_maaned, gap);
+    // No label of its own stands before it: the month's choice does.
     m_aar = new CTekstFelt(pb, ID_AAR, CFeltArt::Heltal(1900, 2200), wxString(), wxDefaultPosition,
-                           FromDIP(wxSize(60, -1)));
+                           FromDIP(wxSize(60, -1)), 0, "År");
     m_aar->SetMaxLength(4);
     maanedLinje->Add(m_aar, gap);
     m_aarSpin = new wxSpinButton(pb, ID_AAR_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
@@ -289,11 +290,6 @@ void CLetView::SaveBeforeClose()
     LaesFelter();
     m_regler->Luk();
     SaveColumnWidths();
-}
-
-void CLetView::SaveOnExit()
-{
-    SaveBeforeClose();
 }
 
 void CLetView::SaveColumnWidths()

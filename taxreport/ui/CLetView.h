@@ -77,7 +77,6 @@ public:
     /// A field holding a text it refuses keeps the view open, with one message.
     bool QueryClose() override;
     void SaveBeforeClose() override;
-    void SaveOnExit() override;
 
     /// Stores the company list's column widths in the settings when they changed.
     void SaveColumnWidths();

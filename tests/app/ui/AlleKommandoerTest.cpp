@@ -9,6 +9,7 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "app/ui/Filbillede.h"
 #include "app/ui/SvarNej.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
@@ -21,20 +22,16 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoRecordset.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <dlfcn.h>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,8 +53,6 @@ namespace
 using platform::CDateTime;
 
 const std::string kSe = "12345678";
-const std::string kMaaned = "0101801111";
-const std::string kFjortendags = "0202802222";
 
 /// Every command the test knows, as "where: label". A command found in the windows and not
 /// here fails the test, and so does one here that is no longer found.
@@ -510,16 +505,6 @@ std::string Listelinje(const std::string& navn)
     return linje + "\",\n";
 }
 
-std::string Indhold(const std::filesystem::path& fil)
-{
-    std::ifstream in(fil, std::ios::binary);
-    if (!in)
-        return "<ingen fil>";
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 /// A button of a screen, found again by its place among the screen's buttons.
 struct Knap
 {
@@ -539,11 +524,7 @@ protected:
     {
         AppFixture::SetUp();
         platform::clock::Set(CDateTime(2024, 4, 20));
-        AddCompany(kSe, "Smedien ApS");
-        m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
-        AddMarchAndApril(kSe, kMaaned, "Anna Andersen", 0, 30);
-        AddMarchAndApril(kSe, kFjortendags, "Bo Berg", 1, 14);
-        m_app.RefreshCompanyFlags();
+        AddSmedien(kSe);
         // Every part starts as after eIndkomst's first opening, which takes the chosen
         // company as the one it reports: whichever command of a part opens it first.
         m_app.GetSettings().sEindkomstSeNr = kSe;
@@ -560,36 +541,11 @@ protected:
         AppFixture::TearDown();
     }
 
-    /// The rows of every table of the database (the schema among them) and the bytes of
-    /// the settings file. The database file's own bytes change with every write, also one
-    /// that leaves every value as it was.
+    /// What the program has stored now.
     std::map<std::string, std::string> Filer() const
     {
-        std::map<std::string, std::string> filer;
-        const std::filesystem::path db = m_folder.File("loendb.mdb");
-        // An index made on a table's first use is no change of what is stored.
-        filer["skema"] = Raekker(db, "select type, name, sql from sqlite_master where type <> "
-                                     "'index' order by name");
-        for (const std::string& tabel : Tabelnavne())
-            filer["tabel " + tabel] = Raekker(db, "select * from \"" + tabel + "\"");
-        filer["settings.dat"] = Indhold(m_folder.File("settings.dat"));
-        return filer;
-    }
-
-    static std::string Forskelle(const std::map<std::string, std::string>& foer,
-                                 const std::map<std::string, std::string>& efter)
-    {
-        std::string forskelle;
-        for (const auto& [navn, indhold] : efter)
-        {
-            const auto it = foer.find(navn);
-            if (it == foer.end() || it->second != indhold)
-                forskelle += " " + navn;
-        }
-        for (const auto& [navn, indhold] : foer)
-            if (!efter.contains(navn))
-                forskelle += " " + navn + " (gone)";
-        return forskelle;
+        return filbillede::Tag(Tabelnavne(), m_folder.File("loendb.mdb"),
+                               m_folder.File("settings.dat"));
     }
 
     std::vector<std::string> Tabelnavne() const
@@ -600,29 +556,6 @@ protected:
         for (; !rs.IsEOF(); rs.MoveNext())
             navne.push_back(rs.GetFieldValue(0).AsText());
         return navne;
-    }
-
-    static std::string Raekker(const std::filesystem::path& fil, const std::string& sql)
-    {
-        sqlite3* db = nullptr;
-        std::string tekst;
-        if (sqlite3_open_v2(fil.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        {
-            sqlite3_stmt* stmt = nullptr;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-            {
-                while (sqlite3_step(stmt) == SQLITE_ROW)
-                    for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-                    {
-                        const unsigned char* v = sqlite3_column_text(stmt, i);
-                        tekst += v ? reinterpret_cast<const char*>(v) : "<null>";
-                        tekst += '\t';
-                    }
-            }
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
-        return tekst;
     }
 
     /// Back to the starting point: no screen, no extra window, the company chosen.
@@ -667,7 +600,7 @@ protected:
         m_vagt.Stop();
         if (!kSkriverUdenSpoergsmaal.contains(navn))
         {
-            const std::string forskelle = Forskelle(foer, Filer());
+            const std::string forskelle = filbillede::Forskelle(foer, Filer());
             EXPECT_TRUE(forskelle.empty())
                 << navn << ", left with Escape and No, changed:" << forskelle;
         }

@@ -5,10 +5,13 @@
 #include "common/ServiceStandIns.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CFirmaSettings.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderServices.h"
 
+#include <memory>
+#include <string>
 #include <wx/app.h>
 
 /// Handles what is queued: deferred frame closes, pending deletes.
@@ -124,6 +127,18 @@ protected:
         m_app.GetDatabase()->GetDatabase().Execute(
             "insert into MedarbejdereExtra (se_nr, cpr_nr, nyeste) values (?, ?, -1)",
             {seNr, cprNr});
+    }
+
+    /// The company the tests of the whole program start from: "Smedien ApS" with its
+    /// settings entry, and Anna Andersen (0101801111, monthly) and Bo Berg (0202802222,
+    /// every 14 days), each with a closed March and an open April 2024.
+    void AddSmedien(const std::string& seNr)
+    {
+        AddCompany(seNr, "Smedien ApS");
+        m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(seNr));
+        AddMarchAndApril(seNr, "0101801111", "Anna Andersen", 0, 30);
+        AddMarchAndApril(seNr, "0202802222", "Bo Berg", 1, 14);
+        m_app.RefreshCompanyFlags();
     }
 
     void Command(int id)

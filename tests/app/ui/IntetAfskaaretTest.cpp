@@ -95,11 +95,7 @@ protected:
     {
         AppFixture::SetUp();
         platform::clock::Set(CDateTime(2024, 4, 20));
-        AddCompany(kSe, "Smedien ApS");
-        m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
-        AddMarchAndApril(kSe, "0101801111", "Anna Andersen", 0, 30);
-        AddMarchAndApril(kSe, "0202802222", "Bo Berg", 1, 14);
-        m_app.RefreshCompanyFlags();
+        AddSmedien(kSe);
         m_svar = std::make_unique<CSvarNej>();
         // The size the main window opens with on a 1280 x 1024 screen, whatever the
         // screen the tests run on.

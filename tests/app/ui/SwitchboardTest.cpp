@@ -9,6 +9,7 @@
 #include "data/ui/CommandIds.h"
 #include "common/TestSupport.h"
 
+#include <algorithm>
 #include <map>
 #include <wx/menu.h>
 
@@ -146,17 +147,25 @@ TEST_F(SwitchboardTest, NewSeNumberClosesThatCompanysViewsNewDataKeepsThem)
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{1, 13}));
 }
 
-TEST_F(SwitchboardTest, ExitClosesNoScreenOneByOne)
+TEST_F(SwitchboardTest, ExitStoresEveryScreenOnceAndOpensNoMainMenu)
 {
-    m_app.GetActiveDoc()->SetSeNr("12345678");
-    m_app.OpenView(3);
-    m_app.OpenView(13);
-    // The main window's own close keeps what must be kept; the screens' own closing,
-    // which could open the main menu, does not run.
-    m_frame->Close(true);
-    Pump();
-    EXPECT_TRUE(g_closed.empty());
-    m_frame = m_app.CreateMainFrame();
+    // The user's close and the end the program cannot refuse alike.
+    for (const bool force : {false, true})
+    {
+        SCOPED_TRACE(force);
+        g_closed.clear();
+        m_app.GetActiveDoc()->SetSeNr("12345678");
+        m_app.OpenView(3);
+        m_app.OpenView(13);
+        // Each screen keeps what it holds, as its tab's close does; the switchboard's
+        // closing of the last work screen, which opens the main menu, does not run.
+        m_frame->Close(force);
+        EXPECT_TRUE(m_app.GetViews().empty());
+        Pump();
+        std::sort(g_closed.begin(), g_closed.end());
+        EXPECT_EQ(g_closed, (std::vector<int>{3, 13}));
+        m_frame = m_app.CreateMainFrame();
+    }
 }
 
 TEST_F(SwitchboardTest, ChildTitlesAndPlaceholder)
