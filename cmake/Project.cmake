@@ -8,6 +8,12 @@ function(mv_own_target target)
     # the warning.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
         target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Wno-restrict>)
+        # With AddressSanitizer the same compiler reports -Wmaybe-uninitialized inside
+        # <regex> (a std::function member of the regex automaton's states) for correct code;
+        # builds without the sanitizer keep the warning.
+        if(MV_ASAN)
+            target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+        endif()
     endif()
     if(MV_WERROR)
         target_compile_options(${target} PRIVATE -Werror)

@@ -150,6 +150,12 @@ void CVirView::OnInitialUpdate()
     {
         SelectRow(row);
     }
+    FollowSelection();
+    FollowTabShown();
+}
+
+void CVirView::FollowSelection()
+{
     if (GetSelectedSeNr().empty())
     {
         m_startFirma->Disable();
@@ -159,6 +165,12 @@ void CVirView::OnInitialUpdate()
     {
         OnSelectionChanged();
     }
+}
+
+void CVirView::ReloadRows()
+{
+    FillList();
+    FollowSelection();
 }
 
 std::string CVirView::ColumnText(long row, int column) const
@@ -273,10 +285,21 @@ void CVirView::OnVaelg()
     {
         return;
     }
+    const std::string seNr = GetSelectedSeNr();
+    const std::string vist = ColumnText(row, 0) + "  " + ColumnText(row, 1);
+    // Another workstation may have deleted or archived the company since the list was
+    // read: the main menu opens only on a company that still exists.
+    ReloadRows();
+    const long nu = FindRow(numre::FormatSeNr(seNr));
+    if (nu < 0)
+    {
+        FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {vist});
+        return;
+    }
     if (!Switchboard().CloseAllButCompanyList())
         return;
-    GetDocument().SetSeNr(GetSelectedSeNr());
-    GetDocument().SetFirmaNavn(ColumnText(row, 1));
+    GetDocument().SetSeNr(seNr);
+    GetDocument().SetFirmaNavn(ColumnText(nu, 1));
     Switchboard().CreateView(2);
     if (CChildFrame* frame = OwnFrame())
     {

@@ -43,6 +43,8 @@ public:
     bool HasPrintout() const override { return true; }
     std::string GetMarkedSeNr() const override { return m_markedSeNr; }
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
+    /// Reads the list again, keeping the selection by SE number (its tab was shown again).
+    void ReloadRows() override;
 
     /// Rewrites column 0 of the row showing the old number when the company now has the
     /// new one.
@@ -84,6 +86,8 @@ public:
 private:
     void CreateControls();
     void SelectRow(long row);
+    /// The marked company and "Start med dette firma" from the selected row, or none.
+    void FollowSelection();
     /// Shows the name stored for the company of a row (after its dialog).
     void ShowStoredName(long row);
     /// The line under the list, from the rows it shows: the counts, or the hint for an

@@ -3,6 +3,7 @@
 #include "data/CLoenDoc.h"
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CViewRegistry.h"
+#include "data/ui/Udsat.h"
 
 CView::CView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
     : wxPanel(parent, wxID_ANY), m_doc(doc), m_kontekst(kontekst)
@@ -44,4 +45,21 @@ void CView::RefreshFrameTitle()
 {
     if (CChildFrame* frame = OwnFrame())
         frame->UpdateTitle();
+}
+
+void CView::FollowTabShown()
+{
+    // Bound with the view as the handler: the binding goes when the view goes.
+    CChildFrame* frame = OwnFrame();
+    if (frame == nullptr || m_followsTab)
+        return;
+    m_followsTab = true;
+    frame->Bind(wxEVT_ACTIVATE, &CView::OnFrameActivate, this);
+}
+
+void CView::OnFrameActivate(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive() && udsat::Lever(this))
+        ReloadRows();
 }

@@ -7,6 +7,7 @@
 
 class CChildFrame;
 class CLoenDoc;
+class wxActivateEvent;
 
 /// Base of every screen: one view per child frame, on the shared document. The view
 /// switchboard creates views by number and talks to them only through this class; the view
@@ -55,6 +56,7 @@ public:
     /// part of the program changes the rows they belong to. False when they stay unstored.
     virtual bool StoreEdits() { return true; }
     /// Another part of the program changed rows the view shows: it reads them again.
+    /// A list that follows its tab (FollowTabShown) is asked this each time it is shown.
     virtual void ReloadRows() {}
     /// Commands the main frame hands to the active view (F2 to F6); true when handled.
     virtual bool OnViewCommand(int /*id*/) { return false; }
@@ -76,10 +78,18 @@ public:
     virtual void SetRowMedarbNr(const std::string& /*cprNr*/, const std::string& /*nr*/) {}
 
 protected:
+    /// From now on ReloadRows is called each time the view's tab is shown again, unless
+    /// the tab is closing: another workstation may have changed the rows meanwhile. A list
+    /// that opens other screens on a chosen row calls it once it is filled.
+    void FollowTabShown();
+
     std::string m_seNr;
 
 private:
+    void OnFrameActivate(wxActivateEvent& event);
+
     CLoenDoc& m_doc;
     SkaermKontekst m_kontekst;
     int m_viewNumber = 0;
+    bool m_followsTab = false;
 };

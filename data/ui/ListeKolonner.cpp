@@ -1,5 +1,7 @@
 #include "data/ui/ListeKolonner.h"
 
+#include "platform/MessageHook.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <functional>
@@ -75,4 +77,18 @@ void NoterKolonneTraek(wxListCtrl& liste, bool& trukket)
         trukket = true;
         e.Skip();
     });
+}
+
+void FortaelFjernedeRaekker(const char* en, const char* flere,
+                            const std::vector<std::string>& raekker)
+{
+    if (raekker.empty())
+        return;
+    std::string tekst = raekker.size() == 1 ? en : flere;
+    tekst += " findes ikke længere og er fjernet fra listen (slettet eller flyttet fra en anden "
+             "arbejdsstation):\r\n";
+    for (const std::string& raekke : raekker)
+        tekst += "\r\n" + raekke;
+    platform::ui::Message(tekst, platform::ui::Buttons::Ok, platform::ui::Icon::Information,
+                          "Information");
 }

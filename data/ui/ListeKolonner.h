@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 class wxListCtrl;
 
 /// Widens each column of a report list to what its heading and its widest value need, so
@@ -10,3 +13,9 @@ void TilpasKolonner(wxListCtrl& liste);
 /// Sets `trukket` when the user drags the edge of one of the list's columns: only widths set
 /// that way are the user's to keep, not those the list was widened to for its texts.
 void NoterKolonneTraek(wxListCtrl& liste, bool& trukket);
+
+/// Tells that the rows, as the list showed them, are not on it now that it has been read
+/// again: another workstation deleted or moved them meanwhile. en and flere begin the
+/// message for one row and for several ("Medarbejderen", "Medarbejderne").
+void FortaelFjernedeRaekker(const char* en, const char* flere,
+                            const std::vector<std::string>& raekker);

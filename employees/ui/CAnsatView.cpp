@@ -217,6 +217,14 @@ void CAnsatView::OnInitialUpdate()
         m_gruppe->Append(W(e.tekst));
     m_gruppe->SetSelection(0);
     UpdateButtons();
+    if (!m_lukker)
+        FollowTabShown();
+}
+
+void CAnsatView::ReloadRows()
+{
+    if (!m_lukker)
+        FillList();
 }
 
 std::string CAnsatView::GetTitle()
@@ -449,9 +457,16 @@ void CAnsatView::OnGroupSelected(int entry)
 
 void CAnsatView::OnChoose()
 {
-    GetDocument().ValgteMedarbejdere() = CollectSelected();
-    if (GetDocument().ValgteMedarbejdere().empty())
+    const std::vector<std::string> valgte = CollectSelected();
+    if (valgte.empty())
+    {
+        GetDocument().ValgteMedarbejdere().clear();
         return;
+    }
+    // The pay view opens only on employees that still exist.
+    if (!ChosenStillListed(valgte))
+        return;
+    GetDocument().ValgteMedarbejdere() = valgte;
     // The pay view always opens anew on the new choice.
     if (Switchboard().CloseView(kPayView))
         Switchboard().CreateView(kPayView);

@@ -46,6 +46,9 @@ public:
     std::string GetTitle() override;
     void SetRowName(const std::string& cprNr, const std::string& navn) override;
     void SetRowMedarbNr(const std::string& cprNr, const std::string& nr) override;
+    /// Reads the list again, keeping the selection by CPR number (its tab was shown again,
+    /// or another screen changed the company's employees).
+    void ReloadRows() override;
 
     /// Stored CPR numbers of the selected rows in list order; sets the several-selected
     /// flag.
@@ -112,6 +115,10 @@ private:
     /// change from *gammel: no row at all); false when cancelled or the test failed.
     bool AskFreeNumber(const std::string* gammel, std::string& nummer, bool& udland,
                        platform::CDateTime& foedsel);
+    /// Reads the list again and tells of the chosen employees that are no longer on it
+    /// (deleted or moved by another workstation since the list was read); true when every
+    /// one of them still is.
+    bool ChosenStillListed(const std::vector<std::string>& cprNumre);
     void SelectOnly(long row);
     void SetSelected(long row, bool selected);
     /// Selects or deselects every row at once.

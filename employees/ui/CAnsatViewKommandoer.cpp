@@ -60,6 +60,27 @@ bool CAnsatView::CloseOtherViews()
     return Switchboard().CloseViews(numbers);
 }
 
+bool CAnsatView::ChosenStillListed(const std::vector<std::string>& cprNumre)
+{
+    // The rows as the user saw them, for the message.
+    std::vector<std::string> tekster;
+    for (const std::string& cpr : cprNumre)
+    {
+        const long row = m_raekker.Find(cpr);
+        tekster.push_back(ColumnText(row, 0) + "  " + ColumnText(row, 2));
+    }
+    FillList();
+    // A list that could not be read has told so and closes.
+    if (m_lukker)
+        return false;
+    std::vector<std::string> borte;
+    for (std::size_t i = 0; i < cprNumre.size(); ++i)
+        if (m_raekker.Find(cprNumre[i]) < 0)
+            borte.push_back(tekster[i]);
+    FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
+    return borte.empty();
+}
+
 AnsatValg CAnsatView::MakeValg()
 {
     AnsatValg valg(Kontekst(), this, m_seNr);
@@ -116,6 +137,11 @@ void CAnsatView::OnNewEmployee()
     bool udland = false;
     platform::CDateTime foedsel;
     if (!AskFreeNumber(nullptr, cpr, udland, foedsel))
+        return;
+    // Read again first: the number may have been freed by another workstation while the
+    // list still shows its old employee, who must not stay beside the new one.
+    FillList();
+    if (m_lukker)
         return;
     const auto medarbNr = m_ansatte.OpretMedarbejder(cpr, udland, foedsel);
     if (!medarbNr)

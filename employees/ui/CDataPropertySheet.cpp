@@ -1,5 +1,6 @@
 #include "employees/ui/CDataPropertySheet.h"
 
+#include "data/ui/Udsat.h"
 #include "data/ui/WxText.h"
 #include "employees/ui/CBesked.h"
 #include "data/CMedarbejderData.h"
@@ -91,7 +92,8 @@ CDataPropertySheet::CDataPropertySheet(wxWindow* parent, IDataSheetHost* host,
     stamdata->SetFerieindkomstSaetter(
         [this](double beloeb) { GetEIndkomst()->SetFerieVaerdi(beloeb); });
     Bind(wxEVT_CHAR_HOOK, &CDataPropertySheet::OnCharHook, this);
-    Bind(wxEVT_IDLE, &CDataPropertySheet::OnIdle, this);
+    // The hidden pages are built while idle, until the sheet's screen is closing.
+    udsat::Tomgang(this, [this](wxIdleEvent& event) { OnIdle(event); });
     m_notebook->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDataPropertySheet::OnPageChanged, this);
     UpdateBackground();
     // The shown page is built at once; the others when first needed, or while idle.
@@ -201,7 +203,6 @@ void CDataPropertySheet::BuildAllPages()
 
 void CDataPropertySheet::OnIdle(wxIdleEvent& event)
 {
-    event.Skip();
     // One page per idle turn, so that the keyboard and the screen are served in between.
     // In several mode the hidden pages are never shown and wait until asked for.
     for (int i = 0; i < kAntalSider; ++i)

@@ -1,6 +1,9 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "data/CLoenDatabase.h"
+#include "data/CSettings.h"
+#include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "companies/CFirmaListe.h"
@@ -37,7 +40,62 @@ protected:
     {
         return dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
     }
+    /// Another workstation deletes the company, as its list's "Slet" does.
+    void DeleteElsewhere(const std::string& seNr, const std::string& navn)
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        CSettings andre;
+        EXPECT_TRUE(CFirmaListe(&anden).Slet(seNr, navn, &andre));
+        anden.CloseAll();
+    }
+    static std::vector<std::string> Names(CVirView* list)
+    {
+        std::vector<std::string> names;
+        for (long row = 0; row < list->GetList()->GetItemCount(); ++row)
+            names.push_back(list->GetList()->GetItemText(row, 1).utf8_string());
+        return names;
+    }
 };
+
+TEST_F(FirmaAppTest, ACompanyDeletedElsewhereIsToldAsGoneAndLeavesTheListWhenItIsShown)
+{
+    AddCompany("12345678", "Bageren");
+    AddCompany("23456789", "Cykelsmeden");
+    AddCompany("34567890", "Dampbageriet");
+    m_app.GetActiveDoc()->SetSeNr("12345678");
+    m_app.OpenView(1);
+    Pump();
+    CVirView* list = CompanyList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetSelectedSeNr(), "12345678");
+
+    // "Vælg" on a company deleted meanwhile: told, gone from the list, and the main menu
+    // does not open on it.
+    DeleteElsewhere("12345678", "Bageren");
+    m_messages.Expect("Virksomheden findes ikke længere og er fjernet fra listen");
+    list->OnVaelg();
+    Pump();
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("12 34 56 78  Bageren"), std::string::npos);
+    ASSERT_EQ(CompanyList(), list);
+    EXPECT_EQ(m_app.IsViewOpen(2), nullptr);
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Cykelsmeden", "Dampbageriet"}));
+    EXPECT_EQ(list->GetSelectedSeNr(), "");
+    EXPECT_EQ(list->GetMarkedSeNr(), "");
+
+    // Another tab in front, another workstation deletes a company, the list's tab is shown
+    // again: it reads again.
+    m_app.GetActiveDoc()->SetSeNr("23456789");
+    m_app.OpenView(2);
+    Pump();
+    ASSERT_NE(m_app.IsViewOpen(2), nullptr);
+    CChildFrame* frame = list->OwnFrame();
+    ASSERT_NE(frame, nullptr);
+    DeleteElsewhere("34567890", "Dampbageriet");
+    frame->Activate();
+    EXPECT_EQ(Names(list), (std::vector<std::string>{"Cykelsmeden"}));
+}
 
 TEST_F(FirmaAppTest, TheCompanyListOpensThroughTheSwitchboardAndChoosesACompany)
 {

@@ -1,9 +1,14 @@
 #include "ui/WxTesting.h"
 
+#include "ui/Brugerhaendelser.h"
+
 #include "data/CSettingsExtraTabel.h"
 #include "app/ui/AppFixture.h"
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/ui/CChildFrame.h"
+#include "employees/CAnsatListe.h"
 #include "employees/ui/AnsatKommandoer.h"
 #include "employees/ui/CAnsatView.h"
 #include "employees/ui/CprDlgExpect.h"
@@ -165,6 +170,15 @@ protected:
         return -1;
     }
     using Texts = std::vector<std::string>;
+
+    /// Another workstation deletes the employee, as its list's "Slet" does.
+    void DeleteElsewhere(const std::string& cpr)
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        EXPECT_TRUE(CAnsatListe(&anden, kSe).SletMedarbejder(cpr));
+        anden.CloseAll();
+    }
 
     AnsatKommandoFunktion m_nyLoenperiode;
 };
@@ -548,6 +562,56 @@ TEST_F(AnsatViewTest, ClosePeriodButtonOpensTheCloseDialogAndClosesAPeriod)
     EXPECT_TRUE(shown);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_TRUE(afslutperiode::LaesAabnePerioder(m_app.GetDatabase(), kSe).empty());
+}
+
+TEST_F(AnsatViewTest, AnEmployeeDeletedElsewhereIsToldAsGoneAndLeavesTheListWhenItIsShown)
+{
+    Add("0101010001", "Anna", "1");
+    Add("0202020002", "Bent", "2");
+    Add("0303030003", "Carl", "3");
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+
+    // "Vælg" on a row deleted meanwhile: told, gone from the list, and no pay view opens on
+    // another employee.
+    DeleteElsewhere("0202020002");
+    Select(view, {1});
+    m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+    Click(view->GetButton(CAnsatView::ID_VAELG));
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("02 02 02-0002  Bent"), std::string::npos);
+    EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna", "Carl"}));
+    EXPECT_TRUE(Column(view, 2, true).empty());
+    EXPECT_FALSE(view->GetButton(CAnsatView::ID_VAELG)->IsEnabled());
+
+    // Of several chosen rows one is gone: told, and the rest stay chosen for a new "Vælg".
+    Select(view, {0, 1});
+    DeleteElsewhere("0303030003");
+    m_messages.Expect("Medarbejderen findes ikke længere");
+    Click(view->GetButton(CAnsatView::ID_VAELG));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Anna"}));
+
+    // Another tab in front, another workstation deletes Anna, the list's tab is shown again:
+    // it reads again.
+    m_app.CreateView(2);
+    CChildFrame* frame = view->OwnFrame();
+    ASSERT_NE(frame, nullptr);
+    DeleteElsewhere("0101010001");
+    frame->Activate();
+    EXPECT_TRUE(Column(view, 2).empty());
+
+    // A number deleted elsewhere while the list still shows it, made anew here: one row.
+    Add("0101801235", "Dorte", "4");
+    view->ReloadRows();
+    EXPECT_EQ(Column(view, 2), (Texts{"Dorte"}));
+    DeleteElsewhere("0101801235");
+    wxTEST_DIALOG(view->OnNewEmployee(), wxExpectModal<CCprNummerDlg>("01 01 80-1235"));
+    EXPECT_EQ(Column(view, 0), (Texts{"01 01 80-1235"}));
+    EXPECT_EQ(Column(view, 2), (Texts{"Ny medarbejder"}));
+    EXPECT_EQ(Column(view, 2, true), (Texts{"Ny medarbejder"}));
 }
 
 } // namespace

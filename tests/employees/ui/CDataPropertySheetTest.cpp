@@ -2,6 +2,7 @@
 
 #include "employees/ui/SheetFixture.h"
 
+#include "data/ui/CChildFrame.h"
 #include "data/ui/CommandIds.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
@@ -190,6 +191,35 @@ TEST_F(DataPropertySheetTest, TheOtherPagesAreBuiltWhileIdle)
         EXPECT_TRUE(m_sheet->IsBuilt(i)) << i;
     auto* besked = static_cast<CBesked*>(m_sheet->GetPage(CDataPropertySheet::kBesked));
     EXPECT_EQ(besked->GetBeskedCtrl()->GetValue().utf8_string(), "Fra indlæsningen");
+}
+
+TEST_F(DataPropertySheetTest, NoPageIsBuiltWhileTheSheetsTabIsClosing)
+{
+    // The sheet in a tab of the main window, as the pay view holds it.
+    auto* tab = new CChildFrame(m_frame, 4, m_app);
+    m_sheet = new CDataPropertySheet(tab, &m_host, Kontekst(), false);
+    CMedarbejderData record;
+    m_sheet->LoadPages(record, CMedarbejdereExtraData(), {true, true});
+    ASSERT_FALSE(m_sheet->IsBuilt(CDataPropertySheet::kBesked));
+
+    // While the tab lives, an idle turn builds a page and asks for another turn.
+    wxIdleEvent open;
+    m_sheet->ProcessWindowEvent(open);
+    EXPECT_TRUE(open.MoreRequested());
+    std::vector<bool> built;
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+        built.push_back(m_sheet->IsBuilt(i));
+    ASSERT_FALSE(built[CDataPropertySheet::kBesked]);
+
+    // The tab has agreed to close and waits to be destroyed: an idle turn builds nothing.
+    ASSERT_TRUE(tab->Close());
+    wxIdleEvent closing;
+    m_sheet->ProcessWindowEvent(closing);
+    EXPECT_FALSE(closing.MoreRequested());
+    for (int i = 0; i < CDataPropertySheet::kAntalSider; ++i)
+        EXPECT_EQ(m_sheet->IsBuilt(i), built[static_cast<std::size_t>(i)]) << i;
+    m_sheet = nullptr;
+    Pump();
 }
 
 TEST_F(DataPropertySheetTest, MessageEnterDoesNotBreakTheLineCtrlEnterDoes)
