@@ -49,9 +49,6 @@ public:
     virtual void SaveBeforeClose() {}
     /// The view's tab lost the activation to another view.
     virtual void OnDeactivateView() {}
-    /// Not called: the program's end closes every screen as its tab's close does
-    /// (QueryClose, then SaveBeforeClose). Left only for the overrides still declared.
-    virtual void SaveOnExit() {}
     /// Stores (or, as the user answers, drops) the edits the view holds, before another
     /// part of the program changes the rows they belong to. False when they stay unstored.
     virtual bool StoreEdits() { return true; }

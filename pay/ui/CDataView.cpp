@@ -550,11 +550,6 @@ void CDataView::SaveBeforeClose()
         (void)m_lager.GemFoerLukning(CPeriodeLager::Lukning::Tvungen);
 }
 
-void CDataView::SaveOnExit()
-{
-    SaveBeforeClose();
-}
-
 void CDataView::ReloadRows()
 {
     if (!m_several && m_sheet != nullptr && m_cpr->GetSelection() != wxNOT_FOUND)

@@ -57,7 +57,7 @@ public:
     /// A close the user may call off: the edits are stored once, as answered ("Ja", "Nej",
     /// "Annuller"). False, the view staying with its edits shown, after "Annuller", a field
     /// that refuses its text, a page to fill in, or a failed write. True: nothing is left
-    /// to ask about, so a store that follows (SaveBeforeClose, SaveOnExit) asks and stores
+    /// to ask about, so a store that follows (SaveBeforeClose) asks and stores
     /// nothing more.
     bool QueryClose() override;
     /// A QueryClose that let the view close has stored: the tab's close stores no more.
@@ -66,8 +66,6 @@ public:
     /// and stored as far as they can be; a refused field keeps its stored value. After a
     /// QueryClose that let the view close it finds nothing left and asks nothing.
     void SaveBeforeClose() override;
-    /// The program ends: as SaveBeforeClose.
-    void SaveOnExit() override;
     bool StoreEdits() override { return SaveCurrent(true, false); }
     void ReloadRows() override;
     bool OnViewCommand(int id) override;

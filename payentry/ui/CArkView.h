@@ -27,7 +27,6 @@ public:
     bool QueryClose() override { return SaveModified(true); }
     bool QueryCloseStores() const override { return true; }
     void SaveBeforeClose() override { SaveModified(false); }
-    void SaveOnExit() override { SaveModified(false); }
     bool StoreEdits() override { return SaveModified(true); }
     void ReloadRows() override { Reload(); }
 

@@ -317,6 +317,8 @@ const Afvist kAfviste[] = {
     {"ark",
      [](AfslutningTest& t) { return t.Aabn(19); },
      [](CView* v) { SkrivOgForlad(Celle(v, 18), "32,500"); }, "Fast løn"},
+    {"loen", [](AfslutningTest& t) { return t.Aabn(4); },
+     [](CView* v) { SkrivOgForlad(FastLoen(v), "32,500"); }, "Fast løn"},
 };
 
 class AfslutningAfvistTest : public AfslutningTest,
