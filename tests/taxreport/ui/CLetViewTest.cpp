@@ -387,10 +387,11 @@ TEST_F(LetViewTest, ARefusedDateOrYearNamesTheFieldsOwnLabel)
         const char* tekst;
         const char* navn;
     } felter[] = {
-        // The text after a radio button names the field it leads to.
+        // The text after a radio button names the field it leads to; the year, whose line
+        // starts with a month choice, has its own name.
         {CLetView::ID_FRA_EDIT, "31-02-2024", "Datoer fra og med"},
         {CLetView::ID_TIL_EDIT, "31-02-2024", "til og med"},
-        {CLetView::ID_AAR, "12", "Datoen skal ligge i denne måned"},
+        {CLetView::ID_AAR, "12", "År"},
     };
     for (const auto& f : felter)
     {
