@@ -300,21 +300,35 @@ bool CBankView::CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet
 
 void CBankView::ExportFile()
 {
+    // What would be written is gathered before the file is asked for: a run that finds
+    // nothing, or is refused, asks for no file name.
+    BankIndsamling ud;
+    if (!CollectForFile(ud))
+        return;
     const bankfiler::Beskrivelse& format = bankfiler::Beskriv(ChosenFormat());
     if (const auto path = AskSaveFile(this, {.titel = "Gem filen til banken som",
                                              .forslag = std::string("Overførsel") + format.endelse,
                                              .endelse = format.endelse,
                                              .filter = format.filter,
                                              .art = "bank"}))
-        ExportTo(*path);
+        WriteFile(ud, *path);
 }
 
 void CBankView::ExportTo(const std::filesystem::path& path)
 {
     BankIndsamling ud;
-    if (!CollectAmounts(ud, kIngenFil)
-        || !GodkendPasseredeDatoer(DateredeBetalinger(ud.linjer), platform::clock::Today()))
-        return;
+    if (CollectForFile(ud))
+        WriteFile(ud, path);
+}
+
+bool CBankView::CollectForFile(BankIndsamling& ud)
+{
+    return CollectAmounts(ud, kIngenFil)
+           && GodkendPasseredeDatoer(DateredeBetalinger(ud.linjer), platform::clock::Today());
+}
+
+void CBankView::WriteFile(const BankIndsamling& ud, const std::filesystem::path& path)
+{
     SaveBankSettings();
     const Format format = ChosenFormat();
     const bankfiler::Afsender afsender{m_firma.regnr, m_firma.konto, m_oem->GetValue(),

@@ -58,14 +58,20 @@ public:
     /// the screen's choices (CBankOverfoersel::Saml); false (after its message) when an
     /// account cannot be right or nothing may be paid (ikkeDannet says what was not made).
     bool CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet);
+    /// CollectAmounts for a file, with dates already passed approved by the user.
+    bool CollectForFile(BankIndsamling& ud);
+    /// Writes what was gathered in the chosen format to path and tells how it went.
+    void WriteFile(const BankIndsamling& ud, const std::filesystem::path& path);
     /// Reads the company's disposition dates again into the list, keeping the marks of the
     /// dates still listed; false (the list unchanged) when they cannot be read.
     bool ReadDates();
     /// Stores the screen's choices in the company record; true when they changed.
     bool SaveBankSettings();
-    /// "&Eksport til fil": asks for the file name, then ExportTo.
+    /// "&Eksport til fil": gathers the transfers, then asks for the file name and writes
+    /// them; a run refused or without payments asks for no file name.
     void ExportFile();
-    /// Writes the chosen format to path (Jyske Netbank: path names both files).
+    /// Gathers the transfers and writes the chosen format to path (Jyske Netbank: path
+    /// names both files).
     void ExportTo(const std::filesystem::path& path);
     void Print(bool preview) override;
 

@@ -114,14 +114,15 @@ TEST_F(BankViewTest, AReadErrorOrABadAccountWritesNoFile)
 
     // The account with a comma is refused, naming the employee.
     m_messages.Expect("Søren: reg.nr. \"7\", konto \"98,765\"");
-    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    // Refused before a file name is asked for.
+    view->ExportFile();
     EXPECT_FALSE(std::filesystem::exists(path));
 
     // The rows cannot be read: one message, with the cause, and no file.
     testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
                                    "dispdato >= ? and dispdato < ?");
     m_messages.Expect("Lønrækkerne kunne ikke læses.\n\nÅrsag:\nDatabasen meldte: ");
-    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    view->ExportFile();
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(m_messages.AllShown());
 }
@@ -166,7 +167,8 @@ TEST_F(BankViewTest, ATransferDayThatHasPassedIsNamedAndAskedAboutBeforeTheFileI
                       "afvise dem eller udføre dem for sent:\n\n01 01 80-1234  Søren: "
                       "14-12-2026\n\nSkal filen dannes alligevel med disse datoer?",
                       platform::ui::Answer::No);
-    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    // Nej asks for no file name.
+    view->ExportFile();
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_EQ(m_messages.ShownDefaultNo().size(), 1u);
@@ -210,7 +212,8 @@ TEST_F(BankViewTest, APaymentMovedWhileTheTabIsOpenMakesNoFileNorLetterAndTheDat
     MarkAndChoose(view, bankfiler::Format::BusinessOnline);
     const auto path = m_folder.File("danske.csv");
     m_messages.Expect(intet + " Der er ikke dannet nogen fil.");
-    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(path.string()));
+    // Nothing to write: no file name is asked for.
+    view->ExportFile();
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_messages.Shown().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(path));
