@@ -20,7 +20,6 @@
 #include "employees/ui/CAnsatView.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoRecordset.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -544,18 +543,7 @@ protected:
     /// What the program has stored now.
     std::map<std::string, std::string> Filer() const
     {
-        return filbillede::Tag(Tabelnavne(), m_folder.File("loendb.mdb"),
-                               m_folder.File("settings.dat"));
-    }
-
-    std::vector<std::string> Tabelnavne() const
-    {
-        std::vector<std::string> navne;
-        platform::db::CDaoRecordset rs(&m_app.GetDatabase()->GetDatabase());
-        rs.OpenSql("select name from sqlite_master where type = 'table'", {});
-        for (; !rs.IsEOF(); rs.MoveNext())
-            navne.push_back(rs.GetFieldValue(0).AsText());
-        return navne;
+        return filbillede::Tag(m_folder.File("loendb.mdb"), m_folder.File("settings.dat"));
     }
 
     /// Back to the starting point: no screen, no extra window, the company chosen.
