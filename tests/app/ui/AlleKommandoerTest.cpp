@@ -343,6 +343,12 @@ const std::set<std::string> kSkriverUdenSpoergsmaal = {
     "Menu: Udskriv > Afslut",
     // The first time it opens, eIndkomst takes the chosen company as the one it reports.
     "Menu: Funktioner > eIndkomst hos Skat...",
+    // Adds an empty write-down, shown as the year's newest, to be filled in with "Rediger
+    // nedskrivning".
+    "Skærm 13: Nedskriv ferie",
+    // Makes the new report, shown as the newest; "Slet fil" takes it away again.
+    "Skærm 16/1: Ny fil/indberetning",
+    "Skærm 16/2: Ny fil/indberetning",
 };
 
 /// Leaves every modal window as a user who changes nothing does: the program's own
