@@ -39,6 +39,9 @@ constexpr const char* kPdfFejl =
     "PDF'en kunne ikke gemmes. Enten er der ikke valgt nogen felter under fanebladet Data, "
     "eller også er der problemer med filnavnet.";
 
+/// The name of the first printout of a company that has none.
+constexpr const char* kFoersteNavn = "Udskrift 1";
+
 } // namespace
 
 CSelvudView::CSelvudView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
@@ -100,12 +103,11 @@ void CSelvudView::OnInitialUpdate()
     }
     if (m_ids.empty())
     {
-        const std::int32_t id = AddPrintout("Udskrift 1");
-        if (id > 0 && m_settings != nullptr)
-        {
-            for (const std::string& felt : m_settings->egenUdskriftFelter)
-                m_felterTabel.Save({0, id, felt}, true);
-        }
+        // A company without printouts is shown "Udskrift 1" with the settings' fields; it is
+        // stored once the user changes or renames it, or adds another, so that opening and
+        // closing the screen stores nothing.
+        m_udskrifter->Append(U(kFoersteNavn));
+        m_ids.push_back(kIkkeGemt);
     }
     if (!m_ids.empty())
     {
@@ -115,15 +117,42 @@ void CSelvudView::OnInitialUpdate()
     m_slet->Enable(m_ids.size() > 1);
 }
 
-std::int32_t CSelvudView::AddPrintout(const std::string& navn)
+std::int32_t CSelvudView::StorePrintout(const std::string& navn)
 {
     m_udskriftTabel.Save({0, navn}, true);
     CEgenUdskriftData row;
     if (!m_udskriftTabel.ReadNewestByName(navn, row))
         return -1;
-    m_udskrifter->Append(U(row.navn));
-    m_ids.push_back(row.id);
     return row.id;
+}
+
+std::int32_t CSelvudView::AddPrintout(const std::string& navn)
+{
+    const std::int32_t id = StorePrintout(navn);
+    if (id < 0)
+        return -1;
+    m_udskrifter->Append(U(navn));
+    m_ids.push_back(id);
+    return id;
+}
+
+bool CSelvudView::StoreShownFirst(const std::string& navn)
+{
+    if (m_currentId != kIkkeGemt)
+        return true;
+    const std::int32_t id = StorePrintout(navn);
+    if (id < 0)
+        return false;
+    for (const std::string& felt : m_storedCaptions)
+        m_felterTabel.Save({0, id, felt}, true);
+    std::replace(m_ids.begin(), m_ids.end(), kIkkeGemt, id);
+    m_currentId = id;
+    return true;
+}
+
+std::vector<std::string> CSelvudView::FirstFields() const
+{
+    return m_settings != nullptr ? m_settings->egenUdskriftFelter : std::vector<std::string>{};
 }
 
 std::string CSelvudView::GetTitle()
@@ -147,14 +176,20 @@ void CSelvudView::OnSelectPrintout()
         return;
     }
     m_currentId = m_ids[static_cast<std::size_t>(selection)];
-    m_storedCaptions = m_felterTabel.ReadFieldNames(m_currentId);
-    if (m_sheet != nullptr)
-        m_sheet->GetUdvaelg()->ApplySelection(m_storedCaptions);
+    m_storedCaptions = m_currentId == kIkkeGemt ? FirstFields()
+                                                : m_felterTabel.ReadFieldNames(m_currentId);
+    if (m_sheet == nullptr)
+        return;
+    m_sheet->GetUdvaelg()->ApplySelection(m_storedCaptions);
+    // The first printout, not stored, starts from the fields as the list names them, so
+    // that only the user's change stores it.
+    if (m_currentId == kIkkeGemt)
+        m_storedCaptions = m_sheet->GetUdvaelg()->GetSelectedNames();
 }
 
 void CSelvudView::SaveFieldSelection()
 {
-    if (m_currentId <= 0 || m_sheet == nullptr)
+    if (m_currentId < kIkkeGemt || m_sheet == nullptr)
         return;
     const std::vector<std::string> selected = m_sheet->GetUdvaelg()->GetSelectedNames();
     auto contains = [](const std::vector<std::string>& list, const std::string& s) {
@@ -166,6 +201,13 @@ void CSelvudView::SaveFieldSelection()
                       });
     if (same)
         return;
+    if (m_currentId == kIkkeGemt)
+    {
+        // The first printout is stored with the fields now ticked.
+        m_storedCaptions.clear();
+        if (!StoreShownFirst(kFoersteNavn))
+            return;
+    }
     for (const std::string& stored : m_storedCaptions)
     {
         // The table has told the user; the stored captions stay, to be tried again.
@@ -187,7 +229,7 @@ void CSelvudView::OnNew()
     CUdskriftNavnDlg dlg(navn, this);
     if (dlg.ShowModal() != wxID_OK)
         return;
-    if (AddPrintout(navn) < 0)
+    if (!StoreShownFirst(kFoersteNavn) || AddPrintout(navn) < 0)
         return;
     m_udskrifter->SetSelection(static_cast<int>(m_udskrifter->GetCount()) - 1);
     OnSelectPrintout();
@@ -197,15 +239,22 @@ void CSelvudView::OnNew()
 void CSelvudView::OnRename()
 {
     SaveFieldSelection();
-    if (m_currentId <= 0)
+    if (m_currentId < kIkkeGemt)
         return;
-    CEgenUdskriftData row;
-    if (!m_udskriftTabel.ReadById(m_currentId, row))
+    CEgenUdskriftData row{kIkkeGemt, kFoersteNavn};
+    if (m_currentId != kIkkeGemt && !m_udskriftTabel.ReadById(m_currentId, row))
         return;
     CUdskriftNavnDlg dlg(row.navn, this);
     if (dlg.ShowModal() != wxID_OK)
         return;
-    m_udskriftTabel.Save(row, false);
+    // The first printout, not yet stored, is stored under its new name.
+    if (m_currentId == kIkkeGemt)
+    {
+        if (!StoreShownFirst(row.navn))
+            return;
+    }
+    else
+        m_udskriftTabel.Save(row, false);
     m_currentId = -1;
     const int selection = m_udskrifter->GetSelection();
     if (selection >= 0)

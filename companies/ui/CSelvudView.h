@@ -62,8 +62,18 @@ public:
 
 private:
     void CreateControls();
-    /// Adds a printout of that name and returns its id; -1 when it cannot be read back.
+    /// Stores a printout of that name and returns its id; -1 when it cannot be read back.
+    std::int32_t StorePrintout(const std::string& navn);
+    /// Stores a printout of that name and adds it to the list; its id, or -1.
     std::int32_t AddPrintout(const std::string& navn);
+    /// Stores the first printout, when it is the current one and not stored yet, under that
+    /// name with its stored captions; false when it could not be stored.
+    bool StoreShownFirst(const std::string& navn);
+    /// The fields the first printout of a company starts with.
+    std::vector<std::string> FirstFields() const;
+
+    /// The id of the first printout while it is shown and not stored.
+    static constexpr std::int32_t kIkkeGemt = 0;
 
     CLoenDatabase* m_db;
     CSettings* m_settings;

@@ -107,8 +107,7 @@ protected:
 
     std::map<std::string, std::string> Filer() const
     {
-        const std::filesystem::path db = m_folder.File("loendb.mdb");
-        return filbillede::Tag(filbillede::Tabelnavne(db), db, m_folder.File("settings.dat"));
+        return filbillede::Tag(m_folder.File("loendb.mdb"), m_folder.File("settings.dat"));
     }
 
     /// The window's place stored as it is now, so that the end stores nothing for it.

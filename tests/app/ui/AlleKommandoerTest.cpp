@@ -20,7 +20,6 @@
 #include "employees/ui/CAnsatView.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
-#include "platform/db/CDaoRecordset.h"
 
 #include <algorithm>
 #include <dlfcn.h>
@@ -344,6 +343,12 @@ const std::set<std::string> kSkriverUdenSpoergsmaal = {
     "Menu: Udskriv > Afslut",
     // The first time it opens, eIndkomst takes the chosen company as the one it reports.
     "Menu: Funktioner > eIndkomst hos Skat...",
+    // Adds an empty write-down, shown as the year's newest, to be filled in with "Rediger
+    // nedskrivning".
+    "Skærm 13: Nedskriv ferie",
+    // Makes the new report, shown as the newest; "Slet fil" takes it away again.
+    "Skærm 16/1: Ny fil/indberetning",
+    "Skærm 16/2: Ny fil/indberetning",
 };
 
 /// Leaves every modal window as a user who changes nothing does: the program's own
@@ -544,18 +549,7 @@ protected:
     /// What the program has stored now.
     std::map<std::string, std::string> Filer() const
     {
-        return filbillede::Tag(Tabelnavne(), m_folder.File("loendb.mdb"),
-                               m_folder.File("settings.dat"));
-    }
-
-    std::vector<std::string> Tabelnavne() const
-    {
-        std::vector<std::string> navne;
-        platform::db::CDaoRecordset rs(&m_app.GetDatabase()->GetDatabase());
-        rs.OpenSql("select name from sqlite_master where type = 'table'", {});
-        for (; !rs.IsEOF(); rs.MoveNext())
-            navne.push_back(rs.GetFieldValue(0).AsText());
-        return navne;
+        return filbillede::Tag(m_folder.File("loendb.mdb"), m_folder.File("settings.dat"));
     }
 
     /// Back to the starting point: no screen, no extra window, the company chosen.

@@ -75,6 +75,14 @@ inline std::map<std::string, std::string> Tag(const std::vector<std::string>& ta
     return filer;
 }
 
+/// The schema and the rows of every table of the database file, the tables listed from the
+/// file itself, and the settings file.
+inline std::map<std::string, std::string> Tag(const std::filesystem::path& db,
+                                              const std::filesystem::path& settings)
+{
+    return Tag(Tabelnavne(db), db, settings);
+}
+
 /// The names whose content differs, each after a blank; "" when none does.
 inline std::string Forskelle(const std::map<std::string, std::string>& foer,
                              const std::map<std::string, std::string>& efter)

@@ -99,6 +99,19 @@ TEST_F(SelvudViewTest, AFreshDatabaseGetsTheFirstPrintoutFromTheSettings)
     EXPECT_EQ(view->GetUdskrifter()->GetString(0).utf8_string(), "Udskrift 1");
     EXPECT_FALSE(view->GetSlet()->IsEnabled());
     EXPECT_EQ(Ticked(*view), (std::vector<std::string>{"navn", "sum af pensionsordning"}));
+    // Shown, not stored: opening and leaving the screen unchanged stores nothing; a tick
+    // stores the printout with its fields when the screen is left.
+    CEgenUdskriftTabel udskrifter(&m_db);
+    view->SaveBeforeClose();
+    EXPECT_TRUE(udskrifter.ReadAll().empty());
+    view->GetSheet()->GetUdvaelg()->GetList()->SetSelection(36);
+    view->SaveBeforeClose();
+    const std::vector<CEgenUdskriftData> gemte = udskrifter.ReadAll();
+    ASSERT_EQ(gemte.size(), 1U);
+    EXPECT_EQ(gemte[0].navn, "Udskrift 1");
+    EXPECT_EQ(view->GetCurrentId(), gemte[0].id);
+    EXPECT_EQ(CEgenUdskriftFelterTabel(&m_db).ReadFieldNames(gemte[0].id),
+              (std::vector<std::string>{"navn", "sum af ATP", "sum af pensionsordning"}));
 
     CSelvudAfdeling* afd = view->GetSheet()->GetAfdeling();
     EXPECT_EQ(afd->GetAfdelinger(), (std::vector<int>{1, 2}));
@@ -167,6 +180,10 @@ TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)
     }
     EXPECT_EQ(view->GetUdskrifter()->GetString(0).utf8_string(), "Omdøbt");
     EXPECT_EQ(Ticked(*view).size(), 2U);
+    // The first printout is stored by its rename, under the new name.
+    const std::vector<CEgenUdskriftData> gemte = CEgenUdskriftTabel(&m_db).ReadAll();
+    ASSERT_EQ(gemte.size(), 1U);
+    EXPECT_EQ(gemte[0].navn, "Omdøbt");
 
     const auto csv = m_folder.File("ud.csv");
     m_messages.Expect("Filen er dannet!");
