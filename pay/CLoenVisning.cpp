@@ -261,9 +261,18 @@ void CLoenVisning::VisLaesefejl(const std::string& cprNr, laesefejl::CKoersel& k
 
 void CLoenVisning::VisFejl(const std::string& fejl) const
 {
-    // The cause when another workstation holds the lock or the disk is full.
+    // The cause when another workstation holds the lock or the disk is full, once and at
+    // the end: the table's own message may have named it already.
     const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase());
-    platform::ui::Warning(aarsag.empty() ? fejl : fejl + "\n\n" + aarsag);
+    if (aarsag.empty())
+    {
+        platform::ui::Warning(fejl);
+        return;
+    }
+    std::string tekst = fejl;
+    if (const auto at = tekst.find("\n\n" + aarsag); at != std::string::npos)
+        tekst.erase(at, aarsag.size() + 2);
+    platform::ui::Warning(tekst + "\n\n" + aarsag);
 }
 
 bool CLoenVisning::AendretAndetSted() const

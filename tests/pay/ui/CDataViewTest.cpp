@@ -1343,6 +1343,11 @@ TEST_F(DataViewTest, AStoreThatFailsOrARefusedFieldKeepsThePayTabWithItsEdits)
         ASSERT_EQ(close(), view);
     }
     edits("25.400,00");
+    // The table is named, and the cause once.
+    const std::string& vist = m_messages.Shown().back();
+    EXPECT_EQ(vist.rfind("Tabellen Medarbejdere kunne ikke skrives.", 0), 0u) << vist;
+    EXPECT_EQ(vist.find("Disken med databasen meldte"),
+              vist.rfind("Disken med databasen meldte")) << vist;
 
     // A field that refuses its text: named, and the tab stays with nothing stored.
     TypePay(view, "abc");
