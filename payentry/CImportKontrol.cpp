@@ -125,6 +125,10 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                     tilfoej(nr, Format("Beløbet \"%s\" i feltet %s ligger uden for "
                                        "±1.000.000.",
                                        tekst.c_str(), Felt(kind).c_str()));
+                else if (kind >= 78 && kind <= 81 && std::trunc(vaerdi) != vaerdi)
+                    // A count is whole: the run would cut the fraction without a word.
+                    tilfoej(nr, Format("Antallet \"%s\" i feltet %s skal være et helt tal.",
+                                       tekst.c_str(), Felt(kind).c_str()));
                 else if (kind >= 78 && kind <= 81
                          && (std::trunc(vaerdi) < 0.0 || std::trunc(vaerdi) > 255.0))
                     tilfoej(nr, Format("Antallet \"%s\" i feltet %s skal ligge mellem 0 og 255.",

@@ -114,6 +114,9 @@ TEST_F(ImportKoerselTest, EachKindOfBadValueIsNamed)
         {"11111111;0101801235;;1a5;", "\"1a5\" i feltet \"Antal månedsfradrag\" er ikke et "
                                       "beløb."},
         {"11111111;0101801235;;15.5;", "\"15.5\" i feltet \"Antal månedsfradrag\" er ikke"},
+        // A count is whole, not cut.
+        {"11111111;0101801235;;15,5;", "Antallet \"15,5\" i feltet \"Antal månedsfradrag\" skal "
+                                       "være et helt tal."},
         {"11111111;0101801235;;;UKENDT", "Opslagskoden \"UKENDT\" findes ikke"},
         {"22222222;0101801235;;;", "Virksomheden med SE-nr 22222222 er ophørt."},
     };
