@@ -6,6 +6,7 @@
 #include "data/Laesefejl.h"
 #include "data/Laesning.h"
 #include "data/Numre.h"
+#include "platform/MessageHook.h"
 
 namespace betalingsraekker
 {
@@ -39,6 +40,15 @@ bool LaesHver(CLoenDatabase* db, const std::string& sql, const platform::db::Par
     if (udfald == Laeseudfald::Ok)
         return true;
     laesefejl::Meld(db->GetDatabase(), tabel.GetTableName());
+    return false;
+}
+
+bool NogetLaest(std::size_t antal, const std::string& ikkeMed, const std::string& ikkeDannet)
+{
+    if (antal > 0 || ikkeMed.empty())
+        return true;
+    platform::ui::Message(std::string(CMedarbejdereTabel::kLaesefejl) + " " + ikkeDannet + ikkeMed,
+                          platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
     return false;
 }
 

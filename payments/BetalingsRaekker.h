@@ -2,6 +2,7 @@
 
 #include "platform/db/CVariant.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,11 @@ std::string Navn(const std::string& cprNr, const std::string& navn);
 [[nodiscard]] bool LaesHver(CLoenDatabase* db, const std::string& sql,
                             const platform::db::Params& params,
                             std::vector<CMedarbejderData>& rows, laesefejl::CKoersel& koersel);
+
+/// False, after one message, when a run has nothing to pay (antal 0) because every row was
+/// left out for a failed read (ikkeMed names them, with the cause): that, not an empty
+/// period, is why ikkeDannet (what was then not made). True otherwise.
+[[nodiscard]] bool NogetLaest(std::size_t antal, const std::string& ikkeMed,
+                              const std::string& ikkeDannet);
 
 } // namespace betalingsraekker

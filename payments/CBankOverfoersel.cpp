@@ -296,14 +296,10 @@ bool CBankOverfoersel::Saml(const Anmodning& anmodning, const CBankdage& bankdag
     ud.ikkeLaest = ikkeLaest;
     // Nothing to pay is told before anything else: a letter or file without a payment
     // would ask the bank for nothing.
-    if (ud.linjer.empty() && !ikkeLaest.empty())
-    {
-        ui::Message(std::string(CMedarbejdereTabel::kLaesefejl) + " " + ikkeDannet + ikkeLaest,
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-        return false;
-    }
-    if (!FandtNoget(ud.linjer.size(),
-                    "Der er ingen betalinger på de markerede dispositionsdatoer.", ikkeDannet))
+    if (!betalingsraekker::NogetLaest(ud.linjer.size(), ikkeLaest, ikkeDannet)
+        || !FandtNoget(ud.linjer.size(),
+                       "Der er ingen betalinger på de markerede dispositionsdatoer.",
+                       ikkeDannet))
         return false;
     if (afvist(ud.fejl))
         return false;

@@ -458,16 +458,10 @@ std::optional<NetsLeverance> SamlNetsLeverance(CLoenDatabase* db, const NetsValg
         ui::Message(ud.fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return std::nullopt;
     }
-    // Every row left out because it could not be read: that, not an empty period, is why.
-    if (ud.betalinger.empty() && !ud.ikkeMed.empty())
-    {
-        ui::Message(std::string(CMedarbejdereTabel::kLaesefejl) + " " + ikkeDannet + ud.ikkeMed,
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-        return std::nullopt;
-    }
-    if (!FandtNoget(ud.betalinger.size(),
-                    "Der er ingen betalinger i perioden for de medtagne virksomheder.",
-                    ikkeDannet))
+    if (!betalingsraekker::NogetLaest(ud.betalinger.size(), ud.ikkeMed, ikkeDannet)
+        || !FandtNoget(ud.betalinger.size(),
+                       "Der er ingen betalinger i perioden for de medtagne virksomheder.",
+                       ikkeDannet))
         return std::nullopt;
     if (!ud.udeladt.empty())
     {

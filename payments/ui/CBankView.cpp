@@ -1,7 +1,6 @@
 #include "payments/ui/CBankView.h"
 #include "data/ui/Udsat.h"
 
-#include "data/ui/CChildFrame.h"
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/CLoenDoc.h"
@@ -130,12 +129,6 @@ void CBankView::CreateControls()
     luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { CloseFrame(); });
 }
 
-CBankView::~CBankView()
-{
-    if (m_frame)
-        m_frame->Unbind(wxEVT_ACTIVATE, &CBankView::OnFrameActivate, this);
-}
-
 void CBankView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
@@ -147,11 +140,7 @@ void CBankView::OnInitialUpdate()
     }
     // The pay rows change in other tabs while this one stays open: the dates are read
     // again each time the tab is shown.
-    if (CChildFrame* frame = OwnFrame())
-    {
-        m_frame = frame;
-        frame->Bind(wxEVT_ACTIVATE, &CBankView::OnFrameActivate, this);
-    }
+    FollowTabShown();
     const bankfiler::Beskrivelse* lagret = bankfiler::FindLagret(m_firma.bankeksport);
     GetOutput(lagret != nullptr ? lagret->format : Format::Brev)->SetValue(true);
     m_regnr->ChangeValue(U(m_firma.regnr));
@@ -170,10 +159,9 @@ void CBankView::SaveBeforeClose()
         (void)SaveBankSettings();
 }
 
-void CBankView::OnFrameActivate(wxActivateEvent& event)
+void CBankView::ReloadRows()
 {
-    event.Skip();
-    if (event.GetActive() && ReadDates())
+    if (ReadDates())
         UpdateControls();
 }
 
@@ -291,8 +279,7 @@ bool CBankView::CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet
     // The dates the user marked, with their rows as they are now; the list is read again,
     // so that it shows where rows moved since the tab was shown.
     const std::vector<platform::CDateTime> marked = MarkedDates();
-    if (ReadDates())
-        UpdateControls();
+    ReloadRows();
     return m_data.Saml({m_seNr, marked, m_regnr->GetValue().utf8_string(),
                         m_konto->GetValue().utf8_string(), m_pension->GetValue()},
                        m_bankdage, ikkeDannet, ud);

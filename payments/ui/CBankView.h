@@ -9,11 +9,9 @@
 #include <string>
 #include <vector>
 
-class CChildFrame;
 class CLoenDatabase;
 class CSettings;
 class wxButton;
-class wxActivateEvent;
 class wxCheckBox;
 class wxListBox;
 class wxRadioButton;
@@ -44,13 +42,14 @@ public:
     };
 
     CBankView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
-    ~CBankView() override;
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override;
     /// Choices changed since they were shown or stored are stored as the screen closes.
     void SaveBeforeClose() override;
+    /// Reads the dates again (the tab was shown again, or the pay rows changed).
+    void ReloadRows() override;
 
     /// Enables and shows the controls after the marked dates and the output radio.
     void UpdateControls();
@@ -85,13 +84,10 @@ private:
     /// The choices as the screen shows them.
     BankValg ShownChoices() const;
     std::vector<platform::CDateTime> MarkedDates() const;
-    void OnFrameActivate(wxActivateEvent& event);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;
     CBankOverfoersel m_data;
-    /// The frame whose activation reads the dates again; null outside one.
-    CChildFrame* m_frame = nullptr;
     CBankdage m_bankdage;
     CFirmaData m_firma;
     std::vector<CBankOverfoersel::Dato> m_datoListe;
