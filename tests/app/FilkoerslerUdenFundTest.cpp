@@ -5,6 +5,7 @@
 #include "bookkeeping/CBogfEksportFormat.h"
 #include "bookkeeping/CBogvikFil.h"
 #include "bookkeeping/CEksportExcel.h"
+#include "common/StartetProgram.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBogfEksportSettings.h"
@@ -30,13 +31,6 @@ namespace
 
 const std::string kSe = "12345678";
 
-class CIngenDialoger : public IStartupDialogs
-{
-public:
-    bool AskPassword(std::string&) override { return false; }
-    void ShowStartupError(const std::string& message) override { ADD_FAILURE() << message; }
-};
-
 /// Answers the pension export's dialogs with the file given.
 class CPensionSvar : public CPensionListe::IDialoger
 {
@@ -51,16 +45,14 @@ private:
 
 /// A program folder with every table, one company and one employee paid on 28 March 2025
 /// (net pay only: no pension, no payment on any other day).
-class FilkoerslerUdenFund : public testsupport::ProgramFolderTest
+class FilkoerslerUdenFund : public testsupport::StartetProgramTest
 {
 protected:
     void SetUp() override
     {
-        CIngenDialoger dialoger;
-        m_core.LoadSettings();
-        ASSERT_TRUE(m_core.OpenDatabase(dialoger));
-        m_core.BringUpTables();
-        m_db = m_core.GetDatabase();
+        StartetProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         CFirmaData firma;
         firma.se_nr = kSe;
         firma.navn = "Smedien ApS";
@@ -77,14 +69,6 @@ protected:
         m.bankkonti = "98765";
         ASSERT_TRUE(CMedarbejdereTabel(m_db).Save(m, true));
     }
-    void TearDown() override
-    {
-        m_core.Close();
-        ProgramFolderTest::TearDown();
-    }
-
-    CLoenAppCore m_core;
-    CLoenDatabase* m_db = nullptr;
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "data/CSettingsExtraTabel.h"
 #include "bookkeeping/CBogfBilag.h"
 #include "common/ServiceStandIns.h"
+#include "common/StartetProgram.h"
 #include "common/TestSupport.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejdereTabel.h"
@@ -202,37 +203,23 @@ double Tal(std::string s)
     return ren.empty() ? 0.0 : std::stod(ren);
 }
 
-class CIngenDialoger : public IStartupDialogs
-{
-public:
-    bool AskPassword(std::string&) override { return false; }
-    void ShowStartupError(const std::string& message) override { ADD_FAILURE() << message; }
-};
-
 /// A fresh program folder started the way the program starts: settings, the database with
 /// every table, the pay calculation and the other services installed.
-class AaretRundt : public testsupport::ProgramFolderTest
+class AaretRundt : public testsupport::StartetProgramTest
 {
 protected:
     void SetUp() override
     {
-        CIngenDialoger dialoger;
-        m_core.LoadSettings();
-        ASSERT_TRUE(m_core.OpenDatabase(dialoger));
-        m_core.BringUpTables();
+        StartetProgramTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_core.InstallServices();
         m_core.SyncCompanySettings();
-        m_db = m_core.GetDatabase();
         m_firma.se_nr = kSeA;
         m_firma.navn = "Smedien ApS";
         m_firma.adresse1 = "Havnevej 1";
         m_firma.postnr_by = "8000 Aarhus C";
         ASSERT_EQ(CVirksomhedsdataTabel(m_db).Write(m_firma, true), 1);
-    }
-    void TearDown() override
-    {
-        m_core.Close();
-        ProgramFolderTest::TearDown();
     }
 
     CSettings& Settings() { return m_core.GetSettings(); }
@@ -681,8 +668,6 @@ protected:
 
     // Start-up's services are taken back at the end.
     testsupport::CSavedServices m_services;
-    CLoenAppCore m_core;
-    CLoenDatabase* m_db = nullptr;
     CFirmaData m_firma;
     std::string m_loensedler;
     CFratraedelsesferie::Resultat m_fratraedelse;
