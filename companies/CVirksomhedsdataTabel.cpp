@@ -1,6 +1,8 @@
 #include "companies/CVirksomhedsdataTabel.h"
 
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "data/TabelKolonner.h"
 #include "platform/MessageHook.h"
@@ -283,6 +285,26 @@ int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)
     }
     Close();
     return result;
+}
+
+bool CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
+                                        const std::function<bool(CFirmaData&)>& aendr,
+                                        const std::string& fejl, CFirmaData* firma)
+{
+    const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+    CFirmaData raekke;
+    if (!ReadBySeNr(seNr, &raekke))
+        // A failed read has been told; a company deleted meanwhile keeps nothing.
+        return !laesefejl.Fejlet();
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    if (aendr(raekke) && Write(raekke, false) != 1)
+    {
+        platform::ui::Warning(skrivning.Tekst(fejl));
+        return false;
+    }
+    if (firma != nullptr)
+        *firma = raekke;
+    return true;
 }
 
 bool CVirksomhedsdataTabel::Exists(const std::string& seNr)

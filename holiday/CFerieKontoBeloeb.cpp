@@ -153,28 +153,29 @@ void CFerieKontoBeloeb::Recalculate()
     m_iAlt = m_format.Rounded(m_fratraadt + m_til15);
 }
 
-void CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member, const std::string& text)
+bool CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member, const std::string& text)
 {
-    CVirksomhedsdataTabel tabel(m_database);
-    CFirmaData firma;
-    if (!tabel.ReadBySeNr(m_seNr, &firma))
-        return;
     const std::string trimmed = platform::text::Trim(text);
-    if (firma.*member == trimmed)
-        return;
-    firma.*member = trimmed;
-    if (tabel.Write(firma, false) != 1)
-        platform::ui::Warning("Teksten kunne ikke gemmes i databasen.");
+    return CVirksomhedsdataTabel(m_database)
+        .GemAendring(
+            m_seNr,
+            [&](CFirmaData& firma) {
+                if (firma.*member == trimmed)
+                    return false;
+                firma.*member = trimmed;
+                return true;
+            },
+            "Teksten kunne ikke gemmes i databasen.");
 }
 
-void CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)
+bool CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)
 {
-    SaveCompanyText(&CFirmaData::feriebetalingslinje, text);
+    return SaveCompanyText(&CFirmaData::feriebetalingslinje, text);
 }
 
-void CFerieKontoBeloeb::SaveMailInfo(const std::string& text)
+bool CFerieKontoBeloeb::SaveMailInfo(const std::string& text)
 {
-    SaveCompanyText(&CFirmaData::mailadr, text);
+    return SaveCompanyText(&CFirmaData::mailadr, text);
 }
 
 void CFerieKontoBeloeb::Draw(CUdskrift& w, int& page, int toOutput)

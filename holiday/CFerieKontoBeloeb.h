@@ -41,14 +41,15 @@ public:
     double Fratraadt() const { return m_fratraadt; }
     double IAlt() const { return m_iAlt; }
 
-    /// Stores the company's payment line or mail/info text when the trimmed text differs.
-    void SaveBetalingslinje(const std::string& text);
-    void SaveMailInfo(const std::string& text);
+    /// Stores the company's payment line or mail/info text when the trimmed text differs;
+    /// false when it could not be stored (told, with the cause).
+    bool SaveBetalingslinje(const std::string& text);
+    bool SaveMailInfo(const std::string& text);
     /// The sheet as last computed.
     void Draw(CUdskrift& writer, int& page, int toOutput);
 
 private:
-    void SaveCompanyText(std::string CFirmaData::*member, const std::string& text);
+    bool SaveCompanyText(std::string CFirmaData::*member, const std::string& text);
 
     CLoenDatabase* m_database;
     std::string m_seNr;

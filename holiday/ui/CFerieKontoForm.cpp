@@ -115,22 +115,26 @@ void CFerieKontoForm::OnInitialUpdate()
     }
 }
 
-void CFerieKontoForm::SaveText(int id)
+bool CFerieKontoForm::SaveText(int id)
 {
     if (!m_beloeb)
-        return;
+        return true;
     const std::string value = GetText(id)->GetValue().utf8_string();
-    if (id == ID_BETALINGSLINJE)
-        m_beloeb->SaveBetalingslinje(value);
-    else
-        m_beloeb->SaveMailInfo(value);
+    return id == ID_BETALINGSLINJE ? m_beloeb->SaveBetalingslinje(value)
+                                   : m_beloeb->SaveMailInfo(value);
+}
+
+bool CFerieKontoForm::QueryClose()
+{
+    // A text still being typed in has not been left; one that cannot be stored keeps the
+    // tab open with it.
+    return SaveText(ID_BETALINGSLINJE) && SaveText(ID_MAIL);
 }
 
 void CFerieKontoForm::SaveBeforeClose()
 {
-    // A text still being typed in has not been left.
-    SaveText(ID_BETALINGSLINJE);
-    SaveText(ID_MAIL);
+    (void)SaveText(ID_BETALINGSLINJE);
+    (void)SaveText(ID_MAIL);
 }
 
 std::string CFerieKontoForm::GetTitle()

@@ -41,7 +41,9 @@ public:
     std::string GetTitle() override;
     bool HasPrintout() const override { return true; }
     /// The payment line and the mail text are stored as they are left, and as the screen
-    /// closes.
+    /// closes; where the tab may stay, it stays when one could not be stored.
+    bool QueryClose() override;
+    bool QueryCloseStores() const override { return true; }
     void SaveBeforeClose() override;
 
     void OnPrevMonth();
@@ -53,8 +55,9 @@ public:
 
 private:
     void ShowFigures();
-    /// Stores the text of the payment line or the mail field (id) when it changed.
-    void SaveText(int id);
+    /// Stores the text of the payment line or the mail field (id) when it changed; false
+    /// when it could not be stored (told).
+    bool SaveText(int id);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;

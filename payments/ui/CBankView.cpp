@@ -153,6 +153,12 @@ void CBankView::OnInitialUpdate()
     m_gemtValg = ShownChoices();
 }
 
+bool CBankView::QueryClose()
+{
+    // Choices that could not be stored keep the tab open with them, told with the cause.
+    return !m_gemtValg || ShownChoices() == *m_gemtValg || SaveBankSettings();
+}
+
 void CBankView::SaveBeforeClose()
 {
     if (m_gemtValg && ShownChoices() != *m_gemtValg)
@@ -255,21 +261,10 @@ BankValg CBankView::ShownChoices() const
 bool CBankView::SaveBankSettings()
 {
     const BankValg valg = ShownChoices();
-    CVirksomhedsdataTabel firmaer(m_db);
-    CFirmaData firma;
-    if (!firmaer.ReadBySeNr(m_seNr, &firma))
+    if (!CVirksomhedsdataTabel(m_db).GemAendring(
+            m_seNr, [&](CFirmaData& firma) { return OverfoerBankValg(valg, firma); },
+            "Bankoplysningerne kunne ikke gemmes i databasen.", &m_firma))
         return false;
-    if (!OverfoerBankValg(valg, firma))
-    {
-        m_firma = firma;
-        return false;
-    }
-    if (firmaer.Write(firma, false) != 1)
-    {
-        ui::Warning("Bankoplysningerne kunne ikke gemmes i databasen.");
-        return false;
-    }
-    m_firma = firma;
     m_gemtValg = valg;
     return true;
 }

@@ -46,7 +46,10 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override;
-    /// Choices changed since they were shown or stored are stored as the screen closes.
+    /// Choices changed since they were shown or stored are stored as the screen closes;
+    /// where the tab may stay, it stays when they could not be stored.
+    bool QueryClose() override;
+    bool QueryCloseStores() const override { return true; }
     void SaveBeforeClose() override;
     /// Reads the dates again (the tab was shown again, or the pay rows changed).
     void ReloadRows() override;
@@ -64,7 +67,8 @@ public:
     /// Reads the company's disposition dates again into the list, keeping the marks of the
     /// dates still listed; false (the list unchanged) when they cannot be read.
     bool ReadDates();
-    /// Stores the screen's choices in the company record; true when they changed.
+    /// Stores the screen's choices in the company record where they differ from it; false
+    /// when they could not be stored (told, with the cause).
     bool SaveBankSettings();
     /// "&Eksport til fil": gathers the transfers, then asks for the file name and writes
     /// them; a run refused or without payments asks for no file name.

@@ -285,6 +285,45 @@ TEST_P(AfslutningSkaermTest, WithoutAnEditTheEndStoresNothing)
     EXPECT_EQ(svar.m_vist, std::vector<std::string>{}) << skaerm.navn;
 }
 
+TEST_F(AfslutningTest, ACompanyChoiceThatCannotBeStoredKeepsItsTabAndSaysWhy)
+{
+    // The screens that keep their choices in the company's row.
+    for (const char* navn : {"feriekonto", "feriekonto_mail", "bank"})
+    {
+        SCOPED_TRACE(navn);
+        const Skaerm& skaerm = *std::find_if(std::begin(kSkaerme), std::end(kSkaerme),
+                                             [&](const Skaerm& s) {
+                                                 return std::string(s.navn) == navn;
+                                             });
+        CView* view = skaerm.aabn(*this);
+        ASSERT_NE(view, nullptr);
+        const int nummer = view->GetViewNumber();
+        Pump();
+        CSvarJa svar;
+        // The company's row cannot be written: the close stays, told with the cause.
+        testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Virksomhedsdata", "UPDATE");
+        const auto foer = Filer();
+        skaerm.ret(view);
+        Pump();
+        (void)m_app.CloseView(nummer);
+        Pump();
+        EXPECT_EQ(m_app.IsViewOpen(nummer), view);
+        ASSERT_FALSE(svar.m_vist.empty());
+        EXPECT_NE(svar.m_vist.back().find("kunne ikke gemmes i databasen.\n\n"),
+                  std::string::npos)
+            << svar.m_vist.back();
+        EXPECT_EQ(filbillede::Forskelle(foer, Filer()), "");
+        // Writes go through again: the close stores the choice and the tab goes.
+        m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Virksomhedsdata_UPDATE",
+                                                   {});
+        const auto laast = Filer();
+        (void)m_app.CloseView(nummer);
+        Pump();
+        EXPECT_EQ(m_app.IsViewOpen(nummer), nullptr);
+        EXPECT_NE(filbillede::Forskelle(laast, Filer()), "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Skaerme, AfslutningSkaermTest,
                          ::testing::Range<std::size_t>(0, std::size(kSkaerme)),
                          [](const ::testing::TestParamInfo<std::size_t>& param) {
