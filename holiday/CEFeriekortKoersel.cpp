@@ -127,19 +127,22 @@ std::string CEFeriekortKoersel::GemtFilnavn()
     return firma.eferiekort_filnavn;
 }
 
-std::string CEFeriekortKoersel::Filnavn(const std::string& tekst)
+std::optional<std::string> CEFeriekortKoersel::Filnavn(const std::string& tekst)
 {
     // A name the user gave with an extension of its own is kept as given.
     const std::string navn =
         tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
-    CVirksomhedsdataTabel firmaer(m_database);
-    CFirmaData firma;
-    if (firmaer.ReadBySeNr(m_seNr, &firma) && firma.eferiekort_filnavn != navn)
-    {
-        firma.eferiekort_filnavn = navn;
-        // Only the name offered next time; the file is made under this name regardless.
-        (void)firmaer.Write(firma, false);
-    }
+    const bool gemt = CVirksomhedsdataTabel(m_database).GemAendring(
+        m_seNr,
+        [&navn](CFirmaData& firma) {
+            if (firma.eferiekort_filnavn == navn)
+                return false;
+            firma.eferiekort_filnavn = navn;
+            return true;
+        },
+        "Filnavnet kunne ikke gemmes i databasen.");
+    if (!gemt)
+        return std::nullopt;
     return navn;
 }
 
@@ -157,7 +160,11 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
                "Filen kan ikke dannes!");
         return Udfald::Afvist;
     }
-    valg.filnavn = Filnavn(valg.filnavn);
+    // The file is made under the name shown and stored, or not at all.
+    const std::optional<std::string> navn = Filnavn(valg.filnavn);
+    if (!navn)
+        return Udfald::Afvist;
+    valg.filnavn = *navn;
     if (valg.filnavn.empty())
     {
         Besked("Hvilken fil skal indberetning gemmes i? Indtast eller vælg dette i "

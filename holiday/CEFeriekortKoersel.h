@@ -4,6 +4,7 @@
 
 #include "platform/DateTime.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,8 +78,8 @@ public:
     std::string GemtFilnavn();
     /// Completes the name with ".xml" unless it has an extension of its own or is empty
     /// (platform::file::WithDefaultExtension), and stores it with the company when it
-    /// differs.
-    std::string Filnavn(const std::string& tekst);
+    /// differs. Nothing when it could not be stored (told, with the cause).
+    [[nodiscard]] std::optional<std::string> Filnavn(const std::string& tekst);
 
     /// Makes the file of the chosen type, showing every message itself. valg.filnavn gets
     /// the completed name once the MO-code check has passed.

@@ -42,12 +42,10 @@ bool CPeriodeLager::GemFoerSkift()
     return GemSom(Anledning::Skift, true, false) == Udfald::Gemt;
 }
 
-bool CPeriodeLager::GemFoerLukning(Lukning lukning)
+CPeriodeLager::Udfald CPeriodeLager::GemVedLukning(Lukning lukning)
 {
-    const Udfald udfald = GemSom(
-        lukning == Lukning::KanBlive ? Anledning::Lukning : Anledning::TvungenLukning, true,
-        false);
-    return Lukker(udfald, lukning);
+    return GemSom(lukning == Lukning::KanBlive ? Anledning::Lukning : Anledning::TvungenLukning,
+                  true, false);
 }
 
 CPeriodeLager::Udfald CPeriodeLager::GemSom(Anledning anledning, bool ask, bool printed)

@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "data/Lagring.h"
 
 #include <optional>
 #include <string>
@@ -78,27 +79,13 @@ public:
 class CPeriodeLager
 {
 public:
-    /// What a store came to.
-    enum class Udfald
-    {
-        /// Stored, or nothing left to store: unchanged, let go as answered, or refused by
-        /// another copy of the program (told, and its data shown).
-        Gemt,
-        /// A field refused its text, or a page is to be filled in first: nothing stored.
-        Afvist,
-        /// The write failed (told, with the cause): nothing stored.
-        Fejlet,
-        /// "Annuller": nothing stored.
-        Annulleret
-    };
-    /// A close of the view: one the user may call off keeps the view where its store left
-    /// edits unstored; one that cannot be refused (the program must end) closes whatever
-    /// its store came to, and its question has no "Annuller".
-    enum class Lukning
-    {
-        KanBlive,
-        Tvungen
-    };
+    /// What a store came to: stored (also when nothing was left to store, or another copy
+    /// of the program refused it, told and its data shown), refused (a field, or a page to
+    /// fill in first), failed (told with the cause) or cancelled; only Gemt stored.
+    using Udfald = lagring::Udfald;
+    /// A close the user may call off keeps the view where its store left edits unstored;
+    /// one that cannot be refused (the program must end) closes whatever its store came to.
+    using Lukning = lagring::Lukning;
 
     CPeriodeLager(CLoenDatabase& db, const CSettings& settings, CLoenVisning& visning,
                   IPeriodeSkaerm& skaerm);
@@ -120,12 +107,12 @@ public:
     /// fill in, a failed write or "Annuller", with the edits shown. A close that cannot be
     /// refused stores what it can (a refused field keeps its stored value, a page lacking
     /// fields lets its edits go, told) and closes.
-    [[nodiscard]] bool GemFoerLukning(Lukning lukning);
-    /// Whether a close follows its store's outcome: the one rule both closes go by.
-    static bool Lukker(Udfald udfald, Lukning lukning)
+    [[nodiscard]] bool GemFoerLukning(Lukning lukning)
     {
-        return lukning == Lukning::Tvungen || udfald == Udfald::Gemt;
+        return lagring::Lukker(GemVedLukning(lukning), lukning);
     }
+    /// The same store, and what it came to.
+    [[nodiscard]] Udfald GemVedLukning(Lukning lukning);
 
     /// Several employees are shown instead of one period.
     void SetFlere(bool flere) { m_flere = flere; }

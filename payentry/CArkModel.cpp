@@ -379,12 +379,14 @@ void CArkModel::ActivateRow(int row)
 
 bool CArkModel::CommitRow()
 {
+    m_commitUdfald = lagring::Udfald::Gemt;
     if (m_current < 0 || m_current >= GetRowCount())
         return true;
     // A text a field refuses is never stored, nor is the rest of its row without it.
     if (CArkGitterFelt* afvist = AfvistCelle())
     {
         Refuse(*afvist, *Afvisning(*afvist));
+        m_commitUdfald = lagring::Udfald::Afvist;
         return false;
     }
     if (m_gitter.GetRowCount() > 0)
@@ -511,6 +513,10 @@ bool CArkModel::CommitRow()
     InvalidateCurrentRow();
     if (igen)
         return CommitRow();
+    // A row another copy stored meanwhile shows that copy's data, told: nothing is left to
+    // store of it.
+    if (!ok && !konflikt)
+        m_commitUdfald = lagring::Udfald::Fejlet;
     return ok;
 }
 
@@ -576,8 +582,17 @@ bool CArkModel::CommitTypedRow()
 
 bool CArkModel::SaveModified(bool kanBlive)
 {
-    if (!CommitTypedRow() && kanBlive && AfvistCelle() != nullptr)
-        return false;
+    return Gem(kanBlive ? lagring::Lukning::KanBlive : lagring::Lukning::Tvungen)
+           == lagring::Udfald::Gemt;
+}
+
+lagring::Udfald CArkModel::Gem(lagring::Lukning lukning)
+{
+    const bool kanBlive = lukning == lagring::Lukning::KanBlive;
+    // A refused text or a failed write of the row being typed in keeps a sheet that can
+    // stay as it is, told once, without the question.
+    if (!CommitTypedRow() && kanBlive && m_commitUdfald != lagring::Udfald::Gemt)
+        return m_commitUdfald;
     // "Annuller" (Escape), where the sheet can stay, returns to it with nothing taken back.
     // Where it cannot, Escape answers "Ja": "Ja" keeps what is shown and stored, while "Nej"
     // writes rows back.
@@ -590,7 +605,7 @@ bool CArkModel::SaveModified(bool kanBlive)
                                                    : platform::ui::Default::Yes)
                   : platform::ui::Answer::Yes;
     if (svar == platform::ui::Answer::Cancel && kanBlive)
-        return false;
+        return lagring::Udfald::Annulleret;
     if (svar != platform::ui::Answer::Yes)
     {
         if (Restore())
@@ -608,7 +623,7 @@ bool CArkModel::SaveModified(bool kanBlive)
         m_lineImages.clear();
     }
     m_changed = m_linesSaved = false;
-    return true;
+    return lagring::Udfald::Gemt;
 }
 
 std::string CArkModel::AendredeNavne() const

@@ -3,6 +3,7 @@
 #include "payentry/CArkGitter.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/Lagring.h"
 #include "employees/CTillaegFradragData.h"
 
 #include <map>
@@ -92,9 +93,11 @@ public:
     void UnlockRow(int field);
     /// Commits the row and, when a row was saved since the load, asks whether to keep the
     /// changes, naming the employees whose rows or lines changed; No takes back what this
-    /// sheet wrote (see Restore). Where the sheet can stay (kanBlive), "Annuller" is offered
-    /// too: false then, and nothing is taken back. A refused text keeps a sheet that can
-    /// stay as it is, without the question: false.
+    /// sheet wrote (see Restore). Where the sheet can stay (KanBlive), "Annuller" is offered
+    /// too (Annulleret, nothing taken back); a refused text or a row that could not be
+    /// written keeps it as it is, without the question (Afvist, Fejlet).
+    [[nodiscard]] lagring::Udfald Gem(lagring::Lukning lukning);
+    /// Gem, true when it came to Gemt; kanBlive: KanBlive.
     bool SaveModified(bool kanBlive = false);
 
     // Navigation and focus.
@@ -214,6 +217,8 @@ private:
     ArkValg m_valg;
 
     bool m_changed = false;
+    /// What the last commit of a row came to.
+    lagring::Udfald m_commitUdfald = lagring::Udfald::Gemt;
     bool m_linesSaved = false;
     bool m_linesChanged = false;
     bool m_unlocked = false;

@@ -351,15 +351,22 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
         ovkode = firma.hts_ovkode;
         if (!dialoger.Eksport(form, kundenr, ovkode))
             return false;
-        const bool kundenrAendret = form != 3 && kundenr != firma.hts_kundenr;
-        if (kundenrAendret || ovkode != firma.hts_ovkode)
-        {
-            if (form != 3)
-                firma.hts_kundenr = kundenr;
-            firma.hts_ovkode = ovkode;
-            // Only the values offered next time; this export uses the ones just given.
-            (void)firmaer.Write(firma, false);
-        }
+        // The values offered next time are those this export uses: one that could not be
+        // stored stops it (told, with the cause), as every screen's store does.
+        const bool gemt = firmaer.GemAendring(
+            m_seNr,
+            [&](CFirmaData& raekke) {
+                const bool kundenrAendret = form != 3 && kundenr != raekke.hts_kundenr;
+                if (!kundenrAendret && ovkode == raekke.hts_ovkode)
+                    return false;
+                if (form != 3)
+                    raekke.hts_kundenr = kundenr;
+                raekke.hts_ovkode = ovkode;
+                return true;
+            },
+            "Kundenummeret kunne ikke gemmes i databasen.");
+        if (!gemt)
+            return false;
     }
 
     const std::string felt5 = pension::Felt5(kundenr);

@@ -1,6 +1,7 @@
 #include "print/CEgenUdskriftTabel.h"
 
 #include "data/TabelKolonner.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
 
@@ -34,12 +35,14 @@ void AddAutoIdIndex(CTabelDefinition& definition)
     definition.CreateIndex();
 }
 
-/// Writes one row of either table: a new row, or over the row of its id. Nothing is
-/// written for an id that no longer exists; engine failures are swallowed.
+/// Writes one row of either table: a new row, or over the row of its id. False when
+/// nothing was written: an id that no longer exists (silent), or a failure of the engine
+/// (told, with its cause).
 template <class TTabel, class TRow>
-void SaveRow(TTabel& tabel, const TRow& row, bool addNew)
+bool SaveRow(TTabel& tabel, const TRow& row, bool addNew)
 {
     CTabelCloser closer(tabel);
+    const skrivefejl::CSkrivning skrivning(tabel.GetLoenDatabase()->GetDatabase());
     try
     {
         if (tabel.OpenTable() == 1)
@@ -53,7 +56,7 @@ void SaveRow(TTabel& tabel, const TRow& row, bool addNew)
             {
                 rs.SetCurrentIndex(kIndex);
                 if (!rs.Seek("=", db::CVariant(row.id)))
-                    return;
+                    return false;
                 rs.Edit();
             }
             tabel.WriteRow(row, rs);
@@ -69,10 +72,14 @@ void SaveRow(TTabel& tabel, const TRow& row, bool addNew)
             tabel.WriteRow(row, rs);
             rs.Update();
         }
+        else
+            throw db::CDaoException(0, "Tabellen kunne ikke åbnes.");
+        return true;
     }
     catch (const std::exception&)
     {
-        // A row that could not be written is simply missing; callers look it up again.
+        platform::ui::Warning(skrivefejl::TabelTekst(skrivning, tabel.GetTableName()));
+        return false;
     }
 }
 
@@ -131,9 +138,9 @@ std::vector<CEgenUdskriftData> CEgenUdskriftTabel::ReadAll()
     return rows;
 }
 
-void CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
+bool CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
 {
-    SaveRow(*this, row, addNew);
+    return SaveRow(*this, row, addNew);
 }
 
 bool CEgenUdskriftTabel::DeleteById(std::int32_t id)
@@ -165,9 +172,9 @@ void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabel
     tabelkolonner::Write(row, rs, kFelterSpan);
 }
 
-void CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
+bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
 {
-    SaveRow(*this, row, addNew);
+    return SaveRow(*this, row, addNew);
 }
 
 std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t selvudId)

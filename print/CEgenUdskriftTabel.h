@@ -47,9 +47,10 @@ public:
     [[nodiscard]] bool ReadNewestByName(const std::string& navn, CEgenUdskriftData& row);
     /// Every printout in id order; stops silently at an engine failure.
     std::vector<CEgenUdskriftData> ReadAll();
-    /// Adds the row (addNew), or writes it over the row of its id; an id that no longer
-    /// exists writes nothing. Engine failures are swallowed.
-    void Save(const CEgenUdskriftData& row, bool addNew);
+    /// Adds the row (addNew), or writes it over the row of its id. False when nothing was
+    /// written: an id that no longer exists (silent), or an engine failure (told, with its
+    /// cause).
+    [[nodiscard]] bool Save(const CEgenUdskriftData& row, bool addNew);
     /// False (after the table's warning) when the row could not be deleted.
     [[nodiscard]] bool DeleteById(std::int32_t id);
 
@@ -71,7 +72,7 @@ public:
     /// Sets selvudId and feltnavn; the database numbers the rows.
     void WriteRow(const CEgenUdskriftFeltData& row, CTabelRecordset& rs);
     /// As CEgenUdskriftTabel::Save.
-    void Save(const CEgenUdskriftFeltData& row, bool addNew);
+    [[nodiscard]] bool Save(const CEgenUdskriftFeltData& row, bool addNew);
     /// The captions of a printout's fields in row order; stops silently at an engine
     /// failure.
     std::vector<std::string> ReadFieldNames(std::int32_t selvudId);

@@ -168,12 +168,13 @@ void CLetRegler::VisRapport(bool laes)
     m_firmaerAendret = false;
 }
 
-void CLetRegler::Vaelg(int index)
+bool CLetRegler::Vaelg(int index)
 {
-    if (m_nyeste)
-        StoreReport();
+    if (m_nyeste && !StoreReport())
+        return false;
     m_valgt = index;
     VisRapport(true);
+    return true;
 }
 
 void CLetRegler::SetType(int type)
@@ -253,10 +254,17 @@ void CLetRegler::Marker(const std::vector<int>& rows, bool inkluder)
     m_firmaerAendret = true;
 }
 
-bool CLetRegler::StoreReport()
+const SkaermFelt& CLetRegler::AarFelt()
 {
+    static const SkaermFelt felt{"År", CFeltArt::Heltal(2000, 2200)};
+    return felt;
+}
+
+lagring::Udfald CLetRegler::GemRapport()
+{
+    using lagring::Udfald;
     if (!HarRapport())
-        return true;
+        return Udfald::Gemt;
     CLetloendataData row = m_vist;
     row.bSlut = false;
     row.bLet = m_bLet;
@@ -267,15 +275,15 @@ bool CLetRegler::StoreReport()
         row.refid = m_rapporter[felter.tilbagefoert].id;
     if (felter.maaned && *felter.maaned)
     {
+        // The field's own rule: what the field takes is what is stored.
         const std::string aarTekst = text::Trim(felter.aar);
-        const int aar = std::atoi(aarTekst.c_str());
-        if (!tekster::IsDigits(aarTekst) || aar < 2000 || aar > 2200)
+        if (const auto fejl = AarFelt().Kontroller(aarTekst))
         {
-            ui::Message("Året skal være et tal mellem 2000 og 2200.", ui::Buttons::Ok,
-                        ui::Icon::Error, "Fejl");
-            return false;
+            ui::Message(*fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return Udfald::Afvist;
         }
-        datoer::GetMaanedGraenser(row.start, row.slut, felter.maanedNr, aar);
+        datoer::GetMaanedGraenser(row.start, row.slut, felter.maanedNr,
+                                  static_cast<int>(*AarFelt().art.Tal(aarTekst)));
     }
     else if (felter.maaned)
     {
@@ -284,7 +292,7 @@ bool CLetRegler::StoreReport()
             ui::Message("Perioden er ugyldig: datoerne skal være gyldige, og slutdatoen må "
                         "ikke ligge før startdatoen.",
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-            return false;
+            return Udfald::Afvist;
         }
         row.start = felter.fra.DateOnly();
         row.slut = felter.til.DateOnly();
@@ -296,7 +304,7 @@ bool CLetRegler::StoreReport()
         {
             ui::Message("Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).",
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-            return false;
+            return Udfald::Fejlet;
         }
         m_vist = row;
         m_rapporter[m_valgt] = row;
@@ -308,11 +316,11 @@ bool CLetRegler::StoreReport()
             ui::Message("Virksomhederne i indberetningen kunne ikke gemmes i registret (tabellen "
                         "LetloenSEdata).",
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-            return false;
+            return Udfald::Fejlet;
         }
         m_firmaerAendret = false;
     }
-    return true;
+    return Udfald::Gemt;
 }
 
 bool CLetRegler::GemFirmaer()
@@ -596,8 +604,7 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
     return ok;
 }
 
-void CLetRegler::Luk()
+lagring::Udfald CLetRegler::Luk()
 {
-    if (m_nyeste)
-        StoreReport();
+    return m_nyeste ? GemRapport() : lagring::Udfald::Gemt;
 }

@@ -4,6 +4,8 @@
 #include "taxreport/CLetloenData.h"
 #include "taxreport/CLetloenTabeller.h"
 
+#include "data/FeltArt.h"
+#include "data/Lagring.h"
 #include "platform/DateTime.h"
 
 #include <filesystem>
@@ -94,17 +96,22 @@ public:
     Felter felter;
 
     // Operations.
-    /// Shows the report at that index, storing the newest first when it was shown.
-    void Vaelg(int index);
+    /// Shows the report at that index, storing the newest first when it was shown; false
+    /// (told) when that store was refused or failed: the shown report stays as edited.
+    bool Vaelg(int index);
     /// Changes the type; the company list follows.
     void SetType(int type);
     /// Changes the reversed report.
     void SetTilbagefoert(int index);
     /// Marks the rows in or out of the report.
     void Marker(const std::vector<int>& rows, bool inkluder);
-    /// Stores the screen into the shown report; false (after a message) when the register
-    /// could not be written.
-    bool StoreReport();
+    /// Stores the screen into the shown report: Afvist (told) when a period or year does not
+    /// hold, Fejlet (told, with the table) when the register could not be written.
+    [[nodiscard]] lagring::Udfald GemRapport();
+    /// GemRapport, true when it came to Gemt.
+    bool StoreReport() { return GemRapport() == lagring::Udfald::Gemt; }
+    /// The year of a report of a whole month, as its field takes it and the store checks it.
+    static const SkaermFelt& AarFelt();
     /// Makes a new report after the newest.
     bool NyRapport();
     /// Deletes the newest report after asking; false when nothing was deleted.
@@ -119,7 +126,7 @@ public:
     /// True when the release button shows the rows as released.
     bool ErAfmeldt(const std::vector<int>& rows) const;
     /// Stores the newest report when it is shown, as every close path of the screen does.
-    void Luk();
+    [[nodiscard]] lagring::Udfald Luk();
 
     CIndberetningFil& Builder() { return m_builder; }
 

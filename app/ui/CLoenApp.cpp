@@ -280,7 +280,7 @@ void CLoenApp::SelectBogvikFolder()
 
 void CLoenApp::ReturnFromStatistics()
 {
-    // The main frame closes the view (which stores through SaveBeforeClose) and shows
+    // The main frame closes the view (which stores what it keeps, CView::Store) and shows
     // the runs again when the main menu is open.
     if (auto* frame = dynamic_cast<CMainFrame*>(GetTopWindow()))
         udsat::Kald(frame, [frame] { frame->OnStatistikRetur(); });

@@ -46,7 +46,6 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override { return true; }
-    void SaveBeforeClose() override { SaveColumnWidths(); }
 
     /// "< V&ælg data": a new selection; cancel changes nothing.
     void OnVaelgData();
@@ -76,6 +75,12 @@ public:
     const std::vector<int>& GetKontoNumre() const { return m_kontoNumre; }
 
 private:
+    /// The column widths and the account mapping are kept in the settings.
+    lagring::Udfald DoStore(lagring::Lukning /*lukning*/) override
+    {
+        SaveColumnWidths();
+        return lagring::Udfald::Gemt;
+    }
     void CreateControls();
     /// Builds the voucher of the selection; false (and the frame closes) when it failed.
     bool Build();

@@ -119,7 +119,8 @@ void CSelvudView::OnInitialUpdate()
 
 std::int32_t CSelvudView::StorePrintout(const std::string& navn)
 {
-    m_udskriftTabel.Save({0, navn}, true);
+    if (!m_udskriftTabel.Save({0, navn}, true))
+        return -1;
     CEgenUdskriftData row;
     if (!m_udskriftTabel.ReadNewestByName(navn, row))
         return -1;
@@ -143,11 +144,17 @@ bool CSelvudView::StoreShownFirst(const std::string& navn)
     const std::int32_t id = StorePrintout(navn);
     if (id < 0)
         return false;
-    for (const std::string& felt : m_storedCaptions)
-        m_felterTabel.Save({0, id, felt}, true);
+    // The printout is stored: what follows belongs to it, also when one of its fields
+    // could not be stored (told); that field is stored with the next change.
     std::replace(m_ids.begin(), m_ids.end(), kIkkeGemt, id);
     m_currentId = id;
-    return true;
+    std::vector<std::string> gemte;
+    for (const std::string& felt : m_storedCaptions)
+        if (m_felterTabel.Save({0, id, felt}, true))
+            gemte.push_back(felt);
+    const bool alle = gemte.size() == m_storedCaptions.size();
+    m_storedCaptions = std::move(gemte);
+    return alle;
 }
 
 std::vector<std::string> CSelvudView::FirstFields() const
@@ -167,7 +174,14 @@ std::string CSelvudView::GetTitle()
 
 void CSelvudView::OnSelectPrintout()
 {
-    SaveFieldSelection();
+    // Ticked fields that could not be stored keep their printout chosen, as ticked.
+    if (!SaveFieldSelection())
+    {
+        const auto shown = std::find(m_ids.begin(), m_ids.end(), m_currentId);
+        if (shown != m_ids.end())
+            m_udskrifter->SetSelection(static_cast<int>(shown - m_ids.begin()));
+        return;
+    }
     m_storedCaptions.clear();
     const int selection = m_udskrifter->GetSelection();
     if (selection < 0 || static_cast<std::size_t>(selection) >= m_ids.size())
@@ -187,10 +201,10 @@ void CSelvudView::OnSelectPrintout()
         m_storedCaptions = m_sheet->GetUdvaelg()->GetSelectedNames();
 }
 
-void CSelvudView::SaveFieldSelection()
+bool CSelvudView::SaveFieldSelection()
 {
     if (m_currentId < kIkkeGemt || m_sheet == nullptr)
-        return;
+        return true;
     const std::vector<std::string> selected = m_sheet->GetUdvaelg()->GetSelectedNames();
     auto contains = [](const std::vector<std::string>& list, const std::string& s) {
         return std::find(list.begin(), list.end(), s) != list.end();
@@ -200,31 +214,40 @@ void CSelvudView::SaveFieldSelection()
                           return contains(m_storedCaptions, s);
                       });
     if (same)
-        return;
+        return true;
     if (m_currentId == kIkkeGemt)
     {
         // The first printout is stored with the fields now ticked.
         m_storedCaptions.clear();
         if (!StoreShownFirst(kFoersteNavn))
-            return;
+            return false;
     }
-    for (const std::string& stored : m_storedCaptions)
+    // The stored captions follow each write that went through, so that a failure (told by
+    // the table, with its cause) is tried again with the next store and none is lost.
+    for (const std::string& stored : std::vector<std::string>(m_storedCaptions))
     {
-        // The table has told the user; the stored captions stay, to be tried again.
-        if (!contains(selected, stored) && !m_felterTabel.DeleteField(m_currentId, stored))
-            return;
+        if (contains(selected, stored))
+            continue;
+        if (!m_felterTabel.DeleteField(m_currentId, stored))
+            return false;
+        std::erase(m_storedCaptions, stored);
     }
     for (const std::string& caption : selected)
     {
-        if (!contains(m_storedCaptions, caption))
-            m_felterTabel.Save({0, m_currentId, caption}, true);
+        if (contains(m_storedCaptions, caption))
+            continue;
+        if (!m_felterTabel.Save({0, m_currentId, caption}, true))
+            return false;
+        m_storedCaptions.push_back(caption);
     }
     m_storedCaptions = selected;
+    return true;
 }
 
 void CSelvudView::OnNew()
 {
-    SaveFieldSelection();
+    if (!SaveFieldSelection())
+        return;
     std::string navn;
     CUdskriftNavnDlg dlg(navn, this);
     if (dlg.ShowModal() != wxID_OK)
@@ -238,8 +261,7 @@ void CSelvudView::OnNew()
 
 void CSelvudView::OnRename()
 {
-    SaveFieldSelection();
-    if (m_currentId < kIkkeGemt)
+    if (!SaveFieldSelection() || m_currentId < kIkkeGemt)
         return;
     CEgenUdskriftData row{kIkkeGemt, kFoersteNavn};
     if (m_currentId != kIkkeGemt && !m_udskriftTabel.ReadById(m_currentId, row))
@@ -253,8 +275,12 @@ void CSelvudView::OnRename()
         if (!StoreShownFirst(row.navn))
             return;
     }
-    else
-        m_udskriftTabel.Save(row, false);
+    else if (!m_udskriftTabel.Save(row, false))
+    {
+        // Deleted by another workstation meanwhile, or not written (told).
+        ui::Message("Udskriften kunne ikke omdøbes.", ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        return;
+    }
     m_currentId = -1;
     const int selection = m_udskrifter->GetSelection();
     if (selection >= 0)
@@ -295,7 +321,8 @@ void CSelvudView::OnDelete()
 
 std::optional<SelvudValg> CSelvudView::BuildValg()
 {
-    SaveFieldSelection();
+    if (!SaveFieldSelection())
+        return std::nullopt;
     SelvudValg valg;
     valg.seNr = m_seNr;
     if (m_sheet == nullptr)

@@ -35,15 +35,15 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    void SaveBeforeClose() override { SaveFieldSelection(); }
     bool HasPrintout() const override { return true; }
 
     void OnSelectPrintout();
     void OnNew();
     void OnRename();
     void OnDelete();
-    /// Stores the difference between the ticked fields and the stored ones.
-    void SaveFieldSelection();
+    /// Stores the difference between the ticked fields and the stored ones; false when a
+    /// write failed (told): the fields stay ticked, and the next store tries again.
+    [[nodiscard]] bool SaveFieldSelection();
     /// The choices of one output (the field selection is stored first); nothing when a
     /// typed period date is refused (the refusal is shown).
     std::optional<SelvudValg> BuildValg();
@@ -61,13 +61,20 @@ public:
     std::int32_t GetCurrentId() const { return m_currentId; }
 
 private:
+    /// The ticked fields of the shown printout are stored; Fejlet when they could not be
+    /// (told): the tab stays with them.
+    lagring::Udfald DoStore(lagring::Lukning /*lukning*/) override
+    {
+        return lagring::Skrevet(SaveFieldSelection());
+    }
     void CreateControls();
     /// Stores a printout of that name and returns its id; -1 when it cannot be read back.
     std::int32_t StorePrintout(const std::string& navn);
     /// Stores a printout of that name and adds it to the list; its id, or -1.
     std::int32_t AddPrintout(const std::string& navn);
     /// Stores the first printout, when it is the current one and not stored yet, under that
-    /// name with its stored captions; false when it could not be stored.
+    /// name with its stored captions; false when it, or one of its fields, could not be
+    /// stored (told).
     bool StoreShownFirst(const std::string& navn);
     /// The fields the first printout of a company starts with.
     std::vector<std::string> FirstFields() const;

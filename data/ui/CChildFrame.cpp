@@ -88,7 +88,9 @@ void ShowFrontTabWhole(wxAuiNotebook& tabs)
 
 bool CChildFrame::AskToClose()
 {
-    if (m_view == nullptr || m_view->QueryClose())
+    constexpr lagring::Lukning kanBlive = lagring::Lukning::KanBlive;
+    m_stored = m_view == nullptr || lagring::Lukker(m_view->Store(kanBlive), kanBlive);
+    if (m_stored)
         return true;
     // The view stays: its tab comes to the front, so that what it named is in sight.
     if (wxAuiMDIParentFrame* parent = GetMDIParentFrame();
@@ -103,8 +105,9 @@ bool CChildFrame::AskToClose()
 
 void CChildFrame::FinishClose(bool asked)
 {
-    if (m_view && !(asked && m_view->QueryCloseStores()))
-        m_view->SaveBeforeClose();
+    // A close that cannot be refused goes on whatever its store came to.
+    if (m_view && !(asked && m_stored))
+        (void)m_view->Store(lagring::Lukning::Tvungen);
     m_closing = true;
     if (m_view)
         m_switchboard.ForgetView(m_view);

@@ -29,12 +29,13 @@ public:
     /// Sets the window title from the active view.
     void UpdateTitle();
 
-    /// The first step of a close where the tab may stay: the view is asked and stores or
-    /// drops its edits as the user answers. False ("Annuller", a refused field) keeps it
-    /// open, its tab in front. A tab's own close and the program's end ask through this.
+    /// The first step of a close where the tab may stay: the view stores (lagring::Lukning::
+    /// KanBlive). False when the store left edits unstored (a refused field, a failed write,
+    /// "Annuller"): the tab stays with them, in front. A tab's own close and the program's
+    /// end ask through this.
     bool AskToClose();
-    /// The last step of every close: the view keeps what it holds (unless its answer to
-    /// AskToClose, given when asked, stored already) and the frame counts as gone.
+    /// The last step of every close: the view stores what it can (unless AskToClose, given
+    /// when asked, stored already) and the frame counts as gone.
     void FinishClose(bool asked);
 
 private:
@@ -44,6 +45,8 @@ private:
     ISwitchboard& m_switchboard;
     CView* m_view = nullptr;
     bool m_closing = false;
+    /// The last AskToClose stored everything.
+    bool m_stored = false;
 };
 
 /// Lays a tab row out as it will be drawn: its tabs' places and whether it shows its

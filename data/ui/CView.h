@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Lagring.h"
 #include "data/ui/ISwitchboard.h"
 
 #include <string>
@@ -39,14 +40,18 @@ public:
     CChildFrame* OwnFrame() const;
     /// Asks the view's own child frame to close ("Luk vinduet"); nothing outside one.
     void CloseFrame();
-    /// Asked before the frame closes where it may stay: the view stores or drops its edits
-    /// as the user answers; false ("Annuller") keeps it open with them.
-    virtual bool QueryClose() { return true; }
-    /// True when a QueryClose that let the frame close has stored already, so that the close
-    /// does not store (and tell of a refused field) a second time.
-    virtual bool QueryCloseStores() const { return false; }
-    /// Lets the view keep its data before its frame closes on its own; cannot stop it.
-    virtual void SaveBeforeClose() {}
+    /// Stores what the view keeps (its edits, its choices, its column widths) and says what
+    /// that came to, a refusal or failure told once. The tab's close and every command that
+    /// runs on the stored values follow the outcome: where the view can stay, only Gemt lets
+    /// them go on, and the view stays with its edits otherwise.
+    [[nodiscard]] lagring::Udfald Store(lagring::Lukning lukning) { return DoStore(lukning); }
+    /// The store before a command that runs on the stored values (a file, a letter, a
+    /// printout): true when it went through; else the command runs nothing and the view
+    /// stays with its edits.
+    [[nodiscard]] bool StoreBeforeRun()
+    {
+        return Store(lagring::Lukning::KanBlive) == lagring::Udfald::Gemt;
+    }
     /// The view's tab lost the activation to another view.
     virtual void OnDeactivateView() {}
     /// Stores (or, as the user answers, drops) the edits the view holds, before another
@@ -83,6 +88,8 @@ protected:
     std::string m_seNr;
 
 private:
+    /// The view's own store; a view that keeps nothing has stored.
+    virtual lagring::Udfald DoStore(lagring::Lukning /*lukning*/) { return lagring::Udfald::Gemt; }
     void OnFrameActivate(wxActivateEvent& event);
 
     CLoenDoc& m_doc;

@@ -226,9 +226,10 @@ void CEFeriekortView::Build()
     m_rediger->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnEditCard(); });
     gennemse->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnBrowse(); });
     dan->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnMakeFile(); });
+    // A file name that could not be stored keeps the tab with it, told once.
     luk->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        GetFilnavn();
-        CloseFrame();
+        if (StoreBeforeRun())
+            CloseFrame();
     });
     Bind(wxEVT_HELP, [](wxHelpEvent&) { ShowProgramHelp(); });
 }
@@ -427,19 +428,21 @@ void CEFeriekortView::OnEditCard()
     dlg.ShowModal();
 }
 
-std::string CEFeriekortView::GetFilnavn()
+bool CEFeriekortView::GemFilnavn()
 {
-    const std::string navn = m_koersel->Filnavn(m_filnavn->GetValue().utf8_string());
-    if (navn != m_filnavn->GetValue().utf8_string())
-        m_filnavn->ChangeValue(U(navn));
+    const std::optional<std::string> navn = m_koersel->Filnavn(m_filnavn->GetValue().utf8_string());
+    if (!navn)
+        return false;
+    if (*navn != m_filnavn->GetValue().utf8_string())
+        m_filnavn->ChangeValue(U(*navn));
     m_gemtFilnavn = m_filnavn->GetValue();
-    return navn;
+    return true;
 }
 
-void CEFeriekortView::SaveBeforeClose()
+lagring::Udfald CEFeriekortView::DoStore(lagring::Lukning /*lukning*/)
 {
-    if (m_koersel && m_filnavn->GetValue() != m_gemtFilnavn)
-        (void)GetFilnavn();
+    return lagring::Skrevet(!m_koersel || m_filnavn->GetValue() == m_gemtFilnavn
+                            || GemFilnavn());
 }
 
 void CEFeriekortView::OnBrowse()

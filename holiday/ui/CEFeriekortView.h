@@ -64,11 +64,9 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    /// A file name changed since it was shown or stored is stored as the screen closes.
-    void SaveBeforeClose() override;
-
-    /// The file name completed with ".xml" and stored with the company.
-    std::string GetFilnavn();
+    /// The file name completed with ".xml" and stored with the company; false when it could
+    /// not be stored (told, with the cause).
+    [[nodiscard]] bool GemFilnavn();
     /// "&Dan fil".
     void OnMakeFile();
     /// The report type's controls, as if the user had chosen it.
@@ -86,6 +84,9 @@ public:
     wxChoice* Type() const { return m_type; }
 
 private:
+    /// A file name changed since it was shown or stored is stored as the screen closes;
+    /// Fejlet when it could not be (told): the tab stays with it.
+    lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void Build();
     /// The explanation of the chosen holiday code, wrapped at the screen's text width.
     void VisFhForklaring(int kode);

@@ -124,17 +124,14 @@ bool CFerieKontoForm::SaveText(int id)
                                    : m_beloeb->SaveMailInfo(value);
 }
 
-bool CFerieKontoForm::QueryClose()
+lagring::Udfald CFerieKontoForm::DoStore(lagring::Lukning lukning)
 {
-    // A text still being typed in has not been left; one that cannot be stored keeps the
-    // tab open with it.
-    return SaveText(ID_BETALINGSLINJE) && SaveText(ID_MAIL);
-}
-
-void CFerieKontoForm::SaveBeforeClose()
-{
-    (void)SaveText(ID_BETALINGSLINJE);
-    (void)SaveText(ID_MAIL);
+    // A text still being typed in has not been left. One that cannot be stored keeps a tab
+    // that can stay open with it, told once; at the program's end the other is still tried.
+    const bool linje = SaveText(ID_BETALINGSLINJE);
+    if (!linje && lukning == lagring::Lukning::KanBlive)
+        return lagring::Udfald::Fejlet;
+    return lagring::Skrevet(SaveText(ID_MAIL) && linje);
 }
 
 std::string CFerieKontoForm::GetTitle()
@@ -176,7 +173,9 @@ void CFerieKontoForm::OnNextMonth()
 
 void CFerieKontoForm::Print(bool preview)
 {
-    if (!m_beloeb)
+    // The printout reads the payment line and the mail text as stored: it shows the typed
+    // ones or none.
+    if (!m_beloeb || !StoreBeforeRun())
         return;
     const UdskriftSettings settings =
         m_settings != nullptr ? MakeUdskriftSettings(*m_settings) : UdskriftSettings();

@@ -40,11 +40,6 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override { return true; }
-    /// The payment line and the mail text are stored as they are left, and as the screen
-    /// closes; where the tab may stay, it stays when one could not be stored.
-    bool QueryClose() override;
-    bool QueryCloseStores() const override { return true; }
-    void SaveBeforeClose() override;
 
     void OnPrevMonth();
     void OnNextMonth();
@@ -54,6 +49,9 @@ public:
     CFerieKontoBeloeb* GetBeloeb() { return m_beloeb.get(); }
 
 private:
+    /// The payment line and the mail text are stored as they are left, and as the screen
+    /// closes or prints; Fejlet when one could not be stored (told).
+    lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void ShowFigures();
     /// Stores the text of the payment line or the mail field (id) when it changed; false
     /// when it could not be stored (told).

@@ -538,16 +538,9 @@ bool CDataView::SaveCurrent(bool ask, bool printed)
     return m_sheet == nullptr || m_lager.Gem(ask, printed);
 }
 
-bool CDataView::QueryClose()
+lagring::Udfald CDataView::DoStore(lagring::Lukning lukning)
 {
-    return m_sheet == nullptr || m_lager.GemFoerLukning(CPeriodeLager::Lukning::KanBlive);
-}
-
-void CDataView::SaveBeforeClose()
-{
-    // The close goes on whatever the store came to.
-    if (m_sheet != nullptr)
-        (void)m_lager.GemFoerLukning(CPeriodeLager::Lukning::Tvungen);
+    return m_sheet == nullptr ? lagring::Udfald::Gemt : m_lager.GemVedLukning(lukning);
 }
 
 void CDataView::ReloadRows()

@@ -54,18 +54,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    /// A close the user may call off: the edits are stored once, as answered ("Ja", "Nej",
-    /// "Annuller"). False, the view staying with its edits shown, after "Annuller", a field
-    /// that refuses its text, a page to fill in, or a failed write. True: nothing is left
-    /// to ask about, so a store that follows (SaveBeforeClose) asks and stores
-    /// nothing more.
-    bool QueryClose() override;
-    /// A QueryClose that let the view close has stored: the tab's close stores no more.
-    bool QueryCloseStores() const override { return true; }
-    /// A close that cannot be refused: the edits are asked about ("Ja"/"Nej", Escape "Ja")
-    /// and stored as far as they can be; a refused field keeps its stored value. After a
-    /// QueryClose that let the view close it finds nothing left and asks nothing.
-    void SaveBeforeClose() override;
     bool StoreEdits() override { return SaveCurrent(true, false); }
     void ReloadRows() override;
     bool OnViewCommand(int id) override;
@@ -134,6 +122,12 @@ public:
     bool IsLocked() const { return m_lager.Laast(); }
 
 private:
+    /// The store of a close. One the user may call off stores the edits once, as answered
+    /// ("Ja", "Nej", "Annuller"); the view stays with its edits shown after "Annuller", a
+    /// field that refuses its text, a page to fill in, or a failed write. One that cannot
+    /// be refused asks "Ja"/"Nej" (Escape "Ja") and stores what it can; a refused field
+    /// keeps its stored value. After a store that let the view close nothing is left to ask.
+    lagring::Udfald DoStore(lagring::Lukning lukning) override;
     class CLagerSkaerm;
 
     /// The shown period as edited.

@@ -24,9 +24,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool QueryClose() override { return SaveModified(true); }
-    bool QueryCloseStores() const override { return true; }
-    void SaveBeforeClose() override { SaveModified(false); }
     bool StoreEdits() override { return SaveModified(true); }
     void ReloadRows() override { Reload(); }
 
@@ -49,6 +46,8 @@ public:
     const CLandeListe* GetLande() const { return m_lande; }
 
 private:
+    /// Commits the row being typed in and asks about what the sheet stored since the load.
+    lagring::Udfald DoStore(lagring::Lukning lukning) override { return m_model.Gem(lukning); }
     void RecalcRows();
     void OnFrameActivate(wxActivateEvent& event);
     /// Dialog 128: the id of the chosen earlier line, or -1.

@@ -153,16 +153,9 @@ void CBankView::OnInitialUpdate()
     m_gemtValg = ShownChoices();
 }
 
-bool CBankView::QueryClose()
+lagring::Udfald CBankView::DoStore(lagring::Lukning /*lukning*/)
 {
-    // Choices that could not be stored keep the tab open with them, told with the cause.
-    return !m_gemtValg || ShownChoices() == *m_gemtValg || SaveBankSettings();
-}
-
-void CBankView::SaveBeforeClose()
-{
-    if (m_gemtValg && ShownChoices() != *m_gemtValg)
-        (void)SaveBankSettings();
+    return lagring::Skrevet(!m_gemtValg || ShownChoices() == *m_gemtValg || SaveBankSettings());
 }
 
 void CBankView::ReloadRows()
@@ -285,7 +278,7 @@ void CBankView::ExportFile()
     // What would be written is gathered before the file is asked for: a run that finds
     // nothing, or is refused, asks for no file name.
     BankIndsamling ud;
-    if (!CollectForFile(ud))
+    if (!StoreBeforeRun() || !CollectForFile(ud))
         return;
     const bankfiler::Beskrivelse& format = bankfiler::Beskriv(ChosenFormat());
     if (const auto path = AskSaveFile(this, {.titel = "Gem filen til banken som",
@@ -299,7 +292,7 @@ void CBankView::ExportFile()
 void CBankView::ExportTo(const std::filesystem::path& path)
 {
     BankIndsamling ud;
-    if (CollectForFile(ud))
+    if (StoreBeforeRun() && CollectForFile(ud))
         WriteFile(ud, path);
 }
 
@@ -311,7 +304,6 @@ bool CBankView::CollectForFile(BankIndsamling& ud)
 
 void CBankView::WriteFile(const BankIndsamling& ud, const std::filesystem::path& path)
 {
-    SaveBankSettings();
     const Format format = ChosenFormat();
     const bankfiler::Afsender afsender{m_firma.regnr, m_firma.konto, m_oem->GetValue(),
                                        platform::clock::Today()};
@@ -328,13 +320,13 @@ void CBankView::WriteFile(const BankIndsamling& ud, const std::filesystem::path&
 
 void CBankView::Print(bool preview)
 {
+    // The letter names the account and the signature as stored.
     BankIndsamling ud;
-    if (!CollectAmounts(ud, CBankOverfoersel::kIntetBrev))
+    if (!StoreBeforeRun() || !CollectAmounts(ud, CBankOverfoersel::kIntetBrev))
         return;
     if (!ud.ikkeLaest.empty())
         ui::Message("Brevet er ikke med alle medarbejdere." + ud.ikkeLaest, ui::Buttons::Ok,
                     ui::Icon::Warning, "Advarsel!");
-    SaveBankSettings();
     BankBrevData data{m_seNr, m_firma, ud.linjer, m_pension->GetValue(),
                       platform::clock::Today()};
     if (m_settings)

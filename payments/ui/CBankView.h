@@ -46,11 +46,6 @@ public:
     void OnInitialUpdate() override;
     std::string GetTitle() override;
     bool HasPrintout() const override;
-    /// Choices changed since they were shown or stored are stored as the screen closes;
-    /// where the tab may stay, it stays when they could not be stored.
-    bool QueryClose() override;
-    bool QueryCloseStores() const override { return true; }
-    void SaveBeforeClose() override;
     /// Reads the dates again (the tab was shown again, or the pay rows changed).
     void ReloadRows() override;
 
@@ -70,11 +65,12 @@ public:
     /// Stores the screen's choices in the company record where they differ from it; false
     /// when they could not be stored (told, with the cause).
     bool SaveBankSettings();
-    /// "&Eksport til fil": gathers the transfers, then asks for the file name and writes
-    /// them; a run refused or without payments asks for no file name.
+    /// "&Eksport til fil": stores the choices, gathers the transfers, then asks for the file
+    /// name and writes them; a run refused or without payments, or whose choices could not
+    /// be stored, asks for no file name.
     void ExportFile();
-    /// Gathers the transfers and writes the chosen format to path (Jyske Netbank: path
-    /// names both files).
+    /// Stores the choices, gathers the transfers and writes the chosen format to path
+    /// (Jyske Netbank: path names both files).
     void ExportTo(const std::filesystem::path& path);
     void Print(bool preview) override;
 
@@ -83,6 +79,10 @@ public:
     wxCheckBox* GetPension() const { return m_pension; }
 
 private:
+    /// Choices changed since they were shown or stored are stored, as the screen closes and
+    /// before a file or a letter is made from them; Fejlet when they could not be (told,
+    /// with the cause): the tab stays with them, and no file or letter is made.
+    lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void CreateControls();
     bankfiler::Format ChosenFormat() const;
     /// The choices as the screen shows them.

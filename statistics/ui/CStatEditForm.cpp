@@ -342,14 +342,11 @@ bool CStatEditForm::Gem()
     return SaveFieldValue() && SaveSpellDates();
 }
 
-bool CStatEditForm::QueryClose()
+lagring::Udfald CStatEditForm::DoStore(lagring::Lukning lukning)
 {
-    return feltkontrol::KontrollerFelter(this) && Gem();
-}
-
-void CStatEditForm::SaveBeforeClose()
-{
-    (void)Gem();
+    if (lukning == lagring::Lukning::KanBlive && !feltkontrol::KontrollerFelter(this))
+        return lagring::Udfald::Afvist;
+    return lagring::Skrevet(Gem());
 }
 
 void CStatEditForm::OnSelEmployee()
@@ -415,7 +412,7 @@ void CStatEditForm::OnUdtraek()
 void CStatEditForm::OnRetur()
 {
     // Nothing is stored and the form stays while a field holds a refused text.
-    if (!QueryClose())
+    if (!StoreBeforeRun())
         return;
     Switchboard().ReturnFromStatistics();
 }

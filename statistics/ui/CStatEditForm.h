@@ -55,11 +55,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override { return "Statistik"; }
-    /// A field holding a text it refuses keeps the form open, with one message; so does a
-    /// correction or a spell's data that could not be stored (told with the cause).
-    bool QueryClose() override;
-    bool QueryCloseStores() const override { return true; }
-    void SaveBeforeClose() override;
 
     void OnSelEmployee();
     void OnSelSpell();
@@ -73,6 +68,10 @@ public:
     wxWindow* Control(int id) const { return FindWindow(id); }
 
 private:
+    /// A field holding a text it refuses keeps a form that can stay open, with one message
+    /// (Afvist); so does a correction or a spell's data that could not be stored (Fejlet,
+    /// told with the cause). At the program's end what the fields take is stored.
+    lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void Build();
     void LoadEmployee();
     void LoadSpell();

@@ -134,12 +134,14 @@ void CLetView::CreateControls()
         m_maaned->Append(U(m));
     maanedLinje->Add(m_maaned, gap);
     // No label of its own stands before it: the month's choice does.
-    m_aar = new CTekstFelt(pb, ID_AAR, CFeltArt::Heltal(1900, 2200), wxString(), wxDefaultPosition,
-                           FromDIP(wxSize(60, -1)), 0, "År");
+    // The year takes what the report's store takes.
+    const CFeltArt& aarArt = CLetRegler::AarFelt().art;
+    m_aar = new CTekstFelt(pb, ID_AAR, CLetRegler::AarFelt());
+    m_aar->SetInitialSize(FromDIP(wxSize(60, -1)));
     m_aar->SetMaxLength(4);
     maanedLinje->Add(m_aar, gap);
     m_aarSpin = new wxSpinButton(pb, ID_AAR_SPIN, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    m_aarSpin->SetRange(2000, 2200);
+    m_aarSpin->SetRange(static_cast<int>(aarArt.GetMin()), static_cast<int>(aarArt.GetMax()));
     maanedLinje->Add(m_aarSpin, gap);
     periodeBox->Add(maanedLinje);
     auto* intervalLinje = new wxBoxSizer(wxHORIZONTAL);
@@ -280,16 +282,14 @@ std::string CLetView::GetTitle()
     return m_title;
 }
 
-bool CLetView::QueryClose()
+lagring::Udfald CLetView::DoStore(lagring::Lukning lukning)
 {
-    return feltkontrol::KontrollerFelter(this);
-}
-
-void CLetView::SaveBeforeClose()
-{
-    LaesFelter();
-    m_regler->Luk();
+    // The column widths are the user's too, whatever the report's store comes to.
     SaveColumnWidths();
+    if (lukning == lagring::Lukning::KanBlive && !feltkontrol::KontrollerFelter(this))
+        return lagring::Udfald::Afvist;
+    LaesFelter();
+    return m_regler->Luk();
 }
 
 void CLetView::SaveColumnWidths()
@@ -329,9 +329,10 @@ void CLetView::VisMaanedensDatoer()
 {
     if (m_viser || !m_maanedRadio->GetValue() || m_maaned->GetSelection() == wxNOT_FOUND)
         return;
-    long aar = 0;
-    if (!m_aar->GetValue().ToLong(&aar) || aar < 1900 || aar > 2100)
+    const std::optional<double> tal = CLetRegler::AarFelt().art.Tal(m_aar->GetValue().utf8_string());
+    if (!tal)
         return;
+    const auto aar = static_cast<long>(*tal);
     // The grey date fields show the chosen month from its first to its last day.
     const int maaned = m_maaned->GetSelection() + 1;
     const CDateTime foerste(static_cast<int>(aar), maaned, 1);
@@ -394,7 +395,8 @@ void CLetView::Vis()
     m_maaned->SetSelection(periode ? f.maanedNr - 1 : wxNOT_FOUND);
     m_aar->ChangeValue(periode ? U(f.aar) : wxString());
     if (periode && !f.aar.empty())
-        m_aarSpin->SetValue(std::clamp(std::atoi(f.aar.c_str()), 2000, 2200));
+        m_aarSpin->SetValue(std::clamp(std::atoi(f.aar.c_str()), m_aarSpin->GetMin(),
+                                       m_aarSpin->GetMax()));
     for (wxWindow* w : std::initializer_list<wxWindow*>{m_maaned, m_aar, m_aarSpin})
         w->Enable(maaned && ny);
     VisDato(m_fra, m_fraEdit, periode ? f.fra : platform::clock::Today());
@@ -476,10 +478,7 @@ void CLetView::OpdaterKnapper()
 
 void CLetView::OnLuk()
 {
-    if (!QueryClose())
-        return;
-    SaveBeforeClose();
-    // The tab closes, not the main window.
+    // The tab closes, not the main window; its close stores the report, once.
     CloseFrame();
 }
 
@@ -494,8 +493,9 @@ void CLetView::OnOpsaetning()
 
 void CLetView::OnRapportValgt()
 {
+    // A report whose store was refused or failed stays chosen, as edited.
     LaesFelter();
-    m_regler->Vaelg(m_rapporter->GetSelection());
+    (void)m_regler->Vaelg(m_rapporter->GetSelection());
     Vis();
 }
 

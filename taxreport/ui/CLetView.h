@@ -74,9 +74,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    /// A field holding a text it refuses keeps the view open, with one message.
-    bool QueryClose() override;
-    void SaveBeforeClose() override;
 
     /// Stores the company list's column widths in the settings when they changed.
     void SaveColumnWidths();
@@ -117,6 +114,10 @@ public:
     wxStaticText* GetFirmaLabel() const { return m_firmaLabel; }
 
 private:
+    /// Stores the newest report as shown and the list's column widths. A field holding a
+    /// text it refuses, or a report its store refuses, keeps a view that can stay open with
+    /// it, told once.
+    lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void CreateControls();
     void VisFirmaer();
     platform::CDateTime LaesDato(CDatoVaelger* picker, wxTextCtrl* edit) const;

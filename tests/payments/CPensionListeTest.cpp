@@ -242,6 +242,19 @@ TEST_F(PensionListeTest, PensionDanmarkExportKeepsTheAgreementCode)
     EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db, "").ReadBySeNr(kSe, &firma));
     EXPECT_EQ(firma.hts_ovkode, "55");
+
+    // A code that cannot be stored is told with the cause, and the export makes nothing:
+    // the next one would offer another code than this file carries.
+    testsupport::FailOn(m_db.GetDatabase(), "Virksomhedsdata", "UPDATE");
+    svar.nyKode = "66";
+    svar.fil = m_folder.File("PSS66.csv");
+    svar.navn.clear();
+    m_messages.Expect("Kundenummeret kunne ikke gemmes i databasen.\n\n");
+    EXPECT_FALSE(Marts().Eksporter(0, svar, CDateTime(2024, 4, 2)));
+    EXPECT_EQ(svar.navn, "");
+    EXPECT_FALSE(std::filesystem::exists(*svar.fil));
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db, "").ReadBySeNr(kSe, &firma));
+    EXPECT_EQ(firma.hts_ovkode, "55");
 }
 
 TEST_F(PensionListeTest, AReadErrorMidwayWritesNoFileAndSaysSo)

@@ -17,7 +17,7 @@ protected:
 
     std::int32_t Add(const std::string& navn)
     {
-        m_udskrifter.Save({0, navn}, true);
+        EXPECT_TRUE(m_udskrifter.Save({0, navn}, true));
         CEgenUdskriftData row;
         EXPECT_TRUE(m_udskrifter.ReadNewestByName(navn, row));
         return row.id;
@@ -44,8 +44,8 @@ TEST_F(EgenUdskriftTabelTest, SameNameTwiceGivesTwoRowsAndTheNewestIsRead)
 TEST_F(EgenUdskriftTabelTest, RenameWritesOverTheRowAndAMissingIdWritesNothing)
 {
     const std::int32_t id = Add("Udskrift 1");
-    m_udskrifter.Save({id, "Omdøbt"}, false);
-    m_udskrifter.Save({id + 100, "Findes ikke"}, false);
+    EXPECT_TRUE(m_udskrifter.Save({id, "Omdøbt"}, false));
+    EXPECT_FALSE(m_udskrifter.Save({id + 100, "Findes ikke"}, false));
 
     CEgenUdskriftData row;
     ASSERT_TRUE(m_udskrifter.ReadById(id, row));
@@ -60,9 +60,9 @@ TEST_F(EgenUdskriftTabelTest, FieldsAreKeptPerPrintoutAndDeletedByCaptionOrAll)
 {
     for (const char* felt : {"navn", "sum af A-skat", "CPR-nr"})
     {
-        m_felter.Save({0, 1, felt}, true);
+        EXPECT_TRUE(m_felter.Save({0, 1, felt}, true));
     }
-    m_felter.Save({0, 2, "navn"}, true);
+    EXPECT_TRUE(m_felter.Save({0, 2, "navn"}, true));
 
     EXPECT_EQ(m_felter.ReadFieldNames(1),
               (std::vector<std::string>{"navn", "sum af A-skat", "CPR-nr"}));
@@ -79,8 +79,8 @@ TEST_F(EgenUdskriftTabelTest, APrintoutGoesWithItsFieldsOrNotAtAll)
 {
     const std::int32_t id = Add("Min liste");
     const std::int32_t other = Add("Anden");
-    m_felter.Save({0, id, "navn"}, true);
-    m_felter.Save({0, other, "navn"}, true);
+    EXPECT_TRUE(m_felter.Save({0, id, "navn"}, true));
+    EXPECT_TRUE(m_felter.Save({0, other, "navn"}, true));
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(),
                                        "delete from EgenUdskriftFelter");
@@ -98,9 +98,10 @@ TEST_F(EgenUdskriftTabelTest, APrintoutGoesWithItsFieldsOrNotAtAll)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
-TEST_F(EgenUdskriftTabelTest, ANameTooLongForItsColumnIsNotStored)
+TEST_F(EgenUdskriftTabelTest, ANameTooLongForItsColumnIsNotStoredAndThatIsTold)
 {
-    m_udskrifter.Save({0, std::string(256, 'x')}, true);
+    m_messages.Expect("Tabellen EgenUdskrift kunne ikke skrives.");
+    EXPECT_FALSE(m_udskrifter.Save({0, std::string(256, 'x')}, true));
     EXPECT_EQ(CountRows(m_db, "EgenUdskrift"), 0);
 }
 

@@ -159,9 +159,16 @@ TEST_F(LetReglerTest, BadYearIsRefusedAndDeleteAsksFirst)
 {
     auto r = Open();
     ASSERT_TRUE(r->NyRapport());
-    r->felter.aar = "20x6";
-    m_messages.Expect("Året skal være et tal mellem 2000 og 2200.");
-    EXPECT_FALSE(r->StoreReport());
+    // The store takes what the year's field takes, and names it alike.
+    for (const char* aar : {"20x6", "1950", "2201", ""})
+    {
+        SCOPED_TRACE(aar);
+        r->felter.aar = aar;
+        m_messages.Expect("År: ");
+        EXPECT_EQ(r->GemRapport(), lagring::Udfald::Afvist);
+        EXPECT_FALSE(CLetRegler::AarFelt().Kontroller(aar).value_or("").empty());
+    }
+    EXPECT_FALSE(CLetRegler::AarFelt().Kontroller("2000"));
 
     r->felter.aar = "2026";
     m_messages.Expect("Slet indberetning fra 14-12-2026 10:00:00 ?", platform::ui::Answer::No);

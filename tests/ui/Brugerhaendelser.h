@@ -7,6 +7,7 @@
 #include <wx/combo.h>
 #include <wx/event.h>
 #include <wx/textctrl.h>
+#include <wx/radiobut.h>
 #include <wx/window.h>
 
 /// Sends a control the event a user's click would send.
@@ -15,6 +16,16 @@ inline void Click(wxWindow* control)
     wxCommandEvent click(wxEVT_BUTTON, control->GetId());
     click.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(click);
+}
+
+/// Sets a radio button and sends the event a user's click on it would send.
+inline void ClickRadio(wxRadioButton* radio)
+{
+    radio->SetValue(true);
+    wxCommandEvent click(wxEVT_RADIOBUTTON, radio->GetId());
+    click.SetEventObject(radio);
+    click.SetInt(1);
+    radio->ProcessWindowEvent(click);
 }
 
 /// Sends a control the event leaving it would send.

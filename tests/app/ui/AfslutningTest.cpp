@@ -32,6 +32,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 #include <wx/choice.h>
 #include <wx/listbox.h>
@@ -202,6 +203,29 @@ wxTextCtrl* Celle(CView* view, int kode)
                  : nullptr;
 }
 
+/// The first date of eIndkomst's period, as its shown field holds it.
+std::string PeriodeFra(CView* v)
+{
+    auto* dato = dynamic_cast<CDatoVaelger*>(v->FindWindow(CLetView::ID_FRA));
+    return dato->IsShown() ? dato->GetValue().Format("%d-%m-%Y").utf8_string()
+                           : Tekst(v, CLetView::ID_FRA_EDIT)->GetValue().utf8_string();
+}
+
+/// Ticks "Datoer fra og med" in eIndkomst and types the period's dates, as a user does.
+void SkrivPeriode(CView* v, const char* fra, const char* til)
+{
+    ClickRadio(dynamic_cast<wxRadioButton*>(v->FindWindow(CLetView::ID_INTERVAL_RADIO)));
+    for (const auto& [dato, tekst, id] : {std::tuple{CLetView::ID_FRA, fra, CLetView::ID_FRA_EDIT},
+                                          std::tuple{CLetView::ID_TIL, til, CLetView::ID_TIL_EDIT}})
+    {
+        auto* vaelger = dynamic_cast<CDatoVaelger*>(v->FindWindow(dato));
+        if (vaelger->IsShown())
+            SkrivDatoOgForlad(vaelger, tekst);
+        else
+            SkrivOgForlad(Tekst(v, id), tekst);
+    }
+}
+
 const Skaerm kSkaerme[] = {
     {"statistik",
      [](AfslutningTest& t) { return t.StatistikForm(); },
@@ -285,37 +309,52 @@ TEST_P(AfslutningSkaermTest, WithoutAnEditTheEndStoresNothing)
     EXPECT_EQ(svar.m_vist, std::vector<std::string>{}) << skaerm.navn;
 }
 
-TEST_F(AfslutningTest, ACompanyChoiceThatCannotBeStoredKeepsItsTabAndSaysWhy)
+TEST_F(AfslutningTest, AStoreThatCannotBeWrittenKeepsItsTabAndSaysWhy)
 {
-    // The screens that keep their choices in the company's row.
-    for (const char* navn : {"feriekonto", "feriekonto_mail", "bank"})
+    // The screens, the table their store writes and what the message says of it.
+    struct Tilfaelde
     {
-        SCOPED_TRACE(navn);
+        const char* navn;
+        const char* tabel;
+        const char* haendelse;
+        const char* besked;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"feriekonto", "Virksomhedsdata", "UPDATE", "kunne ikke gemmes i databasen.\n\n"},
+        {"feriekonto_mail", "Virksomhedsdata", "UPDATE", "kunne ikke gemmes i databasen.\n\n"},
+        {"bank", "Virksomhedsdata", "UPDATE", "kunne ikke gemmes i databasen.\n\n"},
+        {"eferiekort", "Virksomhedsdata", "UPDATE", "kunne ikke gemmes i databasen.\n\n"},
+        {"ark", "Medarbejdere", "UPDATE", "kunne ikke gemmes, og intet af den er gemt"},
+        {"selvud", "EgenUdskrift", "INSERT", "Tabellen EgenUdskrift kunne ikke skrives."},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
         const Skaerm& skaerm = *std::find_if(std::begin(kSkaerme), std::end(kSkaerme),
                                              [&](const Skaerm& s) {
-                                                 return std::string(s.navn) == navn;
+                                                 return std::string(s.navn) == t.navn;
                                              });
         CView* view = skaerm.aabn(*this);
         ASSERT_NE(view, nullptr);
         const int nummer = view->GetViewNumber();
         Pump();
         CSvarJa svar;
-        // The company's row cannot be written: the close stays, told with the cause.
-        testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Virksomhedsdata", "UPDATE");
+        // The store cannot write: the close stays, told once with the cause.
+        testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), t.tabel, t.haendelse);
         const auto foer = Filer();
         skaerm.ret(view);
         Pump();
+        const std::size_t foerLuk = svar.m_vist.size();
         (void)m_app.CloseView(nummer);
         Pump();
         EXPECT_EQ(m_app.IsViewOpen(nummer), view);
-        ASSERT_FALSE(svar.m_vist.empty());
-        EXPECT_NE(svar.m_vist.back().find("kunne ikke gemmes i databasen.\n\n"),
-                  std::string::npos)
-            << svar.m_vist.back();
+        const std::vector<std::string> vist(svar.m_vist.begin() + foerLuk, svar.m_vist.end());
+        ASSERT_EQ(vist.size(), 1u) << ::testing::PrintToString(svar.m_vist);
+        EXPECT_NE(vist[0].find(t.besked), std::string::npos) << vist[0];
         EXPECT_EQ(filbillede::Forskelle(foer, Filer()), "");
-        // Writes go through again: the close stores the choice and the tab goes.
-        m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Virksomhedsdata_UPDATE",
-                                                   {});
+        // Writes go through again: the close stores the edit and the tab goes.
+        m_app.GetDatabase()->GetDatabase().Execute(
+            std::string("DROP TRIGGER fail_") + t.tabel + "_" + t.haendelse, {});
         const auto laast = Filer();
         (void)m_app.CloseView(nummer);
         Pump();
@@ -352,6 +391,12 @@ const Afvist kAfviste[] = {
      "Korrektion"},
     {"eindkomst", [](AfslutningTest& t) { return t.LetMedRapport(); },
      [](CView* v) { SkrivOgForlad(static_cast<CLetView*>(v)->GetAarEdit(), "20x4"); }, "År"},
+    // A year the report could not be stored with is refused by its field.
+    {"eindkomst aar", [](AfslutningTest& t) { return t.LetMedRapport(); },
+     [](CView* v) { SkrivOgForlad(static_cast<CLetView*>(v)->GetAarEdit(), "1950"); }, "År"},
+    // Each date taken, the period they make refused by the report's store.
+    {"eindkomst periode", [](AfslutningTest& t) { return t.LetMedRapport(); },
+     [](CView* v) { SkrivPeriode(v, "31-12-2026", "01-12-2026"); }, "Perioden er ugyldig"},
     {"ark",
      [](AfslutningTest& t) { return t.Aabn(19); },
      [](CView* v) { SkrivOgForlad(Celle(v, 18), "32,500"); }, "Fast løn"},
@@ -364,7 +409,7 @@ class AfslutningAfvistTest : public AfslutningTest,
 {
 };
 
-TEST_P(AfslutningAfvistTest, ARefusedFieldKeepsTheProgramOpenAndIsNamedOnce)
+TEST_P(AfslutningAfvistTest, ARefusedFieldKeepsItsTabAndTheProgramOpenAndIsNamedOnce)
 {
     const Afvist& afvist = kAfviste[GetParam()];
     CSvarJa svar;
@@ -375,15 +420,35 @@ TEST_P(AfslutningAfvistTest, ARefusedFieldKeepsTheProgramOpenAndIsNamedOnce)
     // Leaving the field names it already.
     afvist.skriv(view);
     Pump();
-    // Another screen in front: the refusing one comes forward.
-    Aabn(2);
-    const std::size_t foer = svar.m_vist.size();
-    ASSERT_FALSE(LukHovedvinduet()) << afvist.navn;
-    const std::vector<std::string> vist(svar.m_vist.begin() + foer, svar.m_vist.end());
-    ASSERT_EQ(vist.size(), 1u) << afvist.navn << ": " << ::testing::PrintToString(vist);
-    EXPECT_NE(vist[0].find(afvist.feltnavn), std::string::npos) << vist[0];
-    EXPECT_EQ(m_app.IsViewOpen(view->GetViewNumber()), view);
-    EXPECT_EQ(m_app.GetActiveView(), view);
+    const int nummer = view->GetViewNumber();
+    // The tab's own close (its close box, "Luk", Ctrl+W), then the main window's with
+    // another screen in front: each names the refusal once, and the refusing screen stays
+    // and comes forward.
+    struct Lukning
+    {
+        const char* navn;
+        std::function<void()> foerst;
+        std::function<void()> luk;
+    };
+    const Lukning lukninger[] = {
+        {"fanebladet", [] {}, [&] { EXPECT_FALSE(m_app.CloseView(nummer)); }},
+        {"hovedvinduet", [&] { Aabn(2); }, [&] { EXPECT_FALSE(LukHovedvinduet()); }},
+    };
+    for (const auto& [navn, foerst, luk] : lukninger)
+    {
+        SCOPED_TRACE(navn);
+        foerst();
+        Pump();
+        const std::size_t foer = svar.m_vist.size();
+        luk();
+        Pump();
+        const std::vector<std::string> vist(svar.m_vist.begin() + static_cast<std::ptrdiff_t>(foer),
+                                            svar.m_vist.end());
+        ASSERT_EQ(vist.size(), 1u) << afvist.navn << ": " << ::testing::PrintToString(vist);
+        EXPECT_NE(vist[0].find(afvist.feltnavn), std::string::npos) << vist[0];
+        EXPECT_EQ(m_app.IsViewOpen(nummer), view);
+        EXPECT_EQ(m_app.GetActiveView(), view);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Felter, AfslutningAfvistTest,
@@ -432,6 +497,51 @@ TEST_F(AfslutningTest, WhenTheProgramMustEndEveryScreenStoresWhatItCanAskingOnce
     const std::string forskelle = filbillede::Forskelle(foer, Filer());
     EXPECT_NE(forskelle.find("tabel Statrec"), std::string::npos) << forskelle;
     EXPECT_NE(forskelle.find("tabel Medarbejdere"), std::string::npos) << forskelle;
+}
+
+TEST_F(AfslutningTest, AnIncomeReportItsStoreRefusesStaysWithItsDatesAtEveryClose)
+{
+    CSvarJa svar;
+    Aabn(2);
+    auto* let = dynamic_cast<CLetView*>(LetMedRapport());
+    ASSERT_NE(let, nullptr);
+    Pump();
+    SkrivPeriode(let, "31-12-2026", "01-12-2026");
+    Pump();
+    ASSERT_EQ(PeriodeFra(let), "31-12-2026");
+    const auto foer = Filer();
+    const auto naevnt = [&svar](std::size_t fra) {
+        return std::count_if(svar.m_vist.begin() + static_cast<std::ptrdiff_t>(fra),
+                             svar.m_vist.end(), [](const std::string& tekst) {
+                                 return tekst.starts_with("Perioden er ugyldig");
+                             });
+    };
+    // "Luk vinduet", the pay view that excludes the screen (Alt+4), another report chosen
+    // and the main window's close: each names the refusal once, and the screen stays with
+    // the dates as typed.
+    const std::vector<std::pair<const char*, std::function<void()>>> lukninger = {
+        {"Luk vinduet", [let] { let->OnLuk(); }},
+        {"Alt+4", [this] { m_app.CreateView(4); }},
+        {"hovedvinduet", [this] { (void)LukHovedvinduet(); }},
+    };
+    for (const auto& [navn, luk] : lukninger)
+    {
+        SCOPED_TRACE(navn);
+        const std::size_t foerLuk = svar.m_vist.size();
+        luk();
+        Pump();
+        EXPECT_EQ(naevnt(foerLuk), 1) << ::testing::PrintToString(svar.m_vist);
+        ASSERT_EQ(m_app.IsViewOpen(16), let);
+        EXPECT_EQ(m_app.IsViewOpen(4), nullptr);
+        EXPECT_EQ(PeriodeFra(let), "31-12-2026");
+    }
+    EXPECT_EQ(filbillede::Forskelle(foer, Filer()), "");
+    // Set right, the period is stored by the close and the tab goes.
+    SkrivPeriode(let, "01-12-2026", "31-12-2026");
+    EXPECT_TRUE(m_app.CloseView(16));
+    Pump();
+    EXPECT_EQ(m_app.IsViewOpen(16), nullptr);
+    EXPECT_NE(filbillede::Forskelle(foer, Filer()).find("Letloendata"), std::string::npos);
 }
 
 } // namespace

@@ -23,7 +23,13 @@ class CRecordingView : public CView
 {
 public:
     using CView::CView;
-    void SaveBeforeClose() override { g_closed.push_back(GetViewNumber()); }
+
+private:
+    lagring::Udfald DoStore(lagring::Lukning /*lukning*/) override
+    {
+        g_closed.push_back(GetViewNumber());
+        return lagring::Udfald::Gemt;
+    }
 };
 
 /// Puts recording views in place of the registered ones and a fresh main window up.

@@ -102,10 +102,10 @@ TEST_F(SelvudViewTest, AFreshDatabaseGetsTheFirstPrintoutFromTheSettings)
     // Shown, not stored: opening and leaving the screen unchanged stores nothing; a tick
     // stores the printout with its fields when the screen is left.
     CEgenUdskriftTabel udskrifter(&m_db);
-    view->SaveBeforeClose();
+    (void)view->Store(lagring::Lukning::Tvungen);
     EXPECT_TRUE(udskrifter.ReadAll().empty());
     view->GetSheet()->GetUdvaelg()->GetList()->SetSelection(36);
-    view->SaveBeforeClose();
+    (void)view->Store(lagring::Lukning::Tvungen);
     const std::vector<CEgenUdskriftData> gemte = udskrifter.ReadAll();
     ASSERT_EQ(gemte.size(), 1U);
     EXPECT_EQ(gemte[0].navn, "Udskrift 1");

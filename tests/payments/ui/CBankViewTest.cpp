@@ -1,6 +1,7 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "payments/ui/CBankView.h"
@@ -247,4 +248,61 @@ TEST_F(BankViewTest, APaymentMovedWhileTheTabIsOpenMakesNoFileNorLetterAndTheDat
     EXPECT_FALSE(view->GetDates()->IsSelected(0));
     EXPECT_TRUE(view->GetDates()->IsSelected(1));
     EXPECT_EQ(m_messages.Shown().size(), 2u);
+}
+
+TEST_F(BankViewTest, AnAccountWhoseStoreFailedMakesNoFileNorLetter)
+{
+    CBankView* view = OpenWithOneRow();
+    ASSERT_NE(view, nullptr);
+    // A new account to pay from is typed while the company's row cannot be written.
+    testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Virksomhedsdata", "UPDATE");
+    const std::string fejl = "Bankoplysningerne kunne ikke gemmes i databasen.\n\n";
+    const auto path = m_folder.File("sdc.txt");
+    MarkAndChoose(view, bankfiler::Format::Sdc);
+    // Told once each time with its cause; no file name asked for, no file made.
+    for (int i = 0; i < 3; ++i)
+        m_messages.Expect(fejl);
+    view->ExportFile();
+    view->ExportTo(path);
+    EXPECT_FALSE(std::filesystem::exists(path));
+    MarkAndChoose(view, bankfiler::Format::Brev);
+    view->Print(true);
+    Pump();
+    for (wxWindow* tlw : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxPreviewFrame*>(tlw), nullptr);
+    EXPECT_EQ(m_messages.Shown().size(), 3u) << ::testing::PrintToString(m_messages.Shown());
+    for (const std::string& vist : m_messages.Shown())
+        EXPECT_TRUE(vist.starts_with(fejl)) << vist;
+    // The account shown stays, for another try.
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_NR))->GetValue(),
+              "1234567");
+
+    // Writes go through again: the file carries the account shown.
+    m_app.GetDatabase()->GetDatabase().Execute("DROP TRIGGER fail_Virksomhedsdata_UPDATE", {});
+    MarkAndChoose(view, bankfiler::Format::Sdc);
+    m_messages.Expect("Filen er dannet.");
+    view->ExportTo(path);
+    EXPECT_EQ(platform::file::ReadAll(path).value_or("").substr(0, 15), "312340001234567");
+}
+
+TEST_F(BankViewTest, AChangedCodePageAloneIsStored)
+{
+    CBankView* view = OpenWithOneRow();
+    ASSERT_NE(view, nullptr);
+    MarkAndChoose(view, bankfiler::Format::Sdc);
+    CVirksomhedsdataTabel firmaer(m_app.GetDatabase());
+    CFirmaData firma;
+    // The rest of the choices stored first, so that the code page is the only change.
+    ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    ASSERT_TRUE(firmaer.ReadBySeNr("12345678", &firma));
+    for (const bool ansi : {!firma.bankansitegn, firma.bankansitegn})
+    {
+        SCOPED_TRACE(ansi);
+        dynamic_cast<wxRadioButton*>(view->FindWindow(ansi ? CBankView::ID_ANSI
+                                                           : CBankView::ID_OEM))
+            ->SetValue(true);
+        ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+        ASSERT_TRUE(firmaer.ReadBySeNr("12345678", &firma));
+        EXPECT_EQ(firma.bankansitegn, ansi);
+    }
 }

@@ -160,15 +160,15 @@ TEST_F(StatistikDialogerTest, TypedDatesOfTheEditFormAreStoredOnlyWhenTheFieldTa
     {
         SCOPED_TRACE(typed);
         start->ChangeValue(typed);
-        form->SaveBeforeClose();
+        (void)form->Store(lagring::Lukning::Tvungen);
         EXPECT_EQ(form->Edit()->Spell().start, foer);
     }
     start->ChangeValue("01-02-2024");
-    form->SaveBeforeClose();
+    (void)form->Store(lagring::Lukning::Tvungen);
     EXPECT_EQ(form->Edit()->Spell().start, CDateTime(2024, 2, 1));
     // A field left blank has no date.
     start->ChangeValue("");
-    form->SaveBeforeClose();
+    (void)form->Store(lagring::Lukning::Tvungen);
     EXPECT_EQ(form->Edit()->Spell().start.GetOleDate(), 0.0);
     Retur(form);
 }

@@ -142,7 +142,7 @@ TEST_F(LetViewTest, NewReportForMarchMakesTheFileInTheModesFolder)
 
     // Closing stores the shown newest report; a second view reads it back.
     view->GetMaanedBox()->SetSelection(3);
-    view->SaveBeforeClose();
+    (void)view->Store(lagring::Lukning::Tvungen);
     CLetView* again = MakeView(2);
     EXPECT_EQ(again->GetRegler().GetVist().start, CDateTime(2026, 4, 1));
     EXPECT_EQ(again->GetMaanedBox()->GetSelection(), 3);
@@ -332,7 +332,7 @@ TEST_F(LetViewTest, TypeChoicesAndTheReversalBoxDecideWhatIsListedAndStored)
               (std::vector<std::string>{"+12 34 56 78 Bager", "-87 65 43 21 Café"}));
     view->GetFirmaListe()->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     view->OnInkluder(true);
-    view->SaveBeforeClose();
+    (void)view->Store(lagring::Lukning::Tvungen);
     EXPECT_EQ(gemt().type, 1);
     EXPECT_EQ(gemt().refid, rapporter[0].id);
     EXPECT_EQ(gemt().brugdato, -1);
@@ -355,7 +355,7 @@ TEST_F(LetViewTest, TypeChoicesAndTheReversalBoxDecideWhatIsListedAndStored)
     EXPECT_EQ(igen->GetFirmaListe()->GetItemCount(), 2);
     EXPECT_TRUE(Aktiv(igen, CLetView::ID_VAELG_ALLE));
     EXPECT_FALSE(Aktiv(igen, CLetView::ID_MAANED_RADIO));
-    igen->SaveBeforeClose();
+    (void)igen->Store(lagring::Lukning::Tvungen);
     EXPECT_EQ(gemt().type, 2);
     EXPECT_EQ(gemt().refid, 0);
 
@@ -365,7 +365,7 @@ TEST_F(LetViewTest, TypeChoicesAndTheReversalBoxDecideWhatIsListedAndStored)
               "Virksomheder (dem med grønt V indberettes)");
     EXPECT_TRUE(Aktiv(igen, CLetView::ID_MAANED_RADIO));
     EXPECT_TRUE(Aktiv(igen, CLetView::ID_BELOEB));
-    igen->SaveBeforeClose();
+    (void)igen->Store(lagring::Lukning::Tvungen);
     EXPECT_EQ(gemt().type, 0);
 
     // An older report shown: the reversal box lists only the reports before it.
