@@ -347,16 +347,21 @@ TEST_F(AarsopgoerelseTest, PrintedStatements)
     EXPECT_EQ(side1.find("02 02 80-2222"), std::string::npos);
     EXPECT_NE(tekster(to, 3).second.find("02 02 80-2222"), std::string::npos);
 
+    // What is drawn after a label, up to the next tab or line.
+    auto efter = [](const std::string& side, const std::string& label) {
+        const std::size_t at = side.find(label);
+        if (at == std::string::npos)
+            return std::string("(ingen ") + label + ")";
+        const std::size_t fra = at + label.size();
+        return side.substr(fra, side.find('|', fra) - fra);
+    };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.cpr);
         const std::string side = tekster({c.cpr}, 1).second;
-        EXPECT_NE(side.find("Hele året (1/1 - 31/12) (sæt X)" + std::string(37, '.') + "|" +
-                            c.felt07 + "|"),
-                  std::string::npos);
-        EXPECT_NE(side.find("En sammenhængende periode" + std::string(12, '.') + c.felt08 +
-                            "|"),
-                  std::string::npos);
+        EXPECT_EQ(efter(side, "Hele året (1/1 - 31/12) (sæt X)" + std::string(37, '.') + "|"),
+                  c.felt07);
+        EXPECT_EQ(efter(side, "En sammenhængende periode" + std::string(12, '.')), c.felt08);
     }
 }
 
