@@ -156,14 +156,32 @@ TEST_F(EksportExcelTest, ItemsAreSummedPerEmployeeInFirstNonZeroOrder)
     feb.fast_lon = 1000.0;
     feb.time_lon = 250.0;
     ASSERT_TRUE(m_medarbejdere.Save(feb, true));
-    CTillaegFradragData fradrag;
-    fradrag.InitForPeriod(kSeA, "0101801235", feb.startdato, feb.slutdato, false, false, false,
-                          false, false);
-    fradrag.kode = 2;
-    fradrag.text = "Kantine \"frokost\"";
-    fradrag.total = 500.0;
-    fradrag.bKunTotal = true;
-    ASSERT_TRUE(m_tf.WriteRow(fradrag, true));
+    // Every kind of line: a deduction is a minus amount, before tax or after it.
+    struct Linje
+    {
+        int kode;
+        std::string text;
+        double total;
+        std::string felt;
+        std::string beloeb;
+    };
+    const Linje linjer[] = {
+        {1, "Weekendtillæg", 300.0, "Weekendtillæg", "300"},
+        {2, "Kantine \"frokost\"", 500.0, "Kantine frokost", "-500"},
+        {3, "Telefontilskud", 200.0, "Telefontilskud", "200"},
+        {4, "Fagforening", 150.0, "Fagforening", "-150"},
+    };
+    for (const Linje& l : linjer)
+    {
+        CTillaegFradragData linje;
+        linje.InitForPeriod(kSeA, "0101801235", feb.startdato, feb.slutdato, false, false,
+                            false, false, false);
+        linje.kode = l.kode;
+        linje.text = l.text;
+        linje.total = l.total;
+        linje.bKunTotal = true;
+        ASSERT_TRUE(m_tf.WriteRow(linje, true));
+    }
 
     const auto path = m_folder.File("poster.xlsx");
     m_messages.Expect("Filen er dannet");
@@ -192,7 +210,12 @@ TEST_F(EksportExcelTest, ItemsAreSummedPerEmployeeInFirstNonZeroOrder)
     EXPECT_EQ(rows[at["Fast løn"]][5].text, "2000");
     // Zero in January, so after the items that January had.
     EXPECT_GT(at["Timeløn"], at["Fast løn"]);
-    EXPECT_EQ(rows[at["Kantine frokost"]][5].text, "-500");
+    for (const Linje& l : linjer)
+    {
+        SCOPED_TRACE(l.text);
+        ASSERT_TRUE(at.count(l.felt));
+        EXPECT_EQ(rows[at[l.felt]][5].text, l.beloeb);
+    }
 }
 
 TEST_F(EksportExcelTest, TextsAreCutToWhatACellHoldsAndBadCharactersBecomeBlanks)

@@ -416,6 +416,14 @@ TEST_F(EFeriekortFilTest, ACardThatCannotBeStoredIsSaidAndNeitherSentNorTakenFor
 TEST_F(EFeriekortFilTest, AFetchedCardThatCannotBeStoredLeavesTheCardAsItWas)
 {
     AddEmployee("acf", CDateTime(2018, 3, 31));
+    // A stored card with an S&H surplus of 100,00: saved with 1.234,50 typed as net holiday
+    // pay, its net total is 1.334,50.
+    CEFeriekortData kort;
+    kort.cpr_nr = kCpr;
+    kort.se_nr = kSeA;
+    kort.aar = 2018;
+    kort.SH_Fritvalgoverskud_netto_beloeb = 100;
+    ASSERT_TRUE(m_kort.Save(kort, true));
     CEFeriekortRedigering redigering(&m_db, m_settings, kCpr, kSeA, 2018);
     redigering.Aabn();
     ASSERT_TRUE(redigering.Gem(12, 1234.5));
@@ -430,6 +438,7 @@ TEST_F(EFeriekortFilTest, AFetchedCardThatCannotBeStoredLeavesTheCardAsItWas)
     CEFeriekortData stored;
     ASSERT_TRUE(m_kort.Find(kCpr, kSeA, 2018, stored));
     EXPECT_EQ(stored.Netto_feriepenge_beloeb, 1234.5);
+    EXPECT_EQ(stored.Netto_til_ferie_ialt_beloeb, 1334.5);
 }
 
 TEST_F(EFeriekortFilTest, AnUnwritableFileIsReportedAndLeftOut)

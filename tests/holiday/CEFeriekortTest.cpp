@@ -129,12 +129,17 @@ TEST_F(EFeriekortTest, AcfCardFromLedgerPayRowsAndAllowanceLine)
     m.feriepenge_til_dato_sidste_periode = 1500;
     m.bogf_ambi_ferie = 120;
     m.bogf_ferie_a_skat = 300;
+    // Taxed S&H and free choice saved: a surplus of 200,00 + 50,00 paid with the holiday.
+    m.sh_beskat = 200;
+    m.fv_beskat = 50;
     ASSERT_TRUE(m_medarbejdere.Save(m, true));
 
     CEFeriekortData card = Compute(2018);
     // The ledger gives no days: the newest pay row's whole year does (12 × 2,08).
     EXPECT_NEAR(card.Feriedage_ialt, 24.96, 1e-9);
     EXPECT_EQ(card.Netto_feriepenge_beloeb, 9000.0);
+    EXPECT_EQ(card.SH_Fritvalgoverskud_netto_beloeb, 250.0);
+    EXPECT_EQ(card.Netto_til_ferie_ialt_beloeb, 9250.0);
     EXPECT_EQ(card.Feriegodtgoerelse_procent, 15.0);
     EXPECT_DOUBLE_EQ(card.Ferieberettiget_loen_beloeb, 10000.0);
     EXPECT_DOUBLE_EQ(card.Skattegrundlag_Feriegodtgoerelse_beloeb, 9420.0);
@@ -155,6 +160,7 @@ TEST_F(EFeriekortTest, AcfCardFromLedgerPayRowsAndAllowanceLine)
     EXPECT_EQ(card.Netto_feriepenge_beloeb, 0.0);
     EXPECT_EQ(card.Feriedage_ialt, 0.0);
     EXPECT_EQ(card.Feriepenge_pr_dag_beloeb, 0.0);
+    EXPECT_EQ(card.Netto_til_ferie_ialt_beloeb, 250.0);
 }
 
 TEST_F(EFeriekortTest, ZeroPercentagesGiveNoEntitledPayAndAWarning)

@@ -1,8 +1,10 @@
 #include "pay/Aarsskifte.h"
 
+#include "common/ServiceStandIns.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
+#include "holiday/FerieAarService.h"
 #include "pay/NyPeriodeFerie.h"
 #include "pay/PeriodeTestSupport.h"
 
@@ -191,19 +193,37 @@ TEST_F(AarsskifteTest, DayDeductionFollowsThePeriodLength)
 
 TEST_F(AarsskifteTest, ExtraHolidayDaysMoveOnWhenTheUserSaysYes)
 {
+    const testsupport::CSavedServices services;
+    holiday::InstallFerieAarRegler();
     CMedarbejdereTabel tabel(&m_db);
+    // The old holiday year's latest row, a closed July: 10.000,00 holiday pay to date at
+    // 12,5 %.
+    CMedarbejderData seneste = Medarbejder(kCpr, Periode(2024, 7, 1, 2024, 7, 31));
+    seneste.nyeste = false;
+    seneste.egen_ferie_pct = 12.5;
+    seneste.feriepenge_til_dato_sidste_periode = 10000;
+    Gem(seneste);
     struct Case
     {
         double saldo;
         Answer answer;
-        double want;
+        double opsparPct;
+        double wantDage;
+        double wantBeloeb;
     };
-    const Case cases[] = {{2.5, Answer::Yes, 7.5}, {2.5, Answer::No, 5}, {0, Answer::Ok, 5}};
+    // 2,5 days of 1.000,00 moved give 2.500,00; saving 2,5 % of the 12,5 % gives
+    // 10.000,00 × 2,5 / 12,5 = 2.000,00, and both together 4.500,00.
+    const Case cases[] = {{2.5, Answer::Yes, 0, 7.5, 2500},
+                          {2.5, Answer::No, 0, 5, 0},
+                          {0, Answer::Ok, 0, 5, 0},
+                          {0, Answer::Ok, 2.5, 5, 2000},
+                          {2.5, Answer::Yes, 2.5, 7.5, 4500}};
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.want);
+        SCOPED_TRACE(c.wantBeloeb);
         CMedarbejderData r = Medarbejder(kCpr, Periode(2024, 8, 1, 2024, 8, 31));
         r.feriefridagePrAar = 5;
+        r.feriefridageOpsparPct = c.opsparPct;
         r.feriefridageSaldoDage = c.saldo;
         r.feriefridageSaldoBeloeb = c.saldo * 1000;
         if (c.saldo != 0)
@@ -211,11 +231,10 @@ TEST_F(AarsskifteTest, ExtraHolidayDaysMoveOnWhenTheUserSaysYes)
                               c.answer);
         aarsskifte::OverfoerFeriefridage(tabel, m_settings, r, CDateTime(2024, 8, 31));
         EXPECT_TRUE(m_messages.AllShown());
-        EXPECT_DOUBLE_EQ(r.feriefridageSaldoDage, c.want);
-        // The amount moved with the days gives the rate of a day.
-        const double beloeb = c.answer == Answer::Yes ? 2500 : 0;
-        EXPECT_DOUBLE_EQ(r.feriefridageSaldoBeloeb, beloeb);
-        EXPECT_DOUBLE_EQ(r.feriefridageAfholdSats, RoundBeloeb(beloeb / c.want));
+        EXPECT_DOUBLE_EQ(r.feriefridageSaldoDage, c.wantDage);
+        // The amount gives the rate of a day.
+        EXPECT_DOUBLE_EQ(r.feriefridageSaldoBeloeb, c.wantBeloeb);
+        EXPECT_DOUBLE_EQ(r.feriefridageAfholdSats, RoundBeloeb(c.wantBeloeb / c.wantDage));
     }
 }
 

@@ -70,6 +70,9 @@ TEST_F(AarsopgoerelseTest, AmountsOwedForEveryYearByTheDateBasis)
                                 CDateTime(2026, 6, 30));
     juni.ambi = 800;
     juni.a_skat = 2000;
+    // Holiday pay settled in June: its AM-bidrag and A-skat are owed with the pay's.
+    juni.bogf_ambi_ferie = 40;
+    juni.bogf_ferie_a_skat = 150;
     Save(juni);
     CMedarbejderData marts = Row("0101801111", CDateTime(2031, 3, 1), CDateTime(2031, 3, 31),
                                  CDateTime(2031, 3, 31));
@@ -87,8 +90,8 @@ TEST_F(AarsopgoerelseTest, AmountsOwedForEveryYearByTheDateBasis)
     Save(udenDisp);
 
     const CToldSkatBeloeb beloeb(&m_db, kSe);
-    EXPECT_DOUBLE_EQ(beloeb.Get(0, 2026, 6).am, 800);
-    EXPECT_DOUBLE_EQ(beloeb.Get(0, 2026, 6).aSkat, 2000);
+    EXPECT_DOUBLE_EQ(beloeb.Get(0, 2026, 6).am, 840);
+    EXPECT_DOUBLE_EQ(beloeb.Get(0, 2026, 6).aSkat, 2150);
     EXPECT_DOUBLE_EQ(beloeb.Get(2, 2031, 3).aSkat, 100);
     EXPECT_DOUBLE_EQ(beloeb.Get(0, 2027, 2).aSkat, 50);
     EXPECT_DOUBLE_EQ(beloeb.Get(2, 2027, 2).aSkat, 50);
@@ -122,7 +125,8 @@ TEST_F(AarsopgoerelseTest, AmountsOwedForEveryYearByTheDateBasis)
     EXPECT_EQ(maanedLinjer, 12);
     EXPECT_TRUE(total);
     EXPECT_NE(std::find(bold.begin(), bold.end(), "6  juni"), bold.end());
-    EXPECT_NE(std::find(bold.begin(), bold.end(), "2.800,00"), bold.end());
+    // 840,00 + 2.150,00.
+    EXPECT_NE(std::find(bold.begin(), bold.end(), "2.990,00"), bold.end());
     EXPECT_EQ(std::count(bold.begin(), bold.end(), "5  maj"), 0);
 }
 
@@ -291,24 +295,42 @@ TEST_F(AarsopgoerelseTest, S74File)
 
 TEST_F(AarsopgoerelseTest, PrintedStatements)
 {
-    CMedarbejderData a = Row("0101801111", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
-                             CDateTime(2026, 4, 30), true);
-    a.ansatdato = CDateTime(2026, 4, 1);
-    Save(a);
-    CMedarbejderData b = Row("0202802222", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
-                             CDateTime(2026, 4, 30), true);
-    b.ansatdato = CDateTime(2019, 1, 1);
-    Save(b);
+    // Field 07 is marked for a whole year of employment only; 08 gives the part of the year.
+    struct Case
+    {
+        std::string cpr;
+        CDateTime ansat;
+        CDateTime ophoer;
+        std::string felt07;
+        std::string felt08;
+    };
+    const std::string tom = " fra        /        til        /";
+    const Case cases[] = {
+        {"0101801111", CDateTime(2026, 4, 1), CDateTime(), "[  ]",
+         " fra     01 / 04     til     31 / 12"},
+        {"0202802222", CDateTime(2019, 1, 1), CDateTime(), "[ X]", tom},
+        {"0303803333", CDateTime(2020, 1, 1), CDateTime(2026, 6, 30), "[  ]",
+         " fra     01 / 01     til     30 / 06"},
+        {"0404804444", CDateTime(2020, 1, 1), CDateTime(2025, 12, 31), "[  ]", tom},
+    };
+    for (const Case& c : cases)
+    {
+        CMedarbejderData m = Row(c.cpr.c_str(), CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
+                                 CDateTime(2026, 4, 30), true);
+        m.ansatdato = c.ansat;
+        m.ophoerdato = c.ophoer;
+        Save(m);
+    }
     CAarsopgoerelse aar(&m_db, kSe, 1);
     aar.LoadYear(2026);
     CFirmaData firma;
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSe, &firma));
 
-    auto tekster = [&](int side) {
+    auto tekster = [&](const std::vector<std::string>& cpr, int side) {
         CRecordingDevice device;
         CUdskrift u(&device, false, 80);
         int page = 1;
-        aar.UdskrivS74(u, page, side, aar.GetCprNumre(), firma);
+        aar.UdskrivS74(u, page, side, cpr, firma);
         std::string alt;
         for (const RecordedItem& item : device.Items())
             alt += item.text + "|";
@@ -316,19 +338,31 @@ TEST_F(AarsopgoerelseTest, PrintedStatements)
     };
     // At the recording device's size a statement takes two pages; the second employee's
     // begins on a new page after it.
-    const auto [sider, side1] = tekster(1);
+    const std::vector<std::string> to{cases[0].cpr, cases[1].cpr};
+    const auto [sider, side1] = tekster(to, 1);
     EXPECT_EQ(sider, 4);
-    EXPECT_NE(tekster(2).second.find("Heraf tingsgaver"), std::string::npos);
-    EXPECT_EQ(tekster(2).second.find("02 02 80-2222"), std::string::npos);
+    EXPECT_NE(tekster(to, 2).second.find("Heraf tingsgaver"), std::string::npos);
+    EXPECT_EQ(tekster(to, 2).second.find("02 02 80-2222"), std::string::npos);
     EXPECT_NE(side1.find("01 01 80-1111"), std::string::npos);
     EXPECT_EQ(side1.find("02 02 80-2222"), std::string::npos);
-    // Hired 1 April: 07 empty, 08 from 01 / 04 to 31 / 12.
-    EXPECT_NE(side1.find("[  ]"), std::string::npos);
-    EXPECT_NE(side1.find(" fra     01 / 04     til     31 / 12"), std::string::npos);
-    const std::string side2 = tekster(3).second;
-    EXPECT_NE(side2.find("02 02 80-2222"), std::string::npos);
-    EXPECT_NE(side2.find("[ X]"), std::string::npos);
-    EXPECT_NE(side2.find(" fra        /        til        /"), std::string::npos);
+    EXPECT_NE(tekster(to, 3).second.find("02 02 80-2222"), std::string::npos);
+
+    // What is drawn after a label, up to the next tab or line.
+    auto efter = [](const std::string& side, const std::string& label) {
+        const std::size_t at = side.find(label);
+        if (at == std::string::npos)
+            return std::string("(ingen ") + label + ")";
+        const std::size_t fra = at + label.size();
+        return side.substr(fra, side.find('|', fra) - fra);
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.cpr);
+        const std::string side = tekster({c.cpr}, 1).second;
+        EXPECT_EQ(efter(side, "Hele året (1/1 - 31/12) (sæt X)" + std::string(37, '.') + "|"),
+                  c.felt07);
+        EXPECT_EQ(efter(side, "En sammenhængende periode" + std::string(12, '.')), c.felt08);
+    }
 }
 
 TEST_F(AarsopgoerelseTest, CompanyStatementWithoutEmployees)
