@@ -577,16 +577,30 @@ std::string ControlToBlank(std::string_view s)
     return out;
 }
 
-std::string CsvField(std::string_view s)
+namespace
+{
+// In double quotes, a quote inside doubled; ASCII-compatible bytes of any code page.
+std::string Citer(std::string_view s)
 {
     std::string out = "\"";
-    for (const char c : ControlToBlank(s))
+    for (const char c : s)
     {
         out += c;
         if (c == '"')
             out += '"';
     }
     return out + "\"";
+}
+} // namespace
+
+std::string CsvField(std::string_view s)
+{
+    return Citer(ControlToBlank(s));
+}
+
+std::string CsvFieldCp1252(std::string_view utf8)
+{
+    return Citer(ToCp1252(ControlToBlank(utf8)).bytes);
 }
 
 std::vector<std::size_t> CharacterOffsets(std::string_view s)

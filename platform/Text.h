@@ -59,6 +59,9 @@ std::string ControlToBlank(std::string_view s);
 /// A quoted field of a delimited file as RFC 4180 has it: in double quotes, a quote inside
 /// doubled, and each control character a blank, so that a record stays on its line.
 std::string CsvField(std::string_view s);
+/// CsvField of a text in a Windows-1252 file, as its bytes: converted first, so that a
+/// quote the code page lacks and writes as an ASCII one (‟ as ") is doubled as well.
+std::string CsvFieldCp1252(std::string_view utf8);
 
 /// Result of a conversion to an 8-bit code page.
 struct Encoded

@@ -96,6 +96,14 @@ TEST(Text, ALetterTheCodePageLacksBecomesItsBaseLetterOneByteEach)
         {"Ǆ ǆ Ǉ ǉ Ǌ ǌ Ǳ ǳ", "D d L l N n D d", "D d L l N n D d"},
         {"Ǣ ǣ Ǽ ǽ", "\xC6 \xE6 \xC6 \xE6", "\x92 \x91 \x92 \x91"},
         {"ẞ ẛ ẜ ẝ Ƣ ƣ Ȣ ȣ ƕ Ƕ", "S s s s O o O o h H", "S s s s O o O o h H"},
+        // A letter with a combining mark after it: composed where the page has the letter.
+        {"Rene\u0301 Hansen", "Ren\xE9 Hansen", "Ren\x82 Hansen"},
+        {"A\u030Angstro\u0308m C\u0327a", "\xC5ngstr\xF6m \xC7" "a", "\x8Fngstr\x94m \x80" "a"},
+        {"S\u030Cimon", "\x8Aimon", "Simon"},
+        // A letter neither code page has: the base letter, as its precomposed form.
+        {"Erdo\u030Bs Dvor\u030Ca\u0301k", "Erdos Dvor\xE1k", "Erdos Dvor\xA0k"},
+        // A second mark, a mark after a letter without a base letter, or before any letter.
+        {"e\u0301\u0301 \u0301x 日\u0301", "\xE9 x  ", "\x82 x  "},
         // Without a base letter: a blank, one for each character.
         {"Ole 👍 日", "Ole    ", "Ole    "},
     };
@@ -111,30 +119,8 @@ TEST(Text, ALetterTheCodePageLacksBecomesItsBaseLetterOneByteEach)
     EXPECT_TRUE(ToCp1252("Søren").complete);
 }
 
-TEST(Text, ALetterWithCombiningMarksIsOneCharacterAndOneByte)
+TEST(Text, ACharacterIsALetterWithTheMarksAfterIt)
 {
-    struct Tilfaelde
-    {
-        const char* utf8;
-        const char* cp1252;
-        const char* dos;
-    };
-    const Tilfaelde tilfaelde[] = {
-        {"Rene\u0301 Hansen", "Ren\xE9 Hansen", "Ren\x82 Hansen"},
-        {"A\u030Angstro\u0308m C\u0327a", "\xC5ngstr\xF6m \xC7" "a", "\x8Fngstr\x94m \x80" "a"},
-        {"S\u030Cimon", "\x8Aimon", "Simon"},
-        // A letter neither code page has: the base letter, as its precomposed form.
-        {"Erdo\u030Bs Dvor\u030Ca\u0301k", "Erdos Dvor\xE1k", "Erdos Dvor\xA0k"},
-        // A second mark, a mark after a letter without a base letter, or before any letter.
-        {"e\u0301\u0301 \u0301x 日\u0301", "\xE9 x  ", "\x82 x  "},
-    };
-    for (const Tilfaelde& t : tilfaelde)
-    {
-        SCOPED_TRACE(t.utf8);
-        EXPECT_EQ(ToCp1252(t.utf8).bytes, t.cp1252);
-        EXPECT_EQ(ToDos(t.utf8).bytes, t.dos);
-        EXPECT_EQ(ToDos(t.utf8).bytes.size(), Length(t.utf8));
-    }
     EXPECT_TRUE(ToCp1252("Rene\u0301").complete);
     EXPECT_FALSE(ToCp1252("Erdo\u030Bs").complete);
 
