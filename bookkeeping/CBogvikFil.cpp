@@ -33,7 +33,8 @@ std::string CBogvikFil::FormatLine(const CBogfLinie& line, const platform::CDate
     CBeloebFormat beloeb;
     return platform::text::Format("\"%s\",%s,%s,\"%s\",%s\r\n", label.c_str(),
                                   cp1252(line.account).c_str(), line.debit ? "D" : "K",
-                                  beloeb.Format(line.amount).c_str(), date.Format("%d%m%y").c_str());
+                                  beloeb.Format(line.amount).c_str(),
+                                  date.Format("%d%m%y").c_str());
 }
 
 bool CBogvikFil::Export(const std::string& folder, const std::vector<CBogfLinie>& lines,

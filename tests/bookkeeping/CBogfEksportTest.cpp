@@ -116,8 +116,8 @@ TEST_F(BogfEksportTest, FormatLineWritesValuesAndEncloses)
                                                error));
     EXPECT_EQ(out, "28.02.2025;1;'S\x9Bs'' l\x9Bn';0,00");
     // Code page 850 writes ’ as an apostrophe, and doubles it as one.
-    ASSERT_TRUE(CBogfEksportFormat::FormatLine(format, Linie("Søs’ løn", "1", true, 1.0), k, out,
-                                               error));
+    ASSERT_TRUE(
+        CBogfEksportFormat::FormatLine(format, Linie("Søs’ løn", "1", true, 1.0), k, out, error));
     EXPECT_EQ(out, "28.02.2025;1;'S\x9Bs'' l\x9Bn';0,00");
 
     // Without enclosing, a value holding the separator is refused, naming the line.
