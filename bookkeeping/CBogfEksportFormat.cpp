@@ -140,8 +140,11 @@ bool CBogfEksportFormat::FormatLine(const CBogfEksportSettings& format, const CB
     for (std::size_t i = 0; i < format.felter.size(); ++i)
     {
         const CBogfEksportFeltSettings& felt = *format.felter[i];
-        // One line a post: a line end inside a name would split it.
-        std::string value = platform::text::ControlToBlank(FieldText(felt, line, kontekst));
+        // One line a post: a line end inside a name would split it. In the file's code page
+        // before it is enclosed, so that a quote it writes as an ASCII one is doubled too.
+        const std::string tekst = platform::text::ControlToBlank(FieldText(felt, line, kontekst));
+        std::string value = format.bAnsi ? platform::text::ToCp1252(tekst).bytes
+                                         : platform::text::ToDos(tekst).bytes;
         const char omslut = felt.iOmslut == 1 ? '"' : felt.iOmslut == 2 ? '\'' : '\0';
         if (omslut)
         {
@@ -166,7 +169,7 @@ bool CBogfEksportFormat::FormatLine(const CBogfEksportSettings& format, const CB
             text += separator;
         text += value;
     }
-    out = format.bAnsi ? platform::text::ToCp1252(text).bytes : platform::text::ToDos(text).bytes;
+    out = std::move(text);
     return true;
 }
 

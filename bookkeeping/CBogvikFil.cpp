@@ -23,16 +23,18 @@ fs::path CBogvikFil::GetFilSti(const std::string& folder)
 
 std::string CBogvikFil::FormatLine(const CBogfLinie& line, const platform::CDateTime& date)
 {
-    // Bogvik reads the label between double quotes (one inside would end it) and one post
-    // a line (a line end inside would split it).
-    std::string label = platform::text::ControlToBlank(line.label);
+    // Bogvik reads the label between double quotes (one inside would end it, also one the
+    // code page writes as an ASCII one) and one post a line (a line end inside would split it).
+    const auto cp1252 = [](const std::string& s) {
+        return platform::text::ToCp1252(platform::text::ControlToBlank(s)).bytes;
+    };
+    std::string label = cp1252(line.label);
     std::replace(label.begin(), label.end(), '"', '\'');
     CBeloebFormat beloeb;
-    const std::string text =
-        platform::text::Format("\"%s\",%s,%s,\"%s\",%s\r\n", label.c_str(),
-                               platform::text::ControlToBlank(line.account).c_str(), line.debit ? "D" : "K",
-                               beloeb.Format(line.amount).c_str(), date.Format("%d%m%y").c_str());
-    return platform::text::ToCp1252(text).bytes;
+    return platform::text::Format("\"%s\",%s,%s,\"%s\",%s\r\n", label.c_str(),
+                                  cp1252(line.account).c_str(), line.debit ? "D" : "K",
+                                  beloeb.Format(line.amount).c_str(),
+                                  date.Format("%d%m%y").c_str());
 }
 
 bool CBogvikFil::Export(const std::string& folder, const std::vector<CBogfLinie>& lines,

@@ -96,11 +96,12 @@ std::string Post(const std::vector<std::string>& felter)
     return s += kCrLf;
 }
 
-/// A name for a record: quote characters (and commas) would end or split the field and a
-/// control character the record, so they become blanks.
-std::string RensNavn(const std::string& tekst, bool ogsaaKomma)
+/// A name for a record in the file's code page: quote characters (and commas) would end or
+/// split the field and a control character the record, so they become blanks. Cleaned after
+/// the conversion, which writes a typographic quote the code page lacks as an ASCII one.
+std::string RensNavn(const std::string& tekst, bool ogsaaKomma, bool oem)
 {
-    std::string navn = text::ControlToBlank(tekst);
+    std::string navn = Kode(text::ControlToBlank(tekst), oem);
     for (char& c : navn)
         if (c == '"' || c == '\'' || (ogsaaKomma && c == ','))
             c = ' ';
@@ -212,7 +213,7 @@ std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& 
         bar(45, 48);
         f[0] = "0";
         f[1] = "9";
-        f[11] = "\"" + Kode(RensNavn(l.navn, true), a.oem) + "\"";
+        f[11] = "\"" + RensNavn(l.navn, true, a.oem) + "\"";
         f[15] = Reg(l);
         f[16] = Konto(l);
         f[32] = Punktum(l.beloeb);
@@ -235,7 +236,7 @@ std::string Unitel(const std::vector<CBankLinje>& linjer, const Afsender& a)
         std::vector<std::string> f(93, Q(""));
         f[0] = Q("0");
         f[1] = Q("45");
-        f[11] = "\"" + Kode(RensNavn(l.navn, true), a.oem) + "\"";
+        f[11] = "\"" + RensNavn(l.navn, true, a.oem) + "\"";
         f[16] = Q(Reg(l) + Konto(l));
         f[30] = Q("DKK");
         f[32] = Q(Punktum(l.beloeb));
@@ -331,8 +332,7 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
         for (; i < j; ++i)
         {
             const CBankLinje& l = linjer[i];
-            const std::string navn =
-                Felt(Kode(text::Left(RensNavn(l.navn, false), 26), false), 26);
+            const std::string navn = Felt(RensNavn(text::Left(l.navn, 26), false, false), 26);
             out += Post({Q("IB030205000004"), Q("0002"), Q(d), Q("0000000000000+"), Q("0"),
                          Q("000000000000000"), Q("000000"), Q(l.cprNr), Q(Reg(l)), Q(Konto(l)),
                          Q(OereFelt(l.beloeb)), Q(Blanke(2)), "\"" + navn + "\"", Q(Blanke(7)),

@@ -387,6 +387,7 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
         if (valg.medPension)
             b.Koer(Pass::Pension, raekker);
     }
+    ud.antal = b.antal;
     ud.fil += "OS9290000" + Nul(b.antal, 10) + Oere(b.total, 12) + "000000" +
               std::string(14, '9') + valg.leverandoer + std::string(21, '0') + "\r\n";
     if (ud.fejl.empty())
@@ -458,9 +459,16 @@ std::optional<NetsLeverance> SamlNetsLeverance(CLoenDatabase* db, const NetsValg
         ui::Message(ud.fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return std::nullopt;
     }
-    if (!betalingsraekker::NogetLaest(ud.betalinger.size(), ud.ikkeMed, ikkeDannet)
-        || !FandtNoget(ud.betalinger.size(),
-                       "Der er ingen betalinger i perioden for de medtagne virksomheder.",
+    // A delivery of pension information holds no payment, only its records: it is made
+    // whenever it holds any.
+    const bool oplysninger = valg.penSam || valg.pka || valg.pensionDanmark;
+    const auto antal = static_cast<std::size_t>(ud.antal);
+    if (!betalingsraekker::NogetLaest(antal, ud.ikkeMed, ikkeDannet)
+        || !FandtNoget(antal,
+                       oplysninger ? "Der er ingen pensionsoplysninger i perioden for de "
+                                     "medtagne virksomheder."
+                                   : "Der er ingen betalinger i perioden for de medtagne "
+                                     "virksomheder.",
                        ikkeDannet))
         return std::nullopt;
     if (!ud.udeladt.empty())

@@ -38,6 +38,8 @@ struct NetsLeverance
     std::string fil;
     std::vector<std::string> liste;
     double listeTotal = 0.0;
+    /// The rows the delivery end counts: payments, or information records reported.
+    long antal = 0;
     /// Every payment record's receiver and date, for GodkendPasseredeDatoer.
     std::vector<DateretBetaling> betalinger;
     /// Pension amounts of 0 or less that would have been paid: "navn: beløb".
@@ -78,7 +80,7 @@ NetsLeverance DanNetsLeverance(CLoenDatabase* db, const NetsValg& valg);
 inline constexpr const char* kIngenNetsListe = "Der er ikke dannet nogen liste.";
 
 /// DanNetsLeverance with the checks before its file or list is made, each told once: why
-/// it cannot be made, that it holds no payment (ikkeDannet says what was then not made:
+/// it cannot be made, that it holds no record (ikkeDannet says what was then not made:
 /// kIngenFil or kIngenNetsListe), the amounts left out (as a warning). nullopt when nothing
 /// may be made.
 std::optional<NetsLeverance> SamlNetsLeverance(CLoenDatabase* db, const NetsValg& valg,

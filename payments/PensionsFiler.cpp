@@ -85,10 +85,10 @@ std::string DanmarkBeloeb(std::string felt)
            + digits.substr(digits.size() - 2);
 }
 
-/// A field of the semicolon-separated file with its separator.
+/// A field of the semicolon-separated file in its code page, with its separator.
 std::string Csv(const std::string& tekst)
 {
-    return text::CsvField(tekst) + ";";
+    return text::CsvFieldCp1252(tekst) + ";";
 }
 
 std::string Cp1252(const std::string& s)
@@ -169,9 +169,9 @@ bool PensionDanmarkFil(const std::vector<CMedarbejderData>& rows, const std::str
         Felter f;
         if (!FormatField(m, valgt, f, fejl))
             return false;
-        out += Cp1252(Csv(m.cpr_nr) + Csv(m.navn) + Csv(Dato(m.startdato)) + Csv(Dato(m.slutdato))
-                      + Csv(DanmarkBeloeb(f.beloeb)) + Csv(DanmarkBeloeb(f.overfoert))
-                      + Csv(DanmarkBeloeb(f.procent)) + Csv(kode) + "\"\"\r\n");
+        out += Csv(m.cpr_nr) + Csv(m.navn) + Csv(Dato(m.startdato)) + Csv(Dato(m.slutdato))
+               + Csv(DanmarkBeloeb(f.beloeb)) + Csv(DanmarkBeloeb(f.overfoert))
+               + Csv(DanmarkBeloeb(f.procent)) + Csv(kode) + "\"\"\r\n";
         if (antal != nullptr)
             ++*antal;
     }

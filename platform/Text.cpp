@@ -20,20 +20,6 @@ bool IsContinuation(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
-// Byte offset of character position pos (s.size() when past the end).
-std::size_t ByteOffset(std::string_view s, std::size_t pos)
-{
-    std::size_t i = 0;
-    while (i < s.size() && pos > 0)
-    {
-        ++i;
-        while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i])))
-            ++i;
-        --pos;
-    }
-    return i;
-}
-
 // Decodes one code point at i, advancing i; invalid bytes decode as themselves.
 char32_t Decode(std::string_view s, std::size_t& i)
 {
@@ -57,6 +43,54 @@ char32_t Decode(std::string_view s, std::size_t& i)
     }
     i += extra + 1;
     return cp;
+}
+
+// A mark written after the letter it belongs to (U+0301 after "e" for "é"), as some
+// keyboards and pasted text give.
+bool IsCombiningMark(char32_t cp)
+{
+    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF)
+           || (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF)
+           || (cp >= 0xFE20 && cp <= 0xFE2F);
+}
+
+// Bytes of the combining mark that starts at i; 0 when none does.
+std::size_t MarkLength(std::string_view s, std::size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c != 0xCC && c != 0xCD && c != 0xE1 && c != 0xE2 && c != 0xEF)
+        return 0;
+    std::size_t j = i;
+    return IsCombiningMark(Decode(s, j)) ? j - i : 0;
+}
+
+// The end of the combining marks from i on.
+std::size_t SkipMarks(std::string_view s, std::size_t i)
+{
+    while (i < s.size())
+    {
+        const std::size_t n = MarkLength(s, i);
+        if (n == 0)
+            break;
+        i += n;
+    }
+    return i;
+}
+
+// Byte offset of character position pos (s.size() when past the end). A character is a
+// letter with the marks after it; marks before the first letter go with it.
+std::size_t ByteOffset(std::string_view s, std::size_t pos)
+{
+    std::size_t i = pos > 0 ? SkipMarks(s, 0) : 0;
+    while (i < s.size() && pos > 0)
+    {
+        ++i;
+        while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i])))
+            ++i;
+        i = SkipMarks(s, i);
+        --pos;
+    }
+    return i;
 }
 
 void Encode(char32_t cp, std::string& out)
@@ -157,25 +191,44 @@ constexpr std::string_view kLatin1Til24F =
     "AAAAAAACEEEEIIIIDNOOOOO OUUUUYTsaaaaaaaceeeeiiiidnooooo ouuuuyty" // U+00C0
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL" // U+0100
     "lLlNnNnNnnNnOoOoOoOoRrRrRrSsSsSsSsTtTtTtUuUuUuUuUuUuWwYyYZzZzZzs" // U+0140
-    "bBBb   Cc DDd    FfG   IKkl  NnOOo  Pp     tTtTUu VYyZz         " // U+0180
-    "     D  L  N AaIiOoUuUuUuUuUu AaAa  GgGgKkOoOo  j D Gg  NnAa  Oo" // U+01C0
-    "AaAaEeEeIiIiOoOoRrRrUuUuSsTt  HhNd  ZzAaEeOoOoOoOoYylnt   ACcLTs" // U+0200
+    "bBBb   Cc DDd    FfG h IKkl  NnOOoOoPp     tTtTUu VYyZz         " // U+0180
+    "    DDdLLlNNnAaIiOoUuUuUuUuUu AaAa  GgGgKkOoOo  jDDdGgH NnAa  Oo" // U+01C0
+    "AaAaEeEeIiIiOoOoRrRrUuUuSsTt  HhNdOoZzAaEeOoOoOoOoYylnt   ACcLTs" // U+0200
     "z  BU EeJj qRrYy"; // U+0240
 constexpr std::string_view kLatinTillaeg =
     "AaBbBbBbCcDdDdDdDdDdEeEeEeEeEeFfGgHhHhHhHhHhIiIiKkKkKkLlLlLlLlMm" // U+1E00
     "MmMmNnNnNnNnOoOoOoOoPpPpRrRrRrRrSsSsSsSsSsTtTtTtTtUuUuUuUuUuVvVv" // U+1E40
-    "WwWwWwWwWwXxXxYyZzZzZzhtwya     AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe" // U+1E80
+    "WwWwWwWwWwXxXxYyZzZzZzhtwyasssS AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe" // U+1E80
     "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy    Yy"; // U+1EC0
 
-// The one byte that stands for a character the code page lacks: its base letter, the ASCII
-// form of a typographic quote, dash or ellipsis, the euro sign as E, otherwise a blank. One
-// byte for one character keeps every fixed-width field its width.
-char Erstatning(char32_t cp)
+std::string Utf8Of(char32_t cp)
 {
+    std::string s;
+    Encode(cp, s);
+    return s;
+}
+
+// What stands for a character the code page lacks: its base letter (Æ and æ for the
+// letters made of them), the ASCII form of a typographic quote, dash or ellipsis, the euro
+// sign as E, otherwise a blank. One byte for one character keeps every fixed-width field
+// its width.
+char32_t Erstatning(char32_t cp)
+{
+    switch (cp)
+    {
+    case 0x01E2: // Ǣ
+    case 0x01FC: // Ǽ
+        return 0xC6;
+    case 0x01E3: // ǣ
+    case 0x01FD: // ǽ
+        return 0xE6;
+    default:
+        break;
+    }
     if (cp >= 0xC0 && cp < 0xC0 + kLatin1Til24F.size())
-        return kLatin1Til24F[cp - 0xC0];
+        return static_cast<unsigned char>(kLatin1Til24F[cp - 0xC0]);
     if (cp >= 0x1E00 && cp < 0x1E00 + kLatinTillaeg.size())
-        return kLatinTillaeg[cp - 0x1E00];
+        return static_cast<unsigned char>(kLatinTillaeg[cp - 0x1E00]);
     if (cp >= 0x2018 && cp <= 0x201B)
         return '\'';
     if (cp >= 0x201C && cp <= 0x201F)
@@ -189,8 +242,72 @@ char Erstatning(char32_t cp)
     return ' ';
 }
 
+// The letters of the code pages that a letter and one mark make.
+struct Komposition
+{
+    char32_t mark;
+    std::string_view base;
+    std::u32string_view bogstav;
+};
+constexpr Komposition kKompositioner[] = {
+    {0x0300, "AEIOUaeiou", U"ÀÈÌÒÙàèìòù"},
+    {0x0301, "AEIOUYaeiouy", U"ÁÉÍÓÚÝáéíóúý"},
+    {0x0302, "AEIOUaeiou", U"ÂÊÎÔÛâêîôû"},
+    {0x0303, "ANOano", U"ÃÑÕãñõ"},
+    {0x0308, "AEIOUYaeiouy", U"ÄËÏÖÜŸäëïöüÿ"},
+    {0x030A, "Aa", U"Åå"},
+    {0x030C, "SZsz", U"ŠŽšž"},
+    {0x0327, "Cc", U"Çç"},
+};
+
+// The letter that base and mark make together; 0 when the code pages have none (the base
+// letter then stands alone, as a precomposed letter they lack would become it).
+char32_t Komponer(char32_t base, char32_t mark)
+{
+    for (const Komposition& k : kKompositioner)
+        if (k.mark == mark)
+        {
+            const std::size_t i = base < 0x80 ? k.base.find(static_cast<char>(base))
+                                              : std::string_view::npos;
+            return i == std::string_view::npos ? 0 : k.bogstav[i];
+        }
+    return 0;
+}
+
+// The bytes of one character (cp, as the bytes tegn) in the code page; a character it
+// lacks, or bytes that are no UTF-8, become its Erstatning, and complete is cleared.
+void KonverterTegn(iconv_t cd, std::string_view tegn, char32_t cp, std::string& out,
+                   bool& complete)
+{
+    if (cp < 0x80)
+    {
+        out += static_cast<char>(cp);
+        return;
+    }
+    std::string one(tegn);
+    char outBuf[8];
+    char* in = one.data();
+    std::size_t inLeft = one.size();
+    char* o = outBuf;
+    std::size_t outLeft = sizeof outBuf;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1) && o != outBuf)
+    {
+        out.append(outBuf, o);
+        return;
+    }
+    complete = false;
+    const char32_t erstatning = Erstatning(cp);
+    // Æ and æ are in every code page used here.
+    if (erstatning >= 0x80)
+        KonverterTegn(cd, Utf8Of(erstatning), erstatning, out, complete);
+    else
+        out += static_cast<char>(erstatning);
+}
+
 // Converts from UTF-8 character by character so that a character the code page lacks
-// becomes its Erstatning.
+// becomes its Erstatning, and a letter followed by marks one letter: composed where the
+// code page has it, else the letter alone.
 Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
 {
     Encoded result;
@@ -201,6 +318,8 @@ Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
         return result;
     }
     result.bytes.reserve(utf8.size());
+    // The last character written (as one byte), which a mark after it belongs to.
+    char32_t forrige = 0;
     for (std::size_t i = 0; i < utf8.size();)
     {
         const unsigned char c = static_cast<unsigned char>(utf8[i]);
@@ -211,32 +330,35 @@ Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
             while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
                 ++end;
             result.bytes.append(utf8.data() + i, end - i);
+            forrige = static_cast<unsigned char>(utf8[end - 1]);
             i = end;
             continue;
         }
         const std::size_t start = i;
         const char32_t cp = Decode(utf8, i);
+        if (IsCombiningMark(cp))
+        {
+            const char32_t bogstav = forrige != 0 ? Komponer(forrige, cp) : 0;
+            std::string byte;
+            if (bogstav != 0)
+                KonverterTegn(cd, Utf8Of(bogstav), bogstav, byte, result.complete);
+            if (byte.size() == 1)
+            {
+                result.bytes.back() = byte[0];
+                forrige = bogstav;
+            }
+            else
+                result.complete = false;
+            continue;
+        }
+        forrige = cp;
         // The C1 controls that Windows-1252 leaves undefined stand for their own byte.
         if (keepC1 && (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D))
         {
             result.bytes += static_cast<char>(cp);
             continue;
         }
-        std::string one(utf8.substr(start, i - start));
-        char outBuf[8];
-        char* in = one.data();
-        std::size_t inLeft = one.size();
-        char* out = outBuf;
-        std::size_t outLeft = sizeof outBuf;
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1) ||
-            out == outBuf)
-        {
-            result.bytes += Erstatning(cp);
-            result.complete = false;
-        }
-        else
-            result.bytes.append(outBuf, out);
+        KonverterTegn(cd, utf8.substr(start, i - start), cp, result.bytes, result.complete);
     }
     return result;
 }
@@ -282,9 +404,20 @@ void AppendUtf8(std::string& out, char32_t cp)
 std::size_t Length(std::string_view s)
 {
     std::size_t n = 0;
-    for (unsigned char c : s)
-        if (!IsContinuation(c))
-            ++n;
+    for (std::size_t i = 0; i < s.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (IsContinuation(c))
+            continue;
+        // A mark is part of the letter before it.
+        if (c >= 0xCC)
+            if (const std::size_t mark = MarkLength(s, i))
+            {
+                i += mark - 1;
+                continue;
+            }
+        ++n;
+    }
     return n;
 }
 
@@ -444,16 +577,30 @@ std::string ControlToBlank(std::string_view s)
     return out;
 }
 
-std::string CsvField(std::string_view s)
+namespace
+{
+// In double quotes, a quote inside doubled; ASCII-compatible bytes of any code page.
+std::string Citer(std::string_view s)
 {
     std::string out = "\"";
-    for (const char c : ControlToBlank(s))
+    for (const char c : s)
     {
         out += c;
         if (c == '"')
             out += '"';
     }
     return out + "\"";
+}
+} // namespace
+
+std::string CsvField(std::string_view s)
+{
+    return Citer(ControlToBlank(s));
+}
+
+std::string CsvFieldCp1252(std::string_view utf8)
+{
+    return Citer(ToCp1252(ControlToBlank(utf8)).bytes);
 }
 
 std::vector<std::size_t> CharacterOffsets(std::string_view s)

@@ -7,7 +7,8 @@
 #include <vector>
 
 /// UTF-8 text helpers that count characters, not bytes, and the 8-bit code pages that
-/// files and peers speak.
+/// files and peers speak. A character is a letter with the combining marks written after it
+/// (e and U+0301 are one é), as a code page writes it in one byte.
 namespace platform::text
 {
 
@@ -58,14 +59,20 @@ std::string ControlToBlank(std::string_view s);
 /// A quoted field of a delimited file as RFC 4180 has it: in double quotes, a quote inside
 /// doubled, and each control character a blank, so that a record stays on its line.
 std::string CsvField(std::string_view s);
+/// CsvField of a text in a Windows-1252 file, as its bytes: converted first, so that a
+/// quote the code page lacks and writes as an ASCII one (‟ as ") is doubled as well.
+std::string CsvFieldCp1252(std::string_view utf8);
 
 /// Result of a conversion to an 8-bit code page.
 struct Encoded
 {
     std::string bytes;
     /// False when some character had no 8-bit form. Such a character is written as one
-    /// byte, never '?': its base letter (Ł as L, ș as s), a typographic quote or dash as
-    /// its ASCII form, the euro sign as E, anything else (an emoji) as a blank.
+    /// byte, never '?': its base letter (Ł as L, ș as s, Ǳ as D, Ǣ as Æ), a typographic
+    /// quote or dash as its ASCII form (‘ ’ as an apostrophe, “ ” as a double quote), the
+    /// euro sign as E, anything else (an emoji) as a blank. A letter with combining marks
+    /// after it is one byte: composed where the code page has the letter (e and U+0301 as
+    /// é), else the letter alone.
     bool complete = true;
 };
 

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/CUniqueFd.h"
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <hpdf.h>
 
@@ -30,9 +34,14 @@ public:
     /// Sends libharu's errors to handler with user; null: they are dropped.
     void SetErrorHandler(ErrorHandler handler, void* user);
     /// The name under which a TrueType font file is loaded, to be embedded and written in
-    /// UTF-8 (libharu's "UTF-8" encoder); empty when the file cannot be read as one, which
-    /// is no error. Each file is loaded once in the document's life: Renew keeps it.
+    /// UTF-8 (libharu's "UTF-8" encoder); empty when the file cannot be read whole as one,
+    /// which is no error. Each file is loaded once in the document's life: Renew keeps it.
     std::string LoadTrueType(const std::string& file);
+    /// True when every TrueType file loaded can still be read whole. libharu reads an
+    /// embedded font's file again each time it saves, and from a file cut since it loaded
+    /// (a font package replaced while a run goes on) writes the PDF without the font and
+    /// reports nothing.
+    bool FontsWhole() const;
 
 private:
     /// Kept at one address for the document's life: libharu hands it to every error.
@@ -44,6 +53,14 @@ private:
         bool utf8 = false;
         /// The name of each TrueType file tried; empty for one that failed.
         std::map<std::string, std::string> trueType;
+        /// Each loaded TrueType file, open as libharu holds it, and the length its tables
+        /// need.
+        struct LoadedFont
+        {
+            platform::file::CUniqueFd fd;
+            std::uint64_t length = 0;
+        };
+        std::vector<LoadedFont> loaded;
     };
     struct Free
     {

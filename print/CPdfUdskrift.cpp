@@ -17,6 +17,9 @@ namespace
 const char* const kWidestAmount = "-123.456.789,00";
 const char* const kWidestSignedAmount = "+ -123.456.789,00";
 const char* const kPayslipTitle = "LØNAFREGNING";
+const char* const kSkrifttypeIkkeHel =
+    "En skrifttype til PDF-filerne kan ikke længere læses helt. De næste PDF-filer dannes "
+    "med en anden skrifttype.";
 
 /// TrueType files of one family, a regular and a bold one, in a folder.
 struct TrueTypePair
@@ -144,7 +147,12 @@ void CPdfUdskrift::ErrorHandler(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void*
 
 void CPdfUdskrift::CreateDocument(const PdfSettings& pdf, CPdfDokument reuse)
 {
-    m_document = reuse.Renew() ? std::move(reuse) : CPdfDokument::New();
+    // A document whose font file was cut since it was loaded would write PDFs without the
+    // font: a new one loads the fonts again, and takes another where the file is not whole.
+    if (reuse && !reuse.FontsWhole())
+        platform::ui::Message(kSkrifttypeIkkeHel, platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Warning);
+    m_document = reuse.FontsWhole() && reuse.Renew() ? std::move(reuse) : CPdfDokument::New();
     m_document.SetErrorHandler(&CPdfUdskrift::ErrorHandler, this);
     if (Doc() == nullptr)
     {

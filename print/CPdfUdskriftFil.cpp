@@ -64,6 +64,9 @@ bool CPdfUdskrift::SaveToFile(const std::filesystem::path& path)
     const int errors = m_errors;
     if (HPDF_SaveToStream(Doc()) != HPDF_OK || m_errors != errors)
         return false;
+    // The save read the embedded fonts' files: one cut meanwhile left its font out.
+    if (!m_document.FontsWhole())
+        return false;
     std::string bytes(HPDF_GetStreamSize(Doc()), '\0');
     HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
     if (size == 0 || HPDF_ResetStream(Doc()) != HPDF_OK ||

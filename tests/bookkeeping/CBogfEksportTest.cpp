@@ -48,6 +48,9 @@ TEST_F(BogfEksportTest, BogvikLineInCp1252WithCrLf)
     // A double quote in the label would end the field; the side never follows the sign.
     EXPECT_EQ(CBogvikFil::FormatLine(Linie("Bonus \"jul\"", "", true, -250.0), date),
               "\"Bonus 'jul'\",,D,\"-250,00\",050325\r\n");
+    // ‟ is no Windows-1252 character: it would be written as a double quote.
+    EXPECT_EQ(CBogvikFil::FormatLine(Linie("Bonus ‟jul‟", "", true, -250.0), date),
+              "\"Bonus 'jul'\",,D,\"-250,00\",050325\r\n");
     EXPECT_EQ(CBogvikFil::GetFilSti("/srv/bogvik"), CBogvikFil::GetFilSti("/srv/bogvik/"));
     EXPECT_EQ(CBogvikFil::GetFilSti("/srv/bogvik").string(), "/srv/bogvik/DATA/LON/mirvand.lon");
 }
@@ -111,6 +114,10 @@ TEST_F(BogfEksportTest, FormatLineWritesValuesAndEncloses)
     format.bAnsi = false;
     ASSERT_TRUE(CBogfEksportFormat::FormatLine(format, Linie("Søs' løn", "1", true, 1.0), k, out,
                                                error));
+    EXPECT_EQ(out, "28.02.2025;1;'S\x9Bs'' l\x9Bn';0,00");
+    // Code page 850 writes ’ as an apostrophe, and doubles it as one.
+    ASSERT_TRUE(
+        CBogfEksportFormat::FormatLine(format, Linie("Søs’ løn", "1", true, 1.0), k, out, error));
     EXPECT_EQ(out, "28.02.2025;1;'S\x9Bs'' l\x9Bn';0,00");
 
     // Without enclosing, a value holding the separator is refused, naming the line.

@@ -276,6 +276,53 @@ TEST_F(BankFilerTest, LettersTheCodePageLacksAreWrittenAsTheirBaseLetters)
     EXPECT_TRUE(navnSkrevet);
 }
 
+TEST_F(BankFilerTest, QuotesInANameAreBlanksInTheCodePageTheFileIsWrittenIn)
+{
+    // A quote the file's code page lacks is written as an ASCII one, which would end the
+    // name's field: it is a blank as those are. One the code page has stays. The name is in
+    // the chosen code page in Unitel's formats, always in the Windows one in Bankdata's.
+    const char* const typografiske[] = {"“", "”", "„", "‚", "‘", "’"};
+    const char* const alle[] = {"“", "”", "„", "‚", "‘", "’", "«", "»", "\"", "'"};
+    bool navnSkrevet = false;
+    for (const bool oem : {false, true})
+        for (const bf::Beskrivelse& b : bf::Formater())
+        {
+            if (b.skriv == nullptr)
+                continue;
+            m_afsender.oem = oem;
+            const bool dos = oem && b.format != bf::Format::Bankdata;
+            for (const std::string q : alle)
+            {
+                SCOPED_TRACE(std::string(b.navn) + (oem ? " (DOS) " : " ") + q);
+                const bool ascii = q == "\"" || q == "'";
+                const bool mangler = dos && std::find(std::begin(typografiske),
+                                                      std::end(typografiske), q)
+                                                != std::end(typografiske);
+                const std::string blivende = ascii || mangler ? " " : q;
+                std::vector<CBankLinje> med = m_linjer;
+                std::vector<CBankLinje> som = m_linjer;
+                for (auto& l : med)
+                    l.navn = "Ole " + q + "Bager" + q + " Hansen";
+                for (auto& l : som)
+                    l.navn = "Ole " + blivende + "Bager" + blivende + " Hansen";
+                const std::string fil = bf::Skriv(b.format, med, m_afsender);
+                EXPECT_EQ(fil, bf::Skriv(b.format, som, m_afsender));
+                navnSkrevet = navnSkrevet || fil.find("Bager") != std::string::npos;
+            }
+        }
+    EXPECT_TRUE(navnSkrevet);
+
+    m_afsender.oem = true;
+    m_linjer[0].navn = "Ole “Bager” Hansen";
+    m_linjer[1].navn = "O’Brien";
+    for (const bf::Format f : {bf::Format::Unitel, bf::Format::UnitelGammel})
+    {
+        const std::string fil = bf::Skriv(f, m_linjer, m_afsender);
+        EXPECT_NE(fil.find("\"Ole  Bager  Hansen\""), std::string::npos) << fil;
+        EXPECT_NE(fil.find("\"O Brien\""), std::string::npos) << fil;
+    }
+}
+
 namespace
 {
 

@@ -1,6 +1,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/FilBesked.h"
 #include "data/Laesefejl.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "pay/PeriodeTestSupport.h"
@@ -373,4 +374,61 @@ TEST_F(NetsKoerselTest, AnEmployeeWhoseRowsCannotBeReadIsLeftOutAndNamedWithTheC
     const NetsLeverance hel = DanNetsLeverance(&m_db, m_valg);
     EXPECT_EQ(Referencer(hel), (std::vector<std::string>{"0001", "0002", "0003"}));
     EXPECT_TRUE(hel.ikkeMed.empty());
+}
+
+TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIsNot)
+{
+    CFirmaData firma;
+    firma.se_nr = "12345678";
+    firma.regnr = "1234";
+    firma.konto = "0001234567";
+    ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
+    // Net pay of 0: no payment anywhere, only what each pension company is told.
+    const CDateTime april(2025, 4, 7);
+    auto penSam = Raekke("0101801234", "Ærlig", april, 0.0);
+    penSam.amp = 250.0;
+    penSam.amp_bank = "PenSam";
+    auto pka = Raekke("0202802345", "Bo", april, 0.0);
+    pka.pens = 300.0;
+    pka.pens_bank = "PKA";
+    auto pd = Raekke("0303803456", "Cai", april, 0.0);
+    pd.kapital_bank = "PensionDanmark";
+    pd.kapital_reg_nr = "3001";
+    pd.kapital_bankkonti = "1234567";
+    CMedarbejdereTabel tabel(&m_db);
+    for (const CMedarbejderData& r : {penSam, pka, pd})
+        ASSERT_TRUE(tabel.Save(r, true));
+
+    const struct
+    {
+        bool NetsValg::*valg;
+        const char* selskab;
+        const char* cpr;
+    } cases[] = {{&NetsValg::penSam, "0300700460", "0101801234"},
+                 {&NetsValg::pka, "0101151525", "0202802345"},
+                 {&NetsValg::pensionDanmark, "0101865900", "0303803456"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.selskab);
+        const std::size_t sagt = m_messages.Shown().size();
+        NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {"12345678"}};
+        valg.*c.valg = true;
+        const auto ud = SamlNetsLeverance(&m_db, valg, kIngenFil);
+        ASSERT_TRUE(ud.has_value());
+        const auto lines = Lines(ud->fil);
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines[2].substr(0, 27), std::string("OSI60150000000001") + c.selskab);
+        EXPECT_EQ(lines[2].substr(40, 10), c.cpr);
+        EXPECT_EQ(lines.back().substr(0, 19), "OS9290000" "0000000001");
+        EXPECT_EQ(ud->liste.size(), 1u);
+        EXPECT_EQ(m_messages.Shown().size(), sagt);
+
+        // No company included: no record, no file, and that said once.
+        valg.firmaer.clear();
+        m_messages.Expect("Der er ingen pensionsoplysninger i perioden for de medtagne "
+                          "virksomheder. Der er ikke dannet nogen fil.");
+        EXPECT_FALSE(SamlNetsLeverance(&m_db, valg, kIngenFil).has_value());
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().size(), sagt + 1);
+    }
 }

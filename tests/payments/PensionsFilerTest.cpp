@@ -33,7 +33,8 @@ std::vector<std::string> Lines(const std::string& fil)
 
 TEST(PensionsFiler, PensionDanmarkFileByHand)
 {
-    CMedarbejderData a = Row("Hans \"Bager\" Jensen");
+    // ‟ is no Windows-1252 character: written as ", and doubled as that.
+    CMedarbejderData a = Row("Hans \"Bager\" ‟Bo‟ Jensen");
     a.pens_indberet_format = 1;
     a.pens = 1250.50;
     a.pens_egen_pct = 8;
@@ -48,7 +49,8 @@ TEST(PensionsFiler, PensionDanmarkFileByHand)
     ASSERT_TRUE(pension::PensionDanmarkFil({a, danica}, "1234567", fil, fejl)) << fejl;
     EXPECT_EQ(fil, "\"CPR\";\"Navn\";\"Startdato\";\"Slutdato\";\"Bel\xF8" "b\";\"Ekstra\";"
                    "\"Procent\";\"Kode\";\"Fleksjob\"\r\n"
-                   "\"0101801235\";\"Hans \"\"Bager\"\" Jensen\";\"20240301\";\"20240331\";"
+                   "\"0101801235\";\"Hans \"\"Bager\"\" \"\"Bo\"\" Jensen\";"
+                   "\"20240301\";\"20240331\";"
                    "\"1000,00\";\"250,50\";\"12,00\";\"12345\";\"\"\r\n");
 
     ASSERT_TRUE(pension::PensionDanmarkFil({}, "", fil, fejl));

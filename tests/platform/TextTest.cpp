@@ -88,6 +88,22 @@ TEST(Text, ALetterTheCodePageLacksBecomesItsBaseLetterOneByteEach)
         // Letters Windows-1252 has and code page 850 lacks.
         {"Œuvre Šárka Žofie", "\x8Cuvre \x8A\xE1rka \x8Eofie", "Ouvre S\xA0rka Zofie"},
         {"„citat“ – slut…", "\x84" "citat\x93 \x96 slut\x85", "\"citat\" - slut."},
+        // A single quote or apostrophe the code page lacks is an apostrophe, never a
+        // double quote; guillemets are in both.
+        {"O’Brien ‘a’ ‚b‛ «c»", "O\x92" "Brien \x91" "a\x92 \x82" "b' \xAB" "c\xBB",
+         "O'Brien 'a' 'b' \xAE" "c\xAF"},
+        // Letters made of two: the first; those made of Æ: Æ, which both code pages have.
+        {"Ǆ ǆ Ǉ ǉ Ǌ ǌ Ǳ ǳ", "D d L l N n D d", "D d L l N n D d"},
+        {"Ǣ ǣ Ǽ ǽ", "\xC6 \xE6 \xC6 \xE6", "\x92 \x91 \x92 \x91"},
+        {"ẞ ẛ ẜ ẝ Ƣ ƣ Ȣ ȣ ƕ Ƕ", "S s s s O o O o h H", "S s s s O o O o h H"},
+        // A letter with a combining mark after it: composed where the page has the letter.
+        {"Rene\u0301 Hansen", "Ren\xE9 Hansen", "Ren\x82 Hansen"},
+        {"A\u030Angstro\u0308m C\u0327a", "\xC5ngstr\xF6m \xC7" "a", "\x8Fngstr\x94m \x80" "a"},
+        {"S\u030Cimon", "\x8Aimon", "Simon"},
+        // A letter neither code page has: the base letter, as its precomposed form.
+        {"Erdo\u030Bs Dvor\u030Ca\u0301k", "Erdos Dvor\xE1k", "Erdos Dvor\xA0k"},
+        // A second mark, a mark after a letter without a base letter, or before any letter.
+        {"e\u0301\u0301 \u0301x 日\u0301", "\xE9 x  ", "\x82 x  "},
         // Without a base letter: a blank, one for each character.
         {"Ole 👍 日", "Ole    ", "Ole    "},
     };
@@ -101,6 +117,22 @@ TEST(Text, ALetterTheCodePageLacksBecomesItsBaseLetterOneByteEach)
     }
     EXPECT_FALSE(ToCp1252("Łukasz").complete);
     EXPECT_TRUE(ToCp1252("Søren").complete);
+}
+
+TEST(Text, ACharacterIsALetterWithTheMarksAfterIt)
+{
+    EXPECT_TRUE(ToCp1252("Rene\u0301").complete);
+    EXPECT_FALSE(ToCp1252("Erdo\u030Bs").complete);
+
+    // Cut and padded by characters, a fixed-width field keeps its width in the file.
+    const std::string rene = "Rene\u0301";
+    EXPECT_EQ(Length(rene), 4u);
+    EXPECT_EQ(Left(rene + "e", 4), rene);
+    EXPECT_EQ(Left("\u0301ab", 1), "\u0301a");
+    EXPECT_EQ(Mid(rene + "x", 3, 1), "e\u0301");
+    EXPECT_EQ(Right("xe\u0301", 1), "e\u0301");
+    EXPECT_EQ(ToCp1252(FitToWidth(rene + " Hansen", 6)).bytes, "Ren\xE9 H");
+    EXPECT_EQ(ToCp1252(FitToWidth(rene, 6)).bytes, "Ren\xE9  ");
 }
 
 TEST(Text, EveryWindowsByteSurvivesRoundTrip)

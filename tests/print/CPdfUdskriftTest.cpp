@@ -696,3 +696,45 @@ TEST_F(CPdfUdskriftTest, NewFileIsTheUsersOwn)
 }
 
 } // namespace
+
+TEST_F(CPdfUdskriftTest, AFontFileThatCannotBeReadWholeIsNeverWrittenIntoAPdf)
+{
+    const std::filesystem::path kilde =
+        "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf";
+    ASSERT_TRUE(std::filesystem::exists(kilde));
+    const auto kopi = [&](const std::string& navn) {
+        std::filesystem::copy_file(kilde, Pdf(navn));
+        return Pdf(navn).string();
+    };
+    // Cut inside a table libharu embeds (name, at 342788), though it loads the rest.
+    const std::uintmax_t skaaret = 345000;
+    const std::string halv = kopi("halv.ttf");
+    std::filesystem::resize_file(halv, skaaret);
+    CPdfDokument dokument = CPdfDokument::New();
+    EXPECT_EQ(dokument.LoadTrueType(halv), "");
+    const std::string hel = kopi("hel.ttf");
+    EXPECT_EQ(dokument.LoadTrueType(hel), "LiberationSerif");
+    EXPECT_TRUE(dokument.FontsWhole());
+
+    // Cut after it was loaded, while the document is drawn: that PDF is not saved.
+    CPdfUdskrift foer(210, 297, false, Margins10(), {}, std::move(dokument));
+    int page = 1;
+    foer.PrintLine("Søren Ærø", page, -1);
+    std::filesystem::resize_file(hel, skaaret);
+    EXPECT_FALSE(foer.SaveToFile(Pdf("foer.pdf")));
+    EXPECT_FALSE(std::filesystem::exists(Pdf("foer.pdf")));
+    EXPECT_TRUE(m_messages.Shown().empty());
+
+    // The next one of the run is told once and made with fonts read whole, each embedded.
+    m_messages.Expect("En skrifttype til PDF-filerne kan ikke længere læses helt.");
+    CPdfUdskrift efter(210, 297, false, Margins10(), {}, foer.TakeDocument());
+    EXPECT_TRUE(m_messages.AllShown());
+    efter.PrintLine("Søren Ærø", page, -1);
+    ASSERT_TRUE(efter.SaveToFile(Pdf("efter.pdf")));
+    const std::string fonts = RunTool("pdffonts", Pdf("efter.pdf"));
+    EXPECT_NE(fonts.find("Identity-H       yes"), std::string::npos) << fonts;
+    EXPECT_EQ(fonts.find(" no "), std::string::npos) << fonts;
+    EXPECT_NE(RunTool("pdftotext", Pdf("efter.pdf")).find("Søren Ærø"), std::string::npos);
+    CPdfUdskrift naeste(210, 297, false, Margins10(), {}, efter.TakeDocument());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+}
