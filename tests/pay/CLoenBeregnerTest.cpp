@@ -294,17 +294,19 @@ TEST_F(LoenBeregnerTest, RoundingOnBothSidesOfEveryBoundary)
     }
 }
 
-TEST_F(LoenBeregnerTest, AmBidragLeavesOutNonAmAdditionsAndDailyBenefits)
+TEST_F(LoenBeregnerTest, AmBidragTakesTheBoardFeeAndLeavesOutNonAmAdditionsAndDailyBenefits)
 {
     CMedarbejderData m = Medarbejder();
     m.dagpenge = 1000;
+    m.bestyr = 1500;
     Beregn(m, {Linje(1, 2000, {&CTillaegFradragData::bPens}),
                Linje(1, 1000, {&CTillaegFradragData::bAmbi}), Linje(2, 500)});
     EXPECT_DOUBLE_EQ(m.ferie_lon, 33500);
     EXPECT_DOUBLE_EQ(m.ejambi, 3000);
-    // 33,500 - 1,000 daily benefits - 99 ATP - 2,000 = 30,401; 8 % = 2,432.08.
-    EXPECT_DOUBLE_EQ(m.ambi, 2432);
-    EXPECT_DOUBLE_EQ(m.ambi_til_dato, 2432);
+    // 33,500 + 1,500 board fee - 1,000 daily benefits - 99 ATP - 2,000 = 31,901;
+    // 8 % = 2,552.08.
+    EXPECT_DOUBLE_EQ(m.ambi, 2552);
+    EXPECT_DOUBLE_EQ(m.ambi_til_dato, 2552);
 }
 
 TEST_F(LoenBeregnerTest, AtpByBandRateSetAndDate)
@@ -843,9 +845,12 @@ TEST_F(LoenBeregnerTest, GreatPrayerDaySupplement)
         int ordning, afloenForm;
         CDateTime slut;
         double beloeb;
+        double kapitalFirma = 0;
     };
     const Case cases[] = {
         {"every period", 1, 0, CDateTime(2024, 6, 30), 135},
+        // The employer's capital pension is in the base: 0.45 % of 30,000 + 2,000 = 144.
+        {"with company capital pension", 1, 0, CDateTime(2024, 6, 30), 144, 2000},
         {"May and August, June", 2, 0, CDateTime(2024, 6, 30), 0},
         {"May and August, May", 2, 0, CDateTime(2024, 5, 31), 405},
         {"before 2024", 1, 0, CDateTime(2023, 5, 31), 0},
@@ -857,6 +862,7 @@ TEST_F(LoenBeregnerTest, GreatPrayerDaySupplement)
         SetExtra(CMedarbejdereExtraData::kStandardUdbetaler, c.ordning, 60000);
         CMedarbejderData m = Medarbejder();
         m.afloen_form = c.afloenForm;
+        m.kapital_firma_beloeb = c.kapitalFirma;
         m.startdato = CDateTime(c.slut.GetYear(), c.slut.GetMonth(), 1);
         m.slutdato = c.slut;
         Beregn(m);
@@ -873,6 +879,8 @@ TEST_F(LoenBeregnerTest, MileageAcrossTheYearlyLimit)
         CDateTime slut;
         double koersel;
         double egenFoer = 0, egenEfter = 0;
+        /// The period's first day; unset, the first of the end date's month.
+        CDateTime start = {};
     };
     const CDateTime jan(2024, 1, 31), dec2019(2019, 12, 31);
     const Case cases[] = {
@@ -891,13 +899,19 @@ TEST_F(LoenBeregnerTest, MileageAcrossTheYearlyLimit)
         // Own rates hold before the settings' new rates too; the bicycle rate stays.
         {300, 19900, 0, dec2019, 800, 4.10, 1.95},
         {0, 0, 10, jan, 6.3, 4.10, 1.95},
+        // A month from 16 December 2019 to 15 January 2020 takes the rates in force at its
+        // end, the new ones from 1 January 2020: 100 x 3.81 and 10 km x 0.63 on a bicycle,
+        // 387.30; by its start it would be 100 x 3.00 + 10 x 0.50 = 305.
+        {100, 0, 10, CDateTime(2020, 1, 15), 387.3, 0, 0, CDateTime(2019, 12, 16)},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.km << " " << c.tidligere << " " << c.eukm << " "
                                         << c.egenFoer << " " << c.egenEfter);
         CMedarbejderData m = Medarbejder();
-        m.startdato = CDateTime(c.slut.GetYear(), c.slut.GetMonth(), 1);
+        m.startdato = c.start.GetOleDate() != 0.0
+                          ? c.start
+                          : CDateTime(c.slut.GetYear(), c.slut.GetMonth(), 1);
         m.slutdato = c.slut;
         m.kilometer_til_dato_sidste_periode = c.tidligere;
         m.egen_inden20k = c.egenFoer;

@@ -73,11 +73,18 @@ TEST_F(NetsOverfoerselTest, SectionsPerDispositionDateWithCountsAndTotals)
     raekker[2].medarbnr = "77";
     raekker[1].pens = -100.0;
     raekker[1].pens_bankkonti = "555";
+    // Two schemes of one employee: two payments, one counted row of their sum.
+    raekker[0].kapitalpension = 300.0;
+    raekker[0].kapital_reg_nr = "9";
+    raekker[0].kapital_bankkonti = "4321";
+    raekker[0].amp = 500.0;
+    raekker[0].amp_reg_nr = "8";
+    raekker[0].amp_bankkonti = "8765";
     m_valg.medPension = true;
     const NetsLeverance ud = BygNetsLeverance(raekker, m_firmaer, m_valg);
     ASSERT_TRUE(ud.fejl.empty());
     const auto lines = Lines(ud.fil);
-    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(lines.size(), 13u);
     for (const auto& l : lines)
         EXPECT_EQ(l.size(), 80u) << l;
     EXPECT_EQ(lines[0], "OS121PBS-OVERF\xD8RSEL00000000001.04.25 - 31.05.25 00087654321" +
@@ -90,12 +97,20 @@ TEST_F(NetsOverfoerselTest, SectionsPerDispositionDateWithCountsAndTotals)
                         "87654321" "12345678" + std::string(13, '0'));
     EXPECT_EQ(lines[6].substr(59, 13), "77           ");
     EXPECT_EQ(lines[7].substr(0, 31), "OS810" "0000" "0000000001" "000000030000");
-    EXPECT_EQ(lines[8], "OS9290000" "0000000003" "000000060050" "000000" + std::string(14, '9') +
-                            "87654321" + std::string(21, '0'));
+    EXPECT_EQ(lines[8].substr(0, 5), "OS290");
+    EXPECT_EQ(lines[9], "OS590" "0009" "0000004321" "000000030000" "070425" "1234" "0001234567"
+                        "Pension " "0101801234   " "00000000");
+    EXPECT_EQ(lines[10].substr(0, 31), "OS590" "0008" "0000008765" "000000050000");
+    // 300,00 + 500,00 in one counted row.
+    EXPECT_EQ(lines[11], "OS890" "0000" "0000000001" "000000080000" "070425" "1234" "0001234567"
+                         "87654321" "12345678" + std::string(13, '0'));
+    // Three pay rows and one pension row: 100,00 + 200,50 + 300,00 + 800,00 = 1.400,50.
+    EXPECT_EQ(lines[12], "OS9290000" "0000000004" "000000140050" "000000" +
+                             std::string(14, '9') + "87654321" + std::string(21, '0'));
     // The negative pension is paid nowhere and said.
     ASSERT_EQ(ud.udeladt.size(), 1u);
-    EXPECT_EQ(ud.liste.size(), 3u);
-    EXPECT_DOUBLE_EQ(ud.listeTotal, 600.5);
+    EXPECT_EQ(ud.liste.size(), 5u);
+    EXPECT_DOUBLE_EQ(ud.listeTotal, 1400.5);
 }
 
 TEST_F(NetsOverfoerselTest, NetPayOfZeroOrLessIsNoTransferAndOpensNoSection)

@@ -35,15 +35,28 @@ namespace
 constexpr const char* kSeA = "12345678";
 constexpr const char* kSeB = "87654321";
 
-/// Ledger figures of one leaving employee: 2021 gross, the employer's own scheme.
+/// Ledger figures of one leaving employee by earning year; unless given, 2021 gross, the
+/// employer's own scheme.
 class CFakeFerie : public IFerieKilde
 {
 public:
-    std::vector<int> ListAabneOptjeningsaar(const CDateTime&) override { return {2021, 2022}; }
+    explicit CFakeFerie(std::map<int, Saldo> bo = {{2021, {3000.0, 5.0, true}}})
+        : m_bo(std::move(bo))
+    {
+    }
+    std::vector<int> ListAabneOptjeningsaar(const CDateTime&) override
+    {
+        std::vector<int> aar;
+        for (const auto& [optjeningsaar, saldo] : m_bo)
+            aar.push_back(optjeningsaar);
+        aar.push_back(2022);
+        return aar;
+    }
     Saldo GetSaldo(const std::string&, const std::string& cpr, int aar) override
     {
-        if (cpr == "0202802222" && aar == 2021)
-            return {3000.0, 5.0, true};
+        const auto it = m_bo.find(aar);
+        if (cpr == "0202802222" && it != m_bo.end())
+            return it->second;
         return {};
     }
     double SumFerieudbetalinger(const std::string&, const std::string&,
@@ -51,6 +64,9 @@ public:
     {
         return 0.0;
     }
+
+private:
+    std::map<int, Saldo> m_bo;
 };
 
 class IndberetningFilTest : public testsupport::DatabaseTest
@@ -208,6 +224,9 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     CMedarbejderData c = InSweden(kSeB, "0303803333", "Carl", CDateTime(1980, 3, 3));
     c.a_indkomst = 1000;
     Save(c);
+    // Bo's ledger also holds net holiday pay of 2019, still his when he leaves.
+    taxreport::SetFerieKilde(std::make_shared<CFakeFerie>(std::map<int, IFerieKilde::Saldo>{
+        {2019, {1875.5, 12.5, false}}, {2021, {3000.0, 5.0, true}}}));
 
     const int id = MakeReport();
     CIndberetningFil fil(&m_db, &m_settings);
@@ -251,7 +270,9 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     // The employer's own scheme: the company is the holiday-pay payer.
     want += L(n++, "6002" "0209" "0012345678");
     want += L(n++, "6005" "0200" "00008000" "+");
-    // The leaver's 2021 gross holiday pay under the employer's own scheme.
+    // The leaver's holiday pay under the employer's own scheme: 2019 net, 1,875.50 kr for
+    // 12.5 days, and 2021 gross.
+    want += L(n++, "6102" "0000001875500000" "+" "1250" "+" "2019" "20261115");
     want += L(n++, "6202" "0000003000000000" "+" "0500" "+" "2021" "20261115");
     want += L(n++, "5000 " + ident + "0003" + std::string(16, ' ') +
                        "20261101" "20261130" "20261130" " B000" "00");
@@ -283,8 +304,9 @@ TEST_F(IndberetningFilTest, FileOfTwoCompaniesEqualsTheHandBuiltFile)
     EXPECT_DOUBLE_EQ(row.a_indkomst, 46000);
     EXPECT_DOUBLE_EQ(row.a_skat, 9000.5);
     EXPECT_DOUBLE_EQ(row.atp, 297);
-    EXPECT_DOUBLE_EQ(row.feriep, 3000);
-    EXPECT_DOUBLE_EQ(row.feriedage, 5);
+    // 1,875.50 + 3,000 kr for 12.5 + 5 days.
+    EXPECT_DOUBLE_EQ(row.feriep, 4875.5);
+    EXPECT_DOUBLE_EQ(row.feriedage, 17.5);
     CLetloenSEdataTabel se(&m_db);
     const auto firmaer = se.ReadReport(id);
     ASSERT_EQ(firmaer.size(), 2u);
