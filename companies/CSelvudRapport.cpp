@@ -13,12 +13,13 @@ namespace text = platform::text;
 namespace
 {
 /// A text field by RFC 4180. A text that a spreadsheet would take for a formula gets an
-/// apostrophe first.
+/// apostrophe first. The field is quoted as the Windows-1252 file will hold it, so that a
+/// quote the code page writes as an ASCII one (‟ as ") is doubled as well.
 std::string CsvTekst(const std::string& value)
 {
     const char first = value.empty() ? '\0' : value.front();
     const bool formel = first == '=' || first == '+' || first == '-' || first == '@';
-    return text::CsvField(formel ? "'" + value : value);
+    return text::CsvField(text::FromCp1252(text::ToCp1252(formel ? "'" + value : value).bytes));
 }
 } // namespace
 

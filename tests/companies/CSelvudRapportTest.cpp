@@ -105,11 +105,14 @@ TEST_F(SelvudRapportTest, ExportQuotesByTheRfcAndKeepsFormulasOut)
 {
     AddRow("0303803456", "=1+2\r\nx\x01", 2, -250.5, 0, 1);
     AddRow("0404804567", "@SUM(A1)", 2, 10, 0, 1);
+    // A quote the Windows code page writes as an ASCII one is doubled like one.
+    AddRow("0505805678", "Ole \u201fBager\u201f", 2, 20, 0, 1);
     m_valg.felter = {2, 124};
     const std::string csv = Csv();
     EXPECT_NE(csv.find("\"'=1+2  x \";-250,50\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\"'@SUM(A1)\";10,00\r\n"), std::string::npos) << csv;
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 5);
+    EXPECT_NE(csv.find("\"Ole \"\"Bager\"\"\";20,00\r\n"), std::string::npos) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
 }
 
 TEST_F(SelvudRapportTest, AReadErrorMidwayWritesNoExport)
