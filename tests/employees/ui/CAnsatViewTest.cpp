@@ -176,7 +176,7 @@ protected:
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        EXPECT_TRUE(CAnsatListe(&anden, kSe).SletMedarbejder(cpr));
+        EXPECT_EQ(CAnsatListe(&anden, kSe).SletMedarbejder(cpr), AnsatUdfald::Gjort);
         anden.CloseAll();
     }
 
