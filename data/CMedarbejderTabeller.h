@@ -89,8 +89,9 @@ public:
     /// Moves the employee's rows from the old to the new number in one transaction, then
     /// sets sex and birth date of the current row from the new number and recalculates
     /// it. Nothing is changed (Borte) when the old number has no current row.
-    [[nodiscard]] AnsatUdfald ChangeCprNr(const std::string& seNr, const std::string& oldCprNr,
-                                   const std::string& newCprNr);
+    [[nodiscard]] AnsatUdfald ChangeCprNr(const std::string& seNr,
+                                          const std::string& oldCprNr,
+                                          const std::string& newCprNr);
 
 private:
     [[nodiscard]] bool CorrectCurrentRow(const std::string& seNr, const std::string& cprNr);
