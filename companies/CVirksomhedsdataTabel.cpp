@@ -11,6 +11,7 @@
 
 #include <array>
 #include <new>
+#include <span>
 #include <vector>
 
 using platform::db::CDaoException;
@@ -112,6 +113,19 @@ const std::vector<Opgradering>& Opgraderinger()
 }
 
 constexpr const char* kSelectBySeNr = "select * from %s where se_nr = ?";
+
+// Sets on the row being edited the columns in which efter differs from foer, and no other.
+void SkrivAendrede(const CFirmaData& foer, const CFirmaData& efter, CTabelRecordset& rs)
+{
+    for (const Kolonne& kolonne : kKolonner)
+    {
+        const std::span<const Kolonne> en(&kolonne, 1);
+        if (!tabelkolonner::Equal(foer, efter, en))
+            tabelkolonner::Write(efter, rs, en);
+    }
+    if (foer.pensionAfFerie != efter.pensionAfFerie)
+        rs.SetFieldValue("ejpensionafferie", CVariant(!efter.pensionAfFerie));
+}
 
 } // namespace
 
@@ -292,12 +306,37 @@ bool CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
                                         const std::string& fejl, CFirmaData* firma)
 {
     const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
-    CFirmaData raekke;
-    if (!ReadBySeNr(seNr, &raekke))
-        // A failed read has been told; a company deleted meanwhile keeps nothing.
-        return !laesefejl.Fejlet();
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    if (aendr(raekke) && Write(raekke, false) != 1)
+    CFirmaData raekke;
+    try
+    {
+        // The row is read under the write lock and only the columns the change altered are
+        // written: what another workstation stored since the screen read the company, or
+        // stores while this change is made, is neither lost nor written back as it was.
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        {
+            CTabelCloser closer(*this);
+            if (OpenSql(TableSql(kSelectBySeNr), {CVariant(seNr)}) == -1)
+                // The table has told why it could not be read.
+                return false;
+            // A company deleted meanwhile keeps nothing.
+            if (!HasRows())
+                return !laesefejl.Fejlet();
+            ReadRecord(raekke, Recordset());
+            const CFirmaData foer = raekke;
+            if (!aendr(raekke))
+            {
+                if (firma != nullptr)
+                    *firma = raekke;
+                return true;
+            }
+            Recordset().Edit();
+            SkrivAendrede(foer, raekke, Recordset());
+            Recordset().Update();
+        }
+        transaction.Commit();
+    }
+    catch (const CDaoException&)
     {
         platform::ui::Warning(skrivning.Tekst(fejl));
         return false;

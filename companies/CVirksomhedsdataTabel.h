@@ -30,11 +30,11 @@ public:
     /// and by name too for the placeholder number that several companies share).
     /// Failures end the write silently; 1 when written, 0 otherwise.
     [[nodiscard]] int Write(const CFirmaData& firma, bool addNew);
-    /// A screen's own change of the company's stored row: the row is read, aendr changes it
-    /// (true when it changed anything) and it is written. False when it could not be
-    /// written (told: fejl, with the cause) or read (told by the table); true when written,
-    /// when nothing changed, and when the company is gone. firma, when given, gets the row
-    /// as it now stands.
+    /// A screen's own change of the company's stored row, in one transaction: the row is
+    /// read, aendr changes it (true when it changed anything) and only the columns it
+    /// changed are written. False when it could not be written (told: fejl, with the cause)
+    /// or read (told by the table); true when written, when nothing changed, and when the
+    /// company is gone. firma, when given, gets the row as it now stands.
     [[nodiscard]] bool GemAendring(const std::string& seNr,
                                    const std::function<bool(CFirmaData&)>& aendr,
                                    const std::string& fejl, CFirmaData* firma = nullptr);

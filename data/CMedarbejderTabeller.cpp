@@ -144,11 +144,35 @@ CMedarbejderTabeller::CMedarbejderTabeller(CLoenDatabase* database)
 
 CMedarbejderTabeller::~CMedarbejderTabeller() = default;
 
-bool CMedarbejderTabeller::ChangeCprNr(const std::string& seNr, const std::string& oldCprNr,
-                                       const std::string& newCprNr)
+AnsatUdfald AendrAnsat(CLoenDatabase* database, const std::string& seNr,
+                       const std::string& cprNr, bool kunAktive,
+                       const std::function<bool()>& aendring)
+{
+    bool borte = false;
+    const bool gjort = tabelrows::InTransaction(database, CMedarbejdereTabel::kTableName, [&] {
+        CMedarbejdereTabel medarbejdere(database);
+        bool fejlet = false;
+        const char* sql = kunAktive ? "select cpr_nr from %s where se_nr = ? and cpr_nr = ? "
+                                      "and nyeste = -1 and stoppet = 0"
+                                    : "select cpr_nr from %s where se_nr = ? and cpr_nr = ? "
+                                      "and nyeste = -1";
+        if (!tabelrows::ReadFirst(medarbejdere, medarbejdere.TableSql(sql), {seNr, cprNr}, [] {},
+                                  true, &fejlet))
+        {
+            borte = !fejlet;
+            return false;
+        }
+        return aendring();
+    });
+    return gjort ? AnsatUdfald::Gjort : borte ? AnsatUdfald::Borte : AnsatUdfald::Fejlet;
+}
+
+AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
+                                              const std::string& oldCprNr,
+                                              const std::string& newCprNr)
 {
     // Whole or not at all: an employee is never left split across two numbers.
-    return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
+    return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr, false, [&] {
         if (oldCprNr != newCprNr)
         {
             if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
@@ -169,9 +193,9 @@ bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std:
 {
     auto& medarbejdere = static_cast<CMedarbejdereTabel&>(m_tabeller.Get("Medarbejdere"));
     CMedarbejderData record;
-    // Without a current row under the number there is nothing to correct.
-    if (!medarbejdere.TableExists() || !medarbejdere.ReadCurrent(seNr, cprNr, record))
-        return true;
+    // The current row was there before the move; one that cannot be read now is a failure.
+    if (!medarbejdere.ReadCurrent(seNr, cprNr, record))
+        return false;
 
     record.udland = false;
     record.koen = numre::GetKoenFraCpr(record.cpr_nr);

@@ -59,6 +59,26 @@ private:
     std::vector<std::unique_ptr<CTabel>> m_tabeller;
 };
 
+/// Outcome of a change of one employee.
+enum class AnsatUdfald
+{
+    Gjort,
+    /// The employee has no such row in the company (deleted or moved by another
+    /// workstation): nothing was changed, and nothing has been told.
+    Borte,
+    /// Nothing was changed; the cause has been told.
+    Fejlet
+};
+
+/// Runs aendring in one transaction when the employee has its current row in the company,
+/// read inside the transaction so that no other workstation takes it away meanwhile;
+/// kunAktive asks also that the row is not moved to the terminated employees. Gjort when
+/// aendring returned true and the whole was committed; Fejlet when aendring returned false
+/// (having told why) or the row could not be read.
+[[nodiscard]] AnsatUdfald AendrAnsat(CLoenDatabase* database, const std::string& seNr,
+                                     const std::string& cprNr, bool kunAktive,
+                                     const std::function<bool()>& aendring);
+
 /// Changes an employee's CPR number in every registered table of one company.
 class CMedarbejderTabeller
 {
@@ -68,9 +88,10 @@ public:
 
     /// Moves the employee's rows from the old to the new number in one transaction, then
     /// sets sex and birth date of the current row from the new number and recalculates
-    /// it. True when everything was done; false when nothing was changed.
-    [[nodiscard]] bool ChangeCprNr(const std::string& seNr, const std::string& oldCprNr,
-                                   const std::string& newCprNr);
+    /// it. Nothing is changed (Borte) when the old number has no current row.
+    [[nodiscard]] AnsatUdfald ChangeCprNr(const std::string& seNr,
+                                          const std::string& oldCprNr,
+                                          const std::string& newCprNr);
 
 private:
     [[nodiscard]] bool CorrectCurrentRow(const std::string& seNr, const std::string& cprNr);

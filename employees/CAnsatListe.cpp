@@ -44,6 +44,10 @@ long NumberValue(const std::string& medarbNr)
     return std::strtol(medarbNr.c_str(), nullptr, 10);
 }
 
+constexpr const char* kFirmaBorte =
+    "Virksomheden findes ikke længere (slettet fra en anden arbejdsstation). Medarbejderen er "
+    "ikke oprettet.";
+
 void TellDatabaseError()
 {
     platform::ui::Message("Der opstod en fejl i databasen. Kommandoen er afbrudt.",
@@ -308,31 +312,35 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     record.koen = udland ? 1 : numre::GetKoenFraCpr(cprNr);
     record.foedsel = udland ? foedsel.DateOnly() : numre::GetFoedselFraCpr(cprNr);
 
-    CFirmaData firma;
-    CVirksomhedsdataTabel firmaer(m_db);
-    // Without the company record its defaults serve.
-    if (firmaer.ReadBySeNr(m_seNr, &firma))
-        record.feriekort = firma.feriekort;
-    else
-        firma = CFirmaData();
-
-    CLoenRegler::ForeslaaValg(record);
-    if (tilpas)
-        tilpas(record);
-    // Employment starts with the first pay period when no date is given.
-    if ((!record.ansatdato.IsValid() || record.ansatdato.GetOleDate() == 0.0)
-        && record.startdato.IsValid() && record.startdato.GetOleDate() != 0.0)
-        record.ansatdato = record.startdato;
-
-    CMedarbejdereExtraData extra;
-    extra.SetFromMedarbejder(record);
-    extra.feriepengeUdbetaler = firma.feriepengeUdbetaler;
-
     try
     {
         // A new employee never inherits old rows: the clean-up and the two new rows
         // happen together or not at all.
         platform::db::CTransaction transaction(m_db->GetDatabase());
+        // The company is read under the write lock: an employee is never written under a
+        // company another workstation deleted, where no list would show it.
+        const laesefejl::CFejlTaeller laesefejl(m_db->GetDatabase());
+        CFirmaData firma;
+        if (!CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma))
+        {
+            // A failed read has been told by the table.
+            if (!laesefejl.Fejlet())
+                platform::ui::Message(kFirmaBorte, platform::ui::Buttons::Ok,
+                                      platform::ui::Icon::Information, "Information");
+            return std::nullopt;
+        }
+        record.feriekort = firma.feriekort;
+        CLoenRegler::ForeslaaValg(record);
+        if (tilpas)
+            tilpas(record);
+        // Employment starts with the first pay period when no date is given.
+        if ((!record.ansatdato.IsValid() || record.ansatdato.GetOleDate() == 0.0)
+            && record.startdato.IsValid() && record.startdato.GetOleDate() != 0.0)
+            record.ansatdato = record.startdato;
+        CMedarbejdereExtraData extra;
+        extra.SetFromMedarbejder(record);
+        extra.feriepengeUdbetaler = firma.feriepengeUdbetaler;
+
         // Looked up again under the write lock: another copy of the program may have
         // created the employee since the number was found free, and an employee's rows
         // are never deleted to make a new one. Only the leftovers of a number without a
@@ -369,14 +377,19 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     return record.medarbnr;
 }
 
-bool CAnsatListe::SletMedarbejder(const std::string& cprNr)
+AnsatUdfald CAnsatListe::SletMedarbejder(const std::string& cprNr)
 {
-    return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr);
+    return AendrAnsat(m_db, m_seNr, cprNr, true, [&] {
+        return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr);
+    });
 }
 
-bool CAnsatListe::SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr)
+AnsatUdfald CAnsatListe::SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr)
 {
-    return CMedarbejderTabeller(m_db).ChangeCprNr(m_seNr, gammelCpr, nyCpr);
+    return AendrAnsat(m_db, m_seNr, gammelCpr, true, [&] {
+        return CMedarbejderTabeller(m_db).ChangeCprNr(m_seNr, gammelCpr, nyCpr)
+               == AnsatUdfald::Gjort;
+    });
 }
 
 std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
@@ -405,13 +418,15 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
     return uden;
 }
 
-bool CAnsatListe::FlytTilOphoerte(const std::string& cprNr)
+AnsatUdfald CAnsatListe::FlytTilOphoerte(const std::string& cprNr)
 {
-    CMedarbejdereTabel tabel(m_db);
-    return tabel.ExecuteSql(tabel.TableSql("update %s set stoppet = -1 where cpr_nr = ? and "
-                                           "se_nr = ? and nyeste = -1"),
-                            {cprNr, m_seNr})
-           != -1;
+    return AendrAnsat(m_db, m_seNr, cprNr, true, [&] {
+        CMedarbejdereTabel tabel(m_db);
+        return tabel.ExecuteSql(tabel.TableSql("update %s set stoppet = -1 where cpr_nr = ? "
+                                               "and se_nr = ? and nyeste = -1"),
+                                {cprNr, m_seNr})
+               != -1;
+    });
 }
 
 int CAnsatListe::CountIkkeUdskrevne(const std::vector<std::string>& cprNumre)

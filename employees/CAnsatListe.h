@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CMedarbejderTabeller.h"
+
 #include "platform/DateTime.h"
 
 #include <functional>
@@ -120,25 +122,28 @@ public:
 
     /// Looks for the number among the company's current rows (kunNyeste) or all rows.
     CprOpslag FindCpr(const std::string& cprNr, bool kunNyeste);
-    /// Creates the employee in one transaction: when the number has no current row (looked
-    /// up inside the transaction; "Cpr-nummeret er allerede brugt!" and nothing written
-    /// when it has), the rows the company still holds under it are deleted, then the
+    /// Creates the employee in one transaction: when the company exists and the number has
+    /// no current row (both looked up inside the transaction; told, and nothing written,
+    /// when not), the rows the company still holds under the number are deleted, then the
     /// current row and its extra row are added. The employee number of the new row, or
     /// nothing when nothing was written. tilpas, when
     /// given, changes the new row before it and its extra row are written.
     std::optional<std::string> OpretMedarbejder(
         const std::string& cprNr, bool udland, const platform::CDateTime& foedsel,
         const std::function<void(CMedarbejderData&)>& tilpas = {});
+    // The commands on a chosen employee act only on an employee the list still shows (read
+    // again inside the change's transaction); Borte when it is gone.
+
     /// Deletes every row of the employee in the company, in one transaction.
-    bool SletMedarbejder(const std::string& cprNr);
+    [[nodiscard]] AnsatUdfald SletMedarbejder(const std::string& cprNr);
     /// Re-keys every table of the company to the new number, in one transaction.
-    bool SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr);
+    [[nodiscard]] AnsatUdfald SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr);
     /// Of the given CPR numbers, those whose current active row has no termination date;
     /// nothing when the statement could not be opened.
     std::optional<std::vector<std::string>> UdenOphoersdato(
         const std::vector<std::string>& cprNumre);
-    /// Marks the employee's current row stopped; false when the update failed.
-    bool FlytTilOphoerte(const std::string& cprNr);
+    /// Marks the employee's current row stopped.
+    [[nodiscard]] AnsatUdfald FlytTilOphoerte(const std::string& cprNr);
     /// Of the given employees, those whose payslip is not marked printed while their
     /// current period has a start date.
     int CountIkkeUdskrevne(const std::vector<std::string>& cprNumre);

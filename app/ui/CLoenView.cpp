@@ -9,6 +9,7 @@
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "data/ui/Help.h"
+#include "data/ui/ListeKolonner.h"
 #include "data/ui/WxText.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "payentry/ui/CImporterLoenDlg.h"
@@ -151,16 +152,8 @@ void CLoenView::OnInitialUpdate()
     app.SetRealCompany(false);
     app.SetPlaceholderCompany(false);
 
-    m_virksomhed->Clear();
-    const auto firmaer = LaesFirmaliste(app.GetDatabase(), FirmaUdvalg::Aktive, true);
-    if (!firmaer)
-    {
-        // The menu cannot show its companies: it closes itself once this event is done.
-        udsat::Kald(this, [this] { GetParent()->Close(); });
+    if (!FyldVirksomheder())
         return;
-    }
-    for (const FirmaNavn& firma : *firmaer)
-        m_virksomhed->Append(U(EntryText(firma.seNr, firma.navn)));
 
     CLoenDoc& doc = GetDocument();
     std::string seNr = doc.GetSeNr();
@@ -179,6 +172,47 @@ void CLoenView::OnInitialUpdate()
     m_seNr = doc.GetSeNr();
     EnableButtons();
     Layout();
+}
+
+bool CLoenView::FyldVirksomheder()
+{
+    m_virksomhed->Clear();
+    const auto firmaer = LaesFirmaliste(CLoenApp::Get().GetDatabase(), FirmaUdvalg::Aktive, true);
+    if (!firmaer)
+    {
+        // The menu cannot show its companies: it closes itself once this event is done.
+        udsat::Kald(this, [this] { GetParent()->Close(); });
+        return false;
+    }
+    for (const FirmaNavn& firma : *firmaer)
+        m_virksomhed->Append(U(EntryText(firma.seNr, firma.navn)));
+    return true;
+}
+
+bool CLoenView::VirksomhedStadigVist()
+{
+    const int valgt = m_virksomhed->GetSelection();
+    const std::string vist =
+        valgt == wxNOT_FOUND ? std::string() : m_virksomhed->GetString(valgt).utf8_string();
+    const std::string seNr = GetDocument().GetSeNr();
+    if (!FyldVirksomheder())
+        return false;
+    const int nu = FindEntry(seNr);
+    if (nu != wxNOT_FOUND)
+    {
+        m_virksomhed->SetSelection(nu);
+        return true;
+    }
+    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {vist});
+    // The menu goes on with the first company, as at start-up without one; the work screens
+    // of the one gone close first, and one that stays with its edits keeps it chosen.
+    if (!CLoenApp::Get().CloseWorkViews())
+        return false;
+    if (m_virksomhed->GetCount() > 0)
+        m_virksomhed->SetSelection(0);
+    TakeSelectedCompany();
+    EnableButtons();
+    return false;
 }
 
 int CLoenView::FindEntry(const std::string& seNr) const
@@ -327,6 +361,11 @@ void CLoenView::OnButton(wxCommandEvent& event)
         doc.SetViewParameter(parameter);
         app.OpenView(switchboard::kIncomeReport);
     };
+    // Every command but these two is of the chosen company, which another workstation may
+    // have deleted or archived since the menu read it.
+    if (event.GetId() != ID_VIRKSOMHEDER && event.GetId() != ID_SATSER
+        && !VirksomhedStadigVist())
+        return;
     switch (event.GetId())
     {
     case ID_VIRKSOMHEDER:

@@ -76,6 +76,12 @@ private:
     void OnCompanyChosen(wxCommandEvent& event);
     void OnButton(wxCommandEvent& event);
     void OnImport();
+    /// Fills the company choice with the active companies; false (the menu closing itself)
+    /// when they cannot be read.
+    bool FyldVirksomheder();
+    /// Reads the companies again; true when the chosen one is still among them. One gone
+    /// meanwhile is told as gone, and the menu goes on with the first company.
+    bool VirksomhedStadigVist();
     /// Selects the first entry that begins with the SE number's display form; -1 if none.
     int FindEntry(const std::string& seNr) const;
     /// The employee check of the two pay buttons.

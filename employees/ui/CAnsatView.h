@@ -119,6 +119,12 @@ private:
     /// (deleted or moved by another workstation since the list was read); true when every
     /// one of them still is.
     bool ChosenStillListed(const std::vector<std::string>& cprNumre);
+    /// ChosenStillListed for the selected rows; false when none is selected. Every command
+    /// on the chosen employees asks it first; the selection then stands on the rows read.
+    bool ValgteStadigVist();
+    /// Whether a command on the employee of the row was done; one gone meanwhile is told as
+    /// gone, and the list read again.
+    bool Udfoert(AnsatUdfald udfald, long row);
     void SelectOnly(long row);
     void SetSelected(long row, bool selected);
     /// Selects or deselects every row at once.

@@ -81,6 +81,24 @@ bool CAnsatView::ChosenStillListed(const std::vector<std::string>& cprNumre)
     return borte.empty();
 }
 
+bool CAnsatView::ValgteStadigVist()
+{
+    const std::vector<std::string> valgte = CollectSelected();
+    return !valgte.empty() && ChosenStillListed(valgte);
+}
+
+bool CAnsatView::Udfoert(AnsatUdfald udfald, long row)
+{
+    if (udfald == AnsatUdfald::Borte)
+    {
+        // Gone between the list's reading and the change: told as "Vælg" tells it.
+        FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne",
+                               {ColumnText(row, 0) + "  " + ColumnText(row, 2)});
+        FillList();
+    }
+    return udfald == AnsatUdfald::Gjort;
+}
+
 AnsatValg CAnsatView::MakeValg()
 {
     AnsatValg valg(Kontekst(), this, m_seNr);
@@ -155,6 +173,8 @@ void CAnsatView::OnNewEmployee()
 
 void CAnsatView::OnDelete()
 {
+    if (!ValgteStadigVist())
+        return;
     const std::vector<long> rows = SelectedRows();
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
@@ -169,7 +189,7 @@ void CAnsatView::OnDelete()
             return;
         // Nothing of the employee is gone when the delete fails; the table layer has said
         // why.
-        if (!m_ansatte.SletMedarbejder(cpr))
+        if (!Udfoert(m_ansatte.SletMedarbejder(cpr), row))
             return;
         RemoveRow(row);
         Tell(Format("%s er slettet!", navn.c_str()));
@@ -179,6 +199,8 @@ void CAnsatView::OnDelete()
 
 void CAnsatView::OnChangeCpr()
 {
+    if (!ValgteStadigVist())
+        return;
     const std::vector<long> rows = SelectedRows();
     if (rows.size() != 1)
         return;
@@ -193,7 +215,7 @@ void CAnsatView::OnChangeCpr()
     if (!CloseOtherViews())
         return;
     // Whole or not at all; a failure has been reported and leaves the old number.
-    if (!m_ansatte.SkiftCpr(gammel, ny))
+    if (!Udfoert(m_ansatte.SkiftCpr(gammel, ny), rows[0]))
         return;
     FillList();
     Tell("CPR-nummeret er skiftet", ui::kAppTitle);
@@ -201,9 +223,9 @@ void CAnsatView::OnChangeCpr()
 
 void CAnsatView::OnMoveToTerminated()
 {
-    const std::vector<long> rows = SelectedRows();
-    if (rows.empty())
+    if (!ValgteStadigVist())
         return;
+    const std::vector<long> rows = SelectedRows();
     std::vector<std::string> valgte;
     for (long row : rows)
         valgte.push_back(m_raekker.Row(static_cast<std::size_t>(row)).cprNr);
@@ -240,7 +262,8 @@ void CAnsatView::OnMoveToTerminated()
             continue;
         if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
             return;
-        if (!m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).cprNr))
+        if (!Udfoert(m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).cprNr),
+                     row))
             return;
         RemoveRow(row);
     }
@@ -256,6 +279,8 @@ void CAnsatView::OnShowTerminated()
 
 void CAnsatView::OnNewPeriod()
 {
+    if (!ValgteStadigVist())
+        return;
     const AnsatValg valg = MakeValg();
     if (valg.cprNumre.empty())
         return;
@@ -285,12 +310,17 @@ void CAnsatView::OnClosePeriod()
     // with its edits ("Annuller") keeps the period open.
     if (!CloseViews({kPayView, kPayEntrySheet}))
         return;
+    // The dialog starts from the chosen employees, when there are any: those still there.
+    if (!CollectSelected().empty() && !ValgteStadigVist())
+        return;
     // Dialog 208 "Afslut periode" belongs to the pay periods.
     RunAnsatKommando(AnsatKommando::AfslutPeriode, MakeValg());
 }
 
 void CAnsatView::OnYearTotals()
 {
+    if (!ValgteStadigVist())
+        return;
     const AnsatValg valg = MakeValg();
     if (valg.cprNumre.empty())
         return;
@@ -302,6 +332,8 @@ void CAnsatView::OnYearTotals()
 
 void CAnsatView::OnPayslipCommand(AnsatKommando kommando)
 {
+    if (!ValgteStadigVist())
+        return;
     const AnsatValg valg = MakeValg();
     if (valg.cprNumre.empty())
         return;

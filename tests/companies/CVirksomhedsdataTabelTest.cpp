@@ -2,6 +2,10 @@
 #include "companies/CompanyDbTest.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 
 using platform::db::CVariant;
 namespace db = platform::db;
@@ -182,4 +186,141 @@ TEST_F(CVirksomhedsdataTabelTest, UpgradeCopiesTheOldSignature)
     Exec("update Virksomhedsdata set underskrift = ?", {"Anden"});
     CVirksomhedsdataTabel again(&m_db, "Søren Sørensen");
     EXPECT_EQ(Count("Virksomhedsdata", "underskrift", "Anden"), 2);
+}
+
+namespace
+{
+
+const std::string kSe = "12345678";
+
+/// A bank choice as the bank tab stores it.
+bool BankValg(CFirmaData& f)
+{
+    f.regnr = "1234";
+    f.konto = "0001234567";
+    return true;
+}
+
+} // namespace
+
+class GemAendringTest : public CVirksomhedsdataTabelTest
+{
+protected:
+    void SetUp() override
+    {
+        CVirksomhedsdataTabelTest::SetUp();
+        ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
+        // A row as an older version left it: no CVR number, payer or pension flag, which
+        // reading fills in with their defaults.
+        Exec("insert into Virksomhedsdata (navn, se_nr, adresse1, feriekort) "
+             "values (?, ?, ?, 0)",
+             {"Bageriet", kSe, "Gammel vej 1"});
+    }
+    /// Rows of the company that hold what the query asks.
+    long Rows(const std::string& where, const platform::db::Params& params = {})
+    {
+        CTestTabel t(&m_db, "Virksomhedsdata");
+        long n = -1;
+        if (t.OpenSql("select count(*) from Virksomhedsdata where se_nr = '" + kSe + "' and "
+                          + where,
+                      params, false)
+            == 1)
+            n = t.Recordset().GetFieldValue(0).AsLong();
+        t.Close();
+        return n;
+    }
+};
+
+TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationStored)
+{
+    CVirksomhedsdataTabel tabel(&m_db);
+    CFirmaData vist;
+    ASSERT_TRUE(tabel.ReadBySeNr(kSe, &vist));
+
+    // Between the screen's read and its store another workstation changes the address.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        EXPECT_TRUE(CVirksomhedsdataTabel(&anden).GemAendring(
+            kSe,
+            [](CFirmaData& f) {
+                f.adresse1 = "Ny vej 2";
+                return true;
+            },
+            "Adressen kunne ikke gemmes."));
+        anden.CloseAll();
+    }
+    CFirmaData nu;
+    EXPECT_TRUE(tabel.GemAendring(kSe, BankValg, "Bankoplysningerne kunne ikke gemmes.", &nu));
+    EXPECT_EQ(nu.adresse1, "Ny vej 2");
+    EXPECT_EQ(nu.regnr, "1234");
+    EXPECT_EQ(Rows("adresse1 = ? and regnr = ? and konto = ?", {"Ny vej 2", "1234", "0001234567"}),
+              1);
+    // The defaults read in for columns no change touched are never written.
+    EXPECT_EQ(Rows("cvr_nr is null and feriepengeUdbetaler is null and ejpensionafferie is null"),
+              1);
+    EXPECT_TRUE(m_messages.Shown().empty());
+
+    // A change of the pension flag writes its stored negation alone.
+    EXPECT_TRUE(tabel.GemAendring(
+        kSe,
+        [](CFirmaData& f) {
+            f.pensionAfFerie = false;
+            return true;
+        },
+        "fejl"));
+    EXPECT_EQ(Rows("ejpensionafferie = -1 and cvr_nr is null"), 1);
+
+    // A company deleted meanwhile keeps nothing and gets no row.
+    Exec("delete from Virksomhedsdata");
+    EXPECT_TRUE(tabel.GemAendring(kSe, BankValg, "fejl"));
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", kSe), 0);
+}
+
+TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
+{
+    platform::db::CDaoDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    std::thread arbejdsstation;
+    std::atomic<bool> skrevet = false;
+    std::string fejl;
+    EXPECT_TRUE(CVirksomhedsdataTabel(&m_db).GemAendring(
+        kSe,
+        [&](CFirmaData& f) {
+            arbejdsstation = std::thread([&] {
+                try
+                {
+                    anden.Execute("update Virksomhedsdata set adresse1 = ? where se_nr = ?",
+                                  {"Ny vej 2", kSe});
+                    skrevet = true;
+                }
+                catch (const std::exception& e)
+                {
+                    fejl = e.what();
+                }
+            });
+            // Time enough for the other store, were it not held until this one is done.
+            for (int i = 0; i < 50 && !skrevet; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return BankValg(f);
+        },
+        "Bankoplysningerne kunne ikke gemmes."));
+    arbejdsstation.join();
+    EXPECT_TRUE(skrevet) << fejl;
+    EXPECT_EQ(Rows("adresse1 = ? and regnr = ?", {"Ny vej 2", "1234"}), 1);
+    anden.Close();
+}
+
+TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
+{
+    ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
+                           "CREATE TRIGGER fail_update BEFORE UPDATE ON Virksomhedsdata "
+                           "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    m_messages.Expect("Bankoplysningerne kunne ikke gemmes.");
+    EXPECT_FALSE(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, BankValg,
+                                                         "Bankoplysningerne kunne ikke gemmes."));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Rows("regnr is null and adresse1 = ?", {"Gammel vej 1"}), 1);
 }

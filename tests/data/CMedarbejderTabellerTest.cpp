@@ -148,7 +148,7 @@ TEST_F(MedarbejderTabellerTest, ChangeCprNrMovesTheEmployeeInOneCompanyOnly)
 {
     testsupport::CFakeServices fakes;
     const std::string newCpr = "0103251235";
-    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, newCpr));
+    EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, newCpr), AnsatUdfald::Gjort);
 
     for (const auto& [table, n] : RowsOf(newCpr, kSeA))
         EXPECT_EQ(n, table == "Medarbejdere" ? 2 : 1) << table;
@@ -182,7 +182,7 @@ TEST_F(MedarbejderTabellerTest, ChangeCprNrToTheSameNumberCorrectsOnlyTheCurrent
     current.koen = 3;
     ASSERT_TRUE(tabel.Save(current, false));
 
-    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeB, kOld, kOld));
+    EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeB, kOld, kOld), AnsatUdfald::Gjort);
     ASSERT_TRUE(tabel.ReadCurrent(kSeB, kOld, current));
     EXPECT_FALSE(current.udland);
     EXPECT_EQ(current.koen, 1);
@@ -191,18 +191,22 @@ TEST_F(MedarbejderTabellerTest, ChangeCprNrToTheSameNumberCorrectsOnlyTheCurrent
     // A year of birth equal to this year's digits is the previous century; an even last
     // digit is a woman.
     const std::string born26 = "3112262222";
-    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeB, kOld, born26));
+    EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeB, kOld, born26), AnsatUdfald::Gjort);
     ASSERT_TRUE(tabel.ReadCurrent(kSeB, born26, current));
     EXPECT_EQ(current.foedsel, CDateTime(1926, 12, 31));
     EXPECT_EQ(current.koen, 2);
 }
 
-TEST_F(MedarbejderTabellerTest, ChangeCprNrWithoutCurrentRowSavesNoEmptyRecord)
+TEST_F(MedarbejderTabellerTest, ChangeCprNrWithoutCurrentRowChangesNothing)
 {
+    // Another workstation deleted the current row: the closed rows and every other table
+    // stay under the old number, and the change is not called done.
     Execute("delete from Medarbejdere where nyeste = -1 and se_nr = ?", {kSeA});
-    const long before = CountRows(m_db, "Medarbejdere");
-    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"));
-    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), before);
+    const auto before = Snapshot();
+    EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"),
+              AnsatUdfald::Borte);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(m_messages.Shown().empty());
 }
 
 TEST_F(MedarbejderTabellerTest, FailureHalfWayChangesNothing)
@@ -212,7 +216,8 @@ TEST_F(MedarbejderTabellerTest, FailureHalfWayChangesNothing)
     const auto before = Snapshot();
 
     m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
-    EXPECT_FALSE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"));
+    EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"),
+              AnsatUdfald::Fejlet);
     EXPECT_EQ(Snapshot(), before);
 
     m_messages.Expect("Tabellen Taeladm er låst eller fejl i SQL sætning");
@@ -282,7 +287,8 @@ TEST_F(MedarbejderTabellerTest, ARegisteredTableTakesPartInEveryOperation)
     ASSERT_NE(data::tabelregister::Find("NySubsystemTabel"), nullptr);
 
     testsupport::CFakeServices fakes;
-    EXPECT_TRUE(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"));
+    EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"),
+              AnsatUdfald::Gjort);
     EXPECT_EQ(CountRows(m_db, "NySubsystemTabel", "cpr = ? and se = ?", {"0101809999", kSeA}),
               1);
     EXPECT_TRUE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder("0101809999", kSeA));
@@ -356,7 +362,10 @@ TEST_F(MedarbejderTabellerTest, AChangeThatCannotBeCommittedIsToldByItsCause)
     };
     const Kald kald[] = {
         {"ChangeCprNr",
-         [&] { return CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"); }},
+         [&] {
+             return CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999")
+                    == AnsatUdfald::Gjort;
+         }},
         {"DeleteMedarbejder",
          [&] { return CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA); }},
         {"DeleteVirksomhed",

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+#include <utility>
+
 using platform::CDateTime;
 using testsupport::CountRows;
 using testsupport::kSeA;
@@ -37,6 +40,9 @@ protected:
         EXPECT_EQ(CMedarbejdereExtraTabel(&m_db).CreateTable(), 1);
         EXPECT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
         EXPECT_EQ(CTillaegFradragTabel(&m_db).CreateTable(), 1);
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
     }
     ~AnsatListeTest() override { platform::clock::Reset(); }
 
@@ -208,7 +214,7 @@ TEST_F(AnsatListeTest, NewEmployeeGetsTheRowsOfTheDataModel)
     firma.se_nr = kSeA;
     firma.feriekort = true;
     firma.feriepengeUdbetaler = "12345678";
-    ASSERT_EQ(firmaer.Write(firma, true), 1);
+    ASSERT_EQ(firmaer.Write(firma, false), 1);
 
     CAnsatListe liste(&m_db, kSeA);
     struct Case
@@ -299,6 +305,77 @@ TEST_F(AnsatListeTest, ANumberTheOtherCopyTookAfterTheLookUpKeepsItsEmployee)
     EXPECT_EQ(m.fast_lon, 31000);
 }
 
+TEST_F(AnsatListeTest, NoEmployeeIsMadeUnderACompanyDeletedElsewhere)
+{
+    Add({"0303030003", "3", "Gammel periode", false});
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSeA});
+        anden.CloseAll();
+    }
+    for (const std::string& se : {kSeA, kSeB})
+    {
+        SCOPED_TRACE(se);
+        m_messages.Expect("Virksomheden findes ikke længere (slettet fra en anden "
+                          "arbejdsstation). Medarbejderen er ikke oprettet.");
+        EXPECT_FALSE(CAnsatListe(&m_db, se).OpretMedarbejder("0303030003", false, CDateTime()));
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
+    EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra"), 0);
+}
+
+TEST_F(AnsatListeTest, ACommandOnAnEmployeeGoneElsewhereChangesNothingAndIsNotCalledDone)
+{
+    using Kald = std::function<AnsatUdfald(CAnsatListe&, const std::string&)>;
+    const std::pair<const char*, Kald> kommandoer[] = {
+        {"Slet", [](CAnsatListe& l, const std::string& cpr) { return l.SletMedarbejder(cpr); }},
+        {"Skift CPR-nummer",
+         [](CAnsatListe& l, const std::string& cpr) { return l.SkiftCpr(cpr, "0505050005"); }},
+        {"Flyt til ophørte",
+         [](CAnsatListe& l, const std::string& cpr) { return l.FlytTilOphoerte(cpr); }},
+    };
+    // What another workstation did after this list read the employee.
+    const std::pair<const char*, const char*> andre[] = {
+        {"slettet", "delete from Medarbejdere where cpr_nr = ? and nyeste = -1"},
+        {"flyttet til ophørte",
+         "update Medarbejdere set stoppet = -1 where cpr_nr = ? and nyeste = -1"},
+    };
+    const std::string cpr = "0101010001";
+    const auto raekker = [&] {
+        return std::vector<long>{
+            CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = -1", {cpr}),
+            CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = 0", {cpr}),
+            CountRows(m_db, "Medarbejdere", "stoppet = -1"),
+            CountRows(m_db, "Tillaeg_fradrag", "cpr_nr = ?", {cpr}),
+            CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {"0505050005"})};
+    };
+    for (const auto& [kommando, kald] : kommandoer)
+        for (const auto& [hvad, sql] : andre)
+        {
+            SCOPED_TRACE(std::string(kommando) + ", " + hvad);
+            m_db.GetDatabase().Execute("delete from Medarbejdere");
+            m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
+            Add({cpr, "1", "Anna"});
+            Add({cpr, "1", "Anna", false});
+            m_db.GetDatabase().Execute(
+                "insert into Tillaeg_fradrag (se_nr, cpr_nr, text) values (?, ?, ?)",
+                {kSeA, cpr, "linje"});
+            CAnsatListe liste(&m_db, kSeA);
+            {
+                CLoenDatabase anden;
+                anden.Open(m_db.GetName(), false, "");
+                anden.GetDatabase().Execute(sql, {cpr});
+                anden.CloseAll();
+            }
+            const auto foer = raekker();
+            EXPECT_EQ(kald(liste, cpr), AnsatUdfald::Borte);
+            EXPECT_EQ(raekker(), foer);
+            EXPECT_TRUE(m_messages.Shown().empty());
+        }
+}
+
 TEST_F(AnsatListeTest, AFailedNewEmployeeKeepsTheOldRows)
 {
     Add({"0303030003", "3", "Gammel periode", false});
@@ -323,7 +400,7 @@ TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
     // Only the dated period with an unprinted payslip counts.
     EXPECT_EQ(liste.CountIkkeUdskrevne({"0101010001", "0202020002"}), 1);
 
-    EXPECT_TRUE(liste.FlytTilOphoerte("0101010001"));
+    EXPECT_EQ(liste.FlytTilOphoerte("0101010001"), AnsatUdfald::Gjort);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and stoppet = -1", {"0101010001"}), 1);
     EXPECT_EQ(Names(*liste.Hent(0)), (Texts{"Med ophør", "Uden ophør, ikke valgt"}));
 }

@@ -189,4 +189,44 @@ TEST_F(CLoenViewTest, CompanyListButtonReplacesTheMenu)
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{1}));
 }
 
+TEST_F(CLoenViewTest, ACompanyGoneElsewhereIsToldAsGoneAndNothingRunsOnIt)
+{
+    AddCompany("11111111", "Anders");
+    AddCompany("22222222", "Bodil");
+    AddCompany("33333333", "Carl");
+    m_app.GetActiveDoc()->SetSeNr("11111111");
+    CLoenView* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 3u);
+    const auto elsewhere = [this](const char* sql, const char* seNr) {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute(sql, {seNr});
+        anden.CloseAll();
+    };
+
+    // Deleted elsewhere: "Medarbejdere" opens no list of it; the menu goes on with the first
+    // company left.
+    elsewhere("delete from Virksomhedsdata where se_nr = ?", "11111111");
+    m_messages.Expect("Virksomheden findes ikke længere og er fjernet fra listen");
+    Click(menu, CLoenView::ID_MEDARBEJDERE);
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("11 11 11 11  Anders"), std::string::npos);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{2}));
+    EXPECT_EQ(menu->GetCompanyChoice()->GetCount(), 2u);
+    EXPECT_EQ(menu->GetCompanyChoice()->GetSelection(), 0);
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "22222222");
+
+    // Archived elsewhere: the same for a dialog of the company.
+    elsewhere("update Virksomhedsdata set ophoert = -1 where se_nr = ?", "22222222");
+    m_messages.Expect("Virksomheden findes ikke længere og er fjernet fra listen");
+    Click(menu, CLoenView::ID_FIRMA);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "33333333");
+
+    // A company still there: the command runs, after the list is read again.
+    Click(menu, CLoenView::ID_MEDARBEJDERE);
+    EXPECT_EQ(OpenNumbers(), (std::vector<int>{2, 3}));
+}
+
 } // namespace

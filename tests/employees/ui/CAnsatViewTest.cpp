@@ -176,7 +176,7 @@ protected:
     {
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
-        EXPECT_TRUE(CAnsatListe(&anden, kSe).SletMedarbejder(cpr));
+        EXPECT_EQ(CAnsatListe(&anden, kSe).SletMedarbejder(cpr), AnsatUdfald::Gjort);
         anden.CloseAll();
     }
 
@@ -612,6 +612,114 @@ TEST_F(AnsatViewTest, AnEmployeeDeletedElsewhereIsToldAsGoneAndLeavesTheListWhen
     EXPECT_EQ(Column(view, 0), (Texts{"01 01 80-1235"}));
     EXPECT_EQ(Column(view, 2), (Texts{"Ny medarbejder"}));
     EXPECT_EQ(Column(view, 2, true), (Texts{"Ny medarbejder"}));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(AnsatViewTest, EveryCommandOnTheChosenRowsReadsThemAgainFirst)
+{
+    struct Kommando
+    {
+        const char* navn;
+        std::function<void(CAnsatView*)> koer;
+    };
+    const auto knap = [](int id) {
+        return [id](CAnsatView* view) { Click(view->GetButton(id)); };
+    };
+    const Kommando kommandoer[] = {
+        {"Slet", knap(CAnsatView::ID_SLET)},
+        {"Flyt til ophørte", knap(CAnsatView::ID_FLYT_OPHOERTE)},
+        {"Skift CPR-nummer", knap(CAnsatView::ID_SKIFT_CPR)},
+        {"Start ny lønperiode", knap(CAnsatView::ID_NY_PERIODE)},
+        {"Afslut periode", knap(CAnsatView::ID_AFSLUT_PERIODE)},
+        {"Årstotaler", knap(CAnsatView::ID_AARSTOTALER)},
+        {"Udskriv nye lønafregninger", knap(CAnsatView::ID_UDSKRIV_NYE)},
+        {"Gem lønafregninger som PDF'er", knap(CAnsatView::ID_GEM_PDF_PERIODE)},
+    };
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    for (const Kommando& k : kommandoer)
+    {
+        SCOPED_TRACE(k.navn);
+        Db().Execute("delete from Medarbejdere");
+        Add("0101010001", "Anna", "1");
+        // A foreign employee, so that "Skift CPR-nummer" is offered.
+        Add("4711", "Bent", "2", true);
+        view->ReloadRows();
+        Select(view, {1});
+        DeleteElsewhere("4711");
+        // Told as gone, and nothing else: no question, no dialog, no command handed on.
+        m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+        k.koer(view);
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(Column(view, 2), (Texts{"Anna"}));
+        EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 0);
+    }
+}
+
+TEST_F(AnsatViewTest, AnEmployeeDeletedWhileTheCommandAsksIsToldAsGoneNotAsDone)
+{
+    Add("0101010001", "Anna", "1");
+    Add("4711", "Bent", "2", true);
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    const auto slettes = [this] { DeleteElsewhere("4711"); };
+    const auto gone = [this] {
+        m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+    };
+
+    // "Slet": no "Bent er slettet!".
+    Select(view, {1});
+    m_messages.Expect("Slet medarbejderen: 4711 Bent?", Answer::Yes, slettes);
+    gone();
+    view->OnDelete();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna"}));
+
+    // "Flyt til ophørte": the row does not leave the list as if moved.
+    Add("4711", "Bent", "2", true);
+    view->ReloadRows();
+    Select(view, {1});
+    m_messages.Expect("Overfør 4711 Bent til \"Ophørte medarbejdere\"", Answer::Yes, slettes);
+    gone();
+    view->OnMoveToTerminated();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 0);
+
+    // "Skift CPR-nummer": no "CPR-nummeret er skiftet".
+    Add("4711", "Bent", "2", true);
+    view->ReloadRows();
+    Select(view, {1});
+    gone();
+    wxTEST_DIALOG(view->OnChangeCpr(), wxExpectModal<CCprNummerDlg>([&](CCprNummerDlg* dlg) {
+                      slettes();
+                      dlg->GetNummer()->SetValue("0101901234");
+                      dlg->OnOK();
+                  }));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where cpr_nr = ?", {"0101901234"}), 0);
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna"}));
+}
+
+TEST_F(AnsatViewTest, NoNewEmployeeUnderACompanyDeletedElsewhere)
+{
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSe});
+        anden.CloseAll();
+    }
+    m_messages.Expect("Virksomheden findes ikke længere (slettet fra en anden arbejdsstation). "
+                      "Medarbejderen er ikke oprettet.");
+    wxTEST_DIALOG(view->OnNewEmployee(), wxExpectModal<CCprNummerDlg>("01 01 80-1235"));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Count("select count(*) from Medarbejdere"), 0);
+    EXPECT_TRUE(Column(view, 0).empty());
 }
 
 } // namespace
