@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -119,10 +120,12 @@ private:
     /// addition/deduction line and joins none is in no group.
     std::vector<EgenLinje> GrupperLinjer(CImportLoenSettings& format,
                                          const std::vector<std::size_t>& linjer);
-    /// Refuses (into fejl, by line) the employee's line values that would give no line:
-    /// an amount of a line without a lookup code that gives none, and a negative antal or
-    /// beløb of a line with one, which the predefined line's would replace.
+    /// Refuses (into fejl, by line number) the employee's line values that the run would
+    /// drop: an amount of a line without a lookup code that gives no line, and a negative
+    /// antal or beløb of a line with one, which the predefined line's would replace. Lines
+    /// in medFejl have been refused already.
     void KontrollerLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
+                          const std::set<int>& medFejl,
                           std::vector<std::pair<int, std::string>>& fejl);
     /// The lines of one employee (from its first line d) as addition/deduction lines.
     bool SkrivLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,

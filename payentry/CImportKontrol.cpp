@@ -187,8 +187,12 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                                "fradrag for SE-nr %s og personalegruppen.",
                                key.c_str(), seNr.c_str()));
     }
+    // A line with an error of its own is told by that error alone.
+    std::set<int> medFejl;
+    for (const auto& f : fejl)
+        medFejl.insert(f.first);
     for (const auto& ansat : m_ansatLinjer)
-        KontrollerLinjer(format, AnsatLinjer(ansat.first), fejl);
+        KontrollerLinjer(format, AnsatLinjer(ansat.first), medFejl, fejl);
     if (fejl.empty())
         return true;
 
@@ -205,12 +209,9 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
 
 void CImportKoersel::KontrollerLinjer(CImportLoenSettings& format,
                                       const std::vector<std::size_t>& linjer,
+                                      const std::set<int>& medFejl,
                                       std::vector<std::pair<int, std::string>>& fejl)
 {
-    // A line with an error of its own is told by that error alone.
-    std::set<int> medFejl;
-    for (const auto& f : fejl)
-        medFejl.insert(f.first);
     std::set<std::size_t> brugte;
     for (const EgenLinje& egen : GrupperLinjer(format, linjer))
     {
