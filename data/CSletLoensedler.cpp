@@ -2,6 +2,8 @@
 
 #include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRegister.h"
 #include "data/TabelRows.h"
 
@@ -125,41 +127,55 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
             navne.push_back(navn);
     CTabelSaet tabeller(m_database, navne);
     CSletMedarbejderTabeller sletMedarbejder(m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    // What stopped the deletion, told once below with its cause.
     std::string fejl;
-    const bool deleted = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
-        // Employees not all read would keep their newest payslip against what was asked.
-        const auto hele = WhollyBefore(tabeller.Get(CMedarbejdereTabel::kTableName),
-                                       skaeringsdato);
-        if (!hele)
-        {
-            fejl = "Medarbejderne kunne ikke læses. Intet er slettet.";
-            return false;
-        }
-        // Each such employee is deleted whole or not at all: one that stays keeps its
-        // newest payslip, as any other employee. A failure that meets every write (a full
-        // disk, a disk error) stops the run at the first employee, told once.
-        for (const auto& [cprNr, seNr] : *hele)
-            if (!sletMedarbejder.DeleteMedarbejder(cprNr, seNr)
-                && m_database->GetDatabase().GetWriteBlock()
-                       != platform::db::CDaoDatabase::WriteBlock::None)
+    bool deleted = false;
+    {
+        const CStilleSkrivefejl stille;
+        deleted = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
+            // Employees not all read would keep their newest payslip against what was
+            // asked; the failed read has been told with its cause.
+            const auto hele = WhollyBefore(tabeller.Get(CMedarbejdereTabel::kTableName),
+                                           skaeringsdato);
+            if (!hele)
             {
-                fejl = "Sletningen blev afbrudt. Intet er slettet.";
+                fejl = "Medarbejderne kunne ikke læses. Intet er slettet.";
                 return false;
             }
-        // The rows of closed pay periods before the cut-off; the newest row of every
-        // employee stays (one wholly before the cut-off has been deleted whole already).
-        for (const tabelregister::Tabel* t : tabelregister::Raekkefoelge())
-            if (t->sletLoensedlerFoer != nullptr
-                && !tabeller.Run(t->navn, t->sletLoensedlerFoer, {skaeringsdato}))
-            {
-                fejl = platform::text::Format("Sletning i %s fejlede", t->navn.c_str());
-                return false;
-            }
-        return true;
-    });
+            // Each such employee is deleted whole; the first that cannot be stops the
+            // deletion, and nothing is kept.
+            for (const auto& [cprNr, seNr] : *hele)
+                if (!sletMedarbejder.DeleteMedarbejder(cprNr, seNr))
+                {
+                    fejl = skrivning.Tekst(platform::text::Format(
+                        "Medarbejderen med CPR-nr %s og SE-nr %s kunne ikke slettes, og "
+                        "sletningen blev afbrudt. Intet er slettet.",
+                        numre::FormatCprNr(cprNr).c_str(), seNr.c_str()));
+                    return false;
+                }
+            // The rows of closed pay periods before the cut-off; the newest row of every
+            // employee stays (one wholly before the cut-off has been deleted whole already).
+            for (const tabelregister::Tabel* t : tabelregister::Raekkefoelge())
+                if (t->sletLoensedlerFoer != nullptr
+                    && !tabeller.Run(t->navn, t->sletLoensedlerFoer, {skaeringsdato}))
+                {
+                    fejl = skrivning.Tekst(platform::text::Format(
+                        "Lønsedlerne i tabellen %s kunne ikke slettes, og sletningen blev "
+                        "afbrudt. Intet er slettet.",
+                        t->navn.c_str()));
+                    return false;
+                }
+            return true;
+        });
+    }
     if (!fejl.empty())
         Tell(fejl, kMislykkedes);
-    else if (deleted)
+    else if (!deleted)
+        // The transaction could not be begun or committed, or a read inside it failed:
+        // each has been told with its cause.
+        Tell("Sletningen blev ikke gennemført. Intet er slettet.", kMislykkedes);
+    else
         Tell("Sletningen lykkedes!\n\nDet kan være en god idé at vælge 'Komprimer database...' "
              "for at gøre databasen mindre og systemet hurtigere.",
              "Information");

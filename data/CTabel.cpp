@@ -213,8 +213,27 @@ int CTabel::OpenSql(const std::string& sql, const platform::db::Params& params, 
     }
 }
 
+namespace
+{
+thread_local bool t_stilleSkrivefejl = false;
+} // namespace
+
+CStilleSkrivefejl::CStilleSkrivefejl() : m_forrige(t_stilleSkrivefejl)
+{
+    t_stilleSkrivefejl = true;
+}
+
+CStilleSkrivefejl::~CStilleSkrivefejl()
+{
+    t_stilleSkrivefejl = m_forrige;
+}
+
 int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& params)
 {
+    const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+    std::string blokering;
+    // The engine failed in this statement, and its last failure is this one's.
+    bool motorfejl = false;
     try
     {
         m_database->GetDatabase().Execute(sql, params);
@@ -222,21 +241,28 @@ int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& param
     }
     catch (const CDaoException& e)
     {
-        // A full disk or a read-only file is named; the statement would tell the user
-        // nothing.
         if (e.GetJetError() == jet::kDiskError || e.GetJetError() == jet::kCannotOpen)
-            if (const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase());
-                !aarsag.empty())
-            {
-                platform::ui::Warning(skrivefejl::TabelTekst(GetTableName(), aarsag));
-                return -1;
-            }
+            blokering = skrivefejl::Aarsag(m_database->GetDatabase());
+        // A missing table is not counted as a failure of the engine, yet is one.
+        motorfejl = fejl.Fejlet() || e.GetJetError() == jet::kNoSuchTable;
     }
     catch (const std::bad_alloc&)
     {
     }
-    platform::ui::Warning(platform::text::Format(
-        "Tabellen %s er låst eller fejl i SQL sætning: %s!", GetTableName().c_str(), sql.c_str()));
+    // A full disk or a read-only file is named as what it is, any other failure with the
+    // engine's cause; never the statement, whose text tells the user nothing.
+    std::string tekst;
+    if (!blokering.empty())
+        tekst = skrivefejl::TabelTekst(GetTableName(), blokering);
+    else
+    {
+        tekst = platform::text::Format("Tabellen %s er låst eller fejl i SQL sætning.",
+                                       GetTableName().c_str());
+        if (motorfejl)
+            tekst += "\n\n" + laesefejl::Aarsag(m_database->GetDatabase());
+    }
+    if (!t_stilleSkrivefejl)
+        platform::ui::Warning(tekst);
     return -1;
 }
 

@@ -58,8 +58,9 @@ public:
                    bool showMessage = true);
     /// Opens a read of the whole table, as OpenTable.
     CLaesning LaesTabel();
-    /// Runs an action statement with bound values; never creates a table. -1 with
-    /// "Tabellen %s er låst eller fejl i SQL sætning: %s!" on failure.
+    /// Runs an action statement with bound values; never creates a table. -1 on failure,
+    /// told with the engine's cause, never the statement (unless a CStilleSkrivefejl
+    /// lives).
     [[nodiscard]] int ExecuteSql(const std::string& sql, const platform::db::Params& params = {});
 
     /// True when a table named exactly GetTableName() (case-sensitive) exists.
@@ -107,6 +108,20 @@ protected:
 
 private:
     void WarnLocked(bool show) const;
+};
+
+/// While it lives, a failed CTabel::ExecuteSql on this thread tells nothing: the run that
+/// made it stops at the failure and tells it once, with its cause (skrivefejl::CSkrivning).
+class CStilleSkrivefejl
+{
+public:
+    CStilleSkrivefejl();
+    ~CStilleSkrivefejl();
+    CStilleSkrivefejl(const CStilleSkrivefejl&) = delete;
+    CStilleSkrivefejl& operator=(const CStilleSkrivefejl&) = delete;
+
+private:
+    bool m_forrige;
 };
 
 /// Closes a table's recordset when the scope ends, on every return path: for member

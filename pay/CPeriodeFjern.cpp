@@ -8,6 +8,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "employees/CSkattekortTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "holiday/CGemtFerieregnskabTabel.h"
@@ -54,15 +55,20 @@ bool SletPeriodensRaekker(CLoenDatabase* database, CTabelSaet& tabeller, const s
 }
 
 // The card valid at the date keeps the tax-free amount left after the restored period.
+// False, with why in aarsag, when the card could not be written.
 bool RetFrikort(CLoenDatabase* database, const std::string& seNr, const std::string& cprNr,
-                const CDateTime& dato, double rest)
+                const CDateTime& dato, double rest, const skrivefejl::CSkrivning& skrivning,
+                std::string& aarsag)
 {
     CSkattekortTabel kort(database);
     CSkattekortData card;
     if (!kort.FindValidCard(seNr, cprNr, dato, card) || card.frikort == rest)
         return true;
     card.frikort = rest;
-    return kort.WriteCard(card, false);
+    if (kort.WriteCard(card, false))
+        return true;
+    aarsag = skrivefejl::TabelTekst(skrivning, CSkattekortTabel::kTableName);
+    return false;
 }
 
 std::vector<std::string> Tabeller()
@@ -71,11 +77,15 @@ std::vector<std::string> Tabeller()
             CMedarbejdereTabel::kTableName, CMedarbejdereExtraTabel::kTableName};
 }
 
-void Fejl(const std::string& cprNr)
+// aarsag: why a row could not be written, when the write itself has not told it.
+void Fejl(const std::string& cprNr, const std::string& aarsag = {})
 {
-    platform::ui::Warning(
+    std::string tekst =
         platform::text::Format("Lønperioden for %s kunne ikke fjernes. Intet er ændret.",
-                               numre::FormatCprNr(cprNr).c_str()));
+                               numre::FormatCprNr(cprNr).c_str());
+    if (!aarsag.empty())
+        tekst += "\n\n" + aarsag;
+    platform::ui::Warning(tekst);
 }
 
 // The employee's current row, which the removal starts from. A read that failed (told by
@@ -117,6 +127,8 @@ bool CPeriodeFjern::DropNewestPeriod(const std::string& seNr, const std::string&
         r.startdato.GetOleDate() == 0 ? CTillaegFradragTabel::OpenPeriodDate() : r.slutdato;
 
     std::string navn;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    std::string aarsag;
     const bool ok = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         if (!SletPeriodensRaekker(m_database, tabeller, seNr, cprNr, linjeSlut, r.slutdato,
                                   r.startdato)
@@ -137,7 +149,8 @@ bool CPeriodeFjern::DropNewestPeriod(const std::string& seNr, const std::string&
                 return false;
             navn = forrige.navn;
             if (!RetFrikort(m_database, seNr, cprNr, forrige.GetDispSlutDato(),
-                            RoundBeloeb(forrige.frikort_rest_sidste_periode)))
+                            RoundBeloeb(forrige.frikort_rest_sidste_periode), skrivning,
+                            aarsag))
                 return false;
             // The reopened period's balance is computed again when it is closed anew.
             CGemtFerieregnskabTabel gemt(m_database);
@@ -163,7 +176,7 @@ bool CPeriodeFjern::DropNewestPeriod(const std::string& seNr, const std::string&
         return true;
     });
     if (!ok)
-        Fejl(cprNr);
+        Fejl(cprNr, aarsag);
     else
         restoredName = navn;
     return ok;
@@ -181,6 +194,8 @@ bool CPeriodeFjern::EmptyOnlyPeriod(const std::string& seNr, const std::string& 
     // No current row: nothing to remove.
     if (!*aktuel)
         return true;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    std::string aarsag;
     const bool ok = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         if (!SletPeriodensRaekker(m_database, tabeller, seNr, cprNr, r.slutdato, r.slutdato,
                                   r.startdato))
@@ -225,7 +240,10 @@ bool CPeriodeFjern::EmptyOnlyPeriod(const std::string& seNr, const std::string& 
         tom.startdato = tom.slutdato = tom.dispdato = CDateTime(0.0);
         tom.nyeste = true;
         if (!medarbejdere.Save(tom, false))
+        {
+            aarsag = medarbejdere.GetSaveError();
             return false;
+        }
 
         auto& extraTabel =
             static_cast<CMedarbejdereExtraTabel&>(tabeller.Get(CMedarbejdereExtraTabel::kTableName));
@@ -235,11 +253,15 @@ bool CPeriodeFjern::EmptyOnlyPeriod(const std::string& seNr, const std::string& 
             extra.nyeste = true;
             extra.startdato = extra.slutdato = extra.dispdato = CDateTime(0.0);
             if (!extraTabel.Save(extra, false))
+            {
+                aarsag = skrivefejl::TabelTekst(skrivning, CMedarbejdereExtraTabel::kTableName);
                 return false;
+            }
         }
-        return RetFrikort(m_database, seNr, cprNr, dato, r.frikort_rest_sidste_periode);
+        return RetFrikort(m_database, seNr, cprNr, dato, r.frikort_rest_sidste_periode,
+                          skrivning, aarsag);
     });
     if (!ok)
-        Fejl(cprNr);
+        Fejl(cprNr, aarsag);
     return ok;
 }

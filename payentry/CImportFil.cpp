@@ -157,6 +157,11 @@ const std::string& VaerdiNavn(int kind)
                                               : navne[0];
 }
 
+bool ErLinjeFelt(int kind)
+{
+    return kind == 0 || kind == 1 || (kind >= 3 && kind <= 18);
+}
+
 ImportKlasse Klasse(int kind)
 {
     if (kind < 0 || kind >= kAntalVaerdier)

@@ -48,6 +48,9 @@ const std::vector<std::string>& VaerdiNavne();
 /// The name of a kind, "Ingen værdi / Spring over" for -1 or an unknown kind.
 const std::string& VaerdiNavn(int kind);
 ImportKlasse Klasse(int kind);
+/// Keys, period dates and the addition/deduction line's fields: not master data of the
+/// employee.
+bool ErLinjeFelt(int kind);
 /// The ten date formats ("%d%m%y" ...) and the three amount formats, in index order.
 const std::vector<std::string>& DatoFormater();
 const std::vector<std::string>& BeloebFormater();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -99,6 +100,33 @@ private:
     /// In the write transaction: whether the employee's latest period is still the one the
     /// run settled on before it took the lock (d: the employee's first line).
     bool SammePeriode(const Noegle& noegle, std::size_t d);
+    /// The employee's lines that are imported: those with the period dates of its first
+    /// line, in file order.
+    std::vector<std::size_t> AnsatLinjer(const Noegle& noegle) const;
+    /// An addition/deduction line as the run writes it: the file line that gives it, its
+    /// values read once, and the later lines that join it.
+    struct EgenLinje
+    {
+        std::size_t linje;
+        std::string kode;
+        std::string tekst;
+        double type;
+        double antal;
+        double sats;
+        double beloeb;
+        std::vector<std::size_t> tilfoejede;
+    };
+    /// The employee's lines grouped as the run writes them; a line that gives no
+    /// addition/deduction line and joins none is in no group.
+    std::vector<EgenLinje> GrupperLinjer(CImportLoenSettings& format,
+                                         const std::vector<std::size_t>& linjer);
+    /// Refuses (into fejl, by line number) the employee's line values that the run would
+    /// drop: an amount of a line without a lookup code that gives no line, and a negative
+    /// antal or beløb of a line with one, which the predefined line's would replace. Lines
+    /// in medFejl have been refused already.
+    void KontrollerLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
+                          const std::set<int>& medFejl,
+                          std::vector<std::pair<int, std::string>>& fejl);
     /// The lines of one employee (from its first line d) as addition/deduction lines.
     bool SkrivLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
                      const CMedarbejderData& m);

@@ -11,7 +11,9 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace ui = platform::ui;
 using platform::text::Format;
@@ -60,9 +62,9 @@ std::string TekstFejl(int kind, const std::string& tekst)
 
 bool CImportKoersel::Kontroller(CImportLoenSettings& format)
 {
-    std::vector<std::string> fejl;
+    std::vector<std::pair<int, std::string>> fejl;
     const auto tilfoej = [&fejl](int linjeNr, const std::string& tekst) {
-        fejl.push_back(Format("Linie %d: ", linjeNr) + tekst);
+        fejl.emplace_back(linjeNr, tekst);
     };
     const bool harKode = importfil::FindFelt(format, 6) != -1;
     std::map<Noegle, int> personalegrupper;
@@ -133,6 +135,12 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                          && (std::trunc(vaerdi) < 0.0 || std::trunc(vaerdi) > 255.0))
                     tilfoej(nr, Format("Antallet \"%s\" i feltet %s skal ligge mellem 0 og 255.",
                                        tekst.c_str(), Felt(kind).c_str()));
+                else if (vaerdi < 0.0 && !felt->bSummer && !importfil::ErLinjeFelt(kind))
+                    // Gathered as the largest value from 0, it would never be taken.
+                    tilfoej(nr, Format("Beløbet \"%s\" i feltet %s er negativt. Et felt uden "
+                                       "\"Summér og gruppér på feltet\" tager det største "
+                                       "beløb fra 0, så et negativt beløb kommer aldrig med.",
+                                       tekst.c_str(), Felt(kind).c_str()));
                 break;
             }
             case ImportKlasse::Dato:
@@ -179,14 +187,74 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
                                "fradrag for SE-nr %s og personalegruppen.",
                                key.c_str(), seNr.c_str()));
     }
+    // A line with an error of its own is told by that error alone.
+    std::set<int> medFejl;
+    for (const auto& f : fejl)
+        medFejl.insert(f.first);
+    for (const auto& ansat : m_ansatLinjer)
+        KontrollerLinjer(format, AnsatLinjer(ansat.first), medFejl, fejl);
     if (fejl.empty())
         return true;
 
+    std::stable_sort(fejl.begin(), fejl.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::string tekst = "Der er fejl i importfilen, og intet er importeret:\n";
     for (std::size_t i = 0; i < fejl.size() && i < kMaxFejlVist; ++i)
-        tekst += "\n" + fejl[i];
+        tekst += "\n" + Format("Linie %d: ", fejl[i].first) + fejl[i].second;
     if (fejl.size() > kMaxFejlVist)
         tekst += Format("\n... og %d fejl mere.", static_cast<int>(fejl.size() - kMaxFejlVist));
     ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl - importen afbrydes");
     return false;
+}
+
+void CImportKoersel::KontrollerLinjer(CImportLoenSettings& format,
+                                      const std::vector<std::size_t>& linjer,
+                                      const std::set<int>& medFejl,
+                                      std::vector<std::pair<int, std::string>>& fejl)
+{
+    std::set<std::size_t> brugte;
+    for (const EgenLinje& egen : GrupperLinjer(format, linjer))
+    {
+        brugte.insert(egen.linje);
+        brugte.insert(egen.tilfoejede.begin(), egen.tilfoejede.end());
+        const ImportLinie& linje = m_linjer[egen.linje];
+        if (egen.kode.empty() || medFejl.count(linje.linjeNr) != 0)
+            continue;
+        // The predefined line's antal and beløb stand unless the file gives one above 0.
+        for (const auto& [kind, vaerdi] : {std::pair{9, egen.antal}, std::pair{11, egen.beloeb}})
+            if (vaerdi < 0.0)
+                fejl.emplace_back(linje.linjeNr,
+                                  Format("\"%s\" i feltet %s er negativt. En linje med "
+                                         "opslagskode tager kun et antal eller beløb over 0 fra "
+                                         "filen; ellers gælder det faste tillæg eller fradrag.",
+                                         importfil::TekstVaerdi(linje, format, kind).c_str(),
+                                         Felt(kind).c_str()));
+    }
+    for (std::size_t i : linjer)
+    {
+        const ImportLinie& linje = m_linjer[i];
+        if (brugte.count(i) != 0 || medFejl.count(linje.linjeNr) != 0)
+            continue;
+        // Without a lookup code a line is written only with a beløb, or an antal and a
+        // sats, above 0: a beløb or an antal it carries would be dropped (a rate alone is
+        // no amount). A negative value is named first, being the likelier mistake.
+        const double antal = importfil::TalVaerdi(linje, format, 9);
+        const double beloeb = importfil::TalVaerdi(linje, format, 11);
+        if (antal == 0.0 && beloeb == 0.0)
+            continue;
+        int felt = beloeb != 0.0 ? 11 : 9;
+        for (int kind : {11, 9, 10})
+            if (importfil::TalVaerdi(linje, format, kind) < 0.0)
+            {
+                felt = kind;
+                break;
+            }
+        fejl.emplace_back(linje.linjeNr,
+                          Format("\"%s\" i feltet %s giver ingen linje. Et tillæg eller "
+                                 "fradrag uden opslagskode skal have et beløb over 0 eller "
+                                 "både antal og sats over 0; et fradrag skrives som et beløb "
+                                 "over 0 med fradragets type.",
+                                 importfil::TekstVaerdi(linje, format, felt).c_str(),
+                                 Felt(felt).c_str()));
+    }
 }

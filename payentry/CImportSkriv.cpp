@@ -47,12 +47,6 @@ std::string Linjeskift(std::string text)
     return text;
 }
 
-/// Keys, period dates and line fields: not master data of the employee.
-bool ErLinjeFelt(int kind)
-{
-    return kind == 0 || kind == 1 || (kind >= 3 && kind <= 18);
-}
-
 void Mangler(const std::string& cprNr, const std::string& seNr)
 {
     ui::Message(platform::text::Format("Medarbejderen med CPR-nr %s og SE-nr %s findes ikke!",
@@ -336,11 +330,7 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
     if (!harExtra)
         extra.SetFromMedarbejder(m);
 
-    // The employee's lines: from its first line on, those with the same period dates.
-    std::vector<std::size_t> linjer;
-    for (std::size_t i : m_ansatLinjer[noegle])
-        if (i >= d && !m_linjer[i].done && m_filPerioder[i] == m_filPerioder[d])
-            linjer.push_back(i);
+    const std::vector<std::size_t> linjer = AnsatLinjer(noegle);
 
     const CFirmaSettings* firma = m_settings.FindFirma(seNr);
     importstamdata::Vaerdi vaerdi;
@@ -348,7 +338,7 @@ bool CImportKoersel::ImporterAnsat(CImportLoenSettings& format, std::size_t d)
     for (std::size_t f = 0; f < format.felter.size(); ++f)
     {
         const int kind = format.felter[f]->iVaerdi;
-        if (kind < 0 || ErLinjeFelt(kind))
+        if (kind < 0 || importfil::ErLinjeFelt(kind))
             continue;
         vaerdi.tekst.clear();
         vaerdi.tal = 0.0;
@@ -459,9 +449,21 @@ bool CImportKoersel::IndsaetLinje(const CTillaegFradragData& linje)
     return true;
 }
 
-bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
-                                 const std::vector<std::size_t>& linjer,
-                                 const CMedarbejderData& m)
+std::vector<std::size_t> CImportKoersel::AnsatLinjer(const Noegle& noegle) const
+{
+    std::vector<std::size_t> linjer;
+    const auto alle = m_ansatLinjer.find(noegle);
+    if (alle == m_ansatLinjer.end())
+        return linjer;
+    const Loenperiode& foerste = m_filPerioder[alle->second.front()];
+    for (std::size_t i : alle->second)
+        if (m_filPerioder[i] == foerste)
+            linjer.push_back(i);
+    return linjer;
+}
+
+std::vector<CImportKoersel::EgenLinje>
+CImportKoersel::GrupperLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer)
 {
     bool perKode = false;
     bool perTekst = false;
@@ -474,26 +476,13 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
     // code) or its text and type (when summed by text); the others are written as lines of
     // their own, each with those that joined it. Each line is read once and its first line
     // found by key.
-    struct Egen
-    {
-        std::size_t linje;
-        std::string kode;
-        std::string tekst;
-        double type;
-        double antal;
-        double sats;
-        double beloeb;
-        std::vector<std::size_t> tilfoejede;
-    };
     constexpr std::size_t kIngen = std::numeric_limits<std::size_t>::max();
-    std::vector<Egen> egne;
+    std::vector<EgenLinje> egne;
     std::unordered_map<std::string, std::size_t> efterKode;
     std::map<std::pair<std::string, double>, std::size_t> efterTekst;
     for (std::size_t n = 0; n < linjer.size(); ++n)
     {
-        ImportLinie& e = m_linjer[linjer[n]];
-        if (e.done)
-            continue;
+        const ImportLinie& e = m_linjer[linjer[n]];
         std::string kode = importfil::TekstVaerdi(e, format, 6);
         std::string tekst = importfil::TekstVaerdi(e, format, 8);
         const double type = importfil::TalVaerdi(e, format, 7);
@@ -511,7 +500,6 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
         if (foerste != kIngen)
         {
             egne[foerste].tilfoejede.push_back(linjer[n]);
-            e.done = true;
             continue;
         }
         const double antal = importfil::TalVaerdi(e, format, 9);
@@ -526,8 +514,14 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
         egne.push_back({linjer[n], std::move(kode), std::move(tekst), type, antal, sats, beloeb,
                         {}});
     }
+    return egne;
+}
 
-    for (const Egen& egen : egne)
+bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
+                                 const std::vector<std::size_t>& linjer,
+                                 const CMedarbejderData& m)
+{
+    for (const EgenLinje& egen : GrupperLinjer(format, linjer))
     {
         if (!Fremskridt(1 + egen.tilfoejede.size()))
             return false;

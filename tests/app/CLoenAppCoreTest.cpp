@@ -264,6 +264,8 @@ TEST_F(StartupTest, ADatabaseWithoutPermissionsNamesTheCauseAndWhatToDo)
         {"read-only file", fs::perms(0644), fs::perms(0777), "skrivebeskyttet for din bruger"},
         {"read-only folder", fs::perms(0666), fs::perms(0755), "skriveadgang til mappen"},
     };
+    // The child's exit when the user cannot reach the test's folder at all.
+    constexpr int kUtilgaengelig = 4;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -278,6 +280,10 @@ TEST_F(StartupTest, ADatabaseWithoutPermissionsNamesTheCauseAndWhatToDo)
             ::close(pipeFds[0]);
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
                 ::_exit(2);
+            // A folder on the way to the temporary folder that the user may not pass
+            // (a private TMPDIR of root's) would fail the start for another cause.
+            if (::access(m_folder.Path().c_str(), X_OK) != 0)
+                ::_exit(kUtilgaengelig);
             CScriptedStartup dialogs;
             CLoenAppCore core;
             const bool opened = core.OpenDatabase(dialogs);
@@ -294,6 +300,11 @@ TEST_F(StartupTest, ADatabaseWithoutPermissionsNamesTheCauseAndWhatToDo)
         ::close(pipeFds[0]);
         int status = 0;
         ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == kUtilgaengelig)
+            GTEST_SKIP() << "The user the test switches to (65534) cannot reach the temporary "
+                            "folder "
+                         << m_folder.Path() << "; run the suite with TMPDIR set to a folder "
+                         << "every user may pass through.";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
         EXPECT_NE(shown.find("kunne ikke åbnes"), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.cause), std::string::npos) << shown;

@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSletLoensedler.h"
+#include "data/Numre.h"
 
 #include "platform/Clock.h"
 #include "platform/db/StepFailure.h"
@@ -184,22 +185,42 @@ TEST_F(SletLoensedlerTest, NothingBeforeTheCutOffOnlySaysSo)
     EXPECT_EQ(m_messages.Shown().size(), 1u);
 }
 
-TEST_F(SletLoensedlerTest, AFailureOnTheWayChangesNothing)
+TEST_F(SletLoensedlerTest, TheFirstFailureStopsTheRunToldOnceWithItsCauseAndChangesNothing)
 {
-    const auto before = Snapshot();
-    ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(),
-                           "CREATE TRIGGER fejl BEFORE DELETE ON Tillaeg_fradrag "
-                           "WHEN old.slutdato > 30000 BEGIN SELECT RAISE(ABORT, 'fejl'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    ExpectQuestions(Answer::Yes, Answer::Yes);
-    // The employee deletion of B fails on its own line first and is left out; the
-    // dated deletion then fails and takes everything back.
-    m_messages.Expect("Tabellen Tillaeg_fradrag er låst eller fejl i SQL sætning");
-    m_messages.Expect("Tabellen Tillaeg_fradrag er låst eller fejl i SQL sætning");
-    m_messages.Expect("Sletning i Tillaeg_fradrag fejlede");
-    EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, {}));
-    EXPECT_EQ(Snapshot(), before);
+    const struct
+    {
+        std::string fejl;
+        std::string trigger;
+    } cases[] = {
+        // B, who goes whole, cannot be deleted.
+        {"Medarbejderen med CPR-nr " + numre::FormatCprNr(kCprB)
+             + " og SE-nr 11111111 kunne ikke slettes, og sletningen blev afbrudt. Intet er "
+               "slettet.",
+         "CREATE TRIGGER fejl BEFORE DELETE ON Skattekort BEGIN SELECT RAISE(ABORT, 'låst'); "
+         "END"},
+        // B goes; A's closed payslips cannot.
+        {"Lønsedlerne i tabellen Tillaeg_fradrag kunne ikke slettes, og sletningen blev "
+         "afbrudt. Intet er slettet.",
+         "CREATE TRIGGER fejl BEFORE DELETE ON Tillaeg_fradrag WHEN old.cpr_nr = '" + kCprA
+             + "' BEGIN SELECT RAISE(ABORT, 'låst'); END"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.fejl);
+        const auto before = Snapshot();
+        Execute(c.trigger);
+        ExpectQuestions(Answer::Yes, Answer::Yes);
+        m_messages.Expect(c.fejl + "\n\nDatabasen meldte: låst.");
+        const std::size_t shown = m_messages.Shown().size();
+        EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, {}));
+        EXPECT_TRUE(m_messages.AllShown());
+        // The questions and the one message; no statement shown.
+        EXPECT_EQ(m_messages.Shown().size(), shown + 4);
+        for (const std::string& besked : m_messages.Shown())
+            EXPECT_EQ(besked.find("SQL"), std::string::npos) << besked;
+        EXPECT_EQ(Snapshot(), before);
+        Execute("DROP TRIGGER fejl");
+    }
 }
 
 TEST_F(SletLoensedlerTest, AFullDiskStopsTheRunAtTheFirstEmployeeAndIsToldOnce)
@@ -212,8 +233,8 @@ TEST_F(SletLoensedlerTest, AFullDiskStopsTheRunAtTheFirstEmployeeAndIsToldOnce)
     m_messages.Expect("tage backup af filen loendb.mdb");
     m_messages.Expect("3 medarbejdere har ingen lønseddel efter skæringsdatoen", Answer::Yes);
     m_messages.Expect("Er du helt sikker?", Answer::Yes);
-    m_messages.Expect(" kunne ikke skrives.\n\nDisken med databasen er fuld");
-    m_messages.Expect("Sletningen blev afbrudt. Intet er slettet.");
+    m_messages.Expect("kunne ikke slettes, og sletningen blev afbrudt. Intet er slettet.\n\n"
+                      "Disken med databasen er fuld");
     {
         db::CPlannedStepFailure fuld({"delete from", "", SQLITE_FULL});
         EXPECT_FALSE(CSletLoensedler(&m_db).Run(kSkaering, {}));

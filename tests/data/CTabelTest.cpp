@@ -321,14 +321,23 @@ TEST_F(CTabelTest, AReadClosesItselfAndGivesItsFailureAsItsOutcome)
               Laeseudfald::IkkeAabnet);
 }
 
-TEST_F(CTabelTest, ExecuteNeverCreatesAndReportsTheStatement)
+TEST_F(CTabelTest, ExecuteNeverCreatesAndTellsTheCauseNotTheStatement)
 {
     CPersonTabel tabel(&m_db);
     const std::string sql = tabel.TableSql("delete from %s where cpr_nr = ?");
-    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning: " + sql + "!");
+    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning.\n\nTabellen findes "
+                      "ikke i databasen.");
     EXPECT_EQ(tabel.ExecuteSql(sql, {"1"}), -1);
+    ASSERT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(m_messages.Shown()[0].find("delete"), std::string::npos);
     EXPECT_EQ(tabel.m_created, 0);
     EXPECT_FALSE(tabel.TableExists());
+    // A run that tells its own failure silences the table's.
+    {
+        const CStilleSkrivefejl stille;
+        EXPECT_EQ(tabel.ExecuteSql(sql, {"1"}), -1);
+    }
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
 }
 
 TEST_F(CTabelTest, LockedTableGivesTheLockMessage)

@@ -1,5 +1,6 @@
 #include "pay/CPeriodeKontrol.h"
 
+#include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
 #include "employees/CTillaegFradragTabel.h"
@@ -11,6 +12,7 @@
 
 #include "platform/db/StepFailure.h"
 #include "common/TabelLaesefejl.h"
+#include "employees/SkattekortTestSupport.h"
 
 #include <sqlite3.h>
 
@@ -246,6 +248,57 @@ TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseCurrentRowCannotBeReadFailsAndCha
             EXPECT_EQ(Current(f.cpr).slutdato, foer.slutdato);
             EXPECT_EQ(Current(f.cpr).fast_lon, foer.fast_lon);
         }
+}
+
+TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseRowsCannotBeWrittenNamesTheCause)
+{
+    // A tax-free amount left that the tax cards (0) do not hold yet: removing a period
+    // writes it back to the card.
+    TreMaaneder();
+    const std::string anden = "0202020202";
+    Gem(Medarbejder(anden, m_jan));
+    CMedarbejdereExtraData extra;
+    extra.se_nr = kSeA;
+    extra.cpr_nr = anden;
+    extra.nyeste = true;
+    extra.slutdato = m_jan.slut;
+    ASSERT_TRUE(CMedarbejdereExtraTabel(&m_db).Save(extra, true));
+    m_db.GetDatabase().Execute("update Medarbejdere set frikort_rest_sidste_periode = 5000");
+    for (const std::string& cpr : {kCpr, anden})
+        testsupport::GemSkattekort(&m_db, kSeA, cpr, CDateTime(2024, 1, 1));
+
+    const auto drop = [this] {
+        std::string navn;
+        return CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn);
+    };
+    const auto empty = [this, anden] { return CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden); };
+    const struct
+    {
+        std::string cpr;
+        std::function<bool()> fjern;
+        const char* tabel;
+    } cases[] = {
+        {kCpr, drop, "Skattekort"},
+        {anden, empty, "Skattekort"},
+        {anden, empty, "Medarbejdere"},
+        {anden, empty, "MedarbejdereExtra"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.cpr + " " + c.tabel);
+        const long raekker = CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {c.cpr});
+        const CMedarbejderData foer = Current(c.cpr);
+        testsupport::FailOn(m_db, c.tabel, "UPDATE");
+        m_messages.Expect("Lønperioden for " + numre::FormatCprNr(c.cpr)
+                          + " kunne ikke fjernes. Intet er ændret.\n\nTabellen " + c.tabel
+                          + " kunne ikke skrives.\n\nDatabasen meldte: låst.");
+        EXPECT_FALSE(c.fjern());
+        EXPECT_TRUE(m_messages.AllShown());
+        m_db.GetDatabase().Execute(std::string("drop trigger fail_") + c.tabel + "_UPDATE");
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ?", {c.cpr}), raekker);
+        EXPECT_EQ(Current(c.cpr).slutdato, foer.slutdato);
+        EXPECT_EQ(CountRows(m_db, "Skattekort", "frikort = 0"), 2);
+    }
 }
 
 TEST_F(PeriodeKontrolTest, CloseAllListsOpenPeriodsAndSkipsAnUnprintedNo)

@@ -572,7 +572,7 @@ TEST_F(ImportKoerselTest, MasterDataTakesTheLargestValueOrTheSum)
     const Case cases[] = {
         {"largest", false, {"100", "300", "200"}, 300},
         {"sum", true, {"100", "300", "200"}, 600},
-        {"never negative", false, {"-50", "-20"}, 0},
+        {"sum with a correction", true, {"300", "-50"}, 250},
     };
     Gem(Medarbejder(kCpr, m_jan));
     for (const Case& c : cases)
@@ -592,6 +592,77 @@ TEST_F(ImportKoerselTest, MasterDataTakesTheLargestValueOrTheSum)
         EXPECT_EQ(m_importId, 0);
         EXPECT_EQ(Raekker("GemImport"), 0);
     }
+}
+
+TEST_F(ImportKoerselTest, AnAmountTheRunWouldDropIsRefusedByLineAndField)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Stock("TIME", 1, "Timeløn", 150);
+    const auto format = [this](int beloebFormat) {
+        return Format({{0}, {1}, {22, beloebFormat}, {23, beloebFormat}, {32, beloebFormat},
+                       {6, -1, true}, {8, -1, true}, {9, beloebFormat}, {10, beloebFormat},
+                       {11, beloebFormat}});
+    };
+    // Fast løn; Antal timer; B-indkomst; Kode; Tekst; Antal; Sats; Beløb.
+    struct Case
+    {
+        int beloebFormat;
+        std::vector<std::string> linjer;
+        std::string fejl;
+    };
+    const Case cases[] = {
+        // Without the sum flag a field takes the largest value from 0.
+        {0, {"-1;;;;;;;"}, "Linie 1: Beløbet \"-1\" i feltet \"Fast løn\" er negativt."},
+        {1, {"500;-1.000,50;;;;;;"},
+         "Linie 1: Beløbet \"-1.000,50\" i feltet \"Antal timer (alm. timeløn)\" er negativt."},
+        {2, {";;100;;;;;", ";;-0.50;;;;;"},
+         "Linie 2: Beløbet \"-0.50\" i feltet \"B-indkomst\" er negativt."},
+        // A line without a lookup code needs a beløb, or an antal and a sats, above 0.
+        {0, {";;;;Korrektion;;;-125,50"},
+         "Linie 1: \"-125,50\" i feltet \"Tillæg/fradrag: beløb\" giver ingen linje."},
+        {1, {";;;;Kørsel;2;-1,50;"},
+         "Linie 1: \"-1,50\" i feltet \"Tillæg/fradrag: sats\" giver ingen linje."},
+        {2, {";;;;Kørsel;5;;"},
+         "Linie 1: \"5\" i feltet \"Tillæg/fradrag: antal\" giver ingen linje."},
+        // A correction first makes no line that a later line could join.
+        {0, {";;;;Bonus;;;-50", ";;;;Bonus;;;200"},
+         "Linie 1: \"-50\" i feltet \"Tillæg/fradrag: beløb\" giver ingen linje."},
+        // A line with a lookup code takes only an antal or beløb above 0 from the file.
+        {0, {";;;TIME;;;;-300"},
+         "Linie 1: \"-300\" i feltet \"Tillæg/fradrag: beløb\" er negativt. En linje med "
+         "opslagskode"},
+        {1, {";;;TIME;;-2;;"}, "Linie 1: \"-2\" i feltet \"Tillæg/fradrag: antal\" er negativt."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.fejl);
+        std::string fil;
+        for (const std::string& linje : c.linjer)
+            fil += "11111111;0101801235;" + linje + "\n";
+        Fil(fil);
+        m_messages.Expect(c.fejl);
+        auto f = format(c.beloebFormat);
+        EXPECT_FALSE(Koer(f));
+        EXPECT_EQ(Nu(kCpr).fast_lon, 20000);
+        EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
+    }
+
+    // A negative value that joins an earlier line corrects it, and a rate alone is no
+    // amount: the file is imported.
+    Fil("11111111;0101801235;;;;;Kørsel;10;2;\n"
+        "11111111;0101801235;;;;;Kørsel;-3;;\n"
+        "11111111;0101801235;;;;TIME;;2;;\n"
+        "11111111;0101801235;;;;TIME;;-1;;\n"
+        "11111111;0101801235;;;;;Tom;;150;\n");
+    m_messages.Expect("1 medarbejdere blev importeret");
+    auto f = format(0);
+    ASSERT_EQ(Koer(f), 1);
+    const auto linjer = Linjer(kCpr, m_jan);
+    ASSERT_EQ(linjer.size(), 2u);
+    EXPECT_EQ(linjer[0].text, "Kørsel");
+    EXPECT_EQ(linjer[0].total, 14.0);
+    EXPECT_EQ(linjer[1].text, "Timeløn");
+    EXPECT_EQ(linjer[1].total, 150.0);
 }
 
 TEST_F(ImportKoerselTest, EmployeeNumberIsMatchedExactly)

@@ -199,7 +199,8 @@ std::vector<Felt> Felter(wxWindow* rod, const std::string& sted)
                                   << ") has no kind";
                     continue;
                 }
-                // An SE or CVR number's message names the number the way its Part does.
+                // An SE or CVR number's message names the number ("SE-nummeret er for
+                // kort"), not the field's label.
                 const bool nummer = felt->GetArt().GetSlags() == CFeltArt::Slags::SeCvr;
                 felter.push_back({sted + " / " + felt->GetNavn(), felt->GetArt(),
                                   nummer ? std::string("-nummeret") : felt->GetNavn(),
