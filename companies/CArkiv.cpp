@@ -22,13 +22,12 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
     return linjer;
 }
 
-bool CArkiv::FlytFirmaTilbage(const std::string& seNr)
+Raekkeudfald CArkiv::FlytFirmaTilbage(const std::string& seNr)
 {
     CVirksomhedsdataTabel tabel(m_database);
-    return tabel.ExecuteSql(
-               tabel.TableSql("update %s set ophoert = ? where se_nr = ? and ophoert = ?"),
-               {false, seNr, true})
-           != -1;
+    return tabel.Aendr(
+        tabel.TableSql("update %s set ophoert = ? where se_nr = ? and ophoert = ?"),
+        {false, seNr, true});
 }
 
 std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonne)
@@ -53,13 +52,12 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
     return linjer;
 }
 
-bool CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const std::string& cprNr)
+Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const std::string& cprNr)
 {
     CMedarbejdereTabel tabel(m_database);
-    return tabel.ExecuteSql(tabel.TableSql("update %s set stoppet = ? where se_nr = ? and "
-                                           "cpr_nr = ? and stoppet = ?"),
-                            {false, seNr, cprNr, true})
-           != -1;
+    return tabel.Aendr(tabel.TableSql("update %s set stoppet = ? where se_nr = ? and "
+                                      "cpr_nr = ? and stoppet = ?"),
+                       {false, seNr, cprNr, true});
 }
 
 bool CArkiv::IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,

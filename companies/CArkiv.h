@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CLoenDatabase.h"
+#include "data/CTabel.h"
 #include "platform/DateTime.h"
 
 #include <string>
@@ -23,14 +24,17 @@ public:
 
     /// The archived companies in name order; as far as read on a database error.
     std::vector<ArkivLinje> Firmaer();
-    /// Makes the archived company active again; false when the statement failed.
-    bool FlytFirmaTilbage(const std::string& seNr);
+    /// Makes the archived company active again; Borte when it is no longer in the archive
+    /// (moved back or deleted by another workstation).
+    [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const std::string& seNr);
 
     /// The company's terminated employees (current rows), ordered by column 0 cpr_nr,
     /// 1 navn or 2 ophoerdato; as far as read on a database error.
     std::vector<ArkivLinje> Ophoerte(const std::string& seNr, int sortKolonne);
-    /// Makes the employee active again in every row of the company.
-    bool FlytMedarbejderTilbage(const std::string& seNr, const std::string& cprNr);
+    /// Makes the employee active again in every row of the company; Borte when the
+    /// employee is no longer among the terminated ones.
+    [[nodiscard]] Raekkeudfald FlytMedarbejderTilbage(const std::string& seNr,
+                                                      const std::string& cprNr);
     /// True when the employee's latest pay period ended before the date.
     bool IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,
                           const platform::CDateTime& dato);

@@ -105,20 +105,18 @@ bool CFirmaListe::Slet(const std::string& seNr, const std::string& navn, CSettin
     return firmatabeller::Delete(m_db, settings, seNr, navn);
 }
 
-bool CFirmaListe::Arkiver(const std::string& seNr, const std::string& navn)
+Raekkeudfald CFirmaListe::Arkiver(const std::string& seNr, const std::string& navn)
 {
     CVirksomhedsdataTabel tabel(m_db);
-    // Only this company, also when it is one of several under the placeholder number.
+    // Only this company, also when it is one of several under the placeholder number; one
+    // archived already is not archived again.
     if (seNr == kPlaceholderSeNr)
-    {
-        return tabel.ExecuteSql(
-                   tabel.TableSql("update %s set ophoert = -1 where se_nr = ? and navn = ?"),
-                   {CVariant(seNr), CVariant(navn)})
-            == 1;
-    }
-    return tabel.ExecuteSql(tabel.TableSql("update %s set ophoert = -1 where se_nr = ?"),
-                            {CVariant(seNr)})
-        == 1;
+        return tabel.Aendr(tabel.TableSql("update %s set ophoert = -1 where se_nr = ? and "
+                                          "navn = ? and ophoert = 0"),
+                           {CVariant(seNr), CVariant(navn)});
+    return tabel.Aendr(tabel.TableSql("update %s set ophoert = -1 where se_nr = ? and "
+                                      "ophoert = 0"),
+                       {CVariant(seNr)});
 }
 
 std::string CFirmaListe::StatusTekst(const std::vector<FirmaRaekke>& raekker)

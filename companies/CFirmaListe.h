@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/CTabel.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +40,9 @@ public:
     /// Deletes the company everywhere, with its settings entry; false (nothing deleted)
     /// on failure.
     bool Slet(const std::string& seNr, const std::string& navn, CSettings* settings);
-    /// Archives the company; false on failure.
-    bool Arkiver(const std::string& seNr, const std::string& navn);
+    /// Archives the company; Borte when it is no longer among the active ones (archived or
+    /// deleted by another workstation).
+    [[nodiscard]] Raekkeudfald Arkiver(const std::string& seNr, const std::string& navn);
 
     /// "%d virksomheder. %d medarbejdere ialt (ekskl. ophørte)".
     static std::string StatusTekst(const std::vector<FirmaRaekke>& raekker);

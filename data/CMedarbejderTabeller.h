@@ -59,16 +59,9 @@ private:
     std::vector<std::unique_ptr<CTabel>> m_tabeller;
 };
 
-/// Outcome of a change of one employee.
-enum class AnsatUdfald
-{
-    Gjort,
-    /// The employee has no such row in the company (deleted or moved by another
-    /// workstation): nothing was changed, and nothing has been told.
-    Borte,
-    /// Nothing was changed; the cause has been told.
-    Fejlet
-};
+/// Outcome of a change of one employee: Borte when the employee has no such row in the
+/// company (deleted or moved by another workstation).
+using AnsatUdfald = Raekkeudfald;
 
 /// Runs aendring in one transaction when the employee has its current row in the company,
 /// read inside the transaction so that no other workstation takes it away meanwhile;

@@ -230,14 +230,25 @@ CStilleSkrivefejl::~CStilleSkrivefejl()
 
 int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& params)
 {
+    return ExecuteCount(sql, params) < 0 ? -1 : 1;
+}
+
+Raekkeudfald CTabel::Aendr(const std::string& sql, const platform::db::Params& params)
+{
+    const long aendret = ExecuteCount(sql, params);
+    return aendret < 0 ? Raekkeudfald::Fejlet : aendret == 0 ? Raekkeudfald::Borte
+                                                             : Raekkeudfald::Gjort;
+}
+
+long CTabel::ExecuteCount(const std::string& sql, const platform::db::Params& params)
+{
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     std::string blokering;
     // The engine failed in this statement, and its last failure is this one's.
     bool motorfejl = false;
     try
     {
-        m_database->GetDatabase().Execute(sql, params);
-        return 1;
+        return m_database->GetDatabase().Execute(sql, params);
     }
     catch (const CDaoException& e)
     {

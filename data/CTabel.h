@@ -11,6 +11,17 @@
 #include <memory>
 #include <string>
 
+/// Outcome of a change of rows that must be there.
+enum class Raekkeudfald
+{
+    Gjort,
+    /// No such row (deleted or moved by another workstation): nothing was changed, and
+    /// nothing has been told.
+    Borte,
+    /// Nothing was changed; the cause has been told.
+    Fejlet
+};
+
 /// Base class of every table class. A table class overrides GetTableName() and
 /// CreateTable(), upgrades its table in its constructor, composes its statements with
 /// its table name put in through "%s" and every value as a bound "?", and reads and
@@ -60,8 +71,15 @@ public:
     CLaesning LaesTabel();
     /// Runs an action statement with bound values; never creates a table. -1 on failure,
     /// told with the engine's cause, never the statement (unless a CStilleSkrivefejl
-    /// lives).
+    /// lives); 1 otherwise, however many rows it changed.
     [[nodiscard]] int ExecuteSql(const std::string& sql, const platform::db::Params& params = {});
+    /// The same, giving the number of rows the statement changed (0 when none matched: a
+    /// row another workstation took away meanwhile), or -1 on failure, told.
+    [[nodiscard]] long ExecuteCount(const std::string& sql,
+                                    const platform::db::Params& params = {});
+    /// An action statement on rows that must be there: Borte when it changed none.
+    [[nodiscard]] Raekkeudfald Aendr(const std::string& sql,
+                                     const platform::db::Params& params = {});
 
     /// True when a table named exactly GetTableName() (case-sensitive) exists.
     bool TableExists();

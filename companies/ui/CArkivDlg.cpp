@@ -111,8 +111,14 @@ void CArkiveredeVirkDlg::OnFlytTilbage()
     // ("Annuller") keeps it in the archive.
     if (!m_kontekst.switchboard.CloseAllButCompanyList())
         return;
-    m_liste->Delete(static_cast<unsigned>(sel));
-    CArkiv(m_kontekst.db).FlytFirmaTilbage(seNr);
+    // The company leaves the list once it is out of the archive; a failure (told) keeps it.
+    switch (CArkiv(m_kontekst.db).FlytFirmaTilbage(seNr))
+    {
+    case Raekkeudfald::Fejlet: return;
+    case Raekkeudfald::Borte: FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {visning});
+        [[fallthrough]];
+    case Raekkeudfald::Gjort: m_liste->Delete(static_cast<unsigned>(sel));
+    }
 }
 
 void CArkiveredeVirkDlg::OnSletVirksomhed()
@@ -284,11 +290,20 @@ void COphoerteDlg::OnFlytTilbage()
     // The employee list is built again with the returned employees when next opened.
     if (!m_kontekst.switchboard.CloseView(kEmployeeList))
         return;
+    // Each employee leaves the lists once moved back; the first failure (told) stops, and
+    // those another workstation moved or deleted meanwhile are told as gone.
+    std::vector<std::string> borte;
     for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
     {
-        m_arkiv.FlytMedarbejderTilbage(m_seNr, *it);
+        const Raekkeudfald udfald = m_arkiv.FlytMedarbejderTilbage(m_seNr, *it);
+        if (udfald == Raekkeudfald::Fejlet)
+            break;
+        if (udfald == Raekkeudfald::Borte)
+            borte.push_back(numre::FormatCprNr(*it));
         RemoveFromLists(*it);
     }
+    if (!borte.empty())
+        FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
 }
 
 void COphoerteDlg::OnSletMedarbejdere()

@@ -415,8 +415,13 @@ void CVirView::OnFlytTilArkiv()
     }
     if (!Switchboard().CloseAllButCompanyList())
         return;
-    if (m_firmaer.Arkiver(GetSelectedSeNr(), navn))
+    switch (m_firmaer.Arkiver(GetSelectedSeNr(), navn))
     {
+    case Raekkeudfald::Fejlet: return;
+    case Raekkeudfald::Borte:
+        FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {ColumnText(row, 0)});
+        [[fallthrough]];
+    case Raekkeudfald::Gjort:
         m_liste->DeleteItem(row);
         UpdateStatus();
     }

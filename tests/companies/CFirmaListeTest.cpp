@@ -122,9 +122,13 @@ TEST_F(CFirmaListeTest, ArchivingHidesOnlyThatCompany)
     liste.NytFirma();
     liste.NytFirma();
     AddFirma("11111111", "Bager");
-    EXPECT_TRUE(liste.Arkiver("00000000", "Nyt firma 2"));
-    EXPECT_TRUE(liste.Arkiver("11111111", "Bager"));
+    EXPECT_EQ(liste.Arkiver("00000000", "Nyt firma 2"), Raekkeudfald::Gjort);
+    EXPECT_EQ(liste.Arkiver("11111111", "Bager"), Raekkeudfald::Gjort);
     EXPECT_EQ(Navne(liste.Hent(1)), (std::vector<std::string>{"Nyt firma 1"}));
+    // Archived (or deleted) meanwhile by another workstation: nothing is archived again,
+    // and that is not called done.
+    EXPECT_EQ(liste.Arkiver("11111111", "Bager"), Raekkeudfald::Borte);
+    EXPECT_EQ(liste.Arkiver("22222222", "Findes ikke"), Raekkeudfald::Borte);
     CVirksomhedsdataTabel t(&m_db);
     EXPECT_EQ(t.CountActive(), 1);
 }

@@ -6,6 +6,7 @@
 #include "data/CSettingsExtraTabel.h"
 #include "platform/Clock.h"
 
+#include <functional>
 #include <wx/textctrl.h>
 
 #include "data/ui/CDatoVaelger.h"
@@ -57,6 +58,9 @@ protected:
                 rows.push_back(liste->GetItemText(r, 1).utf8_string());
         return rows;
     }
+
+    /// What another workstation does while the list shows its rows.
+    std::function<void()> m_andenStation;
 };
 
 TEST_F(CArkivDlgTest, ArchivedCompaniesAreListedByNameMovedBackAndDeleted)
@@ -124,6 +128,65 @@ TEST_F(CArkivDlgTest, TerminatedEmployeesSortKeepSelectionAndDeleteAsAnswered)
     dlg.OnFlytTilbage();
     EXPECT_EQ(Rows(liste), (std::vector<std::string>{"Anna"}));
     EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = 0"), 2);
+}
+
+TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
+{
+    // The company back from the archive and an employee back from the terminated ones.
+    struct Tilfaelde
+    {
+        const char* navn;
+        const char* tabel;
+        std::function<void()> andenStation;
+        std::function<std::size_t()> flyt;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"virksomhed", "Virksomhedsdata",
+         [this] {
+             m_app.GetDatabase()->GetDatabase().Execute(
+                 "update Virksomhedsdata set ophoert = 0 where se_nr = '11111111'", {});
+         },
+         [this] {
+             CArkiveredeVirkDlg dlg(m_app.Kontekst());
+             dlg.GetListe()->SetSelection(0);
+             // The other workstation moves it back while the list shows it.
+             m_andenStation();
+             dlg.OnFlytTilbage();
+             return static_cast<std::size_t>(dlg.GetListe()->GetCount());
+         }},
+        {"medarbejder", "Medarbejdere",
+         [this] {
+             m_app.GetDatabase()->GetDatabase().Execute(
+                 "delete from Medarbejdere where cpr_nr = '0101010003'", {});
+         },
+         [this] {
+             COphoerteDlg dlg(m_app.Kontekst(), "12345678");
+             dlg.GetListe()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+             m_andenStation();
+             dlg.OnFlytTilbage();
+             return static_cast<std::size_t>(dlg.GetListe()->GetItemCount());
+         }},
+    };
+    AddCompany("11111111", "Smeden", true);
+    AddCompany("12345678", "Bageren");
+    AddStopped("0101010003", "Anna", platform::CDateTime(2024, 3, 1).GetOleDate(),
+               platform::CDateTime(2024, 2, 29).GetOleDate());
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        // The write fails: told with its cause, the row stays listed.
+        testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), t.tabel, "UPDATE");
+        m_andenStation = [] {};
+        m_messages.Expect("er låst eller fejl i SQL sætning.\n\n");
+        EXPECT_EQ(t.flyt(), 1u);
+        m_app.GetDatabase()->GetDatabase().Execute(
+            std::string("DROP TRIGGER fail_") + t.tabel + "_UPDATE", {});
+        // Gone meanwhile: told as gone, not as moved, and it leaves the list.
+        m_andenStation = t.andenStation;
+        m_messages.Expect("findes ikke længere og er fjernet fra listen");
+        EXPECT_EQ(t.flyt(), 0u);
+        EXPECT_TRUE(m_messages.AllShown());
+    }
 }
 
 TEST_F(CArkivDlgTest, WithoutDatePickersTheCutOffIsAPlainDateField)
