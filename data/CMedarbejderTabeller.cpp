@@ -145,17 +145,14 @@ CMedarbejderTabeller::CMedarbejderTabeller(CLoenDatabase* database)
 CMedarbejderTabeller::~CMedarbejderTabeller() = default;
 
 AnsatUdfald AendrAnsat(CLoenDatabase* database, const std::string& seNr,
-                       const std::string& cprNr, bool kunAktive,
-                       const std::function<bool()>& aendring)
+                       const std::string& cprNr, const std::function<bool()>& aendring)
 {
     bool borte = false;
     const bool gjort = tabelrows::InTransaction(database, CMedarbejdereTabel::kTableName, [&] {
         CMedarbejdereTabel medarbejdere(database);
         bool fejlet = false;
-        const char* sql = kunAktive ? "select cpr_nr from %s where se_nr = ? and cpr_nr = ? "
-                                      "and nyeste = -1 and stoppet = 0"
-                                    : "select cpr_nr from %s where se_nr = ? and cpr_nr = ? "
-                                      "and nyeste = -1";
+        const char* sql = "select cpr_nr from %s where se_nr = ? and cpr_nr = ? and "
+                          "nyeste = -1 and stoppet = 0";
         if (!tabelrows::ReadFirst(medarbejdere, medarbejdere.TableSql(sql), {seNr, cprNr}, [] {},
                                   true, &fejlet))
         {
@@ -172,7 +169,7 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
                                               const std::string& newCprNr)
 {
     // Whole or not at all: an employee is never left split across two numbers.
-    return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr, false, [&] {
+    return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr, [&] {
         if (oldCprNr != newCprNr)
         {
             if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))

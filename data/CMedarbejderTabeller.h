@@ -64,12 +64,12 @@ private:
 using AnsatUdfald = Raekkeudfald;
 
 /// Runs aendring in one transaction when the employee has its current row in the company,
-/// read inside the transaction so that no other workstation takes it away meanwhile;
-/// kunAktive asks also that the row is not moved to the terminated employees. Gjort when
-/// aendring returned true and the whole was committed; Fejlet when aendring returned false
-/// (having told why) or the row could not be read.
+/// not moved to the terminated employees, read inside the transaction so that no other
+/// workstation takes it away meanwhile. Gjort when aendring returned true and the whole was
+/// committed; Fejlet when aendring returned false (having told why) or the row could not be
+/// read.
 [[nodiscard]] AnsatUdfald AendrAnsat(CLoenDatabase* database, const std::string& seNr,
-                                     const std::string& cprNr, bool kunAktive,
+                                     const std::string& cprNr,
                                      const std::function<bool()>& aendring);
 
 /// Changes an employee's CPR number in every registered table of one company.
@@ -81,7 +81,8 @@ public:
 
     /// Moves the employee's rows from the old to the new number in one transaction, then
     /// sets sex and birth date of the current row from the new number and recalculates
-    /// it. Nothing is changed (Borte) when the old number has no current row.
+    /// it. Nothing is changed (Borte) when the old number has no current row, or one moved
+    /// to the terminated employees.
     [[nodiscard]] AnsatUdfald ChangeCprNr(const std::string& seNr,
                                           const std::string& oldCprNr,
                                           const std::string& newCprNr);

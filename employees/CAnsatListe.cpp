@@ -379,17 +379,14 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
 
 AnsatUdfald CAnsatListe::SletMedarbejder(const std::string& cprNr)
 {
-    return AendrAnsat(m_db, m_seNr, cprNr, true, [&] {
+    return AendrAnsat(m_db, m_seNr, cprNr, [&] {
         return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr);
     });
 }
 
 AnsatUdfald CAnsatListe::SkiftCpr(const std::string& gammelCpr, const std::string& nyCpr)
 {
-    return AendrAnsat(m_db, m_seNr, gammelCpr, true, [&] {
-        return CMedarbejderTabeller(m_db).ChangeCprNr(m_seNr, gammelCpr, nyCpr)
-               == AnsatUdfald::Gjort;
-    });
+    return CMedarbejderTabeller(m_db).ChangeCprNr(m_seNr, gammelCpr, nyCpr);
 }
 
 std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
@@ -420,13 +417,11 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
 
 AnsatUdfald CAnsatListe::FlytTilOphoerte(const std::string& cprNr)
 {
-    return AendrAnsat(m_db, m_seNr, cprNr, true, [&] {
-        CMedarbejdereTabel tabel(m_db);
-        return tabel.ExecuteSql(tabel.TableSql("update %s set stoppet = -1 where cpr_nr = ? "
-                                               "and se_nr = ? and nyeste = -1"),
-                                {cprNr, m_seNr})
-               != -1;
-    });
+    // One statement: the row it changes is the one the list shows, or none.
+    CMedarbejdereTabel tabel(m_db);
+    return tabel.Aendr(tabel.TableSql("update %s set stoppet = -1 where cpr_nr = ? and "
+                                      "se_nr = ? and nyeste = -1 and stoppet = 0"),
+                       {cprNr, m_seNr});
 }
 
 int CAnsatListe::CountIkkeUdskrevne(const std::vector<std::string>& cprNumre)

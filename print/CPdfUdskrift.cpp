@@ -149,10 +149,11 @@ void CPdfUdskrift::CreateDocument(const PdfSettings& pdf, CPdfDokument reuse)
 {
     // A document whose font file was cut since it was loaded would write PDFs without the
     // font: a new one loads the fonts again, and takes another where the file is not whole.
-    if (reuse && !reuse.FontsWhole())
+    const bool hel = reuse.FontsWhole();
+    if (reuse && !hel)
         platform::ui::Message(kSkrifttypeIkkeHel, platform::ui::Buttons::Ok,
                               platform::ui::Icon::Warning);
-    m_document = reuse.FontsWhole() && reuse.Renew() ? std::move(reuse) : CPdfDokument::New();
+    m_document = hel && reuse.Renew() ? std::move(reuse) : CPdfDokument::New();
     m_document.SetErrorHandler(&CPdfUdskrift::ErrorHandler, this);
     if (Doc() == nullptr)
     {
