@@ -218,6 +218,57 @@ TEST_F(EksportExcelTest, ItemsAreSummedPerEmployeeInFirstNonZeroOrder)
     }
 }
 
+TEST_F(EksportExcelTest, GrossIncomeAddsBackEveryOwnPensionShare)
+{
+    using D = CMedarbejderData;
+    struct Case
+    {
+        const char* navn;
+        const char* cpr;
+        double D::*egen;
+        double D::*firma;
+        double D::*ialt;
+        double egetBeloeb, firmaBeloeb;
+        const char* aIndkomst;
+    };
+    // A January row as the pay calculation stores it: 30,000 fixed pay, ATP 99, and one
+    // scheme's own part taken out of the A-income: 30,000 - 99 - own part. The gross income
+    // is the pay before the own part: own part + ATP 99 + A-income = 30,000 for each, e.g.
+    // 1,200 + 99 + 28,701 for capital pension 4 % (28,800 were the own part left out).
+    const Case cases[] = {
+        {"Kapital", "0101801235", &D::kapital_egen, &D::kapital_firma, &D::kapitalpension,
+         1200, 2400, "28701"},
+        {"Anden", "0202802346", &D::pens_egen, &D::pens_firma, &D::pens, 1500, 3000, "28401"},
+        {"AMP", "0303803457", &D::amp_egen, &D::amp_firma, &D::amp, 900, 1800, "29001"},
+    };
+    for (const Case& c : cases)
+    {
+        CMedarbejderData m = Row(CDateTime(2025, 1, 31));
+        m.cpr_nr = c.cpr;
+        m.navn = c.navn;
+        m.fast_lon = m.ferie_lon = 30000.0;
+        m.atp = 99.0;
+        m.*c.egen = c.egetBeloeb;
+        m.*c.firma = c.firmaBeloeb;
+        m.*c.ialt = c.egetBeloeb + c.firmaBeloeb;
+        m.a_indkomst = 30000.0 - 99.0 - c.egetBeloeb;
+        ASSERT_TRUE(m_medarbejdere.Save(m, true));
+    }
+    const auto path = m_folder.File("brutto.xlsx");
+    m_messages.Expect("Filen er dannet");
+    ASSERT_TRUE(Write(path));
+    std::map<std::pair<std::string, std::string>, std::string> beloeb;
+    for (const auto& row : Sheet(path))
+        if (row.size() == 6u)
+            beloeb[{row[1].text, row[4].text}] = row[5].text;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        EXPECT_EQ((beloeb[{c.navn, "A-indkomst"}]), c.aIndkomst);
+        EXPECT_EQ((beloeb[{c.navn, "Bruttoindkomst"}]), "30000");
+    }
+}
+
 TEST_F(EksportExcelTest, TextsAreCutToWhatACellHoldsAndBadCharactersBecomeBlanks)
 {
     const std::string lang(40000, 'x');

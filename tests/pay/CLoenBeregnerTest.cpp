@@ -440,45 +440,110 @@ TEST_F(LoenBeregnerTest, AtpOfTheShippedRatesForFortnightlyAndWeeklyPay)
 
 TEST_F(LoenBeregnerTest, AtpHoursFromHoursAndLines)
 {
-    CMedarbejderData m = Medarbejder();
-    m.brugtimer = true;
-    m.antal_timer = 100;
-    CTillaegFradragData overtid = Linje(1, 500, {&CTillaegFradragData::bATP});
-    overtid.antal = 17;
-    Beregn(m, {overtid});
-    EXPECT_DOUBLE_EQ(m.atp_aud_timer, 117);
-    EXPECT_DOUBLE_EQ(m.lontimer, 117);
-    EXPECT_DOUBLE_EQ(m.atp, 99);
+    struct Case
+    {
+        const char* name;
+        int periode;
+        bool brugtimer;
+        double antalTimer, indtastet, linjeAntal, timer, atp;
+    };
+    const Case cases[] = {
+        // Summed hours: 100 pay hours + the ATP line's 17 = 117, the first monthly band.
+        {"summed hours", 0, true, 100, 0, 17, 117, 99},
+        // Typed hours stand as typed: the line's count does not add to them, so 20 weekly
+        // hours stay in the band from 18 hours (15) at every calculation; with the count
+        // added they would be 30, 40, 50 hours in the band from 27 (23).
+        {"typed hours", 2, false, 0, 20, 10, 20, 15},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMedarbejderData m = Medarbejder();
+        m.afloen_periode = c.periode;
+        if (c.periode == 2)
+            m.slutdato = m.dispdato = CDateTime(2024, 1, 7);
+        m.brugtimer = c.brugtimer;
+        m.antal_timer = c.antalTimer;
+        m.atp_aud_timer = c.indtastet;
+        CTillaegFradragData overtid = Linje(1, 500, {&CTillaegFradragData::bATP});
+        overtid.antal = c.linjeAntal;
+        // The stored record is calculated again at every change and save: the hours must
+        // not grow.
+        for (int gang = 1; gang <= 3; ++gang)
+        {
+            SCOPED_TRACE(gang);
+            Beregn(m, {overtid});
+            EXPECT_DOUBLE_EQ(m.atp_aud_timer, c.timer);
+            EXPECT_DOUBLE_EQ(m.lontimer, c.timer);
+            EXPECT_DOUBLE_EQ(m.atp, c.atp);
+        }
+    }
 }
 
 TEST_F(LoenBeregnerTest, PensionOwnAndCompanyParts)
 {
+    // The three schemes share the rules: each case is run for each of them, so that a scheme
+    // whose own part the AM base or the A-income leaves in shows.
+    using D = CMedarbejderData;
+    struct Ordning
+    {
+        const char* name;
+        double D::*egenPct;
+        double D::*firmaPct;
+        double D::*firmaBeloeb;
+        double D::*egen;
+        double D::*firma;
+        double D::*ialt;
+    };
+    const Ordning ordninger[] = {
+        {"capital pension", &D::kapital_egen_pct, &D::kapital_firma_pct,
+         &D::kapital_firma_beloeb, &D::kapital_egen, &D::kapital_firma, &D::kapitalpension},
+        {"labour-market pension", &D::amp_egen_pct, &D::amp_firma_pct, &D::amp_firma_beloeb,
+         &D::amp_egen, &D::amp_firma, &D::amp},
+        {"other pension", &D::pens_egen_pct, &D::pens_firma_pct, &D::pens_firma_beloeb,
+         &D::pens_egen, &D::pens_firma, &D::pens},
+    };
     struct Case
     {
-        double pay, egenPct, firmaPct, firmaBeloeb, stored, egen, firma;
+        double pay, dagpenge, egenPct, firmaPct, firmaBeloeb, stored, egen, firma, ambi;
     };
+    // The AM base is the gross pay less daily benefits, ATP 99 and the own part, and the
+    // contribution 8 % of it, half up.
     const Case cases[] = {
         // 3 % of 30,000.17 rounds to 900.01; the company's 6 % is twice that.
-        {30000.17, 3, 6, 0, 0, 900.01, 1800.02},
-        {30000.17, 3, 6.5, 0, 0, 900.01, 1950.01},
-        {30000, 0, 0, 1000.01, 1000.00, 0, 1000.00},
-        {30000, 0, 0, 1000.02, 1000.00, 0, 1000.02},
+        // AM: 30,000.17 - 99 - 900.01 = 29,001.16; 8 % = 2,320.09.
+        {30000.17, 0, 3, 6, 0, 0, 900.01, 1800.02, 2320},
+        {30000.17, 0, 3, 6.5, 0, 0, 900.01, 1950.01, 2320},
+        // AM: 30,000 - 99 = 29,901; 8 % = 2,392.08.
+        {30000, 0, 0, 0, 1000.01, 1000.00, 0, 1000.00, 2392},
+        {30000, 0, 0, 0, 1000.02, 1000.00, 0, 1000.02, 2392},
+        // Daily benefits are in the gross pay (30,000) but not in the pension basis: 4 % and
+        // 8 % of 26,000 are 1,040 and 2,080 (of 30,000 they would be 1,200 and 2,400).
+        // AM: 30,000 - 4,000 - 99 - 1,040 = 24,861; 8 % = 1,988.88.
+        {26000, 4000, 4, 8, 0, 0, 1040, 2080, 1989},
+        // The own part is outside the AM base: 5 % of 30,000 = 1,500, company 10 % = 3,000.
+        // AM: 30,000 - 99 - 1,500 = 28,401; 8 % = 2,272.08 (of 29,901 it would be 2,392).
+        {30000, 0, 5, 10, 0, 0, 1500, 3000, 2272},
     };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << c.firmaPct << " " << c.firmaBeloeb);
-        CMedarbejderData m = Medarbejder();
-        m.fast_lon = c.pay;
-        m.kapital_egen_pct = c.egenPct;
-        m.kapital_firma_pct = c.firmaPct;
-        m.kapital_firma_beloeb = c.firmaBeloeb;
-        m.kapital_firma = c.stored;
-        Beregn(m);
-        EXPECT_DOUBLE_EQ(m.kapital_egen, c.egen);
-        EXPECT_DOUBLE_EQ(m.kapital_firma, c.firma);
-        EXPECT_DOUBLE_EQ(m.kapitalpension, c.egen + c.firma);
-        EXPECT_DOUBLE_EQ(m.a_indkomst, RoundBeloeb(c.pay - 99 - c.egen));
-    }
+    for (const Ordning& o : ordninger)
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << o.name << " " << c.pay << " " << c.dagpenge
+                                            << " " << c.firmaPct << " " << c.firmaBeloeb);
+            CMedarbejderData m = Medarbejder();
+            m.fast_lon = c.pay;
+            m.dagpenge = c.dagpenge;
+            m.*o.egenPct = c.egenPct;
+            m.*o.firmaPct = c.firmaPct;
+            m.*o.firmaBeloeb = c.firmaBeloeb;
+            m.*o.firma = c.stored;
+            Beregn(m);
+            EXPECT_DOUBLE_EQ(m.*o.egen, c.egen);
+            EXPECT_DOUBLE_EQ(m.*o.firma, c.firma);
+            EXPECT_DOUBLE_EQ(m.*o.ialt, c.egen + c.firma);
+            EXPECT_DOUBLE_EQ(m.ambi, c.ambi);
+            EXPECT_DOUBLE_EQ(m.a_indkomst, RoundBeloeb(c.pay + c.dagpenge - 99 - c.egen));
+        }
 }
 
 TEST_F(LoenBeregnerTest, PensionBasisLeavesOutNonPensionableAndHolidayPayWhenTheCompanySays)
@@ -1174,21 +1239,36 @@ TEST_F(LoenBeregnerTest, SpOfSickPayInTheSpPeriod)
     }
 }
 
-TEST_F(LoenBeregnerTest, GratuitySplitIntoTaxableAndTaxFree)
+TEST_F(LoenBeregnerTest, GratuitiesTravelAllowanceAndBIncomeReachThePayout)
 {
     struct Case
     {
         const char* name;
-        double jubigrat, fratraed, foer;
-        double aIndkomst, ambi, tillaegEfterSkat;
+        double jubigrat, fratraed, foer, rejse, bUdenAm;
+        double aIndkomst, ambi, aSkat, tillaegEfterSkat, udbetaling;
     };
     // 8,000 kr of the gratuities of a year are tax-free. A-income 29,901 without them;
-    // AM 8 % of 29,901 plus the taxable part.
+    // AM 8 % of the A-income; tax 38 % of the A-income less AM and the 4,000 deduction, in
+    // whole tens, rounded up. Without anything beside the pay the payout is
+    // 29,901 - 2,392 - 8,930 = 18,579 (see the tax card cases).
     const Case cases[] = {
-        {"first gratuity", 10000, 0, 0, 31901, 2552, 8000},
-        {"two kinds, part used before", 4000, 6000, 5000, 36901, 2952, 3000},
-        {"allowance used up before", 0, 3000, 9000, 32901, 2632, 0},
-        {"within the allowance", 0, 5000, 0, 29901, 2392, 5000},
+        // 2,000 taxable: A 31,901, AM 2,552.08; tax of 25,340 is 9,629.20;
+        // payout 31,901 - 2,552 - 9,630 + 8,000 tax-free.
+        {"first gratuity", 10000, 0, 0, 0, 0, 31901, 2552, 9630, 8000, 27719},
+        // 10,000 + 5,000 before - 8,000 = 7,000 taxable: A 36,901, AM 2,952.08; tax of
+        // 29,940 is 11,377.20; payout 36,901 - 2,952 - 11,378 + 3,000 tax-free.
+        {"two kinds, part used before", 4000, 6000, 5000, 0, 0, 36901, 2952, 11378, 3000,
+         25571},
+        // All 3,000 taxable: A 32,901, AM 2,632.08; tax of 26,260 is 9,978.80;
+        // payout 32,901 - 2,632 - 9,979.
+        {"allowance used up before", 0, 3000, 9000, 0, 0, 32901, 2632, 9979, 0, 20290},
+        // All 5,000 tax-free: 18,579 + 5,000.
+        {"within the allowance", 0, 5000, 0, 0, 0, 29901, 2392, 8930, 5000, 23579},
+        // The tax-free travel allowance is paid beside the pay, on a line of its own:
+        // 18,579 + 1,000.
+        {"travel allowance", 0, 0, 0, 1000, 0, 29901, 2392, 8930, 0, 19579},
+        // B-income without AM is paid after tax as an addition: 18,579 + 2,000.
+        {"B-income without AM", 0, 0, 0, 0, 2000, 29901, 2392, 8930, 2000, 20579},
     };
     for (const Case& c : cases)
     {
@@ -1197,15 +1277,15 @@ TEST_F(LoenBeregnerTest, GratuitySplitIntoTaxableAndTaxFree)
         m.jubigrat = c.jubigrat;
         m.fratraed_godtg = c.fratraed;
         m.fratraed_godtg_til_dato_sidste_periode = c.foer;
-        CMedarbejderData uden = Medarbejder();
+        m.rejse = c.rejse;
+        m.b_indk_ejam = c.bUdenAm;
         Beregn(m);
-        Beregn(uden);
         EXPECT_DOUBLE_EQ(m.a_indkomst, c.aIndkomst);
         EXPECT_DOUBLE_EQ(m.ambi, c.ambi);
+        EXPECT_DOUBLE_EQ(m.a_skat, c.aSkat);
         EXPECT_DOUBLE_EQ(m.tillaeg_efter_skat, c.tillaegEfterSkat);
-        // The whole gratuity reaches the payout: the taxable part through the A-income.
-        EXPECT_DOUBLE_EQ(m.udbetaling, c.aIndkomst - m.ambi - m.a_skat + c.tillaegEfterSkat);
-        EXPECT_GT(m.udbetaling, uden.udbetaling);
+        // What the bank is sent.
+        EXPECT_DOUBLE_EQ(m.udbetaling, c.udbetaling);
     }
 }
 
