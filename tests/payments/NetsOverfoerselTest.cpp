@@ -566,4 +566,18 @@ TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIs
         EXPECT_TRUE(m_messages.AllShown());
         EXPECT_EQ(m_messages.Shown().size(), sagt + 1);
     }
+
+    // A correction to PKA is told to the user, and PKA is told the others only.
+    auto dan = raekke("0404804567", "Dan");
+    dan.pens = -50.0;
+    dan.pens_bank = "PKA";
+    ASSERT_TRUE(tabel.Save(dan, true));
+    NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {"12345678"}};
+    valg.pka = true;
+    m_messages.Expect("Følgende pensionsbeløb er negative og kommer ikke med i oplysningerne "
+                      "til pensionsselskabet:\n\nDan: -50,00");
+    const auto ud = SamlNetsLeverance(&m_db, valg, kIngenFil);
+    ASSERT_TRUE(ud.has_value());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Lines(ud->fil).back().substr(0, 31), "OS9290000" "0000000001" "000000040000");
 }
