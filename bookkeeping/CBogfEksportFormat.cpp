@@ -158,11 +158,22 @@ bool CBogfEksportFormat::FormatLine(const CBogfEksportSettings& format, const CB
             }
             value = std::string(1, omslut) + doubled + omslut;
         }
-        else if (value.find(separator) != std::string::npos)
+        else if (const std::size_t tegn = value.find_first_of(std::string{separator, '"'});
+                 tegn != std::string::npos)
         {
-            error = Format("Linien \"%s\" kan ikke eksporteres, da felt %d indeholder "
-                           "feltseparatoren (%c). Vælg et omslutningstegn for feltet.",
-                           line.label.c_str(), static_cast<int>(i + 1), separator);
+            // A reader of the file would split the field at the separator, or take a quote
+            // for the start or end of an enclosed field.
+            const auto& navne = GetVaerdiNavne();
+            const std::string navn =
+                felt.iVaerdi >= 0 && static_cast<std::size_t>(felt.iVaerdi) < navne.size()
+                    ? " " + navne[static_cast<std::size_t>(felt.iVaerdi)]
+                    : std::string();
+            const std::string hvad = value[tegn] == '"' ? std::string("et anførselstegn (\")")
+                                                        : Format("feltseparatoren (%c)", separator);
+            error = Format("Linien \"%s\" kan ikke eksporteres, da felt %d%s indeholder %s. "
+                           "Vælg et omslutningstegn for feltet.",
+                           line.label.c_str(), static_cast<int>(i + 1), navn.c_str(),
+                           hvad.c_str());
             return false;
         }
         if (i > 0)

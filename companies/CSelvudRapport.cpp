@@ -12,14 +12,16 @@ namespace text = platform::text;
 
 namespace
 {
-/// A text field by RFC 4180. A text that a spreadsheet would take for a formula gets an
-/// apostrophe first. The field is quoted as the Windows-1252 file will hold it, so that a
-/// quote the code page writes as an ASCII one (‟ as ") is doubled as well.
+/// A text field by RFC 4180, judged and quoted as the Windows-1252 file will hold it: a
+/// quote the code page writes as an ASCII one (‟ as ") is doubled as well, and a text that
+/// a spreadsheet would take for a formula there (also one written "‐" or after a combining
+/// mark that has no byte of its own) gets an apostrophe first.
 std::string CsvTekst(const std::string& value)
 {
-    const char first = value.empty() ? '\0' : value.front();
+    const std::string fil = text::FromCp1252(text::ToCp1252(text::ControlToBlank(value)).bytes);
+    const char first = fil.empty() ? '\0' : fil.front();
     const bool formel = first == '=' || first == '+' || first == '-' || first == '@';
-    return text::CsvField(text::FromCp1252(text::ToCp1252(formel ? "'" + value : value).bytes));
+    return text::CsvField(formel ? "'" + fil : fil);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string_view>
 
@@ -118,20 +119,30 @@ std::string PadKontoNr(const std::string& s)
     return text::Left(text::PadLeft(text::Trim(s), 10, '0'), 10);
 }
 
-std::string JoinRegKontoNr(const std::string& regNr, const std::string& kontoNr)
+std::optional<std::string> NummerIFelt(const std::string& tal, std::size_t bredde)
 {
-    auto noZeros = [](const std::string& s) {
+    std::string cifre = tal;
+    std::erase(cifre, ' ');
+    if (cifre.size() > bredde || !tekster::IsDigits(cifre))
+        return std::nullopt;
+    return std::string(bredde - cifre.size(), '0') + cifre;
+}
+
+std::optional<std::string> JoinRegKontoNr(const std::string& regNr, const std::string& kontoNr,
+                                          std::size_t bredde)
+{
+    auto utenNuller = [](const std::string& s) -> std::optional<std::string> {
         std::string t = text::Trim(s);
-        t.erase(0, t.find_first_not_of('0') == std::string::npos ? t.size()
-                                                                   : t.find_first_not_of('0'));
+        if (!tekster::IsDigits(t))
+            return std::nullopt;
+        t.erase(0, std::min(t.find_first_not_of('0'), t.size()));
         return t;
     };
-    const std::string reg = noZeros(regNr);
-    std::string konto = noZeros(kontoNr);
-    const std::size_t regLen = text::Length(reg);
-    if (regLen + text::Length(konto) > 11)
-        konto = text::Left(konto, regLen < 11 ? 11 - regLen : 0);
-    return reg + text::PadLeft(konto, regLen < 11 ? 11 - regLen : 0, '0');
+    const auto reg = utenNuller(regNr);
+    const auto konto = utenNuller(kontoNr);
+    if (!reg || !konto || reg->size() + konto->size() > bredde)
+        return std::nullopt;
+    return *reg + std::string(bredde - reg->size() - konto->size(), '0') + *konto;
 }
 
 } // namespace numre

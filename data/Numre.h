@@ -2,6 +2,7 @@
 
 #include "platform/DateTime.h"
 
+#include <optional>
 #include <string>
 
 /// CPR and SE numbers, bank registration and account numbers: their display forms, the
@@ -32,10 +33,18 @@ std::string FormatSeNrIf8(const std::string& se);
 /// Characters 1-2, 4-5, 7-8 and 10-11 joined, as far as the text has them.
 std::string UnformatSeNr(const std::string& text);
 
-/// Trimmed, '0' in front up to 4 (10) characters, then cut to 4 (10).
+/// Trimmed, '0' in front up to 4 (10) characters, then cut to 4 (10): for storing a number
+/// already checked. A file takes its numbers from NummerIFelt.
 std::string PadRegNr(const std::string& text);
 std::string PadKontoNr(const std::string& text);
-/// Registration and account number without leading zeros as one 11-digit number.
-std::string JoinRegKontoNr(const std::string& regNr, const std::string& kontoNr);
+
+/// A registration or account number for a file's field of `bredde` digits: blanks dropped,
+/// '0' in front up to the width. None when anything but digits is left or there are more
+/// digits than the field holds: a number is never cut to fit.
+std::optional<std::string> NummerIFelt(const std::string& tal, std::size_t bredde);
+/// Registration and account number without leading zeros as one number of `bredde` digits,
+/// the account part padded with '0' on the left; none when they do not fit together.
+std::optional<std::string> JoinRegKontoNr(const std::string& regNr, const std::string& kontoNr,
+                                          std::size_t bredde = 11);
 
 } // namespace numre

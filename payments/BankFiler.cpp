@@ -64,15 +64,45 @@ std::string Komma(double beloeb)
     return s;
 }
 
-std::string Reg(const CBankLinje& l)
+/// The registration and account numbers of one file, each whole in its field of 4 and 10
+/// digits: the first that does not fit is told, and the file is not made. Every number a
+/// writer puts into a record comes from here.
+class CNumre
 {
-    return numre::PadRegNr(l.regNr);
-}
+public:
+    explicit CNumre(const Afsender& a) : m_afsender(a) {}
 
-std::string Konto(const CBankLinje& l)
-{
-    return numre::PadKontoNr(l.konto);
-}
+    std::string Reg(const CBankLinje& l) { return Felt(l.regNr, 4, "Reg.nr.", l.navn); }
+    std::string Konto(const CBankLinje& l) { return Felt(l.konto, 10, "Kontonummeret", l.navn); }
+    /// The account paid from.
+    std::string FraReg() { return Felt(m_afsender.regnr, 4, "Reg.nr.", {}); }
+    std::string FraKonto() { return Felt(m_afsender.konto, 10, "Kontonummeret", {}); }
+
+    /// The first refusal; empty when every number fitted.
+    const std::string& Fejl() const { return m_fejl; }
+    void Afvis(const std::string& fejl)
+    {
+        if (m_fejl.empty())
+            m_fejl = fejl;
+    }
+
+private:
+    std::string Felt(const std::string& tal, std::size_t bredde, const char* hvad,
+                     const std::string& navn)
+    {
+        if (auto felt = numre::NummerIFelt(tal, bredde))
+            return *felt;
+        const std::string hvis = navn.empty() ? std::string("på kontoen, der hæves fra,")
+                                              : "for " + text::ControlToBlank(navn);
+        Afvis(text::Format("%s \"%s\" %s kan ikke skrives i filen: feltet har plads til %zu "
+                           "cifre. Der er ikke dannet nogen fil.",
+                           hvad, text::ControlToBlank(tal).c_str(), hvis.c_str(), bredde));
+        return std::string(bredde, '0');
+    }
+
+    const Afsender& m_afsender;
+    std::string m_fejl;
+};
 
 bool ErPension(const CBankLinje& l)
 {
@@ -174,17 +204,17 @@ private:
     std::string m_s;
 };
 
-std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a)
+std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
     // 72 fields; those not named here are empty. The records are put into the file's code
     // page together.
     std::string out;
     CCitatPost post;
-    const std::string fra = a.regnr + a.konto;
+    const std::string fra = nr.FraReg() + nr.FraKonto();
     CDatoTekst dato("%d%m%Y");
     for (const auto& l : linjer)
     {
-        post.Felt("CMBO").Felt(fra).Felt(Reg(l) + Konto(l)).Felt(Komma(l.beloeb));
+        post.Felt("CMBO").Felt(fra).Felt(nr.Reg(l) + nr.Konto(l)).Felt(Komma(l.beloeb));
         post.Felt(dato(l.overfoersel)).Felt("DKK").Tomme(13);
         post.Felt(ErPension(l) ? "Overført pension" : "Overført løn").Tomme(1);
         post.Felt(ErPension(l) ? "" : "Løn").Tomme(50);
@@ -193,7 +223,7 @@ std::string DanskeBank(const std::vector<CBankLinje>& linjer, const Afsender& a)
     return Kode(out, a.oem);
 }
 
-std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& a)
+std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
     std::string out;
     for (const auto& l : linjer)
@@ -214,12 +244,12 @@ std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& 
         f[0] = "0";
         f[1] = "9";
         f[11] = "\"" + RensNavn(l.navn, true, a.oem) + "\"";
-        f[15] = Reg(l);
-        f[16] = Konto(l);
+        f[15] = nr.Reg(l);
+        f[16] = nr.Konto(l);
         f[32] = Punktum(l.beloeb);
         f[33] = l.overfoersel.Format("%Y%m%d");
-        f[35] = Q(a.regnr);
-        f[36] = Q(a.konto);
+        f[35] = Q(nr.FraReg());
+        f[36] = Q(nr.FraKonto());
         f[50] = ErPension(l) ? "156" : "099";
         f[51] = "001";
         // Only the name is in the chosen code page; the rest is ASCII.
@@ -228,7 +258,7 @@ std::string UnitelGammel(const std::vector<CBankLinje>& linjer, const Afsender& 
     return out;
 }
 
-std::string Unitel(const std::vector<CBankLinje>& linjer, const Afsender& a)
+std::string Unitel(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
     std::string out;
     for (const auto& l : linjer)
@@ -237,11 +267,11 @@ std::string Unitel(const std::vector<CBankLinje>& linjer, const Afsender& a)
         f[0] = Q("0");
         f[1] = Q("45");
         f[11] = "\"" + RensNavn(l.navn, true, a.oem) + "\"";
-        f[16] = Q(Reg(l) + Konto(l));
+        f[16] = Q(nr.Reg(l) + nr.Konto(l));
         f[30] = Q("DKK");
         f[32] = Q(Punktum(l.beloeb));
         f[33] = Q(l.overfoersel.Format("%Y%m%d"));
-        f[36] = Q(a.regnr + a.konto);
+        f[36] = Q(nr.FraReg() + nr.FraKonto());
         f[50] = Q(ErPension(l) ? "156" : "099");
         f[51] = Q("001");
         f[90] = Q("0");
@@ -250,14 +280,15 @@ std::string Unitel(const std::vector<CBankLinje>& linjer, const Afsender& a)
     return out;
 }
 
-std::string Bec(const std::vector<CBankLinje>& linjer, const Afsender& a)
+std::string Bec(const std::vector<CBankLinje>& linjer, const Afsender&, CNumre& nr)
 {
     CBeloebFormat format;
     std::string out;
     for (const auto& l : linjer)
     {
         const std::vector<std::string> f = {
-            Q("ERH356"), Q(a.regnr + a.konto), "", Q(Reg(l) + Konto(l)), "", "", "", "",
+            Q("ERH356"), Q(nr.FraReg() + nr.FraKonto()), "", Q(nr.Reg(l) + nr.Konto(l)),
+            "", "", "", "",
             Q(format.FormatPlain(l.beloeb)), Q(l.overfoersel.Format("%d%m%y")),
             Q(ErPension(l) ? "Pension" : "Løn")};
         // Always the Windows code page, whatever is chosen.
@@ -266,11 +297,11 @@ std::string Bec(const std::vector<CBankLinje>& linjer, const Afsender& a)
     return out;
 }
 
-std::string ErhvervsGiro(const std::vector<CBankLinje>& linjer, const Afsender& a)
+std::string ErhvervsGiro(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
     std::string out;
     const auto post = [&out, &a](const std::string& record) { out += Kode(record, a.oem) + kCrLf; };
-    post("000000010" + Blanke(1) + a.regnr + "0" + a.konto + Blanke(5) +
+    post("000000010" + Blanke(1) + nr.FraReg() + "0" + nr.FraKonto() + Blanke(5) +
          a.idag.Format("%y%m%d") + Blanke(4) + "00" + Blanke(32) + "DKK" + Blanke(48));
     long n = 0;
     double total = 0.0;
@@ -279,16 +310,17 @@ std::string ErhvervsGiro(const std::vector<CBankLinje>& linjer, const Afsender& 
         ++n;
         total += l.beloeb;
         post(Nul(n, 7) + "30" + Blanke(1) + (ErPension(l) ? "411000000" : "605000000") +
-             Felt(l.cprNr, 10) + "00" + Blanke(2) + Reg(l) + "00000" + Konto(l) + Blanke(4) +
+             Felt(l.cprNr, 10) + "00" + Blanke(2) + nr.Reg(l) + "00000" + nr.Konto(l) + Blanke(4) +
              "00" + Oere(l.beloeb, 12) + l.overfoersel.Format("%y%m%d") + "0000000000" +
              Blanke(17) + (ErPension(l) ? "Pension" : Blanke(7)) + Blanke(15));
     }
-    post("999999999" + Blanke(1) + a.regnr + "0" + a.konto + Nul(n + 2, 10) + "0000000000" +
+    post("999999999" + Blanke(1) + nr.FraReg() + "0" + nr.FraKonto() + Nul(n + 2, 10) +
+         "0000000000" +
          Nul(n, 10) + std::string(14, '0') + Oere(total, 14) + Blanke(32) + "00" + Blanke(8));
     return out;
 }
 
-std::string Sdc(const std::vector<CBankLinje>& linjer, const Afsender& a)
+std::string Sdc(const std::vector<CBankLinje>& linjer, const Afsender&, CNumre& nr)
 {
     std::string out;
     for (const auto& l : linjer)
@@ -297,15 +329,15 @@ std::string Sdc(const std::vector<CBankLinje>& linjer, const Afsender& a)
         std::snprintf(beloeb, sizeof beloeb, "%15.2f", l.beloeb);
         const bool p = ErPension(l);
         // Converted before padding, so that "ø" takes one position.
-        out += "3" + a.regnr + a.konto + l.overfoersel.Format("%d%m%y") + beloeb + "N" +
-               Felt(Kode(p ? "Overført pension" : "Overført løn", false), 20) + Reg(l) +
-               Konto(l) + (p ? "0248" : "0027") + Felt(Kode(p ? "Pension" : "Løn", false), 20) +
+        out += "3" + nr.FraReg() + nr.FraKonto() + l.overfoersel.Format("%d%m%y") + beloeb + "N" +
+               Felt(Kode(p ? "Overført pension" : "Overført løn", false), 20) + nr.Reg(l) +
+               nr.Konto(l) + (p ? "0248" : "0027") + Felt(Kode(p ? "Pension" : "Løn", false), 20) +
                kCrLf;
     }
     return out;
 }
 
-std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
+std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
     const std::string start =
         (linjer.empty() ? a.idag : linjer.front().overfoersel).Format("%Y%m%d");
@@ -325,7 +357,7 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
         total += sum;
         const std::string d = dato.Format("%Y%m%d");
         out += Post({Q("IB030205000004"), Q("0001"), Q(d), Q(OereFelt(sum)), Q("2"),
-                     Q("0" + a.regnr + a.konto), Q(Nul(static_cast<long>(j - i), 6)),
+                     Q("0" + nr.FraReg() + nr.FraKonto()), Q(Nul(static_cast<long>(j - i), 6)),
                      Q("0000000000"), Q("0000"), Q("0000000000"), Q("0000000000000+"),
                      Q(Blanke(2)), Q(Blanke(26)), Q(Blanke(7)), Q("0"), Q(Blanke(35)),
                      Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)), Q(Blanke(215))});
@@ -334,7 +366,8 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
             const CBankLinje& l = linjer[i];
             const std::string navn = Felt(RensNavn(text::Left(l.navn, 26), false, false), 26);
             out += Post({Q("IB030205000004"), Q("0002"), Q(d), Q("0000000000000+"), Q("0"),
-                         Q("000000000000000"), Q("000000"), Q(l.cprNr), Q(Reg(l)), Q(Konto(l)),
+                         Q("000000000000000"), Q("000000"), Q(l.cprNr), Q(nr.Reg(l)),
+                         Q(nr.Konto(l)),
                          Q(OereFelt(l.beloeb)), Q(Blanke(2)), "\"" + navn + "\"", Q(Blanke(7)),
                          Q("0"), Q(Blanke(35)), Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)),
                          Q(Blanke(215))});
@@ -346,14 +379,23 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a)
 }
 
 /// Jyske Netbank Erhverv: the data file and the field-definition file.
-Filer Jyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
+Filer Jyske(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
     Filer filer;
-    const std::string fra = numre::JoinRegKontoNr(a.regnr, a.konto);
+    // The account paid from is one field of 11 digits without the leading zeros: a longer
+    // number would make the bank draw from another account.
+    const auto fra = numre::JoinRegKontoNr(nr.FraReg(), nr.FraKonto());
+    if (!fra)
+        nr.Afvis(text::Format(
+            "Kontoen, der hæves fra (reg.nr. %s, konto %s), passer ikke til formatet Jyske "
+            "Netbank Erhverv (gl. format): reg.nr. og kontonummer må højst have 11 cifre "
+            "tilsammen uden foranstillede nuller. Vælg i stedet formatet til Sydbank, "
+            "NordJyske, Bankdata, Jyske Netbank Erhverv Plus. Der er ikke dannet nogen fil.",
+            text::ControlToBlank(a.regnr).c_str(), text::ControlToBlank(a.konto).c_str()));
     for (const auto& l : linjer)
-        filer.data += Kode(Post({Q(ErPension(l) ? "8" : "3"), Q(Reg(l) + Konto(l)),
+        filer.data += Kode(Post({Q(ErPension(l) ? "8" : "3"), Q(nr.Reg(l) + nr.Konto(l)),
                                  Q(l.overfoersel.Format("%d %m %Y")), Q(Punktum(l.beloeb)),
-                                 Q(fra)}),
+                                 Q(fra.value_or(""))}),
                            a.oem);
     for (const char* linje :
          {"Ordretype 3", "TilKontoNr 20", "Betalingsdato 10", "Beloeb 15", "FraKontoNr 11"})
@@ -361,11 +403,22 @@ Filer Jyske(const std::vector<CBankLinje>& linjer, const Afsender& a)
     return filer;
 }
 
-/// A format of one file.
-template <std::string (*skriv)(const std::vector<CBankLinje>&, const Afsender&)>
-Filer EnFil(const std::vector<CBankLinje>& linjer, const Afsender& a)
+template <std::string (*skriv)(const std::vector<CBankLinje>&, const Afsender&, CNumre&)>
+Filer EnFil(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
-    return {skriv(linjer, a), {}};
+    return {skriv(linjer, a, nr), {}, {}};
+}
+
+/// The files of a format, or none and why: a number that does not fit its field refuses
+/// the whole file.
+template <Filer (*skriv)(const std::vector<CBankLinje>&, const Afsender&, CNumre&)>
+Filer Hel(const std::vector<CBankLinje>& linjer, const Afsender& a)
+{
+    CNumre nr(a);
+    Filer filer = skriv(linjer, a, nr);
+    if (nr.Fejl().empty())
+        return filer;
+    return {{}, {}, nr.Fejl()};
 }
 
 constexpr const char* kUnitelFilter = "Unitel fil (*.utf)|*.utf|Alle filer (*.*)|*.*";
@@ -377,28 +430,28 @@ constexpr Beskrivelse kFormater[] = {
      .navn = "erhvervsgiro",
      .id = 1187,
      .valg = "&Dan fil til Danske Bank (ErhvervsGiro Udbetaling)",
-     .skriv = EnFil<ErhvervsGiro>,
+     .skriv = Hel<EnFil<ErhvervsGiro>>,
      .endelse = ".txt",
      .filter = "ErhvervsGiro Udbetaling fil (*.txt)|*.txt|Alle filer (*.*)|*.*"},
     {.format = Format::BusinessOnline,
      .navn = "danskebank",
      .id = 1192,
      .valg = "&Dan fil til Danske Bank (Business Online)",
-     .skriv = EnFil<DanskeBank>,
+     .skriv = Hel<EnFil<DanskeBank>>,
      .endelse = ".csv",
      .filter = "Danske Bank fil (*.csv)|*.csv|Alle filer (*.*)|*.*"},
     {.format = Format::UnitelGammel,
      .navn = "unitel-gammel",
      .id = 1188,
      .valg = "D&an fil til Nordea Bank (ældre Unitel format)",
-     .skriv = EnFil<UnitelGammel>,
+     .skriv = Hel<EnFil<UnitelGammel>>,
      .endelse = ".utf",
      .filter = kUnitelFilter},
     {.format = Format::JyskeNetbank,
      .navn = "jyske",
      .id = 1189,
      .valg = "D&an fil til Jyske Netbank Erhverv (gl. format)",
-     .skriv = Jyske,
+     .skriv = Hel<Jyske>,
      .filter = "Jyske Netbank Erhverv fil (*.dat)|*.dat|Alle filer (*.*)|*.*",
      .dataEndelse = ".dat",
      .defEndelse = ".def",
@@ -409,24 +462,24 @@ constexpr Beskrivelse kFormater[] = {
      .navn = "sdc",
      .id = 1190,
      .valg = "D&an fil til sparekassen (SDC-format)",
-     .skriv = EnFil<Sdc>},
+     .skriv = Hel<EnFil<Sdc>>},
     {.format = Format::Bankdata,
      .navn = "bankdata",
      .id = 1191,
      .valg = "D&an fil til Sydbank, NordJyske, Bankdata, Jyske Netbank Erhverv Plus",
-     .skriv = EnFil<Bankdata>},
+     .skriv = Hel<EnFil<Bankdata>>},
     {.format = Format::Unitel,
      .navn = "unitel",
      .id = 1193,
      .valg = "D&an fil til Nordea Bank (fra Unitel 4.20 / Corporate Netbank)",
-     .skriv = EnFil<Unitel>,
+     .skriv = Hel<EnFil<Unitel>>,
      .endelse = ".utf",
      .filter = kUnitelFilter},
     {.format = Format::Bec,
      .navn = "bec",
      .id = 1194,
      .valg = "D&an fil til Nykredit, ERH Bankens Erhvervsformat (BEC-format)",
-     .skriv = EnFil<Bec>},
+     .skriv = Hel<EnFil<Bec>>},
 };
 
 constexpr bool StoredOrder()

@@ -39,11 +39,13 @@ struct Afsender
 };
 
 /// The files of a format: the data file and, for a format that has one, the field
-/// definitions the bank reads it with.
+/// definitions the bank reads it with; or, when a registration or account number does not
+/// fit its field, no files and why (a Danish text naming the number).
 struct Filer
 {
     std::string data;
     std::string def;
+    std::string fejl;
 };
 
 using Skriver = Filer (*)(const std::vector<CBankLinje>& linjer, const Afsender& afsender);
@@ -80,7 +82,7 @@ const Beskrivelse& Beskriv(Format format);
 const Beskrivelse* FindLagret(int bankeksport);
 
 /// The bytes of the data file of one format (of Jyske Netbank's two files, the data);
-/// nothing for the letter. Lines are written as given: the caller leaves out what must not
+/// nothing for the letter, or when the format refuses a number. Lines are written as given: the caller leaves out what must not
 /// go.
 std::string Skriv(Format format, const std::vector<CBankLinje>& linjer, const Afsender& afsender);
 

@@ -314,7 +314,8 @@ std::string BankFilFejl(bankfiler::Format format, const std::filesystem::path& p
 }
 
 bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linjer,
-                  const bankfiler::Afsender& afsender, const std::filesystem::path& path)
+                  const bankfiler::Afsender& afsender, const std::filesystem::path& path,
+                  std::string* afvist)
 {
     namespace file = platform::file;
     const bankfiler::Beskrivelse& beskrivelse = bankfiler::Beskriv(format);
@@ -323,6 +324,12 @@ bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linje
         return false;
     const auto [data, def] = bankfiler::Filnavne(beskrivelse, path);
     const bankfiler::Filer filer = beskrivelse.skriv(linjer, afsender);
+    if (!filer.fejl.empty())
+    {
+        if (afvist != nullptr)
+            *afvist = filer.fejl;
+        return false;
+    }
     if (!file::WriteAllReplacing(data, filer.data))
         return false;
     if (def.empty() || file::WriteAllReplacing(def, filer.def))

@@ -123,9 +123,11 @@ private:
 
 /// Writes the files of a format for the chosen path, whole or not at all (with field
 /// definitions: both files or neither). The lines are those to pay. False on any failure,
-/// and for the letter, which has no file.
+/// and for the letter, which has no file; a number the format has no room for writes
+/// nothing and puts why in afvist.
 bool SkrivBankFil(bankfiler::Format format, const std::vector<CBankLinje>& linjer,
-                  const bankfiler::Afsender& afsender, const std::filesystem::path& path);
+                  const bankfiler::Afsender& afsender, const std::filesystem::path& path,
+                  std::string* afvist = nullptr);
 
 /// What to tell when SkrivBankFil failed: the format's own text, and the cause when one is
 /// found (a full disk, a folder that may not be written).

@@ -34,18 +34,25 @@ std::string Nul(long v, int w)
     return buf;
 }
 
-/// Øre digits without sign, the rightmost w kept.
-std::string Oere(double beloeb, int w)
+/// An amount in whole øre, rounded as amounts are: what a record says and what the totals
+/// add up, so that they always agree.
+long long OereTal(double beloeb)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", std::fabs(beloeb));
-    std::string d;
-    for (const char* p = buf; *p; ++p)
-        if (std::isdigit(static_cast<unsigned char>(*p)))
-            d += *p;
+    return std::llround(RoundBeloeb(beloeb) * 100.0);
+}
+
+/// Øre digits without sign, the rightmost w kept.
+std::string Oere(long long oere, int w)
+{
+    std::string d = std::to_string(oere < 0 ? -oere : oere);
     if (d.size() < static_cast<std::size_t>(w))
         d.insert(0, w - d.size(), '0');
     return d.substr(d.size() - w);
+}
+
+std::string Oere(double beloeb, int w)
+{
+    return Oere(OereTal(beloeb), w);
 }
 
 /// A ten-character CPR field.
@@ -127,28 +134,35 @@ public:
     }
 
     long antal = 0;
-    double total = 0.0;
+    /// In øre.
+    long long total = 0;
     /// Employees and companies whose account cannot go into the file.
     std::vector<std::string> forkerte;
 
 private:
-    /// Lists an account that cannot go into the file; with tomTilladt an empty number
-    /// stands (it is written as zeros where only the other one counts).
-    void Kontroller(const std::string& navn, const std::string& reg, const std::string& konto,
-                    bool tomTilladt = false)
+    /// A registration and account number as the record carries them, each whole in its
+    /// field of 4 and 10 digits. One that cannot go into the file is listed with its holder
+    /// (and the file is then not made); with tomTilladt an empty number stands (it is
+    /// written as zeros where only the other one counts).
+    std::string Numre(const std::string& navn, const std::string& reg, const std::string& konto,
+                      bool tomTilladt = false)
     {
+        const auto r = numre::NummerIFelt(reg, 4);
+        const auto k = numre::NummerIFelt(konto, 10);
+        const bool gyldig = r && k
+                            && (tomTilladt ? ::KontrolKonto(reg, konto, "").empty()
+                                           : KontoErGyldig(reg, konto));
         const std::string linje = KontoLinje(navn, reg, konto);
-        const bool gyldig = tomTilladt ? ::KontrolKonto(reg, konto, "").empty()
-                                       : KontoErGyldig(reg, konto);
         if (!gyldig
             && std::find(forkerte.begin(), forkerte.end(), linje) == forkerte.end())
             forkerte.push_back(linje);
+        return r.value_or("0000") + k.value_or(std::string(10, '0'));
     }
 
     bool Info() const { return m_pass != Pass::Loen && m_pass != Pass::Pension; }
 
-    std::string Reg() const { return numre::PadRegNr(m_firma.regnr); }
-    std::string Konto() const { return numre::PadKontoNr(m_firma.konto); }
+    /// The company's account, paid from.
+    std::string Firmakonto() { return Numre(m_firma.navn, m_firma.regnr, m_firma.konto, true); }
 
     void Skriv(const std::string& record) { m_ud.fil += text::ToCp1252(record).bytes + "\r\n"; }
 
@@ -161,8 +175,7 @@ private:
     void Start(const CMedarbejderData& r)
     {
         KontrolSe(r.se_nr);
-        Kontroller(m_firma.navn, m_firma.regnr, m_firma.konto, true);
-        const std::string hale = r.dispdato.Format("%d%m%y") + Reg() + Konto() +
+        const std::string hale = r.dispdato.Format("%d%m%y") + Firmakonto() +
                                  m_valg.leverandoer + r.se_nr + std::string(13, '0');
         if (Info())
             Skriv("OSA601500" + std::string(22, '0') + hale);
@@ -171,14 +184,14 @@ private:
                   std::string(26, '0') + hale);
         m_aaben = true;
         m_sektionAntal = 0;
-        m_sektionTotal = 0.0;
+        m_sektionTotal = 0;
         m_nr = 0;
     }
 
     void Slut(const CMedarbejderData& r)
     {
         const std::string hale = Nul(m_sektionAntal, 10) + Oere(m_sektionTotal, 12) +
-                                 r.dispdato.Format("%d%m%y") + Reg() + Konto() +
+                                 r.dispdato.Format("%d%m%y") + Firmakonto() +
                                  m_valg.leverandoer + r.se_nr + std::string(13, '0');
         if (Info())
             Skriv("OST601500" + hale);
@@ -187,12 +200,22 @@ private:
         m_aaben = false;
     }
 
-    void Taelle(double beloeb)
+    void Taelle(long long oere)
     {
         ++m_sektionAntal;
-        m_sektionTotal += beloeb;
+        m_sektionTotal += oere;
         ++antal;
-        total += beloeb;
+        total += oere;
+    }
+
+    /// True when an amount goes into the file: above 0,00. One below (a correction) is
+    /// left out and named in udeladt: no record carries a sign. 0,00 is nothing to tell.
+    bool Medtag(const CMedarbejderData& r, double beloeb)
+    {
+        const long long oere = OereTal(beloeb);
+        if (oere < 0)
+            m_ud.udeladt.push_back(r.navn + ": " + CBeloebFormat().Format(beloeb));
+        return oere > 0;
     }
 
     void Liste(const CMedarbejderData& r, const std::string& type, double beloeb)
@@ -209,14 +232,14 @@ private:
                   const std::string& konto, double beloeb, const char* listeType)
     {
         std::string reference = text::ControlToBlank(r.medarbnr.empty() ? r.cpr_nr : r.medarbnr);
-        Kontroller(r.navn, reg, konto);
+        const std::string modtager = Numre(r.navn, reg, konto);
         if (text::Length(reference) > 13 && m_ud.fejl.empty())
             m_ud.fejl = "Referencen \"" + reference + "\" for " + r.navn +
                         " er længere end 13 tegn. Der dannes ingen fil.";
         reference = text::PadRight(text::Left(reference, 13), 13);
-        Skriv(std::string(pension ? "OS590" : "OS510") + numre::PadRegNr(reg) +
-              numre::PadKontoNr(konto) + Oere(beloeb, 12) + r.dispdato.Format("%d%m%y") +
-              Reg() + Konto() + (pension ? "Pension " : "Løn     ") + reference + "00000000");
+        Skriv(std::string(pension ? "OS590" : "OS510") + modtager + Oere(beloeb, 12) +
+              r.dispdato.Format("%d%m%y") + Firmakonto() + (pension ? "Pension " : "Løn     ") +
+              reference + "00000000");
         m_ud.betalinger.push_back({betalingsraekker::Navn(r), r.dispdato});
         Liste(r, listeType, beloeb);
     }
@@ -232,31 +255,26 @@ private:
         {
         case Pass::Loen:
             // Only what the bank can pay: a positive amount to an account with a digit 1-9.
-            if (r.udbetaling <= 0.0 || r.bankkonti.find_first_of("123456789") == std::string::npos)
+            if (OereTal(r.udbetaling) <= 0
+                || r.bankkonti.find_first_of("123456789") == std::string::npos)
                 return;
             Aabn(r);
             Betaling(r, false, r.reg_nr, r.bankkonti, r.udbetaling, "Løn");
-            Taelle(r.udbetaling);
+            Taelle(OereTal(r.udbetaling));
             return;
         case Pass::Pension:
         {
             // Pensionsordning, Arbejdsmarkedspension, Anden pension, as the bank letter.
             const Ordning* raekkefoelge[] = {&ordninger[2], &ordninger[0], &ordninger[1]};
-            double sum = 0.0;
+            long long sum = 0;
             bool nogen = false;
             for (const Ordning* o : raekkefoelge)
             {
-                if (o->beloeb == 0.0)
+                if (!Medtag(r, o->beloeb))
                     continue;
-                if (o->beloeb < 0.0)
-                {
-                    CBeloebFormat f;
-                    m_ud.udeladt.push_back(r.navn + ": " + f.Format(o->beloeb));
-                    continue;
-                }
                 Aabn(r);
                 Betaling(r, true, o->reg, o->konto, o->beloeb, o->liste);
-                sum += o->beloeb;
+                sum += OereTal(o->beloeb);
                 nogen = true;
             }
             if (nogen)
@@ -266,7 +284,7 @@ private:
         case Pass::PenSam:
         {
             const std::string kode = PenSamKode(r.amp_bank);
-            if (r.amp == 0.0 || kode.empty())
+            if (kode.empty() || !Medtag(r, r.amp))
                 return;
             Aabn(r);
             ++m_nr;
@@ -282,13 +300,14 @@ private:
                   Oere(r.amp_egen_pct + r.amp_firma_pct, 4) + std::string(12, '0') + "     " +
                   std::string(20, '0'));
             Liste(r, "PenSam " + kode, r.amp);
-            Taelle(r.amp);
+            Taelle(OereTal(r.amp));
             return;
         }
         case Pass::Pka:
+            // The first scheme to PKA with an amount to tell.
             for (const auto& o : ordninger)
             {
-                if (o.beloeb == 0.0 || !Begynder(o.bank, "pka"))
+                if (!Begynder(o.bank, "pka") || !Medtag(r, o.beloeb))
                     continue;
                 Aabn(r);
                 ++m_nr;
@@ -297,34 +316,35 @@ private:
                       "+" + D8(r.startdato) + D8(r.slutdato) +
                       "     " + std::string(12, '0') + "  ");
                 Liste(r, "PKA pension", o.beloeb);
-                Taelle(o.beloeb);
+                Taelle(OereTal(o.beloeb));
                 return;
             }
             return;
         case Pass::PensionDanmark:
         {
+            // The last scheme to PensionDanmark with an amount to tell: one without
+            // (0,00) does not hide one paid.
             const Ordning* valgt = nullptr;
             for (const auto& o : ordninger)
             {
                 std::string visning;
                 int kode = 0;
                 pension::ParsePensionsselskab(o.bank, visning, kode);
-                if (kode == 1)
+                if (kode == 1 && Medtag(r, o.beloeb))
                     valgt = &o;
             }
             if (!valgt)
                 return;
             Aabn(r);
             ++m_nr;
-            Kontroller(r.navn, valgt->reg, valgt->konto, true);
-            const std::string konto = numre::PadKontoNr(valgt->konto);
+            const std::string konto = Numre(r.navn, valgt->reg, valgt->konto, true);
             Skriv("OSI6015000" + Nul(m_nr, 7) + "0101865900" + std::string(13, ' ') +
                   Cpr(r) + Cpr(r) + std::string(20, ' ') +
                   Oere(valgt->beloeb, 12) + "+" + r.startdato.Format("%Y%m%d") +
                   r.slutdato.Format("%Y%m%d") + konto.substr(konto.size() - 5) +
                   std::string(12, '0') + "  ");
             Liste(r, "PensionDanmark", valgt->beloeb);
-            Taelle(valgt->beloeb);
+            Taelle(OereTal(valgt->beloeb));
             return;
         }
         }
@@ -343,7 +363,7 @@ private:
     CFirmaData m_firma;
     bool m_aaben = false;
     long m_sektionAntal = 0;
-    double m_sektionTotal = 0.0;
+    long long m_sektionTotal = 0;
     long m_nr = 0;
 };
 
@@ -473,7 +493,10 @@ std::optional<NetsLeverance> SamlNetsLeverance(CLoenDatabase* db, const NetsValg
         return std::nullopt;
     if (!ud.udeladt.empty())
     {
-        std::string s = "Følgende beløb er 0 eller negative og kommer ikke med i overførslen:\n";
+        std::string s = oplysninger ? "Følgende pensionsbeløb er negative og kommer ikke med i "
+                                      "oplysningerne til pensionsselskabet:\n"
+                                    : "Følgende beløb er 0 eller negative og kommer ikke med i "
+                                      "overførslen:\n";
         for (const auto& u : ud.udeladt)
             s += "\n" + u;
         ui::Message(s, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");

@@ -42,7 +42,8 @@ struct NetsLeverance
     long antal = 0;
     /// Every payment record's receiver and date, for GodkendPasseredeDatoer.
     std::vector<DateretBetaling> betalinger;
-    /// Pension amounts of 0 or less that would have been paid: "navn: beløb".
+    /// Pension amounts below 0 that would have been paid or told to the pension company:
+    /// "navn: beløb". They are in no record and no total.
     std::vector<std::string> udeladt;
     /// Non-empty when the delivery must not be made (a reference over 13 characters, an SE
     /// number that is not 8 digits, pay rows that could not be read at all).
@@ -55,7 +56,8 @@ struct NetsLeverance
 
 /// Builds the delivery from the pay rows of the date range, ordered by SE number and
 /// disposition date; firmaer gives each company's record. Net pay is paid when `udbetaling`
-/// is above 0 and the account holds a digit 1-9; pension amounts only above 0.
+/// is above 0 and the account holds a digit 1-9; pension amounts, paid or told, only above
+/// 0. Every section and end total is the sum of its records' amounts.
 NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
                                const std::map<std::string, CFirmaData>& firmaer,
                                const NetsValg& valg);

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <string_view>
 #include <thread>
 
 using platform::text::Format;
@@ -27,10 +28,19 @@ constexpr const char* kUkrypteretFejl =
     "serveren understøtter det, eller sæt hak i \"Tillad login uden kryptering\" under "
     "mail-indstillingerne.";
 
-/// The Windows-1252 bytes that go on the wire.
+/// The Windows-1252 bytes of the login and the envelope addresses, as servers have always
+/// been given them.
 std::string Wire(const std::string& utf8)
 {
     return platform::text::ToCp1252(utf8).bytes;
+}
+
+/// The headers of a text body: it is sent as the UTF-8 it is written in, and says so.
+std::string TekstHoved(const char* art)
+{
+    return Format("Content-Type: text/%s; charset=\"utf-8\"\r\n"
+                  "Content-Transfer-Encoding: 8bit\r\n",
+                  art);
 }
 
 /// A value put into a command or header line: a line break in it would start a command
@@ -222,15 +232,16 @@ bool CSmtpKlient::SendHeaders(const CMailData& settings, const std::string& modt
 {
     const std::string fra = Wire(OneLine(settings.frommail));
     const std::string til = Wire(OneLine(modtager));
+    // A name is encoded words alone: a reader does not decode them inside quotes.
     std::string navn = afsenderNavn;
     QEncode(navn);
     bool ok = SendLine(DateHeader());
     ok = ok && SendLine(afsenderNavn.empty() ? "From: <" + fra + ">\r\n"
-                                             : "From: \"" + navn + "\" <" + fra + ">\r\n");
+                                             : "From: " + navn + " <" + fra + ">\r\n");
     navn = modtagerNavn;
     QEncode(navn);
     ok = ok && SendLine(modtagerNavn.empty() ? "To: <" + til + ">\r\n"
-                                             : "To: \"" + navn + "\" <" + til + ">\r\n");
+                                             : "To: " + navn + " <" + til + ">\r\n");
     // The blind copy goes only to the envelope (its RCPT); a header would show it to the
     // employee.
     std::string subject = emne;
@@ -242,50 +253,45 @@ bool CSmtpKlient::SendBody(const CMailData& settings, int bodyKind, bool testMai
                            const std::string& bodyTekst, const std::string& periode,
                            const std::string& vedhaeftNavn)
 {
+    // The payslip's text and HTML files are written in UTF-8, as is the program's own text.
     if (bodyKind == kTekst && testMail)
     {
-        return SendLine("\r\n") &&
-               SendLine(Wire("Denne test-mail blev sendt fra Mirvandtal med følgende "
-                             "indstillinger:\r\n\r\n")) &&
-               SendLine(Wire(Format("Afsenders mail-adresse: %s\r\n",
-                                    OneLine(settings.frommail).c_str()))) &&
-               SendLine(Wire(Format("SMTP-server: %s\r\n",
-                                    OneLine(settings.hostaddress).c_str()))) &&
+        return SendLine("MIME-Version: 1.0\r\n") && SendLine(TekstHoved("plain")) &&
+               SendLine("\r\n") &&
+               SendLine("Denne test-mail blev sendt fra Mirvandtal med følgende "
+                        "indstillinger:\r\n\r\n") &&
+               SendLine(Format("Afsenders mail-adresse: %s\r\n",
+                               OneLine(settings.frommail).c_str())) &&
+               SendLine(Format("SMTP-server: %s\r\n", OneLine(settings.hostaddress).c_str())) &&
                SendLine(Format("SMTP-servers portnummer: %d\r\n", settings.hostport)) &&
-               SendLine(Wire(Format("Brugernavn på SMTP-server: %s\r\n",
-                                    OneLine(settings.brugernavn).c_str())));
+               SendLine(Format("Brugernavn på SMTP-server: %s\r\n",
+                               OneLine(settings.brugernavn).c_str()));
     }
-    if (bodyKind == kTekst)
-        return SendLine("\r\n") && SendFileLines(bodyTekst, true);
-    if (bodyKind == kHtml)
-    {
+    if (bodyKind == kTekst || bodyKind == kHtml)
         return SendLine("MIME-Version: 1.0\r\n") &&
-               SendLine("Content-Type: text/html; charset=\"iso-8859-1\"\r\n") &&
-               SendLine("Content-Transfer-Encoding: 7bit\r\n") && SendLine("\r\n") &&
-               SendFileLines(bodyTekst, false);
-    }
+               SendLine(TekstHoved(bodyKind == kTekst ? "plain" : "html")) && SendLine("\r\n") &&
+               SendFileLines(bodyTekst, bodyKind == kTekst);
 
     std::string filnavn = Format("lønafregning-%s.pdf", vedhaeftNavn.c_str());
     QEncode(filnavn);
     const std::string encoded = EncodeAttachment(bodyTekst);
     bool ok = SendLine("MIME-Version: 1.0\r\n") &&
               SendLine("Content-Type: multipart/mixed; boundary=nysektion\r\n") &&
-              SendLine("\r\n") && SendLine("--nysektion\r\n") &&
-              SendLine("Content-Type: text/html; charset=\"iso-8859-1\"\r\n") &&
+              SendLine("\r\n") && SendLine("--nysektion\r\n") && SendLine(TekstHoved("html")) &&
               SendLine("\r\n") &&
-              SendLine(Wire(Format("Lønafregning for perioden %s er vedhæftet som PDF.<br />\r\n",
-                                   OneLine(periode).c_str())));
+              SendLine(Format("Lønafregning for perioden %s er vedhæftet som PDF.<br />\r\n",
+                              OneLine(periode).c_str()));
     if (bodyKind == kPdfMedKodeord)
     {
-        ok = ok && SendLine(Wire("PDF'en er beskyttet med et kodeord, som er angivet af din "
-                                 "arbejdsgiver.<br />\r\n"));
+        ok = ok && SendLine("PDF'en er beskyttet med et kodeord, som er angivet af din "
+                            "arbejdsgiver.<br />\r\n");
     }
     return ok &&
-           SendLine(Wire(Format("Lønafregningen kan læses med Adobe Reader. Adobe Reader er "
-                                "gratis og kan downloades her: <a href=\"%s\">%s</a>\r\n",
-                                kAdobeReaderAdresse, kAdobeReaderAdresse))) &&
+           SendLine(Format("Lønafregningen kan læses med Adobe Reader. Adobe Reader er "
+                           "gratis og kan downloades her: <a href=\"%s\">%s</a>\r\n",
+                           kAdobeReaderAdresse, kAdobeReaderAdresse)) &&
            SendLine("--nysektion\r\n") && SendLine("Content-Type: application/pdf\r\n") &&
-           SendLine("Content-Disposition: inline;filename=" + filnavn + "\r\n") &&
+           SendLine("Content-Disposition: inline; filename=\"" + filnavn + "\"\r\n") &&
            SendLine("Content-Transfer-Encoding: base64\r\n") &&
            SendLine(Format("Content-Length: %zu\r\n", encoded.size() + 1)) &&
            SendLine("\r\n") && SendLine(encoded) && SendLine("--nysektion--\r\n");
@@ -323,18 +329,34 @@ bool CSmtpKlient::SendFileLines(const std::string& tekst, bool stripHtml)
 
 void CSmtpKlient::QEncode(std::string& text)
 {
-    std::string out = "=?iso-8859-1?Q?";
-    for (const char c : Wire(text))
+    namespace t = platform::text;
+    // Words of at most 75 characters (RFC 2047), each of whole characters, so that every
+    // word is UTF-8 on its own. Only letters, digits and "!*+-/" stand as they are, which
+    // every place of a header takes.
+    constexpr std::size_t kIndhold = 75 - std::char_traits<char>::length("=?UTF-8?Q?" "?=");
+    const std::string utf8 = t::ControlToBlank(t::IsValidUtf8(text) ? text : t::FromCp1252(text));
+    const std::vector<std::size_t> tegn = t::CharacterOffsets(utf8);
+    std::vector<std::string> ord(1);
+    for (std::size_t i = 0; i + 1 < tegn.size(); ++i)
     {
-        const auto b = static_cast<unsigned char>(c);
-        if (b == ' ')
-            out += '_';
-        else if (b > 32 && b < 127 && b != '=' && b != '?' && b != '_')
-            out += c;
-        else
-            out += Format("=%02X", b);
+        std::string kodet;
+        for (std::size_t b = tegn[i]; b < tegn[i + 1]; ++b)
+        {
+            const char c = utf8[b];
+            const bool bogstav = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                 (c >= '0' && c <= '9') ||
+                                 std::string_view("!*+-/").find(c) != std::string_view::npos;
+            kodet += c == ' ' ? std::string("_")
+                     : bogstav ? std::string(1, c)
+                               : Format("=%02X", static_cast<unsigned char>(c));
+        }
+        if (ord.back().size() + kodet.size() > kIndhold && !ord.back().empty())
+            ord.emplace_back();
+        ord.back() += kodet;
     }
-    text = out + "?=";
+    text.clear();
+    for (const std::string& o : ord)
+        text += (text.empty() ? "" : "\r\n ") + std::string("=?UTF-8?Q?") + o + "?=";
 }
 
 std::string CSmtpKlient::EncodeAttachment(const std::string& bytes) const

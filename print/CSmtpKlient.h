@@ -52,7 +52,8 @@ public:
     /// A test mail to the sender address that names the settings (never the password).
     bool SendTestMail(CMailData settings, std::string& fejlTekst);
 
-    /// Turns a header text into an "=?iso-8859-1?Q?...?=" encoded word.
+    /// Turns a header text into UTF-8 encoded words, "=?UTF-8?Q?...?=", of at most 75
+    /// characters each, folded onto lines of their own; a control character becomes a blank.
     static void QEncode(std::string& text);
     /// The Base64 text of an attachment, in lines as the client sends them.
     std::string EncodeAttachment(const std::string& bytes) const;

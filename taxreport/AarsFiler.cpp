@@ -189,11 +189,12 @@ bool CAarsopgoerelse::ExportTastSelv(const std::filesystem::path& path,
 
 namespace
 {
-/// Every ";", ",", "'", '"' and control character becomes a blank, so that no text shifts
-/// the fields or splits the line.
+/// A text as the Windows-1252 file holds it, every ";", ",", "'", '"' and control character
+/// a blank, so that no text shifts the fields or splits the line. Cleaned after the
+/// conversion, which writes a quote the code page lacks (‟) as an ASCII one.
 std::string Rens(const std::string& tekst)
 {
-    std::string s = text::ControlToBlank(tekst);
+    std::string s = text::ToCp1252(text::ControlToBlank(tekst)).bytes;
     for (char& c : s)
         if (c == ';' || c == ',' || c == '\'' || c == '"')
             c = ' ';
@@ -213,7 +214,7 @@ std::string CAarsopgoerelse::S74Linje(const CFirmaData& firma, const CMedarbejde
     std::vector<std::string> f(52);
     f[1] = text::PadLeft(firma.se_nr, 8);
     f[2] = text::PadLeft(m.cpr_nr, 10, '0');
-    f[3] = text::Left(Rens(m.navn), 40);
+    f[3] = Rens(m.navn).substr(0, 40);
     f[5] = Rens(m.adresse1);
     f[6] = m.udland ? std::string() : Rens(m.adresse2);
     f[7] = Rens(text::Left(m.postnr_by, 4));
@@ -277,7 +278,7 @@ bool CAarsopgoerelse::ExportS74(const std::filesystem::path& path,
         }
         fil += S74Linje(firma, m) + "\r\n";
     }
-    if (const auto ikkeSkrevet = skrivefejl::SkrivFil(path, text::ToCp1252(fil).bytes, kFilFejl))
+    if (const auto ikkeSkrevet = skrivefejl::SkrivFil(path, fil, kFilFejl))
     {
         FilFejl(*ikkeSkrevet);
         return false;

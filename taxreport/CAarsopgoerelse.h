@@ -54,7 +54,7 @@ public:
     /// a message (naming the employee when an amount is too large), when no file was made.
     bool ExportTastSelv(const std::filesystem::path& path, const std::string& indberetterSe,
                         const std::vector<std::string>& firmaer) const;
-    /// The S74 line (51 fields, without line end) of one employee's year.
+    /// The S74 line (51 fields, without line end) of one employee's year, in Windows-1252.
     std::string S74Linje(const CFirmaData& firma, const CMedarbejderData& m) const;
     /// Writes the S74 file of the employees. False, after a message, when no file was made.
     bool ExportS74(const std::filesystem::path& path, const std::vector<std::string>& cpr) const;

@@ -98,28 +98,14 @@ std::string CIndberetningFil::FormatTekstfelt(const std::string& tekst, std::siz
     return bytes;
 }
 
-namespace
-{
-std::optional<std::string> PadNumber(const std::string& value, std::size_t width)
-{
-    std::string s;
-    for (char c : value)
-        if (c != ' ')
-            s += c;
-    if (s.size() > width || !tekster::IsDigits(s))
-        return std::nullopt;
-    return text::PadLeft(s, width, '0');
-}
-} // namespace
-
 std::optional<std::string> CIndberetningFil::FormatRegNr(const std::string& value)
 {
-    return PadNumber(value, 4);
+    return numre::NummerIFelt(value, 4);
 }
 
 std::optional<std::string> CIndberetningFil::FormatKontoNr(const std::string& value)
 {
-    return PadNumber(value, 10);
+    return numre::NummerIFelt(value, 10);
 }
 
 void CIndberetningFil::CleanTekst(std::string& tekst)
@@ -213,12 +199,14 @@ bool CIndberetningFil::WriteRecord2101(std::string& fil, const CFirmaData& firma
     const auto konto = FormatKontoNr(m.bankkonti);
     if (!regNr)
     {
-        Fejl(MedarbejderLinje(firma.se_nr) + ": Reg.nr. må højst have 4 cifre.");
+        Fejl(MedarbejderLinje(firma.se_nr) + ": Reg.nr. \"" + text::ControlToBlank(m.reg_nr)
+             + "\" må højst have 4 cifre.");
         ok = false;
     }
     if (!konto)
     {
-        Fejl(MedarbejderLinje(firma.se_nr) + ": Kontonummeret må højst have 10 cifre.");
+        Fejl(MedarbejderLinje(firma.se_nr) + ": Kontonummeret \""
+             + text::ControlToBlank(m.bankkonti) + "\" må højst have 10 cifre.");
         ok = false;
     }
     const long daKode = std::strtol(firma.da_kode.c_str(), nullptr, 10);

@@ -308,8 +308,10 @@ void CBankView::WriteFile(const BankIndsamling& ud, const std::filesystem::path&
     const bankfiler::Afsender afsender{m_firma.regnr, m_firma.konto, m_oem->GetValue(),
                                        platform::clock::Today()};
     const bankfiler::Beskrivelse& beskrivelse = bankfiler::Beskriv(format);
-    if (!SkrivBankFil(format, ud.linjer, afsender, path))
-        ui::Message(BankFilFejl(format, path), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    std::string afvist;
+    if (!SkrivBankFil(format, ud.linjer, afsender, path, &afvist))
+        ui::Message(afvist.empty() ? BankFilFejl(format, path) : afvist, ui::Buttons::Ok,
+                    ui::Icon::Error, "Fejl");
     else if (ud.ikkeLaest.empty())
         ui::Message(MedFilensPlacering(beskrivelse.dannet, path), ui::Buttons::Ok,
                     ui::Icon::Information, "Information");

@@ -125,6 +125,21 @@ TEST_F(BogfEksportTest, FormatLineWritesValuesAndEncloses)
     EXPECT_FALSE(CBogfEksportFormat::FormatLine(format, Linie("Løn; ekstra", "1", true, 1.0), k,
                                                 out, error));
     EXPECT_NE(error.find("Løn; ekstra"), std::string::npos);
+    // So is a quote, which a reader would take for an enclosing (also one the code page
+    // writes as an ASCII quote); the field is named.
+    for (const char* label : {"Løn \"ekstra\"", "Løn ‟ekstra‟"})
+    {
+        SCOPED_TRACE(label);
+        for (const bool ansi : {true, false})
+        {
+            format.bAnsi = ansi;
+            EXPECT_FALSE(CBogfEksportFormat::FormatLine(format, Linie(label, "1", true, 1.0), k,
+                                                        out, error));
+            EXPECT_NE(error.find("felt 3 <Betegnelse/Kontonavn> indeholder et anførselstegn"),
+                      std::string::npos)
+                << error;
+        }
+    }
 }
 
 TEST_F(BogfEksportTest, DanishMonthNamesAndNoLineEndInsideAPost)

@@ -107,12 +107,23 @@ TEST_F(SelvudRapportTest, ExportQuotesByTheRfcAndKeepsFormulasOut)
     AddRow("0404804567", "@SUM(A1)", 2, 10, 0, 1);
     // A quote the Windows code page writes as an ASCII one is doubled like one.
     AddRow("0505805678", "Ole \u201fBager\u201f", 2, 20, 0, 1);
+    // What the file holds decides: a hyphen the code page writes as "-", a combining mark
+    // it has no byte for before "=".
+    AddRow("0606806789", "\u2010SUM(A1)", 2, 30, 0, 1);
+    AddRow("0707807890", "\u0301=SUM(A1)", 2, 40, 0, 1);
+    AddRow("0808808901", "\u0301\u0301+1", 2, 50, 0, 1);
     m_valg.felter = {2, 124};
     const std::string csv = Csv();
     EXPECT_NE(csv.find("\"'=1+2  x \";-250,50\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\"'@SUM(A1)\";10,00\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\"Ole \"\"Bager\"\"\";20,00\r\n"), std::string::npos) << csv;
-    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
+    EXPECT_NE(csv.find("\"'-SUM(A1)\";30,00\r\n"), std::string::npos) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 9);
+    // No name field, as written in the code page, begins a formula.
+    const std::string fil = platform::text::ToCp1252(csv).bytes;
+    for (std::size_t pos = 0; (pos = fil.find("\r\n\"", pos)) != std::string::npos; ++pos)
+        EXPECT_EQ(std::string("=+-@").find(fil[pos + 3]), std::string::npos)
+            << fil.substr(pos + 2, 20);
 }
 
 TEST_F(SelvudRapportTest, AReadErrorMidwayWritesNoExport)

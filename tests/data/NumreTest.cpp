@@ -32,9 +32,13 @@ TEST(Numre, CprSeAndBankNumberForms)
         SCOPED_TRACE(c.in);
         EXPECT_EQ(c.fn(c.in), c.want);
     }
-    EXPECT_EQ(numre::JoinRegKontoNr("0400", "0001234567"), "40001234567");
-    EXPECT_EQ(numre::JoinRegKontoNr("1234", "123456789012"), "12341234567");
-    EXPECT_EQ(numre::JoinRegKontoNr(" 9570 ", "12"), "95700000012");
+    // A number for a file's field is padded, never cut.
+    EXPECT_EQ(numre::NummerIFelt(" 40 ", 4), "0040");
+    EXPECT_EQ(numre::NummerIFelt("12 3", 4), "0123");
+    EXPECT_EQ(numre::NummerIFelt("", 4), "0000");
+    EXPECT_EQ(numre::NummerIFelt("12345", 4), std::nullopt);
+    EXPECT_EQ(numre::NummerIFelt("00001234567", 10), std::nullopt);
+    EXPECT_EQ(numre::NummerIFelt("98,765", 10), std::nullopt);
 }
 
 TEST(Numre, CprModulus11)

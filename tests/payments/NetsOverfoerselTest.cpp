@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <sstream>
 
 using platform::CDateTime;
@@ -30,6 +31,13 @@ CMedarbejderData Raekke(const char* cpr, const char* navn, CDateTime disp, doubl
     r.reg_nr = "7";
     r.bankkonti = "98765";
     return r;
+}
+
+std::string Nul10(long n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%010ld", n);
+    return buf;
 }
 
 std::vector<std::string> Lines(const std::string& fil)
@@ -206,6 +214,92 @@ TEST_F(NetsOverfoerselTest, PenSamAndPensionDanmarkInformationAndTheCodes)
                               "000000061550" "+" "20250301" "20250331" "65432" +
                               std::string(12, '0') + "  ");
     EXPECT_EQ(pdLines[3].substr(0, 31), "OST601500" "0000000001" "000000061550");
+}
+
+namespace
+{
+
+/// Checks that every information section's count and total are those of its records and
+/// the delivery end's those of all sections; gives the records' amounts in øre.
+std::vector<long long> InformationSummer(const std::string& fil)
+{
+    std::vector<long long> beloeb;
+    long long sektion = 0, alle = 0;
+    long antal = 0, alleAntal = 0;
+    for (const std::string& l : Lines(fil))
+    {
+        if (l.rfind("OSI6015000", 0) == 0)
+        {
+            EXPECT_EQ(l[92], '+') << l;
+            beloeb.push_back(std::stoll(l.substr(80, 12)));
+            sektion += beloeb.back();
+            ++antal;
+        }
+        else if (l.rfind("OST601500", 0) == 0)
+        {
+            EXPECT_EQ(std::stol(l.substr(9, 10)), antal) << l;
+            EXPECT_EQ(std::stoll(l.substr(19, 12)), sektion) << l;
+            alle += sektion;
+            alleAntal += antal;
+            sektion = 0;
+            antal = 0;
+        }
+        else if (l.rfind("OS929", 0) == 0)
+        {
+            EXPECT_EQ(std::stol(l.substr(9, 10)), alleAntal) << l;
+            EXPECT_EQ(std::stoll(l.substr(19, 12)), alle) << l;
+        }
+    }
+    return beloeb;
+}
+
+} // namespace
+
+TEST_F(NetsOverfoerselTest, ANegativePensionIsToldToNoPensionCompanyAndNamed)
+{
+    // A correction of -100,00 beside 250,00 (and a scheme of 0,00), then the correction
+    // alone: it is in no record and no total, and named; the records add up to the totals.
+    const struct
+    {
+        const char* selskab;
+        bool NetsValg::*pass;
+    } cases[] = {{"PenSam", &NetsValg::penSam},
+                 {"PKA", &NetsValg::pka},
+                 {"PensionDanmark", &NetsValg::pensionDanmark}};
+    const CDateTime april(2025, 4, 7);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.selskab);
+        const auto raekke = [&](const char* cpr, const char* navn, double amp) {
+            auto r = Raekke(cpr, navn, april, 100.0);
+            r.amp = amp;
+            r.amp_bank = c.selskab;
+            r.amp_reg_nr = "3001";
+            r.amp_bankkonti = "1234567";
+            r.startdato = CDateTime(2025, 3, 1);
+            r.slutdato = CDateTime(2025, 3, 31);
+            return r;
+        };
+        NetsValg valg = m_valg;
+        valg.*c.pass = true;
+        NetsLeverance ud = BygNetsLeverance({raekke("0101801234", "Plus", 250.0),
+                                             raekke("0202802345", "Minus", -100.0),
+                                             raekke("0303803456", "Nul", 0.0)},
+                                            m_firmaer, valg);
+        EXPECT_EQ(ud.fejl, "");
+        EXPECT_EQ(InformationSummer(ud.fil), std::vector<long long>{25000});
+        EXPECT_EQ(ud.antal, 1);
+        EXPECT_EQ(ud.udeladt, std::vector<std::string>{"Minus: -100,00"});
+        ASSERT_EQ(ud.liste.size(), 1u);
+        EXPECT_DOUBLE_EQ(ud.listeTotal, 250.0);
+
+        ud = BygNetsLeverance({raekke("0202802345", "Minus", -100.0)}, m_firmaer, valg);
+        EXPECT_EQ(InformationSummer(ud.fil), std::vector<long long>{});
+        EXPECT_EQ(Lines(ud.fil).size(), 2u);
+        EXPECT_EQ(ud.antal, 0);
+        EXPECT_EQ(ud.udeladt, std::vector<std::string>{"Minus: -100,00"});
+        EXPECT_TRUE(ud.liste.empty());
+    }
 }
 
 TEST_F(NetsOverfoerselTest, RefusesWhatWouldShiftTheFields)
@@ -400,13 +494,23 @@ TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIs
     ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
     // Net pay of 0: no payment anywhere, only what each pension company is told.
     const CDateTime april(2025, 4, 7);
-    auto penSam = Raekke("0101801234", "Ærlig", april, 0.0);
+    const auto raekke = [&](const char* cpr, const char* navn) {
+        auto r = Raekke(cpr, navn, april, 0.0);
+        r.startdato = CDateTime(2025, 3, 1);
+        r.slutdato = CDateTime(2025, 3, 31);
+        return r;
+    };
+    auto penSam = raekke("0101801234", "Ærlig");
     penSam.amp = 250.0;
     penSam.amp_bank = "PenSam";
-    auto pka = Raekke("0202802345", "Bo", april, 0.0);
-    pka.pens = 300.0;
-    pka.pens_bank = "PKA";
-    auto pd = Raekke("0303803456", "Cai", april, 0.0);
+    // AM pension to PenSam and capital pension to PKA: each company is told its own amount.
+    auto pka = raekke("0202802345", "Bo");
+    pka.amp = 250.0;
+    pka.amp_bank = "PenSam";
+    pka.kapitalpension = 400.0;
+    pka.kapital_bank = "PKA";
+    auto pd = raekke("0303803456", "Cai");
+    pd.kapitalpension = 300.0;
     pd.kapital_bank = "PensionDanmark";
     pd.kapital_reg_nr = "3001";
     pd.kapital_bankkonti = "1234567";
@@ -414,14 +518,31 @@ TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIs
     for (const CMedarbejderData& r : {penSam, pka, pd})
         ASSERT_TRUE(tabel.Save(r, true));
 
+    // The first information record whole: "OSI6015000", its number in the section, the
+    // company's number, (PenSam's code and "     4  " | 13 blanks), the CPR number (twice
+    // for PensionDanmark), blanks to position 80, the amount in øre, "+", the period,
+    // (5 blanks | the last five digits of the account 0001234567), 12 zeros, 2 blanks.
+    const std::string periode = "20250301" "20250331";
     const struct
     {
         bool NetsValg::*valg;
         const char* selskab;
-        const char* cpr;
-    } cases[] = {{&NetsValg::penSam, "0300700460", "0101801234"},
-                 {&NetsValg::pka, "0101151525", "0202802345"},
-                 {&NetsValg::pensionDanmark, "0101865900", "0303803456"}};
+        long antal;
+        std::string post;
+    } cases[] = {
+        {&NetsValg::penSam, "PenSam", 2,
+         "OSI6015000" "0000001" "0300700460" "20115" "     4  " "0101801234" +
+             std::string(30, ' ') + "000000025000" "+" + periode + "     " + std::string(12, '0') + "  "},
+        // Bo's PKA record: 400,00 (his capital pension), not the 250,00 of his AM pension.
+        {&NetsValg::pka, "PKA", 1,
+         "OSI6015000" "0000001" "0101151525" + std::string(13, ' ') + "0202802345" +
+             std::string(30, ' ') + "000000040000" "+" + periode + "     " +
+             std::string(12, '0') + "  "},
+        {&NetsValg::pensionDanmark, "PensionDanmark", 1,
+         "OSI6015000" "0000001" "0101865900" + std::string(13, ' ') + "0303803456" "0303803456" +
+             std::string(20, ' ') + "000000030000" "+" + periode + "34567" +
+             std::string(12, '0') + "  "},
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.selskab);
@@ -432,10 +553,9 @@ TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIs
         ASSERT_TRUE(ud.has_value());
         const auto lines = Lines(ud->fil);
         ASSERT_GE(lines.size(), 4u);
-        EXPECT_EQ(lines[2].substr(0, 27), std::string("OSI60150000000001") + c.selskab);
-        EXPECT_EQ(lines[2].substr(40, 10), c.cpr);
-        EXPECT_EQ(lines.back().substr(0, 19), "OS9290000" "0000000001");
-        EXPECT_EQ(ud->liste.size(), 1u);
+        EXPECT_EQ(lines[2], c.post);
+        EXPECT_EQ(lines.back().substr(0, 19), "OS9290000" + Nul10(c.antal));
+        EXPECT_EQ(ud->liste.size(), static_cast<std::size_t>(c.antal));
         EXPECT_EQ(m_messages.Shown().size(), sagt);
 
         // No company included: no record, no file, and that said once.
@@ -446,4 +566,18 @@ TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIs
         EXPECT_TRUE(m_messages.AllShown());
         EXPECT_EQ(m_messages.Shown().size(), sagt + 1);
     }
+
+    // A correction to PKA is told to the user, and PKA is told the others only.
+    auto dan = raekke("0404804567", "Dan");
+    dan.pens = -50.0;
+    dan.pens_bank = "PKA";
+    ASSERT_TRUE(tabel.Save(dan, true));
+    NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {"12345678"}};
+    valg.pka = true;
+    m_messages.Expect("Følgende pensionsbeløb er negative og kommer ikke med i oplysningerne "
+                      "til pensionsselskabet:\n\nDan: -50,00");
+    const auto ud = SamlNetsLeverance(&m_db, valg, kIngenFil);
+    ASSERT_TRUE(ud.has_value());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(Lines(ud->fil).back().substr(0, 31), "OS9290000" "0000000001" "000000040000");
 }

@@ -115,7 +115,8 @@ TEST_F(MailLoensedler, PdfFormatAttachesThePayslip)
     EXPECT_EQ(Send(), CMailLoensedler::kSendt);
     const std::string data = Data(server);
     EXPECT_NE(data.find("Content-Type: application/pdf"), std::string::npos);
-    EXPECT_NE(data.find("31-3-2023.pdf"), std::string::npos) << data;
+    // The attachment's name is an encoded word, its "." encoded as well.
+    EXPECT_NE(data.find("31-3-2023=2Epdf?=\""), std::string::npos) << data;
     EXPECT_TRUE(TempFolderEmpty());
 }
 

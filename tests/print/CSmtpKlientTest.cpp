@@ -25,6 +25,10 @@ std::string B64(const std::string& s)
     return CBase64().Encode(s);
 }
 
+const std::string kTekstHoved = "MIME-Version: 1.0\r\n"
+                                "Content-Type: text/plain; charset=\"utf-8\"\r\n"
+                                "Content-Transfer-Encoding: 8bit\r\n\r\n";
+
 std::string Cp(const std::string& utf8)
 {
     return platform::text::ToCp1252(utf8).bytes;
@@ -116,14 +120,17 @@ TEST_F(SmtpKlientTest, TestMailDialogue)
     EXPECT_EQ(got[7], "Date: Mon, 07 Jan 2030 09:05:03 +0100\r\n"
                       "From: <loen@firma.dk>\r\n"
                       "To: <loen@firma.dk>\r\n"
-                      "Subject: =?iso-8859-1?Q?Test-mail_fra_Mirvandtal?=\r\n"
-                      "\r\n" +
-                          Cp("Denne test-mail blev sendt fra Mirvandtal med følgende "
-                             "indstillinger:\r\n\r\n") +
-                          "Afsenders mail-adresse: loen@firma.dk\r\n"
-                          "SMTP-server: 127.0.0.1\r\n"
-                          "SMTP-servers portnummer: " +
-                          port + "\r\n" + Cp("Brugernavn på SMTP-server: bruger@firma.dk\r\n"));
+                      "Subject: =?UTF-8?Q?Test-mail_fra_Mirvandtal?=\r\n"
+                      "MIME-Version: 1.0\r\n"
+                      "Content-Type: text/plain; charset=\"utf-8\"\r\n"
+                      "Content-Transfer-Encoding: 8bit\r\n"
+                      "\r\n"
+                      "Denne test-mail blev sendt fra Mirvandtal med følgende "
+                      "indstillinger:\r\n\r\n"
+                      "Afsenders mail-adresse: loen@firma.dk\r\n"
+                      "SMTP-server: 127.0.0.1\r\n"
+                      "SMTP-servers portnummer: " +
+                          port + "\r\nBrugernavn på SMTP-server: bruger@firma.dk\r\n");
 }
 
 TEST_F(SmtpKlientTest, PdfMailWithNamesBccAndAttachment)
@@ -139,7 +146,7 @@ TEST_F(SmtpKlientTest, PdfMailWithNamesBccAndAttachment)
     s.hostport = server.Port();
     CSmtpKlient klient;
     std::string fejl;
-    ASSERT_TRUE(klient.SendMail(s, "ansat@post.dk", "Løn for år", "Søren Ærø", "Firma A/S",
+    ASSERT_TRUE(klient.SendMail(s, "ansat@post.dk", "Løn for år", "Søren Ærø", "Œ Firma A/S €",
                                 CSmtpKlient::kPdfMedKodeord, fil, "januar 2030", "2030-01",
                                 fejl))
         << fejl;
@@ -150,20 +157,21 @@ TEST_F(SmtpKlientTest, PdfMailWithNamesBccAndAttachment)
     const std::string& data = got[8];
     const std::string head =
         "Date: Mon, 01 Jul 2030 12:00:00 +0200\r\n"
-        "From: \"=?iso-8859-1?Q?Firma_A/S?=\" <loen@firma.dk>\r\n"
-        "To: \"=?iso-8859-1?Q?S=F8ren_=C6r=F8?=\" <ansat@post.dk>\r\n"
-        "Subject: =?iso-8859-1?Q?L=F8n_for_=E5r?=\r\n"
+        "From: =?UTF-8?Q?=C5=92_Firma_A/S_=E2=82=AC?= <loen@firma.dk>\r\n"
+        "To: =?UTF-8?Q?S=C3=B8ren_=C3=86r=C3=B8?= <ansat@post.dk>\r\n"
+        "Subject: =?UTF-8?Q?L=C3=B8n_for_=C3=A5r?=\r\n"
         "MIME-Version: 1.0\r\n"
         "Content-Type: multipart/mixed; boundary=nysektion\r\n\r\n"
         "--nysektion\r\n"
-        "Content-Type: text/html; charset=\"iso-8859-1\"\r\n\r\n" +
-        Cp("Lønafregning for perioden januar 2030 er vedhæftet som PDF.<br />\r\n"
-           "PDF'en er beskyttet med et kodeord, som er angivet af din arbejdsgiver.<br />\r\n");
+        "Content-Type: text/html; charset=\"utf-8\"\r\n"
+        "Content-Transfer-Encoding: 8bit\r\n\r\n"
+        "Lønafregning for perioden januar 2030 er vedhæftet som PDF.<br />\r\n"
+        "PDF'en er beskyttet med et kodeord, som er angivet af din arbejdsgiver.<br />\r\n";
     EXPECT_EQ(data.substr(0, head.size()), head);
     EXPECT_EQ(data.find("kopi@firma.dk"), std::string::npos) << "the blind copy is not shown";
     EXPECT_NE(data.find("\r\n--nysektion\r\nContent-Type: application/pdf\r\n"
-                        "Content-Disposition: inline;filename="
-                        "=?iso-8859-1?Q?l=F8nafregning-2030-01.pdf?=\r\n"
+                        "Content-Disposition: inline; filename="
+                        "\"=?UTF-8?Q?l=C3=B8nafregning-2030-01=2Epdf?=\"\r\n"
                         "Content-Transfer-Encoding: base64\r\n"),
               std::string::npos);
 
@@ -280,12 +288,12 @@ TEST_F(SmtpKlientTest, BodyFileLines)
         std::string fil;
     };
     const Case cases[] = {
-        {CSmtpKlient::kTekst, "\r\nHej\r\nSlut. \r\n.. \r\n..skjult\r\nx\r\n", fil},
+        {CSmtpKlient::kTekst, kTekstHoved + "Hej\r\nSlut. \r\n.. \r\n..skjult\r\nx\r\n", fil},
         // An empty body file gives an empty body, not the test mail's text.
-        {CSmtpKlient::kTekst, "\r\n", WriteFile("tom.txt", "")},
+        {CSmtpKlient::kTekst, kTekstHoved, WriteFile("tom.txt", "")},
         {CSmtpKlient::kHtml, "MIME-Version: 1.0\r\n"
-                             "Content-Type: text/html; charset=\"iso-8859-1\"\r\n"
-                             "Content-Transfer-Encoding: 7bit\r\n\r\n"
+                             "Content-Type: text/html; charset=\"utf-8\"\r\n"
+                             "Content-Transfer-Encoding: 8bit\r\n\r\n"
                              "<html><body><pre>Hej\r\nSlut. \r\n.. \r\n..skjult\r\n"
                              "x</pre></body></html>\r\n",
          fil},
@@ -317,7 +325,7 @@ TEST_F(SmtpKlientTest, LineBreaksInValuesStartNoCommandOrHeader)
     const auto got = server.Received();
     ASSERT_EQ(got.size(), 9u);
     EXPECT_EQ(got[5], "RCPT TO: <a@b.dk>  RCPT TO: <c@d.dk>");
-    EXPECT_NE(got[7].find("Subject: =?iso-8859-1?Q?Emne=0D=0ABcc:_c@d.dk?=\r\n"),
+    EXPECT_NE(got[7].find("Subject: =?UTF-8?Q?Emne__Bcc=3A_c=40d=2Edk?=\r\n"),
               std::string::npos);
 }
 
@@ -399,11 +407,19 @@ TEST_F(SmtpKlientTest, ImplicitTlsOnPort465)
 TEST(SmtpKlient, QEncodeAttachmentLinesAndHelo)
 {
     const std::pair<std::string, std::string> q[] = {
-        {"Løn for år", "=?iso-8859-1?Q?L=F8n_for_=E5r?="},
-        {"ÆØÅæøå", "=?iso-8859-1?Q?=C6=D8=C5=E6=F8=E5?="},
-        {"", "=?iso-8859-1?Q?" "?="},
+        {"Løn for år", "=?UTF-8?Q?L=C3=B8n_for_=C3=A5r?="},
+        {"ÆØÅæøå", "=?UTF-8?Q?=C3=86=C3=98=C3=85=C3=A6=C3=B8=C3=A5?="},
+        {"", "=?UTF-8?Q?" "?="},
         // Characters that would end the word or read as blanks are encoded as well.
-        {"a=b?c_d é", "=?iso-8859-1?Q?a=3Db=3Fc=5Fd_=E9?="},
+        {"a=b?c_d é", "=?UTF-8?Q?a=3Db=3Fc=5Fd_=C3=A9?="},
+        // Letters Latin-1 lacks are written as they are, not as Windows-1252 bytes.
+        {"Š Ž Œ € “x”", "=?UTF-8?Q?=C5=A0_=C5=BD_=C5=92_=E2=82=AC_=E2=80=9Cx=E2=80=9D?="},
+        // A long text is words of at most 75 characters on lines of their own, none
+        // splitting a letter: 15 "x" and eight "ø" fill one.
+        {std::string(15, 'x') + "øøøøøøøøøøøø",
+         "=?UTF-8?Q?" + std::string(15, 'x') +
+             "=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8?=\r\n"
+         " =?UTF-8?Q?=C3=B8=C3=B8=C3=B8=C3=B8?="},
     };
     for (const auto& [in, want] : q)
     {

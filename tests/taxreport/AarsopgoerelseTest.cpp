@@ -259,7 +259,8 @@ TEST_F(AarsopgoerelseTest, S74File)
 {
     CMedarbejderData a = Row("0101801111", CDateTime(2026, 4, 1), CDateTime(2026, 4, 30),
                              CDateTime(2026, 4, 30), true);
-    a.navn = "Jensen, Hans\r\n\x01";
+    // Quotes the code page lacks are written as ASCII ones, and so become blanks as well.
+    a.navn = "Jensen, ‟Søren‟ ‛S‛\r\n\x01";
     a.postnr_by = "8000 Aarhus;C";
     a.a_skat = 2500.50;
     a.ambi = -2500.50;
@@ -282,7 +283,7 @@ TEST_F(AarsopgoerelseTest, S74File)
             f.back() += c;
     ASSERT_EQ(f.size(), 51u);
     EXPECT_EQ(f[0], kSe);
-    EXPECT_EQ(f[2], "Jensen  Hans   ");
+    EXPECT_EQ(f[2], "Jensen   S\xF8ren   S    ");
     EXPECT_EQ(f[6], "8000");
     EXPECT_EQ(f[7], "Aarhus C");
     EXPECT_EQ(f[9], "");

@@ -145,6 +145,16 @@ TEST_F(BankViewTest, JyskeNetbankWritesBothFilesAndSaysHowToImportThem)
     EXPECT_EQ(platform::file::ReadAll(m_folder.File("maj.dat")).value_or(""),
               "\"3\",\"00070000098765\",\"04 04 2025\",\"250.75\",\"12341234567\"\r\n");
     EXPECT_TRUE(std::filesystem::exists(m_folder.File("maj.def")));
+
+    // An account to pay from that the format has no room for makes neither file and is
+    // named, never cut to another account.
+    dynamic_cast<wxTextCtrl*>(view->FindWindow(CBankView::ID_KONTO_NR))->ChangeValue("12345678");
+    m_messages.Expect("Kontoen, der hæves fra (reg.nr. 1234, konto 0012345678), passer ikke "
+                      "til formatet Jyske Netbank Erhverv (gl. format)");
+    wxTEST_DIALOG(view->ExportFile(), wxExpectModal<wxFileDialog>(m_folder.File("jun").string()));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("jun.dat")));
+    EXPECT_FALSE(std::filesystem::exists(m_folder.File("jun.def")));
 }
 
 TEST_F(BankViewTest, ATransferDayThatHasPassedIsNamedAndAskedAboutBeforeTheFileIsWritten)
