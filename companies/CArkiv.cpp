@@ -1,13 +1,65 @@
 #include "companies/CArkiv.h"
 
+#include "companies/CFirmaTabeller.h"
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
+#include "data/TabelRows.h"
 #include "platform/MessageHook.h"
 
 #include <algorithm>
+#include <functional>
+
+using platform::db::CVariant;
+
+namespace
+{
+
+// The company's row: by its number, and under the placeholder number, which several
+// companies share, by its name too.
+std::string FirmaBetingelse(const std::string& seNr)
+{
+    return seNr == kPlaceholderSeNr ? "se_nr = ? and navn = ?" : "se_nr = ?";
+}
+
+platform::db::Params FirmaNoegle(const std::string& seNr, const std::string& navn)
+{
+    if (seNr == kPlaceholderSeNr)
+        return {CVariant(seNr), CVariant(navn)};
+    return {CVariant(seNr)};
+}
+
+// Reads the row's "archived" flag under the write lock and deletes only when it is set.
+ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::string& sql,
+                            const platform::db::Params& noegle, const std::function<bool()>& slet)
+{
+    ArkivSletning udfald = ArkivSletning::Fejlet;
+    const bool gjort = tabelrows::InTransaction(database, tabel.GetTableName(), [&] {
+        bool fejlet = false;
+        bool arkiveret = false;
+        if (!tabelrows::ReadFirst(
+                tabel, sql, noegle,
+                [&] { arkiveret = tabel.Recordset().GetFieldValue(0).AsBool(); }, true,
+                &fejlet))
+        {
+            udfald = fejlet ? ArkivSletning::Fejlet : ArkivSletning::Borte;
+            return false;
+        }
+        if (!arkiveret)
+        {
+            udfald = ArkivSletning::Aktiv;
+            return false;
+        }
+        udfald = ArkivSletning::Fejlet;
+        return slet();
+    });
+    return gjort ? ArkivSletning::Slettet : udfald;
+}
+
+} // namespace
 
 CArkiv::CArkiv(CLoenDatabase* database) : m_database(database)
 {
@@ -22,12 +74,27 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
     return linjer;
 }
 
-Raekkeudfald CArkiv::FlytFirmaTilbage(const std::string& seNr)
+Raekkeudfald CArkiv::FlytFirmaTilbage(const std::string& seNr, const std::string& navn)
 {
     CVirksomhedsdataTabel tabel(m_database);
-    return tabel.Aendr(
-        tabel.TableSql("update %s set ophoert = ? where se_nr = ? and ophoert = ?"),
-        {false, seNr, true});
+    platform::db::Params params{false};
+    for (const CVariant& v : FirmaNoegle(seNr, navn))
+        params.push_back(v);
+    params.push_back(true);
+    return tabel.Aendr(tabel.TableSql("update %s set ophoert = ? where " + FirmaBetingelse(seNr)
+                                      + " and ophoert = ?"),
+                       params);
+}
+
+ArkivSletning CArkiv::SletFirma(const std::string& seNr, const std::string& navn,
+                                CSettings* settings)
+{
+    CVirksomhedsdataTabel tabel(m_database);
+    return SletArkiveret(
+        m_database, tabel,
+        tabel.TableSql("select ophoert from %s where " + FirmaBetingelse(seNr)),
+        FirmaNoegle(seNr, navn),
+        [&] { return firmatabeller::Delete(m_database, settings, seNr, navn); });
 }
 
 std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonne)
@@ -58,6 +125,17 @@ Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const std::
     return tabel.Aendr(tabel.TableSql("update %s set stoppet = ? where se_nr = ? and "
                                       "cpr_nr = ? and stoppet = ?"),
                        {false, seNr, cprNr, true});
+}
+
+ArkivSletning CArkiv::SletMedarbejder(const std::string& seNr, const std::string& cprNr)
+{
+    CMedarbejdereTabel tabel(m_database);
+    return SletArkiveret(m_database, tabel,
+                         tabel.TableSql("select stoppet from %s where se_nr = ? and cpr_nr = ? "
+                                        "and nyeste = -1"),
+                         {seNr, cprNr},
+                         [&] { return CSletMedarbejderTabeller(m_database).DeleteMedarbejder(
+                                   cprNr, seNr); });
 }
 
 bool CArkiv::IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,

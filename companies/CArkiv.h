@@ -7,6 +7,20 @@
 #include <string>
 #include <vector>
 
+class CSettings;
+
+/// Outcome of a deletion from the archive, the row read again under the write lock.
+enum class ArkivSletning
+{
+    Slettet,
+    /// No such row any more (deleted by another workstation): nothing deleted, not told.
+    Borte,
+    /// Moved back to the active ones by another workstation: nothing deleted, not told.
+    Aktiv,
+    /// Nothing deleted; the cause has been told.
+    Fejlet
+};
+
 /// What an archived company or a terminated employee is listed with.
 struct ArkivLinje
 {
@@ -24,9 +38,15 @@ public:
 
     /// The archived companies in name order; as far as read on a database error.
     std::vector<ArkivLinje> Firmaer();
-    /// Makes the archived company active again; Borte when it is no longer in the archive
+    /// Makes the archived company active again (by its name as well under the placeholder
+    /// number, which several companies share); Borte when it is no longer in the archive
     /// (moved back or deleted by another workstation).
-    [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const std::string& seNr);
+    [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const std::string& seNr, const std::string& navn);
+    /// Deletes the archived company, its rows in every table and its settings entry, when
+    /// it is still archived under the write lock; only its own row under the placeholder
+    /// number while other companies share it.
+    [[nodiscard]] ArkivSletning SletFirma(const std::string& seNr, const std::string& navn,
+                                          CSettings* settings);
 
     /// The company's terminated employees (current rows), ordered by column 0 cpr_nr,
     /// 1 navn or 2 ophoerdato; as far as read on a database error.
@@ -35,6 +55,9 @@ public:
     /// employee is no longer among the terminated ones.
     [[nodiscard]] Raekkeudfald FlytMedarbejderTilbage(const std::string& seNr,
                                                       const std::string& cprNr);
+    /// Deletes every row of the employee in the company when it is still among the
+    /// terminated ones under the write lock.
+    [[nodiscard]] ArkivSletning SletMedarbejder(const std::string& seNr, const std::string& cprNr);
     /// True when the employee's latest pay period ended before the date.
     bool IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,
                           const platform::CDateTime& dato);

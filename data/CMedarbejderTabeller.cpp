@@ -172,6 +172,10 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
     return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr, [&] {
         if (oldCprNr != newCprNr)
         {
+            // Looked up again under the write lock: another workstation may have taken the
+            // number since it was found free, and two employees are never merged into one.
+            if (!NummerFrit(seNr, newCprNr))
+                return false;
             if (!m_tabeller.RunRegistered(&register_::Tabel::skiftCpr, {newCprNr, oldCprNr, seNr}))
                 return false;
             const auto koersler = Koersler(m_tabeller, seNr);
@@ -184,6 +188,20 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
         }
         return CorrectCurrentRow(seNr, newCprNr);
     });
+}
+
+bool CMedarbejderTabeller::NummerFrit(const std::string& seNr, const std::string& cprNr)
+{
+    auto& medarbejdere = m_tabeller.Get(CMedarbejdereTabel::kTableName);
+    bool fejlet = false;
+    if (!tabelrows::ReadFirst(medarbejdere,
+                              medarbejdere.TableSql("select cpr_nr from %s where se_nr = ? and "
+                                                    "cpr_nr = ?"),
+                              {seNr, cprNr}, [] {}, true, &fejlet))
+        return !fejlet;
+    platform::ui::Message("Cpr-nummeret er allerede brugt!", platform::ui::Buttons::Ok,
+                          platform::ui::Icon::Information, "Information");
+    return false;
 }
 
 bool CMedarbejderTabeller::CorrectCurrentRow(const std::string& seNr, const std::string& cprNr)

@@ -82,12 +82,14 @@ public:
     /// Moves the employee's rows from the old to the new number in one transaction, then
     /// sets sex and birth date of the current row from the new number and recalculates
     /// it. Nothing is changed (Borte) when the old number has no current row, or one moved
-    /// to the terminated employees.
+    /// to the terminated employees; nor (Fejlet, told) when the new number has rows.
     [[nodiscard]] AnsatUdfald ChangeCprNr(const std::string& seNr,
                                           const std::string& oldCprNr,
                                           const std::string& newCprNr);
 
 private:
+    /// True when no row of the company has the number; a number in use is told.
+    [[nodiscard]] bool NummerFrit(const std::string& seNr, const std::string& cprNr);
     [[nodiscard]] bool CorrectCurrentRow(const std::string& seNr, const std::string& cprNr);
 
     CTabelSaet m_tabeller;

@@ -261,17 +261,17 @@ long CTabel::ExecuteCount(const std::string& sql, const platform::db::Params& pa
     {
     }
     // A full disk or a read-only file is named as what it is, any other failure with the
-    // engine's cause; never the statement, whose text tells the user nothing.
+    // engine's cause; never the statement, whose text tells the user nothing. The table is
+    // called locked only when another workstation holds the lock, never for a damaged page.
     std::string tekst;
     if (!blokering.empty())
         tekst = skrivefejl::TabelTekst(GetTableName(), blokering);
+    else if (motorfejl && laesefejl::Laast(m_database->GetDatabase()))
+        tekst = platform::text::Format("Tabellen %s er låst.\n\n", GetTableName().c_str())
+                + laesefejl::Aarsag(m_database->GetDatabase());
     else
-    {
-        tekst = platform::text::Format("Tabellen %s er låst eller fejl i SQL sætning.",
-                                       GetTableName().c_str());
-        if (motorfejl)
-            tekst += "\n\n" + laesefejl::Aarsag(m_database->GetDatabase());
-    }
+        tekst = skrivefejl::TabelTekst(
+            GetTableName(), motorfejl ? laesefejl::Aarsag(m_database->GetDatabase()) : "");
     if (!t_stilleSkrivefejl)
         platform::ui::Warning(tekst);
     return -1;

@@ -48,6 +48,10 @@ constexpr const char* kFirmaBorte =
     "Virksomheden findes ikke længere (slettet fra en anden arbejdsstation). Medarbejderen er "
     "ikke oprettet.";
 
+constexpr const char* kFirmaArkiveret =
+    "Virksomheden er flyttet til arkivet fra en anden arbejdsstation. Medarbejderen er ikke "
+    "oprettet.";
+
 void TellDatabaseError()
 {
     platform::ui::Message("Der opstod en fejl i databasen. Kommandoen er afbrudt.",
@@ -318,7 +322,7 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
         // happen together or not at all.
         platform::db::CTransaction transaction(m_db->GetDatabase());
         // The company is read under the write lock: an employee is never written under a
-        // company another workstation deleted, where no list would show it.
+        // company another workstation deleted or archived, where no list would show it.
         const laesefejl::CFejlTaeller laesefejl(m_db->GetDatabase());
         CFirmaData firma;
         if (!CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma))
@@ -327,6 +331,13 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
             if (!laesefejl.Fejlet())
                 platform::ui::Message(kFirmaBorte, platform::ui::Buttons::Ok,
                                       platform::ui::Icon::Information, "Information");
+            return std::nullopt;
+        }
+        // Nor under an archived company, which no list of employees shows either.
+        if (firma.ophoert)
+        {
+            platform::ui::Message(kFirmaArkiveret, platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::Information, "Information");
             return std::nullopt;
         }
         record.feriekort = firma.feriekort;

@@ -156,6 +156,14 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     // Employees left open, as "cpr  navn": their period was no longer the chosen one;
     // those whose close failed are kept by the run (koersel).
     std::vector<std::string> flyttet;
+    // Employees another workstation deleted since the list was read.
+    std::vector<std::string> borte;
+    // Whether the employee still has a current row; a read that fails says yes, so that
+    // the failure is told as one.
+    const auto findes = [&](const std::string& cpr) {
+        CMedarbejderData r;
+        return tabel.ReadCurrentStored(seNr, cpr, {"navn"}, r) || koersel.Fejlet();
+    };
     for (const std::string& cpr : cprNumre)
     {
         koersel.NaesteMedarbejder();
@@ -163,7 +171,10 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         CMedarbejderData m;
         if (!tabel.ReadCurrentStored(seNr, cpr, {"navn", "bset", "slutdato", "dispdato"}, m))
         {
-            koersel.IkkeGjort(Navngiv(cpr, m.navn));
+            if (koersel.Fejlet())
+                koersel.IkkeGjort(Navngiv(cpr, m.navn));
+            else
+                borte.push_back(Navngiv(cpr, m.navn));
             continue;
         }
         // Another copy of the program may have closed it since the list was read.
@@ -189,7 +200,7 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         if (lukning == CPeriodeKontrol::Lukning::Lukket)
             ++lukket;
         else if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)
-            flyttet.push_back(Navngiv(cpr, m.navn));
+            (findes(cpr) ? flyttet : borte).push_back(Navngiv(cpr, m.navn));
         else if (kontrol.Afbrudt())
             break;
         else
@@ -208,8 +219,12 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         tekst += "\n\nIkke afsluttet her, fordi perioden allerede var afsluttet eller ændret "
                  "fra en anden arbejdsstation:"
                  + Liste(flyttet);
+    if (!borte.empty())
+        tekst += "\n\nIkke afsluttet, fordi medarbejderen ikke længere findes (slettet fra en "
+                 "anden arbejdsstation):"
+                 + Liste(borte);
     tekst += koersel.Rapport("Ikke afsluttet på grund af en fejl (intet er ændret)");
-    const bool udeladt = !flyttet.empty() || !koersel.IkkeGjorte().empty();
+    const bool udeladt = !flyttet.empty() || !borte.empty() || !koersel.IkkeGjorte().empty();
     ui::Message(tekst, ui::Buttons::Ok, udeladt ? ui::Icon::Warning : ui::Icon::Information,
                 udeladt ? "Advarsel!" : "Information");
     return lukket;

@@ -25,9 +25,16 @@ constexpr const char* kIngenKodeordMapper =
     "Der blev ikke dannet nogen password-beskyttet PDF. Medarbejderen mangler et kodeord. "
     "Det kan sættes under Stamdata-fanebladet";
 
-void Fejl(const char* format, const std::string& path)
+void Fejl(const char* format, const std::string& path, const std::string& tillaeg = {})
 {
-    ui::Message(text::Format(format, path.c_str()), ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    ui::Message(text::Format(format, path.c_str()) + (tillaeg.empty() ? "" : " " + tillaeg),
+                ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+}
+
+// What to look at when a PDF could not be saved: the font file when that was the cause.
+std::string GemRaad(const CLoensedelUdskrift& job, const char* raad)
+{
+    return job.GetGemFejl().empty() ? raad : job.GetGemFejl();
 }
 
 void VisNote(const LoenVisningSkaerm& skaerm, const char* tekst)
@@ -232,7 +239,9 @@ bool CLoenVisningUdskrift::GemValgtFil(const CMedarbejderData& m,
     }
     const int result = TegnPdf(m, x, kodeord);
     if (result == CLoensedelUdskrift::kIkkeGemt)
-        Fejl("Lønafregningen kan ikke gemmes under navnet %s", *path);
+        Fejl(m_job.GetGemFejl().empty() ? "Lønafregningen kan ikke gemmes under navnet %s"
+                                        : "Lønafregningen kan ikke gemmes under navnet %s.",
+             *path, m_job.GetGemFejl());
     LukNote(skaerm, 300);
     return result > 0;
 }
@@ -260,8 +269,8 @@ bool CLoenVisningUdskrift::GemIMapper(const std::string& almindelig, const std::
     const auto tegn = [&](const std::string& kodeord) {
         const int result = TegnPdf(m, x, kodeord);
         if (result == CLoensedelUdskrift::kIkkeGemt)
-            Fejl("PDF-filen %s kan ikke gemmes. Er drevet og stien tilgængelig?",
-                 m_job.GetPdfPath());
+            Fejl("PDF-filen %s kan ikke gemmes.", m_job.GetPdfPath(),
+                 GemRaad(m_job, "Er drevet og stien tilgængelig?"));
         ++(result > 0 ? gemt : fejl);
     };
     if (!almindelig.empty() && byg(almindelig))

@@ -129,6 +129,9 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
         case Udfald::Flyttet:
             m_resultat.flyttet.push_back(cprNr);
             break;
+        case Udfald::Borte:
+            m_resultat.borte.push_back(cprNr);
+            break;
         case Udfald::Fejlet:
         case Udfald::IkkeLaest:
             m_resultat.fejlet.push_back(cprNr);
@@ -165,7 +168,7 @@ void CNyLoenperiode::VisResultat() const
         tekst += "\n\nHent de nye skattekort under eIndkomst med \"Hent skattekort\".";
         ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Warning, "Skattekort mangler");
     }
-    if (m_resultat.flyttet.empty() && m_resultat.fejlet.empty())
+    if (m_resultat.flyttet.empty() && m_resultat.fejlet.empty() && m_resultat.borte.empty())
         return;
     const int startet = static_cast<int>(m_resultat.startet.size());
     std::string tekst = startet == 0 ? std::string("Ny lønperiode er ikke startet for nogen medarbejder.")
@@ -174,6 +177,10 @@ void CNyLoenperiode::VisResultat() const
     if (!m_resultat.flyttet.empty())
         tekst += "\n\nIkke startet, fordi perioden allerede var ændret:" +
                  Liste(m_resultat.flyttet);
+    if (!m_resultat.borte.empty())
+        tekst += "\n\nIkke startet, fordi medarbejderen ikke længere findes (slettet fra en "
+                 "anden arbejdsstation):"
+                 + Liste(m_resultat.borte);
     tekst += m_rapport;
     ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Warning, "Angiv lønperiode");
 }
@@ -198,7 +205,12 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
             return db.ReadFailureCount() != foer && !laesefejl::Laast(db);
         };
         if (!m_medarbejdere->ReadLatest(seNr, cprNr, seneste, nuvaerende))
-            return ikkeLaest() ? Udfald::IkkeLaest : Udfald::Fejlet;
+        {
+            if (ikkeLaest())
+                return Udfald::IkkeLaest;
+            // No failure: another workstation deleted the employee since it was chosen.
+            return db.ReadFailureCount() != foer ? Udfald::Fejlet : Udfald::Borte;
+        }
         m_navn = seneste.navn;
         if (!(PeriodeAf(seneste) == current))
             return Udfald::Flyttet;

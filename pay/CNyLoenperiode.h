@@ -32,6 +32,8 @@ public:
         std::vector<std::string> flyttet;
         /// Not changed because something failed.
         std::vector<std::string> fejlet;
+        /// Without a row any more: deleted by another workstation since they were chosen.
+        std::vector<std::string> borte;
         /// Started into a new calendar year without a tax card of that year ("cpr  navn").
         std::vector<std::string> udenSkattekort;
         /// The new year of those.
@@ -57,6 +59,8 @@ private:
     {
         Startet,
         Flyttet,
+        /// The employee has no row any more: nothing written.
+        Borte,
         Fejlet,
         /// A row it needs could not be read: nothing changed, not tried again.
         IkkeLaest

@@ -415,11 +415,12 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     }
     if (spoergsmaal == nullptr)
         return PdfUdfald::Gemt;
-    // A cause found (a full disk, a folder that may not be written) is named in place of
-    // the general advice.
+    // A cause found (a font file cut, a full disk, a folder that may not be written) is
+    // named in place of the general advice.
     const std::filesystem::path sti = m_job.GetPdfPath();
-    const std::string aarsag =
-        mappeFindes ? skrivefejl::FilAarsag(sti, 0) : skrivefejl::NyFilAarsag(sti, 0);
+    const std::string aarsag = !m_job.GetGemFejl().empty() ? m_job.GetGemFejl()
+                               : mappeFindes ? skrivefejl::FilAarsag(sti, 0)
+                                             : skrivefejl::NyFilAarsag(sti, 0);
     const std::string tekst =
         text::Format(spoergsmaal, sti.c_str())
         + (aarsag.empty() ? " Check om drevet og stien er tilgængelig. Afbryd?"

@@ -250,6 +250,7 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
                                       const CMedarbejdereExtraData* extra,
                                       const LoensedelKilder& kilder, const std::string& kodeord)
 {
+    m_gemFejl.clear();
     // Every engine failure while the payslip is laid out is counted by the database, also
     // one a table takes for an absent row.
     const platform::db::CDaoDatabase& database = m_database->GetDatabase();
@@ -319,6 +320,7 @@ int CLoensedelUdskrift::DrawLoensedel(IUdskriftDevice* dc, bool printing, int& p
     if (pdf == nullptr)
         return page;
     const bool saved = pdf->SaveToFile(m_pdfPath);
+    m_gemFejl = pdf->GetSaveFejl();
     m_pdfDokument = pdf->TakeDocument();
     return saved ? page : kIkkeGemt;
 }

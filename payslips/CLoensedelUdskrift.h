@@ -86,6 +86,9 @@ public:
     /// Why the last BuildPdfPath failed when the cause is not the PDF folder (the
     /// installation's key file, which every PDF name needs); "" otherwise.
     const std::string& GetPdfFejl() const { return m_pdfFejl; }
+    /// Why the last PDF (kIkkeGemt) could not be saved when the cause is a font file, naming
+    /// it; "" otherwise, when the drive or the folder is the place to look.
+    const std::string& GetGemFejl() const { return m_gemFejl; }
 
     /// Makes the PDF path under folder from the record (folder/SE number/date/file) and
     /// creates the folders (private to the user); false when the SE number is not 8
@@ -157,6 +160,7 @@ private:
     std::ostream* m_tekstFil = nullptr;
     std::string m_pdfPath;
     std::string m_pdfFejl;
+    std::string m_gemFejl;
     /// The folders this run has written PDFs into (and cleared of left-over temporary files).
     std::set<std::filesystem::path> m_pdfMapper;
     std::unique_ptr<CFerieSaldo> m_ferieSaldo;

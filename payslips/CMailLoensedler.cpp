@@ -175,7 +175,9 @@ std::string CMailLoensedler::Render(int format, const CMedarbejderData& m,
         fs::remove(path, ec);
         // What could not be read has been told by the job, or is kept by the run.
         if (result == CLoensedelUdskrift::kIkkeGemt)
-            ShowError(kFilFejl);
+            ShowError(format >= 3 && !m_pdfJob.GetGemFejl().empty()
+                          ? "Afsendelse af mail mislykkedes! " + m_pdfJob.GetGemFejl()
+                          : std::string(kFilFejl));
         return {};
     }
     return path;

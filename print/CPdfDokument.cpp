@@ -103,7 +103,7 @@ std::string CPdfDokument::LoadTrueType(const std::string& file)
         if (loaded != nullptr && HPDF_GetError(m_state->doc) == HPDF_OK)
         {
             name = loaded;
-            m_state->loaded.push_back({std::move(fd), length});
+            m_state->loaded.push_back({std::move(fd), length, file});
         }
         else
             HPDF_ResetError(m_state->doc);
@@ -115,10 +115,17 @@ std::string CPdfDokument::LoadTrueType(const std::string& file)
 
 bool CPdfDokument::FontsWhole() const
 {
+    return FontNotWhole().empty();
+}
+
+std::string CPdfDokument::FontNotWhole() const
+{
     if (!m_state)
-        return true;
-    return std::all_of(m_state->loaded.begin(), m_state->loaded.end(),
-                       [](const State::LoadedFont& f) { return Whole(f.fd.Get(), f.length); });
+        return {};
+    for (const State::LoadedFont& f : m_state->loaded)
+        if (!Whole(f.fd.Get(), f.length))
+            return f.file;
+    return {};
 }
 
 void CPdfDokument::Dispatch(HPDF_STATUS errorNo, HPDF_STATUS detailNo, void* state)

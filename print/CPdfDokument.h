@@ -42,6 +42,9 @@ public:
     /// (a font package replaced while a run goes on) writes the PDF without the font and
     /// reports nothing.
     bool FontsWhole() const;
+    /// The file of the first loaded TrueType font that can no longer be read whole; "" when
+    /// every one can.
+    std::string FontNotWhole() const;
 
 private:
     /// Kept at one address for the document's life: libharu hands it to every error.
@@ -59,6 +62,7 @@ private:
         {
             platform::file::CUniqueFd fd;
             std::uint64_t length = 0;
+            std::string file;
         };
         std::vector<LoadedFont> loaded;
     };

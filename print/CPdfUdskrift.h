@@ -56,6 +56,9 @@ public:
     /// Writes the document under a temporary name and renames it into place; false when
     /// that fails (a write error included), and a file already under the path is kept.
     bool SaveToFile(const std::filesystem::path& path);
+    /// Why the last SaveToFile failed when the cause is a font file that can no longer be
+    /// read whole, naming the file; "" otherwise.
+    const std::string& GetSaveFejl() const { return m_saveFejl; }
 
     double GetFontSize() const { return m_fontSize; }
     double GetPointsPerMm() const { return m_pointsPerMm; }
@@ -152,4 +155,5 @@ private:
     bool m_refused = false;
     /// Errors libharu has reported; a save during which one arrives has failed.
     int m_errors = 0;
+    std::string m_saveFejl;
 };

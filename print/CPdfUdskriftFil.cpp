@@ -57,6 +57,7 @@ bool CPdfUdskrift::SetPassword(const std::string& mode, const std::string& cprNu
 
 bool CPdfUdskrift::SaveToFile(const std::filesystem::path& path)
 {
+    m_saveFejl.clear();
     if (Doc() == nullptr || m_refused)
         return false;
     // The document is made in memory and written by us: a write error (a full disk) then
@@ -64,9 +65,15 @@ bool CPdfUdskrift::SaveToFile(const std::filesystem::path& path)
     const int errors = m_errors;
     if (HPDF_SaveToStream(Doc()) != HPDF_OK || m_errors != errors)
         return false;
-    // The save read the embedded fonts' files: one cut meanwhile left its font out.
-    if (!m_document.FontsWhole())
+    // The save read the embedded fonts' files: one cut meanwhile left its font out. The
+    // font is named: the drive and the path of the PDF are not the cause.
+    if (const std::string font = m_document.FontNotWhole(); !font.empty())
+    {
+        m_saveFejl = platform::text::Format("Skrifttypen %s kan ikke længere læses helt, så "
+                                            "PDF-filen ville mangle den.",
+                                            font.c_str());
         return false;
+    }
     std::string bytes(HPDF_GetStreamSize(Doc()), '\0');
     HPDF_UINT32 size = static_cast<HPDF_UINT32>(bytes.size());
     if (size == 0 || HPDF_ResetStream(Doc()) != HPDF_OK ||

@@ -202,20 +202,43 @@ std::vector<int> CDABarsel::ListOrder() const
 bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
 {
     CMedarbejdereTabel tabel(m_db);
-    for (int i : rows)
+    std::vector<std::size_t> gemte;
+    std::vector<std::string> borte;
+    // One change: every row takes the scheme, or none does.
+    const bool gjort = tabelrows::InTransaction(m_db, CMedarbejdereTabel::kTableName, [&] {
+        for (int i : rows)
+        {
+            if (i < 0 || i >= static_cast<int>(m_raekker.size()))
+                continue;
+            const CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
+            const long antal = tabel.ExecuteCount(
+                tabel.TableSql("update %s set dabarsel = ? where se_nr = ? and cpr_nr = ? and "
+                               "nyeste = -1"),
+                {ordning, r.seNr, r.cprNr});
+            if (antal < 0)
+                return false;
+            if (antal == 0)
+                borte.push_back(numre::FormatCprNr(r.cprNr) + "  " + r.navn);
+            else
+                gemte.push_back(static_cast<std::size_t>(i));
+        }
+        return true;
+    });
+    // A row takes the scheme only once it is stored; the user has been told why not.
+    if (!gjort)
+        return false;
+    for (std::size_t i : gemte)
+        m_raekker[i].ordning = ordning;
+    if (!borte.empty())
     {
-        if (i < 0 || i >= static_cast<int>(m_raekker.size()))
-            return true;
-        CDABarselRaekke& r = m_raekker[static_cast<std::size_t>(i)];
-        // The row takes the scheme only once it is stored; the user has been told why not.
-        if (tabel.ExecuteSql(tabel.TableSql("update %s set dabarsel = ? where se_nr = ? and "
-                                            "cpr_nr = ? and nyeste = -1"),
-                             {ordning, r.seNr, r.cprNr})
-            != 1)
-            return false;
-        r.ordning = ordning;
+        std::string tekst = "Ordningen er ikke gemt for disse medarbejdere, som ikke længere "
+                            "findes (slettet fra en anden arbejdsstation):\r\n";
+        for (const std::string& linje : borte)
+            tekst += "\r\n" + linje;
+        platform::ui::Message(tekst, platform::ui::Buttons::Ok, platform::ui::Icon::Information,
+                              "Information");
     }
-    return true;
+    return borte.empty();
 }
 
 bool CDABarsel::CountEmployees()

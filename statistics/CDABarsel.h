@@ -85,9 +85,9 @@ public:
     void SetSortKey(int key) { m_sortKey = key; }
     int GetSortKey() const { return m_sortKey; }
 
-    /// Sets the scheme of the rows and stores it in each employee's current pay row. Stops
-    /// at the first row that could not be stored (after the table's warning), which keeps
-    /// its old scheme, as do the rows after it; false then.
+    /// Sets the scheme of the rows and stores it in each employee's current pay row, all in
+    /// one transaction: on a failure (told) every row keeps its old scheme. An employee
+    /// without a current row (deleted elsewhere) keeps it too and is named; false then.
     [[nodiscard]] bool SetOrdning(const std::vector<int>& rows, int ordning);
     /// Fills the number of employees paid in the quarter per selected company; false when
     /// the rows could not all be read.

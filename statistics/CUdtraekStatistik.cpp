@@ -1,4 +1,6 @@
 #include "statistics/CUdtraekStatistik.h"
+
+#include "data/TabelRows.h"
 #include "data/Laesefejl.h"
 
 #include "employees/CTaellevaerkTabel.h"
@@ -136,6 +138,14 @@ void CUdtraekStatistik::Load()
 
 bool CUdtraekStatistik::Store()
 {
+    // One change: the old choices go and the new ones come together, or nothing changes.
+    return tabelrows::InTransaction(m_database, m_statudtr.GetTableName(), [&] {
+        return StoreRows();
+    });
+}
+
+bool CUdtraekStatistik::StoreRows()
+{
     const std::string scope = m_brugTilAlle ? std::string() : m_cprNr;
     if (m_brugTilAlle
         && m_statudtr.ExecuteSql(
@@ -172,7 +182,7 @@ bool CUdtraekStatistik::Store()
         def.udtrbeloeb = list[i].beloeb;
         if (m_statudtr.Save(def, true) == -1)
         {
-            platform::ui::Warning("Udtrækket kunne ikke gemmes helt.");
+            platform::ui::Warning("Udtrækket kunne ikke gemmes. Intet er ændret.");
             return false;
         }
     }

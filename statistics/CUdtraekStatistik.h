@@ -39,11 +39,12 @@ public:
     std::vector<CUdtraekKilde>& Shown() { return m_brugTilAlle ? m_firma : m_egen; }
 
     /// Stores the choices of the shown list: run-wide scope first drops the employee's own
-    /// rows of the field; unchosen sources lose their rows, new choices get one. Stops at
-    /// the first write that fails, after telling the user; false then.
+    /// rows of the field; unchosen sources lose their rows, new choices get one. In one
+    /// transaction: a write that fails is told once and nothing is changed; false then.
     [[nodiscard]] bool Store();
 
 private:
+    [[nodiscard]] bool StoreRows();
     std::vector<CStatudtrData> ReadRows(const std::string& cprNr);
 
     CLoenDatabase* m_database;

@@ -8,6 +8,8 @@
 #include "data/Filer.h"
 #include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
+#include "data/TabelRows.h"
 #include "data/Tekster.h"
 
 #include "platform/CUniqueFd.h"
@@ -294,32 +296,57 @@ lagring::Udfald CLetRegler::GemRapport()
                         ui::Buttons::Ok, ui::Icon::Error, "Fejl");
             return Udfald::Afvist;
         }
+        // The dates keep the year field's rule, so that a period holds what a month does.
+        const CFeltArt& aar = AarFelt().art;
+        const auto udenfor = [&](const CDateTime& dato) {
+            return dato.GetYear() < aar.GetMin() || dato.GetYear() > aar.GetMax();
+        };
+        if (udenfor(felter.fra) || udenfor(felter.til))
+        {
+            ui::Message(text::Format("Perioden er ugyldig: datoerne skal ligge i årene %d til "
+                                     "%d.",
+                                     static_cast<int>(aar.GetMin()),
+                                     static_cast<int>(aar.GetMax())),
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+            return Udfald::Afvist;
+        }
         row.start = felter.fra.DateOnly();
         row.slut = felter.til.DateOnly();
     }
     row.filnavn = felter.gemOgsaa ? text::Trim(felter.ekstraFilnavn) : std::string();
-    if (!row.IsEqual(m_vist))
-    {
-        if (!m_letloendata.Save(row, false))
+    const bool rapportAendret = !row.IsEqual(m_vist);
+    if (!rapportAendret && !m_firmaerAendret)
+        return Udfald::Gemt;
+    // One change: the report and its companies are stored together or not at all, and a
+    // failure is told once, with its cause.
+    skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    std::string fejl;
+    const bool gemt = tabelrows::InTransaction(m_database, "Letloendata", [&] {
+        const CStilleSkrivefejl stille;
+        if (rapportAendret && !m_letloendata.Save(row, false))
         {
-            ui::Message("Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).",
-                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-            return Udfald::Fejlet;
+            fejl = "Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).";
+            return false;
         }
-        m_vist = row;
-        m_rapporter[m_valgt] = row;
-    }
-    if (m_firmaerAendret)
-    {
-        if (!GemFirmaer())
+        if (m_firmaerAendret && !GemFirmaer())
         {
-            ui::Message("Virksomhederne i indberetningen kunne ikke gemmes i registret (tabellen "
-                        "LetloenSEdata).",
-                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-            return Udfald::Fejlet;
+            fejl = "Virksomhederne i indberetningen kunne ikke gemmes i registret (tabellen "
+                   "LetloenSEdata).";
+            return false;
         }
-        m_firmaerAendret = false;
+        return true;
+    });
+    if (!gemt)
+    {
+        // A failed begin or commit has been told by the transaction.
+        if (!fejl.empty())
+            ui::Message(skrivning.Tekst(fejl + " Intet er gemt."), ui::Buttons::Ok,
+                        ui::Icon::Error, "Fejl");
+        return Udfald::Fejlet;
     }
+    m_vist = row;
+    m_rapporter[m_valgt] = row;
+    m_firmaerAendret = false;
     return Udfald::Gemt;
 }
 
@@ -329,17 +356,21 @@ bool CLetRegler::GemFirmaer()
     for (const Firma& firma : m_firmaer)
         if (firma.inkluderet)
             groenne.push_back(firma.seNr);
-    const auto gemte = m_seData.ReadReport(m_vist.id);
-    bool ok = true;
+    bool laest = true;
+    const auto gemte = m_seData.ReadReport(m_vist.id, &laest);
+    if (!laest)
+        return false;
     for (const CLetloenSEdataData& row : gemte)
-        if (std::find(groenne.begin(), groenne.end(), row.senr) == groenne.end())
-            ok &= m_seData.ExecuteSql(
-                      m_seData.TableSql("delete from %s where refid = ? and senr = ?"),
-                      {m_vist.id, row.senr}) == 1;
+        if (std::find(groenne.begin(), groenne.end(), row.senr) == groenne.end()
+            && m_seData.ExecuteSql(m_seData.TableSql("delete from %s where refid = ? and senr = ?"),
+                                   {m_vist.id, row.senr})
+                   != 1)
+            return false;
     for (const std::string& se : groenne)
-        if (std::none_of(gemte.begin(), gemte.end(), [&](const auto& r) { return r.senr == se; }))
-            ok &= m_seData.Save({m_vist.id, se, ""}, true);
-    return ok;
+        if (std::none_of(gemte.begin(), gemte.end(), [&](const auto& r) { return r.senr == se; })
+            && !m_seData.Save({m_vist.id, se, ""}, true))
+            return false;
+    return true;
 }
 
 std::string CLetRegler::NyIdent(const CDateTime& nu)

@@ -82,6 +82,25 @@ std::string EntryText(const std::string& seNr, const std::string& navn)
 
 } // namespace
 
+bool ErFirmaet(const FirmaNavn& firma, const std::string& seNr, const std::string& navn)
+{
+    if (firma.seNr != seNr)
+        return false;
+    return seNr != switchboard::kPlaceholderSeNr || navn.empty() || firma.navn == navn;
+}
+
+bool FirmaStadigAktivt(CLoenDatabase* db, const std::string& seNr, const std::string& navn)
+{
+    const auto firmaer = LaesFirmaliste(db, FirmaUdvalg::Aktive, true);
+    if (!firmaer)
+        return false;
+    if (std::any_of(firmaer->begin(), firmaer->end(),
+                    [&](const FirmaNavn& f) { return ErFirmaet(f, seNr, navn); }))
+        return true;
+    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {EntryText(seNr, navn)});
+    return false;
+}
+
 bool CLoenView::SetImportDialog(ImportDialogRunner runner)
 {
     g_importDialog = runner;
@@ -184,7 +203,8 @@ bool CLoenView::FyldVirksomheder()
         udsat::Kald(this, [this] { GetParent()->Close(); });
         return false;
     }
-    for (const FirmaNavn& firma : *firmaer)
+    m_firmaer = *firmaer;
+    for (const FirmaNavn& firma : m_firmaer)
         m_virksomhed->Append(U(EntryText(firma.seNr, firma.navn)));
     return true;
 }
@@ -195,9 +215,12 @@ bool CLoenView::VirksomhedStadigVist()
     const std::string vist =
         valgt == wxNOT_FOUND ? std::string() : m_virksomhed->GetString(valgt).utf8_string();
     const std::string seNr = GetDocument().GetSeNr();
+    const std::string navn = GetDocument().GetFirmaNavn();
     if (!FyldVirksomheder())
         return false;
-    const int nu = FindEntry(seNr);
+    // The company itself: under the placeholder number, which several new companies
+    // share, another one left is not it.
+    const int nu = FindEntry(seNr, navn);
     if (nu != wxNOT_FOUND)
     {
         m_virksomhed->SetSelection(nu);
@@ -215,11 +238,10 @@ bool CLoenView::VirksomhedStadigVist()
     return false;
 }
 
-int CLoenView::FindEntry(const std::string& seNr) const
+int CLoenView::FindEntry(const std::string& seNr, const std::string& navn) const
 {
-    const std::string prefix = numre::FormatSeNr(seNr);
-    for (unsigned i = 0; i < m_virksomhed->GetCount(); ++i)
-        if (m_virksomhed->GetString(i).utf8_string().rfind(prefix, 0) == 0)
+    for (std::size_t i = 0; i < m_firmaer.size(); ++i)
+        if (ErFirmaet(m_firmaer[i], seNr, navn))
             return static_cast<int>(i);
     return wxNOT_FOUND;
 }
@@ -275,7 +297,7 @@ void CLoenView::OnCompanyChosen(wxCommandEvent&)
     // one that stays (its edits kept by "Annuller") keeps the previous company chosen.
     if (!CLoenApp::Get().CloseWorkViews())
     {
-        m_virksomhed->SetSelection(FindEntry(m_seNr));
+        m_virksomhed->SetSelection(FindEntry(m_seNr, GetDocument().GetFirmaNavn()));
         return;
     }
     TakeSelectedCompany();
@@ -285,13 +307,18 @@ void CLoenView::OnCompanyChosen(wxCommandEvent&)
 
 void CLoenView::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)
 {
-    const int index = FindEntry(oldSeNr);
-    if (index == wxNOT_FOUND)
-        return;
     CVirksomhedsdataTabel tabel(CLoenApp::Get().GetDatabase());
     CFirmaData firma;
     if (!tabel.ReadBySeNr(newSeNr, &firma))
         return;
+    // Under the placeholder number the entry is found by its name, which the same change
+    // may have altered: then by the name the menu took with it.
+    int index = FindEntry(oldSeNr, firma.navn);
+    if (index == wxNOT_FOUND)
+        index = FindEntry(oldSeNr, GetDocument().GetFirmaNavn());
+    if (index == wxNOT_FOUND)
+        return;
+    m_firmaer[static_cast<std::size_t>(index)] = {newSeNr, firma.navn};
     m_virksomhed->Delete(static_cast<unsigned>(index));
     m_virksomhed->Insert(U(EntryText(newSeNr, firma.navn)), static_cast<unsigned>(index));
     m_virksomhed->SetSelection(index);

@@ -2,12 +2,22 @@
 
 #include "data/CImportLoenSettings.h"
 #include "data/CSettingsObject.h"
+#include "data/Firmaliste.h"
 #include "data/ui/CView.h"
 
 #include <map>
 
 class wxButton;
 class wxChoice;
+
+/// True when the active company is the one meant: by its number, and under the placeholder
+/// number, which several new companies share, by its name too when the name is known.
+bool ErFirmaet(const FirmaNavn& firma, const std::string& seNr, const std::string& navn);
+
+/// Reads the active companies again; true when the company is still among them. One that
+/// another workstation deleted or archived meanwhile is told as gone; a list that could not
+/// be read has been told.
+bool FirmaStadigAktivt(CLoenDatabase* db, const std::string& seNr, const std::string& navn);
 
 /// View 2, the main function menu: the company chosen at the top, and buttons in five
 /// groups that open the company's screens or run its dialogs.
@@ -82,12 +92,14 @@ private:
     /// Reads the companies again; true when the chosen one is still among them. One gone
     /// meanwhile is told as gone, and the menu goes on with the first company.
     bool VirksomhedStadigVist();
-    /// Selects the first entry that begins with the SE number's display form; -1 if none.
-    int FindEntry(const std::string& seNr) const;
+    /// The entry of the company (ErFirmaet); -1 if none.
+    int FindEntry(const std::string& seNr, const std::string& navn = {}) const;
     /// The employee check of the two pay buttons.
     bool HasCurrentEmployees();
     void OpenAnew(int n);
 
     wxChoice* m_virksomhed = nullptr;
+    /// The companies in the order of the choice's entries.
+    std::vector<FirmaNavn> m_firmaer;
     std::map<int, wxButton*> m_buttons;
 };

@@ -1,6 +1,7 @@
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CDialogRegistry.h"
 #include "app/ui/CLoenApp.h"
+#include "app/ui/CLoenView.h"
 #include "app/ui/CMainFrame.h"
 #include "data/ui/CView.h"
 #include "data/ui/CommandIds.h"
@@ -214,7 +215,11 @@ bool CMainFrame::CompanyStep()
     CLoenDoc* doc = app.GetActiveDoc();
     if (!doc)
         return false;
-    doc->SetSeNr(app.GetCurrentSeNr());
+    const std::string seNr = app.GetCurrentSeNr();
+    // The name the menu took goes with its company only.
+    if (seNr != doc->GetSeNr())
+        doc->SetFirmaNavn({});
+    doc->SetSeNr(seNr);
     if (doc->GetSeNr().empty())
         doc->SetSeNr(GetFirstRealSeNr());
     return !doc->GetSeNr().empty();
@@ -242,12 +247,18 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     CLoenApp& app = CLoenApp::Get();
     CLoenDoc* doc = app.GetActiveDoc();
     const int id = event.GetId();
+    // Every command of the company checks, as the main menu's buttons do, that another
+    // workstation has not deleted or archived it since a screen showed it.
+    const auto company = [&] {
+        return CompanyStep()
+               && FirmaStadigAktivt(app.GetDatabase(), doc->GetSeNr(), doc->GetFirmaNavn());
+    };
     const auto view = [&](int n) {
-        if (CompanyStep())
+        if (company())
             app.OpenView(n);
     };
     const auto dialog = [&](int n) {
-        if (CompanyStep())
+        if (company())
             RunDialog(n, app.Kontekst(), {doc->GetSeNr()});
     };
     switch (id)
@@ -271,14 +282,14 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_MEDARBEJDERE: view(3); break;
     case ID_LOEN:
     case ID_LOEN_INDTASTNING:
-        if (CompanyStep())
+        if (company())
             OpenPayView(id == ID_LOEN ? 4 : 19);
         break;
     case ID_AFDELINGER: dialog(IDD_AFDELINGER); break;
     case ID_BOGFOERING: view(5); break;
     case ID_LETLOEN:
     case ID_EINDKOMST:
-        if (CompanyStep() && CloseWhenOpen(16))
+        if (company() && CloseWhenOpen(16))
         {
             doc->SetViewParameter(id == ID_LETLOEN ? 1 : 2);
             app.OpenView(16);
@@ -288,7 +299,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_LOENOPLYSNINGSSEDLER: view(12); break;
     case ID_FERIEKONTO:
     case ID_FERIEKORT:
-        if (CompanyStep())
+        if (company())
         {
             doc->SetFerieMode(id == ID_FERIEKORT ? "Feriekort" : "");
             app.OpenView(8);
@@ -308,13 +319,13 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     case ID_AARSTOTAL: view(15); break;
     case ID_KOMPETENCEFONDE:
         // A new view every time, on the current company.
-        if (CompanyStep() && CloseWhenOpen(23))
+        if (company() && CloseWhenOpen(23))
         {
             app.OpenView(23);
         }
         break;
     case ID_EFERIEKORT:
-        if (CompanyStep() && CloseWhenOpen(22))
+        if (company() && CloseWhenOpen(22))
         {
             app.OpenView(22);
         }

@@ -12,9 +12,7 @@
 #include "data/ui/WxDato.h"
 #include "data/SwitchboardRules.h"
 #include "data/CMedarbejderData.h"
-#include "data/CMedarbejderTabeller.h"
 #include "data/CMedarbejdereTabel.h"
-#include "companies/CVirksomhedsdataTabel.h"
 #include "data/ui/ListeKolonner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -59,6 +57,15 @@ wxSizer* ButtonColumn(wxWindow* parent, std::initializer_list<std::pair<int, con
     return sizer;
 }
 
+// Rows another workstation moved back to the active ones while the archive showed them.
+void FortaelAktive(const char* en, const char* flere, const std::vector<std::string>& raekker)
+{
+    FortaelRaekker(en, flere,
+                   " er flyttet tilbage som aktiv fra en anden arbejdsstation og er ikke slettet "
+                   "(fjernet fra listen):",
+                   raekker);
+}
+
 } // namespace
 
 CArkiveredeVirkDlg::CArkiveredeVirkDlg(const SkaermKontekst& kontekst, wxWindow* parent)
@@ -82,42 +89,46 @@ CArkiveredeVirkDlg::CArkiveredeVirkDlg(const SkaermKontekst& kontekst, wxWindow*
 
     if (CLoenDatabase* db = m_kontekst.db)
     {
-        for (const ArkivLinje& linje : CArkiv(db).Firmaer())
+        m_firmaer = CArkiv(db).Firmaer();
+        for (const ArkivLinje& linje : m_firmaer)
             m_liste->Append(W(platform::text::Format(
                 "%s  %s", numre::FormatSeNr(linje.nr).c_str(), linje.navn.c_str())));
     }
 }
 
-std::string CArkiveredeVirkDlg::SelectedSeNr(int& sel, std::string& visning) const
+const ArkivLinje* CArkiveredeVirkDlg::Selected(int& sel, std::string& visning) const
 {
     sel = m_liste->GetSelection();
-    if (sel == wxNOT_FOUND)
-        return {};
-    const std::string linje = m_liste->GetString(static_cast<unsigned>(sel)).utf8_string();
-    if (linje.size() <= 10)
-        return {};
-    visning = linje.substr(0, 11);
-    return numre::UnformatSeNr(visning);
+    if (sel == wxNOT_FOUND || static_cast<std::size_t>(sel) >= m_firmaer.size())
+        return nullptr;
+    visning = m_liste->GetString(static_cast<unsigned>(sel)).utf8_string();
+    return &m_firmaer[static_cast<std::size_t>(sel)];
+}
+
+void CArkiveredeVirkDlg::RemoveLine(int sel)
+{
+    m_liste->Delete(static_cast<unsigned>(sel));
+    m_firmaer.erase(m_firmaer.begin() + sel);
 }
 
 void CArkiveredeVirkDlg::OnFlytTilbage()
 {
     int sel = 0;
     std::string visning;
-    const std::string seNr = SelectedSeNr(sel, visning);
-    if (seNr.empty())
+    const ArkivLinje* firma = Selected(sel, visning);
+    if (firma == nullptr)
         return;
     // The open views close before the company comes back; one that stays with its edits
     // ("Annuller") keeps it in the archive.
     if (!m_kontekst.switchboard.CloseAllButCompanyList())
         return;
     // The company leaves the list once it is out of the archive; a failure (told) keeps it.
-    switch (CArkiv(m_kontekst.db).FlytFirmaTilbage(seNr))
+    switch (CArkiv(m_kontekst.db).FlytFirmaTilbage(firma->nr, firma->navn))
     {
     case Raekkeudfald::Fejlet: return;
     case Raekkeudfald::Borte: FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {visning});
         [[fallthrough]];
-    case Raekkeudfald::Gjort: m_liste->Delete(static_cast<unsigned>(sel));
+    case Raekkeudfald::Gjort: RemoveLine(sel);
     }
 }
 
@@ -125,22 +136,32 @@ void CArkiveredeVirkDlg::OnSletVirksomhed()
 {
     int sel = 0;
     std::string visning;
-    const std::string seNr = SelectedSeNr(sel, visning);
-    if (seNr.empty())
+    const ArkivLinje* valgt = Selected(sel, visning);
+    if (valgt == nullptr)
         return;
-    // The question names the company when its row can be read, else the number alone.
-    CFirmaData firma;
-    const std::string navn =
-        CVirksomhedsdataTabel(m_kontekst.db).ReadBySeNr(seNr, &firma) ? firma.navn : std::string();
-    if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", visning.c_str(),
-                                           navn.c_str()),
+    const ArkivLinje firma = *valgt;
+    if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?",
+                                           numre::FormatSeNr(firma.nr).c_str(),
+                                           firma.navn.c_str()),
                     ui::Buttons::YesNo, ui::Icon::Question, "Advarsel!", ui::Default::No)
         != ui::Answer::Yes)
         return;
-    // The rows and the settings entry go in one transaction; nothing is gone when it fails.
-    if (!CSletVirksomhedTabeller(m_kontekst.db, &m_kontekst.settings).DeleteVirksomhed(seNr))
+    // Read again under the write lock: only a company still in the archive goes, and under
+    // the placeholder number only this one. The rows and the settings entry go together.
+    switch (CArkiv(m_kontekst.db).SletFirma(firma.nr, firma.navn, &m_kontekst.settings))
+    {
+    case ArkivSletning::Fejlet: return;
+    case ArkivSletning::Borte:
+        FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {visning});
+        RemoveLine(sel);
         return;
-    m_liste->Delete(static_cast<unsigned>(sel));
+    case ArkivSletning::Aktiv:
+        RemoveLine(sel);
+        FortaelAktive("Virksomheden", "Virksomhederne", {visning});
+        return;
+    case ArkivSletning::Slettet: break;
+    }
+    RemoveLine(sel);
     m_kontekst.switchboard.SaveSettings();
     ui::Message(platform::text::Format("%s er slettet!", firma.navn.c_str()), ui::Buttons::Ok,
                 ui::Icon::Information, "Information");
@@ -312,6 +333,8 @@ void COphoerteDlg::OnSletMedarbejdere()
     CLoenDatabase* db = m_kontekst.db;
     if (m_valgte.empty() || db == nullptr)
         return;
+    std::vector<std::string> borte;
+    std::vector<std::string> aktive;
     for (auto it = m_valgte.rbegin(); it != m_valgte.rend(); ++it)
     {
         // The question names the employee when the row can be read, else the number alone.
@@ -326,10 +349,23 @@ void COphoerteDlg::OnSletMedarbejdere()
             break;
         if (svar != ui::Answer::Yes)
             continue;
-        // An employee that could not be deleted (the user has been told) stays listed.
-        if (CSletMedarbejderTabeller(db).DeleteMedarbejder(*it, m_seNr))
+        // Read again under the write lock: an employee another workstation moved back or
+        // deleted meanwhile is told as such and left alone. One that could not be deleted
+        // (the user has been told) stays listed.
+        switch (m_arkiv.SletMedarbejder(m_seNr, *it))
+        {
+        case ArkivSletning::Fejlet: break;
+        case ArkivSletning::Borte: borte.push_back(numre::FormatCprNr(*it) + "  " + navn);
+            [[fallthrough]];
+        case ArkivSletning::Slettet: RemoveFromLists(*it); break;
+        case ArkivSletning::Aktiv:
+            aktive.push_back(numre::FormatCprNr(*it) + "  " + navn);
             RemoveFromLists(*it);
+            break;
+        }
     }
+    FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
+    FortaelAktive("Medarbejderen", "Medarbejderne", aktive);
 }
 
 void COphoerteDlg::OnSletAeldreEndDato()

@@ -30,11 +30,14 @@ public:
     void OnSletVirksomhed();
 
 private:
-    /// The SE number of the selected line; "" without a usable selection.
-    std::string SelectedSeNr(int& sel, std::string& visning) const;
+    /// The selected company; nullptr without a selection.
+    const ArkivLinje* Selected(int& sel, std::string& visning) const;
+    void RemoveLine(int sel);
 
     SkaermKontekst m_kontekst;
     wxListBox* m_liste;
+    /// The companies in the order of the list's lines.
+    std::vector<ArkivLinje> m_firmaer;
 };
 
 /// Dialog 210 "Slet medarbejdere": the cut-off date of the marking.

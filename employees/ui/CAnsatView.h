@@ -122,9 +122,12 @@ private:
     /// ChosenStillListed for the selected rows; false when none is selected. Every command
     /// on the chosen employees asks it first; the selection then stands on the rows read.
     bool ValgteStadigVist();
-    /// Whether a command on the employee of the row was done; one gone meanwhile is told as
-    /// gone, and the list read again.
-    bool Udfoert(AnsatUdfald udfald, long row);
+    /// Whether a command on the employee of the row was done; one gone meanwhile is added
+    /// to borte, to be told with the others by FortaelBorte.
+    bool Udfoert(AnsatUdfald udfald, long row, std::vector<std::string>& borte);
+    /// Tells the employees gone meanwhile as gone, all in one message, and reads the list
+    /// again; nothing when there are none.
+    void FortaelBorte(const std::vector<std::string>& borte);
     void SelectOnly(long row);
     void SetSelected(long row, bool selected);
     /// Selects or deselects every row at once.

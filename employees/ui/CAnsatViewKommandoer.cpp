@@ -87,16 +87,20 @@ bool CAnsatView::ValgteStadigVist()
     return !valgte.empty() && ChosenStillListed(valgte);
 }
 
-bool CAnsatView::Udfoert(AnsatUdfald udfald, long row)
+bool CAnsatView::Udfoert(AnsatUdfald udfald, long row, std::vector<std::string>& borte)
 {
+    // Gone between the list's reading and the change: told as "Vælg" tells it.
     if (udfald == AnsatUdfald::Borte)
-    {
-        // Gone between the list's reading and the change: told as "Vælg" tells it.
-        FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne",
-                               {ColumnText(row, 0) + "  " + ColumnText(row, 2)});
-        FillList();
-    }
+        borte.push_back(ColumnText(row, 0) + "  " + ColumnText(row, 2));
     return udfald == AnsatUdfald::Gjort;
+}
+
+void CAnsatView::FortaelBorte(const std::vector<std::string>& borte)
+{
+    if (borte.empty())
+        return;
+    FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
+    FillList();
 }
 
 AnsatValg CAnsatView::MakeValg()
@@ -176,6 +180,9 @@ void CAnsatView::OnDelete()
     if (!ValgteStadigVist())
         return;
     const std::vector<long> rows = SelectedRows();
+    // An employee gone elsewhere meanwhile is named with the others gone at the end, and
+    // the rest are still asked for.
+    std::vector<std::string> borte;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;
@@ -186,14 +193,18 @@ void CAnsatView::OnDelete()
             continue;
         // A screen that stays with its edits ("Annuller") keeps the employee.
         if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
-            return;
+            break;
         // Nothing of the employee is gone when the delete fails; the table layer has said
-        // why.
-        if (!Udfoert(m_ansatte.SletMedarbejder(cpr), row))
-            return;
+        // why, and the rest are left.
+        const AnsatUdfald udfald = m_ansatte.SletMedarbejder(cpr);
+        if (udfald == AnsatUdfald::Fejlet)
+            break;
+        if (!Udfoert(udfald, row, borte))
+            continue;
         RemoveRow(row);
         Tell(Format("%s er slettet!", navn.c_str()));
     }
+    FortaelBorte(borte);
     OnItemChanged();
 }
 
@@ -215,8 +226,12 @@ void CAnsatView::OnChangeCpr()
     if (!CloseOtherViews())
         return;
     // Whole or not at all; a failure has been reported and leaves the old number.
-    if (!Udfoert(m_ansatte.SkiftCpr(gammel, ny), rows[0]))
+    std::vector<std::string> borte;
+    if (!Udfoert(m_ansatte.SkiftCpr(gammel, ny), rows[0], borte))
+    {
+        FortaelBorte(borte);
         return;
+    }
     FillList();
     Tell("CPR-nummeret er skiftet", ui::kAppTitle);
 }
@@ -253,6 +268,7 @@ void CAnsatView::OnMoveToTerminated()
         && !Ask(Format("Overfør %d medarbejdere til \"Ophørte medarbejdere\"",
                        static_cast<int>(rows.size()))))
         return;
+    std::vector<std::string> borte;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;
@@ -261,12 +277,15 @@ void CAnsatView::OnMoveToTerminated()
                            ColumnText(row, 0).c_str(), ColumnText(row, 2).c_str())))
             continue;
         if (!CloseViews({kPayView, kPayEntrySheet, kHolidayLedger}))
-            return;
-        if (!Udfoert(m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).cprNr),
-                     row))
-            return;
-        RemoveRow(row);
+            break;
+        const AnsatUdfald udfald =
+            m_ansatte.FlytTilOphoerte(m_raekker.Row(static_cast<std::size_t>(row)).cprNr);
+        if (udfald == AnsatUdfald::Fejlet)
+            break;
+        if (Udfoert(udfald, row, borte))
+            RemoveRow(row);
     }
+    FortaelBorte(borte);
     OnItemChanged();
 }
 

@@ -107,7 +107,7 @@ TEST_F(CFirmaListeTest, AFailedDeleteKeepsEverything)
     AddFirma("11111111", "Bager");
     // A per-company table whose key column is missing makes the deletion fail.
     MakeTable("Tael", {{"x", platform::db::dbText, 10}});
-    m_messages.Expect("fejl i SQL sætning");
+    m_messages.Expect("kunne ikke skrives");
     CFirmaListe liste(&m_db);
     CSettings settings;
     settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));

@@ -157,7 +157,7 @@ TEST_F(CFirmaOplysningerTest, AFailedReKeyLeavesEverythingUnderTheOldNumber)
     FirmaFelter f = core.GetFelter();
     f.seNr = "12345678";
     m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
-    m_messages.Expect("fejl i SQL sætning");
+    m_messages.Expect("kunne ikke skrives");
     EXPECT_FALSE(core.Ok(f));
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 2);
     EXPECT_EQ(Count("Medarbejdere", "se_nr", "00000000"), 1);

@@ -209,18 +209,42 @@ TEST_F(MedarbejderTabellerTest, ChangeCprNrWithoutCurrentRowChangesNothing)
     EXPECT_TRUE(m_messages.Shown().empty());
 }
 
+TEST_F(MedarbejderTabellerTest, ChangeCprNrToANumberTakenMeanwhileIsRefused)
+{
+    // The dialog found the number free; then another workstation stored an employee under
+    // it (a current row), or only an old period of one. Neither is merged with the employee.
+    const std::string ny = "0101809999";
+    for (const bool nyeste : {true, false})
+    {
+        SCOPED_TRACE(nyeste);
+        Execute("delete from Medarbejdere where cpr_nr = ?", {ny});
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        ASSERT_TRUE(CMedarbejdereTabel(&anden).Save(
+            MakeMedarbejder(kSeA, ny, nyeste, CDateTime(2026, 5, 31)), true));
+        anden.CloseAll();
+
+        const auto before = Snapshot();
+        m_messages.Expect("Cpr-nummeret er allerede brugt!");
+        EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, ny), AnsatUdfald::Fejlet);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and se_nr = ?", {ny, kSeA}), 1);
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+}
+
 TEST_F(MedarbejderTabellerTest, FailureHalfWayChangesNothing)
 {
     FailOn("Tael", "UPDATE");
     FailOn("Taeladm", "DELETE");
     const auto before = Snapshot();
 
-    m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Tael kunne ikke skrives");
     EXPECT_EQ(CMedarbejderTabeller(&m_db).ChangeCprNr(kSeA, kOld, "0101809999"),
               AnsatUdfald::Fejlet);
     EXPECT_EQ(Snapshot(), before);
 
-    m_messages.Expect("Tabellen Taeladm er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Taeladm kunne ikke skrives");
     EXPECT_FALSE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kOld, kSeA));
     EXPECT_EQ(Snapshot(), before);
 }
@@ -243,7 +267,7 @@ TEST_F(MedarbejderTabellerTest, DeleteVirksomhedKeepsTheSettingsEntryUntilTheRow
 
     FailOn("TF_Stock", "DELETE");
     const auto before = Snapshot();
-    m_messages.Expect("Tabellen TF_Stock er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen TF_Stock kunne ikke skrives");
     EXPECT_FALSE(CSletVirksomhedTabeller(&m_db, &settings).DeleteVirksomhed(kSeA));
     EXPECT_EQ(Snapshot(), before);
     EXPECT_NE(settings.FindFirma(kSeA), nullptr);

@@ -170,7 +170,7 @@ TEST_F(MedarbejdereUpgradeTest, GroupAppendedInPartIsCompletedWithoutItsFixUp)
 TEST_F(MedarbejdereUpgradeTest, FailedFixUpUndoesTheWholeUpgrade)
 {
     BuildOldDatabase({}, false);
-    m_messages.Expect("Tabellen Medarbejdere er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke skrives");
     {
         CMedarbejdereTabel tabel(&m_db);
     }

@@ -4,6 +4,9 @@
 
 #include "common/TestSupport.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 using namespace platform::db;
 
@@ -130,7 +133,7 @@ TEST_F(CTabelTest, BuiltTableReopensWithSameColumnsAndIndexes)
     andre.GetDefinition()->AddIndexField("cpr_nr", false);
     EXPECT_NO_THROW(andre.GetDefinition()->CreateIndex());
     andre.Close();
-    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Person kunne ikke skrives");
     EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (kode) values (?)"), {"12345"}), -1);
     EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (kode) values (?)"), {"1234"}), 1);
     CPersonTabel differentCase(&m_db, "PERSON");
@@ -325,7 +328,7 @@ TEST_F(CTabelTest, ExecuteNeverCreatesAndTellsTheCauseNotTheStatement)
 {
     CPersonTabel tabel(&m_db);
     const std::string sql = tabel.TableSql("delete from %s where cpr_nr = ?");
-    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning.\n\nTabellen findes "
+    m_messages.Expect("Tabellen Person kunne ikke skrives.\n\nTabellen findes "
                       "ikke i databasen.");
     EXPECT_EQ(tabel.ExecuteSql(sql, {"1"}), -1);
     ASSERT_EQ(m_messages.Shown().size(), 1u);
@@ -349,8 +352,32 @@ TEST_F(CTabelTest, LockedTableGivesTheLockMessage)
     other.Open(m_path, false, "");
     CTransaction holding(other);
     other.Execute("insert into Person (cpr_nr) values (?)", {"1"});
-    m_messages.Expect("Tabellen Person er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Person er låst.\n\nDatabasen er låst af en anden arbejdsstation.");
     EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (cpr_nr) values (?)"), {"2"}), -1);
+}
+
+TEST_F(CTabelTest, AWriteFailureIsCalledALockOnlyForALock)
+{
+    CPersonTabel tabel(&m_db);
+    ASSERT_EQ(tabel.CreateTable(), 1);
+    const std::pair<int, const char*> tilfaelde[] = {
+        {SQLITE_BUSY, "Tabellen Person er låst.\n\nDatabasen er låst af en anden"},
+        {SQLITE_CORRUPT, "Tabellen Person kunne ikke skrives.\n\nDatabasefilen er beskadiget."},
+        {SQLITE_NOTADB, "Tabellen Person kunne ikke skrives.\n\nDatabasefilen er ikke en"},
+        {SQLITE_IOERR, "Tabellen Person kunne ikke skrives.\n\n"}};
+    for (const auto& [kode, tekst] : tilfaelde)
+    {
+        SCOPED_TRACE(kode);
+        const platform::db::CPlannedStepFailure fejl({"insert into Person", "", kode});
+        m_messages.Expect(tekst);
+        EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (cpr_nr) values (?)"), {"2"}),
+                  -1);
+        ASSERT_TRUE(m_messages.AllShown());
+        if (kode != SQLITE_BUSY)
+        {
+            EXPECT_EQ(m_messages.Shown().back().find("låst"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(CTabelTest, CheckSingleRowEmptiesOnlyTablesWithMoreRows)

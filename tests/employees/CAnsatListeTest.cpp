@@ -305,20 +305,29 @@ TEST_F(AnsatListeTest, ANumberTheOtherCopyTookAfterTheLookUpKeepsItsEmployee)
     EXPECT_EQ(m.fast_lon, 31000);
 }
 
-TEST_F(AnsatListeTest, NoEmployeeIsMadeUnderACompanyDeletedElsewhere)
+TEST_F(AnsatListeTest, NoEmployeeIsMadeUnderACompanyDeletedOrArchivedElsewhere)
 {
     Add({"0303030003", "3", "Gammel periode", false});
+    CFirmaData firmaB;
+    firmaB.se_nr = kSeB;
+    ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(firmaB, true), 1);
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
         anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSeA});
+        anden.GetDatabase().Execute("update Virksomhedsdata set ophoert = -1 where se_nr = ?",
+                                    {kSeB});
         anden.CloseAll();
     }
-    for (const std::string& se : {kSeA, kSeB})
+    const std::pair<std::string, const char*> tilfaelde[] = {
+        {kSeA, "Virksomheden findes ikke længere (slettet fra en anden arbejdsstation). "
+               "Medarbejderen er ikke oprettet."},
+        {kSeB, "Virksomheden er flyttet til arkivet fra en anden arbejdsstation. Medarbejderen "
+               "er ikke oprettet."}};
+    for (const auto& [se, besked] : tilfaelde)
     {
         SCOPED_TRACE(se);
-        m_messages.Expect("Virksomheden findes ikke længere (slettet fra en anden "
-                          "arbejdsstation). Medarbejderen er ikke oprettet.");
+        m_messages.Expect(besked);
         EXPECT_FALSE(CAnsatListe(&m_db, se).OpretMedarbejder("0303030003", false, CDateTime()));
         EXPECT_TRUE(m_messages.AllShown());
     }

@@ -185,7 +185,7 @@ TEST_F(TaellevaerkSideTest, ADeleteThatFailsHalfwayDeletesNothing)
     {
         // The values go last: the definition and the stop marks are deleted by then.
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from Tael ");
-        m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
+        m_messages.Expect("Tabellen Tael kunne ikke skrives");
         EXPECT_FALSE(side.Delete(0));
     }
     EXPECT_EQ(side.GetCount(), 1);

@@ -129,7 +129,7 @@ TEST_F(TfStockTabelTest, ACompanysLinesAreListedByKeyAndGroupAndDeletedOneByOne)
     const int id = tabel.ReadForCompany(kSeA)[1].id;
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from TF_Stock");
-        m_messages.Expect("Tabellen TF_Stock er låst eller fejl i SQL sætning");
+        m_messages.Expect("Tabellen TF_Stock kunne ikke skrives");
         EXPECT_FALSE(tabel.Delete(id));
     }
     EXPECT_EQ(keys().size(), 3u);

@@ -111,7 +111,7 @@ TEST_F(PeriodeDatoerTest, RefusedDatesChangeNothing)
     // A failing statement rolls back the ones before it.
     m_db.GetDatabase().Execute("create trigger Fejl before update on Tael "
                                "begin select raise(abort, 'fejl'); end");
-    m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Tael kunne ikke skrives");
     EXPECT_FALSE(Aendr({m_jan.start, CDateTime(2024, 1, 30), m_jan.disp}));
     EXPECT_EQ(Antal("Tillaeg_fradrag", "slutdato", m_jan.slut), 1);
     EXPECT_EQ(Antal("Ferienedskriv", "slutdato", m_jan.slut), 1);

@@ -90,13 +90,13 @@ protected:
         return m;
     }
 
-    // n employees in January with their payslips printed; the company's open periods.
-    std::vector<afslutperiode::AabenPeriode> Printede(int n)
+    // n employees in January, their payslips printed or not; the company's open periods.
+    std::vector<afslutperiode::AabenPeriode> Januar(int n, bool printet)
     {
         for (int i = 0; i < n; ++i)
         {
             CMedarbejderData m = Medarbejder(Cpr(i), m_jan);
-            m.bset = true;
+            m.bset = printet;
             Gem(m);
             Skattekort(Cpr(i), m_jan.start);
         }
@@ -174,7 +174,7 @@ TEST_F(ToArbejdsstationerTest, ARowChangedByAStatementElsewhereIsAlsoRefused)
 
 TEST_F(ToArbejdsstationerTest, CloseOfManyWhileAnotherCopyWritesStopsAtTheFirstFailure)
 {
-    const std::vector<afslutperiode::AabenPeriode> perioder = Printede(100);
+    const std::vector<afslutperiode::AabenPeriode> perioder = Januar(100, true);
     ASSERT_EQ(perioder.size(), 1u);
     ASSERT_EQ(perioder.front().antal, 100);
 
@@ -216,7 +216,7 @@ TEST_F(ToArbejdsstationerTest, CloseOfManyWhileAnotherCopyWritesStopsAtTheFirstF
 
 TEST_F(ToArbejdsstationerTest, AFullDiskIsNamedOnce)
 {
-    const std::vector<afslutperiode::AabenPeriode> perioder = Printede(3);
+    const std::vector<afslutperiode::AabenPeriode> perioder = Januar(3, true);
     ASSERT_EQ(perioder.size(), 1u);
     // The file may not grow, and every new employee row needs new pages.
     platform::db::CDaoDatabase& db = m_db.GetDatabase();
@@ -277,15 +277,7 @@ TEST_F(ToArbejdsstationerTest, CloseLeavesAloneWhatTheOtherCopyClosedAndStartedW
 
 TEST_F(ToArbejdsstationerTest, TwoCopiesClosingOnePeriodCountOnlyWhatEachClosed)
 {
-    for (int i = 0; i < 4; ++i)
-    {
-        CMedarbejderData m = Medarbejder(Cpr(i), m_jan);
-        m.bset = false;
-        Gem(m);
-        Skattekort(Cpr(i), m_jan.start);
-    }
-    const std::vector<afslutperiode::AabenPeriode> perioder =
-        afslutperiode::LaesAabnePerioder(&m_db, kSeA);
+    const std::vector<afslutperiode::AabenPeriode> perioder = Januar(4, false);
     ASSERT_EQ(perioder.size(), 1u);
     // The other copy closes the same period for everyone while this one asks about the
     // first: that one is found closed under the write lock, the rest before any question.
@@ -300,6 +292,49 @@ TEST_F(ToArbejdsstationerTest, TwoCopiesClosingOnePeriodCountOnlyWhatEachClosed)
     EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 0);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = 0"), 4);
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "nyeste = -1 and slutdato = 0"), 4);
+}
+
+TEST_F(ToArbejdsstationerTest, EmployeesDeletedElsewhereDuringACloseOrANewPeriodAreListedAsGone)
+{
+    // Three with unprinted changes, so that the close asks about each.
+    const std::vector<afslutperiode::AabenPeriode> perioder = Januar(3, false);
+    ASSERT_EQ(perioder.size(), 1u);
+    const auto slet = [&](int i) {
+        for (const char* tabel : {"Medarbejdere", "MedarbejdereExtra"})
+            m_anden.GetDatabase().Execute(std::string("delete from ") + tabel
+                                              + " where cpr_nr = ? and se_nr = ?",
+                                          {Cpr(i), kSeA});
+    };
+    // While the first question waits, the other copy deletes that employee and the last.
+    m_messages.Expect("Der er blevet foretaget ændringer", Answer::Yes, [&] {
+        slet(0);
+        slet(2);
+    });
+    m_messages.Expect("Der er blevet foretaget ændringer", Answer::Yes);
+    m_messages.Expect("1 medarbejder fik afsluttet perioden");
+    CIngenDialoger dialoger;
+    EXPECT_EQ(afslutperiode::Afslut(&m_db, m_settings, kSeA, perioder.front(), dialoger), 1);
+    const std::string lukning = m_messages.Shown().back();
+    const std::string borte = "Ikke afsluttet, fordi medarbejderen ikke længere findes (slettet "
+                              "fra en anden arbejdsstation):\n"
+                              + numre::FormatCprNr(Cpr(0));
+    EXPECT_NE(lukning.find(borte), std::string::npos) << lukning;
+    EXPECT_NE(lukning.find(numre::FormatCprNr(Cpr(2))), std::string::npos) << lukning;
+    EXPECT_EQ(lukning.find("på grund af en fejl"), std::string::npos) << lukning;
+    EXPECT_EQ(lukning.find(numre::FormatCprNr(Cpr(1))), std::string::npos) << lukning;
+
+    // A new period for the one left and one deleted meanwhile: the other is started.
+    const Loenperiode feb = Periode(2024, 2, 1, 2024, 2, 29);
+    m_messages.Expect("Ny lønperiode er startet for 1 medarbejder.");
+    CNyLoenperiode start(&m_db, m_settings);
+    EXPECT_TRUE(start.Start(kSeA, {Cpr(1), Cpr(0)}, m_jan, feb));
+    EXPECT_EQ(start.GetResultat().startet, std::vector<std::string>{Cpr(1)});
+    EXPECT_EQ(start.GetResultat().borte, std::vector<std::string>{Cpr(0)});
+    EXPECT_TRUE(start.GetResultat().fejlet.empty());
+    const std::string ny = m_messages.Shown().back();
+    EXPECT_NE(ny.find("Ikke startet, fordi medarbejderen ikke længere findes"), std::string::npos)
+        << ny;
+    EXPECT_EQ(ny.find("på grund af en fejl"), std::string::npos) << ny;
 }
 
 } // namespace

@@ -84,7 +84,7 @@ TEST_F(EgenUdskriftTabelTest, APrintoutGoesWithItsFieldsOrNotAtAll)
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(),
                                        "delete from EgenUdskriftFelter");
-        m_messages.Expect("Tabellen EgenUdskriftFelter er låst eller fejl i SQL sætning");
+        m_messages.Expect("Tabellen EgenUdskriftFelter kunne ikke skrives");
         EXPECT_FALSE(SletEgenUdskrift(m_udskrifter, m_felter, id));
     }
     CEgenUdskriftData row;

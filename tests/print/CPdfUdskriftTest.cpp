@@ -724,6 +724,10 @@ TEST_F(CPdfUdskriftTest, AFontFileThatCannotBeReadWholeIsNeverWrittenIntoAPdf)
     EXPECT_FALSE(foer.SaveToFile(Pdf("foer.pdf")));
     EXPECT_FALSE(std::filesystem::exists(Pdf("foer.pdf")));
     EXPECT_TRUE(m_messages.Shown().empty());
+    // The refusal names the font, for the message that tells it.
+    EXPECT_NE(foer.GetSaveFejl().find("Skrifttypen " + hel + " kan ikke længere læses helt"),
+              std::string::npos)
+        << foer.GetSaveFejl();
 
     // The next one of the run is told once and made with fonts read whole, each embedded.
     m_messages.Expect("En skrifttype til PDF-filerne kan ikke længere læses helt.");
@@ -731,6 +735,7 @@ TEST_F(CPdfUdskriftTest, AFontFileThatCannotBeReadWholeIsNeverWrittenIntoAPdf)
     EXPECT_TRUE(m_messages.AllShown());
     efter.PrintLine("Søren Ærø", page, -1);
     ASSERT_TRUE(efter.SaveToFile(Pdf("efter.pdf")));
+    EXPECT_EQ(efter.GetSaveFejl(), "");
     const std::string fonts = RunTool("pdffonts", Pdf("efter.pdf"));
     EXPECT_NE(fonts.find("Identity-H       yes"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find(" no "), std::string::npos) << fonts;

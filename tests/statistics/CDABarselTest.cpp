@@ -70,6 +70,18 @@ protected:
                 return d.ChooseQuarter(static_cast<int>(i));
         FAIL() << "no quarter " << aar << " " << index;
     }
+    /// Ti (scheme 1) and Ni (scheme 2), paid in the first quarter of 2024, with d on it.
+    void ToIKvartalet(CDABarsel& d)
+    {
+        const CDateTime s(2024, 1, 1), e(2024, 1, 31);
+        const CDateTime april(2024, 4, 1), aprilSlut(2024, 4, 30);
+        Row(kSeA, "0101800010", "Ti", s, e, 99, 160, false, 0, "10");
+        Row(kSeA, "0101800009", "Ni", s, e, 99, 160, false, 0, "9");
+        Row(kSeA, "0101800010", "Ti", april, aprilSlut, 0, 0, true, 1);
+        Row(kSeA, "0101800009", "Ni", april, aprilSlut, 0, 0, true, 2);
+        d.LoadCompanies(kSeA);
+        Quarter(d, 2024, 0);
+    }
     static std::vector<std::string> Cprs(const CDABarsel& d)
     {
         std::vector<std::string> cprs;
@@ -184,20 +196,37 @@ TEST_F(DABarselTest, SortingAndSchemesOfTheCurrentRowsOnly)
     EXPECT_EQ(d.Rows()[0].ordning, 2);
 }
 
+TEST_F(DABarselTest, SchemeOfAnEmployeeDeletedElsewhereIsNamedAndTheOthersStored)
+{
+    CDABarsel d(&m_db, m_settings);
+    ToIKvartalet(d);
+    ASSERT_EQ(d.Rows().size(), 2u);
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        anden.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ? and nyeste = -1",
+                                    {"0101800009"});
+        anden.CloseAll();
+    }
+    m_messages.Expect("Ordningen er ikke gemt for disse medarbejdere, som ikke længere findes");
+    EXPECT_FALSE(d.SetOrdning({0, 1}, 0));
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("01 01 80-0009  Ni"), std::string::npos);
+    EXPECT_EQ(d.Rows()[0].ordning, 0);
+    EXPECT_EQ(d.Rows()[1].ordning, 2) << "not shown as stored";
+    CMedarbejderData current;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent(kSeA, "0101800010", current));
+    EXPECT_EQ(current.dabarsel, 0);
+}
+
 TEST_F(DABarselTest, SchemeThatCannotBeStoredIsReportedAndNotShown)
 {
-    const CDateTime s(2024, 1, 1), e(2024, 1, 31);
-    Row(kSeA, "0101800010", "Ti", s, e, 99, 160, false, 0, "10");
-    Row(kSeA, "0101800009", "Ni", s, e, 99, 160, false, 0, "9");
-    Row(kSeA, "0101800010", "Ti", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 1);
-    Row(kSeA, "0101800009", "Ni", CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), 0, 0, true, 2);
     CDABarsel d(&m_db, m_settings);
-    d.LoadCompanies(kSeA);
-    Quarter(d, 2024, 0);
+    ToIKvartalet(d);
     ASSERT_EQ(d.Rows().size(), 2u);
 
     testsupport::FailOn(m_db, "Medarbejdere", "UPDATE");
-    m_messages.Expect("Tabellen Medarbejdere er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke skrives");
     EXPECT_FALSE(d.SetOrdning({0, 1}, 0));
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_messages.Shown().size(), 1u) << "the first failure stops the run";

@@ -257,7 +257,7 @@ TEST_F(DeleteRunTest, DeletesTheRunWithEverythingOnItAndNothingElse)
 TEST_F(DeleteRunTest, AFailingStatementLeavesEveryRow)
 {
     testsupport::FailOn(m_db, "statcpr", "DELETE");
-    m_messages.Expect("fejl i SQL");
+    m_messages.Expect("kunne ikke skrives");
     EXPECT_FALSE(CStatinfoTabel(&m_db).DeleteRun(m_runs[0]));
     EXPECT_EQ(Rows(), 8);
 }

@@ -126,6 +126,30 @@ TEST_F(UdtraekStatistikTest, SourcesAreGroupedByTextAndStoredPerScope)
     EXPECT_FALSE(rows[0].udtrbeloeb);
 }
 
+TEST_F(UdtraekStatistikTest, AStoreThatFailsHalfWayChangesNothing)
+{
+    Linje(kCpr, 1, "Bonus", 2.0, false);
+    CUdtraekStatistik udtraek(&m_db, m_run, kCpr, 36);
+    udtraek.Load();
+    udtraek.Firma()[0].valgt = true;
+    ASSERT_TRUE(udtraek.Store());
+
+    // Another choice replaces it: the old row is deleted, then the new one cannot be added.
+    CUdtraekStatistik igen(&m_db, m_run, kCpr, 36);
+    igen.Load();
+    igen.Firma()[0].valgt = false;
+    igen.Firma()[5].valgt = true;
+    testsupport::FailOn(m_db, "Statudtr", "INSERT");
+    m_messages.Expect("Udtrækket kunne ikke gemmes. Intet er ændret.");
+    EXPECT_FALSE(igen.Store());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    const auto rows = CStatudtrTabel(&m_db).ReadByRun(m_run.id);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].type, udtraek.Firma()[0].type);
+    EXPECT_EQ(rows[0].tekst, udtraek.Firma()[0].tekst);
+}
+
 TEST_F(UdtraekStatistikTest, ANewRunWhoseLinesCannotBeReadSaysItsExtractsAreShort)
 {
     Linje(kCpr, 1, "Ferietillæg 1%", 0.0, true);

@@ -178,3 +178,66 @@ TEST_F(LetReglerTest, BadYearIsRefusedAndDeleteAsksFirst)
     EXPECT_FALSE(r->HarRapport());
     EXPECT_EQ(testsupport::CountRows(m_db, "Letloendata"), 0);
 }
+
+TEST_F(LetReglerTest, APeriodOfDatesKeepsTheYearFieldsRule)
+{
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    const CLetloendataData foer = r->GetVist();
+    r->felter.maaned = false;
+    struct Periode
+    {
+        CDateTime fra;
+        CDateTime til;
+        bool gemmes;
+    };
+    const Periode perioder[] = {
+        {CDateTime(1950, 12, 1), CDateTime(1950, 12, 31), false},
+        {CDateTime(1999, 12, 1), CDateTime(2000, 1, 31), false},
+        {CDateTime(2200, 12, 1), CDateTime(2201, 1, 31), false},
+        {CDateTime(2000, 1, 1), CDateTime(2000, 1, 31), true},
+        {CDateTime(2200, 12, 1), CDateTime(2200, 12, 31), true},
+    };
+    for (const Periode& p : perioder)
+    {
+        SCOPED_TRACE(p.fra.Format("%d-%m-%Y") + " " + p.til.Format("%d-%m-%Y"));
+        r->felter.fra = p.fra;
+        r->felter.til = p.til;
+        if (!p.gemmes)
+            m_messages.Expect("Perioden er ugyldig: datoerne skal ligge i årene 2000 til 2200.");
+        EXPECT_EQ(r->GemRapport(), p.gemmes ? lagring::Udfald::Gemt : lagring::Udfald::Afvist);
+        EXPECT_TRUE(m_messages.AllShown());
+        const CLetloendataData gemt = Open()->GetVist();
+        EXPECT_EQ(gemt.start, p.gemmes ? p.fra : foer.start);
+        if (!p.gemmes)
+        {
+            EXPECT_EQ(gemt.slut, foer.slut);
+        }
+    }
+}
+
+TEST_F(LetReglerTest, AReportAndItsCompaniesAreStoredTogetherOrNotAtAll)
+{
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    const CLetloendataData foer = r->GetVist();
+    const long firmaerFoer = testsupport::CountRows(m_db, "LetloenSEdata");
+    // The period changes and both companies go in; the second company's row cannot be added.
+    r->felter.maaned = false;
+    r->felter.fra = CDateTime(2026, 3, 15);
+    r->felter.til = CDateTime(2026, 4, 14);
+    r->Marker({0, 1}, true);
+    testsupport::FailOn(m_db, "LetloenSEdata", "INSERT");
+    m_messages.Expect("Virksomhederne i indberetningen kunne ikke gemmes i registret (tabellen "
+                      "LetloenSEdata). Intet er gemt.");
+    EXPECT_EQ(r->GemRapport(), lagring::Udfald::Fejlet);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(testsupport::CountRows(m_db, "LetloenSEdata"), firmaerFoer);
+    EXPECT_EQ(Open()->GetVist().start, foer.start);
+
+    m_db.GetDatabase().Execute("DROP TRIGGER fail_LetloenSEdata_INSERT");
+    EXPECT_EQ(r->GemRapport(), lagring::Udfald::Gemt);
+    EXPECT_EQ(Open()->GetVist().start, CDateTime(2026, 3, 15));
+    EXPECT_EQ(testsupport::CountRows(m_db, "LetloenSEdata"), 2);
+}

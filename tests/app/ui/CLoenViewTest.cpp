@@ -229,4 +229,30 @@ TEST_F(CLoenViewTest, ACompanyGoneElsewhereIsToldAsGoneAndNothingRunsOnIt)
     EXPECT_EQ(OpenNumbers(), (std::vector<int>{2, 3}));
 }
 
+TEST_F(CLoenViewTest, APlaceholderCompanyGoneElsewhereIsNotTakenForAnother)
+{
+    // Two new companies share the placeholder number; the chosen one is deleted elsewhere.
+    AddCompany("11111111", "Anders");
+    AddCompany("00000000", "Nyt firma 1");
+    AddCompany("00000000", "Nyt firma 2");
+    CLoenView* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 3u);
+    Choose(menu, 2);
+    ASSERT_EQ(m_app.GetActiveDoc()->GetFirmaNavn(), "Nyt firma 2");
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute("delete from Virksomhedsdata where navn = ?",
+                                    {"Nyt firma 2"});
+        anden.CloseAll();
+    }
+    m_messages.Expect("Virksomheden findes ikke længere og er fjernet fra listen");
+    Click(menu, CLoenView::ID_FIRMA);
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("00 00 00 00  Nyt firma 2"), std::string::npos);
+    EXPECT_EQ(menu->GetCompanyChoice()->GetCount(), 2u);
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "11111111");
+}
+
 } // namespace

@@ -96,6 +96,41 @@ TEST_F(MainFrameCommandsTest, PayCommandNeedsEmployees)
     EXPECT_EQ(m_app.GetViews().size(), 3u);
 }
 
+TEST_F(MainFrameCommandsTest, ACompanyDeletedOrArchivedElsewhereOpensNothing)
+{
+    // The company list marks Anker, its first row by name; another workstation then
+    // archives it, or deletes it.
+    const std::pair<const char*, const char*> andre[] = {
+        {"arkiveret", "update Virksomhedsdata set ophoert = -1 where se_nr = ?"},
+        {"slettet", "delete from Virksomhedsdata where se_nr = ?"}};
+    const int kommandoer[] = {ID_MEDARBEJDERE, ID_FIRMA, ID_AFDELINGER, ID_BOGFOERING, ID_LOEN,
+                              ID_FERIEKONTO};
+    AddCompany("22222222", "Bager");
+    AddEmployee("11111111", "0101011234", false);
+    for (const auto& [hvad, sql] : andre)
+    {
+        AddCompany("11111111", "Anker");
+        m_app.RefreshCompanyFlags();
+        m_app.OpenView(1);
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute(sql, {"11111111"});
+        anden.CloseAll();
+        for (int id : kommandoer)
+        {
+            SCOPED_TRACE(std::string(hvad) + " " + std::to_string(id));
+            m_messages.Expect("Virksomheden findes ikke længere og er fjernet fra listen");
+            Command(id);
+            Pump();
+            ASSERT_TRUE(m_messages.AllShown());
+            EXPECT_NE(m_messages.Shown().back().find("11 11 11 11  "), std::string::npos);
+            EXPECT_EQ(m_app.GetViews().size(), 1u);
+        }
+        m_app.GetDatabase()->GetDatabase().Execute(
+            "delete from Virksomhedsdata where se_nr = '11111111'");
+    }
+}
+
 TEST_F(MainFrameCommandsTest, CompanyListCommandEmptiesTheDocument)
 {
     AddCompany("11111111", "Et");

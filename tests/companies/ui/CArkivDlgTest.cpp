@@ -177,7 +177,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
         // The write fails: told with its cause, the row stays listed.
         testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), t.tabel, "UPDATE");
         m_andenStation = [] {};
-        m_messages.Expect("er låst eller fejl i SQL sætning.\n\n");
+        m_messages.Expect("kunne ikke skrives.\n\n");
         EXPECT_EQ(t.flyt(), 1u);
         m_app.GetDatabase()->GetDatabase().Execute(
             std::string("DROP TRIGGER fail_") + t.tabel + "_UPDATE", {});

@@ -162,7 +162,7 @@ TEST_F(SelvudViewTest, APrintoutThatCannotBeDeletedStaysInTheList)
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "delete from EgenUdskrift ");
         m_messages.Expect("Slet udskriften Min liste?", platform::ui::Answer::Yes);
-        m_messages.Expect("Tabellen EgenUdskrift er låst eller fejl i SQL sætning");
+        m_messages.Expect("Tabellen EgenUdskrift kunne ikke skrives");
         view->OnDelete();
     }
     ASSERT_EQ(view->GetUdskrifter()->GetCount(), 2U);

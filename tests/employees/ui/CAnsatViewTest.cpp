@@ -354,7 +354,7 @@ TEST_F(AnsatViewTest, AFailedCprChangeLeavesEverythingUnderTheOldNumber)
     CAnsatView* view = Open();
     Select(view, {0});
     // Only the failure is told: no success text.
-    m_messages.Expect("Tabellen Tael er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Tael kunne ikke skrives");
     wxTEST_DIALOG(view->OnChangeCpr(), wxExpectModal<CCprNummerDlg>("0101901234"));
     EXPECT_TRUE(m_messages.AllShown());
     for (const char* table : {"Medarbejdere", "MedarbejdereExtra", "Tael"})
@@ -702,6 +702,48 @@ TEST_F(AnsatViewTest, AnEmployeeDeletedWhileTheCommandAsksIsToldAsGoneNotAsDone)
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Count("select count(*) from Medarbejdere where cpr_nr = ?", {"0101901234"}), 0);
     EXPECT_EQ(Column(view, 2), (Texts{"Anna"}));
+}
+
+TEST_F(AnsatViewTest, AMultiRowCommandHandlesTheOthersAndNamesTheGoneOnes)
+{
+    Add("0101010001", "Anna");
+    Add("0202020002", "Bent");
+    Add("0303030003", "Carl");
+    Add("0404040004", "Dorte");
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    // "Slet" on all four, asked from the bottom up: Carl and Bent are deleted elsewhere
+    // while Dorte's question is open; Anna is still asked and deleted.
+    Select(view, {0, 1, 2, 3});
+    m_messages.Expect("Slet medarbejderen: 04 04 04-0004 Dorte?", Answer::No, [this] {
+        DeleteElsewhere("0303030003");
+        DeleteElsewhere("0202020002");
+    });
+    m_messages.Expect("Slet medarbejderen: 03 03 03-0003 Carl?", Answer::Yes);
+    m_messages.Expect("Slet medarbejderen: 02 02 02-0002 Bent?", Answer::Yes);
+    m_messages.Expect("Slet medarbejderen: 01 01 01-0001 Anna?", Answer::Yes);
+    m_messages.Expect("Anna er slettet!");
+    m_messages.Expect("Medarbejderne findes ikke længere og er fjernet fra listen");
+    view->OnDelete();
+    ASSERT_TRUE(m_messages.AllShown());
+    const std::string besked = m_messages.Shown().back();
+    EXPECT_NE(besked.find("03 03 03-0003  Carl"), std::string::npos) << besked;
+    EXPECT_NE(besked.find("02 02 02-0002  Bent"), std::string::npos) << besked;
+    EXPECT_EQ(Column(view, 2), (Texts{"Dorte"}));
+    EXPECT_EQ(Count("select count(*) from Medarbejdere"), 1);
+
+    // "Flyt til ophørte" on two, one of them deleted elsewhere once asked: the other moves.
+    Add("0505050005", "Erik");
+    view->ReloadRows();
+    Select(view, {0, 1});
+    m_messages.Expect("Overfør 2 medarbejdere til \"Ophørte medarbejdere\"", Answer::Yes,
+                      [this] { DeleteElsewhere("0505050005"); });
+    m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+    view->OnMoveToTerminated();
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("Erik"), std::string::npos);
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 1);
+    EXPECT_TRUE(Column(view, 2).empty());
 }
 
 TEST_F(AnsatViewTest, NoNewEmployeeUnderACompanyDeletedElsewhere)

@@ -398,7 +398,7 @@ TEST_F(TFDialogTest, APredefinedLineThatCannotBeDeletedStaysInTheList)
         testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
                                        "delete from TF_Stock");
         m_messages.Expect("Slet tillægget", platform::ui::Answer::Yes);
-        m_messages.Expect("Tabellen TF_Stock er låst eller fejl i SQL sætning");
+        m_messages.Expect("Tabellen TF_Stock kunne ikke skrives");
         dlg.OnDelete();
     }
     EXPECT_EQ(dlg.GetIds(), ids);
@@ -486,7 +486,7 @@ TEST_F(TaellevaerkPageTest, ACounterThatCannotBeDeletedStaysInTheList)
         testsupport::CFejlendeSql fejl(m_app.GetDatabase()->GetDatabase().Handle(),
                                        "delete from Taellevaerk");
         m_messages.Expect("Tælleværket er blevet brugt 0 gange", platform::ui::Answer::Yes);
-        m_messages.Expect("Tabellen Taellevaerk er låst eller fejl i SQL sætning");
+        m_messages.Expect("Tabellen Taellevaerk kunne ikke skrives");
         page->OnDelete();
     }
     EXPECT_EQ(page->GetSide().GetCount(), 1);

@@ -33,20 +33,31 @@
 #include <wx/textctrl.h>
 
 #include <filesystem>
+#include <functional>
 
 using platform::CDateTime;
 using platform::ui::Answer;
 
-/// Dialog 108: the proposed period taken with OK.
+/// Dialog 108: the proposed period taken with OK, after what meanwhile happens elsewhere.
 template <>
 class wxExpectModal<CLoenperiodeDlg> : public wxExpectModalBase<CLoenperiodeDlg>
 {
+public:
+    explicit wxExpectModal(std::function<void()> meanwhile = {}) : m_meanwhile(std::move(meanwhile))
+    {
+    }
+
 protected:
     int OnInvoked(CLoenperiodeDlg* dlg) const override
     {
         dlg->TransferDataToWindow();
+        if (m_meanwhile)
+            m_meanwhile();
         return dlg->TransferDataFromWindow() ? wxID_OK : wxID_CANCEL;
     }
+
+private:
+    std::function<void()> m_meanwhile;
 };
 
 namespace
@@ -258,3 +269,32 @@ TEST_F(LoenGennemVinduerTest, HourlyPayChosenBeforeTheFirstPeriodEarnsHolidayPay
 }
 
 } // namespace
+
+TEST_F(LoenGennemVinduerTest, ANewPeriodForAnEmployeeDeletedWhileItsDialogIsOpenIsToldAsGone)
+{
+    CDataView* loen = NewCompanyAndEmployee();
+    ASSERT_NE(loen, nullptr);
+    auto* ansatte = dynamic_cast<CAnsatView*>(m_app.IsViewOpen(3));
+    ASSERT_NE(ansatte, nullptr);
+    ansatte->GetList()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ansatte->OnItemChanged();
+    // "Start ny lønperiode" in the list; while "Angiv lønperiode" is open another
+    // workstation deletes the employee. OK writes nothing and says why.
+    const auto slettes = [this] {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        for (const char* tabel : {"Medarbejdere", "MedarbejdereExtra"})
+            anden.GetDatabase().Execute(std::string("delete from ") + tabel + " where cpr_nr = ?",
+                                        {kCpr});
+        anden.CloseAll();
+    };
+    m_messages.Expect("Ny lønperiode er ikke startet for nogen medarbejder.\n\nIkke startet, "
+                      "fordi medarbejderen ikke længere findes (slettet fra en anden "
+                      "arbejdsstation):\n01 01 80-1235");
+    wxTEST_DIALOG(ansatte->OnNewPeriod(), wxExpectModal<CLoenperiodeDlg>(slettes));
+    EXPECT_TRUE(m_messages.AllShown());
+    platform::db::CDaoRecordset rs(&m_app.GetDatabase()->GetDatabase());
+    rs.OpenSql("select count(*) from Medarbejdere");
+    EXPECT_EQ(rs.GetFieldValue(0).AsLong(), 0);
+}
+

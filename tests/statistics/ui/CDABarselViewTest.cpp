@@ -134,7 +134,7 @@ TEST_F(DABarselViewTest, TwoCompaniesSchemeAndFile)
 
     // A scheme the table refuses is reported, and the list keeps showing the stored one.
     testsupport::FailOn(m_app.GetDatabase()->GetDatabase(), "Medarbejdere", "UPDATE");
-    m_messages.Expect("Tabellen Medarbejdere er låst eller fejl i SQL sætning");
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke skrives");
     view->SetOrdning(0);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(list->GetItemText(0, 5).utf8_string(), "Frivillig");

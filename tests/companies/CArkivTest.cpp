@@ -1,0 +1,136 @@
+// The archive's changes act on the company or employee the list shows, read again under the
+// write lock; a second connection on the same file plays the other workstation.
+#include "companies/CArkiv.h"
+#include "companies/CFirmaListe.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "companies/CompanyDbTest.h"
+#include "data/CSettings.h"
+
+#include <functional>
+
+class CArkivTest : public CompanyDbTest
+{
+protected:
+    void SetUp() override
+    {
+        CompanyDbTest::SetUp();
+        MakeMedarbejdere();
+        m_anden.Open(m_db.GetName(), false, "");
+    }
+    void TearDown() override
+    {
+        m_anden.CloseAll();
+        CompanyDbTest::TearDown();
+    }
+
+    void AddFirma(const std::string& se, const std::string& navn, bool ophoert)
+    {
+        CFirmaData f;
+        f.se_nr = se;
+        f.navn = navn;
+        f.ophoert = ophoert;
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
+    }
+    long Firmaer(const std::string& navn, bool ophoert)
+    {
+        CTestTabel t(&m_db, "Virksomhedsdata");
+        long n = -1;
+        if (t.OpenSql("select count(*) from Virksomhedsdata where navn = ? and ophoert = ?",
+                      {navn, ophoert}, false)
+            == 1)
+            n = t.Recordset().GetFieldValue(0).AsLong();
+        t.Close();
+        return n;
+    }
+    /// What the other workstation runs.
+    void Anden(const std::string& sql, const platform::db::Params& params)
+    {
+        m_anden.GetDatabase().Execute(sql, params);
+    }
+
+    CLoenDatabase m_anden;
+};
+
+TEST_F(CArkivTest, PlaceholderCompaniesAreMovedBackAndDeletedOneByOne)
+{
+    // Three new companies share the placeholder number: one active, two archived.
+    AddFirma("00000000", "Nyt firma 1", false);
+    AddFirma("00000000", "Nyt firma 2", true);
+    AddFirma("00000000", "Nyt firma 3", true);
+    CArkiv arkiv(&m_db);
+
+    EXPECT_EQ(arkiv.FlytFirmaTilbage("00000000", "Nyt firma 2"), Raekkeudfald::Gjort);
+    EXPECT_EQ(Firmaer("Nyt firma 2", false), 1);
+    EXPECT_EQ(Firmaer("Nyt firma 3", true), 1);
+
+    EXPECT_EQ(arkiv.SletFirma("00000000", "Nyt firma 3", nullptr), ArkivSletning::Slettet);
+    EXPECT_EQ(Firmaer("Nyt firma 1", false), 1);
+    EXPECT_EQ(Firmaer("Nyt firma 2", false), 1);
+    EXPECT_EQ(Firmaer("Nyt firma 3", true), 0);
+    // One active under the shared number is not deleted from the archive.
+    EXPECT_EQ(arkiv.SletFirma("00000000", "Nyt firma 1", nullptr), ArkivSletning::Aktiv);
+    EXPECT_EQ(Firmaer("Nyt firma 1", false), 1);
+}
+
+TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
+{
+    AddFirma("11111111", "Smeden", true);
+    AddFirma("22222222", "Bageren", true);
+    AddMedarbejder("0101010001", "11111111", true, false);
+    AddMedarbejder("0101010002", "22222222", true, true);
+    AddMedarbejder("0101010003", "22222222", true, true);
+    CSettings settings;
+    settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
+    CArkiv arkiv(&m_db);
+
+    struct Tilfaelde
+    {
+        const char* navn;
+        std::function<void()> anden;
+        std::function<ArkivSletning()> slet;
+        ArkivSletning udfald;
+        std::function<void()> kontrol;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"company moved back",
+         [&] { Anden("update Virksomhedsdata set ophoert = 0 where se_nr = ?", {"11111111"}); },
+         [&] { return arkiv.SletFirma("11111111", "Smeden", &settings); },
+         ArkivSletning::Aktiv,
+         [&] {
+             EXPECT_EQ(Firmaer("Smeden", false), 1);
+             EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 1);
+             EXPECT_NE(settings.FindFirma("11111111"), nullptr);
+         }},
+        {"company deleted", [&] { Anden("delete from Virksomhedsdata where navn = ?", {"Smeden"}); },
+         [&] { return arkiv.SletFirma("11111111", "Smeden", &settings); }, ArkivSletning::Borte,
+         [&] { EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 1); }},
+        {"employee moved back and paid",
+         [&] {
+             Anden("update Medarbejdere set stoppet = 0 where cpr_nr = ?", {"0101010002"});
+             Anden("insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, feriekort) "
+                   "values (?, ?, 0, 0, 0)",
+                   {"0101010002", "22222222"});
+         },
+         [&] { return arkiv.SletMedarbejder("22222222", "0101010002"); }, ArkivSletning::Aktiv,
+         [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010002"), 2); }},
+        {"employee deleted",
+         [&] { Anden("delete from Medarbejdere where cpr_nr = ?", {"0101010002"}); },
+         [&] { return arkiv.SletMedarbejder("22222222", "0101010002"); }, ArkivSletning::Borte,
+         [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010003"), 1); }},
+        {"employee still terminated", [] {},
+         [&] { return arkiv.SletMedarbejder("22222222", "0101010003"); },
+         ArkivSletning::Slettet,
+         [&] { EXPECT_EQ(Count("Medarbejdere", "cpr_nr", "0101010003"), 0); }},
+        {"company still archived", [] {},
+         [&] { return arkiv.SletFirma("22222222", "Bageren", &settings); },
+         ArkivSletning::Slettet, [&] { EXPECT_EQ(Count("Virksomhedsdata", "navn", "Bageren"), 0); }},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.navn);
+        t.anden();
+        EXPECT_EQ(t.slet(), t.udfald);
+        t.kontrol();
+    }
+    EXPECT_TRUE(m_messages.Shown().empty());
+}
