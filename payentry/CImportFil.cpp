@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 using platform::CDateTime;
+using platform::text::Format;
 
 namespace importfil
 {
@@ -196,25 +197,52 @@ const std::vector<std::string>& BeloebFormater()
     return formater;
 }
 
-int SplitLine(const std::string& line, const CImportLoenSettings& format, int wanted,
-              int& start, int& end)
+namespace
 {
-    const auto starts = platform::text::CharacterOffsets(line);
-    const int laengde = static_cast<int>(starts.size()) - 1;
+/// A line split by the format: the byte range of each field that began, and what kept a
+/// short line short.
+struct Opdeling
+{
+    struct Felt
+    {
+        std::size_t start = 0;
+        std::size_t slut = 0;
+    };
+    std::vector<Felt> felter;
+    /// Fields found: the counter + 1.
+    int antal = 1;
+    /// The first enclosed field whose opening character never came where text stood, -1
+    /// when none.
+    int utilsluttet = -1;
+    /// The enclosed field whose closing character never came, -1 when none.
+    int aaben = -1;
+};
+
+/// Scans the line once, field by field, with each field's enclosure; in bytes, as the
+/// separators and enclosing characters are ASCII and no other character holds such a
+/// byte: a letter with combining marks can never move a field, and a mark after a
+/// separator stays in the field it begins.
+Opdeling Opdel(const std::string& line, const CImportLoenSettings& format)
+{
+    Opdeling o;
     const char separator = format.bKomma ? ',' : ';';
     const int n = static_cast<int>(format.felter.size());
+    // A field that never begins keeps a start past the line.
+    o.felter.resize(static_cast<std::size_t>(n), {std::string::npos, std::string::npos});
     enum class State
     {
         Start,
         Inde,
         Efter
     } state = State::Start;
-    start = -1;
-    end = laengde - 1;
     int i = 0;
-    for (int pos = 0; pos < laengde; ++pos)
+    const auto begynd = [&](std::size_t pos) {
+        if (i < n)
+            o.felter[static_cast<std::size_t>(i)] = {pos, line.size()};
+    };
+    for (std::size_t pos = 0; pos < line.size(); ++pos)
     {
-        const char c = line[starts[static_cast<std::size_t>(pos)]];
+        const char c = line[pos];
         const int omslut = i < n ? format.felter[static_cast<std::size_t>(i)]->iOmslut : 0;
         const char tegn = omslut == 1 ? '"' : omslut == 2 ? '\'' : '\0';
         if (state == State::Start)
@@ -227,8 +255,7 @@ int SplitLine(const std::string& line, const CImportLoenSettings& format, int wa
             }
             if (tegn == '\0')
             {
-                if (i == wanted)
-                    start = pos;
+                begynd(pos);
                 state = State::Inde;
             }
             else
@@ -237,10 +264,11 @@ int SplitLine(const std::string& line, const CImportLoenSettings& format, int wa
                 // it, separators included, is passed over.
                 if (c == tegn)
                 {
-                    if (i == wanted)
-                        start = pos + 1;
+                    begynd(pos + 1);
                     state = State::Inde;
                 }
+                else if (c != ' ' && c != '\t' && o.utilsluttet < 0)
+                    o.utilsluttet = i;
                 continue;
             }
         }
@@ -248,8 +276,8 @@ int SplitLine(const std::string& line, const CImportLoenSettings& format, int wa
         {
             if (tegn == '\0' ? c == separator : c == tegn)
             {
-                if (i == wanted)
-                    end = pos - 1;
+                if (i < n)
+                    o.felter[static_cast<std::size_t>(i)].slut = pos;
                 if (tegn == '\0')
                 {
                     ++i;
@@ -268,18 +296,74 @@ int SplitLine(const std::string& line, const CImportLoenSettings& format, int wa
             state = State::Start;
         }
     }
-    return i + 1;
+    if (state == State::Inde && i < n && format.felter[static_cast<std::size_t>(i)]->iOmslut != 0)
+        o.aaben = i;
+    o.antal = i + 1;
+    return o;
+}
+
+/// The enclosing characters of a field, as a plural ("anførselstegn (\")") or as one.
+std::string Omslutning(int omslut, bool et)
+{
+    if (omslut == 2)
+        return et ? "en apostrof (')" : "apostroffer (')";
+    return et ? "et anførselstegn (\")" : "anførselstegn (\")";
+}
+
+std::string FeltNavn(const CImportLoenSettings& format, int felt)
+{
+    const int kind = format.felter[static_cast<std::size_t>(felt)]->iVaerdi;
+    return kind < 0 ? Format("Felt %d", felt + 1)
+                    : Format("Felt %d (\"%s\")", felt + 1, VaerdiNavn(kind).c_str());
+}
+
+/// The text of field f; empty when it never began.
+std::string Tekst(const Opdeling& o, const std::string& line, std::size_t f)
+{
+    if (f >= o.felter.size() || o.felter[f].start == std::string::npos)
+        return {};
+    return line.substr(o.felter[f].start, o.felter[f].slut - o.felter[f].start);
+}
+
+/// Why a line has fewer fields than the format.
+std::string FaerreFelter(const Opdeling& o, const CImportLoenSettings& format, int linjeNr)
+{
+    if (o.utilsluttet >= 0)
+        return Format("Linie %d: %s står ikke mellem %s, som import-formatet angiver, så "
+                      "linien har færre felter end formatet. Ret filen, eller vælg \"Ingen "
+                      "omslutningstegn\" for feltet i import-formatet.",
+                      linjeNr, FeltNavn(format, o.utilsluttet).c_str(),
+                      Omslutning(format.felter[static_cast<std::size_t>(o.utilsluttet)]->iOmslut,
+                                 false)
+                          .c_str());
+    if (o.aaben >= 0)
+        return Format("Linie %d: %s åbnes med %s, men lukkes ikke, så linien har færre felter "
+                      "end formatet.",
+                      linjeNr, FeltNavn(format, o.aaben).c_str(),
+                      Omslutning(format.felter[static_cast<std::size_t>(o.aaben)]->iOmslut, true)
+                          .c_str());
+    return Format("Linie %d har færre felter end angivet i import-formatet.", linjeNr);
+}
+} // namespace
+
+int SplitLine(const std::string& line, const CImportLoenSettings& format, int wanted,
+              std::size_t& start, std::size_t& end)
+{
+    const Opdeling o = Opdel(line, format);
+    start = std::string::npos;
+    end = line.size();
+    if (wanted >= 0 && static_cast<std::size_t>(wanted) < o.felter.size())
+    {
+        start = o.felter[static_cast<std::size_t>(wanted)].start;
+        end = o.felter[static_cast<std::size_t>(wanted)].slut;
+    }
+    return o.antal;
 }
 
 std::string FieldText(const std::string& line, const CImportLoenSettings& format, int wanted)
 {
-    int start = -1;
-    int end = -1;
-    SplitLine(line, format, wanted, start, end);
-    if (start < 0 || end < start)
-        return {};
-    return platform::text::Mid(line, static_cast<std::size_t>(start),
-                               static_cast<std::size_t>(end - start + 1));
+    return wanted < 0 ? std::string() : Tekst(Opdel(line, format), line,
+                                              static_cast<std::size_t>(wanted));
 }
 
 bool LaesTekst(const std::string& bytes, const CImportLoenSettings& format,
@@ -306,13 +390,11 @@ bool LaesTekst(const std::string& bytes, const CImportLoenSettings& format,
             linje.pop_back();
         if (linje.empty())
             continue;
-        int start = 0;
-        int end = 0;
-        if (static_cast<std::size_t>(SplitLine(linje, format, -1, start, end)) < n)
+        const Opdeling o = Opdel(linje, format);
+        if (static_cast<std::size_t>(o.antal) < n)
         {
             linjer.clear();
-            fejl = platform::text::Format(
-                "Linie %d har færre felter end angivet i import-formatet.", linjeNr);
+            fejl = FaerreFelter(o, format, linjeNr);
             return false;
         }
         ImportLinie parsed;
@@ -320,7 +402,7 @@ bool LaesTekst(const std::string& bytes, const CImportLoenSettings& format,
         parsed.felter.resize(n + 2);
         for (std::size_t f = 0; f < n; ++f)
             if (format.felter[f]->iVaerdi != -1)
-                parsed.felter[f] = FieldText(linje, format, static_cast<int>(f));
+                parsed.felter[f] = Tekst(o, linje, f);
         linjer.push_back(std::move(parsed));
     }
     return true;
@@ -356,7 +438,16 @@ std::string TekstVaerdi(const ImportLinie& linje, const CImportLoenSettings& for
     switch (Klasse(kind))
     {
     case ImportKlasse::Noegle: tekster::RemoveNonDigits(value); break;
-    case ImportKlasse::TrimmetTekst: value = platform::text::Trim(value); break;
+    case ImportKlasse::Tekst:
+        // A text to store holds each letter with its marks as one code point where one
+        // exists, as the column's length counts code points; the employee number and the
+        // lookup code are matched as they stand.
+        if (kind != 2 && kind != 6)
+            value = platform::text::Composed(value);
+        break;
+    case ImportKlasse::TrimmetTekst:
+        value = platform::text::Composed(platform::text::Trim(value));
+        break;
     default: break;
     }
     return value;

@@ -56,17 +56,20 @@ const std::vector<std::string>& DatoFormater();
 const std::vector<std::string>& BeloebFormater();
 
 /// Splits a line at the format's separator with each field's enclosure: the number of
-/// fields found; start and end (character positions) of the wanted field, start -1 when
-/// it never began.
+/// fields found; the wanted field's bytes from start up to end, start npos when it never
+/// began. The field's text is exactly the bytes written between its separators or
+/// enclosing characters.
 int SplitLine(const std::string& line, const CImportLoenSettings& format, int wanted,
-              int& start, int& end);
+              std::size_t& start, std::size_t& end);
 /// The text of the wanted field; empty when it never began.
 std::string FieldText(const std::string& line, const CImportLoenSettings& format, int wanted);
 
 /// Reads the file as lines of the format: a file in UTF-8 (with or without a byte-order
 /// mark) as it is, any other decoded from the DOS code page (or Windows-1252 for a Windows
 /// file) into UTF-8; CR removed, empty lines skipped but counted. False with
-/// the Danish message when it cannot be read or a line has fewer fields than the format.
+/// the Danish message when it cannot be read or a line has fewer fields than the format
+/// (naming an enclosed field written without its enclosing character, or one never
+/// closed).
 [[nodiscard]] bool LaesFil(const std::string& path, const CImportLoenSettings& format,
              std::vector<ImportLinie>& linjer, std::string& fejl);
 /// The same on text already in memory (the file's bytes).
@@ -76,7 +79,8 @@ std::string FieldText(const std::string& line, const CImportLoenSettings& format
 /// Position of the first field of the kind, -1 when none.
 int FindFelt(const CImportLoenSettings& format, int kind);
 
-/// A text value prepared by its class; empty when the format has no such field.
+/// A text value prepared by its class (a text to store composed: e and U+0301 as é); empty
+/// when the format has no such field.
 std::string TekstVaerdi(const ImportLinie& linje, const CImportLoenSettings& format, int kind);
 /// A date by the field's date format: the zero date when absent or too short, an invalid
 /// date when the parts form none.

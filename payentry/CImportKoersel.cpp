@@ -56,14 +56,19 @@ CImportKoersel::CImportKoersel(CLoenDatabase* db, const CSettings& settings,
 
 CImportKoersel::~CImportKoersel() = default;
 
-void CImportKoersel::FejlIDatabasen()
+bool CImportKoersel::SpoergVedBlokering()
 {
     // A cause that meets every write (another workstation writing, a full disk) is named,
     // with the offer to run the import again.
     const skrivefejl::Valg valg = skrivefejl::SpoergVedBlokering(
         *m_db, "Importen blev afbrudt, og intet er importeret.");
     m_proevIgen = valg == skrivefejl::Valg::ProevIgen;
-    if (valg == skrivefejl::Valg::IkkeBlokeret)
+    return valg != skrivefejl::Valg::IkkeBlokeret;
+}
+
+void CImportKoersel::FejlIDatabasen()
+{
+    if (!SpoergVedBlokering())
         ui::Message(kDatabaseFejl, ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
 }
 

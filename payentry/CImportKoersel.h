@@ -116,14 +116,22 @@ private:
         double beloeb;
         std::vector<std::size_t> tilfoejede;
     };
+    /// The amount an addition/deduction line is written with: sats × antal when both are
+    /// set, else the beløb.
+    static double LinjeBeloeb(double antal, double sats, double beloeb);
+    /// Whether a line without a lookup code gives a line: its amount (LinjeBeloeb) is
+    /// above 0 and none of its antal, sats and beløb is negative, which would turn the
+    /// amount around or be dropped.
+    static bool GiverLinje(double antal, double sats, double beloeb);
     /// The employee's lines grouped as the run writes them; a line that gives no
     /// addition/deduction line and joins none is in no group.
     std::vector<EgenLinje> GrupperLinjer(CImportLoenSettings& format,
                                          const std::vector<std::size_t>& linjer);
     /// Refuses (into fejl, by line number) the employee's line values that the run would
-    /// drop: an amount of a line without a lookup code that gives no line, and a negative
-    /// antal or beløb of a line with one, which the predefined line's would replace. Lines
-    /// in medFejl have been refused already.
+    /// drop or turn around: a value of a line without a lookup code that gives no line
+    /// (GiverLinje), a later line that makes the amount of the line it joins negative, and
+    /// a negative antal or beløb of a line with a lookup code, which the predefined line's
+    /// would replace. Lines in medFejl have been refused already.
     void KontrollerLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
                           const std::set<int>& medFejl,
                           std::vector<std::pair<int, std::string>>& fejl);
@@ -142,7 +150,12 @@ private:
     /// The predefined line of a lookup code, or none; false when it could not be read.
     bool FindStandardLinje(const std::string& key, int persgrp, const std::string& seNr,
                            const CTfStockData*& linje);
+    /// Tells a failed read or write: its cause when that meets every write
+    /// (SpoergVedBlokering), else that the database failed.
     void FejlIDatabasen();
+    /// After a failed write: when its cause meets every write (a lock, a full disk), names
+    /// it and asks whether to run the import again; false, and nothing told, when not.
+    bool SpoergVedBlokering();
 
     CLoenDatabase* m_db;
     const CSettings& m_settings;

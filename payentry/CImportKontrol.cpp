@@ -51,11 +51,16 @@ std::string TekstFejl(int kind, const std::string& tekst)
     if (cifre != 0 && (trimmet.size() > cifre || !tekster::IsDigits(trimmet)))
         return Format("\"%s\" i feltet %s skal bestå af højst %d cifre og intet andet.",
                       tekst.c_str(), Felt(kind).c_str(), static_cast<int>(cifre));
-    // The column would refuse it when the run writes, after the questions.
+    // The column would refuse it when the run writes, after the questions. It counts code
+    // points: the text is stored composed (TekstVaerdi), and a mark no letter holds counts.
     if (const long laengde = importstamdata::TekstLaengde(kind);
-        laengde > 0 && platform::text::Length(tekst) > static_cast<std::size_t>(laengde))
-        return Format("Teksten i feltet %s er for lang (højst %ld tegn).", Felt(kind).c_str(),
-                      laengde);
+        laengde > 0 && platform::text::CodePointCount(tekst) > static_cast<std::size_t>(laengde))
+        return Format("Teksten i feltet %s er for lang (højst %ld tegn)%s", Felt(kind).c_str(),
+                      laengde,
+                      platform::text::Length(tekst) <= static_cast<std::size_t>(laengde)
+                          ? ". Et accenttegn, der ikke findes sammen med sit bogstav som ét "
+                            "tegn, tæller som et tegn for sig."
+                          : ".");
     return {};
 }
 } // namespace
@@ -218,8 +223,36 @@ void CImportKoersel::KontrollerLinjer(CImportLoenSettings& format,
         brugte.insert(egen.linje);
         brugte.insert(egen.tilfoejede.begin(), egen.tilfoejede.end());
         const ImportLinie& linje = m_linjer[egen.linje];
-        if (egen.kode.empty() || medFejl.count(linje.linjeNr) != 0)
+        if (medFejl.count(linje.linjeNr) != 0)
             continue;
+        if (egen.kode.empty())
+        {
+            // Joined lines correct the line they join, but may not turn its amount around.
+            double antal = egen.antal;
+            double beloeb = egen.beloeb;
+            for (std::size_t j : egen.tilfoejede)
+            {
+                antal += importfil::TalVaerdi(m_linjer[j], format, 9);
+                beloeb += importfil::TalVaerdi(m_linjer[j], format, 11);
+            }
+            if (antal >= 0.0 && LinjeBeloeb(antal, egen.sats, beloeb) >= 0.0)
+                continue;
+            const int kind = antal < 0.0 ? 9 : 11;
+            for (std::size_t j : egen.tilfoejede)
+                if (importfil::TalVaerdi(m_linjer[j], format, kind) < 0.0
+                    && medFejl.count(m_linjer[j].linjeNr) == 0)
+                {
+                    fejl.emplace_back(
+                        m_linjer[j].linjeNr,
+                        Format("\"%s\" i feltet %s gør beløbet for linjen fra linie %d "
+                               "negativt. Et fradrag skrives som et beløb over 0 med "
+                               "fradragets type.",
+                               importfil::TekstVaerdi(m_linjer[j], format, kind).c_str(),
+                               Felt(kind).c_str(), linje.linjeNr));
+                    break;
+                }
+            continue;
+        }
         // The predefined line's antal and beløb stand unless the file gives one above 0.
         for (const auto& [kind, vaerdi] : {std::pair{9, egen.antal}, std::pair{11, egen.beloeb}})
             if (vaerdi < 0.0)
@@ -235,9 +268,10 @@ void CImportKoersel::KontrollerLinjer(CImportLoenSettings& format,
         const ImportLinie& linje = m_linjer[i];
         if (brugte.count(i) != 0 || medFejl.count(linje.linjeNr) != 0)
             continue;
-        // Without a lookup code a line is written only with a beløb, or an antal and a
-        // sats, above 0: a beløb or an antal it carries would be dropped (a rate alone is
-        // no amount). A negative value is named first, being the likelier mistake.
+        // Without a lookup code a line is written only as GiverLinje has it: a beløb or an
+        // antal it carries would be dropped (a rate alone is no amount), and a negative
+        // antal or sats beside a beløb would turn its amount around. A negative value is
+        // named first, being the likelier mistake.
         const double antal = importfil::TalVaerdi(linje, format, 9);
         const double beloeb = importfil::TalVaerdi(linje, format, 11);
         if (antal == 0.0 && beloeb == 0.0)
@@ -252,8 +286,9 @@ void CImportKoersel::KontrollerLinjer(CImportLoenSettings& format,
         fejl.emplace_back(linje.linjeNr,
                           Format("\"%s\" i feltet %s giver ingen linje. Et tillæg eller "
                                  "fradrag uden opslagskode skal have et beløb over 0 eller "
-                                 "både antal og sats over 0; et fradrag skrives som et beløb "
-                                 "over 0 med fradragets type.",
+                                 "både antal og sats over 0 (beløbet er da sats × antal), og "
+                                 "intet negativt antal, sats eller beløb; et fradrag skrives "
+                                 "som et beløb over 0 med fradragets type.",
                                  importfil::TekstVaerdi(linje, format, felt).c_str(),
                                  Felt(felt).c_str()));
     }

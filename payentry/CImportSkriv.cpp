@@ -179,7 +179,9 @@ bool CImportKoersel::GoerAnsatteKlar()
             };
             if (!ansatte.OpretMedarbejder(cprNr, udland, platform::clock::Today(), tilpas))
             {
-                FejlIDatabasen();
+                // The list has told why (the company deleted meanwhile, a failed
+                // statement); a cause that meets every write is named besides.
+                SpoergVedBlokering();
                 return false;
             }
             CMedarbejderData ny;
@@ -505,7 +507,7 @@ CImportKoersel::GrupperLinjer(CImportLoenSettings& format, const std::vector<std
         const double antal = importfil::TalVaerdi(e, format, 9);
         const double sats = importfil::TalVaerdi(e, format, 10);
         const double beloeb = importfil::TalVaerdi(e, format, 11);
-        if (kode.empty() && !((antal > 0 && sats > 0) || beloeb > 0))
+        if (kode.empty() && !GiverLinje(antal, sats, beloeb))
             continue;
         if (medKode)
             efterKode.emplace(kode, egne.size());
@@ -515,6 +517,16 @@ CImportKoersel::GrupperLinjer(CImportLoenSettings& format, const std::vector<std
                         {}});
     }
     return egne;
+}
+
+double CImportKoersel::LinjeBeloeb(double antal, double sats, double beloeb)
+{
+    return antal != 0.0 && sats != 0.0 ? sats * antal : beloeb;
+}
+
+bool CImportKoersel::GiverLinje(double antal, double sats, double beloeb)
+{
+    return antal >= 0.0 && sats >= 0.0 && beloeb >= 0.0 && LinjeBeloeb(antal, sats, beloeb) > 0.0;
 }
 
 bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
@@ -605,9 +617,7 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
 
         if (tf.kode < 1 || tf.kode > 4)
             tf.kode = 1;
-        if (tf.antal != 0.0 && tf.sats != 0.0)
-            tf.total = tf.sats * tf.antal;
-        tf.total = RoundBeloeb(tf.total);
+        tf.total = RoundBeloeb(LinjeBeloeb(tf.antal, tf.sats, tf.total));
         tf.bKunTotal = tf.antal == 0.0 && tf.sats == 0.0 && tf.total != 0.0;
         tf.text = Linjeskift(tf.text);
         if (!IndsaetLinje(tf))

@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "platform/TextBogstaver.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,29 +22,59 @@ bool IsContinuation(unsigned char c)
     return (c & 0xC0) == 0x80;
 }
 
-// Decodes one code point at i, advancing i; invalid bytes decode as themselves.
-char32_t Decode(std::string_view s, std::size_t& i)
+// Bytes of the well-formed UTF-8 sequence that begins at i; 0 when the byte begins none
+// (a lone continuation byte, a cut or overlong sequence, an encoded surrogate, anything
+// above U+10FFFF).
+std::size_t WellFormed(std::string_view s, std::size_t i)
 {
     const unsigned char c = static_cast<unsigned char>(s[i]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || i + extra >= s.size())
+    if (c < 0x80)
+        return 1;
+    std::size_t extra = 0;
+    if (c >= 0xC2 && c <= 0xDF)
+        extra = 1;
+    else if (c >= 0xE0 && c <= 0xEF)
+        extra = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+        extra = 3;
+    else
+        return 0;
+    if (i + extra >= s.size())
+        return 0;
+    for (std::size_t k = 1; k <= extra; ++k)
+        if (!IsContinuation(static_cast<unsigned char>(s[i + k])))
+            return 0;
+    // The second byte bounds what the first allows.
+    const unsigned char second = static_cast<unsigned char>(s[i + 1]);
+    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F)
+        || (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
+        return 0;
+    return extra + 1;
+}
+
+// Decodes one code point at i, advancing i. A byte that begins no well-formed sequence is
+// a character of its own and decodes as its byte value, with ok cleared.
+char32_t Decode(std::string_view s, std::size_t& i, bool& ok)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = WellFormed(s, i);
+    ok = n != 0;
+    if (n <= 1)
     {
         ++i;
         return c;
     }
-    char32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k)
-    {
-        const unsigned char cc = static_cast<unsigned char>(s[i + k]);
-        if (!IsContinuation(cc))
-        {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += extra + 1;
+    char32_t cp = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += n;
     return cp;
+}
+
+char32_t Decode(std::string_view s, std::size_t& i)
+{
+    bool ok = true;
+    return Decode(s, i, ok);
 }
 
 // A mark written after the letter it belongs to (U+0301 after "e" for "é"), as some
@@ -61,7 +93,8 @@ std::size_t MarkLength(std::string_view s, std::size_t i)
     if (c != 0xCC && c != 0xCD && c != 0xE1 && c != 0xE2 && c != 0xEF)
         return 0;
     std::size_t j = i;
-    return IsCombiningMark(Decode(s, j)) ? j - i : 0;
+    bool ok = true;
+    return IsCombiningMark(Decode(s, j, ok)) && ok ? j - i : 0;
 }
 
 // The end of the combining marks from i on.
@@ -77,19 +110,29 @@ std::size_t SkipMarks(std::string_view s, std::size_t i)
     return i;
 }
 
-// Byte offset of character position pos (s.size() when past the end). A character is a
-// letter with the marks after it; marks before the first letter go with it.
+// The end of the character that begins at i (i below s.size()). A character is one code
+// point, or one byte that is no UTF-8, with the combining marks after it; marks at the
+// text's start, with no letter before them, are one character. Every count, cut and
+// conversion here steps by this, so they agree on every text, and a text's length is the
+// sum of its pieces' wherever it is cut.
+std::size_t CharacterEnd(std::string_view s, std::size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    // Plain ASCII not followed by a mark, the common case.
+    if (c < 0x80 && (i + 1 == s.size() || static_cast<unsigned char>(s[i + 1]) < 0xCC))
+        return i + 1;
+    if (const std::size_t marks = SkipMarks(s, i); marks > i)
+        return marks;
+    const std::size_t n = WellFormed(s, i);
+    return SkipMarks(s, i + (n == 0 ? 1 : n));
+}
+
+// Byte offset of character position pos (s.size() when past the end).
 std::size_t ByteOffset(std::string_view s, std::size_t pos)
 {
-    std::size_t i = pos > 0 ? SkipMarks(s, 0) : 0;
-    while (i < s.size() && pos > 0)
-    {
-        ++i;
-        while (i < s.size() && IsContinuation(static_cast<unsigned char>(s[i])))
-            ++i;
-        i = SkipMarks(s, i);
-        --pos;
-    }
+    std::size_t i = 0;
+    for (; pos > 0 && i < s.size(); --pos)
+        i = CharacterEnd(s, i);
     return i;
 }
 
@@ -143,9 +186,9 @@ template <typename F> std::string MapChars(std::string_view s, F f)
     for (std::size_t i = 0; i < s.size();)
     {
         const std::size_t start = i;
-        const unsigned char lead = static_cast<unsigned char>(s[i]);
-        const char32_t cp = Decode(s, i);
-        if (lead >= 0x80 && cp == lead)
+        bool ok = true;
+        const char32_t cp = Decode(s, i, ok);
+        if (!ok)
             out.append(s.substr(start, i - start)); // invalid byte: keep as is
         else
             Encode(f(cp), out);
@@ -208,23 +251,11 @@ std::string Utf8Of(char32_t cp)
     return s;
 }
 
-// What stands for a character the code page lacks: its base letter (Æ and æ for the
-// letters made of them), the ASCII form of a typographic quote, dash or ellipsis, the euro
-// sign as E, otherwise a blank. One byte for one character keeps every fixed-width field
-// its width.
+// What stands for a character the code page lacks: its base letter, the ASCII form of a
+// typographic quote, dash or ellipsis, the euro sign as E, otherwise a blank. One byte for
+// one character keeps every fixed-width field its width.
 char32_t Erstatning(char32_t cp)
 {
-    switch (cp)
-    {
-    case 0x01E2: // Ǣ
-    case 0x01FC: // Ǽ
-        return 0xC6;
-    case 0x01E3: // ǣ
-    case 0x01FD: // ǽ
-        return 0xE6;
-    default:
-        break;
-    }
     if (cp >= 0xC0 && cp < 0xC0 + kLatin1Til24F.size())
         return static_cast<unsigned char>(kLatin1Til24F[cp - 0xC0]);
     if (cp >= 0x1E00 && cp < 0x1E00 + kLatinTillaeg.size())
@@ -242,72 +273,159 @@ char32_t Erstatning(char32_t cp)
     return ' ';
 }
 
-// The letters of the code pages that a letter and one mark make.
-struct Komposition
+unsigned char MarkKlasse(char32_t mark)
 {
-    char32_t mark;
-    std::string_view base;
-    std::u32string_view bogstav;
-};
-constexpr Komposition kKompositioner[] = {
-    {0x0300, "AEIOUaeiou", U"ÀÈÌÒÙàèìòù"},
-    {0x0301, "AEIOUYaeiouy", U"ÁÉÍÓÚÝáéíóúý"},
-    {0x0302, "AEIOUaeiou", U"ÂÊÎÔÛâêîôû"},
-    {0x0303, "ANOano", U"ÃÑÕãñõ"},
-    {0x0308, "AEIOUYaeiouy", U"ÄËÏÖÜŸäëïöüÿ"},
-    {0x030A, "Aa", U"Åå"},
-    {0x030C, "SZsz", U"ŠŽšž"},
-    {0x0327, "Cc", U"Çç"},
-};
-
-// The letter that base and mark make together; 0 when the code pages have none (the base
-// letter then stands alone, as a precomposed letter they lack would become it).
-char32_t Komponer(char32_t base, char32_t mark)
-{
-    for (const Komposition& k : kKompositioner)
-        if (k.mark == mark)
-        {
-            const std::size_t i = base < 0x80 ? k.base.find(static_cast<char>(base))
-                                              : std::string_view::npos;
-            return i == std::string_view::npos ? 0 : k.bogstav[i];
-        }
-    return 0;
+    for (const bogstaver::MarkKlasse& k : bogstaver::kMarkKlasser)
+        if (mark >= k.fra && mark <= k.til)
+            return k.klasse;
+    return 230;
 }
 
-// The bytes of one character (cp, as the bytes tegn) in the code page; a character it
-// lacks, or bytes that are no UTF-8, become its Erstatning, and complete is cleared.
-void KonverterTegn(iconv_t cd, std::string_view tegn, char32_t cp, std::string& out,
-                   bool& complete)
+// The letter and the marks that one code point stands for (ǖ: u, U+0308, U+0304).
+std::u32string Adskil(char32_t cp)
 {
-    if (cp < 0x80)
+    std::u32string dele;
+    for (;;)
     {
-        out += static_cast<char>(cp);
-        return;
+        const auto* const slut = std::end(bogstaver::kSammensatte);
+        const auto* it = std::lower_bound(
+            std::begin(bogstaver::kSammensatte), slut, cp,
+            [](const bogstaver::Sammensat& s, char32_t c) { return s.bogstav < c; });
+        if (it == slut || it->bogstav != cp)
+            break;
+        dele.insert(dele.begin(), it->mark);
+        cp = it->grundbogstav;
     }
-    std::string one(tegn);
+    dele.insert(dele.begin(), cp);
+    return dele;
+}
+
+// The one code point that letter and mark make; 0 when there is none.
+char32_t Saml(char32_t bogstav, char32_t mark)
+{
+    static const std::vector<bogstaver::Sammensat> efterGrund = [] {
+        std::vector<bogstaver::Sammensat> v(std::begin(bogstaver::kSammensatte),
+                                            std::end(bogstaver::kSammensatte));
+        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) {
+            return a.grundbogstav != b.grundbogstav ? a.grundbogstav < b.grundbogstav
+                                                    : a.mark < b.mark;
+        });
+        return v;
+    }();
+    const auto it = std::lower_bound(
+        efterGrund.begin(), efterGrund.end(), std::pair{bogstav, mark},
+        [](const bogstaver::Sammensat& s, const std::pair<char32_t, char32_t>& p) {
+            return s.grundbogstav != p.first ? s.grundbogstav < p.first : s.mark < p.second;
+        });
+    return it != efterGrund.end() && it->grundbogstav == bogstav && it->mark == mark
+               ? it->bogstav
+               : 0;
+}
+
+// One character as its letter and marks: the letter taken apart (Ǻ: A, ring, acute) and
+// the marks written after it, in the order of their classes, so that each way of typing
+// the letter gives the same parts.
+struct Tegn
+{
+    /// False for a byte that is no UTF-8.
+    bool utf8 = true;
+    char32_t foerste = 0;
+    /// Empty for marks with no letter before them.
+    std::u32string dele;
+};
+
+Tegn LaesTegn(std::string_view tegn)
+{
+    Tegn t;
+    std::size_t i = 0;
+    if (MarkLength(tegn, 0) != 0)
+        return t;
+    t.foerste = Decode(tegn, i, t.utf8);
+    t.dele = t.utf8 ? Adskil(t.foerste) : std::u32string(1, t.foerste);
+    while (i < tegn.size())
+        t.dele += Decode(tegn, i);
+    // Marks of different classes are put in class order; a mark of class 0 stays put.
+    for (std::size_t k = 2; k < t.dele.size(); ++k)
+        for (std::size_t j = k; j > 1; --j)
+        {
+            const unsigned char foer = MarkKlasse(t.dele[j - 1]);
+            const unsigned char efter = MarkKlasse(t.dele[j]);
+            if (efter == 0 || foer <= efter)
+                break;
+            std::swap(t.dele[j - 1], t.dele[j]);
+        }
+    return t;
+}
+
+// The letter of parts[0] with the first n marks after it as one code point; 0 when no code
+// point holds them.
+char32_t Sammensat(const std::u32string& dele, std::size_t n)
+{
+    char32_t bogstav = dele[0];
+    for (std::size_t k = 1; k <= n && bogstav != 0; ++k)
+        bogstav = Saml(bogstav, dele[k]);
+    return bogstav;
+}
+
+// The one byte of cp in the code page; false when the page lacks it.
+bool EnByte(iconv_t cd, char32_t cp, bool keepC1, char& byte)
+{
+    // The C1 controls that Windows-1252 leaves undefined stand for their own byte.
+    if (cp < 0x80 || (keepC1 && (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90
+                                 || cp == 0x9D)))
+    {
+        byte = static_cast<char>(cp);
+        return true;
+    }
+    std::string one = Utf8Of(cp);
     char outBuf[8];
     char* in = one.data();
     std::size_t inLeft = one.size();
     char* o = outBuf;
     std::size_t outLeft = sizeof outBuf;
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &in, &inLeft, &o, &outLeft) != static_cast<std::size_t>(-1) && o != outBuf)
-    {
-        out.append(outBuf, o);
-        return;
-    }
-    complete = false;
-    const char32_t erstatning = Erstatning(cp);
-    // Æ and æ are in every code page used here.
-    if (erstatning >= 0x80)
-        KonverterTegn(cd, Utf8Of(erstatning), erstatning, out, complete);
-    else
-        out += static_cast<char>(erstatning);
+    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1) || o - outBuf != 1)
+        return false;
+    byte = outBuf[0];
+    return true;
 }
 
-// Converts from UTF-8 character by character so that a character the code page lacks
-// becomes its Erstatning, and a letter followed by marks one letter: composed where the
-// code page has it, else the letter alone.
+// The byte of one character (as CharacterEnd steps) in the code page: the letter with all
+// its marks where the page has it, else the letter with as many of its first marks as the
+// page has (Ǿ as Ø, Ǻ as Å, ễ as ê), else the base letter, else its Erstatning. However the
+// letter was typed, precomposed or with marks after it, it gives the same byte. complete is
+// cleared when anything was left out.
+char KonverterTegn(iconv_t cd, std::string_view tegn, bool keepC1, bool& complete)
+{
+    const Tegn t = LaesTegn(tegn);
+    if (t.dele.empty())
+    {
+        complete = false;
+        return ' ';
+    }
+    char byte = ' ';
+    // A byte that is no UTF-8 is no letter: it goes straight to its Erstatning.
+    for (std::size_t n = t.utf8 ? t.dele.size() : 0; n-- > 0;)
+        if (const char32_t bogstav = Sammensat(t.dele, n);
+            bogstav != 0 && EnByte(cd, bogstav, keepC1, byte))
+        {
+            if (n + 1 < t.dele.size())
+                complete = false;
+            return byte;
+        }
+    complete = false;
+    // A letter without one in the page (Ł, ß in a page without it): its Erstatning, or
+    // that of the letter as typed where the base has none.
+    char32_t erstatning = Erstatning(t.dele[0]);
+    if (erstatning == ' ' && t.foerste != t.dele[0])
+        erstatning = Erstatning(t.foerste);
+    // Æ and æ are in every code page used here.
+    if (erstatning >= 0x80 && EnByte(cd, erstatning, keepC1, byte))
+        return byte;
+    return erstatning < 0x80 ? static_cast<char>(erstatning) : ' ';
+}
+
+// Converts from UTF-8 character by character (as CharacterEnd steps), one byte each.
 Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
 {
     Encoded result;
@@ -318,47 +436,15 @@ Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
         return result;
     }
     result.bytes.reserve(utf8.size());
-    // The last character written (as one byte), which a mark after it belongs to.
-    char32_t forrige = 0;
     for (std::size_t i = 0; i < utf8.size();)
     {
-        const unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80)
-        {
-            // A run of ASCII is the same in every code page used here: copied at once.
-            std::size_t end = i + 1;
-            while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
-                ++end;
-            result.bytes.append(utf8.data() + i, end - i);
-            forrige = static_cast<unsigned char>(utf8[end - 1]);
-            i = end;
-            continue;
-        }
-        const std::size_t start = i;
-        const char32_t cp = Decode(utf8, i);
-        if (IsCombiningMark(cp))
-        {
-            const char32_t bogstav = forrige != 0 ? Komponer(forrige, cp) : 0;
-            std::string byte;
-            if (bogstav != 0)
-                KonverterTegn(cd, Utf8Of(bogstav), bogstav, byte, result.complete);
-            if (byte.size() == 1)
-            {
-                result.bytes.back() = byte[0];
-                forrige = bogstav;
-            }
-            else
-                result.complete = false;
-            continue;
-        }
-        forrige = cp;
-        // The C1 controls that Windows-1252 leaves undefined stand for their own byte.
-        if (keepC1 && (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90 || cp == 0x9D))
-        {
-            result.bytes += static_cast<char>(cp);
-            continue;
-        }
-        KonverterTegn(cd, utf8.substr(start, i - start), cp, result.bytes, result.complete);
+        const std::size_t end = CharacterEnd(utf8, i);
+        if (end == i + 1 && static_cast<unsigned char>(utf8[i]) < 0x80)
+            // ASCII is the same in every code page used here.
+            result.bytes += utf8[i];
+        else
+            result.bytes += KonverterTegn(cd, utf8.substr(i, end - i), keepC1, result.complete);
+        i = end;
     }
     return result;
 }
@@ -404,21 +490,80 @@ void AppendUtf8(std::string& out, char32_t cp)
 std::size_t Length(std::string_view s)
 {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); ++i)
-    {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (IsContinuation(c))
-            continue;
-        // A mark is part of the letter before it.
-        if (c >= 0xCC)
-            if (const std::size_t mark = MarkLength(s, i))
-            {
-                i += mark - 1;
-                continue;
-            }
+    for (std::size_t i = 0; i < s.size(); i = CharacterEnd(s, i))
         ++n;
-    }
     return n;
+}
+
+std::size_t CodePointCount(std::string_view s)
+{
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < s.size(); ++n)
+        Decode(s, i);
+    return n;
+}
+
+namespace
+{
+// Each character as a letter and the marks after it, by how the parts are put together.
+template <typename F> std::string Omskriv(std::string_view s, F saml)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();)
+    {
+        const std::size_t end = CharacterEnd(s, i);
+        const std::string_view tegn = s.substr(i, end - i);
+        i = end;
+        if (tegn.size() == 1)
+        {
+            out += tegn;
+            continue;
+        }
+        const Tegn t = LaesTegn(tegn);
+        if (!t.utf8 || t.dele.empty())
+        {
+            out += tegn;
+            continue;
+        }
+        for (const char32_t cp : saml(t.dele))
+            Encode(cp, out);
+    }
+    return out;
+}
+} // namespace
+
+std::string Composed(std::string_view s)
+{
+    return Omskriv(s, [](const std::u32string& dele) {
+        // A mark joins the letter unless one left between them is of its class or of
+        // class 0.
+        std::u32string rest;
+        char32_t bogstav = dele[0];
+        unsigned char hoejesteRest = 0;
+        bool restMedKlasse0 = false;
+        for (std::size_t k = 1; k < dele.size(); ++k)
+        {
+            const unsigned char klasse = MarkKlasse(dele[k]);
+            const char32_t samlet = !restMedKlasse0 && (rest.empty() || hoejesteRest < klasse)
+                                        ? Saml(bogstav, dele[k])
+                                        : 0;
+            if (samlet != 0)
+                bogstav = samlet;
+            else
+            {
+                rest += dele[k];
+                hoejesteRest = std::max(hoejesteRest, klasse);
+                restMedKlasse0 = restMedKlasse0 || klasse == 0;
+            }
+        }
+        return bogstav + rest;
+    });
+}
+
+std::string Decomposed(std::string_view s)
+{
+    return Omskriv(s, [](const std::u32string& dele) { return dele; });
 }
 
 std::string Left(std::string_view s, std::size_t n)
@@ -450,8 +595,9 @@ std::string PadLeft(std::string_view s, std::size_t width, char fill)
 {
     const std::size_t len = Length(s);
     std::string out;
+    // Marks at the start join the last fill character: one more keeps the width.
     if (len < width)
-        out.assign(width - len, fill);
+        out.assign(width - len + (!s.empty() && MarkLength(s, 0) != 0 ? 1 : 0), fill);
     out += s;
     return out;
 }
@@ -606,11 +752,8 @@ std::string CsvFieldCp1252(std::string_view utf8)
 std::vector<std::size_t> CharacterOffsets(std::string_view s)
 {
     std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < s.size(); ++i)
-    {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            offsets.push_back(i);
-    }
+    for (std::size_t i = 0; i < s.size(); i = CharacterEnd(s, i))
+        offsets.push_back(i);
     offsets.push_back(s.size());
     return offsets;
 }
@@ -619,30 +762,10 @@ bool IsValidUtf8(std::string_view s)
 {
     for (std::size_t i = 0; i < s.size();)
     {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        int extra = 0;
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            extra = 1;
-        else if (c >= 0xE0 && c <= 0xEF)
-            extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            extra = 3;
-        else
+        const std::size_t n = WellFormed(s, i);
+        if (n == 0)
             return false;
-        if (extra > 0 && i + extra >= s.size())
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            if (!IsContinuation(static_cast<unsigned char>(s[i + k])))
-                return false;
-        // The second byte bounds what the first allows: no overlong three- or four-byte
-        // form, no encoded surrogate (U+D800 to U+DFFF), nothing above U+10FFFF.
-        const unsigned char second = extra > 0 ? static_cast<unsigned char>(s[i + 1]) : 0;
-        if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F) ||
-            (c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F))
-            return false;
-        i += extra + 1;
+        i += n;
     }
     return true;
 }

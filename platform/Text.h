@@ -12,8 +12,12 @@
 namespace platform::text
 {
 
-/// Number of characters (code points) in a UTF-8 text.
+/// Number of characters in a UTF-8 text: each code point, or each byte that is no UTF-8,
+/// with the combining marks after it (marks at the start, with no letter before them, are
+/// one character). Every function here counts, cuts and converts by this one unit.
 std::size_t Length(std::string_view s);
+/// Number of code points, as the database's length() counts a text.
+std::size_t CodePointCount(std::string_view s);
 /// The first n characters.
 std::string Left(std::string_view s, std::size_t n);
 /// n characters from character position pos (all the rest when n is npos).
@@ -44,8 +48,15 @@ std::string FormatV(const char* format, va_list args);
 /// Appends one code point to a UTF-8 text.
 void AppendUtf8(std::string& out, char32_t cp);
 
-/// Byte offsets of the characters of a UTF-8 text, with the text's length at the end.
+/// Byte offsets of the characters of a UTF-8 text (as Length counts them), with the text's
+/// length at the end: a cut there never leaves a mark without its letter.
 std::vector<std::size_t> CharacterOffsets(std::string_view s);
+
+/// Each Latin letter with the marks after it as one code point where one holds them
+/// (e and U+0301 as é), the way the letter is stored; other text as it is.
+std::string Composed(std::string_view s);
+/// Each Latin letter taken apart into its base letter and marks, in canonical order.
+std::string Decomposed(std::string_view s);
 
 /// True when the bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view s);
@@ -67,12 +78,13 @@ std::string CsvFieldCp1252(std::string_view utf8);
 struct Encoded
 {
     std::string bytes;
-    /// False when some character had no 8-bit form. Such a character is written as one
-    /// byte, never '?': its base letter (Ł as L, ș as s, Ǳ as D, Ǣ as Æ), a typographic
-    /// quote or dash as its ASCII form (‘ ’ as an apostrophe, “ ” as a double quote), the
-    /// euro sign as E, anything else (an emoji) as a blank. A letter with combining marks
-    /// after it is one byte: composed where the code page has the letter (e and U+0301 as
-    /// é), else the letter alone.
+    /// False when some character had no 8-bit form. Each character (as Length counts them)
+    /// is written as one byte, never '?', the same however the letter was typed
+    /// (precomposed or with marks after it): the letter with its marks where the code page
+    /// has it, else the letter with as many of its first marks as the page has (Ǿ as Ø,
+    /// Ǻ as Å, ễ as ê), else its base letter (Ł as L, ș as s, Ǳ as D, Ǣ as Æ); a
+    /// typographic quote or dash as its ASCII form (‘ ’ as an apostrophe, “ ” as a double
+    /// quote), the euro sign as E, anything else (an emoji) as a blank.
     bool complete = true;
 };
 

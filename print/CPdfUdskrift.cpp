@@ -5,6 +5,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
@@ -379,8 +380,16 @@ std::vector<std::string> CPdfUdskrift::WrappedPieces(const std::string& line, in
             // A word wider than the width: cut it, at least one whole letter a line.
             if (n == 0)
                 n = HPDF_Page_MeasureText(m_page, piece.c_str(), w, HPDF_FALSE, nullptr);
-            if (n == 0)
-                n = m_unicode ? text::CharacterOffsets(piece).at(1) : 1;
+            if (m_unicode)
+            {
+                // The width is measured in bytes: a cut ends at a whole character, so that
+                // no line begins with a mark (or part of a letter), and takes at least one.
+                const std::vector<std::size_t> tegn = text::CharacterOffsets(piece);
+                const auto helt = std::upper_bound(tegn.begin(), tegn.end(), n);
+                n = std::max(*std::prev(helt), tegn.at(1));
+            }
+            else if (n == 0)
+                n = 1;
             pieces.push_back(m_unicode ? piece.substr(0, n) : text::FromCp1252(piece.substr(0, n)));
             piece.erase(0, n);
         }

@@ -47,15 +47,74 @@ TEST(ImportFil, SplitsLinesByEnclosure)
     EXPECT_EQ(Fields("\"0101801235\";Løn;\"x\";7", quoted), (Texts{"0101801235", "x", "7"}));
 
     const auto plain = Format({{1, 0}, {8, 0}, {11, 0}});
-    int start = 0;
-    int end = 0;
+    std::size_t start = 0;
+    std::size_t end = 0;
     EXPECT_EQ(importfil::SplitLine("a;b", plain, -1, start, end), 2);
     EXPECT_EQ(importfil::SplitLine("a;b;", plain, 2, start, end), 3);
     EXPECT_EQ(importfil::FieldText("a;b;", plain, 2), "");
-    // Positions count characters.
+    // Positions count bytes: a field is the bytes between its separators.
     importfil::SplitLine("æø;åx;1", plain, 1, start, end);
-    EXPECT_EQ(start, 3);
-    EXPECT_EQ(end, 4);
+    EXPECT_EQ(start, 5u);
+    EXPECT_EQ(end, 8u);
+}
+
+TEST(ImportFil, DecomposedLettersNeverMoveALaterField)
+{
+    // "Café" with e + U+0301, as pasted text gives it; two marks; a mark at a field's start
+    // (on the separator's heels) and at its end, before the amount.
+    const std::string texts[] = {"Cafe\u0301 tillæg", "Cafe\u0301\u0323 tillæg",
+                                 "\u0301Cafe tillæg", "tillæg Cafe\u0301", "\u0301"};
+    for (int omslut : {0, 1, 2})
+        for (const std::string& text : texts)
+        {
+            SCOPED_TRACE(text + " / " + std::to_string(omslut));
+            const std::string q = omslut == 1 ? "\"" : omslut == 2 ? "'" : "";
+            const auto format = Format({{1, omslut}, {8, omslut}, {11, omslut}, {22, omslut}});
+            std::vector<ImportLinie> linjer;
+            std::string fejl;
+            ASSERT_TRUE(importfil::LaesTekst(q + "0101801235" + q + ";" + q + text + q + ";" + q
+                                                 + "1250,00" + q + ";" + q + "0,05" + q + "\n",
+                                             format, linjer, fejl))
+                << fejl;
+            ASSERT_EQ(linjer.size(), 1u);
+            EXPECT_EQ(linjer[0].felter[1], text);
+            EXPECT_EQ(linjer[0].felter[2], "1250,00");
+            EXPECT_EQ(linjer[0].felter[3], "0,05");
+            EXPECT_DOUBLE_EQ(importfil::ParseBeloeb(linjer[0].felter[2], 0), 1250.00);
+            EXPECT_DOUBLE_EQ(importfil::ParseBeloeb(linjer[0].felter[3], 0), 0.05);
+        }
+}
+
+TEST(ImportFil, AShortLineNamesWhyItIsShort)
+{
+    struct Case
+    {
+        std::vector<std::pair<int, int>> felter;
+        std::string linje;
+        std::string fejl;
+    };
+    const Case cases[] = {
+        // The fields are there, but without the quotes the format declares.
+        {{{1, 1}, {11, 1}, {8, 1}, {11, 1}},
+         "1503821016;-500,00;x;0,00",
+         "Linie 1: Felt 1 (\"CPR-nr\") står ikke mellem anførselstegn (\"), som "
+         "import-formatet angiver"},
+        {{{1, 0}, {-1, 2}, {8, 0}}, "0101801235;x;y", "Linie 1: Felt 2 står ikke mellem "
+                                                      "apostroffer (')"},
+        {{{1, 1}, {8, 1}, {11, 0}}, "\"0101801235\";\"Løn; juni;12,50",
+         "Linie 1: Felt 2 (\"Tillæg/fradrag: tekst\") åbnes med et anførselstegn (\"), men "
+         "lukkes ikke"},
+        {{{1, 0}, {8, 0}, {11, 0}}, "0101801235;Løn",
+         "Linie 1 har færre felter end angivet i import-formatet."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.linje);
+        std::vector<ImportLinie> linjer;
+        std::string fejl;
+        EXPECT_FALSE(importfil::LaesTekst(c.linje + "\n", Format(c.felter), linjer, fejl));
+        EXPECT_EQ(fejl.rfind(c.fejl, 0), 0u) << fejl;
+    }
 }
 
 TEST(ImportFil, ReadsLinesAndReportsAShortLineByItsPhysicalNumber)

@@ -41,6 +41,22 @@ protected:
             EXPECT_TRUE(CTfStockTabel(&m_db).WriteRow(linje, true));
         }
     }
+    /// Moves the database to the small disk.
+    void FlytTil(const testsupport::CSmallDisk& disk)
+    {
+        const std::filesystem::path flyttet = disk.Path() / "loendb.mdb";
+        m_db.CloseAll();
+        std::filesystem::copy_file(m_folder.File("loendb.mdb"), flyttet);
+        m_db.Open(flyttet.string(), false, "");
+    }
+    /// Each row written to tabel brings more pages than the cache holds, which go to the
+    /// disk at once.
+    void FyldVed(const std::string& tabel)
+    {
+        m_db.GetDatabase().Run("create table Fyld (x blob)");
+        m_db.GetDatabase().Run("create trigger Fyld after insert on " + tabel
+                               + " begin insert into Fyld values (randomblob(3000000)); end");
+    }
 };
 
 TEST_F(ImportKoerselTest, EveryBadLineIsReportedInOneMessageAndNothingIsWritten)
@@ -240,6 +256,21 @@ TEST_F(ImportKoerselTest, ATextLongerThanItsColumnIsRefusedByLineNamingTheLimit)
         EXPECT_EQ(Nu(kCpr).navn, foer);
         EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
     }
+    // A letter with a mark after it is stored as one code point where one holds both, as
+    // the column counts code points; a mark no letter holds counts apart.
+    auto navn = Format({{0}, {1}, {24}});
+    std::ofstream(m_folder.File("import.txt"), std::ios::binary)
+        << "11111111;0101801235;" + gange("x\u0301", 30) + "\n";
+    m_messages.Expect("Linie 1: Teksten i feltet \"Navn\" er for lang (højst 50 tegn). Et "
+                      "accenttegn");
+    EXPECT_FALSE(Koer(navn));
+    EXPECT_EQ(Nu(kCpr).navn, foer);
+    std::ofstream(m_folder.File("import.txt"), std::ios::binary)
+        << "11111111;0101801235;" + gange("e\u0301", 50) + "\n";
+    m_messages.Expect("blev importeret");
+    EXPECT_EQ(Koer(navn), 1);
+    EXPECT_EQ(Nu(kCpr).navn, gange("é", 50));
+
     // At the limit, in characters, the texts are taken whole.
     auto format = Format({{0}, {1}, {24}, {8}, {11, 0}});
     Fil("11111111;0101801235;" + gange("æ", 50) + ";" + gange("ø", 255) + ";100\n");
@@ -370,12 +401,13 @@ TEST_F(ImportKoerselTest, ALineJoinsTheFirstEarlierLineOfItsCodeOrItsTextAndType
         + linje + ";;Kørsel;5;;\r\n"            // joins A by text
         + linje + ";Fradrag;Kørsel;1;3;\r\n"    // C: another type, written
         + linje + "TIME;;Kørsel;3;;\r\n"        // B's code and A's text: A came first
-        + linje + "TIME;;X;4;;\r\n");           // joins B by code
+        + linje + "TIME;;X;4;;\r\n"            // joins B by code
+        + linje + ";;Overarbejde;10;;2500\r\n"); // D: a count without a rate
     m_messages.Expect("1 medarbejdere blev importeret");
     ASSERT_EQ(Koer(format), 1);
 
     const auto linjer = Linjer(kCpr, m_jan);
-    ASSERT_EQ(linjer.size(), 3u);
+    ASSERT_EQ(linjer.size(), 4u);
     // A: 10 + 5 + 3 km at 2 kr.
     EXPECT_EQ(linjer[0].text, "Kørsel");
     EXPECT_EQ(linjer[0].kode, 1);
@@ -385,10 +417,16 @@ TEST_F(ImportKoerselTest, ALineJoinsTheFirstEarlierLineOfItsCodeOrItsTextAndType
     EXPECT_EQ(linjer[1].text, "Timeløn");
     EXPECT_EQ(linjer[1].antal, 6.0);
     EXPECT_EQ(linjer[1].total, 900.0);
-    EXPECT_EQ(linjer[2].text, "Kørsel");
-    EXPECT_EQ(linjer[2].kode, 2);
-    EXPECT_EQ(linjer[2].total, 3.0);
-    EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 3);
+    // D, read before C by its type: antal 10 and beløb 2500 with no sats. Sats × antal is
+    // taken only when both are set (10 × an empty sats would be 0,00), so the beløb
+    // stands: 2.500,00.
+    EXPECT_EQ(linjer[2].text, "Overarbejde");
+    EXPECT_EQ(linjer[2].antal, 10.0);
+    EXPECT_EQ(linjer[2].total, 2500.0);
+    EXPECT_EQ(linjer[3].text, "Kørsel");
+    EXPECT_EQ(linjer[3].kode, 2);
+    EXPECT_EQ(linjer[3].total, 3.0);
+    EXPECT_EQ(Raekker("GemImportLinje", "import_id = ?", {m_importId}), 4);
 }
 
 TEST_F(ImportKoerselTest, APredefinedAmountStaysWithoutOneInTheFileAndAmountsOfACodeAreSummed)
@@ -624,6 +662,21 @@ TEST_F(ImportKoerselTest, AnAmountTheRunWouldDropIsRefusedByLineAndField)
          "Linie 1: \"-1,50\" i feltet \"Tillæg/fradrag: sats\" giver ingen linje."},
         {2, {";;;;Kørsel;5;;"},
          "Linie 1: \"5\" i feltet \"Tillæg/fradrag: antal\" giver ingen linje."},
+        // A negative antal or sats beside a beløb would turn the amount (sats × antal)
+        // around, as it would be dropped without the beløb.
+        {0, {";;;;Kørsel;-2;;500"},
+         "Linie 1: \"-2\" i feltet \"Tillæg/fradrag: antal\" giver ingen linje."},
+        {1, {";;;;Kørsel;2;-100;500"},
+         "Linie 1: \"-100\" i feltet \"Tillæg/fradrag: sats\" giver ingen linje."},
+        {0, {";;;;Kørsel;-2;-100;500"},
+         "Linie 1: \"-2\" i feltet \"Tillæg/fradrag: antal\" giver ingen linje."},
+        // A later line may correct the line it joins, but not turn it negative.
+        {0, {";;;;Bonus;;;200", ";;;;Bonus;;;-300"},
+         "Linie 2: \"-300\" i feltet \"Tillæg/fradrag: beløb\" gør beløbet for linjen fra "
+         "linie 1 negativt."},
+        {0, {";;;;Kørsel;2;100;", ";;;;Kørsel;-3;;"},
+         "Linie 2: \"-3\" i feltet \"Tillæg/fradrag: antal\" gør beløbet for linjen fra "
+         "linie 1 negativt."},
         // A correction first makes no line that a later line could join.
         {0, {";;;;Bonus;;;-50", ";;;;Bonus;;;200"},
          "Linie 1: \"-50\" i feltet \"Tillæg/fradrag: beløb\" giver ingen linje."},
@@ -708,18 +761,11 @@ TEST_F(ImportKoerselTest, AFullDiskIsNamedInsteadOfTheStatement)
     if (!disk.Mounted())
         GTEST_SKIP() << "a file system of its own needs root";
     Gem(Medarbejder(kCpr, m_jan));
-    // The database moves to the small disk.
-    const std::filesystem::path flyttet = disk.Path() / "loendb.mdb";
-    m_db.CloseAll();
-    std::filesystem::copy_file(m_folder.File("loendb.mdb"), flyttet);
-    m_db.Open(flyttet.string(), false, "");
-    // The register's line is the write that meets the full disk: it brings more pages
-    // than the cache holds, which go to the disk at once.
+    FlytTil(disk);
+    // The register's line is the write that meets the full disk.
     CGemImportTabel register_(&m_db);
     ASSERT_TRUE(register_.CreateTable() == 1 && register_.BringUpLinjer());
-    m_db.GetDatabase().Run("create table Fyld (x blob)");
-    m_db.GetDatabase().Run("create trigger Fyld after insert on GemImportLinje begin "
-                           "insert into Fyld values (randomblob(3000000)); end");
+    FyldVed("GemImportLinje");
     auto format = Format({{0}, {1}, {8}, {11, 0}});
     Fil("11111111;0101801235;Bonus;100\n");
     disk.Fill();
@@ -731,6 +777,31 @@ TEST_F(ImportKoerselTest, AFullDiskIsNamedInsteadOfTheStatement)
     disk.Free();
     EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
     EXPECT_EQ(Raekker("GemImport"), 0);
+    m_db.CloseAll();
+}
+
+TEST_F(ImportKoerselTest, ANewEmployeeThatMeetsAFullDiskNamesTheDisk)
+{
+    testsupport::CSmallDisk disk(m_folder.File("disk"), 4 * 1024 * 1024);
+    if (!disk.Mounted())
+        GTEST_SKIP() << "a file system of its own needs root";
+    Gem(Medarbejder(kCpr, m_jan));
+    FlytTil(disk);
+    // The new employee's row is the write that meets the full disk.
+    FyldVed("Medarbejdere");
+    auto format = Format({{0}, {1}, {8}, {11, 0}});
+    Fil("11111111;0303803457;Bonus;100\n");
+    disk.Fill();
+    // The failed row with its cause, then the offer to run the import again.
+    const std::string fuld = "Disken med databasen er fuld (mappen " + disk.Path().string() + ")";
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke skrives.\n\n" + fuld);
+    m_messages.Expect("Importen blev afbrudt, og intet er importeret.\n\n" + fuld,
+                      platform::ui::Answer::No);
+    EXPECT_FALSE(Koer(format));
+    for (const std::string& shown : m_messages.Shown())
+        EXPECT_EQ(shown.find("Der opstod en fejl i databasen"), std::string::npos) << shown;
+    disk.Free();
+    EXPECT_EQ(Raekker("Medarbejdere", "cpr_nr = ?", {kCpr3}), 0);
     m_db.CloseAll();
 }
 

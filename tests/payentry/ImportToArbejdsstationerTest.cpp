@@ -66,6 +66,24 @@ TEST_F(ImportToArbejdsstationerTest, AnEmployeeTheOtherCopyCreatedWhileAskedIsKe
     EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
 }
 
+TEST_F(ImportToArbejdsstationerTest, ANewEmployeeOfACompanyDeletedWhileAskedIsToldOnce)
+{
+    // kCpr needs a new period, so the run asks; kCpr3 is new, and while the question waits
+    // the other copy deletes the company.
+    Gem(Medarbejder(kCpr, m_jan));
+    m_periode.meanwhile = [&] {
+        m_anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {kSeA});
+    };
+    auto format = PeriodeFormat();
+    Fil("11111111;0303803457" + m_febFelter + "Bonus;300\n"
+        "11111111;0101801235" + m_febFelter + "Bonus;200\n");
+    m_messages.Expect("Virksomheden findes ikke længere (slettet fra en anden arbejdsstation)");
+    EXPECT_FALSE(Koer(format));
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    EXPECT_EQ(Raekker("Medarbejdere", "cpr_nr = ?", {kCpr3}), 0);
+    EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
+}
+
 TEST_F(ImportToArbejdsstationerTest, APeriodTheOtherCopyMovedWhileAskedGetsNoLines)
 {
     // kCpr2's file period is its January, found so on the first line; kCpr's is February,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace platform::text;
 
 TEST(Text, CountsCharactersNotBytes)
@@ -81,7 +83,7 @@ TEST(Text, ALetterTheCodePageLacksBecomesItsBaseLetterOneByteEach)
         {"Dvořák Čeněk Ťažký", "Dvor\xE1k Cenek Ta\x9Ek\xFD", "Dvor\xA0k Cenek Tazk\xEC"},
         {"Erdős Ő Ű ű", "Erdos O U u", "Erdos O U u"},
         {"ș ț Ș Ț ş ţ ć ź ż ń ą ę", "s t S T s t c z z n a e", "s t S T s t c z z n a e"},
-        {"Nguyễn Đức", "Nguyen Duc", "Nguyen Duc"},
+        {"Nguyễn Đức", "Nguy\xEAn Duc", "Nguy\x88n Duc"},
         // Danish and other letters the code page has stay as they are.
         {"Ærø Søren Åse æøå é ü ß", "\xC6r\xF8 S\xF8ren \xC5se \xE6\xF8\xE5 \xE9 \xFC \xDF",
          "\x92r\x9B S\x9Bren \x8Fse \x91\x9B\x86 \x82 \x81 \xE1"},
@@ -128,11 +130,111 @@ TEST(Text, ACharacterIsALetterWithTheMarksAfterIt)
     const std::string rene = "Rene\u0301";
     EXPECT_EQ(Length(rene), 4u);
     EXPECT_EQ(Left(rene + "e", 4), rene);
-    EXPECT_EQ(Left("\u0301ab", 1), "\u0301a");
+    EXPECT_EQ(Left("\u0301ab", 1), "\u0301");
     EXPECT_EQ(Mid(rene + "x", 3, 1), "e\u0301");
     EXPECT_EQ(Right("xe\u0301", 1), "e\u0301");
     EXPECT_EQ(ToCp1252(FitToWidth(rene + " Hansen", 6)).bytes, "Ren\xE9 H");
     EXPECT_EQ(ToCp1252(FitToWidth(rene, 6)).bytes, "Ren\xE9  ");
+}
+
+TEST(Text, EveryFunctionStepsByTheSameCharacter)
+{
+    // Decomposed letters, a mark at the start, marks alone, and bytes that are no UTF-8 (a
+    // cut sequence, a lone continuation byte, an overlong form, an encoded surrogate).
+    const std::string texts[] = {
+        "Cafe\u0301 tillæg;1250,00", "A\u030A\u0301sa e\u0327\u0301\u0323x",
+        "\u0301\u0302ab", "\u0301", "x\u0301\u20DD 日\u0301👍", "ab\xE2\x83",
+        "\x83\x83" "a\xC3", "\xC0\x80\xED\xA0\x80ø", "\xE2\u0301x",
+    };
+    for (const std::string& s : texts)
+    {
+        SCOPED_TRACE(s);
+        const std::vector<std::size_t> offsets = CharacterOffsets(s);
+        const std::size_t n = offsets.size() - 1;
+        EXPECT_EQ(Length(s), n);
+        EXPECT_EQ(ToCp1252(s).bytes.size(), n);
+        EXPECT_EQ(ToDos(s).bytes.size(), n);
+        for (std::size_t k = 0; k < n; ++k)
+        {
+            EXPECT_EQ(Left(s, k), s.substr(0, offsets[k]));
+            EXPECT_EQ(Mid(s, k, 1), s.substr(offsets[k], offsets[k + 1] - offsets[k]));
+            EXPECT_EQ(Mid(s, k), s.substr(offsets[k]));
+            EXPECT_EQ(Right(s, n - k), s.substr(offsets[k]));
+            // A character after the first never begins with a mark.
+            if (k > 0)
+            {
+                EXPECT_EQ(Left(s.substr(offsets[k]), 1),
+                          s.substr(offsets[k], offsets[k + 1] - offsets[k]));
+            }
+        }
+        // A fixed-width field keeps its width in the file, cut or padded.
+        for (std::size_t width : {n - n / 2, n, n + 3})
+        {
+            EXPECT_EQ(ToCp1252(FitToWidth(s, width)).bytes.size(), width);
+            EXPECT_EQ(ToDos(PadRight(s, width)).bytes.size(), std::max(width, n));
+            EXPECT_EQ(ToCp1252(PadLeft(s, width)).bytes.size(), std::max(width, n));
+        }
+    }
+    EXPECT_EQ(FitToWidth("ab\xE2\x83", 6), "ab\xE2\x83  ");
+    EXPECT_EQ(CharacterOffsets("Cafe\u0301;1"), (std::vector<std::size_t>{0, 1, 2, 3, 6, 7, 8}));
+    EXPECT_EQ(CharacterOffsets(""), (std::vector<std::size_t>{0}));
+    // The database counts code points.
+    EXPECT_EQ(CodePointCount("Cafe\u0301 ø"), 7u);
+}
+
+TEST(Text, ALetterGivesOneByteHoweverItWasTyped)
+{
+    // Every Latin letter that is a letter and marks, precomposed and taken apart, in both
+    // code pages; and put together again.
+    int letters = 0;
+    for (const auto& [fra, til] : {std::pair<char32_t, char32_t>{0xC0, 0x24F}, {0x1E00, 0x1EFF}})
+        for (char32_t cp = fra; cp <= til; ++cp)
+        {
+            std::string letter;
+            AppendUtf8(letter, cp);
+            const std::string parts = Decomposed(letter);
+            if (parts == letter)
+                continue;
+            ++letters;
+            SCOPED_TRACE(letter);
+            EXPECT_EQ(ToCp1252(letter).bytes, ToCp1252(parts).bytes);
+            EXPECT_EQ(ToCp1252(letter).complete, ToCp1252(parts).complete);
+            EXPECT_EQ(ToDos(letter).bytes, ToDos(parts).bytes);
+            EXPECT_EQ(ToDos(letter).complete, ToDos(parts).complete);
+            EXPECT_EQ(Composed(parts), letter);
+            EXPECT_EQ(Length(parts), 1u);
+        }
+    EXPECT_GT(letters, 0);
+
+    struct Tilfaelde
+    {
+        const char* utf8;
+        const char* cp1252;
+        const char* dos;
+    };
+    // The letter with all its marks where the page has it, else with its first marks
+    // (Ǿ is Ø and an acute; Ǻ is A, a ring and an acute), else the base letter; marks in
+    // another order than their classes' are the same letter.
+    const Tilfaelde tilfaelde[] = {
+        {"Ǿrn", "\xD8rn", "\x9Drn"},
+        {"Ǻsa", "\xC5sa", "\x8Fsa"},
+        {"A\u030A\u0301sa", "\xC5sa", "\x8Fsa"},
+        {"Nguy\u1EC5n Nguye\u0302\u0303n", "Nguy\xEAn Nguy\xEAn", "Nguy\x88n Nguy\x88n"},
+        {"e\u0327\u0301 e\u0301\u0327 ḝ", "e e e", "e e e"},
+        {"ḉ c\u0301\u0327 ǖ ṍ Ǟ", "\xE7 \xE7 \xFC \xF5 \xC4", "\x87 \x87 \x81 \xE4 \x8E"},
+        {"ờ ṹ Ḗ", "o u E", "o u E"},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.utf8);
+        EXPECT_EQ(ToCp1252(t.utf8).bytes, t.cp1252);
+        EXPECT_EQ(ToDos(t.utf8).bytes, t.dos);
+    }
+    EXPECT_EQ(Decomposed("Ǻ ḝ e\u0301\u0327"), "A\u030A\u0301 e\u0327\u0306 e\u0327\u0301");
+    EXPECT_EQ(Composed("A\u030A\u0301 c\u0301\u0327 e\u0301\u0327 x\u0301 a\u0328\u0301"),
+              "Ǻ ḉ \u0229\u0301 x\u0301 ą\u0301");
+    EXPECT_FALSE(ToCp1252("Ø\u0301").complete);
+    EXPECT_TRUE(ToCp1252("e\u0301").complete);
 }
 
 TEST(Text, EveryWindowsByteSurvivesRoundTrip)

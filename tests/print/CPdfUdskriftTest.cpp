@@ -139,6 +139,10 @@ TEST_F(CPdfUdskriftTest, WrappingEndsAtAnyWidth)
     y = pdf.GetY();
     pdf.PrintLine("Ærø\t1,00", page, -1, pdf.GetPrintableWidth(), -1, true);
     EXPECT_EQ(y - pdf.GetY(), 3 * line);
+    // A letter with its marks is one character, never a mark on a line of its own.
+    y = pdf.GetY();
+    pdf.PrintLine("Re\u0301ne\u0301\u0323\t1,00", page, -1, pdf.GetPrintableWidth(), -1, true);
+    EXPECT_EQ(y - pdf.GetY(), 4 * line);
     // Each piece between line breaks counts, an empty one as one line.
     y = pdf.GetY();
     pdf.PrintLine("\r\n\t1,00", page, -1, 0, -1, true);

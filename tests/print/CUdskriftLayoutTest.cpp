@@ -228,6 +228,8 @@ TEST(CUdskriftLayout, WrappedFirstFieldAdvancesByItsLines)
         // The last blank lies 15 or more characters before the overflow: the word is cut.
         {"a bbbbbbbbbbbbbbbbbbbb", 442, {"a bbbbbbbbbbbbbbb-", "bbbbb"}},
         {"xyz", 10, {"x-", "y-", "z-"}},
+        // A letter with its marks is one character: no line begins with a mark.
+        {"Re\u0301\u0323n", 10, {"R-", "e\u0301\u0323-", "n-"}},
         // A hyphen in a word is a break; one after a blank is a minus. A line may fill the
         // width exactly: the character after it decides where it breaks.
         {"under eIndkomst-fanebladet.", 400, {"under eIndkomst-", "fanebladet."}},
