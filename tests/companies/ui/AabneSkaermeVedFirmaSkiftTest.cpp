@@ -3,9 +3,11 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/FirmaDlgExpect.h"
 #include "data/CFirmaSettings.h"
+#include "data/Numre.h"
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "employees/CLoenRegler.h"
+#include "employees/SkattekortTestSupport.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
 #include "holiday/ui/CEFeriekortView.h"
@@ -47,6 +49,8 @@ protected:
         ArkViewTest::SetUp();
         m_app.GetSettings().firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
         m_app.GetSettings().bSpoergGem = true;
+        // Bent's pay is stored without a warning of a missing tax card.
+        testsupport::GemSkattekort(m_app.GetDatabase(), kSe, "0202900002", CDateTime(2024, 1, 1));
     }
 
     CView* OpenScreen(const std::string& se, int view)
@@ -77,6 +81,13 @@ protected:
             dynamic_cast<wxTextCtrl*>(d.FindWindow(CFirmaOplysningerDlg::ID_SE_NR))
                 ->SetValue(ny);
         };
+    }
+
+    /// The test numbers fail the modulus-11 check: the dialog warns of the stored one as it
+    /// opens.
+    void ExpectGemtNummer(const std::string& se)
+    {
+        m_messages.Expect("SE-nummeret " + numre::FormatSeNr(se) + " opfylder ikke modulus 11");
     }
 
     static void NyOrdning(CFirmaOplysningerDlg& d)
@@ -155,7 +166,8 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, ANewSeNumberStoresTheOpenScreensEditsUnder
         ASSERT_NE(view, nullptr);
         s.ret(view);
         const std::string ny = se == kSe ? "87654321" : kSe;
-        m_messages.Expect("opfylder ikke modulus 11", Answer::Yes);
+        ExpectGemtNummer(se);
+        m_messages.Expect("SE-nummeret " + ny + " opfylder ikke modulus 11", Answer::Yes);
         if (s.spoergsmaal != nullptr)
             m_messages.Expect(s.spoergsmaal, Answer::Yes);
         EXPECT_EQ(FirmaOplysninger(se, NytSeNr(ny)), wxID_OK);
@@ -176,6 +188,7 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, ANewHolidaySchemeStoresTheOpenScreensEdits
         CView* view = OpenScreen(kSe, s.view);
         ASSERT_NE(view, nullptr);
         s.ret(view);
+        ExpectGemtNummer(kSe);
         m_messages.Expect("Skal alle medarbejdere opdateres", Answer::Yes);
         if (s.spoergsmaal != nullptr)
             m_messages.Expect(s.spoergsmaal, Answer::Yes);
@@ -200,7 +213,8 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, AStoreThatDoesNotGoThroughStopsTheChangeAn
     const double foer = LaesAnsat(kSe, "0202900002").fast_lon;
 
     // "Annuller" to the pay view's question: the number stays, the dialog too.
-    m_messages.Expect("opfylder ikke modulus 11", Answer::Yes);
+    ExpectGemtNummer(kSe);
+    m_messages.Expect("SE-nummeret 87654321 opfylder ikke modulus 11", Answer::Yes);
     m_messages.Expect(s.spoergsmaal, Answer::Cancel);
     EXPECT_EQ(FirmaOplysninger(kSe, NytSeNr("87654321")), wxID_CANCEL);
     EXPECT_TRUE(m_messages.AllShown());
@@ -209,6 +223,7 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, AStoreThatDoesNotGoThroughStopsTheChangeAn
     ASSERT_EQ(m_app.IsViewOpen(4), loen);
 
     // The same at a new holiday scheme: the employees keep theirs, told once.
+    ExpectGemtNummer(kSe);
     m_messages.Expect("Skal alle medarbejdere opdateres", Answer::Yes);
     m_messages.Expect(s.spoergsmaal, Answer::Cancel);
     m_messages.Expect("Medarbejderne er ikke opdateret med den valgte feriepenge-ordning");
