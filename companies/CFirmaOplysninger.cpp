@@ -202,13 +202,16 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
         return false;
     }
 
-    // The company row is read again, so that columns the dialog does not edit keep what
-    // others wrote meanwhile.
+    // What the user changed in the dialog is laid over the row as it is read again under
+    // the write lock; a field left as shown keeps what the company's open screens stored
+    // before a new number, and columns the dialog does not show keep their values.
+    const CFirmaData vist = FromFelter(m_firma, GetFelter());
+    CFirmaData rettet = FromFelter(m_firma, felter);
+    rettet.se_nr = se;
+    rettet.cvr_nr = cvr;
+    const CFirmaData laest = m_firma;
     const auto build = [&](const CFirmaData& base) {
-        CFirmaData ny = FromFelter(base, felter);
-        ny.se_nr = se;
-        ny.cvr_nr = cvr;
-        return ny;
+        return CVirksomhedsdataTabel::Flet(laest, vist, rettet, base);
     };
     CFirmaData ny;
     if (se != m_firma.se_nr)
@@ -226,15 +229,8 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
             // change of the company since it was read is never overwritten.
             platform::db::CTransaction transaction(m_db->GetDatabase());
             CFirmaData fresh;
-            if (!m_firmaTabel->ReadBySeNr(se, &fresh))
+            if (!SomLaest(m_firma, fresh))
             {
-                return false;
-            }
-            if (!fresh.IsEqual(m_firma))
-            {
-                m_firma = fresh;
-                m_aendretAndetSted = true;
-                ui::Warning(kChangedElsewhere);
                 return false;
             }
             ny = build(fresh);
@@ -269,9 +265,17 @@ bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& new
                               const std::function<CFirmaData(const CFirmaData&)>& build,
                               CFirmaData& ny)
 {
-    // The open screens of the old number store or drop their edits first: rows stored
-    // after the move would land under a number that no longer exists.
+    // Another workstation's change since the dialog read the company is shown, not
+    // overwritten.
+    CFirmaData laest;
+    if (!SomLaest(m_firma, laest))
+        return false;
+    // The open screens of the old number store their edits first, through their one store:
+    // rows stored after the move would land under a number that no longer exists. What
+    // they stored is then the row as read.
     if (m_app != nullptr && !m_app->StoreOpenEdits(oldSeNr))
+        return false;
+    if (!m_firmaTabel->ReadBySeNr(oldSeNr, &laest))
         return false;
     // The settings entry is saved under both numbers before the database commits; the
     // next start drops the one the database does not know. So a crash at any moment
@@ -288,11 +292,12 @@ bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& new
     try
     {
         platform::db::CTransaction transaction(m_db->GetDatabase());
-        // The company row is matched by its old number and name, as the placeholder
-        // number is shared; its new data is written in the same transaction.
+        // The row is checked under the write lock, as the same number's OK checks it. The
+        // company row is matched by its old number and name, as the placeholder number is
+        // shared; its new data is written in the same transaction.
         CFirmaData fresh;
-        if (firmatabeller::ReKey(m_db, oldSeNr, newSeNr, m_firma.navn) &&
-            m_firmaTabel->ReadBySeNr(newSeNr, &fresh))
+        if (SomLaest(laest, fresh) && firmatabeller::ReKey(m_db, oldSeNr, newSeNr, m_firma.navn)
+            && m_firmaTabel->ReadBySeNr(newSeNr, &fresh))
         {
             ny = build(fresh);
             if (m_firma.IsEqual(ny) || m_firmaTabel->Write(ny, false) == 1)
@@ -325,6 +330,22 @@ bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& new
     {
         m_app->SaveSettings();
         m_app->OnCompanySeNrChanged(oldSeNr, newSeNr);
+    }
+    return true;
+}
+
+bool CFirmaOplysninger::SomLaest(const CFirmaData& laest, CFirmaData& fresh)
+{
+    if (!m_firmaTabel->ReadBySeNr(laest.se_nr, &fresh))
+    {
+        return false;
+    }
+    if (!fresh.IsEqual(laest))
+    {
+        m_firma = fresh;
+        m_aendretAndetSted = true;
+        ui::Warning(kChangedElsewhere);
+        return false;
     }
     return true;
 }

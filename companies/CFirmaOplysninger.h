@@ -52,8 +52,9 @@ public:
     virtual void SaveSettings() = 0;
     virtual void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) = 0;
     virtual void OnCompanyChanged(const std::string& seNr) = 0;
-    /// Before the company's employees' rows change: the open screens store or drop their
-    /// unsaved edits of them, asking as they do. False when an edit stays unstored.
+    /// Before the company's number or its employees' rows change: each open screen of the
+    /// company stores what it keeps through its one store, asking as it does. False when
+    /// one stays unstored (that screen has said why, or the user chose "Annuller").
     virtual bool StoreOpenEdits(const std::string& /*seNr*/) { return true; }
     /// The company's employees' rows changed: the open screens read them again.
     virtual void OnEmployeesChanged(const std::string& /*seNr*/) {}
@@ -95,9 +96,14 @@ public:
 
 private:
     /// Moves the company to the new number and writes its row as build makes it from the
-    /// moved row (returned in ny), in one transaction.
+    /// moved row (returned in ny), in one transaction; refused (told) when another
+    /// workstation changed the company since the dialog read it.
     bool ReKey(const std::string& oldSeNr, const std::string& newSeNr,
                const std::function<CFirmaData(const CFirmaData&)>& build, CFirmaData& ny);
+    /// Reads the company again (into fresh): true when it is as laest; else another
+    /// workstation changed it, which is told, and the dialog's data become the current
+    /// (AendretAndetSted). False too when it could not be read.
+    bool SomLaest(const CFirmaData& laest, CFirmaData& fresh);
     void MoveSettings(const std::string& oldSeNr, const std::string& newSeNr);
     CFirmaData FromFelter(const CFirmaData& base, const FirmaFelter& felter) const;
 

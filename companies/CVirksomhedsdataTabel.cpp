@@ -12,6 +12,7 @@
 #include <array>
 #include <new>
 #include <span>
+#include <variant>
 #include <vector>
 
 using platform::db::CDaoException;
@@ -301,9 +302,9 @@ int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)
     return result;
 }
 
-bool CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
-                                        const std::function<bool(CFirmaData&)>& aendr,
-                                        const std::string& fejl, CFirmaData* firma)
+Raekkeudfald CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
+                                                const std::function<bool(CFirmaData&)>& aendr,
+                                                const std::string& fejl, CFirmaData* firma)
 {
     const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -318,17 +319,17 @@ bool CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
             CTabelCloser closer(*this);
             if (OpenSql(TableSql(kSelectBySeNr), {CVariant(seNr)}) == -1)
                 // The table has told why it could not be read.
-                return false;
-            // A company deleted meanwhile keeps nothing.
+                return Raekkeudfald::Fejlet;
+            // A company deleted meanwhile keeps nothing, and its screen is told so.
             if (!HasRows())
-                return !laesefejl.Fejlet();
+                return laesefejl.Fejlet() ? Raekkeudfald::Fejlet : Raekkeudfald::Borte;
             ReadRecord(raekke, Recordset());
             const CFirmaData foer = raekke;
             if (!aendr(raekke))
             {
                 if (firma != nullptr)
                     *firma = raekke;
-                return true;
+                return Raekkeudfald::Gjort;
             }
             Recordset().Edit();
             SkrivAendrede(foer, raekke, Recordset());
@@ -339,11 +340,30 @@ bool CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
     catch (const CDaoException&)
     {
         platform::ui::Warning(skrivning.Tekst(fejl));
-        return false;
+        return Raekkeudfald::Fejlet;
     }
     if (firma != nullptr)
         *firma = raekke;
-    return true;
+    return Raekkeudfald::Gjort;
+}
+
+CFirmaData CVirksomhedsdataTabel::Flet(const CFirmaData& laest, const CFirmaData& vist,
+                                       const CFirmaData& rettet, const CFirmaData& nu)
+{
+    CFirmaData ny = nu;
+    const auto flet = [&](auto member) {
+        if (!(rettet.*member == vist.*member) || nu.*member == laest.*member)
+            ny.*member = rettet.*member;
+    };
+    for (const Kolonne& kolonne : kKolonner)
+        std::visit(
+            [&](auto member) {
+                if constexpr (!tabelkolonner::kIsEmpty<decltype(member)>)
+                    flet(member);
+            },
+            kolonne.member);
+    flet(&CFirmaData::pensionAfFerie);
+    return ny;
 }
 
 bool CVirksomhedsdataTabel::Exists(const std::string& seNr)

@@ -11,6 +11,10 @@
 class CVirksomhedsdataTabel : public CTabel
 {
 public:
+    /// What a store on a company deleted by another workstation is told.
+    static constexpr const char* kVaek =
+        "Virksomheden findes ikke længere i databasen (slettet fra en anden arbejdsstation).";
+
     /// The declared size of a text column ("navn" 50); 0 for other columns.
     static long GetTekstLaengde(std::string_view kolonne);
 
@@ -32,12 +36,21 @@ public:
     [[nodiscard]] int Write(const CFirmaData& firma, bool addNew);
     /// A screen's own change of the company's stored row, in one transaction: the row is
     /// read, aendr changes it (true when it changed anything) and only the columns it
-    /// changed are written. False when it could not be written (told: fejl, with the cause)
-    /// or read (told by the table); true when written, when nothing changed, and when the
-    /// company is gone. firma, when given, gets the row as it now stands.
-    [[nodiscard]] bool GemAendring(const std::string& seNr,
-                                   const std::function<bool(CFirmaData&)>& aendr,
-                                   const std::string& fejl, CFirmaData* firma = nullptr);
+    /// changed are written. Gjort when written or when nothing changed; Borte when the
+    /// company is gone (deleted by another workstation; nothing told); Fejlet when it could
+    /// not be written (told: fejl, with the cause) or read (told by the table). firma, when
+    /// given, gets the row as it now stands.
+    [[nodiscard]] Raekkeudfald GemAendring(const std::string& seNr,
+                                           const std::function<bool(CFirmaData&)>& aendr,
+                                           const std::string& fejl,
+                                           CFirmaData* firma = nullptr);
+    /// The row a screen that shows the whole company writes over the row as it now stands
+    /// (nu): in each column the user changed (rettet differs from vist, the screen as it
+    /// was filled from laest) the user's value; in every other column the value stored
+    /// since the screen read it (nu differs from laest), else the screen's (rettet: a value
+    /// in the form the screen stores it).
+    static CFirmaData Flet(const CFirmaData& laest, const CFirmaData& vist,
+                           const CFirmaData& rettet, const CFirmaData& nu);
     bool Exists(const std::string& seNr);
     /// Copies the current row into the record, with the defaults of rows written by
     /// older versions.

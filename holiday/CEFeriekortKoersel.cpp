@@ -127,12 +127,11 @@ std::string CEFeriekortKoersel::GemtFilnavn()
     return firma.eferiekort_filnavn;
 }
 
-std::optional<std::string> CEFeriekortKoersel::Filnavn(const std::string& tekst)
+Raekkeudfald CEFeriekortKoersel::Filnavn(const std::string& tekst, std::string& navn)
 {
     // A name the user gave with an extension of its own is kept as given.
-    const std::string navn =
-        tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
-    const bool gemt = CVirksomhedsdataTabel(m_database).GemAendring(
+    navn = tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
+    return CVirksomhedsdataTabel(m_database).GemAendring(
         m_seNr,
         [&navn](CFirmaData& firma) {
             if (firma.eferiekort_filnavn == navn)
@@ -141,9 +140,6 @@ std::optional<std::string> CEFeriekortKoersel::Filnavn(const std::string& tekst)
             return true;
         },
         "Filnavnet kunne ikke gemmes i databasen.");
-    if (!gemt)
-        return std::nullopt;
-    return navn;
 }
 
 CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
@@ -161,10 +157,13 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
         return Udfald::Afvist;
     }
     // The file is made under the name shown and stored, or not at all.
-    const std::optional<std::string> navn = Filnavn(valg.filnavn);
-    if (!navn)
+    std::string navn;
+    const Raekkeudfald gemt = Filnavn(valg.filnavn, navn);
+    if (gemt == Raekkeudfald::Borte)
+        Besked(std::string(CVirksomhedsdataTabel::kVaek), "Filen kan ikke dannes!");
+    if (gemt != Raekkeudfald::Gjort)
         return Udfald::Afvist;
-    valg.filnavn = *navn;
+    valg.filnavn = navn;
     if (valg.filnavn.empty())
     {
         Besked("Hvilken fil skal indberetning gemmes i? Indtast eller vælg dette i "

@@ -2,6 +2,8 @@
 
 #include "holiday/CEFeriekortFil.h"
 
+#include "data/CTabel.h"
+
 #include "platform/DateTime.h"
 
 #include <optional>
@@ -78,8 +80,9 @@ public:
     std::string GemtFilnavn();
     /// Completes the name with ".xml" unless it has an extension of its own or is empty
     /// (platform::file::WithDefaultExtension), and stores it with the company when it
-    /// differs. Nothing when it could not be stored (told, with the cause).
-    [[nodiscard]] std::optional<std::string> Filnavn(const std::string& tekst);
+    /// differs; navn gets the completed name. Borte when the company is gone (nothing
+    /// told), Fejlet when it could not be stored (told, with the cause).
+    [[nodiscard]] Raekkeudfald Filnavn(const std::string& tekst, std::string& navn);
 
     /// Makes the file of the chosen type, showing every message itself. valg.filnavn gets
     /// the completed name once the MO-code check has passed.

@@ -153,29 +153,46 @@ void CFerieKontoBeloeb::Recalculate()
     m_iAlt = m_format.Rounded(m_fratraadt + m_til15);
 }
 
-bool CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member, const std::string& text)
+bool CFerieKontoBeloeb::LaesTekster()
+{
+    CFirmaData firma;
+    if (!CVirksomhedsdataTabel(m_database).ReadBySeNr(m_seNr, &firma))
+        return false;
+    m_betalingslinje = firma.feriebetalingslinje;
+    m_mailInfo = firma.mailadr;
+    return true;
+}
+
+Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member,
+                                                std::string& gemt, const std::string& text)
 {
     const std::string trimmed = platform::text::Trim(text);
-    return CVirksomhedsdataTabel(m_database)
-        .GemAendring(
-            m_seNr,
-            [&](CFirmaData& firma) {
-                if (firma.*member == trimmed)
-                    return false;
-                firma.*member = trimmed;
-                return true;
-            },
-            "Teksten kunne ikke gemmes i databasen.");
+    // A text the user left as it was shown writes nothing: closing the form untouched
+    // never puts back what another workstation changed meanwhile.
+    if (trimmed == platform::text::Trim(gemt))
+        return Raekkeudfald::Gjort;
+    const Raekkeudfald udfald = CVirksomhedsdataTabel(m_database).GemAendring(
+        m_seNr,
+        [&](CFirmaData& firma) {
+            if (firma.*member == trimmed)
+                return false;
+            firma.*member = trimmed;
+            return true;
+        },
+        "Teksten kunne ikke gemmes i databasen.");
+    if (udfald == Raekkeudfald::Gjort)
+        gemt = trimmed;
+    return udfald;
 }
 
-bool CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)
+Raekkeudfald CFerieKontoBeloeb::SaveBetalingslinje(const std::string& text)
 {
-    return SaveCompanyText(&CFirmaData::feriebetalingslinje, text);
+    return SaveCompanyText(&CFirmaData::feriebetalingslinje, m_betalingslinje, text);
 }
 
-bool CFerieKontoBeloeb::SaveMailInfo(const std::string& text)
+Raekkeudfald CFerieKontoBeloeb::SaveMailInfo(const std::string& text)
 {
-    return SaveCompanyText(&CFirmaData::mailadr, text);
+    return SaveCompanyText(&CFirmaData::mailadr, m_mailInfo, text);
 }
 
 void CFerieKontoBeloeb::Draw(CUdskrift& w, int& page, int toOutput)

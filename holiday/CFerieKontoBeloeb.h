@@ -2,6 +2,7 @@
 
 #include "companies/CFirmaData.h"
 #include "data/CBeloebFormat.h"
+#include "data/CTabel.h"
 
 #include "platform/DateTime.h"
 
@@ -41,15 +42,23 @@ public:
     double Fratraadt() const { return m_fratraadt; }
     double IAlt() const { return m_iAlt; }
 
-    /// Stores the company's payment line or mail/info text when the trimmed text differs;
-    /// false when it could not be stored (told, with the cause).
-    bool SaveBetalingslinje(const std::string& text);
-    bool SaveMailInfo(const std::string& text);
+    /// Reads the company's payment line and mail/info text, which the screen shows; false
+    /// when the company could not be read.
+    [[nodiscard]] bool LaesTekster();
+    const std::string& Betalingslinje() const { return m_betalingslinje; }
+    const std::string& MailInfo() const { return m_mailInfo; }
+    /// Stores the company's payment line or mail/info text when the trimmed text differs
+    /// from the one read or last stored here: what another workstation stored meanwhile is
+    /// kept unless the user changed the text. Borte when the company is gone (nothing
+    /// told), Fejlet when it could not be stored (told, with the cause).
+    [[nodiscard]] Raekkeudfald SaveBetalingslinje(const std::string& text);
+    [[nodiscard]] Raekkeudfald SaveMailInfo(const std::string& text);
     /// The sheet as last computed.
     void Draw(CUdskrift& writer, int& page, int toOutput);
 
 private:
-    bool SaveCompanyText(std::string CFirmaData::*member, const std::string& text);
+    Raekkeudfald SaveCompanyText(std::string CFirmaData::*member, std::string& gemt,
+                                 const std::string& text);
 
     CLoenDatabase* m_database;
     std::string m_seNr;
@@ -67,4 +76,7 @@ private:
     double m_efter15 = 0.0;
     double m_fratraadt = 0.0;
     double m_iAlt = 0.0;
+    /// The texts as read or last stored here.
+    std::string m_betalingslinje;
+    std::string m_mailInfo;
 };

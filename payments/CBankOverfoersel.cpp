@@ -160,15 +160,21 @@ std::vector<DateretBetaling> DateredeBetalinger(const std::vector<CBankLinje>& l
     return betalinger;
 }
 
-bool OverfoerBankValg(const BankValg& valg, CFirmaData& firma)
+bool OverfoerBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& firma)
 {
     CFirmaData ny = firma;
-    ny.regnr = numre::PadRegNr(valg.regnr);
-    ny.konto = numre::PadKontoNr(valg.konto);
-    ny.underskrift = text::Left(valg.underskrift, 70);
-    ny.bankpens = valg.medPension;
-    ny.bankeksport = static_cast<std::int32_t>(valg.format);
-    ny.bankansitegn = valg.ansi;
+    if (valg.regnr != vist.regnr)
+        ny.regnr = numre::PadRegNr(valg.regnr);
+    if (valg.konto != vist.konto)
+        ny.konto = numre::PadKontoNr(valg.konto);
+    if (valg.underskrift != vist.underskrift)
+        ny.underskrift = text::Left(valg.underskrift, 70);
+    if (valg.medPension != vist.medPension)
+        ny.bankpens = valg.medPension;
+    if (valg.format != vist.format)
+        ny.bankeksport = static_cast<std::int32_t>(valg.format);
+    if (valg.ansi != vist.ansi)
+        ny.bankansitegn = valg.ansi;
     const bool changed = ny.regnr != firma.regnr || ny.konto != firma.konto ||
                          ny.underskrift != firma.underskrift || ny.bankpens != firma.bankpens ||
                          ny.bankeksport != firma.bankeksport ||

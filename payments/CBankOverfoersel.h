@@ -67,9 +67,10 @@ struct BankValg
     bool operator==(const BankValg&) const = default;
 };
 
-/// Copies the choices into the record (reg.nr. and account padded, signature cut to 70
-/// characters); true when anything changed.
-bool OverfoerBankValg(const BankValg& valg, CFirmaData& firma);
+/// Copies into the record the choices of valg that differ from vist, the choices as the
+/// screen showed them (reg.nr. and account padded, signature cut to 70 characters): what
+/// another workstation stored in the others is kept. True when anything changed.
+bool OverfoerBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& firma);
 
 /// The pay-transfer view's data: disposition dates and pay rows of one company.
 class CBankOverfoersel

@@ -353,7 +353,7 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
             return false;
         // The values offered next time are those this export uses: one that could not be
         // stored stops it (told, with the cause), as every screen's store does.
-        const bool gemt = firmaer.GemAendring(
+        const Raekkeudfald gemt = firmaer.GemAendring(
             m_seNr,
             [&](CFirmaData& raekke) {
                 const bool kundenrAendret = form != 3 && kundenr != raekke.hts_kundenr;
@@ -365,7 +365,9 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
                 return true;
             },
             "Kundenummeret kunne ikke gemmes i databasen.");
-        if (!gemt)
+        if (gemt == Raekkeudfald::Borte)
+            Fejl(std::string(CVirksomhedsdataTabel::kVaek) + " Filen er ikke dannet.");
+        if (gemt != Raekkeudfald::Gjort)
             return false;
     }
 

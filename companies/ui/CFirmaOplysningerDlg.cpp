@@ -58,7 +58,7 @@ public:
     bool StoreOpenEdits(const std::string& seNr) override
     {
         for (CView* view : m_switchboard.GetViews())
-            if (view->GetSeNr() == seNr && !view->StoreEdits())
+            if (view->GetSeNr() == seNr && !view->StoreBeforeRun())
                 return false;
         return true;
     }

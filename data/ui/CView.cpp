@@ -4,6 +4,7 @@
 #include "data/ui/CChildFrame.h"
 #include "data/ui/CViewRegistry.h"
 #include "data/ui/Udsat.h"
+#include "platform/MessageHook.h"
 
 CView::CView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst)
     : wxPanel(parent, wxID_ANY), m_doc(doc), m_kontekst(kontekst)
@@ -62,4 +63,17 @@ void CView::OnFrameActivate(wxActivateEvent& event)
     event.Skip();
     if (event.GetActive() && udsat::Lever(this))
         ReloadRows();
+}
+
+lagring::Udfald CView::FortaelFirmaVaek()
+{
+    // Told once: a close that follows finds nothing left to store.
+    if (!m_firmaVaek)
+    {
+        m_firmaVaek = true;
+        platform::ui::Warning("Virksomheden findes ikke længere i databasen (slettet fra en anden "
+                              "arbejdsstation). Intet er gemt, og vinduet lukkes.");
+        udsat::Kald(this, [this] { CloseFrame(); });
+    }
+    return lagring::Udfald::Fejlet;
 }

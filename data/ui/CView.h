@@ -41,10 +41,16 @@ public:
     /// Asks the view's own child frame to close ("Luk vinduet"); nothing outside one.
     void CloseFrame();
     /// Stores what the view keeps (its edits, its choices, its column widths) and says what
-    /// that came to, a refusal or failure told once. The tab's close and every command that
-    /// runs on the stored values follow the outcome: where the view can stay, only Gemt lets
-    /// them go on, and the view stays with its edits otherwise.
-    [[nodiscard]] lagring::Udfald Store(lagring::Lukning lukning) { return DoStore(lukning); }
+    /// that came to, a refusal or failure told once. The one store of every view: the tab's
+    /// close, every command that runs on the stored values, and every change elsewhere that
+    /// needs the view's edits stored first (a company's new SE number or holiday scheme)
+    /// follow the outcome: where the view can stay, only Gemt lets them go on, and the view
+    /// stays with its edits otherwise. A view whose company is gone (FortaelFirmaVaek) has
+    /// nothing left to store.
+    [[nodiscard]] lagring::Udfald Store(lagring::Lukning lukning)
+    {
+        return m_firmaVaek ? lagring::Udfald::Gemt : DoStore(lukning);
+    }
     /// The store before a command that runs on the stored values (a file, a letter, a
     /// printout): true when it went through; else the command runs nothing and the view
     /// stays with its edits.
@@ -54,9 +60,6 @@ public:
     }
     /// The view's tab lost the activation to another view.
     virtual void OnDeactivateView() {}
-    /// Stores (or, as the user answers, drops) the edits the view holds, before another
-    /// part of the program changes the rows they belong to. False when they stay unstored.
-    virtual bool StoreEdits() { return true; }
     /// Another part of the program changed rows the view shows: it reads them again.
     /// A list that follows its tab (FollowTabShown) is asked this each time it is shown.
     virtual void ReloadRows() {}
@@ -84,6 +87,10 @@ protected:
     /// the tab is closing: another workstation may have changed the rows meanwhile. A list
     /// that opens other screens on a chosen row calls it once it is filled.
     void FollowTabShown();
+    /// The view's store found the company it stores under deleted by another workstation:
+    /// told once, the tab closes after the current event, and the view has nothing more to
+    /// store. Fejlet, so that the command that wanted the store runs nothing.
+    lagring::Udfald FortaelFirmaVaek();
 
     std::string m_seNr;
 
@@ -96,4 +103,5 @@ private:
     SkaermKontekst m_kontekst;
     int m_viewNumber = 0;
     bool m_followsTab = false;
+    bool m_firmaVaek = false;
 };

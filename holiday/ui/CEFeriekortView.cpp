@@ -428,21 +428,25 @@ void CEFeriekortView::OnEditCard()
     dlg.ShowModal();
 }
 
-bool CEFeriekortView::GemFilnavn()
+Raekkeudfald CEFeriekortView::GemFilnavn()
 {
-    const std::optional<std::string> navn = m_koersel->Filnavn(m_filnavn->GetValue().utf8_string());
-    if (!navn)
-        return false;
-    if (*navn != m_filnavn->GetValue().utf8_string())
-        m_filnavn->ChangeValue(U(*navn));
+    std::string navn;
+    const Raekkeudfald gemt = m_koersel->Filnavn(m_filnavn->GetValue().utf8_string(), navn);
+    if (gemt != Raekkeudfald::Gjort)
+        return gemt;
+    if (navn != m_filnavn->GetValue().utf8_string())
+        m_filnavn->ChangeValue(U(navn));
     m_gemtFilnavn = m_filnavn->GetValue();
-    return true;
+    return gemt;
 }
 
 lagring::Udfald CEFeriekortView::DoStore(lagring::Lukning /*lukning*/)
 {
-    return lagring::Skrevet(!m_koersel || m_filnavn->GetValue() == m_gemtFilnavn
-                            || GemFilnavn());
+    if (!m_koersel || m_filnavn->GetValue() == m_gemtFilnavn)
+        return lagring::Udfald::Gemt;
+    const Raekkeudfald gemt = GemFilnavn();
+    return gemt == Raekkeudfald::Borte ? FortaelFirmaVaek()
+                                       : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
 }
 
 void CEFeriekortView::OnBrowse()

@@ -64,9 +64,10 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    /// The file name completed with ".xml" and stored with the company; false when it could
-    /// not be stored (told, with the cause).
-    [[nodiscard]] bool GemFilnavn();
+    /// The file name completed with ".xml" and stored with the company; Borte when the
+    /// company is gone (nothing told), Fejlet when it could not be stored (told, with the
+    /// cause).
+    [[nodiscard]] Raekkeudfald GemFilnavn();
     /// "&Dan fil".
     void OnMakeFile();
     /// The report type's controls, as if the user had chosen it.

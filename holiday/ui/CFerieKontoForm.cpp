@@ -70,7 +70,8 @@ CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, const SkaermKo
         auto* edit = new CTekstFelt(this, id, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(300), -1));
         edit->Bind(wxEVT_KILL_FOCUS, [this, id = id](wxFocusEvent& e) {
-            SaveText(id);
+            // A failure has been told; the text stays for the next store.
+            (void)SaveText(id);
             e.Skip();
         });
         grid->Add(edit);
@@ -107,31 +108,33 @@ void CFerieKontoForm::OnInitialUpdate()
     m_beloeb->ChooseStartMonth(platform::clock::Today());
     m_beloeb->Recalculate();
     ShowFigures();
-    CFirmaData firma;
-    if (CVirksomhedsdataTabel(m_db).ReadBySeNr(m_seNr, &firma))
+    if (m_beloeb->LaesTekster())
     {
-        GetText(ID_BETALINGSLINJE)->ChangeValue(U(firma.feriebetalingslinje));
-        GetText(ID_MAIL)->ChangeValue(U(firma.mailadr));
+        GetText(ID_BETALINGSLINJE)->ChangeValue(U(m_beloeb->Betalingslinje()));
+        GetText(ID_MAIL)->ChangeValue(U(m_beloeb->MailInfo()));
     }
 }
 
-bool CFerieKontoForm::SaveText(int id)
+lagring::Udfald CFerieKontoForm::SaveText(int id)
 {
     if (!m_beloeb)
-        return true;
+        return lagring::Udfald::Gemt;
     const std::string value = GetText(id)->GetValue().utf8_string();
-    return id == ID_BETALINGSLINJE ? m_beloeb->SaveBetalingslinje(value)
-                                   : m_beloeb->SaveMailInfo(value);
+    const Raekkeudfald gemt = id == ID_BETALINGSLINJE ? m_beloeb->SaveBetalingslinje(value)
+                                                      : m_beloeb->SaveMailInfo(value);
+    return gemt == Raekkeudfald::Borte ? FortaelFirmaVaek()
+                                       : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
 }
 
 lagring::Udfald CFerieKontoForm::DoStore(lagring::Lukning lukning)
 {
     // A text still being typed in has not been left. One that cannot be stored keeps a tab
     // that can stay open with it, told once; at the program's end the other is still tried.
-    const bool linje = SaveText(ID_BETALINGSLINJE);
-    if (!linje && lukning == lagring::Lukning::KanBlive)
-        return lagring::Udfald::Fejlet;
-    return lagring::Skrevet(SaveText(ID_MAIL) && linje);
+    const lagring::Udfald linje = SaveText(ID_BETALINGSLINJE);
+    if (linje != lagring::Udfald::Gemt && lukning == lagring::Lukning::KanBlive)
+        return linje;
+    const lagring::Udfald mail = SaveText(ID_MAIL);
+    return linje != lagring::Udfald::Gemt ? linje : mail;
 }
 
 std::string CFerieKontoForm::GetTitle()

@@ -53,9 +53,10 @@ private:
     /// closes or prints; Fejlet when one could not be stored (told).
     lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void ShowFigures();
-    /// Stores the text of the payment line or the mail field (id) when it changed; false
-    /// when it could not be stored (told).
-    bool SaveText(int id);
+    /// Stores the text of the payment line or the mail field (id) when the user changed it;
+    /// Fejlet when it could not be stored (told), or the company is gone (told, the tab
+    /// closes).
+    lagring::Udfald SaveText(int id);
 
     CLoenDatabase* m_db;
     CSettings* m_settings;

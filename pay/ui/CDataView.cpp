@@ -441,6 +441,8 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     // selector's closed list sets the selector back to what is shown.
     const std::string cpr = SelectedCpr();
     const wxString periode = m_periode->GetStringSelection();
+    // Not Store: a change of employee reads its own row afterwards, so a store another
+    // workstation refused shows nothing again first.
     if (m_sheet != nullptr && !m_lager.GemFoerSkift())
     {
         // The edits stay shown: the selectors go back to the employee and period shown.
@@ -774,7 +776,7 @@ void CDataView::OnStartNyLoenperiode()
         return;
     if (Vist().startdato.GetOleDate() != 0)
     {
-        if (!SaveCurrent(true, false))
+        if (!StoreBeforeRun())
             return;
         if (!Vist().bset && !afslutperiode::AdvarOmUdskrift(Vist().cpr_nr, Vist().navn))
             return;
@@ -863,7 +865,7 @@ void CDataView::OnAfslutGenaabenPeriode()
 
 void CDataView::ClosePeriodeOfShown()
 {
-    if (!SaveCurrent(true, false))
+    if (!StoreBeforeRun())
         return;
     if (const std::string linje = loenadvarsler::Linje(*m_db, Vist()); !linje.empty()
         && ui::Message(loenadvarsler::Besked({linje}, "Afslut perioden alligevel?"),
@@ -899,7 +901,7 @@ void CDataView::OnChangePeriodDates()
     if (m_several || !LaesForaeldetIgen() || Vist().slutdato.GetOleDate() == 0
         || !Vist().nyeste)
         return;
-    if (!SaveCurrent(true, false))
+    if (!StoreBeforeRun())
         return;
     if (ui::Message("Benyt kun denne funktion hvis start-/slut- eller dispositionsdatoen for den "
                     "nuværende periode skal ændres. Hvis det er en ny lønperiode, der skal "
@@ -934,7 +936,7 @@ void CDataView::DrawPayslip(IUdskriftDevice& dc, bool printing, int& page, int t
 bool CDataView::PrepareOutput()
 {
     // A store that failed keeps the edits shown and outputs nothing.
-    if (!SaveCurrent(true, false))
+    if (!StoreBeforeRun())
         return false;
     if (m_several)
         return true;
@@ -1016,7 +1018,8 @@ void CDataView::OnDeactivateView()
         return;
     if (m_sheet == nullptr || feltkontrol::FelterGyldige(m_sheet))
     {
-        SaveCurrent(true, false);
+        // The tab change has happened: the edits left unstored stay shown here.
+        (void)Store(lagring::Lukning::KanBlive);
         return;
     }
     // A field the store would refuse keeps the user here, and nothing is stored. The

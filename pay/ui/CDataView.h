@@ -54,7 +54,6 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool StoreEdits() override { return SaveCurrent(true, false); }
     void ReloadRows() override;
     bool OnViewCommand(int id) override;
     /// The menu's print commands: the shown payslip, while it has a dated period.
@@ -80,8 +79,9 @@ public:
     /// read (told, with the cause): the pages keep what they showed, and the selectors go
     /// back to it.
     [[nodiscard]] bool SelectEmployee(bool newPeriodList);
-    /// Stores the edited current period; ask: the question of the settings. False when a
-    /// store failed (nothing was written, the edits stay shown).
+    /// Stores the edited current period without the question (ask false), or as printed:
+    /// stores Store cannot make. With the question and not printed, Store does the same.
+    /// False when a store failed (nothing was written, the edits stay shown).
     bool SaveCurrent(bool ask, bool printed);
     void SelectCpr(const std::string& cprNr);
     void SelectPeriode(int index);

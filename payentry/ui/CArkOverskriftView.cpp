@@ -100,7 +100,7 @@ void CArkOverskriftView::OnPaint(wxPaintEvent&)
 void CArkOverskriftView::ChooseColumns()
 {
     // "Annuller" stays in the sheet with what was typed; the choice is not shown.
-    if (!m_sheet.SaveModified(true))
+    if (!m_sheet.StoreBeforeRun())
         return;
     ArkValg& valg = m_sheet.GetModel().Valg();
     CVaelgDataDlg dlg(this, valg);

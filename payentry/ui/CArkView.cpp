@@ -105,11 +105,6 @@ void CArkView::RecalcRows()
         frame->SetHeadingLines(m_model.Valg().linjer);
 }
 
-bool CArkView::SaveModified(bool kanBlive)
-{
-    return m_model.SaveModified(kanBlive);
-}
-
 std::string CArkView::CommitForPayslip()
 {
     const int row = m_model.GetCurrentRow();

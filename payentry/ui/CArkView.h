@@ -24,12 +24,8 @@ public:
 
     void OnInitialUpdate() override;
     std::string GetTitle() override;
-    bool StoreEdits() override { return SaveModified(true); }
     void ReloadRows() override { Reload(); }
 
-    /// Commits the current row and asks whether to keep what was saved since the load; where
-    /// the sheet can stay (kanBlive), "Annuller" keeps it as it is and gives false.
-    bool SaveModified(bool kanBlive);
     /// Loads the sheet again with the model's column choice; the heading follows.
     void Reload();
     /// Commits the current row for its payslip; its CPR number, "" without one or when it

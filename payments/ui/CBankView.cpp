@@ -141,6 +141,11 @@ void CBankView::OnInitialUpdate()
     // The pay rows change in other tabs while this one stays open: the dates are read
     // again each time the tab is shown.
     FollowTabShown();
+    ShowStoredChoices();
+}
+
+void CBankView::ShowStoredChoices()
+{
     const bankfiler::Beskrivelse* lagret = bankfiler::FindLagret(m_firma.bankeksport);
     GetOutput(lagret != nullptr ? lagret->format : Format::Brev)->SetValue(true);
     m_regnr->ChangeValue(U(m_firma.regnr));
@@ -155,7 +160,11 @@ void CBankView::OnInitialUpdate()
 
 lagring::Udfald CBankView::DoStore(lagring::Lukning /*lukning*/)
 {
-    return lagring::Skrevet(!m_gemtValg || ShownChoices() == *m_gemtValg || SaveBankSettings());
+    if (!m_gemtValg || ShownChoices() == *m_gemtValg)
+        return lagring::Udfald::Gemt;
+    const Raekkeudfald gemt = SaveBankSettings();
+    return gemt == Raekkeudfald::Borte ? FortaelFirmaVaek()
+                                       : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
 }
 
 void CBankView::ReloadRows()
@@ -251,15 +260,18 @@ BankValg CBankView::ShownChoices() const
             m_ansi->GetValue()};
 }
 
-bool CBankView::SaveBankSettings()
+Raekkeudfald CBankView::SaveBankSettings()
 {
+    const BankValg vist = m_gemtValg.value_or(ShownChoices());
     const BankValg valg = ShownChoices();
-    if (!CVirksomhedsdataTabel(m_db).GemAendring(
-            m_seNr, [&](CFirmaData& firma) { return OverfoerBankValg(valg, firma); },
-            "Bankoplysningerne kunne ikke gemmes i databasen.", &m_firma))
-        return false;
-    m_gemtValg = valg;
-    return true;
+    const Raekkeudfald gemt = CVirksomhedsdataTabel(m_db).GemAendring(
+        m_seNr, [&](CFirmaData& firma) { return OverfoerBankValg(vist, valg, firma); },
+        "Bankoplysningerne kunne ikke gemmes i databasen.", &m_firma);
+    // The tab shows the choices as now stored, which the file and the letter use: the
+    // user's changes and what another workstation stored in the others.
+    if (gemt == Raekkeudfald::Gjort)
+        ShowStoredChoices();
+    return gemt;
 }
 
 bool CBankView::CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet)

@@ -2,6 +2,7 @@
 
 #include "data/ui/CView.h"
 #include "companies/CFirmaData.h"
+#include "data/CTabel.h"
 #include "payments/CBankOverfoersel.h"
 
 #include <filesystem>
@@ -62,9 +63,10 @@ public:
     /// Reads the company's disposition dates again into the list, keeping the marks of the
     /// dates still listed; false (the list unchanged) when they cannot be read.
     bool ReadDates();
-    /// Stores the screen's choices in the company record where they differ from it; false
-    /// when they could not be stored (told, with the cause).
-    bool SaveBankSettings();
+    /// Stores the choices the user changed since they were shown or stored, and shows the
+    /// company's choices as they then stand. Borte when the company is gone (nothing told),
+    /// Fejlet when they could not be stored (told, with the cause).
+    [[nodiscard]] Raekkeudfald SaveBankSettings();
     /// "&Eksport til fil": stores the choices, gathers the transfers, then asks for the file
     /// name and writes them; a run refused or without payments, or whose choices could not
     /// be stored, asks for no file name.
@@ -84,6 +86,8 @@ private:
     /// with the cause): the tab stays with them, and no file or letter is made.
     lagring::Udfald DoStore(lagring::Lukning lukning) override;
     void CreateControls();
+    /// Shows the company's stored choices (m_firma); they are then the ones stored.
+    void ShowStoredChoices();
     bankfiler::Format ChosenFormat() const;
     /// The choices as the screen shows them.
     BankValg ShownChoices() const;

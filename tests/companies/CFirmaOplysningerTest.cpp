@@ -4,6 +4,8 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
 
+#include <functional>
+
 #include <sqlite3.h>
 
 namespace
@@ -17,6 +19,12 @@ struct Notifikationer : IFirmaNotifikation
         changes.push_back(oldSeNr + ">" + newSeNr);
     }
     void OnCompanyChanged(const std::string& seNr) override { changes.push_back(seNr); }
+    bool StoreOpenEdits(const std::string& seNr) override
+    {
+        return !gemOpen || gemOpen(seNr);
+    }
+    /// The open screens' store; none stores nothing.
+    std::function<bool(const std::string&)> gemOpen;
     int saved = 0;
     std::vector<std::string> changes;
 };
@@ -48,6 +56,15 @@ protected:
         CFirmaData f;
         EXPECT_TRUE(t.ReadBySeNr(se, &f));
         return f;
+    }
+
+    /// A company "Firma" under the number, its own CVR number too.
+    void AddFirma(const std::string& se)
+    {
+        CFirmaData f;
+        f.se_nr = f.cvr_nr = se;
+        f.navn = "Firma";
+        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
     }
 
     CSettings m_settings;
@@ -262,12 +279,7 @@ TEST_F(CFirmaOplysningerTest, PostCodeLookup)
 
 TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsNotOverwritten)
 {
-    {
-        CFirmaData f;
-        f.se_nr = f.cvr_nr = "87654321";
-        f.navn = "Firma";
-        EXPECT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
-    }
+    AddFirma("87654321");
     CFirmaOplysninger a(&m_db, &m_settings, &m_app, "87654321");
     CFirmaOplysninger b(&m_db, &m_settings, &m_app, "87654321");
     ASSERT_TRUE(a.Load());
@@ -291,4 +303,67 @@ TEST_F(CFirmaOplysningerTest, ACompanyChangedElsewhereIsNotOverwritten)
     ASSERT_TRUE(b.Ok(fb));
     EXPECT_EQ(Read("87654321").telefon, "11223344");
     EXPECT_EQ(Read("87654321").navn, "Andet navn");
+}
+
+TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScreensStored)
+{
+    AddFirma("87654321");
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "87654321");
+    ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    f.seNr = "12345678";
+
+    // Another workstation stores a new address after the dialog read the company: the new
+    // number is refused, and the dialog shows the address.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        anden.GetDatabase().Execute("update Virksomhedsdata set adresse1 = ? where se_nr = ?",
+                                    {"Ny vej 2", "87654321"});
+        anden.CloseAll();
+    }
+    m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
+    m_messages.Expect("ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(core.Ok(f));
+    EXPECT_TRUE(core.AendretAndetSted());
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "87654321"), 1);
+    EXPECT_EQ(Read("87654321").adresse1, "Ny vej 2");
+    EXPECT_TRUE(m_app.changes.empty());
+
+    // An open screen that could not store (it said why) stops the change.
+    f = core.GetFelter();
+    EXPECT_EQ(f.adresse1, "Ny vej 2");
+    f.seNr = "12345678";
+    f.telefon = "11223344";
+    std::vector<std::string> gemt;
+    m_app.gemOpen = [&](const std::string& se) {
+        gemt.push_back(se);
+        return false;
+    };
+    m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
+    EXPECT_FALSE(core.Ok(f));
+    EXPECT_EQ(gemt, std::vector<std::string>{"87654321"});
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "87654321"), 1);
+    EXPECT_TRUE(m_messages.AllShown());
+
+    // The open bank tab stores a new account under the old number before the move: it is
+    // kept under the new one with the dialog's change and the other workstation's address.
+    m_app.gemOpen = [&](const std::string& se) {
+        return CVirksomhedsdataTabel(&m_db).GemAendring(
+                   se,
+                   [](CFirmaData& firma) {
+                       firma.regnr = "4321";
+                       return true;
+                   },
+                   "fejl")
+               == Raekkeudfald::Gjort;
+    };
+    m_messages.Expect("modulus 11", platform::ui::Answer::Yes);
+    ASSERT_TRUE(core.Ok(f));
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "87654321"), 0);
+    const CFirmaData ny = Read("12345678");
+    EXPECT_EQ(ny.regnr, "4321");
+    EXPECT_EQ(ny.adresse1, "Ny vej 2");
+    EXPECT_EQ(ny.telefon, "11223344");
+    EXPECT_EQ(m_app.changes, std::vector<std::string>{"87654321>12345678"});
 }

@@ -241,17 +241,19 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        EXPECT_TRUE(CVirksomhedsdataTabel(&anden).GemAendring(
-            kSe,
-            [](CFirmaData& f) {
-                f.adresse1 = "Ny vej 2";
-                return true;
-            },
-            "Adressen kunne ikke gemmes."));
+        EXPECT_EQ(CVirksomhedsdataTabel(&anden).GemAendring(
+                      kSe,
+                      [](CFirmaData& f) {
+                          f.adresse1 = "Ny vej 2";
+                          return true;
+                      },
+                      "Adressen kunne ikke gemmes."),
+                  Raekkeudfald::Gjort);
         anden.CloseAll();
     }
     CFirmaData nu;
-    EXPECT_TRUE(tabel.GemAendring(kSe, BankValg, "Bankoplysningerne kunne ikke gemmes.", &nu));
+    EXPECT_EQ(tabel.GemAendring(kSe, BankValg, "Bankoplysningerne kunne ikke gemmes.", &nu),
+              Raekkeudfald::Gjort);
     EXPECT_EQ(nu.adresse1, "Ny vej 2");
     EXPECT_EQ(nu.regnr, "1234");
     EXPECT_EQ(Rows("adresse1 = ? and regnr = ? and konto = ?", {"Ny vej 2", "1234", "0001234567"}),
@@ -262,18 +264,19 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
     EXPECT_TRUE(m_messages.Shown().empty());
 
     // A change of the pension flag writes its stored negation alone.
-    EXPECT_TRUE(tabel.GemAendring(
-        kSe,
-        [](CFirmaData& f) {
-            f.pensionAfFerie = false;
-            return true;
-        },
-        "fejl"));
+    EXPECT_EQ(tabel.GemAendring(
+                  kSe,
+                  [](CFirmaData& f) {
+                      f.pensionAfFerie = false;
+                      return true;
+                  },
+                  "fejl"),
+              Raekkeudfald::Gjort);
     EXPECT_EQ(Rows("ejpensionafferie = -1 and cvr_nr is null"), 1);
 
-    // A company deleted meanwhile keeps nothing and gets no row.
+    // A company deleted meanwhile keeps nothing, gets no row and is said to be gone.
     Exec("delete from Virksomhedsdata");
-    EXPECT_TRUE(tabel.GemAendring(kSe, BankValg, "fejl"));
+    EXPECT_EQ(tabel.GemAendring(kSe, BankValg, "fejl"), Raekkeudfald::Borte);
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", kSe), 0);
 }
 
@@ -284,7 +287,7 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
     std::thread arbejdsstation;
     std::atomic<bool> skrevet = false;
     std::string fejl;
-    EXPECT_TRUE(CVirksomhedsdataTabel(&m_db).GemAendring(
+    const Raekkeudfald udfald = CVirksomhedsdataTabel(&m_db).GemAendring(
         kSe,
         [&](CFirmaData& f) {
             arbejdsstation = std::thread([&] {
@@ -304,8 +307,9 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             return BankValg(f);
         },
-        "Bankoplysningerne kunne ikke gemmes."));
+        "Bankoplysningerne kunne ikke gemmes.");
     arbejdsstation.join();
+    EXPECT_EQ(udfald, Raekkeudfald::Gjort);
     EXPECT_TRUE(skrevet) << fejl;
     EXPECT_EQ(Rows("adresse1 = ? and regnr = ?", {"Ny vej 2", "1234"}), 1);
     anden.Close();
@@ -319,8 +323,9 @@ TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     m_messages.Expect("Bankoplysningerne kunne ikke gemmes.");
-    EXPECT_FALSE(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, BankValg,
-                                                         "Bankoplysningerne kunne ikke gemmes."));
+    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, BankValg,
+                                                       "Bankoplysningerne kunne ikke gemmes."),
+              Raekkeudfald::Fejlet);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Rows("regnr is null and adresse1 = ?", {"Gammel vej 1"}), 1);
 }

@@ -138,12 +138,45 @@ TEST_F(FerieKontoBeloebTest, PaymentLineIsStoredTrimmedOnlyWhenChanged)
 {
     CFerieKontoBeloeb b(&m_db, kSeA);
     CVirksomhedsdataTabel firmaer(&m_db);
-    b.SaveBetalingslinje("  +71<999>  ");
-    b.SaveMailInfo("info@bageriet.dk");
+    EXPECT_EQ(b.SaveBetalingslinje("  +71<999>  "), Raekkeudfald::Gjort);
+    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
     CFirmaData firma;
     ASSERT_TRUE(firmaer.ReadBySeNr(kSeA, &firma));
     EXPECT_EQ(firma.feriebetalingslinje, "+71<999>");
     EXPECT_EQ(firma.mailadr, "info@bageriet.dk");
+}
+
+TEST_F(FerieKontoBeloebTest, OnlyATextTheUserChangedIsStoredOverAnotherWorkstations)
+{
+    CFerieKontoBeloeb b(&m_db, kSeA);
+    ASSERT_TRUE(b.LaesTekster());
+    EXPECT_EQ(b.Betalingslinje(), "+71<123>");
+    const auto elsewhere = [this](const std::string& sql) {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        anden.GetDatabase().Execute(sql, {kSeA});
+        anden.CloseAll();
+    };
+    elsewhere("update Virksomhedsdata set feriebetalingslinje = 'B-linje', mailadr = 'a@b.dk' "
+              "where se_nr = ?");
+    // The payment line left as shown writes nothing; the changed mail text alone is stored.
+    EXPECT_EQ(b.SaveBetalingslinje(" +71<123> "), Raekkeudfald::Gjort);
+    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma));
+    EXPECT_EQ(firma.feriebetalingslinje, "B-linje");
+    EXPECT_EQ(firma.mailadr, "info@bageriet.dk");
+    // Stored once, the text is not written again while it stays.
+    elsewhere("update Virksomhedsdata set mailadr = 'c@d.dk' where se_nr = ?");
+    EXPECT_EQ(b.SaveMailInfo("info@bageriet.dk"), Raekkeudfald::Gjort);
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSeA, &firma));
+    EXPECT_EQ(firma.mailadr, "c@d.dk");
+
+    // A company deleted elsewhere is said to be gone, and gets no row.
+    elsewhere("delete from Virksomhedsdata where se_nr = ?");
+    EXPECT_EQ(b.SaveBetalingslinje("+71<999>"), Raekkeudfald::Borte);
+    EXPECT_FALSE(CVirksomhedsdataTabel(&m_db).Exists(kSeA));
+    EXPECT_TRUE(m_messages.Shown().empty());
 }
 
 TEST_F(FerieKontoBeloebTest, ARowWhoseSchemeOrBalanceCannotBeReadIsLeftOutAndNamedOnce)

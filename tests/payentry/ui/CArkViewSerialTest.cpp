@@ -71,7 +71,7 @@ TEST_F(ArkViewTest, TypedPayAndLineAreCommittedWhenTheRowIsLeft)
     EXPECT_TRUE(Laes("0202900002").bset);
 
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
-    view->SaveModified(false);
+    EXPECT_EQ(view->Store(lagring::Lukning::Tvungen), lagring::Udfald::Gemt);
 }
 
 TEST_F(ArkViewTest, ARefusedAmountTypedAndTabbedStaysWithItsMessageAndIsNotStored)
@@ -175,7 +175,7 @@ TEST_F(ArkViewTest, AClickOnACellOfAnotherRowTypesIntoThatCell)
     EXPECT_DOUBLE_EQ(bent.fast_lon, foer.fast_lon);
 
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
-    view->SaveModified(false);
+    EXPECT_EQ(view->Store(lagring::Lukning::Tvungen), lagring::Udfald::Gemt);
 }
 
 TEST_F(ArkViewTest, APayslipButtonWhileACellHoldsARefusedTextIsRefused)

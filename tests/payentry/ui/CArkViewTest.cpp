@@ -343,7 +343,7 @@ TEST_F(ArkViewTest, AnnullerWhereverTheSheetCanStayKeepsItAndChangesNothingElse)
     const std::pair<const char*, std::function<void()>> ways[] = {
         {"closing the program window", [this] { m_frame->Close(); }},
         {"opening the pay view", [this] { Command(ID_LOEN); }},
-        {"storing the company data", [view] { EXPECT_FALSE(view->StoreEdits()); }},
+        {"storing the company data", [view] { EXPECT_FALSE(view->StoreBeforeRun()); }},
         {"choosing the columns", [view] { view->GetHeading()->ChooseColumns(); }},
         {"closing a period",
          [&] { press(ansatte->GetButton(CAnsatView::ID_AFSLUT_PERIODE)); }},

@@ -316,3 +316,57 @@ TEST_F(BankViewTest, AChangedCodePageAloneIsStored)
         EXPECT_EQ(firma.bankansitegn, ansi);
     }
 }
+
+TEST_F(BankViewTest, OnlyTheChoicesChangedHereAreStoredOverAnotherWorkstations)
+{
+    CBankView* view = OpenWithOneRow();
+    ASSERT_NE(view, nullptr);
+    const auto text = [view](int id) {
+        return dynamic_cast<wxTextCtrl*>(view->FindWindow(id));
+    };
+    // Another workstation stores the account to pay from after this tab read the company.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute(
+            "update Virksomhedsdata set regnr = '5555', konto = '0001111111' where se_nr = ?",
+            {"12345678"});
+        anden.CloseAll();
+    }
+    // Here only the signature changes.
+    text(CBankView::ID_UNDERSKRIFT)->ChangeValue("Bo Bager");
+    ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(m_app.GetDatabase()).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.underskrift, "Bo Bager");
+    EXPECT_EQ(firma.regnr, "5555");
+    EXPECT_EQ(firma.konto, "0001111111");
+    // The tab shows the account the file now pays from.
+    EXPECT_EQ(text(CBankView::ID_KONTO_REGNR)->GetValue(), "5555");
+    EXPECT_EQ(text(CBankView::ID_KONTO_NR)->GetValue(), "0001111111");
+    EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+TEST_F(BankViewTest, AStoreOnACompanyDeletedElsewhereIsToldAsGoneAndTheTabCloses)
+{
+    CBankView* view = OpenWithOneRow();
+    ASSERT_NE(view, nullptr);
+    MarkAndChoose(view, bankfiler::Format::Sdc);
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {"12345678"});
+        anden.CloseAll();
+    }
+    const auto path = m_folder.File("sdc.txt");
+    // Told once; no file; the tab closes after the message, storing nothing more.
+    m_messages.Expect("Virksomheden findes ikke længere i databasen (slettet fra en anden "
+                      "arbejdsstation). Intet er gemt, og vinduet lukkes.");
+    view->ExportTo(path);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    Pump();
+    EXPECT_EQ(m_app.IsViewOpen(9), nullptr);
+    EXPECT_EQ(m_messages.Shown().size(), 1u) << ::testing::PrintToString(m_messages.Shown());
+    EXPECT_FALSE(CVirksomhedsdataTabel(m_app.GetDatabase()).Exists("12345678"));
+}
