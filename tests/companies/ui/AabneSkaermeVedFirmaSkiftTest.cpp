@@ -20,6 +20,10 @@
 #include "pay/ui/CDataView.h"
 #include "payments/ui/CBankView.h"
 #include "print/CEgenUdskriftTabel.h"
+#include "statistics/CStatRefresh.h"
+#include "statistics/CStatTabeller.h"
+#include "statistics/ui/CStatEditForm.h"
+#include "platform/db/CDaoRecordset.h"
 #include "taxreport/CLetRegler.h"
 #include "taxreport/ui/CLetView.h"
 
@@ -50,8 +54,9 @@ struct Skaerm
     const char* spoergsmaal;
     /// The edit is stored for the company of that number.
     std::function<void(const std::string& se)> tjek;
-    /// The view's parameter, where it has one (the report mode).
-    int parameter = 0;
+    /// The view's parameter for the company, where it has one (the report mode, the
+    /// statistics run).
+    std::function<int(const std::string& se)> parameter = nullptr;
 };
 
 class AabneSkaermeVedFirmaSkiftTest : public ArkViewTest
@@ -66,13 +71,14 @@ protected:
         testsupport::GemSkattekort(m_app.GetDatabase(), kSe, "0202900002", CDateTime(2024, 1, 1));
     }
 
-    CView* OpenScreen(const std::string& se, int view, int parameter = 0)
+    CView* OpenScreen(const std::string& se, int view,
+                      const std::function<int(const std::string&)>& parameter = {})
     {
         m_app.GetActiveDoc()->SetSeNr(se);
         // The pay view shows Bent; the sheet's first row is Anna.
         m_app.GetActiveDoc()->ValgteMedarbejdere() = {"0202900002"};
-        if (parameter != 0)
-            m_app.GetActiveDoc()->SetViewParameter(parameter);
+        if (parameter)
+            m_app.GetActiveDoc()->SetViewParameter(parameter(se));
         // The bookkeeping list asks for its period first.
         if (view == 5)
         {
@@ -194,7 +200,30 @@ protected:
                      return f.seNr == se && f.inkluderet;
                  }));
              },
-             2},
+             [](const std::string&) { return 2; }},
+            {"Statistik", 20,
+             [](CView* v) {
+                 dynamic_cast<wxTextCtrl*>(v->FindWindow(CStatEditForm::ID_KORREKTION))
+                     ->ChangeValue("125,50");
+             },
+             nullptr,
+             [this](const std::string& se) {
+                 platform::db::CDaoRecordset rs(&m_app.GetDatabase()->GetDatabase());
+                 rs.OpenSql("select count(*) from Statrec r, Statinfo i where r.statid = i.id "
+                            "and i.se_nr = ? and r.korr = 125.5",
+                            {se});
+                 EXPECT_EQ(rs.GetFieldValue(0).AsLong(), 1);
+             },
+             // A run of the year the employees were paid in.
+             [this](const std::string& se) {
+                 CStatinfoData run;
+                 run.se_nr = se;
+                 run.aar = 2024;
+                 run.id = CStatinfoTabel(m_app.GetDatabase()).Save(run, true);
+                 // Its employment spells, as "Rediger" in the runs dialog makes them.
+                 EXPECT_TRUE(RefreshRun(m_app.GetDatabase(), run));
+                 return run.id;
+             }},
             {"Lav selv en udskrift", 17,
              [](CView* v) {
                  dynamic_cast<CSelvudView*>(v)->GetSheet()->GetUdvaelg()->GetList()->SetSelection(36);
