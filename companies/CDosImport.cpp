@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
@@ -93,6 +94,7 @@ CDosImport::CDosImport(CLoenDatabase* database, CSettings* settings)
 bool CDosImport::Run(const fs::path& folder)
 {
     m_laeser.ClearSprunget();
+    m_afvist.clear();
     if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
         return false;
     const Satser& s = m_laeser.GetSatser();
@@ -256,17 +258,31 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
     r.adresse2 = fil->Oem(162, 31);
     r.postnr_by = fil->Oem(193, 31);
     r.stilling = fil->Oem(224, 31);
-    r.reg_nr = numre::PadRegNr(fil->Ansi(348, 5));
-    r.bankkonti = numre::PadKontoNr(fil->Ansi(353, 11));
+    // The file's fields are one character wider than the columns: a number with more
+    // digits than its column, or not a number, is left out and named, never cut.
+    const auto nummer = [&](std::string& kolonne, std::size_t pos, std::size_t bredde,
+                            const char* felt) {
+        const std::string tekst = platform::text::Trim(fil->Ansi(pos, bredde + 1));
+        const std::string cifre = tekst.substr(std::min(tekst.find_first_not_of('0'), tekst.size()));
+        const std::optional<std::string> tal = numre::NummerIFelt(cifre, bredde);
+        kolonne = tal.value_or(std::string(bredde, '0'));
+        if (!tal)
+            m_afvist.push_back(platform::text::Format(
+                "Medarbejder %s i virksomhed %s: %s \"%s\" er ikke et tal med højst %d "
+                "cifre",
+                cprNr.c_str(), seNr.c_str(), felt, tekst.c_str(), static_cast<int>(bredde)));
+    };
+    nummer(r.reg_nr, 348, 4, "Reg.nr.");
+    nummer(r.bankkonti, 353, 10, "Kontonr.");
     r.pens_bank = fil->Oem(364, 31);
-    r.pens_reg_nr = numre::PadRegNr(fil->Ansi(395, 5));
-    r.pens_bankkonti = numre::PadKontoNr(fil->Ansi(400, 11));
+    nummer(r.pens_reg_nr, 395, 4, "Pension reg.nr.");
+    nummer(r.pens_bankkonti, 400, 10, "Pension kontonr.");
     r.kapital_bank = fil->Oem(411, 31);
-    r.kapital_reg_nr = numre::PadRegNr(fil->Ansi(442, 5));
-    r.kapital_bankkonti = numre::PadKontoNr(fil->Ansi(447, 11));
+    nummer(r.kapital_reg_nr, 442, 4, "Kapitalpension reg.nr.");
+    nummer(r.kapital_bankkonti, 447, 10, "Kapitalpension kontonr.");
     r.amp_bank = fil->Oem(458, 31);
-    r.amp_reg_nr = numre::PadRegNr(fil->Ansi(489, 5));
-    r.amp_bankkonti = numre::PadKontoNr(fil->Ansi(494, 11));
+    nummer(r.amp_reg_nr, 489, 4, "AMP reg.nr.");
+    nummer(r.amp_bankkonti, 494, 10, "AMP kontonr.");
     r.afloen_periode = static_cast<int>(fil->Uint16(505));
     r.afloen_form = static_cast<int>(fil->Uint16(507));
     r.brug_sidste_dato = fil->Byte(509) != 0;

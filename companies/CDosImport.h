@@ -47,6 +47,9 @@ public:
     /// left out, never used as a folder name.
     const std::vector<std::string>& GetSprunget() const { return m_laeser.GetSprunget(); }
     int GetPladser() const { return m_laeser.GetPladser(); }
+    /// Bank numbers of imported employees that were left out (stored as none), one line
+    /// each naming the employee, the field and the value: they do not fit their column.
+    const std::vector<std::string>& GetAfvist() const { return m_afvist; }
 
 private:
     bool ImportFirma(const std::filesystem::path& folder, const std::string& seNr);
@@ -55,4 +58,5 @@ private:
     CLoenDatabase* m_database;
     CSettings* m_settings;
     kestrup::CLaeser m_laeser;
+    std::vector<std::string> m_afvist;
 };

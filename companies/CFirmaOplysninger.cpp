@@ -374,8 +374,14 @@ void CFirmaOplysninger::MoveSettings(const std::string& oldSeNr, const std::stri
     {
         m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(newSeNr));
     }
-    if (m_settings->sStartSeNr == oldSeNr)
+    // The settings that name the company by its number follow it: the start company and
+    // the reporting company of the income reports.
+    for (std::string* se :
+         {&m_settings->sStartSeNr, &m_settings->sEindkomstSeNr, &m_settings->sLetSeNr})
     {
-        m_settings->sStartSeNr = newSeNr;
+        if (*se == oldSeNr)
+        {
+            *se = newSeNr;
+        }
     }
 }

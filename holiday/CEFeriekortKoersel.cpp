@@ -164,6 +164,7 @@ CEFeriekortKoersel::Udfald CEFeriekortKoersel::DanFil(EFeriekortValg& valg)
     if (gemt != Raekkeudfald::Gjort)
         return Udfald::Afvist;
     valg.filnavn = navn;
+    valg.filnavnGemt = true;
     if (valg.filnavn.empty())
     {
         Besked("Hvilken fil skal indberetning gemmes i? Indtast eller vælg dette i "

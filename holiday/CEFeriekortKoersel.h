@@ -26,6 +26,8 @@ struct EFeriekortValg
     int type = kMaaned;
     /// The file name as typed; completed with ".xml" by the run.
     std::string filnavn;
+    /// Set by the run once filnavn is the name stored with the company.
+    bool filnavnGemt = false;
     /// Index of the holiday-handling code list; -1 when none is chosen.
     int fhIndex = 2;
     bool femDage = true;

@@ -158,12 +158,6 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
     std::vector<std::string> flyttet;
     // Employees another workstation deleted since the list was read.
     std::vector<std::string> borte;
-    // Whether the employee still has a current row; a read that fails says yes, so that
-    // the failure is told as one.
-    const auto findes = [&](const std::string& cpr) {
-        CMedarbejderData r;
-        return tabel.ReadCurrentStored(seNr, cpr, {"navn"}, r) || koersel.Fejlet();
-    };
     for (const std::string& cpr : cprNumre)
     {
         koersel.NaesteMedarbejder();
@@ -200,7 +194,9 @@ int Afslut(CLoenDatabase* database, const CSettings& settings, const std::string
         if (lukning == CPeriodeKontrol::Lukning::Lukket)
             ++lukket;
         else if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)
-            (findes(cpr) ? flyttet : borte).push_back(Navngiv(cpr, m.navn));
+            flyttet.push_back(Navngiv(cpr, m.navn));
+        else if (lukning == CPeriodeKontrol::Lukning::Borte)
+            borte.push_back(Navngiv(cpr, m.navn));
         else if (kontrol.Afbrudt())
             break;
         else

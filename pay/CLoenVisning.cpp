@@ -228,6 +228,17 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     }
     // Nothing was stored: the record still stands for the row as it was read.
     edited.laestAftryk = laest;
+    // A row no longer there was deleted elsewhere: told as gone, not as changed. A read
+    // that fails keeps the message of the conflict.
+    if (m_konflikt)
+    {
+        laesefejl::CKoersel koersel(m_database->GetDatabase());
+        CMedarbejderData nu;
+        if (!m_medarbejdere->ReadCurrentStored(edited.se_nr, edited.cpr_nr, {"navn"}, nu)
+            && !koersel.Fejlet())
+            fejl = platform::text::Format(kSlettet, edited.navn.c_str(),
+                                          numre::FormatCprNr(edited.cpr_nr).c_str());
+    }
     VisFejl(fejl);
     return false;
 }

@@ -69,6 +69,10 @@ public:
     static constexpr const char* kFindesIkke =
         "Lønperioden for %s findes ikke længere i databasen og vises ikke. Den kan være "
         "ændret fra en anden arbejdsstation.";
+    /// The name and the CPR number as shown of an employee deleted elsewhere.
+    static constexpr const char* kSlettet =
+        "%s (%s) findes ikke længere (slettet fra en anden arbejdsstation). Ændringerne herfra "
+        "er ikke gemt.";
     static constexpr const char* kIkkeGemt =
         "Lønperioden kunne ikke gemmes. Intet er gemt, og ændringerne står stadig i vinduet.";
     /// The same where the view closes whatever came of the store.

@@ -84,9 +84,11 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::Close(const std::string& cprNr,
 {
     // Read under the write lock: only the period the user chose is closed, never one that
     // another copy of the program has started since.
+    // A read that fails is turned into IkkeLaest by the caller.
     CMedarbejderData r;
-    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r) || r.startdato.GetOleDate() == 0
-        || !(PeriodeAf(r) == periode))
+    if (!m_medarbejdere->ReadCurrent(seNr, cprNr, r))
+        return Lukning::Borte;
+    if (r.startdato.GetOleDate() == 0 || !(PeriodeAf(r) == periode))
         return Lukning::AndenPeriode;
     if (!nyperiodeferie::GemSaldo(m_database, r))
         return Lukning::Fejlet;

@@ -46,6 +46,9 @@ public:
         /// The current row no longer has the chosen period's dates (another copy of the
         /// program closed or moved it): nothing written, nothing told.
         AndenPeriode,
+        /// The employee has no current row: another copy of the program deleted it.
+        /// Nothing written, nothing told.
+        Borte,
         /// Nothing changed; told, unless Afbrudt().
         Fejlet,
         /// A row the close needs could not be read: nothing changed. Told with its cause,

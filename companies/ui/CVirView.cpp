@@ -475,6 +475,12 @@ void CVirView::ImportKestrup(const std::string& mappe)
         for (const std::string& sprunget : import.GetSprunget())
             besked += "\n" + sprunget;
     }
+    if (!import.GetAfvist().empty())
+    {
+        besked += "\n\nFølgende blev ikke overført, da det ikke passer i feltet:";
+        for (const std::string& afvist : import.GetAfvist())
+            besked += "\n" + afvist;
+    }
     ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
     Switchboard().RefreshCompanyFlags();
 }

@@ -483,6 +483,10 @@ void CEFeriekortView::OnMakeFile()
     // The completed name stays in the field, also after a later refusal.
     if (U(valg.filnavn) != m_filnavn->GetValue())
         m_filnavn->ChangeValue(U(valg.filnavn));
+    // What the run stored is what the close compares with: a name another workstation
+    // stores afterwards is not written over by an unchanged field.
+    if (valg.filnavnGemt)
+        m_gemtFilnavn = m_filnavn->GetValue();
     if (udfald == CEFeriekortKoersel::Udfald::FejlFraDato ||
         udfald == CEFeriekortKoersel::Udfald::FejlTilDato)
     {

@@ -883,14 +883,26 @@ void CDataView::ClosePeriodeOfShown()
         return;
     // The period shown is the one closed; when another copy of the program has closed or
     // moved it meanwhile, nothing is written and the current data is shown.
-    if (CPeriodeKontrol(m_db, *m_settings)
+    const std::string hvem = Vist().navn + " (" + numre::FormatCprNr(Vist().cpr_nr) + ")";
+    const CPeriodeKontrol::Lukning lukning =
+        CPeriodeKontrol(m_db, *m_settings)
             .ClosePeriod(Vist().cpr_nr, m_seNr,
-                         {Vist().startdato, Vist().slutdato, Vist().dispdato})
-        == CPeriodeKontrol::Lukning::AndenPeriode)
-        ui::Message(Vist().navn + " (" + numre::FormatCprNr(Vist().cpr_nr)
-                        + "): perioden er allerede afsluttet eller ændret fra en anden "
-                          "arbejdsstation og er ikke afsluttet her.\n\nDe aktuelle data vises "
-                          "nu.",
+                         {Vist().startdato, Vist().slutdato, Vist().dispdato});
+    if (lukning == CPeriodeKontrol::Lukning::Borte)
+    {
+        // Told once: the pages keep the period, locked, as a reload would tell it again.
+        ui::Message(hvem + " findes ikke længere (slettet fra en anden arbejdsstation). "
+                           "Perioden er ikke afsluttet.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
+        m_lager.SetAktuelVist(false);
+        if (m_sheet != nullptr)
+            m_sheet->LoadPages(Vist(), m_lager.Extra(), {});
+        return;
+    }
+    if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)
+        ui::Message(hvem + ": perioden er allerede afsluttet eller ændret fra en anden "
+                           "arbejdsstation og er ikke afsluttet her.\n\nDe aktuelle data vises "
+                           "nu.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
     ShowStoredAgain(true);
 }

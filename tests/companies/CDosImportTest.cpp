@@ -284,3 +284,37 @@ TEST_F(CDosImportTest, ACompanyWithItsEmployeeIsImportedAndASecondRunReplacesIt)
         EXPECT_EQ(rs.GetFieldValue("bPens").AsBool(), w.pens);
     }
 }
+
+TEST_F(CDosImportTest, BankNumbersThatDoNotFitTheirColumnAreLeftOutAndNamedNeverCut)
+{
+    WriteFolder(8000, {"11111111"});
+    WriteCompany("11111111", "Bager", {"0101011234"});
+    // Each bank field of the file is one character wider than its column.
+    WriteEmployee("11111111", "0101011234", 4730, [](CBytes& b) {
+        b.Text(348, "01234").Text(353, "00123456789");   // leading zeros: they fit
+        b.Text(395, "12345").Text(400, "12345678901");   // a digit too many
+        b.Text(442, " 987 ").Text(447, "1234567890");    // blanks around, exactly full
+        b.Text(489, "12a4").Text(494, "");               // not a number; empty
+    });
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+
+    CMedarbejderData r;
+    ASSERT_TRUE(CMedarbejdereTabel(&m_db).ReadCurrent("11111111", "0101011234", r));
+    EXPECT_EQ(r.reg_nr, "1234");
+    EXPECT_EQ(r.bankkonti, "0123456789");
+    EXPECT_EQ(r.pens_reg_nr, "0000");
+    EXPECT_EQ(r.pens_bankkonti, "0000000000");
+    EXPECT_EQ(r.kapital_reg_nr, "0987");
+    EXPECT_EQ(r.kapital_bankkonti, "1234567890");
+    EXPECT_EQ(r.amp_reg_nr, "0000");
+    EXPECT_EQ(r.amp_bankkonti, "0000000000");
+    EXPECT_EQ(import.GetAfvist(),
+              (std::vector<std::string>{
+                  "Medarbejder 0101011234 i virksomhed 11111111: Pension reg.nr. \"12345\" er "
+                  "ikke et tal med højst 4 cifre",
+                  "Medarbejder 0101011234 i virksomhed 11111111: Pension kontonr. "
+                  "\"12345678901\" er ikke et tal med højst 10 cifre",
+                  "Medarbejder 0101011234 i virksomhed 11111111: AMP reg.nr. \"12a4\" er ikke "
+                  "et tal med højst 4 cifre"}));
+}

@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Numre.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "data/CMedarbejderTabeller.h"
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CNyLoenperiode.h"
@@ -129,6 +130,22 @@ TEST_F(ToArbejdsstationerTest, StaleSaveAfterTheOtherCopyClosedThePeriodWritesNo
     EXPECT_DOUBLE_EQ(now.a_indkomst_til_dato_sidste_periode,
                      afterClose.a_indkomst_til_dato_sidste_periode);
     EXPECT_GT(now.a_indkomst_til_dato_sidste_periode, 0);
+}
+
+TEST_F(ToArbejdsstationerTest, ASaveOfAnEmployeeDeletedByTheOtherCopyIsToldAsGone)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Visning b = Vis(m_anden);
+    ASSERT_TRUE(CSletMedarbejderTabeller(&m_db).DeleteMedarbejder(kCpr, kSeA));
+
+    b.record.fast_lon = 99999;
+    m_messages.Expect("(" + numre::FormatCprNr(kCpr)
+                      + ") findes ikke længere (slettet fra en anden arbejdsstation). "
+                        "Ændringerne herfra er ikke gemt.");
+    EXPECT_FALSE(b.visning->Gem(b.record, b.extra, b.storedExtra, false));
+    EXPECT_TRUE(b.visning->AendretAndetSted());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "1 = 1"), 0);
 }
 
 TEST_F(ToArbejdsstationerTest, TwoStaleSavesKeepTheFirstAndRefuseTheSecond)

@@ -10,13 +10,28 @@
 #include "employees/SkattekortTestSupport.h"
 #include "employees/ui/CDataPropertySheet.h"
 #include "employees/ui/CLoenDlg.h"
+#include "employees/ui/CPeriodeUdvalgDlg.h"
+#include "employees/ui/PeriodeUdvalgExpect.h"
+#include "bookkeeping/ui/CBogfView.h"
+#include "companies/ui/CSelvudView.h"
+#include "print/ui/CSelvudSider.h"
 #include "holiday/ui/CEFeriekortView.h"
 #include "holiday/ui/CFerieKontoForm.h"
 #include "pay/ui/CDataView.h"
 #include "payments/ui/CBankView.h"
+#include "print/CEgenUdskriftTabel.h"
+#include "statistics/CStatRefresh.h"
+#include "statistics/CStatTabeller.h"
+#include "statistics/ui/CStatEditForm.h"
+#include "platform/db/CDaoRecordset.h"
+#include "taxreport/CLetRegler.h"
+#include "taxreport/ui/CLetView.h"
 
+#include <algorithm>
 #include <functional>
 #include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 
 // A company's new SE number or holiday scheme with a screen of the company open and edited:
 // the screen stores through its one store first, under the number it read, and the edits
@@ -39,6 +54,9 @@ struct Skaerm
     const char* spoergsmaal;
     /// The edit is stored for the company of that number.
     std::function<void(const std::string& se)> tjek;
+    /// The view's parameter for the company, where it has one (the report mode, the
+    /// statistics run).
+    std::function<int(const std::string& se)> parameter = nullptr;
 };
 
 class AabneSkaermeVedFirmaSkiftTest : public ArkViewTest
@@ -53,12 +71,23 @@ protected:
         testsupport::GemSkattekort(m_app.GetDatabase(), kSe, "0202900002", CDateTime(2024, 1, 1));
     }
 
-    CView* OpenScreen(const std::string& se, int view)
+    CView* OpenScreen(const std::string& se, int view,
+                      const std::function<int(const std::string&)>& parameter = {})
     {
         m_app.GetActiveDoc()->SetSeNr(se);
         // The pay view shows Bent; the sheet's first row is Anna.
         m_app.GetActiveDoc()->ValgteMedarbejdere() = {"0202900002"};
-        m_app.OpenView(view);
+        if (parameter)
+            m_app.GetActiveDoc()->SetViewParameter(parameter(se));
+        // The bookkeeping list asks for its period first.
+        if (view == 5)
+        {
+            wxTEST_DIALOG(m_app.OpenView(view), wxExpectModal<CPeriodeUdvalgDlg>());
+        }
+        else
+        {
+            m_app.OpenView(view);
+        }
         Pump();
         Settle();
         return m_app.IsViewOpen(view);
@@ -152,6 +181,75 @@ protected:
              [this](const std::string& se) {
                  EXPECT_DOUBLE_EQ(LaesAnsat(se, "0202900002").fast_lon, 31000);
              }},
+            {"eIndkomst", 16,
+             [](CView* v) {
+                 auto* let = dynamic_cast<CLetView*>(v);
+                 let->OnNy();
+                 let->GetFirmaListe()->SetItemState(0, wxLIST_STATE_SELECTED,
+                                                    wxLIST_STATE_SELECTED);
+                 let->OnInkluder(true);
+             },
+             nullptr,
+             [this](const std::string& se) {
+                 // The company reports under its number and is in the report.
+                 EXPECT_EQ(m_app.GetSettings().sEindkomstSeNr, se);
+                 CLetRegler regler(m_app.GetDatabase(), &m_app.GetSettings(), false, se, {});
+                 regler.Init();
+                 const auto& firmaer = regler.GetFirmaer();
+                 EXPECT_TRUE(std::any_of(firmaer.begin(), firmaer.end(), [&](const auto& f) {
+                     return f.seNr == se && f.inkluderet;
+                 }));
+             },
+             [](const std::string&) { return 2; }},
+            {"Statistik", 20,
+             [](CView* v) {
+                 dynamic_cast<wxTextCtrl*>(v->FindWindow(CStatEditForm::ID_KORREKTION))
+                     ->ChangeValue("125,50");
+             },
+             nullptr,
+             [this](const std::string& se) {
+                 platform::db::CDaoRecordset rs(&m_app.GetDatabase()->GetDatabase());
+                 rs.OpenSql("select count(*) from Statrec r, Statinfo i where r.statid = i.id "
+                            "and i.se_nr = ? and r.korr = 125.5",
+                            {se});
+                 EXPECT_EQ(rs.GetFieldValue(0).AsLong(), 1);
+             },
+             // A run of the year the employees were paid in.
+             [this](const std::string& se) {
+                 CStatinfoData run;
+                 run.se_nr = se;
+                 run.aar = 2024;
+                 run.id = CStatinfoTabel(m_app.GetDatabase()).Save(run, true);
+                 // Its employment spells, as "Rediger" in the runs dialog makes them.
+                 EXPECT_TRUE(RefreshRun(m_app.GetDatabase(), run));
+                 return run.id;
+             }},
+            {"Lav selv en udskrift", 17,
+             [](CView* v) {
+                 dynamic_cast<CSelvudView*>(v)->GetSheet()->GetUdvaelg()->GetList()->SetSelection(36);
+             },
+             nullptr,
+             [this](const std::string&) {
+                 CEgenUdskriftTabel udskrifter(m_app.GetDatabase());
+                 const auto gemte = udskrifter.ReadAll();
+                 ASSERT_EQ(gemte.size(), 1u);
+                 const auto felter =
+                     CEgenUdskriftFelterTabel(m_app.GetDatabase()).ReadFieldNames(gemte[0].id);
+                 EXPECT_NE(std::find(felter.begin(), felter.end(), "sum af ATP"), felter.end());
+             }},
+            {"Bogføring", 5,
+             [](CView* v) {
+                 // The user drags the first column's edge.
+                 wxListCtrl* liste = dynamic_cast<CBogfView*>(v)->GetList();
+                 liste->SetColumnWidth(0, 217);
+                 wxListEvent traek(wxEVT_LIST_COL_END_DRAG, liste->GetId());
+                 traek.SetEventObject(liste);
+                 liste->GetEventHandler()->ProcessEvent(traek);
+             },
+             nullptr,
+             [this](const std::string&) {
+                 EXPECT_EQ(m_app.GetSettings().iBogfKolonne[0], 217);
+             }},
         };
     }
 };
@@ -162,7 +260,7 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, ANewSeNumberStoresTheOpenScreensEditsUnder
     for (const Skaerm& s : Skaerme())
     {
         SCOPED_TRACE(s.navn);
-        CView* view = OpenScreen(se, s.view);
+        CView* view = OpenScreen(se, s.view, s.parameter);
         ASSERT_NE(view, nullptr);
         s.ret(view);
         const std::string ny = se == kSe ? "87654321" : kSe;
@@ -185,7 +283,7 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, ANewHolidaySchemeStoresTheOpenScreensEdits
     for (const Skaerm& s : Skaerme())
     {
         SCOPED_TRACE(s.navn);
-        CView* view = OpenScreen(kSe, s.view);
+        CView* view = OpenScreen(kSe, s.view, s.parameter);
         ASSERT_NE(view, nullptr);
         s.ret(view);
         ExpectGemtNummer(kSe);
@@ -208,7 +306,9 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, AStoreThatDoesNotGoThroughStopsTheChangeAn
 {
     CView* loen = OpenScreen(kSe, 4);
     ASSERT_NE(loen, nullptr);
-    const Skaerm s = Skaerme().back();
+    const std::vector<Skaerm> skaerme = Skaerme();
+    const Skaerm s = *std::find_if(skaerme.begin(), skaerme.end(),
+                                   [](const Skaerm& k) { return k.view == 4; });
     s.ret(loen);
     const double foer = LaesAnsat(kSe, "0202900002").fast_lon;
 

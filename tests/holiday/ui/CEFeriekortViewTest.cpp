@@ -222,6 +222,31 @@ TEST_F(EFeriekortViewTest, AMonthlyFileIsMadeAndValid)
     EXPECT_EQ(view->Filnavn()->GetValue().utf8_string(), written);
 }
 
+TEST_F(EFeriekortViewTest, ANameStoredElsewhereAfterMakingTheFileStaysAtTheClose)
+{
+    CEFeriekortView* view = View();
+    dynamic_cast<wxChoice*>(view->FindWindow(CEFeriekortView::ID_MAANED))->SetSelection(2);
+    const auto file = m_folder.File("maaned");
+    view->Filnavn()->ChangeValue(wxString::FromUTF8(file.string()));
+    m_messages.Expect("Filen er dannet og kan indsendes til www.eferiekort.dk");
+    view->OnMakeFile();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(StoredFilnavn(), file.string() + ".xml");
+
+    // Another workstation stores its own name while this tab stays open, untouched.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        CFirmaData firma;
+        ASSERT_TRUE(CVirksomhedsdataTabel(&anden).ReadBySeNr(kSeA, &firma));
+        firma.eferiekort_filnavn = "andet.xml";
+        ASSERT_EQ(CVirksomhedsdataTabel(&anden).Write(firma, false), 1);
+        anden.CloseAll();
+    }
+    Click(view, CEFeriekortView::ID_LUK);
+    EXPECT_EQ(StoredFilnavn(), "andet.xml");
+}
+
 class EFeriekortDlgTest : public EFeriekortViewTest
 {
 protected:

@@ -14,6 +14,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/CMedarbejderTabeller.h"
 #include "data/CSettingsExtraTabel.h"
 #include "employees/SkattekortTestSupport.h"
 #include "employees/CTFLinjeListe.h"
@@ -1222,6 +1223,30 @@ TEST_F(DataViewTest, ClosingTheShownPeriodLeavesOneClosedElsewhereMeanwhile)
                    + std::to_string(april.slut.GetOleDate())),
               1);
     EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "30-04-2024");
+}
+
+TEST_F(DataViewTest, ClosingTheShownPeriodOfAnEmployeeDeletedElsewhereTellsItAsGone)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    ASSERT_EQ(CMedarbejdereTabel(m_app.GetDatabase()).MarkPrinted(kSe, "0101800001"), 1);
+    view->SelectCpr("0202900002");
+    view->SelectCpr("0101800001");
+
+    // While the question waits, another workstation deletes the employee.
+    const auto andenKopi = [&] {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        EXPECT_TRUE(CSletMedarbejderTabeller(&anden).DeleteMedarbejder("0101800001", kSe));
+        anden.CloseAll();
+    };
+    m_messages.Expect("01 01 80-0001  Anna: intet ATP", Answer::Yes, andenKopi);
+    m_messages.Expect("Anna (01 01 80-0001) findes ikke længere (slettet fra en anden "
+                      "arbejdsstation). Perioden er ikke afsluttet.");
+    view->OnAfslutGenaabenPeriode();
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 2u);
+    EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 0);
 }
 
 TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
