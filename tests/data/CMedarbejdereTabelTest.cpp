@@ -390,9 +390,7 @@ TEST_F(MedarbejdereTabelTest, ColumnReadsTakeTheCurrentRowsWholeInOnePassOrEvery
 
     // An employee with two current rows (a file whose table could not be given the index
     // that keeps them apart): every row is read whole, as it stands.
-    ASSERT_EQ(sqlite3_exec(m_db.GetDatabase().Handle(), "DROP INDEX \"Medarbejdere$aktuel\"",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    testsupport::DropCurrentRowIndex(m_db);
     Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(2026, 3, 31)));
     rows = read("where se_nr = ? order by slutdato, cpr_nr", {kSeA}, -1);
     ASSERT_EQ(rows.size(), 4u);
