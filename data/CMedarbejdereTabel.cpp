@@ -32,6 +32,8 @@ constexpr const char* kCurrent = " from %s where cpr_nr = ? and se_nr = ? and ny
 constexpr const char* kNewestClosed =
     " from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
 const std::string kSelectCurrent = std::string("select *") + kCurrent;
+// The unique index over the current rows' SE and CPR numbers.
+constexpr const char* kCurrentRowIndex = "aktuel";
 // The key of an employee's row in a company.
 std::string RowKey(const std::string& seNr, const std::string& cprNr)
 {
@@ -96,7 +98,38 @@ int CMedarbejdereTabel::CreateTable()
     return CreateTableWith([](CTabelDefinition& definition) {
         tabelkolonner::AddFields<CMedarbejderData>(definition, medarbejdere::kColumns);
         CreateIndexes(definition);
+        CreateCurrentRowIndex(definition);
     });
+}
+
+void CMedarbejdereTabel::CreateCurrentRowIndex(CTabelDefinition& definition)
+{
+    // The rows every reader takes as an employee's current one: a writer that adds one
+    // demotes or removes the old one first, in the same transaction.
+    definition.BeginIndex(kCurrentRowIndex, 2, false, true, false, true, false, false);
+    definition.AddIndexField("se_nr", false);
+    definition.AddIndexField("cpr_nr", false);
+    definition.SetIndexCondition("nyeste = -1");
+    definition.CreateIndex();
+}
+
+void CMedarbejdereTabel::AddCurrentRowIndex()
+{
+    CTabelCloser closer(*this);
+    if (OpenTableDef() == -1 || GetDefinition()->HasIndex(kCurrentRowIndex))
+        return;
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        CreateCurrentRowIndex(*GetDefinition());
+        transaction.Commit();
+    }
+    catch (const CDaoException&)
+    {
+        // Two current rows under one number (the engine refuses the index), or another
+        // workstation holding the write lock: the table is used as it is, and the
+        // program's own checks keep the numbers apart until the next start tries again.
+    }
 }
 
 void CMedarbejdereTabel::CreateIndexes(CTabelDefinition& definition)
@@ -414,6 +447,7 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     bool saved = false;
     bool readFailed = false;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    const unsigned long refused = m_database->GetDatabase().DuplicateKeyCount();
     try
     {
         // The check and the write in one write transaction, so that no other copy of the
@@ -438,6 +472,8 @@ bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
     }
     if (m_saveConflict)
         m_saveError = ConflictMessage(record);
+    else if (m_database->GetDatabase().DuplicateKeyCount() != refused)
+        m_saveError = kCprBrugt;
     else if (readFailed)
         m_saveError = laesefejl::TabelTekst(m_database->GetDatabase(), kTableName);
     else if (m_saveError.empty())

@@ -43,8 +43,15 @@ public:
     explicit CMedarbejdereTabel(CLoenDatabase* database);
     ~CMedarbejdereTabel() override;
 
-    /// Creates the table with its 247 columns and the indexes "alder" and "se_cpr".
+    /// Creates the table with its 247 columns, the indexes "alder" and "se_cpr", and the
+    /// unique index that keeps one current row per SE and CPR number.
     int CreateTable() override;
+    /// Gives an existing table the unique index on its current rows, at start-up. A table
+    /// that already holds two current rows under one number is left as it is (no row is
+    /// chosen to go); the index is tried again at the next start.
+    void AddCurrentRowIndex();
+    /// What a write refused because the number already has a current row is told as.
+    static constexpr const char* kCprBrugt = "Cpr-nummeret er allerede brugt!";
     std::string GetTableName() const override { return kTableName; }
     /// The indexes both employee tables are created with: "alder" (nyeste descending,
     /// cpr_nr) and "se_cpr" (se_nr, cpr_nr).
@@ -202,6 +209,7 @@ private:
     std::uint64_t RowAftryk(const CTabelRecordset& recordset);
     bool Upgrade();
     static void TellUpgradeFailed();
+    static void CreateCurrentRowIndex(CTabelDefinition& definition);
     bool RunFixUps(bool printedFlagMissing, bool resetDeductionFlags, bool fillHolidayCardFlag);
     bool FillHolidayCardFlag();
     void Recalculate(CMedarbejderData& record, CTFCache* cache, bool onlyWhenDated);

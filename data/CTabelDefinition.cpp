@@ -164,6 +164,11 @@ void CTabelDefinition::AddIndexField(const std::string& name, bool descending)
     m_indexBeingBuilt.fields[static_cast<std::size_t>(m_indexFieldCount++)] = {name, descending};
 }
 
+void CTabelDefinition::SetIndexCondition(const std::string& condition)
+{
+    m_indexBeingBuilt.condition = condition;
+}
+
 void CTabelDefinition::CreateIndex()
 {
     if (!m_tableDef)

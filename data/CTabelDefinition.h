@@ -64,6 +64,9 @@ public:
                     bool clustered, bool ignoreNulls, bool required, bool foreign);
     /// Fills the next field of the index being built; call exactly n times.
     void AddIndexField(const std::string& name, bool descending);
+    /// Limits the index being built to the rows that meet condition (SQLite SQL of the
+    /// program's own): a unique one then holds among those rows only.
+    void SetIndexCondition(const std::string& condition);
     /// Creates the index being built.
     void CreateIndex();
     /// Appends the new table definition to the database: the table exists from now on.

@@ -104,7 +104,8 @@ void RegistrerTabeller()
         "delete from %s where nyeste=0 and slutdato>0 and slutdato<?";
     Tabel medarbejdere =
         MedarbejderTabel(CMedarbejdereTabel::kTableName, Klasse<CMedarbejdereTabel>());
-    medarbejdere.opstart = Opret<CMedarbejdereTabel>();
+    medarbejdere.opstart =
+        Opret<CMedarbejdereTabel>([](CMedarbejdereTabel& tabel) { tabel.AddCurrentRowIndex(); });
     medarbejdere.plads = 2;
     medarbejdere.sletLoensedlerFoer = kSletLukkedeFoer;
     Registrer(std::move(medarbejdere));

@@ -445,7 +445,9 @@ void CDaoDatabase::Throw(int sqliteCode, bool reading) const
     m_lastFailureCode = sqliteCode;
     CDaoException e = MakeException(m_db.get(), sqliteCode, m_path);
     m_lastFailureMessage = e.what();
-    if (e.GetJetError() != jet::kDuplicateKey && e.GetJetError() != jet::kNoSuchTable)
+    if (e.GetJetError() == jet::kDuplicateKey)
+        ++m_duplicateKeyCount;
+    else if (e.GetJetError() != jet::kNoSuchTable)
     {
         ++m_failureCount;
         if (reading)

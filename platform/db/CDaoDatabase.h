@@ -133,6 +133,9 @@ public:
     unsigned long FailureCount() const { return m_failureCount; }
     /// Of those, the failures of reads.
     unsigned long ReadFailureCount() const { return m_readFailureCount; }
+    /// How many writes a unique index refused on this connection: a caller compares it
+    /// before and after a write to tell a taken key from any other failure.
+    unsigned long DuplicateKeyCount() const { return m_duplicateKeyCount; }
     /// Binds values to a statement's "?" in order; 3061 when the counts differ.
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
@@ -154,6 +157,7 @@ private:
     mutable std::string m_lastFailureMessage;
     mutable unsigned long m_failureCount = 0;
     mutable unsigned long m_readFailureCount = 0;
+    mutable unsigned long m_duplicateKeyCount = 0;
     bool m_wal = false;
     std::unique_ptr<CStatementCache> m_cache;
     std::function<bool()> m_writeGate;

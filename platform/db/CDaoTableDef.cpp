@@ -195,6 +195,8 @@ void CDaoTableDef::BuildIndex(const CDaoIndexInfo& info)
         sql += QuoteName(info.fields[k].name) + (info.fields[k].descending ? " DESC" : "");
     }
     sql += ")";
+    if (!info.condition.empty())
+        sql += " WHERE " + info.condition;
     m_db->Run(sql);
 }
 

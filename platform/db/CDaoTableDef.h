@@ -65,6 +65,9 @@ struct CDaoIndexInfo
     bool ignoreNulls = false;
     bool required = false;
     bool foreign = false;
+    /// A partial index's condition on the row (SQLite SQL, of this program's own making,
+    /// never of outside input); empty: every row is in the index.
+    std::string condition;
 };
 
 /// The definition of one table: opened on an existing table, or created new, given

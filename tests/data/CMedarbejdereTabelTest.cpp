@@ -43,7 +43,7 @@ protected:
 };
 } // namespace
 
-TEST_F(MedarbejdereTabelTest, CreateTableMakesTheColumnsInOrderAndBothIndexes)
+TEST_F(MedarbejdereTabelTest, CreateTableMakesTheColumnsInOrderAndItsIndexes)
 {
     platform::db::CDaoTableDef def(&m_db.GetDatabase());
     def.Open("Medarbejdere");
@@ -88,6 +88,42 @@ TEST_F(MedarbejdereTabelTest, CreateTableMakesTheColumnsInOrderAndBothIndexes)
     ASSERT_EQ(seCpr.fields.size(), 2u);
     EXPECT_EQ(seCpr.fields[0].name, "se_nr");
     EXPECT_EQ(seCpr.fields[1].name, "cpr_nr");
+    const auto& aktuel = def.GetIndexInfo("aktuel");
+    ASSERT_EQ(aktuel.fields.size(), 2u);
+    EXPECT_EQ(aktuel.fields[0].name, "se_nr");
+    EXPECT_EQ(aktuel.fields[1].name, "cpr_nr");
+    EXPECT_TRUE(aktuel.unique);
+}
+
+TEST_F(MedarbejdereTabelTest, ASecondCurrentRowForOneNumberIsRefusedByTheDatabase)
+{
+    // This workstation found the number free; before its write another one stored an
+    // employee under it. The write is refused and told, the other's row stays as stored.
+    Add(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2025, 12, 31)));
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    CMedarbejderData andens = MakeMedarbejder(kSeA, kCpr, true);
+    andens.navn = "Den andens";
+    ASSERT_TRUE(CMedarbejdereTabel(&anden).Save(andens, true));
+    anden.CloseAll();
+
+    CMedarbejdereTabel tabel(&m_db);
+    CMedarbejderData ny = MakeMedarbejder(kSeA, kCpr, true);
+    ny.navn = "Ny medarbejder";
+    EXPECT_FALSE(tabel.Save(ny, true));
+    EXPECT_EQ(tabel.GetSaveError(), "Cpr-nummeret er allerede brugt!");
+    EXPECT_FALSE(tabel.IsSaveConflict());
+    EXPECT_EQ(Count("nyeste = -1"), 1);
+    EXPECT_EQ(Count("nyeste = -1 and navn = ?", {"Den andens"}), 1);
+    EXPECT_EQ(Count("cpr_nr = ?", {kCpr}), 2);
+
+    // A closed row, or the same number in another company, is not a second current row;
+    // an edit of the current row is not refused.
+    EXPECT_TRUE(tabel.Save(MakeMedarbejder(kSeA, kCpr, false, CDateTime(2026, 1, 31)), true));
+    EXPECT_TRUE(tabel.Save(MakeMedarbejder(kSeB, kCpr, true), true));
+    andens.navn = "Rettet";
+    EXPECT_TRUE(tabel.Save(andens, false)) << tabel.GetSaveError();
+    EXPECT_EQ(Count("se_nr = ? and nyeste = -1 and navn = ?", {kSeA, "Rettet"}), 1);
 }
 
 TEST_F(MedarbejdereTabelTest, SavedRowReadsBackWithAmountsRounded)
@@ -352,7 +388,9 @@ TEST_F(MedarbejdereTabelTest, ColumnReadsTakeTheCurrentRowsWholeInOnePassOrEvery
     EXPECT_EQ(rows[2].cpr_nr + rows[2].se_nr, kCpr + kSeB);
     EXPECT_EQ(rows[3].cpr_nr + rows[3].se_nr, kCpr2 + kSeA);
 
-    // An employee with two current rows: every row is read whole, as it stands.
+    // An employee with two current rows (a file whose table could not be given the index
+    // that keeps them apart): every row is read whole, as it stands.
+    testsupport::DropCurrentRowIndex(m_db);
     Add(MakeMedarbejder(kSeA, kCpr, true, CDateTime(2026, 3, 31)));
     rows = read("where se_nr = ? order by slutdato, cpr_nr", {kSeA}, -1);
     ASSERT_EQ(rows.size(), 4u);

@@ -4,7 +4,10 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/MedarbejdereUpgrade.h"
+#include "data/TabelRegister.h"
+#include "data/CSettings.h"
 
+#include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +205,8 @@ TEST_F(MedarbejdereUpgradeTest, MissingTableIsLeftForCreation)
     }
     db::CDaoTableDef def(&m_db.GetDatabase());
     def.Open("Medarbejdere");
-    EXPECT_EQ(def.GetIndexCount(), 5);
+    EXPECT_EQ(def.GetIndexCount(), 6);
+    EXPECT_TRUE(def.GetIndexInfo("aktuel").unique);
 }
 
 TEST_F(MedarbejdereUpgradeTest, LateColumnsThatCannotBeAppendedAreToldOnce)
@@ -233,4 +237,47 @@ TEST_F(MedarbejdereUpgradeTest, LateColumnsThatCannotBeAppendedAreToldOnce)
         CMedarbejdereTabel tabel(&m_db);
     }
     EXPECT_EQ(ColumnNames().size(), medarbejdere::kColumnCount);
+}
+
+TEST_F(MedarbejdereUpgradeTest, StartUpAddsTheCurrentRowIndexOnlyWhereNoNumberHasTwo)
+{
+    // An older file whose company A holds two current rows under one number: start-up
+    // goes on, keeps both rows and leaves the index out; once one of them is gone, the
+    // next start adds it, and from then on the engine refuses a second current row.
+    BuildOldDatabase();
+    m_db.GetDatabase().Execute("insert into Medarbejdere (se_nr, cpr_nr, nyeste, navn) "
+                               "values (?, '0101801111', -1, 'Anden')",
+                               {kSeA});
+    data::tabelregister::RegistrerTabeller();
+    const auto* medarbejdere = data::tabelregister::Find("Medarbejdere");
+    ASSERT_NE(medarbejdere, nullptr);
+    CSettings settings;
+    const auto start = [&] { EXPECT_NE(medarbejdere->opstart(&m_db, settings), nullptr); };
+    const auto harIndex = [&] {
+        db::CDaoTableDef def(&m_db.GetDatabase());
+        def.Open("Medarbejdere");
+        for (int i = 0; i < def.GetIndexCount(); ++i)
+            if (def.GetIndexInfo(i).name == "aktuel")
+                return true;
+        return false;
+    };
+    start();
+    EXPECT_FALSE(harIndex());
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere", "se_nr = ? and nyeste = -1", {kSeA}), 2);
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 4);
+    EXPECT_TRUE(m_messages.Shown().empty());
+
+    m_db.GetDatabase().Execute("delete from Medarbejdere where navn = 'Anden'");
+    start();
+    EXPECT_TRUE(harIndex());
+    EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 3);
+    // Closed rows and other companies are not held to it.
+    for (const auto& [se, nyeste] : {std::pair{kSeA, false}, std::pair{kSeB, true}})
+        m_db.GetDatabase().Execute("insert into Medarbejdere (se_nr, cpr_nr, nyeste) values "
+                                   "(?, '0101801111', ?)",
+                                   {se, nyeste});
+    EXPECT_THROW(m_db.GetDatabase().Execute("insert into Medarbejdere (se_nr, cpr_nr, nyeste) "
+                                            "values (?, '0101801111', -1)",
+                                            {kSeA}),
+                 db::CDaoException);
 }

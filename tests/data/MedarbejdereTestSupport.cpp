@@ -134,6 +134,11 @@ void ShadowInserts(CLoenDatabase& db, const std::string& table)
               SQLITE_OK);
 }
 
+void DropCurrentRowIndex(CLoenDatabase& db)
+{
+    db.GetDatabase().Run("DROP INDEX \"Medarbejdere$aktuel\"");
+}
+
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
                                  bool nyeste, const platform::CDateTime& slutdato)
 {

@@ -114,6 +114,10 @@ void FailOn(CLoenDatabase& db, const std::string& table, const char* event);
 /// highest id is never the row just written.
 void ShadowInserts(CLoenDatabase& db, const std::string& table);
 
+/// Makes the employee table as in a file that could not be given the index keeping one
+/// current row per SE and CPR number: two current rows of one employee can then be stored.
+void DropCurrentRowIndex(CLoenDatabase& db);
+
 /// A record with keys, a name and a period.
 CMedarbejderData MakeMedarbejder(const std::string& seNr, const std::string& cprNr,
                                  bool nyeste, const platform::CDateTime& slutdato = {});

@@ -586,7 +586,9 @@ TEST_F(BankOverfoerselTest, RowsCarryWhatTheTransferUsesAndACurrentRowAsRecalcul
                                          : 100.0);
     }
 
-    // Two current rows of one employee: each is still read as it stands.
+    // Two current rows of one employee (a file without the index that keeps them apart):
+    // each is still read as it stands.
+    testsupport::DropCurrentRowIndex(m_db);
     auto igen = nu;
     igen.navn = "Nu igen";
     igen.udbetaling = 7.0;

@@ -205,7 +205,9 @@ TEST_F(StatistikSideTest, CountsOnlyThisEmployeesPeriodsInThisCompany)
 {
     testsupport::CFakeServices services;
     CMedarbejdereTabel tabel(&m_db);
-    ASSERT_TRUE(tabel.Save(Periode(3), true));
+    CMedarbejderData marts = Periode(3);
+    marts.nyeste = false;
+    ASSERT_TRUE(tabel.Save(marts, true));
     ASSERT_TRUE(tabel.Save(Periode(4), true));
     CMedarbejderData andetFirma = Periode(4);
     andetFirma.se_nr = testsupport::kSeB;

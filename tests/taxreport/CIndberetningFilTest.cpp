@@ -1040,7 +1040,9 @@ TEST_F(IndberetningFilTest, EachReportDateTakesTheRowsItAlwaysTook)
     // period (one of them outside the quarter by its start date), one employee's current
     // row is outside it, and at the second company an employee has two current rows. Each
     // file is compared byte for byte with the one this fixture has always given
-    // (tests/taxreport/data/datovalg-<date>.txt).
+    // (tests/taxreport/data/datovalg-<date>.txt). The two current rows come from a file
+    // whose employee table could not be given the index that keeps them apart.
+    testsupport::DropCurrentRowIndex(m_db);
     const char* firma = kSeA;
     const auto row = [&](const char* cpr, const char* navn, CDateTime start, CDateTime slut,
                          CDateTime disp, bool brugdisp, bool nyeste, double indkomst) {
