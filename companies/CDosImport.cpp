@@ -95,6 +95,7 @@ bool CDosImport::Run(const fs::path& folder)
 {
     m_laeser.ClearSprunget();
     m_afvist.clear();
+    m_ikkeGemt.clear();
     if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
         return false;
     const Satser& s = m_laeser.GetSatser();
@@ -412,7 +413,11 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
 
     CMedarbejdereTabel tabel(m_database);
     if (!tabel.Save(r, true))
+    {
+        m_ikkeGemt.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr + ": "
+                             + tabel.GetSaveError());
         return false;
+    }
 
     CNavngivetTabel linjeTabel(m_database, "Tillaeg_fradrag");
     if (!linjeTabel.TableExists())

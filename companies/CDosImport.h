@@ -50,6 +50,9 @@ public:
     /// Bank numbers of imported employees that were left out (stored as none), one line
     /// each naming the employee, the field and the value: they do not fit their column.
     const std::vector<std::string>& GetAfvist() const { return m_afvist; }
+    /// Employees whose row could not be stored (a CPR number the company lists twice),
+    /// one line each naming the employee and why.
+    const std::vector<std::string>& GetIkkeGemt() const { return m_ikkeGemt; }
 
 private:
     bool ImportFirma(const std::filesystem::path& folder, const std::string& seNr);
@@ -59,4 +62,5 @@ private:
     CSettings* m_settings;
     kestrup::CLaeser m_laeser;
     std::vector<std::string> m_afvist;
+    std::vector<std::string> m_ikkeGemt;
 };

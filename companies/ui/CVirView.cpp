@@ -481,6 +481,12 @@ void CVirView::ImportKestrup(const std::string& mappe)
         for (const std::string& afvist : import.GetAfvist())
             besked += "\n" + afvist;
     }
+    if (!import.GetIkkeGemt().empty())
+    {
+        besked += "\n\nFølgende medarbejdere kunne ikke gemmes:";
+        for (const std::string& linje : import.GetIkkeGemt())
+            besked += "\n" + linje;
+    }
     ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
     Switchboard().RefreshCompanyFlags();
 }

@@ -318,3 +318,19 @@ TEST_F(CDosImportTest, BankNumbersThatDoNotFitTheirColumnAreLeftOutAndNamedNever
                   "Medarbejder 0101011234 i virksomhed 11111111: AMP reg.nr. \"12a4\" er ikke "
                   "et tal med højst 4 cifre"}));
 }
+
+TEST_F(CDosImportTest, AnEmployeeTheCompanyListsTwiceIsStoredOnceAndTheSecondIsNamed)
+{
+    WriteFolder(8000, {"11111111"});
+    WriteCompany("11111111", "Bager", {"0101011234", "0101011234"});
+    WriteEmployee("11111111", "0101011234", 4730);
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where cpr_nr = '0101011234' and "
+                    "nyeste = -1"),
+              1);
+    EXPECT_EQ(import.GetIkkeGemt(),
+              (std::vector<std::string>{"Medarbejder 0101011234 i virksomhed 11111111: "
+                                        "Cpr-nummeret er allerede brugt!"}));
+}
