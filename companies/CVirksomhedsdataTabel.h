@@ -2,6 +2,7 @@
 
 #include "companies/CFirmaData.h"
 #include "data/CTabel.h"
+#include "data/Lagring.h"
 
 #include <functional>
 #include <string>
@@ -12,8 +13,7 @@ class CVirksomhedsdataTabel : public CTabel
 {
 public:
     /// What a store on a company deleted by another workstation is told.
-    static constexpr const char* kVaek =
-        "Virksomheden findes ikke længere i databasen (slettet fra en anden arbejdsstation).";
+    static constexpr const char* kVaek = lagring::kFirmaVaek;
 
     /// The declared size of a text column ("navn" 50); 0 for other columns.
     static long GetTekstLaengde(std::string_view kolonne);

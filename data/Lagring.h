@@ -44,4 +44,8 @@ constexpr Udfald Skrevet(bool ok)
     return ok ? Udfald::Gemt : Udfald::Fejlet;
 }
 
+/// What a store on a company deleted by another workstation is told.
+inline constexpr const char* kFirmaVaek =
+    "Virksomheden findes ikke længere i databasen (slettet fra en anden arbejdsstation).";
+
 } // namespace lagring

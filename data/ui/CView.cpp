@@ -71,8 +71,8 @@ lagring::Udfald CView::FortaelFirmaVaek()
     if (!m_firmaVaek)
     {
         m_firmaVaek = true;
-        platform::ui::Warning("Virksomheden findes ikke længere i databasen (slettet fra en anden "
-                              "arbejdsstation). Intet er gemt, og vinduet lukkes.");
+        platform::ui::Warning(std::string(lagring::kFirmaVaek)
+                              + " Intet er gemt, og vinduet lukkes.");
         udsat::Kald(this, [this] { CloseFrame(); });
     }
     return lagring::Udfald::Fejlet;
