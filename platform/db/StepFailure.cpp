@@ -1,6 +1,7 @@
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <atomic>
@@ -27,6 +28,10 @@ std::string Lower(std::string s)
 bool Matches(sqlite3_stmt* stmt, const StepFailure& failure)
 {
     const char* sql = sqlite3_sql(stmt);
+    // BEGIN IMMEDIATE counts as writing to the engine; a change's first write is a statement.
+    if (failure.writesOnly
+        && (sqlite3_stmt_readonly(stmt) || (sql && strncasecmp(sql, "begin", 5) == 0)))
+        return false;
     if (!sql || Lower(sql).find(Lower(failure.sqlPart)) == std::string::npos)
         return false;
     if (failure.boundValue.empty())

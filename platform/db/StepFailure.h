@@ -23,6 +23,9 @@ struct StepFailure
     int nth = 1;
     /// How many matching steps fail from there; 0: every one.
     int times = 0;
+    /// Only statements that write (not a read, nor BEGIN, COMMIT or ROLLBACK): "the first
+    /// write" of a change, whatever its table.
+    bool writesOnly = false;
 };
 
 /// Plans a failure (nullopt: none), replacing the one planned before, and restarts the count.

@@ -1,0 +1,149 @@
+#pragma once
+
+// Every change of stored data that another workstation can race with, in one table: each
+// change is listed in tests/app/aendringsliste.tsv (scripts/check-changes keeps the list
+// whole), and each listed change registers its race here, from the test file of its own
+// folder. AendringerTest runs every race with two connections on one file, and the same
+// change again with each of its writes failing in turn.
+
+#include "common/ServiceStandIns.h"
+#include "common/StandardSettings.h"
+#include "data/CLoenDatabase.h"
+
+#include "platform/MessageHook.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace aendringer
+{
+
+/// The messages a race shows: every text is kept; a question is answered by the first
+/// planned answer whose text part it holds, else "Ja" (the user goes on with the change),
+/// and "Prøv igen?" after a failure by "Nej".
+class CBeskeder : public platform::ui::IMessageHook
+{
+public:
+    CBeskeder();
+    ~CBeskeder() override;
+    CBeskeder(const CBeskeder&) = delete;
+    CBeskeder& operator=(const CBeskeder&) = delete;
+
+    /// Answers a message holding textPart with answer.
+    void Svar(const std::string& textPart, platform::ui::Answer answer);
+    /// Every message shown, in order.
+    const std::vector<std::string>& Vist() const { return m_vist; }
+    /// The messages shown since the last call.
+    std::vector<std::string> Nye();
+    /// The messages joined, one per line, for a failed expectation's text.
+    std::string Alle() const;
+
+    platform::ui::Answer Show(const std::string& text, const std::string& caption,
+                              platform::ui::Buttons buttons, platform::ui::Icon icon) override;
+
+private:
+    std::vector<std::pair<std::string, platform::ui::Answer>> m_svar;
+    std::vector<std::string> m_vist;
+    std::size_t m_set = 0;
+    platform::ui::IMessageHook* m_forrige;
+};
+
+/// Two workstations on one program folder: the database with every table brought up as
+/// start-up brings it up, open on two connections, A (the user whose change is raced) and
+/// B (the other workstation), with the real pay calculation and settings as a new
+/// installation has them.
+class CToStationer
+{
+public:
+    CToStationer();
+    ~CToStationer();
+    CToStationer(const CToStationer&) = delete;
+    CToStationer& operator=(const CToStationer&) = delete;
+
+    CLoenDatabase& A() { return m_a; }
+    CLoenDatabase& B() { return m_b; }
+    /// A's settings (the program's in-memory settings of workstation A).
+    CSettings& Indstillinger() { return m_indstillinger; }
+    CBeskeder& Beskeder() { return m_beskeder; }
+    const std::filesystem::path& Mappe() const { return m_mappe; }
+
+    /// Every row of every table as text, read through a connection of its own: what the
+    /// database holds, committed.
+    std::string Indhold() const;
+
+private:
+    std::filesystem::path m_mappe;
+    testsupport::CSavedServices m_tjenester;
+    testsupport::CStandardSettings m_indstillinger;
+    CBeskeder m_beskeder;
+    CLoenDatabase m_a;
+    CLoenDatabase m_b;
+};
+
+/// What differs between two Indhold(): the tables whose rows differ, each with a few of the
+/// rows only one of them holds; "" when they are the same.
+std::string Forskel(const std::string& foer, const std::string& efter);
+
+/// A company row written through A.
+void Firma(CToStationer& to, const std::string& seNr, const std::string& navn,
+           bool ophoert = false);
+/// A current employee of the company with a monthly period of January 2026 and fixed pay,
+/// written through A.
+void Ansat(CToStationer& to, const std::string& seNr, const std::string& cprNr,
+           bool stoppet = false);
+/// A statement run on a connection (the other workstation's change, most often).
+void Koer(CLoenDatabase& db, const std::string& sql, const platform::db::Params& params = {});
+/// The first column of the first row of a query, as text; "" when there is no row.
+std::string Vaerdi(CLoenDatabase& db, const std::string& sql,
+                   const platform::db::Params& params = {});
+/// Whether one of the messages holds the text part.
+bool Viser(const std::vector<std::string>& beskeder, const std::string& del);
+
+/// One race of one change.
+struct Kaploeb
+{
+    /// The change as the list names it: "file<TAB>Class::Function" is its key, given here as
+    /// "file Class::Function".
+    std::string skriver;
+    /// What the other workstation does between the user's look and the write, in a few words.
+    std::string anden;
+    /// What both workstations find (written through A before the race starts).
+    std::function<void(CToStationer&)> forbered;
+    /// A reads what the user sees and decides; returns the write, true when the change
+    /// says it went through. Whatever the look read is held by the returned function.
+    std::function<std::function<bool()>(CToStationer&)> kig;
+    /// B's change, between the look and the write.
+    std::function<void(CToStationer&)> imens;
+    /// After A's write (gjort: what it said): what B stored is kept, and A's change is made
+    /// on what its user saw or refused and told (Beskeder()).
+    std::function<void(CToStationer&, bool gjort)> tjek;
+    /// The change commits employee by employee (a run over many): a failed write leaves
+    /// each employee whole, before or after, rather than the whole database as before.
+    bool perAnsat = false;
+};
+
+/// Adds a race to the table; for a static initialiser of a test file:
+/// `const bool registreret = aendringer::Registrer({...});`
+bool Registrer(Kaploeb kaploeb);
+const std::vector<Kaploeb>& Alle();
+
+/// One line of the list of changes.
+struct Post
+{
+    std::string fil;
+    std::string funktion;
+    /// "kapløb": a change a user makes, raced in the table; "grundlag": a building block
+    /// other changes go through (its callers are listed and raced); "opstart": start-up's
+    /// creation and upgrade of tables and reference data, made before any screen opens.
+    std::string art;
+    std::string afhaengerAf;
+    std::string tjek;
+    /// "file Class::Function", the key a race names.
+    std::string Noegle() const { return fil + " " + funktion; }
+};
+/// The list, read from tests/app/aendringsliste.tsv.
+std::vector<Post> Liste();
+
+} // namespace aendringer

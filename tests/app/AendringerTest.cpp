@@ -1,0 +1,131 @@
+// Every change of stored data that another workstation can race with, raced and failed in
+// one table (tests/app/Aendringer.h). The list of changes (tests/app/aendringsliste.tsv)
+// holds every function that writes the database, scripts/check-changes keeps it whole, and
+// each change a user makes has its race in the table.
+#include "app/Aendringer.h"
+
+#include "platform/db/StepFailure.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <set>
+
+using aendringer::CToStationer;
+using aendringer::Kaploeb;
+using aendringer::Viser;
+
+TEST(Aendringer, EveryListedChangeIsRacedAndEveryRaceIsListed)
+{
+    std::map<std::string, const aendringer::Post*> liste;
+    const std::vector<aendringer::Post> poster = aendringer::Liste();
+    ASSERT_FALSE(poster.empty());
+    for (const aendringer::Post& post : poster)
+    {
+        EXPECT_TRUE(post.art == "kapløb" || post.art == "grundlag" || post.art == "opstart")
+            << post.Noegle() << ": art " << post.art;
+        EXPECT_FALSE(post.afhaengerAf.empty()) << post.Noegle();
+        EXPECT_FALSE(post.tjek.empty()) << post.Noegle();
+        EXPECT_TRUE(liste.emplace(post.Noegle(), &post).second) << "twice: " << post.Noegle();
+    }
+    std::set<std::string> raced;
+    for (const Kaploeb& k : aendringer::Alle())
+    {
+        const auto it = liste.find(k.skriver);
+        EXPECT_TRUE(it != liste.end()) << "not in the list: " << k.skriver;
+        if (it != liste.end())
+        {
+            EXPECT_EQ(it->second->art, "kapløb") << k.skriver;
+        }
+        raced.insert(k.skriver);
+    }
+    for (const aendringer::Post& post : poster)
+    {
+        if (post.art == "kapløb")
+        {
+            EXPECT_TRUE(raced.count(post.Noegle())) << "no race: " << post.Noegle();
+        }
+    }
+}
+
+TEST(Aendringer, EachChangeKeepsWhatAnotherWorkstationStoredMeanwhile)
+{
+    for (const Kaploeb& k : aendringer::Alle())
+    {
+        SCOPED_TRACE(k.skriver + ": " + k.anden);
+        CToStationer to;
+        if (k.forbered)
+            k.forbered(to);
+        const std::function<bool()> skriv = k.kig(to);
+        to.Beskeder().Nye();
+        if (k.imens)
+            k.imens(to);
+        const bool gjort = skriv();
+        k.tjek(to, gjort);
+    }
+}
+
+TEST(Aendringer, EachChangeWhoseWriteFailsChangesNothingAndNamesTheCause)
+{
+    struct Aarsag
+    {
+        int kode;
+        const char* navn;
+        const char* tekst;
+    };
+    const Aarsag aarsager[] = {
+        {SQLITE_IOERR, "disk error", "meldte en fejl"},
+        {SQLITE_FULL, "full disk", "er fuld"},
+        {SQLITE_BUSY, "lock", "arbejdsstation"},
+        {SQLITE_CORRUPT, "damaged page", "beskadiget"},
+    };
+    for (const Kaploeb& k : aendringer::Alle())
+    {
+        for (const Aarsag& aarsag : aarsager)
+        {
+            for (const bool commit : {false, true})
+            {
+                SCOPED_TRACE(k.skriver + ": " + aarsag.navn + (commit ? " at the commit"
+                                                                      : " at the first write"));
+                CToStationer to;
+                if (k.forbered)
+                    k.forbered(to);
+                const std::function<bool()> skriv = k.kig(to);
+                const std::string foer = to.Indhold();
+                to.Beskeder().Nye();
+                platform::db::StepFailure fejl;
+                fejl.sqliteCode = aarsag.kode;
+                fejl.nth = 1;
+                fejl.times = 1;
+                if (commit)
+                    fejl.sqlPart = "commit";
+                else
+                    fejl.writesOnly = true;
+                bool gjort = false;
+                int fejlede = 0;
+                {
+                    platform::db::CPlannedStepFailure planlagt(fejl);
+                    gjort = skriv();
+                    fejlede = platform::db::FailedSteps();
+                }
+                if (fejlede == 0)
+                {
+                    // A change of one statement has no commit of its own: its write is the
+                    // commit, failed above.
+                    EXPECT_TRUE(commit) << "the change wrote nothing";
+                    continue;
+                }
+                const std::vector<std::string> vist = to.Beskeder().Nye();
+                EXPECT_FALSE(gjort) << "a failed write was told as done";
+                if (!k.perAnsat)
+                {
+                    EXPECT_EQ(aendringer::Forskel(foer, to.Indhold()), "")
+                        << "the failed change left a trace";
+                }
+                EXPECT_TRUE(Viser(vist, aarsag.tekst))
+                    << "no message names the cause; shown:\n" << to.Beskeder().Alle();
+            }
+        }
+    }
+}
