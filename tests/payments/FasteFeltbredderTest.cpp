@@ -28,6 +28,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using platform::CDateTime;
@@ -321,7 +322,9 @@ TEST_F(FasteFeltbredderTest, EveryRecordKeepsItsLengthWhateverTheTexts)
         {"TastSelv", [&](auto& t) { return TastSelv(t); }},
         {"eIndkomst", [&](auto& t) { return Indkomst(t); }},
     };
-    const std::string tekster[] = {"\u0301Leading mark", "Bjo\u0308\u0301\u0327rn A\u030a\u0301se",
+    // A name that begins with a mark, letters with several marks, marks alone, nothing.
+    const std::string tekster[] = {"\u0301Leading mark",
+                                   "Bjo\u0308\u0301\u0327rn A\u030a\u0301se",
                                    "\u0301\u0302\u0303", ""};
     for (const auto& s : skrivere)
     {

@@ -736,9 +736,13 @@ TEST_F(NetsRaekkerTest, APensionToNoAccountIsLeftOutAndNamedByNetsAndTheBankAlik
         double beloeb;
         const char* konto;
         Overfoersel udfald;
-    } regler[] = {{50.0, "", Overfoersel::UdenKonto},      {50.0, " 000 ", Overfoersel::UdenKonto},
-                  {50.0, "0000000001", Overfoersel::Betales}, {0.004, "", Overfoersel::Intet},
-                  {-0.01, "123", Overfoersel::Negativ},  {-5.0, "", Overfoersel::Negativ}};
+    } regler[] = {{50.0, "", Overfoersel::UdenKonto},
+                  {50.0, " 000 ", Overfoersel::UdenKonto},
+                  {50.0, "0000000001", Overfoersel::Betales},
+                  {0.004, "", Overfoersel::Intet},
+                  {-0.01, "123", Overfoersel::Negativ},
+                  {-5.0, "", Overfoersel::Negativ}};
     for (const auto& r : regler)
-        EXPECT_EQ(VurderPension(r.beloeb, r.konto), r.udfald) << r.beloeb << " '" << r.konto << "'";
+        EXPECT_EQ(VurderPension(r.beloeb, r.konto), r.udfald)
+            << r.beloeb << " '" << r.konto << "'";
 }
