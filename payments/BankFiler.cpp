@@ -3,6 +3,7 @@
 #include "data/CBeloebFormat.h"
 #include "data/Numre.h"
 #include "platform/FileIo.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 
 #include <cstdio>
@@ -35,10 +36,12 @@ std::string Blanke(std::size_t n)
     return std::string(n, ' ');
 }
 
-/// Left-aligned in width bytes: cut or filled with blanks (the text is already 8-bit).
-std::string Felt(const std::string& bytes, std::size_t width)
+/// A text field of a fixed-width record in the file's code page, cut or filled with blanks
+/// to its width.
+std::string Felt(const std::string& utf8, std::size_t width, bool oem)
 {
-    return bytes.size() >= width ? bytes.substr(0, width) : bytes + Blanke(width - bytes.size());
+    return text::Tekstfelt(utf8, width,
+                           {.tabel = oem ? text::TegnTabel::Dos : text::TegnTabel::Windows1252});
 }
 
 std::string Nul(long value, int width)
@@ -126,16 +129,21 @@ std::string Post(const std::vector<std::string>& felter)
     return s += kCrLf;
 }
 
-/// A name for a record in the file's code page: quote characters (and commas) would end or
-/// split the field and a control character the record, so they become blanks. Cleaned after
-/// the conversion, which writes a typographic quote the code page lacks as an ASCII one.
-std::string RensNavn(const std::string& tekst, bool ogsaaKomma, bool oem)
+/// A name already in the file's code page, cleaned for a quoted field: quote characters (and
+/// commas) would end or split the field, so they become blanks. Cleaned after the
+/// conversion, which writes a typographic quote the code page lacks as an ASCII one.
+std::string Rens(std::string navn, bool ogsaaKomma)
 {
-    std::string navn = Kode(text::ControlToBlank(tekst), oem);
     for (char& c : navn)
         if (c == '"' || c == '\'' || (ogsaaKomma && c == ','))
             c = ' ';
     return navn;
+}
+
+/// A name for a quoted field in the file's code page, each control character a blank.
+std::string RensNavn(const std::string& tekst, bool ogsaaKomma, bool oem)
+{
+    return Rens(Kode(text::ControlToBlank(tekst), oem), ogsaaKomma);
 }
 
 std::string Oere(double beloeb, int width)
@@ -299,8 +307,9 @@ std::string Bec(const std::vector<CBankLinje>& linjer, const Afsender&, CNumre& 
 
 std::string ErhvervsGiro(const std::vector<CBankLinje>& linjer, const Afsender& a, CNumre& nr)
 {
+    // Records of fields at their widths, the text fields in the file's code page.
     std::string out;
-    const auto post = [&out, &a](const std::string& record) { out += Kode(record, a.oem) + kCrLf; };
+    const auto post = [&out](const std::string& record) { out += record + kCrLf; };
     post("000000010" + Blanke(1) + nr.FraReg() + "0" + nr.FraKonto() + Blanke(5) +
          a.idag.Format("%y%m%d") + Blanke(4) + "00" + Blanke(32) + "DKK" + Blanke(48));
     long n = 0;
@@ -310,8 +319,8 @@ std::string ErhvervsGiro(const std::vector<CBankLinje>& linjer, const Afsender& 
         ++n;
         total += l.beloeb;
         post(Nul(n, 7) + "30" + Blanke(1) + (ErPension(l) ? "411000000" : "605000000") +
-             Felt(l.cprNr, 10) + "00" + Blanke(2) + nr.Reg(l) + "00000" + nr.Konto(l) + Blanke(4) +
-             "00" + Oere(l.beloeb, 12) + l.overfoersel.Format("%y%m%d") + "0000000000" +
+             Felt(l.cprNr, 10, a.oem) + "00" + Blanke(2) + nr.Reg(l) + "00000" + nr.Konto(l) +
+             Blanke(4) + "00" + Oere(l.beloeb, 12) + l.overfoersel.Format("%y%m%d") + "0000000000" +
              Blanke(17) + (ErPension(l) ? "Pension" : Blanke(7)) + Blanke(15));
     }
     post("999999999" + Blanke(1) + nr.FraReg() + "0" + nr.FraKonto() + Nul(n + 2, 10) +
@@ -328,10 +337,10 @@ std::string Sdc(const std::vector<CBankLinje>& linjer, const Afsender&, CNumre& 
         char beloeb[64];
         std::snprintf(beloeb, sizeof beloeb, "%15.2f", l.beloeb);
         const bool p = ErPension(l);
-        // Converted before padding, so that "ø" takes one position.
+        // Always the Windows code page.
         out += "3" + nr.FraReg() + nr.FraKonto() + l.overfoersel.Format("%d%m%y") + beloeb + "N" +
-               Felt(Kode(p ? "Overført pension" : "Overført løn", false), 20) + nr.Reg(l) +
-               nr.Konto(l) + (p ? "0248" : "0027") + Felt(Kode(p ? "Pension" : "Løn", false), 20) +
+               Felt(p ? "Overført pension" : "Overført løn", 20, false) + nr.Reg(l) +
+               nr.Konto(l) + (p ? "0248" : "0027") + Felt(p ? "Pension" : "Løn", 20, false) +
                kCrLf;
     }
     return out;
@@ -364,7 +373,7 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a, C
         for (; i < j; ++i)
         {
             const CBankLinje& l = linjer[i];
-            const std::string navn = Felt(RensNavn(text::Left(l.navn, 26), false, false), 26);
+            const std::string navn = Rens(Felt(l.navn, 26, false), false);
             out += Post({Q("IB030205000004"), Q("0002"), Q(d), Q("0000000000000+"), Q("0"),
                          Q("000000000000000"), Q("000000"), Q(l.cprNr), Q(nr.Reg(l)),
                          Q(nr.Konto(l)),

@@ -17,6 +17,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace text = platform::text;
@@ -25,11 +26,6 @@ using platform::CDateTime;
 
 namespace
 {
-
-bool HarCiffer1Til9(const std::string& s)
-{
-    return s.find_first_of("123456789") != std::string::npos;
-}
 
 /// Digits only once outer blanks are gone, at most `hoejst` of them.
 bool KunCifre(const std::string& s, std::size_t hoejst)
@@ -55,11 +51,46 @@ std::string Beloeb(double x)
 
 std::string BankIndsamling::Advarsel() const
 {
-    if (udeladt.empty())
-        return {};
-    std::string s = "Følgende beløb er 0 eller negative og kommer ikke med i overførslen:\n";
-    for (const auto& u : udeladt)
-        s += "\n" + u;
+    return UdeladtAdvarsel(kUdeladtOverskrift, udeladt, udenKonto);
+}
+
+bool HarKonto(const std::string& konto)
+{
+    return konto.find_first_of("123456789") != std::string::npos;
+}
+
+Overfoersel VurderBeloeb(double beloeb)
+{
+    const long long oere = std::llround(RoundBeloeb(beloeb) * 100.0);
+    return oere == 0 ? Overfoersel::Intet : oere < 0 ? Overfoersel::Negativ : Overfoersel::Betales;
+}
+
+Overfoersel VurderPension(double beloeb, const std::string& konto)
+{
+    const Overfoersel udfald = VurderBeloeb(beloeb);
+    return udfald == Overfoersel::Betales && !HarKonto(konto) ? Overfoersel::UdenKonto : udfald;
+}
+
+std::string UdeladtPost(const std::string& navn, double beloeb)
+{
+    return text::ControlToBlank(navn) + ": " + Beloeb(beloeb);
+}
+
+std::string UdeladtAdvarsel(const std::string& overskrift,
+                            const std::vector<std::string>& udeladt,
+                            const std::vector<std::string>& udenKonto)
+{
+    std::string s;
+    const auto liste = [&s](const std::string& hvad, const std::vector<std::string>& poster) {
+        if (poster.empty())
+            return;
+        s += (s.empty() ? "" : "\n\n") + hvad + "\n";
+        for (const auto& p : poster)
+            s += "\n" + p;
+    };
+    liste(overskrift, udeladt);
+    liste("Følgende pensionsbeløb har intet kontonummer og kommer ikke med i overførslen:",
+          udenKonto);
     return s;
 }
 
@@ -118,20 +149,14 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
         }
         const auto linje = [&](CBankLinje::Slags slags, const std::string& reg,
                                const std::string& konto, double beloeb) {
-            if (!HarCiffer1Til9(konto))
-                return;
-            if (beloeb <= 0.0)
-            {
-                ud.udeladt.push_back(r.navn + ": " + Beloeb(beloeb));
-                return;
-            }
             if (!KontoErGyldig(reg, konto))
                 forkerte.push_back(KontoLinje(r.navn, reg, konto));
             ud.linjer.push_back({slags, r.navn, r.cpr_nr, reg, konto, overfoersel, r.dispdato,
                                  beloeb});
         };
-        // Net pay of 0 or less is simply nothing to pay.
-        if (r.udbetaling > 0.0)
+        // Net pay of 0 or less, or net pay without an account (paid another way), is simply
+        // nothing to transfer.
+        if (r.udbetaling > 0.0 && HarKonto(r.bankkonti))
             linje(CBankLinje::Slags::Loen, r.reg_nr, r.bankkonti, r.udbetaling);
         if (!medPension)
             continue;
@@ -144,8 +169,20 @@ BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
                          {r.pens, r.pens_reg_nr, r.pens_bankkonti},
                          {r.amp, r.amp_reg_nr, r.amp_bankkonti}};
         for (const auto& p : pensioner)
-            if (p.beloeb != 0.0)
+            switch (VurderPension(p.beloeb, p.konto))
+            {
+            case Overfoersel::Intet:
+                break;
+            case Overfoersel::Negativ:
+                ud.udeladt.push_back(UdeladtPost(r.navn, p.beloeb));
+                break;
+            case Overfoersel::UdenKonto:
+                ud.udenKonto.push_back(UdeladtPost(r.navn, p.beloeb));
+                break;
+            case Overfoersel::Betales:
                 linje(CBankLinje::Slags::Pension, p.reg, p.konto, p.beloeb);
+                break;
+            }
     }
     ud.fejl = KontoFejl(forkerte);
     return ud;
@@ -309,8 +346,8 @@ bool CBankOverfoersel::Saml(const Anmodning& anmodning, const CBankdage& bankdag
         return false;
     if (afvist(ud.fejl))
         return false;
-    if (!ud.udeladt.empty())
-        ui::Message(ud.Advarsel(), ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+    if (const std::string advarsel = ud.Advarsel(); !advarsel.empty())
+        ui::Message(advarsel, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
     return true;
 }
 

@@ -20,6 +20,8 @@ struct BankIndsamling
     std::vector<CBankLinje> linjer;
     /// Amounts of 0 or less that would have become lines: "navn: beløb".
     std::vector<std::string> udeladt;
+    /// Pension amounts left out because their account is none: "navn: beløb".
+    std::vector<std::string> udenKonto;
     /// A registration or account number that cannot be right; empty when none.
     std::string fejl;
     /// The employees left out because their rows could not be read, with the cause, as
@@ -30,11 +32,43 @@ struct BankIndsamling
     std::string Advarsel() const;
 };
 
-/// The pay rows' transfer lines in row order: net pay when `udbetaling` is above 0,
-/// then the capital, pension and labour-market pension amounts, each only with an account
-/// holding a digit 1-9. Amounts of 0 or less never become lines (a negative pension is
-/// listed in `udeladt`); a line whose account fails KontoErGyldig puts its employee in
-/// the list of `fejl`. Pension lines only with medPension.
+/// What a transfer does with one amount it pays or tells, the same in the bank letter, the
+/// bank files and the Nets delivery.
+enum class Overfoersel
+{
+    /// 0,00: nothing to pay or tell.
+    Intet,
+    /// Below 0,00: no record carries a sign, so it is left out and named.
+    Negativ,
+    /// To no account: left out and named, never paid to account 0000000000.
+    UdenKonto,
+    Betales
+};
+
+/// True when the account holds a digit 1-9: one that is empty, blank or all zeros is none.
+bool HarKonto(const std::string& konto);
+/// An amount paid or told, by its value in whole øre as amounts are rounded: Intet, Negativ
+/// or Betales.
+Overfoersel VurderBeloeb(double beloeb);
+/// A pension amount paid to an account: VurderBeloeb, then UdenKonto when the account is
+/// none.
+Overfoersel VurderPension(double beloeb, const std::string& konto);
+/// One entry of a list of left-out amounts: "navn: beløb".
+std::string UdeladtPost(const std::string& navn, double beloeb);
+/// The heading of the amounts a payment leaves out as 0 or below.
+inline constexpr const char* kUdeladtOverskrift =
+    "Følgende beløb er 0 eller negative og kommer ikke med i overførslen:";
+/// The warning that names the amounts a transfer leaves out: those of udeladt under the
+/// heading given, then the pensions to no account; "" when none.
+std::string UdeladtAdvarsel(const std::string& overskrift,
+                            const std::vector<std::string>& udeladt,
+                            const std::vector<std::string>& udenKonto);
+
+/// The pay rows' transfer lines in row order: net pay when `udbetaling` is above 0 and the
+/// account is one (HarKonto), then the capital, pension and labour-market pension amounts
+/// as VurderPension judges them: a negative one is listed in `udeladt`, one to no account
+/// in `udenKonto`. A line whose account fails KontoErGyldig puts its employee in the list
+/// of `fejl`. Pension lines only with medPension.
 BankIndsamling SamlBankLinjer(const std::vector<CMedarbejderData>& raekker,
                               const CBankdage& bankdage, bool medPension);
 

@@ -8,10 +8,10 @@
 #include "data/FilBesked.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
-#include "data/Pensionsselskab.h"
 #include "payments/BetalingsRaekker.h"
 #include "payments/CBankOverfoersel.h"
 #include "platform/MessageHook.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 
 #include <cctype>
@@ -58,7 +58,7 @@ std::string Oere(double beloeb, int w)
 /// A ten-character CPR field.
 std::string Cpr(const CMedarbejderData& r)
 {
-    return text::PadRight(text::Left(r.cpr_nr, 10), 10);
+    return text::Tekstfelt(r.cpr_nr, 10);
 }
 
 /// "%Y%m%d", or eight zeros for no date, so that the record keeps its length.
@@ -88,9 +88,13 @@ struct Ordning
     const char* liste;
     double beloeb;
     const std::string& bank;
+    /// The report format chosen for the scheme (1 PensionDanmark).
+    int format;
     const std::string& reg;
     const std::string& konto;
 };
+
+constexpr int kPensionDanmark = 1;
 
 /// One pass over the rows: sections per company and disposition date.
 class CBygger
@@ -164,19 +168,21 @@ private:
     /// The company's account, paid from.
     std::string Firmakonto() { return Numre(m_firma.navn, m_firma.regnr, m_firma.konto, true); }
 
-    void Skriv(const std::string& record) { m_ud.fil += text::ToCp1252(record).bytes + "\r\n"; }
+    /// A record of fields already in the file's code page, each at its width.
+    void Skriv(const std::string& record) { m_ud.fil += record + "\r\n"; }
 
-    void KontrolSe(const std::string& se)
+    /// The company's SE number as its field holds it; one that is not 8 digits stops the file.
+    std::string Se(const std::string& se)
     {
         if (m_ud.fejl.empty() && (se.size() != 8 || !ErCifre(se)))
             m_ud.fejl = "SE-nummeret \"" + se + "\" har ikke 8 cifre. Der dannes ingen fil.";
+        return text::Tekstfelt(se, 8);
     }
 
     void Start(const CMedarbejderData& r)
     {
-        KontrolSe(r.se_nr);
         const std::string hale = r.dispdato.Format("%d%m%y") + Firmakonto() +
-                                 m_valg.leverandoer + r.se_nr + std::string(13, '0');
+                                 m_valg.leverandoer + Se(r.se_nr) + std::string(13, '0');
         if (Info())
             Skriv("OSA601500" + std::string(22, '0') + hale);
         else
@@ -192,7 +198,7 @@ private:
     {
         const std::string hale = Nul(m_sektionAntal, 10) + Oere(m_sektionTotal, 12) +
                                  r.dispdato.Format("%d%m%y") + Firmakonto() +
-                                 m_valg.leverandoer + r.se_nr + std::string(13, '0');
+                                 m_valg.leverandoer + Se(r.se_nr) + std::string(13, '0');
         if (Info())
             Skriv("OST601500" + hale);
         else
@@ -208,14 +214,21 @@ private:
         total += oere;
     }
 
-    /// True when an amount goes into the file: above 0,00. One below (a correction) is
-    /// left out and named in udeladt: no record carries a sign. 0,00 is nothing to tell.
+    /// True when an amount goes into the file as VurderBeloeb (or, paid to an account,
+    /// VurderPension) judges it: above 0,00. One below (a correction) is left out and named
+    /// in udeladt, a payment to no account in udenKonto.
+    bool Medtag(const CMedarbejderData& r, Overfoersel udfald, double beloeb)
+    {
+        if (udfald == Overfoersel::Negativ)
+            m_ud.udeladt.push_back(UdeladtPost(r.navn, beloeb));
+        else if (udfald == Overfoersel::UdenKonto)
+            m_ud.udenKonto.push_back(UdeladtPost(r.navn, beloeb));
+        return udfald == Overfoersel::Betales;
+    }
+
     bool Medtag(const CMedarbejderData& r, double beloeb)
     {
-        const long long oere = OereTal(beloeb);
-        if (oere < 0)
-            m_ud.udeladt.push_back(r.navn + ": " + CBeloebFormat().Format(beloeb));
-        return oere > 0;
+        return Medtag(r, VurderBeloeb(beloeb), beloeb);
     }
 
     void Liste(const CMedarbejderData& r, const std::string& type, double beloeb)
@@ -231,15 +244,16 @@ private:
     void Betaling(const CMedarbejderData& r, bool pension, const std::string& reg,
                   const std::string& konto, double beloeb, const char* listeType)
     {
-        std::string reference = text::ControlToBlank(r.medarbnr.empty() ? r.cpr_nr : r.medarbnr);
+        const std::string reference =
+            text::ControlToBlank(r.medarbnr.empty() ? r.cpr_nr : r.medarbnr);
         const std::string modtager = Numre(r.navn, reg, konto);
         if (text::Length(reference) > 13 && m_ud.fejl.empty())
             m_ud.fejl = "Referencen \"" + reference + "\" for " + r.navn +
                         " er længere end 13 tegn. Der dannes ingen fil.";
-        reference = text::PadRight(text::Left(reference, 13), 13);
         Skriv(std::string(pension ? "OS590" : "OS510") + modtager + Oere(beloeb, 12) +
-              r.dispdato.Format("%d%m%y") + Firmakonto() + (pension ? "Pension " : "Løn     ") +
-              reference + "00000000");
+              r.dispdato.Format("%d%m%y") + Firmakonto() +
+              text::Tekstfelt(pension ? "Pension" : "Løn", 8) + text::Tekstfelt(reference, 13) +
+              "00000000");
         m_ud.betalinger.push_back({betalingsraekker::Navn(r), r.dispdato});
         Liste(r, listeType, beloeb);
     }
@@ -247,16 +261,18 @@ private:
     void Raekke(const CMedarbejderData& r)
     {
         const Ordning ordninger[] = {
-            {"AM-Pension", r.amp, r.amp_bank, r.amp_reg_nr, r.amp_bankkonti},
-            {"Anden pension", r.pens, r.pens_bank, r.pens_reg_nr, r.pens_bankkonti},
-            {"Pensionsordning", r.kapitalpension, r.kapital_bank, r.kapital_reg_nr,
-             r.kapital_bankkonti}};
+            {"AM-Pension", r.amp, r.amp_bank, r.amp_indberet_format, r.amp_reg_nr,
+             r.amp_bankkonti},
+            {"Anden pension", r.pens, r.pens_bank, r.pens_indberet_format, r.pens_reg_nr,
+             r.pens_bankkonti},
+            {"Pensionsordning", r.kapitalpension, r.kapital_bank, r.kapital_indberet_format,
+             r.kapital_reg_nr, r.kapital_bankkonti}};
         switch (m_pass)
         {
         case Pass::Loen:
-            // Only what the bank can pay: a positive amount to an account with a digit 1-9.
-            if (OereTal(r.udbetaling) <= 0
-                || r.bankkonti.find_first_of("123456789") == std::string::npos)
+            // Only what the bank can pay: a positive amount to an account with a digit 1-9;
+            // net pay without an account is paid another way.
+            if (OereTal(r.udbetaling) <= 0 || !HarKonto(r.bankkonti))
                 return;
             Aabn(r);
             Betaling(r, false, r.reg_nr, r.bankkonti, r.udbetaling, "Løn");
@@ -264,13 +280,14 @@ private:
             return;
         case Pass::Pension:
         {
-            // Pensionsordning, Arbejdsmarkedspension, Anden pension, as the bank letter.
+            // Pensionsordning, Arbejdsmarkedspension, Anden pension, as the bank letter, and
+            // judged as it judges them.
             const Ordning* raekkefoelge[] = {&ordninger[2], &ordninger[0], &ordninger[1]};
             long long sum = 0;
             bool nogen = false;
             for (const Ordning* o : raekkefoelge)
             {
-                if (!Medtag(r, o->beloeb))
+                if (!Medtag(r, VurderPension(o->beloeb, o->konto), o->beloeb))
                     continue;
                 Aabn(r);
                 Betaling(r, true, o->reg, o->konto, o->beloeb, o->liste);
@@ -322,17 +339,13 @@ private:
             return;
         case Pass::PensionDanmark:
         {
-            // The last scheme to PensionDanmark with an amount to tell: one without
-            // (0,00) does not hide one paid.
+            // The last scheme whose report format is PensionDanmark with an amount to tell:
+            // one without (0,00) does not hide one paid. The format chosen decides, never
+            // the company's name.
             const Ordning* valgt = nullptr;
             for (const auto& o : ordninger)
-            {
-                std::string visning;
-                int kode = 0;
-                pension::ParsePensionsselskab(o.bank, visning, kode);
-                if (kode == 1 && Medtag(r, o.beloeb))
+                if (o.format == kPensionDanmark && Medtag(r, o.beloeb))
                     valgt = &o;
-            }
             if (!valgt)
                 return;
             Aabn(r);
@@ -389,11 +402,9 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
         return ud;
     }
     CBygger b(firmaer, valg, ud);
-    ud.fil = text::ToCp1252("OS121PBS-OVERFØRSEL000000000" + valg.fra.Format("%d.%m.%y") +
-                            " - " + valg.til.Format("%d.%m.%y") + " 000" + valg.leverandoer +
-                            std::string(21, '0'))
-                 .bytes +
-             "\r\n";
+    ud.fil = "OS121" + text::Tekstfelt("PBS-OVERFØRSEL", 14) + "000000000" +
+             valg.fra.Format("%d.%m.%y") + " - " + valg.til.Format("%d.%m.%y") + " 000" +
+             valg.leverandoer + std::string(21, '0') + "\r\n";
     using Pass = CBygger::Pass;
     if (valg.penSam)
         b.Koer(Pass::PenSam, raekker);
@@ -491,15 +502,12 @@ std::optional<NetsLeverance> SamlNetsLeverance(CLoenDatabase* db, const NetsValg
                                      "virksomheder.",
                        ikkeDannet))
         return std::nullopt;
-    if (!ud.udeladt.empty())
-    {
-        std::string s = oplysninger ? "Følgende pensionsbeløb er negative og kommer ikke med i "
-                                      "oplysningerne til pensionsselskabet:\n"
-                                    : "Følgende beløb er 0 eller negative og kommer ikke med i "
-                                      "overførslen:\n";
-        for (const auto& u : ud.udeladt)
-            s += "\n" + u;
-        ui::Message(s, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
-    }
+    const std::string advarsel =
+        UdeladtAdvarsel(oplysninger ? "Følgende pensionsbeløb er negative og kommer ikke med i "
+                                      "oplysningerne til pensionsselskabet:"
+                                    : kUdeladtOverskrift,
+                        ud.udeladt, ud.udenKonto);
+    if (!advarsel.empty())
+        ui::Message(advarsel, ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
     return ud;
 }

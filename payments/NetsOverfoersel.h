@@ -45,6 +45,9 @@ struct NetsLeverance
     /// Pension amounts below 0 that would have been paid or told to the pension company:
     /// "navn: beløb". They are in no record and no total.
     std::vector<std::string> udeladt;
+    /// Pension payments left out because their account is none (empty, blank or zeros):
+    /// "navn: beløb". They are in no record and no total.
+    std::vector<std::string> udenKonto;
     /// Non-empty when the delivery must not be made (a reference over 13 characters, an SE
     /// number that is not 8 digits, pay rows that could not be read at all).
     std::string fejl;
@@ -57,7 +60,9 @@ struct NetsLeverance
 /// Builds the delivery from the pay rows of the date range, ordered by SE number and
 /// disposition date; firmaer gives each company's record. Net pay is paid when `udbetaling`
 /// is above 0 and the account holds a digit 1-9; pension amounts, paid or told, only above
-/// 0. Every section and end total is the sum of its records' amounts.
+/// 0, and paid only to an account (VurderPension, as the bank file). The PensionDanmark
+/// information takes the schemes whose report format is PensionDanmark. Every section and
+/// end total is the sum of its records' amounts.
 NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
                                const std::map<std::string, CFirmaData>& firmaer,
                                const NetsValg& valg);

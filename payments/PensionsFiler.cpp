@@ -4,6 +4,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/Numre.h"
 #include "data/Tekster.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 #include "print/PensionBeloeb.h"
 
@@ -211,10 +212,14 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
         }
         return {"", false, false, ""};
     }();
-    const std::string kunde = format == Format::Danica               ? "00000"
-                              : format == Format::IndustriensPension ? "99999"
-                                                                     : Felt5(kundenr);
-    const std::string aftale = format == Format::Danica ? "     " : Felt5(ovkode);
+    // Every field of a record in the file's code page at its width; the record is never
+    // converted as a whole.
+    const text::Feltform nuller{.fyld = '0', .hoejre = true};
+    std::string kunde = text::Tekstfelt(kundenr, 5, nuller);
+    if (format == Format::Danica || format == Format::IndustriensPension)
+        kunde = format == Format::Danica ? "00000" : "99999";
+    const std::string aftale =
+        format == Format::Danica ? "     " : text::Tekstfelt(ovkode, 5, nuller);
     if (seNr.size() != 8 || !tekster::IsDigits(seNr))
     {
         fejl = text::Format("SE-nummeret %s har ikke 8 cifre.", seNr.c_str());
@@ -288,10 +293,8 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
             dato = Dato(m.ophoerdato);
         }
 
-        std::string navn = text::ToCp1252(text::ControlToBlank(m.navn)).bytes.substr(0, 34);
-        navn.resize(34, ' ');
-        std::string cpr = m.cpr_nr;
-        cpr.resize(10, ' ');
+        const std::string navn = text::Tekstfelt(m.navn, 34);
+        const std::string cpr = text::Tekstfelt(m.cpr_nr, 10);
         std::string grundlag;
         if (w.lang)
         {

@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 
@@ -333,7 +334,8 @@ int CDABarsel::SelectedCount() const
 
 std::string CDABarsel::FileText(const std::string& reporterSeNr, const std::string& stamp) const
 {
-    std::string out = "00" + reporterSeNr + "DAB     " + stamp + "\r\n";
+    // Every record is put together from fields at their widths, in the file's code page.
+    std::string out = "00" + text::Tekstfelt(reporterSeNr, 8) + "DAB     " + stamp + "\r\n";
     int antal01 = 0;
     int antal02 = 0;
     double total = 0.0;
@@ -345,7 +347,8 @@ std::string CDABarsel::FileText(const std::string& reporterSeNr, const std::stri
                                           [&](const CDABarselRaekke& r) {
                                               return r.seNr == f.seNr && r.ordning != 0;
                                           });
-        out += text::Format("01%s%c%d%d\r\n", f.seNr.c_str(), tilmeldt ? '1' : '2', m_aar,
+        const std::string se = text::Tekstfelt(f.seNr, 8);
+        out += text::Format("01%s%c%d%d\r\n", se.c_str(), tilmeldt ? '1' : '2', m_aar,
                             m_kvartal + 1);
         int antal = 0;
         double sum = 0.0;
@@ -353,18 +356,14 @@ std::string CDABarsel::FileText(const std::string& reporterSeNr, const std::stri
         {
             if (r.seNr != f.seNr || r.ordning <= 0)
                 continue;
-            // The name is cut so that the record keeps its 78 characters.
-            const std::string navn =
-                text::ToCp1252(text::Left(text::ControlToBlank(r.navn), 34)).bytes;
-            out += text::Format("02%s%-10s%d%d", f.seNr.c_str(), r.cprNr.c_str(), m_aar,
-                                m_kvartal + 1);
-            out += navn + std::string(34 - std::min<std::size_t>(34, navn.size()), ' ');
+            out += "02" + se + text::Tekstfelt(r.cprNr, 10)
+                   + text::Format("%d%d", m_aar, m_kvartal + 1) + text::Tekstfelt(r.navn, 34);
             out += text::Format("%09.0f%09.0f%c\r\n", r.bidrag * 100.0, r.atp * 100.0,
                                 r.ordning == 1 ? 'O' : 'F');
             ++antal;
             sum += r.bidrag;
         }
-        out += text::Format("03%s%d%d%.5d%.8d%012.0f\r\n", f.seNr.c_str(), m_aar, m_kvartal + 1,
+        out += text::Format("03%s%d%d%.5d%.8d%012.0f\r\n", se.c_str(), m_aar, m_kvartal + 1,
                             f.antal, antal, sum * 100.0);
         ++antal01;
         antal02 += antal;

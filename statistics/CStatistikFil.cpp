@@ -17,6 +17,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 
 #include <cmath>
@@ -34,7 +35,13 @@ constexpr const char* kNul10 = "0000000000";
 /// characters.
 std::string Zeros(const std::string& s, std::size_t width)
 {
-    return text::Left(text::PadLeft(s, width, '0'), width);
+    return text::Tekstfelt(s, width, {.fyld = '0', .hoejre = true});
+}
+
+/// A text field of the record, left-aligned and filled with blanks.
+std::string Felt(const std::string& s, std::size_t width)
+{
+    return text::Tekstfelt(s, width);
 }
 
 std::string Dato(const CDateTime& date)
@@ -127,11 +134,12 @@ public:
 
         const std::string adresse = Adresse(m_firma);
         const std::string postnr = Postnr(m_firma);
-        Record("00000000000000000000131" + m_run.se_nr + "00" + text::FitToWidth(m_firma.navn, 26)
-               + text::FitToWidth(adresse, 27) + postnr + kNul10);
-        Record(m_run.se_nr + "00" + (m_gammel ? Kode5(m_firma.ds_kode) : "00000")
-               + Kode5(m_firma.da_kode) + "2" + text::FitToWidth(m_firma.navn, 32)
-               + text::FitToWidth(adresse, 33) + postnr + kNul10);
+        m_seNr = Felt(m_run.se_nr, 8);
+        Record("00000000000000000000131" + m_seNr + "00" + Felt(m_firma.navn, 26)
+               + Felt(adresse, 27) + postnr + kNul10);
+        Record(m_seNr + "00" + (m_gammel ? Kode5(m_firma.ds_kode) : "00000")
+               + Kode5(m_firma.da_kode) + "2" + Felt(m_firma.navn, 32) + Felt(adresse, 33)
+               + postnr + kNul10);
 
         bool komplet = true;
         const std::vector<CStatcprData> spells = m_statcpr.ReadAll(
@@ -175,10 +183,10 @@ public:
         if (koersel.Fejlet())
             return Laesefejl(koersel);
         const int antal = m_antal;
-        Record(m_run.se_nr + "00" + (m_gammel ? Kode5(text::Left(m_firma.ds_kode, 5)) : "00000")
+        Record(m_seNr + "00" + (m_gammel ? Kode5(m_firma.ds_kode) : "00000")
                + m_daKode + "7" + text::Format("%09d", antal) + std::string(60, ' ') + kNul10);
         Record("99999999000000000000" "9" + text::Format("%09d", antal + 2) + leverandoerNr
-               + "0001" "20221201" + text::FitToWidth("Mirvandtal", 40) + kNul10);
+               + "0001" "20221201" + Felt("Mirvandtal", 40) + kNul10);
 
         resultat.indhold = std::move(m_indhold);
         if (m_uden6Cifre.empty())
@@ -215,10 +223,10 @@ private:
         return resultat;
     }
 
+    /// A record of fields already in the file's code page, each at its width.
     void Record(const std::string& record)
     {
-        // A line end inside a name would split the fixed-width record.
-        m_indhold += text::ControlToBlank(record) + "\r\n";
+        m_indhold += record + "\r\n";
         ++m_antal;
     }
 
@@ -288,19 +296,19 @@ private:
     {
         const std::string ds =
             m_gammel ? Zeros(text::Trim(m.attributter.ds_kode), 5) : std::string("00000");
-        return m_run.se_nr + "00" + ds + m_daKode + type;
+        return m_seNr + "00" + ds + m_daKode + type;
     }
 
     std::string MedarbNr(const Medarbejder& m) const
     {
-        return text::FitToWidth(text::TrimLeft(m.medarbnr), 15);
+        return Felt(text::TrimLeft(m.medarbnr), 15);
     }
 
     std::string PNummer(const Medarbejder& m) const
     {
         if (m_gammel || m.attributter.pnummer.empty())
             return kNul10;
-        return text::FitToWidth(m.attributter.pnummer, 10, '0');
+        return text::Tekstfelt(m.attributter.pnummer, 10, {.fyld = '0'});
     }
 
     int StoreBededag(const CStatcprData& spell, const Medarbejder& m)
@@ -319,7 +327,7 @@ private:
     void WriteAttributter(const CStatcprData& spell, const Medarbejder& m)
     {
         const CStatistikData& a = m.attributter;
-        const std::string hoved = Hoved(m, '3') + MedarbNr(m) + text::FitToWidth(spell.cpr_nr, 10);
+        const std::string hoved = Hoved(m, '3') + MedarbNr(m) + Felt(spell.cpr_nr, 10);
         const std::string slut = Dato(spell.start) + Dato(spell.slut) + "0000" + PNummer(m);
         auto write = [&](const char* kode, const std::string& value, const std::string& dato) {
             Record(hoved + kode + value + dato + slut);
@@ -331,10 +339,10 @@ private:
             write("0300", Zeros(text::Trim(a.disco), 12), Dato(spell.dato300));
         if (m_run.aar >= 2010)
         {
-            const std::string disco08 = text::PadLeft(text::Trim(a.disco08), 12, '0');
-            write("0350", text::Right(disco08, 12), Dato(spell.dato300));
+            const std::string disco08 = Zeros(text::Trim(a.disco08), 12);
+            write("0350", disco08, Dato(spell.dato300));
             // Fewer than six digits, or a leading 0: not a valid DISCO-08 code.
-            if (text::Right(disco08, 12)[6] == '0')
+            if (disco08[6] == '0')
                 m_uden6Cifre += numre::FormatCprNr(spell.cpr_nr) + "\r\n";
         }
         write("0400", text::Format("%.12d", a.jobstatus), Dato(spell.dato400));
@@ -355,7 +363,7 @@ private:
         if (!SumStatistikKoder(m_koder, m_run, spell, m_sum))
             m_laesefejl = true;
         const std::vector<CStatrecData>& v = m_koder.ListeFor(spell.aflform).vaerdier;
-        const std::string hoved = Hoved(m, '4') + MedarbNr(m) + text::FitToWidth(spell.cpr_nr, 10);
+        const std::string hoved = Hoved(m, '4') + MedarbNr(m) + Felt(spell.cpr_nr, 10);
         const std::string slut = Dato(spell.start) + Dato(spell.slut) + "00" + PNummer(m);
         for (std::size_t i = 0; i < v.size(); ++i)
         {
@@ -389,6 +397,8 @@ private:
     CStatistikKoder m_koder;
     bool m_gammel = false;
     std::string m_daKode;
+    /// The run's SE number as its field holds it.
+    std::string m_seNr;
     std::string m_indhold;
     std::string m_uden6Cifre;
     int m_antal = 0;
@@ -416,7 +426,7 @@ bool CStatistikFil::Write(const Resultat& resultat, const std::filesystem::path&
         platform::ui::Warning(resultat.besked);
         return false;
     }
-    if (const auto fejl = skrivefejl::SkrivFil(file, text::ToCp1252(resultat.indhold).bytes,
+    if (const auto fejl = skrivefejl::SkrivFil(file, resultat.indhold,
                                                "Der opstod en fejl ved dannelse af filen!"))
     {
         platform::ui::Warning(*fejl);

@@ -33,7 +33,8 @@ public:
         Udfald udfald = Udfald::Afvist;
         /// The message for the user.
         std::string besked;
-        /// The records, UTF-8, each ended by CR LF (empty when refused).
+        /// The file's bytes: the records in Windows-1252, each ended by CR LF (empty when
+        /// refused).
         std::string indhold;
     };
 

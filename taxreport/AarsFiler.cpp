@@ -13,6 +13,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 
 #include <cmath>
@@ -25,7 +26,7 @@ namespace
 {
 std::string T(const std::string& s, std::size_t n)
 {
-    return CIndberetningFil::FormatTekstfelt(s, n);
+    return text::Tekstfelt(s, n);
 }
 
 bool IAaret(const CDateTime& d, int aar)
@@ -72,7 +73,8 @@ std::optional<std::string> CAarsopgoerelse::FormatTastSelvBeloeb(double beloeb)
 
 std::string CAarsopgoerelse::TastSelvRecord(const CMedarbejderData& m, std::string& fejl) const
 {
-    std::string r = "5871" + T(m.se_nr, 8) + text::PadLeft(m.cpr_nr, 10, '0') + "    ";
+    std::string r = "5871" + T(m.se_nr, 8)
+                    + text::Tekstfelt(m.cpr_nr, 10, {.fyld = '0', .hoejre = true}) + "    ";
     r += T(m.navn, 40) + T(Adresse(m.adresse1, m.adresse2), 40) + T(m.postnr_by, 40);
     const bool ansat = IAaret(m.ansatdato, m_aar);
     const bool ophoer = IAaret(m.ophoerdato, m_aar);
@@ -102,7 +104,7 @@ std::string CAarsopgoerelse::TastSelvRecord(const CMedarbejderData& m, std::stri
     r += m.udland ? "X" : " ";
     r += kNul + kNul + std::string(8, ' ') + kNul;
     r += m.barbejdvaek ? "x" : " ";
-    r += m.udland && m.landkode.size() >= 2 ? T(m.landkode.substr(0, 2), 2) : "  ";
+    r += m.udland && m.landkode.size() >= 2 ? T(m.landkode, 2) : "  ";
     r += kNul + kNul + "000+" + std::string(28, ' ');
     return r;
 }

@@ -100,8 +100,6 @@ public:
     /// Number field of n digits with d implied decimals; none when it needs more digits.
     static std::optional<std::string> FormatTalfelt(double value, int n, int d);
     static std::string FormatLoebenummer(int value, int n);
-    /// Windows-1252 bytes of the text, cut to n and blank-padded to n.
-    static std::string FormatTekstfelt(const std::string& text, std::size_t n);
     /// Blanks removed, '0' in front to 4 (10) digits; none when longer or not digits.
     static std::optional<std::string> FormatRegNr(const std::string& text);
     static std::optional<std::string> FormatKontoNr(const std::string& text);

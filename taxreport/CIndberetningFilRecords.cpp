@@ -4,6 +4,7 @@
 #include "data/Numre.h"
 #include "data/Tekster.h"
 
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -87,17 +88,6 @@ std::string CIndberetningFil::FormatLoebenummer(int value, int n)
     return negativ ? "-" + cifre : cifre;
 }
 
-std::string CIndberetningFil::FormatTekstfelt(const std::string& tekst, std::size_t n)
-{
-    // Converted before it is cut and padded, so that "ø" counts as one position; a control
-    // character would break the fixed-width record.
-    std::string bytes = text::ToCp1252(text::ControlToBlank(tekst)).bytes;
-    if (bytes.size() > n)
-        bytes.resize(n);
-    bytes.append(n - bytes.size(), ' ');
-    return bytes;
-}
-
 std::optional<std::string> CIndberetningFil::FormatRegNr(const std::string& value)
 {
     return numre::NummerIFelt(value, 4);
@@ -166,8 +156,8 @@ bool CIndberetningFil::WriteRecord1000(std::string& fil)
     body += IsZeroDate(m_rapport.datosend) ? std::string("000000")
                                            : m_rapport.datosend.Format("%H%M%S");
     body += seNr + cvr + (flere ? "02" : "01") + "000000";
-    body += FormatTekstfelt("Mirvandtal", 20) + FormatTekstfelt("2025v1", 20);
-    body += FormatTekstfelt(m_rapport.indberetHovedIdent, 12);
+    body += text::Tekstfelt("Mirvandtal", 20) + text::Tekstfelt("2025v1", 20);
+    body += text::Tekstfelt(m_rapport.indberetHovedIdent, 12);
     body += "00012.0";
     body += "P";
     body += std::string(32, ' ');
@@ -230,36 +220,36 @@ bool CIndberetningFil::WriteRecord2101(std::string& fil, const CFirmaData& firma
         kort = ansat;
 
     const std::string visning = numre::FormatCprNr(m.cpr_nr);
-    std::string body = m.cpr_nr + "00000000" + FormatTekstfelt(visning, 15);
+    std::string body = m.cpr_nr + "00000000" + text::Tekstfelt(visning, 15);
     body += Dato8(ansat) + Dato8(m.ophoerdato) + "00000";
     body += FormatLoebenummer(static_cast<int>(daKode), 5);
     body += *regNr + *konto;
     body += hovedkort ? "1" : "2";
     body += Dato8(kort);
-    body += FormatTekstfelt(visning, 50);
+    body += text::Tekstfelt(visning, 50);
     body += mark;
     return Linje(fil, "2101", body);
 }
 
 bool CIndberetningFil::WriteRecord3101(std::string& fil, const std::string& kode)
 {
-    std::string body = "I" + FormatTekstfelt(m_sektionsIdent, 16) + std::string(16, ' ');
+    std::string body = "I" + text::Tekstfelt(m_sektionsIdent, 16) + std::string(16, ' ');
     body += Dato8(m_rapport.start) + Dato8(m_rapport.slut);
     body += kode == "0000" ? "N" : " ";
-    body += FormatTekstfelt(kode, 4) + std::string(16, '0') + "+";
+    body += text::Tekstfelt(kode, 4) + std::string(16, '0') + "+";
     return Linje(fil, "3101", body);
 }
 
 bool CIndberetningFil::WriteRecord4101(std::string& fil, const std::string& tidligereIdent)
 {
     return Linje(fil, "4101",
-                 FormatTekstfelt(m_sektionsIdent, 16) + FormatTekstfelt(tidligereIdent, 16) +
+                 text::Tekstfelt(m_sektionsIdent, 16) + text::Tekstfelt(tidligereIdent, 16) +
                      " J0000000000");
 }
 
 bool CIndberetningFil::WriteRecord5000(std::string& fil, const CLoenperiodeGruppe& g)
 {
-    std::string body = " " + FormatTekstfelt(m_sektionsIdent, 16) + std::string(16, ' ');
+    std::string body = " " + text::Tekstfelt(m_sektionsIdent, 16) + std::string(16, ' ');
     body += Dato8(g.start) + Dato8(g.slut) + Dato8(g.disp) + " ";
     body += g.disp.DateOnly() < g.start.DateOnly() ? "F" : "B";
     body += "000" + text::Format("%.2d", g.indkomstType);
@@ -299,9 +289,9 @@ bool CIndberetningFil::WriteRecord6000(std::string& fil, const std::string& kode
         return false;
     std::string body = "00000000";
     body += m.udland ? std::string("0000000000") : m.cpr_nr;
-    body += "00000000" + FormatTekstfelt(numre::FormatCprNr(m.cpr_nr), 15);
-    body += FormatTekstfelt(tin, 27) + FormatTekstfelt(land, 2) + FormatTekstfelt(kode, 4);
-    body += udenPnr ? std::string(10, ' ') : FormatTekstfelt(m.prodenhedsnr, 10);
+    body += "00000000" + text::Tekstfelt(numre::FormatCprNr(m.cpr_nr), 15);
+    body += text::Tekstfelt(tin, 27) + text::Tekstfelt(land, 2) + text::Tekstfelt(kode, 4);
+    body += udenPnr ? std::string(10, ' ') : text::Tekstfelt(m.prodenhedsnr, 10);
     return Linje(fil, "6000", body);
 }
 
@@ -341,7 +331,7 @@ bool CIndberetningFil::WriteRecord6003(std::string& fil, int felt, bool saet)
 
 bool CIndberetningFil::WriteRecord6004(std::string& fil, int felt, const std::string& tekst)
 {
-    return Linje(fil, "6004", FormatLoebenummer(felt, 4) + FormatTekstfelt(tekst, 58));
+    return Linje(fil, "6004", FormatLoebenummer(felt, 4) + text::Tekstfelt(tekst, 58));
 }
 
 namespace
@@ -425,8 +415,9 @@ bool CIndberetningFil::WriteRecord8001(std::string& fil)
         CleanTekst(*s);
     }
     std::string body = Dato8(m.foedsel) + text::Format("%d", m.koen % 10);
-    body += FormatTekstfelt(land, 2) + FormatTekstfelt(m.navn, 40);
-    body += FormatTekstfelt(adresse, 40) + FormatTekstfelt(postnr, 9) + FormatTekstfelt(by, 35);
+    body += text::Tekstfelt(land, 2) + text::Tekstfelt(m.navn, 40);
+    body += text::Tekstfelt(adresse, 40) + text::Tekstfelt(postnr, 9);
+    body += text::Tekstfelt(by, 35);
     return Linje(fil, "8001", body);
 }
 

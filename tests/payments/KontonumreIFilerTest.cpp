@@ -78,6 +78,7 @@ TEST_F(KontonumreIFilerTest, ANumberWithoutRoomInItsFieldMakesNoFileInAnyWriter)
             r.bankkonti = k.tilKonto;
             r.kapitalpension = 50.0;
             r.kapital_bank = "PensionDanmark";
+            r.kapital_indberet_format = 1;
             r.kapital_reg_nr = k.tilReg;
             r.kapital_bankkonti = k.tilKonto;
             CFirmaData firma;

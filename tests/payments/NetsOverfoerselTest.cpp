@@ -5,13 +5,17 @@
 #include "data/Laesefejl.h"
 #include "data/MedarbejdereTestSupport.h"
 #include "pay/PeriodeTestSupport.h"
+#include "payments/CBankOverfoersel.h"
 #include "payments/NetsOverfoersel.h"
+#include "payments/PensionsFiler.h"
+#include "platform/FileIo.h"
 
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -195,11 +199,13 @@ TEST_F(NetsOverfoerselTest, PenSamAndPensionDanmarkInformationAndTheCodes)
     pd.startdato = CDateTime(2025, 3, 1);
     pd.slutdato = CDateTime(2025, 3, 31);
     pd.amp = 410.25;
-    pd.amp_bank = "PensionDanmark";
+    pd.amp_bank = "PD";
+    pd.amp_indberet_format = 1;
     pd.amp_reg_nr = "3001";
     pd.amp_bankkonti = "1234567";
     pd.kapitalpension = 615.50;
-    pd.kapital_bank = "PensionDanmark";
+    pd.kapital_bank = "PD";
+    pd.kapital_indberet_format = 1;
     pd.kapital_reg_nr = "3002";
     pd.kapital_bankkonti = "98765432";
     m_valg.penSam = false;
@@ -262,10 +268,11 @@ TEST_F(NetsOverfoerselTest, ANegativePensionIsToldToNoPensionCompanyAndNamed)
     const struct
     {
         const char* selskab;
+        int format;
         bool NetsValg::*pass;
-    } cases[] = {{"PenSam", &NetsValg::penSam},
-                 {"PKA", &NetsValg::pka},
-                 {"PensionDanmark", &NetsValg::pensionDanmark}};
+    } cases[] = {{"PenSam", 0, &NetsValg::penSam},
+                 {"PKA", 0, &NetsValg::pka},
+                 {"PD ordning", 1, &NetsValg::pensionDanmark}};
     const CDateTime april(2025, 4, 7);
     for (const auto& c : cases)
     {
@@ -274,6 +281,7 @@ TEST_F(NetsOverfoerselTest, ANegativePensionIsToldToNoPensionCompanyAndNamed)
             auto r = Raekke(cpr, navn, april, 100.0);
             r.amp = amp;
             r.amp_bank = c.selskab;
+            r.amp_indberet_format = c.format;
             r.amp_reg_nr = "3001";
             r.amp_bankkonti = "1234567";
             r.startdato = CDateTime(2025, 3, 1);
@@ -512,6 +520,7 @@ TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIs
     auto pd = raekke("0303803456", "Cai");
     pd.kapitalpension = 300.0;
     pd.kapital_bank = "PensionDanmark";
+    pd.kapital_indberet_format = 1;
     pd.kapital_reg_nr = "3001";
     pd.kapital_bankkonti = "1234567";
     CMedarbejdereTabel tabel(&m_db);
@@ -580,4 +589,160 @@ TEST_F(NetsRaekkerTest, PensionInformationAloneIsADeliveryAndOneWithoutRecordsIs
     ASSERT_TRUE(ud.has_value());
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Lines(ud->fil).back().substr(0, 31), "OS9290000" "0000000001" "000000040000");
+}
+
+namespace
+{
+
+/// The bytes a delivery's file holds once written to the program folder and read back.
+std::string SomSkrevet(const std::filesystem::path& fil, const std::string& bytes)
+{
+    EXPECT_TRUE(platform::file::WriteAllReplacing(fil, bytes));
+    return platform::file::ReadAll(fil).value_or("");
+}
+
+} // namespace
+
+TEST_F(NetsRaekkerTest, TheReportFormatChosenDecidesWhatPensionDanmarkIsTold)
+{
+    // Each employee's capital pension of 300,00 to a company text and a report format,
+    // stored and read back as the column holds them (the format's marker before the text).
+    CFirmaData firma;
+    firma.se_nr = "12345678";
+    firma.regnr = "1234";
+    firma.konto = "0001234567";
+    ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
+    const struct
+    {
+        const char* cpr;
+        const char* selskab;
+        int format;
+        double beloeb;
+        bool med;
+    } cases[] = {
+        {"0101801234", "PD ordning", 1, 300.0, true},
+        {"0202802345", "PensionDanmark", 0, 300.0, false},
+        {"0303803456", "PensionDanmark", 2, 300.0, false},
+        {"0404804567", "Danica", 1, 300.0, true},
+        // A correction to PensionDanmark under another name is named, not told.
+        {"0505805678", "PD ordning", 1, -100.0, false},
+    };
+    CMedarbejdereTabel tabel(&m_db);
+    for (const auto& c : cases)
+    {
+        auto r = Raekke(c.cpr, c.cpr, CDateTime(2025, 4, 7), 0.0);
+        r.startdato = CDateTime(2025, 3, 1);
+        r.slutdato = CDateTime(2025, 3, 31);
+        r.kapitalpension = c.beloeb;
+        r.kapital_bank = c.selskab;
+        r.kapital_indberet_format = c.format;
+        r.kapital_reg_nr = "3001";
+        r.kapital_bankkonti = "1234567";
+        ASSERT_TRUE(tabel.Save(r, true));
+    }
+    NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {"12345678"}};
+    valg.pensionDanmark = true;
+    m_messages.Expect("Følgende pensionsbeløb er negative og kommer ikke med i oplysningerne "
+                      "til pensionsselskabet:\n\n0505805678: -100,00");
+    const auto ud = SamlNetsLeverance(&m_db, valg, kIngenFil);
+    ASSERT_TRUE(ud.has_value());
+    EXPECT_TRUE(m_messages.AllShown());
+    std::vector<std::string> fortalt;
+    for (const std::string& l : Lines(SomSkrevet(m_folder.File("pd.txt"), ud->fil)))
+        if (l.rfind("OSI6015000", 0) == 0)
+            fortalt.push_back(l.substr(40, 10));
+
+    // The PensionDanmark file of the pension list takes the same schemes.
+    std::vector<CMedarbejderData> raekker;
+    ASSERT_TRUE(tabel.ReadAll("select * from Medarbejdere where se_nr = ?", {"12345678"}, raekker));
+    std::string csv, fejl;
+    ASSERT_TRUE(pension::PensionDanmarkFil(raekker, "12345", csv, fejl));
+    std::vector<std::string> iFilen;
+    for (const std::string& l : Lines(SomSkrevet(m_folder.File("PSS00000.csv"), csv)))
+        if (l.rfind("\"0", 0) == 0)
+            iFilen.push_back(l.substr(1, 10));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.selskab) + " " + std::to_string(c.format));
+        EXPECT_EQ(std::count(fortalt.begin(), fortalt.end(), c.cpr), c.med ? 1 : 0);
+        EXPECT_EQ(std::count(iFilen.begin(), iFilen.end(), c.cpr), c.format == 1 ? 1 : 0);
+    }
+    EXPECT_EQ(fortalt.size(), 2u);
+}
+
+TEST_F(NetsRaekkerTest, APensionToNoAccountIsLeftOutAndNamedByNetsAndTheBankAlike)
+{
+    CFirmaData firma;
+    firma.se_nr = "12345678";
+    firma.regnr = "1234";
+    firma.konto = "0001234567";
+    ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(firma, true), 1);
+    // A capital pension of 50,00 to reg.nr. 4826 and the account given; net pay 100,00 to
+    // an account of its own in every case.
+    const struct
+    {
+        const char* cpr;
+        const char* konto;
+        bool betales;
+    } cases[] = {{"0101801234", "", false},
+                 {"0202802345", "   ", false},
+                 {"0303803456", "0000000000", false},
+                 {"0404804567", "0", false},
+                 {"0505805678", "0001234567", true}};
+    CMedarbejdereTabel tabel(&m_db);
+    for (const auto& c : cases)
+    {
+        auto r = Raekke(c.cpr, c.cpr, CDateTime(2025, 4, 7), 100.0);
+        r.kapitalpension = 50.0;
+        r.kapital_reg_nr = "4826";
+        r.kapital_bankkonti = c.konto;
+        ASSERT_TRUE(tabel.Save(r, true));
+    }
+    const std::string advarsel =
+        "Følgende pensionsbeløb har intet kontonummer og kommer ikke med i overførslen:\n\n"
+        "0101801234: 50,00\n0202802345: 50,00\n0303803456: 50,00\n0404804567: 50,00";
+
+    NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {"12345678"}};
+    valg.medPension = true;
+    m_messages.Expect(advarsel);
+    const auto nets = SamlNetsLeverance(&m_db, valg, kIngenFil);
+    ASSERT_TRUE(nets.has_value());
+    std::vector<std::string> pension;
+    for (const std::string& l : Lines(SomSkrevet(m_folder.File("nets.txt"), nets->fil)))
+        if (l.rfind("OS590", 0) == 0)
+            pension.push_back(l.substr(5, 14) + " " + l.substr(59, 10));
+    EXPECT_EQ(pension, std::vector<std::string>{"48260001234567 0505805678"});
+
+    CBankOverfoersel overfoersel(&m_db);
+    BankIndsamling bank;
+    m_messages.Expect(advarsel);
+    ASSERT_TRUE(overfoersel.Saml({"12345678", {CDateTime(2025, 4, 7)}, "1234", "0001234567",
+                                  true},
+                                 CBankdage(), kIngenFil, bank));
+    const auto fil = m_folder.File("bank.txt");
+    ASSERT_TRUE(SkrivBankFil(bankfiler::Format::Sdc, bank.linjer,
+                             {"1234", "0001234567", false, CDateTime(2025, 4, 1)}, fil));
+    std::vector<std::string> bankPension;
+    for (const std::string& l : Lines(platform::file::ReadAll(fil).value_or("")))
+        if (l.find("Overf\xF8rt pension") != std::string::npos)
+            bankPension.push_back(l.substr(57, 14));
+    EXPECT_EQ(bankPension, std::vector<std::string>{"48260001234567"});
+    EXPECT_TRUE(m_messages.AllShown());
+
+    // The rule itself, one for both.
+    const struct
+    {
+        double beloeb;
+        const char* konto;
+        Overfoersel udfald;
+    } regler[] = {{50.0, "", Overfoersel::UdenKonto},
+                  {50.0, " 000 ", Overfoersel::UdenKonto},
+                  {50.0, "0000000001", Overfoersel::Betales},
+                  {0.004, "", Overfoersel::Intet},
+                  {-0.01, "123", Overfoersel::Negativ},
+                  {-5.0, "", Overfoersel::Negativ}};
+    for (const auto& r : regler)
+        EXPECT_EQ(VurderPension(r.beloeb, r.konto), r.udfald)
+            << r.beloeb << " '" << r.konto << "'";
 }

@@ -267,7 +267,7 @@ TEST_F(StatistikFilTest, ControlCharactersInANameKeepEveryRecordWhole)
     m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ? where se_nr = ?",
                                {std::string("Bager\r\nÆrø"), kSeA});
     const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
-    const std::string bytes = platform::text::ToCp1252(r.indhold).bytes;
+    const std::string& bytes = r.indhold;
     ASSERT_EQ(bytes.size() % 102, 0u);
     for (std::size_t at = 0; at < bytes.size(); at += 102)
     {
@@ -284,7 +284,7 @@ TEST_F(StatistikFilTest, ARunWithoutSpellsGivesFourRecords)
     const int id = m_statinfo.Save(run, true);
     const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(id);
     EXPECT_EQ(r.udfald, CStatistikFil::Udfald::Dannet);
-    const std::string bytes = platform::text::ToCp1252(r.indhold).bytes;
+    const std::string& bytes = r.indhold;
     ASSERT_EQ(bytes.size(), 4 * 102u);
     EXPECT_EQ(bytes.substr(3 * 102 + 21, 9), "000000004");
     EXPECT_EQ(bytes.substr(2 * 102 + 21, 9), "000000002");

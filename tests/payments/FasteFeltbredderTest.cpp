@@ -1,0 +1,345 @@
+// Every fixed-width file keeps the length of every record whatever the texts in it: a name
+// that begins with a combining mark, holds several marks or is empty. Each writer writes a
+// real file in the program folder; the file is read back and each record is compared with
+// the record the same writer gives for a plain name.
+
+#include "data/MedarbejdereTestSupport.h"
+
+#include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CSettings.h"
+#include "payments/BankFiler.h"
+#include "payments/CBankOverfoersel.h"
+#include "payments/NetsOverfoersel.h"
+#include "payments/PensionsFiler.h"
+#include "statistics/CDABarsel.h"
+#include "statistics/CStatistikFil.h"
+#include "taxreport/CAarsopgoerelse.h"
+#include "taxreport/CIndberetningFil.h"
+
+#include "platform/Clock.h"
+#include "platform/FileIo.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using platform::CDateTime;
+using testsupport::kCpr;
+using testsupport::kSeA;
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+/// The records of a file, without their line ends.
+std::vector<std::string> Records(const fs::path& file)
+{
+    std::vector<std::string> records;
+    const std::string bytes = platform::file::ReadAll(file).value_or("");
+    EXPECT_FALSE(bytes.empty()) << file;
+    for (std::size_t at = 0; at < bytes.size();)
+    {
+        const std::size_t end = bytes.find("\r\n", at);
+        EXPECT_NE(end, std::string::npos) << file << ": the last record has no line end";
+        if (end == std::string::npos)
+            break;
+        records.push_back(bytes.substr(at, end - at));
+        at = end + 2;
+    }
+    return records;
+}
+
+class FasteFeltbredderTest : public testsupport::DatabaseTest
+{
+protected:
+    FasteFeltbredderTest()
+    {
+        platform::clock::Set(CDateTime(2025, 1, 10, 12, 30, 5));
+        m_settings.daBarsel_fra = CDateTime(2000, 1, 1);
+        m_settings.daBarsel_satser[0] = 4.56;
+        m_settings.sEindkomstSeNr = kSeA;
+
+        CVirksomhedsdataTabel virksomheder(&m_db);
+        virksomheder.CreateTable();
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        firma.navn = "Bager";
+        firma.adresse1 = "Torvet 1";
+        firma.postnr_by = "5970 Ærøskøbing";
+        firma.da_kode = "123";
+        firma.telefon = "12345678";
+        EXPECT_EQ(virksomheder.Write(firma, true), 1);
+        CMedarbejdereTabel(&m_db).CreateTable();
+        CMedarbejdereExtraTabel(&m_db).CreateTable();
+
+        // A closed October 2024 (DA-Barsel's quarter) and the current January 2025, with
+        // DA-Barsel and the statistics run of 2024.
+        CMedarbejderData m = testsupport::MakeMedarbejder(kSeA, kCpr, false,
+                                                          CDateTime(2024, 10, 31));
+        m.startdato = CDateTime(2024, 10, 1);
+        m.foedsel = CDateTime(1980, 1, 1);
+        m.atp = 99;
+        m.atp_aud_timer = 160;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+        m = testsupport::MakeMedarbejder(kSeA, kCpr, true, CDateTime(2025, 1, 31));
+        m.startdato = CDateTime(2025, 1, 1);
+        m.foedsel = CDateTime(1980, 1, 1);
+        m.ansatdato = CDateTime(2019, 1, 1);
+        m.dabarsel = 1;
+        m.a_skat = 2500;
+        EXPECT_TRUE(CMedarbejdereTabel(&m_db).Save(m, true));
+
+        for (CTabel* t : std::initializer_list<CTabel*>{&m_statistik, &m_statinfo, &m_statcpr,
+                                                        &m_statrec})
+            t->CreateTable();
+        CStatudtrTabel(&m_db).CreateTable();
+        CStatinfoData run;
+        run.se_nr = kSeA;
+        run.aar = 2024;
+        m_run = m_statinfo.Save(run, true);
+        CStatistikData s;
+        s.se_nr = kSeA;
+        s.cpr_nr = kCpr;
+        s.dato = CDateTime(2024, 1, 1);
+        s.disco08 = "512010";
+        s.vilkaar = 1;
+        s.jobstatus = 9;
+        s.pnummer = "12345";
+        EXPECT_GT(m_statistik.Save(s, true), 0);
+        CStatcprData spell;
+        spell.statid = m_run;
+        spell.cpr_nr = kCpr;
+        spell.startopr = spell.start = CDateTime(2024, 1, 1);
+        spell.slutopr = spell.slut = CDateTime(2024, 12, 31);
+        spell.aflform = 4;
+        spell.ansatdato = spell.dato200 = spell.dato300 = spell.dato400 = CDateTime(2019, 1, 1);
+        const int id = m_statcpr.Save(spell, true);
+        CStatrecData v;
+        v.statid = m_run;
+        v.statcprid = id;
+        v.felt = 27;
+        v.beloeb = true;
+        v.korr = 2500;
+        EXPECT_GT(m_statrec.Save(v, true), 0);
+    }
+    ~FasteFeltbredderTest() override { platform::clock::Reset(); }
+
+    /// The text in every text field the stored rows give a file: the employee's name and
+    /// number, the company's name and address.
+    void Tekster(const std::string& tekst)
+    {
+        // The number has room for ten code points: its first characters.
+        m_db.GetDatabase().Execute("update Medarbejdere set navn = ?, medarbnr = ?",
+                                   {tekst, platform::text::Left(tekst, 4)});
+        m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ?, adresse1 = ?",
+                                   {tekst, tekst});
+    }
+
+    /// A pay row in memory with the text in its name and number, a pension in each scheme
+    /// to the company (format) given.
+    static CMedarbejderData Raekke(const std::string& tekst, const std::string& selskab,
+                                   int format)
+    {
+        CMedarbejderData r;
+        r.se_nr = kSeA;
+        r.cpr_nr = kCpr;
+        r.navn = tekst;
+        r.medarbnr = tekst;
+        r.startdato = CDateTime(2025, 3, 1);
+        r.slutdato = CDateTime(2025, 3, 31);
+        r.dispdato = CDateTime(2025, 4, 7);
+        r.udbetaling = 100.0;
+        r.reg_nr = "7";
+        r.bankkonti = "98765";
+        for (auto [beloeb, bank, fmt, reg, konto] :
+             {std::tie(r.kapitalpension, r.kapital_bank, r.kapital_indberet_format,
+                       r.kapital_reg_nr, r.kapital_bankkonti),
+              std::tie(r.amp, r.amp_bank, r.amp_indberet_format, r.amp_reg_nr, r.amp_bankkonti),
+              std::tie(r.pens, r.pens_bank, r.pens_indberet_format, r.pens_reg_nr,
+                       r.pens_bankkonti)})
+        {
+            beloeb = 250.0;
+            bank = selskab;
+            fmt = format;
+            reg = "3001";
+            konto = "1234567";
+        }
+        return r;
+    }
+
+    fs::path Skriv(const std::string& navn, const std::string& bytes)
+    {
+        const fs::path file = m_folder.File(navn);
+        EXPECT_TRUE(platform::file::WriteAllReplacing(file, bytes));
+        return file;
+    }
+
+    fs::path Nets(const std::string& tekst, bool NetsValg::*pass, const std::string& selskab,
+                  int format)
+    {
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        firma.regnr = "1234";
+        firma.konto = "0001234567";
+        NetsValg valg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {kSeA}};
+        valg.*pass = true;
+        const NetsLeverance ud =
+            BygNetsLeverance({Raekke(tekst, selskab, format)}, {{kSeA, firma}}, valg);
+        EXPECT_EQ(ud.fejl, "");
+        return Skriv("nets.txt", ud.fil);
+    }
+
+    fs::path Bank(const std::string& tekst, bankfiler::Format format, bool oem)
+    {
+        std::vector<CBankLinje> linjer;
+        for (auto slags : {CBankLinje::Slags::Loen, CBankLinje::Slags::Pension})
+            linjer.push_back({slags, tekst, kCpr, "7", "98765", CDateTime(2025, 4, 4),
+                              CDateTime(2025, 4, 7), 250.75});
+        const fs::path file = m_folder.File("bank.txt");
+        EXPECT_TRUE(SkrivBankFil(format, linjer,
+                                 {"1234", "0001234567", oem, CDateTime(2025, 4, 1)}, file));
+        return file;
+    }
+
+    fs::path Pension(const std::string& tekst, pension::Format format, int kode)
+    {
+        const CMedarbejderData m = Raekke(tekst, "HTS Skandia", kode);
+        pension::FastBreddeFiler filer;
+        std::string fejl;
+        EXPECT_TRUE(pension::FastBreddeFil(format, {{&m, {}}}, kSeA, tekst, tekst,
+                                           CDateTime(2025, 4, 1), filer, fejl))
+            << fejl;
+        return Skriv("pension.txt", filer.fil);
+    }
+
+    fs::path Statistik(const std::string& tekst)
+    {
+        Tekster(tekst);
+        const fs::path file = m_folder.File("stat.esi");
+        m_messages.Expect("Statistikken er dannet");
+        EXPECT_TRUE(CStatistikFil(&m_db).Write(m_run, file));
+        return file;
+    }
+
+    fs::path DaBarsel(const std::string& tekst)
+    {
+        Tekster(tekst);
+        // A folder of its own for each file: the file is named by the time it is made.
+        const fs::path folder = m_folder.File("dab" + std::to_string(++m_filer));
+        fs::create_directories(folder);
+        CDABarsel d(&m_db, m_settings);
+        d.LoadCompanies(kSeA);
+        for (std::size_t i = 0; i < d.Quarters().size(); ++i)
+            if (d.Quarters()[i].aar == 2024 && d.Quarters()[i].index == 3)
+                d.ChooseQuarter(static_cast<int>(i));
+        m_messages.Expect("Filen er dannet");
+        return d.WriteFile(folder, kSeA);
+    }
+
+    fs::path TastSelv(const std::string& tekst)
+    {
+        Tekster(tekst);
+        CAarsopgoerelse aar(&m_db, kSeA, 1);
+        aar.LoadYear(2025);
+        const fs::path file = m_folder.File("tastselv.txt");
+        m_messages.Expect("Filen er dannet.");
+        EXPECT_TRUE(aar.ExportTastSelv(file, kSeA, {kSeA}));
+        return file;
+    }
+
+    fs::path Indkomst(const std::string& tekst)
+    {
+        CIndberetningFil fil(&m_db, &m_settings);
+        fil.Rapport().datosend = CDateTime(2025, 12, 14, 9, 8, 7);
+        fil.Rapport().start = CDateTime(2025, 11, 1);
+        fil.Rapport().slut = CDateTime(2025, 11, 30);
+        fil.Rapport().indberetHovedIdent = "251214100001";
+        fil.SetSektionsIdent("2512141000010002");
+        CMedarbejderData& m = fil.Medarbejder();
+        m = Raekke(tekst, "", 0);
+        m.adresse1 = tekst;
+        m.postnr_by = "8000 " + tekst;
+        m.prodenhedsnr = "1234567890";
+        CFirmaData firma;
+        firma.se_nr = kSeA;
+        std::string out;
+        EXPECT_TRUE(fil.WriteRecord1000(out));
+        EXPECT_TRUE(fil.WriteRecord2101(out, firma, CDateTime(2025, 1, 1), true, 'R'));
+        EXPECT_TRUE(fil.WriteRecord6000(out, "0104", 0));
+        EXPECT_TRUE(fil.WriteRecord6004(out, 45, tekst));
+        EXPECT_TRUE(fil.WriteRecord8001(out));
+        EXPECT_TRUE(fil.WriteRecord9999(out));
+        EXPECT_TRUE(fil.GetFejl().empty());
+        return Skriv("eindkomst.txt", out);
+    }
+
+    CSettings m_settings;
+    CStatistikTabel m_statistik{&m_db};
+    CStatinfoTabel m_statinfo{&m_db};
+    CStatcprTabel m_statcpr{&m_db};
+    CStatrecTabel m_statrec{&m_db};
+    int m_run = -1;
+    int m_filer = 0;
+};
+
+} // namespace
+
+TEST_F(FasteFeltbredderTest, EveryRecordKeepsItsLengthWhateverTheTexts)
+{
+    namespace bf = bankfiler;
+    using P = pension::Format;
+    const struct
+    {
+        const char* fil;
+        std::function<fs::path(const std::string&)> skriv;
+    } skrivere[] = {
+        {"ErhvervsGiro", [&](auto& t) { return Bank(t, bf::Format::ErhvervsGiro, false); }},
+        {"ErhvervsGiro DOS", [&](auto& t) { return Bank(t, bf::Format::ErhvervsGiro, true); }},
+        {"SDC", [&](auto& t) { return Bank(t, bf::Format::Sdc, false); }},
+        {"Bankdata", [&](auto& t) { return Bank(t, bf::Format::Bankdata, false); }},
+        {"Nets løn og pension",
+         [&](auto& t) { return Nets(t, &NetsValg::medPension, "Bank", 0); }},
+        {"Nets PenSam", [&](auto& t) { return Nets(t, &NetsValg::penSam, "PenSam", 0); }},
+        {"Nets PKA", [&](auto& t) { return Nets(t, &NetsValg::pka, "PKA", 0); }},
+        {"Nets PensionDanmark",
+         [&](auto& t) { return Nets(t, &NetsValg::pensionDanmark, "PD", 1); }},
+        {"Danica", [&](auto& t) { return Pension(t, P::Danica, 2); }},
+        {"Nordea", [&](auto& t) { return Pension(t, P::Nordea, 4); }},
+        {"HTS", [&](auto& t) { return Pension(t, P::Hts, 0); }},
+        {"Skandia", [&](auto& t) { return Pension(t, P::Skandia, 0); }},
+        {"Industriens Pension", [&](auto& t) { return Pension(t, P::IndustriensPension, 3); }},
+        {"Statistik", [&](auto& t) { return Statistik(t); }},
+        {"DA-Barsel", [&](auto& t) { return DaBarsel(t); }},
+        {"TastSelv", [&](auto& t) { return TastSelv(t); }},
+        {"eIndkomst", [&](auto& t) { return Indkomst(t); }},
+    };
+    // A name that begins with a mark, letters with several marks, marks alone, nothing.
+    const std::string tekster[] = {"\u0301Leading mark",
+                                   "Bjo\u0308\u0301\u0327rn A\u030a\u0301se",
+                                   "\u0301\u0302\u0303", ""};
+    for (const auto& s : skrivere)
+    {
+        SCOPED_TRACE(s.fil);
+        const std::vector<std::string> plain = Records(s.skriv("Anna Hansen"));
+        ASSERT_FALSE(plain.empty());
+        for (const std::string& tekst : tekster)
+        {
+            SCOPED_TRACE(tekst);
+            const std::vector<std::string> records = Records(s.skriv(tekst));
+            ASSERT_EQ(records.size(), plain.size());
+            for (std::size_t i = 0; i < records.size(); ++i)
+                EXPECT_EQ(records[i].size(), plain[i].size())
+                    << "record " << i << ": " << records[i];
+        }
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+}
