@@ -68,7 +68,7 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
     Laeseudfald udfald = Laeseudfald::Ok;
     std::optional<CDateTime> forrigeSlut;
     if (fundet && !koersel.Fejlet())
-        udfald = t.Laes(t.TableSql("select slutdato, nyeste from %s where se_nr = ? and "
+        udfald = t.Laes(t.TableSql("select nyeste, slutdato from %s where se_nr = ? and "
                                    "cpr_nr = ? order by slutdato desc"),
                         {seNr, cprNr})
                      .ForHver([&](CTabelRecordset& rs) {
@@ -208,6 +208,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     const std::uint64_t laest = edited.laestAftryk;
     m_konflikt = false;
     skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         // The lines, the counters, the statistics, the row and its extra row are stored
@@ -251,13 +252,14 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             fejl = platform::text::Format(kSlettet, edited.navn.c_str(),
                                           numre::FormatCprNr(edited.cpr_nr).c_str());
     }
-    VisFejl(fejl);
+    VisFejl(fejl, skrivning);
     return false;
 }
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
     skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         platform::db::CTransaction transaktion(m_database->GetDatabase());
@@ -271,7 +273,7 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool
     {
         // Told just below: the transaction is rolled back and nothing is stored.
     }
-    VisFejl(lukkes ? kIkkeGemtLukkes : kIkkeGemt);
+    VisFejl(lukkes ? kIkkeGemtLukkes : kIkkeGemt, skrivning);
     return false;
 }
 
@@ -282,11 +284,11 @@ void CLoenVisning::VisLaesefejl(const std::string& cprNr, laesefejl::CKoersel& k
         m_database->GetDatabase(), {}));
 }
 
-void CLoenVisning::VisFejl(const std::string& fejl) const
+void CLoenVisning::VisFejl(const std::string& fejl, const skrivefejl::CSkrivning& skrivning) const
 {
-    // The cause when another workstation holds the lock or the disk is full, once and at
-    // the end: the table's own message may have named it already.
-    const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase());
+    // The engine's cause, whatever it was (the lock of another workstation, a full disk, a
+    // damaged page), once and at the end: the table's own message may have named it already.
+    const std::string aarsag = skrivning.Aarsag();
     if (aarsag.empty())
     {
         platform::ui::Warning(fejl);

@@ -22,6 +22,10 @@ namespace laesefejl
 {
 class CKoersel;
 }
+namespace skrivefejl
+{
+class CSkrivning;
+}
 
 /// The record cycle of the pay view without a display: the company's current employees,
 /// an employee's periods, reading a chosen period and storing the edited current one.
@@ -124,8 +128,9 @@ private:
     bool m_konflikt = false;
     bool m_ansatVaek = false;
 
-    /// The message of a failed store, with the cause when it meets every write.
-    void VisFejl(const std::string& fejl) const;
+    /// The message of a failed store, with the cause of every failure of the engine since
+    /// the store began (skrivning).
+    void VisFejl(const std::string& fejl, const skrivefejl::CSkrivning& skrivning) const;
     /// kIkkeLaest with the causes the run kept.
     void VisLaesefejl(const std::string& cprNr, laesefejl::CKoersel& koersel) const;
 };
