@@ -947,13 +947,11 @@ void CDataView::ClosePeriodeOfShown()
                          {Vist().startdato, Vist().slutdato, Vist().dispdato});
     if (lukning == CPeriodeKontrol::Lukning::Borte)
     {
-        // Told once: the pages keep the period, locked, as a reload would tell it again.
+        // Told once: nothing of the employee is shown any more.
         ui::Message(hvem + " findes ikke længere (slettet fra en anden arbejdsstation). "
                            "Perioden er ikke afsluttet.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
-        m_lager.SetAktuelVist(false);
-        if (m_sheet != nullptr)
-            m_sheet->LoadPages(Vist(), m_lager.Extra(), {});
+        FjernVistAnsat(Vist().cpr_nr);
         return;
     }
     if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)
