@@ -53,7 +53,8 @@ std::vector<std::pair<std::string, std::string>> CLoenVisning::Medarbejdere(
 }
 
 std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string& seNr,
-                                                               const std::string& cprNr)
+                                                               const std::string& cprNr,
+                                                               VistePerioder* vist)
 {
     std::vector<std::string> perioder;
     CMedarbejderData current;
@@ -65,20 +66,26 @@ std::optional<std::vector<std::string>> CLoenVisning::Perioder(const std::string
                                                "cpr_nr = ? and nyeste = -1"),
                                     {seNr, cprNr}, current);
     Laeseudfald udfald = Laeseudfald::Ok;
+    std::optional<CDateTime> forrigeSlut;
     if (fundet && !koersel.Fejlet())
-        udfald = t.Laes(t.TableSql("select slutdato from %s where se_nr = ? and cpr_nr = ? "
-                                   "order by slutdato desc"),
+        udfald = t.Laes(t.TableSql("select nyeste, slutdato from %s where se_nr = ? and "
+                                   "cpr_nr = ? order by slutdato desc"),
                         {seNr, cprNr})
                      .ForHver([&](CTabelRecordset& rs) {
                          const CDateTime slut = rs.GetFieldValue("slutdato").AsDate();
                          if (slut.GetOleDate() != 0)
                              perioder.push_back(SkaermDato(slut));
+                         if (!forrigeSlut && rs.GetFieldValue("nyeste").AsLong() == 0)
+                             forrigeSlut = slut;
                      });
     if (koersel.Fejlet() || udfald != Laeseudfald::Ok)
     {
         VisLaesefejl(cprNr, koersel);
         return std::nullopt;
     }
+    if (vist != nullptr)
+        *vist = {{current.startdato, current.slutdato, current.dispdato},
+                 forrigeSlut.value_or(CDateTime(0.0))};
     if (!fundet)
         return std::vector<std::string>{kIngenSlutdato};
     if (current.slutdato.GetOleDate() == 0)
@@ -142,6 +149,7 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
         if (dag != 0 && maaned != 0 && aar != 0)
             slut = CDateTime(aar, maaned, dag);
     }
+    m_ansatVaek = false;
     CMedarbejdereTabel& t = *m_medarbejdere;
     const std::string sql = "select * from %s where cpr_nr = ? and se_nr = ? and slutdato = ?";
     bool fundet = false;
@@ -164,6 +172,10 @@ bool CLoenVisning::LaesPeriode(const std::string& seNr, const std::string& cprNr
     }
     if (!fundet)
     {
+        // Without a current row the employee is gone, not only the period.
+        CMedarbejderData aktuel;
+        const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+        m_ansatVaek = !t.ReadCurrentStored(seNr, cprNr, {"navn"}, aktuel) && !fejl.Fejlet();
         platform::ui::Warning(
             platform::text::Format(kFindesIkke, numre::FormatCprNr(cprNr).c_str()));
         return false;
@@ -196,6 +208,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
     const std::uint64_t laest = edited.laestAftryk;
     m_konflikt = false;
     skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         // The lines, the counters, the statistics, the row and its extra row are stored
@@ -239,13 +252,14 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
             fejl = platform::text::Format(kSlettet, edited.navn.c_str(),
                                           numre::FormatCprNr(edited.cpr_nr).c_str());
     }
-    VisFejl(fejl);
+    VisFejl(fejl, skrivning);
     return false;
 }
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
     skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         platform::db::CTransaction transaktion(m_database->GetDatabase());
@@ -259,7 +273,7 @@ bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool
     {
         // Told just below: the transaction is rolled back and nothing is stored.
     }
-    VisFejl(lukkes ? kIkkeGemtLukkes : kIkkeGemt);
+    VisFejl(lukkes ? kIkkeGemtLukkes : kIkkeGemt, skrivning);
     return false;
 }
 
@@ -270,11 +284,11 @@ void CLoenVisning::VisLaesefejl(const std::string& cprNr, laesefejl::CKoersel& k
         m_database->GetDatabase(), {}));
 }
 
-void CLoenVisning::VisFejl(const std::string& fejl) const
+void CLoenVisning::VisFejl(const std::string& fejl, const skrivefejl::CSkrivning& skrivning) const
 {
-    // The cause when another workstation holds the lock or the disk is full, once and at
-    // the end: the table's own message may have named it already.
-    const std::string aarsag = skrivefejl::Aarsag(m_database->GetDatabase());
+    // The engine's cause, whatever it was (the lock of another workstation, a full disk, a
+    // damaged page), once and at the end: the table's own message may have named it already.
+    const std::string aarsag = skrivning.Aarsag();
     if (aarsag.empty())
     {
         platform::ui::Warning(fejl);

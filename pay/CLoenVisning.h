@@ -2,6 +2,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereExtraData.h"
+#include "pay/Loenperiode.h"
 
 #include <functional>
 #include <memory>
@@ -20,6 +21,10 @@ class CTillaegFradragTabel;
 namespace laesefejl
 {
 class CKoersel;
+}
+namespace skrivefejl
+{
+class CSkrivning;
 }
 
 /// The record cycle of the pay view without a display: the company's current employees,
@@ -40,8 +45,10 @@ public:
     /// The period selector's entries: end dates "dd-mm-yyyy" newest first, with
     /// "Mellem perioder" or "Ingen slutdato" on top for a current row without an end date.
     /// Nothing when the current row or the list could not be read (told, with the cause).
+    /// vist, when given, gets the periods the list shows, for a command on them.
     [[nodiscard]] std::optional<std::vector<std::string>> Perioder(const std::string& seNr,
-                                                                   const std::string& cprNr);
+                                                                   const std::string& cprNr,
+                                                                   VistePerioder* vist = nullptr);
     /// The chosen employees of several mode with the period dates all of them share.
     struct FlereMedarbejdere
     {
@@ -63,6 +70,10 @@ public:
     [[nodiscard]] bool LaesPeriode(const std::string& seNr, const std::string& cprNr,
                                    const std::string& entry, CMedarbejderData& record,
                                    CMedarbejdereExtraData& extra);
+    /// The last LaesPeriode found neither the period nor any current row of the employee,
+    /// and no read failed: another copy of the program deleted the employee (told with
+    /// kFindesIkke).
+    bool AnsatVaek() const { return m_ansatVaek; }
     /// %s: the CPR number as shown.
     static constexpr const char* kIkkeLaest =
         "Lønperioden for %s kunne ikke læses fra databasen og vises ikke.";
@@ -115,9 +126,11 @@ private:
     std::unique_ptr<CLoenBeregner> m_beregner;
     std::unique_ptr<CTaellerBeregner> m_taeller;
     bool m_konflikt = false;
+    bool m_ansatVaek = false;
 
-    /// The message of a failed store, with the cause when it meets every write.
-    void VisFejl(const std::string& fejl) const;
+    /// The message of a failed store, with the cause of every failure of the engine since
+    /// the store began (skrivning).
+    void VisFejl(const std::string& fejl, const skrivefejl::CSkrivning& skrivning) const;
     /// kIkkeLaest with the causes the run kept.
     void VisLaesefejl(const std::string& cprNr, laesefejl::CKoersel& koersel) const;
 };

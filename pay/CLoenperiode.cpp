@@ -292,8 +292,11 @@ bool CLoenperiode::Ok(const Loenperiode& chosen)
 
     if (!m_nyPeriode)
     {
+        // Refused dates stay in the dialog to be corrected; a period changed or deleted
+        // elsewhere is not there to move, and the screen shows what is stored.
         CPeriodeDatoer datoer(m_database, m_settings);
-        return datoer.Change(m_seNr, m_cprNumre.front(), m_current, chosen);
+        return datoer.Change(m_seNr, m_cprNumre.front(), m_current, chosen)
+               != CPeriodeDatoer::Udfald::Afvist;
     }
     CNyLoenperiode start(m_database, m_settings);
     return start.Start(m_seNr, m_cprNumre, m_current, chosen);

@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
@@ -48,29 +49,29 @@ std::optional<Loenperiode> CPeriodeDatoer::ForrigePeriode(const std::string& seN
     return forrige;
 }
 
-bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
-                            const Loenperiode& current, const Loenperiode& ny)
+CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
+                                              const Loenperiode& current, const Loenperiode& ny)
 {
     const std::optional<Loenperiode> forrige = ForrigePeriode(seNr, cprNr, current);
     // Unchecked dates could put the period before the one it follows.
     if (!forrige)
     {
         ui::Warning("Lønperioderne kunne ikke læses fra databasen. Datoerne er ikke ændret.");
-        return false;
+        return Udfald::Afvist;
     }
     if (!forrige->IsEmpty() && ny.slut <= forrige->slut)
     {
         ui::Message("Slutdatoen for perioden skal ligge senere end slutdatoen for den gamle "
                     "periode.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Fejl i slutdato");
-        return false;
+        return Udfald::Afvist;
     }
     if (ny.slut.GetYear() != current.slut.GetYear() || ny.disp.GetYear() != current.disp.GetYear())
     {
         ui::Message("Slut- og dispositionsdato skal ligge i samme år som de tidligere definerede "
                     "datoer.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Fejl i datoer");
-        return false;
+        return Udfald::Afvist;
     }
 
     namespace reg = data::tabelregister;
@@ -89,13 +90,25 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
     auto& tfTabel = static_cast<CTillaegFradragTabel&>(
         tabeller.Add(std::make_unique<CTillaegFradragTabel>(m_database)));
 
-    CMedarbejderData r;
-    if (!medarbejdere.ReadCurrent(seNr, cprNr, r))
-        return false;
-    const bool startFlyttes = !(r.startdato == ny.start);
-    const bool slutFlyttes = !(r.slutdato == ny.slut);
-
-    return tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
+    // The period moved is the one shown, read under the write lock: never one another copy
+    // of the program has started, removed or re-dated since. The previous period cannot
+    // change while the current row keeps its dates.
+    Udfald udfald = Udfald::Flyttet;
+    const bool flyttet = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
+        CMedarbejderData r;
+        if (!medarbejdere.ReadCurrent(seNr, cprNr, r))
+        {
+            if (!medarbejdere.ReadFailed())
+                udfald = Udfald::Borte;
+            return false;
+        }
+        if (!(Loenperiode{r.startdato, r.slutdato, r.dispdato} == current))
+        {
+            udfald = Udfald::AndenPeriode;
+            return false;
+        }
+        const bool startFlyttes = !(r.startdato == ny.start);
+        const bool slutFlyttes = !(r.slutdato == ny.slut);
         if (startFlyttes || slutFlyttes)
         {
             if (startFlyttes
@@ -143,4 +156,12 @@ bool CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
         }
         return true;
     });
+    if (flyttet)
+        return Udfald::Flyttet;
+    if (udfald == Udfald::AndenPeriode)
+        ui::Warning(platform::text::Format(
+            "Lønperioden for %s er ændret fra en anden arbejdsstation, siden den blev vist her. "
+            "Datoerne er ikke ændret.\n\nDe aktuelle data vises nu.",
+            numre::FormatCprNr(cprNr).c_str()));
+    return udfald == Udfald::Flyttet ? Udfald::Afvist : udfald;
 }

@@ -15,10 +15,23 @@ class CPeriodeDatoer
 public:
     CPeriodeDatoer(CLoenDatabase* database, const CSettings& settings);
 
-    /// current: the period's dates now. True when the period was moved; false, after a
-    /// message, when the new dates are refused or a statement failed (nothing changed).
-    bool Change(const std::string& seNr, const std::string& cprNr, const Loenperiode& current,
-                const Loenperiode& ny);
+    enum class Udfald
+    {
+        Flyttet,
+        /// The new dates were refused, or a statement failed: nothing changed; told.
+        Afvist,
+        /// The current row no longer has the dates shown (another copy of the program closed,
+        /// started, removed or re-dated the period): nothing changed; told.
+        AndenPeriode,
+        /// The employee has no current row (deleted by another copy): nothing changed, and
+        /// nothing told here; the screen tells it as it reads the employee again.
+        Borte
+    };
+
+    /// current: the period's dates as shown, which the current row must still have under
+    /// the write lock.
+    [[nodiscard]] Udfald Change(const std::string& seNr, const std::string& cprNr,
+                                const Loenperiode& current, const Loenperiode& ny);
 
 private:
     /// The period before the current one; three zero dates when there is none, nullopt

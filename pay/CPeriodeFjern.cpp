@@ -15,8 +15,10 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
+#include <functional>
 #include <optional>
 
 using platform::CDateTime;
@@ -29,56 +31,13 @@ constexpr const char* kTaeladm = "Taeladm";
 constexpr const char* kStatistik = "Statistik";
 constexpr const char* kFerienedskriv = "Ferienedskriv";
 
-// The rows a period adds beside its pay row: lines, counter values and attachments,
-// statistics; the holiday write-downs are set free; the balance snapshot goes.
-bool SletPeriodensRaekker(CLoenDatabase* database, CTabelSaet& tabeller, const std::string& seNr,
-                          const std::string& cprNr, const CDateTime& linjeSlut,
-                          const CDateTime& slut, const CDateTime& start)
-{
-    if (!tabeller.Run(CTillaegFradragTabel::kTableName,
-                      "delete from %s where se_nr = ? and cpr_nr = ? and slutdato = ?",
-                      {seNr, cprNr, linjeSlut})
-        || !tabeller.Run(kTael, "delete from %s where se_nr = ? and cpr_nr = ? and slut = ?",
-                         {seNr, cprNr, slut})
-        || !tabeller.Run(kTaeladm, "delete from %s where se_nr = ? and cpr_nr = ? and ophoer = ?",
-                         {seNr, cprNr, slut})
-        || !tabeller.Run(kStatistik, "delete from %s where se_nr = ? and cpr_nr = ? and dato = ?",
-                         {seNr, cprNr, start}))
-        return false;
-    if (!tabeller.Run(kFerienedskriv,
-                      "update %s set slutdato = 0, tfid = 0 where slutdato = ? and cpr_nr = ? "
-                      "and se_nr = ?",
-                      {slut, cprNr, seNr}))
-        return false;
-    CGemtFerieregnskabTabel gemt(database);
-    return !gemt.TableExists() || gemt.DeletePeriode(cprNr, seNr, slut);
-}
-
-// The card valid at the date keeps the tax-free amount left after the restored period.
-// False, with why in aarsag, when the card could not be written.
-bool RetFrikort(CLoenDatabase* database, const std::string& seNr, const std::string& cprNr,
-                const CDateTime& dato, double rest, const skrivefejl::CSkrivning& skrivning,
-                std::string& aarsag)
-{
-    CSkattekortTabel kort(database);
-    CSkattekortData card;
-    if (!kort.FindValidCard(seNr, cprNr, dato, card) || card.frikort == rest)
-        return true;
-    card.frikort = rest;
-    if (kort.WriteCard(card, false))
-        return true;
-    aarsag = skrivefejl::TabelTekst(skrivning, CSkattekortTabel::kTableName);
-    return false;
-}
-
 std::vector<std::string> Tabeller()
 {
     return {CTillaegFradragTabel::kTableName, kTael, kTaeladm, kStatistik, kFerienedskriv,
             CMedarbejdereTabel::kTableName, CMedarbejdereExtraTabel::kTableName};
 }
 
-// aarsag: why a row could not be written, when the write itself has not told it.
-void Fejl(const std::string& cprNr, const std::string& aarsag = {})
+void Fejl(const std::string& cprNr, const std::string& aarsag)
 {
     std::string tekst =
         platform::text::Format("Lønperioden for %s kunne ikke fjernes. Intet er ændret.",
@@ -88,117 +47,250 @@ void Fejl(const std::string& cprNr, const std::string& aarsag = {})
     platform::ui::Warning(tekst);
 }
 
-// The employee's current row, which the removal starts from. A read that failed (told by
-// the table, with its cause), also one of the rows its calculation reads, is no missing
-// row: the removal fails and changes nothing. Nullopt then; false when there is none.
-std::optional<bool> LaesAktuel(CLoenDatabase* database, CMedarbejdereTabel& tabel,
-                               const std::string& seNr, const std::string& cprNr,
-                               CMedarbejderData& r)
+// The statements of one removal, each told by none: the first that fails keeps its table and
+// the cause in aarsag, which the removal tells once.
+class CSkriv
 {
-    const laesefejl::CFejlTaeller fejl(database->GetDatabase());
-    const bool fundet = tabel.ReadCurrent(seNr, cprNr, r);
-    if (tabel.ReadFailed() || fejl.Fejlet())
+public:
+    CSkriv(CTabelSaet& saet, const skrivefejl::CSkrivning& skrivningen, std::string& aarsag)
+        : tabeller(saet), skrivning(skrivningen), m_aarsag(aarsag)
     {
-        Fejl(cprNr);
-        return std::nullopt;
     }
-    return fundet;
+    bool Run(const std::string& tabel, const char* format, const Params& params)
+    {
+        return tabeller.Run(tabel, format, params) || TabelFejl(tabel);
+    }
+    bool TabelFejl(const std::string& tabel)
+    {
+        m_aarsag = skrivefejl::TabelTekst(skrivning, tabel);
+        return false;
+    }
+    bool Fejl(std::string aarsag)
+    {
+        m_aarsag = std::move(aarsag);
+        return false;
+    }
+
+    CTabelSaet& tabeller;
+    const skrivefejl::CSkrivning& skrivning;
+
+private:
+    std::string& m_aarsag;
+};
+
+// The balance snapshot of the period that ends at slut.
+bool SletSaldo(CSkriv& skriv, const std::string& seNr, const std::string& cprNr,
+               const CDateTime& slut)
+{
+    CGemtFerieregnskabTabel gemt(skriv.tabeller.GetDatabase());
+    return !gemt.TableExists() || gemt.DeletePeriode(cprNr, seNr, slut)
+           || skriv.TabelFejl(CGemtFerieregnskabTabel::kTableName);
+}
+
+// The rows a period adds beside its pay row: lines, counter values and attachments,
+// statistics; the holiday write-downs are set free; the balance snapshot goes.
+bool SletPeriodensRaekker(CSkriv& skriv, const std::string& seNr, const std::string& cprNr,
+                          const CDateTime& linjeSlut, const CDateTime& slut,
+                          const CDateTime& start)
+{
+    if (!skriv.Run(CTillaegFradragTabel::kTableName,
+                   "delete from %s where se_nr = ? and cpr_nr = ? and slutdato = ?",
+                   {seNr, cprNr, linjeSlut})
+        || !skriv.Run(kTael, "delete from %s where se_nr = ? and cpr_nr = ? and slut = ?",
+                      {seNr, cprNr, slut})
+        || !skriv.Run(kTaeladm, "delete from %s where se_nr = ? and cpr_nr = ? and ophoer = ?",
+                      {seNr, cprNr, slut})
+        || !skriv.Run(kStatistik, "delete from %s where se_nr = ? and cpr_nr = ? and dato = ?",
+                      {seNr, cprNr, start})
+        || !skriv.Run(kFerienedskriv,
+                      "update %s set slutdato = 0, tfid = 0 where slutdato = ? and cpr_nr = ? "
+                      "and se_nr = ?",
+                      {slut, cprNr, seNr}))
+        return false;
+    return SletSaldo(skriv, seNr, cprNr, slut);
+}
+
+// The card valid at the date keeps the tax-free amount left after the restored period.
+bool RetFrikort(CSkriv& skriv, const std::string& seNr, const std::string& cprNr,
+                const CDateTime& dato, double rest)
+{
+    CSkattekortTabel kort(skriv.tabeller.GetDatabase());
+    CSkattekortData card;
+    if (!kort.FindValidCard(seNr, cprNr, dato, card) || card.frikort == rest)
+        return true;
+    card.frikort = rest;
+    return kort.WriteCard(card, false) || skriv.TabelFejl(CSkattekortTabel::kTableName);
+}
+
+Loenperiode PeriodeAf(const CMedarbejderData& m)
+{
+    return {m.startdato, m.slutdato, m.dispdato};
+}
+
+// What the removal depends on, read under its write lock: the current row with the dates
+// shown and the newest closed row with the end date shown (none when none was shown).
+CPeriodeFjern::Udfald Kontroller(CMedarbejdereTabel& medarbejdere, const std::string& seNr,
+                                 const std::string& cprNr, const VistePerioder& vist,
+                                 CMedarbejderData& aktuel, std::optional<CMedarbejderData>& forrige)
+{
+    using Udfald = CPeriodeFjern::Udfald;
+    if (!medarbejdere.ReadCurrent(seNr, cprNr, aktuel))
+        return medarbejdere.ReadFailed() ? Udfald::Fejlet : Udfald::Borte;
+    CMedarbejderData lukket;
+    const bool fundet = medarbejdere.ReadBySql(
+        medarbejdere.TableSql("select * from %s where se_nr = ? and cpr_nr = ? and nyeste = 0 "
+                              "order by slutdato desc"),
+        {seNr, cprNr}, lukket);
+    if (medarbejdere.ReadFailed())
+        return Udfald::Fejlet;
+    if (fundet)
+        forrige = lukket;
+    const CDateTime forrigeSlut = fundet ? lukket.slutdato : CDateTime(0.0);
+    if (!(PeriodeAf(aktuel) == vist.aktuel) || !(forrigeSlut == vist.forrigeSlut))
+        return Udfald::AndenPeriode;
+    return Udfald::Fjernet;
+}
+
+// The removal's writes, given the current row and the newest closed row as read inside
+// its transaction; false when one failed (the CSkriv keeps why).
+using Fjernelse = std::function<bool(CSkriv& skriv, const CMedarbejderData& aktuel,
+                                     const std::optional<CMedarbejderData>& forrige)>;
+
+// Runs fjernelse in one transaction when the periods are still those shown, and tells
+// every other outcome once.
+CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
+                            const std::string& cprNr, const VistePerioder& vist,
+                            const Fjernelse& fjernelse)
+{
+    using Udfald = CPeriodeFjern::Udfald;
+    // The tables bring their columns up to date as they are made: before the transaction.
+    CTabelSaet tabeller(database, Tabeller());
+    auto& medarbejdere =
+        static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
+    platform::db::CDaoDatabase& db = database->GetDatabase();
+    const skrivefejl::CSkrivning skrivning(db);
+    std::string aarsag;
+    CSkriv skriv(tabeller, skrivning, aarsag);
+    Udfald udfald = Udfald::Fejlet;
+    // A read that failed has been told by its table with the cause; a write that failed is
+    // told here, once.
+    bool laesningFortalt = false;
+    {
+        const CStilleSkrivefejl stille;
+        try
+        {
+            platform::db::CTransaction transaktion(db);
+            const laesefejl::CFejlTaeller fejl(db);
+            CMedarbejderData aktuel;
+            std::optional<CMedarbejderData> forrige;
+            udfald = Kontroller(medarbejdere, seNr, cprNr, vist, aktuel, forrige);
+            laesningFortalt = udfald == Udfald::Fejlet;
+            if (udfald == Udfald::Fjernet && !fjernelse(skriv, aktuel, forrige))
+                udfald = Udfald::Fejlet;
+            // A read the removal passed over as a missing row would remove too little.
+            else if (udfald == Udfald::Fjernet && fejl.Fejlet())
+            {
+                udfald = Udfald::Fejlet;
+                laesningFortalt = aarsag.empty();
+            }
+            if (udfald == Udfald::Fjernet)
+                transaktion.Commit();
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            // Begun or committed, the change met the engine's failure.
+            udfald = Udfald::Fejlet;
+            laesningFortalt = false;
+            if (aarsag.empty())
+                aarsag = skrivning.Aarsag();
+        }
+    }
+    const std::string hvem = numre::FormatCprNr(cprNr);
+    switch (udfald)
+    {
+    case Udfald::Fjernet:
+        break;
+    case Udfald::AndenPeriode:
+        platform::ui::Warning(platform::text::Format(
+            "Lønperioderne for %s er ændret fra en anden arbejdsstation, siden de blev vist "
+            "her. Intet er fjernet.\n\nDe aktuelle data vises nu.",
+            hvem.c_str()));
+        break;
+    case Udfald::Borte:
+        platform::ui::Warning(platform::text::Format(
+            "Medarbejderen %s findes ikke længere (slettet fra en anden arbejdsstation). "
+            "Intet er fjernet.",
+            hvem.c_str()));
+        break;
+    case Udfald::Fejlet:
+        Fejl(cprNr, laesningFortalt || !aarsag.empty() ? aarsag : skrivning.Aarsag());
+        break;
+    }
+    return udfald;
 }
 } // namespace
 
 CPeriodeFjern::CPeriodeFjern(CLoenDatabase* database) : m_database(database) {}
 
-bool CPeriodeFjern::DropNewestPeriod(const std::string& seNr, const std::string& cprNr,
-                                     std::string& restoredName)
+CPeriodeFjern::Udfald CPeriodeFjern::DropNewestPeriod(const std::string& seNr,
+                                                      const std::string& cprNr,
+                                                      const VistePerioder& vist,
+                                                      std::string& restoredName)
 {
     restoredName.clear();
-    CTabelSaet tabeller(m_database, Tabeller());
-    auto& medarbejdere =
-        static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
-    CMedarbejderData r;
-    const std::optional<bool> aktuel = LaesAktuel(m_database, medarbejdere, seNr, cprNr, r);
-    if (!aktuel)
-        return false;
-    // No current row: nothing to remove.
-    if (!*aktuel)
-        return true;
-    // A period without dates has its lines under the open period's date.
-    const CDateTime linjeSlut =
-        r.startdato.GetOleDate() == 0 ? CTillaegFradragTabel::OpenPeriodDate() : r.slutdato;
-
     std::string navn;
-    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    std::string aarsag;
-    const bool ok = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
-        if (!SletPeriodensRaekker(m_database, tabeller, seNr, cprNr, linjeSlut, r.slutdato,
-                                  r.startdato)
-            || !tabeller.Run(CMedarbejdereTabel::kTableName,
-                             "delete from %s where se_nr = ? and cpr_nr = ? and nyeste = -1",
-                             {seNr, cprNr}))
+    const Udfald udfald = Fjern(m_database, seNr, cprNr, vist, [&](CSkriv& skriv,
+                                                                   const CMedarbejderData& r,
+                                                                   const std::optional<
+                                                                       CMedarbejderData>&
+                                                                       forrige) {
+        // The only period is emptied instead (EmptyOnlyPeriod), never left without a row.
+        if (!forrige)
+            return skriv.Fejl(std::string("Der er ingen tidligere lønperiode at gå tilbage til."));
+        // A period without dates has its lines under the open period's date.
+        const CDateTime linjeSlut =
+            r.startdato.GetOleDate() == 0 ? CTillaegFradragTabel::OpenPeriodDate() : r.slutdato;
+        if (!SletPeriodensRaekker(skriv, seNr, cprNr, linjeSlut, r.slutdato, r.startdato)
+            || !skriv.Run(CMedarbejdereTabel::kTableName,
+                          "delete from %s where se_nr = ? and cpr_nr = ? and nyeste = -1",
+                          {seNr, cprNr})
+            || !skriv.Run(CMedarbejdereTabel::kTableName,
+                          "update %s set nyeste = -1, bset = -1, dabarsel = ? where "
+                          "se_nr = ? and cpr_nr = ? and slutdato = ?",
+                          {r.dabarsel, seNr, cprNr, forrige->slutdato}))
             return false;
-
-        CMedarbejderData forrige;
-        if (medarbejdere.ReadBySql(medarbejdere.TableSql("select * from %s where se_nr = ? and "
-                                                         "cpr_nr = ? order by slutdato desc"),
-                                   {seNr, cprNr}, forrige))
-        {
-            if (!tabeller.Run(CMedarbejdereTabel::kTableName,
-                              "update %s set nyeste = -1, bset = -1, dabarsel = ? where "
-                              "se_nr = ? and cpr_nr = ? and slutdato = ?",
-                              {r.dabarsel, seNr, cprNr, forrige.slutdato}))
-                return false;
-            navn = forrige.navn;
-            if (!RetFrikort(m_database, seNr, cprNr, forrige.GetDispSlutDato(),
-                            RoundBeloeb(forrige.frikort_rest_sidste_periode), skrivning,
-                            aarsag))
-                return false;
+        navn = forrige->navn;
+        if (!RetFrikort(skriv, seNr, cprNr, forrige->GetDispSlutDato(),
+                        RoundBeloeb(forrige->frikort_rest_sidste_periode))
             // The reopened period's balance is computed again when it is closed anew.
-            CGemtFerieregnskabTabel gemt(m_database);
-            if (gemt.TableExists() && !gemt.DeletePeriode(cprNr, seNr, forrige.slutdato))
-                return false;
-        }
-
-        if (!tabeller.Run(CMedarbejdereExtraTabel::kTableName,
+            || !SletSaldo(skriv, seNr, cprNr, forrige->slutdato)
+            || !skriv.Run(CMedarbejdereExtraTabel::kTableName,
                           "delete from %s where se_nr = ? and cpr_nr = ? and nyeste = -1",
                           {seNr, cprNr}))
             return false;
-        auto& extraTabel =
-            static_cast<CMedarbejdereExtraTabel&>(tabeller.Get(CMedarbejdereExtraTabel::kTableName));
+        auto& extraTabel = static_cast<CMedarbejdereExtraTabel&>(
+            skriv.tabeller.Get(CMedarbejdereExtraTabel::kTableName));
         CMedarbejdereExtraData extra;
-        if (extraTabel.ReadBySql(extraTabel.TableSql("select * from %s where se_nr = ? and "
-                                                     "cpr_nr = ? order by slutdato desc"),
-                                 {seNr, cprNr}, extra)
-            && !tabeller.Run(CMedarbejdereExtraTabel::kTableName,
-                             "update %s set nyeste = -1 where se_nr = ? and cpr_nr = ? and "
-                             "slutdato = ?",
-                             {seNr, cprNr, extra.slutdato}))
-            return false;
-        return true;
+        return !extraTabel.ReadBySql(extraTabel.TableSql("select * from %s where se_nr = ? and "
+                                                         "cpr_nr = ? order by slutdato desc"),
+                                     {seNr, cprNr}, extra)
+               || skriv.Run(CMedarbejdereExtraTabel::kTableName,
+                            "update %s set nyeste = -1 where se_nr = ? and cpr_nr = ? and "
+                            "slutdato = ?",
+                            {seNr, cprNr, extra.slutdato});
     });
-    if (!ok)
-        Fejl(cprNr, aarsag);
-    else
+    if (udfald == Udfald::Fjernet)
         restoredName = navn;
-    return ok;
+    return udfald;
 }
 
-bool CPeriodeFjern::EmptyOnlyPeriod(const std::string& seNr, const std::string& cprNr)
+CPeriodeFjern::Udfald CPeriodeFjern::EmptyOnlyPeriod(const std::string& seNr,
+                                                     const std::string& cprNr,
+                                                     const VistePerioder& vist)
 {
-    CTabelSaet tabeller(m_database, Tabeller());
-    auto& medarbejdere =
-        static_cast<CMedarbejdereTabel&>(tabeller.Get(CMedarbejdereTabel::kTableName));
-    CMedarbejderData r;
-    const std::optional<bool> aktuel = LaesAktuel(m_database, medarbejdere, seNr, cprNr, r);
-    if (!aktuel)
-        return false;
-    // No current row: nothing to remove.
-    if (!*aktuel)
-        return true;
-    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    std::string aarsag;
-    const bool ok = tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
-        if (!SletPeriodensRaekker(m_database, tabeller, seNr, cprNr, r.slutdato, r.slutdato,
-                                  r.startdato))
+    return Fjern(m_database, seNr, cprNr, vist, [&](CSkriv& skriv, const CMedarbejderData& r,
+                                                    const std::optional<CMedarbejderData>&) {
+        if (!SletPeriodensRaekker(skriv, seNr, cprNr, r.slutdato, r.slutdato, r.startdato))
             return false;
         const CDateTime dato = r.GetDispSlutDato();
 
@@ -232,36 +324,28 @@ bool CPeriodeFjern::EmptyOnlyPeriod(const std::string& seNr, const std::string& 
         tom.udland = r.udland;
         tom.persgrp = r.persgrp;
         tom.fritvalg_atptimer = r.fritvalg_atptimer;
-        tom.fv2opsp = r.fv2opsp;
         tom.fritvalg_pct = r.fritvalg_pct;
         tom.fritvalg_sats = r.fritvalg_sats;
         tom.fritvalg_pens_egne_settings = r.fritvalg_pens_egne_settings;
         tom.fritvalg_beregn_pens = r.fritvalg_beregn_pens;
+        tom.fv2opsp = r.fv2opsp;
         tom.startdato = tom.slutdato = tom.dispdato = CDateTime(0.0);
         tom.nyeste = true;
+        auto& medarbejdere = static_cast<CMedarbejdereTabel&>(
+            skriv.tabeller.Get(CMedarbejdereTabel::kTableName));
         if (!medarbejdere.Save(tom, false))
-        {
-            aarsag = medarbejdere.GetSaveError();
-            return false;
-        }
+            return skriv.Fejl(medarbejdere.GetSaveError());
 
-        auto& extraTabel =
-            static_cast<CMedarbejdereExtraTabel&>(tabeller.Get(CMedarbejdereExtraTabel::kTableName));
+        auto& extraTabel = static_cast<CMedarbejdereExtraTabel&>(
+            skriv.tabeller.Get(CMedarbejdereExtraTabel::kTableName));
         CMedarbejdereExtraData extra;
         if (extraTabel.ReadCurrent(seNr, cprNr, extra))
         {
             extra.nyeste = true;
             extra.startdato = extra.slutdato = extra.dispdato = CDateTime(0.0);
             if (!extraTabel.Save(extra, false))
-            {
-                aarsag = skrivefejl::TabelTekst(skrivning, CMedarbejdereExtraTabel::kTableName);
-                return false;
-            }
+                return skriv.TabelFejl(CMedarbejdereExtraTabel::kTableName);
         }
-        return RetFrikort(m_database, seNr, cprNr, dato, r.frikort_rest_sidste_periode,
-                          skrivning, aarsag);
+        return RetFrikort(skriv, seNr, cprNr, dato, r.frikort_rest_sidste_periode);
     });
-    if (!ok)
-        Fejl(cprNr, aarsag);
-    return ok;
 }

@@ -32,6 +32,16 @@ bool CPeriodeLager::LaesPeriode(const std::string& seNr, const std::string& cprN
     return true;
 }
 
+void CPeriodeLager::Glem()
+{
+    m_redigeret = m_gemt = CMedarbejderData();
+    m_extra = m_gemtExtra = CMedarbejdereExtraData();
+    m_ugemt = m_laast = m_aktuelVist = false;
+    m_navneCpr.clear();
+    m_vistNavn.clear();
+    m_skaerm.DiscardOwnChanges();
+}
+
 bool CPeriodeLager::Gem(bool ask, bool printed)
 {
     return GemSom(Anledning::Gem, ask, printed) == Udfald::Gemt;

@@ -114,6 +114,10 @@ public:
     /// The same store, and what it came to.
     [[nodiscard]] Udfald GemVedLukning(Lukning lukning);
 
+    /// The shown employee was deleted by another copy of the program: nothing of him is
+    /// shown, stored or output any more; his edits are let go.
+    void Glem();
+
     /// Several employees are shown instead of one period.
     void SetFlere(bool flere) { m_flere = flere; }
     /// Whether the pages show the current period to edit (not an older one, not a reload).

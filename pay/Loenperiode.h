@@ -28,3 +28,12 @@ struct Loenperiode
         return start == other.start && slut == other.slut && disp == other.disp;
     }
 };
+
+/// An employee's newest periods as a screen read them, for a command on them: the current
+/// row's dates (all 0 between periods) and the end date of the newest closed period (0 when
+/// there is none).
+struct VistePerioder
+{
+    Loenperiode aktuel;
+    platform::CDateTime forrigeSlut{0.0};
+};

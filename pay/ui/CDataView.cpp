@@ -454,14 +454,21 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     // the selectors, and a choice takes the selectors only once it is read.
     ShowSelectionOfShown();
     std::optional<std::vector<std::string>> perioder;
+    VistePerioder viste;
     std::string tekst = periode.utf8_string();
     if (newPeriodList)
     {
-        perioder = m_visning.Perioder(m_seNr, cpr);
+        perioder = m_visning.Perioder(m_seNr, cpr, &viste);
         tekst = perioder ? perioder->front() : std::string();
     }
     if ((newPeriodList && !perioder) || !m_lager.LaesPeriode(m_seNr, cpr, tekst))
     {
+        // Deleted by another copy (told): shown no more, whether chosen or shown.
+        if (m_visning.AnsatVaek())
+        {
+            FjernVistAnsat(cpr);
+            return false;
+        }
         // Shown again after a change, the period as it was before may no longer be stored:
         // the pages keep it, locked, until it can be read.
         if (VistForaeldet())
@@ -470,7 +477,10 @@ bool CDataView::SelectEmployee(bool newPeriodList)
     }
     ShowChoice(cpr);
     if (newPeriodList)
+    {
         FillPeriodChoice(*perioder);
+        m_vistePerioder = viste;
+    }
     else
         m_periode->SetStringSelection(periode);
     m_scratch = Vist();
@@ -815,23 +825,39 @@ void CDataView::OnFjernNyLoenperiode()
                            ui::Default::No)
                    != ui::Answer::Yes)
             return;
-        // One that failed has been told and changed nothing: the period shown stands.
-        if (!fjern.EmptyOnlyPeriod(m_seNr, cpr))
-            return;
+        VisEfterFjernelse(cpr, fjern.EmptyOnlyPeriod(m_seNr, cpr, m_vistePerioder), {});
+        return;
     }
-    else
+    if (ui::Message("Fjern den nyeste lønperiode, og gå tilbage til den tidligere "
+                    "lønperiode ?",
+                    ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel", ui::Default::No)
+        != ui::Answer::Yes)
+        return;
+    std::string navn;
+    const CPeriodeFjern::Udfald udfald = fjern.DropNewestPeriod(m_seNr, cpr, m_vistePerioder, navn);
+    VisEfterFjernelse(cpr, udfald, navn);
+}
+
+void CDataView::VisEfterFjernelse(const std::string& cprNr, CPeriodeFjern::Udfald udfald,
+                                  const std::string& navn)
+{
+    switch (udfald)
     {
-        if (ui::Message("Fjern den nyeste lønperiode, og gå tilbage til den tidligere "
-                        "lønperiode ?",
-                        ui::Buttons::YesNoCancel, ui::Icon::Warning, "Advarsel", ui::Default::No)
-            != ui::Answer::Yes)
-            return;
-        std::string navn;
-        if (!fjern.DropNewestPeriod(m_seNr, cpr, navn))
-            return;
+    case CPeriodeFjern::Udfald::Fejlet:
+        // Told, and nothing changed: the period shown stands.
+        return;
+    case CPeriodeFjern::Udfald::Borte:
+        // Told: the employee is shown no more.
+        FjernVistAnsat(cprNr);
+        return;
+    case CPeriodeFjern::Udfald::Fjernet:
         // The older row is the stored one now: its name is shown, not kept as an edit.
         if (!navn.empty())
-            ShowName(cpr, navn);
+            ShowName(cprNr, navn);
+        break;
+    case CPeriodeFjern::Udfald::AndenPeriode:
+        // Told: the periods as another copy left them are shown.
+        break;
     }
     ShowStoredAgain(true);
 }
@@ -856,11 +882,42 @@ void CDataView::OnAfslutGenaabenPeriode()
         != ui::Answer::Yes)
         return;
     std::string navn;
-    if (!CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, SelectedCpr(), navn))
+    const std::string cpr = SelectedCpr();
+    const CPeriodeFjern::Udfald udfald =
+        CPeriodeFjern(m_db).DropNewestPeriod(m_seNr, cpr, m_vistePerioder, navn);
+    VisEfterFjernelse(cpr, udfald, navn);
+}
+
+void CDataView::FjernVistAnsat(const std::string& cprNr)
+{
+    const auto ansat = std::find_if(m_medarbejdere.begin(), m_medarbejdere.end(),
+                                    [&cprNr](const auto& m) { return m.first == cprNr; });
+    if (ansat != m_medarbejdere.end())
+    {
+        if (const int pos = FindString(m_navn, ansat->second); pos != wxNOT_FOUND)
+            m_navn->Delete(static_cast<unsigned>(pos));
+        m_medarbejdere.erase(ansat);
+    }
+    if (const int pos = FindString(m_cpr, numre::FormatCprNr(cprNr)); pos != wxNOT_FOUND)
+        m_cpr->Delete(static_cast<unsigned>(pos));
+    if (Vist().cpr_nr != cprNr)
+    {
+        // Another employee is shown: the selectors stay on him.
+        ShowChoice(Vist().cpr_nr);
+        m_cprPos = m_cpr->GetSelection();
+        m_navnPos = m_navn->GetSelection();
         return;
-    if (!navn.empty())
-        ShowName(SelectedCpr(), navn);
-    ShowStoredAgain(true);
+    }
+    // Nothing of him stays on the pages, nor is stored or output from them.
+    m_lager.Glem();
+    m_sheet->LoadPages(Vist(), m_lager.Extra(), {});
+    UpdateButtons();
+    if (m_medarbejdere.empty())
+    {
+        udsat::Kald(this, [this] { CloseFrame(); });
+        return;
+    }
+    SelectCpr(m_medarbejdere.front().first);
 }
 
 void CDataView::ClosePeriodeOfShown()
@@ -890,13 +947,11 @@ void CDataView::ClosePeriodeOfShown()
                          {Vist().startdato, Vist().slutdato, Vist().dispdato});
     if (lukning == CPeriodeKontrol::Lukning::Borte)
     {
-        // Told once: the pages keep the period, locked, as a reload would tell it again.
+        // Told once: nothing of the employee is shown any more.
         ui::Message(hvem + " findes ikke længere (slettet fra en anden arbejdsstation). "
                            "Perioden er ikke afsluttet.",
                     ui::Buttons::Ok, ui::Icon::Warning, "Advarsel!");
-        m_lager.SetAktuelVist(false);
-        if (m_sheet != nullptr)
-            m_sheet->LoadPages(Vist(), m_lager.Extra(), {});
+        FjernVistAnsat(Vist().cpr_nr);
         return;
     }
     if (lukning == CPeriodeKontrol::Lukning::AndenPeriode)

@@ -4,6 +4,7 @@
 #include "employees/ui/IDataSheetHost.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CLoenVisningUdskrift.h"
+#include "pay/CPeriodeFjern.h"
 #include "pay/CPeriodeLager.h"
 
 #include <memory>
@@ -152,6 +153,13 @@ private:
     void UpdateButtons();
     void PaintBackground();
     void ClosePeriodeOfShown();
+    /// Shows what a removal of the newest period came to (each outcome but Fjernet told).
+    void VisEfterFjernelse(const std::string& cprNr, CPeriodeFjern::Udfald udfald,
+                           const std::string& navn);
+    /// The employee was deleted by another copy of the program (told): nothing of him is
+    /// shown or output any more; the next employee is shown, or the view closes when none
+    /// is left.
+    void FjernVistAnsat(const std::string& cprNr);
     void FillSeveral();
     /// Stores the edits before an output; false when there is no dated period to output.
     bool PrepareOutput();
@@ -178,6 +186,8 @@ private:
     /// A tab change was refused: the view is being brought back to the front.
     bool m_tilbage = false;
     std::string m_periodeTekst = CLoenVisning::kIngenSlutdato;
+    /// The periods the period selector lists, which the remove and re-open commands act on.
+    VistePerioder m_vistePerioder;
     // Selector positions of the shown employee and period.
     int m_cprPos = 0;
     int m_navnPos = 0;

@@ -2,9 +2,16 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "employees/CTillaegFradragTabel.h"
+#include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereExtraTabel.h"
+#include "data/Numre.h"
+#include "pay/CNyLoenperiode.h"
+#include "pay/CPeriodeKontrol.h"
 #include "pay/PeriodeTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using platform::CDateTime;
 using testsupport::CountRows;
@@ -53,7 +60,7 @@ protected:
     bool Aendr(const Loenperiode& ny)
     {
         CPeriodeDatoer datoer(&m_db, m_settings);
-        return datoer.Change(kSeA, kCpr, m_jan, ny);
+        return datoer.Change(kSeA, kCpr, m_jan, ny) == CPeriodeDatoer::Udfald::Flyttet;
     }
     long Antal(const char* table, const char* column, const CDateTime& date)
     {
@@ -115,6 +122,58 @@ TEST_F(PeriodeDatoerTest, RefusedDatesChangeNothing)
     EXPECT_FALSE(Aendr({m_jan.start, CDateTime(2024, 1, 30), m_jan.disp}));
     EXPECT_EQ(Antal("Tillaeg_fradrag", "slutdato", m_jan.slut), 1);
     EXPECT_EQ(Antal("Ferienedskriv", "slutdato", m_jan.slut), 1);
+}
+
+TEST_F(PeriodeDatoerTest, ThePeriodShownIsMovedOnlyWhileTheOtherCopyHasLeftItAsItWas)
+{
+    // The tables the other copy's close and new period read exist, as after the start.
+    CMedarbejdereExtraTabel extra(&m_db);
+    ASSERT_EQ(extra.OpenTable(), 1);
+    extra.Close();
+    Skattekort(kCpr, m_jan.start);
+    const Loenperiode feb = Periode(2024, 2, 1, 2024, 2, 29);
+    const Loenperiode nyJan{m_jan.start, CDateTime(2024, 1, 30), m_jan.disp};
+    const struct
+    {
+        const char* hvad;
+        std::function<void(CLoenDatabase&)> andenKopi;
+        CPeriodeDatoer::Udfald udfald;
+    } cases[] = {
+        {"closes January and starts February",
+         [&](CLoenDatabase& anden) {
+             ASSERT_EQ(CPeriodeKontrol(&anden, m_settings).ClosePeriod(kCpr, kSeA, m_jan),
+                       CPeriodeKontrol::Lukning::Lukket);
+             ASSERT_TRUE(CNyLoenperiode(&anden, m_settings).Start(kSeA, {kCpr}, m_jan, feb));
+         },
+         CPeriodeDatoer::Udfald::AndenPeriode},
+        {"deletes the employee",
+         [&](CLoenDatabase& anden) {
+             ASSERT_TRUE(CSletMedarbejderTabeller(&anden).DeleteMedarbejder(kCpr, kSeA));
+         },
+         CPeriodeDatoer::Udfald::Borte},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.hvad);
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        c.andenKopi(anden);
+        anden.CloseAll();
+        const long linjer = CountRows(m_db, "Tillaeg_fradrag", "1 = 1");
+        const long medarbejdere = CountRows(m_db, "Medarbejdere", "1 = 1");
+        if (c.udfald == CPeriodeDatoer::Udfald::AndenPeriode)
+            m_messages.Expect("Lønperioden for " + numre::FormatCprNr(kCpr)
+                              + " er ændret fra en anden arbejdsstation, siden den blev vist "
+                                "her. Datoerne er ikke ændret.");
+        const std::size_t vist = m_messages.Shown().size();
+        EXPECT_EQ(CPeriodeDatoer(&m_db, m_settings).Change(kSeA, kCpr, m_jan, nyJan), c.udfald);
+        EXPECT_EQ(m_messages.Shown().size(),
+                  vist + (c.udfald == CPeriodeDatoer::Udfald::AndenPeriode ? 1 : 0));
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "slutdato = ?", {nyJan.slut}), 0);
+        EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "slutdato = ?", {nyJan.slut}), 0);
+        EXPECT_EQ(CountRows(m_db, "Tillaeg_fradrag", "1 = 1"), linjer);
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "1 = 1"), medarbejdere);
+    }
 }
 
 } // namespace

@@ -135,7 +135,8 @@ TEST_F(PeriodeKontrolTest, CloseBooksThePeriodAndReopenTakesItBack)
 
     // "Genåben periode": the closed period is current again and its carried lines go.
     std::string navn;
-    ASSERT_TRUE(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn));
+    ASSERT_EQ(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, Viste(kCpr), navn),
+              CPeriodeFjern::Udfald::Fjernet);
     EXPECT_EQ(navn, "Søren Ærø");
     EXPECT_EQ(CountRows(m_db, "Medarbejdere"), 1);
     EXPECT_EQ(Current().slutdato, m_jan.slut);
@@ -161,7 +162,8 @@ TEST_F(PeriodeKontrolTest, RemovingTheNewestOfThreeMakesTheSecondCurrent)
 {
     TreMaaneder(false);
     std::string navn;
-    ASSERT_TRUE(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn));
+    ASSERT_EQ(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, Viste(kCpr), navn),
+              CPeriodeFjern::Udfald::Fjernet);
     const CMedarbejderData feb = Current();
     EXPECT_EQ(feb.slutdato, CDateTime(2024, 2, 29));
     EXPECT_TRUE(feb.bset);
@@ -172,7 +174,8 @@ TEST_F(PeriodeKontrolTest, RemovingTheNewestOfThreeMakesTheSecondCurrent)
     CMedarbejderData m = Medarbejder(anden, m_jan);
     m.afdeling = 3;
     Gem(m);
-    ASSERT_TRUE(CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden));
+    ASSERT_EQ(CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden, Viste(anden)),
+              CPeriodeFjern::Udfald::Fjernet);
     const CMedarbejderData tom = Current(anden);
     EXPECT_EQ(tom.slutdato.GetOleDate(), 0);
     EXPECT_EQ(tom.afdeling, 3);
@@ -188,10 +191,12 @@ TEST_F(PeriodeKontrolTest, RemovingTheNewestWhenTheOneBeforeCannotBeReadChangesN
     m_messages.Expect("Tabellen Medarbejdere kunne ikke læses. Disken med databasen meldte");
     m_messages.Expect("kunne ikke fjernes. Intet er ændret.");
     std::string navn;
+    const VistePerioder vist = Viste(kCpr);
     {
         platform::db::CPlannedStepFailure fejl(
             {"order by slutdato desc", kCpr, SQLITE_IOERR, 1, 1});
-        EXPECT_FALSE(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn));
+        EXPECT_EQ(CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, vist, navn),
+                  CPeriodeFjern::Udfald::Fejlet);
         EXPECT_EQ(platform::db::FailedSteps(), 1);
     }
     EXPECT_TRUE(m_messages.AllShown());
@@ -212,14 +217,18 @@ TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseCurrentRowCannotBeReadFailsAndCha
         std::function<bool()> fjern;
     } fjernelser[] = {
         {"the newest of three", kCpr,
-         [this] {
+         [this, vist = Viste(kCpr)] {
              std::string navn = "ikke sat";
-             const bool ok = CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn);
+             const bool ok = CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, vist, navn)
+                             == CPeriodeFjern::Udfald::Fjernet;
              EXPECT_EQ(navn, "");
              return ok;
          }},
         {"the only one", anden,
-         [this, anden] { return CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden); }},
+         [this, anden, vist = Viste(anden)] {
+             return CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden, vist)
+                    == CPeriodeFjern::Udfald::Fjernet;
+         }},
     };
     using Case = testsupport::TabelLaesefejl;
     const Case cases[] = {
@@ -267,11 +276,15 @@ TEST_F(PeriodeKontrolTest, RemovingAPeriodWhoseRowsCannotBeWrittenNamesTheCause)
     for (const std::string& cpr : {kCpr, anden})
         testsupport::GemSkattekort(&m_db, kSeA, cpr, CDateTime(2024, 1, 1));
 
-    const auto drop = [this] {
+    const auto drop = [this, vist = Viste(kCpr)] {
         std::string navn;
-        return CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, navn);
+        return CPeriodeFjern(&m_db).DropNewestPeriod(kSeA, kCpr, vist, navn)
+               == CPeriodeFjern::Udfald::Fjernet;
     };
-    const auto empty = [this, anden] { return CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden); };
+    const auto empty = [this, anden, vist = Viste(anden)] {
+        return CPeriodeFjern(&m_db).EmptyOnlyPeriod(kSeA, anden, vist)
+               == CPeriodeFjern::Udfald::Fjernet;
+    };
     const struct
     {
         std::string cpr;

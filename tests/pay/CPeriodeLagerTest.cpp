@@ -612,3 +612,48 @@ TEST_F(PeriodeLagerTest, APeriodThatCannotBeReadWritesNothingAndKeepsThePeriodSh
     EXPECT_EQ(m_lager.Extra().betalteFerieDage, 7);
     EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {anden}), 1);
 }
+
+namespace
+{
+
+TEST_F(PeriodeLagerTest, AStoreThatFailsNamesTheEnginesCauseWhateverItWas)
+{
+    const struct
+    {
+        const char* hvor;
+        int kode;
+        const char* aarsag;
+    } cases[] = {
+        {"UPDATE \"Medarbejdere\" SET", SQLITE_IOERR,
+         "Disken med databasen meldte en fejl ved skrivning."},
+        {"UPDATE \"Medarbejdere\" SET", SQLITE_FULL, "Disken med databasen er fuld"},
+        {"UPDATE \"Medarbejdere\" SET", SQLITE_BUSY, "En anden arbejdsstation skriver"},
+        {"UPDATE \"Medarbejdere\" SET", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"COMMIT", SQLITE_IOERR, "Disken med databasen meldte en fejl ved skrivning."},
+        {"COMMIT", SQLITE_FULL, "Disken med databasen er fuld"},
+        {"COMMIT", SQLITE_BUSY, "En anden arbejdsstation skriver"},
+        {"COMMIT", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    Vis();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.hvor) + " " + c.aarsag);
+        Rediger(25000);
+        m_messages.Expect("Skal ændringerne for", Answer::Yes);
+        m_messages.Expect(CLoenVisning::kIkkeGemt);
+        const std::size_t vist = m_messages.Shown().size();
+        {
+            platform::db::CPlannedStepFailure fejl({c.hvor, {}, c.kode, 1, 1});
+            EXPECT_FALSE(m_lager.Gem(true, false));
+            EXPECT_EQ(platform::db::FailedSteps(), 1);
+        }
+        ASSERT_EQ(m_messages.Shown().size(), vist + 2);
+        const std::string& tekst = m_messages.Shown().back();
+        EXPECT_NE(tekst.find(c.aarsag), std::string::npos) << tekst;
+        // Named once, however many places met it.
+        EXPECT_EQ(tekst.find(c.aarsag), tekst.rfind(c.aarsag)) << tekst;
+        EXPECT_EQ(StoredFastLon(), 20000);
+    }
+}
+
+} // namespace

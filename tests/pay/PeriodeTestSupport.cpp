@@ -3,7 +3,10 @@
 #include "app/Tabelregistrering.h"
 #include "data/CMedarbejdereTabel.h"
 #include "employees/SkattekortTestSupport.h"
+#include "pay/CLoenVisning.h"
 #include "pay/LoenBeregningService.h"
+
+#include <gtest/gtest.h>
 
 namespace testsupport
 {
@@ -29,6 +32,13 @@ CMedarbejderData PeriodeTest::Medarbejder(const std::string& cprNr, const Loenpe
     m.fast_lon = 20000;
     m.antal_md_fradrag = afloenPeriode == 0 ? 1 : 0;
     return m;
+}
+
+VistePerioder PeriodeTest::Viste(const std::string& cprNr, CLoenDatabase* db)
+{
+    VistePerioder vist;
+    EXPECT_TRUE(CLoenVisning(db != nullptr ? db : &m_db, m_settings).Perioder(kSeA, cprNr, &vist));
+    return vist;
 }
 
 void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)

@@ -29,6 +29,9 @@ protected:
     void GemMedSkattekort(const std::vector<std::string>& cprNumre, const Loenperiode& periode);
     /// Stores a tax card of the employee of company kSeA valid from the date.
     void Skattekort(const std::string& cprNr, const platform::CDateTime& fra);
+    /// The employee's periods as the pay view's period list shows them, on db (the
+    /// fixture's own by default).
+    VistePerioder Viste(const std::string& cprNr, CLoenDatabase* db = nullptr);
     /// Creates a plain table with these column definitions ("cpr_nr text, ...").
     void LavTabel(const std::string& name, const std::string& columns);
 

@@ -10,18 +10,24 @@
 #include "pay/AfslutPeriode.h"
 #include "pay/CLoenVisning.h"
 #include "pay/CNyLoenperiode.h"
+#include "pay/CPeriodeFjern.h"
 #include "pay/CPeriodeKontrol.h"
 #include "pay/PeriodeDialoger.h"
 #include "pay/PeriodeTestSupport.h"
 #include "statistics/CStatistikTabel.h"
 
+#include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
+#include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
+#include <sqlite3.h>
 #include <memory>
 
+using platform::CDateTime;
 using platform::ui::Answer;
 using testsupport::CountRows;
 using testsupport::kCpr;
@@ -104,8 +110,68 @@ protected:
         return afslutperiode::LaesAabnePerioder(&m_db, kSeA);
     }
 
+    // The three ways the pay view takes the newest period back, each with the employee's
+    // periods as the view shows them before the command.
+    struct Fjernelse
+    {
+        const char* navn;
+        std::function<void(const std::string& cpr)> indret;
+        std::function<CPeriodeFjern::Udfald(CLoenDatabase&, const std::string& cpr,
+                                            const VistePerioder&)>
+            koer;
+    };
+    std::vector<Fjernelse> Fjernelser()
+    {
+        const auto drop = [](CLoenDatabase& db, const std::string& cpr, const VistePerioder& v) {
+            std::string navn;
+            return CPeriodeFjern(&db).DropNewestPeriod(kSeA, cpr, v, navn);
+        };
+        const auto jan = [this](const std::string& cpr) {
+            Gem(Medarbejder(cpr, m_jan));
+            Skattekort(cpr, m_jan.start);
+        };
+        const auto janLukket = [this, jan](const std::string& cpr) {
+            jan(cpr);
+            ASSERT_EQ(CPeriodeKontrol(&m_db, m_settings).ClosePeriod(cpr, kSeA, m_jan),
+                      CPeriodeKontrol::Lukning::Lukket);
+        };
+        return {
+            {"Fjern ny lønperiode", 
+             [this, janLukket](const std::string& cpr) {
+                 janLukket(cpr);
+                 ASSERT_TRUE(CNyLoenperiode(&m_db, m_settings).Start(kSeA, {cpr}, m_jan, m_feb));
+             },
+             drop},
+            {"Genåben periode", janLukket, drop},
+            {"Fjern den eneste lønperiode", jan,
+             [](CLoenDatabase& db, const std::string& cpr, const VistePerioder& v) {
+                 return CPeriodeFjern(&db).EmptyOnlyPeriod(kSeA, cpr, v);
+             }},
+        };
+    }
+    // The employee's rows as stored: the pay rows (current or not, dates, fixed pay), the
+    // extra rows and the lines.
+    std::string Raekker(const std::string& cpr)
+    {
+        CMedarbejdereTabel tabel(&m_db);
+        std::vector<CMedarbejderData> rows;
+        EXPECT_TRUE(tabel.ReadAll(tabel.TableSql("select * from %s where cpr_nr = ? order by "
+                                                 "slutdato"),
+                                  {cpr}, rows));
+        std::string tekst;
+        for (const CMedarbejderData& r : rows)
+            tekst += platform::text::Format("%s %s-%s %.2f; ", r.nyeste ? "aktuel" : "lukket",
+                                            testsupport::Vis(r.startdato).c_str(),
+                                            testsupport::Vis(r.slutdato).c_str(), r.fast_lon);
+        return tekst
+               + platform::text::Format("extra %ld, linjer %ld",
+                                        CountRows(m_db, "MedarbejdereExtra", "cpr_nr = ?", {cpr}),
+                                        CountRows(m_db, "Tillaeg_fradrag", "cpr_nr = ?", {cpr}));
+    }
+
     CLoenDatabase m_anden;
     const Loenperiode m_jan = Periode(2024, 1, 1, 2024, 1, 31);
+    const Loenperiode m_feb = Periode(2024, 2, 1, 2024, 2, 29);
 };
 
 TEST_F(ToArbejdsstationerTest, StaleSaveAfterTheOtherCopyClosedThePeriodWritesNothing)
@@ -352,6 +418,119 @@ TEST_F(ToArbejdsstationerTest, EmployeesDeletedElsewhereDuringACloseOrANewPeriod
     EXPECT_NE(ny.find("Ikke startet, fordi medarbejderen ikke længere findes"), std::string::npos)
         << ny;
     EXPECT_EQ(ny.find("på grund af en fejl"), std::string::npos) << ny;
+}
+
+TEST_F(ToArbejdsstationerTest, RemovingANewPeriodKeepsWhatTheOtherCopyStoredSinceItWasShown)
+{
+    // What the other copy does to the employee's periods while the question waits.
+    const struct
+    {
+        const char* navn;
+        std::function<void(const Fjernelse&, const std::string& cpr)> goer;
+        CPeriodeFjern::Udfald udfald;
+    } andenKopi[] = {
+        {"closes the current period, starts the next and types its pay",
+         [this](const Fjernelse&, const std::string& cpr) {
+             CMedarbejderData aktuel;
+             ASSERT_TRUE(CMedarbejdereTabel(&m_anden).ReadCurrent(kSeA, cpr, aktuel));
+             CMedarbejderData seneste;
+             ASSERT_TRUE(CMedarbejdereTabel(&m_anden).ReadLatest(kSeA, cpr, seneste));
+             const Loenperiode sidste{seneste.startdato, seneste.slutdato, seneste.dispdato};
+             if (aktuel.startdato.GetOleDate() != 0)
+             {
+                 ASSERT_EQ(CPeriodeKontrol(&m_anden, m_settings).ClosePeriod(cpr, kSeA, sidste),
+                           CPeriodeKontrol::Lukning::Lukket);
+             }
+             const int maaned = sidste.slut.GetMonth() + 1;
+             const Loenperiode naeste = Periode(2024, maaned, 1, 2024, maaned,
+                                                CDateTime::DaysInMonth(2024, maaned));
+             ASSERT_TRUE(CNyLoenperiode(&m_anden, m_settings).Start(kSeA, {cpr}, sidste, naeste));
+             CMedarbejdereTabel tabel(&m_anden);
+             ASSERT_TRUE(tabel.ReadCurrent(kSeA, cpr, aktuel));
+             aktuel.fast_lon = 31000;
+             ASSERT_TRUE(tabel.Save(aktuel, false));
+         },
+         CPeriodeFjern::Udfald::AndenPeriode},
+        {"takes the same period back",
+         [this](const Fjernelse& f, const std::string& cpr) {
+             ASSERT_EQ(f.koer(m_anden, cpr, Viste(cpr, &m_anden)), CPeriodeFjern::Udfald::Fjernet);
+         },
+         CPeriodeFjern::Udfald::AndenPeriode},
+        {"deletes the employee",
+         [this](const Fjernelse&, const std::string& cpr) {
+             ASSERT_TRUE(CSletMedarbejderTabeller(&m_anden).DeleteMedarbejder(cpr, kSeA));
+         },
+         CPeriodeFjern::Udfald::Borte},
+    };
+    int i = 0;
+    for (const Fjernelse& f : Fjernelser())
+        for (const auto& anden : andenKopi)
+        {
+            SCOPED_TRACE(std::string(f.navn) + ", the other copy " + anden.navn);
+            const std::string cpr = Cpr(i++);
+            f.indret(cpr);
+            const VistePerioder vist = Viste(cpr);
+            anden.goer(f, cpr);
+            const std::string gemt = Raekker(cpr);
+            m_messages.Expect(anden.udfald == CPeriodeFjern::Udfald::Borte
+                                  ? "Medarbejderen " + numre::FormatCprNr(cpr)
+                                        + " findes ikke længere (slettet fra en anden "
+                                          "arbejdsstation). Intet er fjernet."
+                                  : "Lønperioderne for " + numre::FormatCprNr(cpr)
+                                        + " er ændret fra en anden arbejdsstation, siden de "
+                                          "blev vist her. Intet er fjernet.");
+            const std::size_t vistFoer = m_messages.Shown().size();
+            EXPECT_EQ(f.koer(m_db, cpr, vist), anden.udfald);
+            EXPECT_EQ(m_messages.Shown().size(), vistFoer + 1);
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_EQ(Raekker(cpr), gemt);
+        }
+}
+
+TEST_F(ToArbejdsstationerTest, ARemovalWhoseWriteFailsChangesNothingAndNamesTheCause)
+{
+    const struct
+    {
+        const char* hvor;
+        int kode;
+        const char* aarsag;
+    } fejl[] = {
+        {"delete from", SQLITE_IOERR, "Disken med databasen meldte en fejl ved skrivning."},
+        {"delete from", SQLITE_FULL, "Disken med databasen er fuld"},
+        {"delete from", SQLITE_BUSY, "En anden arbejdsstation skriver i databasen"},
+        {"delete from", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"COMMIT", SQLITE_IOERR, "Disken med databasen meldte en fejl ved skrivning."},
+        {"COMMIT", SQLITE_FULL, "Disken med databasen er fuld"},
+        {"COMMIT", SQLITE_BUSY, "En anden arbejdsstation skriver i databasen"},
+        {"COMMIT", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+    };
+    int i = 0;
+    for (const Fjernelse& f : Fjernelser())
+    {
+        const std::string cpr = Cpr(i++);
+        f.indret(cpr);
+        const VistePerioder vist = Viste(cpr);
+        const std::string foer = Raekker(cpr);
+        for (const auto& c : fejl)
+        {
+            SCOPED_TRACE(std::string(f.navn) + " " + c.hvor + " " + c.aarsag);
+            m_messages.Expect("Lønperioden for " + numre::FormatCprNr(cpr)
+                              + " kunne ikke fjernes. Intet er ændret.");
+            const std::size_t vistFoer = m_messages.Shown().size();
+            {
+                platform::db::CPlannedStepFailure plan({c.hvor, "", c.kode, 1, 1});
+                EXPECT_EQ(f.koer(m_db, cpr, vist), CPeriodeFjern::Udfald::Fejlet);
+                EXPECT_EQ(platform::db::FailedSteps(), 1);
+            }
+            ASSERT_EQ(m_messages.Shown().size(), vistFoer + 1);
+            EXPECT_NE(m_messages.Shown().back().find(c.aarsag), std::string::npos)
+                << m_messages.Shown().back();
+            EXPECT_EQ(Raekker(cpr), foer);
+        }
+        // Once the disk works again the period goes.
+        EXPECT_EQ(f.koer(m_db, cpr, vist), CPeriodeFjern::Udfald::Fjernet);
+        EXPECT_NE(Raekker(cpr), foer);
+    }
 }
 
 } // namespace

@@ -36,7 +36,9 @@
 #include "pay/CLoenBeregner.h"
 #include "pay/CLoenperiode.h"
 #include "pay/CNyLoenperiode.h"
+#include "pay/CPeriodeFjern.h"
 #include "pay/CPeriodeKontrol.h"
+#include "pay/CLoenVisning.h"
 #include "pay/ui/AnsatPeriodeKommandoer.h"
 #include "pay/ui/CAendringerDlg.h"
 #include "pay/ui/CDataView.h"
@@ -60,6 +62,7 @@
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/prntbase.h>
 #include <wx/textctrl.h>
 
 using platform::CDateTime;
@@ -1247,6 +1250,147 @@ TEST_F(DataViewTest, ClosingTheShownPeriodOfAnEmployeeDeletedElsewhereTellsItAsG
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_messages.Shown().size(), 2u);
     EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 0);
+    // Nothing of her is shown any more: the next employee is.
+    EXPECT_EQ(view->GetRecord().navn, "Bent");
+    EXPECT_EQ(view->GetCprChoice()->GetCount(), 1u);
+}
+
+TEST_F(DataViewTest, RemovingThePeriodShownLeavesWhatAnotherWorkstationDidMeanwhile)
+{
+    COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+    CDataView* view = ViewWithMarch(dialoger);
+    const Loenperiode marts{CDateTime(2024, 3, 1), CDateTime(2024, 3, 31), CDateTime(2024, 3, 27)};
+    const Loenperiode april{CDateTime(2024, 4, 1), CDateTime(2024, 4, 30), CDateTime(2024, 4, 26)};
+    const auto andenKopi = [&](const std::function<void(CLoenDatabase&)>& goer) {
+        return [&, goer] {
+            CLoenDatabase anden;
+            anden.Open(m_app.GetDatabase()->GetName(), false, "");
+            goer(anden);
+            anden.CloseAll();
+        };
+    };
+    // While the question waits, another workstation closes March, starts April and types
+    // its pay.
+    m_messages.Expect("Der findes kun en lønperiode", Answer::Yes,
+                      andenKopi([&](CLoenDatabase& anden) {
+                          EXPECT_EQ(CPeriodeKontrol(&anden, m_app.GetSettings())
+                                        .ClosePeriod("0101800001", kSe, marts),
+                                    CPeriodeKontrol::Lukning::Lukket);
+                          EXPECT_TRUE(CNyLoenperiode(&anden, m_app.GetSettings())
+                                          .Start(kSe, {"0101800001"}, marts, april));
+                          CMedarbejdereTabel tabel(&anden);
+                          CMedarbejderData m;
+                          ASSERT_TRUE(tabel.ReadCurrent(kSe, "0101800001", m));
+                          m.fast_lon = 31000;
+                          ASSERT_TRUE(tabel.Save(m, false));
+                      }));
+    m_messages.Expect("Lønperioderne for 01 01 80-0001 er ændret fra en anden arbejdsstation");
+    Click(view->GetButton(CDataView::ID_FJERN));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 2u);
+    EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 2);
+    EXPECT_DOUBLE_EQ(Stored("0101800001").fast_lon, 31000);
+    // April is shown, with what the other workstation typed.
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "30-04-2024");
+    EXPECT_DOUBLE_EQ(view->GetRecord().fast_lon, 31000);
+
+    // The other workstation takes April back while this one asks to: March is current, and
+    // is not taken back too.
+    m_messages.Expect("Fjern den nyeste lønperiode", Answer::Yes,
+                      andenKopi([&](CLoenDatabase& anden) {
+                          VistePerioder vist;
+                          ASSERT_TRUE(CLoenVisning(&anden, m_app.GetSettings())
+                                          .Perioder(kSe, "0101800001", &vist));
+                          std::string navn;
+                          EXPECT_EQ(CPeriodeFjern(&anden).DropNewestPeriod(kSe, "0101800001",
+                                                                           vist, navn),
+                                    CPeriodeFjern::Udfald::Fjernet);
+                      }));
+    m_messages.Expect("Lønperioderne for 01 01 80-0001 er ændret fra en anden arbejdsstation");
+    Click(view->GetButton(CDataView::ID_FJERN));
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 4u);
+    EXPECT_EQ(Rows("cpr_nr = '0101800001'"), 1);
+    EXPECT_EQ(Stored("0101800001").slutdato, marts.slut);
+    EXPECT_EQ(view->GetPeriodChoice()->GetString(0).utf8_string(), "31-03-2024");
+}
+
+// The preview frame a "Vis" opened, if any.
+wxPreviewFrame* AabenForhaandsvisning()
+{
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* p = dynamic_cast<wxPreviewFrame*>(w); p != nullptr && !p->IsBeingDeleted())
+            return p;
+    return nullptr;
+}
+
+TEST_F(DataViewTest, AnEmployeeDeletedElsewhereIsNeitherShownNorPreviewedAfterItIsTold)
+{
+    // Anna in March after a closed February, shown with either period; Bent's March.
+    for (const char* cpr : {"0101800001", "0202900002"})
+    {
+        CMedarbejderData m = Stored(cpr);
+        m.startdato = CDateTime(2024, 3, 1);
+        m.slutdato = CDateTime(2024, 3, 31);
+        m.dispdato = CDateTime(2024, 3, 27);
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(m, false));
+    }
+    CMedarbejderData feb = Stored("0101800001");
+    feb.nyeste = false;
+    feb.startdato = CDateTime(2024, 2, 1);
+    feb.slutdato = CDateTime(2024, 2, 29);
+    feb.dispdato = CDateTime(2024, 2, 27);
+    ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(feb, true));
+    for (const int periode : {0, 1})
+    {
+        SCOPED_TRACE(periode == 0 ? "current period" : "closed period");
+        COkDialoger dialoger(m_app.GetDatabase(), m_app.GetSettings());
+        m_doc.ValgteMedarbejdere() = {"0101800001"};
+        CDataView* view = MakeView(dialoger);
+        ASSERT_EQ(view->GetRecord().navn, "Anna");
+        ASSERT_EQ(view->GetPeriodChoice()->GetCount(), 2u);
+        view->GetPeriodChoice()->SetSelection(periode);
+        view->SelectPeriode(periode);
+        ASSERT_EQ(view->GetRecord().nyeste, periode == 0);
+
+        CMedarbejderData gemtAnna = Stored("0101800001");
+        {
+            CLoenDatabase anden;
+            anden.Open(m_app.GetDatabase()->GetName(), false, "");
+            EXPECT_TRUE(CSletMedarbejderTabeller(&anden).DeleteMedarbejder("0101800001", kSe));
+            anden.CloseAll();
+        }
+        // The tab is shown again: her period is read again, and is gone.
+        m_messages.Expect("Lønperioden for 01 01 80-0001 findes ikke længere i databasen og "
+                          "vises ikke.");
+        const std::size_t vist = m_messages.Shown().size();
+        view->ReloadRows();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().size(), vist + 1);
+        EXPECT_EQ(view->GetRecord().navn, "Bent");
+        EXPECT_EQ(view->GetCprChoice()->GetCount(), 1u);
+        EXPECT_EQ(view->GetNameChoice()->FindString("Anna"), wxNOT_FOUND);
+
+        // "Vis" previews Bent's payslip, nothing of hers.
+        view->PrintPayslip(false);
+        Pump();
+        wxPreviewFrame* forhaandsvisning = AabenForhaandsvisning();
+        ASSERT_NE(forhaandsvisning, nullptr);
+        CRecordingDevice device;
+        int side = 1;
+        view->DrawPayslip(device, false, side, 1);
+        for (const RecordedItem& item : device.Items())
+            EXPECT_EQ(item.text.find("Anna"), std::string::npos) << item.text;
+        forhaandsvisning->Destroy();
+        Pump();
+        view->Destroy();
+        Pump();
+
+        // Anna back, as before, for the next round.
+        gemtAnna.laestAftryk = 0;
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(gemtAnna, true));
+        ASSERT_TRUE(CMedarbejdereTabel(m_app.GetDatabase()).Save(feb, true));
+    }
 }
 
 TEST_F(DataViewTest, ANewHolidaySchemeStoresTheOpenPayViewsEditFirst)
