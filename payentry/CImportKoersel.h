@@ -1,6 +1,7 @@
 #pragma once
 
 #include "payentry/CImportFil.h"
+#include "payentry/ImportLinjeRegel.h"
 #include "pay/Loenperiode.h"
 
 #include <functional>
@@ -103,36 +104,33 @@ private:
     /// The employee's lines that are imported: those with the period dates of its first
     /// line, in file order.
     std::vector<std::size_t> AnsatLinjer(const Noegle& noegle) const;
-    /// An addition/deduction line as the run writes it: the file line that gives it, its
-    /// values read once, and the later lines that join it.
+    /// An addition/deduction line as the run writes it: its file lines (the one that gives
+    /// it, then those that join it, in file order) with their antal, sats and beløb read
+    /// once, and the first line's code, text and type.
     struct EgenLinje
     {
-        std::size_t linje;
+        std::vector<std::size_t> linjer;
+        std::vector<importlinje::Tal> tal;
         std::string kode;
         std::string tekst;
         double type;
-        double antal;
-        double sats;
-        double beloeb;
-        std::vector<std::size_t> tilfoejede;
     };
-    /// The amount an addition/deduction line is written with: sats × antal when both are
-    /// set, else the beløb.
-    static double LinjeBeloeb(double antal, double sats, double beloeb);
-    /// Whether a line without a lookup code gives a line: its amount (LinjeBeloeb) is
-    /// above 0 and none of its antal, sats and beløb is negative, which would turn the
-    /// amount around or be dropped.
-    static bool GiverLinje(double antal, double sats, double beloeb);
     /// The employee's lines grouped as the run writes them; a line that gives no
     /// addition/deduction line and joins none is in no group.
     std::vector<EgenLinje> GrupperLinjer(CImportLoenSettings& format,
                                          const std::vector<std::size_t>& linjer);
-    /// Refuses (into fejl, by line number) the employee's line values that the run would
-    /// drop or turn around: a value of a line without a lookup code that gives no line
-    /// (GiverLinje), a later line that makes the amount of the line it joins negative, and
-    /// a negative antal or beløb of a line with a lookup code, which the predefined line's
-    /// would replace. Lines in medFejl have been refused already.
-    void KontrollerLinjer(CImportLoenSettings& format, const std::vector<std::size_t>& linjer,
+    /// The line a group makes (importlinje::Beregn), the check's and the writer's alike,
+    /// with the predefined line of its lookup code in standard (none without a code, or
+    /// for a code the company and staff group lack: then the result is empty). False when
+    /// the predefined line could not be read.
+    bool BeregnLinje(const EgenLinje& egen, int persgrp, const std::string& seNr,
+                     const CTfStockData*& standard, importlinje::Resultat& resultat);
+    /// Refuses (into fejl, by line number and field) the employee's line values that the
+    /// run would drop or turn around: a value of a line without a lookup code that gives
+    /// no line (importlinje::GiverLinje), and every value importlinje::Beregn refuses.
+    /// Lines in medFejl have been refused already, and the lines they are grouped with are
+    /// judged once they are right. False when a predefined line could not be read.
+    bool KontrollerLinjer(CImportLoenSettings& format, const Noegle& noegle,
                           const std::set<int>& medFejl,
                           std::vector<std::pair<int, std::string>>& fejl);
     /// The lines of one employee (from its first line d) as addition/deduction lines.

@@ -63,6 +63,44 @@ std::string TekstFejl(int kind, const std::string& tekst)
                           : ".");
     return {};
 }
+
+/// What a value refused by the line rule (importlinje::Beregn) is told as; foersteNr is the
+/// number of the line's first file line.
+std::string AfvistTekst(const importlinje::Afvisning& a, const std::string& vaerdi,
+                        int foersteNr, const importlinje::Resultat& linje, bool medKode)
+{
+    CBeloebFormat tal;
+    switch (a.aarsag)
+    {
+    case importlinje::Aarsag::NegativMedKode:
+        return Format("\"%s\" i feltet %s er negativt. En linje med opslagskode tager kun et "
+                      "antal eller beløb over 0 fra filen; ellers gælder det faste tillæg eller "
+                      "fradrag.",
+                      vaerdi.c_str(), Felt(a.kind).c_str());
+    case importlinje::Aarsag::Negativ:
+        return Format("\"%s\" i feltet %s gør %s for linjen fra linie %d negativt. Et fradrag "
+                      "skrives som et beløb over 0 med fradragets type.",
+                      vaerdi.c_str(), Felt(a.kind).c_str(),
+                      a.kind == 9 ? "antallet" : "beløbet", foersteNr);
+    case importlinje::Aarsag::Udeladt:
+        if (a.kind == 10)
+            return Format("\"%s\" i feltet %s kommer ikke med: linjen fra linie %d har satsen "
+                          "%s%s.",
+                          vaerdi.c_str(), Felt(a.kind).c_str(), foersteNr,
+                          tal.FormatNoZeroDecimals(linje.sats).c_str(),
+                          medKode ? " fra det faste tillæg eller fradrag"
+                                  : ", og en linje, der lægges til den, giver kun antal og "
+                                    "beløb");
+        return Format("\"%s\" i feltet %s kommer ikke med: beløbet for linjen fra linie %d er "
+                      "sats × antal, %s × %s = %s. Giv linjen enten et beløb eller antal og "
+                      "sats.",
+                      vaerdi.c_str(), Felt(a.kind).c_str(), foersteNr,
+                      tal.FormatNoZeroDecimals(linje.sats).c_str(),
+                      tal.FormatNoZeroDecimals(linje.antal).c_str(),
+                      tal.Format(linje.total).c_str());
+    }
+    return {};
+}
 } // namespace
 
 bool CImportKoersel::Kontroller(CImportLoenSettings& format)
@@ -197,7 +235,11 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
     for (const auto& f : fejl)
         medFejl.insert(f.first);
     for (const auto& ansat : m_ansatLinjer)
-        KontrollerLinjer(format, AnsatLinjer(ansat.first), medFejl, fejl);
+        if (!KontrollerLinjer(format, ansat.first, medFejl, fejl))
+        {
+            FejlIDatabasen();
+            return false;
+        }
     if (fejl.empty())
         return true;
 
@@ -212,56 +254,36 @@ bool CImportKoersel::Kontroller(CImportLoenSettings& format)
     return false;
 }
 
-void CImportKoersel::KontrollerLinjer(CImportLoenSettings& format,
-                                      const std::vector<std::size_t>& linjer,
+bool CImportKoersel::KontrollerLinjer(CImportLoenSettings& format, const Noegle& noegle,
                                       const std::set<int>& medFejl,
                                       std::vector<std::pair<int, std::string>>& fejl)
 {
+    const std::vector<std::size_t> linjer = AnsatLinjer(noegle);
     std::set<std::size_t> brugte;
+    std::optional<int> persgrp;
     for (const EgenLinje& egen : GrupperLinjer(format, linjer))
     {
-        brugte.insert(egen.linje);
-        brugte.insert(egen.tilfoejede.begin(), egen.tilfoejede.end());
-        const ImportLinie& linje = m_linjer[egen.linje];
-        if (medFejl.count(linje.linjeNr) != 0)
+        brugte.insert(egen.linjer.begin(), egen.linjer.end());
+        // A value of a line with an error of its own may be misread: its group is judged
+        // once that line is right.
+        if (std::any_of(egen.linjer.begin(), egen.linjer.end(), [&](std::size_t i) {
+                return medFejl.count(m_linjer[i].linjeNr) != 0;
+            }))
             continue;
-        if (egen.kode.empty())
+        if (!egen.kode.empty() && !persgrp)
+            persgrp = Personalegruppe(format, noegle);
+        const CTfStockData* standard = nullptr;
+        importlinje::Resultat beregnet;
+        if (!BeregnLinje(egen, persgrp.value_or(0), noegle.first, standard, beregnet))
+            return false;
+        const int foersteNr = m_linjer[egen.linjer.front()].linjeNr;
+        for (const importlinje::Afvisning& a : beregnet.afvist)
         {
-            // Joined lines correct the line they join, but may not turn its amount around.
-            double antal = egen.antal;
-            double beloeb = egen.beloeb;
-            for (std::size_t j : egen.tilfoejede)
-            {
-                antal += importfil::TalVaerdi(m_linjer[j], format, 9);
-                beloeb += importfil::TalVaerdi(m_linjer[j], format, 11);
-            }
-            if (antal >= 0.0 && LinjeBeloeb(antal, egen.sats, beloeb) >= 0.0)
-                continue;
-            const int kind = antal < 0.0 ? 9 : 11;
-            for (std::size_t j : egen.tilfoejede)
-                if (importfil::TalVaerdi(m_linjer[j], format, kind) < 0.0
-                    && medFejl.count(m_linjer[j].linjeNr) == 0)
-                {
-                    fejl.emplace_back(
-                        m_linjer[j].linjeNr,
-                        Format("\"%s\" i feltet %s gør beløbet for linjen fra linie %d "
-                               "negativt. Et fradrag skrives som et beløb over 0 med "
-                               "fradragets type.",
-                               importfil::TekstVaerdi(m_linjer[j], format, kind).c_str(),
-                               Felt(kind).c_str(), linje.linjeNr));
-                    break;
-                }
-            continue;
+            const ImportLinie& linje = m_linjer[egen.linjer[a.linje]];
+            const std::string vaerdi = importfil::TekstVaerdi(linje, format, a.kind);
+            fejl.emplace_back(linje.linjeNr,
+                              AfvistTekst(a, vaerdi, foersteNr, beregnet, !egen.kode.empty()));
         }
-        // The predefined line's antal and beløb stand unless the file gives one above 0.
-        for (const auto& [kind, vaerdi] : {std::pair{9, egen.antal}, std::pair{11, egen.beloeb}})
-            if (vaerdi < 0.0)
-                fejl.emplace_back(linje.linjeNr,
-                                  Format("\"%s\" i feltet %s er negativt. En linje med "
-                                         "opslagskode tager kun et antal eller beløb over 0 fra "
-                                         "filen; ellers gælder det faste tillæg eller fradrag.",
-                                         importfil::TekstVaerdi(linje, format, kind).c_str(),
-                                         Felt(kind).c_str()));
     }
     for (std::size_t i : linjer)
     {
@@ -292,4 +314,5 @@ void CImportKoersel::KontrollerLinjer(CImportLoenSettings& format,
                                  importfil::TekstVaerdi(linje, format, felt).c_str(),
                                  Felt(felt).c_str()));
     }
+    return true;
 }

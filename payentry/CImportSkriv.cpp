@@ -488,6 +488,9 @@ CImportKoersel::GrupperLinjer(CImportLoenSettings& format, const std::vector<std
         std::string kode = importfil::TekstVaerdi(e, format, 6);
         std::string tekst = importfil::TekstVaerdi(e, format, 8);
         const double type = importfil::TalVaerdi(e, format, 7);
+        const importlinje::Tal tal{importfil::TalVaerdi(e, format, 9),
+                                   importfil::TalVaerdi(e, format, 10),
+                                   importfil::TalVaerdi(e, format, 11)};
         // Code grouping needs a code: lines without one never merge by it. A type that is
         // no number equals nothing.
         const bool medKode = perKode && !kode.empty();
@@ -501,32 +504,37 @@ CImportKoersel::GrupperLinjer(CImportLoenSettings& format, const std::vector<std
                 foerste = std::min(foerste, it->second);
         if (foerste != kIngen)
         {
-            egne[foerste].tilfoejede.push_back(linjer[n]);
+            egne[foerste].linjer.push_back(linjer[n]);
+            egne[foerste].tal.push_back(tal);
             continue;
         }
-        const double antal = importfil::TalVaerdi(e, format, 9);
-        const double sats = importfil::TalVaerdi(e, format, 10);
-        const double beloeb = importfil::TalVaerdi(e, format, 11);
-        if (kode.empty() && !GiverLinje(antal, sats, beloeb))
+        if (kode.empty() && !importlinje::GiverLinje(tal))
             continue;
         if (medKode)
             efterKode.emplace(kode, egne.size());
         if (medTekst)
             efterTekst.emplace(std::make_pair(tekst, type), egne.size());
-        egne.push_back({linjer[n], std::move(kode), std::move(tekst), type, antal, sats, beloeb,
-                        {}});
+        egne.push_back({{linjer[n]}, {tal}, std::move(kode), std::move(tekst), type});
     }
     return egne;
 }
 
-double CImportKoersel::LinjeBeloeb(double antal, double sats, double beloeb)
+bool CImportKoersel::BeregnLinje(const EgenLinje& egen, int persgrp, const std::string& seNr,
+                                 const CTfStockData*& standard, importlinje::Resultat& resultat)
 {
-    return antal != 0.0 && sats != 0.0 ? sats * antal : beloeb;
-}
-
-bool CImportKoersel::GiverLinje(double antal, double sats, double beloeb)
-{
-    return antal >= 0.0 && sats >= 0.0 && beloeb >= 0.0 && LinjeBeloeb(antal, sats, beloeb) > 0.0;
+    standard = nullptr;
+    resultat = {};
+    if (egen.kode.empty())
+    {
+        resultat = importlinje::Beregn(std::nullopt, egen.tal);
+        return true;
+    }
+    if (!FindStandardLinje(egen.kode, persgrp, seNr, standard))
+        return false;
+    if (standard != nullptr)
+        resultat = importlinje::Beregn(
+            importlinje::Tal{standard->antal, standard->sats, standard->total}, egen.tal);
+    return true;
 }
 
 bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
@@ -535,15 +543,10 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
 {
     for (const EgenLinje& egen : GrupperLinjer(format, linjer))
     {
-        if (!Fremskridt(1 + egen.tilfoejede.size()))
+        if (!Fremskridt(egen.linjer.size()))
             return false;
-        ImportLinie& e = m_linjer[egen.linje];
+        const ImportLinie& e = m_linjer[egen.linjer.front()];
         const std::string& kode = egen.kode;
-        const std::string& tekst = egen.tekst;
-        const double type = egen.type;
-        const double antal = egen.antal;
-        const double sats = egen.sats;
-        const double beloeb = egen.beloeb;
 
         CTillaegFradragData tf;
         tf.cpr_nr = m.cpr_nr;
@@ -553,14 +556,15 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
         tf.bFast = false;
         // As a new line of the pay-entry sheet: holiday-entitled for salaried staff.
         tf.bFerieberettiget = m.afloen_form == 0;
+        const CTfStockData* standard = nullptr;
+        importlinje::Resultat beregnet;
+        if (!BeregnLinje(egen, m.persgrp, m.se_nr, standard, beregnet))
+        {
+            FejlIDatabasen();
+            return false;
+        }
         if (!kode.empty())
         {
-            const CTfStockData* standard = nullptr;
-            if (!FindStandardLinje(kode, m.persgrp, m.se_nr, standard))
-            {
-                FejlIDatabasen();
-                return false;
-            }
             if (standard == nullptr)
             {
                 // The check found it; the staff group has moved since.
@@ -572,11 +576,7 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
                 return false;
             }
             tf.kode = standard->kode;
-            tf.text = standard->text;
-            tf.antal = standard->antal;
-            tf.sats = standard->sats;
-            tf.total = standard->total;
-            tf.bKunTotal = standard->bKunTotal;
+            tf.text = egen.tekst.empty() ? standard->text : egen.tekst;
             tf.bFerie = standard->bFerie;
             tf.bSH = standard->bSH;
             tf.bPens = standard->bPens;
@@ -584,22 +584,12 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
             tf.bSygedagp = standard->bSygedagp;
             tf.bATP = standard->bATP;
             tf.bFritvalg = standard->bFritvalg;
-            if (!tekst.empty())
-                tf.text = tekst;
-            if (antal > 0)
-                tf.antal = antal;
-            if (beloeb > 0)
-                tf.total = beloeb;
         }
         else
         {
-            const int k = static_cast<int>(std::trunc(type));
+            const int k = static_cast<int>(std::trunc(egen.type));
             tf.kode = k < 1 ? 1 : k;
-            tf.text = tekst;
-            tf.antal = antal;
-            tf.sats = sats;
-            tf.total = beloeb;
-            tf.bKunTotal = false;
+            tf.text = egen.tekst;
             tf.bFerie = importfil::TalVaerdi(e, format, 12) != 0.0;
             tf.bSH = importfil::TalVaerdi(e, format, 13) != 0.0;
             tf.bPens = importfil::TalVaerdi(e, format, 14) != 0.0;
@@ -608,16 +598,13 @@ bool CImportKoersel::SkrivLinjer(CImportLoenSettings& format,
             tf.bSygedagp = importfil::TalVaerdi(e, format, 17) != 0.0;
             tf.bATP = importfil::TalVaerdi(e, format, 18) != 0.0;
         }
-
-        for (std::size_t j : egen.tilfoejede)
-        {
-            tf.antal += importfil::TalVaerdi(m_linjer[j], format, 9);
-            tf.total += importfil::TalVaerdi(m_linjer[j], format, 11);
-        }
-
+        // The amounts as the check computed them: a file it let through holds no value that
+        // this line drops or turns around.
+        tf.antal = beregnet.antal;
+        tf.sats = beregnet.sats;
+        tf.total = beregnet.total;
         if (tf.kode < 1 || tf.kode > 4)
             tf.kode = 1;
-        tf.total = RoundBeloeb(LinjeBeloeb(tf.antal, tf.sats, tf.total));
         tf.bKunTotal = tf.antal == 0.0 && tf.sats == 0.0 && tf.total != 0.0;
         tf.text = Linjeskift(tf.text);
         if (!IndsaetLinje(tf))

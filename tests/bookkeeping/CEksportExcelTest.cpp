@@ -266,6 +266,10 @@ TEST_F(EksportExcelTest, GrossIncomeAddsBackEveryOwnPensionShare)
         SCOPED_TRACE(c.navn);
         EXPECT_EQ((beloeb[{c.navn, "A-indkomst"}]), c.aIndkomst);
         EXPECT_EQ((beloeb[{c.navn, "Bruttoindkomst"}]), "30000");
+        // The employee's ATP 99 is a third of the monthly contribution: 3 × 99 = 297,00
+        // in all.
+        EXPECT_EQ((beloeb[{c.navn, "ATP medarbejder"}]), "99");
+        EXPECT_EQ((beloeb[{c.navn, "ATP ialt"}]), "297");
     }
 }
 

@@ -3,6 +3,8 @@
 #include "common/ServiceStandIns.h"
 #include "data/CMedarbejdereExtraData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/MedarbejderServices.h"
+#include "employees/CTillaegFradragData.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "holiday/FerieAarService.h"
 #include "pay/NyPeriodeFerie.h"
@@ -18,6 +20,7 @@ using platform::CDateTime;
 using platform::ui::Answer;
 using testsupport::kCpr;
 using testsupport::Periode;
+using testsupport::Vis;
 
 namespace
 {
@@ -172,22 +175,55 @@ TEST_F(AarsskifteTest, CalendarYearOfDispositionDatesWithBrugdisp)
 
 TEST_F(AarsskifteTest, DayDeductionFollowsThePeriodLength)
 {
+    // n = the whole days from start to end: below 7 the day deduction stays; else a week's
+    // below 12, 14 days' from 12 to 24, a month's from 25.
     struct Case
     {
-        int lastDay;
+        Loenperiode periode;
         int dag, uge, fjorten, md;
+        /// When set, the new period's A-tax and payout as the pay calculation makes them.
+        double aSkat = 0, udbetaling = 0;
     };
-    const Case cases[] = {{7, 1, 0, 0, 0}, {8, 0, 1, 0, 0}, {14, 0, 0, 1, 0}, {31, 0, 0, 0, 1}};
+    const Case cases[] = {
+        {Periode(2024, 1, 1, 2024, 1, 7), 1, 0, 0, 0},  // n = 6
+        {Periode(2024, 1, 1, 2024, 1, 8), 0, 1, 0, 0},  // n = 7
+        {Periode(2024, 1, 1, 2024, 1, 12), 0, 1, 0, 0}, // n = 11
+        {Periode(2024, 1, 1, 2024, 1, 13), 0, 0, 1, 0}, // n = 12
+        {Periode(2024, 1, 1, 2024, 1, 14), 0, 0, 1, 0}, // n = 13
+        {Periode(2024, 1, 1, 2024, 1, 25), 0, 0, 1, 0}, // n = 24
+        {Periode(2024, 1, 1, 2024, 1, 26), 0, 0, 0, 1}, // n = 25
+        {Periode(2024, 1, 1, 2024, 1, 31), 0, 0, 0, 1}, // n = 30
+        // 1-28 February 2025, n = 27: a month's deduction of 4.000. Pay 30.000 with ATP
+        // 99 (117 hours or more): AM 8 % of 29.901 = 2.392,08 -> 2.392; tax base 29.901 -
+        // 2.392 - 4.000 = 23.509 -> 23.500; A-tax 38 % = 8.930; paid 29.901 - 2.392 -
+        // 8.930 = 18.579. Without the deduction the tax base 27.500 gives 10.450 and 17.059.
+        {Periode(2025, 2, 1, 2025, 2, 28), 0, 0, 0, 1, 8930, 18579},
+    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.lastDay);
-        CMedarbejderData r = Medarbejder(kCpr, Periode(2024, 1, 1, 2024, 1, c.lastDay), 3);
+        SCOPED_TRACE(Vis(c.periode.slut));
+        CMedarbejderData r = Medarbejder(kCpr, c.periode, 3);
         r.antal_dag_fradrag = 1;
         aarsskifte::SkiftFradragsart(r);
         EXPECT_EQ(r.antal_dag_fradrag, c.dag);
         EXPECT_EQ(r.antal_uge_fradrag, c.uge);
         EXPECT_EQ(r.antal_14dage_fradrag, c.fjorten);
         EXPECT_EQ(r.antal_md_fradrag, c.md);
+        if (c.udbetaling == 0)
+            continue;
+        r.afloen_periode = 0;
+        r.fast_lon = 30000;
+        r.atp_aud_timer = 160.33;
+        r.traekprocent = 38;
+        r.md_fradrag = 4000;
+        r.dag_fradrag = 200;
+        const auto beregning = data::services::MakeLoenBeregning(m_db);
+        beregning->SetAgeFlags(r);
+        const std::vector<CTillaegFradragData> ingenLinjer;
+        ASSERT_TRUE(beregning->Compute(r, &ingenLinjer, nullptr));
+        EXPECT_DOUBLE_EQ(r.atp, 99);
+        EXPECT_DOUBLE_EQ(r.a_skat, c.aSkat);
+        EXPECT_DOUBLE_EQ(r.udbetaling, c.udbetaling);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "payentry/ImportTestSupport.h"
 
 #include "app/Tabelregistrering.h"
+#include "data/CBeloebFormat.h"
 #include "employees/CTfStockTabel.h"
 #include "payentry/CGemImportTabel.h"
 
@@ -675,7 +676,7 @@ TEST_F(ImportKoerselTest, AnAmountTheRunWouldDropIsRefusedByLineAndField)
          "Linie 2: \"-300\" i feltet \"Tillæg/fradrag: beløb\" gør beløbet for linjen fra "
          "linie 1 negativt."},
         {0, {";;;;Kørsel;2;100;", ";;;;Kørsel;-3;;"},
-         "Linie 2: \"-3\" i feltet \"Tillæg/fradrag: antal\" gør beløbet for linjen fra "
+         "Linie 2: \"-3\" i feltet \"Tillæg/fradrag: antal\" gør antallet for linjen fra "
          "linie 1 negativt."},
         // A correction first makes no line that a later line could join.
         {0, {";;;;Bonus;;;-50", ";;;;Bonus;;;200"},
@@ -716,6 +717,164 @@ TEST_F(ImportKoerselTest, AnAmountTheRunWouldDropIsRefusedByLineAndField)
     EXPECT_EQ(linjer[0].total, 14.0);
     EXPECT_EQ(linjer[1].text, "Timeløn");
     EXPECT_EQ(linjer[1].total, 150.0);
+}
+
+TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItIsRefused)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    Stock("TIME", 1, "Timeløn", 150);
+    Stock("BONUS", 1, "Bonus", 0, 99);
+    // Kode and Tekst summed; Type; Antal; Sats; Beløb.
+    auto format = Format({{0}, {1}, {6, -1, true}, {7}, {8, -1, true}, {9, 0}, {10, 0},
+                          {11, 0}});
+    format.felter[3]->sTekst1 = "1";
+    format.felter[3]->sTekst2 = "2";
+    format.felter[3]->sTekst3 = "3";
+    format.felter[3]->sTekst4 = "4";
+    const auto fil = [this](const std::vector<std::string>& linjer) {
+        std::string tekst;
+        for (const std::string& linje : linjer)
+            tekst += "11111111;0101801235;" + linje + "\n";
+        Fil(tekst);
+    };
+
+    struct Gemt
+    {
+        std::string text;
+        double antal, sats, total;
+    };
+    struct Godtaget
+    {
+        const char* navn;
+        std::vector<std::string> linjer;
+        std::vector<Gemt> gemt;
+    };
+    const Godtaget godtagne[] = {
+        // A beløb that is sats × antal stands beside them: 2 × 10 = 20,00.
+        {"beløb equal to sats × antal", {";1;Kørsel;10;2;20"}, {{"Kørsel", 10, 2, 20}}},
+        // Joined lines repeat the rate: (10 + 5) × 2 = 30,00.
+        {"same rate", {";1;Kørsel;10;2;", ";1;Kørsel;5;2,00;"}, {{"Kørsel", 15, 2, 30}}},
+        // A count without a rate: 100 + 30 = 130,00, and 4 + 3 = 7 counted.
+        {"beløb with a count", {";1;Kørsel;4;;100", ";1;Kørsel;3;;30"},
+         {{"Kørsel", 7, 0, 130}}},
+        // 0,10 + 0,20 - 0,25 = 0,05 to the øre.
+        {"øre", {";1;Café;;;0,10", ";1;Café;;;0,20", ";1;Café;;;-0,25"},
+         {{"Café", 0, 0, 0.05}}},
+        // A later line may go below 0 on the way: 200 - 300 + 150 = 50,00.
+        {"below 0 on the way", {";1;Bonus;;;200", ";1;Bonus;;;-300", ";1;Bonus;;;150"},
+         {{"Bonus", 0, 0, 50}}},
+        // The predefined rate 150 with the file's hours: (2 - 1) × 150 = 150,00.
+        {"code with a correction", {"TIME;1;Kørsel;2;;", "TIME;1;Kørsel;-1;;"},
+         {{"Kørsel", 1, 150, 150}}},
+        // The file's amount in place of the predefined 99, less a correction: 300 - 100.
+        {"predefined amount", {"BONUS;;;;;300", "BONUS;;;;;-100"}, {{"Bonus", 0, 0, 200}}},
+        // No amount in the first line: the predefined 99 less 50 = 49,00.
+        {"predefined amount corrected", {"BONUS;;;;;", "BONUS;;;;;-50"},
+         {{"Bonus", 0, 0, 49}}},
+        // A rate line given an amount and no count: sats × antal needs both, so the beløb
+        // stands, 2.000,00. Fixed pay 20.000 + 2.000 = 22.000 gross; the line bears no AM
+        // contribution, so 8 % of 20.000 = 1.600 and no tax card: 22.000 - 1.600 = 20.400
+        // paid out.
+        {"rate line with an amount", {"TIME;;;;;2000"}, {{"Timeløn", 0, 150, 2000}}},
+    };
+    for (const Godtaget& c : godtagne)
+    {
+        SCOPED_TRACE(c.navn);
+        fil(c.linjer);
+        m_messages.Expect("1 medarbejdere blev importeret");
+        ASSERT_EQ(Koer(format), 1);
+        const auto linjer = Linjer(kCpr, m_jan);
+        ASSERT_EQ(linjer.size(), c.gemt.size());
+        for (std::size_t i = 0; i < linjer.size(); ++i)
+        {
+            EXPECT_EQ(linjer[i].text, c.gemt[i].text);
+            EXPECT_DOUBLE_EQ(linjer[i].antal, c.gemt[i].antal);
+            EXPECT_DOUBLE_EQ(linjer[i].sats, c.gemt[i].sats);
+            EXPECT_EQ(CBeloebFormat().Format(linjer[i].total),
+                      CBeloebFormat().Format(c.gemt[i].total));
+        }
+        if (std::string(c.navn) == "rate line with an amount")
+        {
+            EXPECT_DOUBLE_EQ(Nu(kCpr).ferie_lon, 22000);
+            EXPECT_DOUBLE_EQ(Nu(kCpr).udbetaling, 20400);
+        }
+        m_db.GetDatabase().Execute("delete from Tillaeg_fradrag");
+    }
+
+    struct Afvist
+    {
+        const char* navn;
+        std::vector<std::string> linjer;
+        /// Each error of the message, by line.
+        std::vector<std::string> fejl;
+    };
+    const Afvist afviste[] = {
+        // The 50,00 would be dropped: the line's amount is 2 × 10 = 20,00.
+        {"beløb joining sats × antal",
+         {";1;Kørsel;10;2;", ";1;Kørsel;;;50"},
+         {"Linie 2: \"50\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med: beløbet for "
+          "linjen fra linie 1 er sats × antal, 2 × 10 = 20,00."}},
+        {"beløb beside sats × antal", {";1;Kørsel;10;2;500"},
+         {"Linie 1: \"500\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med: beløbet for "
+          "linjen fra linie 1 er sats × antal, 2 × 10 = 20,00."}},
+        // The same with the predefined rate: 150 × 2 = 300,00.
+        {"beløb joining a code's rate", {"TIME;;;2;;", "TIME;;;;;50"},
+         {"Linie 2: \"50\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med: beløbet for "
+          "linjen fra linie 1 er sats × antal, 150 × 2 = 300,00."}},
+        // A later count makes the first line's 2.000,00 sats × antal: 150 × 2 = 300,00.
+        {"count joining a code's beløb", {"TIME;;;;;2000", "TIME;;;2;;"},
+         {"Linie 1: \"2000\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med"}},
+        // 2 - 3 = -1 hours: the line would be stored as -150,00.
+        {"code turned negative", {"TIME;1;Kørsel;2;;", "TIME;1;Kørsel;-3;;"},
+         {"Linie 2: \"-3\" i feltet \"Tillæg/fradrag: antal\" gør antallet for linjen fra "
+          "linie 1 negativt."}},
+        // 5 - 3 - 3 = -1: line 3 turns the count; line 2's 100,00 would be dropped beside
+        // sats × antal.
+        {"count turned by the third line",
+         {";1;Café;5;0,01;", ";1;Café;-3;;100", ";1;Café;-3;;"},
+         {"Linie 2: \"100\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med",
+          "Linie 3: \"-3\" i feltet \"Tillæg/fradrag: antal\" gør antallet for linjen fra "
+          "linie 1 negativt."}},
+        // The amount would be 100 + 30 = 130,00, but the count 0 - 3 is below 0.
+        {"count below 0 beside an amount", {";2;Kørsel;;;100", ";2;Kørsel;-3;;30"},
+         {"Linie 2: \"-3\" i feltet \"Tillæg/fradrag: antal\" gør antallet for linjen fra "
+          "linie 1 negativt."}},
+        // 200 - 300 + 150 - 100 = -50: the fourth line took it below 0 last.
+        {"amount turned by the last line",
+         {";1;Bonus;;;200", ";1;Bonus;;;-300", ";1;Bonus;;;150", ";1;Bonus;;;-100"},
+         {"Linie 4: \"-100\" i feltet \"Tillæg/fradrag: beløb\" gør beløbet for linjen fra "
+          "linie 1 negativt."}},
+        // The predefined 99 - 150 = -51.
+        {"predefined amount turned", {"BONUS;;;;;", "BONUS;;;;;-150"},
+         {"Linie 2: \"-150\" i feltet \"Tillæg/fradrag: beløb\" gør beløbet for linjen fra "
+          "linie 1 negativt."}},
+        // Joined lines take the first line's rate.
+        {"another rate joining", {";1;Kørsel;10;2;", ";1;Kørsel;5;3;"},
+         {"Linie 2: \"3\" i feltet \"Tillæg/fradrag: sats\" kommer ikke med: linjen fra "
+          "linie 1 har satsen 2, og en linje, der lægges til den, giver kun antal og beløb."}},
+        // A predefined line keeps its rate.
+        {"a rate beside a code", {"TIME;;;2;200;"},
+         {"Linie 1: \"200\" i feltet \"Tillæg/fradrag: sats\" kommer ikke med: linjen fra "
+          "linie 1 har satsen 150 fra det faste tillæg eller fradrag."}},
+    };
+    for (const Afvist& c : afviste)
+    {
+        SCOPED_TRACE(c.navn);
+        fil(c.linjer);
+        m_messages.Expect("Der er fejl i importfilen, og intet er importeret");
+        EXPECT_FALSE(Koer(format));
+        ASSERT_TRUE(m_messages.AllShown());
+        const std::string& tekst = m_messages.Shown().back();
+        for (const std::string& f : c.fejl)
+            EXPECT_NE(tekst.find("\n" + f), std::string::npos) << tekst;
+        // Only the lines named: no other line is told.
+        std::size_t antal = 0;
+        for (std::size_t pos = tekst.find("\nLinie "); pos != std::string::npos;
+             pos = tekst.find("\nLinie ", pos + 1))
+            ++antal;
+        EXPECT_EQ(antal, c.fejl.size()) << tekst;
+        EXPECT_EQ(Raekker("Tillaeg_fradrag"), 0);
+    }
 }
 
 TEST_F(ImportKoerselTest, EmployeeNumberIsMatchedExactly)

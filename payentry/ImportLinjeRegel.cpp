@@ -1,0 +1,104 @@
+#include "payentry/ImportLinjeRegel.h"
+
+#include "data/CBeloebFormat.h"
+
+#include <algorithm>
+
+namespace importlinje
+{
+
+double LinjeBeloeb(double antal, double sats, double beloeb)
+{
+    return antal != 0.0 && sats != 0.0 ? sats * antal : beloeb;
+}
+
+bool GiverLinje(const Tal& tal)
+{
+    return tal.antal >= 0.0 && tal.sats >= 0.0 && tal.beloeb >= 0.0
+           && LinjeBeloeb(tal.antal, tal.sats, tal.beloeb) > 0.0;
+}
+
+Resultat Beregn(const std::optional<Tal>& standard, const std::vector<Tal>& linjer)
+{
+    Resultat r;
+    if (linjer.empty())
+        return r;
+    const auto afvis = [&r](std::size_t linje, int kind, Aarsag aarsag) {
+        r.afvist.push_back({linje, kind, aarsag});
+    };
+    const Tal& foerste = linjer.front();
+    double beloeb = 0.0;
+    // The file's beløb that the amount is made of, and their lines.
+    double filBeloeb = 0.0;
+    std::vector<std::size_t> medBeloeb;
+    const auto tagBeloeb = [&](std::size_t linje) {
+        filBeloeb += linjer[linje].beloeb;
+        medBeloeb.push_back(linje);
+    };
+    if (standard)
+    {
+        r.antal = standard->antal;
+        r.sats = standard->sats;
+        beloeb = standard->beloeb;
+        if (foerste.antal > 0.0)
+            r.antal = foerste.antal;
+        else if (foerste.antal < 0.0)
+            afvis(0, 9, Aarsag::NegativMedKode);
+        if (foerste.beloeb > 0.0)
+        {
+            beloeb = foerste.beloeb;
+            tagBeloeb(0);
+        }
+        else if (foerste.beloeb < 0.0)
+            afvis(0, 11, Aarsag::NegativMedKode);
+    }
+    else
+    {
+        r.antal = foerste.antal;
+        r.sats = foerste.sats;
+        beloeb = foerste.beloeb;
+        if (beloeb != 0.0)
+            tagBeloeb(0);
+    }
+
+    // The line that last took the antal or the beløb from 0 or more to below 0. Sums are
+    // kept to øre, so that amounts of two decimals that cancel give 0.
+    std::optional<std::size_t> antalUnder;
+    std::optional<std::size_t> beloebUnder;
+    for (std::size_t i = 1; i < linjer.size(); ++i)
+    {
+        const Tal& t = linjer[i];
+        const double antalFoer = r.antal;
+        const double beloebFoer = beloeb;
+        r.antal = RoundBeloeb(r.antal + t.antal);
+        beloeb = RoundBeloeb(beloeb + t.beloeb);
+        if (t.beloeb != 0.0)
+            tagBeloeb(i);
+        if (antalFoer >= 0.0 && r.antal < 0.0)
+            antalUnder = i;
+        if (beloebFoer >= 0.0 && beloeb < 0.0)
+            beloebUnder = i;
+    }
+
+    // The rate is the predefined line's, or the first line's: another is not used.
+    for (std::size_t i = standard ? 0 : 1; i < linjer.size(); ++i)
+        if (linjer[i].sats != 0.0 && linjer[i].sats != r.sats)
+            afvis(i, 10, Aarsag::Udeladt);
+    if (r.antal < 0.0 && antalUnder)
+        afvis(*antalUnder, 9, Aarsag::Negativ);
+    r.total = RoundBeloeb(LinjeBeloeb(r.antal, r.sats, beloeb));
+    if (r.antal != 0.0 && r.sats != 0.0)
+    {
+        // A beløb beside sats × antal stands only as that very amount.
+        if (!medBeloeb.empty() && RoundBeloeb(filBeloeb) != r.total)
+            for (std::size_t i : medBeloeb)
+                afvis(i, 11, Aarsag::Udeladt);
+    }
+    else if (r.total < 0.0 && beloebUnder)
+        afvis(*beloebUnder, 11, Aarsag::Negativ);
+    std::stable_sort(r.afvist.begin(), r.afvist.end(),
+                     [](const Afvisning& a, const Afvisning& b) { return a.linje < b.linje; });
+    return r;
+}
+
+} // namespace importlinje
