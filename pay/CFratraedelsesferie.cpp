@@ -10,6 +10,7 @@
 #include "holiday/CFerienedskrivTabel.h"
 #include "holiday/CFerieregnskabTabel.h"
 #include "data/Laesefejl.h"
+#include "data/SkriveFejl.h"
 #include "pay/CLoenBeregner.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -99,7 +100,8 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
     }
     const bool egen = ordning == "egen" && aar >= 2020;
     const bool nyLov = CFerieAar::IsNyFerielovAar(aar);
-    double x = RoundBeloeb(loen * pct * 0.01);
+    const double fuld = RoundBeloeb(loen * pct * 0.01);
+    double x = fuld;
     resultat.godtgoerelse = x;
 
     CMedarbejdereTabel medarbejdere(m_database);
@@ -107,51 +109,55 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
     CFerienedskrivTabel nedskriv(m_database);
     CFerieregnskabTabel ferieregnskab(m_database);
     CTillaegFradragTabel tf(m_database);
-    double saldoDage = 0.0;
-    CFerienedskrivArray nedskrivninger;
-    if (nyLov)
-    {
-        CFerieregnskabData optjent, saldo;
-        // An allowance from a balance read in part would be wrong: nothing is written, and
-        // the cause is told once.
-        laesefejl::CKoersel koersel(m_database->GetDatabase());
-        if (!ferieregnskab.ComputeSaldo(scratch.cpr_nr, scratch.se_nr, aar, medarbejdere, extra,
-                                        nedskriv, optjent, nedskrivninger, saldo))
-        {
-            resultat.udfald = Udfald::Fejl;
-            ui::Message(laesefejl::KoerselTekst("Feriegodtgørelsen kunne ikke beregnes, da "
-                                                "ferieregnskabet ikke kunne læses. Intet er ændret.",
-                                                koersel, m_database->GetDatabase(), {}),
-                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-            return resultat;
-        }
-        saldoDage = saldo.dage;
-        if (saldoDage <= 0.0)
-        {
-            ui::Message("Da rest-feriedage er 0 eller negativ for det valgte år beregnes der "
-                        "ingen feriegodtgørelse ifm. fratrædelse.");
-            return resultat;
-        }
-        if (optjent.dage > 0.0 && optjent.dage != saldoDage)
-            x = RoundBeloeb(saldoDage / optjent.dage * (pct * 0.01) * loen);
-    }
-
     const std::string kortAar = CFerieAar::FormatAarKort(aar);
-    const std::string tekst1 =
-        nyLov ? "Feriegodtgørelse for " + kortAar + " (" + format.Format(pct) + "% af " +
-                    format.Format(loen) + ", " + format.FormatTrimDecimals(
-                                                     RoundBeloeb(saldoDage * 10.0) / 10.0) +
-                    " dage)"
-              : "Feriegodtgørelse for " + CFerieAar::FormatAarIndefrysning(aar) + " (" +
-                    format.Format(pct) + "% af " + format.Format(loen) + ")";
     const std::string tekst2 = "Netto-feriegodtgørelse for " + kortAar;
     const std::string tidligere1 =
         "Feriegodtgørelse for " +
         (nyLov ? kortAar : CFerieAar::FormatAarIndefrysning(aar)) + " (";
 
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    // A stop before any write, told once the write lock is let go.
+    std::string laeseFejl;
+    bool ingenDage = false;
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
+        // The year's balance and write-downs are read under the write lock: what another
+        // workstation's run wrote for the year is replaced, never counted twice.
+        double saldoDage = 0.0;
+        CFerienedskrivArray nedskrivninger;
+        if (nyLov)
+        {
+            CFerieregnskabData optjent, saldo;
+            // An allowance from a balance read in part would be wrong: nothing is written,
+            // and the cause is told once.
+            laesefejl::CKoersel koersel(m_database->GetDatabase());
+            if (!ferieregnskab.ComputeSaldo(scratch.cpr_nr, scratch.se_nr, aar, medarbejdere,
+                                            extra, nedskriv, optjent, nedskrivninger, saldo))
+            {
+                laeseFejl = laesefejl::KoerselTekst(
+                    "Feriegodtgørelsen kunne ikke beregnes, da ferieregnskabet ikke kunne "
+                    "læses. Intet er ændret.",
+                    koersel, m_database->GetDatabase(), {});
+                throw SkrivFejl{};
+            }
+            saldoDage = saldo.dage;
+            if (saldoDage <= 0.0)
+            {
+                ingenDage = true;
+                throw SkrivFejl{};
+            }
+            if (optjent.dage > 0.0 && optjent.dage != saldoDage)
+                x = RoundBeloeb(saldoDage / optjent.dage * (pct * 0.01) * loen);
+        }
+        const std::string tekst1 =
+            nyLov ? "Feriegodtgørelse for " + kortAar + " (" + format.Format(pct) + "% af " +
+                        format.Format(loen) + ", " +
+                        format.FormatTrimDecimals(RoundBeloeb(saldoDage * 10.0) / 10.0) +
+                        " dage)"
+                  : "Feriegodtgørelse for " + CFerieAar::FormatAarIndefrysning(aar) + " (" +
+                        format.Format(pct) + "% af " + format.Format(loen) + ")";
+
         // What an earlier run wrote for the year goes first: its system write-downs from
         // the end of the year's list, and its pair of lines in this period.
         for (auto it = nedskrivninger.rbegin(); it != nedskrivninger.rend(); ++it)
@@ -259,8 +265,18 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
         resultat = Resultat{};
         resultat.udfald = Udfald::Fejl;
     }
-    if (resultat.udfald == Udfald::Fejl)
-        ui::Message("Feriegodtgørelsen kunne ikke gemmes. Intet er ændret.", ui::Buttons::Ok,
-                    ui::Icon::Error, "Fejl");
+    if (ingenDage)
+    {
+        ui::Message("Da rest-feriedage er 0 eller negativ for det valgte år beregnes der "
+                    "ingen feriegodtgørelse ifm. fratrædelse.");
+        Resultat stop;
+        stop.godtgoerelse = fuld;
+        return stop;
+    }
+    if (!laeseFejl.empty())
+        ui::Message(laeseFejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    else if (resultat.udfald == Udfald::Fejl)
+        ui::Message(skrivning.Tekst("Feriegodtgørelsen kunne ikke gemmes. Intet er ændret."),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
     return resultat;
 }

@@ -111,7 +111,7 @@ bool CNyLoenperiode::Start(const std::string& seNr, const std::vector<std::strin
             // A cause that meets every employee is told once, not for each of them.
             const std::string fejl = platform::text::Format(
                 "Ny lønperiode kunne ikke startes for %s. Intet er ændret for medarbejderen.",
-                cprNr.c_str());
+                numre::FormatCprNr(cprNr).c_str());
             stop = skrivefejl::ForsoegIgen(*m_database, fejl,
                                            [&] {
                                                udfald = StartEn(seNr, cprNr, current, ny);

@@ -5,6 +5,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
+#include "data/Numre.h"
 #include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
@@ -16,6 +17,7 @@
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
+#include <optional>
 
 using platform::CDateTime;
 
@@ -44,10 +46,14 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const std::string& seNr,
                                                       const Loenperiode& periode)
 {
-    const std::string fejl = platform::text::Format(
-        "Perioden for %s kunne ikke afsluttes. Intet er ændret.", cprNr.c_str());
+    const std::string fejl =
+        platform::text::Format("Perioden for %s kunne ikke afsluttes. Intet er ændret.",
+                               numre::FormatCprNr(cprNr).c_str());
     Lukning lukning = Lukning::Fejlet;
+    // The last attempt's engine failures, for a cause that does not meet every write.
+    std::optional<skrivefejl::CSkrivning> skrivning;
     const skrivefejl::Udfald udfald = skrivefejl::ForsoegIgen(*m_database, fejl, [&] {
+        skrivning.emplace(m_database->GetDatabase());
         const unsigned long foer = m_database->GetDatabase().ReadFailureCount();
         try
         {
@@ -71,7 +77,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
     });
     m_afbrudt = udfald == skrivefejl::Udfald::Afbrudt;
     if (udfald == skrivefejl::Udfald::Fejlet)
-        platform::ui::Warning(fejl);
+        platform::ui::Warning(skrivning->Tekst(fejl));
     if (lukning == Lukning::IkkeLaest)
         laesefejl::MeldTekst(m_database->GetDatabase(),
                              fejl + "\n\n" + laesefejl::Aarsag(m_database->GetDatabase()));

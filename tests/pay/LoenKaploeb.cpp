@@ -1,0 +1,295 @@
+// The pay view's commands' races: each acts on the period the view showed, read again under
+// the write lock (tests/app/Aendringer.h runs them).
+#include "app/Aendringer.h"
+
+#include "data/CMedarbejdereTabel.h"
+#include "employees/SkattekortTestSupport.h"
+#include "holiday/CFerieregnskabTabel.h"
+#include "pay/CFratraedelsesferie.h"
+#include "pay/CLoenVisning.h"
+#include "pay/CNyLoenperiode.h"
+#include "pay/CPeriodeDatoer.h"
+#include "pay/CPeriodeFjern.h"
+#include "pay/CPeriodeKontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using aendringer::CToStationer;
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSe = "11111111";
+const std::string kCpr = "0101801235";
+const Loenperiode kJan{CDateTime(2026, 1, 1), CDateTime(2026, 1, 31), CDateTime(2026, 1, 31)};
+const Loenperiode kFeb{CDateTime(2026, 2, 1), CDateTime(2026, 2, 28), CDateTime(2026, 2, 28)};
+
+void Januar(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    testsupport::GemSkattekort(&to.A(), kSe, kCpr, kJan.start);
+}
+
+// January closed and February started: the pay view shows two periods.
+void JanuarOgFebruar(CToStationer& to)
+{
+    Januar(to);
+    ASSERT_EQ(CPeriodeKontrol(&to.A(), to.Indstillinger()).ClosePeriod(kCpr, kSe, kJan),
+              CPeriodeKontrol::Lukning::Lukket);
+    ASSERT_TRUE(CNyLoenperiode(&to.A(), to.Indstillinger()).Start(kSe, {kCpr}, kJan, kFeb));
+}
+
+// The periods as the pay view of a workstation lists them.
+VistePerioder Viste(CToStationer& to, CLoenDatabase& db)
+{
+    VistePerioder vist;
+    EXPECT_TRUE(CLoenVisning(&db, to.Indstillinger()).Perioder(kSe, kCpr, &vist));
+    return vist;
+}
+
+// The pay view of a workstation with a period read, as the user sees it.
+struct Visning
+{
+    std::unique_ptr<CLoenVisning> visning;
+    CMedarbejderData record;
+    CMedarbejdereExtraData extra;
+    CMedarbejdereExtraData gemtExtra;
+};
+std::shared_ptr<Visning> Vis(CToStationer& to, CLoenDatabase& db)
+{
+    auto v = std::make_shared<Visning>();
+    v->visning = std::make_unique<CLoenVisning>(&db, to.Indstillinger());
+    const std::vector<std::string> perioder =
+        v->visning->Perioder(kSe, kCpr).value_or(std::vector<std::string>{});
+    EXPECT_FALSE(perioder.empty());
+    EXPECT_TRUE(!perioder.empty()
+                && v->visning->LaesPeriode(kSe, kCpr, perioder.front(), v->record, v->extra));
+    v->gemtExtra = v->extra;
+    return v;
+}
+
+std::string Vaerdi(CToStationer& to, const std::string& sql)
+{
+    return aendringer::Vaerdi(to.A(), sql, {kCpr});
+}
+
+// A date as the tables store it.
+std::string Dato(const CDateTime& dato)
+{
+    return std::to_string(static_cast<long>(dato.GetOleDate()));
+}
+
+// The employee's pay rows: current or not, and end date, newest first.
+std::string Perioder(CToStationer& to)
+{
+    return Vaerdi(to, "select group_concat(nyeste || ':' || slutdato, ' ') from (select nyeste, "
+                      "slutdato from Medarbejdere where cpr_nr = ? order by slutdato desc)");
+}
+
+// February current, January closed.
+std::string FebruarEfterJanuar()
+{
+    return "-1:" + Dato(kFeb.slut) + " 0:" + Dato(kJan.slut);
+}
+
+// The holiday allowance of a leaving employee for the accrual year 2025, 25 days earned.
+constexpr int kFerieAar = 2025;
+std::string SystemNedskrivninger(CToStationer& to)
+{
+    return aendringer::Vaerdi(to.A(),
+                              "select count(*) from Ferienedskriv where cpr_nr = ? and memo = ?",
+                              {kCpr, std::string(CFratraedelsesferie::kMemo)});
+}
+
+// The data sheet's current period, as read before the user gives the year and the pay.
+CMedarbejderData Aktuel(CLoenDatabase& db)
+{
+    CMedarbejderData periode;
+    EXPECT_TRUE(CMedarbejdereTabel(&db).ReadCurrent(kSe, kCpr, periode));
+    return periode;
+}
+bool Fratraedelse(CToStationer& to, CLoenDatabase& db, const CMedarbejderData& periode)
+{
+    return CFratraedelsesferie(&db, to.Indstillinger())
+               .Run(periode, "33088566", kFerieAar, 100000.0, 12.5)
+               .udfald
+           == CFratraedelsesferie::Udfald::Linjer;
+}
+
+const bool registreret[] = {
+    aendringer::Registrer({
+        "pay/CLoenVisning.cpp CLoenVisning::Gem",
+        "stores other pay for the same period",
+        Januar,
+        [](CToStationer& to) {
+            std::shared_ptr<Visning> a = Vis(to, to.A());
+            return [a] {
+                a->record.fast_lon = 31000;
+                return a->visning->Gem(a->record, a->extra, a->gemtExtra, false);
+            };
+        },
+        [](CToStationer& to) {
+            std::shared_ptr<Visning> b = Vis(to, to.B());
+            b->record.fast_lon = 32000;
+            EXPECT_TRUE(b->visning->Gem(b->record, b->extra, b->gemtExtra, false));
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(
+                aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Vaerdi(to, "select fast_lon from Medarbejdere where cpr_nr = ?"), "32000");
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CNyLoenperiode.cpp CNyLoenperiode::StartEn",
+        "starts the same new period",
+        Januar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                CNyLoenperiode start(&to.A(), to.Indstillinger());
+                return start.Start(kSe, {kCpr}, vist.aktuel, kFeb)
+                       && start.GetResultat().startet.size() == 1;
+            };
+        },
+        [](CToStationer& to) {
+            EXPECT_TRUE(CNyLoenperiode(&to.B(), to.Indstillinger())
+                            .Start(kSe, {kCpr}, Viste(to, to.B()).aktuel, kFeb));
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "perioden allerede var ændret"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Perioder(to), FebruarEfterJanuar());
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CPeriodeDatoer.cpp CPeriodeDatoer::Change",
+        "moves the same period to other dates",
+        Januar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                const Loenperiode ny{kJan.start, CDateTime(2026, 1, 30), CDateTime(2026, 1, 30)};
+                return CPeriodeDatoer(&to.A(), to.Indstillinger())
+                           .Change(kSe, kCpr, vist.aktuel, ny)
+                       == CPeriodeDatoer::Udfald::Flyttet;
+            };
+        },
+        [](CToStationer& to) {
+            const Loenperiode ny{kJan.start, CDateTime(2026, 1, 29), CDateTime(2026, 1, 29)};
+            EXPECT_EQ(CPeriodeDatoer(&to.B(), to.Indstillinger())
+                          .Change(kSe, kCpr, Viste(to, to.B()).aktuel, ny),
+                      CPeriodeDatoer::Udfald::Flyttet);
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_EQ(Vaerdi(to, "select slutdato from Medarbejdere where cpr_nr = ?"),
+                      Dato(CDateTime(2026, 1, 29)));
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CPeriodeFjern.cpp Fjern",
+        "\"Fjern ny lønperiode\": takes the same new period back first",
+        JanuarOgFebruar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                std::string navn;
+                return CPeriodeFjern(&to.A()).DropNewestPeriod(kSe, kCpr, vist, navn)
+                       == CPeriodeFjern::Udfald::Fjernet;
+            };
+        },
+        [](CToStationer& to) {
+            std::string navn;
+            EXPECT_EQ(CPeriodeFjern(&to.B()).DropNewestPeriod(kSe, kCpr, Viste(to, to.B()), navn),
+                      CPeriodeFjern::Udfald::Fjernet);
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "er ændret fra en anden "
+                                                                "arbejdsstation"));
+            // January is current again, as the other workstation left it; nothing more went.
+            EXPECT_EQ(Perioder(to), "-1:" + Dato(kJan.slut));
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CPeriodeFjern.cpp Fjern",
+        "emptying the only period: starts a new period first",
+        Januar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                return CPeriodeFjern(&to.A()).EmptyOnlyPeriod(kSe, kCpr, vist)
+                       == CPeriodeFjern::Udfald::Fjernet;
+            };
+        },
+        [](CToStationer& to) {
+            EXPECT_TRUE(CNyLoenperiode(&to.B(), to.Indstillinger()).Start(kSe, {kCpr}, kJan, kFeb));
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_EQ(Perioder(to), FebruarEfterJanuar());
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CPeriodeKontrol.cpp CPeriodeKontrol::ClosePeriod",
+        "closes the same period first",
+        Januar,
+        [](CToStationer& to) {
+            const VistePerioder vist = Viste(to, to.A());
+            return [&to, vist] {
+                return CPeriodeKontrol(&to.A(), to.Indstillinger())
+                           .ClosePeriod(kCpr, kSe, vist.aktuel)
+                       == CPeriodeKontrol::Lukning::Lukket;
+            };
+        },
+        [](CToStationer& to) {
+            EXPECT_EQ(CPeriodeKontrol(&to.B(), to.Indstillinger())
+                          .ClosePeriod(kCpr, kSe, Viste(to, to.B()).aktuel),
+                      CPeriodeKontrol::Lukning::Lukket);
+        },
+        [](CToStationer& to, bool gjort) {
+            // Refused without a word: the screen tells it (the period is closed already).
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Perioder(to), "0:" + Dato(kJan.slut) + " -1:0");
+        },
+    }),
+    aendringer::Registrer({
+        "pay/CFratraedelsesferie.cpp CFratraedelsesferie::Run",
+        "runs the same holiday allowance for the year",
+        [](CToStationer& to) {
+            Januar(to);
+            CFerieregnskabData optjent;
+            optjent.cpr_nr = kCpr;
+            optjent.se_nr = kSe;
+            optjent.aar = kFerieAar;
+            optjent.dage = 25.0;
+            optjent.godtg = 20000.0;
+            ASSERT_EQ(CFerieregnskabTabel(&to.A()).WriteRow(optjent, true), 1);
+        },
+        [](CToStationer& to) {
+            const CMedarbejderData periode = Aktuel(to.A());
+            return [&to, periode] { return Fratraedelse(to, to.A(), periode); };
+        },
+        [](CToStationer& to) { EXPECT_TRUE(Fratraedelse(to, to.B(), Aktuel(to.B()))); },
+        [](CToStationer& to, bool gjort) {
+            // A second run replaces what the first wrote: one write-down, one pair of lines.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(SystemNedskrivninger(to), "1");
+            EXPECT_EQ(Vaerdi(to, "select count(*) from Tillaeg_fradrag where cpr_nr = ? and "
+                                 "text like '%eriegodtgørelse for%'"),
+                      "2");
+        },
+    }),
+};
+
+} // namespace
