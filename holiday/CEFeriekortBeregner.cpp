@@ -84,9 +84,10 @@ bool CEFeriekortBeregner::Load(CEFeriekortData& card)
     return true;
 }
 
-bool CEFeriekortBeregner::Save(const CEFeriekortData& card, bool asNew)
+bool CEFeriekortBeregner::Save(const CEFeriekortData& card, bool asNew,
+                               const CEFeriekortData* somLaest, bool* aendret)
 {
-    return m_kort->Save(card, asNew);
+    return m_kort->Save(card, asNew, somLaest, aendret);
 }
 
 bool CEFeriekortBeregner::ReadFerieregnskab(CEFeriekortData& card)

@@ -6,8 +6,10 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
 
 CEFeriekortRedigering::CEFeriekortRedigering(CLoenDatabase* database, const CSettings& settings,
                                              std::string cprNr, std::string seNr, int aar)
@@ -79,12 +81,8 @@ bool CEFeriekortRedigering::HentData()
         return false;
     }
     // A card that cannot be stored is not fetched: the dialog keeps what it showed.
-    if (!m_beregner.Save(frisk, false))
-    {
-        platform::ui::Warning("Feriekortet kunne ikke gemmes. Det er måske slettet af en anden "
-                              "bruger; luk vinduet og åbn feriekortet igen.");
+    if (!GemOver(frisk))
         return false;
-    }
     m_kort = frisk;
     return true;
 }
@@ -106,14 +104,24 @@ bool CEFeriekortRedigering::Gem(double feriedage, double netto)
         *beloeb = Laes(Vis(*beloeb));
     kort.Netto_til_ferie_ialt_beloeb =
         Laes(Vis(kort.Netto_feriepenge_beloeb + kort.SH_Fritvalgoverskud_netto_beloeb));
-    if (!m_beregner.Save(kort, false))
-    {
-        platform::ui::Warning("Feriekortet kunne ikke gemmes. Det er måske slettet af en anden "
-                              "bruger; luk vinduet og åbn feriekortet igen.");
+    if (!GemOver(kort))
         return false;
-    }
     m_kort = kort;
     return true;
+}
+
+bool CEFeriekortRedigering::GemOver(const CEFeriekortData& kort)
+{
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool aendret = false;
+    if (m_beregner.Save(kort, false, &m_kort, &aendret))
+        return true;
+    platform::ui::Warning(
+        aendret ? "Feriekortet er blevet ændret fra en anden arbejdsstation, efter at det blev "
+                  "vist. Det er ikke gemt herfra; luk vinduet og åbn feriekortet igen."
+                : skrivning.Tekst("Feriekortet kunne ikke gemmes. Det er måske slettet af en "
+                                  "anden bruger; luk vinduet og åbn feriekortet igen."));
+    return false;
 }
 
 std::string CEFeriekortRedigering::Omformater(const std::string& tekst)

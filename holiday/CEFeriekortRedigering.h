@@ -42,6 +42,10 @@ public:
     static double Laes(const std::string& tekst);
 
 private:
+    /// Stores the card over the row of the card shown, while that row is still as shown.
+    /// False after a message: changed from another workstation, or not stored (the cause).
+    [[nodiscard]] bool GemOver(const CEFeriekortData& kort);
+
     CLoenDatabase* m_database;
     std::string m_cprNr;
     std::string m_seNr;

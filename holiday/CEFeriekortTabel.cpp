@@ -4,6 +4,7 @@
 
 #include "data/TabelRows.h"
 
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 using platform::db::CDaoRecordset;
@@ -85,34 +86,48 @@ bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, i
                                 [&] { ReadRow(card, Recordset()); }, true, failed);
 }
 
-bool CEFeriekortTabel::Save(const D& card, bool asNew)
+bool CEFeriekortTabel::Save(const D& card, bool asNew, const D* somLaest, bool* aendret)
 {
+    if (aendret != nullptr)
+        *aendret = false;
     if (asNew)
         return tabelskriv::WriteById(*this, card.id, true,
                                      [&](CDaoRecordset& rs) { WriteRow(card, rs); });
     // An update never falls back to adding a row: a card deleted meanwhile stays deleted.
-    if (!TableExists() || OpenTable() == -1)
-    {
-        Close();
+    if (!TableExists())
         return false;
-    }
-    bool saved = false;
     try
     {
+        // Read and written under the write lock: a card another workstation changed since
+        // the screen read it is not written over.
+        platform::db::CTransaction transaction(GetLoenDatabase()->GetDatabase());
+        CTabelCloser closer(*this);
+        if (OpenTable() == -1)
+            return false;
         CTabelRecordset& rs = Recordset();
         rs.SetCurrentIndex("autoid");
-        if (rs.Seek("=", platform::db::CVariant(card.id)))
+        if (!rs.Seek("=", platform::db::CVariant(card.id)))
+            return false;
+        if (somLaest != nullptr)
         {
-            rs.Edit();
-            WriteRow(card, rs);
-            rs.Update();
-            saved = true;
+            D stored;
+            ReadRow(stored, rs);
+            if (!tabelkolonner::Equal(stored, *somLaest, Kolonner()))
+            {
+                if (aendret != nullptr)
+                    *aendret = true;
+                return false;
+            }
         }
+        rs.Edit();
+        WriteRow(card, rs);
+        rs.Update();
+        Close();
+        transaction.Commit();
+        return true;
     }
     catch (const platform::db::CDaoException&)
     {
-        saved = false;
+        return false;
     }
-    Close();
-    return saved;
 }

@@ -58,6 +58,10 @@ public:
     [[nodiscard]] bool Find(const std::string& cprNr, const std::string& seNr, int aar,
                             CEFeriekortData& card, bool* failed = nullptr);
     /// asNew adds a row (the database numbers it); otherwise the row with the card's id is
-    /// updated and nothing is added when it is gone. False when nothing was saved.
-    [[nodiscard]] bool Save(const CEFeriekortData& card, bool asNew);
+    /// updated and nothing is added when it is gone. With somLaest (the card as its screen
+    /// read it) the row is read again in the write transaction and written only while it
+    /// is still that card; aendret, when given, tells that it was not. False when nothing
+    /// was saved.
+    [[nodiscard]] bool Save(const CEFeriekortData& card, bool asNew,
+                            const CEFeriekortData* somLaest = nullptr, bool* aendret = nullptr);
 };

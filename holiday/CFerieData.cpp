@@ -14,6 +14,7 @@
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkaermDato.h"
+#include "data/TabelRows.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
@@ -229,6 +230,7 @@ void CFerieData::FillFerieListe()
     m_bTidligerePeriode = false;
     m_saldoLaest = true;
     m_raekker.clear();
+    m_vist.clear();
     if (IsOldAct())
     {
         CFerieregnskabTabel& tabel = *m_regnskab;
@@ -236,6 +238,7 @@ void CFerieData::FillFerieListe()
             tabel.Laes(tabel.TableSql(kSelectAar), {m_strSeNr, m_strCprNr, m_nAar}).ForHver([&](CTabelRecordset& rs) {
             CFerieregnskabData row;
             CFerieregnskabTabel::ReadRow(row, rs);
+            m_vist.push_back(row);
             m_raekker.push_back(
                 Raekke(row.godtg, row.brutto, row.dage, row.memo, SkaermDato(row.tid)));
         });
@@ -393,8 +396,18 @@ void CFerieData::OnFjernAar()
                     ui::Default::No) !=
         ui::Answer::Yes)
         return;
+    // The year goes only as the list showed it: a write-down added from another
+    // workstation meanwhile is not removed with it.
     CFerieregnskabTabel& tabel = *m_regnskab;
-    if (tabel.ExecuteSql(tabel.TableSql(kDeleteAar), {m_strSeNr, m_strCprNr, m_nAar}) == -1)
+    bool aendret = false;
+    const bool fjernet = tabelrows::InTransaction(m_database, CFerieregnskabTabel::kTableName, [&] {
+        return SomVist(aendret)
+               && tabel.ExecuteCount(tabel.TableSql(kDeleteAar), {m_strSeNr, m_strCprNr, m_nAar})
+                      != -1;
+    });
+    if (aendret)
+        FortaelAendret();
+    if (!fjernet)
         return;
     if (m_selectedAar >= 0 && m_selectedAar < static_cast<int>(m_aarListe.size()))
         m_aarListe.erase(m_aarListe.begin() + m_selectedAar);

@@ -145,11 +145,34 @@ private:
     void RedigerGammel();
     void RedigerNy();
     bool SletNy();
-    /// Writes the edited write-down with its payout line in one transaction: both or
-    /// neither. False (told by the caller) when nothing was written.
-    [[nodiscard]] bool WritePayout(const CFerienedskrivData& uaendret,
-                                   CFerienedskrivData& redigeret,
-                                   const CMedarbejderData& current);
+    /// What a change of the year's rows came to.
+    enum class Skrevet
+    {
+        Gjort,
+        /// The rows were changed from another workstation since the list showed them:
+        /// nothing written, nothing told (the caller tells: FortaelAendret).
+        Aendret,
+        /// Nothing written; told with the cause by the caller or the table.
+        Fejlet
+    };
+    /// Writes the edited write-down (the newest, uaendret as the dialog started from it),
+    /// with its payout line when udbetaling, in one transaction: both or neither, and
+    /// neither when the year's write-downs are no longer those the dialog started from.
+    [[nodiscard]] Skrevet WritePayout(const CFerienedskrivData& uaendret,
+                                      CFerienedskrivData& redigeret,
+                                      const CMedarbejderData& current, bool udbetaling);
+    /// The payout line's part of WritePayout, inside its transaction: removed, added or
+    /// rewritten as the edit moved the link or the amount. False when a write failed.
+    [[nodiscard]] bool WritePayoutLine(const CFerienedskrivData& uaendret,
+                                       CFerienedskrivData& redigeret,
+                                       const CMedarbejderData& current);
+    /// Inside the write transaction: whether the year's rows are still those the list
+    /// shows (old act: every ledger row; new act: every write-down, the newest as nyeste
+    /// when given). Sets aendret when they are not; false too when they could not be read
+    /// (told by the table).
+    [[nodiscard]] bool SomVist(bool& aendret, const CFerienedskrivData* nyeste = nullptr);
+    /// Tells that the year was changed from another workstation and shows it as stored.
+    void FortaelAendret();
     /// True, after one message naming the employee, the year and the cause, when a read
     /// failed during the run kept by koersel or laest is false: the step then changes
     /// nothing.
@@ -175,6 +198,8 @@ private:
     std::vector<int> m_aarListe;
     int m_selectedAar = -1;
     std::vector<FerieListeRaekke> m_raekker;
+    /// The old-act year's ledger rows as the list shows them, oldest first.
+    CFerieregnskabArray m_vist;
     CFerieregnskabData m_optjent;
     CFerieregnskabData m_saldo;
     CFerienedskrivArray m_nedskrivninger;

@@ -14,12 +14,15 @@
 #include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
 #include "data/SkriveFejl.h"
+#include "data/TabelRows.h"
 
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+
+#include <algorithm>
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -43,6 +46,25 @@ bool SameDate(const CDateTime& a, const CDateTime& b)
 bool IsZero(const CDateTime& d)
 {
     return d.GetOleDate() == 0.0;
+}
+
+bool SameRow(const CFerieregnskabData& a, const CFerieregnskabData& b)
+{
+    return tabelkolonner::Equal(a, b, CFerieregnskabTabel::Kolonner());
+}
+
+bool SameRow(const CFerienedskrivData& a, const CFerienedskrivData& b)
+{
+    return SameRow(static_cast<const CFerieregnskabData&>(a),
+                   static_cast<const CFerieregnskabData&>(b)) &&
+           SameDate(a.slutdato, b.slutdato) && a.tfid == b.tfid;
+}
+
+template <typename Row>
+bool SameRows(const std::vector<Row>& a, const std::vector<Row>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Row& x, const Row& y) { return SameRow(x, y); });
 }
 
 /// Tells that the write-down was not stored, with the cause of the failed write.
@@ -77,6 +99,37 @@ void SetPayoutValues(CTillaegFradragData& line, const CFerienedskrivData& w)
         line.bFritvalg = line.bFerieberettiget = false;
 }
 } // namespace
+
+bool CFerieData::SomVist(bool& aendret, const CFerienedskrivData* nyeste)
+{
+    aendret = false;
+    bool laest = false;
+    if (IsOldAct())
+    {
+        CFerieregnskabArray rows;
+        laest = m_regnskab->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
+        aendret = laest && !SameRows(rows, m_vist);
+    }
+    else
+    {
+        CFerienedskrivArray vist = m_nedskrivninger;
+        if (nyeste != nullptr && !vist.empty())
+            vist.back() = *nyeste;
+        CFerienedskrivArray rows;
+        laest = m_nedskriv->SelectAar(m_strCprNr, m_strSeNr, m_nAar, rows);
+        aendret = laest && !SameRows(rows, vist);
+    }
+    return laest && !aendret;
+}
+
+void CFerieData::FortaelAendret()
+{
+    ui::Warning(platform::text::Format(
+        "Ferieregnskabet for %d for %s er blevet ændret fra en anden arbejdsstation, efter at "
+        "det blev vist. Intet er ændret herfra; listen viser nu det gemte.",
+        m_nAar, m_strNavn.c_str()));
+    SelectAar(m_selectedAar);
+}
 
 bool CFerieData::ReadOldActRows(CFerieregnskabData& newest, CFerieregnskabData* second)
 {
@@ -212,8 +265,14 @@ void CFerieData::RedigerGammel()
         IkkeGemt(skrivning);
         return;
     }
-    if (m_raekker.empty())
+    if (m_raekker.empty() || m_vist.empty() || m_vist.back().id != redigeret.id)
+    {
+        // The list shows what is stored, also where another workstation changed it.
+        FillFerieListe();
+        SetKnapper();
         return;
+    }
+    m_vist.back() = redigeret;
     m_raekker.back() = Raekke(redigeret.godtg, redigeret.brutto, redigeret.dage,
                               redigeret.memo, SkaermDato(redigeret.tid));
 }
@@ -283,8 +342,13 @@ void CFerieData::RedigerNy()
         // An open pay view that keeps its edits leaves the write-down as it is.
         if (offered && !m_dialoger.ClosePayView())
             break;
-        if (offered ? WritePayout(uaendret, redigeret, current)
-                    : m_nedskriv->WriteRow(redigeret, false) == 1)
+        const Skrevet skrevet = WritePayout(uaendret, redigeret, current, offered);
+        if (skrevet == Skrevet::Aendret)
+        {
+            FortaelAendret();
+            return;
+        }
+        if (skrevet == Skrevet::Gjort)
             break;
         // Neither the write-down nor its payout line has changed: the dialog starts again
         // from the stored write-down, with the user's edits.
@@ -295,58 +359,71 @@ void CFerieData::RedigerNy()
     SetKnapper();
 }
 
-bool CFerieData::WritePayout(const CFerienedskrivData& uaendret, CFerienedskrivData& redigeret,
-                             const CMedarbejderData& current)
+CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
+                                            CFerienedskrivData& redigeret,
+                                            const CMedarbejderData& current, bool udbetaling)
 {
-    const bool slutdatoChanged = !SameDate(redigeret.slutdato, uaendret.slutdato);
-    CTillaegFradragTabel& tillaeg = *m_tillaeg;
     try
     {
         // The write-down and its payout line change together or not at all.
         platform::db::CTransaction transaction(m_database->GetDatabase());
-        if (uaendret.tfid > 0 && (redigeret.tfid == 0 || slutdatoChanged) &&
-            tillaeg.ExecuteSql(tillaeg.TableSql(kDeleteLine), {uaendret.tfid}) == -1)
-            return false;
-        if (!IsZero(redigeret.slutdato) && (uaendret.tfid == 0 || slutdatoChanged))
-        {
-            CTillaegFradragData line;
-            line.kode = 1;
-            line.cpr_nr = m_strCprNr;
-            line.se_nr = m_strSeNr;
-            line.startdato = current.startdato;
-            line.slutdato = redigeret.slutdato;
-            SetPayoutValues(line, redigeret);
-            const int id = tillaeg.InsertRow(line);
-            if (id <= 0)
-                return false;
-            redigeret.tfid = id;
-        }
-        else if (!slutdatoChanged && redigeret.tfid == uaendret.tfid && redigeret.tfid > 0 &&
-                 (redigeret.godtg != uaendret.godtg || redigeret.dage != uaendret.dage))
-        {
-            CTillaegFradragData line;
-            const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
-            if (tillaeg.ReadById(redigeret.tfid, line))
-            {
-                SetPayoutValues(line, redigeret);
-                if (!tillaeg.WriteRow(line, false))
-                    return false;
-            }
-            // A line that could not be read keeps its amount: the write-down is not
-            // changed apart from it.
-            else if (fejl.Fejlet())
-                return false;
-        }
-        if (m_nedskriv->WriteRow(redigeret, false) != 1)
-            return false;
+        // Another workstation's change of the year's write-downs while the dialog was open
+        // is kept: nothing is written over it.
+        bool aendret = false;
+        if (!SomVist(aendret, &uaendret))
+            return aendret ? Skrevet::Aendret : Skrevet::Fejlet;
+        if ((udbetaling && !WritePayoutLine(uaendret, redigeret, current))
+            || m_nedskriv->WriteRow(redigeret, false) != 1)
+            return Skrevet::Fejlet;
         transaction.Commit();
-        return true;
+        return Skrevet::Gjort;
     }
     catch (const CDaoException&)
     {
         // Told by the caller, with the cause.
-        return false;
+        return Skrevet::Fejlet;
     }
+}
+
+bool CFerieData::WritePayoutLine(const CFerienedskrivData& uaendret,
+                                 CFerienedskrivData& redigeret, const CMedarbejderData& current)
+{
+    const bool slutdatoChanged = !SameDate(redigeret.slutdato, uaendret.slutdato);
+    CTillaegFradragTabel& tillaeg = *m_tillaeg;
+    if (uaendret.tfid > 0 && (redigeret.tfid == 0 || slutdatoChanged) &&
+        tillaeg.ExecuteSql(tillaeg.TableSql(kDeleteLine), {uaendret.tfid}) == -1)
+        return false;
+    if (!IsZero(redigeret.slutdato) && (uaendret.tfid == 0 || slutdatoChanged))
+    {
+        CTillaegFradragData line;
+        line.kode = 1;
+        line.cpr_nr = m_strCprNr;
+        line.se_nr = m_strSeNr;
+        line.startdato = current.startdato;
+        line.slutdato = redigeret.slutdato;
+        SetPayoutValues(line, redigeret);
+        const int id = tillaeg.InsertRow(line);
+        if (id <= 0)
+            return false;
+        redigeret.tfid = id;
+    }
+    else if (!slutdatoChanged && redigeret.tfid == uaendret.tfid && redigeret.tfid > 0 &&
+             (redigeret.godtg != uaendret.godtg || redigeret.dage != uaendret.dage))
+    {
+        CTillaegFradragData line;
+        const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
+        if (tillaeg.ReadById(redigeret.tfid, line))
+        {
+            SetPayoutValues(line, redigeret);
+            if (!tillaeg.WriteRow(line, false))
+                return false;
+        }
+        // A line that could not be read keeps its amount: the write-down is not
+        // changed apart from it.
+        else if (fejl.Fejlet())
+            return false;
+    }
+    return true;
 }
 
 void CFerieData::OnSletNedskrivning()
@@ -361,13 +438,20 @@ void CFerieData::OnSletNedskrivning()
         return;
     if (IsOldAct())
     {
-        CFerieregnskabData newest;
-        if (!ReadOldActRows(newest, nullptr))
+        // The newest row shown goes, and only while the year is as shown: never the row
+        // before it after another workstation removed it first.
+        if (m_vist.empty())
             return;
         CFerieregnskabTabel& tabel = *m_regnskab;
-        if (tabel.ExecuteSql(tabel.TableSql(kDeleteLedgerRow), {newest.id}) == -1)
-            return;
-        SelectAar(m_selectedAar);
+        bool aendret = false;
+        const bool fjernet = tabelrows::InTransaction(m_database, CFerieregnskabTabel::kTableName, [&] {
+            return SomVist(aendret)
+                   && tabel.ExecuteCount(tabel.TableSql(kDeleteLedgerRow), {m_vist.back().id}) == 1;
+        });
+        if (aendret)
+            FortaelAendret();
+        else if (fjernet)
+            SelectAar(m_selectedAar);
         return;
     }
     if (SletNy())
@@ -408,23 +492,19 @@ bool CFerieData::SletNy()
         if (!m_dialoger.ClosePayView())
             return false;
     }
-    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    try
-    {
-        platform::db::CTransaction transaction(m_database->GetDatabase());
+    // The write-down shown goes with its line only while it is still the newest, as shown.
+    bool aendret = false;
+    const bool fjernet = tabelrows::InTransaction(m_database, CFerienedskrivTabel::kTableName, [&] {
+        if (!SomVist(aendret))
+            return false;
         CTillaegFradragTabel& tillaeg = *m_tillaeg;
-        if (paidOut && tillaeg.ExecuteSql(tillaeg.TableSql(kDeleteLine), {w.tfid}) == -1)
+        if (paidOut && tillaeg.ExecuteCount(tillaeg.TableSql(kDeleteLine), {w.tfid}) == -1)
             return false;
         CFerienedskrivTabel& nedskriv = *m_nedskriv;
-        if (nedskriv.ExecuteSql(nedskriv.TableSql(kDeleteNedskriv),
-                                {m_strSeNr, m_strCprNr, w.id}) == -1)
-            return false;
-        transaction.Commit();
-        return true;
-    }
-    catch (const CDaoException&)
-    {
-        ui::Warning(skrivefejl::TabelTekst(skrivning, CFerienedskrivTabel::kTableName));
-        return false;
-    }
+        return nedskriv.ExecuteCount(nedskriv.TableSql(kDeleteNedskriv),
+                                     {m_strSeNr, m_strCprNr, w.id}) == 1;
+    });
+    if (aendret)
+        FortaelAendret();
+    return fjernet;
 }
