@@ -131,7 +131,9 @@ std::string RefusingIndex(sqlite3* db, const std::string& message)
     if (rest.rfind("index '", 0) == 0)
     {
         const std::size_t end = rest.find('\'', 7);
-        return end == std::string::npos ? std::string() : rest.substr(7, end - 7);
+        const std::string name = end == std::string::npos ? std::string() : rest.substr(7, end - 7);
+        const std::size_t dollar = name.find('$');
+        return dollar == std::string::npos ? name : name.substr(dollar + 1);
     }
     // "T.a, T.b": the table and the columns in the index's order.
     std::string table;
@@ -161,8 +163,11 @@ std::string RefusingIndex(sqlite3* db, const std::string& message)
         for (const auto& column : PragmaRows(db, "pragma index_info(" + QuoteName(index[1]) + ")"))
             if (column.size() >= 3)
                 own.push_back(column[2]);
-        if (own == columns)
-            return index[1];
+        if (own != columns)
+            continue;
+        // The layer names an index "<table>$<name>" (SqliteIndexName): the name it was given.
+        const std::string eget = table + "$";
+        return index[1].rfind(eget, 0) == 0 ? index[1].substr(eget.size()) : index[1];
     }
     return {};
 }
