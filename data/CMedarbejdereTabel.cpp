@@ -32,8 +32,7 @@ constexpr const char* kCurrent = " from %s where cpr_nr = ? and se_nr = ? and ny
 constexpr const char* kNewestClosed =
     " from %s where cpr_nr = ? and se_nr = ? and nyeste = 0 order by slutdato desc";
 const std::string kSelectCurrent = std::string("select *") + kCurrent;
-// The unique index over the current rows' SE and CPR numbers.
-constexpr const char* kCurrentRowIndex = "aktuel";
+constexpr const char* kCurrentRowIndex = CMedarbejdereTabel::kAktuelIndeks;
 // The key of an employee's row in a company.
 std::string RowKey(const std::string& seNr, const std::string& cprNr)
 {

@@ -52,6 +52,12 @@ public:
     void AddCurrentRowIndex();
     /// What a write refused because the number already has a current row is told as.
     static constexpr const char* kCprBrugt = "Cpr-nummeret er allerede brugt!";
+    /// The unique index over the current rows' SE and CPR numbers, and what a write it
+    /// refuses is told as.
+    static constexpr const char* kAktuelIndeks = "aktuel";
+    static constexpr const char* kAktuelBrugt =
+        "CPR-nummeret er allerede en aktuel medarbejder i virksomheden (oprettet eller flyttet "
+        "fra en anden arbejdsstation). Intet er ændret.";
     std::string GetTableName() const override { return kTableName; }
     /// The indexes both employee tables are created with: "alder" (nyeste descending,
     /// cpr_nr) and "se_cpr" (se_nr, cpr_nr).

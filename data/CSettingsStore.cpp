@@ -107,6 +107,40 @@ CSettingsStore::ReadResult CSettingsStore::Load(CSettings& settings)
     return ReadResult::Read;
 }
 
+CFirmaSettings& CSettingsStore::FindEllerHentFirma(CSettings& settings, const std::string& seNr,
+                                                   bool& tilfoejet) const
+{
+    tilfoejet = false;
+    if (CFirmaSettings* firma = settings.FindFirma(seNr))
+        return *firma;
+    tilfoejet = true;
+    // Read without a word: a file that cannot be read gives an empty entry, as at start-up.
+    std::error_code ec;
+    const auto bytes = std::filesystem::exists(FilePath(), ec) ? platform::file::ReadAll(FilePath())
+                                                               : std::nullopt;
+    std::unique_ptr<CFirmaSettings> entry;
+    if (bytes && !bytes->empty())
+    {
+        CSettings disk;
+        try
+        {
+            platform::CArchive ar(*bytes);
+            disk.Serialize(ar);
+            for (auto& firma : disk.firmaer)
+                if (firma->sSeNr == seNr)
+                    entry = std::move(firma);
+        }
+        catch (const platform::CArchiveException&)
+        {
+            entry.reset();
+        }
+    }
+    if (!entry)
+        entry = std::make_unique<CFirmaSettings>(seNr);
+    settings.firmaer.push_back(std::move(entry));
+    return *settings.firmaer.back();
+}
+
 std::string CSettingsStore::Bytes(const CSettings& settings)
 {
     platform::CArchive ar;

@@ -47,6 +47,14 @@ public:
     /// the user and leaves the old file. True when the file was written.
     [[nodiscard]] bool Save(CSettings& settings);
 
+    /// The company's entry in settings. One this copy lacks (another copy of the program
+    /// made the company, or gave it a new SE number, since this copy read the file) is taken
+    /// from the file as it is now, or made empty when the file has none either, and added to
+    /// settings; tilfoejet is then true, and the caller saves the settings, so that the
+    /// entry counts as read and no later save puts it back over another copy's change.
+    CFirmaSettings& FindEllerHentFirma(CSettings& settings, const std::string& seNr,
+                                       bool& tilfoejet) const;
+
     /// True after a failed read until a save has replaced the file.
     bool IsDamaged() const { return m_damaged; }
 

@@ -243,7 +243,7 @@ Raekkeudfald CTabel::Aendr(const std::string& sql, const platform::db::Params& p
 long CTabel::ExecuteCount(const std::string& sql, const platform::db::Params& params)
 {
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
-    std::string blokering;
+    std::string kendtAarsag;
     // The engine failed in this statement, and its last failure is this one's.
     bool motorfejl = false;
     try
@@ -253,19 +253,24 @@ long CTabel::ExecuteCount(const std::string& sql, const platform::db::Params& pa
     catch (const CDaoException& e)
     {
         if (e.GetJetError() == jet::kDiskError || e.GetJetError() == jet::kCannotOpen)
-            blokering = skrivefejl::Aarsag(m_database->GetDatabase());
+            kendtAarsag = skrivefejl::Aarsag(m_database->GetDatabase());
+        // A unique index that keeps a row single (one current row per employee) says what
+        // the write would have made twice.
+        else if (e.GetJetError() == jet::kDuplicateKey)
+            kendtAarsag = skrivefejl::DubletAarsag(m_database->GetDatabase());
         // A missing table is not counted as a failure of the engine, yet is one.
         motorfejl = fejl.Fejlet() || e.GetJetError() == jet::kNoSuchTable;
     }
     catch (const std::bad_alloc&)
     {
     }
-    // A full disk or a read-only file is named as what it is, any other failure with the
-    // engine's cause; never the statement, whose text tells the user nothing. The table is
-    // called locked only when another workstation holds the lock, never for a damaged page.
+    // A full disk, a read-only file or a refused second current row is named as what it
+    // is, any other failure with the engine's cause; never the statement, whose text tells
+    // the user nothing. The table is called locked only when another workstation holds the
+    // lock, never for a damaged page.
     std::string tekst;
-    if (!blokering.empty())
-        tekst = skrivefejl::TabelTekst(GetTableName(), blokering);
+    if (!kendtAarsag.empty())
+        tekst = skrivefejl::TabelTekst(GetTableName(), kendtAarsag);
     else if (motorfejl && laesefejl::Laast(m_database->GetDatabase()))
         tekst = platform::text::Format("Tabellen %s er låst.\n\n", GetTableName().c_str())
                 + laesefejl::Aarsag(m_database->GetDatabase());

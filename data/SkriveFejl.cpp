@@ -1,6 +1,7 @@
 #include "data/SkriveFejl.h"
 
 #include "data/CLoenDatabase.h"
+#include "data/CMedarbejdereTabel.h"
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
@@ -54,6 +55,22 @@ std::string Aarsag(const platform::db::CDaoDatabase& database)
     return {};
 }
 
+std::string Fejlaarsag(const platform::db::CDaoDatabase& database)
+{
+    const std::string blokering = Aarsag(database);
+    if (!blokering.empty() || !database.FailedSinceClear())
+        return blokering;
+    return laesefejl::Aarsag(database);
+}
+
+std::string DubletAarsag(const platform::db::CDaoDatabase& database)
+{
+    // The indexes whose refusal says something the user can act on, by index name.
+    if (database.LastDuplicateIndex() == CMedarbejdereTabel::kAktuelIndeks)
+        return CMedarbejdereTabel::kAktuelBrugt;
+    return {};
+}
+
 namespace
 {
 platform::db::CDaoDatabase& Glemt(platform::db::CDaoDatabase& database)
@@ -66,14 +83,16 @@ platform::db::CDaoDatabase& Glemt(platform::db::CDaoDatabase& database)
 } // namespace
 
 CSkrivning::CSkrivning(platform::db::CDaoDatabase& database)
-    : m_database(Glemt(database)), m_fejl(database)
+    : m_database(Glemt(database)), m_fejl(database),
+      m_dubletter(database.DuplicateKeyCount())
 {
 }
 
 std::string CSkrivning::Aarsag() const
 {
     if (!m_fejl.Fejlet())
-        return {};
+        return m_database.DuplicateKeyCount() != m_dubletter ? DubletAarsag(m_database)
+                                                             : std::string();
     const std::string blokering = skrivefejl::Aarsag(m_database);
     return blokering.empty() ? laesefejl::Aarsag(m_database) : blokering;
 }

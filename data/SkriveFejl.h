@@ -24,6 +24,16 @@ namespace skrivefejl
 /// temporary files when that is the one that filled.
 std::string Aarsag(const platform::db::CDaoDatabase& database);
 
+/// The cause of every engine failure since the last Nulstil (ClearWriteBlock): Aarsag when
+/// a block keeps every write out, else the engine's own words for its last failure
+/// (laesefejl::Aarsag: a damaged file, a disk error...); "" when the engine has not failed
+/// since.
+std::string Fejlaarsag(const platform::db::CDaoDatabase& database);
+
+/// What a write the last refused duplicate key was: the row a unique index keeps single
+/// (a second current row of one employee) in Danish; "" for any other index.
+std::string DubletAarsag(const platform::db::CDaoDatabase& database);
+
 /// The full-disk cause of a failed write of the database at dbPath, naming the folder.
 std::string FuldDisk(const std::string& dbPath);
 
@@ -37,8 +47,9 @@ public:
 
     /// fejl, and after an empty line the cause when the engine failed since this was made:
     /// what keeps every write out (Aarsag: a full disk, a disk error, a lock, a read-only
-    /// file), else the engine's own words for the failure (laesefejl::Aarsag). fejl alone
-    /// when the engine did not fail (the change was refused for a reason of its own).
+    /// file), else the engine's own words for the failure (laesefejl::Aarsag), or a unique
+    /// index's refusal it names (DubletAarsag). fejl alone when the engine did not fail (the
+    /// change was refused for a reason of its own).
     std::string Tekst(const std::string& fejl) const;
     /// That cause alone; "" when the engine did not fail.
     std::string Aarsag() const;
@@ -46,6 +57,7 @@ public:
 private:
     const platform::db::CDaoDatabase& m_database;
     laesefejl::CFejlTaeller m_fejl;
+    unsigned long m_dubletter;
 };
 
 /// "Tabellen <tabel> kunne ikke skrives.", and after an empty line aarsag when not "".

@@ -12,6 +12,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "data/Tekster.h"
 #include "employees/CUdvaelgelse.h"
 
@@ -52,20 +53,25 @@ constexpr const char* kFirmaArkiveret =
     "Virksomheden er flyttet til arkivet fra en anden arbejdsstation. Medarbejderen er ikke "
     "oprettet.";
 
-void TellDatabaseError()
+constexpr const char* kDatabaseFejl = "Der opstod en fejl i databasen. Kommandoen er afbrudt.";
+
+// After a read that failed part-way: the command stops, named with the engine's cause.
+void TellDatabaseError(CLoenDatabase* db)
 {
-    platform::ui::Message("Der opstod en fejl i databasen. Kommandoen er afbrudt.",
+    platform::ui::Message(std::string(kDatabaseFejl) + "\n\n"
+                              + laesefejl::Aarsag(db->GetDatabase()),
                           platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
 }
 
 // The numbers read, or none when the engine failed partway (the command stops, and the
 // user is told): a selection of only some of them would act on the wrong employees.
-std::vector<std::string> WholeOrNone(Laeseudfald udfald, std::vector<std::string> cprNumre)
+std::vector<std::string> WholeOrNone(CLoenDatabase* db, Laeseudfald udfald,
+                                     std::vector<std::string> cprNumre)
 {
     if (udfald == Laeseudfald::Ok)
         return cprNumre;
     if (udfald == Laeseudfald::Laesefejl)
-        TellDatabaseError();
+        TellDatabaseError(db);
     return {};
 }
 
@@ -201,7 +207,7 @@ std::vector<std::string> CAnsatListe::CprNumreIGruppe(AnsatGruppe gruppe)
                 if (MatchesGroup(gruppe, record))
                     cprNumre.push_back(tekster::VariantToString(rs.GetFieldValue("cpr_nr")));
             });
-    return WholeOrNone(udfald, std::move(cprNumre));
+    return WholeOrNone(m_db, udfald, std::move(cprNumre));
 }
 
 std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& udvalg)
@@ -217,7 +223,7 @@ std::vector<std::string> CAnsatListe::CprNumreIAfdelinger(const CUdvaelgelse& ud
     const Laeseudfald udfald = tabel.Laes(sql, params).ForHver([&](CTabelRecordset& rs) {
         cprNumre.push_back(tekster::VariantToString(rs.GetFieldValue("cpr_nr")));
     });
-    return WholeOrNone(udfald, std::move(cprNumre));
+    return WholeOrNone(m_db, udfald, std::move(cprNumre));
 }
 
 bool CAnsatListe::MatchesDato(const CUdvaelgelse& udvalg, const CMedarbejderData& m)
@@ -289,7 +295,7 @@ CprOpslag CAnsatListe::FindCpr(const std::string& cprNr, bool kunNyeste)
     {
     case Laeseudfald::Ok: return CprOpslag::Brugt;
     case Laeseudfald::IngenRaekke: return CprOpslag::Fri;
-    case Laeseudfald::Laesefejl: TellDatabaseError(); return CprOpslag::Fejl;
+    case Laeseudfald::Laesefejl: TellDatabaseError(m_db); return CprOpslag::Fejl;
     case Laeseudfald::IkkeAabnet: break;
     }
     return CprOpslag::Fejl;
@@ -316,6 +322,13 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     record.koen = udland ? 1 : numre::GetKoenFraCpr(cprNr);
     record.foedsel = udland ? foedsel.DateOnly() : numre::GetFoedselFraCpr(cprNr);
 
+    // A failed begin, row or commit is told with its cause: another workstation's lock, a
+    // full disk, a disk error, a damaged file.
+    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    const auto fejl = [&] {
+        platform::ui::Message(skrivning.Tekst(kDatabaseFejl), platform::ui::Buttons::Ok,
+                              platform::ui::Icon::Error, "Fejl");
+    };
     try
     {
         // A new employee never inherits old rows: the clean-up and the two new rows
@@ -373,16 +386,19 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
                                   platform::ui::Icon::Error, "Fejl");
             return std::nullopt;
         }
+        // A row that could not be read has been told by the table.
+        const unsigned long laesefejlFoer = m_db->GetDatabase().ReadFailureCount();
         if (!extraTabel.Save(extra, true))
         {
-            TellDatabaseError();
+            if (m_db->GetDatabase().ReadFailureCount() == laesefejlFoer)
+                fejl();
             return std::nullopt;
         }
         transaction.Commit();
     }
     catch (const CDaoException&)
     {
-        TellDatabaseError();
+        fejl();
         return std::nullopt;
     }
     return record.medarbnr;
@@ -420,7 +436,7 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
     // Without the whole list the warning could leave out an employee: the move stops.
     if (udfald == Laeseudfald::Laesefejl)
     {
-        TellDatabaseError();
+        TellDatabaseError(m_db);
         return std::nullopt;
     }
     return uden;

@@ -48,6 +48,27 @@ std::string CAnsatRaekker::Tekst(long row, long kolonne) const
         m_rows[static_cast<std::size_t>(row)]);
 }
 
+std::string CAnsatRaekker::Navngivet(long row) const
+{
+    if (row < 0 || static_cast<std::size_t>(row) >= m_rows.size())
+        return {};
+    return Tekst(row, 0) + "  " + Tekst(row, 2);
+}
+
+CAnsatRaekker::Deling CAnsatRaekker::Del(const std::vector<std::string>& valgte,
+                                         const CAnsatRaekker& foer, const CAnsatRaekker& nu)
+{
+    Deling deling;
+    for (const std::string& cpr : valgte)
+    {
+        if (nu.Find(cpr) >= 0)
+            deling.tilbage.push_back(cpr);
+        else
+            deling.borte.push_back(foer.Navngivet(foer.Find(cpr)));
+    }
+    return deling;
+}
+
 long CAnsatRaekker::Find(const std::string& cprNr) const
 {
     const auto found = m_index.find(cprNr);

@@ -22,6 +22,21 @@ struct AnsatKolonne
 class CAnsatRaekker
 {
 public:
+    /// The chosen employees once the list has been read again: a command on several goes
+    /// on with those still there and names the others as gone.
+    struct Deling
+    {
+        /// CPR numbers still on the list, in the order chosen.
+        std::vector<std::string> tilbage;
+        /// The others, as the list showed them ("<CPR-nr>  <navn>").
+        std::vector<std::string> borte;
+    };
+    /// Splits the chosen CPR numbers, as foer showed them, by the rows read again (nu).
+    static Deling Del(const std::vector<std::string>& valgte, const CAnsatRaekker& foer,
+                      const CAnsatRaekker& nu);
+    /// "<CPR-nr>  <navn>" of a row, as a message names it; "" outside the rows.
+    std::string Navngivet(long row) const;
+
     /// "CPR-nr" (formatted), "Medarb.nr" and "Navn".
     static const std::array<AnsatKolonne, 3>& Kolonner();
 

@@ -68,8 +68,14 @@ bool CImportKoersel::SpoergVedBlokering()
 
 void CImportKoersel::FejlIDatabasen()
 {
-    if (!SpoergVedBlokering())
-        ui::Message(kDatabaseFejl, ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
+    if (SpoergVedBlokering())
+        return;
+    // Any other failure of the engine since the run began (a damaged page, a refused row)
+    // is named by its cause.
+    const std::string aarsag = skrivefejl::Fejlaarsag(m_db->GetDatabase());
+    ui::Message(aarsag.empty() ? std::string(kDatabaseFejl)
+                               : std::string(kDatabaseFejl) + "\n\n" + aarsag,
+                ui::Buttons::Ok, ui::Icon::Error, kAfbrudt);
 }
 
 std::optional<int> CImportKoersel::Koer(CImportLoenSettings& format)

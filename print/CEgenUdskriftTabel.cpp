@@ -35,11 +35,10 @@ void AddAutoIdIndex(CTabelDefinition& definition)
     definition.CreateIndex();
 }
 
-/// Writes one row of either table: a new row, or over the row of its id. False when
-/// nothing was written: an id that no longer exists (silent), or a failure of the engine
-/// (told, with its cause).
+/// Writes one row of either table: a new row, or over the row of its id. Borte when the id
+/// no longer exists (silent), Fejlet after a failure of the engine (told, with its cause).
 template <class TTabel, class TRow>
-bool SaveRow(TTabel& tabel, const TRow& row, bool addNew)
+Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew)
 {
     CTabelCloser closer(tabel);
     const skrivefejl::CSkrivning skrivning(tabel.GetLoenDatabase()->GetDatabase());
@@ -56,7 +55,7 @@ bool SaveRow(TTabel& tabel, const TRow& row, bool addNew)
             {
                 rs.SetCurrentIndex(kIndex);
                 if (!rs.Seek("=", db::CVariant(row.id)))
-                    return false;
+                    return Raekkeudfald::Borte;
                 rs.Edit();
             }
             tabel.WriteRow(row, rs);
@@ -74,12 +73,12 @@ bool SaveRow(TTabel& tabel, const TRow& row, bool addNew)
         }
         else
             throw db::CDaoException(0, "Tabellen kunne ikke åbnes.");
-        return true;
+        return Raekkeudfald::Gjort;
     }
     catch (const std::exception&)
     {
         platform::ui::Warning(skrivefejl::TabelTekst(skrivning, tabel.GetTableName()));
-        return false;
+        return Raekkeudfald::Fejlet;
     }
 }
 
@@ -140,7 +139,12 @@ std::vector<CEgenUdskriftData> CEgenUdskriftTabel::ReadAll()
 
 bool CEgenUdskriftTabel::Save(const CEgenUdskriftData& row, bool addNew)
 {
-    return SaveRow(*this, row, addNew);
+    return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
+}
+
+Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& row)
+{
+    return SaveRow(*this, row, false);
 }
 
 bool CEgenUdskriftTabel::DeleteById(std::int32_t id)
@@ -174,7 +178,7 @@ void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabel
 
 bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
 {
-    return SaveRow(*this, row, addNew);
+    return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
 }
 
 std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t selvudId)

@@ -51,6 +51,9 @@ public:
     /// written: an id that no longer exists (silent), or an engine failure (told, with its
     /// cause).
     [[nodiscard]] bool Save(const CEgenUdskriftData& row, bool addNew);
+    /// Writes the row over the row of its id: Borte when that no longer exists (deleted by
+    /// another workstation; nothing told), Fejlet after an engine failure (told).
+    [[nodiscard]] Raekkeudfald SkrivOver(const CEgenUdskriftData& row);
     /// False (after the table's warning) when the row could not be deleted.
     [[nodiscard]] bool DeleteById(std::int32_t id);
 

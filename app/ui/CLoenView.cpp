@@ -98,6 +98,9 @@ bool FirmaStadigAktivt(CLoenDatabase* db, const std::string& seNr, const std::st
                     [&](const FirmaNavn& f) { return ErFirmaet(f, seNr, navn); }))
         return true;
     FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {EntryText(seNr, navn)});
+    // The main menu shows the companies as they now are, not the one told as gone.
+    if (auto* menu = dynamic_cast<CLoenView*>(CLoenApp::Get().IsViewOpen(2)))
+        menu->ReloadRows();
     return false;
 }
 
@@ -214,28 +217,50 @@ bool CLoenView::VirksomhedStadigVist()
     const int valgt = m_virksomhed->GetSelection();
     const std::string vist =
         valgt == wxNOT_FOUND ? std::string() : m_virksomhed->GetString(valgt).utf8_string();
-    const std::string seNr = GetDocument().GetSeNr();
-    const std::string navn = GetDocument().GetFirmaNavn();
+    switch (LaesIgen(GetDocument().GetSeNr(), GetDocument().GetFirmaNavn()))
+    {
+    case Genlaest::Vist: return true;
+    case Genlaest::Fejl: return false;
+    case Genlaest::Borte: break;
+    }
+    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {vist});
+    VidereUdenFirmaet();
+    return false;
+}
+
+void CLoenView::ReloadRows()
+{
+    const int valgt = m_virksomhed->GetSelection();
+    const FirmaNavn vist = valgt >= 0 && static_cast<std::size_t>(valgt) < m_firmaer.size()
+                               ? m_firmaer[static_cast<std::size_t>(valgt)]
+                               : FirmaNavn{GetDocument().GetSeNr(), GetDocument().GetFirmaNavn()};
+    if (LaesIgen(vist.seNr, vist.navn) == Genlaest::Borte)
+        VidereUdenFirmaet();
+}
+
+CLoenView::Genlaest CLoenView::LaesIgen(const std::string& seNr, const std::string& navn)
+{
     if (!FyldVirksomheder())
-        return false;
+        return Genlaest::Fejl;
     // The company itself: under the placeholder number, which several new companies
     // share, another one left is not it.
     const int nu = FindEntry(seNr, navn);
-    if (nu != wxNOT_FOUND)
-    {
-        m_virksomhed->SetSelection(nu);
-        return true;
-    }
-    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {vist});
+    if (nu == wxNOT_FOUND)
+        return Genlaest::Borte;
+    m_virksomhed->SetSelection(nu);
+    return Genlaest::Vist;
+}
+
+void CLoenView::VidereUdenFirmaet()
+{
     // The menu goes on with the first company, as at start-up without one; the work screens
     // of the one gone close first, and one that stays with its edits keeps it chosen.
     if (!CLoenApp::Get().CloseWorkViews())
-        return false;
+        return;
     if (m_virksomhed->GetCount() > 0)
         m_virksomhed->SetSelection(0);
     TakeSelectedCompany();
     EnableButtons();
-    return false;
 }
 
 int CLoenView::FindEntry(const std::string& seNr, const std::string& navn) const

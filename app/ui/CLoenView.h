@@ -67,6 +67,9 @@ public:
     CLoenView(wxWindow* parent, CLoenDoc& doc, const SkaermKontekst& kontekst);
 
     void OnInitialUpdate() override;
+    /// Reads the companies again, the chosen one staying chosen; when it is gone (told by
+    /// the caller), the menu goes on with the first company, as VirksomhedStadigVist does.
+    void ReloadRows() override;
     /// Replaces the entry of a company whose SE number or data changed, and makes it the
     /// menu's company.
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
@@ -92,6 +95,18 @@ private:
     /// Reads the companies again; true when the chosen one is still among them. One gone
     /// meanwhile is told as gone, and the menu goes on with the first company.
     bool VirksomhedStadigVist();
+    enum class Genlaest
+    {
+        Vist,
+        Borte,
+        /// The companies could not be read (told; the menu closes itself).
+        Fejl
+    };
+    /// Fills the choice again and chooses the company (ErFirmaet) when it is still there.
+    Genlaest LaesIgen(const std::string& seNr, const std::string& navn);
+    /// After the chosen company went: its work screens close, and the menu takes the first
+    /// company; one screen that stays with its edits keeps it chosen.
+    void VidereUdenFirmaet();
     /// The entry of the company (ErFirmaet); -1 if none.
     int FindEntry(const std::string& seNr, const std::string& navn = {}) const;
     /// The employee check of the two pay buttons.

@@ -275,11 +275,17 @@ void CSelvudView::OnRename()
         if (!StoreShownFirst(row.navn))
             return;
     }
-    else if (!m_udskriftTabel.Save(row, false))
+    else
     {
-        // Deleted by another workstation meanwhile, or not written (told).
-        ui::Message("Udskriften kunne ikke omdøbes.", ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-        return;
+        // A failed write has been told with its cause by the table; a printout deleted by
+        // another workstation meanwhile is told here.
+        const Raekkeudfald udfald = m_udskriftTabel.SkrivOver(row);
+        if (udfald == Raekkeudfald::Borte)
+            ui::Message("Udskriften kunne ikke omdøbes. Den findes ikke længere (slettet fra en "
+                        "anden arbejdsstation).",
+                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        if (udfald != Raekkeudfald::Gjort)
+            return;
     }
     m_currentId = -1;
     const int selection = m_udskrifter->GetSelection();

@@ -1,4 +1,6 @@
 #include "employees/ui/CAnsatView.h"
+
+#include "data/CSettingsStore.h"
 #include "data/ui/Udsat.h"
 
 #include "data/CLoenDoc.h"
@@ -202,12 +204,25 @@ void CAnsatView::OnInitialUpdate()
 {
     CView::OnInitialUpdate();
     m_ansatte.SetSeNr(m_seNr);
-    const CFirmaSettings* firma = m_settings != nullptr ? m_settings->FindFirma(m_seNr) : nullptr;
-    if (firma == nullptr)
+    if (m_settings == nullptr)
     {
         CloseOwnFrame();
         return;
     }
+    // A company another copy of the program made or renumbered since this one read its
+    // settings has no entry here yet: the one that copy stored is taken, or an empty one
+    // made, as at start-up. A company gone meanwhile is told as gone.
+    if (m_settings->FindFirma(m_seNr) == nullptr && !CVirksomhedsdataTabel(m_db).Exists(m_seNr))
+    {
+        (void)FortaelFirmaVaek();
+        m_lukker = true;
+        return;
+    }
+    bool tilfoejet = false;
+    const CFirmaSettings* firma = &CSettingsStore().FindEllerHentFirma(*m_settings, m_seNr,
+                                                                       tilfoejet);
+    if (tilfoejet)
+        Switchboard().SaveSettings();
     m_sortKolonne = m_ansatte.ReadSortColumn();
     FillList();
     m_afdelinger = !firma->afdelinger.empty();

@@ -122,6 +122,14 @@ private:
     /// ChosenStillListed for the selected rows; false when none is selected. Every command
     /// on the chosen employees asks it first; the selection then stands on the rows read.
     bool ValgteStadigVist();
+    /// Reads the list again; the chosen employees no longer on it go into borte, to be told
+    /// with those gone while the command runs (FortaelBorte). True when some chosen are
+    /// left, the selection standing on them; else those gone have been told. The commands
+    /// on several employees that go on with the rest ("Slet", the move to the terminated
+    /// employees) ask it first.
+    bool ValgteTilbage(std::vector<std::string>& borte);
+    /// Reads the list again; the chosen employees no longer on it, as the list showed them.
+    std::vector<std::string> GoneAfterReading(const std::vector<std::string>& cprNumre);
     /// Whether a command on the employee of the row was done; one gone meanwhile is added
     /// to borte, to be told with the others by FortaelBorte.
     bool Udfoert(AnsatUdfald udfald, long row, std::vector<std::string>& borte);

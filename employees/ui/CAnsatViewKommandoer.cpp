@@ -60,23 +60,20 @@ bool CAnsatView::CloseOtherViews()
     return Switchboard().CloseViews(numbers);
 }
 
-bool CAnsatView::ChosenStillListed(const std::vector<std::string>& cprNumre)
+std::vector<std::string> CAnsatView::GoneAfterReading(const std::vector<std::string>& cprNumre)
 {
     // The rows as the user saw them, for the message.
-    std::vector<std::string> tekster;
-    for (const std::string& cpr : cprNumre)
-    {
-        const long row = m_raekker.Find(cpr);
-        tekster.push_back(ColumnText(row, 0) + "  " + ColumnText(row, 2));
-    }
+    const CAnsatRaekker foer = m_raekker;
     FillList();
+    return CAnsatRaekker::Del(cprNumre, foer, m_raekker).borte;
+}
+
+bool CAnsatView::ChosenStillListed(const std::vector<std::string>& cprNumre)
+{
+    const std::vector<std::string> borte = GoneAfterReading(cprNumre);
     // A list that could not be read has told so and closes.
     if (m_lukker)
         return false;
-    std::vector<std::string> borte;
-    for (std::size_t i = 0; i < cprNumre.size(); ++i)
-        if (m_raekker.Find(cprNumre[i]) < 0)
-            borte.push_back(tekster[i]);
     FortaelFjernedeRaekker("Medarbejderen", "Medarbejderne", borte);
     return borte.empty();
 }
@@ -87,11 +84,26 @@ bool CAnsatView::ValgteStadigVist()
     return !valgte.empty() && ChosenStillListed(valgte);
 }
 
+bool CAnsatView::ValgteTilbage(std::vector<std::string>& borte)
+{
+    const std::vector<std::string> valgte = CollectSelected();
+    if (valgte.empty())
+        return false;
+    borte = GoneAfterReading(valgte);
+    if (m_lukker)
+        return false;
+    // The selection stands on the rows read: those gone are no longer chosen.
+    if (!SelectedRows().empty())
+        return true;
+    FortaelBorte(borte);
+    return false;
+}
+
 bool CAnsatView::Udfoert(AnsatUdfald udfald, long row, std::vector<std::string>& borte)
 {
     // Gone between the list's reading and the change: told as "Vælg" tells it.
     if (udfald == AnsatUdfald::Borte)
-        borte.push_back(ColumnText(row, 0) + "  " + ColumnText(row, 2));
+        borte.push_back(m_raekker.Navngivet(row));
     return udfald == AnsatUdfald::Gjort;
 }
 
@@ -177,12 +189,12 @@ void CAnsatView::OnNewEmployee()
 
 void CAnsatView::OnDelete()
 {
-    if (!ValgteStadigVist())
+    // An employee gone elsewhere, before the command or while it asks, is named with the
+    // others gone at the end, and the rest are still asked for.
+    std::vector<std::string> borte;
+    if (!ValgteTilbage(borte))
         return;
     const std::vector<long> rows = SelectedRows();
-    // An employee gone elsewhere meanwhile is named with the others gone at the end, and
-    // the rest are still asked for.
-    std::vector<std::string> borte;
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;
@@ -238,7 +250,8 @@ void CAnsatView::OnChangeCpr()
 
 void CAnsatView::OnMoveToTerminated()
 {
-    if (!ValgteStadigVist())
+    std::vector<std::string> borte;
+    if (!ValgteTilbage(borte))
         return;
     const std::vector<long> rows = SelectedRows();
     std::vector<std::string> valgte;
@@ -246,7 +259,10 @@ void CAnsatView::OnMoveToTerminated()
         valgte.push_back(m_raekker.Row(static_cast<std::size_t>(row)).cprNr);
     const auto uden = m_ansatte.UdenOphoersdato(valgte);
     if (!uden)
+    {
+        FortaelBorte(borte);
         return;
+    }
     if (!uden->empty())
     {
         std::string linjer;
@@ -262,13 +278,18 @@ void CAnsatView::OnMoveToTerminated()
                  "afmelding af skattekort.\r\n\r\n"
                  + linjer + "\r\nFortsæt med at flytte medarbejdere til arkiv (nej)?",
                  ui::Default::No))
+        {
+            FortaelBorte(borte);
             return;
+        }
     }
     if (rows.size() > 1
         && !Ask(Format("Overfør %d medarbejdere til \"Ophørte medarbejdere\"",
                        static_cast<int>(rows.size()))))
+    {
+        FortaelBorte(borte);
         return;
-    std::vector<std::string> borte;
+    }
     for (auto it = rows.rbegin(); it != rows.rend(); ++it)
     {
         const long row = *it;

@@ -306,9 +306,11 @@ void CLoenDlg::OnFerietillaeg()
 {
     WarnAfterDispositionDate();
     IDataSheetHost* host = Host();
+    // The run takes the period as stored: edits that stay unstored (told) stop it.
     if (host != nullptr)
     {
-        host->SaveCurrent();
+        if (host->SaveCurrent() != lagring::Udfald::Gemt)
+            return;
         host->RefreshPages();
     }
     const feriehandlinger::Handlinger& handlinger = feriehandlinger::Installed();
@@ -329,11 +331,7 @@ void CLoenDlg::OnFerietillaeg()
     if (settings != nullptr)
         settings->bSpoergGem = false;
     if (host != nullptr)
-    {
-        host->ReloadEmployee();
-        host->SaveCurrent();
-        host->ReloadEmployee();
-    }
+        host->ReloadAndStore();
     if (settings != nullptr)
         settings->bSpoergGem = spoerg;
     platform::ui::Message(

@@ -476,9 +476,11 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
     if (!intro(this))
         return;
     IDataSheetHost* host = Host();
+    // The run takes the period as stored: edits that stay unstored (told) stop it.
     if (host != nullptr)
     {
-        host->SaveCurrent();
+        if (host->SaveCurrent() != lagring::Udfald::Gemt)
+            return;
         host->RefreshPages();
     }
     CLoenDatabase* database = m_tilstand.Kontekst().database;
@@ -506,11 +508,8 @@ void CStamdata::OnFratraedelse(wxCommandEvent&)
             host->ReloadEmployee();
         if (resultat.opdaterEIndkomst && m_ferieindkomst)
             m_ferieindkomst(resultat.bruttoLinjer);
-        if (host != nullptr)
-        {
-            host->SaveCurrent();
+        if (host != nullptr && host->SaveCurrent() == lagring::Udfald::Gemt)
             host->ReloadEmployee();
-        }
         if (settings != nullptr)
             settings->bSpoergGem = spoerg;
     }

@@ -645,11 +645,7 @@ void CTFDlg::OnStoreBededag()
     if (settings != nullptr)
         settings->bSpoergGem = false;
     if (Host() != nullptr)
-    {
-        Host()->ReloadEmployee();
-        Host()->SaveCurrent();
-        Host()->ReloadEmployee();
-    }
+        Host()->ReloadAndStore();
     if (settings != nullptr)
         settings->bSpoergGem = spoerg;
     ui::Message("Der er oprettet et tillæg med Store bededag kompensation.", ui::Buttons::Ok,

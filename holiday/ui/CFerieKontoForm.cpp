@@ -70,8 +70,7 @@ CFerieKontoForm::CFerieKontoForm(wxWindow* parent, CLoenDoc& doc, const SkaermKo
         auto* edit = new CTekstFelt(this, id, CFeltArt::Tekst(), wxString(), wxDefaultPosition,
                                     wxSize(FromDIP(300), -1));
         edit->Bind(wxEVT_KILL_FOCUS, [this, id = id](wxFocusEvent& e) {
-            // A failure has been told; the text stays for the next store.
-            (void)SaveText(id);
+            OnTextLeft(id);
             e.Skip();
         });
         grid->Add(edit);
@@ -124,6 +123,21 @@ lagring::Udfald CFerieKontoForm::SaveText(int id)
                                                       : m_beloeb->SaveMailInfo(value);
     return gemt == Raekkeudfald::Borte ? FortaelFirmaVaek()
                                        : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
+}
+
+void CFerieKontoForm::OnTextLeft(int id)
+{
+    // The text stays in the field whatever the store came to; a failure is told once, not
+    // again each time the field is left with that text (the message itself takes the focus
+    // away and gives it back). The screen's own store (closing, printing) tries it again.
+    const std::string tekst = GetText(id)->GetValue().utf8_string();
+    const auto fejlet = m_ikkeGemt.find(id);
+    if (fejlet != m_ikkeGemt.end() && fejlet->second == tekst)
+        return;
+    if (SaveText(id) == lagring::Udfald::Gemt)
+        m_ikkeGemt.erase(id);
+    else
+        m_ikkeGemt[id] = tekst;
 }
 
 lagring::Udfald CFerieKontoForm::DoStore(lagring::Lukning lukning)

@@ -4,6 +4,7 @@
 
 #include "data/ui/CView.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -56,9 +57,14 @@ private:
     /// Stores the text of the payment line or the mail field (id) when the user changed it;
     /// Fejlet when it could not be stored (told), or the company is gone (told, the tab
     /// closes).
-    lagring::Udfald SaveText(int id);
+    [[nodiscard]] lagring::Udfald SaveText(int id);
+    /// The field (id) was left: its text is stored, unless it is the very text whose store
+    /// failed and was told already; that one stays in the field for the screen's store.
+    void OnTextLeft(int id);
 
     CLoenDatabase* m_db;
+    /// Per field, the text whose store failed (told).
+    std::map<int, std::string> m_ikkeGemt;
     CSettings* m_settings;
     std::unique_ptr<CFerieKontoBeloeb> m_beloeb;
     std::string m_title;

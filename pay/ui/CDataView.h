@@ -63,7 +63,6 @@ public:
 
     // IDataSheetHost
     void RefreshPages() override;
-    void SaveCurrent() override { (void)SaveCurrent(false, false); }
     void ReloadEmployee() override;
     void OnNameChanged(const std::string& navn) override;
     void OnEmployeeNumberChanged(const std::string& medarbnr) override;
@@ -129,6 +128,12 @@ private:
     /// be refused asks "Ja"/"Nej" (Escape "Ja") and stores what it can; a refused field
     /// keeps its stored value. After a store that let the view close nothing is left to ask.
     lagring::Udfald DoStore(lagring::Lukning lukning) override;
+    /// The pages' store before a holiday step (IDataSheetHost::SaveCurrent): SaveCurrent
+    /// without the question; Fejlet when the edits stay unstored (refused or failed, told).
+    lagring::Udfald DoSaveCurrent() override
+    {
+        return SaveCurrent(false, false) ? lagring::Udfald::Gemt : lagring::Udfald::Fejlet;
+    }
     class CLagerSkaerm;
 
     /// The shown period as edited.

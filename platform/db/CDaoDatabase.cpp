@@ -446,7 +446,10 @@ void CDaoDatabase::Throw(int sqliteCode, bool reading) const
     CDaoException e = MakeException(m_db.get(), sqliteCode, m_path);
     m_lastFailureMessage = e.what();
     if (e.GetJetError() == jet::kDuplicateKey)
+    {
         ++m_duplicateKeyCount;
+        m_lastDuplicateIndex = RefusingIndex(m_db.get(), m_lastFailureMessage);
+    }
     else if (e.GetJetError() != jet::kNoSuchTable)
     {
         ++m_failureCount;

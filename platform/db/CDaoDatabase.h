@@ -121,7 +121,14 @@ public:
     /// The block behind the last engine failure since ClearWriteBlock() (None when the
     /// failure was about the statement or its row).
     WriteBlock GetWriteBlock() const { return m_writeBlock; }
-    void ClearWriteBlock() { m_writeBlock = WriteBlock::None; }
+    /// Forgets the block, and starts counting the failures FailedSinceClear asks about.
+    void ClearWriteBlock()
+    {
+        m_writeBlock = WriteBlock::None;
+        m_failuresAtClear = m_failureCount;
+    }
+    /// Whether the engine failed (as FailureCount counts) since ClearWriteBlock().
+    bool FailedSinceClear() const { return m_failureCount != m_failuresAtClear; }
     /// The SQLite result code of the last engine failure thrown (0 when none yet), also of
     /// a read; kept until the next failure.
     int LastFailureCode() const { return m_lastFailureCode; }
@@ -136,6 +143,8 @@ public:
     /// How many writes a unique index refused on this connection: a caller compares it
     /// before and after a write to tell a taken key from any other failure.
     unsigned long DuplicateKeyCount() const { return m_duplicateKeyCount; }
+    /// The unique index that refused the last duplicate key ("" when it is not known).
+    const std::string& LastDuplicateIndex() const { return m_lastDuplicateIndex; }
     /// Binds values to a statement's "?" in order; 3061 when the counts differ.
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
@@ -158,6 +167,8 @@ private:
     mutable unsigned long m_failureCount = 0;
     mutable unsigned long m_readFailureCount = 0;
     mutable unsigned long m_duplicateKeyCount = 0;
+    mutable unsigned long m_failuresAtClear = 0;
+    mutable std::string m_lastDuplicateIndex;
     bool m_wal = false;
     std::unique_ptr<CStatementCache> m_cache;
     std::function<bool()> m_writeGate;

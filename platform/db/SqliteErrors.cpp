@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <new>
+#include <string_view>
+#include <vector>
 
 namespace platform::db
 {
@@ -94,6 +96,80 @@ CDaoDatabase::WriteBlock ClassifyWriteBlock(sqlite3* db, int sqliteCode)
     default:
         return Block::None;
     }
+}
+
+namespace
+{
+// The rows of a pragma statement, each as its columns' texts.
+std::vector<std::vector<std::string>> PragmaRows(sqlite3* db, const std::string& sql)
+{
+    std::vector<std::vector<std::string>> rows;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
+        return rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        std::vector<std::string>& row = rows.emplace_back();
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        {
+            const auto* text = sqlite3_column_text(stmt, i);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+} // namespace
+
+std::string RefusingIndex(sqlite3* db, const std::string& message)
+{
+    constexpr std::string_view kPrefix = "UNIQUE constraint failed: ";
+    const std::size_t at = message.find(kPrefix);
+    if (db == nullptr || at == std::string::npos)
+        return {};
+    std::string rest = message.substr(at + kPrefix.size());
+    if (rest.rfind("index '", 0) == 0)
+    {
+        const std::size_t end = rest.find('\'', 7);
+        const std::string name = end == std::string::npos ? std::string() : rest.substr(7, end - 7);
+        const std::size_t dollar = name.find('$');
+        return dollar == std::string::npos ? name : name.substr(dollar + 1);
+    }
+    // "T.a, T.b": the table and the columns in the index's order.
+    std::string table;
+    std::vector<std::string> columns;
+    std::size_t start = 0;
+    while (start < rest.size())
+    {
+        std::size_t end = rest.find(", ", start);
+        if (end == std::string::npos)
+            end = rest.size();
+        const std::string part = rest.substr(start, end - start);
+        const std::size_t dot = part.find('.');
+        if (dot == std::string::npos)
+            return {};
+        table = part.substr(0, dot);
+        columns.push_back(part.substr(dot + 1));
+        start = end + 2;
+    }
+    if (table.empty())
+        return {};
+    // index_list: seq, name, unique, origin, partial; index_info: seqno, cid, name.
+    for (const auto& index : PragmaRows(db, "pragma index_list(" + QuoteName(table) + ")"))
+    {
+        if (index.size() < 3 || index[2] != "1")
+            continue;
+        std::vector<std::string> own;
+        for (const auto& column : PragmaRows(db, "pragma index_info(" + QuoteName(index[1]) + ")"))
+            if (column.size() >= 3)
+                own.push_back(column[2]);
+        if (own != columns)
+            continue;
+        // The layer names an index "<table>$<name>" (SqliteIndexName): the name it was given.
+        const std::string eget = table + "$";
+        return index[1].rfind(eget, 0) == 0 ? index[1].substr(eget.size()) : index[1];
+    }
+    return {};
 }
 
 std::string QuoteName(const std::string& name)

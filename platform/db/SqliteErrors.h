@@ -24,6 +24,11 @@ inline bool IsBusy(int sqliteCode)
 /// this statement.
 CDaoDatabase::WriteBlock ClassifyWriteBlock(sqlite3* db, int sqliteCode);
 
+/// The name (as given to the layer) of the unique index that the engine's message of a refused duplicate key
+/// ("UNIQUE constraint failed: T.a, T.b", or "... index 'name'") names or describes: the
+/// unique index of table T over exactly those columns; "" when none is found.
+std::string RefusingIndex(sqlite3* db, const std::string& message);
+
 /// A name in double quotes, for SQLite SQL the layer writes itself.
 std::string QuoteName(const std::string& name);
 

@@ -2,7 +2,9 @@
 
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereColumns.h"
+#include "data/SkriveFejl.h"
 
+#include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 #include "platform/db/StepFailure.h"
 
@@ -124,6 +126,48 @@ TEST_F(MedarbejdereTabelTest, ASecondCurrentRowForOneNumberIsRefusedByTheDatabas
     andens.navn = "Rettet";
     EXPECT_TRUE(tabel.Save(andens, false)) << tabel.GetSaveError();
     EXPECT_EQ(Count("se_nr = ? and nyeste = -1 and navn = ?", {kSeA, "Rettet"}), 1);
+}
+
+TEST_F(MedarbejdereTabelTest, AWriteTheCurrentRowIndexRefusesOutsideTheStoreNamesTheNumber)
+{
+    // This workstation makes a closed period current again (as a period's removal does);
+    // meanwhile another one made a new employee under the number.
+    const CDateTime slut(2025, 12, 31);
+    Add(MakeMedarbejder(kSeA, kCpr, false, slut));
+    {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        ASSERT_TRUE(CMedarbejdereTabel(&anden).Save(MakeMedarbejder(kSeA, kCpr, true), true));
+        anden.CloseAll();
+    }
+    const std::string kAktuel = "CPR-nummeret er allerede en aktuel medarbejder i virksomheden";
+    const char* kGenaabn = "update %s set nyeste = -1 where se_nr = ? and cpr_nr = ? and slutdato = ?";
+
+    // A statement of the table: told by the table, with what the refusal means.
+    CMedarbejdereTabel tabel(&m_db);
+    m_messages.Expect("Tabellen Medarbejdere kunne ikke skrives.\n\n" + kAktuel);
+    EXPECT_EQ(tabel.ExecuteCount(tabel.TableSql(kGenaabn), {kSeA, kCpr, slut}), -1);
+    EXPECT_TRUE(m_messages.AllShown());
+
+    // A change told by its own message names it the same way.
+    const skrivefejl::CSkrivning skrivning(m_db.GetDatabase());
+    EXPECT_THROW(m_db.GetDatabase().Execute("update Medarbejdere set nyeste = -1 where se_nr = ? "
+                                            "and cpr_nr = ? and slutdato = ?",
+                                            {kSeA, kCpr, slut}),
+                 platform::db::CDaoException);
+    EXPECT_NE(skrivning.Tekst("Perioden kunne ikke genåbnes.").find(kAktuel), std::string::npos);
+    EXPECT_EQ(Count("nyeste = -1"), 1);
+    EXPECT_EQ(Count("nyeste = 0"), 1);
+
+    // Another unique index's refusal is not told as this one's.
+    m_db.GetDatabase().Run("create table Noegle (id integer primary key, navn text)");
+    m_db.GetDatabase().Run("create unique index navn on Noegle (navn)");
+    m_db.GetDatabase().Run("insert into Noegle (navn) values ('a')");
+    const skrivefejl::CSkrivning andet(m_db.GetDatabase());
+    EXPECT_THROW(m_db.GetDatabase().Run("insert into Noegle (navn) values ('a')"),
+                 platform::db::CDaoException);
+    EXPECT_EQ(m_db.GetDatabase().LastDuplicateIndex(), "navn");
+    EXPECT_EQ(andet.Tekst("Fejl."), "Fejl.");
 }
 
 TEST_F(MedarbejdereTabelTest, SavedRowReadsBackWithAmountsRounded)

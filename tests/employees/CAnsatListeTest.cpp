@@ -396,6 +396,44 @@ TEST_F(AnsatListeTest, AFailedNewEmployeeKeepsTheOldRows)
     EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = -1", {"0303030003"}), 0);
 }
 
+TEST_F(AnsatListeTest, ANewEmployeeThatCannotBeWrittenNamesTheCause)
+{
+    Add({"0303030003", "3", "Gammel periode", false});
+    struct Aarsag
+    {
+        const char* hvor;
+        int kode;
+        const char* tekst;
+    };
+    // The extra row, the commit, and another workstation's lock at the begin.
+    const Aarsag aarsager[] = {
+        {"INSERT INTO \"MedarbejdereExtra\"", SQLITE_IOERR,
+         "Disken med databasen meldte en fejl ved skrivning."},
+        {"INSERT INTO \"MedarbejdereExtra\"", SQLITE_FULL, "Disken med databasen er fuld (mappen "},
+        {"INSERT INTO \"MedarbejdereExtra\"", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"COMMIT", SQLITE_IOERR, "Disken med databasen meldte en fejl ved skrivning."},
+        {"COMMIT", SQLITE_FULL, "Disken med databasen er fuld (mappen "},
+        {"COMMIT", SQLITE_CORRUPT, "Databasefilen er beskadiget."},
+        {"BEGIN", SQLITE_BUSY, "En anden arbejdsstation skriver i databasen lige nu"},
+    };
+    for (const Aarsag& a : aarsager)
+    {
+        SCOPED_TRACE(std::string(a.hvor) + " " + a.tekst);
+        m_messages.Expect(std::string("Der opstod en fejl i databasen. Kommandoen er afbrudt.\n\n")
+                          + a.tekst);
+        {
+            platform::db::CPlannedStepFailure fejl({a.hvor, "", a.kode, 1, 1});
+            EXPECT_FALSE(
+                CAnsatListe(&m_db, kSeA).OpretMedarbejder("0303030003", false, CDateTime()));
+            EXPECT_EQ(platform::db::FailedSteps(), 1);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = 0", {"0303030003"}), 1);
+        EXPECT_EQ(CountRows(m_db, "Medarbejdere", "cpr_nr = ? and nyeste = -1", {"0303030003"}), 0);
+        EXPECT_EQ(CountRows(m_db, "MedarbejdereExtra"), 0);
+    }
+}
+
 TEST_F(AnsatListeTest, TerminationDateWarningMoveAndPrintedCount)
 {
     Add({"0101010001", "1", "Uden ophør"});

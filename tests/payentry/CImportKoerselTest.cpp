@@ -964,6 +964,62 @@ TEST_F(ImportKoerselTest, ANewEmployeeThatMeetsAFullDiskNamesTheDisk)
     m_db.CloseAll();
 }
 
+TEST_F(ImportKoerselTest, AWriteThatFailsNamesItsCauseAndImportsNothing)
+{
+    Gem(Medarbejder(kCpr, m_jan));
+    const double fastLoen = Nu(kCpr).fast_lon;
+    struct Case
+    {
+        const char* hvor;
+        int kode;
+        /// A cause that meets every write is offered the run again; any other is named
+        /// with the failure.
+        bool igen;
+        const char* aarsag;
+    };
+    const Case cases[] = {
+        {"INSERT INTO", SQLITE_CORRUPT, false, "Databasefilen er beskadiget."},
+        {"COMMIT", SQLITE_CORRUPT, false, "Databasefilen er beskadiget."},
+        {"INSERT INTO", SQLITE_IOERR, true, "Disken med databasen meldte en fejl ved skrivning."},
+        {"COMMIT", SQLITE_IOERR, true, "Disken med databasen meldte en fejl ved skrivning."},
+        {"INSERT INTO", SQLITE_FULL, true, "Disken med databasen er fuld"},
+        {"COMMIT", SQLITE_FULL, true, "Disken med databasen er fuld"},
+        {"BEGIN", SQLITE_BUSY, true, "En anden arbejdsstation skriver i databasen"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.hvor) + " " + c.aarsag);
+        auto format = Format({{0}, {1}, {8}, {11, 0}});
+        Fil("11111111;0101801235;Bonus;100\n");
+        const std::size_t foer = m_messages.Shown().size();
+        if (c.igen)
+            m_messages.Expect(std::string("Importen blev afbrudt, og intet er importeret.\n\n")
+                                  + c.aarsag,
+                              platform::ui::Answer::No);
+        else
+            m_messages.Expect(std::string("Der opstod en fejl og importen afbrydes!\n\n")
+                              + c.aarsag);
+        {
+            platform::db::CPlannedStepFailure fejl({c.hvor, "", c.kode, 1, 1});
+            EXPECT_FALSE(Koer(format));
+            EXPECT_EQ(platform::db::FailedSteps(), 1);
+        }
+        EXPECT_TRUE(m_messages.AllShown());
+        // Once, and never as done.
+        std::size_t naevnt = 0;
+        for (std::size_t i = foer; i < m_messages.Shown().size(); ++i)
+        {
+            const std::string& vist = m_messages.Shown()[i];
+            naevnt += vist.find(c.aarsag) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(vist.find("blev importeret"), std::string::npos) << vist;
+        }
+        EXPECT_EQ(naevnt, 1u);
+        EXPECT_TRUE(Linjer(kCpr, m_jan).empty());
+        EXPECT_EQ(Nu(kCpr).fast_lon, fastLoen);
+        EXPECT_EQ(Raekker("GemImport"), 0);
+    }
+}
+
 TEST_F(ImportKoerselTest, NewPeriodIsAskedForPerGroupAndGivingUpUndoesEverything)
 {
     Gem(Medarbejder(kCpr, m_jan));

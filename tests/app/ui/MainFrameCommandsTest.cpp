@@ -1,6 +1,8 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "app/ui/CLoenView.h"
+#include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/ui/CView.h"
@@ -13,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include <wx/choice.h>
 #include <wx/dirdlg.h>
 #include <wx/gtk/print.h>
 #include <wx/printdlg.h>
@@ -129,6 +132,40 @@ TEST_F(MainFrameCommandsTest, ACompanyDeletedOrArchivedElsewhereOpensNothing)
         m_app.GetDatabase()->GetDatabase().Execute(
             "delete from Virksomhedsdata where se_nr = '11111111'");
     }
+}
+
+TEST_F(MainFrameCommandsTest, ACompanyTheMenuBarToldAsGoneLeavesTheMainMenu)
+{
+    AddCompany("11111111", "Anker");
+    AddCompany("22222222", "Bager");
+    m_app.RefreshCompanyFlags();
+    m_app.GetActiveDoc()->SetSeNr("11111111");
+    m_app.OpenView(2);
+    auto* menu = dynamic_cast<CLoenView*>(m_app.IsViewOpen(2));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 2u);
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute("delete from Virksomhedsdata where se_nr = ?", {"11111111"});
+        anden.CloseAll();
+    }
+    m_messages.Expect("Virksomheden findes ikke længere og er fjernet fra listen");
+    Command(ID_MEDARBEJDERE);
+    Pump();
+    ASSERT_TRUE(m_messages.AllShown());
+    // The main menu shows the companies left and goes on with the first of them.
+    ASSERT_EQ(menu->GetCompanyChoice()->GetCount(), 1u);
+    EXPECT_EQ(menu->GetCompanyChoice()->GetString(0).utf8_string(), "22 22 22 22  Bager");
+    EXPECT_EQ(menu->GetCompanyChoice()->GetSelection(), 0);
+    EXPECT_EQ(m_app.GetActiveDoc()->GetSeNr(), "22222222");
+    EXPECT_EQ(m_app.IsViewOpen(3), nullptr);
+
+    // The next command runs on the company the menu now shows.
+    Command(ID_MEDARBEJDERE);
+    Pump();
+    ASSERT_NE(m_app.IsViewOpen(3), nullptr);
+    EXPECT_EQ(m_app.IsViewOpen(3)->GetSeNr(), "22222222");
 }
 
 TEST_F(MainFrameCommandsTest, CompanyListCommandEmptiesTheDocument)

@@ -15,6 +15,10 @@
 #include "companies/ui/CSelvudView.h"
 #include "print/ui/CUdskriftNavnDlg.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -172,6 +176,22 @@ TEST_F(SelvudViewTest, APrintoutThatCannotBeDeletedStaysInTheList)
     EXPECT_TRUE(m_messages.AllShown());
 }
 
+TEST_F(SelvudViewTest, ARenameThatCannotBeStoredIsToldOnce)
+{
+    CSelvudView* view = MakeView();
+    wxTEST_DIALOG(view->OnRename(), wxExpectModal<CUdskriftNavnDlg>("Omdøbt"));
+    ASSERT_EQ(CEgenUdskriftTabel(&m_db).ReadAll().size(), 1U);
+    // A stored printout whose rename fails is told once, with the cause, and the list keeps
+    // the old name.
+    {
+        platform::db::CPlannedStepFailure fejl({"UPDATE \"EgenUdskrift\"", "", SQLITE_CORRUPT});
+        m_messages.Expect("Tabellen EgenUdskrift kunne ikke skrives.\n\nDatabasefilen er beskadiget.");
+        wxTEST_DIALOG(view->OnRename(), wxExpectModal<CUdskriftNavnDlg>("Igen"));
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(view->GetUdskrifter()->GetString(0).utf8_string(), "Omdøbt");
+}
+
 TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)
 {
     CSelvudView* view = MakeView();
@@ -184,6 +204,7 @@ TEST_F(SelvudViewTest, RenameKeepsTheFieldsAndOutputsReportTheirResult)
     const std::vector<CEgenUdskriftData> gemte = CEgenUdskriftTabel(&m_db).ReadAll();
     ASSERT_EQ(gemte.size(), 1U);
     EXPECT_EQ(gemte[0].navn, "Omdøbt");
+
 
     const auto csv = m_folder.File("ud.csv");
     m_messages.Expect("Filen er dannet!");

@@ -3,6 +3,7 @@
 #include "ui/Brugerhaendelser.h"
 
 #include "data/CSettingsExtraTabel.h"
+#include "data/CSettingsStore.h"
 #include "app/ui/AppFixture.h"
 #include "data/CLoenDatabase.h"
 #include "data/CMedarbejderData.h"
@@ -463,13 +464,51 @@ TEST_F(AnsatViewTest, NewPeriodWarnsAboutUnprintedPayslipsThenHandsOver)
     EXPECT_EQ(&fik->kontekst, &view->Kontekst());
 }
 
-TEST_F(AnsatViewTest, ClosesItselfWithoutCompanySettings)
+TEST_F(AnsatViewTest, ACompanyMadeByAnotherCopyOpensWithTheSettingsEntryThatCopyStored)
 {
+    // Another copy of the program made the company and stored its entry, with a
+    // department; this copy read its settings before that.
+    {
+        CSettings anden;
+        anden.SetDefaults();
+        anden.firmaer.push_back(std::make_unique<CFirmaSettings>(kSe));
+        anden.firmaer.back()->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Butik"));
+        ASSERT_TRUE(CSettingsStore().Save(anden));
+    }
     m_app.GetSettings().firmaer.clear();
+    Add("0101010001", "Anna");
     CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsClosingItself());
+    EXPECT_EQ(Column(view, 2), (Texts{"Anna"}));
+    const CFirmaSettings* firma = m_app.GetSettings().FindFirma(kSe);
+    ASSERT_NE(firma, nullptr);
+    ASSERT_EQ(firma->afdelinger.size(), 1u);
+    EXPECT_EQ(view->GetGruppeEntries().size(), CAnsatListe::GruppeEntries(true).size());
+    EXPECT_TRUE(m_app.CloseView(3));
+    Pump();
+
+    // Renumbered by the other copy, whose file has no entry under the new number yet: an
+    // empty one, as at start-up.
+    Db().Execute("update Virksomhedsdata set se_nr = ? where se_nr = ?", {"22222222", kSe});
+    m_app.GetActiveDoc()->SetSeNr("22222222");
+    view = Open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->IsClosingItself());
+    ASSERT_NE(m_app.GetSettings().FindFirma("22222222"), nullptr);
+    EXPECT_TRUE(m_app.CloseView(3));
+    Pump();
+
+    // A company gone meanwhile is told as gone, and the list closes.
+    m_app.GetActiveDoc()->SetSeNr("33333333");
+    m_messages.Expect("Virksomheden findes ikke længere i databasen");
+    view = Open();
+    ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->IsClosingItself());
     Pump();
+    EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(m_app.IsViewOpen(3), nullptr);
+    EXPECT_EQ(m_app.GetSettings().FindFirma("33333333"), nullptr);
 }
 
 TEST_F(AnsatViewTest, CtrlAMarksEveryRow)
@@ -743,6 +782,57 @@ TEST_F(AnsatViewTest, AMultiRowCommandHandlesTheOthersAndNamesTheGoneOnes)
     ASSERT_TRUE(m_messages.AllShown());
     EXPECT_NE(m_messages.Shown().back().find("Erik"), std::string::npos);
     EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 1);
+    EXPECT_TRUE(Column(view, 2).empty());
+}
+
+TEST_F(AnsatViewTest, AMultiRowCommandGoesOnWithTheRowsLeftWhenOneWentBeforeItStarted)
+{
+    Add("0101010001", "Anna");
+    Add("0202020002", "Bent");
+    Add("0303030003", "Carl");
+    CAnsatView* view = Open();
+    ASSERT_NE(view, nullptr);
+
+    // "Slet" on all three, Bent deleted elsewhere before the command: Carl and Anna are
+    // asked for and deleted, Bent is named as gone.
+    Select(view, {0, 1, 2});
+    DeleteElsewhere("0202020002");
+    m_messages.Expect("Slet medarbejderen: 03 03 03-0003 Carl?", Answer::Yes);
+    m_messages.Expect("Carl er slettet!");
+    m_messages.Expect("Slet medarbejderen: 01 01 01-0001 Anna?", Answer::Yes);
+    m_messages.Expect("Anna er slettet!");
+    m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+    view->OnDelete();
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("02 02 02-0002  Bent"), std::string::npos);
+    EXPECT_TRUE(Column(view, 2).empty());
+    EXPECT_EQ(Count("select count(*) from Medarbejdere"), 0);
+
+    // "Flyt til ophørte" on three, one deleted elsewhere before: the two others move, and
+    // the one gone is named even when the user then stops at the question.
+    Add("0404040004", "Dorte");
+    Add("0505050005", "Erik");
+    Add("0606060006", "Finn");
+    view->ReloadRows();
+    Select(view, {0, 1, 2});
+    DeleteElsewhere("0505050005");
+    m_messages.Expect("Overfør 2 medarbejdere til \"Ophørte medarbejdere\"", Answer::No);
+    m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+    view->OnMoveToTerminated();
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("05 05 05-0005  Erik"), std::string::npos);
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 0);
+
+    Add("0505050005", "Erik");
+    view->ReloadRows();
+    Select(view, {0, 1, 2});
+    DeleteElsewhere("0505050005");
+    m_messages.Expect("Overfør 2 medarbejdere til \"Ophørte medarbejdere\"", Answer::Yes);
+    m_messages.Expect("Medarbejderen findes ikke længere og er fjernet fra listen");
+    view->OnMoveToTerminated();
+    ASSERT_TRUE(m_messages.AllShown());
+    EXPECT_NE(m_messages.Shown().back().find("05 05 05-0005  Erik"), std::string::npos);
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where stoppet = -1"), 2);
     EXPECT_TRUE(Column(view, 2).empty());
 }
 

@@ -14,7 +14,6 @@ class CTestSheetHost : public IDataSheetHost
 {
 public:
     void RefreshPages() override { ++refreshes; }
-    void SaveCurrent() override { ++saves; }
     void ReloadEmployee() override { ++reloads; }
     void OnNameChanged(const std::string& navn) override { names.push_back(navn); }
     void OnEmployeeNumberChanged(const std::string& nr) override { numbers.push_back(nr); }
@@ -40,6 +39,15 @@ public:
     bool handleAlt = true;
     bool afterDisp = false;
     double atpTimer = 0.0;
+    /// What the host's store comes to.
+    lagring::Udfald gemt = lagring::Udfald::Gemt;
+
+private:
+    lagring::Udfald DoSaveCurrent() override
+    {
+        ++saves;
+        return gemt;
+    }
 };
 
 /// A started application with the sheet in a test frame on the small host.

@@ -275,6 +275,16 @@ TEST_F(StamdataPageTest, ResignationIntroductionGoesOnOnlyWithNext)
                   wxExpectModal<CFratraedelseFerieDlg>(wxID_OK),
                   wxExpectDismissableModal<CFerietillaegDlg>(wxID_CANCEL));
     EXPECT_EQ(m_host.saves, 1);
+
+    // A store that does not go through (refused or failed, told by the view) stops it
+    // there: the run never takes values the user was told were not stored.
+    for (const lagring::Udfald udfald : {lagring::Udfald::Afvist, lagring::Udfald::Fejlet})
+    {
+        m_host.gemt = udfald;
+        wxTEST_DIALOG(button->GetEventHandler()->ProcessEvent(click),
+                      wxExpectModal<CFratraedelseFerieDlg>(wxID_OK));
+    }
+    EXPECT_EQ(m_host.saves, 3);
 }
 
 TEST_F(StamdataPageTest, AResignationStepThatIsNotInstalledStopsTheProgramNamingIt)

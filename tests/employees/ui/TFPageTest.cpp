@@ -426,6 +426,17 @@ TEST_F(TFDialogTest, StoreBededagStoresAndReloadsWithoutAsking)
     EXPECT_EQ(m_host.reloads, 2);
     EXPECT_EQ(m_host.saves, 1);
     EXPECT_TRUE(m_app.GetSettings().bSpoergGem);
+
+    // A store that fails (told by the view) leaves the period computed with the new line
+    // shown, unstored, instead of reading back the row it could not store.
+    m_host.gemt = lagring::Udfald::Fejlet;
+    m_host.reloads = 0;
+    m_host.saves = 0;
+    m_messages.Expect("Der er oprettet et tillæg med Store bededag kompensation.");
+    m_page->OnStoreBededag();
+    EXPECT_EQ(m_host.reloads, 1);
+    EXPECT_EQ(m_host.saves, 1);
+    EXPECT_TRUE(m_app.GetSettings().bSpoergGem);
 }
 
 } // namespace

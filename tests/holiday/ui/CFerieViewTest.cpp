@@ -67,6 +67,9 @@ TEST_F(FerieViewTest, ModeChoosesTheSchemeAndAnEmptyPeriodSaysSo)
 
 #include "holiday/ui/CFerieKontoForm.h"
 
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -89,6 +92,43 @@ TEST_F(FerieViewTest, FerieKontoFormStepsMonthsAndKeepsThePaymentLine)
     CFirmaData firma;
     ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
     EXPECT_EQ(firma.feriebetalingslinje, "+71<42>");
+}
+
+TEST_F(FerieViewTest, AFerieKontoTextThatCannotBeStoredStaysAndIsToldOnce)
+{
+    auto* form = new CFerieKontoForm(m_frame, m_doc, m_alene.Kontekst());
+    form->OnInitialUpdate();
+    wxTextCtrl* linje = form->GetText(CFerieKontoForm::ID_BETALINGSLINJE);
+    const auto forlad = [&] {
+        wxFocusEvent tab(wxEVT_KILL_FOCUS, linje->GetId());
+        tab.SetEventObject(linje);
+        linje->GetEventHandler()->ProcessEvent(tab);
+    };
+    linje->ChangeValue("+71<99>");
+    const std::size_t foer = m_messages.Shown().size();
+    {
+        // Left twice with the text its store could not write: told once, with the cause,
+        // and the text stays.
+        platform::db::CPlannedStepFailure fejl({"COMMIT", "", SQLITE_IOERR});
+        m_messages.Expect("Teksten kunne ikke gemmes i databasen.\n\nDisken med databasen meldte");
+        forlad();
+        forlad();
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(m_messages.Shown().size(), foer + 1);
+        EXPECT_EQ(linje->GetValue(), "+71<99>");
+        // The screen's own store tries it again, and says so when it fails.
+        m_messages.Expect("Teksten kunne ikke gemmes i databasen.");
+        EXPECT_EQ(form->Store(lagring::Lukning::KanBlive), lagring::Udfald::Fejlet);
+        EXPECT_TRUE(m_messages.AllShown());
+    }
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.feriebetalingslinje, "");
+    // Once the disk works again, the screen's store writes it.
+    forlad();
+    EXPECT_EQ(form->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.feriebetalingslinje, "+71<99>");
 }
 
 } // namespace
