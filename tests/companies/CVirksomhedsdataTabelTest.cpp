@@ -1,5 +1,6 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
+#include "payments/CBankOverfoersel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -328,4 +329,71 @@ TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
               Raekkeudfald::Fejlet);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Rows("regnr is null and adresse1 = ?", {"Gammel vej 1"}), 1);
+}
+
+TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationChangedIt)
+{
+    struct Case
+    {
+        const char* navn;
+        /// What another workstation stores after this screen read the company.
+        const char* andetSted;
+        bool afvist;
+        const char* bank;
+        const char* regnr;
+        const char* konto;
+        const char* underskrift;
+    };
+    // This screen, showing 1111 / 0000111111, corrects the account alone to 0000333333.
+    const Case cases[] = {
+        {"reg.nr. og konto", "regnr = '2222', konto = '0000222222'", true, "Bank A", "2222",
+         "0000222222", ""},
+        {"reg.nr.", "regnr = '2222'", true, "Bank A", "2222", "0000111111", ""},
+        {"bankens navn", "bank = 'Bank B'", true, "Bank B", "1111", "0000111111", ""},
+        {"samme konto", "konto = '0000333333'", false, "Bank A", "1111", "0000333333", ""},
+        {"underskriften", "underskrift = 'Bo'", false, "Bank A", "1111", "0000333333", "Bo"},
+        {"intet", nullptr, false, "Bank A", "1111", "0000333333", ""},
+    };
+    CVirksomhedsdataTabel tabel(&m_db);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        Exec("update Virksomhedsdata set bank = 'Bank A', regnr = '1111', konto = '0000111111', "
+             "underskrift = ''");
+        CFirmaData laest;
+        ASSERT_TRUE(tabel.ReadBySeNr(kSe, &laest));
+        if (c.andetSted != nullptr)
+        {
+            CLoenDatabase anden;
+            anden.Open(m_db.GetName(), false, "");
+            anden.GetDatabase().Execute(std::string("update Virksomhedsdata set ") + c.andetSted,
+                                        {});
+            anden.CloseAll();
+        }
+        // The company dialog's merge over the row as it now stands gives the same answer.
+        CFirmaData rettet = laest;
+        rettet.konto = "0000333333";
+        CFirmaData nu;
+        ASSERT_TRUE(tabel.ReadBySeNr(kSe, &nu));
+        EXPECT_EQ(CVirksomhedsdataTabel::Flet(laest, laest, rettet, nu).modstrid.empty(),
+                  !c.afvist);
+
+        // The bank tab's store.
+        const BankValg vist = BankValgAf(laest);
+        BankValg valg = vist;
+        valg.konto = "0000333333";
+        std::string modstrid;
+        EXPECT_EQ(tabel.GemAendring(
+                      kSe,
+                      [&](CFirmaData& f) {
+                          return OverfoerBankValg(laest, vist, valg, f, modstrid);
+                      },
+                      "fejl"),
+                  Raekkeudfald::Gjort);
+        EXPECT_EQ(modstrid, c.afvist ? "Bankens navn, adresse, reg.nr. og kontonummer" : "");
+        EXPECT_EQ(Rows("bank = ? and regnr = ? and konto = ? and underskrift = ?",
+                       {c.bank, c.regnr, c.konto, c.underskrift}),
+                  1);
+    }
+    EXPECT_TRUE(m_messages.Shown().empty());
 }
