@@ -683,43 +683,46 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
         if (r >= 0 && r < static_cast<int>(m_firmaer.size()))
             valgte.push_back(&m_firmaer[r]);
     // One change: every chosen company is released (or registered again) or none is, and
-    // a failure is told once, with its cause.
+    // a failure is told once, with its cause. (The table has no "id" column, which each
+    // added row first looks for: a plain transaction, not one that takes that for a
+    // failed read.)
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    bool kroppenFejlede = false;
-    const bool ok = tabelrows::InTransaction(m_database, "LetloenCPRdata", [&] {
+    bool ok = false;
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
         const CStilleSkrivefejl stille;
+        ok = true;
         for (const Firma* firma : valgte)
         {
-            if (m_cprData.ExecuteSql(
-                    m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
-                    {m_vist.id, firma->seNr})
-                != 1)
+            ok = m_cprData.ExecuteSql(
+                     m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
+                     {m_vist.id, firma->seNr})
+                 == 1;
+            if (ok && afmeld)
             {
-                kroppenFejlede = true;
-                return false;
+                CLetloenCPRdataData release;
+                release.refid = m_vist.id;
+                release.senr = firma->seNr;
+                release.cpr = CLetloenCPRdataData::kAlle;
+                release.skattekort = -1;
+                ok = m_cprData.Save(release, true);
             }
-            if (!afmeld)
-                continue;
-            CLetloenCPRdataData release;
-            release.refid = m_vist.id;
-            release.senr = firma->seNr;
-            release.cpr = CLetloenCPRdataData::kAlle;
-            release.skattekort = -1;
-            if (!m_cprData.Save(release, true))
-            {
-                kroppenFejlede = true;
-                return false;
-            }
+            if (!ok)
+                break;
         }
-        return true;
-    });
+        if (ok)
+            transaction.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ok = false;
+    }
     if (!ok)
     {
-        // A failed begin or commit has been told by the transaction.
-        if (kroppenFejlede)
-            ui::Message(skrivning.Tekst("Afmeldingen kunne ikke gemmes i registret (tabellen "
-                                        "LetloenCPRdata). Intet er ændret."),
-                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+        ui::Message(skrivning.Tekst("Afmeldingen kunne ikke gemmes i registret (tabellen "
+                                    "LetloenCPRdata). Intet er ændret."),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
     for (Firma* firma : valgte)

@@ -195,7 +195,7 @@ namespace
 const std::string kSe = "12345678";
 
 /// A bank choice as the bank tab stores it.
-bool BankValg(CFirmaData& f)
+bool SaetBankKonto(CFirmaData& f)
 {
     f.regnr = "1234";
     f.konto = "0001234567";
@@ -253,7 +253,7 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
         anden.CloseAll();
     }
     CFirmaData nu;
-    EXPECT_EQ(tabel.GemAendring(kSe, BankValg, "Bankoplysningerne kunne ikke gemmes.", &nu),
+    EXPECT_EQ(tabel.GemAendring(kSe, SaetBankKonto, "Bankoplysningerne kunne ikke gemmes.", &nu),
               Raekkeudfald::Gjort);
     EXPECT_EQ(nu.adresse1, "Ny vej 2");
     EXPECT_EQ(nu.regnr, "1234");
@@ -277,7 +277,7 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
 
     // A company deleted meanwhile keeps nothing, gets no row and is said to be gone.
     Exec("delete from Virksomhedsdata");
-    EXPECT_EQ(tabel.GemAendring(kSe, BankValg, "fejl"), Raekkeudfald::Borte);
+    EXPECT_EQ(tabel.GemAendring(kSe, SaetBankKonto, "fejl"), Raekkeudfald::Borte);
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", kSe), 0);
 }
 
@@ -306,7 +306,7 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
             // Time enough for the other store, were it not held until this one is done.
             for (int i = 0; i < 50 && !skrevet; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return BankValg(f);
+            return SaetBankKonto(f);
         },
         "Bankoplysningerne kunne ikke gemmes.");
     arbejdsstation.join();
@@ -324,7 +324,7 @@ TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     m_messages.Expect("Bankoplysningerne kunne ikke gemmes.");
-    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, BankValg,
+    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, SaetBankKonto,
                                                        "Bankoplysningerne kunne ikke gemmes."),
               Raekkeudfald::Fejlet);
     EXPECT_TRUE(m_messages.AllShown());
