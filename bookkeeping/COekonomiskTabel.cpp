@@ -1,6 +1,7 @@
 #include "bookkeeping/COekonomiskTabel.h"
 
 #include "data/CBase64.h"
+#include "data/CLoenDatabase.h"
 #include "data/CTabelUpgrade.h"
 #include "data/SegletTekst.h"
 #include "data/TabelKolonner.h"
@@ -132,4 +133,23 @@ bool COekonomiskTabel::Save(const COekonomiskData& data)
         return false;
     }
     return true;
+}
+
+fletning::Udfald COekonomiskTabel::GemAendring(const COekonomiskData& laest,
+                                               COekonomiskData& rettet, std::string& modstrid)
+{
+    // The access values only work together, as do a journal's number and name.
+    static const std::vector<fletning::Gruppe<O>> kGrupper = {
+        {"Aftaletype, aftalenummer, bruger-ID, adgangskode, kundenummer og adgangs-ID",
+         {&O::brugertype, &O::aftalenr, &O::brugerid, &O::kodeord, &O::kundenr, &O::token}},
+        {"Kassekladdens nummer og navn", {&O::kladdenr, &O::kladdenavn}}};
+    return fletning::GemFlettet<O>(
+        m_database->GetDatabase(), laest, rettet, kGrupper,
+        [&](O& nu) {
+            bool fejlet = false;
+            (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
+                                       [&] { ReadRow(nu); }, false, &fejlet);
+            return !fejlet;
+        },
+        [&](const O& ny) { return Save(ny); }, modstrid);
 }

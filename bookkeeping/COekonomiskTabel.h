@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CTabel.h"
+#include "data/Fletning.h"
 
 #include <string>
 
@@ -45,6 +46,11 @@ public:
     /// Makes data the table's one row; false, with the row as it was, when a value is too
     /// long, cannot be sealed or the database refuses it.
     [[nodiscard]] bool Save(const COekonomiskData& data);
+    /// A screen's change of the row (rettet, from laest as the screen read it), laid over
+    /// the row as it stands now in one transaction (fletning::GemFlettet): the connection's
+    /// values, and the journal's number and name, are each one value.
+    [[nodiscard]] fletning::Udfald GemAendring(const COekonomiskData& laest,
+                                               COekonomiskData& rettet, std::string& modstrid);
 
 private:
     void ReadRow(COekonomiskData& data);

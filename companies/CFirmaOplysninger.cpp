@@ -210,14 +210,32 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     rettet.se_nr = se;
     rettet.cvr_nr = cvr;
     const CFirmaData laest = m_firma;
-    const auto build = [&](const CFirmaData& base) {
-        return CVirksomhedsdataTabel::Flet(laest, vist, rettet, base);
+    // A group of fields both this dialog and another screen changed is refused whole.
+    std::string modstrid;
+    const auto build = [&](const CFirmaData& base) -> std::optional<CFirmaData> {
+        auto flettet = CVirksomhedsdataTabel::Flet(laest, vist, rettet, base);
+        if (!flettet.modstrid.empty())
+        {
+            modstrid = flettet.modstrid;
+            return std::nullopt;
+        }
+        return flettet.raekke;
     };
     CFirmaData ny;
+    const auto fortaelModstrid = [&] {
+        // The dialog shows the company as it is now stored.
+        CFirmaData nu;
+        if (m_firmaTabel->ReadBySeNr(m_firma.se_nr, &nu))
+            m_firma = nu;
+        m_aendretAndetSted = true;
+        ui::Warning(fletning::ModstridTekst(modstrid));
+    };
     if (se != m_firma.se_nr)
     {
         if (!ReKey(m_firma.se_nr, se, build, ny))
         {
+            if (!modstrid.empty())
+                fortaelModstrid();
             return false;
         }
     }
@@ -233,7 +251,13 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
             {
                 return false;
             }
-            ny = build(fresh);
+            const std::optional<CFirmaData> bygget = build(fresh);
+            if (!bygget)
+            {
+                fortaelModstrid();
+                return false;
+            }
+            ny = *bygget;
             if (!m_firma.IsEqual(ny) && m_firmaTabel->Write(ny, false) != 1)
             {
                 ui::Error(kWriteFailed);
@@ -262,7 +286,7 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
 }
 
 bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& newSeNr,
-                              const std::function<CFirmaData(const CFirmaData&)>& build,
+                              const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
                               CFirmaData& ny)
 {
     // Another workstation's change since the dialog read the company is shown, not
@@ -299,8 +323,12 @@ bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& new
         if (SomLaest(laest, fresh) && firmatabeller::ReKey(m_db, oldSeNr, newSeNr, m_firma.navn)
             && m_firmaTabel->ReadBySeNr(newSeNr, &fresh))
         {
-            ny = build(fresh);
-            if (m_firma.IsEqual(ny) || m_firmaTabel->Write(ny, false) == 1)
+            const std::optional<CFirmaData> bygget = build(fresh);
+            if (!bygget)
+            {
+                // Told by the caller, after the transaction is given back.
+            }
+            else if (ny = *bygget; m_firma.IsEqual(ny) || m_firmaTabel->Write(ny, false) == 1)
             {
                 transaction.Commit();
                 moved = true;

@@ -97,9 +97,11 @@ public:
 private:
     /// Moves the company to the new number and writes its row as build makes it from the
     /// moved row (returned in ny), in one transaction; refused (told) when another
-    /// workstation changed the company since the dialog read it.
+    /// workstation changed the company since the dialog read it, and (untold: the caller
+    /// tells) when build gives nothing.
     bool ReKey(const std::string& oldSeNr, const std::string& newSeNr,
-               const std::function<CFirmaData(const CFirmaData&)>& build, CFirmaData& ny);
+               const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
+               CFirmaData& ny);
     /// Reads the company again (into fresh): true when it is as laest; else another
     /// workstation changed it, which is told, and the dialog's data become the current
     /// (AendretAndetSted). False too when it could not be read.

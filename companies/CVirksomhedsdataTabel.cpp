@@ -347,23 +347,31 @@ Raekkeudfald CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
     return Raekkeudfald::Gjort;
 }
 
-CFirmaData CVirksomhedsdataTabel::Flet(const CFirmaData& laest, const CFirmaData& vist,
-                                       const CFirmaData& rettet, const CFirmaData& nu)
+const std::vector<fletning::Gruppe<CFirmaData>>& CVirksomhedsdataTabel::Grupper()
 {
-    CFirmaData ny = nu;
-    const auto flet = [&](auto member) {
-        if (!(rettet.*member == vist.*member) || nu.*member == laest.*member)
-            ny.*member = rettet.*member;
-    };
-    for (const Kolonne& kolonne : kKolonner)
-        std::visit(
-            [&](auto member) {
-                if constexpr (!tabelkolonner::kIsEmpty<decltype(member)>)
-                    flet(member);
-            },
-            kolonne.member);
-    flet(&CFirmaData::pensionAfFerie);
-    return ny;
+    // An account, an address, the pension export's customer number and the holiday scheme
+    // each only make sense whole: parts from two workstations would name an account or an
+    // address nobody typed.
+    static const std::vector<fletning::Gruppe<F>> kGrupper = [] {
+        auto grupper = fletning::Grupper<F>(
+            kSpan, {{"Bankens navn, adresse, reg.nr. og kontonummer",
+                     {&F::bank, &F::bank_vej, &F::bank_by, &F::regnr, &F::konto}},
+                    {"Virksomhedens adresse og postnr./by",
+                     {&F::adresse1, &F::adresse2, &F::postnr_by}},
+                    {"HTS-kundenummer og overførselskode", {&F::hts_kundenr, &F::hts_ovkode}},
+                    {"Ferieordningen og feriekortet", {&F::feriepengeUdbetaler, &F::feriekort}}});
+        grupper.push_back({nullptr, {&F::pensionAfFerie}});
+        return grupper;
+    }();
+    return kGrupper;
+}
+
+fletning::Resultat<CFirmaData> CVirksomhedsdataTabel::Flet(const CFirmaData& laest,
+                                                           const CFirmaData& vist,
+                                                           const CFirmaData& rettet,
+                                                           const CFirmaData& nu)
+{
+    return fletning::Flet<F>(laest, vist, rettet, nu, Grupper());
 }
 
 bool CVirksomhedsdataTabel::Exists(const std::string& seNr)

@@ -2,11 +2,13 @@
 
 #include "companies/CFirmaData.h"
 #include "data/CTabel.h"
+#include "data/Fletning.h"
 #include "data/Lagring.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// The table "Virksomhedsdata": one row per company, keyed by its SE number.
 class CVirksomhedsdataTabel : public CTabel
@@ -44,13 +46,19 @@ public:
                                            const std::function<bool(CFirmaData&)>& aendr,
                                            const std::string& fejl,
                                            CFirmaData* firma = nullptr);
-    /// The row a screen that shows the whole company writes over the row as it now stands
-    /// (nu): in each column the user changed (rettet differs from vist, the screen as it
-    /// was filled from laest) the user's value; in every other column the value stored
-    /// since the screen read it (nu differs from laest), else the screen's (rettet: a value
-    /// in the form the screen stores it).
-    static CFirmaData Flet(const CFirmaData& laest, const CFirmaData& vist,
-                           const CFirmaData& rettet, const CFirmaData& nu);
+    /// The row a screen that shows the company writes over the row as it now stands (nu):
+    /// in each column the user changed (rettet differs from vist, the screen as it was
+    /// filled from laest) the user's value; in every other column the value stored since
+    /// the screen read it (nu differs from laest), else the screen's (rettet: a value in the
+    /// form the screen stores it). The columns of a group (Grupper) are one value: the
+    /// user's whole when the user changed any of them, and refused (modstrid) when another
+    /// workstation changed them too.
+    static fletning::Resultat<CFirmaData> Flet(const CFirmaData& laest, const CFirmaData& vist,
+                                               const CFirmaData& rettet, const CFirmaData& nu);
+    /// Every column in its group: the bank account (name, address, reg.nr., account), the
+    /// company's address, the HTS customer number and transfer code, the holiday scheme;
+    /// each other column alone.
+    static const std::vector<fletning::Gruppe<CFirmaData>>& Grupper();
     bool Exists(const std::string& seNr);
     /// Copies the current row into the record, with the defaults of rows written by
     /// older versions.

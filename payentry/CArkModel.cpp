@@ -580,19 +580,17 @@ bool CArkModel::CommitTypedRow()
     return CommitRow();
 }
 
-bool CArkModel::SaveModified(bool kanBlive)
-{
-    return Gem(kanBlive ? lagring::Lukning::KanBlive : lagring::Lukning::Tvungen)
-           == lagring::Udfald::Gemt;
-}
-
 lagring::Udfald CArkModel::Gem(lagring::Lukning lukning)
 {
     const bool kanBlive = lukning == lagring::Lukning::KanBlive;
     // A refused text or a failed write of the row being typed in keeps a sheet that can
     // stay as it is, told once, without the question.
-    if (!CommitTypedRow() && kanBlive && m_commitUdfald != lagring::Udfald::Gemt)
-        return m_commitUdfald;
+    // Where the sheet cannot stay the question is still asked, and the answer is the
+    // commit's: the row being typed in was not stored.
+    const lagring::Udfald commit =
+        CommitTypedRow() ? lagring::Udfald::Gemt : m_commitUdfald;
+    if (kanBlive && commit != lagring::Udfald::Gemt)
+        return commit;
     // "Annuller" (Escape), where the sheet can stay, returns to it with nothing taken back.
     // Where it cannot, Escape answers "Ja": "Ja" keeps what is shown and stored, while "Nej"
     // writes rows back.
@@ -606,6 +604,7 @@ lagring::Udfald CArkModel::Gem(lagring::Lukning lukning)
                   : platform::ui::Answer::Yes;
     if (svar == platform::ui::Answer::Cancel && kanBlive)
         return lagring::Udfald::Annulleret;
+    lagring::Udfald udfald = commit;
     if (svar != platform::ui::Answer::Yes)
     {
         if (Restore())
@@ -613,6 +612,8 @@ lagring::Udfald CArkModel::Gem(lagring::Lukning lukning)
             m_rowImages.clear();
             m_lineImages.clear();
         }
+        else
+            udfald = lagring::Udfald::Fejlet;
         // The current row's windows show what is now stored.
         const int row = m_current;
         ActivateRow(row);
@@ -623,7 +624,7 @@ lagring::Udfald CArkModel::Gem(lagring::Lukning lukning)
         m_lineImages.clear();
     }
     m_changed = m_linesSaved = false;
-    return lagring::Udfald::Gemt;
+    return udfald;
 }
 
 std::string CArkModel::AendredeNavne() const
@@ -665,36 +666,48 @@ void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& befor
 bool CArkModel::Restore()
 {
     // Only what is still as this sheet left it is taken back; what others changed since
-    // stays as they wrote it. A row or line that cannot be read is not taken for changed:
-    // nothing is taken back then, and the user is told why.
-    std::vector<const RowImage*> rows;
-    std::map<int, bool> asLeft;
+    // stays as they wrote it. That is decided under the write lock, just before the write:
+    // a row or line that cannot be read is not taken for changed, nothing is taken back
+    // then, and the user is told why.
+    struct Ulaest
     {
-        laesefejl::CKoersel koersel(m_database->GetDatabase());
-        for (const auto& [cpr, image] : m_rowImages)
-        {
-            CMedarbejderData now;
-            if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
-                rows.push_back(&image);
-        }
-        for (const auto& [id, image] : m_lineImages)
-        {
-            CTillaegFradragData now;
-            asLeft[id] =
-                image.after && m_tfTabel->ReadById(id, now) && now.IsEqual(*image.after);
-        }
-        if (koersel.Fejlet())
-        {
-            platform::ui::Error(laesefejl::KoerselTekst(
-                "Ændringerne kunne ikke tages tilbage, for tabellerne kunne ikke læses; de er, "
-                "som løn-indtastningen efterlod dem.",
-                koersel, m_database->GetDatabase(), {}));
-            return false;
-        }
-    }
+    };
+    std::string fejl;
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
+        std::vector<const RowImage*> rows;
+        std::map<int, bool> asLeft;
+        {
+            laesefejl::CKoersel koersel(m_database->GetDatabase());
+            for (const auto& [cpr, image] : m_rowImages)
+            {
+                CMedarbejderData now;
+                if (m_medarbejdere->ReadCurrent(m_seNr, cpr, now) && now.IsEqual(image.after))
+                    rows.push_back(&image);
+            }
+            for (const auto& [id, image] : m_lineImages)
+            {
+                CTillaegFradragData now;
+                asLeft[id] =
+                    image.after && m_tfTabel->ReadById(id, now) && now.IsEqual(*image.after);
+            }
+            if (koersel.Fejlet())
+            {
+                fejl = laesefejl::KoerselTekst(
+                    "Ændringerne kunne ikke tages tilbage, for tabellerne kunne ikke læses; de "
+                    "er, som løn-indtastningen efterlod dem.",
+                    koersel, m_database->GetDatabase(), {});
+            }
+        }
+        // Nothing is taken back from tables that could not be read: told below, once the
+        // transaction is given back.
+        if (!fejl.empty())
+            throw Ulaest{};
+        const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+        const auto skrivefejl = [&](const std::string& hvad) {
+            return platform::db::CDaoException(0, skrivning.Tekst(hvad));
+        };
         for (const auto& [id, image] : m_lineImages)
         {
             if (!image.before && asLeft[id])
@@ -702,17 +715,17 @@ bool CArkModel::Restore()
                 if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"),
                                           {id})
                     == -1)
-                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke slettes.");
+                    throw skrivefejl("Tillæg/fradrag kunne ikke slettes.");
             }
             else if (image.before && !image.after)
             {
                 if (!m_tfTabel->WriteRow(*image.before, true))
-                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
+                    throw skrivefejl("Tillæg/fradrag kunne ikke gemmes.");
             }
             else if (image.before && asLeft[id])
             {
                 if (!m_tfTabel->WriteRow(*image.before, false))
-                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
+                    throw skrivefejl("Tillæg/fradrag kunne ikke gemmes.");
             }
         }
         for (const RowImage* image : rows)
@@ -726,13 +739,26 @@ bool CArkModel::Restore()
                 throw platform::db::CDaoException(0, m_medarbejdere->GetSaveError());
             m_taeller->Recompute(record);
         }
-        transaction.Commit();
+        const skrivefejl::CSkrivning commit(m_database->GetDatabase());
+        try
+        {
+            transaction.Commit();
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            throw platform::db::CDaoException(0, commit.Tekst("Ændringerne kunne ikke gemmes."));
+        }
     }
     catch (const platform::db::CDaoException& e)
     {
         platform::ui::Error(std::string("Ændringerne kunne ikke tages tilbage; tabellerne er, som "
                             "løn-indtastningen efterlod dem: ")
                             + e.what());
+        return false;
+    }
+    catch (const Ulaest&)
+    {
+        platform::ui::Error(fejl);
         return false;
     }
     return true;

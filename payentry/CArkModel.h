@@ -96,9 +96,10 @@ public:
     /// sheet wrote (see Restore). Where the sheet can stay (KanBlive), "Annuller" is offered
     /// too (Annulleret, nothing taken back); a refused text or a row that could not be
     /// written keeps it as it is, without the question (Afvist, Fejlet).
+    /// Where the sheet cannot stay (Tvungen) the question is asked all the same, and the
+    /// answer is Afvist or Fejlet when the typed row was not stored, Fejlet when "Nej" could
+    /// not take the changes back (told).
     [[nodiscard]] lagring::Udfald Gem(lagring::Lukning lukning);
-    /// Gem, true when it came to Gemt; kanBlive: KanBlive.
-    bool SaveModified(bool kanBlive = false);
 
     // Navigation and focus.
     bool IsEnterable(int field) const;

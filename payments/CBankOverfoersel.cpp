@@ -1,6 +1,7 @@
 #include "payments/CBankOverfoersel.h"
 
 #include "companies/CFirmaData.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CLoenDatabase.h"
@@ -197,26 +198,40 @@ std::vector<DateretBetaling> DateredeBetalinger(const std::vector<CBankLinje>& l
     return betalinger;
 }
 
-bool OverfoerBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& firma)
+BankValg BankValgAf(const CFirmaData& firma)
 {
-    CFirmaData ny = firma;
+    const bankfiler::Beskrivelse* lagret = bankfiler::FindLagret(firma.bankeksport);
+    return {firma.regnr,    firma.konto,
+            firma.underskrift, firma.bankpens,
+            lagret != nullptr ? lagret->format : bankfiler::Format::Brev, firma.bankansitegn};
+}
+
+bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankValg& valg,
+                      CFirmaData& firma, std::string& modstrid)
+{
+    CFirmaData rettet = laest;
     if (valg.regnr != vist.regnr)
-        ny.regnr = numre::PadRegNr(valg.regnr);
+        rettet.regnr = numre::PadRegNr(valg.regnr);
     if (valg.konto != vist.konto)
-        ny.konto = numre::PadKontoNr(valg.konto);
+        rettet.konto = numre::PadKontoNr(valg.konto);
     if (valg.underskrift != vist.underskrift)
-        ny.underskrift = text::Left(valg.underskrift, 70);
+        rettet.underskrift = text::Left(valg.underskrift, 70);
     if (valg.medPension != vist.medPension)
-        ny.bankpens = valg.medPension;
+        rettet.bankpens = valg.medPension;
     if (valg.format != vist.format)
-        ny.bankeksport = static_cast<std::int32_t>(valg.format);
+        rettet.bankeksport = static_cast<std::int32_t>(valg.format);
     if (valg.ansi != vist.ansi)
-        ny.bankansitegn = valg.ansi;
-    const bool changed = ny.regnr != firma.regnr || ny.konto != firma.konto ||
-                         ny.underskrift != firma.underskrift || ny.bankpens != firma.bankpens ||
-                         ny.bankeksport != firma.bankeksport ||
-                         ny.bankansitegn != firma.bankansitegn;
-    firma = ny;
+        rettet.bankansitegn = valg.ansi;
+    auto flettet = CVirksomhedsdataTabel::Flet(laest, laest, rettet, firma);
+    if (!flettet.modstrid.empty())
+    {
+        modstrid = flettet.modstrid;
+        return false;
+    }
+    bool changed = false;
+    for (const auto& gruppe : CVirksomhedsdataTabel::Grupper())
+        changed = changed || !fletning::Ens(flettet.raekke, firma, gruppe);
+    firma = flettet.raekke;
     return changed;
 }
 

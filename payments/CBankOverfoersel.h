@@ -101,10 +101,18 @@ struct BankValg
     bool operator==(const BankValg&) const = default;
 };
 
-/// Copies into the record the choices of valg that differ from vist, the choices as the
-/// screen showed them (reg.nr. and account padded, signature cut to 70 characters): what
-/// another workstation stored in the others is kept. True when anything changed.
-bool OverfoerBankValg(const BankValg& vist, const BankValg& valg, CFirmaData& firma);
+/// The choices a company record gives the screen (padded and cut as stored).
+BankValg BankValgAf(const CFirmaData& firma);
+
+/// The bank tab's change laid over the company row as it stands now (firma): the choices of
+/// valg that differ from vist, the choices as the screen showed them from laest, the row as
+/// the tab read it (reg.nr. and account padded, signature cut to 70 characters); what
+/// another workstation stored in the others is kept. The reg.nr. and the account are one
+/// value with the bank's name and address (CVirksomhedsdataTabel::Grupper): written whole,
+/// or, when another workstation changed any of them since laest, not at all, modstrid then
+/// naming them. True when firma changed.
+bool OverfoerBankValg(const CFirmaData& laest, const BankValg& vist, const BankValg& valg,
+                      CFirmaData& firma, std::string& modstrid);
 
 /// The pay-transfer view's data: disposition dates and pay rows of one company.
 class CBankOverfoersel

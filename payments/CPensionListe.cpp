@@ -353,21 +353,30 @@ bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& n
             return false;
         // The values offered next time are those this export uses: one that could not be
         // stored stops it (told, with the cause), as every screen's store does.
+        // Only what the user changed in the dialog is stored, the number and the code as
+        // one value: another workstation's change of them since they were read is kept.
+        CFirmaData rettet = firma;
+        if (form != 3)
+            rettet.hts_kundenr = kundenr;
+        rettet.hts_ovkode = ovkode;
+        std::string modstrid;
         const Raekkeudfald gemt = firmaer.GemAendring(
             m_seNr,
             [&](CFirmaData& raekke) {
-                const bool kundenrAendret = form != 3 && kundenr != raekke.hts_kundenr;
-                if (!kundenrAendret && ovkode == raekke.hts_ovkode)
+                auto flettet = CVirksomhedsdataTabel::Flet(firma, firma, rettet, raekke);
+                modstrid = flettet.modstrid;
+                if (!modstrid.empty() || (flettet.raekke.hts_kundenr == raekke.hts_kundenr
+                                          && flettet.raekke.hts_ovkode == raekke.hts_ovkode))
                     return false;
-                if (form != 3)
-                    raekke.hts_kundenr = kundenr;
-                raekke.hts_ovkode = ovkode;
+                raekke = flettet.raekke;
                 return true;
             },
             "Kundenummeret kunne ikke gemmes i databasen.");
         if (gemt == Raekkeudfald::Borte)
             Fejl(std::string(CVirksomhedsdataTabel::kVaek) + " Filen er ikke dannet.");
-        if (gemt != Raekkeudfald::Gjort)
+        if (gemt == Raekkeudfald::Gjort && !modstrid.empty())
+            Fejl(fletning::ModstridTekst(modstrid, "Filen er ikke dannet."));
+        if (gemt != Raekkeudfald::Gjort || !modstrid.empty())
             return false;
     }
 

@@ -1,5 +1,6 @@
 #include "print/CSmtpSettingsTabel.h"
 
+#include "data/CLoenDatabase.h"
 #include "data/CTabelUpgrade.h"
 #include "data/SegletTekst.h"
 #include "data/TabelKolonner.h"
@@ -118,4 +119,26 @@ void CSmtpSettingsTabel::WriteRow(const CMailData& data, const std::string& seal
     tabelkolonner::Write(data, rs, kSpan);
     rs.SetFieldValue("hostport", static_cast<long>(static_cast<std::int16_t>(data.hostport)));
     rs.SetFieldValue("initsekvens", sealed);
+}
+
+fletning::Udfald CSmtpSettingsTabel::GemAendring(const CMailData& laest, CMailData& rettet,
+                                                 std::string& modstrid)
+{
+    // The server's values only work together; the sender, the copy and the choice of
+    // server or mail program stand alone.
+    static const std::vector<fletning::Gruppe<M>> kGrupper = {
+        {"Mailserver, port, brugernavn, kodeord og ukrypteret login",
+         {&M::hostaddress, &M::hostport, &M::brugernavn, &M::kodeord, &M::tilladUkrypteret}},
+        {nullptr, {&M::bruges}},
+        {nullptr, {&M::frommail}},
+        {nullptr, {&M::bcc}}};
+    return fletning::GemFlettet<M>(
+        m_database->GetDatabase(), laest, rettet, kGrupper,
+        [&](M& nu) {
+            bool fejlet = false;
+            (void)tabelrows::ReadFirst(*this, TableSql("select * from %s"), {},
+                                       [&] { ReadRow(nu); }, false, &fejlet);
+            return !fejlet;
+        },
+        [&](const M& ny) { return Save(ny); }, modstrid);
 }

@@ -2,6 +2,7 @@
 
 #include "data/CBase64.h"
 #include "data/CTabel.h"
+#include "data/Fletning.h"
 #include "print/CMailData.h"
 
 /// The table "SMTPSettings", which holds the mail-server settings as its one row. The
@@ -24,6 +25,11 @@ public:
     /// Makes data the table's one row. False, with the table as it was, when the
     /// database refuses it, the password is longer than kMaxKodeord or cannot be sealed.
     [[nodiscard]] bool Save(const CMailData& data);
+    /// A screen's change of the row (rettet, from laest as the screen read it), laid over
+    /// the row as it stands now in one transaction (fletning::GemFlettet): the server's
+    /// address, port, login and password and whether it may go unencrypted are one value.
+    [[nodiscard]] fletning::Udfald GemAendring(const CMailData& laest, CMailData& rettet,
+                                               std::string& modstrid);
 
 private:
     void ReadRow(CMailData& data);

@@ -3,6 +3,7 @@
 #include "statistics/CStatRefresh.h"
 
 #include "data/CLoenDatabase.h"
+#include "data/Fletning.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/SkriveFejl.h"
@@ -142,15 +143,43 @@ bool CStatEdit::SaveSpell()
 {
     if (m_spellIndex < 0 || m_spell.IsEqual(m_loadedSpell))
         return true;
+    // Only what the user changed since the spell was read is written over it as it now
+    // stands (a refresh of the run may have changed it meanwhile); the reported start and
+    // end are one value.
+    using S = CStatcprData;
+    static const std::vector<fletning::Gruppe<S>> kGrupper = fletning::Grupper<S>(
+        m_statcpr.GetKolonner(), {{"Periodens start- og slutdato", {&S::start, &S::slut}}});
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    if (m_statcpr.Save(m_spell, false) == -1)
+    bool borte = false;
+    std::string modstrid;
+    CStatcprData gemt = m_spell;
+    const fletning::Udfald udfald = fletning::GemFlettet<S>(
+        m_database->GetDatabase(), m_loadedSpell, gemt, kGrupper,
+        [&](S& nu) {
+            bool fejlet = false;
+            const bool fundet = tabelrows::ReadFirst(
+                m_statcpr, m_statcpr.TableSql("select * from %s where id = ?"),
+                {m_loadedSpell.id}, [&] { m_statcpr.ReadRow(nu, m_statcpr.Recordset()); },
+                false, &fejlet);
+            borte = !fundet && !fejlet;
+            return fundet;
+        },
+        [&](const S& ny) { return m_statcpr.Save(ny, false) != -1; }, modstrid);
+    switch (udfald)
     {
-        platform::ui::Warning(skrivning.Tekst(kSpellIkkeGemt));
+    case fletning::Udfald::Gemt:
+        break;
+    case fletning::Udfald::Modstrid:
+        // The form shows the spell as stored: m_spell equals the loaded spell again.
+        platform::ui::Warning(fletning::ModstridTekst(modstrid));
+        break;
+    case fletning::Udfald::Fejlet:
+        platform::ui::Warning(borte ? std::string(kSpellVaek)
+                                    : skrivning.Tekst(kSpellIkkeGemt));
         return false;
     }
-    m_spells[m_spellIndex] = m_spell;
-    m_loadedSpell = m_spell;
-    return true;
+    m_spell = m_loadedSpell = m_spells[m_spellIndex] = gemt;
+    return udfald == fletning::Udfald::Gemt;
 }
 
 bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)

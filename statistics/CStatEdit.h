@@ -21,6 +21,9 @@ public:
     static constexpr const char* kKorrektionIkkeGemt =
         "Korrektionen kunne ikke gemmes. Intet er gemt, og den indtastede værdi står stadig i "
         "vinduet.";
+    static constexpr const char* kSpellVaek =
+        "Perioden findes ikke længere i databasen (statistikken er dannet igen fra en anden "
+        "arbejdsstation). Intet er gemt; vælg medarbejderen igen.";
     static constexpr const char* kSpellIkkeGemt =
         "Periodens oplysninger kunne ikke gemmes. Intet er gemt, og de indtastede værdier står "
         "stadig i vinduet.";
@@ -60,9 +63,12 @@ public:
     /// The chosen spell as edited.
     CStatcprData& Spell() { return m_spell; }
     bool HasSpell() const { return m_spellIndex >= 0; }
-    /// Writes the chosen spell when it was changed. False when it could not be written:
-    /// told with the cause; the spell keeps its edits for another try.
+    /// Writes what the user changed in the chosen spell since it was read over the spell as
+    /// it now stands. False when it could not be written (told with the cause; the spell
+    /// keeps its edits for another try), or when the start and end were changed elsewhere
+    /// too (told; the spell is then as stored, equal to LoadedSpell()).
     [[nodiscard]] bool SaveSpell();
+    const CStatcprData& LoadedSpell() const { return m_loadedSpell; }
 
     /// The hourly list is shown for salary forms 1 and 2.
     void SetHourly(bool hourly) { m_hourly = hourly; }

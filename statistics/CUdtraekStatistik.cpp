@@ -1,5 +1,7 @@
 #include "statistics/CUdtraekStatistik.h"
 
+#include "data/SkriveFejl.h"
+
 #include "data/TabelRows.h"
 #include "data/Laesefejl.h"
 
@@ -138,10 +140,19 @@ void CUdtraekStatistik::Load()
 
 bool CUdtraekStatistik::Store()
 {
-    // One change: the old choices go and the new ones come together, or nothing changes.
-    return tabelrows::InTransaction(m_database, m_statudtr.GetTableName(), [&] {
-        return StoreRows();
+    // One change: the old choices go and the new ones come together, or nothing changes;
+    // a failed write is told once, with its cause (a failed begin or commit by the
+    // transaction).
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool kroppenFejlede = false;
+    const bool gemt = tabelrows::InTransaction(m_database, m_statudtr.GetTableName(), [&] {
+        const CStilleSkrivefejl stille;
+        kroppenFejlede = !StoreRows();
+        return !kroppenFejlede;
     });
+    if (!gemt && kroppenFejlede)
+        platform::ui::Warning(skrivning.Tekst("Udtrækket kunne ikke gemmes. Intet er ændret."));
+    return gemt;
 }
 
 bool CUdtraekStatistik::StoreRows()
@@ -181,10 +192,7 @@ bool CUdtraekStatistik::StoreRows()
         def.taeldefid = list[i].taeldefid;
         def.udtrbeloeb = list[i].beloeb;
         if (m_statudtr.Save(def, true) == -1)
-        {
-            platform::ui::Warning("Udtrækket kunne ikke gemmes. Intet er ændret.");
             return false;
-        }
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include "data/Antal.h"
 #include "data/Datoer.h"
 #include "data/FilBesked.h"
+#include "data/Laesefejl.h"
+#include "data/Fletning.h"
 #include "data/Filer.h"
 #include "data/Firmaliste.h"
 #include "data/SkaermDato.h"
@@ -224,28 +226,35 @@ void CLetRegler::FyldFirmaer()
     for (Firma& firma : m_firmaer)
         if (m_cprData.IsReleased(m_vist.id, firma.seNr))
             firma.navn = kAfmeldtPrefix + firma.navn;
-    for (const CLetloenSEdataData& row : m_seData.ReadReport(m_vist.id))
-        for (Firma& firma : m_firmaer)
-            if (firma.seNr == row.senr)
-                firma.inkluderet = true;
+    MarkerGemte();
 }
 
 void CLetRegler::FyldTilbagefoerte()
 {
     m_firmaer.clear();
-    if (felter.tilbagefoert < 0 || felter.tilbagefoert >= m_valgt)
-        return;
-    CVirksomhedsdataTabel virksomheder(m_database);
-    for (const CLetloenSEdataData& row : m_seData.ReadReport(m_rapporter[felter.tilbagefoert].id))
+    if (felter.tilbagefoert >= 0 && felter.tilbagefoert < m_valgt)
     {
-        CFirmaData firma;
-        if (virksomheder.ReadBySeNr(row.senr, &firma))
-            m_firmaer.push_back({row.senr, firma.navn, false});
+        CVirksomhedsdataTabel virksomheder(m_database);
+        for (const CLetloenSEdataData& row :
+             m_seData.ReadReport(m_rapporter[felter.tilbagefoert].id))
+        {
+            CFirmaData firma;
+            if (virksomheder.ReadBySeNr(row.senr, &firma))
+                m_firmaer.push_back({row.senr, firma.navn, false});
+        }
     }
+    MarkerGemte();
+}
+
+void CLetRegler::MarkerGemte()
+{
+    // The companies as stored now are what the user's ticks are measured from.
+    m_firmaerLaest.clear();
     for (const CLetloenSEdataData& row : m_seData.ReadReport(m_vist.id))
-        for (Firma& firma : m_firmaer)
-            if (firma.seNr == row.senr)
-                firma.inkluderet = true;
+        m_firmaerLaest.push_back(row.senr);
+    for (Firma& firma : m_firmaer)
+        firma.inkluderet = std::find(m_firmaerLaest.begin(), m_firmaerLaest.end(), firma.seNr)
+                           != m_firmaerLaest.end();
 }
 
 void CLetRegler::Marker(const std::vector<int>& rows, bool inkluder)
@@ -317,18 +326,45 @@ lagring::Udfald CLetRegler::GemRapport()
     const bool rapportAendret = !row.IsEqual(m_vist);
     if (!rapportAendret && !m_firmaerAendret)
         return Udfald::Gemt;
-    // One change: the report and its companies are stored together or not at all, and a
-    // failure is told once, with its cause.
+    // One change: what the user changed in the report and its companies is laid over them
+    // as they now stand, together or not at all, and a failure is told once, with its
+    // cause. What another workstation stored meanwhile is kept.
+    using L = CLetloendataData;
+    static const std::vector<fletning::Gruppe<L>> kGrupper = {
+        {"Indberetningens type, tilbageførte indberetning og datogrundlag",
+         {&L::type, &L::refid, &L::brugdato}},
+        {"Periodens start- og slutdato", {&L::start, &L::slut}},
+        {nullptr, {&L::filnavn}}};
     skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     std::string fejl;
-    const bool gemt = tabelrows::InTransaction(m_database, "Letloendata", [&] {
+    std::string modstrid;
+    bool borte = false;
+    CLetloendataData gemt;
+    const bool ok = tabelrows::InTransaction(m_database, "Letloendata", [&] {
         const CStilleSkrivefejl stille;
-        if (rapportAendret && !m_letloendata.Save(row, false))
+        const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+        if (!m_letloendata.ReadById(m_vist.id, gemt))
         {
-            fejl = "Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).";
+            borte = !laesefejl.Fejlet();
             return false;
         }
-        if (m_firmaerAendret && !GemFirmaer())
+        if (rapportAendret)
+        {
+            const fletning::Resultat<L> flettet =
+                fletning::Flet<L>(m_vist, m_vist, row, gemt, kGrupper);
+            if (!flettet.modstrid.empty())
+            {
+                modstrid = flettet.modstrid;
+                return false;
+            }
+            if (!flettet.raekke.IsEqual(gemt) && !m_letloendata.Save(flettet.raekke, false))
+            {
+                fejl = "Indberetningen kunne ikke gemmes i registret (tabellen Letloendata).";
+                return false;
+            }
+            gemt = flettet.raekke;
+        }
+        if (m_firmaerAendret && !GemFirmaer(gemt.type != m_vist.type))
         {
             fejl = "Virksomhederne i indberetningen kunne ikke gemmes i registret (tabellen "
                    "LetloenSEdata).";
@@ -336,37 +372,75 @@ lagring::Udfald CLetRegler::GemRapport()
         }
         return true;
     });
-    if (!gemt)
+    if (!ok)
     {
-        // A failed begin or commit has been told by the transaction.
-        if (!fejl.empty())
+        // A failed begin or commit has been told by the transaction, a failed read by the
+        // table.
+        if (!modstrid.empty())
+            ui::Message(fletning::ModstridTekst(modstrid), ui::Buttons::Ok, ui::Icon::Warning,
+                        "Advarsel");
+        else if (borte && fejl.empty())
+            ui::Message("Indberetningen findes ikke længere i registret (slettet fra en anden "
+                        "arbejdsstation). Intet er gemt.",
+                        ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+        else if (!fejl.empty())
             ui::Message(skrivning.Tekst(fejl + " Intet er gemt."), ui::Buttons::Ok,
                         ui::Icon::Error, "Fejl");
+        if (!modstrid.empty() || borte)
+        {
+            // The screen shows the register as it now stands.
+            LaesRegister();
+            m_valgt = std::min(m_valgt, static_cast<int>(m_rapporter.size()) - 1);
+            for (int i = 0; i < static_cast<int>(m_rapporter.size()); ++i)
+                if (m_rapporter[i].id == m_vist.id)
+                    m_valgt = i;
+            VisRapport(true);
+            return Udfald::Afvist;
+        }
         return Udfald::Fejlet;
     }
-    m_vist = row;
-    m_rapporter[m_valgt] = row;
+    m_vist = gemt;
+    m_rapporter[m_valgt] = gemt;
     m_firmaerAendret = false;
+    MarkerGemte();
     return Udfald::Gemt;
 }
 
-bool CLetRegler::GemFirmaer()
+bool CLetRegler::GemFirmaer(bool typeSkiftet)
 {
-    std::vector<std::string> groenne;
-    for (const Firma& firma : m_firmaer)
-        if (firma.inkluderet)
-            groenne.push_back(firma.seNr);
+    // Only the companies the user ticked or unticked since the list was read are added or
+    // removed: a company another workstation ticked meanwhile stays. A company of the
+    // report the list no longer offers (its type changed) goes.
     bool laest = true;
     const auto gemte = m_seData.ReadReport(m_vist.id, &laest);
     if (!laest)
         return false;
+    const auto har = [](const std::vector<std::string>& liste, const std::string& se) {
+        return std::find(liste.begin(), liste.end(), se) != liste.end();
+    };
+    std::vector<std::string> fjern;
+    std::vector<std::string> tilfoej;
+    std::vector<std::string> vist;
+    for (const Firma& firma : m_firmaer)
+    {
+        vist.push_back(firma.seNr);
+        const bool foer = har(m_firmaerLaest, firma.seNr);
+        if (firma.inkluderet && !foer)
+            tilfoej.push_back(firma.seNr);
+        else if (!firma.inkluderet && foer)
+            fjern.push_back(firma.seNr);
+    }
+    if (typeSkiftet)
+        for (const std::string& se : m_firmaerLaest)
+            if (!har(vist, se))
+                fjern.push_back(se);
     for (const CLetloenSEdataData& row : gemte)
-        if (std::find(groenne.begin(), groenne.end(), row.senr) == groenne.end()
+        if (har(fjern, row.senr)
             && m_seData.ExecuteSql(m_seData.TableSql("delete from %s where refid = ? and senr = ?"),
                                    {m_vist.id, row.senr})
                    != 1)
             return false;
-    for (const std::string& se : groenne)
+    for (const std::string& se : tilfoej)
         if (std::none_of(gemte.begin(), gemte.end(), [&](const auto& r) { return r.senr == se; })
             && !m_seData.Save({m_vist.id, se, ""}, true))
             return false;
@@ -604,35 +678,66 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
                               ui::Buttons::YesNo, ui::Icon::Warning,
                               "Advarsel") != ui::Answer::Yes)
         return false;
-    bool ok = true;
+    std::vector<Firma*> valgte;
     for (int r : rows)
+        if (r >= 0 && r < static_cast<int>(m_firmaer.size()))
+            valgte.push_back(&m_firmaer[r]);
+    // One change: every chosen company is released (or registered again) or none is, and
+    // a failure is told once, with its cause. (The table has no "id" column, which each
+    // added row first looks for: a plain transaction, not one that takes that for a
+    // failed read.)
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool ok = false;
+    try
     {
-        if (r < 0 || r >= static_cast<int>(m_firmaer.size()))
-            continue;
-        Firma& firma = m_firmaer[r];
-        ok &= m_cprData.ExecuteSql(
-                  m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
-                  {m_vist.id, firma.seNr}) == 1;
-        std::erase(m_afmeldte, firma.seNr);
-        if (afmeld)
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        const CStilleSkrivefejl stille;
+        ok = true;
+        for (const Firma* firma : valgte)
         {
-            CLetloenCPRdataData release;
-            release.refid = m_vist.id;
-            release.senr = firma.seNr;
-            release.cpr = CLetloenCPRdataData::kAlle;
-            release.skattekort = -1;
-            ok &= m_cprData.Save(release, true);
-            m_afmeldte.push_back(firma.seNr);
-            if (!HarPrefix(firma.navn))
-                firma.navn = kAfmeldtPrefix + firma.navn;
+            ok = m_cprData.ExecuteSql(
+                     m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
+                     {m_vist.id, firma->seNr})
+                 == 1;
+            if (ok && afmeld)
+            {
+                CLetloenCPRdataData release;
+                release.refid = m_vist.id;
+                release.senr = firma->seNr;
+                release.cpr = CLetloenCPRdataData::kAlle;
+                release.skattekort = -1;
+                ok = m_cprData.Save(release, true);
+            }
+            if (!ok)
+                break;
         }
-        else if (HarPrefix(firma.navn))
-            firma.navn = text::Mid(firma.navn, 9);
+        if (ok)
+            transaction.Commit();
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        ok = false;
     }
     if (!ok)
-        ui::Message("Afmeldingen kunne ikke gemmes i registret (tabellen LetloenCPRdata).",
+    {
+        ui::Message(skrivning.Tekst("Afmeldingen kunne ikke gemmes i registret (tabellen "
+                                    "LetloenCPRdata). Intet er ændret."),
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-    return ok;
+        return false;
+    }
+    for (Firma* firma : valgte)
+    {
+        std::erase(m_afmeldte, firma->seNr);
+        if (afmeld)
+        {
+            m_afmeldte.push_back(firma->seNr);
+            if (!HarPrefix(firma->navn))
+                firma->navn = kAfmeldtPrefix + firma->navn;
+        }
+        else if (HarPrefix(firma->navn))
+            firma->navn = text::Mid(firma->navn, 9);
+    }
+    return true;
 }
 
 lagring::Udfald CLetRegler::Luk()

@@ -105,8 +105,11 @@ public:
     void SetTilbagefoert(int index);
     /// Marks the rows in or out of the report.
     void Marker(const std::vector<int>& rows, bool inkluder);
-    /// Stores the screen into the shown report: Afvist (told) when a period or year does not
-    /// hold, Fejlet (told, with the table) when the register could not be written.
+    /// Stores what the user changed in the shown report and its companies over them as
+    /// they now stand: Afvist (told) when a period or year does not hold, or when the report
+    /// is gone or a group of its fields was changed elsewhere too (the screen then shows the
+    /// register as stored); Fejlet (told, with the table and the cause) when the register
+    /// could not be written.
     [[nodiscard]] lagring::Udfald GemRapport();
     /// GemRapport, true when it came to Gemt.
     bool StoreReport() { return GemRapport() == lagring::Udfald::Gemt; }
@@ -135,7 +138,12 @@ private:
     void VisRapport(bool laes);
     void FyldFirmaer();
     void FyldTilbagefoerte();
-    bool GemFirmaer();
+    /// Adds and removes the companies the user ticked or unticked since the list was read;
+    /// typeSkiftet: the report's type changed, and the companies the list no longer offers
+    /// go too.
+    bool GemFirmaer(bool typeSkiftet);
+    /// Reads the report's stored companies (m_firmaerLaest) and ticks them in the list.
+    void MarkerGemte();
     std::string NyIdent(const platform::CDateTime& nu);
 
     CLoenDatabase* m_database;
@@ -155,4 +163,6 @@ private:
     std::vector<Firma> m_firmaer;
     std::vector<std::string> m_afmeldte;
     bool m_firmaerAendret = false;
+    /// The report's companies as stored when the list was last read or stored.
+    std::vector<std::string> m_firmaerLaest;
 };

@@ -4,6 +4,8 @@
 
 #include "data/ui/WxText.h"
 #include "bookkeeping/EconomicBeskeder.h"
+#include "data/CLoenDatabase.h"
+#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 
@@ -183,8 +185,10 @@ bool CEconomicDlg::TransferDataToWindow()
     // A row that could not be read (told by Load, with the cause) is not written over
     // with the empty fields shown: the sealed password and access id would be lost.
     bool fejlet = false;
+    m_data = {};
     if (!COekonomiskTabel(m_db).Load(m_data, &fejlet))
         m_ulaest = fejlet;
+    m_laest = m_data;
     m_adresse->ChangeValue(U(m_opsaetning.AdgangsAdresse()));
     m_type->SetSelection(m_data.brugertype >= 1 && m_data.brugertype <= 3 ? m_data.brugertype - 1
                                                                            : 0);
@@ -244,25 +248,43 @@ bool CEconomicDlg::SaveValues()
     // What was typed still serves this window; the row it could not read stays as it is.
     if (m_ulaest)
         return true;
-    if (COekonomiskTabel(m_db).Save(m_data))
+    // Only what the user changed since the row was read is written over it as it now
+    // stands; a group of values changed here and elsewhere too is refused whole.
+    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    std::string modstrid;
+    COekonomiskData gemt = m_data;
+    switch (COekonomiskTabel(m_db).GemAendring(m_laest, gemt, modstrid))
     {
+    case fletning::Udfald::Gemt:
+        m_data = m_laest = gemt;
         m_sletKodeord->SetValue(false);
         return true;
+    case fletning::Udfald::Modstrid:
+        ui::Message(fletning::ModstridTekst(modstrid), ui::Buttons::Ok, ui::Icon::Warning,
+                    "Advarsel");
+        TransferDataToWindow();
+        return false;
+    case fletning::Udfald::Fejlet:
+        break;
     }
-    ui::Message("Oplysningerne om forbindelsen til e-conomic kunne ikke gemmes.",
+    ui::Message(skrivning.Tekst("Oplysningerne om forbindelsen til e-conomic kunne ikke gemmes."),
                 ui::Buttons::Ok, ui::Icon::Error, "Fejl");
     return false;
 }
 
 void CEconomicDlg::EndModal(int retCode)
 {
-    SaveValues();
+    // "Luk vinduet" keeps the dialog, with what was typed, when the change could not be
+    // stored (told); the close box leaves it after the message.
+    if (!SaveValues() && retCode == wxID_OK)
+        return;
     CStdDialog::EndModal(retCode);
 }
 
 void CEconomicDlg::OnHentKassekladder()
 {
-    SaveValues();
+    if (!SaveValues())
+        return;
     if (const auto b = besked::KontrolHentning(m_data))
     {
         ShowBesked(*b);
@@ -324,7 +346,8 @@ void CEconomicDlg::OnHentKassekladder()
 
 void CEconomicDlg::OnEksporterBilag()
 {
-    SaveValues();
+    if (!SaveValues())
+        return;
     if (const auto b = besked::KontrolEksport(m_data, m_lines))
     {
         ShowBesked(*b);

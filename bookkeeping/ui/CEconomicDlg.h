@@ -26,8 +26,8 @@ void MedKontaktNote(wxWindow* parent, const std::string& text, const std::functi
                    std::vector<std::string>& names);
 
 /// Dialog 198 "Eksportér bogføringsbilag til e-conomic": the connection values, the journal
-/// and the export of the voucher's lines with amounts. The values are saved before every
-/// call and whenever the dialog closes.
+/// and the export of the voucher's lines with amounts. What the user changed is stored
+/// before every call and whenever the dialog closes.
 class CEconomicDlg : public CStdDialog
 {
 public:
@@ -53,8 +53,9 @@ public:
     void EndModal(int retCode) override;
 
     void OnAftaletype();
-    /// Takes the values from the controls and saves the row; false (after a message) when
-    /// the row could not be saved.
+    /// Takes the values from the controls and stores what changed since the row was read
+    /// (COekonomiskTabel::GemAendring); false (after a message) when that was refused or
+    /// could not be stored.
     bool SaveValues();
     void OnHentKassekladder();
     void OnEksporterBilag();
@@ -67,6 +68,8 @@ private:
     const std::vector<CBogfLinie>& m_lines;
     EconomicOpsaetning m_opsaetning;
     COekonomiskData m_data;
+    /// The row as last read or stored: what the user changed is measured from it.
+    COekonomiskData m_laest;
     std::vector<int> m_kladdeNumre;
     std::vector<std::string> m_kladdeNavne;
     bool m_kladderHentet = false;

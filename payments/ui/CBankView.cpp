@@ -146,25 +146,27 @@ void CBankView::OnInitialUpdate()
 
 void CBankView::ShowStoredChoices()
 {
-    const bankfiler::Beskrivelse* lagret = bankfiler::FindLagret(m_firma.bankeksport);
-    GetOutput(lagret != nullptr ? lagret->format : Format::Brev)->SetValue(true);
-    m_regnr->ChangeValue(U(m_firma.regnr));
-    m_konto->ChangeValue(U(m_firma.konto));
-    m_underskrift->ChangeValue(U(m_firma.underskrift));
-    m_pensionValg = m_firma.bankpens;
-    (m_firma.bankansitegn ? m_ansi : m_oem)->SetValue(true);
+    ShowChoices(BankValgAf(m_firma));
+    m_gemtValg = ShownChoices();
+}
+
+void CBankView::ShowChoices(const BankValg& valg)
+{
+    GetOutput(valg.format)->SetValue(true);
+    m_regnr->ChangeValue(U(valg.regnr));
+    m_konto->ChangeValue(U(valg.konto));
+    m_underskrift->ChangeValue(U(valg.underskrift));
+    m_pensionValg = valg.medPension;
+    (valg.ansi ? m_ansi : m_oem)->SetValue(true);
     UpdateControls();
     Layout();
-    m_gemtValg = ShownChoices();
 }
 
 lagring::Udfald CBankView::DoStore(lagring::Lukning /*lukning*/)
 {
     if (!m_gemtValg || ShownChoices() == *m_gemtValg)
         return lagring::Udfald::Gemt;
-    const Raekkeudfald gemt = SaveBankSettings();
-    return gemt == Raekkeudfald::Borte ? FortaelFirmaVaek()
-                                       : lagring::Skrevet(gemt == Raekkeudfald::Gjort);
+    return SaveBankSettings();
 }
 
 void CBankView::ReloadRows()
@@ -260,18 +262,37 @@ BankValg CBankView::ShownChoices() const
             m_ansi->GetValue()};
 }
 
-Raekkeudfald CBankView::SaveBankSettings()
+lagring::Udfald CBankView::SaveBankSettings()
 {
     const BankValg vist = m_gemtValg.value_or(ShownChoices());
     const BankValg valg = ShownChoices();
+    const CFirmaData laest = m_firma;
+    std::string modstrid;
     const Raekkeudfald gemt = CVirksomhedsdataTabel(m_db).GemAendring(
-        m_seNr, [&](CFirmaData& firma) { return OverfoerBankValg(vist, valg, firma); },
+        m_seNr,
+        [&](CFirmaData& firma) { return OverfoerBankValg(laest, vist, valg, firma, modstrid); },
         "Bankoplysningerne kunne ikke gemmes i databasen.", &m_firma);
+    if (gemt == Raekkeudfald::Borte)
+        return FortaelFirmaVaek();
+    if (gemt != Raekkeudfald::Gjort)
+        return lagring::Udfald::Fejlet;
+    if (!modstrid.empty())
+    {
+        // The account as now stored is shown; the user's other choices stay as typed, to
+        // be stored as changes from it.
+        BankValg typed = valg;
+        const BankValg gemte = BankValgAf(m_firma);
+        typed.regnr = gemte.regnr;
+        typed.konto = gemte.konto;
+        ShowStoredChoices();
+        ShowChoices(typed);
+        ui::Warning(fletning::ModstridTekst(modstrid));
+        return lagring::Udfald::Afvist;
+    }
     // The tab shows the choices as now stored, which the file and the letter use: the
     // user's changes and what another workstation stored in the others.
-    if (gemt == Raekkeudfald::Gjort)
-        ShowStoredChoices();
-    return gemt;
+    ShowStoredChoices();
+    return lagring::Udfald::Gemt;
 }
 
 bool CBankView::CollectAmounts(BankIndsamling& ud, const std::string& ikkeDannet)

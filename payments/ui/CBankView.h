@@ -64,9 +64,11 @@ public:
     /// dates still listed; false (the list unchanged) when they cannot be read.
     bool ReadDates();
     /// Stores the choices the user changed since they were shown or stored, and shows the
-    /// company's choices as they then stand. Borte when the company is gone (nothing told),
-    /// Fejlet when they could not be stored (told, with the cause).
-    [[nodiscard]] Raekkeudfald SaveBankSettings();
+    /// company's choices as they then stand. Fejlet when they could not be stored (told,
+    /// with the cause); Afvist (told) when another workstation changed the account since the
+    /// tab read it and the user changed it too: the stored account is shown, the other
+    /// choices stay as typed.
+    [[nodiscard]] lagring::Udfald SaveBankSettings();
     /// "&Eksport til fil": stores the choices, gathers the transfers, then asks for the file
     /// name and writes them; a run refused or without payments, or whose choices could not
     /// be stored, asks for no file name.
@@ -88,6 +90,7 @@ private:
     void CreateControls();
     /// Shows the company's stored choices (m_firma); they are then the ones stored.
     void ShowStoredChoices();
+    void ShowChoices(const BankValg& valg);
     bankfiler::Format ChosenFormat() const;
     /// The choices as the screen shows them.
     BankValg ShownChoices() const;

@@ -3,6 +3,8 @@
 #include "data/ui/CFeltKontrol.h"
 
 #include "data/ui/CDialogRegistry.h"
+#include "data/CLoenDatabase.h"
+#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CSmtpKlient.h"
@@ -61,6 +63,7 @@ CSmtpOpsaetningDlg::CSmtpOpsaetningDlg(CLoenDatabase* db, wxWindow* parent)
     : CStdDialog(parent, "E-mail opsætning (SMTP server)"), m_tabel(db)
 {
     m_harRaekke = m_tabel.Load(m_data);
+    m_laest = m_data;
     CreateControls();
     FinishLayout(wxOK | wxCANCEL, "&Ok");
 
@@ -255,13 +258,31 @@ void CSmtpOpsaetningDlg::OnSendTestMail(wxCommandEvent&)
 bool CSmtpOpsaetningDlg::SaveSettings()
 {
     TransferDataFromWindow();
-    if (m_tabel.Save(m_data))
+    // Only what the user changed since the settings were read is written over them as they
+    // now stand; the server's values changed here and elsewhere too are refused whole.
+    const skrivefejl::CSkrivning skrivning(m_tabel.GetLoenDatabase()->GetDatabase());
+    std::string modstrid;
+    CMailData gemt = m_data;
+    switch (m_tabel.GemAendring(m_laest, gemt, modstrid))
+    {
+    case fletning::Udfald::Gemt:
+        m_data = m_laest = gemt;
+        m_harRaekke = true;
         return true;
+    case fletning::Udfald::Modstrid:
+        platform::ui::Warning(fletning::ModstridTekst(modstrid));
+        m_data = m_laest = gemt;
+        m_harRaekke = true;
+        TransferDataToWindow();
+        return false;
+    case fletning::Udfald::Fejlet:
+        break;
+    }
     // A password that cannot be sealed (no key file) or a refused row: nothing is lost
     // while the dialog stays open.
-    platform::ui::Error("Mail-indstillingerne kunne ikke gemmes. Kontroller at kodeordet "
-                        "højst har 74 tegn, og at filen secret.key i programmappen kan "
-                        "læses og skrives.");
+    platform::ui::Error(skrivning.Tekst(
+        "Mail-indstillingerne kunne ikke gemmes. Kontroller at kodeordet højst har 74 tegn, og "
+        "at filen secret.key i programmappen kan læses og skrives."));
     return false;
 }
 

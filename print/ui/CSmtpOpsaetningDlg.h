@@ -44,7 +44,8 @@ public:
     void OnSendTestMail(wxCommandEvent& event);
     void OnOK(wxCommandEvent& event);
 
-    /// Reads the controls and stores the settings.
+    /// Reads the controls and stores what the user changed since the settings were read
+    /// (CSmtpSettingsTabel::GemAendring); false (told) when that was refused or failed.
     bool SaveSettings();
     const CMailData& GetMailData() const { return m_data; }
 
@@ -54,6 +55,8 @@ private:
 
     CSmtpSettingsTabel m_tabel;
     CMailData m_data;
+    /// The settings as last read or stored: what the user changed is measured from them.
+    CMailData m_laest;
     /// True when the table held a row when the dialog opened.
     bool m_harRaekke;
 

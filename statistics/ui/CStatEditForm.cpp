@@ -216,6 +216,14 @@ void CStatEditForm::LoadSpell()
 {
     m_valgtPeriode = m_periode->GetSelection();
     m_edit->LoadSpell(m_valgtPeriode);
+    ShowSpellDates();
+    m_valgtAflform = m_aflform->GetSelection();
+    m_edit->SetHourly(m_aflform->GetSelection() == 0 || m_aflform->GetSelection() == 1);
+    FillFieldList();
+}
+
+void CStatEditForm::ShowSpellDates()
+{
     const CStatcprData& spell = m_edit->Spell();
     for (const DatoFelt& d : kDatoer)
         SetDate(d.picker, d.text, spell.*d.dato);
@@ -223,9 +231,6 @@ void CStatEditForm::LoadSpell()
     const int position = CStatEdit::AflformPosition(spell.aflform);
     if (position >= 0)
         m_aflform->SetSelection(position);
-    m_valgtAflform = m_aflform->GetSelection();
-    m_edit->SetHourly(m_aflform->GetSelection() == 0 || m_aflform->GetSelection() == 1);
-    FillFieldList();
 }
 
 void CStatEditForm::SetDate(int picker, int text, const CDateTime& date)
@@ -333,7 +338,12 @@ bool CStatEditForm::SaveSpellDates()
     const int position = m_aflform->GetSelection();
     if (position >= 0 && position < static_cast<int>(CStatEdit::Aflformer().size()))
         spell.aflform = CStatEdit::Aflformer()[position].first;
-    return m_edit->SaveSpell();
+    if (m_edit->SaveSpell())
+        return true;
+    // Refused for a change elsewhere: the form shows the spell as stored.
+    if (m_edit->Spell().IsEqual(m_edit->LoadedSpell()))
+        ShowSpellDates();
+    return false;
 }
 
 bool CStatEditForm::Gem()

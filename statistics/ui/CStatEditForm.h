@@ -75,6 +75,8 @@ private:
     void Build();
     void LoadEmployee();
     void LoadSpell();
+    /// The chosen spell's dates, kind of employment and salary form into the controls.
+    void ShowSpellDates();
     void FillFieldList();
     void ShowField();
     void UpdateIalt();

@@ -1,5 +1,6 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
+#include "payments/CBankOverfoersel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -194,7 +195,7 @@ namespace
 const std::string kSe = "12345678";
 
 /// A bank choice as the bank tab stores it.
-bool BankValg(CFirmaData& f)
+bool SaetBankKonto(CFirmaData& f)
 {
     f.regnr = "1234";
     f.konto = "0001234567";
@@ -252,7 +253,7 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
         anden.CloseAll();
     }
     CFirmaData nu;
-    EXPECT_EQ(tabel.GemAendring(kSe, BankValg, "Bankoplysningerne kunne ikke gemmes.", &nu),
+    EXPECT_EQ(tabel.GemAendring(kSe, SaetBankKonto, "Bankoplysningerne kunne ikke gemmes.", &nu),
               Raekkeudfald::Gjort);
     EXPECT_EQ(nu.adresse1, "Ny vej 2");
     EXPECT_EQ(nu.regnr, "1234");
@@ -276,7 +277,7 @@ TEST_F(GemAendringTest, WritesOnlyTheColumnsItChangedOverWhatAnotherWorkstationS
 
     // A company deleted meanwhile keeps nothing, gets no row and is said to be gone.
     Exec("delete from Virksomhedsdata");
-    EXPECT_EQ(tabel.GemAendring(kSe, BankValg, "fejl"), Raekkeudfald::Borte);
+    EXPECT_EQ(tabel.GemAendring(kSe, SaetBankKonto, "fejl"), Raekkeudfald::Borte);
     EXPECT_EQ(Count("Virksomhedsdata", "se_nr", kSe), 0);
 }
 
@@ -305,7 +306,7 @@ TEST_F(GemAendringTest, AnotherWorkstationsStoreDuringTheChangeWaitsAndIsKept)
             // Time enough for the other store, were it not held until this one is done.
             for (int i = 0; i < 50 && !skrevet; ++i)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return BankValg(f);
+            return SaetBankKonto(f);
         },
         "Bankoplysningerne kunne ikke gemmes.");
     arbejdsstation.join();
@@ -323,9 +324,76 @@ TEST_F(GemAendringTest, AFailedWriteIsToldWithItsCauseAndChangesNothing)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     m_messages.Expect("Bankoplysningerne kunne ikke gemmes.");
-    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, BankValg,
+    EXPECT_EQ(CVirksomhedsdataTabel(&m_db).GemAendring(kSe, SaetBankKonto,
                                                        "Bankoplysningerne kunne ikke gemmes."),
               Raekkeudfald::Fejlet);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_EQ(Rows("regnr is null and adresse1 = ?", {"Gammel vej 1"}), 1);
+}
+
+TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationChangedIt)
+{
+    struct Case
+    {
+        const char* navn;
+        /// What another workstation stores after this screen read the company.
+        const char* andetSted;
+        bool afvist;
+        const char* bank;
+        const char* regnr;
+        const char* konto;
+        const char* underskrift;
+    };
+    // This screen, showing 1111 / 0000111111, corrects the account alone to 0000333333.
+    const Case cases[] = {
+        {"reg.nr. og konto", "regnr = '2222', konto = '0000222222'", true, "Bank A", "2222",
+         "0000222222", ""},
+        {"reg.nr.", "regnr = '2222'", true, "Bank A", "2222", "0000111111", ""},
+        {"bankens navn", "bank = 'Bank B'", true, "Bank B", "1111", "0000111111", ""},
+        {"samme konto", "konto = '0000333333'", false, "Bank A", "1111", "0000333333", ""},
+        {"underskriften", "underskrift = 'Bo'", false, "Bank A", "1111", "0000333333", "Bo"},
+        {"intet", nullptr, false, "Bank A", "1111", "0000333333", ""},
+    };
+    CVirksomhedsdataTabel tabel(&m_db);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.navn);
+        Exec("update Virksomhedsdata set bank = 'Bank A', regnr = '1111', konto = '0000111111', "
+             "underskrift = ''");
+        CFirmaData laest;
+        ASSERT_TRUE(tabel.ReadBySeNr(kSe, &laest));
+        if (c.andetSted != nullptr)
+        {
+            CLoenDatabase anden;
+            anden.Open(m_db.GetName(), false, "");
+            anden.GetDatabase().Execute(std::string("update Virksomhedsdata set ") + c.andetSted,
+                                        {});
+            anden.CloseAll();
+        }
+        // The company dialog's merge over the row as it now stands gives the same answer.
+        CFirmaData rettet = laest;
+        rettet.konto = "0000333333";
+        CFirmaData nu;
+        ASSERT_TRUE(tabel.ReadBySeNr(kSe, &nu));
+        EXPECT_EQ(CVirksomhedsdataTabel::Flet(laest, laest, rettet, nu).modstrid.empty(),
+                  !c.afvist);
+
+        // The bank tab's store.
+        const BankValg vist = BankValgAf(laest);
+        BankValg valg = vist;
+        valg.konto = "0000333333";
+        std::string modstrid;
+        EXPECT_EQ(tabel.GemAendring(
+                      kSe,
+                      [&](CFirmaData& f) {
+                          return OverfoerBankValg(laest, vist, valg, f, modstrid);
+                      },
+                      "fejl"),
+                  Raekkeudfald::Gjort);
+        EXPECT_EQ(modstrid, c.afvist ? "Bankens navn, adresse, reg.nr. og kontonummer" : "");
+        EXPECT_EQ(Rows("bank = ? and regnr = ? and konto = ? and underskrift = ?",
+                       {c.bank, c.regnr, c.konto, c.underskrift}),
+                  1);
+    }
+    EXPECT_TRUE(m_messages.Shown().empty());
 }

@@ -21,6 +21,8 @@
 
 using platform::CDateTime;
 using testsupport::kSeA;
+using lagring::Lukning;
+using lagring::Udfald;
 
 namespace
 {
@@ -333,7 +335,8 @@ TEST_F(ArkModelTest, AnAmountCellRefusesTextThatIsNoAmount)
     EXPECT_DOUBLE_EQ(Laes("0101800001").antal_timer, 0);
     // So is every other command on a row, before it asks or shows anything.
     const std::pair<const char*, std::function<void()>> kommandoer[] = {
-        {"Luk, hvor arket kan blive", [&] { EXPECT_FALSE(m_model.SaveModified(true)); }},
+        {"Luk, hvor arket kan blive",
+         [&] { EXPECT_EQ(m_model.Gem(Lukning::KanBlive), Udfald::Afvist); }},
         {"Nyt tillæg/fradrag",
          [&] { m_model.PressButton(KnapFelt(0, "Nyt tillæg/fradrag"), 0, 0); }},
         {"Nyt tillæg/fradrag i en anden række",
@@ -355,6 +358,11 @@ TEST_F(ArkModelTest, AnAmountCellRefusesTextThatIsNoAmount)
     EXPECT_EQ(m_vindue.archiveAsked, 0);
     EXPECT_TRUE(Linjer("0101800001").empty());
     EXPECT_TRUE(Linjer("0101800002").empty());
+    EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
+    // A close that cannot stay goes on, and answers what happened: the row was not stored.
+    m_messages.Expect("Fast løn: \"1a5000\" er ikke et beløb.");
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Afvist);
+    EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 20000);
     Celle(0, 18).windowText = "21.000";
     EXPECT_TRUE(m_model.CommitRow());
@@ -611,7 +619,7 @@ TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
     // The question names both employees whose rows the sheet wrote.
     m_messages.Expect("Skal ændringerne for Søren Ærø og Bent gemmes?",
                       platform::ui::Answer::No);
-    m_model.SaveModified();
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
     EXPECT_TRUE(m_messages.AllShown());
 
     const CMedarbejderData efter1 = Laes("0101800001");
@@ -626,7 +634,7 @@ TEST_F(ArkModelTest, NoOnClosingTakesBackOnlyWhatTheSheetWrote)
     anden.CloseAll();
 
     // Closing again asks nothing.
-    m_model.SaveModified();
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
 }
 
 TEST_F(ArkModelTest, ANewLineKeepsTheIdTheDatabaseGaveIt)
@@ -643,7 +651,7 @@ TEST_F(ArkModelTest, ANewLineKeepsTheIdTheDatabaseGaveIt)
 
     // No on closing takes back exactly that line.
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::No);
-    m_model.SaveModified();
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
     EXPECT_TRUE(Linjer("0101800001").empty());
     EXPECT_EQ(testsupport::CountRows(m_db, "Tillaeg_fradrag", "cpr_nr is null"), 1);
 }
@@ -652,14 +660,14 @@ TEST_F(ArkModelTest, YesOnClosingKeepsEverything)
 {
     Gem(Ansat("0101800001"));
     m_model.LoadSheet();
-    m_model.SaveModified(); // nothing changed: no question
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt); // nothing changed: no question
     Celle(0, 18).windowText = "25.000";
     // "Annuller" on a close that can stay takes nothing back and asks again next time.
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Cancel);
-    EXPECT_FALSE(m_model.SaveModified(true));
+    EXPECT_EQ(m_model.Gem(Lukning::KanBlive), Udfald::Annulleret);
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
-    EXPECT_TRUE(m_model.SaveModified(true));
+    EXPECT_EQ(m_model.Gem(Lukning::KanBlive), Udfald::Gemt);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
 }
@@ -671,14 +679,14 @@ TEST_F(ArkModelTest, AfterAnnullerNejStillTakesBackEverythingSinceTheLoad)
     const CMedarbejderData foer = Laes("0101800001");
     Celle(0, 18).windowText = "25.000";
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Cancel);
-    EXPECT_FALSE(m_model.SaveModified(true));
+    EXPECT_EQ(m_model.Gem(Lukning::KanBlive), Udfald::Annulleret);
     // Typed on after staying: another pay and a new line.
     Celle(0, 18).windowText = "26.000";
     m_model.PressButton(KnapFelt(0, "Nyt tillæg/fradrag"), 0, 0);
     m_model.AddNewLine(1);
     ASSERT_EQ(Linjer("0101800001").size(), 1u);
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::No);
-    EXPECT_TRUE(m_model.SaveModified(true));
+    EXPECT_EQ(m_model.Gem(Lukning::KanBlive), Udfald::Gemt);
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_TRUE(Laes("0101800001").IsEqual(foer));
     EXPECT_TRUE(Linjer("0101800001").empty());
@@ -692,18 +700,18 @@ TEST_F(ArkModelTest, EscapeOnAForcedCloseKeepsWhatWasStored)
     {
         CEscape escape;
         // The sheet closes whatever the answer: Escape keeps what it stored.
-        EXPECT_TRUE(m_model.SaveModified(false));
+        EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
         ASSERT_EQ(escape.shown.size(), 1u);
         EXPECT_EQ(escape.shown[0], "Skal ændringerne for Søren Ærø gemmes?");
         EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
         // Where the sheet can stay, Escape stays, with nothing taken back.
         Celle(0, 18).windowText = "26.000";
-        EXPECT_FALSE(m_model.SaveModified(true));
+        EXPECT_EQ(m_model.Gem(Lukning::KanBlive), Udfald::Annulleret);
         EXPECT_EQ(escape.shown.size(), 2u);
         EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 26000);
     }
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
-    EXPECT_TRUE(m_model.SaveModified(false));
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
 }
 
 TEST_F(ArkModelTest, TheGarnishmentPercentageIsTypedOnlyWhereThePeriodKeepsIt)
@@ -750,7 +758,7 @@ TEST_F(ArkModelTest, TheGarnishmentPercentageIsTypedOnlyWhereThePeriodKeepsIt)
         EXPECT_EQ(pct.windowText, cases[row].kept ? "38,00" : "0,00");
     }
     m_messages.Expect("Skal ændringerne for", platform::ui::Answer::Yes);
-    m_model.SaveModified();
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
 }
 
 TEST_F(ArkModelTest, ARowThatCannotBeReadIsToldWithItsCauseAndNothingIsWritten)
@@ -806,7 +814,8 @@ TEST_F(ArkModelTest, ARowThatCannotBeReadIsToldWithItsCauseAndNothingIsWritten)
     {
         platform::db::CPlannedStepFailure fejl(
             {"Medarbejdere", "0101800001", SQLITE_CORRUPT, 1, 1});
-        EXPECT_TRUE(m_model.SaveModified());
+        // Nothing was taken back: the close says so.
+        EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Fejlet);
     }
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_DOUBLE_EQ(Laes("0101800001").fast_lon, 25000);
@@ -843,7 +852,7 @@ TEST_F(ArkModelTest, AnEmptyCompanyGivesAnEmptySheet)
     EXPECT_TRUE(m_model.Felter().empty());
     EXPECT_EQ(m_model.FindFirstField(), -1);
     EXPECT_TRUE(m_model.CommitRow());
-    m_model.SaveModified();
+    EXPECT_EQ(m_model.Gem(Lukning::Tvungen), Udfald::Gemt);
 }
 
 } // namespace

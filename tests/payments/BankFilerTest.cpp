@@ -625,12 +625,15 @@ TEST_F(BankOverfoerselTest, ChoicesArePaddedAndTheFileIsWholeOrAbsent)
 {
     CFirmaData firma;
     BankValg valg{"12", "123456789012", std::string(80, 'x'), true, bf::Format::Sdc, false};
-    EXPECT_TRUE(OverfoerBankValg({}, valg, firma));
+    std::string modstrid;
+    const CFirmaData laest = firma;
+    EXPECT_TRUE(OverfoerBankValg(laest, BankValgAf(laest), valg, firma, modstrid));
     EXPECT_EQ(firma.regnr, "0012");
     EXPECT_EQ(firma.konto, "1234567890");
     EXPECT_EQ(firma.underskrift.size(), 70u);
     EXPECT_EQ(firma.bankeksport, 5);
-    EXPECT_FALSE(OverfoerBankValg({}, valg, firma));
+    EXPECT_FALSE(OverfoerBankValg(firma, BankValgAf(firma), BankValgAf(firma), firma, modstrid));
+    EXPECT_TRUE(modstrid.empty());
 
     const bf::Afsender afsender{"1234", "0001234567", false, CDateTime(2025, 4, 1)};
     const auto maj = m_folder.File("maj");

@@ -5,6 +5,7 @@
 #include "platform/Secret.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace
@@ -162,3 +163,49 @@ TEST_F(SmtpSettingsTabelTest, AnotherKeyGivesAnEmptyPassword)
 }
 
 } // namespace
+
+TEST_F(SmtpSettingsTabelTest, AChangeIsLaidOverAnotherWorkstationsStoreOrRefusedWhole)
+{
+    CMailData data;
+    data.hostaddress = "smtp.a.dk";
+    data.brugernavn = "a";
+    data.kodeord = "k";
+    data.frommail = "a@a.dk";
+    ASSERT_TRUE(CSmtpSettingsTabel(&m_db).Save(data));
+    CMailData laest;
+    ASSERT_TRUE(CSmtpSettingsTabel(&m_db).Load(laest));
+    const auto andetSted = [&](const std::function<void(CMailData&)>& aendr) {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        CSmtpSettingsTabel tabel(&anden);
+        CMailData d;
+        ASSERT_TRUE(tabel.Load(d));
+        aendr(d);
+        ASSERT_TRUE(tabel.Save(d));
+        anden.CloseAll();
+    };
+    const auto gemt = [&] {
+        CMailData d;
+        EXPECT_TRUE(CSmtpSettingsTabel(&m_db).Load(d));
+        return d;
+    };
+    // The sender changed elsewhere, the copy here: both kept.
+    andetSted([](CMailData& d) { d.frommail = "b@b.dk"; });
+    CMailData rettet = laest;
+    rettet.bcc = "kopi@a.dk";
+    std::string modstrid;
+    ASSERT_EQ(CSmtpSettingsTabel(&m_db).GemAendring(laest, rettet, modstrid),
+              fletning::Udfald::Gemt);
+    EXPECT_EQ(gemt().frommail, "b@b.dk");
+    EXPECT_EQ(gemt().bcc, "kopi@a.dk");
+    laest = rettet;
+    // The server changed elsewhere, its login here: refused, the stored row handed back.
+    andetSted([](CMailData& d) { d.hostaddress = "smtp.b.dk"; });
+    rettet.brugernavn = "ny";
+    EXPECT_EQ(CSmtpSettingsTabel(&m_db).GemAendring(laest, rettet, modstrid),
+              fletning::Udfald::Modstrid);
+    EXPECT_EQ(modstrid, "Mailserver, port, brugernavn, kodeord og ukrypteret login");
+    EXPECT_EQ(rettet.hostaddress, "smtp.b.dk");
+    EXPECT_EQ(gemt().brugernavn, "a");
+    EXPECT_EQ(gemt().hostaddress, "smtp.b.dk");
+}

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+
 using platform::CDateTime;
 using testsupport::CountRows;
 using testsupport::kCpr;
@@ -556,3 +558,50 @@ TEST_F(StatSumTest, EveryBuiltInSumAndPayExtractTakesEachTermOnce)
 }
 
 } // namespace
+
+TEST_F(StatRefreshTest, TheEditFormWritesOnlyTheSpellsChangesOverAnotherWorkstations)
+{
+    PayMonths(kCpr, 2024, 8, 8);
+    const CStatinfoData run = Run(1, 2024, 2);
+    ASSERT_TRUE(RefreshRun(&m_db, run));
+    CStatEdit edit(&m_db, kSeA, run.id);
+    ASSERT_EQ(edit.Open(), CStatEdit::Aabning::Aabnet);
+    edit.LoadEmployee(0);
+    edit.LoadSpell(0);
+    const int id = edit.Spell().id;
+    const auto gemt = [&] {
+        return m_statcpr.ReadAll("select * from %s where id = ?", {id}).at(0);
+    };
+    const auto andetSted = [&](const std::function<void(CStatcprData&)>& aendr) {
+        CLoenDatabase anden;
+        anden.Open(m_db.GetName(), false, "");
+        CStatcprTabel tabel(&anden);
+        CStatcprData s = tabel.ReadAll("select * from %s where id = ?", {id}).at(0);
+        aendr(s);
+        ASSERT_NE(tabel.Save(s, false), -1);
+        anden.CloseAll();
+    };
+    // Another workstation changes the salary form; here the employment date: both stay.
+    andetSted([](CStatcprData& s) { s.aflform = 1; });
+    edit.Spell().ansatdato = D(2020, 2, 1);
+    ASSERT_TRUE(edit.SaveSpell());
+    EXPECT_EQ(gemt().aflform, 1);
+    EXPECT_EQ(gemt().ansatdato, D(2020, 2, 1));
+    // Both change the reported period: refused, told once, the form shows the stored one.
+    andetSted([](CStatcprData& s) { s.start = D(2024, 8, 5); });
+    edit.Spell().slut = D(2024, 8, 20);
+    m_messages.Expect("Periodens start- og slutdato er ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(edit.SaveSpell());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(gemt().start, D(2024, 8, 5));
+    EXPECT_EQ(gemt().slut, D(2024, 8, 31));
+    EXPECT_TRUE(edit.Spell().IsEqual(edit.LoadedSpell()));
+    EXPECT_EQ(edit.Spell().start, D(2024, 8, 5));
+    // A spell a refresh elsewhere removed is told as gone.
+    m_db.GetDatabase().Execute("delete from statcpr where id = ?", {id});
+    edit.Spell().aflform = 3;
+    m_messages.Expect(CStatEdit::kSpellVaek);
+    EXPECT_FALSE(edit.SaveSpell());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(CountRows(m_db, "statcpr"), 0);
+}

@@ -7,6 +7,9 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "platform/Clock.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -197,3 +200,38 @@ TEST_F(UdtraekStatistikTest, ANewRunIsAStrukturOfLastYearWithTheDefaultExtracts)
 }
 
 } // namespace
+
+TEST_F(UdtraekStatistikTest, AFailedStoreOfTheChoicesNamesItsCauseAndChangesNothing)
+{
+    Linje(kCpr, 1, "Bonus", 2.0, false);
+    CUdtraekStatistik udtraek(&m_db, m_run, kCpr, 36);
+    udtraek.Load();
+    udtraek.Firma()[0].valgt = true;
+    ASSERT_TRUE(udtraek.Store());
+    const std::pair<int, const char*> aarsager[] = {
+        {SQLITE_IOERR, "Disken med databasen meldte en fejl"},
+        {SQLITE_FULL, "Disken med databasen er fuld"},
+        {SQLITE_BUSY, "En anden arbejdsstation skriver i databasen"},
+        {SQLITE_CORRUPT, "Databasefilen er beskadiget"},
+    };
+    for (const auto& [kode, tekst] : aarsager)
+        for (const char* hvor : {"delete from", "insert", "COMMIT"})
+        {
+            SCOPED_TRACE(std::string(hvor) + " " + tekst);
+            CUdtraekStatistik igen(&m_db, m_run, kCpr, 36);
+            igen.Load();
+            igen.Firma()[0].valgt = false;
+            igen.Firma()[5].valgt = true;
+            m_messages.Expect(tekst);
+            {
+                platform::db::CPlannedStepFailure fejl({hvor, "", kode, 1, 1});
+                EXPECT_FALSE(igen.Store());
+            }
+            EXPECT_TRUE(m_messages.AllShown());
+            const auto rows = CStatudtrTabel(&m_db).ReadByRun(m_run.id);
+            ASSERT_EQ(rows.size(), 1u);
+            EXPECT_EQ(rows[0].tekst, udtraek.Firma()[0].tekst);
+            EXPECT_EQ(rows[0].type, udtraek.Firma()[0].type);
+        }
+    EXPECT_EQ(m_messages.Shown().size(), 12u);
+}

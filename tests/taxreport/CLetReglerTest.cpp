@@ -7,9 +7,15 @@
 
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
 
 using platform::CDateTime;
 
@@ -240,4 +246,136 @@ TEST_F(LetReglerTest, AReportAndItsCompaniesAreStoredTogetherOrNotAtAll)
     EXPECT_EQ(r->GemRapport(), lagring::Udfald::Gemt);
     EXPECT_EQ(Open()->GetVist().start, CDateTime(2026, 3, 15));
     EXPECT_EQ(testsupport::CountRows(m_db, "LetloenSEdata"), 2);
+}
+
+TEST_F(LetReglerTest, TwoWorkstationsKeepEachOthersChangesOfTheReportAndItsCompanies)
+{
+    auto a = Open();
+    ASSERT_TRUE(a->NyRapport());
+    ASSERT_EQ(a->GemRapport(), lagring::Udfald::Gemt);
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    CSettings settings;
+    const auto openB = [&] {
+        auto b = std::make_unique<CLetRegler>(&anden, &settings, false, "12345678", [] {});
+        b->Init();
+        return b;
+    };
+    const auto gemte = [&] {
+        std::vector<std::string> se;
+        for (const auto& row : CLetloenSEdataTabel(&m_db).ReadReport(a->GetVist().id))
+            se.push_back(row.senr);
+        std::sort(se.begin(), se.end());
+        return se;
+    };
+    // B ticks the second company and names an extra file; A, which showed neither, ticks
+    // the first and changes the period: each keeps what the other stored.
+    {
+        auto b = openB();
+        b->Marker({1}, true);
+        b->felter.gemOgsaa = true;
+        b->felter.ekstraFilnavn = "kopi.txt";
+        ASSERT_EQ(b->GemRapport(), lagring::Udfald::Gemt);
+    }
+    a->Marker({0}, true);
+    a->felter.maaned = false;
+    a->felter.fra = CDateTime(2026, 3, 15);
+    a->felter.til = CDateTime(2026, 4, 14);
+    ASSERT_EQ(a->GemRapport(), lagring::Udfald::Gemt);
+    EXPECT_EQ(gemte(), (std::vector<std::string>{"12345678", "87654321"}));
+    CLetloendataData row;
+    ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(a->GetVist().id, row));
+    EXPECT_EQ(row.filnavn, "kopi.txt");
+    EXPECT_EQ(row.start, CDateTime(2026, 3, 15));
+
+    // B unticks the first company; A, showing it ticked, unticks the second: both go, and
+    // nothing A did not touch comes back.
+    {
+        auto b = openB();
+        b->Marker({0}, false);
+        ASSERT_EQ(b->GemRapport(), lagring::Udfald::Gemt);
+    }
+    a->Marker({1}, false);
+    ASSERT_EQ(a->GemRapport(), lagring::Udfald::Gemt);
+    EXPECT_TRUE(gemte().empty());
+
+    // Both change the period: the one who stores last is refused and told once; B's stays,
+    // and A shows it.
+    {
+        auto b = openB();
+        b->felter.maaned = false;
+        b->felter.fra = CDateTime(2026, 5, 1);
+        b->felter.til = CDateTime(2026, 5, 20);
+        ASSERT_EQ(b->GemRapport(), lagring::Udfald::Gemt);
+    }
+    a->felter.maaned = false;
+    a->felter.fra = CDateTime(2026, 6, 1);
+    a->felter.til = CDateTime(2026, 6, 20);
+    m_messages.Expect("Periodens start- og slutdato er ændret fra en anden arbejdsstation");
+    EXPECT_EQ(a->GemRapport(), lagring::Udfald::Afvist);
+    EXPECT_TRUE(m_messages.AllShown());
+    ASSERT_TRUE(CLetloendataTabel(&m_db).ReadById(a->GetVist().id, row));
+    EXPECT_EQ(row.start, CDateTime(2026, 5, 1));
+    EXPECT_EQ(a->GetVist().start, CDateTime(2026, 5, 1));
+    EXPECT_EQ(a->GemRapport(), lagring::Udfald::Gemt);
+    anden.CloseAll();
+}
+
+TEST_F(LetReglerTest, AFailedStoreOrReleaseChangesNothingAndNamesTheCause)
+{
+    auto r = Open();
+    ASSERT_TRUE(r->NyRapport());
+    ASSERT_EQ(r->GemRapport(), lagring::Udfald::Gemt);
+    struct Aarsag
+    {
+        int kode;
+        const char* tekst;
+    };
+    const Aarsag aarsager[] = {
+        {SQLITE_IOERR, "Disken med databasen meldte en fejl"},
+        {SQLITE_FULL, "Disken med databasen er fuld"},
+        {SQLITE_BUSY, "En anden arbejdsstation skriver i databasen"},
+        {SQLITE_CORRUPT, "Databasefilen er beskadiget"},
+    };
+    struct Aendring
+    {
+        const char* navn;
+        const char* skrivning;
+        std::function<bool()> kald;
+    };
+    const Aendring aendringer[] = {
+        {"GemRapport", "update",
+         [&] {
+             r->felter.maaned = false;
+             r->felter.fra = CDateTime(2026, 2, 1);
+             r->felter.til = CDateTime(2026, 2, 10);
+             return r->GemRapport() == lagring::Udfald::Gemt;
+         }},
+        {"Afmeld", "delete from", [&] { return r->Afmeld({0, 1}, true); }},
+    };
+    const auto snapshot = [&] {
+        return std::vector<long>{testsupport::CountRows(m_db, "LetloenCPRdata"),
+                                 testsupport::CountRows(m_db, "LetloenSEdata")};
+    };
+    const auto foer = snapshot();
+    const CDateTime start = Open()->GetVist().start;
+    for (const Aendring& aendring : aendringer)
+        for (const Aarsag& aarsag : aarsager)
+            for (const char* hvor : {aendring.skrivning, "COMMIT"})
+            {
+                SCOPED_TRACE(std::string(aendring.navn) + " " + hvor + " " + aarsag.tekst);
+                if (std::string(aendring.navn) == "Afmeld")
+                    m_messages.Expect("Afmeld virksomhederne?", platform::ui::Answer::Yes);
+                m_messages.Expect(aarsag.tekst);
+                {
+                    platform::db::CPlannedStepFailure fejl({hvor, "", aarsag.kode, 1, 1});
+                    EXPECT_FALSE(aendring.kald());
+                }
+                EXPECT_TRUE(m_messages.AllShown());
+                EXPECT_EQ(snapshot(), foer);
+                EXPECT_EQ(Open()->GetVist().start, start);
+                for (const std::string& vist : m_messages.Shown())
+                    EXPECT_EQ(vist.find("er nu"), std::string::npos) << vist;
+            }
+    EXPECT_TRUE(r->GetAfmeldte().empty());
 }

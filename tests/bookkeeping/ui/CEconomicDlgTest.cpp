@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
@@ -157,4 +159,104 @@ TEST_F(EconomicDlgTest, AConnectionThatCannotBeReadIsToldAndNotWrittenOverOnClos
     COekonomiskData stored;
     ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(stored));
     EXPECT_EQ(stored, data);
+}
+
+TEST_F(EconomicDlgTest, OnlyWhatWasChangedHereIsStoredOverAnotherWorkstationsRow)
+{
+    COekonomiskData data;
+    data.brugertype = 2;
+    data.aftalenr = 4711;
+    data.brugerid = "bruger";
+    data.kodeord = "hemmelig";
+    data.kladdenr = 100;
+    data.kladdenavn = "Løn";
+    ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Save(data));
+    const auto gemt = [&] {
+        COekonomiskData d;
+        EXPECT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(d));
+        return d;
+    };
+    const auto andetSted = [&](const std::function<void(COekonomiskData&)>& aendr) {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        COekonomiskTabel tabel(&anden);
+        COekonomiskData d;
+        ASSERT_TRUE(tabel.Load(d));
+        aendr(d);
+        ASSERT_TRUE(tabel.Save(d));
+        anden.CloseAll();
+    };
+    const std::vector<CBogfLinie> lines;
+    CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines);
+    dlg.TransferDataToWindow();
+    auto* kundenr = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_KUNDENR));
+    auto* kodeord = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_KODEORD));
+
+    // Another workstation chooses another journal; closing here unchanged writes nothing.
+    andetSted([](COekonomiskData& d) {
+        d.kladdenr = 200;
+        d.kladdenavn = "Drift";
+    });
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(gemt().kladdenr, 200);
+    EXPECT_EQ(gemt().kladdenavn, "Drift");
+
+    // A customer number typed here goes in whole with the connection, the journal stays.
+    kundenr->ChangeValue("K1");
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(gemt().kundenr, "K1");
+    EXPECT_EQ(gemt().kladdenr, 200);
+
+    // The connection changed elsewhere and here: refused and told once, the stored shown.
+    andetSted([](COekonomiskData& d) { d.brugerid = "anden"; });
+    kodeord->ChangeValue("nyt");
+    m_messages.Expect("Aftaletype, aftalenummer, bruger-ID, adgangskode, kundenummer og "
+                      "adgangs-ID er ændret fra en anden arbejdsstation");
+    EXPECT_FALSE(dlg.SaveValues());
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(gemt().brugerid, "anden");
+    EXPECT_EQ(gemt().kodeord, "hemmelig");
+    EXPECT_EQ(dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_BRUGERID))->GetValue(),
+              "anden");
+    kodeord->ChangeValue("nyt");
+    ASSERT_TRUE(dlg.SaveValues());
+    EXPECT_EQ(gemt().kodeord, "nyt");
+    EXPECT_EQ(gemt().brugerid, "anden");
+}
+
+TEST_F(EconomicDlgTest, AFailedStoreChangesNothingNamesTheCauseAndKeepsTheDialog)
+{
+    COekonomiskData data;
+    data.aftalenr = 4711;
+    data.token = "Tok1";
+    ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Save(data));
+    const std::vector<CBogfLinie> lines;
+    CEconomicDlg dlg(m_app.GetDatabase(), CDateTime(2025, 3, 5), lines);
+    dlg.TransferDataToWindow();
+    auto* token = dynamic_cast<wxTextCtrl*>(dlg.FindWindow(CEconomicDlg::ID_TOKEN));
+    const std::pair<int, const char*> aarsager[] = {
+        {SQLITE_IOERR, "Disken med databasen meldte en fejl"},
+        {SQLITE_FULL, "Disken med databasen er fuld"},
+        {SQLITE_BUSY, "En anden arbejdsstation skriver i databasen"},
+        {SQLITE_CORRUPT, "Databasefilen er beskadiget"},
+    };
+    for (const auto& [kode, tekst] : aarsager)
+        for (const char* hvor : {"update", "COMMIT"})
+        {
+            SCOPED_TRACE(std::string(hvor) + " " + tekst);
+            token->ChangeValue("Tok2");
+            m_messages.Expect(std::string("Oplysningerne om forbindelsen til e-conomic kunne "
+                                          "ikke gemmes.\n\n")
+                              + tekst);
+            {
+                platform::db::CPlannedStepFailure fejl({hvor, "", kode, 1, 1});
+                // "Luk vinduet" stays, with what was typed.
+                dlg.EndModal(wxID_OK);
+            }
+            EXPECT_TRUE(m_messages.AllShown());
+            EXPECT_EQ(token->GetValue(), "Tok2");
+            COekonomiskData stored;
+            ASSERT_TRUE(COekonomiskTabel(m_app.GetDatabase()).Load(stored));
+            EXPECT_EQ(stored, data);
+        }
 }

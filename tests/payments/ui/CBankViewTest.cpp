@@ -370,3 +370,56 @@ TEST_F(BankViewTest, AStoreOnACompanyDeletedElsewhereIsToldAsGoneAndTheTabCloses
     EXPECT_EQ(m_messages.Shown().size(), 1u) << ::testing::PrintToString(m_messages.Shown());
     EXPECT_FALSE(CVirksomhedsdataTabel(m_app.GetDatabase()).Exists("12345678"));
 }
+
+TEST_F(BankViewTest, AnAccountChangedHereAndElsewhereIsRefusedWholeAndTheStoredOneShown)
+{
+    CBankView* view = OpenWithOneRow();
+    ASSERT_NE(view, nullptr);
+    const auto text = [view](int id) {
+        return dynamic_cast<wxTextCtrl*>(view->FindWindow(id));
+    };
+    const auto stored = [&] {
+        CFirmaData firma;
+        EXPECT_TRUE(CVirksomhedsdataTabel(m_app.GetDatabase()).ReadBySeNr("12345678", &firma));
+        return firma;
+    };
+    MarkAndChoose(view, bankfiler::Format::Sdc);
+    text(CBankView::ID_KONTO_REGNR)->ChangeValue("1111");
+    text(CBankView::ID_KONTO_NR)->ChangeValue("0000111111");
+    ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    // Another workstation stores 2222 / 0000222222; here, showing 1111 / 0000111111, only
+    // the account is corrected, and the signature typed.
+    {
+        CLoenDatabase anden;
+        anden.Open(m_app.GetDatabase()->GetName(), false, "");
+        anden.GetDatabase().Execute(
+            "update Virksomhedsdata set regnr = '2222', konto = '0000222222' where se_nr = ?",
+            {"12345678"});
+        anden.CloseAll();
+    }
+    text(CBankView::ID_KONTO_NR)->ChangeValue("0000333333");
+    text(CBankView::ID_UNDERSKRIFT)->ChangeValue("Bo Bager");
+    // Refused and told once; no file is made from it.
+    const auto path = m_folder.File("sdc.txt");
+    m_messages.Expect("Bankens navn, adresse, reg.nr. og kontonummer er ændret fra en anden "
+                      "arbejdsstation");
+    view->ExportTo(path);
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 1u) << ::testing::PrintToString(m_messages.Shown());
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(stored().regnr, "2222");
+    EXPECT_EQ(stored().konto, "0000222222");
+    EXPECT_EQ(stored().underskrift, "");
+    // The stored account is shown; the signature stays as typed, stored with the next store.
+    EXPECT_EQ(text(CBankView::ID_KONTO_REGNR)->GetValue(), "2222");
+    EXPECT_EQ(text(CBankView::ID_KONTO_NR)->GetValue(), "0000222222");
+    EXPECT_EQ(text(CBankView::ID_UNDERSKRIFT)->GetValue(), "Bo Bager");
+    ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    EXPECT_EQ(stored().underskrift, "Bo Bager");
+    EXPECT_EQ(stored().konto, "0000222222");
+    // Corrected again, now on what it shows: written whole.
+    text(CBankView::ID_KONTO_NR)->ChangeValue("0000333333");
+    ASSERT_EQ(view->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);
+    EXPECT_EQ(stored().regnr, "2222");
+    EXPECT_EQ(stored().konto, "0000333333");
+}

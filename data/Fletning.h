@@ -1,0 +1,188 @@
+#pragma once
+
+#include "data/TabelKolonner.h"
+
+#include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+/// How a screen's change is laid over its row as the row is read again under the write
+/// lock: in each field the user changed since the screen read the row, the user's value; in
+/// every other field what is stored now. Fields that only make sense together (a bank's
+/// name, address, reg.nr. and account) are one value: the user's whole when the user changed
+/// any of them, the stored whole otherwise, and refused when another workstation changed
+/// them too since the screen read them.
+namespace fletning
+{
+
+template <class R>
+using Felt = tabelkolonner::Member<R>;
+
+/// Fields merged as one value.
+template <class R>
+struct Gruppe
+{
+    /// The fields as a refusal names them ("Bankens navn, adresse, reg.nr. og
+    /// kontonummer"); nullptr for a lone field, where the user's change simply wins.
+    const char* navn;
+    std::vector<Felt<R>> felter;
+};
+
+template <class R>
+struct Resultat
+{
+    /// The row to write.
+    R raekke;
+    /// The group that both the user and another workstation changed, as its refusal names
+    /// it; "" when the row can be written.
+    std::string modstrid;
+};
+
+/// a and b hold the same values in the group's fields.
+template <class R>
+bool Ens(const R& a, const R& b, const Gruppe<R>& gruppe)
+{
+    for (const Felt<R>& felt : gruppe.felter)
+    {
+        const bool ens = std::visit(
+            [&](auto member) {
+                if constexpr (tabelkolonner::kIsEmpty<decltype(member)>)
+                    return true;
+                else
+                    return a.*member == b.*member;
+            },
+            felt);
+        if (!ens)
+            return false;
+    }
+    return true;
+}
+
+/// The group's fields of fra copied into til.
+template <class R>
+void Kopier(R& til, const R& fra, const Gruppe<R>& gruppe)
+{
+    for (const Felt<R>& felt : gruppe.felter)
+        std::visit(
+            [&](auto member) {
+                if constexpr (!tabelkolonner::kIsEmpty<decltype(member)>)
+                    til.*member = fra.*member;
+            },
+            felt);
+}
+
+/// The row to write over nu, the row as it stands now: laest is the row as the screen read
+/// it, vist as it showed it, rettet as the user left it (a value in the form the screen
+/// stores it). In each group the user changed (rettet differs from vist) rettet's values,
+/// unless another workstation changed the group too (nu differs from laest, and from
+/// rettet): a named group is then refused (modstrid), a lone field takes the user's value.
+/// In every other group nu's values where they differ from laest, else rettet's. Fields in
+/// no group keep nu's values.
+template <class R>
+Resultat<R> Flet(const R& laest, const R& vist, const R& rettet, const R& nu,
+                 std::span<const Gruppe<R>> grupper)
+{
+    Resultat<R> ud{nu, {}};
+    for (const Gruppe<R>& gruppe : grupper)
+    {
+        const bool bruger = !Ens(rettet, vist, gruppe);
+        const bool andre = !Ens(nu, laest, gruppe);
+        if (bruger && andre && gruppe.navn != nullptr && !Ens(rettet, nu, gruppe))
+        {
+            ud.modstrid = gruppe.navn;
+            return ud;
+        }
+        if (bruger || !andre)
+            Kopier(ud.raekke, rettet, gruppe);
+    }
+    return ud;
+}
+
+/// The groups of a table's columns: the named groups, then each column with a member that
+/// none of them holds as a lone field.
+template <class R>
+std::vector<Gruppe<R>> Grupper(std::span<const tabelkolonner::Kolonne<R>> kolonner,
+                               std::vector<Gruppe<R>> navngivne)
+{
+    std::vector<Gruppe<R>> grupper = navngivne;
+    for (const tabelkolonner::Kolonne<R>& kolonne : kolonner)
+    {
+        if (kolonne.member.index() == 0)
+            continue;
+        bool navngivet = false;
+        for (const Gruppe<R>& gruppe : navngivne)
+            for (const Felt<R>& felt : gruppe.felter)
+                navngivet = navngivet || felt == kolonne.member;
+        if (!navngivet)
+            grupper.push_back({nullptr, {kolonne.member}});
+    }
+    return grupper;
+}
+
+/// What a refused group is told: what changed elsewhere, that nothing from here was stored,
+/// and then what the screen does (derefter).
+inline std::string ModstridTekst(const std::string& modstrid,
+                                 const std::string& derefter = "De gemte værdier vises nu.")
+{
+    return platform::text::Format(
+               "%s er ændret fra en anden arbejdsstation, efter at de blev vist her. De hører "
+               "sammen og gemmes kun samlet, så ændringerne herfra er ikke gemt.",
+               modstrid.c_str())
+           + (derefter.empty() ? "" : " " + derefter);
+}
+
+/// What a merged store came to.
+enum class Udfald
+{
+    /// Written, or nothing to write.
+    Gemt,
+    /// Refused: a group the user changed was changed elsewhere too; nothing written.
+    Modstrid,
+    /// Not read or not written; nothing written, nothing told.
+    Fejlet
+};
+
+/// The store of a screen's one-row change: in one write transaction, laes reads the row as
+/// it stands now (false when it could not be read; a missing row reads as what it leaves),
+/// Flet lays the user's change over it, and skriv writes it when it differs. On Gemt rettet
+/// becomes the row as stored, on Modstrid the row as it stands (modstrid naming the group). Engine failures are not
+/// told here: the caller tells its failure once, with the cause (skrivefejl::CSkrivning).
+template <class R>
+Udfald GemFlettet(platform::db::CDaoDatabase& database, const R& laest, R& rettet,
+                  std::span<const Gruppe<R>> grupper, const std::function<bool(R&)>& laes,
+                  const std::function<bool(const R&)>& skriv, std::string& modstrid)
+{
+    try
+    {
+        platform::db::CTransaction transaction(database);
+        R nu{};
+        if (!laes(nu))
+            return Udfald::Fejlet;
+        Resultat<R> flettet = Flet(laest, laest, rettet, nu, grupper);
+        if (!flettet.modstrid.empty())
+        {
+            modstrid = flettet.modstrid;
+            rettet = nu;
+            return Udfald::Modstrid;
+        }
+        bool aendret = false;
+        for (const Gruppe<R>& gruppe : grupper)
+            aendret = aendret || !Ens(flettet.raekke, nu, gruppe);
+        if (aendret && !skriv(flettet.raekke))
+            return Udfald::Fejlet;
+        transaction.Commit();
+        rettet = flettet.raekke;
+        return Udfald::Gemt;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return Udfald::Fejlet;
+    }
+}
+
+} // namespace fletning
