@@ -97,7 +97,7 @@ bool FirmaStadigAktivt(CLoenDatabase* db, const std::string& seNr, const std::st
     if (std::any_of(firmaer->begin(), firmaer->end(),
                     [&](const FirmaNavn& f) { return ErFirmaet(f, seNr, navn); }))
         return true;
-    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {EntryText(seNr, navn)});
+    FortaelFjernedeFirmaer({EntryText(seNr, navn)});
     return false;
 }
 
@@ -226,7 +226,7 @@ bool CLoenView::VirksomhedStadigVist()
         m_virksomhed->SetSelection(nu);
         return true;
     }
-    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {vist});
+    FortaelFjernedeFirmaer({vist});
     // The menu goes on with the first company, as at start-up without one; the work screens
     // of the one gone close first, and one that stays with its edits keeps it chosen.
     if (!CLoenApp::Get().CloseWorkViews())
@@ -379,7 +379,7 @@ void CLoenView::OnButton(wxCommandEvent& event)
     };
     const auto dialog = [&](int n) {
         take();
-        RunDialog(n, Kontekst(), {doc.GetSeNr()});
+        RunDialog(n, Kontekst(), {.seNr = doc.GetSeNr(), .navn = doc.GetFirmaNavn()});
     };
     const auto incomeReport = [&](int parameter) {
         if (!app.CloseView(switchboard::kIncomeReport))
