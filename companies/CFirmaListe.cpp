@@ -6,6 +6,8 @@
 #include "companies/FirmaRegler.h"
 #include "data/Antal.h"
 #include "data/CMedarbejderTabeller.h"
+#include "data/SkriveFejl.h"
+#include "data/TabelRows.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "data/Firmaliste.h"
@@ -71,31 +73,38 @@ std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
 std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 {
     CVirksomhedsdataTabel tabel(m_db);
-    std::vector<std::string> navne;
-    const Laeseudfald udfald = tabel.Laes(tabel.TableSql("select navn from %s"))
-                                   .ForHver([&](CTabelRecordset& rs) {
-                                       navne.push_back(rs.GetFieldValue("navn").AsText());
-                                   });
-    if (udfald == Laeseudfald::IkkeAabnet)
-        return std::nullopt;
-    // Without every name the new name could repeat one.
-    if (udfald == Laeseudfald::Laesefejl)
-    {
-        platform::ui::Warning("Virksomhederne kunne ikke læses. Der er ikke oprettet et nyt "
-                              "firma.");
-        return std::nullopt;
-    }
     CFirmaData firma;
-    firma.navn = firmaregler::NytFirmaNavn(navne);
     firma.se_nr = kPlaceholderSeNr;
-    // A company that was not written gets no row in the list.
-    if (tabel.Write(firma, true) != 1)
-    {
-        platform::ui::Message("Den nye virksomhed kunne ikke oprettes i databasen. Prøv igen om "
-                              "lidt.",
+    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    // The name is chosen under the write lock: another workstation's "Ny" meanwhile cannot
+    // give its new company the same name, which is all that tells placeholder companies
+    // apart.
+    const bool oprettet = tabelrows::InTransaction(m_db, tabel.GetTableName(), [&] {
+        std::vector<std::string> navne;
+        const Laeseudfald udfald = tabel.Laes(tabel.TableSql("select navn from %s"))
+                                       .ForHver([&](CTabelRecordset& rs) {
+                                           navne.push_back(rs.GetFieldValue("navn").AsText());
+                                       });
+        if (udfald == Laeseudfald::IkkeAabnet)
+            return false;
+        // Without every name the new name could repeat one.
+        if (udfald == Laeseudfald::Laesefejl)
+        {
+            platform::ui::Warning("Virksomhederne kunne ikke læses. Der er ikke oprettet et nyt "
+                                  "firma.");
+            return false;
+        }
+        firma.navn = firmaregler::NytFirmaNavn(navne);
+        if (tabel.Write(firma, true) == 1)
+            return true;
+        platform::ui::Message(skrivning.Tekst("Den nye virksomhed kunne ikke oprettes i "
+                                              "databasen. Prøv igen om lidt."),
                               platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+        return false;
+    });
+    // A company that was not written gets no row in the list.
+    if (!oprettet)
         return std::nullopt;
-    }
     m_placeholder = true;
     return FirmaRaekke{firma.se_nr, firma.navn, 0};
 }

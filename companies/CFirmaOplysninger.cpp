@@ -6,6 +6,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/FirmaRegler.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "data/Tekster.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -34,11 +35,13 @@ void ShowFejl(const firmaregler::Fejl& fejl)
 } // namespace
 
 CFirmaOplysninger::CFirmaOplysninger(CLoenDatabase* db, CSettings* settings,
-                                     IFirmaNotifikation* app, const std::string& seNr)
+                                     IFirmaNotifikation* app, const std::string& seNr,
+                                     const std::string& navn)
     : m_db(db),
       m_settings(settings),
       m_app(app),
       m_seNr(seNr),
+      m_navn(navn),
       m_firmaTabel(std::make_unique<CVirksomhedsdataTabel>(db)),
       m_postnrTabel(std::make_unique<CPostnrTabel>(db))
 {
@@ -50,7 +53,7 @@ CFirmaOplysninger::~CFirmaOplysninger() = default;
 
 bool CFirmaOplysninger::Load()
 {
-    m_loaded = m_firmaTabel->ReadBySeNr(m_seNr, &m_firma);
+    m_loaded = m_firmaTabel->ReadFirma(m_seNr, m_navn, &m_firma, &m_loadFailed);
     return m_loaded;
 }
 
@@ -139,6 +142,9 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     m_aendretAndetSted = false;
     if (!m_loaded)
     {
+        // A company gone before the dialog could read it is told; a failed read was.
+        if (!m_loadFailed)
+            ui::Warning(firmatabeller::FirmaVaekTekst());
         return false;
     }
     const std::string se = firmaregler::RemoveBlanks(felter.seNr);
@@ -162,15 +168,13 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
         ShowFejl({"Virksomheden skal have et navn.", "Fejl i navn"});
         return false;
     }
-    if (se != m_firma.se_nr)
+    const bool nytNummer = se != m_firma.se_nr;
+    if (nytNummer)
     {
-        CVirksomhedsdataTabel tabel(m_db);
+        // Told early, before the questions; the re-key looks again under the write lock.
         // A number that could not be checked is not taken: the dialog stays open with the
         // user's edits.
-        const Laeseudfald udfald =
-            tabel.Laes(tabel.TableSql("select se_nr from %s where se_nr = ?"), {CVariant(se)},
-                       false)
-                .Foerste([](CTabelRecordset&) {});
+        const Laeseudfald udfald = CVirksomhedsdataTabel(m_db).SeNrBrugt(se, false);
         if (udfald == Laeseudfald::IkkeAabnet || udfald == Laeseudfald::Laesefejl)
         {
             ShowFejl({"Det kunne ikke kontrolleres, om SE-nummeret er brugt af en anden "
@@ -180,8 +184,7 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
         }
         if (udfald == Laeseudfald::Ok)
         {
-            ShowFejl({"SE-nummeret bliver allerede brugt af en anden virksomhed i lønsystemet.",
-                      "Fejl i SE-nr"});
+            ShowFejl({CVirksomhedsdataTabel::kSeBrugt, "Fejl i SE-nr"});
             return false;
         }
     }
@@ -209,11 +212,11 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
     CFirmaData rettet = FromFelter(m_firma, felter);
     rettet.se_nr = se;
     rettet.cvr_nr = cvr;
-    const CFirmaData laest = m_firma;
+    const CFirmaData dialogens = m_firma;
     // A group of fields both this dialog and another screen changed is refused whole.
     std::string modstrid;
     const auto build = [&](const CFirmaData& base) -> std::optional<CFirmaData> {
-        auto flettet = CVirksomhedsdataTabel::Flet(laest, vist, rettet, base);
+        auto flettet = CVirksomhedsdataTabel::Flet(dialogens, vist, rettet, base);
         if (!flettet.modstrid.empty())
         {
             modstrid = flettet.modstrid;
@@ -221,151 +224,151 @@ bool CFirmaOplysninger::Ok(const FirmaFelter& felter)
         }
         return flettet.raekke;
     };
-    CFirmaData ny;
-    const auto fortaelModstrid = [&] {
-        // The dialog shows the company as it is now stored.
-        CFirmaData nu;
-        if (m_firmaTabel->ReadBySeNr(m_firma.se_nr, &nu))
-            m_firma = nu;
-        m_aendretAndetSted = true;
-        ui::Warning(fletning::ModstridTekst(modstrid));
-    };
-    if (se != m_firma.se_nr)
-    {
-        if (!ReKey(m_firma.se_nr, se, build, ny))
-        {
-            if (!modstrid.empty())
-                fortaelModstrid();
-            return false;
-        }
-    }
-    else
-    {
-        try
-        {
-            // The check and the write in one write transaction: another workstation's
-            // change of the company since it was read is never overwritten.
-            platform::db::CTransaction transaction(m_db->GetDatabase());
-            CFirmaData fresh;
-            if (!SomLaest(m_firma, fresh))
-            {
-                return false;
-            }
-            const std::optional<CFirmaData> bygget = build(fresh);
-            if (!bygget)
-            {
-                fortaelModstrid();
-                return false;
-            }
-            ny = *bygget;
-            if (!m_firma.IsEqual(ny) && m_firmaTabel->Write(ny, false) != 1)
-            {
-                ui::Error(kWriteFailed);
-                return false;
-            }
-            transaction.Commit();
-        }
-        catch (const platform::db::CDaoException&)
-        {
-            ui::Error(kWriteFailed);
-            return false;
-        }
-    }
-    const bool payerChanged = ny.feriepengeUdbetaler != m_firma.feriepengeUdbetaler;
-    const bool nameChanged = ny.navn != m_firma.navn;
-    m_firma = ny;
-    if (nameChanged && m_app != nullptr)
-    {
-        m_app->OnCompanyChanged(se);
-    }
-    if (payerChanged)
-    {
-        UpdateEmployeeSchemes(ny.feriepengeUdbetaler, ny.feriekort);
-    }
-    return true;
-}
 
-bool CFirmaOplysninger::ReKey(const std::string& oldSeNr, const std::string& newSeNr,
-                              const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
-                              CFirmaData& ny)
-{
-    // Another workstation's change since the dialog read the company is shown, not
-    // overwritten.
-    CFirmaData laest;
-    if (!SomLaest(m_firma, laest))
+    // Every question comes before anything is stored, so that "Annuller" to any of them
+    // leaves the company and its employees as they were: whether the employees follow a
+    // new scheme, then the open screens' own questions as they store.
+    bool ansatte = false;
+    if (rettet.feriepengeUdbetaler != m_firma.feriepengeUdbetaler)
+    {
+        const std::optional<bool> svar = AnsatteFoelger(rettet.feriepengeUdbetaler);
+        if (!svar)
+            return false;
+        ansatte = *svar;
+    }
+    CFirmaData laest = m_firma;
+    if ((nytNummer || ansatte) && !GemAabneSkaerme(laest))
         return false;
-    // The open screens of the old number store their edits first, through their one store:
-    // rows stored after the move would land under a number that no longer exists. What
-    // they stored is then the row as read.
-    if (m_app != nullptr && !m_app->StoreOpenEdits(oldSeNr))
-        return false;
-    if (!m_firmaTabel->ReadBySeNr(oldSeNr, &laest))
-        return false;
+
+    const std::string gammelSe = m_firma.se_nr;
     // The settings entry is saved under both numbers before the database commits; the
     // next start drops the one the database does not know. So a crash at any moment
     // leaves the company's departments and mappings under the database's number.
-    const bool copied = m_settings != nullptr && m_app != nullptr &&
-                        m_settings->FindFirma(oldSeNr) != nullptr &&
-                        m_settings->FindFirma(newSeNr) == nullptr;
+    const bool copied = nytNummer && m_settings != nullptr && m_app != nullptr
+                        && m_settings->FindFirma(gammelSe) != nullptr
+                        && m_settings->FindFirma(se) == nullptr;
     if (copied)
     {
-        m_settings->CopyFirma(oldSeNr, newSeNr);
+        m_settings->CopyFirma(gammelSe, se);
         m_app->SaveSettings();
     }
-    bool moved = false;
-    try
+    CFirmaData ny;
+    if (!Gem(laest, se, ansatte, build, ny))
     {
-        platform::db::CTransaction transaction(m_db->GetDatabase());
-        // The row is checked under the write lock, as the same number's OK checks it. The
-        // company row is matched by its old number and name, as the placeholder number is
-        // shared; its new data is written in the same transaction.
-        CFirmaData fresh;
-        if (SomLaest(laest, fresh) && firmatabeller::ReKey(m_db, oldSeNr, newSeNr, m_firma.navn)
-            && m_firmaTabel->ReadBySeNr(newSeNr, &fresh))
+        if (!modstrid.empty())
         {
-            const std::optional<CFirmaData> bygget = build(fresh);
-            if (!bygget)
-            {
-                // Told by the caller, after the transaction is given back.
-            }
-            else if (ny = *bygget; m_firma.IsEqual(ny) || m_firmaTabel->Write(ny, false) == 1)
-            {
-                transaction.Commit();
-                moved = true;
-            }
-            else
-            {
-                ui::Error(kWriteFailed);
-            }
+            // The dialog shows the company as it is now stored.
+            CFirmaData nu;
+            if (m_firmaTabel->ReadFirma(dialogens.se_nr, dialogens.navn, &nu, nullptr))
+                m_firma = nu;
+            m_aendretAndetSted = true;
+            ui::Warning(fletning::ModstridTekst(modstrid));
         }
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        ui::Error(kWriteFailed);
-    }
-    if (!moved)
-    {
         if (copied)
         {
-            m_settings->RemoveFirma(newSeNr);
+            m_settings->RemoveFirma(se);
             m_app->SaveSettings();
         }
         return false;
     }
-    MoveSettings(oldSeNr, newSeNr);
-    m_seNr = newSeNr;
-    if (m_app != nullptr)
+    if (nytNummer)
     {
-        m_app->SaveSettings();
-        m_app->OnCompanySeNrChanged(oldSeNr, newSeNr);
+        MoveSettings(gammelSe, se);
+        m_seNr = se;
+        if (m_app != nullptr)
+        {
+            m_app->SaveSettings();
+            m_app->OnCompanySeNrChanged(gammelSe, se);
+        }
+    }
+    const bool nameChanged = ny.navn != m_firma.navn;
+    m_firma = ny;
+    m_navn = ny.navn;
+    if (nameChanged && m_app != nullptr)
+    {
+        m_app->OnCompanyChanged(se);
+    }
+    if (ansatte)
+    {
+        if (m_app != nullptr)
+            m_app->OnEmployeesChanged(se);
+        ui::Message("Medarbejderne blev opdateret med den valgte feriepenge-ordning",
+                    ui::Buttons::Ok, ui::Icon::Information, "Ændringen er udført");
     }
     return true;
 }
 
+bool CFirmaOplysninger::GemAabneSkaerme(CFirmaData& laest)
+{
+    // Another workstation's change since the dialog read the company is shown before the
+    // screens are asked, not overwritten.
+    CFirmaData fresh;
+    if (!SomLaest(m_firma, fresh))
+        return false;
+    // Rows stored after a move would land under a number that no longer exists, and an
+    // open pay view must not keep edits of employee rows that change under it. What the
+    // screens stored is then the row as read.
+    if (m_app != nullptr && !m_app->StoreOpenEdits(m_firma.se_nr))
+        return false;
+    bool failed = false;
+    if (m_firmaTabel->ReadFirma(m_firma.se_nr, m_firma.navn, &laest, &failed))
+        return true;
+    if (!failed)
+        ui::Warning(firmatabeller::FirmaVaekTekst());
+    return false;
+}
+
+bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bool ansatte,
+                            const std::function<CFirmaData(const CFirmaData&)>& build,
+                            CFirmaData& ny)
+{
+    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    try
+    {
+        // The checks and every write in one write transaction: another workstation's
+        // change of the company since it was read is never overwritten, a number it took
+        // meanwhile is refused (firmatabeller::ReKey), and the company and its employees
+        // change together or not at all.
+        platform::db::CTransaction transaction(m_db->GetDatabase());
+        CFirmaData fresh;
+        if (!SomLaest(laest, fresh))
+            return false;
+        // The company row is matched by its old number and name, as the placeholder number
+        // is shared.
+        if (seNr != laest.se_nr
+            && (!firmatabeller::ReKey(m_db, laest.se_nr, seNr, laest.navn)
+                || !m_firmaTabel->ReadBySeNr(seNr, &fresh)))
+            return false;
+        const std::optional<CFirmaData> bygget = build(fresh);
+        if (!bygget)
+            return false;
+        ny = *bygget;
+        if (!fresh.IsEqual(ny) && m_firmaTabel->Write(ny, false) != 1)
+        {
+            ui::Error(skrivning.Tekst(kWriteFailed));
+            return false;
+        }
+        if (ansatte && !SkrivAnsattesOrdning(seNr, ny.feriepengeUdbetaler, ny.feriekort))
+            return false;
+        transaction.Commit();
+        return true;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // Begun or committed, the change met the engine's failure: named as what it is.
+        ui::Error(skrivning.Tekst(kWriteFailed));
+        return false;
+    }
+}
+
 bool CFirmaOplysninger::SomLaest(const CFirmaData& laest, CFirmaData& fresh)
 {
-    if (!m_firmaTabel->ReadBySeNr(laest.se_nr, &fresh))
+    bool failed = false;
+    if (!m_firmaTabel->ReadFirma(laest.se_nr, laest.navn, &fresh, &failed))
     {
+        // Deleted, or moved to another number, by another workstation: nothing to store on.
+        if (!failed)
+            ui::Warning(firmatabeller::FirmaVaekTekst());
         return false;
     }
     if (!fresh.IsEqual(laest))

@@ -61,16 +61,18 @@ public:
 };
 
 /// The work of the company data dialog: loading the company, post-code lookups, and on
-/// OK the checks, the re-keying of a changed SE number, the write and the offer to give
-/// the employees a changed holiday-pay scheme.
+/// OK the checks, the offer to give the employees a changed holiday-pay scheme, and in one
+/// transaction the re-keying of a changed SE number, the write and the employees' scheme.
 class CFirmaOplysninger
 {
 public:
+    /// The company of seNr; under the placeholder number, which several new companies
+    /// share, the one named navn.
     CFirmaOplysninger(CLoenDatabase* db, CSettings* settings, IFirmaNotifikation* app,
-                      const std::string& seNr);
+                      const std::string& seNr, const std::string& navn = {});
     ~CFirmaOplysninger();
 
-    /// Reads the company; false when there is none under the number.
+    /// Reads the company; false when there is none under the number (and name).
     [[nodiscard]] bool Load();
     /// Warns, the first time only, when a stored SE or CVR number of the company read fails
     /// the modulus-11 check: it would go to Skat as it stands, and only a changed number
@@ -91,20 +93,29 @@ public:
     /// read: nothing was stored, and GetFelter() now gives the current data.
     bool AendretAndetSted() const { return m_aendretAndetSted; }
 
-    /// The scheme and flag that OK gives the employees when the scheme changed.
-    void UpdateEmployeeSchemes(const std::string& ordning, bool feriekort);
-
 private:
-    /// Moves the company to the new number and writes its row as build makes it from the
-    /// moved row (returned in ny), in one transaction; refused (told) when another
-    /// workstation changed the company since the dialog read it, and (untold: the caller
-    /// tells) when build gives nothing.
-    bool ReKey(const std::string& oldSeNr, const std::string& newSeNr,
-               const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
-               CFirmaData& ny);
+    /// Whether the employees take the new scheme too, asked before anything is stored:
+    /// true for "Ja", false for "Nej" or when every employee has it; nothing for
+    /// "Annuller" or when the employees' schemes could not be read (told).
+    std::optional<bool> AnsatteFoelger(const std::string& ordning);
+    /// Gives every current employee of the company the scheme, inside the caller's
+    /// transaction; false (told with the cause) when that failed.
+    bool SkrivAnsattesOrdning(const std::string& seNr, const std::string& ordning,
+                              bool feriekort);
+    /// The open screens of the company store their edits before its number or its
+    /// employees' rows change; laest gets the company as they left it. False when a screen
+    /// stays unstored (it said why) or the company changed elsewhere or went (told).
+    bool GemAabneSkaerme(CFirmaData& laest);
+    /// In one transaction: the company as laest under the write lock, moved to seNr when
+    /// that is new, its row as build makes it (into ny), and the employees' scheme when
+    /// ansatte. Nothing stored when any part fails or is refused (told; build giving
+    /// nothing is told by the caller).
+    bool Gem(const CFirmaData& laest, const std::string& seNr, bool ansatte,
+             const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
+             CFirmaData& ny);
     /// Reads the company again (into fresh): true when it is as laest; else another
     /// workstation changed it, which is told, and the dialog's data become the current
-    /// (AendretAndetSted). False too when it could not be read.
+    /// (AendretAndetSted). False too when it could not be read, or is gone (told).
     bool SomLaest(const CFirmaData& laest, CFirmaData& fresh);
     void MoveSettings(const std::string& oldSeNr, const std::string& newSeNr);
     CFirmaData FromFelter(const CFirmaData& base, const FirmaFelter& felter) const;
@@ -113,10 +124,13 @@ private:
     CSettings* m_settings;
     IFirmaNotifikation* m_app;
     std::string m_seNr;
+    std::string m_navn;
     bool m_aendretAndetSted = false;
     bool m_numreAdvaret = false;
     CFirmaData m_firma;
     bool m_loaded = false;
+    /// Load could not read the company (told), as against finding none.
+    bool m_loadFailed = false;
     CFeriefondListe m_fonde;
     std::unique_ptr<CVirksomhedsdataTabel> m_firmaTabel;
     std::unique_ptr<CPostnrTabel> m_postnrTabel;

@@ -3,6 +3,7 @@
 #include "companies/CFirmaData.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderTabeller.h"
+#include "platform/MessageHook.h"
 
 #include <vector>
 
@@ -10,6 +11,13 @@ using platform::db::CVariant;
 
 namespace firmatabeller
 {
+
+std::string FirmaVaekTekst()
+{
+    return std::string(lagring::kFirmaVaek)
+           + " Dens SE-nummer kan også være ændret på en anden arbejdsstation. Ændringerne "
+             "herfra er ikke gemt.";
+}
 
 namespace
 {
@@ -31,11 +39,28 @@ bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& new
 {
     CVirksomhedTabeller tabeller(db, {"Virksomhedsdata"});
     CTabelSaet& saet = tabeller.Saet();
+    CVirksomhedsdataTabel firmaer(db);
     return saet.InTransaction("Virksomhedsdata", [&] {
-        // The company's own row by its name too: placeholders share one number.
-        return saet.Run("Virksomhedsdata", "update %s set se_nr = ? where se_nr = ? and navn = ?",
-                        {CVariant(newSeNr), CVariant(oldSeNr), CVariant(navn)})
-               && tabeller.ChangeSeNr(oldSeNr, newSeNr);
+        // The number is looked up under the write lock: one found free before (while a
+        // question waited, or the open screens stored) may have been taken since by
+        // another workstation, and two companies under one number would share everything.
+        switch (firmaer.SeNrBrugt(newSeNr, true))
+        {
+        case Laeseudfald::IngenRaekke: break;
+        case Laeseudfald::Ok:
+            platform::ui::Message(CVirksomhedsdataTabel::kSeBrugt, platform::ui::Buttons::Ok,
+                                  platform::ui::Icon::Error, "Fejl i SE-nr");
+            return false;
+        default: return false;
+        }
+        // The company's own row by its name too: placeholders share one number. A company
+        // deleted or renumbered meanwhile moves nothing.
+        const Raekkeudfald flyttet = firmaer.Aendr(
+            firmaer.TableSql("update %s set se_nr = ? where se_nr = ? and navn = ?"),
+            {CVariant(newSeNr), CVariant(oldSeNr), CVariant(navn)});
+        if (flyttet == Raekkeudfald::Borte)
+            platform::ui::Warning(FirmaVaekTekst());
+        return flyttet == Raekkeudfald::Gjort && tabeller.ChangeSeNr(oldSeNr, newSeNr);
     });
 }
 

@@ -9,10 +9,16 @@ class CSettings;
 namespace firmatabeller
 {
 
+/// What a change of a company that is no longer found under its number is told: another
+/// workstation may have deleted it, or given it a new SE number.
+std::string FirmaVaekTekst();
+
 /// Moves the company from oldSeNr to newSeNr in every per-company table that exists,
 /// in one transaction: the company row itself (matched by number and name, since new
-/// companies share the placeholder number) and every other table's rows. On a failure
-/// nothing has moved; the failing statement has shown its message. True on success.
+/// companies share the placeholder number) and every other table's rows. The new number is
+/// looked up inside the transaction: taken meanwhile by another company, nothing moves and
+/// that is told. On a failure nothing has moved; the failing statement has shown its
+/// message. True on success.
 bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& newSeNr,
            const std::string& navn);
 

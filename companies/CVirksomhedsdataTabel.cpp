@@ -114,6 +114,8 @@ const std::vector<Opgradering>& Opgraderinger()
 }
 
 constexpr const char* kSelectBySeNr = "select * from %s where se_nr = ?";
+// The unique index over the SE numbers of the companies outside the placeholder number.
+constexpr const char* kSeNrIndex = "unik_se_nr";
 
 // Sets on the row being edited the columns in which efter differs from foer, and no other.
 void SkrivAendrede(const CFirmaData& foer, const CFirmaData& efter, CTabelRecordset& rs)
@@ -209,6 +211,7 @@ int CVirksomhedsdataTabel::CreateTable()
     try
     {
         tabelkolonner::AddFields(*m_definition, kSpan);
+        CreateSeNrIndex(*m_definition);
         m_definition->AppendTableDef();
     }
     catch (const std::exception&)
@@ -217,6 +220,36 @@ int CVirksomhedsdataTabel::CreateTable()
         return -1;
     }
     return 1;
+}
+
+void CVirksomhedsdataTabel::CreateSeNrIndex(CTabelDefinition& definition)
+{
+    // Two companies under one number would share every employee, run and file: a change
+    // that gives a company a number checks it is free, and the engine holds to it too. New
+    // companies share the placeholder number until they get their own.
+    definition.BeginIndex(kSeNrIndex, 1, false, true, false, true, false, false);
+    definition.AddIndexField("se_nr", false);
+    definition.SetIndexCondition(std::string("se_nr <> '") + kPlaceholderSeNr + "'");
+    definition.CreateIndex();
+}
+
+void CVirksomhedsdataTabel::AddUniqueSeNrIndex()
+{
+    CTabelCloser closer(*this);
+    if (OpenTableDef() == -1 || GetDefinition()->HasIndex(kSeNrIndex))
+        return;
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        CreateSeNrIndex(*GetDefinition());
+        transaction.Commit();
+    }
+    catch (const CDaoException&)
+    {
+        // Two companies under one number in an older file (the engine refuses the index),
+        // or another workstation holding the write lock: the table is used as it is, and
+        // the program's own check keeps new numbers apart until the next start tries again.
+    }
 }
 
 void CVirksomhedsdataTabel::ReadRecord(CFirmaData& f, CTabelRecordset& rs)
@@ -251,6 +284,27 @@ bool CVirksomhedsdataTabel::ReadBySeNr(const std::string& seNr, CFirmaData* firm
 {
     return tabelrows::ReadFirst(*this, TableSql(kSelectBySeNr), {CVariant(seNr)},
                                 [&] { ReadRecord(*firma, Recordset()); });
+}
+
+bool CVirksomhedsdataTabel::ReadFirma(const std::string& seNr, const std::string& navn,
+                                     CFirmaData* firma, bool* failed)
+{
+    const auto read = [&] { ReadRecord(*firma, Recordset()); };
+    if (seNr == kPlaceholderSeNr && !navn.empty())
+        return tabelrows::ReadFirst(*this, TableSql("select * from %s where se_nr = ? and navn = ?"),
+                                    {CVariant(seNr), CVariant(navn)}, read, true, failed);
+    return tabelrows::ReadFirst(*this, TableSql(kSelectBySeNr), {CVariant(seNr)}, read, true,
+                                failed);
+}
+
+Laeseudfald CVirksomhedsdataTabel::SeNrBrugt(const std::string& seNr, bool warn)
+{
+    const Laeseudfald udfald =
+        Laes(TableSql("select se_nr from %s where se_nr = ?"), {CVariant(seNr)}, warn)
+            .Foerste([](CTabelRecordset&) {});
+    if (udfald == Laeseudfald::Laesefejl && warn)
+        laesefejl::Meld(m_database->GetDatabase(), GetTableName());
+    return udfald;
 }
 
 int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)

@@ -16,6 +16,9 @@ class CVirksomhedsdataTabel : public CTabel
 public:
     /// What a store on a company deleted by another workstation is told.
     static constexpr const char* kVaek = lagring::kFirmaVaek;
+    /// What a new SE number that another company has is told as.
+    static constexpr const char* kSeBrugt =
+        "SE-nummeret bliver allerede brugt af en anden virksomhed i lønsystemet.";
 
     /// The declared size of a text column ("navn" 50); 0 for other columns.
     static long GetTekstLaengde(std::string_view kolonne);
@@ -27,11 +30,25 @@ public:
                                    const std::string& gammelUnderskrift = {});
     ~CVirksomhedsdataTabel() override;
 
+    /// Creates the table with its columns and the unique index that keeps one company per
+    /// SE number outside the placeholder number.
     int CreateTable() override;
+    /// Gives an existing table that index, at start-up. A table that already holds two
+    /// companies under one number is left as it is (no row is chosen to go); the index is
+    /// tried again at the next start.
+    void AddUniqueSeNrIndex();
     std::string GetTableName() const override;
 
     /// Reads the company of that number; false when there is none or on failure.
     [[nodiscard]] bool ReadBySeNr(const std::string& seNr, CFirmaData* firma);
+    /// Reads the company of that number and, under the placeholder number that several new
+    /// companies share, of that name (any of them when navn is empty); false when there is
+    /// none or on failure (told), failed then saying which.
+    [[nodiscard]] bool ReadFirma(const std::string& seNr, const std::string& navn,
+                                 CFirmaData* firma, bool* failed = nullptr);
+    /// Whether a company has the number: Ok when one has, IngenRaekke when none has, else
+    /// it could not be told (a failure told only when warn is set).
+    [[nodiscard]] Laeseudfald SeNrBrugt(const std::string& seNr, bool warn);
     /// Adds the company as a new row, or writes it over its row (found by SE number,
     /// and by name too for the placeholder number that several companies share).
     /// Failures end the write silently; 1 when written, 0 otherwise.
@@ -73,4 +90,5 @@ public:
 private:
     /// Adds missing columns; true when `underskrift` was missing.
     bool Upgrade();
+    static void CreateSeNrIndex(CTabelDefinition& definition);
 };

@@ -49,14 +49,15 @@ std::optional<Optaelling> TaelOrdninger(CLoenDatabase* db, const std::string& se
     if (udfald != Laeseudfald::Ok || koersel.Fejlet())
     {
         ui::Warning(laesefejl::KoerselTekst("Medarbejdernes feriepenge-ordninger kunne ikke "
-                                            "læses. Ingen medarbejdere er opdateret.",
+                                            "læses. Intet er gemt.",
                                             koersel, db->GetDatabase(), {}));
         return std::nullopt;
     }
     return antal;
 }
 
-/// Gives every current employee the scheme, all or nothing.
+/// Gives every current employee the scheme, all or nothing (within the caller's transaction
+/// too).
 bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordning,
              bool feriekort)
 {
@@ -118,14 +119,14 @@ bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordn
 
 } // namespace
 
-void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool feriekort)
+std::optional<bool> CFirmaOplysninger::AnsatteFoelger(const std::string& ordning)
 {
     const std::optional<Optaelling> optalt = TaelOrdninger(m_db, m_seNr, ordning);
-    if (!optalt || (optalt->anden == 0 && optalt->uden == 0))
-    {
-        return;
-    }
+    if (!optalt)
+        return std::nullopt;
     const Optaelling& antal = *optalt;
+    if (antal.anden == 0 && antal.uden == 0)
+        return false;
     std::string spoergsmaal;
     if (antal.anden > 0)
     {
@@ -139,37 +140,27 @@ void CFirmaOplysninger::UpdateEmployeeSchemes(const std::string& ordning, bool f
                        " har ikke registreret feriepenge-ordning udfra den nye liste";
     }
     spoergsmaal += "\n\nSkal alle medarbejdere opdateres med den valgte feriepenge-ordning?";
-    if (ui::Message(spoergsmaal, ui::Buttons::YesNoCancel, ui::Icon::Question,
-                    "Feriepenge-ordning")
-        != ui::Answer::Yes)
+    switch (ui::Message(spoergsmaal, ui::Buttons::YesNoCancel, ui::Icon::Question,
+                        "Feriepenge-ordning"))
     {
-        return;
+    case ui::Answer::Yes: return true;
+    case ui::Answer::No: return false;
+    default: return std::nullopt;
     }
-    // An open pay view must not keep edits of rows that change under it: they are stored
-    // (or dropped) first, and the screens show the changed rows afterwards.
-    if (m_app != nullptr && !m_app->StoreOpenEdits(m_seNr))
-    {
-        ui::Message("Medarbejderne er ikke opdateret med den valgte feriepenge-ordning, da "
-                    "ændringerne i et åbent vindue ikke kunne gemmes. Gem dem, og vælg "
-                    "ordningen igen.",
-                    ui::Buttons::Ok, ui::Icon::Warning, "Ændringen er ikke udført");
-        return;
-    }
+}
+
+bool CFirmaOplysninger::SkrivAnsattesOrdning(const std::string& seNr, const std::string& ordning,
+                                             bool feriekort)
+{
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
-    const bool opdateret = Opdater(m_db, m_seNr, ordning, feriekort);
-    if (m_app != nullptr)
     {
-        m_app->OnEmployeesChanged(m_seNr);
+        // A failed write is told once, here, with its cause.
+        const CStilleSkrivefejl stille;
+        if (Opdater(m_db, seNr, ordning, feriekort))
+            return true;
     }
-    if (opdateret)
-    {
-        ui::Message("Medarbejderne blev opdateret med den valgte feriepenge-ordning",
-                    ui::Buttons::Ok, ui::Icon::Information, "Ændringen er udført");
-    }
-    else
-    {
-        ui::Message(skrivning.Tekst("Medarbejderne kunne ikke opdateres med den valgte "
-                                    "feriepenge-ordning. Intet er ændret."),
-                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
-    }
+    ui::Message(skrivning.Tekst("Medarbejderne kunne ikke opdateres med den valgte "
+                                "feriepenge-ordning. Intet er ændret."),
+                ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    return false;
 }

@@ -12,6 +12,7 @@ void RegistrerTabeller()
 {
     namespace reg = data::tabelregister;
     // A changed SE number moves the company's own row by its name as well (CFirmaTabeller).
+    // A table of an older version gets the index that keeps one company per SE number.
     // Bringing the table up gives every company the signature older versions kept in the
     // settings.
     reg::Registrer({.navn = "Virksomhedsdata",
@@ -21,6 +22,8 @@ void RegistrerTabeller()
                         auto tabel = std::make_unique<CVirksomhedsdataTabel>(db, settings.sUnderskrift);
                         if (!tabel->TableExists())
                             tabel->CreateTable();
+                        else
+                            tabel->AddUniqueSeNrIndex();
                         return tabel;
                     },
                     .plads = 1,

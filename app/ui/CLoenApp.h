@@ -11,6 +11,7 @@
 #include "data/ui/ILoenApp.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 #include <wx/app.h>
@@ -63,6 +64,9 @@ public:
     /// The current company for every screen: the views' company, else the company marked
     /// in the company list, else "".
     std::string GetCurrentSeNr() const;
+    /// The name of the company marked in the company list when the current company is
+    /// that one (no view keeps one of its own); nothing otherwise.
+    std::optional<std::string> GetMarkedNavn() const;
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
     /// A company's data changed: the company list and the main menu update its row.
     void OnCompanyChanged(const std::string& seNr);

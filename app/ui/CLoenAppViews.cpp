@@ -162,6 +162,14 @@ std::string CLoenApp::GetCurrentSeNr() const
     return sb::CurrentSeNr(Snapshot(), marked);
 }
 
+std::optional<std::string> CLoenApp::GetMarkedNavn() const
+{
+    CView* list = IsViewOpen(sb::kCompanyList);
+    if (list == nullptr || !GetViewSeNr(true).empty() || list->GetMarkedSeNr().empty())
+        return std::nullopt;
+    return list->GetMarkedNavn();
+}
+
 bool CLoenApp::CloseFrames(const std::vector<std::size_t>& positions)
 {
     // Gather first, each frame once, then close: a close may destroy further views.

@@ -97,7 +97,7 @@ bool FirmaStadigAktivt(CLoenDatabase* db, const std::string& seNr, const std::st
     if (std::any_of(firmaer->begin(), firmaer->end(),
                     [&](const FirmaNavn& f) { return ErFirmaet(f, seNr, navn); }))
         return true;
-    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {EntryText(seNr, navn)});
+    FortaelFjernedeFirmaer({EntryText(seNr, navn)});
     // The main menu shows the companies as they now are, not the one told as gone.
     if (auto* menu = dynamic_cast<CLoenView*>(CLoenApp::Get().IsViewOpen(2)))
         menu->ReloadRows();
@@ -223,7 +223,7 @@ bool CLoenView::VirksomhedStadigVist()
     case Genlaest::Fejl: return false;
     case Genlaest::Borte: break;
     }
-    FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {vist});
+    FortaelFjernedeFirmaer({vist});
     VidereUdenFirmaet();
     return false;
 }
@@ -404,7 +404,7 @@ void CLoenView::OnButton(wxCommandEvent& event)
     };
     const auto dialog = [&](int n) {
         take();
-        RunDialog(n, Kontekst(), {doc.GetSeNr()});
+        RunDialog(n, Kontekst(), {.seNr = doc.GetSeNr(), .navn = doc.GetFirmaNavn()});
     };
     const auto incomeReport = [&](int parameter) {
         if (!app.CloseView(switchboard::kIncomeReport))

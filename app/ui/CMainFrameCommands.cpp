@@ -216,8 +216,11 @@ bool CMainFrame::CompanyStep()
     if (!doc)
         return false;
     const std::string seNr = app.GetCurrentSeNr();
-    // The name the menu took goes with its company only.
-    if (seNr != doc->GetSeNr())
+    // The name the menu took goes with its company only; the company list's marked row
+    // names its own, as the placeholder number does not tell the company.
+    if (const auto markeret = app.GetMarkedNavn())
+        doc->SetFirmaNavn(*markeret);
+    else if (seNr != doc->GetSeNr())
         doc->SetFirmaNavn({});
     doc->SetSeNr(seNr);
     if (doc->GetSeNr().empty())
@@ -259,7 +262,7 @@ void CMainFrame::OnCommand(wxCommandEvent& event)
     };
     const auto dialog = [&](int n) {
         if (company())
-            RunDialog(n, app.Kontekst(), {doc->GetSeNr()});
+            RunDialog(n, app.Kontekst(), {.seNr = doc->GetSeNr(), .navn = doc->GetFirmaNavn()});
     };
     switch (id)
     {

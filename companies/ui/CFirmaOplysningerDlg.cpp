@@ -76,7 +76,8 @@ private:
 const bool kRegistered = RegisterDialog(
     121, [](const DialogCall& call, const SkaermKontekst& kontekst) {
     CAppNotifikation notifikation(kontekst.switchboard);
-    CFirmaOplysningerDlg dlg(kontekst.db, &kontekst.settings, call.seNr, &notifikation);
+    CFirmaOplysningerDlg dlg(kontekst.db, &kontekst.settings, call.seNr, call.navn,
+                             &notifikation);
     const int resultat = dlg.ShowModal();
     if (call.resultat != nullptr)
         *call.resultat = resultat;
@@ -85,9 +86,9 @@ const bool kRegistered = RegisterDialog(
 } // namespace
 
 CFirmaOplysningerDlg::CFirmaOplysningerDlg(CLoenDatabase* db, CSettings* settings,
-                                           const std::string& seNr, IFirmaNotifikation* app,
-                                           wxWindow* parent)
-    : CStdDialog(parent, "Firma oplysninger"), m_core(db, settings, app, seNr)
+                                           const std::string& seNr, const std::string& navn,
+                                           IFirmaNotifikation* app, wxWindow* parent)
+    : CStdDialog(parent, "Firma oplysninger"), m_core(db, settings, app, seNr, navn)
 {
     (void)kRegistered;
     CreateControls();

@@ -39,9 +39,11 @@ public:
         ID_VIS_ALTID_TIMER = 1927
     };
 
-    /// The company of seNr on the database; app hears of changed numbers and names.
+    /// The company of seNr (under the placeholder number, the one named navn) on the
+    /// database; app hears of changed numbers and names.
     CFirmaOplysningerDlg(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
-                         IFirmaNotifikation* app = nullptr, wxWindow* parent = nullptr);
+                         const std::string& navn = {}, IFirmaNotifikation* app = nullptr,
+                         wxWindow* parent = nullptr);
 
     bool TransferDataToWindow() override;
     bool TransferDataFromWindow() override;

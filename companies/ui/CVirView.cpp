@@ -140,7 +140,7 @@ void CVirView::OnInitialUpdate()
     const std::string& docSeNr = GetDocument().GetSeNr();
     if (!docSeNr.empty())
     {
-        row = FindRow(numre::FormatSeNr(docSeNr));
+        row = FindFirma(docSeNr, GetDocument().GetFirmaNavn());
     }
     else if (m_liste->GetItemCount() > 0)
     {
@@ -190,6 +190,22 @@ std::string CVirView::GetSelectedSeNr() const
     return se;
 }
 
+long CVirView::FindFirma(const std::string& seNr, const std::string& navn) const
+{
+    const std::string tekst = numre::FormatSeNr(seNr);
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+        if (ColumnText(row, 0) == tekst
+            && (seNr != kPlaceholderSeNr || navn.empty() || ColumnText(row, 1) == navn))
+            return row;
+    return -1;
+}
+
+std::string CVirView::GetMarkedNavn() const
+{
+    const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return m_markedSeNr.empty() || row < 0 ? std::string() : ColumnText(row, 1);
+}
+
 long CVirView::FindRow(const std::string& text) const
 {
     for (long row = 0; row < m_liste->GetItemCount(); ++row)
@@ -231,6 +247,8 @@ std::vector<FirmaRaekke> CVirView::GetRows() const
 void CVirView::FillList()
 {
     const std::string selected = GetSelectedSeNr();
+    const long valgt = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    const std::string valgtNavn = valgt < 0 ? std::string() : ColumnText(valgt, 1);
     m_liste->DeleteAllItems();
     const auto raekker = m_firmaer.Hent(m_sortKolonne);
     for (const auto& r : raekker)
@@ -251,7 +269,7 @@ void CVirView::FillList()
     }
     if (!selected.empty())
     {
-        const long row = FindRow(numre::FormatSeNr(selected));
+        const long row = FindFirma(selected, valgtNavn);
         if (row >= 0)
         {
             SelectRow(row);
@@ -289,11 +307,12 @@ void CVirView::OnVaelg()
     const std::string vist = ColumnText(row, 0) + "  " + ColumnText(row, 1);
     // Another workstation may have deleted or archived the company since the list was
     // read: the main menu opens only on a company that still exists.
+    const std::string navn = ColumnText(row, 1);
     ReloadRows();
-    const long nu = FindRow(numre::FormatSeNr(seNr));
+    const long nu = FindFirma(seNr, navn);
     if (nu < 0)
     {
-        FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {vist});
+        FortaelFjernedeFirmaer({vist});
         return;
     }
     if (!Switchboard().CloseAllButCompanyList())
@@ -329,7 +348,7 @@ void CVirView::OnNy()
     {
         int resultat = wxID_CANCEL;
         RunDialog(IDD_FIRMA_OPLYSNINGER, Kontekst(),
-                  {.seNr = kPlaceholderSeNr, .resultat = &resultat});
+                  {.seNr = kPlaceholderSeNr, .resultat = &resultat, .navn = ny->navn});
         if (resultat != wxID_OK && m_firmaer.Slet(kPlaceholderSeNr, ny->navn, m_settings))
         {
             m_liste->DeleteItem(row);
@@ -355,7 +374,7 @@ void CVirView::ShowStoredName(long row)
     std::string se = ColumnText(row, 0);
     se.erase(std::remove(se.begin(), se.end(), ' '), se.end());
     CFirmaData firma;
-    if (CVirksomhedsdataTabel(m_db).ReadBySeNr(se, &firma))
+    if (CVirksomhedsdataTabel(m_db).ReadFirma(se, ColumnText(row, 1), &firma))
     {
         m_liste->SetItem(row, 1, W(firma.navn));
         if (GetSelectedSeNr() == se)
@@ -419,7 +438,7 @@ void CVirView::OnFlytTilArkiv()
     {
     case Raekkeudfald::Fejlet: return;
     case Raekkeudfald::Borte:
-        FortaelFjernedeRaekker("Virksomheden", "Virksomhederne", {ColumnText(row, 0)});
+        FortaelFjernedeFirmaer({ColumnText(row, 0)});
         [[fallthrough]];
     case Raekkeudfald::Gjort:
         m_liste->DeleteItem(row);
@@ -517,17 +536,21 @@ void CVirView::OnSort(int kolonne)
 
 void CVirView::UpdateCompanyRow(const std::string& oldSeNr, const std::string& newSeNr)
 {
-    const long row = FindRow(numre::FormatSeNr(oldSeNr));
-    if (row < 0)
-    {
-        return;
-    }
     CVirksomhedsdataTabel tabel(m_db);
     CFirmaData firma;
-    if (tabel.ReadBySeNr(newSeNr, &firma))
-    {
-        m_liste->SetItem(row, 0, W(numre::FormatSeNr(newSeNr)));
-    }
+    if (!tabel.ReadBySeNr(newSeNr, &firma))
+        return;
+    // Under the placeholder number the row is found by its name, which the same change may
+    // have altered: then it is the selected one, which the change was made on.
+    long row = FindFirma(oldSeNr, firma.navn);
+    const long valgt = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if ((row < 0 || ColumnText(row, 1) != firma.navn) && valgt >= 0
+        && ColumnText(valgt, 0) == numre::FormatSeNr(oldSeNr))
+        row = valgt;
+    if (row < 0)
+        return;
+    m_liste->SetItem(row, 0, W(numre::FormatSeNr(newSeNr)));
+    m_liste->SetItem(row, 1, W(firma.navn));
 }
 
 void CVirView::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)

@@ -42,12 +42,13 @@ public:
     void OnInitialUpdate() override;
     bool HasPrintout() const override { return true; }
     std::string GetMarkedSeNr() const override { return m_markedSeNr; }
+    std::string GetMarkedNavn() const override;
     void OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr) override;
     /// Reads the list again, keeping the selection by SE number (its tab was shown again).
     void ReloadRows() override;
 
-    /// Rewrites column 0 of the row showing the old number when the company now has the
-    /// new one.
+    /// Rewrites the row of the company that had the old number (under the placeholder
+    /// number, the one of its name, else the selected one) with its number and name now.
     void UpdateCompanyRow(const std::string& oldSeNr, const std::string& newSeNr);
     /// Rebuilds the list.
     void FillList();
@@ -55,6 +56,9 @@ public:
     std::string GetSelectedSeNr() const;
     /// First row whose column 0 is exactly the text, or -1.
     long FindRow(const std::string& text) const;
+    /// The row of the company: its number and, under the placeholder number that several
+    /// new companies share, its name (when given); -1 when none.
+    long FindFirma(const std::string& seNr, const std::string& navn) const;
     int GetSortColumn() const { return m_sortKolonne; }
     /// The rows as shown, for the printout.
     std::vector<FirmaRaekke> GetRows() const;

@@ -17,6 +17,9 @@ struct DialogCall
     /// When set, receives how the dialog ended (wxID_OK, wxID_CANCEL); runners that end
     /// with OK or Afbryd fill it.
     int* resultat = nullptr;
+    /// The document's company name, which tells apart the companies that share the
+    /// placeholder SE number (as the main menu and the menu bar tell them apart).
+    std::string navn = {};
 };
 
 /// Runs one dialog modally (without a parent, so the main window owns it) on the database,

@@ -73,6 +73,9 @@ public:
 
     /// The company marked in a company list; "" for other views.
     virtual std::string GetMarkedSeNr() const { return {}; }
+    /// The name of that company, which tells apart the companies under the placeholder
+    /// number; "" for other views.
+    virtual std::string GetMarkedNavn() const { return {}; }
     /// A company's SE number or data changed (company list and main menu update their rows).
     virtual void OnCompanySeNrChanged(const std::string& /*oldSeNr*/,
                                       const std::string& /*newSeNr*/)

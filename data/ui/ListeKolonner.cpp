@@ -99,3 +99,11 @@ void FortaelFjernedeRaekker(const char* en, const char* flere,
                    "anden arbejdsstation):",
                    raekker);
 }
+
+void FortaelFjernedeFirmaer(const std::vector<std::string>& raekker)
+{
+    FortaelRaekker("Virksomheden", "Virksomhederne",
+                   " findes ikke længere og er fjernet fra listen (slettet eller flyttet fra en "
+                   "anden arbejdsstation, hvor SE-nummeret også kan være ændret):",
+                   raekker);
+}

@@ -24,3 +24,7 @@ void FortaelRaekker(const char* en, const char* flere, const std::string& hvad,
 /// message for one row and for several ("Medarbejderen", "Medarbejderne").
 void FortaelFjernedeRaekker(const char* en, const char* flere,
                             const std::vector<std::string>& raekker);
+
+/// The same of active companies, as "12 34 56 78  Navn": another workstation may also have
+/// given one a new SE number, which is said too.
+void FortaelFjernedeFirmaer(const std::vector<std::string>& raekker);

@@ -3,6 +3,9 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
 
+#include <optional>
+#include <sqlite3.h>
+
 class CFirmaListeTest : public CompanyDbTest
 {
 protected:
@@ -131,4 +134,54 @@ TEST_F(CFirmaListeTest, ArchivingHidesOnlyThatCompany)
     EXPECT_EQ(liste.Arkiver("22222222", "Findes ikke"), Raekkeudfald::Borte);
     CVirksomhedsdataTabel t(&m_db);
     EXPECT_EQ(t.CountActive(), 1);
+}
+
+TEST_F(CFirmaListeTest, TwoWorkstationsMakingANewCompanyGiveThemTwoNames)
+{
+    // Workstation A has read the names and is about to write its new company when B's
+    // "Ny" comes: B waits for A's write lock and is refused, told; then B's next try takes
+    // the next name. Chosen outside the lock, both were "Nyt firma 1", and nothing could
+    // tell the two companies apart.
+    CVirksomhedsdataTabel(&m_db).OpenTable();
+    CLoenDatabase a;
+    CLoenDatabase b;
+    a.Open(m_db.GetName(), false, "");
+    b.Open(m_db.GetName(), false, "");
+    a.GetDatabase().SetBusyTimeout(50);
+    b.GetDatabase().SetBusyTimeout(50);
+    struct Kald
+    {
+        CLoenDatabase* b;
+        bool koert = false;
+        std::optional<FirmaRaekke> ny = std::nullopt;
+    } kald{&b};
+    // Runs B's "Ny" as A's insert of the new row is prepared.
+    sqlite3_set_authorizer(
+        a.GetDatabase().Handle(),
+        [](void* data, int action, const char* table, const char*, const char*, const char*) {
+            auto* k = static_cast<Kald*>(data);
+            if (action == SQLITE_INSERT && table != nullptr
+                && std::string(table) == "Virksomhedsdata" && !k->koert)
+            {
+                k->koert = true;
+                k->ny = CFirmaListe(k->b).NytFirma();
+            }
+            return SQLITE_OK;
+        },
+        &kald);
+    m_messages.Expect("Tabellen Virksomhedsdata kunne ikke skrives.\n\nEn anden arbejdsstation "
+                      "skriver i databasen");
+    const auto forste = CFirmaListe(&a).NytFirma();
+    sqlite3_set_authorizer(a.GetDatabase().Handle(), nullptr, nullptr);
+    EXPECT_TRUE(kald.koert);
+    EXPECT_FALSE(kald.ny);
+    ASSERT_TRUE(forste);
+    EXPECT_EQ(forste->navn, "Nyt firma 1");
+    const auto anden = CFirmaListe(&b).NytFirma();
+    ASSERT_TRUE(anden);
+    EXPECT_EQ(anden->navn, "Nyt firma 2");
+    EXPECT_EQ(Count("Virksomhedsdata", "navn", "Nyt firma 1"), 1);
+    EXPECT_EQ(Count("Virksomhedsdata", "navn", "Nyt firma 2"), 1);
+    a.CloseAll();
+    b.CloseAll();
 }

@@ -3,8 +3,10 @@
 #include "companies/CFirmaOplysninger.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
+#include "companies/FirmaRegler.h"
 
 #include <functional>
+#include <tuple>
 
 #include <sqlite3.h>
 
@@ -366,4 +368,109 @@ TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScr
     EXPECT_EQ(ny.adresse1, "Ny vej 2");
     EXPECT_EQ(ny.telefon, "11223344");
     EXPECT_EQ(m_app.changes, std::vector<std::string>{"87654321>12345678"});
+}
+
+TEST_F(CFirmaOplysningerTest, TheSecondCompanyWithoutANumberIsTheOneShownAndChanged)
+{
+    // Both companies share the placeholder number: the name tells which one.
+    CFirmaOplysninger core(&m_db, &m_settings, &m_app, "00000000", "Nyt firma 2");
+    ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    EXPECT_EQ(f.navn, "Nyt firma 2");
+    f.seNr = "23456788";
+    f.adresse1 = "Havnen 2";
+    ASSERT_TRUE(core.Ok(f));
+    EXPECT_EQ(Read("23456788").navn, "Nyt firma 2");
+    EXPECT_EQ(Read("23456788").adresse1, "Havnen 2");
+    const CFirmaData foerste = Read("00000000");
+    EXPECT_EQ(foerste.navn, "Nyt firma 1");
+    EXPECT_EQ(foerste.adresse1, "");
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 1);
+}
+
+TEST_F(CFirmaOplysningerTest, TwoWorkstationsGivingTwoCompaniesOneNumberMergeNothing)
+{
+    // Each case: this workstation's dialog found the number free; before its change is
+    // stored, another workstation gives another company that number. The other wins, this
+    // one is refused with the text, and each company keeps its own employees. Also in an
+    // older file whose table could not be given the index on the number.
+    struct Tilfaelde
+    {
+        const char* hvornaar;
+        const char* seA;
+        const char* seB;
+        const char* nyt;
+        bool udenIndex;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"while the modulus question waits", "11111111", "22222222", "12345678", false},
+        {"while the open screens store", "33333333", "44444444", "23456788", false},
+        {"while the modulus question waits, no index", "55555555", "66666666", "87654321",
+         true},
+        {"while the open screens store, no index", "77777777", "88888888", "23456796", true},
+    };
+    CLoenDatabase anden;
+    anden.Open(m_db.GetName(), false, "");
+    anden.GetDatabase().SetBusyTimeout(50);
+    m_db.GetDatabase().SetBusyTimeout(50);
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.hvornaar);
+        if (t.udenIndex)
+            Exec("drop index if exists \"Virksomhedsdata$unik_se_nr\"");
+        for (const auto& [se, navn, cpr] : {std::tuple{t.seA, "Anker", "0101010101"},
+                                            std::tuple{t.seB, "Bager", "0202020202"}})
+        {
+            CFirmaData f;
+            f.se_nr = f.cvr_nr = se;
+            f.navn = navn;
+            ASSERT_EQ(CVirksomhedsdataTabel(&m_db).Write(f, true), 1);
+            AddMedarbejder(cpr, se, true, false);
+        }
+        CFirmaOplysninger a(&m_db, &m_settings, &m_app, t.seA);
+        ASSERT_TRUE(a.Load());
+        FirmaFelter fa = a.GetFelter();
+        fa.seNr = t.nyt;
+
+        CSettings andresIndstillinger;
+        Notifikationer andre;
+        const auto andenGiverNummeret = [&] {
+            CFirmaOplysninger b(&anden, &andresIndstillinger, &andre, t.seB);
+            ASSERT_TRUE(b.Load());
+            FirmaFelter fb = b.GetFelter();
+            fb.seNr = t.nyt;
+            EXPECT_TRUE(b.Ok(fb));
+        };
+        if (!firmaregler::Modulus11(t.nyt))
+        {
+            // Each workstation's user confirms the number; the other's while this one's
+            // question waits.
+            m_messages.Expect("opfylder ikke modulus 11", platform::ui::Answer::Yes,
+                              andenGiverNummeret);
+            m_messages.Expect("opfylder ikke modulus 11", platform::ui::Answer::Yes);
+        }
+        else
+            m_app.gemOpen = [&](const std::string&) {
+                andenGiverNummeret();
+                return true;
+            };
+        m_messages.Expect("SE-nummeret bliver allerede brugt af en anden virksomhed i "
+                          "lønsystemet.");
+        m_app.changes.clear();
+        EXPECT_FALSE(a.Ok(fa));
+        m_app.gemOpen = nullptr;
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_TRUE(m_app.changes.empty());
+
+        EXPECT_EQ(Count("Virksomhedsdata", "se_nr", t.nyt), 1);
+        EXPECT_EQ(Read(t.nyt).navn, "Bager");
+        EXPECT_EQ(Read(t.seA).navn, "Anker");
+        EXPECT_EQ(Count("Virksomhedsdata", "se_nr", t.seB), 0);
+        EXPECT_EQ(Count("Medarbejdere", "se_nr", t.seA), 1);
+        EXPECT_EQ(Count("Medarbejdere", "se_nr", t.nyt), 1);
+        EXPECT_EQ(m_settings.FindFirma(t.nyt), nullptr);
+        // The employees of each case get fresh numbers.
+        Exec("delete from Medarbejdere where cpr_nr in ('0101010101', '0202020202')");
+    }
+    anden.CloseAll();
 }

@@ -1,6 +1,9 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
 #include "payments/CBankOverfoersel.h"
+#include "data/CSettings.h"
+#include "data/TabelRegister.h"
+#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 #include <atomic>
@@ -396,4 +399,49 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
                   1);
     }
     EXPECT_TRUE(m_messages.Shown().empty());
+TEST_F(CVirksomhedsdataTabelTest, TheDatabaseKeepsOneCompanyPerNumberOutsideThePlaceholder)
+{
+    // An older file with two companies under one number: start-up goes on, keeps both rows
+    // and leaves the index out; once one of them is gone, the next start adds it. A new
+    // table has it from the start.
+    MakeTable("Virksomhedsdata", OldColumns());
+    for (const char* se : {"11111111", "11111111", "00000000", "00000000"})
+        Exec("insert into Virksomhedsdata (navn, se_nr) values ('A', ?)", {se});
+    const auto* tabel = data::tabelregister::Find("Virksomhedsdata");
+    ASSERT_NE(tabel, nullptr);
+    CSettings settings;
+    const auto start = [&] { EXPECT_NE(tabel->opstart(&m_db, settings), nullptr); };
+    const auto harIndex = [&] {
+        CTestTabel probe(&m_db, "Virksomhedsdata");
+        EXPECT_EQ(probe.OpenTableDef(), 1);
+        const bool har = probe.GetDefinition()->HasIndex("unik_se_nr");
+        probe.Close();
+        return har;
+    };
+    start();
+    EXPECT_FALSE(harIndex());
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "11111111"), 2);
+    EXPECT_TRUE(m_messages.Shown().empty());
+
+    Exec("delete from Virksomhedsdata where rowid = (select max(rowid) from Virksomhedsdata "
+         "where se_nr = '11111111')");
+    start();
+    EXPECT_TRUE(harIndex());
+    const auto refuses = [&](const char* se) {
+        EXPECT_THROW(Exec("insert into Virksomhedsdata (navn, se_nr) values ('B', ?)", {se}),
+                     db::CDaoException)
+            << se;
+    };
+    refuses("11111111");
+    // Placeholder companies share their number.
+    Exec("insert into Virksomhedsdata (navn, se_nr) values ('B', '00000000')");
+    EXPECT_EQ(Count("Virksomhedsdata", "se_nr", "00000000"), 3);
+
+    Exec("drop table Virksomhedsdata");
+    ASSERT_EQ(CVirksomhedsdataTabel(&m_db).CreateTable(), 1);
+    EXPECT_TRUE(harIndex());
+    Exec("insert into Virksomhedsdata (navn, se_nr) values ('A', '11111111')");
+    refuses("11111111");
+    for (int i = 0; i < 2; ++i)
+        Exec("insert into Virksomhedsdata (navn, se_nr) values ('B', '00000000')");
 }

@@ -6,6 +6,7 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 
+#include "platform/db/CDaoRecordset.h"
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
@@ -83,9 +84,16 @@ TEST_F(FirmaFerieordningTest, ANewSchemeIsOfferedToEveryCurrentEmployee)
     }
     EXPECT_EQ(Count("Medarbejdere", "feriekort", "-1"), 3);
 
-    // Everyone has the scheme now: nothing is asked.
-    core.UpdateEmployeeSchemes("egen", true);
+    // Everyone has the scheme: a company that takes it again asks nothing.
+    Exec("update Virksomhedsdata set feriepengeUdbetaler = ?, feriekort = 0", {"33088566"});
+    ASSERT_TRUE(core.Load());
+    f = core.GetFelter();
+    EXPECT_EQ(f.ordning, 0);
+    f.ordning = 1;
+    ASSERT_TRUE(core.Ok(f));
     EXPECT_EQ(m_messages.Shown().size(), 2u);
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSe, &firma));
+    EXPECT_EQ(firma.feriepengeUdbetaler, "egen");
 }
 
 TEST_F(FirmaFerieordningTest, NoLeavesTheEmployeesAsTheyAre)
@@ -103,7 +111,7 @@ TEST_F(FirmaFerieordningTest, NoLeavesTheEmployeesAsTheyAre)
     EXPECT_EQ(firma.feriepengeUdbetaler, "31378028");
 }
 
-TEST_F(FirmaFerieordningTest, OpenEditsAreStoredFirstAndAnUnstoredOneStopsTheUpdate)
+TEST_F(FirmaFerieordningTest, TheCompanyAndItsEmployeesTakeANewSchemeTogetherOrNotAtAll)
 {
     // The application's side: what the open screens did, in order.
     struct Skaerme : IFirmaNotifikation
@@ -125,21 +133,52 @@ TEST_F(FirmaFerieordningTest, OpenEditsAreStoredFirstAndAnUnstoredOneStopsTheUpd
     } skaerme;
     CFirmaOplysninger core(&m_db, &m_settings, &skaerme, kSe);
     ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    f.ordning = 1;
+    f.telefon = "11223344";
+    const auto somFoer = [&] {
+        CFirmaData firma;
+        ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSe, &firma));
+        EXPECT_EQ(firma.feriepengeUdbetaler, "33088566");
+        EXPECT_EQ(firma.telefon, "");
+        EXPECT_EQ(Ordning("0101010001"), "33088566");
+        EXPECT_EQ(Count("MedarbejdereExtra", "cpr_nr", "0101010002"), 0);
+    };
 
-    m_messages.Expect("Skal alle medarbejdere opdateres", platform::ui::Answer::Yes);
-    m_messages.Expect("Medarbejderne er ikke opdateret med den valgte feriepenge-ordning, da "
-                      "ændringerne i et åbent vindue ikke kunne gemmes.");
-    core.UpdateEmployeeSchemes("egen", true);
-    EXPECT_EQ(skaerme.skridt, (std::vector<std::string>{"gem " + kSe}));
-    EXPECT_EQ(Ordning("0101010001"), "33088566");
+    // "Annuller" to the employees' question, or an open screen left unstored (it said
+    // why, or its user chose "Annuller"): nothing is stored, the dialog stays with the
+    // user's edits. The screens are asked only after the employees' question.
+    struct Stop
+    {
+        const char* hvor;
+        platform::ui::Answer svar;
+        std::vector<std::string> skridt;
+    };
+    for (const Stop& stop : {Stop{"employees' question", platform::ui::Answer::Cancel, {}},
+                             Stop{"open screens", platform::ui::Answer::Yes, {"gem " + kSe}}})
+    {
+        SCOPED_TRACE(stop.hvor);
+        skaerme.skridt.clear();
+        m_messages.Expect("Skal alle medarbejdere opdateres", stop.svar);
+        EXPECT_FALSE(core.Ok(f));
+        EXPECT_TRUE(m_messages.AllShown());
+        EXPECT_EQ(skaerme.skridt, stop.skridt);
+        somFoer();
+    }
 
+    // "Ja" with the screens stored: the company and every employee take the scheme.
     skaerme.gemmer = true;
     skaerme.skridt.clear();
     m_messages.Expect("Skal alle medarbejdere opdateres", platform::ui::Answer::Yes);
     m_messages.Expect("Medarbejderne blev opdateret");
-    core.UpdateEmployeeSchemes("egen", true);
+    ASSERT_TRUE(core.Ok(f));
     EXPECT_EQ(skaerme.skridt, (std::vector<std::string>{"gem " + kSe, "vis " + kSe}));
-    EXPECT_EQ(Ordning("0101010001"), "egen");
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(&m_db).ReadBySeNr(kSe, &firma));
+    EXPECT_EQ(firma.feriepengeUdbetaler, "egen");
+    EXPECT_EQ(firma.telefon, "11223344");
+    for (const char* cpr : {"0101010001", "0101010002", "0101010003"})
+        EXPECT_EQ(Ordning(cpr), "egen") << cpr;
     EXPECT_TRUE(m_messages.AllShown());
 }
 
@@ -147,9 +186,11 @@ TEST_F(FirmaFerieordningTest, AnExtraRowThatCannotBeReadChangesNoEmployee)
 {
     CFirmaOplysninger core(&m_db, &m_settings, nullptr, kSe);
     ASSERT_TRUE(core.Load());
+    FirmaFelter f = core.GetFelter();
+    f.ordning = 1;
     // A's extra row cannot be read by the count, or by the update once the user has said
     // yes. Taken for a missing row, the failure was counted as "no scheme", and the update
-    // gave A a second row.
+    // gave A a second row. Nothing is stored, the company's scheme neither.
     const platform::db::StepFailure fejl{"MedarbejdereExtra", "0101010001", SQLITE_IOERR, 1, 1};
     for (const bool iOptaellingen : {true, false})
     {
@@ -157,9 +198,8 @@ TEST_F(FirmaFerieordningTest, AnExtraRowThatCannotBeReadChangesNoEmployee)
         if (iOptaellingen)
         {
             platform::db::PlanStepFailure(fejl);
-            m_messages.Expect("Medarbejdernes feriepenge-ordninger kunne ikke læses. Ingen "
-                              "medarbejdere er opdateret.\n\nÅrsag:\nDisken med databasen "
-                              "meldte en fejl.");
+            m_messages.Expect("Medarbejdernes feriepenge-ordninger kunne ikke læses. Intet er "
+                              "gemt.\n\nÅrsag:\nDisken med databasen meldte en fejl.");
         }
         else
         {
@@ -170,7 +210,7 @@ TEST_F(FirmaFerieordningTest, AnExtraRowThatCannotBeReadChangesNoEmployee)
             m_messages.Expect("Medarbejderne kunne ikke opdateres med den valgte "
                               "feriepenge-ordning.");
         }
-        core.UpdateEmployeeSchemes("egen", true);
+        EXPECT_FALSE(core.Ok(f));
         EXPECT_EQ(platform::db::FailedSteps(), 1);
         platform::db::PlanStepFailure(std::nullopt);
         EXPECT_TRUE(m_messages.AllShown());
@@ -178,5 +218,87 @@ TEST_F(FirmaFerieordningTest, AnExtraRowThatCannotBeReadChangesNoEmployee)
         EXPECT_EQ(Ordning("0101010001"), "33088566");
         EXPECT_EQ(Count("MedarbejdereExtra", "cpr_nr", "0101010002"), 0);
         EXPECT_EQ(Count("Medarbejdere", "feriekort", "-1"), 0);
+        EXPECT_EQ(Count("Virksomhedsdata", "feriepengeUdbetaler", "egen"), 0);
     }
+}
+
+TEST_F(FirmaFerieordningTest, AFailedWriteOfANewNumberOrSchemeChangesNothingAndNamesTheCause)
+{
+    // Each step failure at the first write and at the commit, of a new SE number (with a
+    // changed name) and of a new scheme that the employees take: what was stored is as
+    // before, and one message names the cause; no success text is shown.
+    struct Aarsag
+    {
+        int kode;
+        const char* tekst;
+    };
+    const Aarsag aarsager[] = {
+        {SQLITE_IOERR, "Disken med databasen meldte en fejl"},
+        {SQLITE_FULL, "Disken med databasen er fuld"},
+        {SQLITE_BUSY, "låst"},
+        {SQLITE_CORRUPT, "Databasefilen er beskadiget"},
+    };
+    struct Aendring
+    {
+        const char* navn;
+        const char* sted;
+        const char* besked;
+        bool nytNummer;
+    };
+    const Aendring aendringer[] = {
+        {"number, its first write", "set se_nr", "Tabellen Virksomhedsdata", true},
+        {"number, the company row", "UPDATE \"Virksomhedsdata\"",
+         "Virksomhedens oplysninger kunne ikke gemmes i databasen.", true},
+        {"number, commit", "COMMIT", "Virksomhedens oplysninger kunne ikke gemmes i databasen.",
+         true},
+        {"scheme, the company row", "UPDATE \"Virksomhedsdata\"",
+         "Virksomhedens oplysninger kunne ikke gemmes i databasen.", false},
+        {"scheme, the employees' first write", "UPDATE \"MedarbejdereExtra\"",
+         "Medarbejderne kunne ikke opdateres med den valgte feriepenge-ordning.", false},
+        {"scheme, commit", "COMMIT", "Virksomhedens oplysninger kunne ikke gemmes i databasen.",
+         false},
+    };
+    const auto tilstand = [&] {
+        std::vector<std::string> rows;
+        for (const char* sql : {"select se_nr || navn || feriepengeUdbetaler from Virksomhedsdata",
+                                "select se_nr || cpr_nr || feriekort from Medarbejdere",
+                                "select se_nr || cpr_nr || feriepengeUdbetaler from "
+                                "MedarbejdereExtra"})
+        {
+            platform::db::CDaoRecordset rs(&m_db.GetDatabase());
+            rs.OpenSql(std::string(sql) + " order by 1", {});
+            for (; !rs.IsEOF(); rs.MoveNext())
+                rows.push_back(rs.GetFieldValue(0).AsText());
+        }
+        return rows;
+    };
+    const auto foer = tilstand();
+    for (const Aendring& aendring : aendringer)
+        for (const Aarsag& aarsag : aarsager)
+        {
+            SCOPED_TRACE(std::string(aendring.navn) + ", " + aarsag.tekst);
+            CFirmaOplysninger core(&m_db, &m_settings, nullptr, kSe);
+            ASSERT_TRUE(core.Load());
+            FirmaFelter f = core.GetFelter();
+            if (aendring.nytNummer)
+            {
+                f.seNr = "23456788";
+                f.navn = "Bager og Konditor";
+            }
+            else
+            {
+                f.ordning = 1;
+                m_messages.Expect("Skal alle medarbejdere opdateres", platform::ui::Answer::Yes);
+            }
+            m_messages.Expect(aendring.besked);
+            {
+                platform::db::CPlannedStepFailure plan({aendring.sted, "", aarsag.kode, 1, 1});
+                EXPECT_FALSE(core.Ok(f));
+                EXPECT_EQ(platform::db::FailedSteps(), 1);
+            }
+            ASSERT_TRUE(m_messages.AllShown());
+            EXPECT_NE(m_messages.Shown().back().find(aarsag.tekst), std::string::npos)
+                << m_messages.Shown().back();
+            EXPECT_EQ(tilstand(), foer);
+        }
 }

@@ -1,6 +1,7 @@
 #include "payentry/ui/ArkViewFixture.h"
 
 #include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereExtraTabel.h"
 #include "companies/ui/FirmaDlgExpect.h"
 #include "data/CFirmaSettings.h"
 #include "data/Numre.h"
@@ -322,15 +323,24 @@ TEST_F(AabneSkaermeVedFirmaSkiftTest, AStoreThatDoesNotGoThroughStopsTheChangeAn
     EXPECT_FALSE(CVirksomhedsdataTabel(m_app.GetDatabase()).Exists("87654321"));
     ASSERT_EQ(m_app.IsViewOpen(4), loen);
 
-    // The same at a new holiday scheme: the employees keep theirs, told once.
+    // The same at a new holiday scheme: neither the company nor its employees take it.
+    const std::string ordning = Firma(kSe).feriepengeUdbetaler;
+    const auto ansatOrdning = [&] {
+        std::string udbetaler = "(ingen)";
+        (void)CMedarbejdereExtraTabel(m_app.GetDatabase())
+            .GetFeriepengeUdbetaler(kSe, "0202900002", udbetaler);
+        return udbetaler;
+    };
+    const std::string ansatFoer = ansatOrdning();
     ExpectGemtNummer(kSe);
     m_messages.Expect("Skal alle medarbejdere opdateres", Answer::Yes);
     m_messages.Expect(s.spoergsmaal, Answer::Cancel);
-    m_messages.Expect("Medarbejderne er ikke opdateret med den valgte feriepenge-ordning");
-    EXPECT_EQ(FirmaOplysninger(kSe, NyOrdning), wxID_OK);
+    EXPECT_EQ(FirmaOplysninger(kSe, NyOrdning), wxID_CANCEL);
     EXPECT_TRUE(m_messages.AllShown());
     ASSERT_EQ(m_app.IsViewOpen(4), loen);
     EXPECT_DOUBLE_EQ(LaesAnsat(kSe, "0202900002").fast_lon, foer);
+    EXPECT_EQ(Firma(kSe).feriepengeUdbetaler, ordning);
+    EXPECT_EQ(ansatOrdning(), ansatFoer);
     // The edits are still there to store.
     m_messages.Expect(s.spoergsmaal, Answer::Yes);
     EXPECT_EQ(loen->Store(lagring::Lukning::KanBlive), lagring::Udfald::Gemt);

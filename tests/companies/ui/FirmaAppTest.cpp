@@ -7,6 +7,7 @@
 #include "data/ui/CDialogRegistry.h"
 #include "data/ui/CommandIds.h"
 #include "companies/CFirmaListe.h"
+#include "companies/CVirksomhedsdataTabel.h"
 #include "companies/ui/CVirView.h"
 #include "companies/ui/FirmaDlgExpect.h"
 
@@ -145,22 +146,36 @@ TEST_F(FirmaAppTest, TheCompanyCommandOpensTheDialogAndANewNumberReachesTheList)
     list->OnSelectionChanged();
     EXPECT_EQ(m_app.GetCurrentSeNr(), "00000000");
 
-    // "&Firma..." of the main window, as the main function menu's "&Firma" button does.
-    const auto typeNumber = [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "12 34 56 78"); };
+    // "&Firma..." of the main window, as the main function menu's "&Firma" button does: on
+    // the marked company, the second of the two, which the number alone does not tell.
+    const auto typeNumber = [](CFirmaOplysningerDlg& d) {
+        auto* navn = dynamic_cast<wxTextCtrl*>(d.FindWindow(CFirmaOplysningerDlg::ID_NAVN));
+        ASSERT_NE(navn, nullptr);
+        EXPECT_EQ(navn->GetValue().utf8_string(), "Nyt firma 2");
+        TypeSeNr(d, "12 34 56 78");
+    };
     // The test numbers fail the modulus-11 check; the user keeps them.
     m_messages.Expect("SE-nummeret 12345678 opfylder ikke modulus 11", platform::ui::Answer::Yes);
     wxTEST_DIALOG(Command(ID_FIRMA), wxExpectModal<CFirmaOplysningerDlg>(typeNumber));
     Pump();
-    EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "12 34 56 78");
-    EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "00 00 00 00");
+    EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "00 00 00 00");
+    EXPECT_EQ(list->GetList()->GetItemText(0, 1).utf8_string(), "Nyt firma 1");
+    EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "12 34 56 78");
+    EXPECT_EQ(list->GetList()->GetItemText(1, 1).utf8_string(), "Nyt firma 2");
+    CFirmaData firma;
+    ASSERT_TRUE(CVirksomhedsdataTabel(m_app.GetDatabase()).ReadBySeNr("12345678", &firma));
+    EXPECT_EQ(firma.navn, "Nyt firma 2");
     EXPECT_NE(m_app.GetSettings().FindFirma("12345678"), nullptr);
 
+    // The one left under the placeholder number, by its name as the main menu names it.
     m_messages.Expect("SE-nummeret 87654321 opfylder ikke modulus 11", platform::ui::Answer::Yes);
-    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, m_app.Kontekst(), {"00000000"}),
+    wxTEST_DIALOG(RunDialog(IDD_FIRMA_OPLYSNINGER, m_app.Kontekst(),
+                            {.seNr = "00000000", .navn = "Nyt firma 1"}),
                   wxExpectModal<CFirmaOplysningerDlg>(
                       [](CFirmaOplysningerDlg& d) { TypeSeNr(d, "87654321"); }));
     Pump();
-    EXPECT_EQ(list->GetList()->GetItemText(1, 0).utf8_string(), "87 65 43 21");
+    EXPECT_EQ(list->GetList()->GetItemText(0, 0).utf8_string(), "87 65 43 21");
+    EXPECT_EQ(list->GetList()->GetItemText(0, 1).utf8_string(), "Nyt firma 1");
     EXPECT_EQ(CFirmaListe(m_app.GetDatabase()).Hent(1).size(), 2u);
 }
 
