@@ -1,5 +1,8 @@
 #include "companies/CAfdelinger.h"
 
+#include "data/SkriveFejl.h"
+#include "platform/MessageHook.h"
+
 #include "data/CMedarbejdereTabel.h"
 
 #include "platform/db/CDaoDatabase.h"
@@ -99,10 +102,12 @@ bool CAfdelinger::FlytRaekker()
     const char* sql = m_slags == Slags::Afdeling
                           ? "update %s set afdeling = -1 where afdeling = ? and se_nr = ?"
                           : "update %s set persgrp = -1 where persgrp = ? and se_nr = ?";
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
-        // Run directly: the caller tells the user, in place of the statement's text.
+        // Run directly: the failure is told below, with its cause, in place of the
+        // statement's text.
         for (int nr : m_slettede)
             m_database->GetDatabase().Execute(tabel.TableSql(sql),
                                               {static_cast<long>(nr), m_seNr});
@@ -110,6 +115,10 @@ bool CAfdelinger::FlytRaekker()
     }
     catch (const platform::db::CDaoException&)
     {
+        platform::ui::Message(skrivning.Tekst("Medarbejderne kunne ikke flyttes, og intet er "
+                                              "gemt. Prøv igen, eller tryk Escape for at "
+                                              "fortryde sletningen."),
+                              platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
         return false;
     }
     m_slettede.clear();

@@ -200,13 +200,9 @@ void CGruppeDlg::OnLuk()
         if (!m_kontekst.switchboard.CloseViews({4, 7, 17}))
             return;
         // The rows of deleted entries move with the settings, or the dialog stays open.
+        // A failure has been told, with its cause.
         if (m_grupper && !m_grupper->FlytRaekker())
-        {
-            ui::Message("Medarbejderne kunne ikke flyttes, og intet er gemt. Prøv igen, eller "
-                        "tryk Escape for at fortryde sletningen.",
-                        ui::Buttons::Ok, ui::Icon::Error, "Fejl");
             return;
-        }
         m_kontekst.switchboard.SaveSettings();
     }
     m_changed = false;

@@ -3,8 +3,13 @@
 #include "app/Aendringer.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include "companies/CAfdelinger.h"
 #include "companies/CArkiv.h"
 #include "companies/CFirmaListe.h"
+#include "companies/CFirmaOplysninger.h"
+#include "data/CSettings.h"
 
 using aendringer::CToStationer;
 
@@ -55,6 +60,90 @@ const bool registreret[] = {
         [](CToStationer& to, bool gjort) {
             EXPECT_FALSE(gjort);
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CFirmaListe.cpp CFirmaListe::NytFirma",
+        "makes a new company first",
+        nullptr,
+        [](CToStationer& to) { return [&to] { return CFirmaListe(&to.A()).NytFirma().has_value(); }; },
+        [](CToStationer& to) { EXPECT_TRUE(CFirmaListe(&to.B()).NytFirma().has_value()); },
+        [](CToStationer& to, bool gjort) {
+            // Two companies, two names: the other's kept, this one's the next free name.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Virksomhedsdata where "
+                                                 "navn = 'Nyt firma 1'"),
+                      "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Virksomhedsdata where "
+                                                 "navn = 'Nyt firma 2'"),
+                      "1");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CFirmaOplysninger.cpp CFirmaOplysninger::Gem",
+        "gives another company the new SE number first",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Anker");
+            aendringer::Firma(to, "22222222", "Bager");
+            aendringer::Ansat(to, kSe, kCpr);
+        },
+        [](CToStationer& to) {
+            auto dlg = std::make_shared<CFirmaOplysninger>(&to.A(), &to.Indstillinger(),
+                                                           nullptr, kSe, "Anker");
+            EXPECT_TRUE(dlg->Load());
+            FirmaFelter felter = dlg->GetFelter();
+            felter.seNr = "12345674";
+            return [dlg, felter] { return dlg->Ok(felter); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Virksomhedsdata set se_nr = ? where navn = ?",
+                             {"12345674", "Bager"});
+        },
+        [](CToStationer& to, bool gjort) {
+            // Nothing merged: each company keeps its number and its employees.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "SE-nummeret bliver allerede brugt"));
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select se_nr from Virksomhedsdata where navn = ?",
+                                         {"Anker"}),
+                      kSe);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select se_nr from Virksomhedsdata where navn = ?",
+                                         {"Bager"}),
+                      "12345674");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select se_nr from Medarbejdere where cpr_nr = ?",
+                                         {kCpr}),
+                      kSe);
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CAfdelinger.cpp CAfdelinger::FlytRaekker",
+        "puts another employee in the department being deleted",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Anker");
+            aendringer::Ansat(to, kSe, kCpr);
+            auto firma = std::make_unique<CFirmaSettings>(kSe);
+            firma->afdelinger.push_back(std::make_unique<CAfdSettings>(1, "Afd 1"));
+            firma->afdelinger.push_back(std::make_unique<CAfdSettings>(2, "Afd 2"));
+            to.Indstillinger().firmaer.push_back(std::move(firma));
+            aendringer::Koer(to.A(), "update Medarbejdere set afdeling = 1");
+        },
+        [](CToStationer& to) {
+            auto afd = std::make_shared<CAfdelinger>(&to.A(), to.Indstillinger().FindFirma(kSe),
+                                                     kSe, CAfdelinger::Slags::Afdeling);
+            afd->Slet(0);
+            return [afd] { return afd->FlytRaekker(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                                     "feriekort, navn, afdeling) values (?, ?, -1, 0, 0, ?, 1)",
+                             {"0202802345", kSe, "Anden"});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The department is gone for every employee in it, the other's included; no
+            // employee is lost.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where "
+                                                 "afdeling = -1"),
+                      "2");
         },
     }),
     aendringer::Registrer({
