@@ -5,6 +5,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 
 #include "platform/MessageHook.h"
 
@@ -215,9 +216,10 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
     copy.dag = values.dag;
     copy.traekpct = values.traekpct;
     copy.frikort = values.frikort;
+    const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
     if (index >= 0 && !m_tabel->WriteCard(copy, false))
     {
-        platform::ui::Warning(kIkkeGemt);
+        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
         Reload();
         return false;
     }
@@ -261,9 +263,10 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
     card.se_nr = m_seNr;
     card.dato = dag;
     card.type = -1;
+    const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
     if (!m_tabel->WriteCard(card, true))
     {
-        platform::ui::Warning(kIkkeGemt);
+        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
         Reload();
         return false;
     }

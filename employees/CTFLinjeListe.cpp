@@ -4,6 +4,7 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "data/CMedarbejderData.h"
+#include "data/SkriveFejl.h"
 #include "employees/TaellerVaerdi.h"
 
 #include "platform/MessageHook.h"
@@ -16,6 +17,9 @@ namespace
 {
 constexpr const char* kIkkeGemt =
     "Tillæg og fradrag kunne ikke gemmes. Intet er gemt, og linierne står som før.";
+constexpr const char* kAendret =
+    "En linie er ændret eller slettet på en anden arbejdsstation, mens du rettede "
+    "tillæg og fradrag. Intet er gemt; linierne er læst igen.";
 } // namespace
 
 CTFLinjeListe::CTFLinjeListe(CLoenDatabase* database, const CMedarbejderData& record)
@@ -148,6 +152,7 @@ bool CTFLinjeListe::HasChanges() const
 bool CTFLinjeListe::Write(bool& written)
 {
     written = false;
+    m_aendret = false;
     // Sums and a "delete all" over a list that lacks lines would be written as whole.
     if (!m_laest)
         return false;
@@ -155,6 +160,18 @@ bool CTFLinjeListe::Write(bool& written)
     {
         for (const Entry& e : m_entries)
         {
+            // A stored line is changed or deleted only while it is as the page read it.
+            if (e.state == kDeleted || (e.state == kStored && Changed(e.line)))
+            {
+                CTillaegFradragData stored;
+                const CTillaegFradragData* read = Snapshot(e.line.id);
+                if (!m_tabel->ReadById(e.line.id, stored) || read == nullptr
+                    || !stored.Equals(*read) || stored.bFast != read->bFast)
+                {
+                    m_aendret = true;
+                    return false;
+                }
+            }
             bool ok = true;
             if (e.state == kNew)
                 ok = m_tabel->WriteRow(e.line, true);
@@ -181,6 +198,7 @@ bool CTFLinjeListe::Save()
 {
     bool written = false;
     bool failed = false;
+    const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
     try
     {
         platform::db::CTransaction transaction(m_tabel->GetLoenDatabase()->GetDatabase());
@@ -192,10 +210,17 @@ bool CTFLinjeListe::Save()
     {
         failed = true;
     }
+    if (failed && m_aendret)
+    {
+        // The lines are shown as the other workstation left them.
+        platform::ui::Warning(kAendret);
+        Load();
+        return false;
+    }
     if (failed)
     {
         // The transaction has undone every write: the list still holds the changes.
-        platform::ui::Warning(kIkkeGemt);
+        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
         return false;
     }
     if (written)

@@ -46,10 +46,14 @@ public:
     bool Save();
     /// The writes of Save inside the caller's transaction, without reading the lines
     /// again and without a message: false on a failure (the list keeps its changes) and,
-    /// writing nothing, when the lines could not all be read.
+    /// writing nothing, when the lines could not all be read or a line to change or delete
+    /// is no longer as read (ChangedElsewhere()).
     /// written tells whether anything was written. Stored follows once the caller's
     /// transaction is committed.
     [[nodiscard]] bool Write(bool& written);
+    /// The last Write stopped at a line another workstation changed or deleted since the
+    /// lines were read.
+    bool ChangedElsewhere() const { return m_aendret; }
     /// Reads the lines again after a committed Write.
     void Stored() { Load(); }
 
@@ -88,4 +92,5 @@ private:
     std::vector<CTillaegFradragData> m_result;
     /// The stored lines were all read.
     bool m_laest = true;
+    bool m_aendret = false;
 };

@@ -4,6 +4,7 @@
 
 #include "data/CMedarbejderData.h"
 #include "data/Laesefejl.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "employees/TaellerVaerdi.h"
 
@@ -62,6 +63,11 @@ void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
     m_cprNr = record.cpr_nr;
     m_slut = record.slutdato;
     m_editable = editable;
+    Genlaes();
+}
+
+void CTaellevaerkSide::Genlaes()
+{
     for (TaellerRaekke& r : m_rows)
     {
         r.koerer = m_adm->IsAttachedAt(r.def.id, m_seNr, m_cprNr, m_slut);
@@ -84,8 +90,17 @@ void CTaellevaerkSide::Load(const CMedarbejderData& record, bool editable)
             r.txt = r.g.txt;
         }
     }
-    if (editable)
+    if (m_editable)
         ComputePeriodValues();
+}
+
+bool CTaellevaerkSide::SammeVaerdi(const CTaelData& a, const CTaelData& b)
+{
+    if (a.id == -1 || b.id == -1)
+        return a.id == b.id;
+    return a.id == b.id && a.slut.GetOleDate() == b.slut.GetOleDate() && a.periode == b.periode
+           && a.opned == b.opned && a.ialt == b.ialt && a.kommentar == b.kommentar
+           && a.txt == b.txt;
 }
 
 void CTaellevaerkSide::ComputePeriodValues()
@@ -322,45 +337,70 @@ bool CTaellevaerkSide::Save()
     if (!m_editable)
         return true;
     ComputePeriodValues();
-    bool ok = true;
-    for (TaellerRaekke& r : m_rows)
+    CLoenDatabase* database = m_tael->GetLoenDatabase();
+    const skrivefejl::CSkrivning skriv(database->GetDatabase());
+    bool aendret = false;
+    bool skrivFejlet = false;
+    // Every value or none, and each only while its stored row is as the page read it.
+    const bool ok = tabelrows::InTransaction(database, CTaelTabel::kTableName, [&] {
+        for (TaellerRaekke& r : m_rows)
+        {
+            CTaelData g;
+            Find(r, g);
+            if (!SammeVaerdi(g, r.g))
+            {
+                aendret = true;
+                return false;
+            }
+            const Skrivning skrivning = Decide(r, g);
+            if (skrivning == Skrivning::Intet)
+                continue;
+            if (skrivning == Skrivning::Slet)
+            {
+                if (m_tael->ExecuteSql(m_tael->TableSql("delete from %s where id = ?"), {g.id})
+                    == -1)
+                    return false;
+                continue;
+            }
+            const bool insert = skrivning == Skrivning::Tilfoej;
+            const double h = m_format.Rounded(r.periode);
+            const double i = m_format.Rounded(r.opned);
+            CTaelData value;
+            value.id = g.id;
+            value.refid = r.def.id;
+            value.se_nr = m_seNr;
+            value.cpr_nr = m_cprNr;
+            value.slut = m_slut;
+            value.periode = h;
+            value.opned = i;
+            value.ialt = m_format.Rounded(StatusOf(r, h, i));
+            value.kommentar = r.kommentar;
+            value.txt = r.txt;
+            if (!m_tael->WriteRow(value, insert))
+            {
+                skrivFejlet = true;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (aendret)
     {
-        Find(r, r.g);
-        CTaelData& g = r.g;
-        const Skrivning skrivning = Decide(r, g);
-        if (skrivning == Skrivning::Intet)
-            continue;
-        if (skrivning == Skrivning::Slet)
-        {
-            ok = m_tael->ExecuteSql(m_tael->TableSql("delete from %s where id = ?"), {g.id})
-                     != -1
-                 && ok;
-            Find(r, g);
-            continue;
-        }
-        const bool insert = skrivning == Skrivning::Tilfoej;
-        const double h = m_format.Rounded(r.periode);
-        const double i = m_format.Rounded(r.opned);
-        CTaelData value;
-        value.id = g.id;
-        value.refid = r.def.id;
-        value.se_nr = m_seNr;
-        value.cpr_nr = m_cprNr;
-        value.slut = m_slut;
-        value.periode = h;
-        value.opned = i;
-        value.ialt = m_format.Rounded(StatusOf(r, h, i));
-        value.kommentar = r.kommentar;
-        value.txt = r.txt;
-        if (!m_tael->WriteRow(value, insert))
-        {
-            ok = false;
-            continue;
-        }
-        if (insert)
-            Find(r, g);
-        else
-            g = value;
+        platform::ui::Warning("Tælleværkerne er ændret på en anden arbejdsstation, mens du "
+                              "rettede dem. Intet er gemt; værdierne er læst igen.");
+        Genlaes();
+        return false;
     }
-    return ok;
+    if (!ok)
+    {
+        // A failed begin or commit has been told by the transaction, a failed read or
+        // delete by the table; a failed row write is told here, with its cause.
+        if (skrivFejlet)
+            platform::ui::Warning(
+                skriv.Tekst("Tælleværkerne kunne ikke gemmes. Intet er gemt."));
+        return false;
+    }
+    for (TaellerRaekke& r : m_rows)
+        Find(r, r.g);
+    return true;
 }

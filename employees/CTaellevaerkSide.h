@@ -75,7 +75,9 @@ public:
     bool Start(int row);
     /// Stops the counter for the employee from this period.
     void Stop(int row);
-    /// Writes the period's values; only when editable. False when a write failed.
+    /// Writes the period's values in one transaction; only when editable. False when a
+    /// write failed (told with its cause, nothing written) or another workstation changed
+    /// a value since the page read it (told; nothing written, the values read again).
     [[nodiscard]] bool Save();
     /// Save would write: the user changed a value, or a counted figure moved.
     bool HasChanges();
@@ -91,6 +93,10 @@ private:
     /// What Save does with a row whose stored value row is g.
     Skrivning Decide(const TaellerRaekke& r, const CTaelData& g) const;
     bool IsThisPeriod(const CTaelData& g) const;
+    /// Reads each counter's status and value row of the period again.
+    void Genlaes();
+    /// The same stored value row (or both none).
+    static bool SammeVaerdi(const CTaelData& a, const CTaelData& b);
     double Carried(const TaellerRaekke& r) const;
     double StatusOf(const TaellerRaekke& r, double periode, double opned) const;
     int Find(const TaellerRaekke& r, CTaelData& g);

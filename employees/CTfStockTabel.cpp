@@ -1,12 +1,14 @@
 #include "employees/CTfStockTabel.h"
 
 #include "data/Laesefejl.h"
+#include "data/SkriveFejl.h"
 
 #include "data/TabelSkriv.h"
 
 #include "data/TabelKolonner.h"
 #include "data/TabelRows.h"
 
+#include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
 
@@ -121,6 +123,7 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
 int CTfStockTabel::Insert(const CTfStockData& line)
 {
     int id = -1;
+    const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
     try
     {
         if (OpenTable() == -1)
@@ -133,6 +136,8 @@ int CTfStockTabel::Insert(const CTfStockData& line)
     }
     catch (const platform::db::CDaoException&)
     {
+        // Told here with its cause, as a failed statement of the table is.
+        platform::ui::Warning(skrivefejl::TabelTekst(skrivning, kTableName));
         id = -1;
     }
     Close();

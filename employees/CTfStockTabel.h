@@ -60,7 +60,8 @@ public:
     /// insert adds a row; otherwise the row with the line's id is rewritten, and nothing
     /// is written when there is none (nor when the key is too long). True when written.
     [[nodiscard]] bool WriteRow(const CTfStockData& line, bool insert);
-    /// Adds the line as a new row; the id the database gave it, -1 when nothing was added.
+    /// Adds the line as a new row; the id the database gave it, -1 (after a warning naming
+    /// the cause) when nothing was added.
     [[nodiscard]] int Insert(const CTfStockData& line);
     /// Deletes the line of that id; false (after the table's warning) when that failed.
     [[nodiscard]] bool Delete(int id);

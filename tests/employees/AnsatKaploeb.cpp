@@ -1,10 +1,22 @@
-// The employee list's commands' races: each acts on the employee the list shows, read again
-// under the write lock (tests/app/Aendringer.h runs them).
+// The employee commands' races: each acts on the employee, card, line or counter its screen
+// shows, read again under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
 
 #include <gtest/gtest.h>
+#include "data/CMedarbejderData.h"
 #include "data/CMedarbejderTabeller.h"
+#include "data/CMedarbejdereTabel.h"
 #include "employees/CAnsatListe.h"
+#include "employees/CSkattekortSide.h"
+#include "employees/CSkattekortTabel.h"
+#include "employees/CTFLinjeListe.h"
+#include "employees/CTaeladmTabel.h"
+#include "employees/CTaelTabel.h"
+#include "employees/CTaellevaerkSide.h"
+#include "employees/CTfStockTabel.h"
+#include "employees/CTillaegFradragTabel.h"
+
+#include <memory>
 
 using aendringer::CToStationer;
 
@@ -26,6 +38,141 @@ std::string Antal(CLoenDatabase& db, const std::string& cpr)
     return aendringer::Vaerdi(db, "select count(*) from Medarbejdere where cpr_nr = ?", {cpr});
 }
 
+// The other workstation gives the new CPR number to an employee of its own.
+void AndenTagerNummer(CToStationer& to)
+{
+    aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                             "feriekort, navn) values (?, ?, -1, 0, 0, ?)",
+                     {kNy, kSe, "Anden"});
+}
+
+// "Ny" of the employee list on the new CPR number.
+std::function<bool()> OpretNy(CToStationer& to)
+{
+    return [&to] {
+        return CAnsatListe(&to.A(), kSe).OpretMedarbejder(kNy, false, platform::CDateTime())
+            .has_value();
+    };
+}
+
+// The employee's current row, as a page of the employee reads it.
+CMedarbejderData Medarbejder(CToStationer& to)
+{
+    CMedarbejderData record;
+    EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, record));
+    return record;
+}
+
+const platform::CDateTime kKortDato(2026, 1, 1);
+
+// The employee with a main card valid in the period: 38 % and 4000 kr. a month.
+void AnsatMedKort(CToStationer& to)
+{
+    FirmaMedAnsat(to);
+    CSkattekortData kort;
+    kort.cpr_nr = kCpr;
+    kort.se_nr = kSe;
+    kort.dato = kKortDato;
+    kort.type = 2;
+    kort.traekpct = 38;
+    kort.md = 4000;
+    ASSERT_TRUE(CSkattekortTabel(&to.A()).WriteCard(kort, true));
+}
+
+// The tax-card page on the employee, its valid card chosen.
+std::shared_ptr<CSkattekortSide> KortSide(CToStationer& to)
+{
+    auto side = std::make_shared<CSkattekortSide>(&to.A());
+    side->Load(Medarbejder(to));
+    EXPECT_TRUE(side->IsStoredSelected());
+    return side;
+}
+
+std::string Kort(CLoenDatabase& db, const std::string& kolonne)
+{
+    return aendringer::Vaerdi(db, "select " + kolonne + " from Skattekort where cpr_nr = ?",
+                              {kCpr});
+}
+
+// The employee with one addition line of the period.
+void AnsatMedLinie(CToStationer& to)
+{
+    FirmaMedAnsat(to);
+    const CMedarbejderData record = Medarbejder(to);
+    CTillaegFradragData linie;
+    linie.kode = 1;
+    linie.cpr_nr = kCpr;
+    linie.se_nr = kSe;
+    linie.startdato = record.startdato;
+    linie.slutdato = record.slutdato;
+    linie.text = "Bonus";
+    linie.total = 100;
+    linie.bKunTotal = true;
+    ASSERT_GT(CTillaegFradragTabel(&to.A()).InsertRow(linie), 0);
+}
+
+std::string Linie(CLoenDatabase& db, const std::string& kolonne)
+{
+    return aendringer::Vaerdi(db, "select " + kolonne + " from Tillaeg_fradrag where cpr_nr = ?",
+                              {kCpr});
+}
+
+// The employee and one counter of the company, with a value of the period.
+void AnsatMedTaeller(CToStationer& to)
+{
+    FirmaMedAnsat(to);
+    CTaellevaerkData def;
+    def.se_nr = kSe;
+    def.navn = "Kilometer";
+    def.plus = true;
+    def.udper = true;
+    def.udpertxt = "Kilometer";
+    const int id = CTaellevaerkTabel(&to.A()).InsertRow(def);
+    ASSERT_GT(id, 0);
+    CTaelData vaerdi;
+    vaerdi.refid = id;
+    vaerdi.se_nr = kSe;
+    vaerdi.cpr_nr = kCpr;
+    vaerdi.slut = Medarbejder(to).slutdato;
+    vaerdi.opned = 3;
+    vaerdi.ialt = 3;
+    vaerdi.txt = "Kilometer";
+    ASSERT_TRUE(CTaelTabel(&to.A()).WriteRow(vaerdi, true));
+}
+
+// The counter page on the employee's period.
+std::shared_ptr<CTaellevaerkSide> TaellerSide(CToStationer& to)
+{
+    auto side = std::make_shared<CTaellevaerkSide>(&to.A());
+    side->FillList(kSe);
+    side->Load(Medarbejder(to), true);
+    EXPECT_EQ(side->GetCount(), 1);
+    return side;
+}
+
+std::string Taeller(CLoenDatabase& db, const std::string& sql)
+{
+    return aendringer::Vaerdi(db, sql, {kCpr});
+}
+
+const char* const kTaellerId = "(select id from Taellevaerk where navn = 'Kilometer')";
+
+// The company with one predefined addition line.
+void FirmaMedForuddef(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    CTfStockData linie;
+    linie.se_nr = kSe;
+    linie.key = "B";
+    linie.text = "Bonus";
+    ASSERT_GE(CTfStockTabel(&to.A()).Insert(linie), 0);
+}
+
+std::string Foruddef(CLoenDatabase& db, const std::string& sql)
+{
+    return aendringer::Vaerdi(db, sql);
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "data/CMedarbejderTabeller.cpp CMedarbejderTabeller::ChangeCprNr",
@@ -37,11 +184,7 @@ const bool registreret[] = {
                        == Raekkeudfald::Gjort;
             };
         },
-        [](CToStationer& to) {
-            aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
-                                     "feriekort, navn) values (?, ?, -1, 0, 0, ?)",
-                             {kNy, kSe, "Anden"});
-        },
+        AndenTagerNummer,
         [](CToStationer& to, bool gjort) {
             EXPECT_FALSE(gjort);
             EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Cpr-nummeret er allerede brugt"));
@@ -83,6 +226,175 @@ const bool registreret[] = {
         [](CToStationer& to, bool gjort) {
             EXPECT_FALSE(gjort);
             EXPECT_EQ(Antal(to.A(), kCpr), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CAnsatListe.cpp CAnsatListe::OpretMedarbejder",
+        "creates an employee of the same CPR number",
+        [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
+        OpretNy,
+        AndenTagerNummer,
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Cpr-nummeret er allerede brugt"));
+            EXPECT_EQ(Antal(to.A(), kNy), "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Medarbejdere where cpr_nr = ?",
+                                         {kNy}),
+                      "Anden");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CAnsatListe.cpp CAnsatListe::OpretMedarbejder",
+        "archives the company",
+        [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
+        OpretNy,
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Virksomhedsdata set ophoert = -1 where se_nr = ?",
+                             {kSe});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1U) << to.Beskeder().Alle();
+            EXPECT_EQ(Antal(to.A(), kNy), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CSkattekortSide.cpp CSkattekortSide::DeleteSelected",
+        "deletes the card first",
+        AnsatMedKort,
+        [](CToStationer& to) {
+            auto side = KortSide(to);
+            return [side] { return side->DeleteSelected(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from Skattekort where cpr_nr = ?", {kCpr});
+        },
+        [](CToStationer& to, bool) {
+            // The card the user deleted is gone, as the user asked: nothing to tell.
+            EXPECT_EQ(Kort(to.A(), "count(*)"), "0");
+            EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTFLinjeListe.cpp CTFLinjeListe::Save",
+        "changes the text of the line whose amount the user changes",
+        AnsatMedLinie,
+        [](CToStationer& to) {
+            auto liste = std::make_shared<CTFLinjeListe>(&to.A(), Medarbejder(to));
+            CTillaegFradragData linie = liste->GetAt(0);
+            linie.total = 250;
+            liste->SetAt(0, linie);
+            return [liste] { return liste->Save(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Tillaeg_fradrag set text = ? where cpr_nr = ?",
+                             {"Tillæg", kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            // B's text is kept: A's amount is written with it, or refused and told.
+            EXPECT_EQ(Linie(to.A(), "text"), "Tillæg");
+            if (gjort)
+                EXPECT_EQ(Linie(to.A(), "total"), "250");
+            else
+                EXPECT_EQ(to.Beskeder().Vist().size(), 1U) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Delete",
+        "deletes the counter first",
+        AnsatMedTaeller,
+        [](CToStationer& to) {
+            auto side = TaellerSide(to);
+            return [side] { return side->Delete(0); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from Taellevaerk where navn = ?", {"Kilometer"});
+        },
+        [](CToStationer& to, bool) {
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Taellevaerk"), "0");
+            EXPECT_EQ(Taeller(to.A(), "select count(*) from Tael where cpr_nr = ?"), "0");
+            EXPECT_LE(to.Beskeder().Vist().size(), 1U) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Start",
+        "starts the counter for the employee too",
+        [](CToStationer& to) {
+            AnsatMedTaeller(to);
+            aendringer::Koer(to.A(), std::string("insert into Taeladm (refid, se_nr, cpr_nr, "
+                                                 "ophoer) values (")
+                                         + kTaellerId + ", ?, ?, ?)",
+                             {kSe, kCpr, platform::CDateTime(2025, 12, 31)});
+        },
+        [](CToStationer& to) {
+            auto side = TaellerSide(to);
+            EXPECT_FALSE(side->GetRows()[0].koerer);
+            return [side] { return side->Start(0); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from Taeladm where cpr_nr = ?", {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            // Running, as both asked: nothing to tell.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(Taeller(to.A(), "select count(*) from Taeladm where cpr_nr = ?"), "0");
+            EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTaellevaerkSide.cpp CTaellevaerkSide::Save",
+        "stores another adjustment of the counter in the period",
+        AnsatMedTaeller,
+        [](CToStationer& to) {
+            auto side = TaellerSide(to);
+            side->SetAdjustment(0, 5);
+            return [side] { return side->Save(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Tael set opned = 7, ialt = 7 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Taeller(to.A(), "select opned from Tael where cpr_nr = ?"), "7");
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1U) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTfStockTabel.cpp CTfStockTabel::Insert",
+        "adds a predefined line of its own",
+        FirmaMedForuddef,
+        [](CToStationer& to) {
+            return [&to] {
+                CTfStockData linie;
+                linie.se_nr = kSe;
+                linie.kode = 1;
+                return CTfStockTabel(&to.A()).Insert(linie) >= 0;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "insert into TF_Stock (persgrp, key, kode, se_nr, text) "
+                                     "values (-1, 'C', 1, ?, 'Andet')",
+                             {kSe});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(Foruddef(to.A(), "select count(*) from TF_Stock"), "3");
+            EXPECT_EQ(Foruddef(to.A(), "select count(*) from TF_Stock where text = 'Andet'"), "1");
+        },
+    }),
+    aendringer::Registrer({
+        "employees/CTfStockTabel.cpp CTfStockTabel::Delete",
+        "deletes the line first",
+        FirmaMedForuddef,
+        [](CToStationer& to) {
+            const int id = std::stoi(Foruddef(to.A(), "select id from TF_Stock"));
+            return [&to, id] { return CTfStockTabel(&to.A()).Delete(id); };
+        },
+        [](CToStationer& to) { aendringer::Koer(to.B(), "delete from TF_Stock"); },
+        [](CToStationer& to, bool) {
+            EXPECT_EQ(Foruddef(to.A(), "select count(*) from TF_Stock"), "0");
+            EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
         },
     }),
 };
