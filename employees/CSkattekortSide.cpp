@@ -8,6 +8,8 @@
 #include "data/SkriveFejl.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
 
 #include <cmath>
 
@@ -216,15 +218,69 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
     copy.dag = values.dag;
     copy.traekpct = values.traekpct;
     copy.frikort = values.frikort;
-    const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
-    if (index >= 0 && !m_tabel->WriteCard(copy, false))
+    if (index >= 0)
     {
-        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
-        Reload();
-        return false;
+        switch (SkrivSomVist(card, copy))
+        {
+        case Kortudfald::Skrevet: break;
+        case Kortudfald::Borte:
+            platform::ui::Warning("Skattekortet findes ikke længere (slettet fra en anden "
+                                  "arbejdsstation). Intet er gemt; skattekortene er læst igen "
+                                  "fra databasen.");
+            Reload();
+            return false;
+        case Kortudfald::Aendret:
+            platform::ui::Warning("Skattekortet er ændret fra en anden arbejdsstation, siden det "
+                                  "blev vist. Intet er gemt; skattekortene er læst igen fra "
+                                  "databasen.");
+            Reload();
+            return false;
+        case Kortudfald::Fejlet: Reload(); return false;
+        }
     }
     card = copy;
     return true;
+}
+
+CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
+    const std::optional<CSkattekortData>& vist, const CSkattekortData& ny)
+{
+    // The card is read again under the write lock and written only while it is the card
+    // shown: another workstation's change is never written over, nor a deleted card added
+    // back.
+    platform::db::CDaoDatabase& db = m_tabel->GetLoenDatabase()->GetDatabase();
+    const skrivefejl::CSkrivning skrivning(db);
+    Kortudfald udfald = Kortudfald::Fejlet;
+    try
+    {
+        platform::db::CTransaction transaktion(db);
+        CSkattekortData gemt;
+        bool fejlet = false;
+        const bool fundet = m_tabel->FindByDate(m_seNr, m_cprNr, ny.dato, gemt, &fejlet);
+        if (fejlet)
+            udfald = Kortudfald::Fejlet;
+        else if (vist && !fundet)
+            udfald = Kortudfald::Borte;
+        // A new card's date taken meanwhile, or the card shown changed.
+        else if (fundet
+                 && (!vist || gemt.type != vist->type || gemt.md != vist->md
+                     || gemt._14dag != vist->_14dag || gemt.uge != vist->uge
+                     || gemt.dag != vist->dag || gemt.traekpct != vist->traekpct
+                     || gemt.frikort != vist->frikort))
+            udfald = Kortudfald::Aendret;
+        else if (m_tabel->WriteCard(ny, !vist))
+        {
+            transaktion.Commit();
+            udfald = Kortudfald::Skrevet;
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        udfald = Kortudfald::Fejlet;
+    }
+    if (udfald == Kortudfald::Fejlet)
+        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
+    return udfald;
 }
 
 void CSkattekortSide::NewCardDates(const CDateTime& today, CDateTime& standard,
@@ -263,12 +319,17 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
     card.se_nr = m_seNr;
     card.dato = dag;
     card.type = -1;
-    const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());
-    if (!m_tabel->WriteCard(card, true))
+    switch (SkrivSomVist(std::nullopt, card))
     {
-        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
+    case Kortudfald::Skrevet: break;
+    case Kortudfald::Borte:
+    case Kortudfald::Aendret:
+        platform::ui::Warning("Der er allerede et skattekort fra denne dato (oprettet fra en "
+                              "anden arbejdsstation). Skattekortene er læst igen fra "
+                              "databasen.");
         Reload();
         return false;
+    case Kortudfald::Fejlet: Reload(); return false;
     }
     if (!IsZero(m_refDisp) && dag <= m_refDato)
         m_kunPerioden = false;

@@ -120,6 +120,19 @@ public:
     const platform::CDateTime& GetReferenceDisp() const { return m_refDisp; }
 
 private:
+    enum class Kortudfald
+    {
+        Skrevet,
+        Borte,
+        Aendret,
+        /// Told, with the cause.
+        Fejlet
+    };
+    /// Writes ny over the stored card of its date, in one write transaction, only while
+    /// that card is still as vist; with no vist, adds ny only while its date has no card.
+    Kortudfald SkrivSomVist(const std::optional<CSkattekortData>& vist,
+                            const CSkattekortData& ny);
+
     /// The card index of an entry; -1 for "Kun perioden" or outside the entries.
     int CardIndex(int entry) const;
     /// Index of the card valid at the reference date; -1 when none.

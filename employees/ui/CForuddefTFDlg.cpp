@@ -345,11 +345,9 @@ void CForuddefTFDlg::OnAdd()
     line.bPens = true;
     line.bAmbi = true;
     const int id = m_tabel->Insert(line);
+    // A failure has been told by the table, with its cause.
     if (id < 0)
-    {
-        ui::Warning("Tillægget kunne ikke oprettes.");
         return;
-    }
     m_filling = true;
     m_ids.insert(m_ids.begin(), id);
     line.id = id;

@@ -259,6 +259,33 @@ const bool registreret[] = {
         },
     }),
     aendringer::Registrer({
+        "employees/CSkattekortSide.cpp CSkattekortSide::SkrivSomVist",
+        "changes the percentage of the card shown",
+        AnsatMedKort,
+        [](CToStationer& to) {
+            auto side = KortSide(to);
+            SkattekortVaerdiFelter felter;
+            felter.md = "5.000,00";
+            felter._14dag = felter.uge = felter.dag = "0,00";
+            felter.traekpct = "38";
+            felter.frikort = "0,00";
+            return [side, felter] { return side->CommitCard(felter); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Skattekort set traekpct = 40 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden arbejdsstation"));
+            // The other's percentage kept, and this page's amount not written over it.
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Skattekort where "
+                                                 "cpr_nr = ? and traekpct = 40 and md = 4000",
+                                         {kCpr}),
+                      "1");
+        },
+    }),
+    aendringer::Registrer({
         "employees/CSkattekortSide.cpp CSkattekortSide::DeleteSelected",
         "deletes the card first",
         AnsatMedKort,
