@@ -62,14 +62,22 @@ OptionsChange CompareOptions(const CSettings& settings, const Options& o)
     return change;
 }
 
-void StoreOptions(CSettings& settings, CSettingsExtraTabel& extra, const Options& o)
+bool StoreOptions(CSettings& settings, CSettingsExtraTabel& extra, const Options& shown,
+                  const Options& o)
 {
+    std::vector<std::pair<std::string, std::string>> keys;
+    if (o.ingenDatovaelger != shown.ingenDatovaelger)
+        keys.emplace_back(CSettingsExtraTabel::kNoDatePicker, o.ingenDatovaelger ? "1" : "0");
+    if (o.tilbagetraekning210211 != shown.tilbagetraekning210211)
+        keys.emplace_back(CSettingsExtraTabel::kWithdraw210211,
+                          o.tilbagetraekning210211 ? "1" : "0");
+    if (!extra.SetValues(keys))
+        return false;
     settings.bAdvarEfterDisp = o.advarEfterDisp;
     settings.bOpgoerPaaEnDato = o.opgoerPaaEnDato;
     settings.bSpoergGem = o.spoergGem;
     settings.bPensAfFritvalg = o.pensAfFritvalg;
-    extra.SetValue(CSettingsExtraTabel::kNoDatePicker, o.ingenDatovaelger ? "1" : "0");
-    extra.SetValue(CSettingsExtraTabel::kWithdraw210211, o.tilbagetraekning210211 ? "1" : "0");
+    return true;
 }
 
 Rates ReadRates(const CSettings& settings)

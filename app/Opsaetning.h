@@ -37,8 +37,12 @@ struct OptionsChange
 };
 OptionsChange CompareOptions(const CSettings& settings, const Options& options);
 
-/// Stores the four settings-file options (when changed) and always both keys.
-void StoreOptions(CSettings& settings, CSettingsExtraTabel& extra, const Options& options);
+/// Stores the options: the keys whose box the user changed from what was shown, in one
+/// transaction (the others keep what any workstation stored), then the four settings-file
+/// options. False, with the failure told once and nothing stored, when the keys could not
+/// be written.
+[[nodiscard]] bool StoreOptions(CSettings& settings, CSettingsExtraTabel& extra,
+                                const Options& shown, const Options& options);
 
 /// The nine general rates in the dialog's order.
 enum Sats

@@ -1,9 +1,11 @@
 #include "data/CSettingsExtraTabel.h"
 
 #include "data/CBeloebFormat.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelKolonner.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <cstdlib>
@@ -71,33 +73,62 @@ bool CSettingsExtraTabel::GetValue(const std::string& key, std::string& value)
     return found;
 }
 
-void CSettingsExtraTabel::SetValue(const std::string& key, const std::string& value)
+bool CSettingsExtraTabel::SetValue(const std::string& key, const std::string& value)
 {
+    return SetValues({{key, value}});
+}
+
+bool CSettingsExtraTabel::SetValues(
+    const std::vector<std::pair<std::string, std::string>>& values)
+{
+    if (values.empty())
+        return true;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool stored = false;
     try
     {
-        OpenTable();
-        CTabelRecordset* rs = m_definition->GetRecordset();
-        if (!rs || !rs->IsOpen())
+        platform::db::CTransaction transaction(m_database->GetDatabase());
         {
-            m_definition->OpenRecordset();
-            m_definition->Recordset().AddNew();
+            // The recordset is closed before the transaction ends, also on a failure.
+            CTabelCloser closer(*this);
+            for (const auto& [key, value] : values)
+                WriteValue(key, value);
         }
-        else
-        {
-            rs->SetCurrentIndex(kKeyIndex);
-            if (rs->Seek("=", key) && rs->GetFieldValue(kKey.name).AsText() == key)
-                rs->Edit();
-            else
-                rs->AddNew();
-        }
-        WriteRow({key, value});
-        Recordset().Update();
+        transaction.Commit();
+        stored = true;
     }
     catch (const CDaoException&)
     {
-        platform::ui::Warning("Indstillingen kunne ikke gemmes i databasen.");
+        // Rolled back whole: every key keeps what it had.
     }
     Close();
+    if (!stored)
+        platform::ui::Warning(skrivning.Tekst(values.size() == 1
+                                                  ? "Indstillingen kunne ikke gemmes i databasen."
+                                                  : "Indstillingerne kunne ikke gemmes i "
+                                                    "databasen."));
+    return stored;
+}
+
+void CSettingsExtraTabel::WriteValue(const std::string& key, const std::string& value)
+{
+    OpenTable();
+    CTabelRecordset* rs = m_definition->GetRecordset();
+    if (!rs || !rs->IsOpen())
+    {
+        m_definition->OpenRecordset();
+        m_definition->Recordset().AddNew();
+    }
+    else
+    {
+        rs->SetCurrentIndex(kKeyIndex);
+        if (rs->Seek("=", key) && rs->GetFieldValue(kKey.name).AsText() == key)
+            rs->Edit();
+        else
+            rs->AddNew();
+    }
+    WriteRow({key, value});
+    Recordset().Update();
 }
 
 void CSettingsExtraTabel::ReadRow(CSettingsExtraData& data)

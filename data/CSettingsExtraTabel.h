@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 /// One row of "SettingsExtra".
 struct CSettingsExtraData
@@ -43,8 +45,13 @@ public:
     /// True when the last GetValue failed in the database rather than found no value.
     bool ReadFailed() const { return m_readFailed; }
     /// Stores the value under the key; a value that cannot be written (too long, table
-    /// locked) leaves the setting as it was.
-    void SetValue(const std::string& key, const std::string& value);
+    /// locked, disk full) leaves the setting as it was, told with its cause. True when it
+    /// was stored.
+    bool SetValue(const std::string& key, const std::string& value);
+    /// Stores each value under its key, all in one transaction or none (the failure told
+    /// once, with its cause). Only the keys given are written: the others keep what any
+    /// workstation stored. True when they were stored (and with none given).
+    [[nodiscard]] bool SetValues(const std::vector<std::pair<std::string, std::string>>& values);
 
     /// "1" means plain edit fields for dates; anything else, and a value that cannot be
     /// read, date pickers.
@@ -68,6 +75,8 @@ public:
 private:
     void ReadRow(CSettingsExtraData& data);
     void WriteRow(const CSettingsExtraData& data);
+    /// Writes the key's row, or adds it; throws the engine's failure.
+    void WriteValue(const std::string& key, const std::string& value);
     /// The stored value, or fallback when the key is missing or its value empty.
     std::string ValueOr(const std::string& key, const std::string& fallback);
 

@@ -172,9 +172,10 @@ bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
     if (!fejl.empty())
         Tell(fejl, kMislykkedes);
     else if (!deleted)
+    {
         // The transaction could not be begun or committed, or a read inside it failed:
-        // each has been told with its cause.
-        Tell("Sletningen blev ikke gennemført. Intet er slettet.", kMislykkedes);
+        // that has been told once, with its cause.
+    }
     else
         Tell("Sletningen lykkedes!\n\nDet kan være en god idé at vælge 'Komprimer database...' "
              "for at gøre databasen mindre og systemet hurtigere.",

@@ -1,7 +1,10 @@
 #include "payslips/CAarstotaler.h"
 
 #include "companies/CFirmaData.h"
+#include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
+#include "data/TabelRows.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
@@ -21,6 +24,14 @@ namespace
 constexpr const char* kIkkeGemt = "Årstotalerne kunne ikke gemmes. De gemte tal vises nu.";
 constexpr const char* kIkkeLaest =
     "Årstotalerne kan ikke gemmes, da lønperioden ikke kunne læses fra databasen.";
+
+constexpr const char* kPeriodeBorte =
+    "Lønperioden findes ikke længere (ændret fra en anden arbejdsstation). Årstotalerne er "
+    "ikke gemt.";
+constexpr const char* kAendretAndetSted =
+    "Årstotalerne er blevet ændret fra en anden arbejdsstation, efter at de blev hentet frem "
+    "her.\nÆndringerne herfra er ikke gemt, så de ikke overskriver den andens. De gemte tal "
+    "vises nu.";
 
 constexpr std::size_t kTelefon = 29; // edit 1060
 
@@ -150,7 +161,11 @@ CAarstotaler::Kolonne CAarstotaler::GetKolonne(int i) const
 
 double CAarstotaler::Beregn(int i) const
 {
-    const M& m = m_record;
+    return Beregn(m_record, i);
+}
+
+double CAarstotaler::Beregn(const M& m, int i) const
+{
     switch (i)
     {
     case 0: return m.udbetaling_til_dato;
@@ -272,57 +287,78 @@ void CAarstotaler::Gem()
         ui::Warning(kIkkeLaest);
         return;
     }
-    std::vector<int> rettet;
+    // The totals the user changed, each with the total shown before.
+    std::vector<std::pair<int, double>> aendrede;
     for (int i = 0; i < kAntal; ++i)
     {
-        const Kolonne k = GetKolonne(i);
         const double vist = m_fmt.Rounded(Beregn(i));
-        const double indtastet = m_vaerdier[static_cast<std::size_t>(i)];
-        if (indtastet == vist)
-            continue;
-        double& modtager = m_record.*k.modtager;
-        modtager = m_fmt.Rounded(modtager + indtastet - vist);
-        if (k.gulv && modtager < 0)
-        {
-            // The period's own amount already exceeds the total entered.
-            modtager = 0;
-            rettet.push_back(i);
-        }
+        if (m_vaerdier[static_cast<std::size_t>(i)] != vist)
+            aendrede.emplace_back(i, vist);
     }
+    std::vector<int> rettet;
+    // Moves each change into the row's receiving column: false, changing nothing, when a
+    // changed total of the row is no longer the one shown.
+    const auto ret = [&](M& raekke) {
+        for (const auto& [i, vist] : aendrede)
+            if (m_fmt.Rounded(Beregn(raekke, i)) != vist)
+                return false;
+        for (const auto& [i, vist] : aendrede)
+        {
+            const Kolonne k = GetKolonne(i);
+            double& modtager = raekke.*k.modtager;
+            modtager = m_fmt.Rounded(modtager + m_vaerdier[static_cast<std::size_t>(i)] - vist);
+            if (k.gulv && modtager < 0)
+            {
+                // The period's own amount already exceeds the total entered.
+                modtager = 0;
+                rettet.push_back(i);
+            }
+        }
+        return true;
+    };
+    if (aendrede.empty())
+        return;
     bool gemt = false;
     if (m_harPerioder)
     {
+        // The period's row read again in the write transaction: what another workstation
+        // stored in it since it was shown is kept, and a total it changed refuses the
+        // change.
         const std::string sql = m_medarbejdere.TableSql(
             "select * from %s where se_nr = ? and cpr_nr = ? and slutdato = ?");
+        const platform::db::Params noegle{m_seNr, m_cprNr, m_record.slutdato};
+        const skrivefejl::CSkrivning skrivning(m_medarbejdere.GetLoenDatabase()->GetDatabase());
         std::string fejl;
-        CTabelCloser closer(m_medarbejdere);
-        if (m_medarbejdere.OpenSql(sql, {m_seNr, m_cprNr, m_record.slutdato}, true) == 1)
-        {
-            try
-            {
-                auto& rs = m_medarbejdere.Recordset();
-                if (!rs.IsEOF())
+        gemt = tabelrows::InTransaction(
+            m_medarbejdere.GetLoenDatabase(), CMedarbejdereTabel::kTableName, [&] {
+                M raekke;
+                const laesefejl::CFejlTaeller laesning(
+                    m_medarbejdere.GetLoenDatabase()->GetDatabase());
+                if (!m_medarbejdere.ReadBySql(sql, noegle, raekke))
                 {
-                    rs.Edit();
-                    if (m_medarbejdere.WriteRow(m_record, rs, fejl))
-                    {
-                        rs.Update();
-                        gemt = true;
-                    }
-                    else
-                        rs.CancelUpdate();
+                    if (!laesning.Fejlet())
+                        fejl = kPeriodeBorte;
+                    return false;
                 }
-            }
-            catch (const platform::db::CDaoException&)
-            {
-                // The row stays as it was; said just below.
-            }
-        }
-        // The totals shown are then the stored ones, read back below.
-        if (!gemt)
-            ui::Warning(fejl.empty() ? kIkkeGemt : fejl + "\n" + kIkkeGemt);
+                if (!ret(raekke))
+                {
+                    fejl = kAendretAndetSted;
+                    return false;
+                }
+                std::string skrivefejl;
+                const bool skrevet = tabelrows::Save(
+                    m_medarbejdere, false, sql, noegle, [&](CTabelRecordset& rs) {
+                        return m_medarbejdere.WriteRow(raekke, rs, skrivefejl);
+                    });
+                if (!skrevet)
+                    fejl = skrivning.Tekst(skrivefejl.empty() ? kIkkeGemt
+                                                              : skrivefejl + "\n" + kIkkeGemt);
+                return skrevet;
+            });
+        if (!fejl.empty())
+            ui::Warning(fejl);
     }
-    else if (m_medarbejdere.Save(m_record, false))
+    else if (ret(m_record) && m_medarbejdere.Save(m_record, false))
     {
         gemt = true;
     }

@@ -39,9 +39,11 @@ public:
 
     /// Stores the values shown, then shows the year at that list position.
     void VaelgAar(int index);
-    /// Stores the values shown into the period's row. A total that would fall below 0 is
-    /// stored as 0 and the user is told. Nothing is stored while the row shown was not
-    /// read.
+    /// Stores the totals the user changed into the period's row, read again in the write
+    /// transaction: the row's other values are kept as stored, and a changed total that
+    /// another workstation changed too refuses the whole (told). A total that would fall
+    /// below 0 is stored as 0 and the user is told. Nothing is stored while the row shown
+    /// was not read.
     void Gem();
 
     /// The values as shown or entered, in the order of Poster().
@@ -62,6 +64,8 @@ private:
     };
     Kolonne GetKolonne(int i) const;
     double Beregn(int i) const;
+    /// The total i of a row of the employee.
+    double Beregn(const CMedarbejderData& raekke, int i) const;
     bool TelefonErFritlf() const;
 
     CMedarbejdereTabel m_medarbejdere;

@@ -178,7 +178,26 @@ void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabel
 
 bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
 {
-    return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
+    // Another workstation may have deleted the printout since it was shown: looked up in
+    // the write transaction, so that no field is stored without its printout (a later
+    // printout could be given its number).
+    bool borte = false;
+    const bool gemt = tabelrows::InTransaction(m_database, kTableName, [&] {
+        CEgenUdskriftTabel udskrifter(m_database);
+        CEgenUdskriftData udskrift;
+        // A read that failed has been told, with its cause.
+        const laesefejl::CFejlTaeller laesning(m_database->GetDatabase());
+        if (!udskrifter.ReadById(row.selvudId, udskrift))
+        {
+            borte = !laesning.Fejlet();
+            return false;
+        }
+        return SaveRow(*this, row, addNew) == Raekkeudfald::Gjort;
+    });
+    if (borte)
+        platform::ui::Warning("Udskriften findes ikke længere (slettet fra en anden "
+                              "arbejdsstation). Feltet er ikke gemt.");
+    return gemt;
 }
 
 std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t selvudId)

@@ -39,12 +39,24 @@ void CPdfIndstillinger::Load(CSettingsExtraTabel& tabel)
     });
 }
 
-void CPdfIndstillinger::Save(CSettingsExtraTabel& tabel) const
+bool CPdfIndstillinger::Save(CSettingsExtraTabel& tabel, const CPdfIndstillinger& shown) const
 {
-    tabel.SetValue(CSettingsExtraTabel::kPdfFontName, fontName);
-    tabel.SetValue(CSettingsExtraTabel::kPdfFontSize, CBeloebFormat().Format(fontSize));
-    tabel.SetValue(CSettingsExtraTabel::kPdfPath, platform::text::Trim(pdfPath));
-    tabel.SetValue(CSettingsExtraTabel::kPdfPathProtect, platform::text::Trim(pdfPathProtect));
+    // Each key as stored, from these settings and from those shown.
+    const auto noegler = [](const CPdfIndstillinger& s) {
+        return std::vector<std::pair<std::string, std::string>>{
+            {CSettingsExtraTabel::kPdfFontName, s.fontName},
+            {CSettingsExtraTabel::kPdfFontSize, CBeloebFormat().Format(s.fontSize)},
+            {CSettingsExtraTabel::kPdfPath, platform::text::Trim(s.pdfPath)},
+            {CSettingsExtraTabel::kPdfPathProtect, platform::text::Trim(s.pdfPathProtect)},
+        };
+    };
+    const auto nye = noegler(*this);
+    const auto viste = noegler(shown);
+    std::vector<std::pair<std::string, std::string>> aendrede;
+    for (std::size_t i = 0; i < nye.size(); ++i)
+        if (nye[i].second != viste[i].second)
+            aendrede.push_back(nye[i]);
+    return tabel.SetValues(aendrede);
 }
 
 int CPdfIndstillinger::FontIndex(const std::string& name)

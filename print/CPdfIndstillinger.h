@@ -19,8 +19,11 @@ struct CPdfIndstillinger
     /// Reads the keys; a missing name is "TIMES_ROMAN", a missing size or one of 0 or
     /// less 12, missing folders empty.
     void Load(CSettingsExtraTabel& tabel);
-    /// Stores the four keys: the size as amount text, the folders trimmed.
-    void Save(CSettingsExtraTabel& tabel) const;
+    /// Stores the keys whose value differs from shown (the settings as the dialog read
+    /// them), in one transaction: the size as amount text, the folders trimmed. The other
+    /// keys keep what any workstation stored. False, with the failure told once and
+    /// nothing stored, when they could not be written.
+    [[nodiscard]] bool Save(CSettingsExtraTabel& tabel, const CPdfIndstillinger& shown) const;
 
     /// The list entry of a font name: 1 "HELVETICA", 2 "COURIER", otherwise 0.
     static int FontIndex(const std::string& name);

@@ -57,6 +57,7 @@ bool COpsaetningDlg::TransferDataToWindow()
     CLoenApp& app = CLoenApp::Get();
     CSettingsExtraTabel extra(app.GetDatabase());
     const opsaetning::Options o = opsaetning::ReadOptions(app.GetSettings(), extra);
+    m_vist = o;
     Box(ID_ADVAR_EFTER_DISP)->SetValue(o.advarEfterDisp);
     Box(ID_OPGOER_PAA_EN_DATO)->SetValue(o.opgoerPaaEnDato);
     Box(ID_SPOERG_GEM)->SetValue(o.spoergGem);
@@ -83,7 +84,8 @@ bool COpsaetningDlg::TransferDataFromWindow()
     if (change.closeWorkViews && !app.CloseWorkViews())
         return false;
     CSettingsExtraTabel extra(app.GetDatabase());
-    opsaetning::StoreOptions(app.GetSettings(), extra, o);
+    if (!opsaetning::StoreOptions(app.GetSettings(), extra, m_vist, o))
+        return false;
     if (change.settings)
         app.SaveSettings();
     return true;

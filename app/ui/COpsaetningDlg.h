@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Opsaetning.h"
 #include "data/ui/CStdDialog.h"
 
 class wxCheckBox;
@@ -22,9 +23,13 @@ public:
 
     bool TransferDataToWindow() override;
     /// Stores the options: the settings file only when one of its four changed (closing
-    /// the work views first when the pay view must start afresh), both keys always.
+    /// the work views first when the pay view must start afresh), a key only when its box
+    /// changed; the dialog stays open when the keys could not be stored.
     bool TransferDataFromWindow() override;
 
 private:
     wxCheckBox* Box(int id) const;
+
+    /// The options as shown.
+    opsaetning::Options m_vist;
 };

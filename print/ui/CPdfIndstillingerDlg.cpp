@@ -108,12 +108,15 @@ bool CPdfIndstillingerDlg::TransferDataToWindow()
 
 bool CPdfIndstillingerDlg::TransferDataFromWindow()
 {
-    CPdfIndstillinger& ind = m_indstillinger;
+    CPdfIndstillinger ind = m_indstillinger;
     ind.fontName = CPdfIndstillinger::FontName(m_skrifttype->GetSelection(), ind.fontName);
     ind.fontSize = feltkontrol::Tal(m_stoerrelse, ind.fontSize);
     ind.pdfPath = m_mappe->GetValue().utf8_string();
     ind.pdfPathProtect = m_mappePassword->GetValue().utf8_string();
     CSettingsExtraTabel tabel(m_db);
-    ind.Save(tabel);
+    // Only what the user changed is written; on a failure (told) the dialog stays open.
+    if (!ind.Save(tabel, m_indstillinger))
+        return false;
+    m_indstillinger = ind;
     return true;
 }

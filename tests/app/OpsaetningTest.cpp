@@ -30,20 +30,20 @@ protected:
     CSettings m_settings;
 };
 
-TEST_F(OpsaetningTest, MissingKeysGiveTheirDefaultsAndOkWritesBoth)
+TEST_F(OpsaetningTest, MissingKeysGiveTheirDefaultsAndOkWritesOnlyTheChangedOne)
 {
     CSettingsExtraTabel extra(&m_db);
-    opsaetning::Options o = opsaetning::ReadOptions(m_settings, extra);
-    EXPECT_FALSE(o.ingenDatovaelger);
-    EXPECT_TRUE(o.tilbagetraekning210211);
-    const auto change = opsaetning::CompareOptions(m_settings, o);
-    EXPECT_FALSE(change.settings);
-    opsaetning::StoreOptions(m_settings, extra, o);
+    const opsaetning::Options shown = opsaetning::ReadOptions(m_settings, extra);
+    EXPECT_FALSE(shown.ingenDatovaelger);
+    EXPECT_TRUE(shown.tilbagetraekning210211);
+    EXPECT_FALSE(opsaetning::CompareOptions(m_settings, shown).settings);
+    opsaetning::Options o = shown;
+    o.tilbagetraekning210211 = false;
+    ASSERT_TRUE(opsaetning::StoreOptions(m_settings, extra, shown, o));
     std::string value;
-    ASSERT_TRUE(extra.GetValue("EXTRA_NO_DATEPICKER", value));
-    EXPECT_EQ(value, "0");
+    EXPECT_FALSE(extra.GetValue("EXTRA_NO_DATEPICKER", value));
     ASSERT_TRUE(extra.GetValue("EXTRA_WITHDRAW_210_211", value));
-    EXPECT_EQ(value, "1");
+    EXPECT_EQ(value, "0");
 }
 
 TEST_F(OpsaetningTest, OptionsThatCannotBeReadAreSaidToBeSoWithTheCause)

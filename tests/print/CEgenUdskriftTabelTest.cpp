@@ -58,6 +58,8 @@ TEST_F(EgenUdskriftTabelTest, RenameWritesOverTheRowAndAMissingIdWritesNothing)
 
 TEST_F(EgenUdskriftTabelTest, FieldsAreKeptPerPrintoutAndDeletedByCaptionOrAll)
 {
+    ASSERT_EQ(Add("En"), 1);
+    ASSERT_EQ(Add("To"), 2);
     for (const char* felt : {"navn", "sum af A-skat", "CPR-nr"})
     {
         EXPECT_TRUE(m_felter.Save({0, 1, felt}, true));

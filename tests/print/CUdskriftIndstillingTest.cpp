@@ -82,6 +82,7 @@ TEST_F(UdskriftIndstillingTest, PdfSettingsDefaultAndRoundTrip)
     CPdfIndstillinger pdf;
     pdf.fontName = "x";
     pdf.Load(tabel);
+    const CPdfIndstillinger shown = pdf;
     EXPECT_EQ(pdf.fontName, "TIMES_ROMAN");
     EXPECT_DOUBLE_EQ(pdf.fontSize, 12);
     EXPECT_EQ(pdf.pdfPath, "");
@@ -89,8 +90,10 @@ TEST_F(UdskriftIndstillingTest, PdfSettingsDefaultAndRoundTrip)
     pdf.fontName = CPdfIndstillinger::FontName(2, pdf.fontName);
     pdf.fontSize = 10.5;
     pdf.pdfPath = "  /home/a/PDF ";
-    pdf.Save(tabel);
+    ASSERT_TRUE(pdf.Save(tabel, shown));
     std::string value;
+    // The key the user left as shown is not written.
+    EXPECT_FALSE(tabel.GetValue(CSettingsExtraTabel::kPdfPathProtect, value));
     ASSERT_TRUE(tabel.GetValue(CSettingsExtraTabel::kPdfFontSize, value));
     EXPECT_EQ(value, "10,50");
     ASSERT_TRUE(tabel.GetValue(CSettingsExtraTabel::kPdfPath, value));

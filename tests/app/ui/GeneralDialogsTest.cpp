@@ -152,8 +152,12 @@ TEST_F(GeneralDialogsTest, OptionsWithMissingKeys)
     EXPECT_FALSE(box(COpsaetningDlg::ID_INGEN_DATOVAELGER)->GetValue());
     EXPECT_TRUE(box(COpsaetningDlg::ID_TILBAGETRAEKNING_210_211)->GetValue());
     EXPECT_TRUE(dlg.TransferDataFromWindow());
-    EXPECT_EQ(Key("EXTRA_NO_DATEPICKER"), "0");
-    EXPECT_EQ(Key("EXTRA_WITHDRAW_210_211"), "1");
+    // Boxes left as shown write no key: another workstation's choice is not overwritten.
+    for (const char* key : {"EXTRA_NO_DATEPICKER", "EXTRA_WITHDRAW_210_211"})
+    {
+        std::string value;
+        EXPECT_FALSE(CSettingsExtraTabel(m_app.GetDatabase()).GetValue(key, value)) << key;
+    }
     EXPECT_FALSE(SettingsWritten());
 
     // Asking before saving in the pay view changes how it works: it starts afresh.

@@ -1,0 +1,138 @@
+// The data layer's own changes raced (tests/app/Aendringer.h runs them): an employee's row
+// written over, the settings keys, and the deletion of old payslips.
+#include "app/Aendringer.h"
+
+#include <gtest/gtest.h>
+#include "app/Opsaetning.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/CSettingsExtraTabel.h"
+#include "data/CSletLoensedler.h"
+#include "data/MedarbejdereTestSupport.h"
+
+#include "platform/MessageHook.h"
+
+using aendringer::CToStationer;
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSe = "11111111";
+const std::string kCpr = "0101801235";
+
+std::string Navn(CLoenDatabase& db)
+{
+    return aendringer::Vaerdi(db, "select navn from Medarbejdere where cpr_nr = ? and nyeste = -1",
+                              {kCpr});
+}
+
+std::string Noegle(CLoenDatabase& db, const char* key)
+{
+    return aendringer::Vaerdi(db, "select value255 from SettingsExtra where key = ?", {key});
+}
+
+// An employee whose only payslip ended before the cut-off.
+void GammelAnsat(CLoenDatabase& db, const std::string& cprNr)
+{
+    CMedarbejderData m = testsupport::MakeMedarbejder(kSe, cprNr, true);
+    m.startdato = CDateTime(2025, 6, 1);
+    m.slutdato = CDateTime(2025, 6, 30);
+    m.dispdato = m.slutdato;
+    ASSERT_TRUE(CMedarbejdereTabel(&db).Save(m, true));
+}
+
+const CDateTime kSkaering(2026, 1, 1);
+
+const bool registreret[] = {
+    aendringer::Registrer({
+        "data/CMedarbejdereTabel.cpp CMedarbejdereTabel::Save",
+        "renames the employee",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+        },
+        [](CToStationer& to) {
+            auto m = std::make_shared<CMedarbejderData>();
+            EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, *m));
+            m->navn = "Anna";
+            return [&to, m] {
+                CMedarbejdereTabel tabel(&to.A());
+                // As the screens do: the table says why, the screen tells it.
+                if (tabel.Save(*m, false))
+                    return true;
+                platform::ui::Error(tabel.GetSaveError());
+                return false;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set navn = ? where cpr_nr = ?",
+                             {"Bent", kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Navn(to.A()), "Bent");
+            ASSERT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden"));
+        },
+    }),
+    aendringer::Registrer({
+        "data/CSettingsExtraTabel.cpp CSettingsExtraTabel::SetValues",
+        "changes the other option of the same dialog",
+        nullptr,
+        [](CToStationer& to) {
+            CSettingsExtraTabel extra(&to.A());
+            const opsaetning::Options vist = opsaetning::ReadOptions(to.Indstillinger(), extra);
+            opsaetning::Options nye = vist;
+            nye.ingenDatovaelger = !vist.ingenDatovaelger;
+            return [&to, vist, nye] {
+                CSettingsExtraTabel tabel(&to.A());
+                return opsaetning::StoreOptions(to.Indstillinger(), tabel, vist, nye);
+            };
+        },
+        [](CToStationer& to) {
+            EXPECT_TRUE(CSettingsExtraTabel(&to.B()).SetValue(CSettingsExtraTabel::kWithdraw210211,
+                                                              "0"));
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(Noegle(to.A(), CSettingsExtraTabel::kWithdraw210211), "0");
+            EXPECT_EQ(Noegle(to.A(), CSettingsExtraTabel::kNoDatePicker), "1");
+            EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "data/CSletLoensedler.cpp CSletLoensedler::Run",
+        "starts a new period for the employee whose payslips all ended before the cut-off",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            GammelAnsat(to.A(), kCpr);
+        },
+        [](CToStationer& to) {
+            // The questions say how many go; the deletion reads them again.
+            EXPECT_EQ(CSletLoensedler(&to.A()).Count(kSkaering).heleMedarbejdere, 1);
+            return [&to] { return CSletLoensedler(&to.A()).Run(kSkaering, {}); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set nyeste = 0 where cpr_nr = ?", {kCpr});
+            CMedarbejderData m = testsupport::MakeMedarbejder(kSe, kCpr, true);
+            m.startdato = CDateTime(2026, 1, 1);
+            m.slutdato = CDateTime(2026, 1, 31);
+            m.dispdato = m.slutdato;
+            ASSERT_TRUE(CMedarbejdereTabel(&to.B()).Save(m, true));
+        },
+        [](CToStationer& to, bool gjort) {
+            // The closed payslip is gone, the employee and its new period stay.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where "
+                                                 "cpr_nr = ?",
+                                         {kCpr}),
+                      "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select nyeste from Medarbejdere where "
+                                                 "cpr_nr = ?",
+                                         {kCpr}),
+                      "-1");
+        },
+    }),
+};
+
+} // namespace

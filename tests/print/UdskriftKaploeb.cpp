@@ -1,0 +1,124 @@
+// The user's own printouts raced as the printout designer changes them (tests/app/Aendringer.h
+// runs them): a field ticked, a printout renamed, a field unticked, a printout deleted.
+#include "app/Aendringer.h"
+
+#include <gtest/gtest.h>
+#include "print/CEgenUdskriftTabel.h"
+
+using aendringer::CToStationer;
+
+namespace
+{
+
+// The id of the printout "Løn", as the connection reads it.
+std::int32_t Udskrift(CLoenDatabase& db)
+{
+    return static_cast<std::int32_t>(
+        std::stol(aendringer::Vaerdi(db, "select id from EgenUdskrift where navn = 'Løn'")));
+}
+
+// The printout "Løn" with the field "Navn".
+void Forbered(CToStationer& to)
+{
+    CEgenUdskriftTabel udskrifter(&to.A());
+    ASSERT_TRUE(udskrifter.Save({0, "Løn"}, true));
+    ASSERT_TRUE(CEgenUdskriftFelterTabel(&to.A()).Save({0, Udskrift(to.A()), "Navn"}, true));
+}
+
+// The other workstation deletes the printout, as its designer does.
+void SletHosB(CToStationer& to)
+{
+    const std::int32_t id = Udskrift(to.B());
+    CEgenUdskriftTabel udskrifter(&to.B());
+    CEgenUdskriftFelterTabel felter(&to.B());
+    ASSERT_TRUE(SletEgenUdskrift(udskrifter, felter, id));
+}
+
+std::string Antal(CToStationer& to, const char* tabel)
+{
+    return aendringer::Vaerdi(to.A(), std::string("select count(*) from ") + tabel);
+}
+
+const bool registreret[] = {
+    aendringer::Registrer({
+        "print/CEgenUdskriftTabel.cpp CEgenUdskriftFelterTabel::Save",
+        "deletes the printout a field is ticked on",
+        Forbered,
+        [](CToStationer& to) {
+            const std::int32_t id = Udskrift(to.A());
+            EXPECT_EQ(CEgenUdskriftFelterTabel(&to.A()).ReadFieldNames(id).size(), 1u);
+            return [&to, id] {
+                return CEgenUdskriftFelterTabel(&to.A()).Save({0, id, "Adresse"}, true);
+            };
+        },
+        SletHosB,
+        [](CToStationer& to, bool gjort) {
+            // No field is left without its printout.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Antal(to, "EgenUdskrift"), "0");
+            EXPECT_EQ(Antal(to, "EgenUdskriftFelter"), "0");
+            ASSERT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "findes ikke længere"));
+        },
+    }),
+    aendringer::Registrer({
+        "print/CEgenUdskriftTabel.cpp SaveRow",
+        "deletes the printout being renamed",
+        Forbered,
+        [](CToStationer& to) {
+            CEgenUdskriftData row;
+            EXPECT_TRUE(CEgenUdskriftTabel(&to.A()).ReadById(Udskrift(to.A()), row));
+            row.navn = "Timer";
+            return [&to, row] { return CEgenUdskriftTabel(&to.A()).Save(row, false); };
+        },
+        SletHosB,
+        [](CToStationer& to, bool gjort) {
+            // Not made again under its new name; the designer tells the user.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Antal(to, "EgenUdskrift"), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "print/CEgenUdskriftTabel.cpp CEgenUdskriftFelterTabel::DeleteField",
+        "deletes the printout a field is unticked on",
+        Forbered,
+        [](CToStationer& to) {
+            const std::int32_t id = Udskrift(to.A());
+            return [&to, id] {
+                return CEgenUdskriftFelterTabel(&to.A()).DeleteField(id, "Navn");
+            };
+        },
+        SletHosB,
+        [](CToStationer& to, bool) {
+            // What both wanted gone is gone; nothing is made again.
+            EXPECT_EQ(Antal(to, "EgenUdskrift"), "0");
+            EXPECT_EQ(Antal(to, "EgenUdskriftFelter"), "0");
+            EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+        },
+    }),
+    aendringer::Registrer({
+        "print/CEgenUdskriftTabel.cpp SletEgenUdskrift",
+        "ticks another field on the printout being deleted",
+        Forbered,
+        [](CToStationer& to) {
+            const std::int32_t id = Udskrift(to.A());
+            return [&to, id] {
+                CEgenUdskriftTabel udskrifter(&to.A());
+                CEgenUdskriftFelterTabel felter(&to.A());
+                return SletEgenUdskrift(udskrifter, felter, id);
+            };
+        },
+        [](CToStationer& to) {
+            const std::int32_t id = Udskrift(to.B());
+            ASSERT_TRUE(CEgenUdskriftFelterTabel(&to.B()).Save({0, id, "Adresse"}, true));
+        },
+        [](CToStationer& to, bool gjort) {
+            // The printout goes with every field it has at the deletion, none left behind.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(Antal(to, "EgenUdskrift"), "0");
+            EXPECT_EQ(Antal(to, "EgenUdskriftFelter"), "0");
+        },
+    }),
+};
+
+} // namespace
