@@ -1,14 +1,16 @@
 #include "platform/Text.h"
 
-#include "platform/TextBogstaver.h"
-
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iconv.h>
-#include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
+#include <utf8proc.h>
 #include <vector>
 
 namespace platform::text
@@ -77,54 +79,76 @@ char32_t Decode(std::string_view s, std::size_t& i)
     return Decode(s, i, ok);
 }
 
-// A mark written after the letter it belongs to (U+0301 after "e" for "é"), as some
-// keyboards and pasted text give.
-bool IsCombiningMark(char32_t cp)
+// The code point at i for telling characters apart, advancing i: a byte that is no UTF-8
+// stands as the replacement character, a character that marks after it join.
+char32_t TegnPunkt(std::string_view s, std::size_t& i)
 {
-    return (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x1AB0 && cp <= 0x1AFF)
-           || (cp >= 0x1DC0 && cp <= 0x1DFF) || (cp >= 0x20D0 && cp <= 0x20FF)
-           || (cp >= 0xFE20 && cp <= 0xFE2F);
-}
-
-// Bytes of the combining mark that starts at i; 0 when none does.
-std::size_t MarkLength(std::string_view s, std::size_t i)
-{
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c != 0xCC && c != 0xCD && c != 0xE1 && c != 0xE2 && c != 0xEF)
-        return 0;
-    std::size_t j = i;
     bool ok = true;
-    return IsCombiningMark(Decode(s, j, ok)) && ok ? j - i : 0;
+    const char32_t cp = Decode(s, i, ok);
+    return ok ? cp : 0xFFFD;
 }
 
-// The end of the combining marks from i on.
-std::size_t SkipMarks(std::string_view s, std::size_t i)
+// True when a character ends between the code points foer and efter, by the Unicode rules
+// of extended grapheme clusters (state carries them along a character); one exception: CR
+// and LF are two characters, as they are two bytes of every file written here.
+bool Bryder(char32_t foer, char32_t efter, utf8proc_int32_t& state)
 {
+    const bool bryder = utf8proc_grapheme_break_stateful(static_cast<utf8proc_int32_t>(foer),
+                                                         static_cast<utf8proc_int32_t>(efter),
+                                                         &state);
+    return bryder || foer == '\r';
+}
+
+// The end of the character that begins at i (i below s.size()): a user-perceived character
+// (a letter with the marks after it, a Hangul syllable in its parts, an emoji sequence), or
+// one byte that is no UTF-8 with the marks after it; marks at the text's start, with no
+// letter before them, are one character. Every count, cut and conversion here steps by
+// this, so they agree on every text, and a text's length is the sum of its pieces' wherever
+// it is cut.
+std::size_t CharacterEnd(std::string_view s, std::size_t i)
+{
+    // ASCII followed by ASCII, the common case: no ASCII character joins one before it.
+    if (static_cast<unsigned char>(s[i]) < 0x80
+        && (i + 1 == s.size() || static_cast<unsigned char>(s[i + 1]) < 0x80))
+        return i + 1;
+    utf8proc_int32_t state = 0;
+    char32_t foer = TegnPunkt(s, i);
     while (i < s.size())
     {
-        const std::size_t n = MarkLength(s, i);
-        if (n == 0)
+        std::size_t naeste = i;
+        const char32_t efter = TegnPunkt(s, naeste);
+        // Below U+0300 no code point joins another (the first mark, Hangul and emoji come
+        // later): Latin letters after one another are told apart without a look-up.
+        if ((foer < 0x300 && efter < 0x300) || Bryder(foer, efter, state))
             break;
-        i += n;
+        foer = efter;
+        i = naeste;
     }
     return i;
 }
 
-// The end of the character that begins at i (i below s.size()). A character is one code
-// point, or one byte that is no UTF-8, with the combining marks after it; marks at the
-// text's start, with no letter before them, are one character. Every count, cut and
-// conversion here steps by this, so they agree on every text, and a text's length is the
-// sum of its pieces' wherever it is cut.
-std::size_t CharacterEnd(std::string_view s, std::size_t i)
+// The length of the run of ASCII bytes from i on, eight at a time where it can.
+std::size_t AsciiRun(std::string_view s, std::size_t i)
 {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    // Plain ASCII not followed by a mark, the common case.
-    if (c < 0x80 && (i + 1 == s.size() || static_cast<unsigned char>(s[i + 1]) < 0xCC))
-        return i + 1;
-    if (const std::size_t marks = SkipMarks(s, i); marks > i)
-        return marks;
-    const std::size_t n = WellFormed(s, i);
-    return SkipMarks(s, i + (n == 0 ? 1 : n));
+    const std::size_t start = i;
+    for (; i + 8 <= s.size(); i += 8)
+    {
+        std::uint64_t otte;
+        std::memcpy(&otte, s.data() + i, 8);
+        if (otte & 0x8080808080808080ULL)
+            break;
+    }
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80)
+        ++i;
+    return i - start;
+}
+
+// Where the characters that need a closer look begin after the ASCII from i on: the last
+// ASCII byte before a byte above it may take marks after it.
+std::size_t AfterPlainAscii(std::string_view s, std::size_t i)
+{
+    const std::size_t run = AsciiRun(s, i);
+    return i + run < s.size() && run > 0 ? i + run - 1 : i + run;
 }
 
 // Byte offset of character position pos (s.size() when past the end).
@@ -209,27 +233,85 @@ struct IconvHandle
     }
 };
 
-// Opening a conversion costs more than converting a payslip's text: each thread keeps the
-// few it uses open (they carry no state between calls, every use resets them).
-iconv_t Iconv(const char* to, const char* from)
+// An 8-bit code page: the code point of each byte above ASCII and the byte of each such code
+// point, read once from iconv. A byte the page leaves undefined (0x81 in Windows-1252)
+// stands for the C1 control of its own value both ways, as Windows has it, so that every
+// byte survives a round trip.
+class CTegnTabel
 {
-    struct Entry
+public:
+    explicit CTegnTabel(const char* navn)
     {
-        std::string to;
-        std::string from;
-        IconvHandle handle;
-    };
-    thread_local std::vector<std::unique_ptr<Entry>> open;
-    for (const auto& e : open)
-        if (e->to == to && e->from == from)
-            return e->handle.cd;
-    open.push_back(std::unique_ptr<Entry>(new Entry{to, from, {to, from}}));
-    return open.back()->handle.cd;
+        const IconvHandle fra(navn, "UTF-32LE");
+        const IconvHandle til("UTF-32LE", navn);
+        m_gyldig = fra.cd != reinterpret_cast<iconv_t>(-1) && til.cd != reinterpret_cast<iconv_t>(-1);
+        m_latin1.fill(-1);
+        for (unsigned b = 0x80; b <= 0xFF; ++b)
+        {
+            char inByte = static_cast<char>(b);
+            char* in = &inByte;
+            std::size_t inLeft = 1;
+            std::uint32_t cp = b;
+            char* ud = reinterpret_cast<char*>(&cp);
+            std::size_t udLeft = sizeof cp;
+            if (m_gyldig && iconv(til.cd, &in, &inLeft, &ud, &udLeft) == static_cast<std::size_t>(-1))
+                cp = b;
+            m_tegn[b - 0x80] = cp;
+            if (cp < m_latin1.size())
+                m_latin1[cp] = static_cast<std::int16_t>(b);
+            else
+                m_bytes.emplace_back(cp, static_cast<unsigned char>(b));
+        }
+        std::sort(m_bytes.begin(), m_bytes.end());
+    }
+
+    bool Gyldig() const { return m_gyldig; }
+    char32_t Tegn(unsigned char byte) const { return byte < 0x80 ? byte : m_tegn[byte - 0x80]; }
+
+    /// The byte of cp; false when the page lacks it.
+    bool Byte(char32_t cp, char& byte) const
+    {
+        if (cp < 0x80)
+        {
+            byte = static_cast<char>(cp);
+            return true;
+        }
+        if (cp < m_latin1.size())
+        {
+            byte = static_cast<char>(m_latin1[cp]);
+            return m_latin1[cp] >= 0;
+        }
+        const auto it = std::lower_bound(m_bytes.begin(), m_bytes.end(),
+                                         std::pair<char32_t, unsigned char>{cp, 0});
+        if (it == m_bytes.end() || it->first != cp)
+            return false;
+        byte = static_cast<char>(it->second);
+        return true;
+    }
+
+private:
+    bool m_gyldig = false;
+    std::array<char32_t, 0x80> m_tegn{};
+    std::array<std::int16_t, 0x100> m_latin1{};
+    std::vector<std::pair<char32_t, unsigned char>> m_bytes;
+};
+
+const CTegnTabel& Windows1252()
+{
+    static const CTegnTabel tabel("WINDOWS-1252");
+    return tabel;
+}
+
+const CTegnTabel& Dos850()
+{
+    static const CTegnTabel tabel("CP850");
+    return tabel;
 }
 
 // The base letter of each Latin letter from U+00C0 to U+024F and from U+1E00 to U+1EFF
 // (its letter without accents, strokes or hooks: Ł L, ș s, ő o); a blank
-// where a character has none.
+// where a character has none. Unicode takes apart only the letters whose marks are
+// combining marks; the letters with a stroke or a hook (Ł, Đ, Ƕ) have their base here.
 constexpr std::string_view kLatin1Til24F =
     "AAAAAAACEEEEIIIIDNOOOOO OUUUUYTsaaaaaaaceeeeiiiidnooooo ouuuuyty" // U+00C0
     "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiIiJjKkkLlLlLlL" // U+0100
@@ -244,22 +326,15 @@ constexpr std::string_view kLatinTillaeg =
     "WwWwWwWwWwXxXxYyZzZzZzhtwyasssS AaAaAaAaAaAaAaAaAaAaAaAaEeEeEeEe" // U+1E80
     "EeEeEeEeIiIiOoOoOoOoOoOoOoOoOoOoOoOoUuUuUuUuUuUuUuYyYyYyYy    Yy"; // U+1EC0
 
-std::string Utf8Of(char32_t cp)
-{
-    std::string s;
-    Encode(cp, s);
-    return s;
-}
-
-// What stands for a character the code page lacks: its base letter, the ASCII form of a
-// typographic quote, dash or ellipsis, the euro sign as E, otherwise a blank. One byte for
-// one character keeps every fixed-width field its width.
-char32_t Erstatning(char32_t cp)
+// What stands for a character the code page lacks in every form: its base letter, the ASCII
+// form of a typographic quote, dash or ellipsis, the euro sign as E, otherwise a blank. One
+// byte for one character keeps every fixed-width field its width.
+char Erstatning(char32_t cp)
 {
     if (cp >= 0xC0 && cp < 0xC0 + kLatin1Til24F.size())
-        return static_cast<unsigned char>(kLatin1Til24F[cp - 0xC0]);
+        return kLatin1Til24F[cp - 0xC0];
     if (cp >= 0x1E00 && cp < 0x1E00 + kLatinTillaeg.size())
-        return static_cast<unsigned char>(kLatinTillaeg[cp - 0x1E00]);
+        return kLatinTillaeg[cp - 0x1E00];
     if (cp >= 0x2018 && cp <= 0x201B)
         return '\'';
     if (cp >= 0x201C && cp <= 0x201F)
@@ -273,209 +348,189 @@ char32_t Erstatning(char32_t cp)
     return ' ';
 }
 
-unsigned char MarkKlasse(char32_t mark)
+// The code points of a character taken apart, as utf8proc reads them.
+using Punkter = std::vector<utf8proc_int32_t>;
+
+utf8proc_propval_t Klasse(utf8proc_int32_t cp)
 {
-    for (const bogstaver::MarkKlasse& k : bogstaver::kMarkKlasser)
-        if (mark >= k.fra && mark <= k.til)
-            return k.klasse;
-    return 230;
+    return utf8proc_get_property(cp)->combining_class;
 }
 
-// The letter and the marks that one code point stands for (ǖ: u, U+0308, U+0304).
-std::u32string Adskil(char32_t cp)
+// Puts the marks from fra to til in the order of their classes, marks of one class in the
+// order written. A long run is sorted by counting, so that the time grows with the marks,
+// not with their square.
+void OrdnLoeb(Punkter& p, std::size_t fra, std::size_t til)
 {
-    std::u32string dele;
-    for (;;)
+    constexpr std::size_t kKortLoeb = 16;
+    if (til - fra <= kKortLoeb)
     {
-        const auto* const slut = std::end(bogstaver::kSammensatte);
-        const auto* it = std::lower_bound(
-            std::begin(bogstaver::kSammensatte), slut, cp,
-            [](const bogstaver::Sammensat& s, char32_t c) { return s.bogstav < c; });
-        if (it == slut || it->bogstav != cp)
-            break;
-        dele.insert(dele.begin(), it->mark);
-        cp = it->grundbogstav;
+        for (std::size_t k = fra + 1; k < til; ++k)
+            for (std::size_t j = k; j > fra && Klasse(p[j - 1]) > Klasse(p[j]); --j)
+                std::swap(p[j - 1], p[j]);
+        return;
     }
-    dele.insert(dele.begin(), cp);
-    return dele;
+    std::array<std::size_t, 257> start{};
+    for (std::size_t k = fra; k < til; ++k)
+        ++start[Klasse(p[k]) + 1u];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    Punkter ordnet(til - fra);
+    for (std::size_t k = fra; k < til; ++k)
+        ordnet[start[Klasse(p[k])]++] = p[k];
+    std::copy(ordnet.begin(), ordnet.end(), p.begin() + static_cast<std::ptrdiff_t>(fra));
 }
 
-// The one code point that letter and mark make; 0 when there is none.
-char32_t Saml(char32_t bogstav, char32_t mark)
+// Canonical order: each run of marks (class above 0) in the order of their classes.
+void OrdnMarks(Punkter& p)
 {
-    static const std::vector<bogstaver::Sammensat> efterGrund = [] {
-        std::vector<bogstaver::Sammensat> v(std::begin(bogstaver::kSammensatte),
-                                            std::end(bogstaver::kSammensatte));
-        std::sort(v.begin(), v.end(), [](const auto& a, const auto& b) {
-            return a.grundbogstav != b.grundbogstav ? a.grundbogstav < b.grundbogstav
-                                                    : a.mark < b.mark;
-        });
-        return v;
-    }();
-    const auto it = std::lower_bound(
-        efterGrund.begin(), efterGrund.end(), std::pair{bogstav, mark},
-        [](const bogstaver::Sammensat& s, const std::pair<char32_t, char32_t>& p) {
-            return s.grundbogstav != p.first ? s.grundbogstav < p.first : s.mark < p.second;
-        });
-    return it != efterGrund.end() && it->grundbogstav == bogstav && it->mark == mark
-               ? it->bogstav
-               : 0;
-}
-
-// One character as its letter and marks: the letter taken apart (Ǻ: A, ring, acute) and
-// the marks written after it, in the order of their classes, so that each way of typing
-// the letter gives the same parts.
-struct Tegn
-{
-    /// False for a byte that is no UTF-8.
-    bool utf8 = true;
-    char32_t foerste = 0;
-    /// Empty for marks with no letter before them.
-    std::u32string dele;
-};
-
-Tegn LaesTegn(std::string_view tegn)
-{
-    Tegn t;
-    std::size_t i = 0;
-    if (MarkLength(tegn, 0) != 0)
-        return t;
-    t.foerste = Decode(tegn, i, t.utf8);
-    t.dele = t.utf8 ? Adskil(t.foerste) : std::u32string(1, t.foerste);
-    while (i < tegn.size())
-        t.dele += Decode(tegn, i);
-    // Marks of different classes are put in class order; a mark of class 0 stays put.
-    for (std::size_t k = 2; k < t.dele.size(); ++k)
-        for (std::size_t j = k; j > 1; --j)
+    for (std::size_t k = 0; k < p.size();)
+    {
+        if (Klasse(p[k]) == 0)
         {
-            const unsigned char foer = MarkKlasse(t.dele[j - 1]);
-            const unsigned char efter = MarkKlasse(t.dele[j]);
-            if (efter == 0 || foer <= efter)
-                break;
-            std::swap(t.dele[j - 1], t.dele[j]);
+            ++k;
+            continue;
         }
-    return t;
-}
-
-// The letter of parts[0] with the first n marks after it as one code point; 0 when no code
-// point holds them.
-char32_t Sammensat(const std::u32string& dele, std::size_t n)
-{
-    char32_t bogstav = dele[0];
-    for (std::size_t k = 1; k <= n && bogstav != 0; ++k)
-        bogstav = Saml(bogstav, dele[k]);
-    return bogstav;
-}
-
-// The one byte of cp in the code page; false when the page lacks it.
-bool EnByte(iconv_t cd, char32_t cp, bool keepC1, char& byte)
-{
-    // The C1 controls that Windows-1252 leaves undefined stand for their own byte.
-    if (cp < 0x80 || (keepC1 && (cp == 0x81 || cp == 0x8D || cp == 0x8F || cp == 0x90
-                                 || cp == 0x9D)))
-    {
-        byte = static_cast<char>(cp);
-        return true;
+        std::size_t slut = k + 1;
+        while (slut < p.size() && Klasse(p[slut]) != 0)
+            ++slut;
+        OrdnLoeb(p, k, slut);
+        k = slut;
     }
-    std::string one = Utf8Of(cp);
-    char outBuf[8];
-    char* in = one.data();
-    std::size_t inLeft = one.size();
-    char* o = outBuf;
-    std::size_t outLeft = sizeof outBuf;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1) || o - outBuf != 1)
-        return false;
-    byte = outBuf[0];
-    return true;
 }
 
-// The byte of one character (as CharacterEnd steps) in the code page: the letter with all
-// its marks where the page has it, else the letter with as many of its first marks as the
-// page has (Ǿ as Ø, Ǻ as Å, ễ as ê), else the base letter, else its Erstatning. However the
-// letter was typed, precomposed or with marks after it, it gives the same byte. complete is
-// cleared when anything was left out.
-char KonverterTegn(iconv_t cd, std::string_view tegn, bool keepC1, bool& complete)
+// One character (well-formed UTF-8) taken apart into letters and marks in canonical order
+// (Ǻ as A, ring, acute; U+212B as A, ring), with kompatibel also the compatibility forms
+// (ﬁ as f, i; 𝐀 as A; ǅ as D, z, caron).
+void Adskil(std::string_view tegn, bool kompatibel, Punkter& dele)
 {
-    const Tegn t = LaesTegn(tegn);
-    if (t.dele.empty())
+    const auto valg = static_cast<utf8proc_option_t>(UTF8PROC_DECOMPOSE
+                                                     | (kompatibel ? UTF8PROC_COMPAT : 0));
+    // No code point takes more than 18 apart (U+FDFA).
+    constexpr utf8proc_ssize_t kPlads = 32;
+    utf8proc_int32_t adskilt[kPlads];
+    dele.clear();
+    for (std::size_t i = 0; i < tegn.size();)
+    {
+        const auto cp = static_cast<utf8proc_int32_t>(Decode(tegn, i));
+        const utf8proc_ssize_t n = utf8proc_decompose_char(cp, adskilt, kPlads, valg, nullptr);
+        if (n > 0 && n <= kPlads)
+            dele.insert(dele.end(), adskilt, adskilt + n);
+        else
+            dele.push_back(cp);
+    }
+    OrdnMarks(dele);
+}
+
+constexpr auto kSaml = static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE);
+
+// The one code point that a and b make canonically (e and U+0301 é); 0 when none does.
+utf8proc_int32_t Saml(utf8proc_int32_t a, utf8proc_int32_t b)
+{
+    utf8proc_int32_t par[2] = {a, b};
+    return utf8proc_normalize_utf32(par, 2, kSaml) == 1 ? par[0] : 0;
+}
+
+// The byte of the letter dele[0] with as many of the marks after it as the page holds as one
+// code point: all of them (é), else the first ones (Ǻ as Å, ễ as ê), else the letter
+// alone. alle tells whether every mark was kept; false when the page lacks even the letter.
+bool MedFoersteMarks(const CTegnTabel& side, const Punkter& dele, char& byte, bool& alle)
+{
+    // The letter with its first 0, 1, 2 ... marks for as long as one code point holds them:
+    // a code point holds a few marks at most, so this ends early however many follow.
+    std::array<utf8proc_int32_t, 8> kaede{dele[0]};
+    std::size_t n = 1;
+    while (n < kaede.size() && n < dele.size())
+    {
+        const utf8proc_int32_t samlet = Saml(kaede[n - 1], dele[n]);
+        if (samlet == 0)
+            break;
+        kaede[n++] = samlet;
+    }
+    for (std::size_t k = n; k-- > 0;)
+        if (side.Byte(static_cast<char32_t>(kaede[k]), byte))
+        {
+            alle = k + 1 == dele.size();
+            return true;
+        }
+    return false;
+}
+
+// The byte of one character (as CharacterEnd steps) in the code page: the letter with all its
+// marks where the page has it, else with as many of its first marks as the page has, else
+// the base letter; the same for its compatibility form (ﬁ as f, 𝐀 as A, ǅ as D) where the
+// page has no canonical form of it; else its Erstatning. However the letter was typed,
+// precomposed or with marks after it, it gives the same byte. complete is cleared when
+// anything was left out.
+char KonverterTegn(const CTegnTabel& side, std::string_view tegn, Punkter& dele, bool& complete)
+{
+    std::size_t i = 0;
+    bool utf8 = true;
+    const char32_t foerste = Decode(tegn, i, utf8);
+    char byte = ' ';
+    // One code point the page has, the common case (æ, ø, å).
+    if (utf8 && i == tegn.size() && side.Byte(foerste, byte))
+        return byte;
+    // A byte that is no UTF-8 is no letter: it goes straight to its Erstatning.
+    if (!utf8 || !IsValidUtf8(tegn))
     {
         complete = false;
-        return ' ';
+        return Erstatning(foerste);
     }
-    char byte = ' ';
-    // A byte that is no UTF-8 is no letter: it goes straight to its Erstatning.
-    for (std::size_t n = t.utf8 ? t.dele.size() : 0; n-- > 0;)
-        if (const char32_t bogstav = Sammensat(t.dele, n);
-            bogstav != 0 && EnByte(cd, bogstav, keepC1, byte))
-        {
-            if (n + 1 < t.dele.size())
-                complete = false;
-            return byte;
-        }
+    bool alle = false;
+    Adskil(tegn, false, dele);
+    if (MedFoersteMarks(side, dele, byte, alle))
+    {
+        complete = complete && alle;
+        return byte;
+    }
     complete = false;
+    const char32_t grund = static_cast<char32_t>(dele[0]);
+    Adskil(tegn, true, dele);
+    if (MedFoersteMarks(side, dele, byte, alle))
+        return byte;
     // A letter without one in the page (Ł, ß in a page without it): its Erstatning, or
     // that of the letter as typed where the base has none.
-    char32_t erstatning = Erstatning(t.dele[0]);
-    if (erstatning == ' ' && t.foerste != t.dele[0])
-        erstatning = Erstatning(t.foerste);
-    // Æ and æ are in every code page used here.
-    if (erstatning >= 0x80 && EnByte(cd, erstatning, keepC1, byte))
-        return byte;
-    return erstatning < 0x80 ? static_cast<char>(erstatning) : ' ';
+    const char erstatning = Erstatning(grund);
+    return erstatning == ' ' ? Erstatning(foerste) : erstatning;
 }
 
 // Converts from UTF-8 character by character (as CharacterEnd steps), one byte each.
-Encoded FromUtf8To(const char* codePage, std::string_view utf8, bool keepC1)
+Encoded TilTegnTabel(const CTegnTabel& side, std::string_view utf8)
 {
     Encoded result;
-    const iconv_t cd = Iconv(codePage, "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (!side.Gyldig())
     {
         result.complete = false;
         return result;
     }
     result.bytes.reserve(utf8.size());
+    Punkter dele;
     for (std::size_t i = 0; i < utf8.size();)
     {
+        // ASCII is the same in every code page used here: a run of it is copied at once.
+        const std::size_t ascii = AfterPlainAscii(utf8, i);
+        result.bytes.append(utf8.data() + i, ascii - i);
+        i = ascii;
+        if (i == utf8.size())
+            break;
         const std::size_t end = CharacterEnd(utf8, i);
-        if (end == i + 1 && static_cast<unsigned char>(utf8[i]) < 0x80)
-            // ASCII is the same in every code page used here.
-            result.bytes += utf8[i];
-        else
-            result.bytes += KonverterTegn(cd, utf8.substr(i, end - i), keepC1, result.complete);
+        result.bytes += KonverterTegn(side, utf8.substr(i, end - i), dele, result.complete);
         i = end;
     }
     return result;
 }
 
-std::string ToUtf8From(const char* codePage, std::string_view bytes)
+std::string FraTegnTabel(const CTegnTabel& side, std::string_view bytes)
 {
-    const iconv_t cd = Iconv("UTF-8", codePage);
     std::string out;
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (!side.Gyldig())
         return out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     out.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes)
+    for (const char c : bytes)
     {
-        if (c < 0x80)
-        {
-            out += static_cast<char>(c);
-            continue;
-        }
-        char inByte = static_cast<char>(c);
-        char* in = &inByte;
-        std::size_t inLeft = 1;
-        char outBuf[8];
-        char* o = outBuf;
-        std::size_t outLeft = sizeof outBuf;
-        // The few undefined Windows-1252 bytes (0x81, 0x8D, ...) map to the C1 controls,
-        // as Windows itself does, so every byte survives a round trip.
-        if (iconv(cd, &in, &inLeft, &o, &outLeft) == static_cast<std::size_t>(-1))
-            Encode(c, out);
+        if (static_cast<unsigned char>(c) < 0x80)
+            out += c;
         else
-            out.append(outBuf, o);
+            Encode(side.Tegn(static_cast<unsigned char>(c)), out);
     }
     return out;
 }
@@ -510,24 +565,27 @@ template <typename F> std::string Omskriv(std::string_view s, F saml)
 {
     std::string out;
     out.reserve(s.size());
+    Punkter dele;
     for (std::size_t i = 0; i < s.size();)
     {
+        const std::size_t ascii = AfterPlainAscii(s, i);
+        out.append(s.data() + i, ascii - i);
+        i = ascii;
+        if (i == s.size())
+            break;
         const std::size_t end = CharacterEnd(s, i);
         const std::string_view tegn = s.substr(i, end - i);
         i = end;
-        if (tegn.size() == 1)
+        // A character with a byte that is no UTF-8 stays as it is.
+        if (tegn.size() == 1 || !IsValidUtf8(tegn))
         {
             out += tegn;
             continue;
         }
-        const Tegn t = LaesTegn(tegn);
-        if (!t.utf8 || t.dele.empty())
-        {
-            out += tegn;
-            continue;
-        }
-        for (const char32_t cp : saml(t.dele))
-            Encode(cp, out);
+        Adskil(tegn, false, dele);
+        saml(dele);
+        for (const utf8proc_int32_t cp : dele)
+            Encode(static_cast<char32_t>(cp), out);
     }
     return out;
 }
@@ -535,35 +593,16 @@ template <typename F> std::string Omskriv(std::string_view s, F saml)
 
 std::string Composed(std::string_view s)
 {
-    return Omskriv(s, [](const std::u32string& dele) {
-        // A mark joins the letter unless one left between them is of its class or of
-        // class 0.
-        std::u32string rest;
-        char32_t bogstav = dele[0];
-        unsigned char hoejesteRest = 0;
-        bool restMedKlasse0 = false;
-        for (std::size_t k = 1; k < dele.size(); ++k)
-        {
-            const unsigned char klasse = MarkKlasse(dele[k]);
-            const char32_t samlet = !restMedKlasse0 && (rest.empty() || hoejesteRest < klasse)
-                                        ? Saml(bogstav, dele[k])
-                                        : 0;
-            if (samlet != 0)
-                bogstav = samlet;
-            else
-            {
-                rest += dele[k];
-                hoejesteRest = std::max(hoejesteRest, klasse);
-                restMedKlasse0 = restMedKlasse0 || klasse == 0;
-            }
-        }
-        return bogstav + rest;
+    return Omskriv(s, [](Punkter& dele) {
+        dele.resize(static_cast<std::size_t>(std::max<utf8proc_ssize_t>(
+            utf8proc_normalize_utf32(dele.data(), static_cast<utf8proc_ssize_t>(dele.size()), kSaml),
+            0)));
     });
 }
 
 std::string Decomposed(std::string_view s)
 {
-    return Omskriv(s, [](const std::u32string& dele) { return dele; });
+    return Omskriv(s, [](Punkter&) {});
 }
 
 std::string Left(std::string_view s, std::size_t n)
@@ -597,7 +636,12 @@ std::string PadLeft(std::string_view s, std::size_t width, char fill)
     std::string out;
     // Marks at the start join the last fill character: one more keeps the width.
     if (len < width)
-        out.assign(width - len + (!s.empty() && MarkLength(s, 0) != 0 ? 1 : 0), fill);
+    {
+        std::size_t i = 0;
+        utf8proc_int32_t state = 0;
+        const bool haefter = !s.empty() && !Bryder(static_cast<unsigned char>(fill), TegnPunkt(s, i), state);
+        out.assign(width - len + (haefter ? 1 : 0), fill);
+    }
     out += s;
     return out;
 }
@@ -772,22 +816,22 @@ bool IsValidUtf8(std::string_view s)
 
 Encoded ToCp1252(std::string_view utf8)
 {
-    return FromUtf8To("WINDOWS-1252", utf8, true);
+    return TilTegnTabel(Windows1252(), utf8);
 }
 
 std::string FromCp1252(std::string_view bytes)
 {
-    return ToUtf8From("WINDOWS-1252", bytes);
+    return FraTegnTabel(Windows1252(), bytes);
 }
 
 Encoded ToDos(std::string_view utf8)
 {
-    return FromUtf8To("CP850", utf8, false);
+    return TilTegnTabel(Dos850(), utf8);
 }
 
 std::string FromDos(std::string_view bytes)
 {
-    return ToUtf8From("CP850", bytes);
+    return FraTegnTabel(Dos850(), bytes);
 }
 
 } // namespace platform::text

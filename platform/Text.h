@@ -7,14 +7,18 @@
 #include <vector>
 
 /// UTF-8 text helpers that count characters, not bytes, and the 8-bit code pages that
-/// files and peers speak. A character is a letter with the combining marks written after it
-/// (e and U+0301 are one é), as a code page writes it in one byte.
+/// files and peers speak. A character is what a reader sees as one: a letter with the
+/// combining marks written after it (e and U+0301 are one é), as a code page writes it in
+/// one byte. The Unicode work (character boundaries, canonical and compatibility forms) is
+/// utf8proc's.
 namespace platform::text
 {
 
-/// Number of characters in a UTF-8 text: each code point, or each byte that is no UTF-8,
-/// with the combining marks after it (marks at the start, with no letter before them, are
-/// one character). Every function here counts, cuts and converts by this one unit.
+/// Number of characters in a UTF-8 text: each extended grapheme cluster as Unicode tells
+/// them (a letter with the marks after it, a Hangul syllable typed in its parts, an emoji
+/// sequence), CR and LF apart, and each byte that is no UTF-8 with the marks after it
+/// (marks at the start, with no letter before them, are one character). Every function
+/// here counts, cuts and converts by this one unit.
 std::size_t Length(std::string_view s);
 /// Number of code points, as the database's length() counts a text.
 std::size_t CodePointCount(std::string_view s);
@@ -52,10 +56,12 @@ void AppendUtf8(std::string& out, char32_t cp);
 /// length at the end: a cut there never leaves a mark without its letter.
 std::vector<std::size_t> CharacterOffsets(std::string_view s);
 
-/// Each Latin letter with the marks after it as one code point where one holds them
-/// (e and U+0301 as é), the way the letter is stored; other text as it is.
+/// Each character in its canonical composed form (NFC): a letter with the marks after it
+/// as one code point where one holds them (e and U+0301 as é, и and U+0306 as й, Hangul
+/// parts as their syllable, the Ångström sign as Å), the way a letter is stored; a byte
+/// that is no UTF-8 stays with its character as it is.
 std::string Composed(std::string_view s);
-/// Each Latin letter taken apart into its base letter and marks, in canonical order.
+/// Each character taken apart into its base letters and marks, in canonical order (NFD).
 std::string Decomposed(std::string_view s);
 
 /// True when the bytes are well-formed UTF-8.
@@ -80,11 +86,13 @@ struct Encoded
     std::string bytes;
     /// False when some character had no 8-bit form. Each character (as Length counts them)
     /// is written as one byte, never '?', the same however the letter was typed
-    /// (precomposed or with marks after it): the letter with its marks where the code page
-    /// has it, else the letter with as many of its first marks as the page has (Ǿ as Ø,
-    /// Ǻ as Å, ễ as ê), else its base letter (Ł as L, ș as s, Ǳ as D, Ǣ as Æ); a
-    /// typographic quote or dash as its ASCII form (‘ ’ as an apostrophe, “ ” as a double
-    /// quote), the euro sign as E, anything else (an emoji) as a blank.
+    /// (precomposed, with marks after it, or in any canonically equal form such as the
+    /// Ångström sign): the letter with its marks where the code page has it, else the
+    /// letter with as many of its first marks as the page has (Ǿ as Ø, Ǻ as Å, ễ as ê),
+    /// else the same for its compatibility form (ﬁ as f, 𝐀 as A, Ǳ as D), else its base
+    /// letter (Ł as L, ș as s, Ǣ as Æ); a typographic quote or dash as its ASCII form
+    /// (‘ ’ as an apostrophe, “ ” as a double quote), the euro sign as E, anything else (an
+    /// emoji, a letter of another script) as a blank.
     bool complete = true;
 };
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 using platform::text::Format;
 
@@ -53,6 +54,149 @@ std::string OneLine(std::string s)
             c = ' ';
     }
     return s;
+}
+
+/// The longest line of a header and the longest encoded word in it (RFC 2047).
+constexpr std::size_t kLinje = 76;
+constexpr std::size_t kOrd = 75;
+constexpr std::string_view kOrdStart = "=?UTF-8?Q?";
+constexpr std::string_view kOrdSlut = "?=";
+
+/// A header text as UTF-8 on one line: a text that is no UTF-8 is read as Windows-1252, and
+/// a control character is a blank.
+std::string HovedTekst(const std::string& text)
+{
+    namespace t = platform::text;
+    return t::ControlToBlank(t::IsValidUtf8(text) ? text : t::FromCp1252(text));
+}
+
+/// s with each byte but letters, digits and those of frie as format gives it (its value in
+/// two hex digits), and a blank as blank where that is given.
+std::string Kodet(std::string_view s, std::string_view frie, const char* format,
+                  std::string_view blank = {})
+{
+    std::string kodet;
+    for (const char c : s)
+    {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            frie.find(c) != std::string_view::npos)
+            kodet += c;
+        else if (c == ' ' && !blank.empty())
+            kodet += blank;
+        else
+            kodet += Format(format, static_cast<unsigned char>(c));
+    }
+    return kodet;
+}
+
+/// The Q encoding of an encoded word: only letters, digits and "!*+-/" stand as they are,
+/// which every place of a header takes; a blank is "_".
+std::string QKodet(std::string_view s)
+{
+    return Kodet(s, "!*+-/", "=%02X", "_");
+}
+
+/// The percent encoding of an RFC 2231 parameter: only letters, digits and "-._~" stand as
+/// they are.
+std::string ProcentKodet(std::string_view s)
+{
+    return Kodet(s, "-._~", "%%%02X");
+}
+
+/// A UTF-8 text's characters, each encoded by kod, packed into pieces of at most rum(k)
+/// encoded characters for piece k. A piece ends between two characters, or between two code
+/// points of a character too long for a piece of its own (a letter with many marks), never
+/// inside a code point, so that each piece is UTF-8 on its own. A text of nothing is one
+/// empty piece.
+template <typename Kod, typename Rum>
+std::vector<std::string> Pak(std::string_view utf8, Kod kod, Rum rum)
+{
+    std::vector<std::string> stykker(1);
+    const auto tilfoej = [&](const std::string& kodet) {
+        if (!stykker.back().empty() && stykker.back().size() + kodet.size() > rum(stykker.size() - 1))
+            stykker.emplace_back();
+        stykker.back() += kodet;
+    };
+    const std::vector<std::size_t> tegn = platform::text::CharacterOffsets(utf8);
+    for (std::size_t i = 0; i + 1 < tegn.size(); ++i)
+    {
+        const std::string_view et = utf8.substr(tegn[i], tegn[i + 1] - tegn[i]);
+        const std::string kodet = kod(et);
+        const bool iDette = stykker.back().size() + kodet.size() <= rum(stykker.size() - 1);
+        const bool iEtNyt = !stykker.back().empty() && kodet.size() <= rum(stykker.size());
+        if (iDette || iEtNyt)
+        {
+            tilfoej(kodet);
+            continue;
+        }
+        for (std::size_t b = 0; b < et.size();)
+        {
+            std::size_t e = b + 1;
+            while (e < et.size() && (static_cast<unsigned char>(et[e]) & 0xC0) == 0x80)
+                ++e;
+            tilfoej(kod(et.substr(b, e - b)));
+            b = e;
+        }
+    }
+    return stykker;
+}
+
+/// A header text as encoded words, the first at most foerste characters long, the others at
+/// most naeste, folded onto lines of their own.
+std::string KodedeOrd(const std::string& text, std::size_t foerste, std::size_t naeste)
+{
+    constexpr std::size_t kRamme = kOrdStart.size() + kOrdSlut.size();
+    const std::vector<std::string> ord = Pak(HovedTekst(text), QKodet, [&](std::size_t k) {
+        return (k == 0 ? foerste : naeste) - kRamme;
+    });
+    std::string ud;
+    for (const std::string& o : ord)
+        ud += (ud.empty() ? "" : "\r\n ") + std::string(kOrdStart) + o + std::string(kOrdSlut);
+    return ud;
+}
+
+/// A header field of encoded words ("Subject: =?UTF-8?Q?...?="), no line longer than 76
+/// characters; adresse follows the words, on a line of its own where theirs has no room.
+std::string KodetFelt(const std::string& navn, const std::string& text,
+                      const std::string& adresse = {})
+{
+    const std::string start = navn + ": ";
+    std::string felt = start + KodedeOrd(text, kLinje - start.size(), kOrd);
+    if (!adresse.empty())
+    {
+        const std::size_t linjeStart = felt.rfind('\n');
+        const std::size_t linje = felt.size() - (linjeStart == std::string::npos ? 0 : linjeStart + 1);
+        felt += (linje + 1 + adresse.size() <= kLinje ? " " : "\r\n ") + adresse;
+    }
+    return felt + "\r\n";
+}
+
+/// The attachment's disposition with its name twice: as encoded words in quotes, which most
+/// readers decode, and as an RFC 2231 parameter (filename*=UTF-8''...), which readers
+/// decode where they do not decode a word inside quotes. No line is longer than 76
+/// characters: a long name goes in numbered sections (filename*0*=, filename*1*=, ...).
+std::string Disposition(const std::string& filnavn)
+{
+    // The quoted words leave room for the quote and the semicolon after them.
+    constexpr std::string_view kNavn = " filename=\"";
+    std::string ud = "Content-Disposition: inline;\r\n" + std::string(kNavn) +
+                     KodedeOrd(filnavn, kLinje - kNavn.size() - 2, kLinje - 1 - 2) + "\";\r\n";
+    const std::string utf8 = HovedTekst(filnavn);
+    constexpr std::string_view kHel = " filename*=UTF-8''";
+    const std::vector<std::string> hel =
+        Pak(utf8, ProcentKodet, [&](std::size_t) { return kLinje - kHel.size(); });
+    if (hel.size() == 1)
+        return ud + std::string(kHel) + hel.front() + "\r\n";
+    // Section k: " filename*k*=", "UTF-8''" before the first, a semicolon after each but the
+    // last.
+    const auto start = [](std::size_t k) {
+        return Format(" filename*%zu*=%s", k, k == 0 ? "UTF-8''" : "");
+    };
+    const std::vector<std::string> dele =
+        Pak(utf8, ProcentKodet, [&](std::size_t k) { return kLinje - start(k).size() - 1; });
+    for (std::size_t k = 0; k < dele.size(); ++k)
+        ud += start(k) + dele[k] + (k + 1 < dele.size() ? ";" : "") + "\r\n";
+    return ud;
 }
 
 bool IsDigit(char c)
@@ -233,20 +377,14 @@ bool CSmtpKlient::SendHeaders(const CMailData& settings, const std::string& modt
     const std::string fra = Wire(OneLine(settings.frommail));
     const std::string til = Wire(OneLine(modtager));
     // A name is encoded words alone: a reader does not decode them inside quotes.
-    std::string navn = afsenderNavn;
-    QEncode(navn);
     bool ok = SendLine(DateHeader());
     ok = ok && SendLine(afsenderNavn.empty() ? "From: <" + fra + ">\r\n"
-                                             : "From: " + navn + " <" + fra + ">\r\n");
-    navn = modtagerNavn;
-    QEncode(navn);
+                                             : KodetFelt("From", afsenderNavn, "<" + fra + ">"));
     ok = ok && SendLine(modtagerNavn.empty() ? "To: <" + til + ">\r\n"
-                                             : "To: " + navn + " <" + til + ">\r\n");
+                                             : KodetFelt("To", modtagerNavn, "<" + til + ">"));
     // The blind copy goes only to the envelope (its RCPT); a header would show it to the
     // employee.
-    std::string subject = emne;
-    QEncode(subject);
-    return ok && SendLine("Subject: " + subject + "\r\n");
+    return ok && SendLine(KodetFelt("Subject", emne));
 }
 
 bool CSmtpKlient::SendBody(const CMailData& settings, int bodyKind, bool testMail,
@@ -272,8 +410,6 @@ bool CSmtpKlient::SendBody(const CMailData& settings, int bodyKind, bool testMai
                SendLine(TekstHoved(bodyKind == kTekst ? "plain" : "html")) && SendLine("\r\n") &&
                SendFileLines(bodyTekst, bodyKind == kTekst);
 
-    std::string filnavn = Format("lønafregning-%s.pdf", vedhaeftNavn.c_str());
-    QEncode(filnavn);
     const std::string encoded = EncodeAttachment(bodyTekst);
     bool ok = SendLine("MIME-Version: 1.0\r\n") &&
               SendLine("Content-Type: multipart/mixed; boundary=nysektion\r\n") &&
@@ -291,7 +427,7 @@ bool CSmtpKlient::SendBody(const CMailData& settings, int bodyKind, bool testMai
                            "gratis og kan downloades her: <a href=\"%s\">%s</a>\r\n",
                            kAdobeReaderAdresse, kAdobeReaderAdresse)) &&
            SendLine("--nysektion\r\n") && SendLine("Content-Type: application/pdf\r\n") &&
-           SendLine("Content-Disposition: inline; filename=\"" + filnavn + "\"\r\n") &&
+           SendLine(Disposition(Format("lønafregning-%s.pdf", vedhaeftNavn.c_str()))) &&
            SendLine("Content-Transfer-Encoding: base64\r\n") &&
            SendLine(Format("Content-Length: %zu\r\n", encoded.size() + 1)) &&
            SendLine("\r\n") && SendLine(encoded) && SendLine("--nysektion--\r\n");
@@ -329,34 +465,7 @@ bool CSmtpKlient::SendFileLines(const std::string& tekst, bool stripHtml)
 
 void CSmtpKlient::QEncode(std::string& text)
 {
-    namespace t = platform::text;
-    // Words of at most 75 characters (RFC 2047), each of whole characters, so that every
-    // word is UTF-8 on its own. Only letters, digits and "!*+-/" stand as they are, which
-    // every place of a header takes.
-    constexpr std::size_t kIndhold = 75 - std::char_traits<char>::length("=?UTF-8?Q?" "?=");
-    const std::string utf8 = t::ControlToBlank(t::IsValidUtf8(text) ? text : t::FromCp1252(text));
-    const std::vector<std::size_t> tegn = t::CharacterOffsets(utf8);
-    std::vector<std::string> ord(1);
-    for (std::size_t i = 0; i + 1 < tegn.size(); ++i)
-    {
-        std::string kodet;
-        for (std::size_t b = tegn[i]; b < tegn[i + 1]; ++b)
-        {
-            const char c = utf8[b];
-            const bool bogstav = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                                 (c >= '0' && c <= '9') ||
-                                 std::string_view("!*+-/").find(c) != std::string_view::npos;
-            kodet += c == ' ' ? std::string("_")
-                     : bogstav ? std::string(1, c)
-                               : Format("=%02X", static_cast<unsigned char>(c));
-        }
-        if (ord.back().size() + kodet.size() > kIndhold && !ord.back().empty())
-            ord.emplace_back();
-        ord.back() += kodet;
-    }
-    text.clear();
-    for (const std::string& o : ord)
-        text += (text.empty() ? "" : "\r\n ") + std::string("=?UTF-8?Q?") + o + "?=";
+    text = KodedeOrd(text, kOrd, kOrd);
 }
 
 std::string CSmtpKlient::EncodeAttachment(const std::string& bytes) const

@@ -54,6 +54,8 @@ public:
 
     /// Turns a header text into UTF-8 encoded words, "=?UTF-8?Q?...?=", of at most 75
     /// characters each, folded onto lines of their own; a control character becomes a blank.
+    /// A word ends between two characters, or between two code points of a character too
+    /// long for one word (a letter with many marks), so that each word is UTF-8 on its own.
     static void QEncode(std::string& text);
     /// The Base64 text of an attachment, in lines as the client sends them.
     std::string EncodeAttachment(const std::string& bytes) const;

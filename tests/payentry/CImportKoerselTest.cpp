@@ -271,6 +271,13 @@ TEST_F(ImportKoerselTest, ATextLongerThanItsColumnIsRefusedByLineNamingTheLimit)
     m_messages.Expect("blev importeret");
     EXPECT_EQ(Koer(navn), 1);
     EXPECT_EQ(Nu(kCpr).navn, gange("é", 50));
+    // So are Cyrillic, Greek and Hangul letters typed in parts: 100 code points, 50 stored.
+    std::ofstream(m_folder.File("import.txt"), std::ios::binary)
+        << "11111111;0101801235;" + gange("\u0438\u0306", 20) + gange("\u03B1\u0301", 10) +
+               gange("\u1100\u1161", 20) + "\n";
+    m_messages.Expect("blev importeret");
+    EXPECT_EQ(Koer(navn), 1);
+    EXPECT_EQ(Nu(kCpr).navn, gange("й", 20) + gange("ά", 10) + gange("가", 20));
 
     // At the limit, in characters, the texts are taken whole.
     auto format = Format({{0}, {1}, {24}, {8}, {11, 0}});

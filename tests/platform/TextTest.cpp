@@ -237,6 +237,77 @@ TEST(Text, ALetterGivesOneByteHoweverItWasTyped)
     EXPECT_TRUE(ToCp1252("e\u0301").complete);
 }
 
+TEST(Text, EveryUnicodeFormOfALetterGivesItsByteAndIsStoredComposed)
+{
+    struct Tilfaelde
+    {
+        std::string utf8;
+        std::string composed;
+        std::string cp1252;
+        std::string dos;
+        bool complete;
+    };
+    const Tilfaelde tilfaelde[] = {
+        // The deprecated tone marks are the marks they stand for: grave, acute, psili,
+        // diaeresis and acute.
+        {"e\u0340", "è", "\xE8", "\x8A", true},
+        {"e\u0341", "é", "\xE9", "\x82", true},
+        {"\u03B1\u0343", "\u1F00", " ", " ", false},
+        {"u\u0344", "\u01D8", "\xFC", "\x81", false},
+        // The Ångström and Kelvin signs are Å and K.
+        {"\u212B", "Å", "\xC5", "\x8F", true},
+        {"\u212A", "K", "K", "K", true},
+        // A compatibility form, stored as it is, is written as the letters it stands for,
+        // the first where it is several: the ligature fi, a mathematical A, a superscript.
+        {"\uFB01", "\uFB01", "f", "f", false},
+        {"\U0001D400", "\U0001D400", "A", "A", false},
+        {"\u1D49\u0301", "\u1D49\u0301", "\xE9", "\x82", false},
+        // Cyrillic, Greek and Hangul letters typed in parts are stored composed; a page
+        // without them has a blank for each.
+        {"\u0438\u0306", "\u0439", " ", " ", false},
+        {"\u03B1\u0301", "\u03AC", " ", " ", false},
+        {"\u1100\u1161\u11A8", "\uAC01", " ", " ", false},
+        {"Ole 12;x", "Ole 12;x", "Ole 12;x", "Ole 12;x", true},
+    };
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.utf8);
+        EXPECT_EQ(Composed(t.utf8), t.composed);
+        EXPECT_EQ(Length(t.utf8), Length(t.composed));
+        for (const std::string& form : {t.utf8, t.composed, Decomposed(t.utf8)})
+        {
+            EXPECT_EQ(ToCp1252(form).bytes, t.cp1252);
+            EXPECT_EQ(ToDos(form).bytes, t.dos);
+        }
+        EXPECT_EQ(ToCp1252(t.utf8).complete, t.complete);
+    }
+}
+
+TEST(Text, ALetterWithThousandsOfMarksIsOneCharacter)
+{
+    // Marks of two classes in turn, canonically the marks below first, each class in the
+    // order written.
+    const auto gentag = [](const std::string& s, int n) {
+        std::string ud;
+        for (int i = 0; i < n; ++i)
+            ud += s;
+        return ud;
+    };
+    const std::string s = "a" + gentag("\u0301\u0316\u0300", 3000) + "b";
+    EXPECT_EQ(Length(s), 2u);
+    EXPECT_EQ(CharacterOffsets(s), (std::vector<std::size_t>{0, s.size() - 1, s.size()}));
+    EXPECT_EQ(Left(s, 1), s.substr(0, s.size() - 1));
+    EXPECT_EQ(Decomposed(s), "a" + gentag("\u0316", 3000) + gentag("\u0301\u0300", 3000) + "b");
+    // The first acute joins the letter; the marks after it of its class are blocked.
+    EXPECT_EQ(Composed(s), "á" + gentag("\u0316", 3000) + "\u0300" +
+                               gentag("\u0301\u0300", 2999) + "b");
+    // The first mark, the grave below, is in neither page: the base letter.
+    EXPECT_EQ(ToCp1252(s).bytes, "ab");
+    EXPECT_EQ(ToDos(s).bytes, "ab");
+    EXPECT_FALSE(ToCp1252(s).complete);
+    EXPECT_EQ(ToCp1252(FitToWidth(s, 4)).bytes, "ab  ");
+}
+
 TEST(Text, EveryWindowsByteSurvivesRoundTrip)
 {
     std::string all;

@@ -6,9 +6,11 @@
 #include "platform/Clock.h"
 #include "platform/Text.h"
 
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 
 namespace
 {
@@ -29,9 +31,57 @@ const std::string kTekstHoved = "MIME-Version: 1.0\r\n"
                                 "Content-Type: text/plain; charset=\"utf-8\"\r\n"
                                 "Content-Transfer-Encoding: 8bit\r\n\r\n";
 
+std::string Gentag(const std::string& s, int n)
+{
+    std::string ud;
+    for (int i = 0; i < n; ++i)
+        ud += s;
+    return ud;
+}
+
 std::string Cp(const std::string& utf8)
 {
     return platform::text::ToCp1252(utf8).bytes;
+}
+
+/// What Python's email package, an independent reader, decodes from a mail's headers, a
+/// line each: the sender's and the recipient's names, the subject, and each name the
+/// attachment's disposition gives (the quoted encoded words, then the RFC 2231 parameter).
+/// The names are read by decode_header, which drops the blanks between encoded words as
+/// RFC 2047 has it (the newer address parser keeps them).
+const char* const kPythonLaeser = R"(
+import sys, email
+from email import policy
+from email.header import decode_header, make_header
+from email.utils import collapse_rfc2231_value
+raw = open(sys.argv[1], 'rb').read()
+gammel = email.message_from_bytes(raw)
+def navn(felt):
+    return str(make_header(decode_header(gammel[felt]))).rsplit(' <', 1)[0]
+ud = [navn('From'), navn('To'), str(email.message_from_bytes(raw, policy=policy.default)['Subject'])]
+for part in gammel.walk():
+    if part.get_content_type() == 'application/pdf':
+        for navn, v in part.get_params(header='content-disposition')[1:]:
+            if navn == 'filename':
+                ud.append(collapse_rfc2231_value(v) if isinstance(v, tuple)
+                          else str(make_header(decode_header(v))))
+sys.stdout.buffer.write('\n'.join(ud).encode('utf-8'))
+)";
+
+std::vector<std::string> PythonLaeser(const std::string& script, const std::string& mail)
+{
+    std::vector<std::string> linjer(1);
+    FILE* p = ::popen(("python3 '" + script + "' '" + mail + "'").c_str(), "r");
+    if (p == nullptr)
+        return {};
+    for (int c; (c = std::fgetc(p)) != EOF;)
+    {
+        if (c == '\n')
+            linjer.emplace_back();
+        else
+            linjer.back() += static_cast<char>(c);
+    }
+    return ::pclose(p) == 0 ? linjer : std::vector<std::string>{};
 }
 
 /// The accepting replies to a whole dialogue: greeting, EHLO, AUTH, user, password,
@@ -170,8 +220,9 @@ TEST_F(SmtpKlientTest, PdfMailWithNamesBccAndAttachment)
     EXPECT_EQ(data.substr(0, head.size()), head);
     EXPECT_EQ(data.find("kopi@firma.dk"), std::string::npos) << "the blind copy is not shown";
     EXPECT_NE(data.find("\r\n--nysektion\r\nContent-Type: application/pdf\r\n"
-                        "Content-Disposition: inline; filename="
-                        "\"=?UTF-8?Q?l=C3=B8nafregning-2030-01=2Epdf?=\"\r\n"
+                        "Content-Disposition: inline;\r\n"
+                        " filename=\"=?UTF-8?Q?l=C3=B8nafregning-2030-01=2Epdf?=\";\r\n"
+                        " filename*=UTF-8''l%C3%B8nafregning-2030-01.pdf\r\n"
                         "Content-Transfer-Encoding: base64\r\n"),
               std::string::npos);
 
@@ -193,6 +244,60 @@ TEST_F(SmtpKlientTest, PdfMailWithNamesBccAndAttachment)
         pos = end + 2;
     }
     EXPECT_EQ(CBase64().Decode(joined), pdf);
+}
+
+TEST_F(SmtpKlientTest, LongHeadersKeepTheirLengthsAndDecodeBack)
+{
+    // A letter with 80 marks is longer than an encoded word: its words end between code
+    // points.
+    const std::string mangeMarks = "A" + Gentag("\u030A\u0301", 40);
+    struct Tilfaelde
+    {
+        std::string afsender, modtager, emne, vedhaeft;
+    };
+    const Tilfaelde tilfaelde[] = {
+        {"Œ Firma A/S €", "Søren Ærø", "Løn for år", "2030-01"},
+        {"Lønkontoret for Ærøskøbing og Omegns Håndværkerforening af 1887 ApS",
+         "Søren " + mangeMarks + " Ærø-Ågård", "Lønseddel for " + std::string(70, 'x') + " år",
+         "2030-01 " + mangeMarks + " Ærø Ærø Ærø Ærø Ærø Ærø Ærø Ærø Ærø Ærø Ærø Ærø"},
+        {"Ærø " + std::string(90, 'x'), std::string(70, 'y') + "ø", mangeMarks,
+         std::string(45, 'z') + "ø"},
+    };
+    const std::string pdf = WriteFile("slip.pdf", "%PDF");
+    const std::string script = WriteFile("laeser.py", kPythonLaeser);
+    const std::regex ord(R"(=\?UTF-8\?Q\?[^?]*\?=)");
+    for (const Tilfaelde& t : tilfaelde)
+    {
+        SCOPED_TRACE(t.modtager);
+        CSmtpTestServer server(GoodReplies());
+        CSmtpKlient klient;
+        std::string fejl;
+        ASSERT_TRUE(klient.SendMail(Settings(server.Port()), "ansat@post.dk", t.emne, t.modtager,
+                                    t.afsender, CSmtpKlient::kPdf, pdf, "januar 2030",
+                                    t.vedhaeft, fejl))
+            << fejl;
+        const std::string data = server.Received().at(7);
+        // The mail's headers and the attachment's: no line longer than 76, no encoded word
+        // longer than 75.
+        const auto vedhaeftning = data.find("Content-Type: application/pdf");
+        ASSERT_NE(vedhaeftning, std::string::npos);
+        for (const std::string& hoved :
+             {data.substr(0, data.find("\r\n\r\n")),
+              data.substr(vedhaeftning, data.find("\r\n\r\n", vedhaeftning) - vedhaeftning)})
+        {
+            for (std::size_t pos = 0; pos < hoved.size();)
+            {
+                const std::size_t slut = std::min(hoved.find("\r\n", pos), hoved.size());
+                EXPECT_LE(slut - pos, 76u) << hoved.substr(pos, slut - pos);
+                pos = slut + 2;
+            }
+            for (std::sregex_iterator o(hoved.begin(), hoved.end(), ord), e; o != e; ++o)
+                EXPECT_LE(o->length(), 75) << o->str();
+        }
+        const std::string filnavn = "lønafregning-" + t.vedhaeft + ".pdf";
+        EXPECT_EQ(PythonLaeser(script, WriteFile("mail.eml", data)),
+                  (std::vector<std::string>{t.afsender, t.modtager, t.emne, filnavn, filnavn}));
+    }
 }
 
 TEST_F(SmtpKlientTest, RejectedRepliesNameTheStep)
@@ -420,6 +525,10 @@ TEST(SmtpKlient, QEncodeAttachmentLinesAndHelo)
          "=?UTF-8?Q?" + std::string(15, 'x') +
              "=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8=C3=B8?=\r\n"
          " =?UTF-8?Q?=C3=B8=C3=B8=C3=B8=C3=B8?="},
+        // A letter with 12 marks is longer than a word: the word ends between two of
+        // them, never inside one.
+        {"xe" + Gentag("\u0301", 12),
+         "=?UTF-8?Q?xe" + Gentag("=CC=81", 10) + "?=\r\n =?UTF-8?Q?" + Gentag("=CC=81", 2) + "?="},
     };
     for (const auto& [in, want] : q)
     {
