@@ -6,9 +6,12 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/Firmaliste.h"
+#include "data/Numre.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <functional>
@@ -32,17 +35,20 @@ platform::db::Params FirmaNoegle(const std::string& seNr, const std::string& nav
     return {CVariant(seNr)};
 }
 
-// Reads the row's "archived" flag under the write lock and deletes only when it is set.
+// Reads the row's "archived" flag under the write lock and deletes only when it is set. A
+// failure is told once, as fejl with its cause: the statements inside tell nothing.
 ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::string& sql,
-                            const platform::db::Params& noegle, const std::function<bool()>& slet)
+                            const platform::db::Params& noegle, const std::function<bool()>& slet,
+                            const std::string& fejl)
 {
+    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     ArkivSletning udfald = ArkivSletning::Fejlet;
-    const bool gjort = tabelrows::InTransaction(database, tabel.GetTableName(), [&] {
+    const bool gjort = tabelrows::StilleTransaktion(database, [&] {
         bool fejlet = false;
         bool arkiveret = false;
         if (!tabelrows::ReadFirst(
                 tabel, sql, noegle,
-                [&] { arkiveret = tabel.Recordset().GetFieldValue(0).AsBool(); }, true,
+                [&] { arkiveret = tabel.Recordset().GetFieldValue(0).AsBool(); }, false,
                 &fejlet))
         {
             udfald = fejlet ? ArkivSletning::Fejlet : ArkivSletning::Borte;
@@ -56,7 +62,11 @@ ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::s
         udfald = ArkivSletning::Fejlet;
         return slet();
     });
-    return gjort ? ArkivSletning::Slettet : udfald;
+    if (gjort)
+        return ArkivSletning::Slettet;
+    if (udfald == ArkivSletning::Fejlet)
+        platform::ui::Warning(skrivning.Tekst(fejl + " Intet er slettet."));
+    return udfald;
 }
 
 } // namespace
@@ -94,7 +104,9 @@ ArkivSletning CArkiv::SletFirma(const std::string& seNr, const std::string& navn
         m_database, tabel,
         tabel.TableSql("select ophoert from %s where " + FirmaBetingelse(seNr)),
         FirmaNoegle(seNr, navn),
-        [&] { return firmatabeller::Delete(m_database, settings, seNr, navn); });
+        [&] { return firmatabeller::Delete(m_database, settings, seNr, navn); },
+        platform::text::Format("Virksomheden %s %s kunne ikke slettes.",
+                               numre::FormatSeNrIf8(seNr).c_str(), navn.c_str()));
 }
 
 std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonne)
@@ -135,7 +147,10 @@ ArkivSletning CArkiv::SletMedarbejder(const std::string& seNr, const std::string
                                         "and nyeste = -1"),
                          {seNr, cprNr},
                          [&] { return CSletMedarbejderTabeller(m_database).DeleteMedarbejder(
-                                   cprNr, seNr); });
+                                   cprNr, seNr); },
+                         platform::text::Format("Medarbejderen med CPR-nr %s kunne ikke "
+                                                "slettes.",
+                                                numre::FormatCprNr(cprNr).c_str()));
 }
 
 bool CArkiv::IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,

@@ -44,7 +44,8 @@ public:
     [[nodiscard]] Raekkeudfald FlytFirmaTilbage(const std::string& seNr, const std::string& navn);
     /// Deletes the archived company, its rows in every table and its settings entry, when
     /// it is still archived under the write lock; only its own row under the placeholder
-    /// number while other companies share it.
+    /// number while other companies share it. The settings entry goes only once the
+    /// deletion is committed; a failure is told once, naming the company and the cause.
     [[nodiscard]] ArkivSletning SletFirma(const std::string& seNr, const std::string& navn,
                                           CSettings* settings);
 
@@ -56,7 +57,8 @@ public:
     [[nodiscard]] Raekkeudfald FlytMedarbejderTilbage(const std::string& seNr,
                                                       const std::string& cprNr);
     /// Deletes every row of the employee in the company when it is still among the
-    /// terminated ones under the write lock.
+    /// terminated ones under the write lock; a failure is told once, naming the employee
+    /// and the cause.
     [[nodiscard]] ArkivSletning SletMedarbejder(const std::string& seNr, const std::string& cprNr);
     /// True when the employee's latest pay period ended before the date.
     bool IkkeLoennetSiden(const std::string& seNr, const std::string& cprNr,

@@ -6,8 +6,9 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereColumns.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
+#include "data/TabelRows.h"
 #include "platform/db/CDaoDatabase.h"
-#include "platform/db/CDaoException.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -71,18 +72,97 @@ constexpr const char* kKontoFelter[60] = {
     "bogf_negativ_lqn", "negativ_lqn", "udbetaling", nullptr, nullptr, nullptr,
     "bogf_optj_ferie", nullptr, nullptr, "bogf_ferie", "mp+mpf", "mpsyg"};
 
-/// One addition or deduction line slot of an employee's file.
-struct Linje
+/// "Virksomheden 11 11 11 11 Bager" or, before its file is read, "Virksomheden 11111111".
+std::string FirmaNavn(const std::string& seNr, const std::string& navn)
 {
-    std::string navn;
-    double antal = 0;
-    double sats = 0;
-    double total = 0;
-    bool bFerie = false;
-    bool bSH = false;
-    bool bPens = false;
-    bool bAmbi = false;
-};
+    return navn.empty() ? "Virksomheden " + seNr
+                        : "Virksomheden " + numre::FormatSeNrIf8(seNr) + " " + navn;
+}
+
+std::string MedarbejderNavn(const CMedarbejderData& m)
+{
+    return platform::text::Format("medarbejderen %s (CPR-nr %s)", m.navn.c_str(),
+                                  numre::FormatCprNr(m.cpr_nr).c_str());
+}
+
+
+/// The bank numbers of an employee's file. The file's fields are one character wider than
+/// the columns: a number with more digits than its column, or not a number, is left out
+/// (stored as none) and named in afvist, never cut.
+void LaesBanker(const CFil& fil, CMedarbejderData& r, std::vector<std::string>& afvist)
+{
+    const auto nummer = [&](std::string& kolonne, std::size_t pos, std::size_t bredde,
+                            const char* felt) {
+        const std::string tekst = platform::text::Trim(fil.Ansi(pos, bredde + 1));
+        const std::string cifre = tekst.substr(std::min(tekst.find_first_not_of('0'), tekst.size()));
+        const std::optional<std::string> tal = numre::NummerIFelt(cifre, bredde);
+        kolonne = tal.value_or(std::string(bredde, '0'));
+        if (!tal)
+            afvist.push_back(platform::text::Format(
+                "Medarbejder %s i virksomhed %s: %s \"%s\" er ikke et tal med højst %d "
+                "cifre",
+                r.cpr_nr.c_str(), r.se_nr.c_str(), felt, tekst.c_str(), static_cast<int>(bredde)));
+    };
+    nummer(r.reg_nr, 348, 4, "Reg.nr.");
+    nummer(r.bankkonti, 353, 10, "Kontonr.");
+    r.pens_bank = fil.Oem(364, 31);
+    nummer(r.pens_reg_nr, 395, 4, "Pension reg.nr.");
+    nummer(r.pens_bankkonti, 400, 10, "Pension kontonr.");
+    r.kapital_bank = fil.Oem(411, 31);
+    nummer(r.kapital_reg_nr, 442, 4, "Kapitalpension reg.nr.");
+    nummer(r.kapital_bankkonti, 447, 10, "Kapitalpension kontonr.");
+    r.amp_bank = fil.Oem(458, 31);
+    nummer(r.amp_reg_nr, 489, 4, "AMP reg.nr.");
+    nummer(r.amp_bankkonti, 494, 10, "AMP kontonr.");
+}
+
+/// The named line slots of an employee's file as the lines to store: kode 1, 3, 2 and 4 for
+/// the groups of 14, whose last seven carry a total only; dated with the employee's period
+/// when the total is not 0.
+std::vector<CDosImport::Linje> LaesLinjer(const CFil& fil, const CMedarbejderData& r)
+{
+    std::vector<CDosImport::Linje> pladser(56);
+    for (std::size_t n = 0; n < 56; ++n)
+        pladser[n].navn = fil.Oem(573 + 29 * n, 29);
+    // Full slots 0-6, 28-34, 14-20, 42-48, then the totals of 7-13, 35-41, 21-27, 49-55.
+    constexpr std::size_t kGrupper[4] = {0, 28, 14, 42};
+    for (std::size_t g = 0; g < 4; ++g)
+    {
+        for (std::size_t i = 0; i < 7; ++i)
+        {
+            CDosImport::Linje& fuld = pladser[kGrupper[g] + i];
+            const std::size_t pos = 2845 + 24 * (7 * g + i);
+            fuld.antal = fil.Double(pos);
+            fuld.sats = fil.Double(pos + 8);
+            fuld.total = fil.Double(pos + 16);
+            pladser[kGrupper[g] + 7 + i].total = fil.Double(3517 + 8 * (7 * g + i));
+        }
+    }
+    for (std::size_t n = 0; n < 14; ++n)
+    {
+        pladser[n].bFerie = fil.Byte(4109 + n) != 0;
+        pladser[n].bSH = fil.Byte(4123 + n) != 0;
+        const unsigned kode = fil.Byte(4137 + n);
+        pladser[n].bAmbi = kode == 1 || kode == 17;
+        pladser[n].bPens = kode != 16 && kode != 17;
+    }
+    const bool periode = r.startdato.GetOleDate() != 0 && r.slutdato.GetOleDate() != 0;
+    std::vector<CDosImport::Linje> linjer;
+    for (std::size_t n = 0; n < 56; ++n)
+    {
+        CDosImport::Linje& l = pladser[n];
+        if (l.navn.empty())
+            continue;
+        static constexpr int kKode[4] = {1, 3, 2, 4};
+        l.kode = kKode[n / 14];
+        l.kunTotal = n % 14 >= 7;
+        if (l.kunTotal)
+            l.antal = l.sats = 0;
+        l.dateret = l.total != 0 && periode;
+        linjer.push_back(std::move(l));
+    }
+    return linjer;
+}
 
 } // namespace
 
@@ -96,6 +176,10 @@ bool CDosImport::Run(const fs::path& folder)
     m_laeser.ClearSprunget();
     m_afvist.clear();
     m_ikkeGemt.clear();
+    m_udenFil.clear();
+    m_fejl.clear();
+    m_importeret.clear();
+    m_ikkeForsoegt.clear();
     if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
         return false;
     const Satser& s = m_laeser.GetSatser();
@@ -131,88 +215,155 @@ bool CDosImport::ReadAtpAud(const fs::path& folder)
     return m_laeser.ReadAtpAud(folder);
 }
 
-bool CDosImport::ImportFirmaer(const fs::path& folder)
+void CDosImport::ImportFirmaer(const fs::path& folder)
 {
+    bool afbrudt = false;
     for (const std::string& seNr : m_laeser.GetFirmaNoegler())
-        ImportFirma(folder, seNr);
-    return true;
-}
-
-bool CDosImport::ImportFirma(const fs::path& folder, const std::string& seNr)
-{
-    // The company's old rows go and its new rows come in one transaction.
-    try
     {
-        platform::db::CTransaction transaktion(m_database->GetDatabase());
-        if (!ImportFirmaRows(folder, seNr))
-            return false;
-        transaktion.Commit();
-        return true;
-    }
-    catch (const platform::db::CDaoException&)
-    {
-        return false;
+        if (afbrudt)
+        {
+            m_ikkeForsoegt.push_back(seNr);
+            continue;
+        }
+        std::optional<Firma> firma = LaesFirma(folder, seNr);
+        // A failure that meets every write (a full disk, a lock, a disk error) would meet
+        // each company after it: the run stops there.
+        if (firma && !ImportFirma(*firma)
+            && m_database->GetDatabase().GetWriteBlock()
+                   != platform::db::CDaoDatabase::WriteBlock::None)
+            afbrudt = true;
     }
 }
 
-bool CDosImport::ImportFirmaRows(const fs::path& folder, const std::string& seNr)
+std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
+                                                      const std::string& seNr)
 {
     if (!IsDigits(seNr, 8, 8))
-        return false;
+        return std::nullopt;
     const fs::path mappe = folder / (seNr + ".VIR");
     const auto info = Open(mappe / "firminfo.dat");
     // A company without its whole master-data file is left out, untouched.
     if (!info || !info->Has(0, 4792))
-        return false;
-    // A company whose old rows cannot go (the user has been told) is left out, untouched.
-    if (!CSletVirksomhedTabeller(m_database, m_settings).DeleteVirksomhed(seNr))
     {
-        m_laeser.AddSprunget("Virksomhed " + seNr);
-        return false;
+        m_udenFil.push_back("Virksomhed " + seNr + " (firminfo.dat)");
+        return std::nullopt;
     }
-    m_settings->RemoveFirma(seNr);
 
-    CFirmaData firma;
-    firma.navn = info->Oem(0, 51);
-    firma.adresse1 = info->Oem(51, 31);
-    firma.adresse2 = info->Oem(82, 31);
-    firma.postnr_by = info->Oem(113, 31);
-    firma.telefon = info->Ansi(144, 9);
-    firma.feriekundenr = info->Ansi(4786, 6);
-    firma.se_nr = seNr;
-    std::vector<std::string> medarbejdere;
+    Firma firma;
+    CFirmaData& data = firma.data;
+    data.navn = info->Oem(0, 51);
+    data.adresse1 = info->Oem(51, 31);
+    data.adresse2 = info->Oem(82, 31);
+    data.postnr_by = info->Oem(113, 31);
+    data.telefon = info->Ansi(144, 9);
+    data.feriekundenr = info->Ansi(4786, 6);
+    data.se_nr = seNr;
+    ReadRegKonto(mappe, data.regnr, data.konto);
+
+    firma.indstillinger = std::make_unique<CFirmaSettings>(seNr);
+    for (std::size_t pos = 0; pos < 60; ++pos)
+    {
+        if (kKontoFelter[pos] != nullptr)
+            firma.indstillinger->bogfkntnumre.push_back(std::make_unique<CBogfSettings>(
+                0, "", kKontoFelter[pos], info->Ansi(4366 + 7 * pos, 7), -1));
+    }
+    ReadAfdelinger(mappe, *firma.indstillinger);
+    ReadTilFra(mappe, *firma.indstillinger);
+
     const std::size_t antal = std::min<std::size_t>(info->Uint16(4362), 100);
     for (std::size_t i = 0; i < antal; ++i)
     {
         // The key names the employee's folder: anything but a CPR number is left out.
         const std::string cprNr = info->Ansi(162 + 42 * i + 31, 11);
-        if (IsDigits(cprNr, 1, 10))
-            medarbejdere.push_back(cprNr);
+        if (!IsDigits(cprNr, 1, 10))
+            firma.sprunget.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr);
+        else if (auto medarbejder = LaesMedarbejder(mappe, cprNr, seNr))
+            firma.medarbejdere.push_back(std::move(*medarbejder));
         else
-            m_laeser.AddSprunget("Medarbejder " + cprNr + " i virksomhed " + seNr);
+            firma.udenFil.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr
+                                    + " (LQNOPL.DAT)");
     }
+    return firma;
+}
 
-    m_settings->firmaer.push_back(std::make_unique<CFirmaSettings>(seNr));
-    CFirmaSettings& indstillinger = *m_settings->FindFirma(seNr);
-    for (std::size_t pos = 0; pos < 60; ++pos)
+bool CDosImport::ImportFirma(Firma& firma)
+{
+    const std::string seNr = firma.data.se_nr;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    // The step under way, named when it fails; and the employees refused on the way.
+    std::string trin;
+    std::vector<std::string> ikkeGemt;
+    // The company's old rows go and its new rows come in one transaction; the old settings
+    // entry goes with its commit (CSletVirksomhedTabeller).
+    const bool gjort = tabelrows::StilleTransaktion(m_database, [&] {
+        trin = "dens hidtidige data ikke kunne slettes";
+        if (!CSletVirksomhedTabeller(m_database, m_settings).DeleteVirksomhed(seNr))
+            return false;
+        trin = "virksomhedens oplysninger ikke kunne gemmes";
+        if (CVirksomhedsdataTabel(m_database).Write(firma.data, true) != 1)
+            return false;
+        for (const Medarbejder& medarbejder : firma.medarbejdere)
+        {
+            std::string tekst;
+            switch (ImportMedarbejder(medarbejder, tekst))
+            {
+            case Skrevet::Gjort: break;
+            case Skrevet::Afvist: ikkeGemt.push_back(std::move(tekst)); break;
+            case Skrevet::Fejlet: trin = std::move(tekst); return false;
+            }
+        }
+        trin = "importen ikke kunne gemmes i databasen";
+        return true;
+    });
+    if (!gjort)
     {
-        if (kKontoFelter[pos] != nullptr)
-            indstillinger.bogfkntnumre.push_back(std::make_unique<CBogfSettings>(
-                0, "", kKontoFelter[pos], info->Ansi(4366 + 7 * pos, 7), -1));
-    }
-    ReadRegKonto(mappe, firma.regnr, firma.konto);
-    ReadAfdelinger(mappe, indstillinger);
-    ReadTilFra(mappe, indstillinger);
-    if (CVirksomhedsdataTabel(m_database).Write(firma, true) != 1)
-    {
-        // The rows go back with the transaction; the settings entry goes with them.
-        m_settings->RemoveFirma(seNr);
-        m_laeser.AddSprunget("Virksomhed " + seNr);
+        m_fejl.push_back(skrivning.Tekst(platform::text::Format(
+            "%s blev ikke importeret, da %s. Intet er ændret for virksomheden.",
+            FirmaNavn(seNr, firma.data.navn).c_str(), trin.c_str())));
         return false;
     }
-    for (const std::string& cprNr : medarbejdere)
-        ImportMedarbejder(mappe, cprNr, seNr);
+    // What the company holds beside the database follows its commit.
+    m_settings->RemoveFirma(seNr);
+    m_settings->firmaer.push_back(std::move(firma.indstillinger));
+    m_importeret.push_back(seNr + " " + firma.data.navn);
+    for (std::string& linje : firma.sprunget)
+        m_laeser.AddSprunget(std::move(linje));
+    m_udenFil.insert(m_udenFil.end(), firma.udenFil.begin(), firma.udenFil.end());
+    for (const Medarbejder& medarbejder : firma.medarbejdere)
+        m_afvist.insert(m_afvist.end(), medarbejder.afvist.begin(), medarbejder.afvist.end());
+    m_ikkeGemt.insert(m_ikkeGemt.end(), ikkeGemt.begin(), ikkeGemt.end());
     return true;
+}
+
+CDosImport::Afslutning CDosImport::GetAfslutning() const
+{
+    Afslutning afslutning;
+    std::string& besked = afslutning.tekst;
+    const auto liste = [&](const char* overskrift, const std::vector<std::string>& linjer) {
+        if (linjer.empty())
+            return;
+        besked += std::string("\n\n") + overskrift;
+        for (const std::string& linje : linjer)
+            besked += "\n" + linje;
+    };
+    afslutning.fejl = !m_fejl.empty();
+    if (!afslutning.fejl)
+        besked = "Importen af Kestrup til DOS er nu foretaget!";
+    else
+    {
+        besked = m_importeret.empty() ? "Importen af Kestrup til DOS mislykkedes!"
+                                      : "Importen af Kestrup til DOS er kun delvist foretaget.";
+        for (const std::string& fejl : m_fejl)
+            besked += "\n\n" + fejl;
+        liste("Følgende virksomheder er importeret:", m_importeret);
+        liste("Følgende virksomheder er ikke forsøgt importeret, da importen blev afbrudt:",
+              m_ikkeForsoegt);
+    }
+    liste("Følgende blev sprunget over, da nøglen ikke er et gyldigt nummer:", GetSprunget());
+    liste("Følgende blev sprunget over, da filen mangler eller er for kort:", m_udenFil);
+    liste("Følgende blev ikke overført, da det ikke passer i feltet:", m_afvist);
+    liste("Følgende medarbejdere kunne ikke gemmes:", m_ikkeGemt);
+    return afslutning;
 }
 
 void CDosImport::ReadRegKonto(const fs::path& firmaMappe, std::string& regnr, std::string& konto)
@@ -230,19 +381,21 @@ void CDosImport::ReadTilFra(const fs::path& firmaMappe, CFirmaSettings& firma)
     kestrup::ReadTilFra(firmaMappe, firma);
 }
 
-bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string& cprNr,
-                                   const std::string& seNr)
+std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::path& firmaMappe,
+                                                                   const std::string& cprNr,
+                                                                   const std::string& seNr) const
 {
     if (!IsDigits(cprNr, 1, 10))
-        return false;
+        return std::nullopt;
     // "0101011234" lies in the 8.3 folder "01010112.34".
     const std::string mappe = cprNr.size() > 8 ? cprNr.substr(0, 8) + "." + cprNr.substr(8) : cprNr;
     const auto fil = Open(firmaMappe / mappe / "LQNOPL.DAT");
     // A missing or short file would give a row of zeros: the employee is left out.
     if (!fil || !fil->Has(0, 4714))
-        return false;
+        return std::nullopt;
 
-    CMedarbejderData r;
+    Medarbejder medarbejder;
+    CMedarbejderData& r = medarbejder.data;
     r.cpr_nr = cprNr;
     r.se_nr = seNr;
     r.nyeste = true;
@@ -259,31 +412,7 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
     r.adresse2 = fil->Oem(162, 31);
     r.postnr_by = fil->Oem(193, 31);
     r.stilling = fil->Oem(224, 31);
-    // The file's fields are one character wider than the columns: a number with more
-    // digits than its column, or not a number, is left out and named, never cut.
-    const auto nummer = [&](std::string& kolonne, std::size_t pos, std::size_t bredde,
-                            const char* felt) {
-        const std::string tekst = platform::text::Trim(fil->Ansi(pos, bredde + 1));
-        const std::string cifre = tekst.substr(std::min(tekst.find_first_not_of('0'), tekst.size()));
-        const std::optional<std::string> tal = numre::NummerIFelt(cifre, bredde);
-        kolonne = tal.value_or(std::string(bredde, '0'));
-        if (!tal)
-            m_afvist.push_back(platform::text::Format(
-                "Medarbejder %s i virksomhed %s: %s \"%s\" er ikke et tal med højst %d "
-                "cifre",
-                cprNr.c_str(), seNr.c_str(), felt, tekst.c_str(), static_cast<int>(bredde)));
-    };
-    nummer(r.reg_nr, 348, 4, "Reg.nr.");
-    nummer(r.bankkonti, 353, 10, "Kontonr.");
-    r.pens_bank = fil->Oem(364, 31);
-    nummer(r.pens_reg_nr, 395, 4, "Pension reg.nr.");
-    nummer(r.pens_bankkonti, 400, 10, "Pension kontonr.");
-    r.kapital_bank = fil->Oem(411, 31);
-    nummer(r.kapital_reg_nr, 442, 4, "Kapitalpension reg.nr.");
-    nummer(r.kapital_bankkonti, 447, 10, "Kapitalpension kontonr.");
-    r.amp_bank = fil->Oem(458, 31);
-    nummer(r.amp_reg_nr, 489, 4, "AMP reg.nr.");
-    nummer(r.amp_bankkonti, 494, 10, "AMP kontonr.");
+    LaesBanker(*fil, r, medarbejder.afvist);
     r.afloen_periode = static_cast<int>(fil->Uint16(505));
     r.afloen_form = static_cast<int>(fil->Uint16(507));
     r.brug_sidste_dato = fil->Byte(509) != 0;
@@ -321,23 +450,6 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
                "pens_til_dato_sidste_periode", nullptr, "timer_til_dato_sidste_periode"},
               r);
 
-    std::vector<Linje> linjer(56);
-    for (std::size_t n = 0; n < 56; ++n)
-        linjer[n].navn = fil->Oem(573 + 29 * n, 29);
-    // Full slots 0-6, 28-34, 14-20, 42-48, then the totals of 7-13, 35-41, 21-27, 49-55.
-    constexpr std::size_t kGrupper[4] = {0, 28, 14, 42};
-    for (std::size_t g = 0; g < 4; ++g)
-    {
-        for (std::size_t i = 0; i < 7; ++i)
-        {
-            Linje& fuld = linjer[kGrupper[g] + i];
-            const std::size_t pos = 2845 + 24 * (7 * g + i);
-            fuld.antal = fil->Double(pos);
-            fuld.sats = fil->Double(pos + 8);
-            fuld.total = fil->Double(pos + 16);
-            linjer[kGrupper[g] + 7 + i].total = fil->Double(3517 + 8 * (7 * g + i));
-        }
-    }
     ReadBlock(*fil, 3741,
               {"tillaeg_efter_skat", "fradrag_efter_skat", "a_conto", "fradrag_a_conto",
                "fast_lon", "time_lon", "time_sats", "antal_timer", "akkord_lon",
@@ -354,14 +466,6 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
                "bestyr_til_dato_sidste_periode", "bogf_optj_ferie", "bogf_ferie_a_skat",
                "bogf_ferie", "bogf_ambi_ferie", "negativ_lqn"},
               r);
-    for (std::size_t n = 0; n < 14; ++n)
-    {
-        linjer[n].bFerie = fil->Byte(4109 + n) != 0;
-        linjer[n].bSH = fil->Byte(4123 + n) != 0;
-        const unsigned kode = fil->Byte(4137 + n);
-        linjer[n].bAmbi = kode == 1 || kode == 17;
-        linjer[n].bPens = kode != 16 && kode != 17;
-    }
     const char* const kFlag[] = {"ferie_af_fast", "ferie_af_time", "ferie_af_akkord",
                                  "sh_af_fast",    "sh_af_time",    "sh_af_akkord"};
     for (std::size_t i = 0; i < 6; ++i)
@@ -411,42 +515,52 @@ bool CDosImport::ImportMedarbejder(const fs::path& firmaMappe, const std::string
           "b_indk_ejam_til_dato_sidste_periode", "fritlf", "fritlf_til_dato_sidste_periode"})
         Set(r, nul, 0.0);
 
+    medarbejder.linjer = LaesLinjer(*fil, r);
+    return medarbejder;
+}
+
+CDosImport::Skrevet CDosImport::ImportMedarbejder(const Medarbejder& medarbejder,
+                                                  std::string& tekst)
+{
+    const CMedarbejderData& r = medarbejder.data;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     CMedarbejdereTabel tabel(m_database);
     if (!tabel.Save(r, true))
     {
-        m_ikkeGemt.push_back("Medarbejder " + cprNr + " i virksomhed " + seNr + ": "
-                             + tabel.GetSaveError());
-        return false;
+        // Refused for a reason of its own (the company lists the number twice), nothing of
+        // the employee is written; the engine's failure fails the company.
+        if (!skrivning.Aarsag().empty())
+        {
+            tekst = MedarbejderNavn(r) + " ikke kunne gemmes";
+            return Skrevet::Fejlet;
+        }
+        tekst = "Medarbejder " + r.cpr_nr + " i virksomhed " + r.se_nr + ": "
+                + tabel.GetSaveError();
+        return Skrevet::Afvist;
     }
 
     CNavngivetTabel linjeTabel(m_database, "Tillaeg_fradrag");
     if (!linjeTabel.TableExists())
-        return true;
+        return Skrevet::Gjort;
     // Lines of the open period carry 1 January 1950 in the table.
     const platform::CDateTime aaben(1950, 1, 1);
-    for (std::size_t n = 0; n < 56; ++n)
+    for (const Linje& l : medarbejder.linjer)
     {
-        const Linje& l = linjer[n];
-        if (l.navn.empty())
-            continue;
-        static constexpr int kKode[4] = {1, 3, 2, 4};
-        const int kode = kKode[n / 14];
-        const bool kunTotal = n % 14 >= 7;
-        const bool dateret = l.total != 0 && r.startdato.GetOleDate() != 0
-                             && r.slutdato.GetOleDate() != 0;
-        // The table has told the user; the employee's import stops with the line.
         if (linjeTabel.ExecuteSql(
                 linjeTabel.TableSql(
                     "insert into %s (kode, cpr_nr, se_nr, startdato, slutdato, text, antal, "
                     "sats, total, bKunTotal, bFerie, bSH, bPens, bAmbi, bFast, bSygedagp, "
                     "bATP, bFritvalg, bFerieberettiget) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                     "?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {kode, cprNr, seNr, dateret ? r.startdato : aaben, dateret ? r.slutdato : aaben,
-                 l.navn, kunTotal ? 0.0 : l.antal, kunTotal ? 0.0 : l.sats, l.total, kunTotal,
-                 l.bFerie, l.bSH, l.bPens, l.bAmbi, false, kode == 1 && !l.bAmbi, false, false,
-                 false})
+                {l.kode, r.cpr_nr, r.se_nr, l.dateret ? r.startdato : aaben,
+                 l.dateret ? r.slutdato : aaben, l.navn, l.antal, l.sats, l.total, l.kunTotal,
+                 l.bFerie, l.bSH, l.bPens, l.bAmbi, false, l.kode == 1 && !l.bAmbi, false,
+                 false, false})
             != 1)
-            return false;
+        {
+            tekst = "et tillæg/fradrag til " + MedarbejderNavn(r) + " ikke kunne gemmes";
+            return Skrevet::Fejlet;
+        }
     }
-    return true;
+    return Skrevet::Gjort;
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "companies/CFirmaData.h"
 #include "companies/KestrupFiler.h"
 #include "data/CLoenDatabase.h"
+#include "data/CMedarbejderData.h"
 #include "data/CSettings.h"
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,24 +23,74 @@ public:
 
     using Satser = kestrup::Satser;
 
+    /// One addition or deduction line of an employee, as it is to be stored.
+    struct Linje
+    {
+        int kode = 0;
+        std::string navn;
+        double antal = 0;
+        double sats = 0;
+        double total = 0;
+        bool kunTotal = false;
+        /// The line carries the period's start and end dates (else the open period's).
+        bool dateret = false;
+        bool bFerie = false;
+        bool bSH = false;
+        bool bPens = false;
+        bool bAmbi = false;
+    };
+    /// One employee as read from its file and checked, before anything is written.
+    struct Medarbejder
+    {
+        CMedarbejderData data;
+        std::vector<Linje> linjer;
+        /// Bank numbers left out (stored as none), one line each: see GetAfvist.
+        std::vector<std::string> afvist;
+    };
+    /// How an employee's write went.
+    enum class Skrevet
+    {
+        Gjort,
+        /// The row was refused for a reason of its own (the reason in GetIkkeGemt); nothing
+        /// of the employee is written, the company goes on.
+        Afvist,
+        /// The engine failed: the company's import fails whole.
+        Fejlet
+    };
+    /// The closing text of a run whose files were read.
+    struct Afslutning
+    {
+        std::string tekst;
+        /// A company could not be imported: the text is an error's.
+        bool fejl = false;
+    };
+
     /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read and
     /// their rates are numbers. The rates reach the settings only then; the caller writes
-    /// the settings file only then.
+    /// the settings file only then, and tells GetAfslutning.
     bool Run(const std::filesystem::path& folder);
     /// True when the folder holds "FIRMAER.DAT", in any case of the name.
     static bool HasFirmaer(const std::filesystem::path& folder);
 
     [[nodiscard]] bool ReadFirmaer(const std::filesystem::path& folder);
     [[nodiscard]] bool ReadAtpAud(const std::filesystem::path& folder);
-    bool ImportFirmaer(const std::filesystem::path& folder);
+    /// Imports each company of "FIRMAER.DAT", each whole or not at all: its old rows are
+    /// replaced, and its settings entry, only in the transaction that writes the new ones
+    /// and commits. A failure is kept for GetAfslutning with its cause; one that meets
+    /// every write (a full disk, a lock) stops the run.
+    void ImportFirmaer(const std::filesystem::path& folder);
     /// Reads the company's registration and account number; both empty without the file.
     void ReadRegKonto(const std::filesystem::path& firmaMappe, std::string& regnr,
                       std::string& konto);
     void ReadAfdelinger(const std::filesystem::path& firmaMappe, CFirmaSettings& firma);
     void ReadTilFra(const std::filesystem::path& firmaMappe, CFirmaSettings& firma);
-    /// Stores the employee's current row and lines; false when its file is missing or short.
-    bool ImportMedarbejder(const std::filesystem::path& firmaMappe, const std::string& cprNr,
-                           const std::string& seNr);
+    /// Reads and checks the employee's file; nothing when it is missing or short.
+    std::optional<Medarbejder> LaesMedarbejder(const std::filesystem::path& firmaMappe,
+                                               const std::string& cprNr,
+                                               const std::string& seNr) const;
+    /// Stores the employee's current row and lines, inside the company's transaction.
+    /// tekst: for Afvist the line for GetIkkeGemt, for Fejlet what could not be stored.
+    [[nodiscard]] Skrevet ImportMedarbejder(const Medarbejder& medarbejder, std::string& tekst);
 
     const std::vector<std::string>& GetFirmaNoegler() const
     {
@@ -50,17 +104,41 @@ public:
     /// Bank numbers of imported employees that were left out (stored as none), one line
     /// each naming the employee, the field and the value: they do not fit their column.
     const std::vector<std::string>& GetAfvist() const { return m_afvist; }
-    /// Employees whose row could not be stored (a CPR number the company lists twice),
-    /// one line each naming the employee and why.
+    /// Employees of imported companies whose row was refused (a CPR number the company
+    /// lists twice), one line each naming the employee and why.
     const std::vector<std::string>& GetIkkeGemt() const { return m_ikkeGemt; }
+    /// Companies and employees left out as their file is missing or short.
+    const std::vector<std::string>& GetUdenFil() const { return m_udenFil; }
+    /// The companies that could not be imported, each with its cause; none changed.
+    const std::vector<std::string>& GetFejl() const { return m_fejl; }
+    /// What was imported and what was not, for the closing message.
+    Afslutning GetAfslutning() const;
 
 private:
-    bool ImportFirma(const std::filesystem::path& folder, const std::string& seNr);
-    bool ImportFirmaRows(const std::filesystem::path& folder, const std::string& seNr);
+    /// One company as read from its files, before anything is written.
+    struct Firma
+    {
+        CFirmaData data;
+        std::unique_ptr<CFirmaSettings> indstillinger;
+        std::vector<Medarbejder> medarbejdere;
+        std::vector<std::string> sprunget;
+        std::vector<std::string> udenFil;
+    };
+
+    std::optional<Firma> LaesFirma(const std::filesystem::path& folder,
+                                   const std::string& seNr);
+    /// False when nothing of the company was changed (the cause kept in m_fejl).
+    bool ImportFirma(Firma& firma);
 
     CLoenDatabase* m_database;
     CSettings* m_settings;
     kestrup::CLaeser m_laeser;
     std::vector<std::string> m_afvist;
     std::vector<std::string> m_ikkeGemt;
+    std::vector<std::string> m_udenFil;
+    std::vector<std::string> m_fejl;
+    /// Companies imported ("SE-nr navn"), and those not tried after a failure that stopped
+    /// the run.
+    std::vector<std::string> m_importeret;
+    std::vector<std::string> m_ikkeForsoegt;
 };

@@ -257,7 +257,7 @@ CSletVirksomhedTabeller::~CSletVirksomhedTabeller() = default;
 
 bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
 {
-    const bool deleted = m_tabeller.InTransaction("Virksomhedsdata", [&] {
+    return m_tabeller.InTransaction("Virksomhedsdata", [&] {
         // The runs are read before the company's rows go.
         const auto koersler = Koersler(m_tabeller, seNr);
         if (!koersler || !m_tabeller.RunRegistered(&register_::Tabel::sletVirksomhed, {seNr}))
@@ -265,12 +265,13 @@ bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
         for (long id : *koersler)
             if (!m_tabeller.RunRegistered(&register_::Tabel::sletKoersel, {id}))
                 return false;
+        // The settings entry goes only when the rows are gone for good: with this
+        // transaction's commit, or with that of a change this deletion is part of.
+        if (m_settings != nullptr)
+            m_tabeller.GetDatabase()->GetDatabase().AfterCommit(
+                [settings = m_settings, seNr] { settings->RemoveFirma(seNr); });
         return true;
     });
-    // The settings entry goes only with the rows, so that a failed deletion can be redone.
-    if (deleted && m_settings != nullptr)
-        m_settings->RemoveFirma(seNr);
-    return deleted;
 }
 
 CVirksomhedTabeller::CVirksomhedTabeller(CLoenDatabase* database,

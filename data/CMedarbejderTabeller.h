@@ -117,8 +117,9 @@ public:
     CSletVirksomhedTabeller(CLoenDatabase* database, CSettings* settings);
     virtual ~CSletVirksomhedTabeller();
 
-    /// In one transaction; the settings entry is removed only when the rows are gone.
-    /// False when nothing was deleted.
+    /// In one transaction, nested in the caller's when one runs; the settings entry is
+    /// removed only once the deletion is committed to the file (with the caller's
+    /// transaction). False when nothing was deleted.
     [[nodiscard]] bool DeleteVirksomhed(const std::string& seNr);
 
 private:

@@ -29,15 +29,20 @@ bool ReadAll(CTabel& tabel, const std::string& sql, const platform::db::Params& 
     return tabel.Laes(sql, params, true).ForHver(read) == Laeseudfald::Ok;
 }
 
-bool InTransaction(CLoenDatabase* database, const std::string& tabel,
-                   const std::function<bool()>& body)
+namespace
 {
-    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
+
+// Runs body in one transaction, committed when body returns true and the engine failed
+// nowhere in it; kastet when the engine's failure was thrown out of it (the begin, the
+// commit, or a statement body let through).
+bool Koer(CLoenDatabase* database, const std::function<bool()>& body, bool& kastet)
+{
+    kastet = false;
     try
     {
         platform::db::CTransaction transaction(database->GetDatabase());
         // A read that failed inside is not a missing row, whatever the body made of it:
-        // nothing of the change is kept (the table told the failure with its cause).
+        // nothing of the change is kept.
         const laesefejl::CFejlTaeller fejl(database->GetDatabase());
         if (!body() || fejl.Fejlet())
             return false;
@@ -46,11 +51,33 @@ bool InTransaction(CLoenDatabase* database, const std::string& tabel,
     }
     catch (const platform::db::CDaoException&)
     {
-        // Begun or committed, the change met the engine's failure: a full disk, a disk
-        // error and another workstation's lock are each named as what they are.
-        platform::ui::Warning(skrivefejl::TabelTekst(skrivning, tabel));
+        kastet = true;
         return false;
     }
+}
+
+} // namespace
+
+bool InTransaction(CLoenDatabase* database, const std::string& tabel,
+                   const std::function<bool()>& body)
+{
+    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
+    bool kastet = false;
+    if (Koer(database, body, kastet))
+        return true;
+    // Begun or committed, the change met the engine's failure: a full disk, a disk error
+    // and another workstation's lock are each named as what they are. A failure inside
+    // the body has been told by the table with its cause.
+    if (kastet)
+        platform::ui::Warning(skrivefejl::TabelTekst(skrivning, tabel));
+    return false;
+}
+
+bool StilleTransaktion(CLoenDatabase* database, const std::function<bool()>& body)
+{
+    const CStilleSkrivefejl stille;
+    bool kastet = false;
+    return Koer(database, body, kastet);
 }
 
 bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,

@@ -31,6 +31,12 @@ namespace tabelrows
 [[nodiscard]] bool InTransaction(CLoenDatabase* database, const std::string& tabel,
                                  const std::function<bool()>& body);
 
+/// As InTransaction, telling nothing: the statements inside are silent (CStilleSkrivefejl)
+/// and a failed begin or commit is not told either. For a change that tells its failure
+/// once itself, naming what it changes, with the cause of a skrivefejl::CSkrivning made
+/// before the call.
+[[nodiscard]] bool StilleTransaktion(CLoenDatabase* database, const std::function<bool()>& body);
+
 /// Writes one row: over the first row of the statement currentSql when it has one,
 /// otherwise (and always with addNew) as a new row. check, when given and not addNew,
 /// sees the row to be written over (nullptr when there is none) before anything is

@@ -483,30 +483,16 @@ void CVirView::ImportKestrup(const std::string& mappe)
                     "Fejl");
         return;
     }
+    // The settings hold the rates and the entries of the companies that went in; a company
+    // that failed left its entry as it was.
     m_liste->DeleteAllItems();
     FillList();
     Switchboard().SaveSettings();
     m_startFirma->Disable();
-    std::string besked = "Importen af Kestrup til DOS er nu foretaget!";
-    if (!import.GetSprunget().empty())
-    {
-        besked += "\n\nFølgende blev sprunget over, da nøglen ikke er et gyldigt nummer:";
-        for (const std::string& sprunget : import.GetSprunget())
-            besked += "\n" + sprunget;
-    }
-    if (!import.GetAfvist().empty())
-    {
-        besked += "\n\nFølgende blev ikke overført, da det ikke passer i feltet:";
-        for (const std::string& afvist : import.GetAfvist())
-            besked += "\n" + afvist;
-    }
-    if (!import.GetIkkeGemt().empty())
-    {
-        besked += "\n\nFølgende medarbejdere kunne ikke gemmes:";
-        for (const std::string& linje : import.GetIkkeGemt())
-            besked += "\n" + linje;
-    }
-    ui::Message(besked, ui::Buttons::Ok, ui::Icon::Information, "Information");
+    const CDosImport::Afslutning afslutning = import.GetAfslutning();
+    ui::Message(afslutning.tekst, ui::Buttons::Ok,
+                afslutning.fejl ? ui::Icon::Error : ui::Icon::Information,
+                afslutning.fejl ? "Fejl" : "Information");
     Switchboard().RefreshCompanyFlags();
 }
 

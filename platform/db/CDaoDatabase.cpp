@@ -372,6 +372,7 @@ void CDaoDatabase::SetPassword(const std::string& oldPassword, const std::string
 
 void CDaoDatabase::Close()
 {
+    m_afterCommit.clear();
     m_cache.reset();
     m_db.reset();
     m_usersFd.Reset();
@@ -606,7 +607,31 @@ void CDaoDatabase::CompactDatabase(const std::string& source, const std::string&
     db.Run("VACUUM INTO ?", {destination});
 }
 
-CTransaction::CTransaction(CDaoDatabase& db) : m_db(db)
+void CDaoDatabase::AfterCommit(std::function<void()> action)
+{
+    if (!m_db || sqlite3_get_autocommit(m_db.get()))
+        action();
+    else
+        m_afterCommit.push_back(std::move(action));
+}
+
+void CDaoDatabase::Committed()
+{
+    const std::vector<std::function<void()>> actions = std::move(m_afterCommit);
+    m_afterCommit.clear();
+    for (const auto& action : actions)
+        action();
+}
+
+void CDaoDatabase::RolledBack(std::size_t kept)
+{
+    if (kept < m_afterCommit.size())
+        m_afterCommit.erase(m_afterCommit.begin() + static_cast<std::ptrdiff_t>(kept),
+                            m_afterCommit.end());
+}
+
+CTransaction::CTransaction(CDaoDatabase& db)
+    : m_db(db), m_afterCommitMark(db.m_afterCommit.size())
 {
     if (sqlite3_get_autocommit(db.Handle()))
     {
@@ -627,7 +652,11 @@ CTransaction::CTransaction(CDaoDatabase& db) : m_db(db)
 
 CTransaction::~CTransaction()
 {
-    if (m_done || !m_db.IsOpen())
+    if (m_done)
+        return;
+    // What was to follow the commit of this transaction's changes goes with them.
+    m_db.RolledBack(m_afterCommitMark);
+    if (!m_db.IsOpen())
         return;
     m_db.ForgetSchemaData();
     try
@@ -651,6 +680,10 @@ void CTransaction::Commit()
     assert(!m_done);
     m_db.Run(m_savepoint.empty() ? std::string("COMMIT") : "RELEASE " + m_savepoint);
     m_done = true;
+    // A nested transaction's actions wait for the outermost commit.
+    if (!m_savepoint.empty())
+        return;
+    m_db.Committed();
 }
 
 CReadTransaction::CReadTransaction(CDaoDatabase& db) : m_db(db)
@@ -687,7 +720,11 @@ void CReadTransaction::Pause()
         return;
     const int rc = sqlite3_exec(m_db.Handle(), "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
+    {
+        m_db.Committed();
         return;
+    }
+    m_db.RolledBack(0);
     // The lock is given back all the same, but a failed commit is never passed over as if
     // it had worked: whatever the run wrote is gone, and the caller hears of it.
     try

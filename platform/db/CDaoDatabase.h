@@ -149,11 +149,20 @@ public:
     void Bind(sqlite3_stmt* stmt, const Params& params) const;
     /// Runs a statement of the layer's own (SQLite SQL) to its end.
     void Run(const std::string& sqliteSql, const Params& params = {});
+    /// Runs action once the running transaction is committed to the file, at once when
+    /// none is running; drops it when the transaction, or the nested one that asked, is
+    /// rolled back. For what a change keeps in memory beside the file, which must not run
+    /// ahead of a commit that may yet fail.
+    void AfterCommit(std::function<void()> action);
 
 private:
     void OpenHandle(const std::string& path, bool exclusive, bool create);
     void LockUsers(const std::string& path, bool exclusive);
     void ChooseJournal(const std::string& path);
+    /// The outermost transaction was committed: runs what AfterCommit kept.
+    void Committed();
+    /// A transaction was rolled back: drops what AfterCommit kept after the first kept.
+    void RolledBack(std::size_t kept);
 
     SqliteDb m_db;
     /// The file beside the database on which every user holds a shared lock, and an
@@ -172,6 +181,11 @@ private:
     bool m_wal = false;
     std::unique_ptr<CStatementCache> m_cache;
     std::function<bool()> m_writeGate;
+    /// What AfterCommit keeps for the running transaction, in the order asked.
+    std::vector<std::function<void()>> m_afterCommit;
+
+    friend class CTransaction;
+    friend class CReadTransaction;
 };
 
 /// A transaction: everything between construction and Commit() happens whole or not
@@ -190,6 +204,8 @@ public:
 private:
     CDaoDatabase& m_db;
     std::string m_savepoint;
+    /// How many AfterCommit actions were kept when this began: those after it are its own.
+    std::size_t m_afterCommitMark = 0;
     bool m_done = false;
 };
 

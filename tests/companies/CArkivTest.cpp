@@ -5,8 +5,10 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "companies/CompanyDbTest.h"
 #include "data/CSettings.h"
+#include "platform/db/StepFailure.h"
 
 #include <functional>
+#include <sqlite3.h>
 
 class CArkivTest : public CompanyDbTest
 {
@@ -133,4 +135,50 @@ TEST_F(CArkivTest, ADeletionFindsWhatAnotherWorkstationDidMeanwhile)
         t.kontrol();
     }
     EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+TEST_F(CArkivTest, AFailedCompanyDeletionKeepsRowsAndSettingsAndIsToldOnceWithItsCause)
+{
+    AddFirma("11111111", "Smeden", true);
+    AddMedarbejder("0101010001", "11111111", true, true);
+    AddMedarbejder("0101010001", "11111111", false, true);
+    CSettings settings;
+    settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
+    for (int nr = 1; nr <= 3; ++nr)
+        settings.FindFirma("11111111")->afdelinger.push_back(
+            std::make_unique<CAfdSettings>(nr, "Afd " + std::to_string(nr)));
+    const auto foer = Indhold();
+    CArkiv arkiv(&m_db);
+
+    const std::pair<int, const char*> aarsager[] = {
+        {SQLITE_IOERR, "Disken med databasen meldte en fejl"},
+        {SQLITE_FULL, "Disken med databasen er fuld"},
+        {SQLITE_BUSY, "arbejdsstation"},
+        {SQLITE_CORRUPT, "Databasefilen er beskadiget"},
+    };
+    // The first row deleted, and the commit.
+    for (const char* hvor : {"DELETE FROM", "COMMIT"})
+        for (const auto& [kode, aarsag] : aarsager)
+        {
+            SCOPED_TRACE(std::string(hvor) + " " + aarsag);
+            m_messages.Expect("Virksomheden 11 11 11 11 Smeden kunne ikke slettes. Intet er "
+                              "slettet.\n\n");
+            {
+                platform::db::CPlannedStepFailure plan({hvor, "", kode, 1, 1});
+                EXPECT_EQ(arkiv.SletFirma("11111111", "Smeden", &settings),
+                          ArkivSletning::Fejlet);
+                EXPECT_EQ(platform::db::FailedSteps(), 1);
+            }
+            ASSERT_TRUE(m_messages.AllShown());
+            EXPECT_NE(m_messages.Shown().back().find(aarsag), std::string::npos)
+                << m_messages.Shown().back();
+            EXPECT_EQ(Indhold(), foer);
+            ASSERT_NE(settings.FindFirma("11111111"), nullptr);
+            EXPECT_EQ(settings.FindFirma("11111111")->afdelinger.size(), 3u);
+        }
+    EXPECT_EQ(m_messages.Shown().size(), 8u);
+
+    EXPECT_EQ(arkiv.SletFirma("11111111", "Smeden", &settings), ArkivSletning::Slettet);
+    EXPECT_EQ(settings.FindFirma("11111111"), nullptr);
+    EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
 }

@@ -1,11 +1,15 @@
 #include "companies/CDosImport.h"
 
 #include "CompanyDbTest.h"
+#include "KestrupMappe.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
+#include "platform/db/StepFailure.h"
+
+#include <sqlite3.h>
 
 #include <cstring>
 #include <filesystem>
@@ -13,57 +17,7 @@
 
 namespace fs = std::filesystem;
 
-namespace
-{
-
-/// A Kestrup file built byte by byte.
-class CBytes
-{
-public:
-    explicit CBytes(std::size_t size) : m_bytes(size, '\0') {}
-    CBytes& U16(std::size_t at, unsigned v)
-    {
-        m_bytes[at] = static_cast<char>(v & 0xff);
-        m_bytes[at + 1] = static_cast<char>(v >> 8);
-        return *this;
-    }
-    CBytes& Byte(std::size_t at, unsigned v)
-    {
-        m_bytes[at] = static_cast<char>(v);
-        return *this;
-    }
-    CBytes& Float(std::size_t at, float v)
-    {
-        std::memcpy(&m_bytes[at], &v, 4);
-        return *this;
-    }
-    CBytes& Double(std::size_t at, double v)
-    {
-        std::memcpy(&m_bytes[at], &v, 8);
-        return *this;
-    }
-    /// Text in the DOS code page.
-    CBytes& Text(std::size_t at, const std::string& utf8)
-    {
-        const std::string dos = platform::text::ToDos(utf8).bytes;
-        m_bytes.replace(at, dos.size(), dos);
-        return *this;
-    }
-    CBytes& Date(std::size_t at, int y, int m, int d)
-    {
-        return U16(at, static_cast<unsigned>(y)).Byte(at + 2, m).Byte(at + 3, d);
-    }
-    void Write(const fs::path& path) const
-    {
-        fs::create_directories(path.parent_path());
-        ASSERT_TRUE(platform::file::WriteAllReplacing(path, m_bytes));
-    }
-
-private:
-    std::string m_bytes;
-};
-
-} // namespace
+using kestruptest::CBytes;
 
 class CDosImportTest : public CompanyDbTest
 {
@@ -72,49 +26,17 @@ protected:
 
     void WriteFolder(std::size_t firmaerSize, const std::vector<std::string>& keys)
     {
-        const std::size_t slots = firmaerSize <= 8000 ? 50 : 100;
-        CBytes firmaer(firmaerSize);
-        firmaer.U16(3, static_cast<unsigned>(keys.size())).Float(21, 8.0f).Float(33, 12.5f);
-        for (std::size_t i = 0; i < keys.size(); ++i)
-            firmaer.Text(41 + 100 * slots + 9 * i, keys[i]);
-        firmaer.Write(Kestrup() / "FIRMAER.DAT");
-        CBytes atp(13 * 4);
-        for (std::size_t i = 0; i < 13; ++i)
-            atp.Float(4 * i, static_cast<float>(100 + i));
-        atp.Write(Kestrup() / "ATP_AUD.DAT");
+        kestruptest::WriteFolder(Kestrup(), firmaerSize, keys);
     }
-
     void WriteCompany(const std::string& key, const std::string& navn,
                       const std::vector<std::string>& cprs)
     {
-        const fs::path k = Kestrup() / (key + ".VIR");
-        CBytes info(4792);
-        info.Text(0, navn).Text(144, "12345678").Text(4366 + 7 * 3, "2000");
-        for (std::size_t i = 0; i < cprs.size(); ++i)
-            info.Text(162 + 42 * i + 31, cprs[i]);
-        info.U16(4362, static_cast<unsigned>(cprs.size()));
-        info.Write(k / "firminfo.dat");
-        CBytes afd(3 * 51);
-        afd.Text(0, "Kontor").Text(51, "Værksted").Text(102, "Lager");
-        afd.Write(k / "afdeling.dat");
-        CBytes tilfra(36);
-        tilfra.Text(0, "  2Bøder").Text(30, "  4711");
-        tilfra.Write(k / "tilfra.bgf");
+        kestruptest::WriteCompany(Kestrup(), key, navn, cprs);
     }
-
     void WriteEmployee(const std::string& key, const std::string& cpr, std::size_t size,
                        const std::function<void(CBytes&)>& fill = {})
     {
-        CBytes lq(size);
-        lq.Date(519, 2026, 11, 1).Date(540, 2026, 11, 30).Text(100, "Søren Ø").Text(348, "123");
-        lq.Text(573 + 29 * 9, "Tillæg").Double(3517 + 8 * 2, 500.0);
-        lq.Text(573 + 29 * 0, "Timer").Double(2845, 2).Double(2853, 150).Double(2861, 300);
-        lq.Text(573 + 29 * 1, "Nul");
-        lq.Double(2845 + 24 * 2, 5).Text(573 + 29 * 30, "").Byte(4137, 17).Byte(4138, 16);
-        if (fill)
-            fill(lq);
-        lq.Write(Kestrup() / (key + ".VIR") / (cpr.substr(0, 8) + "." + cpr.substr(8)) /
-                 "LQNOPL.DAT");
+        kestruptest::WriteEmployee(Kestrup(), key, cpr, size, fill);
     }
 
     long Count(const char* sql)
@@ -333,4 +255,163 @@ TEST_F(CDosImportTest, AnEmployeeTheCompanyListsTwiceIsStoredOnceAndTheSecondIsN
     EXPECT_EQ(import.GetIkkeGemt(),
               (std::vector<std::string>{"Medarbejder 0101011234 i virksomhed 11111111: "
                                         "Cpr-nummeret er allerede brugt!"}));
+}
+
+namespace
+{
+
+/// The departments of the company's settings entry, by name; {"-"} when it has no entry.
+std::vector<std::string> Afdelinger(const CSettings& settings, const std::string& seNr)
+{
+    const CFirmaSettings* firma = settings.FindFirma(seNr);
+    if (firma == nullptr)
+        return {"-"};
+    std::vector<std::string> navne;
+    for (const auto& afd : firma->afdelinger)
+        navne.push_back(afd->navn);
+    return navne;
+}
+
+} // namespace
+
+TEST_F(CDosImportTest, AFailedWriteLeavesTheOldCompanyWholeAndIsToldWithItsCause)
+{
+    // The company as a first import left it: two employees with their lines, and its
+    // departments in the settings.
+    CreateLineTable();
+    WriteFolder(8000, {"11111111"});
+    WriteCompany("11111111", "Bager", {"0101011234", "0202021234"});
+    WriteEmployee("11111111", "0101011234", 4730);
+    WriteEmployee("11111111", "0202021234", 4730);
+    ASSERT_TRUE(CDosImport(&m_db, &m_settings).Run(Kestrup()));
+    const auto foer = Indhold();
+    const auto afdelinger = Afdelinger(m_settings, "11111111");
+    ASSERT_EQ(afdelinger, (std::vector<std::string>{"Kontor", "Værksted", "Lager"}));
+
+    // Kestrup now holds the company under a new name, with one department and new pay.
+    WriteCompany("11111111", "Bager Ny", {"0101011234", "0202021234"});
+    CBytes(51).Text(0, "Butik").Write(Kestrup() / "11111111.VIR" / "afdeling.dat");
+    for (const char* cpr : {"0101011234", "0202021234"})
+        WriteEmployee("11111111", cpr, 4730,
+                      [](CBytes& b) { b.Text(100, "Ny Navn").Double(3517 + 16, 900.0); });
+
+    struct Trin
+    {
+        const char* navn;
+        platform::db::StepFailure fejl;
+        const char* tekst;
+    };
+    // The second employee's writes, so that the first is written and must go back too.
+    const Trin trin[] = {
+        {"company row", {"INSERT INTO \"Virksomhedsdata\"", "", 0, 1, 1},
+         "da virksomhedens oplysninger ikke kunne gemmes"},
+        {"employee row", {"INSERT INTO \"Medarbejdere\"", "0202021234", 0, 1, 1},
+         "da medarbejderen Ny Navn (CPR-nr 02 02 02-1234) ikke kunne gemmes"},
+        {"pay line", {"Tillaeg_fradrag", "0202021234", 0, 1, 1},
+         "da et tillæg/fradrag til medarbejderen Ny Navn (CPR-nr 02 02 02-1234) ikke kunne "
+         "gemmes"},
+        {"commit", {"COMMIT", "", 0, 1, 1}, "da importen ikke kunne gemmes i databasen"},
+    };
+    const std::pair<int, const char*> aarsager[] = {
+        {SQLITE_IOERR, "Disken med databasen meldte en fejl"},
+        {SQLITE_FULL, "Disken med databasen er fuld"},
+        {SQLITE_BUSY, "arbejdsstation"},
+        {SQLITE_CORRUPT, "Databasefilen er beskadiget"},
+    };
+    for (const Trin& t : trin)
+        for (const auto& [kode, aarsag] : aarsager)
+        {
+            SCOPED_TRACE(std::string(t.navn) + " " + aarsag);
+            CDosImport import(&m_db, &m_settings);
+            platform::db::StepFailure fejl = t.fejl;
+            fejl.sqliteCode = kode;
+            {
+                platform::db::CPlannedStepFailure plan(fejl);
+                ASSERT_TRUE(import.Run(Kestrup()));
+                EXPECT_EQ(platform::db::FailedSteps(), 1);
+            }
+            EXPECT_EQ(Indhold(), foer);
+            EXPECT_EQ(Afdelinger(m_settings, "11111111"), afdelinger);
+            EXPECT_EQ(m_settings.firmaer.size(), 1u);
+
+            // Told once, in the closing text: the company, the step and the cause.
+            EXPECT_TRUE(m_messages.Shown().empty());
+            const CDosImport::Afslutning afslutning = import.GetAfslutning();
+            EXPECT_TRUE(afslutning.fejl);
+            ASSERT_EQ(import.GetFejl().size(), 1u);
+            const std::string& tekst = import.GetFejl()[0];
+            EXPECT_NE(tekst.find("Virksomheden 11 11 11 11 Bager Ny blev ikke importeret, "
+                                 + std::string(t.tekst)
+                                 + ". Intet er ændret for virksomheden.\n\n"),
+                      std::string::npos)
+                << tekst;
+            EXPECT_NE(tekst.find(aarsag), std::string::npos) << tekst;
+            EXPECT_EQ(afslutning.tekst.rfind("Importen af Kestrup til DOS mislykkedes!\n\n"
+                                             + tekst,
+                                             0),
+                      0u)
+                << afslutning.tekst;
+            EXPECT_EQ(afslutning.tekst.find("er nu foretaget"), std::string::npos);
+        }
+
+    // Without a failure the new company replaces the old, settings entry and all.
+    CDosImport import(&m_db, &m_settings);
+    ASSERT_TRUE(import.Run(Kestrup()));
+    EXPECT_FALSE(import.GetAfslutning().fejl);
+    EXPECT_EQ(import.GetAfslutning().tekst, "Importen af Kestrup til DOS er nu foretaget!");
+    EXPECT_EQ(Afdelinger(m_settings, "11111111"), std::vector<std::string>{"Butik"});
+    EXPECT_EQ(Count("select count(*) from Medarbejdere where navn = 'Ny Navn'"), 2);
+}
+
+TEST_F(CDosImportTest, AFailureThatMeetsEveryWriteStopsTheRunAndTheTextSaysWhatWentIn)
+{
+    WriteFolder(8000, {"11111111", "22222222", "33333333"});
+    WriteCompany("11111111", "Bager", {});
+    WriteCompany("22222222", "Smed", {});
+    WriteCompany("33333333", "Maler", {});
+    struct Tilfaelde
+    {
+        int kode;
+        const char* tekst;
+        long firmaer;
+    };
+    // The second company's row fails. A full disk meets the third as well: it is not tried.
+    // A damaged page is about that row: the third goes in.
+    const Tilfaelde tilfaelde[] = {
+        {SQLITE_FULL,
+         "Importen af Kestrup til DOS er kun delvist foretaget.\n\nVirksomheden 22 22 22 22 "
+         "Smed blev ikke importeret, da virksomhedens oplysninger ikke kunne gemmes. Intet er "
+         "ændret for virksomheden.\n\nDisken med databasen er fuld",
+         1},
+        {SQLITE_CORRUPT,
+         "Importen af Kestrup til DOS er kun delvist foretaget.\n\nVirksomheden 22 22 22 22 "
+         "Smed blev ikke importeret",
+         2},
+    };
+    const char* const lister[] = {
+        "\n\nFølgende virksomheder er importeret:\n11111111 Bager\n\nFølgende virksomheder er "
+        "ikke forsøgt importeret, da importen blev afbrudt:\n33333333",
+        "\n\nFølgende virksomheder er importeret:\n11111111 Bager\n33333333 Maler"};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const Tilfaelde& t = tilfaelde[i];
+        SCOPED_TRACE(t.kode);
+        if (i > 0)
+            Exec("delete from Virksomhedsdata");
+        m_settings.firmaer.clear();
+        CDosImport import(&m_db, &m_settings);
+        {
+            platform::db::CPlannedStepFailure plan(
+                {"INSERT INTO \"Virksomhedsdata\"", "", t.kode, 2, 1});
+            ASSERT_TRUE(import.Run(Kestrup()));
+        }
+        const CDosImport::Afslutning afslutning = import.GetAfslutning();
+        EXPECT_TRUE(afslutning.fejl);
+        EXPECT_EQ(afslutning.tekst.rfind(t.tekst, 0), 0u) << afslutning.tekst;
+        EXPECT_NE(afslutning.tekst.find(lister[i]), std::string::npos) << afslutning.tekst;
+        EXPECT_EQ(Count("select count(*) from Virksomhedsdata"), t.firmaer);
+        EXPECT_EQ(m_settings.firmaer.size(), static_cast<std::size_t>(t.firmaer));
+        EXPECT_EQ(m_settings.FindFirma("22222222"), nullptr);
+    }
+    EXPECT_TRUE(m_messages.Shown().empty());
 }

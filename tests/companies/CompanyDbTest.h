@@ -7,6 +7,9 @@
 #include "data/CLoenDatabase.h"
 #include "data/CTabel.h"
 
+#include "platform/db/CDaoRecordset.h"
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +106,27 @@ protected:
         }
         t.Close();
         return n;
+    }
+
+    /// Every row of every table, as "table|value|value...", sorted: what a failed change
+    /// must leave as it was.
+    std::vector<std::string> Indhold()
+    {
+        std::vector<std::string> rows;
+        for (const std::string& table : m_db.GetDatabase().GetTableNames())
+        {
+            platform::db::CDaoRecordset rs(&m_db.GetDatabase());
+            rs.OpenSql("select * from " + table);
+            for (; !rs.IsEOF(); rs.MoveNext())
+            {
+                std::string row = table;
+                for (int i = 0; i < rs.GetFieldCount(); ++i)
+                    row += "|" + rs.GetFieldValue(i).AsText();
+                rows.push_back(row);
+            }
+        }
+        std::sort(rows.begin(), rows.end());
+        return rows;
     }
 
     testsupport::CNoCalculationStoredPay m_storedPay;

@@ -404,6 +404,43 @@ TEST_F(DaoDatabaseTest, NestedTransactionsUndoOnlyTheirOwnLevel)
     EXPECT_EQ(Column("select cpr_nr from Personer order by cpr_nr", "cpr_nr"), (Names{"1", "5"}));
 }
 
+TEST_F(DaoDatabaseTest, WhatFollowsACommitRunsOnlyWhenTheOutermostCommitWent)
+{
+    Names ran;
+    const auto after = [&](const char* name) {
+        m_db.AfterCommit([&ran, name] { ran.push_back(name); });
+    };
+    after("outside");
+    {
+        CTransaction outer(m_db);
+        after("outer");
+        {
+            CTransaction inner(m_db);
+            after("inner");
+            inner.Commit();
+        }
+        {
+            CTransaction undone(m_db);
+            after("undone");
+        }
+        EXPECT_EQ(ran, Names{"outside"});
+        outer.Commit();
+    }
+    EXPECT_EQ(ran, (Names{"outside", "outer", "inner"}));
+    // A commit that fails keeps nothing for the next one.
+    {
+        CTransaction failing(m_db);
+        after("failed");
+        CPlannedStepFailure full({"COMMIT", "", SQLITE_FULL, 1, 1});
+        EXPECT_THROW(failing.Commit(), CDaoException);
+    }
+    {
+        CTransaction next(m_db);
+        next.Commit();
+    }
+    EXPECT_EQ(ran, (Names{"outside", "outer", "inner"}));
+}
+
 TEST_F(DaoDatabaseTest, NestedTransactionsPrepareNoNewStatements)
 {
     const auto statements = [this] {

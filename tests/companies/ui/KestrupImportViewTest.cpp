@@ -1,20 +1,29 @@
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
+#include "companies/KestrupMappe.h"
 #include "companies/ui/CVirView.h"
 #include "platform/FileIo.h"
+#include "platform/db/StepFailure.h"
 
+#include <sqlite3.h>
 #include <wx/checkbox.h>
 
 class KestrupImportViewTest : public AppFixture
 {
+protected:
+    /// The company list, open.
+    CVirView* OpenList()
+    {
+        m_app.OpenView(1);
+        Pump();
+        return dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+    }
 };
 
 TEST_F(KestrupImportViewTest, TheImportNeedsTheCompanyFileAndRefillsTheListAfterIt)
 {
-    m_app.OpenView(1);
-    Pump();
-    auto* view = dynamic_cast<CVirView*>(m_app.IsViewOpen(1));
+    CVirView* view = OpenList();
     ASSERT_NE(view, nullptr);
     const auto folder = m_folder.File("kestrup");
     std::filesystem::create_directories(folder);
@@ -35,4 +44,40 @@ TEST_F(KestrupImportViewTest, TheImportNeedsTheCompanyFileAndRefillsTheListAfter
     view->ImportKestrup(folder.string());
     EXPECT_TRUE(m_messages.AllShown());
     EXPECT_FALSE(view->GetStartFirma()->IsEnabled());
+}
+
+TEST_F(KestrupImportViewTest, AFailedImportIsToldOnceAndLeavesTheCompanyAndItsDepartments)
+{
+    CVirView* view = OpenList();
+    ASSERT_NE(view, nullptr);
+    const auto folder = m_folder.File("kestrup");
+    kestruptest::WriteFolder(folder, 8000, {"11111111"});
+    kestruptest::WriteCompany(folder, "11111111", "Bager", {"0101011234"});
+    kestruptest::WriteEmployee(folder, "11111111", "0101011234", 4730);
+    m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
+    m_messages.Expect("Importen af Kestrup til DOS er nu foretaget!");
+    view->ImportKestrup(folder.string());
+    ASSERT_EQ(view->GetRows().size(), 1u);
+    EXPECT_EQ(view->GetRows()[0].navn, "Bager");
+
+    // Kestrup now has a new name and one department; the disk fills at the commit.
+    kestruptest::WriteCompany(folder, "11111111", "Bager Ny", {"0101011234"});
+    kestruptest::CBytes(51).Text(0, "Butik").Write(folder / "11111111.VIR" / "afdeling.dat");
+    m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
+    m_messages.Expect("Importen af Kestrup til DOS mislykkedes!\n\nVirksomheden 11 11 11 11 "
+                      "Bager Ny blev ikke importeret, da importen ikke kunne gemmes i "
+                      "databasen. Intet er ændret for virksomheden.\n\nDisken med databasen "
+                      "er fuld");
+    {
+        platform::db::CPlannedStepFailure fuld({"COMMIT", "", SQLITE_FULL, 1, 1});
+        view->ImportKestrup(folder.string());
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+    EXPECT_EQ(m_messages.Shown().size(), 4u);
+    ASSERT_EQ(view->GetRows().size(), 1u);
+    EXPECT_EQ(view->GetRows()[0].navn, "Bager");
+    EXPECT_EQ(view->GetRows()[0].medarbejdere, 1);
+    const CFirmaSettings* firma = m_app.GetSettings().FindFirma("11111111");
+    ASSERT_NE(firma, nullptr);
+    EXPECT_EQ(firma->afdelinger.size(), 3u);
 }
