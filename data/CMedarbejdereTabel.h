@@ -176,6 +176,10 @@ public:
     static std::string ConflictMessage(const CMedarbejderData& record);
     /// Marks the employee's current payslip in the company as printed.
     [[nodiscard]] int MarkPrinted(const std::string& seNr, const std::string& cprNr);
+    /// Marks the employee's period that ends slutdato as printed, current or closed since:
+    /// the payslip handed out is that period's, whatever another workstation did meanwhile.
+    [[nodiscard]] int MarkPrinted(const std::string& seNr, const std::string& cprNr,
+                                  const platform::CDateTime& slutdato);
 
     void ClearRecord(CMedarbejderData& record);
     void ResetTilDato(CMedarbejderData& record);

@@ -431,6 +431,23 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
     return a == ui::Answer::No ? PdfUdfald::Videre : PdfUdfald::Afbryd;
 }
 
+bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,
+                                       const CMedarbejderData& m)
+{
+    try
+    {
+        platform::db::CTransaction transaktion(database->GetDatabase());
+        if (CMedarbejdereTabel(database).MarkPrinted(seNr, m.cpr_nr, m.slutdato) < 0)
+            return false;
+        transaktion.Commit();
+        return true;
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        return false;
+    }
+}
+
 bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald,
                                       PdfTaeller& t)
 {
@@ -446,20 +463,7 @@ bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfal
     const skrivefejl::Udfald maerke = skrivefejl::ForsoegIgen(
         *m_database,
         "Lønsedlen for " + hvem + " er gemt som PDF, men kunne ikke markeres som udleveret.",
-        [&] {
-            try
-            {
-                platform::db::CTransaction transaktion(m_database->GetDatabase());
-                if (m_medarbejdere.MarkPrinted(m_seNr, m.cpr_nr) < 0)
-                    return false;
-                transaktion.Commit();
-                return true;
-            }
-            catch (const platform::db::CDaoException&)
-            {
-                return false;
-            }
-        });
+        [&] { return MaerkUdleveret(m_database, m_seNr, m); });
     if (m_laesning != nullptr)
         m_laesning->Resume();
     if (maerke != skrivefejl::Udfald::Gjort)

@@ -68,6 +68,12 @@ public:
     /// The layout width of text exports.
     static constexpr int kTekstBredde = 80;
 
+    /// Marks the payslip of the employee's period m as handed out, in its own short
+    /// transaction: the period that ends when m ends, current or closed by another
+    /// workstation since the run read it. False when the write failed.
+    static bool MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,
+                               const CMedarbejderData& m);
+
 private:
     /// Result of one PDF file.
     enum class PdfUdfald

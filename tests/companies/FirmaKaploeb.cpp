@@ -2,14 +2,18 @@
 // again under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
 
+#include "platform/MessageHook.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include "companies/CAfdelinger.h"
 #include "companies/CArkiv.h"
+#include "companies/CDosImport.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
 #include "data/CSettings.h"
+#include "companies/KestrupMappe.h"
 
 using aendringer::CToStationer;
 
@@ -144,6 +148,50 @@ const bool registreret[] = {
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where "
                                                  "afdeling = -1"),
                       "2");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CDosImport.cpp CDosImport::ImportFirma",
+        "stores another company and an employee of it",
+        [](CToStationer& to) {
+            const auto kestrup = to.Mappe() / "kestrup";
+            kestruptest::WriteFolder(kestrup, 8000, {kSe});
+            kestruptest::WriteCompany(kestrup, kSe, "Bager", {kCpr});
+            kestruptest::WriteEmployee(kestrup, kSe, kCpr, 4730);
+        },
+        [](CToStationer& to) {
+            return [&to] {
+                // As the company list runs it: the run, then its closing text.
+                CDosImport import(&to.A(), &to.Indstillinger());
+                const bool koert = import.Run(to.Mappe() / "kestrup");
+                const CDosImport::Afslutning afslutning = import.GetAfslutning();
+                platform::ui::Message(afslutning.tekst);
+                return koert && !afslutning.fejl;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "insert into Virksomhedsdata (se_nr, navn, ophoert) values "
+                                     "(?, ?, 0)",
+                             {"22222222", "Smeden"});
+            aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                                     "feriekort, navn) values (?, ?, -1, 0, 0, ?)",
+                             {"0202802345", "22222222", "Anden"});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The imported company is whole; the other's company and employee are kept.
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Virksomhedsdata where "
+                                                 "se_nr = ?",
+                                         {kSe}),
+                      "Bager");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere where "
+                                                 "se_nr = ?",
+                                         {kSe}),
+                      "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Medarbejdere where "
+                                                 "se_nr = ?",
+                                         {"22222222"}),
+                      "Anden");
         },
     }),
     aendringer::Registrer({

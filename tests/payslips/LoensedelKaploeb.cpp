@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include "payslips/CAarstotaler.h"
+#include "payslips/CLoensedelKoersel.h"
+#include "data/CMedarbejdereTabel.h"
 
 #include <memory>
 
@@ -78,6 +80,41 @@ const bool registreret[] = {
             EXPECT_EQ(std::stod(Kolonne(to, "a_skat_til_dato_sidste_periode")), 500.0);
             ASSERT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
             EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ændret fra en anden"));
+        },
+    }),
+    aendringer::Registrer({
+        "payslips/CLoensedelKoersel.cpp CLoensedelKoersel::MaerkUdleveret",
+        "closes the period and starts the next while the payslip is saved",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+            aendringer::Koer(to.A(), "update Medarbejdere set bset = 0");
+        },
+        [](CToStationer& to) {
+            // The run has read the employee's period and saved the payslip as PDF.
+            auto m = std::make_shared<CMedarbejderData>();
+            EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, *m));
+            return [&to, m] { return CLoensedelKoersel::MaerkUdleveret(&to.A(), kSe, *m); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set nyeste = 0 where cpr_nr = ?", {kCpr});
+            aendringer::Koer(to.B(), "insert into Medarbejdere (cpr_nr, se_nr, nyeste, stoppet, "
+                                     "feriekort, navn, bset, startdato, slutdato) values "
+                                     "(?, ?, -1, 0, 0, ?, 0, ?, ?)",
+                             {kCpr, kSe, "Søren", platform::CDateTime(2026, 2, 1),
+                              platform::CDateTime(2026, 2, 28)});
+        },
+        [](CToStationer& to, bool gjort) {
+            // January's payslip is marked, February's new period is not.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select bset from Medarbejdere where "
+                                                 "cpr_nr = ? and nyeste = 0",
+                                         {kCpr}),
+                      "-1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select bset from Medarbejdere where "
+                                                 "cpr_nr = ? and nyeste = -1",
+                                         {kCpr}),
+                      "0");
         },
     }),
 };
