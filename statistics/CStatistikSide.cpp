@@ -3,10 +3,12 @@
 #include "data/CBeloebFormat.h"
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 
 #include "platform/db/CDaoDatabase.h"
 
+#include "platform/MessageHook.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -207,15 +209,19 @@ std::vector<std::string> CStatistikSide::Mangler(const CStatistikData& row) cons
 }
 
 CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
-                                               const CStatistikSideFelter& felter) const
+                                               const CStatistikSideFelter& felter,
+                                               const CStatistikData* nu) const
 {
     Plan plan;
     if (!m_loaded || record.cpr_nr.empty() || !IsSet(record.slutdato))
         return plan;
     plan.raekke = Byg(felter);
     CStatistikData& ny = plan.raekke;
+    CStatistikData vist = Byg(m_vist);
+    if (nu != nullptr)
+        ny = CStatistikData::Flet(vist, ny, *nu);
     const std::vector<std::string> mangler = Mangler(ny);
-    const CStatistikData& old = m_loadedRow;
+    const CStatistikData& old = nu != nullptr ? *nu : m_loadedRow;
     if (!mangler.empty())
     {
         // Only the row made for this very period goes. Other edits cannot be stored, yet
@@ -225,7 +231,6 @@ CStatistikSide::Plan CStatistikSide::Planlaeg(const CMedarbejderData& record,
             plan.handling = Handling::Slet;
         else
         {
-            CStatistikData vist = Byg(m_vist);
             if (!m_arbejdssted)
                 vist.pnummer = ny.pnummer;
             if (!vist.IsEqual(ny))
@@ -274,24 +279,60 @@ std::string CStatistikSide::Mangler(const CMedarbejderData& record,
     return tekst;
 }
 
-bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+CStatistikSide::Skrivning CStatistikSide::SkrivRaekker(const CMedarbejderData& record,
+                                                       const CStatistikSideFelter& felter)
 {
-    const Plan plan = Planlaeg(record, felter);
+    Plan plan = Planlaeg(record, felter);
+    if (plan.handling == Handling::Intet || plan.handling == Handling::Mangler)
+        return Skrivning::Gjort;
+    // The row in force as it stands now, under the write lock: another workstation may
+    // have changed it, or added a row of its own, since the page read it.
+    CStatistikData nu;
+    bool fejlet = false;
+    if (!m_statistik.FindValidAt(record.se_nr, record.cpr_nr, record.startdato, nu, &fejlet))
+    {
+        if (fejlet)
+            return Skrivning::Fejlet;
+        nu = CStatistikData();
+    }
+    if (m_loadedRow.id != -1 && nu.id != m_loadedRow.id)
+    {
+        const std::optional<bool> findes = m_statistik.Exists(m_loadedRow.id);
+        if (!findes)
+            return Skrivning::Fejlet;
+        if (!*findes)
+        {
+            platform::ui::Warning(kFindesIkke);
+            return Skrivning::Afvist;
+        }
+    }
+    if (!nu.IsEqual(m_loadedRow))
+    {
+        plan = Planlaeg(record, felter, &nu);
+        if (plan.handling == Handling::Intet || plan.handling == Handling::Mangler)
+            return Skrivning::Gjort;
+    }
     bool ok = true;
     switch (plan.handling)
     {
     case Handling::Intet:
     case Handling::Mangler:
-        return true;
+        return Skrivning::Gjort;
     case Handling::Slet:
-        ok = m_statistik.DeleteById(m_loadedRow.id);
+        ok = m_statistik.DeleteById(nu.id);
         break;
     case Handling::Opdater:
     case Handling::Tilfoej:
         ok = m_statistik.Save(plan.raekke, plan.handling == Handling::Tilfoej) != -1;
         break;
     }
-    return ok && m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr);
+    return ok && m_statistik.RemoveRepeatedRows(record.se_nr, record.cpr_nr) ? Skrivning::Gjort
+                                                                              : Skrivning::Fejlet;
+}
+
+bool CStatistikSide::Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter)
+{
+    return SkrivRaekker(record, felter) == Skrivning::Gjort;
 }
 
 void CStatistikSide::Gemt(const CMedarbejderData& record)
@@ -304,12 +345,26 @@ bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFe
 {
     if (!HarAendringer(record, felter))
         return true;
+    skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    Skrivning udfald = Skrivning::Fejlet;
+    try
     {
+        // One message, with the cause, for a failure anywhere in the change.
+        const CStilleSkrivefejl stille;
         platform::db::CTransaction transaktion(m_database->GetDatabase());
-        if (!Skriv(record, felter))
-            return false;
-        transaktion.Commit();
+        udfald = SkrivRaekker(record, felter);
+        if (udfald == Skrivning::Gjort)
+            transaktion.Commit();
     }
+    catch (const platform::db::CDaoException&)
+    {
+        udfald = Skrivning::Fejlet;
+    }
+    if (udfald == Skrivning::Fejlet)
+        platform::ui::Warning(skrivning.Tekst(kIkkeGemt));
+    if (udfald != Skrivning::Gjort)
+        return false;
     Gemt(record);
     return true;
 }

@@ -67,9 +67,17 @@ public:
     /// message ("Jobstatus", "Ansættelsesvilkår og Jobstatus"); "" when the fields are
     /// complete or as loaded, or when an incomplete store deletes the period's own row.
     std::string Mangler(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
-    /// The writes of Save inside the caller's transaction; false on an engine failure.
-    /// Gemt follows once the caller's transaction is committed.
+    /// The writes of Save inside the caller's transaction. The row in force is read again
+    /// there: what another workstation stored since the load is kept, and only the fields
+    /// the user changed are written over it. False on an engine failure, and when the row
+    /// the page showed was deleted elsewhere (told with kFindesIkke). Gemt follows once
+    /// the caller's transaction is committed.
     [[nodiscard]] bool Skriv(const CMedarbejderData& record, const CStatistikSideFelter& felter);
+    static constexpr const char* kFindesIkke =
+        "Statistik-oplysningerne findes ikke længere i databasen (slettet fra en anden "
+        "arbejdsstation). Ændringerne på siden \"Statistik\" er ikke gemt.";
+    static constexpr const char* kIkkeGemt =
+        "Statistik-oplysningerne kunne ikke gemmes. Intet er gemt.";
     /// Reads the row in force again after a committed Skriv.
     void Gemt(const CMedarbejderData& record);
     void ResetLoaded() { m_loaded = false; }
@@ -124,7 +132,19 @@ private:
         /// The labels of the required fields that are empty.
         std::vector<std::string> mangler;
     };
-    Plan Planlaeg(const CMedarbejderData& record, const CStatistikSideFelter& felter) const;
+    /// nu, when given, is the row in force as it stands now: the plan then writes the
+    /// fields the user changed over it.
+    Plan Planlaeg(const CMedarbejderData& record, const CStatistikSideFelter& felter,
+                  const CStatistikData* nu = nullptr) const;
+    enum class Skrivning
+    {
+        Gjort,
+        /// The engine failed (told by the caller, with its cause).
+        Fejlet,
+        /// Refused for a reason of its own, told.
+        Afvist
+    };
+    Skrivning SkrivRaekker(const CMedarbejderData& record, const CStatistikSideFelter& felter);
     /// The row the fields give, as Save would build it.
     CStatistikData Byg(const CStatistikSideFelter& felter) const;
     /// The required fields the row lacks in the current modes.

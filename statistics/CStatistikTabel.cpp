@@ -6,6 +6,8 @@
 
 #include "platform/db/CDaoException.h"
 
+#include <variant>
+
 namespace
 {
 namespace db = platform::db;
@@ -52,6 +54,27 @@ bool CStatistikData::IsEqual(const CStatistikData& o) const
     return tabelkolonner::Equal(*this, o, std::span<const tabelkolonner::Kolonne<S>>(kKolonner));
 }
 
+CStatistikData CStatistikData::Flet(const CStatistikData& vist, const CStatistikData& rettet,
+                                    const CStatistikData& nu)
+{
+    CStatistikData ny = nu;
+    for (const tabelkolonner::Kolonne<S>& kolonne : kKolonner)
+        std::visit(
+            [&](auto member) {
+                if constexpr (!tabelkolonner::kIsEmpty<decltype(member)>)
+                {
+                    if (!(rettet.*member == vist.*member))
+                        ny.*member = rettet.*member;
+                }
+            },
+            kolonne.member);
+    ny.id = nu.id;
+    ny.se_nr = nu.se_nr;
+    ny.cpr_nr = nu.cpr_nr;
+    ny.dato = nu.dato;
+    return ny;
+}
+
 CStatistikTabel::CStatistikTabel(CLoenDatabase* database)
     : CStatTabel(database, kTableName, kKolonner)
 {
@@ -88,14 +111,24 @@ void CStatistikTabel::ReadRow(S& record, const db::CDaoRecordset& rs) const
 }
 
 bool CStatistikTabel::FindValidAt(const std::string& seNr, const std::string& cprNr,
-                                  const platform::CDateTime& date, S& out)
+                                  const platform::CDateTime& date, S& out, bool* failed)
 {
     // Of two rows on the same date the later one counts, as the page saves it last.
     return tabelrows::ReadFirst(
         *this,
         TableSql("select * from %s where se_nr = ? and cpr_nr = ? and dato <= ? "
                  "order by dato desc, id desc"),
-        {seNr, cprNr, date}, [&] { ReadRow(out, Recordset()); }, false);
+        {seNr, cprNr, date}, [&] { ReadRow(out, Recordset()); }, false, failed);
+}
+
+std::optional<bool> CStatistikTabel::Exists(int id)
+{
+    bool failed = false;
+    const bool found = tabelrows::ReadFirst(*this, TableSql("select id from %s where id = ?"),
+                                            {id}, [] {}, false, &failed);
+    if (failed)
+        return std::nullopt;
+    return found;
 }
 
 std::vector<S> CStatistikTabel::ReadAllRows(const std::string& seNr, const std::string& cprNr,

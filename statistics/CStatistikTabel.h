@@ -4,6 +4,7 @@
 
 #include "platform/DateTime.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct CStatistikData
 
     /// Every field equal: texts exactly, the doubles exactly.
     bool IsEqual(const CStatistikData& other) const;
+    /// The row a screen writes over the row as it now stands (nu): in each field the user
+    /// changed (rettet differs from vist, the row as the screen showed it) the user's value,
+    /// in every other field the stored one; id, employee and date are nu's.
+    static CStatistikData Flet(const CStatistikData& vist, const CStatistikData& rettet,
+                               const CStatistikData& nu);
 };
 
 /// Table class of "Statistik": constructing it brings an older table up to date.
@@ -53,9 +59,13 @@ public:
     void ReadRow(CStatistikData& record, const platform::db::CDaoRecordset& rs) const override;
 
     /// The attributes valid at the date: the employee's row with the latest dato not after
-    /// it. False when there is none (a warning only when the table cannot be read).
+    /// it. False when there is none, or when the table cannot be read (failed, when given,
+    /// tells the two apart).
     bool FindValidAt(const std::string& seNr, const std::string& cprNr,
-                     const platform::CDateTime& date, CStatistikData& out);
+                     const platform::CDateTime& date, CStatistikData& out,
+                     bool* failed = nullptr);
+    /// Whether the row of that id is there; nullopt when the table cannot be read.
+    std::optional<bool> Exists(int id);
     /// Every row of the employee in the company, by dato; complete as CStatTabel::ReadAll.
     std::vector<CStatistikData> ReadAllRows(const std::string& seNr, const std::string& cprNr,
                                             bool* complete = nullptr);

@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 #include "employees/CSkattekortTabel.h"
 
 #include "platform/MessageHook.h"
@@ -48,7 +49,7 @@ std::string CHentSkattekort::KindTekst(int kind)
 
 CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string seNr,
                                  bool redigerbar)
-    : m_database(database), m_redigerbar(redigerbar)
+    : m_database(database), m_redigerbar(redigerbar), m_refid(refid)
 {
     CMedarbejdereTabel liste(database);
     CMedarbejdereTabel seneste(database);
@@ -79,7 +80,6 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
         if (m.skattekorttype == -1 || m.skattekorttype == 0)
             a.anvendfra = m.startdato;
         m_anmodninger.push_back(a);
-        m_gemt.push_back(false);
         std::string nu;
         if (m.skattekorttype != -1 && m.skattekorttype != 0)
         {
@@ -100,10 +100,8 @@ CHentSkattekort::CHentSkattekort(CLoenDatabase* database, int refid, std::string
     for (const CLetloenCPRdataData& row : cprData.ReadCompany(refid, seNr))
         for (std::size_t i = 0; i < m_medarbejdere.size(); ++i)
             if (m_medarbejdere[i].cpr == row.cpr)
-            {
                 m_anmodninger[i] = row;
-                m_gemt[i] = true;
-            }
+    m_laest = m_anmodninger;
     Sorter(0);
 }
 
@@ -217,20 +215,37 @@ bool CHentSkattekort::Ok()
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
         return false;
     }
+    // Only the requests the user changed are written, over the register as it stands
+    // under the write lock: another workstation's requests for the other employees stay.
     CLetloenCPRdataTabel cprData(m_database);
+    CLetloendataTabel rapporter(m_database);
+    skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     bool ok = true;
+    bool borte = false;
     try
     {
+        const CStilleSkrivefejl stille;
         platform::db::CTransaction transaction(m_database->GetDatabase());
+        const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+        CLetloendataData rapport;
+        if (!rapporter.ReadById(m_refid, rapport))
+        {
+            borte = !laesefejl.Fejlet();
+            ok = false;
+        }
         for (std::size_t i = 0; i < m_anmodninger.size() && ok; ++i)
         {
             CLetloenCPRdataData a = m_anmodninger[i];
+            const CLetloenCPRdataData& laest = m_laest[i];
+            if (a.skattekort == laest.skattekort && a.anvendfra == laest.anvendfra)
+                continue;
             if (a.skattekort >= 0 && a.skattekort <= 3)
             {
                 a.anvendfra = a.anvendfra.DateOnly();
                 ok = cprData.Save(a, false);
             }
-            else if (m_gemt[i])
+            else if (laest.skattekort >= 0 && laest.skattekort <= 3)
             {
                 const char* sql = "delete from %s where refid = ? and senr = ? and cpr = ?";
                 ok = cprData.ExecuteSql(cprData.TableSql(sql), {a.refid, a.senr, a.cpr}) == 1;
@@ -243,9 +258,15 @@ bool CHentSkattekort::Ok()
     {
         ok = false;
     }
-    if (!ok)
-        ui::Message("Skattekortanmodningerne kunne ikke gemmes i registret (tabellen "
-                    "LetloenCPRdata).",
+    if (borte)
+        ui::Message("Indberetningen findes ikke længere (slettet fra en anden arbejdsstation). "
+                    "Skattekortanmodningerne er ikke gemt.",
                     ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    else if (!ok)
+        ui::Message(skrivning.Tekst("Skattekortanmodningerne kunne ikke gemmes i registret "
+                                    "(tabellen LetloenCPRdata)."),
+                    ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    if (ok)
+        m_laest = m_anmodninger;
     return ok;
 }

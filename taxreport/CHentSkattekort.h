@@ -49,8 +49,9 @@ public:
 
     /// Rows of requests that still need a use-from date.
     std::vector<int> ManglerDato() const;
-    /// Checks and writes. False, after a message, when a date is missing or the register
-    /// could not be written; the dialog then stays open.
+    /// Checks and writes the requests the user changed. False, after a message, when a date
+    /// is missing, the report was deleted elsewhere, or the register could not be written
+    /// (told with the cause); the dialog then stays open.
     bool Ok();
 
     const CLetloenCPRdataData& Anmodning(int row) const { return m_anmodninger[m_orden[row]]; }
@@ -59,8 +60,10 @@ private:
     CLoenDatabase* m_database;
     bool m_redigerbar;
     std::vector<Medarbejder> m_medarbejdere;
+    int m_refid;
     std::vector<CLetloenCPRdataData> m_anmodninger;
+    /// The requests as read: only those the user changed since are written.
+    std::vector<CLetloenCPRdataData> m_laest;
     std::vector<std::string> m_nuvaerende;
-    std::vector<bool> m_gemt;
     std::vector<int> m_orden;
 };

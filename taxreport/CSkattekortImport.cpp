@@ -7,6 +7,7 @@
 #include "data/CMedarbejdereTabel.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/SkriveFejl.h"
 #include "employees/CSkattekortTabel.h"
 
 #include "platform/FileIo.h"
@@ -23,23 +24,6 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 {
 }
 
-namespace
-{
-/// Why a write failed, in the words the user gets.
-std::string Aarsag(int jetError)
-{
-    namespace jet = platform::db::jet;
-    switch (jetError)
-    {
-    case jet::kLocked:
-    case jet::kOpenedExclusively:
-        return "Databasen er optaget af en anden bruger. Prøv igen om lidt.";
-    case jet::kDiskError:
-        return "Databasen kunne ikke skrives. Disken kan være fuld.";
-    default: return "Der opstod en fejl i databasen.";
-    }
-}
-} // namespace
 
 bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
                                 const std::vector<bool>& flag)
@@ -50,6 +34,8 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
     std::string fejl;
     // A failed read is named once, in the message below.
     laesefejl::CKoersel koersel(m_database->GetDatabase());
+    skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         // Every card with the cards it replaces and the pay rows it changes, or nothing.
@@ -86,17 +72,22 @@ bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
         transaktion.Commit();
         return true;
     }
-    catch (const platform::db::CDaoException& e)
+    catch (const platform::db::CDaoException&)
     {
-        if (fejl.empty())
-            fejl = Aarsag(e.GetJetError());
+        // Told just below: the transaction is rolled back and nothing is stored.
     }
     std::string tekst = "Skattekortene kunne ikke gemmes, og intet er ændret.";
     if (kort != nullptr)
         tekst += text::Format("\n\nSE-nr: %s  CPR-nr: %s",
                               numre::FormatSeNr(kort->se_nr).c_str(),
                               numre::FormatCprNr(kort->cpr_nr).c_str());
-    ui::Message(tekst + "\n\n" + fejl, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
+    // The engine's cause once, at the end: the table's own words may hold it already.
+    const std::string aarsag = skrivning.Aarsag();
+    if (!fejl.empty())
+        tekst += "\n\n" + fejl;
+    if (!aarsag.empty() && fejl.find(aarsag) == std::string::npos)
+        tekst += "\n\n" + aarsag;
+    ui::Message(tekst, ui::Buttons::Ok, ui::Icon::Error, "Fejl");
     return false;
 }
 

@@ -38,11 +38,12 @@ public:
     const Taelling& GetTaelling() const { return m_taelling; }
     /// The summary text of the last import.
     const std::string& GetOpsummering() const { return m_opsummering; }
+    /// Stores the cards flagged for taking over in one transaction, the step of Importer
+    /// after the user's choice; false, after telling the user what failed, when nothing
+    /// was changed.
+    bool GemKort(const std::vector<CSkattekortData>& liste, const std::vector<bool>& flag);
 
 private:
-    /// Stores the cards flagged for taking over in one transaction; false, after telling
-    /// the user what failed, when nothing was changed.
-    bool GemKort(const std::vector<CSkattekortData>& liste, const std::vector<bool>& flag);
 
     CLoenDatabase* m_database;
     VaelgKort m_vaelg;

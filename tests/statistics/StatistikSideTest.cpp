@@ -189,6 +189,9 @@ TEST_F(StatistikSideTest, AFailedStoreChangesNothingAndCanBeTriedAgain)
     EXPECT_TRUE(side.HarAendringer(marts, f));
 
     testsupport::FailOn(m_db, "Statistik", "INSERT");
+    // Told once, with the engine's cause.
+    m_messages.Expect("Statistik-oplysningerne kunne ikke gemmes. Intet er gemt.\n\nDatabasen",
+                      platform::ui::Answer::Ok);
     EXPECT_FALSE(side.Save(marts, f));
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(side.Loaded().id, -1);
@@ -222,3 +225,23 @@ TEST_F(StatistikSideTest, CountsOnlyThisEmployeesPeriodsInThisCompany)
 }
 
 } // namespace
+
+TEST_F(StatistikSideTest, AStoreOnARowDeletedElsewhereIsRefusedAndTold)
+{
+    CStatistikSide side(&m_db);
+    CStatistikSideFelter f;
+    const CMedarbejderData marts = Periode(3);
+    side.Load(marts, true, 1, f);
+    f.vilkaar = 1;
+    f.disco08 = "512010";
+    f.jobstatus = 3;
+    ASSERT_TRUE(side.Save(marts, f));
+
+    // Another workstation deletes the row the page shows; the page's edit does not bring it
+    // back as a new row.
+    m_db.GetDatabase().Execute("delete from Statistik");
+    f.normaluge = "30";
+    m_messages.Expect("findes ikke længere", platform::ui::Answer::Ok);
+    EXPECT_FALSE(side.Save(marts, f));
+    EXPECT_TRUE(Rows().empty());
+}

@@ -205,8 +205,8 @@ TEST_F(SkattekortImportTest, FailedWriteChangesNothingAndSaysWhy)
     ASSERT_EQ(sqlite3_open(m_folder.File("loendb.mdb").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     m_db.GetDatabase().SetBusyTimeout(50);
-    m_messages.Expect("Skattekortene kunne ikke gemmes, og intet er ændret.\n\nDatabasen er "
-                      "optaget af en anden bruger.");
+    m_messages.Expect("Skattekortene kunne ikke gemmes, og intet er ændret.\n\nEn anden "
+                      "arbejdsstation skriver i databasen");
     EXPECT_FALSE(Import(fil));
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

@@ -1,0 +1,135 @@
+// The statistics changes' races: each acts on the rows its screen read, read again under the
+// write lock (tests/app/Aendringer.h runs them).
+#include "app/Aendringer.h"
+
+#include "data/CMedarbejdereTabel.h"
+#include "pay/CLoenVisning.h"
+#include "statistics/CDABarsel.h"
+#include "statistics/CStatistikSide.h"
+#include "statistics/CStatistikTabel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using aendringer::CToStationer;
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSe = "11111111";
+const std::string kCpr = "0101801235";
+
+// The employee's January period with a statistics row in force from its first day.
+void JanuarMedStatistik(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    CStatistikData raekke;
+    raekke.se_nr = kSe;
+    raekke.cpr_nr = kCpr;
+    raekke.dato = CDateTime(2026, 1, 1);
+    raekke.vilkaar = 1;
+    raekke.disco08 = "512010";
+    raekke.jobstatus = 9;
+    ASSERT_NE(CStatistikTabel(&to.A()).Save(raekke, true), -1);
+}
+
+// The statistics page of a workstation, loaded with the current period as the data sheet
+// shows it.
+struct Side
+{
+    explicit Side(CLoenDatabase& db) : side(&db)
+    {
+        EXPECT_TRUE(CMedarbejdereTabel(&db).ReadCurrent(kSe, kCpr, periode));
+        side.Load(periode, true, side.CountPeriods(periode), felter);
+    }
+    CStatistikSide side;
+    CMedarbejderData periode;
+    CStatistikSideFelter felter;
+};
+
+// B stores other weekly hours on the same row through its own page.
+void AndenTimetal(CToStationer& to)
+{
+    Side b(to.B());
+    b.felter.normaluge = "30";
+    EXPECT_TRUE(b.side.Save(b.periode, b.felter));
+}
+
+// A's job status and B's weekly hours are both on the one row of the period.
+void BeggeGemt(CToStationer& to, bool gjort)
+{
+    EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+    EXPECT_TRUE(to.Beskeder().Vist().empty()) << to.Beskeder().Alle();
+    EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) || ':' || jobstatus || ':' || normaluge "
+                                         "from Statistik where cpr_nr = ?",
+                                 {kCpr}),
+              "1:3:30.0");
+}
+
+// The DA-Barsel list of the company's first quarter of 2026, as the view shows it.
+std::shared_ptr<CDABarsel> DABarsel(CToStationer& to)
+{
+    auto liste = std::make_shared<CDABarsel>(&to.A(), to.Indstillinger());
+    liste->LoadCompanies(kSe);
+    EXPECT_EQ(liste->Rows().size(), 1u);
+    return liste;
+}
+
+const bool registreret[] = {
+    aendringer::Registrer({
+        "pay/CLoenVisning.cpp CLoenVisning::GemSider",
+        "stores other weekly hours on the statistics row the page shows",
+        JanuarMedStatistik,
+        [](CToStationer& to) {
+            auto a = std::make_shared<Side>(to.A());
+            a->felter.jobstatus = 1;
+            return [&to, a] {
+                CLoenVisning visning(&to.A(), to.Indstillinger());
+                if (!visning.GemSider([a] { return a->side.Skriv(a->periode, a->felter); }))
+                    return false;
+                a->side.Gemt(a->periode);
+                return true;
+            };
+        },
+        AndenTimetal,
+        BeggeGemt,
+    }),
+    aendringer::Registrer({
+        "statistics/CStatistikSide.cpp CStatistikSide::Save",
+        "stores other weekly hours on the same statistics row",
+        JanuarMedStatistik,
+        [](CToStationer& to) {
+            auto a = std::make_shared<Side>(to.A());
+            a->felter.jobstatus = 1;
+            return [a] { return a->side.Save(a->periode, a->felter); };
+        },
+        AndenTimetal,
+        BeggeGemt,
+    }),
+    aendringer::Registrer({
+        "statistics/CDABarsel.cpp CDABarsel::SetOrdning",
+        "deletes the employee the list shows",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+        },
+        [](CToStationer& to) {
+            std::shared_ptr<CDABarsel> liste = DABarsel(to);
+            return [liste] { return liste->SetOrdning({0}, 1); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from Medarbejdere where cpr_nr = ?", {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ikke længere findes"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "0");
+        },
+    }),
+};
+
+} // namespace
