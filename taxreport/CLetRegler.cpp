@@ -537,20 +537,58 @@ bool CLetRegler::SletRapport()
                     ui::Buttons::YesNo, ui::Icon::Question,
                     "Slet indberetning", ui::Default::No) != ui::Answer::Yes)
         return false;
-    try
+    // Only the newest report may go: read again under the write lock, another workstation
+    // may have made a newer one, or deleted this one, since the register was read.
+    enum class Sletning
     {
-        platform::db::CTransaction transaction(m_database->GetDatabase());
-        if (m_letloendata.ExecuteSql(m_letloendata.TableSql("delete from %s where id = ?"),
-                                     {m_vist.id}) != 1 ||
-            m_seData.ExecuteSql(m_seData.TableSql("delete from %s where refid = ?"),
-                                {m_vist.id}) != 1 ||
-            m_cprData.ExecuteSql(m_cprData.TableSql("delete from %s where refid = ?"),
-                                 {m_vist.id}) != 1)
-            return false;
-        transaction.Commit();
+        Slettet,
+        IkkeNyeste,
+        Fejlet
+    };
+    Sletning udfald = Sletning::Fejlet;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    {
+        const CStilleSkrivefejl stille;
+        try
+        {
+            platform::db::CTransaction transaction(m_database->GetDatabase());
+            bool laest = true;
+            const std::vector<CLetloendataData> rapporter = m_letloendata.ReadMode(m_bLet, &laest);
+            if (laest && (rapporter.empty() || rapporter.back().id != m_vist.id))
+                udfald = Sletning::IkkeNyeste;
+            else if (laest
+                     && m_letloendata.ExecuteCount(
+                            m_letloendata.TableSql("delete from %s where id = ?"), {m_vist.id})
+                            == 1
+                     && m_seData.ExecuteSql(m_seData.TableSql("delete from %s where refid = ?"),
+                                            {m_vist.id})
+                            == 1
+                     && m_cprData.ExecuteSql(m_cprData.TableSql("delete from %s where refid = ?"),
+                                             {m_vist.id})
+                            == 1)
+            {
+                transaction.Commit();
+                udfald = Sletning::Slettet;
+            }
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            udfald = Sletning::Fejlet;
+        }
     }
-    catch (const platform::db::CDaoException&)
+    if (udfald == Sletning::IkkeNyeste)
     {
+        ui::Warning("Indberetningen er ikke længere den nyeste: en anden arbejdsstation har "
+                    "oprettet eller slettet en indberetning, siden den blev vist. Intet er "
+                    "slettet; indberetningerne er læst igen.");
+        LaesRegister();
+        m_valgt = static_cast<int>(m_rapporter.size()) - 1;
+        VisRapport(true);
+        return false;
+    }
+    if (udfald == Sletning::Fejlet)
+    {
+        ui::Error(skrivning.Tekst("Indberetningen kunne ikke slettes. Intet er slettet."));
         return false;
     }
     std::error_code ec;
