@@ -319,7 +319,7 @@ bool CFirmaOplysninger::GemAabneSkaerme(CFirmaData& laest)
 }
 
 bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bool ansatte,
-                            const std::function<CFirmaData(const CFirmaData&)>& build,
+                            const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
                             CFirmaData& ny)
 {
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());

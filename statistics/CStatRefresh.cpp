@@ -432,6 +432,21 @@ std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
 
 bool RefreshRun(CLoenDatabase* database, const CStatinfoData& run)
 {
-    return tabelrows::InTransaction(database, CStatcprTabel::kTableName,
-                                    [&] { return CRefresh(database, run).Run(); });
+    // The run is read again under the write lock: one another workstation deleted since it
+    // was chosen gets no spells of its own again.
+    bool borte = false;
+    const bool gjort = tabelrows::InTransaction(database, CStatcprTabel::kTableName, [&] {
+        const laesefejl::CFejlTaeller laesning(database->GetDatabase());
+        CStatinfoData nu;
+        if (!CStatinfoTabel(database).FindById(run.id, nu))
+        {
+            borte = !laesning.Fejlet();
+            return false;
+        }
+        return CRefresh(database, run).Run();
+    });
+    if (borte)
+        platform::ui::Warning("Statistikken findes ikke længere (slettet fra en anden "
+                              "arbejdsstation). Intet er opdateret.");
+    return gjort;
 }

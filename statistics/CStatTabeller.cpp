@@ -102,13 +102,31 @@ std::vector<CStatinfoData> CStatinfoTabel::ReadBySeNr(const std::string& seNr)
                    {seNr});
 }
 
-bool CStatinfoTabel::DeleteRun(int id)
+bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer)
 {
+    bool nyeRegistreringer = false;
     // Children first, all in one transaction: a failure leaves no orphans and no half run.
-    return tabelrows::InTransaction(m_database, kTableName, [&] {
+    const bool slettet = tabelrows::InTransaction(m_database, kTableName, [&] {
         CStatrecTabel statrec(m_database);
         CStatudtrTabel statudtr(m_database);
         CStatcprTabel statcpr(m_database);
+        if (!medRegistreringer && statrec.TableExists())
+        {
+            // A count that cannot be read counts as registrations that exist.
+            long antal = 1;
+            bool fejlet = false;
+            (void)tabelrows::ReadFirst(
+                statrec, statrec.TableSql("select count(*) as n from %s where statid = ?"), {id},
+                [&] { antal = statrec.Recordset().GetFieldValue("n").AsLong(); }, true,
+                &fejlet);
+            if (fejlet)
+                return false;
+            if (antal > 0)
+            {
+                nyeRegistreringer = true;
+                return false;
+            }
+        }
         for (CTabel* tabel : std::initializer_list<CTabel*>{&statrec, &statudtr, &statcpr})
             if (tabel->TableExists()
                 && tabel->ExecuteSql(tabel->TableSql("delete from %s where statid = ?"), {id})
@@ -116,6 +134,11 @@ bool CStatinfoTabel::DeleteRun(int id)
                 return false;
         return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
     });
+    if (nyeRegistreringer)
+        platform::ui::Warning("Der er foretaget registreringer på medarbejderne i statistikken "
+                              "fra en anden arbejdsstation, efter at den blev valgt. Intet er "
+                              "slettet; vælg \"Slet\" igen for at slette den alligevel.");
+    return slettet;
 }
 
 CStatcprTabel::CStatcprTabel(CLoenDatabase* database) : CStatTabel(database, kTableName, kStatcpr)

@@ -106,7 +106,11 @@ public:
     std::vector<CStatinfoData> ReadBySeNr(const std::string& seNr);
     /// Deletes the run with its values, extract definitions and spells in one transaction;
     /// a failure rolls everything back and has been told to the user. False then.
-    [[nodiscard]] bool DeleteRun(int id);
+    /// Deletes the run with its spells, values and extract choices in one transaction;
+    /// without medRegistreringer (the user was told of none) only while the run still has
+    /// no registrations, counted under the write lock: one another workstation made since
+    /// is refused and told. False when nothing was deleted.
+    [[nodiscard]] bool DeleteRun(int id, bool medRegistreringer = true);
 };
 
 /// Table class of "statcpr", the employment spells of the runs.

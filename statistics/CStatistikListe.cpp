@@ -107,7 +107,7 @@ bool CStatistikListe::AskAndDeleteRun(int index)
                        ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel", ui::Default::No)
                != ui::Answer::Yes)
         return false;
-    if (!m_statinfo.DeleteRun(run.id))
+    if (!m_statinfo.DeleteRun(run.id, values > 0))
         return false;
     m_runs.erase(m_runs.begin() + index);
     return true;

@@ -7,10 +7,13 @@
 #include "statistics/CDABarsel.h"
 #include "statistics/CStatistikSide.h"
 #include "statistics/CStatistikTabel.h"
+#include "statistics/CStatRefresh.h"
+#include "statistics/CStatTabeller.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 using aendringer::CToStationer;
 using platform::CDateTime;
@@ -128,6 +131,55 @@ const bool registreret[] = {
             EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "ikke længere findes"))
                 << to.Beskeder().Alle();
             EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun",
+        "registers a value in the run the user chose to delete, told it had none",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Koer(to.A(), "insert into Statinfo (se_nr, type, aar, kvt, modtager, "
+                                     "brugdato) values (?, 0, 2026, 0, 0, 0)",
+                             {kSe});
+        },
+        [](CToStationer& to) {
+            // The list counted no registrations, so the user was not asked about any.
+            const int id = std::stoi(aendringer::Vaerdi(to.A(), "select id from Statinfo"));
+            return [&to, id] { return CStatinfoTabel(&to.A()).DeleteRun(id, false); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "insert into Statrec (statid, statcprid, felt, beloeb, udtr, "
+                                     "korr, ialt) select id, 1, 1, 0, 10, 0, 10 from Statinfo");
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "fra en anden arbejdsstation"));
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Statinfo"), "1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Statrec"), "1");
+        },
+    }),
+    aendringer::Registrer({
+        "statistics/CStatRefresh.cpp RefreshRun",
+        "deletes the run the user chose to update",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+            aendringer::Koer(to.A(), "insert into Statinfo (se_nr, type, aar, kvt, modtager, "
+                                     "brugdato) values (?, 0, 2026, 0, 0, 0)",
+                             {kSe});
+        },
+        [](CToStationer& to) {
+            auto run = std::make_shared<CStatinfoData>();
+            EXPECT_TRUE(CStatinfoTabel(&to.A()).FindById(
+                std::stoi(aendringer::Vaerdi(to.A(), "select id from Statinfo")), *run));
+            return [&to, run] { return RefreshRun(&to.A(), *run); };
+        },
+        [](CToStationer& to) { aendringer::Koer(to.B(), "delete from Statinfo"); },
+        [](CToStationer& to, bool gjort) {
+            // No spells of a run that is gone.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "findes ikke længere"));
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from statcpr"), "0");
         },
     }),
 };
