@@ -139,6 +139,8 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
         platform::ui::Error("Indberetningen kunne ikke læses fra registret.");
         return false;
     }
+    // The report as read, which the write below must still find.
+    const CLetloendataData somLaest = m_rapport;
     if (stempel)
     {
         m_rapport.datosend = *stempel;
@@ -207,11 +209,26 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
 
     // Only an income report stores what its file holds, and only the main run.
     const bool gem = m_rapport.type == 0 && !totaler;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
         if (gem || stempel || nyHovedIdent)
         {
+            // The file is made from the report as read: read again under the write lock, a
+            // report another workstation changed or deleted since is told, never written
+            // over.
+            CLetloendataData nu;
+            const laesefejl::CFejlTaeller laesning(m_database->GetDatabase());
+            if (!m_letloendata.ReadById(somLaest.id, nu) || !nu.IsEqual(somLaest))
+            {
+                if (laesning.Fejlet())
+                    throw platform::db::CDaoException(3163, "Letloendata");
+                platform::ui::Error("Indberetningen er ændret eller slettet fra en anden "
+                                    "arbejdsstation, siden den blev læst. Filen er ikke dannet; "
+                                    "vis indberetningen igen, og dan filen på ny.");
+                return false;
+            }
             CLetloendataData row = m_rapport;
             if (gem)
             {
@@ -247,8 +264,8 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
     }
     catch (const platform::db::CDaoException&)
     {
-        platform::ui::Error("Indberetningen kunne ikke gemmes i registret. Filen er ikke "
-                            "dannet.");
+        platform::ui::Error(skrivning.Tekst("Indberetningen kunne ikke gemmes i registret. "
+                                            "Filen er ikke dannet."));
         return false;
     }
 

@@ -1,6 +1,7 @@
 // The income-report changes' races: each acts on the report and requests its screen read,
 // read again under the write lock (tests/app/Aendringer.h runs them).
 #include "app/Aendringer.h"
+#include "taxreport/CIndberetningFil.h"
 
 #include "employees/CSkattekortTabel.h"
 #include "taxreport/CHentSkattekort.h"
@@ -136,6 +137,31 @@ const bool registreret[] = {
                                                  "cpr_nr = ?",
                                          {kCpr}),
                       "38");
+        },
+    }),
+    aendringer::Registrer({
+        "taxreport/CIndberetningFil.cpp CIndberetningFil::GenerateFil",
+        "names the report's extra file, stored in the report's row",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+            ASSERT_TRUE(Register(to, to.A())->NyRapport());
+        },
+        [](CToStationer& to) {
+            const int id = Nyeste(to);
+            return [&to, id] {
+                CIndberetningFil fil(&to.A(), &to.Indstillinger());
+                return fil.GenerateFil(id, to.Mappe() / "eIndkomst.txt", true, false, false,
+                                       nullptr, platform::CDateTime(2026, 12, 14, 10, 11, 12));
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Letloendata set filnavn = ?", {"ekstra.txt"});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The file is made from the report as now stored, and the other's name is kept.
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select filnavn from Letloendata"), "ekstra.txt");
         },
     }),
 };
