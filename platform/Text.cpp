@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <utf8proc.h>
+#include <utility>
 #include <vector>
 
 namespace platform::text
@@ -115,11 +116,13 @@ std::size_t CharacterEnd(std::string_view s, std::size_t i)
     char32_t foer = TegnPunkt(s, i);
     while (i < s.size())
     {
+        // Below U+0300 (a lead byte below 0xCC) no code point joins another: the first mark,
+        // Hangul and emoji come later. Latin letters are told apart without a look-up.
+        if (foer < 0x300 && static_cast<unsigned char>(s[i]) < 0xCC)
+            break;
         std::size_t naeste = i;
         const char32_t efter = TegnPunkt(s, naeste);
-        // Below U+0300 no code point joins another (the first mark, Hangul and emoji come
-        // later): Latin letters after one another are told apart without a look-up.
-        if ((foer < 0x300 && efter < 0x300) || Bryder(foer, efter, state))
+        if (Bryder(foer, efter, state))
             break;
         foer = efter;
         i = naeste;
@@ -151,13 +154,30 @@ std::size_t AfterPlainAscii(std::string_view s, std::size_t i)
     return i + run < s.size() && run > 0 ? i + run - 1 : i + run;
 }
 
+// Steps over at most n characters from the text's start: the byte offset reached and the
+// characters stepped over. A run of plain ASCII is a character a byte.
+std::pair<std::size_t, std::size_t> Step(std::string_view s, std::size_t n)
+{
+    std::size_t i = 0;
+    std::size_t trin = 0;
+    while (trin < n && i < s.size())
+    {
+        const std::size_t ascii = std::min(AfterPlainAscii(s, i) - i, n - trin);
+        i += ascii;
+        trin += ascii;
+        if (trin < n && i < s.size())
+        {
+            i = CharacterEnd(s, i);
+            ++trin;
+        }
+    }
+    return {i, trin};
+}
+
 // Byte offset of character position pos (s.size() when past the end).
 std::size_t ByteOffset(std::string_view s, std::size_t pos)
 {
-    std::size_t i = 0;
-    for (; pos > 0 && i < s.size(); --pos)
-        i = CharacterEnd(s, i);
-    return i;
+    return Step(s, pos).first;
 }
 
 void Encode(char32_t cp, std::string& out)
@@ -544,10 +564,7 @@ void AppendUtf8(std::string& out, char32_t cp)
 
 std::size_t Length(std::string_view s)
 {
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < s.size(); i = CharacterEnd(s, i))
-        ++n;
-    return n;
+    return Step(s, std::string_view::npos).second;
 }
 
 std::size_t CodePointCount(std::string_view s)
