@@ -3,7 +3,11 @@
 #include "data/CBeloebFormat.h"
 #include "employees/CTillaegFradragTabel.h"
 
+#include "data/Laesefejl.h"
+#include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
+#include "platform/db/CDaoDatabase.h"
+#include "platform/db/CDaoException.h"
 
 namespace
 {
@@ -211,19 +215,65 @@ void CArkModel::FetchArchivedLine(int field)
     AfterLineInserted(button.row, line.kode, true);
 }
 
-void CArkModel::DeleteLine(int field)
+bool CArkModel::DeleteLine(int field)
 {
     if (field < 0 || field >= static_cast<int>(m_felter.size()))
-        return;
+        return false;
     const CArkFelt button = m_felter[field];
-    if (!EnterRow(button.row) || button.line < 1
-        || button.line > static_cast<int>(m_storedLines.size()))
-        return;
+    const auto paaLinje = [&] {
+        return button.line >= 1 && button.line <= static_cast<int>(m_storedLines.size());
+    };
+    // The line as the user saw it: entering its row reads the row and its lines again.
+    std::optional<CTillaegFradragData> vist;
+    if (button.row == m_current && paaLinje())
+        vist = m_storedLines[button.line - 1];
+    if (!EnterRow(button.row) || !paaLinje())
+        return false;
+    const CTillaegFradragData gone = vist.value_or(m_storedLines[button.line - 1]);
+    // The line goes only while it is as the sheet shows it: one another workstation changed
+    // or deleted meanwhile keeps what it stored, and the sheet shows that. A failure is told
+    // once, with its cause.
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool aendret = false;
+    bool slettet = false;
+    try
+    {
+        platform::db::CTransaction transaction(m_database->GetDatabase());
+        const CStilleSkrivefejl stille;
+        const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+        CTillaegFradragData nu;
+        // (The sheet now shows the lines as read again: the button's line must be it.)
+        if (!m_tfTabel->ReadById(gone.id, nu) || !nu.IsEqual(gone)
+            || m_storedLines[button.line - 1].id != gone.id)
+            aendret = !laesefejl.Fejlet();
+        else if (m_tfTabel->ExecuteCount(m_tfTabel->TableSql("delete from %s where id = ?"),
+                                         {gone.id})
+                 == 1)
+        {
+            transaction.Commit();
+            slettet = true;
+        }
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        slettet = false;
+    }
+    if (aendret)
+    {
+        platform::ui::Warning("Tillægget/fradraget \"" + gone.text
+                              + "\" er ændret eller slettet fra en anden arbejdsstation, efter "
+                                "at det blev vist her. Intet er slettet.\n\nDe aktuelle data "
+                                "vises nu.");
+        ActivateRow(button.row);
+        return false;
+    }
+    if (!slettet)
+    {
+        platform::ui::Warning(skrivning.Tekst("Tillægget/fradraget \"" + gone.text
+                                              + "\" kunne ikke slettes. Intet er ændret."));
+        return false;
+    }
     m_linesChanged = true;
-    const CTillaegFradragData gone = m_storedLines[button.line - 1];
-    if (m_tfTabel->ExecuteSql(m_tfTabel->TableSql("delete from %s where id = ?"), {gone.id})
-        == -1)
-        return;
     NoteLine(gone.id, gone, std::nullopt);
     RemoveLineFields(button.line);
     ActivateRow(button.row);
@@ -231,6 +281,7 @@ void CArkModel::DeleteLine(int field)
     UpdateAtpTimer();
     m_vindue->LayoutChanged();
     m_vindue->SyncCells();
+    return true;
 }
 
 void CArkModel::InsertLineFields(int line, int kode)

@@ -431,17 +431,31 @@ bool CArkModel::CommitRow()
         }
     bool ok = true;
     bool konflikt = false;
+    bool linjeKonflikt = false;
     bool igen = false;
     const std::uint64_t laest = m_working.laestAftryk;
     skrivefejl::Nulstil(*m_database);
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     if (!changedLines.empty() || !m_working.IsEqual(m_stored) || m_linesChanged)
     {
         try
         {
             platform::db::CTransaction transaction(m_database->GetDatabase());
             for (std::size_t j : changedLines)
+            {
+                // A line is written over only while it is as the sheet read it: one another
+                // workstation changed or deleted meanwhile keeps what it stored.
+                const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+                CTillaegFradragData nu;
+                if (!m_tfTabel->ReadById(m_storedLines[j].id, nu)
+                    || !nu.IsEqual(m_storedLines[j]))
+                {
+                    linjeKonflikt = !laesefejl.Fejlet();
+                    throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke læses.");
+                }
                 if (!m_tfTabel->WriteRow(m_workingLines[j], false))
                     throw platform::db::CDaoException(0, "Tillæg/fradrag kunne ikke gemmes.");
+            }
             if (!m_beregner->Compute(m_working, nullptr, nullptr))
                 throw platform::db::CDaoException(0, "Lønnen kunne ikke beregnes.");
             m_working.bset = false;
@@ -482,7 +496,16 @@ bool CArkModel::CommitRow()
         {
             ok = false;
             m_working.laestAftryk = laest;   // rolled back: the row is as it was read
-            if (konflikt)
+            if (linjeKonflikt)
+            {
+                platform::ui::Warning("Et tillæg/fradrag for " + m_working.navn
+                                      + " er ændret eller slettet fra en anden arbejdsstation, "
+                                        "efter at det blev vist her. Intet af rækken er gemt."
+                                        "\n\nDe aktuelle data vises nu.");
+                konflikt = true;
+                ActivateRow(m_current);
+            }
+            else if (konflikt)
             {
                 // Another copy stored the employee since the row was read: its data is
                 // shown instead of the refused edits.
@@ -502,9 +525,13 @@ bool CArkModel::CommitRow()
                 case skrivefejl::Valg::Stop:
                     break;
                 case skrivefejl::Valg::IkkeBlokeret:
-                    platform::ui::Warning("Rækken for " + m_working.navn
-                                          + " kunne ikke gemmes, og intet af den er gemt: "
-                                          + e.what());
+                    // The engine's cause when it failed, else what refused the row.
+                    platform::ui::Warning(
+                        skrivning.Aarsag().empty()
+                            ? "Rækken for " + m_working.navn
+                                  + " kunne ikke gemmes, og intet af den er gemt: " + e.what()
+                            : skrivning.Tekst("Rækken for " + m_working.navn
+                                              + " kunne ikke gemmes, og intet af den er gemt."));
                     break;
                 }
             }

@@ -139,7 +139,10 @@ public:
     void ShowNewLineMenu(int field, int x, int y);
     void AddNewLine(int kode);
     void FetchArchivedLine(int field);
-    void DeleteLine(int field);
+    /// "Slet" of the field's line: deleted while it is as the sheet shows it; false when it
+    /// was not (told: changed or deleted elsewhere, the sheet then shows it as stored, or
+    /// the write failed, with its cause).
+    bool DeleteLine(int field);
     void OnKunBeloeb(CArkGitterFelt& cell);
     void OnEgenProcent(CArkGitterFelt& cell);
     void UpdateAtpTimer();

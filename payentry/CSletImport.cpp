@@ -3,12 +3,14 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/SkaermDato.h"
+#include "data/SkriveFejl.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/CLoenBeregner.h"
 #include "pay/CTaellerBeregner.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -22,9 +24,9 @@ namespace
 constexpr const char* kFejl = "Der opstod en fejl, og intet er tilbageført.";
 constexpr const char* kTitel = "Tilbagefør import";
 
-void Fejl()
+void Fejl(const skrivefejl::CSkrivning& skrivning)
 {
-    ui::Message(kFejl, ui::Buttons::Ok, ui::Icon::Error, kTitel);
+    ui::Message(skrivning.Tekst(kFejl), ui::Buttons::Ok, ui::Icon::Error, kTitel);
 }
 } // namespace
 
@@ -71,10 +73,16 @@ std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
                     ui::Buttons::YesNoCancel, ui::Icon::Question, kTitel, ui::Default::No)
         != ui::Answer::Yes)
         return std::nullopt;
-    const std::optional<int> slettet = Slet(import.data.id);
+    // A failure is told once, with its cause.
+    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    std::optional<int> slettet;
+    {
+        const CStilleSkrivefejl stille;
+        slettet = Slet(import.data.id);
+    }
     if (!slettet)
     {
-        Fejl();
+        Fejl(skrivning);
         return std::nullopt;
     }
     ui::Message(platform::text::Format("Der blev slettet %d tillæg/fradrag", *slettet),

@@ -10,6 +10,8 @@
 
 #include "platform/MessageHook.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -123,11 +125,11 @@ void CUdtraekStatistik::Load()
         == Laeseudfald::Laesefejl)
         platform::ui::Warning("Tællerne kunne ikke alle læses fra databasen.");
 
-    std::vector<CStatudtrData> rows = ReadRows(m_cprNr);
-    m_brugTilAlle = rows.empty();
-    if (rows.empty())
-        rows = ReadRows("");
-    for (const CStatudtrData& row : rows)
+    m_laestEgen = ReadRows(m_cprNr);
+    m_laestFirma = ReadRows("");
+    m_brugTilAlle = m_laestEgen.empty();
+    m_laestBrugTilAlle = m_brugTilAlle;
+    for (const CStatudtrData& row : m_brugTilAlle ? m_laestFirma : m_laestEgen)
         for (K& k : m_firma)
             if (Matches(k, row))
             {
@@ -157,40 +159,47 @@ bool CUdtraekStatistik::Store()
 
 bool CUdtraekStatistik::StoreRows()
 {
+    // Only what the user ticked or unticked since the choices were read is added or
+    // removed, measured from what the scope held then: a choice another workstation stored
+    // meanwhile stays. Taking the run-wide scope for an employee with own choices drops
+    // those.
     const std::string scope = m_brugTilAlle ? std::string() : m_cprNr;
-    if (m_brugTilAlle
+    if (m_brugTilAlle && !m_laestBrugTilAlle
         && m_statudtr.ExecuteSql(
                m_statudtr.TableSql("delete from %s where statid = ? and felt = ? and cprnr = ?"),
                {m_run.id, m_felt, m_cprNr})
                != 1)
         return false;
-    std::vector<K>& list = Shown();
-    std::vector<bool> stored(list.size(), false);
-    for (const CStatudtrData& row : ReadRows(scope))
-        for (std::size_t i = 0; i < list.size(); ++i)
-        {
-            const K& k = list[i];
-            if (k.tekst != row.tekst || k.type != row.type || k.beloeb != row.udtrbeloeb)
-                continue;
-            if (k.valgt)
-                stored[i] = true;
-            else if (m_statudtr.ExecuteSql(m_statudtr.TableSql("delete from %s where id = ?"),
-                                           {row.id})
-                     != 1)
-                return false;
-        }
-    for (std::size_t i = 0; i < list.size(); ++i)
+    const std::vector<CStatudtrData>& laest = m_brugTilAlle ? m_laestFirma : m_laestEgen;
+    const auto valgt = [](const std::vector<CStatudtrData>& rows, const K& k) {
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const CStatudtrData& row) { return Matches(k, row); });
+    };
+    const std::vector<CStatudtrData> nu = ReadRows(scope);
+    for (const K& k : Shown())
     {
-        if (!list[i].valgt || stored[i])
+        if (k.valgt == valgt(laest, k))
+            continue;
+        if (!k.valgt)
+        {
+            for (const CStatudtrData& row : nu)
+                if (Matches(k, row)
+                    && m_statudtr.ExecuteSql(m_statudtr.TableSql("delete from %s where id = ?"),
+                                             {row.id})
+                           != 1)
+                    return false;
+            continue;
+        }
+        if (valgt(nu, k))
             continue;
         CStatudtrData def;
         def.statid = m_run.id;
         def.cprnr = scope;
         def.felt = m_felt;
-        def.type = list[i].type;
-        def.tekst = list[i].tekst;
-        def.taeldefid = list[i].taeldefid;
-        def.udtrbeloeb = list[i].beloeb;
+        def.type = k.type;
+        def.tekst = k.tekst;
+        def.taeldefid = k.taeldefid;
+        def.udtrbeloeb = k.beloeb;
         if (m_statudtr.Save(def, true) == -1)
             return false;
     }

@@ -38,8 +38,9 @@ public:
     void SetBrugTilAlle(bool alle) { m_brugTilAlle = alle; }
     std::vector<CUdtraekKilde>& Shown() { return m_brugTilAlle ? m_firma : m_egen; }
 
-    /// Stores the choices of the shown list: run-wide scope first drops the employee's own
-    /// rows of the field; unchosen sources lose their rows, new choices get one. In one
+    /// Stores the choices of the shown list: taking the run-wide scope drops the employee's
+    /// own rows of the field; the sources the user unticked since Load lose their rows, the
+    /// ones ticked get one; other rows, another workstation's too, stay. In one
     /// transaction: a write that fails is told once and nothing is changed; false then.
     [[nodiscard]] bool Store();
 
@@ -55,4 +56,9 @@ private:
     std::vector<CUdtraekKilde> m_egen;
     std::vector<CUdtraekKilde> m_firma;
     bool m_brugTilAlle = true;
+    /// The scope and the stored choices of both scopes as Load read them: what the user's
+    /// ticks are measured from.
+    bool m_laestBrugTilAlle = true;
+    std::vector<CStatudtrData> m_laestEgen;
+    std::vector<CStatudtrData> m_laestFirma;
 };

@@ -726,13 +726,20 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
     // failed read.)
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     bool ok = false;
+    bool borte = false;
     try
     {
         platform::db::CTransaction transaction(m_database->GetDatabase());
         const CStilleSkrivefejl stille;
-        ok = true;
-        for (const Firma* firma : valgte)
+        // The report is read again under the write lock: one another workstation deleted
+        // meanwhile gets no rows of a report that is not there.
+        const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
+        CLetloendataData rapport;
+        ok = m_letloendata.ReadById(m_vist.id, rapport);
+        borte = !ok && !laesefejl.Fejlet();
+        for (std::size_t i = 0; ok && i < valgte.size(); ++i)
         {
+            const Firma* firma = valgte[i];
             ok = m_cprData.ExecuteSql(
                      m_cprData.TableSql("delete from %s where refid = ? and senr = ?"),
                      {m_vist.id, firma->seNr})
@@ -746,8 +753,6 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
                 release.skattekort = -1;
                 ok = m_cprData.Save(release, true);
             }
-            if (!ok)
-                break;
         }
         if (ok)
             transaction.Commit();
@@ -755,6 +760,13 @@ bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
     catch (const platform::db::CDaoException&)
     {
         ok = false;
+    }
+    if (borte)
+    {
+        ui::Message("Indberetningen findes ikke længere i registret (slettet fra en anden "
+                    "arbejdsstation). Intet er ændret.",
+                    ui::Buttons::Ok, ui::Icon::Warning, "Advarsel");
+        return false;
     }
     if (!ok)
     {

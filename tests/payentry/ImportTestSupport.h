@@ -12,6 +12,7 @@
 
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -28,6 +29,25 @@ struct TestFelt
     int format = -1;
     bool summer = false;
 };
+
+/// A format of the fields for the file, without enclosures and with a decimal point.
+inline CImportLoenSettings ImportFormat(const std::filesystem::path& fil,
+                                        const std::vector<TestFelt>& felter)
+{
+    CImportLoenSettings format;
+    format.bKomma = false;
+    format.sFil = fil.string();
+    for (const TestFelt& f : felter)
+    {
+        auto felt = std::make_unique<CImportLoenFeltSettings>();
+        felt->iVaerdi = f.kind;
+        felt->iFormat = f.format;
+        felt->iOmslut = 0;
+        felt->bSummer = f.summer;
+        format.felter.push_back(std::move(felt));
+    }
+    return format;
+}
 
 /// New periods asked for by an import: answered as scripted, yes with the proposed dates.
 class CScriptedPeriode : public IImportPeriode
@@ -75,19 +95,7 @@ protected:
 
     CImportLoenSettings Format(const std::vector<TestFelt>& felter)
     {
-        CImportLoenSettings format;
-        format.bKomma = false;
-        format.sFil = m_folder.File("import.txt").string();
-        for (const TestFelt& f : felter)
-        {
-            auto felt = std::make_unique<CImportLoenFeltSettings>();
-            felt->iVaerdi = f.kind;
-            felt->iFormat = f.format;
-            felt->iOmslut = 0;
-            felt->bSummer = f.summer;
-            format.felter.push_back(std::move(felt));
-        }
-        return format;
+        return ImportFormat(m_folder.File("import.txt"), felter);
     }
     /// Writes the file in the DOS code page, as a DOS format reads it.
     void Fil(const std::string& tekst)

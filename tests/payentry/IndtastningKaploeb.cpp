@@ -1,0 +1,252 @@
+// The pay-entry sheet's races: each acts on the row and lines the sheet showed, read again
+// under the write lock (tests/app/Aendringer.h runs them).
+#include "app/Aendringer.h"
+
+#include "employees/CAnsatListe.h"
+#include "employees/CTillaegFradragTabel.h"
+#include "payentry/ArkFelter.h"
+#include "payentry/CArkModel.h"
+#include "payentry/CSletImport.h"
+#include "payentry/ImportTestSupport.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+using aendringer::CToStationer;
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSe = "11111111";
+const std::string kCpr = "0101801235";
+
+// An employee of January 2026 with one addition, "Tillæg" of 1 x 10.
+void AnsatMedLinje(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    CTillaegFradragData l;
+    l.kode = 1;
+    l.se_nr = kSe;
+    l.cpr_nr = kCpr;
+    l.startdato = CDateTime(2026, 1, 1);
+    l.slutdato = CDateTime(2026, 1, 31);
+    l.text = "Tillæg";
+    l.antal = 1;
+    l.sats = 10;
+    l.total = 10;
+    ASSERT_TRUE(CTillaegFradragTabel(&to.A()).WriteRow(l, true));
+}
+
+// The sheet of the company as A's user sees it, in January 2026 (the row open for typing).
+// The clock is the real one again once the write is made (Skriv).
+std::shared_ptr<CArkModel> Ark(CToStationer& to)
+{
+    platform::clock::Set(CDateTime(2026, 1, 10, 9, 0, 0));
+    auto ark = std::make_shared<CArkModel>(&to.A(), to.Indstillinger());
+    ark->SetSeNr(kSe);
+    ark->Valg() = {{0, 2, 9, 18, 19, 22}, 0, true};
+    ark->LoadSheet();
+    return ark;
+}
+std::function<bool()> Skriv(std::shared_ptr<CArkModel> ark,
+                            std::function<bool(CArkModel&)> skriv)
+{
+    return [ark, skriv] {
+        const bool gjort = skriv(*ark);
+        platform::clock::Reset();
+        return gjort;
+    };
+}
+
+void Tast(CArkModel& ark, int line, int code, const std::string& tekst)
+{
+    CArkGitterFelt* celle = ark.FindLiveCell(line, code);
+    ASSERT_NE(celle, nullptr) << "line " << line << " code " << code;
+    celle->windowText = tekst;
+}
+
+int SletKnap(const CArkModel& ark)
+{
+    const auto& felter = ark.Felter();
+    for (std::size_t i = 0; i < felter.size(); ++i)
+        if (felter[i].line == 1 && felter[i].kind == arkfelt::kButton
+            && felter[i].text == arkfelt::KnapTekst(arkfelt::kSlet))
+            return static_cast<int>(i);
+    ADD_FAILURE() << "no delete button";
+    return -1;
+}
+
+std::string Linje(CToStationer& to)
+{
+    return aendringer::Vaerdi(to.A(), "select group_concat(antal || ' x ' || sats, ', ') from "
+                                      "Tillaeg_fradrag where cpr_nr = ?",
+                              {kCpr});
+}
+
+// The other workstation changes the line's rate.
+void NySats(CToStationer& to)
+{
+    aendringer::Koer(to.B(), "update Tillaeg_fradrag set sats = 20");
+}
+// The line as the other workstation left it, and A's change refused and told once.
+void SatsenBlev(CToStationer& to, bool gjort)
+{
+    EXPECT_FALSE(gjort);
+    EXPECT_EQ(Linje(to), "1.0 x 20.0");
+    EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+    EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                  "er ændret eller slettet fra en anden arbejdsstation"));
+}
+
+const std::string kNy = "0303803457";
+
+// An import of the file's text in a format of those fields.
+CImportLoenSettings Import(CToStationer& to, const std::vector<testsupport::TestFelt>& felter,
+                           const std::string& tekst)
+{
+    CImportLoenSettings format = testsupport::ImportFormat(to.Mappe() / "import.txt", felter);
+    std::ofstream(to.Mappe() / "import.txt", std::ios::binary)
+        << platform::text::ToDos(tekst).bytes;
+    return format;
+}
+
+// The import's question of the new period, with the other workstation's change made while
+// it waits (set by the race's imens: the failure runs have none).
+std::shared_ptr<testsupport::CScriptedPeriode> g_spoergsmaal;
+
+// A bonus imported for two employees in their current period: the import's lines, to take
+// back.
+void Importeret(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Ansat(to, kSe, kCpr);
+    aendringer::Ansat(to, kSe, kNy);
+    CImportLoenSettings format = Import(to, {{0}, {1}, {8}, {11, 0}},
+                                        kSe + ";" + kCpr + ";Bonus;200\n" + kSe + ";" + kNy
+                                            + ";Bonus;300\n");
+    testsupport::CScriptedPeriode periode(&to.A(), to.Indstillinger());
+    ASSERT_TRUE(CImportKoersel(&to.A(), to.Indstillinger(), periode).Koer(format));
+}
+
+const bool registreret[] = {
+    aendringer::Registrer({
+        "payentry/CArkLinjer.cpp CArkModel::DeleteLine",
+        "changes the line's rate",
+        AnsatMedLinje,
+        [](CToStationer& to) {
+            auto ark = Ark(to);
+            const int knap = SletKnap(*ark);
+            return Skriv(ark, [knap](CArkModel& a) { return a.DeleteLine(knap); });
+        },
+        NySats,
+        SatsenBlev,
+    }),
+    aendringer::Registrer({
+        "payentry/CArkModel.cpp CArkModel::CommitRow",
+        "changes the line's rate that the user changes the quantity of",
+        AnsatMedLinje,
+        [](CToStationer& to) {
+            auto ark = Ark(to);
+            Tast(*ark, 1, arkfelt::kLinjeAntal, "7,5");
+            return Skriv(ark, [](CArkModel& a) { return a.CommitRow(); });
+        },
+        NySats,
+        SatsenBlev,
+    }),
+    aendringer::Registrer({
+        "payentry/CArkModel.cpp CArkModel::Restore",
+        "changes the pay the sheet stored, before the user answers No on closing",
+        AnsatMedLinje,
+        [](CToStationer& to) {
+            auto ark = Ark(to);
+            Tast(*ark, 0, 18, "25.000");
+            EXPECT_TRUE(ark->CommitRow());
+            to.Beskeder().Svar("Skal ændringerne for", platform::ui::Answer::No);
+            return Skriv(ark, [](CArkModel& a) {
+                return a.Gem(lagring::Lukning::Tvungen) == lagring::Udfald::Gemt;
+            });
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set fast_lon = 22222 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(),
+                                         "select fast_lon from Medarbejdere where cpr_nr = ?",
+                                         {kCpr}),
+                      "22222");
+        },
+    }),
+    aendringer::Registrer({
+        "payentry/CImportSkriv.cpp CImportKoersel::SkrivITransaktion",
+        "creates the employee the file names as new while the run asks for the new period",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr);
+        },
+        [](CToStationer& to) {
+            g_spoergsmaal =
+                std::make_shared<testsupport::CScriptedPeriode>(&to.A(), to.Indstillinger());
+            return [&to, spoergsmaal = g_spoergsmaal] {
+                // The file's period is February: the run asks for the employee's new one.
+                CImportLoenSettings format = Import(
+                    to, {{0}, {1}, {3, 3}, {4, 3}, {5, 3}, {8}, {11, 0}},
+                    kSe + ";" + kNy + ";01-02-2026;28-02-2026;28-02-2026;Bonus;300\n" + kSe + ";"
+                        + kCpr + ";01-02-2026;28-02-2026;28-02-2026;Bonus;200\n");
+                return CImportKoersel(&to.A(), to.Indstillinger(), *spoergsmaal)
+                    .Koer(format)
+                    .has_value();
+            };
+        },
+        [](CToStationer& to) {
+            g_spoergsmaal->meanwhile = [&to] {
+                ASSERT_TRUE(CAnsatListe(&to.B(), kSe)
+                                .OpretMedarbejder(kNy, false, CDateTime(),
+                                                  [](CMedarbejderData& m) {
+                                                      m.navn = "Anna Anden";
+                                                      m.fast_lon = 31000;
+                                                  }));
+            };
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                          "er oprettet fra en anden arbejdsstation"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select group_concat(navn || ':' || fast_lon) "
+                                                 "from Medarbejdere where cpr_nr = ?",
+                                         {kNy}),
+                      "Anna Anden:31000.0");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"), "0");
+        },
+    }),
+    aendringer::Registrer({
+        "payentry/CSletImport.cpp CSletImport::Slet",
+        "deletes one of the import's lines",
+        Importeret,
+        [](CToStationer& to) {
+            auto slet = std::make_shared<CSletImport>(&to.A(), to.Indstillinger());
+            slet->Load();
+            return [slet] { return slet->Tilbagefoer(0).has_value(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from Tillaeg_fradrag where cpr_nr = ?", {kNy});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                          "Der blev slettet 1 tillæg/fradrag"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Tillaeg_fradrag"), "0");
+        },
+    }),
+};
+
+} // namespace

@@ -1,0 +1,137 @@
+// The payment screens' races: each store lays the user's change over the company row as it
+// stands under the write lock (tests/app/Aendringer.h runs them).
+#include "app/Aendringer.h"
+
+#include "companies/CVirksomhedsdataTabel.h"
+#include "data/CMedarbejdereTabel.h"
+#include "data/Fletning.h"
+#include "payments/CBankOverfoersel.h"
+#include "payments/CPensionListe.h"
+
+#include "platform/MessageHook.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using aendringer::CToStationer;
+
+namespace
+{
+
+const std::string kSe = "11111111";
+const std::string kCpr = "0101801235";
+
+CFirmaData Firma(CLoenDatabase& db)
+{
+    CFirmaData firma;
+    EXPECT_TRUE(CVirksomhedsdataTabel(&db).ReadBySeNr(kSe, &firma));
+    return firma;
+}
+
+void FirmaMedBank(CToStationer& to)
+{
+    aendringer::Firma(to, kSe, "Smeden");
+    aendringer::Koer(to.A(),
+                     "update Virksomhedsdata set bank = 'Banken', regnr = '1111', konto = "
+                     "'0000111111', underskrift = 'Jens', hts_kundenr = '111', hts_ovkode = '42'");
+}
+
+// Dialog 157 answered with a new agreement code, and the other workstation's change made
+// while it is open (set by the race's imens: the failure runs have none).
+class CSvar : public CPensionListe::IDialoger
+{
+public:
+    explicit CSvar(std::filesystem::path fil) : m_fil(std::move(fil)) {}
+    bool Eksport(int, std::string&, std::string& ovkode) override
+    {
+        if (imens)
+            imens();
+        ovkode = "43";
+        return true;
+    }
+    std::optional<std::filesystem::path> Fil(const std::string&) override { return m_fil; }
+
+    std::function<void()> imens;
+
+private:
+    std::filesystem::path m_fil;
+};
+std::shared_ptr<CSvar> g_svar;
+
+const bool registreret[] = {
+    aendringer::Registrer({
+        "payments/CPensionListe.cpp CPensionListe::Eksporter",
+        "changes the customer number and agreement code while the export dialog is open",
+        [](CToStationer& to) {
+            FirmaMedBank(to);
+            aendringer::Ansat(to, kSe, kCpr);
+            CMedarbejdereTabel tabel(&to.A());
+            CMedarbejderData m;
+            ASSERT_TRUE(tabel.ReadCurrent(kSe, kCpr, m));
+            m.pens = 1000;
+            m.pens_indberet_format = 1;
+            ASSERT_TRUE(tabel.Save(m, false));
+        },
+        [](CToStationer& to) {
+            g_svar = std::make_shared<CSvar>(to.Mappe() / "pension.csv");
+            return [&to, svar = g_svar] {
+                CPensionListe liste(&to.A(), kSe, nullptr);
+                liste.udvaelgelse.kind = CUdvaelgelse::kMaaned;
+                liste.udvaelgelse.month = 1;
+                liste.udvaelgelse.year = 2026;
+                liste.udvaelgelse.dateColumn = CUdvaelgelse::kSlutdato;
+                return liste.Eksporter(0, *svar, platform::CDateTime(2026, 2, 2));
+            };
+        },
+        [](CToStationer& to) {
+            g_svar->imens = [&to] {
+                aendringer::Koer(to.B(), "update Virksomhedsdata set hts_ovkode = '77'");
+            };
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Firma(to.A()).hts_ovkode, "77");
+            EXPECT_EQ(to.Beskeder().Vist().size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "HTS-kundenummer og "
+                                                                "overførselskode er ændret"));
+            EXPECT_FALSE(std::filesystem::exists(to.Mappe() / "pension.csv"));
+        },
+    }),
+    aendringer::Registrer({
+        "payments/ui/CBankView.cpp CBankView::SaveBankSettings",
+        "changes the signature",
+        FirmaMedBank,
+        [](CToStationer& to) {
+            // The tab's store (CBankView::SaveBankSettings): its choices laid over the row.
+            const CFirmaData laest = Firma(to.A());
+            const BankValg vist = BankValgAf(laest);
+            BankValg valg = vist;
+            valg.konto = "0000333333";
+            return [&to, laest, vist, valg] {
+                std::string modstrid;
+                const Raekkeudfald gemt = CVirksomhedsdataTabel(&to.A()).GemAendring(
+                    kSe,
+                    [&](CFirmaData& firma) {
+                        return OverfoerBankValg(laest, vist, valg, firma, modstrid);
+                    },
+                    "Bankoplysningerne kunne ikke gemmes i databasen.");
+                if (!modstrid.empty())
+                    platform::ui::Warning(fletning::ModstridTekst(modstrid));
+                return gemt == Raekkeudfald::Gjort && modstrid.empty();
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Virksomhedsdata set underskrift = 'Hanne'");
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            const CFirmaData firma = Firma(to.A());
+            EXPECT_EQ(firma.konto, "0000333333");
+            EXPECT_EQ(firma.underskrift, "Hanne");
+            EXPECT_EQ(firma.regnr, "1111");
+        },
+    }),
+};
+
+} // namespace

@@ -1,0 +1,131 @@
+// The income-reporting screen's races: each acts on the report it showed, read again under
+// the write lock (tests/app/Aendringer.h runs them).
+#include "app/Aendringer.h"
+
+#include "taxreport/CLetRegler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using aendringer::CToStationer;
+using platform::CDateTime;
+
+namespace
+{
+
+const std::string kSe1 = "11111111";
+const std::string kSe2 = "22222222";
+
+// The screen of a workstation, as Init shows it: the newest report.
+std::shared_ptr<CLetRegler> Skaerm(CToStationer& to, CLoenDatabase& db)
+{
+    auto regler = std::make_shared<CLetRegler>(&db, &to.Indstillinger(), false, kSe1, [] {});
+    regler->Init();
+    return regler;
+}
+
+// Two companies and a report of neither.
+void Rapport(CToStationer& to)
+{
+    aendringer::Firma(to, kSe1, "Smeden");
+    aendringer::Firma(to, kSe2, "Bageren");
+    const auto regler = Skaerm(to, to.A());
+    ASSERT_TRUE(regler->NyRapport());
+    ASSERT_EQ(regler->GemRapport(), lagring::Udfald::Gemt);
+}
+
+// The row of the company in the shown list.
+int Raekke(const CLetRegler& regler, const std::string& seNr)
+{
+    for (std::size_t i = 0; i < regler.GetFirmaer().size(); ++i)
+        if (regler.GetFirmaer()[i].seNr == seNr)
+            return static_cast<int>(i);
+    ADD_FAILURE() << "no row of " << seNr;
+    return -1;
+}
+
+void Periode(CLetRegler& regler, const CDateTime& fra, const CDateTime& til)
+{
+    regler.felter.maaned = false;
+    regler.felter.fra = fra;
+    regler.felter.til = til;
+}
+
+std::string Gemt(CToStationer& to, const std::string& sql)
+{
+    return aendringer::Vaerdi(to.A(), sql);
+}
+
+const bool registreret[] = {
+    aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::GemRapport",
+        "changes the report's period too",
+        Rapport,
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            Periode(*regler, CDateTime(2026, 3, 1), CDateTime(2026, 3, 20));
+            return [regler] { return regler->GemRapport() == lagring::Udfald::Gemt; };
+        },
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.B());
+            Periode(*regler, CDateTime(2026, 5, 1), CDateTime(2026, 5, 20));
+            ASSERT_EQ(regler->GemRapport(), lagring::Udfald::Gemt);
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            const std::vector<std::string> vist = to.Beskeder().Vist();
+            EXPECT_EQ(vist.size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(
+                vist, "Periodens start- og slutdato er ændret fra en anden arbejdsstation"));
+            EXPECT_EQ(Skaerm(to, to.A())->GetVist().start, CDateTime(2026, 5, 1));
+        },
+    }),
+    aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::GemRapport",
+        "ticks the other company",
+        Rapport,
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            regler->Marker({Raekke(*regler, kSe1)}, true);
+            return [regler] { return regler->GemRapport() == lagring::Udfald::Gemt; };
+        },
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.B());
+            regler->Marker({Raekke(*regler, kSe2)}, true);
+            ASSERT_EQ(regler->GemRapport(), lagring::Udfald::Gemt);
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(Gemt(to, "select group_concat(senr, ' ') from (select senr from "
+                               "LetloenSEdata order by senr)"),
+                      kSe1 + " " + kSe2);
+        },
+    }),
+    aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::Afmeld",
+        "deletes the report",
+        Rapport,
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            const int raekke = Raekke(*regler, kSe1);
+            return [regler, raekke] { return regler->Afmeld({raekke}, true); };
+        },
+        [](CToStationer& to) {
+            const std::string id = aendringer::Vaerdi(to.B(), "select max(id) from Letloendata");
+            for (const char* sql : {"delete from LetloenCPRdata where refid = ?",
+                                    "delete from LetloenSEdata where refid = ?",
+                                    "delete from Letloendata where id = ?"})
+                aendringer::Koer(to.B(), sql, {std::stoi(id)});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(),
+                                          "Indberetningen findes ikke længere i registret"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(Gemt(to, "select count(*) from LetloenCPRdata"), "0");
+        },
+    }),
+};
+
+} // namespace
