@@ -399,6 +399,8 @@ TEST_F(GemAendringTest, AnAccountIsWrittenWholeOrRefusedWhenAnotherWorkstationCh
                   1);
     }
     EXPECT_TRUE(m_messages.Shown().empty());
+}
+
 TEST_F(CVirksomhedsdataTabelTest, TheDatabaseKeepsOneCompanyPerNumberOutsideThePlaceholder)
 {
     // An older file with two companies under one number: start-up goes on, keeps both rows
