@@ -432,20 +432,31 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
 }
 
 bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,
-                                       const CMedarbejderData& m)
+                                       const CMedarbejderData& m, const std::string& fejl)
 {
-    try
+    const skrivefejl::CSkrivning skrivning(database->GetDatabase());
+    bool gjort = false;
     {
-        platform::db::CTransaction transaktion(database->GetDatabase());
-        if (CMedarbejdereTabel(database).MarkPrinted(seNr, m.cpr_nr, m.slutdato) < 0)
-            return false;
-        transaktion.Commit();
-        return true;
+        const CStilleSkrivefejl stille;
+        try
+        {
+            platform::db::CTransaction transaktion(database->GetDatabase());
+            if (CMedarbejdereTabel(database).MarkPrinted(seNr, m.cpr_nr, m.slutdato) >= 0)
+            {
+                transaktion.Commit();
+                gjort = true;
+            }
+        }
+        catch (const platform::db::CDaoException&)
+        {
+            gjort = false;
+        }
     }
-    catch (const platform::db::CDaoException&)
-    {
-        return false;
-    }
+    // A failure that meets every write is told by the caller, which offers to try again;
+    // any other is told here, once, with its cause.
+    if (!gjort && skrivefejl::Aarsag(database->GetDatabase()).empty())
+        platform::ui::Warning(skrivning.Tekst(fejl));
+    return gjort;
 }
 
 bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfald,
@@ -460,10 +471,10 @@ bool CLoensedelKoersel::MarkUdleveret(const CMedarbejderData& m, PdfUdfald udfal
     if (m_laesning != nullptr)
         m_laesning->Pause();
     const std::string hvem = Hvem(m.cpr_nr, m.navn);
+    const std::string fejl =
+        "Lønsedlen for " + hvem + " er gemt som PDF, men kunne ikke markeres som udleveret.";
     const skrivefejl::Udfald maerke = skrivefejl::ForsoegIgen(
-        *m_database,
-        "Lønsedlen for " + hvem + " er gemt som PDF, men kunne ikke markeres som udleveret.",
-        [&] { return MaerkUdleveret(m_database, m_seNr, m); });
+        *m_database, fejl, [&] { return MaerkUdleveret(m_database, m_seNr, m, fejl); });
     if (m_laesning != nullptr)
         m_laesning->Resume();
     if (maerke != skrivefejl::Udfald::Gjort)

@@ -70,9 +70,10 @@ public:
 
     /// Marks the payslip of the employee's period m as handed out, in its own short
     /// transaction: the period that ends when m ends, current or closed by another
-    /// workstation since the run read it. False when the write failed.
+    /// workstation since the run read it. False when the write failed: told with fejl and
+    /// its cause unless the cause meets every write (the caller's to tell and retry).
     static bool MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,
-                               const CMedarbejderData& m);
+                               const CMedarbejderData& m, const std::string& fejl);
 
 private:
     /// Result of one PDF file.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include "payslips/CAarstotaler.h"
 #include "payslips/CLoensedelKoersel.h"
+#include "data/SkriveFejl.h"
 #include "data/CMedarbejdereTabel.h"
 
 #include <memory>
@@ -94,7 +95,14 @@ const bool registreret[] = {
             // The run has read the employee's period and saved the payslip as PDF.
             auto m = std::make_shared<CMedarbejderData>();
             EXPECT_TRUE(CMedarbejdereTabel(&to.A()).ReadCurrent(kSe, kCpr, *m));
-            return [&to, m] { return CLoensedelKoersel::MaerkUdleveret(&to.A(), kSe, *m); };
+            // As the run marks it: a failure that meets every write is told and offered again.
+            return [&to, m] {
+                const std::string fejl = "Lønsedlen er gemt som PDF, men kunne ikke markeres.";
+                return skrivefejl::ForsoegIgen(to.A(), fejl, [&] {
+                           return CLoensedelKoersel::MaerkUdleveret(&to.A(), kSe, *m, fejl);
+                       })
+                       == skrivefejl::Udfald::Gjort;
+            };
         },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "update Medarbejdere set nyeste = 0 where cpr_nr = ?", {kCpr});
