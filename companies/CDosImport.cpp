@@ -524,12 +524,14 @@ CDosImport::Skrevet CDosImport::ImportMedarbejder(const Medarbejder& medarbejder
 {
     const CMedarbejderData& r = medarbejder.data;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    // The engine's failures since here; a row a unique index refused is not one of them.
+    const laesefejl::CFejlTaeller motorfejl(m_database->GetDatabase());
     CMedarbejdereTabel tabel(m_database);
     if (!tabel.Save(r, true))
     {
         // Refused for a reason of its own (the company lists the number twice), nothing of
         // the employee is written; the engine's failure fails the company.
-        if (!skrivning.Aarsag().empty())
+        if (motorfejl.Fejlet())
         {
             tekst = MedarbejderNavn(r) + " ikke kunne gemmes";
             return Skrevet::Fejlet;

@@ -243,6 +243,7 @@ TEST_F(CDosImportTest, BankNumbersThatDoNotFitTheirColumnAreLeftOutAndNamedNever
 
 TEST_F(CDosImportTest, AnEmployeeTheCompanyListsTwiceIsStoredOnceAndTheSecondIsNamed)
 {
+    CreateLineTable();
     WriteFolder(8000, {"11111111"});
     WriteCompany("11111111", "Bager", {"0101011234", "0101011234"});
     WriteEmployee("11111111", "0101011234", 4730);

@@ -340,7 +340,9 @@ TEST_F(GenbrugTFTest, PredefinedLinesByKeyAndStaffGroupAndTheInsertedId)
     EXPECT_EQ(found.text, "Ingen gruppe");
     ASSERT_TRUE(stock.ReadByKey("wk", 3, kSeA, found));
     EXPECT_EQ(found.id, second);
+    // A key longer than its column is refused, and told once by the table.
     line.key = std::string(21, 'k');
+    m_messages.Expect("Tabellen TF_Stock kunne ikke skrives.");
     EXPECT_EQ(stock.Insert(line), -1);
 }
 

@@ -420,9 +420,12 @@ TEST_F(LoensedelKoersel, PdfRunReportsTheMarksThatFailed)
     Employee("0101802222", "Bo Berg");
     SetPdfFolders(m_folder.File("pdf").string(), "");
     testsupport::FailOn(m_db.GetDatabase(), "Medarbejdere", "UPDATE");
-    // Each failed mark is told by the table, and the status lists both.
-    m_messages.Expect("Medarbejdere");
-    m_messages.Expect("Medarbejdere");
+    // Each failed mark is told once, naming the payslip and the cause, and the status
+    // lists both.
+    m_messages.Expect("Lønsedlen for 01 01 80-1111  Anna Andersen er gemt som PDF, men kunne "
+                      "ikke markeres som udleveret.\n\nDatabasen meldte");
+    m_messages.Expect("Lønsedlen for 01 01 80-2222  Bo Berg er gemt som PDF, men kunne ikke "
+                      "markeres som udleveret.\n\nDatabasen meldte");
     m_messages.Expect("2 af 2 mulige PDF'er blev gemt");
     Run().GemPdfNye();
     const std::string& status = m_messages.Shown().back();
