@@ -1,5 +1,7 @@
 #include "statistics/CStatistikTabel.h"
 
+#include "data/Fletning.h"
+
 #include "data/CTabelUpgrade.h"
 #include "data/TabelRows.h"
 #include "data/TabelSkriv.h"
@@ -57,17 +59,10 @@ bool CStatistikData::IsEqual(const CStatistikData& o) const
 CStatistikData CStatistikData::Flet(const CStatistikData& vist, const CStatistikData& rettet,
                                     const CStatistikData& nu)
 {
-    CStatistikData ny = nu;
-    for (const tabelkolonner::Kolonne<S>& kolonne : kKolonner)
-        std::visit(
-            [&](auto member) {
-                if constexpr (!tabelkolonner::kIsEmpty<decltype(member)>)
-                {
-                    if (!(rettet.*member == vist.*member))
-                        ny.*member = rettet.*member;
-                }
-            },
-            kolonne.member);
+    // Every column a field of its own: the user's value where the user changed it.
+    static const std::vector<fletning::Gruppe<S>> kFelter =
+        fletning::Grupper<S>(std::span<const tabelkolonner::Kolonne<S>>(kKolonner), {});
+    CStatistikData ny = fletning::Flet<S>(vist, vist, rettet, nu, kFelter).raekke;
     ny.id = nu.id;
     ny.se_nr = nu.se_nr;
     ny.cpr_nr = nu.cpr_nr;
