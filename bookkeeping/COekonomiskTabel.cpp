@@ -8,6 +8,7 @@
 #include "data/TabelRows.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <vector>
 
@@ -96,6 +97,7 @@ void COekonomiskTabel::ReadRow(COekonomiskData& data)
 
 bool COekonomiskTabel::Save(const COekonomiskData& data)
 {
+    const platform::db::CAendring aendringsnavn("COekonomiskTabel::Save");
     using platform::text::Length;
     if (Length(data.brugerid) > kMaxBrugerid || Length(data.kodeord) > kMaxKodeord ||
         Length(data.token) > kMaxToken)

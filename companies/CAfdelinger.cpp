@@ -7,6 +7,7 @@
 
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <set>
@@ -96,6 +97,7 @@ void CAfdelinger::Slet(std::size_t pos)
 
 bool CAfdelinger::FlytRaekker()
 {
+    const platform::db::CAendring aendringsnavn("CAfdelinger::FlytRaekker");
     if (m_slettede.empty())
         return true;
     CMedarbejdereTabel tabel(m_database);

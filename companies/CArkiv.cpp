@@ -12,6 +12,7 @@
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,6 +42,7 @@ ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::s
                             const platform::db::Params& noegle, const std::function<bool()>& slet,
                             const std::string& fejl)
 {
+    const platform::db::CAendring aendringsnavn("SletArkiveret");
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     ArkivSletning udfald = ArkivSletning::Fejlet;
     const bool gjort = tabelrows::StilleTransaktion(database, [&] {
@@ -86,6 +88,7 @@ std::vector<ArkivLinje> CArkiv::Firmaer()
 
 Raekkeudfald CArkiv::FlytFirmaTilbage(const std::string& seNr, const std::string& navn)
 {
+    const platform::db::CAendring aendringsnavn("CArkiv::FlytFirmaTilbage");
     CVirksomhedsdataTabel tabel(m_database);
     platform::db::Params params{false};
     for (const CVariant& v : FirmaNoegle(seNr, navn))
@@ -133,6 +136,7 @@ std::vector<ArkivLinje> CArkiv::Ophoerte(const std::string& seNr, int sortKolonn
 
 Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const std::string& cprNr)
 {
+    const platform::db::CAendring aendringsnavn("CArkiv::FlytMedarbejderTilbage");
     CMedarbejdereTabel tabel(m_database);
     return tabel.Aendr(tabel.TableSql("update %s set stoppet = ? where se_nr = ? and "
                                       "cpr_nr = ? and stoppet = ?"),

@@ -10,6 +10,7 @@
 #include "data/TabelRows.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -288,6 +289,7 @@ std::optional<CDosImport::Firma> CDosImport::LaesFirma(const fs::path& folder,
 
 bool CDosImport::ImportFirma(Firma& firma)
 {
+    const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma");
     const std::string seNr = firma.data.se_nr;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     // The step under way, named when it fails; and the employees refused on the way.
@@ -522,6 +524,7 @@ std::optional<CDosImport::Medarbejder> CDosImport::LaesMedarbejder(const fs::pat
 CDosImport::Skrevet CDosImport::ImportMedarbejder(const Medarbejder& medarbejder,
                                                   std::string& tekst)
 {
+    const platform::db::CAendring aendringsnavn("CDosImport::ImportMedarbejder");
     const CMedarbejderData& r = medarbejder.data;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     // The engine's failures since here; a row a unique index refused is not one of them.

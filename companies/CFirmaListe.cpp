@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "data/Firmaliste.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CDaoException;
 using platform::db::CVariant;
@@ -72,6 +73,7 @@ std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
 
 std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 {
+    const platform::db::CAendring aendringsnavn("CFirmaListe::NytFirma");
     CVirksomhedsdataTabel tabel(m_db);
     CFirmaData firma;
     firma.se_nr = kPlaceholderSeNr;
@@ -116,6 +118,7 @@ bool CFirmaListe::Slet(const std::string& seNr, const std::string& navn, CSettin
 
 Raekkeudfald CFirmaListe::Arkiver(const std::string& seNr, const std::string& navn)
 {
+    const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver");
     CVirksomhedsdataTabel tabel(m_db);
     // Only this company, also when it is one of several under the placeholder number; one
     // archived already is not archived again.

@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CVariant;
 namespace ui = platform::ui;
@@ -322,6 +323,7 @@ bool CFirmaOplysninger::Gem(const CFirmaData& laest, const std::string& seNr, bo
                             const std::function<std::optional<CFirmaData>(const CFirmaData&)>& build,
                             CFirmaData& ny)
 {
+    const platform::db::CAendring aendringsnavn("CFirmaOplysninger::Gem");
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     try
     {

@@ -4,6 +4,7 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "data/CMedarbejderTabeller.h"
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 
 #include <vector>
 
@@ -37,6 +38,7 @@ bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
 bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& newSeNr,
            const std::string& navn)
 {
+    const platform::db::CAendring aendringsnavn("firmatabeller::ReKey");
     CVirksomhedTabeller tabeller(db, {"Virksomhedsdata"});
     CTabelSaet& saet = tabeller.Saet();
     CVirksomhedsdataTabel firmaer(db);
@@ -67,6 +69,7 @@ bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& new
 bool Delete(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
             const std::string& navn)
 {
+    const platform::db::CAendring aendringsnavn("firmatabeller::Delete");
     if (seNr == kPlaceholderSeNr && OtherPlaceholders(db, navn))
     {
         CVirksomhedsdataTabel tabel(db);

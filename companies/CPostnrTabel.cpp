@@ -10,6 +10,7 @@
 #include "platform/TekstFil.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
+#include "platform/db/Aendring.h"
 
 #include <set>
 #include <string>
@@ -84,6 +85,7 @@ void CPostnrTabel::LoadAtStartup()
 
 CPostnrTabel::ImportResult CPostnrTabel::ImportPostnrTxt()
 {
+    const platform::db::CAendring aendringsnavn("CPostnrTabel::ImportPostnrTxt");
     ImportResult result;
     const auto path = platform::ProgramFile("postnr.txt");
     const auto bytes = platform::file::ReadAll(path);
@@ -153,6 +155,7 @@ CPostnrTabel::ImportResult CPostnrTabel::ImportPostnrTxt()
 
 void CPostnrTabel::FixTownNames()
 {
+    const platform::db::CAendring aendringsnavn("CPostnrTabel::FixTownNames");
     struct Rettelse
     {
         int postnr;

@@ -8,6 +8,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <array>
 #include <new>
@@ -136,6 +137,7 @@ CVirksomhedsdataTabel::CVirksomhedsdataTabel(CLoenDatabase* database,
                                              const std::string& gammelUnderskrift)
     : CTabel(database)
 {
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::CVirksomhedsdataTabel");
     const bool underskriftManglede = Upgrade();
     if (underskriftManglede && !gammelUnderskrift.empty())
     {
@@ -235,6 +237,7 @@ void CVirksomhedsdataTabel::CreateSeNrIndex(CTabelDefinition& definition)
 
 void CVirksomhedsdataTabel::AddUniqueSeNrIndex()
 {
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::AddUniqueSeNrIndex");
     CTabelCloser closer(*this);
     if (OpenTableDef() == -1 || GetDefinition()->HasIndex(kSeNrIndex))
         return;
@@ -309,6 +312,7 @@ Laeseudfald CVirksomhedsdataTabel::SeNrBrugt(const std::string& seNr, bool warn)
 
 int CVirksomhedsdataTabel::Write(const CFirmaData& firma, bool addNew)
 {
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::Write");
     int result = 0;
     try
     {
@@ -360,6 +364,7 @@ Raekkeudfald CVirksomhedsdataTabel::GemAendring(const std::string& seNr,
                                                 const std::function<bool(CFirmaData&)>& aendr,
                                                 const std::string& fejl, CFirmaData* firma)
 {
+    const platform::db::CAendring aendringsnavn("CVirksomhedsdataTabel::GemAendring");
     const laesefejl::CFejlTaeller laesefejl(m_database->GetDatabase());
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     CFirmaData raekke;

@@ -9,6 +9,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CVariant;
 namespace ui = platform::ui;
@@ -61,6 +62,7 @@ std::optional<Optaelling> TaelOrdninger(CLoenDatabase* db, const std::string& se
 bool Opdater(CLoenDatabase* db, const std::string& seNr, const std::string& ordning,
              bool feriekort)
 {
+    const platform::db::CAendring aendringsnavn("Opdater");
     try
     {
         platform::db::CTransaction transaction(db->GetDatabase());

@@ -12,6 +12,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -91,6 +92,7 @@ CTabel& CTabelSaet::Add(std::unique_ptr<CTabel> tabel)
 
 bool CTabelSaet::Run(const std::string& name, const char* format, const Params& params)
 {
+    const platform::db::CAendring aendringsnavn("CTabelSaet::Run");
     CTabel& tabel = Get(name);
     if (!tabel.TableExists())
         return true;
@@ -100,6 +102,7 @@ bool CTabelSaet::Run(const std::string& name, const char* format, const Params& 
 bool CTabelSaet::InTransaction(const std::string& tabel,
                                const std::function<bool()>& body)
 {
+    const platform::db::CAendring aendringsnavn("CTabelSaet::InTransaction");
     return tabelrows::InTransaction(m_database, tabel, body);
 }
 
@@ -147,6 +150,7 @@ CMedarbejderTabeller::~CMedarbejderTabeller() = default;
 AnsatUdfald AendrAnsat(CLoenDatabase* database, const std::string& seNr,
                        const std::string& cprNr, const std::function<bool()>& aendring)
 {
+    const platform::db::CAendring aendringsnavn("AendrAnsat");
     bool borte = false;
     const bool gjort = tabelrows::InTransaction(database, CMedarbejdereTabel::kTableName, [&] {
         CMedarbejdereTabel medarbejdere(database);
@@ -168,6 +172,7 @@ AnsatUdfald CMedarbejderTabeller::ChangeCprNr(const std::string& seNr,
                                               const std::string& oldCprNr,
                                               const std::string& newCprNr)
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejderTabeller::ChangeCprNr");
     // Whole or not at all: an employee is never left split across two numbers.
     return AendrAnsat(m_tabeller.GetDatabase(), seNr, oldCprNr, [&] {
         if (oldCprNr != newCprNr)
@@ -240,6 +245,7 @@ CSletMedarbejderTabeller::~CSletMedarbejderTabeller() = default;
 bool CSletMedarbejderTabeller::DeleteMedarbejder(const std::string& cprNr,
                                                  const std::string& seNr)
 {
+    const platform::db::CAendring aendringsnavn("CSletMedarbejderTabeller::DeleteMedarbejder");
     return m_tabeller.InTransaction(CMedarbejdereTabel::kTableName, [&] {
         return m_tabeller.RunRegistered(&register_::Tabel::sletMedarbejder, {cprNr, seNr});
     });
@@ -257,6 +263,7 @@ CSletVirksomhedTabeller::~CSletVirksomhedTabeller() = default;
 
 bool CSletVirksomhedTabeller::DeleteVirksomhed(const std::string& seNr)
 {
+    const platform::db::CAendring aendringsnavn("CSletVirksomhedTabeller::DeleteVirksomhed");
     return m_tabeller.InTransaction("Virksomhedsdata", [&] {
         // The runs are read before the company's rows go.
         const auto koersler = Koersler(m_tabeller, seNr);

@@ -11,6 +11,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -80,6 +81,7 @@ CMedarbejdereExtraTabel::~CMedarbejdereExtraTabel() = default;
 
 void CMedarbejdereExtraTabel::Upgrade()
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereExtraTabel::Upgrade");
     CTabelUpgrade upgrade(*this, UpgradeGroups(), {"cpr_nr", "se_nr", "nyeste"});
     if (!upgrade.Plan())
         return;

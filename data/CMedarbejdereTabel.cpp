@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <map>
@@ -114,6 +115,7 @@ void CMedarbejdereTabel::CreateCurrentRowIndex(CTabelDefinition& definition)
 
 void CMedarbejdereTabel::AddCurrentRowIndex()
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::AddCurrentRowIndex");
     CTabelCloser closer(*this);
     if (OpenTableDef() == -1 || GetDefinition()->HasIndex(kCurrentRowIndex))
         return;
@@ -436,6 +438,7 @@ bool CMedarbejdereTabel::ReadLatestInFerieAar(const std::string& seNr, const std
 
 bool CMedarbejdereTabel::Save(const CMedarbejderData& record, bool addNew)
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Save");
     m_saveError.clear();
     m_saveConflict = false;
     const bool check = !addNew && record.laestAftryk != 0;
@@ -490,12 +493,14 @@ std::string CMedarbejdereTabel::ConflictMessage(const CMedarbejderData& record)
 
 int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr)
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrinted");
     return ExecuteSql(TableSql(kMarkPrinted), {seNr, cprNr});
 }
 
 int CMedarbejdereTabel::MarkPrinted(const std::string& seNr, const std::string& cprNr,
                                     const platform::CDateTime& slutdato)
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::MarkPrinted");
     return ExecuteSql(TableSql("update %s set bset = -1 where se_nr = ? and cpr_nr = ? and "
                                "slutdato = ? and (bset = 0 or bset is null)"),
                       {seNr, cprNr, slutdato});

@@ -7,6 +7,7 @@
 
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using medarbejdere::FixUp;
 using platform::db::CDaoException;
@@ -22,6 +23,7 @@ constexpr const char* kUpgradeFailed =
 
 bool CMedarbejdereTabel::Upgrade()
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::Upgrade");
     CTabelUpgrade upgrade(*this, medarbejdere::UpgradeFieldGroups(), {"cpr_nr", "se_nr", "nyeste"});
     if (!upgrade.Plan())
         return false;
@@ -58,6 +60,7 @@ void CMedarbejdereTabel::TellUpgradeFailed()
 bool CMedarbejdereTabel::RunFixUps(bool printedFlagMissing, bool resetDeductionFlags,
                                    bool fillHolidayCardFlag)
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::RunFixUps");
     bool ok = true;
     // Rows written before the printed mark existed count as printed.
     if (printedFlagMissing)
@@ -75,6 +78,7 @@ bool CMedarbejdereTabel::RunFixUps(bool printedFlagMissing, bool resetDeductionF
 
 bool CMedarbejdereTabel::FillHolidayCardFlag()
 {
+    const platform::db::CAendring aendringsnavn("CMedarbejdereTabel::FillHolidayCardFlag");
     // Without a company table no company has holiday cards.
     if (!m_database->GetDatabase().TableExists("Virksomhedsdata"))
         return true;

@@ -7,6 +7,7 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <cstdlib>
 
@@ -81,6 +82,7 @@ bool CSettingsExtraTabel::SetValue(const std::string& key, const std::string& va
 bool CSettingsExtraTabel::SetValues(
     const std::vector<std::pair<std::string, std::string>>& values)
 {
+    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::SetValues");
     if (values.empty())
         return true;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -112,6 +114,7 @@ bool CSettingsExtraTabel::SetValues(
 
 void CSettingsExtraTabel::WriteValue(const std::string& key, const std::string& value)
 {
+    const platform::db::CAendring aendringsnavn("CSettingsExtraTabel::WriteValue");
     OpenTable();
     CTabelRecordset* rs = m_definition->GetRecordset();
     if (!rs || !rs->IsOpen())

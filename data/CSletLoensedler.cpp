@@ -9,6 +9,7 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <optional>
 #include <string>
@@ -87,6 +88,7 @@ CSletLoensedler::Antal CSletLoensedler::Count(const CDateTime& skaeringsdato)
 bool CSletLoensedler::Run(const CDateTime& skaeringsdato,
                           const std::function<bool()>& closeWorkViews)
 {
+    const platform::db::CAendring aendringsnavn("CSletLoensedler::Run");
     const Antal antal = Count(skaeringsdato);
     if (antal.foer < 0 || antal.ialt < 0 || antal.heleMedarbejdere < 0)
     {

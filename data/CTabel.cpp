@@ -8,6 +8,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <new>
 
@@ -230,11 +231,13 @@ CStilleSkrivefejl::~CStilleSkrivefejl()
 
 int CTabel::ExecuteSql(const std::string& sql, const platform::db::Params& params)
 {
+    const platform::db::CAendring aendringsnavn("CTabel::ExecuteSql");
     return ExecuteCount(sql, params) < 0 ? -1 : 1;
 }
 
 Raekkeudfald CTabel::Aendr(const std::string& sql, const platform::db::Params& params)
 {
+    const platform::db::CAendring aendringsnavn("CTabel::Aendr");
     const long aendret = ExecuteCount(sql, params);
     return aendret < 0 ? Raekkeudfald::Fejlet : aendret == 0 ? Raekkeudfald::Borte
                                                              : Raekkeudfald::Gjort;
@@ -242,6 +245,7 @@ Raekkeudfald CTabel::Aendr(const std::string& sql, const platform::db::Params& p
 
 long CTabel::ExecuteCount(const std::string& sql, const platform::db::Params& params)
 {
+    const platform::db::CAendring aendringsnavn("CTabel::ExecuteCount");
     const laesefejl::CFejlTaeller fejl(m_database->GetDatabase());
     std::string kendtAarsag;
     // The engine failed in this statement, and its last failure is this one's.
@@ -306,6 +310,7 @@ bool CTabel::HasRows()
 
 void CTabel::CheckSingleRow()
 {
+    const platform::db::CAendring aendringsnavn("CTabel::CheckSingleRow");
     long count = 0;
     // A table that cannot be opened or read keeps its rows (an open failure has been
     // told), and the first is the one read.

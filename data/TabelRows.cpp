@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 namespace tabelrows
 {
@@ -37,6 +38,7 @@ namespace
 // commit, or a statement body let through).
 bool Koer(CLoenDatabase* database, const std::function<bool()>& body, bool& kastet)
 {
+    const platform::db::CAendring aendringsnavn("tabelrows::Koer");
     kastet = false;
     try
     {
@@ -85,6 +87,7 @@ bool Save(CTabel& tabel, bool addNew, const std::string& currentSql,
           const std::function<bool(CTabelRecordset&)>& write,
           const std::function<bool(const CTabelRecordset*)>& check, bool* readFailed)
 {
+    const platform::db::CAendring aendringsnavn("tabelrows::Save");
     // The current row is found by one query; a new row is added through the same
     // recordset. A failure is the caller's to tell.
     if (readFailed != nullptr)

@@ -1,6 +1,7 @@
 #include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 namespace tabelskriv
 {
@@ -8,6 +9,7 @@ namespace tabelskriv
 bool WriteById(CTabel& tabel, int id, bool insert,
                const std::function<void(platform::db::CDaoRecordset&)>& write, int* addedId)
 {
+    const platform::db::CAendring aendringsnavn("tabelskriv::WriteById");
     bool written = false;
     CTabelCloser closer(tabel);
     // A row to edit is found by its id in one query, and a row is added through the same

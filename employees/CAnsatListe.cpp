@@ -19,6 +19,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -305,6 +306,7 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
     const std::string& cprNr, bool udland, const CDateTime& foedsel,
     const std::function<void(CMedarbejderData&)>& tilpas)
 {
+    const platform::db::CAendring aendringsnavn("CAnsatListe::OpretMedarbejder");
     CMedarbejdereTabel medarbejdere(m_db);
     CMedarbejdereExtraTabel extraTabel(m_db);
     CMedarbejderData record;
@@ -406,6 +408,7 @@ std::optional<std::string> CAnsatListe::OpretMedarbejder(
 
 AnsatUdfald CAnsatListe::SletMedarbejder(const std::string& cprNr)
 {
+    const platform::db::CAendring aendringsnavn("CAnsatListe::SletMedarbejder");
     return AendrAnsat(m_db, m_seNr, cprNr, [&] {
         return CSletMedarbejderTabeller(m_db).DeleteMedarbejder(cprNr, m_seNr);
     });
@@ -444,6 +447,7 @@ std::optional<std::vector<std::string>> CAnsatListe::UdenOphoersdato(
 
 AnsatUdfald CAnsatListe::FlytTilOphoerte(const std::string& cprNr)
 {
+    const platform::db::CAendring aendringsnavn("CAnsatListe::FlytTilOphoerte");
     // One statement: the row it changes is the one the list shows, or none.
     CMedarbejdereTabel tabel(m_db);
     return tabel.Aendr(tabel.TableSql("update %s set stoppet = -1 where cpr_nr = ? and "

@@ -10,6 +10,7 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <cmath>
 
@@ -245,6 +246,7 @@ bool CSkattekortSide::CommitCard(const SkattekortVaerdiFelter& felter)
 CSkattekortSide::Kortudfald CSkattekortSide::SkrivSomVist(
     const std::optional<CSkattekortData>& vist, const CSkattekortData& ny)
 {
+    const platform::db::CAendring aendringsnavn("CSkattekortSide::SkrivSomVist");
     // The card is read again under the write lock and written only while it is the card
     // shown: another workstation's change is never written over, nor a deleted card added
     // back.
@@ -340,6 +342,7 @@ bool CSkattekortSide::AddCard(const CDateTime& dato)
 
 bool CSkattekortSide::DeleteSelected()
 {
+    const platform::db::CAendring aendringsnavn("CSkattekortSide::DeleteSelected");
     const int index = CardIndex(m_selection);
     if (index < 0)
         return false;

@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -144,6 +145,7 @@ bool CSkattekortTabel::FindValidCard(const std::string& seNr, const std::string&
 
 bool CSkattekortTabel::WriteCard(const CSkattekortData& card, bool insert)
 {
+    const platform::db::CAendring aendringsnavn("CSkattekortTabel::WriteCard");
     const int opened = insert ? OpenTable()
                               : OpenSql(TableSql(kSelectByDate),
                                         {card.cpr_nr, card.se_nr, card.dato}, true);

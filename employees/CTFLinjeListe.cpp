@@ -10,6 +10,7 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 
@@ -151,6 +152,7 @@ bool CTFLinjeListe::HasChanges() const
 
 bool CTFLinjeListe::Write(bool& written)
 {
+    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Write");
     written = false;
     m_aendret = false;
     // Sums and a "delete all" over a list that lacks lines would be written as whole.
@@ -196,6 +198,7 @@ bool CTFLinjeListe::Write(bool& written)
 
 bool CTFLinjeListe::Save()
 {
+    const platform::db::CAendring aendringsnavn("CTFLinjeListe::Save");
     bool written = false;
     bool failed = false;
     const skrivefejl::CSkrivning skrivning(m_tabel->GetLoenDatabase()->GetDatabase());

@@ -7,6 +7,7 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -87,6 +88,7 @@ int CTaelTabel::FindValueForPeriod(int refid, const std::string& seNr, const std
 
 bool CTaelTabel::DeleteByRefid(int refid)
 {
+    const platform::db::CAendring aendringsnavn("CTaelTabel::DeleteByRefid");
     return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 

@@ -6,6 +6,7 @@
 #include "data/TabelRows.h"
 
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::db::CDaoRecordset;
@@ -51,6 +52,7 @@ bool CTaeladmTabel::IsAttachedAt(int refid, const std::string& seNr, const std::
 
 bool CTaeladmTabel::DeleteByRefid(int refid)
 {
+    const platform::db::CAendring aendringsnavn("CTaeladmTabel::DeleteByRefid");
     return ExecuteSql(TableSql("delete from %s where refid = ?"), {refid}) == 1;
 }
 

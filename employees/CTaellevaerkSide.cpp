@@ -11,6 +11,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <set>
@@ -251,6 +252,7 @@ int CTaellevaerkSide::CountCompanies(int row)
 
 bool CTaellevaerkSide::Delete(int row)
 {
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Delete");
     const int id = Row(row).def.id;
     if (!tabelrows::InTransaction(m_defs->GetLoenDatabase(), CTaellevaerkTabel::kTableName, [&] {
             return m_defs->DeleteById(id) && m_adm->DeleteByRefid(id) && m_tael->DeleteByRefid(id);
@@ -262,6 +264,7 @@ bool CTaellevaerkSide::Delete(int row)
 
 bool CTaellevaerkSide::Start(int row)
 {
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Start");
     TaellerRaekke& r = Row(row);
     if (m_adm->ExecuteSql(m_adm->TableSql("delete from %s where refid = ? and se_nr = ? and "
                                           "cpr_nr = ?"),
@@ -334,6 +337,7 @@ bool CTaellevaerkSide::HasChanges()
 
 bool CTaellevaerkSide::Save()
 {
+    const platform::db::CAendring aendringsnavn("CTaellevaerkSide::Save");
     if (!m_editable)
         return true;
     ComputePeriodValues();

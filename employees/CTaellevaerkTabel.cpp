@@ -7,6 +7,7 @@
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
@@ -73,6 +74,7 @@ bool CTaellevaerkTabel::ReadById(int id, CTaellevaerkData& definition)
 
 bool CTaellevaerkTabel::DeleteById(int id)
 {
+    const platform::db::CAendring aendringsnavn("CTaellevaerkTabel::DeleteById");
     return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == 1;
 }
 

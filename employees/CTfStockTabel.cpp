@@ -11,6 +11,7 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CDaoRecordset;
 
@@ -122,6 +123,7 @@ bool CTfStockTabel::WriteRow(const CTfStockData& line, bool insert)
 
 int CTfStockTabel::Insert(const CTfStockData& line)
 {
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::Insert");
     int id = -1;
     const skrivefejl::CSkrivning skrivning(GetLoenDatabase()->GetDatabase());
     try
@@ -146,5 +148,6 @@ int CTfStockTabel::Insert(const CTfStockData& line)
 
 bool CTfStockTabel::Delete(int id)
 {
+    const platform::db::CAendring aendringsnavn("CTfStockTabel::Delete");
     return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) == 1;
 }

@@ -17,6 +17,7 @@
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <cstdlib>
 
@@ -129,6 +130,7 @@ std::string CEFeriekortKoersel::GemtFilnavn()
 
 Raekkeudfald CEFeriekortKoersel::Filnavn(const std::string& tekst, std::string& navn)
 {
+    const platform::db::CAendring aendringsnavn("CEFeriekortKoersel::Filnavn");
     // A name the user gave with an extension of its own is kept as given.
     navn = tekst.empty() ? tekst : platform::file::WithDefaultExtension(tekst, ".xml").string();
     return CVirksomhedsdataTabel(m_database).GemAendring(

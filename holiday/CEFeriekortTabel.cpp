@@ -6,6 +6,7 @@
 
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CDaoRecordset;
 
@@ -88,6 +89,7 @@ bool CEFeriekortTabel::Find(const std::string& cprNr, const std::string& seNr, i
 
 bool CEFeriekortTabel::Save(const D& card, bool asNew, const D* somLaest, bool* aendret)
 {
+    const platform::db::CAendring aendringsnavn("CEFeriekortTabel::Save");
     if (aendret != nullptr)
         *aendret = false;
     if (asNew)

@@ -22,6 +22,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/JetSql.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -376,6 +377,7 @@ void CFerieData::ComputeNytAar(CFerieregnskabData& row)
 
 void CFerieData::OnFjernAar()
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::OnFjernAar");
     if (CurrentOptjeningsaar() == m_nAar)
     {
         m_knapper.fjernAar = false;

@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 
@@ -208,6 +209,7 @@ void CFerieData::OnNedskrivFerie()
 
 void CFerieData::SkrivNyRaekke(const std::function<bool()>& skrivOgLaes)
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::SkrivNyRaekke");
     // The new row is kept only while the year's rows can be read back with it: a row the
     // list cannot show would stay behind a message that says nothing changed.
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
@@ -363,6 +365,7 @@ CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
                                             CFerienedskrivData& redigeret,
                                             const CMedarbejderData& current, bool udbetaling)
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::WritePayout");
     try
     {
         // The write-down and its payout line change together or not at all.
@@ -388,6 +391,7 @@ CFerieData::Skrevet CFerieData::WritePayout(const CFerienedskrivData& uaendret,
 bool CFerieData::WritePayoutLine(const CFerienedskrivData& uaendret,
                                  CFerienedskrivData& redigeret, const CMedarbejderData& current)
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::WritePayoutLine");
     const bool slutdatoChanged = !SameDate(redigeret.slutdato, uaendret.slutdato);
     CTillaegFradragTabel& tillaeg = *m_tillaeg;
     if (uaendret.tfid > 0 && (redigeret.tfid == 0 || slutdatoChanged) &&
@@ -428,6 +432,7 @@ bool CFerieData::WritePayoutLine(const CFerienedskrivData& uaendret,
 
 void CFerieData::OnSletNedskrivning()
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::OnSletNedskrivning");
     if (!m_saldoLaest)
         return;
     const std::string question = platform::text::Format(
@@ -460,6 +465,7 @@ void CFerieData::OnSletNedskrivning()
 
 bool CFerieData::SletNy()
 {
+    const platform::db::CAendring aendringsnavn("CFerieData::SletNy");
     if (m_bTidligerePeriode)
     {
         Information(kBundet);

@@ -20,6 +20,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <set>
 
@@ -166,6 +167,7 @@ bool CFerieKontoBeloeb::LaesTekster()
 Raekkeudfald CFerieKontoBeloeb::SaveCompanyText(std::string CFirmaData::*member,
                                                 std::string& gemt, const std::string& text)
 {
+    const platform::db::CAendring aendringsnavn("CFerieKontoBeloeb::SaveCompanyText");
     const std::string trimmed = platform::text::Trim(text);
     // A text the user left as it was shown writes nothing: closing the form untouched
     // never puts back what another workstation changed meanwhile.

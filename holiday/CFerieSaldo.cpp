@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <cassert>
 
@@ -152,6 +153,7 @@ bool CFerieSaldo::ReadSnapshot(CFerieSaldoArray& lines)
 
 bool CFerieSaldo::SaveSnapshot(const CMedarbejderData* seneste)
 {
+    const platform::db::CAendring aendringsnavn("CFerieSaldo::SaveSnapshot");
     assert(m_medarbejder);
     const CMedarbejderData& m = *m_medarbejder;
     if (!m.nyeste || !m.ferieregnskab_paa_loenafr)

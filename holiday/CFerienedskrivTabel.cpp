@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -110,6 +111,7 @@ bool CFerienedskrivTabel::SelectAar(const std::string& cprNr, const std::string&
 bool CFerienedskrivTabel::UnbindPeriode(const std::string& cprNr, const std::string& seNr,
                                         const CDateTime& slutdato)
 {
+    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::UnbindPeriode");
     if (!TableExists())
         return true;
     return ExecuteSql(TableSql(kUnbind), {slutdato, cprNr, seNr}) != -1;
@@ -128,6 +130,7 @@ void WarnNotConverted()
 
 bool CFerienedskrivTabel::ConvertFerieregnskab()
 {
+    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::ConvertFerieregnskab");
     CFerieregnskabTabel regnskab(m_database);
     if (!regnskab.TableExists())
         return true;
@@ -202,6 +205,7 @@ bool CFerienedskrivTabel::ConvertFerieregnskab()
 
 void CFerienedskrivTabel::CreateAndConvert()
 {
+    const platform::db::CAendring aendringsnavn("CFerienedskrivTabel::CreateAndConvert");
     if (TableExists())
         return;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());

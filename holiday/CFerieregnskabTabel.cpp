@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
@@ -107,6 +108,7 @@ bool CFerieregnskabTabel::OpenAar(const std::string& cprNr, const std::string& s
 
 bool CFerieregnskabTabel::DeleteAar(const std::string& cprNr, const std::string& seNr, int aar)
 {
+    const platform::db::CAendring aendringsnavn("CFerieregnskabTabel::DeleteAar");
     if (!TableExists())
         return true;
     // Count and delete as one: another user must not add a write-down in between.

@@ -6,6 +6,7 @@
 #include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 using platform::db::CDaoException;
@@ -84,6 +85,7 @@ void CGemtFerieregnskabTabel::WriteValues(const L& line, CDaoRecordset& rs)
 
 bool CGemtFerieregnskabTabel::WriteLine(const L& line, bool addNew)
 {
+    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::WriteLine");
     const int opened =
         addNew ? OpenTable()
                : OpenSql(TableSql(kSelectLine), {line.cprnr, line.senr, line.aar, line.slutdato},
@@ -134,6 +136,7 @@ bool CGemtFerieregnskabTabel::SelectPeriode(const std::string& seNr, const std::
 bool CGemtFerieregnskabTabel::DeletePeriode(const std::string& cprNr, const std::string& seNr,
                                             const CDateTime& slutdato)
 {
+    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::DeletePeriode");
     if (!TableExists())
         return true;
     return ExecuteSql(TableSql(kDeletePeriode), {cprNr, seNr, slutdato}) != -1;
@@ -143,6 +146,7 @@ bool CGemtFerieregnskabTabel::MovePeriode(const std::string& cprNr, const std::s
                                           const CDateTime& gammelSlutdato,
                                           const CDateTime& nySlutdato)
 {
+    const platform::db::CAendring aendringsnavn("CGemtFerieregnskabTabel::MovePeriode");
     if (!TableExists())
         return true;
     return ExecuteSql(TableSql(kMovePeriode), {nySlutdato, cprNr, seNr, gammelSlutdato}) != -1;

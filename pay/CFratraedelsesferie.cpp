@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <vector>
 
@@ -89,6 +90,7 @@ CFratraedelsesferie::Resultat CFratraedelsesferie::Run(const CMedarbejderData& s
                                                        const std::string& ordning, int aar,
                                                        double loen, double pct)
 {
+    const platform::db::CAendring aendringsnavn("CFratraedelsesferie::Run");
     Resultat resultat;
     CBeloebFormat format;
     if (ordning == "egen" && aar == 9999)

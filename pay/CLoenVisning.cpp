@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <cstdlib>
 
@@ -203,6 +204,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
                        const CMedarbejdereExtraData& storedExtra, bool printed,
                        const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
+    const platform::db::CAendring aendringsnavn("CLoenVisning::Gem");
     const char* ikkeGemt = lukkes ? kIkkeGemtLukkes : kIkkeGemt;
     std::string fejl = ikkeGemt;
     const std::uint64_t laest = edited.laestAftryk;
@@ -258,6 +260,7 @@ bool CLoenVisning::Gem(CMedarbejderData& edited, CMedarbejdereExtraData& extra,
 
 bool CLoenVisning::GemSider(const std::function<bool()>& sidernesSkrivning, bool lukkes)
 {
+    const platform::db::CAendring aendringsnavn("CLoenVisning::GemSider");
     skrivefejl::Nulstil(*m_database);
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
     try

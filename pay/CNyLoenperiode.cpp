@@ -24,6 +24,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 using platform::CDateTime;
 namespace ui = platform::ui;
@@ -190,6 +191,7 @@ CNyLoenperiode::Udfald CNyLoenperiode::StartEn(const std::string& seNr,
                                                const Loenperiode& current,
                                                const Loenperiode& ny)
 {
+    const platform::db::CAendring aendringsnavn("CNyLoenperiode::StartEn");
     const unsigned long foer = m_database->GetDatabase().ReadFailureCount();
     try
     {

@@ -12,6 +12,7 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 
@@ -52,6 +53,7 @@ std::optional<Loenperiode> CPeriodeDatoer::ForrigePeriode(const std::string& seN
 CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std::string& cprNr,
                                               const Loenperiode& current, const Loenperiode& ny)
 {
+    const platform::db::CAendring aendringsnavn("CPeriodeDatoer::Change");
     const std::optional<Loenperiode> forrige = ForrigePeriode(seNr, cprNr, current);
     // Unchecked dates could put the period before the one it follows.
     if (!forrige)

@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <functional>
 #include <optional>
@@ -162,6 +163,7 @@ CPeriodeFjern::Udfald Fjern(CLoenDatabase* database, const std::string& seNr,
                             const std::string& cprNr, const VistePerioder& vist,
                             const Fjernelse& fjernelse)
 {
+    const platform::db::CAendring aendringsnavn("Fjern");
     using Udfald = CPeriodeFjern::Udfald;
     // The tables bring their columns up to date as they are made: before the transaction.
     CTabelSaet tabeller(database, Tabeller());

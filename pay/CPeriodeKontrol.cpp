@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <optional>
@@ -46,6 +47,7 @@ CPeriodeKontrol::Lukning CPeriodeKontrol::ClosePeriod(const std::string& cprNr,
                                                       const std::string& seNr,
                                                       const Loenperiode& periode)
 {
+    const platform::db::CAendring aendringsnavn("CPeriodeKontrol::ClosePeriod");
     const std::string fejl =
         platform::text::Format("Perioden for %s kunne ikke afsluttes. Intet er ændret.",
                                numre::FormatCprNr(cprNr).c_str());

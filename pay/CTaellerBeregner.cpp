@@ -5,6 +5,7 @@
 #include "employees/CTaellevaerkTabel.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "pay/TaellerOpdatering.h"
+#include "platform/db/Aendring.h"
 
 
 /// The database's counter tables as the counter update asks for them.
@@ -42,6 +43,7 @@ struct CTaellerBeregner::Tabeller
     bool WriteRow(const Vaerdi& value, bool add) { return b.m_tael->WriteRow(value, add); }
     bool DeleteRow(int id)
     {
+        const platform::db::CAendring aendringsnavn("CTaellerBeregner::DeleteRow");
         return b.m_tael->ExecuteSql(b.m_tael->TableSql("delete from %s where id = ?"), {id})
                != -1;
     }

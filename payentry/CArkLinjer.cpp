@@ -8,6 +8,7 @@
 #include "platform/MessageHook.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 namespace
 {
@@ -217,6 +218,7 @@ void CArkModel::FetchArchivedLine(int field)
 
 bool CArkModel::DeleteLine(int field)
 {
+    const platform::db::CAendring aendringsnavn("CArkModel::DeleteLine");
     if (field < 0 || field >= static_cast<int>(m_felter.size()))
         return false;
     const CArkFelt button = m_felter[field];

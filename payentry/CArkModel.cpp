@@ -17,6 +17,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cctype>
@@ -379,6 +380,7 @@ void CArkModel::ActivateRow(int row)
 
 bool CArkModel::CommitRow()
 {
+    const platform::db::CAendring aendringsnavn("CArkModel::CommitRow");
     m_commitUdfald = lagring::Udfald::Gemt;
     if (m_current < 0 || m_current >= GetRowCount())
         return true;
@@ -692,6 +694,7 @@ void CArkModel::NoteLine(int id, const std::optional<CTillaegFradragData>& befor
 
 bool CArkModel::Restore()
 {
+    const platform::db::CAendring aendringsnavn("CArkModel::Restore");
     // Only what is still as this sheet left it is taken back; what others changed since
     // stays as they wrote it. That is decided under the write lock, just before the write:
     // a row or line that cannot be read is not taken for changed, nothing is taken back

@@ -5,6 +5,7 @@
 #include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <new>
 
@@ -91,6 +92,7 @@ void CGemImportTabel::ReadCurrentRow(G& data, const CDaoRecordset& rs)
 
 int CGemImportTabel::Insert(G& data, const std::vector<int>& tfIds)
 {
+    const platform::db::CAendring aendringsnavn("CGemImportTabel::Insert");
     if ((!TableExists() && CreateTable() != 1) || !BringUpLinjer())
         return 0;
     int id = 0;

@@ -14,6 +14,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +90,7 @@ bool CImportKoersel::Skriv(CImportLoenSettings& format)
 
 bool CImportKoersel::SkrivITransaktion(CImportLoenSettings& format)
 {
+    const platform::db::CAendring aendringsnavn("CImportKoersel::SkrivITransaktion");
     try
     {
         // The chosen new periods are started inside it too: a run failing anywhere leaves
@@ -142,6 +144,7 @@ bool CImportKoersel::Fremskridt(std::size_t linjer)
 
 bool CImportKoersel::GoerAnsatteKlar()
 {
+    const platform::db::CAendring aendringsnavn("CImportKoersel::GoerAnsatteKlar");
     for (std::size_t i = 0; i < m_linjer.size(); ++i)
     {
         const auto& [seNr, cprNr] = m_noegler[i];

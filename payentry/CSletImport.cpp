@@ -12,6 +12,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <utility>
@@ -92,6 +93,7 @@ std::optional<int> CSletImport::Tilbagefoer(std::size_t position)
 
 std::optional<int> CSletImport::Slet(int importId)
 {
+    const platform::db::CAendring aendringsnavn("CSletImport::Slet");
     try
     {
         platform::db::CTransaction transaktion(m_db->GetDatabase());

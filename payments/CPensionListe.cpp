@@ -19,6 +19,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 
@@ -304,6 +305,7 @@ void CPensionListe::Skriv(CUdskrift& u, int& page, int toOutput,
 
 bool CPensionListe::Eksporter(int index, IDialoger& dialoger, const CDateTime& nu) const
 {
+    const platform::db::CAendring aendringsnavn("CPensionListe::Eksporter");
     using pension::Format;
     if (index < 0 || index > 5)
         return false;

@@ -9,6 +9,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <array>
@@ -132,6 +133,7 @@ bool CSatserTabel::ReadAll(std::vector<DateretSats>& satser)
 
 bool CSatserTabel::SaveAll(const std::vector<DateretSats>& satser)
 {
+    const platform::db::CAendring aendringsnavn("CSatserTabel::SaveAll");
     try
     {
         db::CTransaction transaction(GetLoenDatabase()->GetDatabase());

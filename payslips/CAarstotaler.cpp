@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
 #include "print/CUdskrift.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 
@@ -280,6 +281,7 @@ void CAarstotaler::VaelgAar(int index)
 
 void CAarstotaler::Gem()
 {
+    const platform::db::CAendring aendringsnavn("CAarstotaler::Gem");
     // Totals shown from a row that could not be read (told by the table) would be stored
     // over the real ones.
     if (!m_laest)

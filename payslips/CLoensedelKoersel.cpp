@@ -12,6 +12,7 @@
 #include "platform/db/CDaoException.h"
 #include "print/CPdfIndstillinger.h"
 #include "print/CUdskriftIndstilling.h"
+#include "platform/db/Aendring.h"
 
 #include <sstream>
 
@@ -434,6 +435,7 @@ CLoensedelKoersel::PdfUdfald CLoensedelKoersel::GemPdf(const std::string& folder
 bool CLoensedelKoersel::MaerkUdleveret(CLoenDatabase* database, const std::string& seNr,
                                        const CMedarbejderData& m, const std::string& fejl)
 {
+    const platform::db::CAendring aendringsnavn("CLoensedelKoersel::MaerkUdleveret");
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
     bool gjort = false;
     {

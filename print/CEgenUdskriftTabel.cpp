@@ -4,6 +4,7 @@
 #include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 
 namespace db = platform::db;
 
@@ -40,6 +41,7 @@ void AddAutoIdIndex(CTabelDefinition& definition)
 template <class TTabel, class TRow>
 Raekkeudfald SaveRow(TTabel& tabel, const TRow& row, bool addNew)
 {
+    const platform::db::CAendring aendringsnavn("SaveRow");
     CTabelCloser closer(tabel);
     const skrivefejl::CSkrivning skrivning(tabel.GetLoenDatabase()->GetDatabase());
     try
@@ -149,6 +151,7 @@ Raekkeudfald CEgenUdskriftTabel::SkrivOver(const CEgenUdskriftData& row)
 
 bool CEgenUdskriftTabel::DeleteById(std::int32_t id)
 {
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftTabel::DeleteById");
     return ExecuteSql(TableSql("delete from %s where id=?"), {id}) == 1;
 }
 
@@ -178,6 +181,7 @@ void CEgenUdskriftFelterTabel::WriteRow(const CEgenUdskriftFeltData& row, CTabel
 
 bool CEgenUdskriftFelterTabel::Save(const CEgenUdskriftFeltData& row, bool addNew)
 {
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::Save");
     // Another workstation may have deleted the printout since it was shown: looked up in
     // the write transaction, so that no field is stored without its printout (a later
     // printout could be given its number).
@@ -218,6 +222,7 @@ std::vector<std::string> CEgenUdskriftFelterTabel::ReadFieldNames(std::int32_t s
 
 bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::string& feltnavn)
 {
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteField");
     return ExecuteSql(TableSql("delete from %s where selvudId=? and feltnavn=?"),
                       {db::CVariant(selvudId), db::CVariant(feltnavn)})
            == 1;
@@ -225,12 +230,14 @@ bool CEgenUdskriftFelterTabel::DeleteField(std::int32_t selvudId, const std::str
 
 bool CEgenUdskriftFelterTabel::DeleteAllFields(std::int32_t selvudId)
 {
+    const platform::db::CAendring aendringsnavn("CEgenUdskriftFelterTabel::DeleteAllFields");
     return ExecuteSql(TableSql("delete from %s where selvudId=?"), {selvudId}) == 1;
 }
 
 bool SletEgenUdskrift(CEgenUdskriftTabel& udskrifter, CEgenUdskriftFelterTabel& felter,
                       std::int32_t id)
 {
+    const platform::db::CAendring aendringsnavn("SletEgenUdskrift");
     return tabelrows::InTransaction(udskrifter.GetLoenDatabase(),
                                     CEgenUdskriftTabel::kTableName, [&] {
                                         return udskrifter.DeleteById(id)

@@ -7,6 +7,7 @@
 #include "data/TabelRows.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,7 @@ bool CSmtpSettingsTabel::Load(CMailData& data)
 
 bool CSmtpSettingsTabel::Save(const CMailData& data)
 {
+    const platform::db::CAendring aendringsnavn("CSmtpSettingsTabel::Save");
     if (platform::text::Length(data.kodeord) > kMaxKodeord)
         return false;
     const auto sealed = seglettekst::Seal(data.kodeord);

@@ -17,6 +17,7 @@
 #include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -202,6 +203,7 @@ std::vector<int> CDABarsel::ListOrder() const
 
 bool CDABarsel::SetOrdning(const std::vector<int>& rows, int ordning)
 {
+    const platform::db::CAendring aendringsnavn("CDABarsel::SetOrdning");
     CMedarbejdereTabel tabel(m_db);
     std::vector<std::size_t> gemte;
     std::vector<std::string> borte;

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <functional>
 #include <map>
@@ -101,6 +102,7 @@ void CDiscoTabel::WritePair(CTabelRecordset& rs, std::pair<std::string, std::str
 
 void CDiscoTabel::ImportPairs()
 {
+    const platform::db::CAendring aendringsnavn("CDiscoTabel::ImportPairs");
     const std::optional<std::string> bytes =
         platform::file::ReadAll(platform::ProgramFile(GetCsvName()));
     if (!bytes)
@@ -200,6 +202,7 @@ std::string CDiscoKonvTabel::FindDisco08(const std::string& oldCode)
 
 void CDiscoKonvTabel::ConvertStatistik()
 {
+    const platform::db::CAendring aendringsnavn("CDiscoKonvTabel::ConvertStatistik");
     // Runs once: pairs or codes that could not all be read leave it to the next start,
     // without the mark.
     std::map<std::string, std::string> pairs;

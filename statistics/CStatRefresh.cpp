@@ -9,6 +9,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <optional>
@@ -259,6 +260,7 @@ private:
 
     bool DeleteSpell(const CStatcprData& spell)
     {
+        const platform::db::CAendring aendringsnavn("CRefresh::DeleteSpell");
         m_losers.insert(spell.cpr_nr);
         return m_statrec.ExecuteSql(m_statrec.TableSql("delete from %s where statcprid = ?"),
                                     {spell.id})
@@ -271,6 +273,7 @@ private:
     /// An employee's own extract definitions go with the employee's last spell of the run.
     bool DeleteOrphanedExtracts()
     {
+        const platform::db::CAendring aendringsnavn("CRefresh::DeleteOrphanedExtracts");
         for (const std::string& cprNr : m_losers)
         {
             const std::optional<std::vector<CStatcprData>> spells = ReadWhole(
@@ -432,6 +435,7 @@ std::optional<std::vector<std::string>> RunEmployees(CMedarbejdereTabel& tabel,
 
 bool RefreshRun(CLoenDatabase* database, const CStatinfoData& run)
 {
+    const platform::db::CAendring aendringsnavn("RefreshRun");
     // The run is read again under the write lock: one another workstation deleted since it
     // was chosen gets no spells of its own again.
     bool borte = false;

@@ -8,6 +8,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 template <class R>
 int CStatTabel<R>::CreateTable()
@@ -21,6 +22,7 @@ int CStatTabel<R>::CreateTable()
 template <class R>
 int CStatTabel<R>::Save(const R& record, bool add)
 {
+    const platform::db::CAendring aendringsnavn("Save");
     // An update never falls back to adding a row: a row deleted meanwhile stays deleted.
     if (OpenTable() == -1)
     {

@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 namespace
 {
@@ -104,6 +105,7 @@ std::vector<CStatinfoData> CStatinfoTabel::ReadBySeNr(const std::string& seNr)
 
 bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer)
 {
+    const platform::db::CAendring aendringsnavn("CStatinfoTabel::DeleteRun");
     bool nyeRegistreringer = false;
     // Children first, all in one transaction: a failure leaves no orphans and no half run.
     const bool slettet = tabelrows::InTransaction(m_database, kTableName, [&] {

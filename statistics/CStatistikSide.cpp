@@ -10,6 +10,7 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cmath>
@@ -343,6 +344,7 @@ void CStatistikSide::Gemt(const CMedarbejderData& record)
 
 bool CStatistikSide::Save(const CMedarbejderData& record, const CStatistikSideFelter& felter)
 {
+    const platform::db::CAendring aendringsnavn("CStatistikSide::Save");
     if (!HarAendringer(record, felter))
         return true;
     skrivefejl::Nulstil(*m_database);

@@ -7,6 +7,7 @@
 #include "data/TabelSkriv.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <variant>
 
@@ -134,6 +135,7 @@ std::vector<S> CStatistikTabel::ReadAllRows(const std::string& seNr, const std::
 
 bool CStatistikTabel::DeleteById(int id)
 {
+    const platform::db::CAendring aendringsnavn("CStatistikTabel::DeleteById");
     return ExecuteSql(TableSql("delete from %s where id = ?"), {id}) != -1;
 }
 

@@ -9,6 +9,7 @@
 #include "employees/CTillaegFradragTabel.h"
 
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 
@@ -142,6 +143,7 @@ void CUdtraekStatistik::Load()
 
 bool CUdtraekStatistik::Store()
 {
+    const platform::db::CAendring aendringsnavn("CUdtraekStatistik::Store");
     // One change: the old choices go and the new ones come together, or nothing changes;
     // a failed write is told once, with its cause (a failed begin or commit by the
     // transaction).
@@ -159,6 +161,7 @@ bool CUdtraekStatistik::Store()
 
 bool CUdtraekStatistik::StoreRows()
 {
+    const platform::db::CAendring aendringsnavn("CUdtraekStatistik::StoreRows");
     // Only what the user ticked or unticked since the choices were read is added or
     // removed, measured from what the scope held then: a choice another workstation stored
     // meanwhile stays. Taking the run-wide scope for an employee with own choices drops

@@ -14,6 +14,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -206,6 +207,7 @@ std::vector<int> CHentSkattekort::ManglerDato() const
 
 bool CHentSkattekort::Ok()
 {
+    const platform::db::CAendring aendringsnavn("CHentSkattekort::Ok");
     const auto mangler = ManglerDato();
     if (!mangler.empty())
     {

@@ -17,6 +17,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 
@@ -113,6 +114,7 @@ bool CIndberetningFil::GenerateFil(int id, const std::filesystem::path& path, bo
                                    bool bLet, bool interaktiv, CLetloendataData* totaler,
                                    const std::optional<CDateTime>& stempel)
 {
+    const platform::db::CAendring aendringsnavn("CIndberetningFil::GenerateFil");
     m_bLet = bLet;
     m_antalUdenAnsatdato = 0;
     m_udenAnsatdatoTekst.clear();

@@ -21,6 +21,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -273,6 +274,7 @@ const SkaermFelt& CLetRegler::AarFelt()
 
 lagring::Udfald CLetRegler::GemRapport()
 {
+    const platform::db::CAendring aendringsnavn("CLetRegler::GemRapport");
     using lagring::Udfald;
     if (!HarRapport())
         return Udfald::Gemt;
@@ -408,6 +410,7 @@ lagring::Udfald CLetRegler::GemRapport()
 
 bool CLetRegler::GemFirmaer(bool typeSkiftet)
 {
+    const platform::db::CAendring aendringsnavn("CLetRegler::GemFirmaer");
     // Only the companies the user ticked or unticked since the list was read are added or
     // removed: a company another workstation ticked meanwhile stays. A company of the
     // report the list no longer offers (its type changed) goes.
@@ -531,6 +534,7 @@ bool CLetRegler::NyRapport()
 
 bool CLetRegler::SletRapport()
 {
+    const platform::db::CAendring aendringsnavn("CLetRegler::SletRapport");
     if (!m_nyeste)
         return false;
     if (ui::Message(text::Format("Slet indberetning fra %s ?", RapportTekst(m_vist).c_str()),
@@ -710,6 +714,7 @@ bool CLetRegler::ErAfmeldt(const std::vector<int>& rows) const
 
 bool CLetRegler::Afmeld(const std::vector<int>& rows, bool afmeld)
 {
+    const platform::db::CAendring aendringsnavn("CLetRegler::Afmeld");
     if (rows.empty() || !m_nyeste || felter.type != 0)
         return false;
     if (afmeld && ui::Message(rows.size() == 1 ? "Afmeld virksomheden?" : "Afmeld virksomhederne?",

@@ -11,6 +11,7 @@
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 using platform::db::CDaoException;
 using platform::db::CDaoRecordset;
@@ -96,6 +97,7 @@ constexpr std::span<const tabelkolonner::Kolonne<C>> kCPRdata(kCPRdataKolonner);
 void RunUpgrade(CTabel& tabel, CTabelUpgrade& upgrade, CLoenDatabase* database,
                 const std::function<bool()>& fixUps)
 {
+    const platform::db::CAendring aendringsnavn("RunUpgrade");
     if (!upgrade.Plan())
         return;
     CTabelCloser closer(tabel);
@@ -153,6 +155,7 @@ CLetloendataTabel::~CLetloendataTabel() = default;
 
 void CLetloendataTabel::Upgrade()
 {
+    const platform::db::CAendring aendringsnavn("CLetloendataTabel::Upgrade");
     CTabelUpgrade upgrade(*this, LetloendataGroups(), {});
     RunUpgrade(*this, upgrade, m_database, [&] {
         // Reports from before the date basis were all made by end date, and all for
@@ -258,6 +261,7 @@ void CLetloenSEdataTabel::WriteRow(const CLetloenSEdataData& r, CDaoRecordset& r
 
 bool CLetloenSEdataTabel::Save(const CLetloenSEdataData& record, bool addNew)
 {
+    const platform::db::CAendring aendringsnavn("CLetloenSEdataTabel::Save");
     const int opened =
         addNew ? OpenTable()
                : OpenSql(TableSql("select * from %s where refid = ? and senr = ?"),

@@ -15,6 +15,7 @@
 #include "platform/Text.h"
 #include "platform/db/CDaoDatabase.h"
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 namespace text = platform::text;
 namespace ui = platform::ui;
@@ -28,6 +29,7 @@ CSkattekortImport::CSkattekortImport(CLoenDatabase* database, VaelgKort vaelg)
 bool CSkattekortImport::GemKort(const std::vector<CSkattekortData>& liste,
                                 const std::vector<bool>& flag)
 {
+    const platform::db::CAendring aendringsnavn("CSkattekortImport::GemKort");
     CSkattekortTabel skattekort(m_database);
     CMedarbejdereTabel medarbejdere(m_database);
     const CSkattekortData* kort = nullptr;

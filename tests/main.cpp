@@ -1,3 +1,4 @@
+#include "common/Aendringsregister.h"
 #include "common/PrivateFolders.h"
 
 #include <gtest/gtest.h>
@@ -6,5 +7,6 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::InstallPrivateFolders();
+    testsupport::InstallAendringsregister(argc > 0 ? argv[0] : "test");
     return RUN_ALL_TESTS();
 }

@@ -8,6 +8,7 @@
 #include "data/SkriveFejl.h"
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -227,6 +228,7 @@ void CEconomicDlg::OnAftaletype()
 
 bool CEconomicDlg::SaveValues()
 {
+    const platform::db::CAendring aendringsnavn("CEconomicDlg::SaveValues");
     const int t = m_type->GetSelection() + 1;
     m_data.brugertype = t >= 1 && t <= 3 ? t : 1;
     m_data.aftalenr = std::atol(m_aftalenr->GetValue().utf8_string().c_str());

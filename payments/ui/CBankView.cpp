@@ -17,6 +17,7 @@
 #include "platform/MessageHook.h"
 #include "print/CUdskriftIndstilling.h"
 #include "print/ui/CUdskriftPrintout.h"
+#include "platform/db/Aendring.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -264,6 +265,7 @@ BankValg CBankView::ShownChoices() const
 
 lagring::Udfald CBankView::SaveBankSettings()
 {
+    const platform::db::CAendring aendringsnavn("CBankView::SaveBankSettings");
     const BankValg vist = m_gemtValg.value_or(ShownChoices());
     const BankValg valg = ShownChoices();
     const CFirmaData laest = m_firma;

@@ -1,5 +1,6 @@
 #include "platform/db/CDaoDatabase.h"
 
+#include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/IntegrityCheck.h"
 #include "platform/db/JetSql.h"
@@ -10,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <cassert>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
@@ -27,6 +29,42 @@ namespace platform::db
 {
 namespace
 {
+/// The statement the layer is running on this thread, for the observer of writes.
+thread_local const std::string* t_koererSql = nullptr;
+
+class CKoererSql
+{
+public:
+    explicit CKoererSql(const std::string& sql) : m_forrige(t_koererSql) { t_koererSql = &sql; }
+    ~CKoererSql() { t_koererSql = m_forrige; }
+    CKoererSql(const CKoererSql&) = delete;
+    CKoererSql& operator=(const CKoererSql&) = delete;
+
+private:
+    const std::string* m_forrige;
+};
+
+/// BEGIN, COMMIT, savepoints and the connection's pragmas only say when and how the
+/// statements around them write.
+bool Transaktionsstyring(std::string_view sql)
+{
+    std::size_t i = 0;
+    while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\n' || sql[i] == '\t'))
+        ++i;
+    std::string ord;
+    for (; i < sql.size() && std::isalpha(static_cast<unsigned char>(sql[i])); ++i)
+        ord += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+    return ord == "BEGIN" || ord == "COMMIT" || ord == "END" || ord == "ROLLBACK"
+           || ord == "SAVEPOINT" || ord == "RELEASE" || ord == "PRAGMA";
+}
+
+void FortaelRaekke(void*, int, const char*, const char* tabel, sqlite3_int64)
+{
+    if (HarSkriveIagttager())
+        FortaelSkrivning(t_koererSql ? std::string_view(*t_koererSql) : std::string_view(),
+                         tabel ? tabel : "");
+}
+
 
 // The layer's own table: the password hash. Hidden from the program's table lists.
 constexpr const char* kMetaTable = "MSysMirvandtal";
@@ -267,6 +305,9 @@ void CDaoDatabase::OpenHandle(const std::string& path, bool exclusive, bool crea
     m_cache = std::make_unique<CStatementCache>();
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, m_busyTimeoutMs);
+    // Every row a statement changes, whoever ran it on this connection, is told to the
+    // observer of writes (platform/db/Aendring.h) with its table.
+    sqlite3_update_hook(db, &FortaelRaekke, nullptr);
     RegisterJetExtensions(db);
     try
     {
@@ -500,6 +541,11 @@ void CDaoDatabase::Bind(sqlite3_stmt* stmt, const Params& params) const
 void CDaoDatabase::Run(const std::string& sqliteSql, const Params& params)
 {
     sqlite3_stmt* stmt = Prepare(sqliteSql);
+    // What the engine says of the statement decides whether it writes, not its spelling.
+    const bool skriver = !sqlite3_stmt_readonly(stmt) && !Transaktionsstyring(sqliteSql);
+    if (skriver && HarSkriveIagttager())
+        FortaelSkrivning(sqliteSql, {});
+    CKoererSql koerer(sqliteSql);
     // Every write of the layer passes here (the recordsets' too); transaction control
     // counts as reading.
     if (m_writeGate && !sqlite3_stmt_readonly(stmt))

@@ -8,6 +8,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "print/CSmtpKlient.h"
+#include "platform/db/Aendring.h"
 
 #include <climits>
 #include <cstdlib>
@@ -257,6 +258,7 @@ void CSmtpOpsaetningDlg::OnSendTestMail(wxCommandEvent&)
 
 bool CSmtpOpsaetningDlg::SaveSettings()
 {
+    const platform::db::CAendring aendringsnavn("CSmtpOpsaetningDlg::SaveSettings");
     TransferDataFromWindow();
     // Only what the user changed since the settings were read is written over them as they
     // now stand; the server's values changed here and elsewhere too are refused whole.

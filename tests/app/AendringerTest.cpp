@@ -4,6 +4,9 @@
 // each change a user makes has its race in the table.
 #include "app/Aendringer.h"
 
+#include "common/Aendringsregister.h"
+
+#include "platform/db/Aendring.h"
 #include "platform/db/StepFailure.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +18,17 @@
 using aendringer::CToStationer;
 using aendringer::Kaploeb;
 using aendringer::Viser;
+
+namespace
+{
+/// What both workstations find, written under the test's own name.
+void Forbered(const Kaploeb& k, CToStationer& to)
+{
+    const platform::db::CAendring forbered("forbered");
+    if (k.forbered)
+        k.forbered(to);
+}
+} // namespace
 
 TEST(Aendringer, EveryListedChangeIsRacedAndEveryRaceIsListed)
 {
@@ -55,13 +69,23 @@ TEST(Aendringer, EachChangeKeepsWhatAnotherWorkstationStoredMeanwhile)
     {
         SCOPED_TRACE(k.skriver + ": " + k.anden);
         CToStationer to;
-        if (k.forbered)
-            k.forbered(to);
+        Forbered(k, to);
         const std::function<bool()> skriv = k.kig(to);
         to.Beskeder().Nye();
         if (k.imens)
+        {
+            const platform::db::CAendring anden("den anden arbejdsstation");
             k.imens(to);
+        }
+        testsupport::NyeSkrivere();
         const bool gjort = skriv();
+        // The race ran the listed change itself (the function its window calls), not a copy
+        // of it: every write of the step ran under its name.
+        const std::set<std::string> skrivere = testsupport::NyeSkrivere();
+        for (const std::string& skriver : skrivere)
+        {
+            EXPECT_EQ(skriver, k.skriver) << "the race's write ran outside its listed change";
+        }
         k.tjek(to, gjort);
     }
 }
@@ -89,8 +113,7 @@ TEST(Aendringer, EachChangeWhoseWriteFailsChangesNothingAndNamesTheCause)
                 SCOPED_TRACE(k.skriver + ": " + aarsag.navn + (commit ? " at the commit"
                                                                       : " at the first write"));
                 CToStationer to;
-                if (k.forbered)
-                    k.forbered(to);
+                Forbered(k, to);
                 const std::function<bool()> skriv = k.kig(to);
                 const std::string foer = to.Indhold();
                 to.Beskeder().Nye();

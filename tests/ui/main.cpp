@@ -1,5 +1,6 @@
 #include "app/ui/CLoenApp.h"
 #include "app/ui/DanskSprog.h"
+#include "common/Aendringsregister.h"
 #include "common/PrivateFolders.h"
 
 #include <clocale>
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     // Before GTK starts: it reads the data and config homes once.
     testsupport::InstallPrivateFolders();
+    testsupport::InstallAendringsregister(argc > 0 ? argv[0] : "test");
     // The real application object, not started: tests drive its switchboard and frames.
     wxApp::SetInstance(new CLoenApp);
     if (!wxEntryStart(argc, argv))

@@ -1,0 +1,68 @@
+#include "platform/db/Aendring.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace platform::db
+{
+namespace
+{
+thread_local std::vector<std::string> t_aendringer;
+
+std::mutex g_mutex;
+std::function<void(const Skrivning&)> g_iagttager;
+std::atomic<bool> g_har{false};
+
+/// The source file as the list of changes names it: relative to the source tree.
+std::string_view Kildefil(std::string_view fil)
+{
+    constexpr std::string_view rod = MV_SOURCE_ROOT "/";
+    if (fil.starts_with(rod))
+        return fil.substr(rod.size());
+    while (fil.starts_with("../") || fil.starts_with("./"))
+        fil.remove_prefix(fil.starts_with("./") ? 2 : 3);
+    return fil;
+}
+} // namespace
+
+CAendring::CAendring(std::string_view funktion, std::source_location sted)
+{
+    t_aendringer.push_back(std::string(Kildefil(sted.file_name())) + " " + std::string(funktion));
+}
+
+CAendring::~CAendring()
+{
+    t_aendringer.pop_back();
+}
+
+const std::vector<std::string>& AktuelleAendringer()
+{
+    return t_aendringer;
+}
+
+void SetSkriveIagttager(std::function<void(const Skrivning&)> iagttager)
+{
+    std::lock_guard lock(g_mutex);
+    g_iagttager = std::move(iagttager);
+    g_har = static_cast<bool>(g_iagttager);
+}
+
+bool HarSkriveIagttager()
+{
+    return g_har.load(std::memory_order_relaxed);
+}
+
+void FortaelSkrivning(std::string_view sql, std::string_view tabel)
+{
+    if (!HarSkriveIagttager())
+        return;
+    std::function<void(const Skrivning&)> iagttager;
+    {
+        std::lock_guard lock(g_mutex);
+        iagttager = g_iagttager;
+    }
+    if (iagttager)
+        iagttager(Skrivning{t_aendringer, sql, tabel});
+}
+
+} // namespace platform::db

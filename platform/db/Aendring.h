@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// Which change a write of the database belongs to. Every function that changes stored data
+/// names itself for as long as it runs with a CAendring; the database layer tells each write,
+/// known by what the engine says of the statement (not by its spelling), together with the
+/// changes running on the writing thread, to the observer set with SetSkriveIagttager. The
+/// product sets none, so a write always goes through; the test build sets one that fails a
+/// test writing outside a named change or under a name the list of changes does not hold, and
+/// records which change wrote which tables.
+namespace platform::db
+{
+
+/// Names a change for its lifetime on this thread: "<source file> <function>", the source
+/// file as the list of changes names it (relative to the source tree) and the function as
+/// given, "CFirmaListe::Slet". Nests: a building block run inside a change names itself too,
+/// and a write is told with every name running, outermost first.
+class CAendring
+{
+public:
+    explicit CAendring(std::string_view funktion,
+                       std::source_location sted = std::source_location::current());
+    ~CAendring();
+    CAendring(const CAendring&) = delete;
+    CAendring& operator=(const CAendring&) = delete;
+};
+
+/// The changes running on this thread, outermost first.
+const std::vector<std::string>& AktuelleAendringer();
+
+/// One write as the layer saw it.
+struct Skrivning
+{
+    /// The changes running on the writing thread, outermost first (empty: none named).
+    const std::vector<std::string>& aendringer;
+    /// The statement's SQL ("" when the layer did not run it itself).
+    std::string_view sql;
+    /// The table a row of which the statement changed; "" when the statement as a whole is
+    /// told, before it runs (every statement that writes, a change of the schema included).
+    std::string_view tabel;
+};
+
+/// Told of every write on every connection (replacing the observer set before; an empty
+/// function sets none). Called on the writing thread before a statement that writes runs,
+/// and after each row that a statement (or anything else on the connection) inserted,
+/// updated or deleted.
+void SetSkriveIagttager(std::function<void(const Skrivning&)> iagttager);
+
+/// Inside the layer: tells the observer of a write.
+void FortaelSkrivning(std::string_view sql, std::string_view tabel);
+/// Inside the layer: true while an observer is set (so that the work of telling is skipped
+/// when none is).
+bool HarSkriveIagttager();
+
+} // namespace platform::db

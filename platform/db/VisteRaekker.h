@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/db/CVariant.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::db
+{
+
+class CDaoDatabase;
+
+/// A row as a screen showed it, known by identity: its table, the engine's row id and every
+/// stored field. A command on rows its user saw keeps these from its look and checks them
+/// with Tjek inside its write transaction: the same row id with the same fields is the very
+/// row shown, unchanged; a row removed and made again (even with the same key and dates)
+/// differs in its id or in a field another workstation stored.
+struct VistRaekke
+{
+    std::string tabel;
+    long long id = 0;
+    /// Every field, each as its type and its bytes.
+    std::string felter;
+
+    bool operator==(const VistRaekke&) const = default;
+};
+
+/// The rows of a table that a condition (SQLite SQL with "?" parameters, "" for every row)
+/// selects, as VistRaekke, in the order of their ids.
+std::vector<VistRaekke> LaesViste(CDaoDatabase& db, const std::string& tabel,
+                                  const std::string& betingelse, const Params& params = {});
+
+/// What became of rows shown, read again (inside the caller's write transaction).
+enum class Syn
+{
+    /// Every row is there, unchanged.
+    Som,
+    /// A row is gone.
+    Borte,
+    /// A row is there but another workstation changed it.
+    Aendret
+};
+
+/// Reads the shown rows again by id and compares every field.
+Syn Tjek(CDaoDatabase& db, const std::vector<VistRaekke>& viste);
+
+} // namespace platform::db
