@@ -28,13 +28,8 @@ Resultat Beregn(const std::optional<Tal>& standard, const std::vector<Tal>& linj
     };
     const Tal& foerste = linjer.front();
     double beloeb = 0.0;
-    // The file's beløb that the amount is made of, and their lines.
-    double filBeloeb = 0.0;
+    // The lines whose beløb the amount is made of.
     std::vector<std::size_t> medBeloeb;
-    const auto tagBeloeb = [&](std::size_t linje) {
-        filBeloeb += linjer[linje].beloeb;
-        medBeloeb.push_back(linje);
-    };
     if (standard)
     {
         r.antal = standard->antal;
@@ -47,7 +42,7 @@ Resultat Beregn(const std::optional<Tal>& standard, const std::vector<Tal>& linj
         if (foerste.beloeb > 0.0)
         {
             beloeb = foerste.beloeb;
-            tagBeloeb(0);
+            medBeloeb.push_back(0);
         }
         else if (foerste.beloeb < 0.0)
             afvis(0, 11, Aarsag::NegativMedKode);
@@ -58,8 +53,12 @@ Resultat Beregn(const std::optional<Tal>& standard, const std::vector<Tal>& linj
         r.sats = foerste.sats;
         beloeb = foerste.beloeb;
         if (beloeb != 0.0)
-            tagBeloeb(0);
+            medBeloeb.push_back(0);
     }
+    // The count each file line brings: the first its line's, each later one its own.
+    const auto egetAntal = [&, foersteAntal = r.antal](std::size_t linje) {
+        return linje == 0 ? foersteAntal : linjer[linje].antal;
+    };
 
     // The line that last took the antal or the beløb from 0 or more to below 0. Sums are
     // kept to øre, so that amounts of two decimals that cancel give 0.
@@ -73,25 +72,29 @@ Resultat Beregn(const std::optional<Tal>& standard, const std::vector<Tal>& linj
         r.antal = RoundBeloeb(r.antal + t.antal);
         beloeb = RoundBeloeb(beloeb + t.beloeb);
         if (t.beloeb != 0.0)
-            tagBeloeb(i);
+            medBeloeb.push_back(i);
         if (antalFoer >= 0.0 && r.antal < 0.0)
             antalUnder = i;
         if (beloebFoer >= 0.0 && beloeb < 0.0)
             beloebUnder = i;
     }
+    const bool satsGangeAntal = r.antal != 0.0 && r.sats != 0.0;
 
-    // The rate is the predefined line's, or the first line's: another is not used.
+    // The rate is the predefined line's, or the first line's: another is not used where it
+    // would multiply a count, the file line's own or the line's amount.
     for (std::size_t i = standard ? 0 : 1; i < linjer.size(); ++i)
-        if (linjer[i].sats != 0.0 && linjer[i].sats != r.sats)
+        if (linjer[i].sats != 0.0 && linjer[i].sats != r.sats
+            && (egetAntal(i) != 0.0 || satsGangeAntal))
             afvis(i, 10, Aarsag::Udeladt);
     if (r.antal < 0.0 && antalUnder)
         afvis(*antalUnder, 9, Aarsag::Negativ);
     r.total = RoundBeloeb(LinjeBeloeb(r.antal, r.sats, beloeb));
-    if (r.antal != 0.0 && r.sats != 0.0)
+    if (satsGangeAntal)
     {
-        // A beløb beside sats × antal stands only as that very amount.
-        if (!medBeloeb.empty() && RoundBeloeb(filBeloeb) != r.total)
-            for (std::size_t i : medBeloeb)
+        // The amount is the sum of each file line's sats × antal: a beløb stands only as
+        // its own line's share of it.
+        for (std::size_t i : medBeloeb)
+            if (RoundBeloeb(linjer[i].beloeb) != RoundBeloeb(r.sats * egetAntal(i)))
                 afvis(i, 11, Aarsag::Udeladt);
     }
     else if (r.total < 0.0 && beloebUnder)

@@ -31,8 +31,9 @@ enum class Aarsag
 {
     /// A negative antal or beløb on a line with a lookup code: the predefined one stands.
     NegativMedKode,
-    /// A beløb beside a line whose amount is sats × antal, or a sats other than the
-    /// line's: not used.
+    /// A beløb other than its file line's share (sats × its antal) of a line whose amount
+    /// is sats × antal, or a sats other than the line's where it would multiply a count:
+    /// not used.
     Udeladt,
     /// The line's antal, or its beløb, turned below 0 by this line.
     Negativ,
@@ -61,9 +62,11 @@ struct Resultat
 /// with a lookup code, the predefined line's antal, sats and amount (in beloeb), of which
 /// the first line's antal and beløb above 0 take the place; without one, the first line's
 /// values. Each joining line adds its antal and beløb. When antal and sats are both set the
-/// amount is sats × antal, else the beløb. Refused: a beløb so dropped (unless the file's
-/// beløb come to that very amount), a sats other than the line's, and the line that last
-/// took the antal, or the amount given as beløb, below 0.
+/// amount is sats × antal, else the beløb. Refused: a beløb beside sats × antal that is not
+/// its own file line's sats × antal (the first line's antal being the line's before any
+/// joined), a sats other than the line's on a file line with a count or where the amount is
+/// sats × antal, and the line that last took the antal, or the amount given as beløb,
+/// below 0.
 Resultat Beregn(const std::optional<Tal>& standard, const std::vector<Tal>& linjer);
 
 } // namespace importlinje

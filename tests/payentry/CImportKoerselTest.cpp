@@ -22,9 +22,10 @@ namespace
 class ImportKoerselTest : public ImportTest
 {
 protected:
-    /// A predefined line of a rate, or of a fixed amount when total is given.
+    /// A predefined line of a rate, or of a fixed amount when total is given, or of a count
+    /// at a rate when antal is given.
     void Stock(const std::string& key, int kode, const std::string& text, double sats,
-               double total = 0)
+               double total = 0, double antal = 0)
     {
         // Every staff group the tests' employees can have.
         for (int persgrp : {Nu(kCpr).persgrp, CMedarbejderData().persgrp})
@@ -35,9 +36,10 @@ protected:
             linje.persgrp = persgrp;
             linje.kode = kode;
             linje.text = text;
+            linje.antal = antal;
             linje.sats = sats;
             linje.total = total;
-            linje.bKunTotal = total != 0;
+            linje.bKunTotal = total != 0 && antal == 0 && sats == 0;
             linje.bPens = true;
             EXPECT_TRUE(CTfStockTabel(&m_db).WriteRow(linje, true));
         }
@@ -731,6 +733,8 @@ TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItI
     Gem(Medarbejder(kCpr, m_jan));
     Stock("TIME", 1, "Timeløn", 150);
     Stock("BONUS", 1, "Bonus", 0, 99);
+    Stock("VAGT", 1, "Vagt", 150, 1200, 8);
+    Stock("KM", 1, "Kilometer", 33.333);
     // Kode and Tekst summed; Type; Antal; Sats; Beløb.
     auto format = Format({{0}, {1}, {6, -1, true}, {7}, {8, -1, true}, {9, 0}, {10, 0},
                           {11, 0}});
@@ -783,6 +787,20 @@ TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItI
         // contribution, so 8 % of 20.000 = 1.600 and no tax card: 22.000 - 1.600 = 20.400
         // paid out.
         {"rate line with an amount", {"TIME;;;;;2000"}, {{"Timeløn", 0, 150, 2000}}},
+        // The same with a rate of the file beside no count: the amount is the beløb, which
+        // no rate multiplies, 2.000,00; the predefined rate 150 is kept.
+        {"rate beside no count", {"TIME;1;;;175;2000"}, {{"Timeløn", 0, 150, 2000}}},
+        // Each line's beløb is its own sats × antal: line 2's 150 is 1 × 150, and the line
+        // is (2 + 1) × 150 = 450,00.
+        {"own beløb of a joined line", {";1;Timer;2;150;", ";1;Timer;1;150;150"},
+         {{"Timer", 3, 150, 450}}},
+        // A predefined 8 × 150: the file gives no count above 0, so the predefined count
+        // stands, and the beløb is that very amount, 8 × 150 = 1.200,00.
+        {"predefined count with the file's amount", {"VAGT;;;;;1200"},
+         {{"Vagt", 8, 150, 1200}}},
+        // The predefined rate 33,333 (a file's values have two decimals at most) × 3 =
+        // 99,999, stored to the øre as 100,00, the file's own amount.
+        {"amount to the øre", {"KM;;;3;;100"}, {{"Kilometer", 3, 33.333, 100}}},
     };
     for (const Godtaget& c : godtagne)
     {
@@ -799,6 +817,8 @@ TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItI
             EXPECT_DOUBLE_EQ(linjer[i].sats, c.gemt[i].sats);
             EXPECT_EQ(CBeloebFormat().Format(linjer[i].total),
                       CBeloebFormat().Format(c.gemt[i].total));
+            // Stored to the øre, not only shown so.
+            EXPECT_NEAR(linjer[i].total, c.gemt[i].total, 1e-9);
         }
         if (std::string(c.navn) == "rate line with an amount")
         {
@@ -821,6 +841,11 @@ TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItI
          {";1;Kørsel;10;2;", ";1;Kørsel;;;50"},
          {"Linie 2: \"50\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med: beløbet for "
           "linjen fra linie 1 er sats × antal, 2 × 10 = 20,00."}},
+        // Line 2's 300,00 has no count beside it: it is no share of 3 × 100 = 300,00,
+        // though the file's beløb come to that sum.
+        {"beløb joining as the same sum", {";1;Kørsel;3;100;", ";1;Kørsel;;;300"},
+         {"Linie 2: \"300\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med: beløbet for "
+          "linjen fra linie 1 er sats × antal, 100 × 3 = 300,00."}},
         {"beløb beside sats × antal", {";1;Kørsel;10;2;500"},
          {"Linie 1: \"500\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med: beløbet for "
           "linjen fra linie 1 er sats × antal, 2 × 10 = 20,00."}},
@@ -859,6 +884,16 @@ TEST_F(ImportKoerselTest, EveryAmountOfTheFileEndsInItsLineOrTheLineThatLosesItI
         {"another rate joining", {";1;Kørsel;10;2;", ";1;Kørsel;5;3;"},
          {"Linie 2: \"3\" i feltet \"Tillæg/fradrag: sats\" kommer ikke med: linjen fra "
           "linie 1 har satsen 2, og en linje, der lægges til den, giver kun antal og beløb."}},
+        // The predefined count 8 stands when the file gives none: 150 × 8 = 1.200,00.
+        {"predefined count beside the file's amount", {"VAGT;;;;;1000"},
+         {"Linie 1: \"1000\" i feltet \"Tillæg/fradrag: beløb\" kommer ikke med: beløbet for "
+          "linjen fra linie 1 er sats × antal, 150 × 8 = 1.200,00."}},
+        // A rate beside no count is still lost where the amount is sats × antal.
+        {"another rate beside no count joining", {";1;Kørsel;10;2;", ";1;Kørsel;;3;"},
+         {"Linie 2: \"3\" i feltet \"Tillæg/fradrag: sats\" kommer ikke med"}},
+        {"a rate beside a predefined count", {"VAGT;;;;175;"},
+         {"Linie 1: \"175\" i feltet \"Tillæg/fradrag: sats\" kommer ikke med: linjen fra "
+          "linie 1 har satsen 150 fra det faste tillæg eller fradrag."}},
         // A predefined line keeps its rate.
         {"a rate beside a code", {"TIME;;;2;200;"},
          {"Linie 1: \"200\" i feltet \"Tillæg/fradrag: sats\" kommer ikke med: linjen fra "
