@@ -6,6 +6,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -142,9 +143,10 @@ bool CBogfEksportFormat::FormatLine(const CBogfEksportSettings& format, const CB
         const CBogfEksportFeltSettings& felt = *format.felter[i];
         // One line a post: a line end inside a name would split it. In the file's code page
         // before it is enclosed, so that a quote it writes as an ASCII one is doubled too.
-        const std::string tekst = platform::text::ControlToBlank(FieldText(felt, line, kontekst));
-        std::string value = format.bAnsi ? platform::text::ToCp1252(tekst).bytes
-                                         : platform::text::ToDos(tekst).bytes;
+        std::string value = platform::text::Felttekst(
+            FieldText(felt, line, kontekst),
+            {.tabel = format.bAnsi ? platform::text::TegnTabel::Windows1252
+                                   : platform::text::TegnTabel::Dos});
         const char omslut = felt.iOmslut == 1 ? '"' : felt.iOmslut == 2 ? '\'' : '\0';
         if (omslut)
         {

@@ -6,6 +6,7 @@
 
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
+#include "platform/Tekstfelt.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -25,14 +26,12 @@ std::string CBogvikFil::FormatLine(const CBogfLinie& line, const platform::CDate
 {
     // Bogvik reads the label between double quotes (one inside would end it, also one the
     // code page writes as an ASCII one) and one post a line (a line end inside would split it).
-    const auto cp1252 = [](const std::string& s) {
-        return platform::text::ToCp1252(platform::text::ControlToBlank(s)).bytes;
-    };
-    std::string label = cp1252(line.label);
+    std::string label = platform::text::Felttekst(line.label);
     std::replace(label.begin(), label.end(), '"', '\'');
     CBeloebFormat beloeb;
     return platform::text::Format("\"%s\",%s,%s,\"%s\",%s\r\n", label.c_str(),
-                                  cp1252(line.account).c_str(), line.debit ? "D" : "K",
+                                  platform::text::Felttekst(line.account).c_str(),
+                                  line.debit ? "D" : "K",
                                   beloeb.Format(line.amount).c_str(),
                                   date.Format("%d%m%y").c_str());
 }
@@ -51,7 +50,7 @@ bool CBogvikFil::Export(const std::string& folder, const std::vector<CBogfLinie>
     {
         // The account stands unquoted between commas: a comma or a double quote in it
         // would shift or join the fields of the line.
-        if (line.account.find_first_of(",\"") != std::string::npos)
+        if (platform::text::Felttekst(line.account).find_first_of(",\"") != std::string::npos)
         {
             platform::ui::Message(
                 platform::text::Format(

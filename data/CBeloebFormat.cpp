@@ -1,5 +1,7 @@
 #include "data/CBeloebFormat.h"
 
+#include "platform/Tekstfelt.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -36,32 +38,17 @@ std::string PlainText(double x)
     return s;
 }
 
-// The øre of an amount as digits, without sign; none for a negative or non-finite amount.
-std::optional<std::string> OereDigits(double beloeb)
-{
-    if (!std::isfinite(beloeb))
-        return std::nullopt;
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.2f", beloeb);
-    std::string s(buf);
-    if (s[0] == '-')
-    {
-        // "-0.00" is no amount at all; anything else negative has no place in the field.
-        if (s.find_first_of("123456789") != std::string::npos)
-            return std::nullopt;
-        s.erase(0, 1);
-    }
-    std::erase(s, '.');
-    return s;
-}
-
+// The øre of an amount as digits zero-padded to width, without sign; none for a negative
+// or non-finite amount, or one that needs more digits ("-0.00" is no amount at all).
 std::optional<std::string> FitOere(double beloeb, int width)
 {
-    std::optional<std::string> digits = OereDigits(beloeb);
-    if (!digits || width < 0 || digits->size() > static_cast<std::size_t>(width))
+    if (width < 0)
         return std::nullopt;
-    digits->insert(0, static_cast<std::size_t>(width) - digits->size(), '0');
-    return digits;
+    std::optional<std::string> field =
+        platform::text::Talfelt(beloeb, static_cast<std::size_t>(width), {.decimaler = 2});
+    if (field && field->starts_with('-'))
+        return std::nullopt;
+    return field;
 }
 
 // Locale-independent strtod for text with '.' as decimal point; stops at the first

@@ -2,6 +2,7 @@
 
 #include "data/CBeloebFormat.h"
 #include "data/Numre.h"
+#include "data/Talfelter.h"
 #include "platform/FileIo.h"
 #include "platform/Tekstfelt.h"
 #include "platform/Text.h"
@@ -81,8 +82,24 @@ public:
     std::string FraReg() { return Felt(m_afsender.regnr, 4, "Reg.nr.", {}); }
     std::string FraKonto() { return Felt(m_afsender.konto, 10, "Kontonummeret", {}); }
 
+    /// An amount as whole øre in a field of `bredde` digits (with "+" after it when
+    /// `plus`); one that does not fit is refused with its holder.
+    std::string Oere(double beloeb, int bredde, const std::string& hvem, bool plus = false)
+    {
+        const auto felt = CBeloebFormat::FormatOereDigits(beloeb, bredde);
+        return m_tal.Felt(felt, static_cast<std::size_t>(bredde), beloeb, hvem)
+               + (plus ? "+" : "");
+    }
+    /// An amount the writer formatted itself, refused when it is longer than `bredde`.
+    std::string Beloeb(const std::string& felt, std::size_t bredde, double beloeb,
+                       const std::string& hvem)
+    {
+        return m_tal.Felt(felt.size() <= bredde ? std::optional(felt) : std::nullopt, bredde,
+                          beloeb, hvem);
+    }
+
     /// The first refusal; empty when every number fitted.
-    const std::string& Fejl() const { return m_fejl; }
+    const std::string& Fejl() const { return m_fejl.empty() ? m_tal.Fejl() : m_fejl; }
     void Afvis(const std::string& fejl)
     {
         if (m_fejl.empty())
@@ -105,6 +122,7 @@ private:
 
     const Afsender& m_afsender;
     std::string m_fejl;
+    CTalfelter m_tal;
 };
 
 bool ErPension(const CBankLinje& l)
@@ -129,31 +147,18 @@ std::string Post(const std::vector<std::string>& felter)
     return s += kCrLf;
 }
 
-/// A name already in the file's code page, cleaned for a quoted field: quote characters (and
-/// commas) would end or split the field, so they become blanks. Cleaned after the
-/// conversion, which writes a typographic quote the code page lacks as an ASCII one.
-std::string Rens(std::string navn, bool ogsaaKomma)
-{
-    for (char& c : navn)
-        if (c == '"' || c == '\'' || (ogsaaKomma && c == ','))
-            c = ' ';
-    return navn;
-}
+/// Quote characters (and commas) would end or split a quoted field of a name: they become
+/// blanks, in the file's code page.
+constexpr std::string_view kCitat = "\"'";
+constexpr std::string_view kCitatOgKomma = "\"',";
 
-/// A name for a quoted field in the file's code page, each control character a blank.
+/// A name for a quoted field in the file's code page.
 std::string RensNavn(const std::string& tekst, bool ogsaaKomma, bool oem)
 {
-    return Rens(Kode(text::ControlToBlank(tekst), oem), ogsaaKomma);
-}
-
-std::string Oere(double beloeb, int width)
-{
-    return CBeloebFormat::FormatOereDigits(beloeb, width).value_or(std::string(width, '0'));
-}
-
-std::string OereFelt(double beloeb)
-{
-    return CBeloebFormat::FormatOereFelt(beloeb, 13).value_or("0000000000000+");
+    return text::Felttekst(tekst, {.tabel = oem ? text::TegnTabel::Dos
+                                                : text::TegnTabel::Windows1252,
+                                   .forbudte = ogsaaKomma ? kCitatOgKomma : kCitat,
+                                   .forbudtSomBlank = true});
 }
 
 /// A date in one format, formatted once for a run of lines with the same date.
@@ -320,12 +325,14 @@ std::string ErhvervsGiro(const std::vector<CBankLinje>& linjer, const Afsender& 
         total += l.beloeb;
         post(Nul(n, 7) + "30" + Blanke(1) + (ErPension(l) ? "411000000" : "605000000") +
              Felt(l.cprNr, 10, a.oem) + "00" + Blanke(2) + nr.Reg(l) + "00000" + nr.Konto(l) +
-             Blanke(4) + "00" + Oere(l.beloeb, 12) + l.overfoersel.Format("%y%m%d") + "0000000000" +
+             Blanke(4) + "00" + nr.Oere(l.beloeb, 12, l.navn) + l.overfoersel.Format("%y%m%d") +
+             "0000000000" +
              Blanke(17) + (ErPension(l) ? "Pension" : Blanke(7)) + Blanke(15));
     }
     post("999999999" + Blanke(1) + nr.FraReg() + "0" + nr.FraKonto() + Nul(n + 2, 10) +
          "0000000000" +
-         Nul(n, 10) + std::string(14, '0') + Oere(total, 14) + Blanke(32) + "00" + Blanke(8));
+         Nul(n, 10) + std::string(14, '0') + nr.Oere(total, 14, "hele filen") + Blanke(32) +
+         "00" + Blanke(8));
     return out;
 }
 
@@ -338,7 +345,8 @@ std::string Sdc(const std::vector<CBankLinje>& linjer, const Afsender&, CNumre& 
         std::snprintf(beloeb, sizeof beloeb, "%15.2f", l.beloeb);
         const bool p = ErPension(l);
         // Always the Windows code page.
-        out += "3" + nr.FraReg() + nr.FraKonto() + l.overfoersel.Format("%d%m%y") + beloeb + "N" +
+        out += "3" + nr.FraReg() + nr.FraKonto() + l.overfoersel.Format("%d%m%y") +
+               nr.Beloeb(beloeb, 15, l.beloeb, l.navn) + "N" +
                Felt(p ? "Overført pension" : "Overført løn", 20, false) + nr.Reg(l) +
                nr.Konto(l) + (p ? "0248" : "0027") + Felt(p ? "Pension" : "Løn", 20, false) +
                kCrLf;
@@ -365,25 +373,33 @@ std::string Bankdata(const std::vector<CBankLinje>& linjer, const Afsender& a, C
         ++grupper;
         total += sum;
         const std::string d = dato.Format("%Y%m%d");
-        out += Post({Q("IB030205000004"), Q("0001"), Q(d), Q(OereFelt(sum)), Q("2"),
-                     Q("0" + nr.FraReg() + nr.FraKonto()), Q(Nul(static_cast<long>(j - i), 6)),
-                     Q("0000000000"), Q("0000"), Q("0000000000"), Q("0000000000000+"),
-                     Q(Blanke(2)), Q(Blanke(26)), Q(Blanke(7)), Q("0"), Q(Blanke(35)),
-                     Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)), Q(Blanke(215))});
+        // The payments first, so that an amount too large is told with its employee before
+        // the group's sum.
+        std::string poster;
+        const long antal = static_cast<long>(j - i);
         for (; i < j; ++i)
         {
             const CBankLinje& l = linjer[i];
-            const std::string navn = Rens(Felt(l.navn, 26, false), false);
-            out += Post({Q("IB030205000004"), Q("0002"), Q(d), Q("0000000000000+"), Q("0"),
-                         Q("000000000000000"), Q("000000"), Q(l.cprNr), Q(nr.Reg(l)),
-                         Q(nr.Konto(l)),
-                         Q(OereFelt(l.beloeb)), Q(Blanke(2)), "\"" + navn + "\"", Q(Blanke(7)),
-                         Q("0"), Q(Blanke(35)), Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)),
-                         Q(Blanke(215))});
+            const std::string navn =
+                text::Tekstfelt(l.navn, 26, {.forbudte = kCitat, .forbudtSomBlank = true});
+            poster += Post({Q("IB030205000004"), Q("0002"), Q(d), Q("0000000000000+"), Q("0"),
+                            Q("000000000000000"), Q("000000"), Q(l.cprNr), Q(nr.Reg(l)),
+                            Q(nr.Konto(l)), Q(nr.Oere(l.beloeb, 13, l.navn, true)),
+                            Q(Blanke(2)), "\"" + navn + "\"", Q(Blanke(7)), Q("0"),
+                            Q(Blanke(35)), Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)),
+                            Q(Blanke(215))});
         }
+        const std::string hvem = "overførslerne den " + dato.Format("%d.%m.%Y");
+        out += Post({Q("IB030205000004"), Q("0001"), Q(d), Q(nr.Oere(sum, 13, hvem, true)),
+                     Q("2"), Q("0" + nr.FraReg() + nr.FraKonto()), Q(Nul(antal, 6)),
+                     Q("0000000000"), Q("0000"), Q("0000000000"), Q("0000000000000+"),
+                     Q(Blanke(2)), Q(Blanke(26)), Q(Blanke(7)), Q("0"), Q(Blanke(35)),
+                     Q(Blanke(35)), Q(Blanke(159)), Q(Blanke(255)), Q(Blanke(215))});
+        out += poster;
     }
-    out += Post({Q("IB999999999999"), Q(start), Q(Nul(grupper, 6)), Q(OereFelt(total)),
-                 Q(Blanke(64)), Q(Blanke(255)), Q(Blanke(255)), Q(Blanke(255))});
+    out += Post({Q("IB999999999999"), Q(start), Q(Nul(grupper, 6)),
+                 Q(nr.Oere(total, 13, "hele filen", true)), Q(Blanke(64)), Q(Blanke(255)),
+                 Q(Blanke(255)), Q(Blanke(255))});
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include "data/FilBesked.h"
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
+#include "data/Talfelter.h"
 #include "payments/BetalingsRaekker.h"
 #include "payments/CBankOverfoersel.h"
 #include "platform/MessageHook.h"
@@ -39,20 +40,6 @@ std::string Nul(long v, int w)
 long long OereTal(double beloeb)
 {
     return std::llround(RoundBeloeb(beloeb) * 100.0);
-}
-
-/// Øre digits without sign, the rightmost w kept.
-std::string Oere(long long oere, int w)
-{
-    std::string d = std::to_string(oere < 0 ? -oere : oere);
-    if (d.size() < static_cast<std::size_t>(w))
-        d.insert(0, w - d.size(), '0');
-    return d.substr(d.size() - w);
-}
-
-std::string Oere(double beloeb, int w)
-{
-    return Oere(OereTal(beloeb), w);
 }
 
 /// A ten-character CPR field.
@@ -140,6 +127,15 @@ public:
     long antal = 0;
     /// In øre.
     long long total = 0;
+    /// The amounts of the file, each whole in its field or refused.
+    CTalfelter tal;
+
+    /// An amount of øre as a field of w digits without sign (the record carries the sign).
+    std::string Oere(long long oere, std::size_t w, const std::string& hvem)
+    {
+        return tal.Felt(static_cast<double>(oere), w, {.fortegn = false},
+                        static_cast<double>(oere) / 100.0, hvem);
+    }
     /// Employees and companies whose account cannot go into the file.
     std::vector<std::string> forkerte;
 
@@ -161,6 +157,11 @@ private:
             && std::find(forkerte.begin(), forkerte.end(), linje) == forkerte.end())
             forkerte.push_back(linje);
         return r.value_or("0000") + k.value_or(std::string(10, '0'));
+    }
+
+    std::string Oere(double beloeb, std::size_t w, const CMedarbejderData& r)
+    {
+        return Oere(OereTal(beloeb), w, betalingsraekker::Navn(r));
     }
 
     bool Info() const { return m_pass != Pass::Loen && m_pass != Pass::Pension; }
@@ -196,7 +197,8 @@ private:
 
     void Slut(const CMedarbejderData& r)
     {
-        const std::string hale = Nul(m_sektionAntal, 10) + Oere(m_sektionTotal, 12) +
+        const std::string hale = Nul(m_sektionAntal, 10) +
+                                 Oere(m_sektionTotal, 12, "virksomheden " + m_firma.navn) +
                                  r.dispdato.Format("%d%m%y") + Firmakonto() +
                                  m_valg.leverandoer + Se(r.se_nr) + std::string(13, '0');
         if (Info())
@@ -250,7 +252,7 @@ private:
         if (text::Length(reference) > 13 && m_ud.fejl.empty())
             m_ud.fejl = "Referencen \"" + reference + "\" for " + r.navn +
                         " er længere end 13 tegn. Der dannes ingen fil.";
-        Skriv(std::string(pension ? "OS590" : "OS510") + modtager + Oere(beloeb, 12) +
+        Skriv(std::string(pension ? "OS590" : "OS510") + modtager + Oere(beloeb, 12, r) +
               r.dispdato.Format("%d%m%y") + Firmakonto() +
               text::Tekstfelt(pension ? "Pension" : "Løn", 8) + text::Tekstfelt(reference, 13) +
               "00000000");
@@ -306,7 +308,7 @@ private:
             Aabn(r);
             ++m_nr;
             Skriv("OSI6015000" + Nul(m_nr, 7) + "0300700460" + kode + "     4  " +
-                  Cpr(r) + std::string(30, ' ') + Oere(r.amp, 12) + "+" +
+                  Cpr(r) + std::string(30, ' ') + Oere(r.amp, 12, r) + "+" +
                   D8(r.startdato) + D8(r.slutdato) + "     " +
                   std::string(12, '0') + "  ");
             Skriv("OSI6015001" + Nul(m_nr, 7) + "20090101" + std::string(35, ' ') +
@@ -314,7 +316,7 @@ private:
                   D8(r.ophoerdato) +
                   std::string(37, ' '));
             Skriv("OSI6015002" + Nul(m_nr, 7) + std::string(70, '0') +
-                  Oere(r.amp_egen_pct + r.amp_firma_pct, 4) + std::string(12, '0') + "     " +
+                  Oere(r.amp_egen_pct + r.amp_firma_pct, 4, r) + std::string(12, '0') + "     " +
                   std::string(20, '0'));
             Liste(r, "PenSam " + kode, r.amp);
             Taelle(OereTal(r.amp));
@@ -329,7 +331,7 @@ private:
                 Aabn(r);
                 ++m_nr;
                 Skriv("OSI6015000" + Nul(m_nr, 7) + "0101151525" + std::string(13, ' ') +
-                      Cpr(r) + std::string(30, ' ') + Oere(o.beloeb, 12) +
+                      Cpr(r) + std::string(30, ' ') + Oere(o.beloeb, 12, r) +
                       "+" + D8(r.startdato) + D8(r.slutdato) +
                       "     " + std::string(12, '0') + "  ");
                 Liste(r, "PKA pension", o.beloeb);
@@ -353,7 +355,7 @@ private:
             const std::string konto = Numre(r.navn, valgt->reg, valgt->konto, true);
             Skriv("OSI6015000" + Nul(m_nr, 7) + "0101865900" + std::string(13, ' ') +
                   Cpr(r) + Cpr(r) + std::string(20, ' ') +
-                  Oere(valgt->beloeb, 12) + "+" + r.startdato.Format("%Y%m%d") +
+                  Oere(valgt->beloeb, 12, r) + "+" + r.startdato.Format("%Y%m%d") +
                   r.slutdato.Format("%Y%m%d") + konto.substr(konto.size() - 5) +
                   std::string(12, '0') + "  ");
             Liste(r, "PensionDanmark", valgt->beloeb);
@@ -419,8 +421,10 @@ NetsLeverance BygNetsLeverance(const std::vector<CMedarbejderData>& raekker,
             b.Koer(Pass::Pension, raekker);
     }
     ud.antal = b.antal;
-    ud.fil += "OS9290000" + Nul(b.antal, 10) + Oere(b.total, 12) + "000000" +
+    ud.fil += "OS9290000" + Nul(b.antal, 10) + b.Oere(b.total, 12, "hele leverancen") + "000000" +
               std::string(14, '9') + valg.leverandoer + std::string(21, '0') + "\r\n";
+    if (ud.fejl.empty())
+        ud.fejl = b.tal.Fejl();
     if (ud.fejl.empty())
         ud.fejl = KontoFejl(b.forkerte);
     return ud;

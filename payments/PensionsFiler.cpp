@@ -139,14 +139,20 @@ bool FormatField(const CMedarbejderData& m, const Ordninger& valgt, Felter& felt
     if (!Hundrededele(beloeb - overfoert, 8, felter.beloeb)
         || !Hundrededele(overfoert, 8, felter.overfoert))
     {
-        fejl = text::Format("Pensionsbeløbet for %s %s er for stort til filen (højst 999.999,99 "
-                            "kr.).",
+        const double stoerst = std::fabs(beloeb - overfoert) > std::fabs(overfoert)
+                                   ? beloeb - overfoert
+                                   : overfoert;
+        fejl = text::Format("Pensionsbeløbet %s for %s %s er for stort til filen (højst "
+                            "999.999,99 kr.).",
+                            CBeloebFormat().Format(stoerst).c_str(),
                             numre::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str());
         return false;
     }
     if (!Hundrededele(procent, 4, felter.procent))
     {
-        fejl = text::Format("Pensionsprocenten for %s %s er for stor til filen (højst 99,99 %%).",
+        fejl = text::Format("Pensionsprocenten %s for %s %s er for stor til filen (højst "
+                            "99,99 %%).",
+                            CBeloebFormat().Format(procent).c_str(),
                             numre::FormatCprNr(m.cpr_nr).c_str(), m.navn.c_str());
         return false;
     }
@@ -298,14 +304,15 @@ bool FastBreddeFil(Format format, const std::vector<Raekke>& rows, const std::st
         std::string grundlag;
         if (w.lang)
         {
-            std::string s = text::Format("%.2f", Loengrundlag(m, r.linjer));
-            std::erase(s, '.');
-            if (s.size() > 12)
+            const double loen = Loengrundlag(m, r.linjer);
+            std::string s;
+            if (!Hundrededele(loen, 12, s))
             {
-                fejl = "Lønnen til pensionsgrundlaget for " + hvem + " har mere end 12 cifre.";
+                fejl = "Lønnen til pensionsgrundlaget for " + hvem + " (" +
+                       CBeloebFormat().Format(loen) + ") har mere end 12 cifre.";
                 return false;
             }
-            grundlag = kode + std::string(12 - s.size(), '0') + s;
+            grundlag = kode + s;
         }
         const std::string foer = std::string(w.ident) + kunde + dannet.Format("%Y%m%d") + seNr
                                  + cpr + navn + Dato(m.startdato) + Dato(m.slutdato);

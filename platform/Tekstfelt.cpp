@@ -2,13 +2,33 @@
 
 #include "platform/Text.h"
 
+#include <charconv>
+
 namespace platform::text
 {
 
+std::string Felttekst(std::string_view utf8, const Feltform& form)
+{
+    const std::string bytes = form.tabel == TegnTabel::Dos ? ToDos(utf8).bytes
+                                                           : ToCp1252(utf8).bytes;
+    std::string ren;
+    ren.reserve(bytes.size());
+    for (char c : bytes)
+    {
+        if (form.forbudte.find(c) != std::string_view::npos)
+        {
+            if (form.forbudtSomBlank)
+                ren += ' ';
+        }
+        else
+            ren += static_cast<unsigned char>(c) < 0x20 || c == 0x7f ? ' ' : c;
+    }
+    return ren;
+}
+
 std::string Tekstfelt(std::string_view utf8, std::size_t bredde, const Feltform& form)
 {
-    const std::string ren = ControlToBlank(utf8);
-    std::string bytes = form.tabel == TegnTabel::Dos ? ToDos(ren).bytes : ToCp1252(ren).bytes;
+    std::string bytes = Felttekst(utf8, form);
     if (bytes.size() >= bredde)
     {
         bytes.resize(bredde);
@@ -20,6 +40,30 @@ std::string Tekstfelt(std::string_view utf8, std::size_t bredde, const Feltform&
     else
         bytes.append(fyld, form.fyld);
     return bytes;
+}
+
+std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form)
+{
+    // The digits as printf's "%.*f" writes them (to_chars is bound to the same), without
+    // the decimal point; zeros in front that the width has no room for may go.
+    char buffer[400];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, tal,
+                                         std::chars_format::fixed, form.decimaler);
+    if (ec != std::errc())
+        return std::nullopt;
+    std::string cifre;
+    for (const char* p = buffer; p != end; ++p)
+        if (*p >= '0' && *p <= '9')
+            cifre += *p;
+        else if (*p != '.' && *p != '-')
+            return std::nullopt;
+    const std::size_t foerste = cifre.find_first_not_of('0');
+    cifre.erase(0, foerste == std::string::npos ? cifre.size() : foerste);
+    const bool minus = form.fortegn && buffer[0] == '-' && !cifre.empty();
+    if (cifre.size() + (minus ? 1 : 0) > bredde)
+        return std::nullopt;
+    cifre.insert(0, bredde - cifre.size() - (minus ? 1 : 0), '0');
+    return minus ? "-" + cifre : cifre;
 }
 
 } // namespace platform::text

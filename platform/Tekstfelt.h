@@ -3,13 +3,14 @@
 #include "platform/TekstFil.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace platform::text
 {
 
-/// How a field of a fixed-width record is filled.
+/// How a field of a file is written.
 struct Feltform
 {
     /// What fills the field up to its width.
@@ -18,13 +19,39 @@ struct Feltform
     bool hoejre = false;
     /// The file's code page.
     TegnTabel tabel = TegnTabel::Windows1252;
+    /// The characters the file's format does not allow in the field. Each is taken out of
+    /// the field's bytes after the conversion, which writes some forms the code page lacks
+    /// as these very characters (＂ and ‟ as ", ﹔ as ;, ＜ as <).
+    std::string_view forbudte = {};
+    /// Each forbidden character becomes a blank instead of being taken out.
+    bool forbudtSomBlank = false;
 };
 
-/// One field of a fixed-width record, as the file holds it: the text in the file's code
-/// page (each control character a blank, one byte a character however it was typed, a
-/// leading combining mark included), then cut to its first `bredde` bytes or filled up to
-/// them. Converted before it is fitted, so the field is always exactly `bredde` bytes; the
-/// record is put together from such fields and never converted again.
+/// A text as a field of a file holds it, not fitted to a width: converted to the file's
+/// code page first (one byte a character however it was typed, a leading combining mark
+/// included), then cleaned: each control character a blank, so that the field never breaks
+/// its record, and each character of `forbudte` taken out or blanked. The one order for
+/// every text of every file, so that no conversion brings back what the cleaning took out.
+std::string Felttekst(std::string_view utf8, const Feltform& form = {});
+
+/// One field of a fixed-width record: the `Felttekst`, then cut to its first `bredde` bytes
+/// or filled up to them, so the field is always exactly `bredde` bytes; the record is put
+/// together from such fields and never converted again.
 std::string Tekstfelt(std::string_view utf8, std::size_t bredde, const Feltform& form = {});
+
+/// How an amount is written in a number field of a fixed-width record.
+struct Talform
+{
+    /// Implied decimals: 2 writes 12,34 as 1234.
+    int decimaler = 0;
+    /// A negative amount takes a '-' in front, inside the width (as printf's "%0*.*f");
+    /// without it only the digits are written and the record carries the sign elsewhere.
+    bool fortegn = true;
+};
+
+/// An amount as a number field of exactly `bredde` characters: rounded to its decimals as
+/// printf rounds, zeros in front; nothing when its digits (and sign) do not fit, or it is
+/// no number. A record never grows and a number is never cut: the writer refuses the file.
+std::optional<std::string> Talfelt(double tal, std::size_t bredde, const Talform& form = {});
 
 } // namespace platform::text

@@ -9,6 +9,7 @@
 #include "data/Firmaliste.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
+#include "data/Talfelter.h"
 #include "print/CUdskrift.h"
 
 #include "platform/Clock.h"
@@ -334,9 +335,13 @@ int CDABarsel::SelectedCount() const
         std::count_if(m_firmaer.begin(), m_firmaer.end(), [](const Firma& f) { return f.valgt; }));
 }
 
-std::string CDABarsel::FileText(const std::string& reporterSeNr, const std::string& stamp) const
+std::optional<std::string> CDABarsel::FileText(const std::string& reporterSeNr,
+                                               const std::string& stamp,
+                                               std::string* fejl) const
 {
-    // Every record is put together from fields at their widths, in the file's code page.
+    // Every record is put together from fields at their widths, in the file's code page; an
+    // amount that does not fit its field refuses the file.
+    CTalfelter tal;
     std::string out = "00" + text::Tekstfelt(reporterSeNr, 8) + "DAB     " + stamp + "\r\n";
     int antal01 = 0;
     int antal02 = 0;
@@ -358,20 +363,28 @@ std::string CDABarsel::FileText(const std::string& reporterSeNr, const std::stri
         {
             if (r.seNr != f.seNr || r.ordning <= 0)
                 continue;
+            const std::string hvem = r.navn + " (" + numre::FormatCprNr(r.cprNr) + ")";
             out += "02" + se + text::Tekstfelt(r.cprNr, 10)
                    + text::Format("%d%d", m_aar, m_kvartal + 1) + text::Tekstfelt(r.navn, 34);
-            out += text::Format("%09.0f%09.0f%c\r\n", r.bidrag * 100.0, r.atp * 100.0,
-                                r.ordning == 1 ? 'O' : 'F');
+            out += tal.Oere(r.bidrag, 9, hvem) + tal.Oere(r.atp, 9, hvem)
+                   + (r.ordning == 1 ? "O" : "F") + "\r\n";
             ++antal;
             sum += r.bidrag;
         }
-        out += text::Format("03%s%d%d%.5d%.8d%012.0f\r\n", se.c_str(), m_aar, m_kvartal + 1,
-                            f.antal, antal, sum * 100.0);
+        out += text::Format("03%s%d%d%.5d%.8d", se.c_str(), m_aar, m_kvartal + 1, f.antal, antal)
+               + tal.Oere(sum, 12, "virksomheden " + numre::FormatSeNr(f.seNr)) + "\r\n";
         ++antal01;
         antal02 += antal;
         total += sum;
     }
-    out += text::Format("99%.8d%.8d%.8d%012.0f\r\n", antal01, antal02, antal01, total * 100.0);
+    out += text::Format("99%.8d%.8d%.8d", antal01, antal02, antal01)
+           + tal.Oere(total, 12, "hele filen") + "\r\n";
+    if (!tal.Fejl().empty())
+    {
+        if (fejl)
+            *fejl = tal.Fejl();
+        return std::nullopt;
+    }
     return out;
 }
 
@@ -389,13 +402,20 @@ std::string CDABarsel::WriteFile(const std::filesystem::path& folder,
         return {};
     }
     const std::string stamp = platform::clock::Now().Format("%Y%m%d%H%M%S") + "000000";
+    std::string afvist;
+    const auto tekst = FileText(reporterSeNr, stamp, &afvist);
+    if (!tekst)
+    {
+        ui::Warning(afvist);
+        return {};
+    }
     const std::filesystem::path path = folder / ("DAB." + reporterSeNr + "." + stamp + ".txt");
     std::error_code ec;
     if (std::filesystem::exists(path, ec) &&
         !ui::AskYesNo("Filen findes allerede:\n" + path.string() + "\nVil du erstatte den?",
                        ui::Default::No))
         return {};
-    if (const auto fejl = skrivefejl::SkrivFil(path, FileText(reporterSeNr, stamp),
+    if (const auto fejl = skrivefejl::SkrivFil(path, *tekst,
                                                "Der opstod en fejl ved dannelse af filen!"))
     {
         ui::Warning(*fejl);

@@ -3,6 +3,7 @@
 #include "platform/DateTime.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -99,8 +100,11 @@ public:
     /// The SE number of the first selected company; "" when none is.
     std::string FirstSelected() const;
     int SelectedCount() const;
-    /// The report file's text (CR LF lines, Windows-1252) for the reporter and time stamp.
-    std::string FileText(const std::string& reporterSeNr, const std::string& stamp) const;
+    /// The report file's text (CR LF lines, Windows-1252) for the reporter and time stamp;
+    /// none when an amount does not fit its field, and then `fejl` names it.
+    std::optional<std::string> FileText(const std::string& reporterSeNr,
+                                        const std::string& stamp,
+                                        std::string* fejl = nullptr) const;
     /// Writes "DAB.<SE>.<stamp>.txt" into the folder (CountEmployees first). Refuses with
     /// no quarter chosen; asks before replacing a file of the same name; tells the user
     /// the outcome. The path written, or "" when nothing was.

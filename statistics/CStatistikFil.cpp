@@ -13,6 +13,7 @@
 #include "data/Laesefejl.h"
 #include "data/Numre.h"
 #include "data/TabelRows.h"
+#include "data/Talfelter.h"
 #include "data/Tekster.h"
 
 #include "platform/FileIo.h"
@@ -53,21 +54,18 @@ std::string Dato(const CDateTime& date)
 
 } // namespace
 
-std::string CStatistikFil::Decimal(double value)
+std::optional<std::string> CStatistikFil::Decimal(double value)
 {
-    std::string s;
-    for (char c : text::Format("%013.2f", value))
-        if (c != '.' && c != ',')
-            s += c;
-    return s.size() > 12 ? s.substr(s.size() - 12) : s;
+    return text::Talfelt(value, 12, {.decimaler = 2});
 }
 
-std::string CStatistikFil::Hundrededele(double value)
+std::optional<std::string> CStatistikFil::Hundrededele(double value)
 {
-    const auto n = static_cast<std::int64_t>(std::ceil(value * 100.0 - 0.5));
-    const std::uint64_t abs = n < 0 ? static_cast<std::uint64_t>(-n) : static_cast<std::uint64_t>(n);
-    std::string digits = Zeros(std::to_string(abs), 10);
-    return digits + (n < 0 ? '-' : '+');
+    const double n = std::ceil(value * 100.0 - 0.5);
+    const auto digits = text::Talfelt(n, 10, {.fortegn = false});
+    if (!digits)
+        return std::nullopt;
+    return *digits + (n < 0 ? '-' : '+');
 }
 
 namespace
@@ -179,6 +177,12 @@ public:
                 }
             }
 
+        if (!m_tal.Fejl().empty())
+        {
+            resultat.udfald = CStatistikFil::Udfald::Afvist;
+            resultat.besked = m_tal.Fejl();
+            return resultat;
+        }
         const std::string leverandoerNr = LeverandoerNr();
         if (koersel.Fejlet())
             return Laesefejl(koersel);
@@ -311,6 +315,19 @@ private:
         return text::Tekstfelt(m.attributter.pnummer, 10, {.fyld = '0'});
     }
 
+    /// A type 3 decimal value of the employee; one too large refuses the file.
+    std::string Decimal(double value, const Medarbejder& m)
+    {
+        return m_tal.Felt(CStatistikFil::Decimal(value), 12, value, m.navn);
+    }
+
+    /// A type 4 value of the employee; one too large refuses the file.
+    std::string Hundrededele(double value, const CStatcprData& spell, const Medarbejder& m)
+    {
+        return m_tal.Felt(CStatistikFil::Hundrededele(value), 11, value,
+                          numre::FormatCprNr(spell.cpr_nr) + "  " + m.navn);
+    }
+
     int StoreBededag(const CStatcprData& spell, const Medarbejder& m)
     {
         const CStatistikData& a = m.attributter;
@@ -347,11 +364,11 @@ private:
         }
         write("0400", text::Format("%.12d", a.jobstatus), Dato(spell.dato400));
         if (m.afloenForm == 0 && a.normaluge != 0.0)
-            write("0600", CStatistikFil::Decimal(a.normaluge), ingen);
+            write("0600", Decimal(a.normaluge, m), ingen);
         if (a.feriedageaar != 0.0)
-            write("0610", CStatistikFil::Decimal(a.feriedageaar), ingen);
+            write("0610", Decimal(a.feriedageaar, m), ingen);
         if (a.saerligfpct != 0.0)
-            write("0620", CStatistikFil::Decimal(a.saerligfpct), ingen);
+            write("0620", Decimal(a.saerligfpct, m), ingen);
         if (m_run.aar >= 2024)
             write("0630", text::Format("%.12d", StoreBededag(spell, m)), ingen);
         write("0700", text::Format("%.12d", m.afloenPeriode + 1), ingen);
@@ -377,10 +394,10 @@ private:
                 continue;
             std::string antal = "0000000000+";
             std::string beloeb = antal;
-            (v[i].beloeb ? beloeb : antal) = CStatistikFil::Hundrededele(v[i].ialt);
+            (v[i].beloeb ? beloeb : antal) = Hundrededele(v[i].ialt, spell, m);
             for (std::size_t j = i + 1; j < v.size(); ++j)
                 if (v[j].felt == v[i].felt && v[j].ialt != 0.0 && v[j].beloeb != v[i].beloeb)
-                    (v[j].beloeb ? beloeb : antal) = CStatistikFil::Hundrededele(v[j].ialt);
+                    (v[j].beloeb ? beloeb : antal) = Hundrededele(v[j].ialt, spell, m);
             Record(hoved + text::Format("%04d", v[i].felt) + antal + beloeb + slut);
         }
     }
@@ -403,6 +420,7 @@ private:
     std::string m_uden6Cifre;
     int m_antal = 0;
     bool m_laesefejl = false;
+    CTalfelter m_tal;
 };
 
 } // namespace

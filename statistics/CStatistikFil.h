@@ -3,6 +3,7 @@
 #include "statistics/CStatTabeller.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 class CLoenDatabase;
@@ -50,10 +51,11 @@ public:
     bool Write(const Resultat& resultat, const std::filesystem::path& file);
 
     /// A type 4 value: the nearest whole number of hundredths (an exact half to the lower
-    /// number), 10 digits and its sign: 1234.5 gives 0000123450+.
-    static std::string Hundrededele(double value);
-    /// A type 3 decimal value: two decimals without the point, at most 12 digits.
-    static std::string Decimal(double value);
+    /// number), 10 digits and its sign: 1234.5 gives 0000123450+; none when it needs more.
+    static std::optional<std::string> Hundrededele(double value);
+    /// A type 3 decimal value: two decimals without the point in 12 characters, a '-' in
+    /// front of a negative one inside them; none when it needs more.
+    static std::optional<std::string> Decimal(double value);
 
 private:
     CLoenDatabase* m_database;

@@ -65,10 +65,10 @@ const std::string kNul = "0000000+";
 
 std::optional<std::string> CAarsopgoerelse::FormatTastSelvBeloeb(double beloeb)
 {
-    const double v = R(std::fabs(beloeb));
-    if (v >= 10000000.0)
+    const auto felt = text::Talfelt(R(std::fabs(beloeb)), 7, {.fortegn = false});
+    if (!felt)
         return std::nullopt;
-    return text::Format("%07.0f", v) + (beloeb >= 0 ? "+" : "-");
+    return *felt + (beloeb >= 0 ? "+" : "-");
 }
 
 std::string CAarsopgoerelse::TastSelvRecord(const CMedarbejderData& m, std::string& fejl) const
@@ -87,7 +87,7 @@ std::string CAarsopgoerelse::TastSelvRecord(const CMedarbejderData& m, std::stri
         const auto felt = FormatTastSelvBeloeb(x);
         if (!felt && fejl.empty())
             fejl = numre::FormatSeNr(m.se_nr) + " - " + numre::FormatCprNr(m.cpr_nr) +
-                   "  " + m.navn;
+                   "  " + m.navn + ", beløbet " + CBeloebFormat().Format(x);
         return felt.value_or(kNul);
     };
     r += beloeb(godtgoerelse::GetAIndkomstTilDatoExclGodtgoerelse(m) - m.ejambi_til_dato);
@@ -192,15 +192,10 @@ bool CAarsopgoerelse::ExportTastSelv(const std::filesystem::path& path,
 namespace
 {
 /// A text as the Windows-1252 file holds it, every ";", ",", "'", '"' and control character
-/// a blank, so that no text shifts the fields or splits the line. Cleaned after the
-/// conversion, which writes a quote the code page lacks (‟) as an ASCII one.
+/// a blank, so that no text shifts the fields or splits the line.
 std::string Rens(const std::string& tekst)
 {
-    std::string s = text::ToCp1252(text::ControlToBlank(tekst)).bytes;
-    for (char& c : s)
-        if (c == ';' || c == ',' || c == '\'' || c == '"')
-            c = ' ';
-    return s;
+    return text::Felttekst(tekst, {.forbudte = ";,'\"", .forbudtSomBlank = true});
 }
 
 /// Whole kroner, exact halves away from zero.

@@ -138,6 +138,8 @@ public:
 private:
     struct Flag;
     bool Linje(std::string& fil, const std::string& type, const std::string& body);
+    /// An hour or day count with its sign; one that does not fit refuses the file.
+    bool WriteRecord6005(std::string& fil, int felt, double antal, char fortegn);
     bool WriteRecordFerie(std::string& fil, const char* type, int aar, double beloeb,
                           double dage);
     void Fejl(const std::string& text);

@@ -1,5 +1,6 @@
 #include "taxreport/CIndberetningFil.h"
 
+#include "data/CBeloebFormat.h"
 #include "data/CSettings.h"
 #include "data/Numre.h"
 #include "data/Tekster.h"
@@ -55,24 +56,9 @@ std::string Sign(double value)
 
 std::optional<std::string> CIndberetningFil::FormatTalfelt(double value, int n, int d)
 {
-    // The value with d decimals as printf's "%.*f" writes it (to_chars is bound to give
-    // the same digits), and of them only the digits: zeros in front come below.
-    char buffer[400];
-    const auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, d);
-    std::string digits;
-    for (const char* p = buffer; ec == std::errc() && p != end; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits += *p;
-    if (digits.size() > static_cast<std::size_t>(n))
-    {
-        // Leading zeros of the padding may be dropped; real digits may not.
-        const std::size_t extra = digits.size() - static_cast<std::size_t>(n);
-        if (digits.find_first_not_of('0') < extra)
-            return std::nullopt;
-        digits.erase(0, extra);
-    }
-    return text::PadLeft(digits, static_cast<std::size_t>(n), '0');
+    // Only the digits: the record carries the sign in a field of its own.
+    return text::Talfelt(value, static_cast<std::size_t>(std::max(n, 0)),
+                         {.decimaler = d, .fortegn = false});
 }
 
 std::string CIndberetningFil::FormatLoebenummer(int value, int n)
@@ -98,11 +84,23 @@ std::optional<std::string> CIndberetningFil::FormatKontoNr(const std::string& va
     return numre::NummerIFelt(value, 10);
 }
 
+namespace
+{
+/// What the record's texts may not hold.
+constexpr std::string_view kForbudte = "'\"<>&;";
+
+/// A text field of record 8001, without the characters the record may not hold.
+std::string Rent(const std::string& tekst, std::size_t bredde)
+{
+    return text::Tekstfelt(tekst, bredde, {.forbudte = kForbudte});
+}
+} // namespace
+
 void CIndberetningFil::CleanTekst(std::string& tekst)
 {
     std::string out;
-    for (char c : text::ControlToBlank(tekst))
-        if (c != '\'' && c != '"' && c != '<' && c != '>' && c != '&' && c != ';')
+    for (char c : tekst)
+        if (kForbudte.find(c) == std::string_view::npos)
             out += c;
     tekst = out;
 }
@@ -303,7 +301,8 @@ bool CIndberetningFil::WriteRecord6001(std::string& fil, int felt, double beloeb
     if (!tal)
     {
         Fejl(MedarbejderLinje(m_medarbejder.se_nr) +
-             text::Format(": Beløbet i felt %d er for stort.", felt));
+             text::Format(": Beløbet %s i felt %d er for stort til feltet.",
+                          CBeloebFormat().Format(beloeb).c_str(), felt));
         return false;
     }
     return Linje(fil, "6001", FormatLoebenummer(felt, 4) + *tal + Sign(beloeb));
@@ -334,23 +333,27 @@ bool CIndberetningFil::WriteRecord6004(std::string& fil, int felt, const std::st
     return Linje(fil, "6004", FormatLoebenummer(felt, 4) + text::Tekstfelt(tekst, 58));
 }
 
-namespace
+bool CIndberetningFil::WriteRecord6005(std::string& fil, int felt, double antal, char fortegn)
 {
-std::string Antal(double antal)
-{
-    // Hours and days beyond 999.999,99 do not occur; the field keeps its width.
-    return CIndberetningFil::FormatTalfelt(antal, 8, 2).value_or("99999999");
+    const auto tal = FormatTalfelt(antal, 8, 2);
+    if (!tal)
+    {
+        Fejl(MedarbejderLinje(m_medarbejder.se_nr) +
+             text::Format(": Antallet %s i felt %d er for stort til feltet.",
+                          CBeloebFormat().Format(antal).c_str(), felt));
+        return false;
+    }
+    return Linje(fil, "6005", FormatLoebenummer(felt, 4) + *tal + fortegn);
 }
-} // namespace
 
 bool CIndberetningFil::WriteRecord6005Plus(std::string& fil, int felt, double antal)
 {
-    return Linje(fil, "6005", FormatLoebenummer(felt, 4) + Antal(antal) + "+");
+    return WriteRecord6005(fil, felt, antal, '+');
 }
 
 bool CIndberetningFil::WriteRecord6005Minus(std::string& fil, int felt, double antal)
 {
-    return Linje(fil, "6005", FormatLoebenummer(felt, 4) + Antal(antal) + "-");
+    return WriteRecord6005(fil, felt, antal, '-');
 }
 
 namespace
@@ -375,7 +378,9 @@ bool CIndberetningFil::WriteRecordFerie(std::string& fil, const char* type, int 
     const auto body = FerieBody(aar, beloeb, dage, m_medarbejder.ophoerdato);
     if (!body)
     {
-        Fejl(MedarbejderLinje(m_medarbejder.se_nr) + ": Feriepengene passer ikke i feltet.");
+        Fejl(MedarbejderLinje(m_medarbejder.se_nr) + ": Feriepengene " +
+             CBeloebFormat().Format(beloeb) + " (" + CBeloebFormat().Format(dage) +
+             " dage) passer ikke i feltet.");
         return false;
     }
     return Linje(fil, type, *body);
@@ -397,8 +402,6 @@ bool CIndberetningFil::WriteRecord8001(std::string& fil)
     std::string land = m.landkode.size() == 2 ? m.landkode : "DK";
     if (land == "DK")
         land = "X1";
-    CleanTekst(land);
-    CleanTekst(m.navn);
     std::string adresse = text::Trim(m.adresse1);
     const std::string adresse2 = text::Trim(m.adresse2);
     if (adresse.empty())
@@ -409,15 +412,16 @@ bool CIndberetningFil::WriteRecord8001(std::string& fil)
     std::string by;
     tekster::SplitPostnrBy(m.postnr_by, postnr, by);
     for (std::string* s : {&adresse, &postnr, &by})
-    {
         if (s->empty())
             *s = "EJ OPLYST";
-        CleanTekst(*s);
-    }
+    // Cleaned in the field, after the conversion: a cleaning before it would let a form the
+    // code page lacks (＂, ﹤, ＆) come back as the character it took out.
     std::string body = Dato8(m.foedsel) + text::Format("%d", m.koen % 10);
-    body += text::Tekstfelt(land, 2) + text::Tekstfelt(m.navn, 40);
-    body += text::Tekstfelt(adresse, 40) + text::Tekstfelt(postnr, 9);
-    body += text::Tekstfelt(by, 35);
+    body += Rent(land, 2) + Rent(m.navn, 40);
+    body += Rent(adresse, 40) + Rent(postnr, 9);
+    body += Rent(by, 35);
+    // The working record keeps the name without those characters.
+    CleanTekst(m.navn);
     return Linje(fil, "8001", body);
 }
 

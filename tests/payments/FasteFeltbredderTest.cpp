@@ -10,6 +10,8 @@
 #include "data/CMedarbejdereExtraTabel.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/CSettings.h"
+#include "bookkeeping/CBogfBilag.h"
+#include "bookkeeping/CBogvikFil.h"
 #include "payments/BankFiler.h"
 #include "payments/CBankOverfoersel.h"
 #include "payments/NetsOverfoersel.h"
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,6 +42,11 @@ namespace
 {
 
 namespace fs = std::filesystem;
+
+/// Fullwidth, small and typographic forms that the code page has no byte for and writes as
+/// the ASCII characters " < > & ; ' , (＂ as ", ‟ as ", ﹔ as ;).
+const std::string kFormer = "\uFF02Ole\uFF02 \uFF1CA\uFF1E \uFF06 B\uFF1BC \uFF07D\uFF07 "
+                            "\u201Fx\u201B \uFE64\uFE65\uFE60\uFE54 E\uFF0CF";
 
 /// The records of a file, without their line ends.
 std::vector<std::string> Records(const fs::path& file)
@@ -138,8 +146,10 @@ protected:
     void Tekster(const std::string& tekst)
     {
         // The number has room for ten code points: its first characters.
-        m_db.GetDatabase().Execute("update Medarbejdere set navn = ?, medarbnr = ?",
-                                   {tekst, platform::text::Left(tekst, 4)});
+        m_db.GetDatabase().Execute(
+            "update Medarbejdere set navn = ?, medarbnr = ?, adresse1 = ?, adresse2 = ?, "
+            "postnr_by = ?",
+            {tekst, platform::text::Left(tekst, 4), tekst, tekst, "8000 " + tekst});
         m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ?, adresse1 = ?",
                                    {tekst, tekst});
     }
@@ -153,7 +163,8 @@ protected:
         r.se_nr = kSeA;
         r.cpr_nr = kCpr;
         r.navn = tekst;
-        r.medarbnr = tekst;
+        // The reference has room for 13 characters.
+        r.medarbnr = platform::text::Left(tekst, 13);
         r.startdato = CDateTime(2025, 3, 1);
         r.slutdato = CDateTime(2025, 3, 31);
         r.dispdato = CDateTime(2025, 4, 7);
@@ -282,6 +293,17 @@ protected:
         return Skriv("eindkomst.txt", out);
     }
 
+    fs::path S74(const std::string& tekst)
+    {
+        Tekster(tekst);
+        CAarsopgoerelse aar(&m_db, kSeA, 1);
+        aar.LoadYear(2025);
+        const fs::path file = m_folder.File("s74.csv");
+        m_messages.Expect("Filen er dannet.");
+        EXPECT_TRUE(aar.ExportS74(file, {kCpr}));
+        return file;
+    }
+
     CSettings m_settings;
     CStatistikTabel m_statistik{&m_db};
     CStatinfoTabel m_statinfo{&m_db};
@@ -322,10 +344,11 @@ TEST_F(FasteFeltbredderTest, EveryRecordKeepsItsLengthWhateverTheTexts)
         {"TastSelv", [&](auto& t) { return TastSelv(t); }},
         {"eIndkomst", [&](auto& t) { return Indkomst(t); }},
     };
-    // A name that begins with a mark, letters with several marks, marks alone, nothing.
+    // A name that begins with a mark, letters with several marks, marks alone, nothing,
+    // forms the code page writes as ASCII characters.
     const std::string tekster[] = {"\u0301Leading mark",
                                    "Bjo\u0308\u0301\u0327rn A\u030a\u0301se",
-                                   "\u0301\u0302\u0303", ""};
+                                   "\u0301\u0302\u0303", "", kFormer};
     for (const auto& s : skrivere)
     {
         SCOPED_TRACE(s.fil);
@@ -340,6 +363,173 @@ TEST_F(FasteFeltbredderTest, EveryRecordKeepsItsLengthWhateverTheTexts)
                 EXPECT_EQ(records[i].size(), plain[i].size())
                     << "record " << i << ": " << records[i];
         }
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(FasteFeltbredderTest, AFieldIsCleanedAfterItsConversion)
+{
+    // Each writer's fields are converted first and then cleaned of the characters its
+    // format forbids: the forms above never come back as those characters. A delimited
+    // record keeps the separators and quotes of the same record for a plain name.
+    namespace bf = bankfiler;
+    const struct
+    {
+        const char* fil;
+        std::function<fs::path(const std::string&)> skriv;
+        /// The characters the records may hold only where the plain record holds them.
+        const char* forbudte;
+        /// The record type checked (at position 8), or every record.
+        const char* type;
+    } skrivere[] = {
+        {"eIndkomst 8001", [&](auto& t) { return Indkomst(t); }, "\"'<>&;", "8001"},
+        {"S74", [&](auto& t) { return S74(t); }, ";,'\"", nullptr},
+        {"Unitel", [&](auto& t) { return Bank(t, bf::Format::Unitel, false); }, "\"',", nullptr},
+        {"Unitel DOS", [&](auto& t) { return Bank(t, bf::Format::Unitel, true); }, "\"',",
+         nullptr},
+        {"Unitel gammel", [&](auto& t) { return Bank(t, bf::Format::UnitelGammel, false); },
+         "\"',", nullptr},
+        {"Bankdata", [&](auto& t) { return Bank(t, bf::Format::Bankdata, false); }, "\"',",
+         nullptr},
+        {"Bogvik",
+         [&](auto& t) {
+             CBogfLinie linje;
+             linje.label = t;
+             linje.account = "1000";
+             linje.amount = 12.5;
+             return Skriv("bogvik.lon", CBogvikFil::FormatLine(linje, CDateTime(2025, 4, 1)));
+         },
+         "\"", nullptr},
+    };
+    for (const auto& s : skrivere)
+    {
+        SCOPED_TRACE(s.fil);
+        const std::vector<std::string> plain = Records(s.skriv("Anna Hansen"));
+        const std::vector<std::string> records = Records(s.skriv(kFormer));
+        ASSERT_EQ(records.size(), plain.size());
+        int checked = 0;
+        for (std::size_t i = 0; i < records.size(); ++i)
+        {
+            if (s.type && records[i].compare(7, 4, s.type) != 0)
+                continue;
+            ++checked;
+            for (const char* c = s.forbudte; *c; ++c)
+                EXPECT_EQ(std::count(records[i].begin(), records[i].end(), *c),
+                          std::count(plain[i].begin(), plain[i].end(), *c))
+                    << "'" << *c << "' in record " << i << ": " << records[i];
+        }
+        EXPECT_GT(checked, 0);
+    }
+    EXPECT_TRUE(m_messages.AllShown());
+}
+
+TEST_F(FasteFeltbredderTest, AnAmountTooLargeForItsFieldRefusesTheFile)
+{
+    // Each amount needs one digit more than its field holds: the file is refused, naming
+    // the employee and the amount, never written with a longer record or a cut number.
+    namespace bf = bankfiler;
+    Tekster("Anna Hansen");
+    const auto bank = [&](bf::Format format, double beloeb) {
+        const std::vector<CBankLinje> linjer = {{CBankLinje::Slags::Loen, "Anna Hansen", kCpr,
+                                                 "7", "98765", CDateTime(2025, 4, 4),
+                                                 CDateTime(2025, 4, 7), beloeb}};
+        std::string afvist;
+        EXPECT_FALSE(SkrivBankFil(format, linjer,
+                                  {"1234", "0001234567", false, CDateTime(2025, 4, 1)},
+                                  m_folder.File("bank.txt"), &afvist));
+        return afvist;
+    };
+    const struct
+    {
+        const char* fil;
+        std::function<std::string()> afvis;
+        const char* beloeb;
+    } skrivere[] = {
+        // The quarter's ATP in øre: 9 digits.
+        {"DA-Barsel",
+         [&] {
+             m_db.GetDatabase().Execute("update Medarbejdere set atp = 10000000");
+             CDABarsel d(&m_db, m_settings);
+             d.LoadCompanies(kSeA);
+             for (std::size_t i = 0; i < d.Quarters().size(); ++i)
+                 if (d.Quarters()[i].aar == 2024 && d.Quarters()[i].index == 3)
+                     d.ChooseQuarter(static_cast<int>(i));
+             std::string fejl;
+             EXPECT_EQ(d.FileText(kSeA, std::string(20, '0'), &fejl), std::nullopt);
+             m_messages.Expect(fejl);
+             EXPECT_EQ(d.WriteFile(m_folder.Path(), kSeA), "");
+             return fejl;
+         },
+         "30.000.000,00"},
+        // A type 4 value in hundredths: 10 digits.
+        {"Statistik",
+         [&] {
+             m_db.GetDatabase().Execute("update Statrec set korr = 100000000");
+             const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
+             EXPECT_EQ(r.udfald, CStatistikFil::Udfald::Afvist);
+             return r.besked;
+         },
+         "100.000.000,00"},
+        // Øre in 12 digits.
+        {"Nets",
+         [&] {
+             CMedarbejderData r = Raekke("Anna Hansen", "Bank", 0);
+             r.udbetaling = 10000000000.0;
+             const NetsLeverance ud = BygNetsLeverance(
+                 {r}, {{kSeA, CFirmaData{}}},
+                 NetsValg{CDateTime(2025, 4, 1), CDateTime(2025, 4, 30), "87654321", {kSeA}});
+             return ud.fejl;
+         },
+         "10.000.000.000,00"},
+        {"ErhvervsGiro", [&] { return bank(bf::Format::ErhvervsGiro, 10000000000.0); },
+         "10.000.000.000,00"},
+        {"Bankdata", [&] { return bank(bf::Format::Bankdata, 100000000000.0); },
+         "100.000.000.000,00"},
+        // "%15.2f".
+        {"SDC", [&] { return bank(bf::Format::Sdc, 1000000000000.0); },
+         "1.000.000.000.000,00"},
+        // Kroner with six decimals in 16 digits; hours with two in 8.
+        {"eIndkomst 6001",
+         [&] {
+             CIndberetningFil fil(&m_db, &m_settings);
+             fil.Medarbejder() = Raekke("Anna Hansen", "", 0);
+             std::string out;
+             EXPECT_FALSE(fil.WriteRecord6001(out, 13, 10000000000.0));
+             EXPECT_EQ(out, "");
+             return fil.GetFejl().empty() ? std::string() : fil.GetFejl().front();
+         },
+         "10.000.000.000,00"},
+        {"eIndkomst 6005",
+         [&] {
+             CIndberetningFil fil(&m_db, &m_settings);
+             fil.Medarbejder() = Raekke("Anna Hansen", "", 0);
+             std::string out;
+             EXPECT_FALSE(fil.WriteRecord6005Plus(out, 200, 1000000.0));
+             EXPECT_EQ(out, "");
+             return fil.GetFejl().empty() ? std::string() : fil.GetFejl().front();
+         },
+         "1.000.000,00"},
+        // Hundredths in 8 digits.
+        {"Pension",
+         [&] {
+             CMedarbejderData m = Raekke("Anna Hansen", "HTS Skandia", 0);
+             m.kapitalpension = 1000000.0;
+             pension::FastBreddeFiler filer;
+             std::string fejl;
+             EXPECT_FALSE(pension::FastBreddeFil(pension::Format::Hts, {{&m, {}}}, kSeA, "x",
+                                                 "x", CDateTime(2025, 4, 1), filer, fejl));
+             EXPECT_EQ(filer.fil, "");
+             return fejl;
+         },
+         // Besides 250,00 in each of the two other schemes.
+         "1.000.500,00"},
+    };
+    for (const auto& s : skrivere)
+    {
+        SCOPED_TRACE(s.fil);
+        const std::string fejl = s.afvis();
+        EXPECT_NE(fejl.find("Anna Hansen"), std::string::npos) << fejl;
+        EXPECT_NE(fejl.find(s.beloeb), std::string::npos) << fejl;
     }
     EXPECT_TRUE(m_messages.AllShown());
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace text = platform::text;
@@ -10,6 +13,8 @@ TEST(Tekstfelt, ConvertedFirstThenCutOrFilledToExactlyItsWidth)
 {
     const text::Feltform nuller{.fyld = '0', .hoejre = true};
     const text::Feltform dos{.tabel = text::TegnTabel::Dos};
+    const text::Feltform uden{.forbudte = "\"'<>&;"};
+    const text::Feltform blank{.forbudte = "\";", .forbudtSomBlank = true};
     const struct
     {
         const char* tekst;
@@ -28,6 +33,13 @@ TEST(Tekstfelt, ConvertedFirstThenCutOrFilledToExactlyItsWidth)
         {"12", 5, nuller, "00012"},
         {"123456", 5, nuller, "12345"},
         {"Løn", 4, dos, "L\x9Bn "},
+        // Cleaned after the conversion: the forms the code page writes as the forbidden
+        // characters go too, and the field is filled up after them.
+        {"\uFF02Ole\uFF02 \uFF1CA\uFF1E \uFF06 B\uFF1BC \uFF07D\uFF07", 24, uden,
+         "Ole A  BC D             "},
+        {"\u201Fx\u201B \uFE64\uFE65\uFE60\uFE54", 6, uden, "x     "},
+        {"A\uFF02B;C", 5, blank, "A B C"},
+        {"\uFF1CA\uFF1E", 3, {.tabel = text::TegnTabel::Dos, .forbudte = "<>"}, "A  "},
     };
     for (const auto& c : cases)
     {
@@ -35,5 +47,39 @@ TEST(Tekstfelt, ConvertedFirstThenCutOrFilledToExactlyItsWidth)
         const std::string felt = text::Tekstfelt(c.tekst, c.bredde, c.form);
         EXPECT_EQ(felt.size(), c.bredde);
         EXPECT_EQ(felt, c.want);
+    }
+}
+
+TEST(Tekstfelt, AnAmountFillsItsFieldOrIsRefusedNeverCut)
+{
+    const struct
+    {
+        double tal;
+        std::size_t bredde;
+        text::Talform form;
+        std::optional<std::string> want;
+    } cases[] = {
+        {123456.0, 9, {}, "000123456"},
+        {999999999.0, 9, {}, "999999999"},
+        // 10.000.000,00 kr in øre: one digit more than the field.
+        {1000000000.0, 9, {}, std::nullopt},
+        {-12345678.0, 9, {}, "-12345678"},
+        {-123456789.0, 9, {}, std::nullopt},
+        {-123456789.0, 9, {.fortegn = false}, "123456789"},
+        // Rounded as printf rounds the binary value (12.345 is a little above, 0.125 exact);
+        // a negative amount that rounds to 0 has no sign.
+        {12.345, 6, {.decimaler = 2}, "001235"},
+        {0.125, 5, {.decimaler = 2}, "00012"},
+        {-0.001, 4, {.decimaler = 2}, "0000"},
+        {37.5, 12, {.decimaler = 2}, "000000003750"},
+        {9999999999.99, 16, {.decimaler = 6, .fortegn = false}, "9999999999990000"},
+        {10000000000.0, 16, {.decimaler = 6, .fortegn = false}, std::nullopt},
+        {std::numeric_limits<double>::infinity(), 20, {}, std::nullopt},
+        {std::nan(""), 20, {}, std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.tal);
+        EXPECT_EQ(text::Talfelt(c.tal, c.bredde, c.form), c.want);
     }
 }

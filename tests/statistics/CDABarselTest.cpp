@@ -299,7 +299,7 @@ TEST_F(DABarselTest, LongNameIsCutAndNoQuarterWritesNothing)
     CDABarsel d(&m_db, m_settings);
     d.LoadCompanies(kSeA);
     Quarter(d, 2024, 0);
-    const std::string text = d.FileText(kSeA, std::string(20, '0'));
+    const std::string text = d.FileText(kSeA, std::string(20, '0')).value_or("");
     const std::size_t at = text.find("\r\n02");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(text.find("\r\n", at + 2) - at - 2, 78u);

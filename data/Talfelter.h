@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Tekstfelt.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The amounts of one fixed-width file, each into its number field or refused: the first
+/// amount that does not fit is kept with its holder, and the file is then not made. Every
+/// amount a fixed-width writer puts into a record comes from here.
+class CTalfelter
+{
+public:
+    /// `tal` (the amount as the field counts it: øre, kroner, hundredths of an hour) as a
+    /// field of `bredde` characters by `platform::text::Talfelt`. When it does not fit the
+    /// refusal names `hvem` and `kroner` (the amount as the user typed it) and the field is
+    /// zeros, so that the record keeps its length until the file is dropped.
+    std::string Felt(double tal, std::size_t bredde, const platform::text::Talform& form,
+                     double kroner, std::string_view hvem);
+    /// A field a writer formatted itself (none when it did not fit `bredde`), refused as above.
+    std::string Felt(const std::optional<std::string>& felt, std::size_t bredde, double kroner,
+                     std::string_view hvem);
+    /// Kroner as whole øre (kroner × 100 without decimals, '-' inside the width).
+    std::string Oere(double kroner, std::size_t bredde, std::string_view hvem);
+
+    /// The first refusal; empty when every amount fitted.
+    const std::string& Fejl() const { return m_fejl; }
+
+private:
+    std::string m_fejl;
+};
