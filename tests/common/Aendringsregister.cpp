@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -21,12 +22,15 @@ namespace
 namespace fs = std::filesystem;
 
 std::mutex g_mutex;
-std::set<std::string> g_listen;
+/// The list's changes with their kinds.
+std::map<std::string, std::string> g_listen;
 /// "changes outermost first, joined by " > "<TAB>table" of the running test.
 std::set<std::string> g_skrevet;
 /// The statements already failed in the running test: each is told once.
 std::set<std::string> g_fejlet;
 std::set<std::string> g_nyeSkrivere;
+/// The outermost changes whose callers were recorded in the running test.
+std::set<std::string> g_kaldere;
 std::string g_program;
 bool g_find = false;
 
@@ -36,9 +40,9 @@ bool Testens(const std::string& navn)
            || navn.starts_with("fuzz/");
 }
 
-std::set<std::string> LaesListen()
+std::map<std::string, std::string> LaesListen()
 {
-    std::set<std::string> navne;
+    std::map<std::string, std::string> navne;
     std::ifstream in(std::string(MV_TEST_SOURCE_DIR) + "/app/aendringsliste.tsv");
     std::string linje;
     while (std::getline(in, linje))
@@ -46,10 +50,11 @@ std::set<std::string> LaesListen()
         if (linje.empty() || linje[0] == '#')
             continue;
         std::istringstream felter(linje);
-        std::string fil, funktion;
+        std::string fil, funktion, art;
         std::getline(felter, fil, '\t');
         std::getline(felter, funktion, '\t');
-        navne.insert(fil + " " + funktion);
+        std::getline(felter, art, '\t');
+        navne[fil + " " + funktion] = art;
     }
     return navne;
 }
@@ -114,6 +119,16 @@ void Iagttag(const platform::db::Skrivning& s)
                 break;
             }
         }
+        // A building block or start-up's work as the outermost change: who called it decides
+        // whether that is right (a test, or start-up), so the check of the list is given the
+        // code addresses of the write, once per stack of changes.
+        if (!s.aendringer.empty() && !Testens(s.aendringer.front()))
+        {
+            const auto art = g_listen.find(s.aendringer.front());
+            if (art != g_listen.end() && art->second != "kapløb"
+                && g_kaldere.insert(s.aendringer.front()).second)
+                g_skrevet.insert("(kalder)\t" + s.aendringer.front() + "\t" + Adresser());
+        }
         // A statement is told before it runs, then each row it changed with its table.
         if (!s.tabel.empty() || s.sql.empty())
             g_skrevet.insert(raekke + "\t" + std::string(s.tabel));
@@ -135,6 +150,7 @@ class CSkriver : public ::testing::EmptyTestEventListener
         std::lock_guard lock(g_mutex);
         g_skrevet.clear();
         g_fejlet.clear();
+        g_kaldere.clear();
     }
 
     void OnTestEnd(const ::testing::TestInfo& test) override
