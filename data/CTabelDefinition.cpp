@@ -3,6 +3,7 @@
 #include "data/CLoenDatabase.h"
 
 #include "platform/db/CDaoException.h"
+#include "platform/db/Aendring.h"
 
 #include <new>
 
@@ -108,6 +109,7 @@ void CTabelDefinition::CreateTableDef(const std::string& tableName)
 void CTabelDefinition::AddField(int ordinal, const std::string& name, short type, long size,
                                 long attributes)
 {
+    const platform::db::CAendring aendringsnavn("CTabelDefinition::AddField");
     if (!m_tableDef)
         throw CDaoException(jet::kGeneral, "No table definition is open");
     CDaoFieldInfo info;
@@ -171,6 +173,7 @@ void CTabelDefinition::SetIndexCondition(const std::string& condition)
 
 void CTabelDefinition::CreateIndex()
 {
+    const platform::db::CAendring aendringsnavn("CTabelDefinition::CreateIndex");
     if (!m_tableDef)
         throw CDaoException(jet::kGeneral, "No table definition is open");
     if (m_indexFieldCount != static_cast<int>(m_indexBeingBuilt.fields.size()))
@@ -181,6 +184,7 @@ void CTabelDefinition::CreateIndex()
 
 void CTabelDefinition::AppendTableDef()
 {
+    const platform::db::CAendring aendringsnavn("CTabelDefinition::AppendTableDef");
     if (!m_tableDef)
         throw CDaoException(jet::kGeneral, "No table definition is open");
     m_tableDef->Append();

@@ -10,6 +10,7 @@
 #include "pay/LoenBeregningService.h"
 
 #include "platform/ProgramFolder.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -45,6 +46,7 @@ std::string LaesFil(const fs::path& fil)
 const std::string& Skabelon()
 {
     static const std::string bytes = [] {
+        const platform::db::CAendring opstart("Skabelon");
         const fs::path mappe = Programmappe() / "aendringer-skabelon";
         fs::create_directories(mappe);
         const fs::path fil = mappe / "loendb.mdb";
@@ -211,6 +213,7 @@ std::string CToStationer::Indhold() const
 
 void Firma(CToStationer& to, const std::string& seNr, const std::string& navn, bool ophoert)
 {
+    const platform::db::CAendring aendringsnavn("aendringer::Firma");
     CFirmaData f;
     f.se_nr = seNr;
     f.navn = navn;
@@ -220,6 +223,7 @@ void Firma(CToStationer& to, const std::string& seNr, const std::string& navn, b
 
 void Ansat(CToStationer& to, const std::string& seNr, const std::string& cprNr, bool stoppet)
 {
+    const platform::db::CAendring aendringsnavn("aendringer::Ansat");
     CMedarbejderData m = testsupport::MakeMedarbejder(seNr, cprNr, true);
     m.startdato = platform::CDateTime(2026, 1, 1);
     m.slutdato = platform::CDateTime(2026, 1, 31);
@@ -236,6 +240,7 @@ void Ansat(CToStationer& to, const std::string& seNr, const std::string& cprNr, 
 
 void Koer(CLoenDatabase& db, const std::string& sql, const platform::db::Params& params)
 {
+    const platform::db::CAendring aendringsnavn("aendringer::Koer");
     db.GetDatabase().Execute(sql, params);
 }
 

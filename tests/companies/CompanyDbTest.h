@@ -8,6 +8,7 @@
 #include "data/CTabel.h"
 
 #include "platform/db/CDaoRecordset.h"
+#include "platform/db/Aendring.h"
 
 #include <algorithm>
 #include <string>
@@ -31,6 +32,7 @@ public:
     std::string GetTableName() const override { return m_navn; }
     int CreateTable() override
     {
+        const platform::db::CAendring aendringsnavn("CTestTabel::CreateTable");
         if (CTabel::CreateTable() == -1)
         {
             return -1;
@@ -69,6 +71,7 @@ protected:
     /// Runs a statement with bound values straight on the engine.
     long Exec(const std::string& sql, const platform::db::Params& params = {})
     {
+        const platform::db::CAendring aendringsnavn("CompanyDbTest::Exec");
         return m_db.GetDatabase().Execute(sql, params);
     }
     /// Creates a table with the given columns.

@@ -6,6 +6,7 @@
 
 #include "platform/db/CDaoException.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 namespace testsupport
 {
@@ -95,6 +96,7 @@ DatabaseTest::~DatabaseTest()
 void CreateFixtureTable(CLoenDatabase& db, const std::string& name,
                         const std::vector<CTabelUpgrade::Field>& fields)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::CreateFixtureTable");
     CTabelDefinition definition(&db);
     definition.CreateTableDef(name);
     int ordinal = 0;
@@ -122,11 +124,13 @@ long CountRows(CLoenDatabase& db, const std::string& table, const std::string& w
 
 void FailOn(CLoenDatabase& db, const std::string& table, const char* event)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::FailOn");
     testsupport::FailOn(db.GetDatabase(), table, event);
 }
 
 void ShadowInserts(CLoenDatabase& db, const std::string& table)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::ShadowInserts");
     // Recursive triggers are off: the trigger's own insert does not fire it again.
     const std::string sql = "CREATE TRIGGER shadow_" + table + " AFTER INSERT ON " + table
                             + " BEGIN INSERT INTO " + table + " (rowid) VALUES (NULL); END";
@@ -136,6 +140,7 @@ void ShadowInserts(CLoenDatabase& db, const std::string& table)
 
 void DropCurrentRowIndex(CLoenDatabase& db)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::DropCurrentRowIndex");
     db.GetDatabase().Run("DROP INDEX \"Medarbejdere$aktuel\"");
 }
 

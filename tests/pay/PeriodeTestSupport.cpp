@@ -5,6 +5,7 @@
 #include "employees/SkattekortTestSupport.h"
 #include "pay/CLoenVisning.h"
 #include "pay/LoenBeregningService.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ VistePerioder PeriodeTest::Viste(const std::string& cprNr, CLoenDatabase* db)
 
 void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::Gem");
     CMedarbejdereTabel tabel(&m_db);
     ASSERT_TRUE(tabel.Save(m, addNew));
 }
@@ -50,6 +52,7 @@ void PeriodeTest::Gem(const CMedarbejderData& m, bool addNew)
 void PeriodeTest::GemMedSkattekort(const std::vector<std::string>& cprNumre,
                                    const Loenperiode& periode)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::GemMedSkattekort");
     for (const std::string& cpr : cprNumre)
     {
         Gem(Medarbejder(cpr, periode));
@@ -59,11 +62,13 @@ void PeriodeTest::GemMedSkattekort(const std::vector<std::string>& cprNumre,
 
 void PeriodeTest::Skattekort(const std::string& cprNr, const platform::CDateTime& fra)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::Skattekort");
     GemSkattekort(&m_db, kSeA, cprNr, fra);
 }
 
 void PeriodeTest::LavTabel(const std::string& name, const std::string& columns)
 {
+    const platform::db::CAendring aendringsnavn("testsupport::PeriodeTest::LavTabel");
     m_db.GetDatabase().Execute("create table " + name + " (" + columns + ")");
 }
 

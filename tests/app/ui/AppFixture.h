@@ -9,6 +9,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejderServices.h"
+#include "platform/db/Aendring.h"
 
 #include <memory>
 #include <string>
@@ -83,6 +84,7 @@ protected:
 
     void AddEmployee(const std::string& seNr, const std::string& cprNr, bool stoppet)
     {
+        const platform::db::CAendring aendringsnavn("AppFixture::AddEmployee");
         // Named and without dates, as the program stores a new employee: dates of 0, never
         // none, so that the pay view finds and shows the row.
         m_app.GetDatabase()->GetDatabase().Execute(
@@ -113,6 +115,7 @@ protected:
     void AddMarchAndApril(const std::string& seNr, const std::string& cprNr,
                           const std::string& navn, int afloenPeriode, int lastDay)
     {
+        const platform::db::CAendring aendringsnavn("AppFixture::AddMarchAndApril");
         CMedarbejdereTabel tabel(m_app.GetDatabase());
         CMedarbejderData m = MarchRow(seNr, cprNr, navn, 20000.0);
         m.afloen_periode = afloenPeriode;
