@@ -40,11 +40,13 @@ const std::vector<std::string>& AktuelleAendringer()
     return t_aendringer;
 }
 
-void SetSkriveIagttager(std::function<void(const Skrivning&)> iagttager)
+std::function<void(const Skrivning&)>
+SetSkriveIagttager(std::function<void(const Skrivning&)> iagttager)
 {
     std::lock_guard lock(g_mutex);
-    g_iagttager = std::move(iagttager);
+    std::swap(g_iagttager, iagttager);
     g_har = static_cast<bool>(g_iagttager);
+    return iagttager;
 }
 
 bool HarSkriveIagttager()

@@ -49,7 +49,9 @@ struct Skrivning
 /// function sets none). Called on the writing thread before a statement that writes runs,
 /// and after each row that a statement (or anything else on the connection) inserted,
 /// updated or deleted.
-void SetSkriveIagttager(std::function<void(const Skrivning&)> iagttager);
+/// Gives the observer set before.
+std::function<void(const Skrivning&)>
+SetSkriveIagttager(std::function<void(const Skrivning&)> iagttager);
 
 /// Inside the layer: tells the observer of a write.
 void FortaelSkrivning(std::string_view sql, std::string_view tabel);

@@ -87,6 +87,10 @@ void Iagttag(const platform::db::Skrivning& s)
     std::string fejl;
     {
         std::lock_guard lock(g_mutex);
+        // The database layer's own tests have no change of the program to name: every write
+        // of theirs is the test's own.
+        if (s.aendringer.empty() && g_program == "platform_tests")
+            return;
         if (s.aendringer.empty())
         {
             if (g_find)
