@@ -167,8 +167,9 @@ std::vector<CDosImport::Linje> LaesLinjer(const CFil& fil, const CMedarbejderDat
 
 } // namespace
 
-CDosImport::CDosImport(CLoenDatabase* database, CSettings* settings)
-    : m_database(database), m_settings(settings)
+CDosImport::CDosImport(CLoenDatabase* database, CSettings* settings,
+                       std::function<void()> gemIndstillinger)
+    : m_database(database), m_settings(settings), m_gemIndstillinger(std::move(gemIndstillinger))
 {
 }
 
@@ -181,6 +182,7 @@ bool CDosImport::Run(const fs::path& folder)
     m_fejl.clear();
     m_importeret.clear();
     m_ikkeForsoegt.clear();
+    m_satserOvertaget = false;
     if (!ReadFirmaer(folder) || !ReadAtpAud(folder))
         return false;
     const Satser& s = m_laeser.GetSatser();
@@ -191,14 +193,20 @@ bool CDosImport::Run(const fs::path& folder)
         finite = finite && std::isfinite(v);
     if (!finite)
         return false;
+    ImportFirmaer(folder);
+    return true;
+}
+
+void CDosImport::OvertagSatser()
+{
+    const Satser& s = m_laeser.GetSatser();
     m_settings->amb_pct = s.amb_pct;
     m_settings->sats_f_20_gl = s.sats_f_20_gl;
     m_settings->sats_e_20_gl = s.sats_e_20_gl;
     m_settings->feriepenge_pct = s.feriepenge_pct;
     m_settings->sh_pct = s.sh_pct;
     m_settings->atp_satser[kAtpA] = s.atp;
-    ImportFirmaer(folder);
-    return true;
+    m_satserOvertaget = true;
 }
 
 bool CDosImport::HasFirmaer(const fs::path& folder)
@@ -292,8 +300,9 @@ bool CDosImport::ImportFirma(Firma& firma)
     const platform::db::CAendring aendringsnavn("CDosImport::ImportFirma");
     const std::string seNr = firma.data.se_nr;
     const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    // The step under way, named when it fails; and the employees refused on the way.
-    std::string trin;
+    // The step under way, named when it fails (the first: another workstation's lock or a
+    // failing disk meets the transaction's begin); and the employees refused on the way.
+    std::string trin = "databasen ikke kunne låses til skrivning";
     std::vector<std::string> ikkeGemt;
     // The company's old rows go and its new rows come in one transaction; the old settings
     // entry goes with its commit (CSletVirksomhedTabeller).
@@ -314,6 +323,18 @@ bool CDosImport::ImportFirma(Firma& firma)
             case Skrevet::Fejlet: trin = std::move(tekst); return false;
             }
         }
+        // The new entry, and with the first company the folder's rates, follow the commit;
+        // the settings file is written at once, so that the file never holds rates or
+        // departments of a company that did not go in, nor lacks those of one that did.
+        auto indstillinger =
+            std::make_shared<std::unique_ptr<CFirmaSettings>>(std::move(firma.indstillinger));
+        m_database->GetDatabase().AfterCommit([this, indstillinger] {
+            if (!m_satserOvertaget)
+                OvertagSatser();
+            m_settings->firmaer.push_back(std::move(*indstillinger));
+            if (m_gemIndstillinger)
+                m_gemIndstillinger();
+        });
         trin = "importen ikke kunne gemmes i databasen";
         return true;
     });
@@ -324,9 +345,6 @@ bool CDosImport::ImportFirma(Firma& firma)
             FirmaNavn(seNr, firma.data.navn).c_str(), trin.c_str())));
         return false;
     }
-    // What the company holds beside the database follows its commit.
-    m_settings->RemoveFirma(seNr);
-    m_settings->firmaer.push_back(std::move(firma.indstillinger));
     m_importeret.push_back(seNr + " " + firma.data.navn);
     for (std::string& linje : firma.sprunget)
         m_laeser.AddSprunget(std::move(linje));
@@ -361,6 +379,11 @@ CDosImport::Afslutning CDosImport::GetAfslutning() const
         liste("Følgende virksomheder er ikke forsøgt importeret, da importen blev afbrudt:",
               m_ikkeForsoegt);
     }
+    besked += m_satserOvertaget
+                  ? "\n\nSatserne fra Kestrup er overtaget: AM-bidrag, SH- og "
+                    "feriepengeprocent, de tidligere kørselssatser og ATP-beløbene."
+                  : "\n\nProgrammets satser er ikke ændret, da ingen virksomhed blev "
+                    "importeret.";
     liste("Følgende blev sprunget over, da nøglen ikke er et gyldigt nummer:", GetSprunget());
     liste("Følgende blev sprunget over, da filen mangler eller er for kort:", m_udenFil);
     liste("Følgende blev ikke overført, da det ikke passer i feltet:", m_afvist);

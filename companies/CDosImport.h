@@ -7,6 +7,7 @@
 #include "data/CSettings.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,11 @@
 class CDosImport
 {
 public:
-    CDosImport(CLoenDatabase* database, CSettings* settings);
+    /// gemIndstillinger writes the settings file; it is called right after each company's
+    /// commit, once the settings hold that company's entry (and, with the first company,
+    /// the folder's rates).
+    CDosImport(CLoenDatabase* database, CSettings* settings,
+               std::function<void()> gemIndstillinger = {});
 
     using Satser = kestrup::Satser;
 
@@ -66,8 +71,8 @@ public:
     };
 
     /// The whole import; true when "FIRMAER.DAT" and "ATP_AUD.DAT" could be read and
-    /// their rates are numbers. The rates reach the settings only then; the caller writes
-    /// the settings file only then, and tells GetAfslutning.
+    /// their rates are numbers (the caller then tells GetAfslutning). The rates reach the
+    /// settings with the commit of the first company that goes in, never without one.
     bool Run(const std::filesystem::path& folder);
     /// True when the folder holds "FIRMAER.DAT", in any case of the name.
     static bool HasFirmaer(const std::filesystem::path& folder);
@@ -75,9 +80,10 @@ public:
     [[nodiscard]] bool ReadFirmaer(const std::filesystem::path& folder);
     [[nodiscard]] bool ReadAtpAud(const std::filesystem::path& folder);
     /// Imports each company of "FIRMAER.DAT", each whole or not at all: its old rows are
-    /// replaced, and its settings entry, only in the transaction that writes the new ones
-    /// and commits. A failure is kept for GetAfslutning with its cause; one that meets
-    /// every write (a full disk, a lock) stops the run.
+    /// replaced in the transaction that writes the new ones; its settings entry (and with
+    /// the first company the rates) follows that commit, and the settings file is written
+    /// then. A failure is kept for GetAfslutning with its cause; one that meets every write
+    /// (a full disk, a lock) stops the run.
     void ImportFirmaer(const std::filesystem::path& folder);
     /// Reads the company's registration and account number; both empty without the file.
     void ReadRegKonto(const std::filesystem::path& firmaMappe, std::string& regnr,
@@ -111,6 +117,8 @@ public:
     const std::vector<std::string>& GetUdenFil() const { return m_udenFil; }
     /// The companies that could not be imported, each with its cause; none changed.
     const std::vector<std::string>& GetFejl() const { return m_fejl; }
+    /// True once the folder's rates are in the settings (with the first company imported).
+    bool SatserOvertaget() const { return m_satserOvertaget; }
     /// What was imported and what was not, for the closing message.
     Afslutning GetAfslutning() const;
 
@@ -130,8 +138,13 @@ private:
     /// False when nothing of the company was changed (the cause kept in m_fejl).
     bool ImportFirma(Firma& firma);
 
+    /// Puts the folder's rates into the settings.
+    void OvertagSatser();
+
     CLoenDatabase* m_database;
     CSettings* m_settings;
+    std::function<void()> m_gemIndstillinger;
+    bool m_satserOvertaget = false;
     kestrup::CLaeser m_laeser;
     std::vector<std::string> m_afvist;
     std::vector<std::string> m_ikkeGemt;

@@ -19,6 +19,22 @@
 using platform::CDateTime;
 namespace ui = platform::ui;
 
+namespace
+{
+
+/// True when the new date lies in the year of the date it replaces; where that date is
+/// none (an imported period may have no disposition date), in the year of the period's
+/// end date, or else of its start date. A period without any date takes every year.
+bool IAarForPerioden(const CDateTime& ny, const CDateTime& foer, const Loenperiode& periode)
+{
+    for (const CDateTime* d : {&foer, &periode.slut, &periode.start})
+        if (d->GetOleDate() != 0.0)
+            return ny.GetYear() == d->GetYear();
+    return true;
+}
+
+} // namespace
+
 CPeriodeDatoer::CPeriodeDatoer(CLoenDatabase* database, const CSettings& settings)
     : m_database(database), m_settings(settings)
 {
@@ -68,7 +84,8 @@ CPeriodeDatoer::Udfald CPeriodeDatoer::Change(const std::string& seNr, const std
                     ui::Buttons::Ok, ui::Icon::Warning, "Fejl i slutdato");
         return Udfald::Afvist;
     }
-    if (ny.slut.GetYear() != current.slut.GetYear() || ny.disp.GetYear() != current.disp.GetYear())
+    if (!IAarForPerioden(ny.slut, current.slut, current)
+        || !IAarForPerioden(ny.disp, current.disp, current))
     {
         ui::Message("Slut- og dispositionsdato skal ligge i samme år som de tidligere definerede "
                     "datoer.",

@@ -472,7 +472,8 @@ void CVirView::ImportKestrup(const std::string& mappe)
     if (!Switchboard().CloseAllButCompanyList())
         return;
     bool ok = false;
-    CDosImport import(m_db, m_settings);
+    // Each company that goes in writes the settings file with its commit.
+    CDosImport import(m_db, m_settings, [this] { Switchboard().SaveSettings(); });
     {
         wxBusyCursor vent;
         ok = import.Run(mappe);
@@ -483,11 +484,10 @@ void CVirView::ImportKestrup(const std::string& mappe)
                     "Fejl");
         return;
     }
-    // The settings hold the rates and the entries of the companies that went in; a company
-    // that failed left its entry as it was.
+    // The settings, in memory and on disk, hold the rates and the entries of the companies
+    // that went in; a company that failed left its entry as it was.
     m_liste->DeleteAllItems();
     FillList();
-    Switchboard().SaveSettings();
     m_startFirma->Disable();
     const CDosImport::Afslutning afslutning = import.GetAfslutning();
     ui::Message(afslutning.tekst, ui::Buttons::Ok,

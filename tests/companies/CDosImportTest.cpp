@@ -7,6 +7,8 @@
 #include "companies/CVirksomhedsdataTabel.h"
 #include "platform/FileIo.h"
 #include "platform/Text.h"
+#include "common/FolderFaults.h"
+#include "data/CSettingsStore.h"
 #include "platform/db/StepFailure.h"
 
 #include <sqlite3.h>
@@ -24,9 +26,10 @@ class CDosImportTest : public CompanyDbTest
 protected:
     fs::path Kestrup() const { return m_folder.File("KESTRUP"); }
 
-    void WriteFolder(std::size_t firmaerSize, const std::vector<std::string>& keys)
+    void WriteFolder(std::size_t firmaerSize, const std::vector<std::string>& keys,
+                     float amPct = 8.0f)
     {
-        kestruptest::WriteFolder(Kestrup(), firmaerSize, keys);
+        kestruptest::WriteFolder(Kestrup(), firmaerSize, keys, amPct);
     }
     void WriteCompany(const std::string& key, const std::string& navn,
                       const std::vector<std::string>& cprs)
@@ -140,6 +143,16 @@ TEST_F(CDosImportTest, ACompanyWithItsEmployeeIsImportedAndASecondRunReplacesIt)
     WriteCompany("11111111", "Bager Ærø", {"0101011234", "0202021234"});
     WriteEmployee("11111111", "0101011234", 4730, [](CBytes& b) {
         b.Byte(4170, 1).Byte(4173, 1).Double(4594 + 24, 77.0).U16(4724, 2);
+        // A line in each later group of 14. The full slots' amounts lie in the order 0-6,
+        // 28-34, 14-20, 42-48, 24 bytes each from 2845: slot 16 at 2845 + 24 * (14 + 2),
+        // slot 30 at 2845 + 24 * (7 + 2), slot 44 at 2845 + 24 * (21 + 2). The totals of
+        // 7-13, 35-41, 21-27, 49-55 follow from 3517: slot 25 at 3517 + 8 * (14 + 4).
+        b.Text(573 + 29 * 16, "Efter skat").Double(3229, 1).Double(3237, 250).Double(3245, 250);
+        b.Text(573 + 29 * 30, "Kantine").Double(3061, 4).Double(3069, 25).Double(3077, 100);
+        b.Text(573 + 29 * 44, "Lån").Double(3397, 1).Double(3405, 75).Double(3413, 75);
+        b.Text(573 + 29 * 25, "Gave").Double(3661, 40);
+        // Holiday pay (4109 + n) for slot 0, S&H (4123 + n) for slot 9.
+        b.Byte(4109, 1).Byte(4123 + 9, 1);
     });
     // Ends right after block 6: the tail keeps its defaults.
     WriteEmployee("11111111", "0202021234", 4714);
@@ -167,7 +180,7 @@ TEST_F(CDosImportTest, ACompanyWithItsEmployeeIsImportedAndASecondRunReplacesIt)
         EXPECT_EQ(data.navn, "Bager Ærø");
         EXPECT_EQ(Count("select count(*) from Virksomhedsdata"), 1);
         EXPECT_EQ(Count("select count(*) from Medarbejdere"), 2);
-        EXPECT_EQ(Count("select count(*) from Tillaeg_fradrag"), 6);
+        EXPECT_EQ(Count("select count(*) from Tillaeg_fradrag"), 10);
     }
 
     CMedarbejdereTabel tabel(&m_db);
@@ -184,11 +197,24 @@ TEST_F(CDosImportTest, ACompanyWithItsEmployeeIsImportedAndASecondRunReplacesIt)
     EXPECT_DOUBLE_EQ(r.egen_sh_pct, 0);
 
     // Slot 9: kode 1, total only with the period's dates; slot 1 with total 0 gets no dates;
-    // slot 0's code 17 gives bAmbi and no pension, slot 1's code 16 neither.
-    struct Want { const char* text; double antal, total; bool kunTotal, dateret, ambi, pens; };
-    const Want want[] = {{"Timer", 2, 300, false, true, true, false},
-                         {"Nul", 0, 0, false, false, false, false},
-                         {"Tillæg", 0, 500, true, true, false, true}};
+    // slot 0's code 17 gives bAmbi and no pension, slot 1's code 16 neither. Slot 0 has
+    // holiday pay and no S&H, slot 9 S&H and no holiday pay. Slots 14-27 are additions after
+    // tax (kode 3), 28-41 deductions before tax (2), 42-55 deductions after tax (4), with
+    // no flags; slot 25 is the twelfth of its group, a total only.
+    struct Want
+    {
+        const char* text;
+        int kode;
+        double antal, total;
+        bool kunTotal, dateret, ambi, pens, ferie, sh;
+    };
+    const Want want[] = {{"Timer", 1, 2, 300, false, true, true, false, true, false},
+                         {"Nul", 1, 0, 0, false, false, false, false, false, false},
+                         {"Tillæg", 1, 0, 500, true, true, false, true, false, true},
+                         {"Efter skat", 3, 1, 250, false, true, false, false, false, false},
+                         {"Gave", 3, 0, 40, true, true, false, false, false, false},
+                         {"Kantine", 2, 4, 100, false, true, false, false, false, false},
+                         {"Lån", 4, 1, 75, false, true, false, false, false, false}};
     for (const Want& w : want)
     {
         SCOPED_TRACE(w.text);
@@ -197,13 +223,15 @@ TEST_F(CDosImportTest, ACompanyWithItsEmployeeIsImportedAndASecondRunReplacesIt)
                    {"0101011234", w.text});
         ASSERT_FALSE(rs.IsEOF());
         EXPECT_EQ(rs.GetFieldValue("text").AsText(), w.text);
-        EXPECT_EQ(rs.GetFieldValue("kode").AsLong(), 1);
+        EXPECT_EQ(rs.GetFieldValue("kode").AsLong(), w.kode);
         EXPECT_DOUBLE_EQ(rs.GetFieldValue("antal").AsDouble(), w.antal);
         EXPECT_DOUBLE_EQ(rs.GetFieldValue("total").AsDouble(), w.total);
         EXPECT_EQ(rs.GetFieldValue("bKunTotal").AsBool(), w.kunTotal);
         EXPECT_EQ(rs.GetFieldValue("slutdato").AsDate().GetYear(), w.dateret ? 2026 : 1950);
         EXPECT_EQ(rs.GetFieldValue("bAmbi").AsBool(), w.ambi);
         EXPECT_EQ(rs.GetFieldValue("bPens").AsBool(), w.pens);
+        EXPECT_EQ(rs.GetFieldValue("bFerie").AsBool(), w.ferie);
+        EXPECT_EQ(rs.GetFieldValue("bSH").AsBool(), w.sh);
     }
 }
 
@@ -359,7 +387,10 @@ TEST_F(CDosImportTest, AFailedWriteLeavesTheOldCompanyWholeAndIsToldWithItsCause
     CDosImport import(&m_db, &m_settings);
     ASSERT_TRUE(import.Run(Kestrup()));
     EXPECT_FALSE(import.GetAfslutning().fejl);
-    EXPECT_EQ(import.GetAfslutning().tekst, "Importen af Kestrup til DOS er nu foretaget!");
+    EXPECT_EQ(import.GetAfslutning().tekst,
+              "Importen af Kestrup til DOS er nu foretaget!\n\nSatserne fra Kestrup er "
+              "overtaget: AM-bidrag, SH- og feriepengeprocent, de tidligere kørselssatser og "
+              "ATP-beløbene.");
     EXPECT_EQ(Afdelinger(m_settings, "11111111"), std::vector<std::string>{"Butik"});
     EXPECT_EQ(Count("select count(*) from Medarbejdere where navn = 'Ny Navn'"), 2);
 }
@@ -415,4 +446,122 @@ TEST_F(CDosImportTest, AFailureThatMeetsEveryWriteStopsTheRunAndTheTextSaysWhatW
         EXPECT_EQ(m_settings.FindFirma("22222222"), nullptr);
     }
     EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+TEST_F(CDosImportTest, TheRatesAndEachCompanysEntryFollowTheCommitOfACompanyThatWentIn)
+{
+    // The program's settings on disk and in memory: AM-bidrag 8 %; the folder has 9 %.
+    m_settings.SetDefaults();
+    ASSERT_TRUE(CSettingsStore().Save(m_settings));
+    const auto satser = [](const CSettings& s) {
+        std::vector<double> v = {s.amb_pct, s.sats_f_20_gl, s.sats_e_20_gl, s.feriepenge_pct,
+                                 s.sh_pct};
+        v.insert(v.end(), s.atp_satser[kAtpA].begin(), s.atp_satser[kAtpA].end());
+        return v;
+    };
+    const std::vector<double> foer = satser(m_settings);
+    WriteFolder(8000, {"11111111", "22222222", "33333333"}, 9.0f);
+    WriteCompany("11111111", "Bager", {});
+    WriteCompany("22222222", "Smed", {});
+    WriteCompany("33333333", "Maler", {});
+
+    // What the settings file holds each time the import writes it, beside the companies
+    // the database holds then: what a kill right after that write would leave.
+    struct Skrevet
+    {
+        double amPct;
+        std::vector<std::string> firmaer;
+        long raekker;
+    };
+    std::vector<Skrevet> skrevet;
+    const auto gem = [&] {
+        ASSERT_TRUE(CSettingsStore().Save(m_settings));
+        CSettings paaDisk;
+        ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
+        Skrevet s{paaDisk.amb_pct, {}, Count("select count(*) from Virksomhedsdata")};
+        for (const auto& f : paaDisk.firmaer)
+            s.firmaer.push_back(f->sSeNr);
+        skrevet.push_back(std::move(s));
+    };
+
+    // No company goes in: neither rates nor entries change, in memory or on disk. Under a
+    // real lock the first company's begin fails, and the step is named.
+    m_db.GetDatabase().SetBusyTimeout(100);
+    const auto tomt = Indhold();
+    const struct
+    {
+        const char* navn;
+        std::optional<platform::db::StepFailure> fejl;
+        const char* tekst;
+    } mislykket[] = {
+        {"every company row", platform::db::StepFailure{"INSERT INTO \"Virksomhedsdata\"", "",
+                                                        SQLITE_CORRUPT, 1, 0},
+         "Virksomheden 33 33 33 33 Maler blev ikke importeret, da virksomhedens oplysninger "
+         "ikke kunne gemmes."},
+        {"the commit", platform::db::StepFailure{"COMMIT", "", SQLITE_FULL, 1, 1},
+         "Virksomheden 11 11 11 11 Bager blev ikke importeret, da importen ikke kunne gemmes "
+         "i databasen. Intet er ændret for virksomheden.\n\nDisken med databasen er fuld"},
+        {"a lock", std::nullopt,
+         "Virksomheden 11 11 11 11 Bager blev ikke importeret, da databasen ikke kunne låses "
+         "til skrivning. Intet er ændret for virksomheden.\n\nEn anden arbejdsstation skriver "
+         "i databasen"},
+    };
+    for (const auto& m : mislykket)
+    {
+        SCOPED_TRACE(m.navn);
+        CDosImport import(&m_db, &m_settings, gem);
+        {
+            std::optional<platform::db::CPlannedStepFailure> plan;
+            std::optional<testsupport::CWriteLockHolder> laas;
+            if (m.fejl)
+                plan.emplace(*m.fejl);
+            else
+            {
+                laas.emplace(m_folder.File("loendb.mdb"));
+                ASSERT_TRUE(laas->Holding()) << laas->Error();
+            }
+            ASSERT_TRUE(import.Run(Kestrup()));
+        }
+        EXPECT_TRUE(skrevet.empty());
+        EXPECT_FALSE(import.SatserOvertaget());
+        CSettings paaDisk;
+        ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
+        EXPECT_EQ(satser(m_settings), foer);
+        EXPECT_EQ(satser(paaDisk), foer);
+        EXPECT_TRUE(m_settings.firmaer.empty());
+        EXPECT_TRUE(paaDisk.firmaer.empty());
+        const std::string tekst = import.GetAfslutning().tekst;
+        EXPECT_EQ(tekst.rfind("Importen af Kestrup til DOS mislykkedes!\n\n", 0), 0u) << tekst;
+        EXPECT_NE(tekst.find(m.tekst), std::string::npos) << tekst;
+        EXPECT_NE(tekst.find("\n\nProgrammets satser er ikke ændret, da ingen virksomhed blev "
+                             "importeret."),
+                  std::string::npos)
+            << tekst;
+        EXPECT_EQ(Indhold(), tomt);
+    }
+
+    // The second company fails: the rates come with the first one's commit, and each
+    // company's entry with its own, each written to the file at once.
+    CDosImport import(&m_db, &m_settings, gem);
+    {
+        platform::db::CPlannedStepFailure plan(
+            {"INSERT INTO \"Virksomhedsdata\"", "", SQLITE_CORRUPT, 2, 1});
+        ASSERT_TRUE(import.Run(Kestrup()));
+    }
+    ASSERT_EQ(skrevet.size(), 2u);
+    EXPECT_DOUBLE_EQ(skrevet[0].amPct, 9.0);
+    EXPECT_EQ(skrevet[0].firmaer, std::vector<std::string>{"11111111"});
+    EXPECT_EQ(skrevet[0].raekker, 1);
+    EXPECT_DOUBLE_EQ(skrevet[1].amPct, 9.0);
+    EXPECT_EQ(skrevet[1].firmaer, (std::vector<std::string>{"11111111", "33333333"}));
+    EXPECT_EQ(skrevet[1].raekker, 2);
+    EXPECT_TRUE(import.SatserOvertaget());
+    EXPECT_DOUBLE_EQ(m_settings.amb_pct, 9.0);
+    EXPECT_DOUBLE_EQ(m_settings.atp_satser[kAtpA][12], 112.0);
+    EXPECT_EQ(m_settings.FindFirma("22222222"), nullptr);
+    const std::string tekst = import.GetAfslutning().tekst;
+    EXPECT_NE(tekst.find("\n\nSatserne fra Kestrup er overtaget: AM-bidrag, SH- og "
+                         "feriepengeprocent, de tidligere kørselssatser og ATP-beløbene."),
+              std::string::npos)
+        << tekst;
 }

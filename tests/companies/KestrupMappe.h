@@ -64,13 +64,14 @@ private:
     std::string m_bytes;
 };
 
-/// "FIRMAER.DAT" of that size naming the company keys, and "ATP_AUD.DAT".
+/// "FIRMAER.DAT" of that size naming the company keys, with AM-bidrag amPct % and holiday
+/// pay 12.5 %, and "ATP_AUD.DAT" (100, 101 ... 112).
 inline void WriteFolder(const fs::path& kestrup, std::size_t firmaerSize,
-                        const std::vector<std::string>& keys)
+                        const std::vector<std::string>& keys, float amPct = 8.0f)
 {
     const std::size_t slots = firmaerSize <= 8000 ? 50 : 100;
     CBytes firmaer(firmaerSize);
-    firmaer.U16(3, static_cast<unsigned>(keys.size())).Float(21, 8.0f).Float(33, 12.5f);
+    firmaer.U16(3, static_cast<unsigned>(keys.size())).Float(21, amPct).Float(33, 12.5f);
     for (std::size_t i = 0; i < keys.size(); ++i)
         firmaer.Text(41 + 100 * slots + 9 * i, keys[i]);
     firmaer.Write(kestrup / "FIRMAER.DAT");

@@ -124,6 +124,26 @@ TEST_F(PeriodeDatoerTest, RefusedDatesChangeNothing)
     EXPECT_EQ(Antal("Ferienedskriv", "slutdato", m_jan.slut), 1);
 }
 
+TEST_F(PeriodeDatoerTest, APeriodWithoutADispositionDateTakesNewDatesInItsYear)
+{
+    // An imported period may have no disposition date: its year is its end date's.
+    CMedarbejdereTabel tabel(&m_db);
+    ASSERT_EQ(tabel.ExecuteSql(tabel.TableSql("update %s set dispdato = 0")), 1);
+    const Loenperiode udenDisp{m_jan.start, m_jan.slut, CDateTime(0.0)};
+    const auto aendr = [&](const Loenperiode& ny) {
+        return CPeriodeDatoer(&m_db, m_settings).Change(kSeA, kCpr, udenDisp, ny)
+               == CPeriodeDatoer::Udfald::Flyttet;
+    };
+    m_messages.Expect("Slut- og dispositionsdato skal ligge i samme år");
+    EXPECT_FALSE(aendr({m_jan.start, m_jan.slut, CDateTime(2025, 1, 5)}));
+    EXPECT_EQ(Antal("Medarbejdere", "dispdato", CDateTime(0.0)), 1);
+
+    const CDateTime disp(2024, 2, 2);
+    ASSERT_TRUE(aendr({m_jan.start, CDateTime(2024, 1, 30), disp}));
+    EXPECT_EQ(Antal("Medarbejdere", "dispdato", disp), 1);
+    EXPECT_EQ(Antal("Medarbejdere", "slutdato", CDateTime(2024, 1, 30)), 1);
+}
+
 TEST_F(PeriodeDatoerTest, ThePeriodShownIsMovedOnlyWhileTheOtherCopyHasLeftItAsItWas)
 {
     // The tables the other copy's close and new period read exist, as after the start.

@@ -3,6 +3,7 @@
 #include "app/ui/AppFixture.h"
 #include "companies/KestrupMappe.h"
 #include "companies/ui/CVirView.h"
+#include "data/CSettingsStore.h"
 #include "platform/FileIo.h"
 #include "platform/db/StepFailure.h"
 
@@ -60,7 +61,9 @@ TEST_F(KestrupImportViewTest, AFailedImportIsToldOnceAndLeavesTheCompanyAndItsDe
     ASSERT_EQ(view->GetRows().size(), 1u);
     EXPECT_EQ(view->GetRows()[0].navn, "Bager");
 
-    // Kestrup now has a new name and one department; the disk fills at the commit.
+    // Kestrup now has a new name, one department and AM-bidrag 9 %; the disk fills at the
+    // commit.
+    kestruptest::WriteFolder(folder, 8000, {"11111111"}, 9.0f);
     kestruptest::WriteCompany(folder, "11111111", "Bager Ny", {"0101011234"});
     kestruptest::CBytes(51).Text(0, "Butik").Write(folder / "11111111.VIR" / "afdeling.dat");
     m_messages.Expect("Importer Kestrup ?", platform::ui::Answer::Yes);
@@ -80,4 +83,11 @@ TEST_F(KestrupImportViewTest, AFailedImportIsToldOnceAndLeavesTheCompanyAndItsDe
     const CFirmaSettings* firma = m_app.GetSettings().FindFirma("11111111");
     ASSERT_NE(firma, nullptr);
     EXPECT_EQ(firma->afdelinger.size(), 3u);
+    // The rates are the first import's, in the running program and in its file.
+    EXPECT_DOUBLE_EQ(m_app.GetSettings().amb_pct, 8.0);
+    CSettings paaDisk;
+    ASSERT_EQ(CSettingsStore().Load(paaDisk), CSettingsStore::ReadResult::Read);
+    EXPECT_DOUBLE_EQ(paaDisk.amb_pct, 8.0);
+    ASSERT_NE(paaDisk.FindFirma("11111111"), nullptr);
+    EXPECT_EQ(paaDisk.FindFirma("11111111")->afdelinger.size(), 3u);
 }
