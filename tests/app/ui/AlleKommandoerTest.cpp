@@ -20,6 +20,7 @@
 #include "employees/ui/CAnsatView.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 #include "platform/shell/Shell.h"
 
 #include <algorithm>
@@ -638,9 +639,12 @@ class AlleKommandoerTest : public AppFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        platform::clock::Set(CDateTime(2024, 4, 20));
-        AddSmedien(kSe);
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            AppFixture::SetUp();
+            platform::clock::Set(CDateTime(2024, 4, 20));
+            AddSmedien(kSe);
+        }
         // Every part starts as after eIndkomst's first opening, which takes the chosen
         // company as the one it reports: whichever command of a part opens it first.
         m_app.GetSettings().sEindkomstSeNr = kSe;
