@@ -531,7 +531,7 @@ public:
         case Buttons::OkCancel: return Answer::Ok;
         case Buttons::YesNo:
         case Buttons::YesNoCancel:
-            for (const char* nej : kNej)
+            for (const std::string& nej : kNej)
                 if (text.find(nej) != std::string::npos)
                     return Answer::No;
             return Answer::Yes;
@@ -540,8 +540,9 @@ public:
     }
 
 private:
-    /// The questions answered Nej, by a piece of their text.
-    static constexpr const char* kNej[] = {"__ingen__"};
+    /// The questions answered Nej, by a piece of their text: none so far. What would start
+    /// another program (mail, the browser) runs through a stand-in that answers as having run.
+    inline static const std::vector<std::string> kNej = {};
 
     platform::ui::IMessageHook* m_previous;
 };
