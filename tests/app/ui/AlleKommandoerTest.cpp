@@ -20,10 +20,14 @@
 #include "employees/ui/CAnsatView.h"
 #include "platform/Clock.h"
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
+#include "platform/shell/Shell.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 #include <chrono>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -336,6 +340,25 @@ const std::set<std::string> kKendte = {
     "Værktøjslinje: Virksomheder",
 };
 
+/// Commands found only when the windows that open a screen are accepted: the screen opens
+/// after its choice of data.
+const std::set<std::string> kKunAccepteret = {
+    "Skærm 5: < Vælg data",
+    "Skærm 5: Eksport til Bogvik",
+    "Skærm 5: Eksport til e-conomic",
+    "Skærm 5: Eksport til økonomisystem",
+    "Skærm 5: Gem som PDF",
+    "Skærm 5: Luk vinduet",
+    "Skærm 5: Nyt kontonummer",
+    "Skærm 5: Udskriv",
+    "Skærm 5: Vis udskrift",
+    "Skærm 7: < Vælg data",
+    "Skærm 7: Eksporter fil...",
+    "Skærm 7: Luk vinduet",
+    "Skærm 7: Udskriv",
+    "Skærm 7: Vis udskrift",
+};
+
 /// Commands that store something without asking: their change of the files is what the user
 /// asked for.
 const std::set<std::string> kSkriverUdenSpoergsmaal = {
@@ -351,60 +374,111 @@ const std::set<std::string> kSkriverUdenSpoergsmaal = {
     "Skærm 16/2: Ny fil/indberetning",
 };
 
-/// Leaves every modal window as a user who changes nothing does: the program's own
-/// windows are shown and get Escape; the desktop's file, folder, print and message windows
-/// are answered Afbryd without being shown. A window that Escape does not close is noted
-/// and ended with Afbryd, so that the run goes on.
-class CEscapeAlt : public wxModalDialogHook
+/// Ends every modal window the way the run's user does. A user who changes nothing: the
+/// program's own windows are shown and get Escape; the desktop's file, folder, print and
+/// message windows are answered Afbryd without being shown. A user who accepts: the
+/// program's own windows get their OK (the button of the window's affirmative id), file and
+/// folder windows are given a path in the run's own folder, message windows are answered
+/// Ja or OK, and print windows still Afbryd (printing stores nothing). A window that does not
+/// close is noted and ended with Escape, then Afbryd, so that the run goes on.
+class CAfslutModale : public wxModalDialogHook
 {
 public:
-    CEscapeAlt() { Register(); }
-    ~CEscapeAlt() override { Unregister(); }
-    CEscapeAlt(const CEscapeAlt&) = delete;
-    CEscapeAlt& operator=(const CEscapeAlt&) = delete;
+    CAfslutModale() { Register(); }
+    ~CAfslutModale() override { Unregister(); }
+    CAfslutModale(const CAfslutModale&) = delete;
+    CAfslutModale& operator=(const CAfslutModale&) = delete;
 
-    /// Windows that did not close on Escape, by title.
+    /// From now on windows are accepted, with files and folders in the folder ud.
+    void Accepter(const std::filesystem::path& ud) { m_ud = ud; }
+
+    /// Windows that did not close on Escape (or on OK), by title.
     const std::set<std::string>& Genstridige() const { return m_genstridige; }
+    /// Windows that have no OK to press, by title: they were left with Escape.
+    const std::set<std::string>& UdenOk() const { return m_udenOk; }
 
 protected:
     int Enter(wxDialog* dlg) override
     {
-        if (dynamic_cast<wxFileDialogBase*>(dlg) || dynamic_cast<wxDirDialogBase*>(dlg)
-            || dynamic_cast<wxPrintDialogBase*>(dlg) || dynamic_cast<wxPageSetupDialogBase*>(dlg)
-            || dynamic_cast<wxMessageDialogBase*>(dlg))
+        if (dynamic_cast<wxPrintDialogBase*>(dlg) || dynamic_cast<wxPageSetupDialogBase*>(dlg))
             return wxID_CANCEL;
-        dlg->CallAfter([this, dlg] { Escape(dlg, 0); });
+        const bool accepter = !m_ud.empty();
+        if (auto* fil = dynamic_cast<wxFileDialog*>(dlg))
+        {
+            if (!accepter)
+                return wxID_CANCEL;
+            // A file to read is there and empty; a file to write gets the name proposed.
+            std::string navn = fil->GetFilename().utf8_string();
+            if (fil->HasFdFlag(wxFD_OPEN) || navn.empty() || navn.find('*') != std::string::npos)
+                navn = fil->HasFdFlag(wxFD_OPEN) ? "tom.txt" : "fil.txt";
+            fil->SetPath(wxString::FromUTF8((m_ud / navn).string()));
+            return wxID_OK;
+        }
+        if (auto* mappe = dynamic_cast<wxDirDialog*>(dlg))
+        {
+            if (!accepter)
+                return wxID_CANCEL;
+            mappe->wxDirDialogBase::SetPath(wxString::FromUTF8(m_ud.string()));
+            return wxID_OK;
+        }
+        if (auto* besked = dynamic_cast<wxMessageDialogBase*>(dlg))
+        {
+            if (!accepter)
+                return wxID_CANCEL;
+            return (besked->GetMessageDialogStyle() & wxYES_NO) != 0 ? wxID_YES : wxID_OK;
+        }
+        dlg->CallAfter([this, dlg] { Afslut(dlg, 0); });
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
 
 private:
-    static constexpr int kSendt = 100;
+    static constexpr int kOk = 100;
+    static constexpr int kEscape = 200;
 
-    /// Waits for the window to run modally, presses Escape once, and ends it with Afbryd
-    /// when it is still open after that.
-    void Escape(wxDialog* dlg, int trin)
+    /// Waits for the window to run modally, presses OK (accepting) or Escape once, and
+    /// ends it with Escape, then Afbryd, when it is still open after that.
+    void Afslut(wxDialog* dlg, int trin)
     {
         if (!dlg->IsModal())
         {
             if (trin < 20)
-                dlg->CallAfter([this, dlg, trin] { Escape(dlg, trin + 1); });
+                dlg->CallAfter([this, dlg, trin] { Afslut(dlg, trin + 1); });
             return;
         }
-        if (trin < kSendt)
+        const std::string titel = dlg->GetTitle().utf8_string();
+        if (trin < kOk && !m_ud.empty())
         {
+            auto* ok = dynamic_cast<wxButton*>(dlg->FindWindow(dlg->GetAffirmativeId()));
+            if (ok != nullptr && ok->IsEnabled())
+            {
+                wxCommandEvent tryk(wxEVT_BUTTON, ok->GetId());
+                tryk.SetEventObject(ok);
+                ok->ProcessWindowEvent(tryk);
+                dlg->CallAfter([this, dlg] { Afslut(dlg, kOk); });
+                return;
+            }
+            m_udenOk.insert(titel);
+            trin = kOk;
+        }
+        if (trin < kEscape)
+        {
+            if (trin == kOk && !m_ud.empty() && !m_udenOk.contains(titel))
+                m_genstridige.insert(titel + " (OK)");
             wxKeyEvent escape(wxEVT_CHAR_HOOK);
             escape.m_keyCode = WXK_ESCAPE;
             escape.SetEventObject(dlg);
             dlg->ProcessWindowEvent(escape);
-            dlg->CallAfter([this, dlg] { Escape(dlg, kSendt); });
+            dlg->CallAfter([this, dlg] { Afslut(dlg, kEscape); });
             return;
         }
-        m_genstridige.insert(dlg->GetTitle().utf8_string());
+        m_genstridige.insert(titel);
         dlg->EndModal(wxID_CANCEL);
     }
 
+    std::filesystem::path m_ud;
     std::set<std::string> m_genstridige;
+    std::set<std::string> m_udenOk;
 };
 
 /// Closes every pop-up menu as Escape does, without a choice.
@@ -432,6 +506,45 @@ public:
 
 private:
     void (*m_popdown)(GtkWidget*);
+};
+
+/// Answers every question as a user who accepts: Ja (OK where there is no Ja), except the
+/// questions whose Ja would leave the program, which are answered Nej.
+class CSvarJa : public platform::ui::IMessageHook
+{
+public:
+    using Answer = platform::ui::Answer;
+    using Buttons = platform::ui::Buttons;
+
+    CSvarJa() : m_previous(platform::ui::GetMessageHook()) { platform::ui::SetMessageHook(this); }
+    ~CSvarJa() override { platform::ui::SetMessageHook(m_previous); }
+    CSvarJa(const CSvarJa&) = delete;
+    CSvarJa& operator=(const CSvarJa&) = delete;
+
+    Answer Show(const std::string& text, const std::string&, Buttons buttons,
+                platform::ui::Icon) override
+    {
+        std::printf("[ besked  ] %s\n", text.c_str());
+        switch (buttons)
+        {
+        case Buttons::Ok:
+        case Buttons::OkCancel: return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            for (const std::string& nej : kNej)
+                if (text.find(nej) != std::string::npos)
+                    return Answer::No;
+            return Answer::Yes;
+        }
+        return Answer::Ok;
+    }
+
+private:
+    /// The questions answered Nej, by a piece of their text: none so far. What would start
+    /// another program (mail, the browser) runs through a stand-in that answers as having run.
+    inline static const std::vector<std::string> kNej = {};
+
+    platform::ui::IMessageHook* m_previous;
 };
 
 /// Aborts the run, naming the command, when a command does not return in time.
@@ -527,9 +640,12 @@ class AlleKommandoerTest : public AppFixture, public ::testing::WithParamInterfa
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        platform::clock::Set(CDateTime(2024, 4, 20));
-        AddSmedien(kSe);
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            AppFixture::SetUp();
+            platform::clock::Set(CDateTime(2024, 4, 20));
+            AddSmedien(kSe);
+        }
         // Every part starts as after eIndkomst's first opening, which takes the chosen
         // company as the one it reports: whichever command of a part opens it first.
         m_app.GetSettings().sEindkomstSeNr = kSe;
@@ -542,6 +658,7 @@ protected:
     void TearDown() override
     {
         m_svar.reset();
+        platform::shell::SetRunner({});
         platform::clock::Reset();
         AppFixture::TearDown();
     }
@@ -572,8 +689,38 @@ protected:
         doc->ValgteMedarbejdere().clear();
     }
 
-    /// Runs one command: notes it as found, and when it can be reached runs it with the
-    /// files watched.
+    /// From now on every command is run as a user who accepts: every window gets its OK,
+    /// every question Ja, programs the desktop starts (mail, the browser) answer as having
+    /// run, and each command starts from the stored company as it is now.
+    void Accepter()
+    {
+        m_accepter = true;
+        const std::filesystem::path ud = m_folder.File("ud");
+        std::filesystem::create_directories(ud);
+        std::ofstream(ud / "tom.txt").flush();
+        m_modale.Accepter(ud);
+        m_svar.reset();
+        m_svar = std::make_unique<CSvarJa>();
+        platform::shell::SetRunner([](const std::vector<std::string>&) { return 0; });
+        Pump();
+        filbillede::Gem(m_folder.File("loendb.mdb"), m_folder.File("start.mdb"));
+        std::filesystem::copy_file(m_folder.File("settings.dat"), m_folder.File("start.dat"));
+    }
+
+    /// Back to the company and the settings Accepter found, written past the program as
+    /// another copy of the program would, so that every command has the same to store.
+    void TilbageTilStart()
+    {
+        ASSERT_EQ(filbillede::Tilbage(m_folder.File("loendb.mdb"), m_folder.File("start.mdb")),
+                  "");
+        std::filesystem::copy_file(m_folder.File("start.dat"), m_folder.File("settings.dat"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        FreshSettings(m_app);
+        m_app.RefreshCompanyFlags();
+    }
+
+    /// Runs one command: notes it as found, and when it can be reached runs it, with the
+    /// files watched when nothing is accepted.
     void Koer(const std::string& navn, bool kanNaas, const std::function<void()>& forbered,
               const std::function<void()>& kommando)
     {
@@ -584,6 +731,8 @@ protected:
         std::printf("[ kommando ] %s\n", navn.c_str());
         std::fflush(stdout);
         Nulstil();
+        if (m_accepter)
+            TilbageTilStart();
         m_vagt.Start(navn);
         forbered();
         Pump();
@@ -592,13 +741,28 @@ protected:
         Pump();
         Nulstil();
         m_vagt.Stop();
+        ++m_koerte;
+        if (m_accepter)
+        {
+            // The program goes on (its end aside) with its database readable.
+            if (m_frame != nullptr)
+            {
+                EXPECT_EQ(m_app.GetMainFrame(), m_frame) << navn << " ended the program";
+            }
+            ASSERT_NE(m_app.GetDatabase(), nullptr) << navn;
+            EXPECT_FALSE(m_app.GetDatabase()->GetDatabase().GetTableNames().empty()) << navn;
+            EXPECT_FALSE(filbillede::Raekker(m_folder.File("loendb.mdb"),
+                                             "select count(*) from Medarbejdere")
+                             .empty())
+                << navn << " left the database unreadable";
+            return;
+        }
         if (!kSkriverUdenSpoergsmaal.contains(navn))
         {
             const std::string forskelle = filbillede::Forskelle(foer, Filer());
             EXPECT_TRUE(forskelle.empty())
                 << navn << ", left with Escape and No, changed:" << forskelle;
         }
-        ++m_koerte;
     }
 
     void Menu(int id)
@@ -644,6 +808,8 @@ protected:
                                     int n)
     {
         Nulstil();
+        if (m_accepter)
+            TilbageTilStart();
         aabn();
         Pump();
         std::vector<Knap> knapper;
@@ -690,16 +856,20 @@ protected:
         }
     }
 
+    /// Every command the user can reach, in the order the user finds them.
+    void KoerAlle();
+
     CVagt m_vagt;
-    CEscapeAlt m_escape;
+    CAfslutModale m_modale;
     CLukMenuer m_menuer;
-    std::unique_ptr<CSvarNej> m_svar;
+    std::unique_ptr<platform::ui::IMessageHook> m_svar;
+    bool m_accepter = false;
     std::set<std::string> m_fundne;
     int m_nummer = 0;
     int m_koerte = 0;
 };
 
-TEST_P(AlleKommandoerTest, EveryCommandLeftWithEscapeOrNoChangesNothing)
+void AlleKommandoerTest::KoerAlle()
 {
     // The menu bar, item by item; the program's end comes last.
     struct MenuPunkt
@@ -790,19 +960,42 @@ TEST_P(AlleKommandoerTest, EveryCommandLeftWithEscapeOrNoChangesNothing)
 
     std::string ukendte;
     for (const std::string& navn : m_fundne)
-        if (!kKendte.contains(navn))
+        if (!kKendte.contains(navn) && !(m_accepter && kKunAccepteret.contains(navn)))
             ukendte += Listelinje(navn);
     EXPECT_TRUE(ukendte.empty()) << "Commands the test does not know:\n" << ukendte;
     std::string vaek;
     for (const std::string& navn : kKendte)
         if (!m_fundne.contains(navn))
             vaek += Listelinje(navn);
+    for (const std::string& navn : kKunAccepteret)
+        if (m_accepter && !m_fundne.contains(navn))
+            vaek += Listelinje(navn);
     EXPECT_TRUE(vaek.empty()) << "Listed commands no longer found:\n" << vaek;
-    for (const std::string& titel : m_escape.Genstridige())
-        std::printf("[ escape  ] not closed by Escape: %s\n", titel.c_str());
+    for (const std::string& titel : m_modale.Genstridige())
+        std::printf("[ escape  ] not closed by %s: %s\n", m_accepter ? "OK" : "Escape",
+                    titel.c_str());
+    for (const std::string& titel : m_modale.UdenOk())
+        std::printf("[ escape  ] no OK, left with Escape: %s\n", titel.c_str());
     std::printf("[ kommando ] %d of %d commands run\n", m_koerte, m_nummer);
 }
 
+TEST_P(AlleKommandoerTest, EveryCommandLeftWithEscapeOrNoChangesNothing)
+{
+    KoerAlle();
+}
+
+/// Every command run as a user who accepts: every store a window or a question leads to
+/// runs, each inside the named change the test main's record requires; afterwards the
+/// program still runs on a readable database.
+using AlleKommandoerAccepteretTest = AlleKommandoerTest;
+
+TEST_P(AlleKommandoerAccepteretTest, EveryCommandAcceptedWithOkAndJaStoresInsideNamedChanges)
+{
+    Accepter();
+    KoerAlle();
+}
+
 INSTANTIATE_TEST_SUITE_P(Del, AlleKommandoerTest, ::testing::Range(0, kDele));
+INSTANTIATE_TEST_SUITE_P(Del, AlleKommandoerAccepteretTest, ::testing::Range(0, kDele));
 
 } // namespace

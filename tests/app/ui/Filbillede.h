@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/JetSql.h"
+
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -98,6 +100,77 @@ inline std::string Forskelle(const std::map<std::string, std::string>& foer,
         if (!efter.contains(navn))
             forskelle += " " + navn + " (gone)";
     return forskelle;
+}
+
+/// Runs sql on the connection; the error is added to fejl.
+inline bool Udfoer(sqlite3* forbindelse, const std::string& sql, std::string& fejl)
+{
+    if (sqlite3_exec(forbindelse, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return true;
+    fejl += sql + ": " + sqlite3_errmsg(forbindelse) + "\n";
+    return false;
+}
+
+/// A copy of the database file as it is now, made through a connection of its own.
+inline void Gem(const std::filesystem::path& db, const std::filesystem::path& kopi)
+{
+    sqlite3* fra = nullptr;
+    sqlite3* til = nullptr;
+    sqlite3_open_v2(db.c_str(), &fra, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(kopi.c_str(), &til, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (sqlite3_backup* backup = sqlite3_backup_init(til, "main", fra, "main"))
+    {
+        sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    sqlite3_close(til);
+    sqlite3_close(fra);
+}
+
+/// Puts back the rows of every table as the copy holds them, written through a connection
+/// of its own as another workstation writes; the schema stays (a table the copy lacks is
+/// emptied). What went wrong, "" when nothing did.
+inline std::string Tilbage(const std::filesystem::path& db, const std::filesystem::path& kopi)
+{
+    sqlite3* forbindelse = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &forbindelse, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(forbindelse);
+        return "cannot open " + db.string();
+    }
+    std::string fejl;
+    sqlite3_busy_timeout(forbindelse, 10000);
+    // The tables' indexes sort by the program's own collation.
+    platform::db::RegisterJetExtensions(forbindelse);
+    std::string sti = kopi.string();
+    for (std::size_t i = sti.find('\''); i != std::string::npos; i = sti.find('\'', i + 2))
+        sti.insert(i, "'");
+    bool ok = Udfoer(forbindelse, "attach '" + sti + "' as kopi", fejl)
+              && Udfoer(forbindelse, "begin immediate", fejl);
+    std::istringstream nu(Raekker(db, "select name from sqlite_master where type = 'table' "
+                                      "and name not like 'sqlite_%'"));
+    for (std::string tabel; ok && std::getline(nu, tabel, '\t');)
+        ok = Udfoer(forbindelse, "delete from main.\"" + tabel + "\"", fejl);
+    std::istringstream gemt(Raekker(kopi, "select name from sqlite_master where type = "
+                                          "'table' and name not like 'sqlite_%'"));
+    for (std::string tabel; ok && std::getline(gemt, tabel, '\t');)
+    {
+        std::string kolonner;
+        std::istringstream navne(Raekker(kopi, "select name from pragma_table_info('" + tabel
+                                                   + "')"));
+        for (std::string kolonne; std::getline(navne, kolonne, '\t');)
+            kolonner += (kolonner.empty() ? "\"" : ", \"") + kolonne + "\"";
+        ok = Udfoer(forbindelse, "insert into main.\"" + tabel + "\" (" + kolonner + ") select "
+                                     + kolonner + " from kopi.\"" + tabel + "\"",
+                    fejl);
+    }
+    ok = ok && Udfoer(forbindelse, "commit", fejl);
+    std::string efter;
+    if (!ok)
+        Udfoer(forbindelse, "rollback", efter);
+    Udfoer(forbindelse, "detach kopi", efter);
+    sqlite3_close(forbindelse);
+    return fejl;
 }
 
 } // namespace filbillede
