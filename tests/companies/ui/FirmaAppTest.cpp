@@ -49,8 +49,12 @@ protected:
         CSettings andre;
         CFirmaListe liste(&anden);
         for (const FirmaRaekke& firma : liste.Hent(1))
+        {
             if (firma.seNr == seNr && firma.navn == navn)
+            {
                 EXPECT_EQ(liste.Slet(firma, &andre), FirmaUdfald::Gjort);
+            }
+        }
         anden.CloseAll();
     }
     static std::vector<std::string> Names(CVirView* list)
