@@ -36,11 +36,13 @@ platform::db::Params FirmaNoegle(const std::string& seNr, const std::string& nav
     return {CVariant(seNr)};
 }
 
-// Reads the row's "archived" flag under the write lock and deletes only when it is set. A
+// Reads the row's "archived" flag (and what laest takes of the row) under the write lock
+// and deletes only when it is set. A
 // failure is told once, as fejl with its cause: the statements inside tell nothing.
 ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::string& sql,
-                            const platform::db::Params& noegle, const std::function<bool()>& slet,
-                            const std::string& fejl)
+                            const platform::db::Params& noegle,
+                            const std::function<void()>& laest,
+                            const std::function<bool()>& slet, const std::string& fejl)
 {
     const platform::db::CAendring aendringsnavn("SletArkiveret");
     const skrivefejl::CSkrivning skrivning(database->GetDatabase());
@@ -50,7 +52,11 @@ ArkivSletning SletArkiveret(CLoenDatabase* database, CTabel& tabel, const std::s
         bool arkiveret = false;
         if (!tabelrows::ReadFirst(
                 tabel, sql, noegle,
-                [&] { arkiveret = tabel.Recordset().GetFieldValue(0).AsBool(); }, false,
+                [&] {
+                    arkiveret = tabel.Recordset().GetFieldValue(0).AsBool();
+                    laest();
+                },
+                false,
                 &fejlet))
         {
             udfald = fejlet ? ArkivSletning::Fejlet : ArkivSletning::Borte;
@@ -102,12 +108,15 @@ Raekkeudfald CArkiv::FlytFirmaTilbage(const std::string& seNr, const std::string
 ArkivSletning CArkiv::SletFirma(const std::string& seNr, const std::string& navn,
                                 CSettings* settings)
 {
+    const platform::db::CAendring aendringsnavn("CArkiv::SletFirma");
     CVirksomhedsdataTabel tabel(m_database);
+    long long id = 0;
     return SletArkiveret(
         m_database, tabel,
-        tabel.TableSql("select ophoert from %s where " + FirmaBetingelse(seNr)),
+        tabel.TableSql("select ophoert, rowid from %s where " + FirmaBetingelse(seNr)),
         FirmaNoegle(seNr, navn),
-        [&] { return firmatabeller::Delete(m_database, settings, seNr, navn); },
+        [&] { id = tabel.Recordset().GetFieldValue(1).AsLong(); },
+        [&] { return firmatabeller::Delete(m_database, settings, id, seNr); },
         platform::text::Format("Virksomheden %s %s kunne ikke slettes.",
                                numre::FormatSeNrIf8(seNr).c_str(), navn.c_str()));
 }
@@ -145,11 +154,12 @@ Raekkeudfald CArkiv::FlytMedarbejderTilbage(const std::string& seNr, const std::
 
 ArkivSletning CArkiv::SletMedarbejder(const std::string& seNr, const std::string& cprNr)
 {
+    const platform::db::CAendring aendringsnavn("CArkiv::SletMedarbejder");
     CMedarbejdereTabel tabel(m_database);
     return SletArkiveret(m_database, tabel,
                          tabel.TableSql("select stoppet from %s where se_nr = ? and cpr_nr = ? "
                                         "and nyeste = -1"),
-                         {seNr, cprNr},
+                         {seNr, cprNr}, [] {},
                          [&] { return CSletMedarbejderTabeller(m_database).DeleteMedarbejder(
                                    cprNr, seNr); },
                          platform::text::Format("Medarbejderen med CPR-nr %s kunne ikke "

@@ -11,8 +11,11 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "data/Firmaliste.h"
+#include "data/Numre.h"
 #include "platform/db/CDaoException.h"
 #include "platform/db/Aendring.h"
+
+#include <map>
 
 using platform::db::CDaoException;
 using platform::db::CVariant;
@@ -38,19 +41,60 @@ int CFirmaListe::CountEmployees(const std::string& seNr)
     return count;
 }
 
+namespace
+{
+
+// The company rows as they are now, by their ids.
+std::map<long long, platform::db::VistRaekke> Viste(CLoenDatabase* db,
+                                                    const std::string& betingelse,
+                                                    const platform::db::Params& params = {})
+{
+    std::map<long long, platform::db::VistRaekke> viste;
+    for (platform::db::VistRaekke& vist :
+         platform::db::LaesViste(db->GetDatabase(), "Virksomhedsdata", betingelse, params))
+        viste[vist.id] = std::move(vist);
+    return viste;
+}
+
+std::string Vist(const FirmaRaekke& firma)
+{
+    return numre::FormatSeNr(firma.seNr) + " " + firma.navn;
+}
+
+} // namespace
+
 std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
 {
     m_real = false;
     m_placeholder = false;
     std::vector<FirmaRaekke> raekker;
     CVirksomhedsdataTabel tabel(m_db);
+    // The rows are taken as they are before the list is read: one changed in between is
+    // held as it was, so that a command on it finds it changed rather than act on more
+    // than the list shows.
+    std::map<long long, platform::db::VistRaekke> viste;
+    try
+    {
+        if (tabel.TableExists())
+            viste = Viste(m_db, "ophoert = 0");
+    }
+    catch (const CDaoException&)
+    {
+        platform::ui::Warning(kFirmalisteUfuldstaendig);
+        return raekker;
+    }
     const char* sql = sortKolonne == 0
-                          ? "select navn, se_nr from %s where ophoert = 0 order by se_nr"
-                          : "select navn, se_nr from %s where ophoert = 0 order by navn";
+                          ? "select rowid, navn, se_nr from %s where ophoert = 0 order by se_nr"
+                          : "select rowid, navn, se_nr from %s where ophoert = 0 order by navn";
     const Laeseudfald udfald = tabel.Laes(tabel.TableSql(sql)).ForHver([&](CTabelRecordset& rs) {
             FirmaRaekke r;
             r.navn = rs.GetFieldValue("navn").AsText();
             r.seNr = rs.GetFieldValue("se_nr").AsText();
+            const long long id = rs.GetFieldValue(0).AsLong();
+            const auto vist = viste.find(id);
+            // A row made in between: known by its id alone, it is never found as shown.
+            r.vist = vist != viste.end() ? vist->second
+                                         : platform::db::VistRaekke{"Virksomhedsdata", id, {}};
             (r.seNr != kPlaceholderSeNr ? m_real : m_placeholder) = true;
             r.medarbejdere = CountEmployees(r.seNr);
             std::size_t pos = raekker.size();
@@ -71,16 +115,42 @@ std::vector<FirmaRaekke> CFirmaListe::Hent(int sortKolonne)
     return raekker;
 }
 
+std::optional<FirmaRaekke> CFirmaListe::LaesIgen(long long id)
+{
+    CVirksomhedsdataTabel tabel(m_db);
+    std::optional<FirmaRaekke> firma;
+    // One read: the number and name go with the fields held.
+    const platform::db::CReadTransaction laesning(m_db->GetDatabase());
+    try
+    {
+        const auto viste = Viste(m_db, "rowid = ?", {CVariant(id)});
+        if (viste.empty())
+            return std::nullopt;
+        (void)tabel
+            .Laes(tabel.TableSql("select navn, se_nr from %s where rowid = ?"), {CVariant(id)},
+                  false)
+            .Foerste([&](CTabelRecordset& rs) {
+                firma = FirmaRaekke{rs.GetFieldValue("se_nr").AsText(),
+                                    rs.GetFieldValue("navn").AsText(), 0, viste.begin()->second};
+            });
+    }
+    catch (const CDaoException&)
+    {
+        return std::nullopt;
+    }
+    return firma;
+}
+
 std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 {
     const platform::db::CAendring aendringsnavn("CFirmaListe::NytFirma");
     CVirksomhedsdataTabel tabel(m_db);
     CFirmaData firma;
     firma.se_nr = kPlaceholderSeNr;
+    platform::db::VistRaekke vist;
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     // The name is chosen under the write lock: another workstation's "Ny" meanwhile cannot
-    // give its new company the same name, which is all that tells placeholder companies
-    // apart.
+    // give its new company the same name.
     const bool oprettet = tabelrows::InTransaction(m_db, tabel.GetTableName(), [&] {
         std::vector<std::string> navne;
         const Laeseudfald udfald = tabel.Laes(tabel.TableSql("select navn from %s"))
@@ -97,38 +167,78 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
             return false;
         }
         firma.navn = firmaregler::NytFirmaNavn(navne);
-        if (tabel.Write(firma, true) == 1)
-            return true;
-        platform::ui::Message(skrivning.Tekst("Den nye virksomhed kunne ikke oprettes i "
-                                              "databasen. Prøv igen om lidt."),
-                              platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
-        return false;
+        if (tabel.Write(firma, true) != 1)
+        {
+            platform::ui::Message(skrivning.Tekst("Den nye virksomhed kunne ikke oprettes i "
+                                                  "databasen. Prøv igen om lidt."),
+                                  platform::ui::Buttons::Ok, platform::ui::Icon::Error, "Fejl");
+            return false;
+        }
+        // The new row as written: "Afbryd" in its dialog takes back this row and no other.
+        const auto viste = Viste(m_db, "rowid = last_insert_rowid()");
+        if (viste.size() != 1)
+            return false;
+        vist = viste.begin()->second;
+        return true;
     });
     // A company that was not written gets no row in the list.
     if (!oprettet)
         return std::nullopt;
     m_placeholder = true;
-    return FirmaRaekke{firma.se_nr, firma.navn, 0};
+    return FirmaRaekke{firma.se_nr, firma.navn, 0, vist};
 }
 
-bool CFirmaListe::Slet(const std::string& seNr, const std::string& navn, CSettings* settings)
+FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handling,
+                                 const std::function<bool()>& aendring)
 {
-    return firmatabeller::Delete(m_db, settings, seNr, navn);
+    const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
+    platform::db::Syn syn = platform::db::Syn::Som;
+    const bool gjort = tabelrows::StilleTransaktion(m_db, [&] {
+        syn = platform::db::Tjek(m_db->GetDatabase(), {firma.vist});
+        return syn == platform::db::Syn::Som && aendring();
+    });
+    if (gjort)
+        return FirmaUdfald::Gjort;
+    switch (syn)
+    {
+    case platform::db::Syn::Borte:
+        platform::ui::Warning(platform::text::Format(
+            "Virksomheden %s findes ikke længere i databasen (slettet fra en anden "
+            "arbejdsstation, hvor SE-nummeret også kan være ændret). Den er ikke %s.",
+            Vist(firma).c_str(), handling.gjort));
+        return FirmaUdfald::IkkeSomVist;
+    case platform::db::Syn::Aendret:
+        platform::ui::Warning(platform::text::Format(
+            "Virksomheden %s er ændret, efter listen blev læst (måske på en anden "
+            "arbejdsstation). Den er ikke %s. Listen viser den nu; vælg den igen, hvis den "
+            "stadig skal være det.",
+            Vist(firma).c_str(), handling.gjort));
+        return FirmaUdfald::IkkeSomVist;
+    case platform::db::Syn::Som: break;
+    }
+    platform::ui::Warning(skrivning.Tekst(platform::text::Format(
+        "Virksomheden %s kunne ikke %s. Intet er ændret.", Vist(firma).c_str(),
+        handling.goeres)));
+    return FirmaUdfald::Fejlet;
 }
 
-Raekkeudfald CFirmaListe::Arkiver(const std::string& seNr, const std::string& navn)
+FirmaUdfald CFirmaListe::Slet(const FirmaRaekke& firma, CSettings* settings)
+{
+    const platform::db::CAendring aendringsnavn("CFirmaListe::Slet");
+    return PaaVist(firma, {"slettet", "slettes"}, [&] {
+        return firmatabeller::Delete(m_db, settings, firma.vist.id, firma.seNr);
+    });
+}
+
+FirmaUdfald CFirmaListe::Arkiver(const FirmaRaekke& firma)
 {
     const platform::db::CAendring aendringsnavn("CFirmaListe::Arkiver");
     CVirksomhedsdataTabel tabel(m_db);
-    // Only this company, also when it is one of several under the placeholder number; one
-    // archived already is not archived again.
-    if (seNr == kPlaceholderSeNr)
-        return tabel.Aendr(tabel.TableSql("update %s set ophoert = -1 where se_nr = ? and "
-                                          "navn = ? and ophoert = 0"),
-                           {CVariant(seNr), CVariant(navn)});
-    return tabel.Aendr(tabel.TableSql("update %s set ophoert = -1 where se_nr = ? and "
-                                      "ophoert = 0"),
-                       {CVariant(seNr)});
+    return PaaVist(firma, {"flyttet til arkivet", "flyttes til arkivet"}, [&] {
+        return tabel.ExecuteCount(tabel.TableSql("update %s set ophoert = -1 where rowid = ?"),
+                                  {CVariant(firma.vist.id)})
+               == 1;
+    });
 }
 
 std::string CFirmaListe::StatusTekst(const std::vector<FirmaRaekke>& raekker)

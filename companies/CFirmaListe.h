@@ -1,7 +1,9 @@
 #pragma once
 
 #include "data/CTabel.h"
+#include "platform/db/VisteRaekker.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +19,19 @@ struct FirmaRaekke
     std::string navn;
     /// Current employees that have not stopped.
     int medarbejdere = 0;
+    /// The company's row as the list read it: what a command on the row checks it acts on.
+    platform::db::VistRaekke vist = {};
+};
+
+/// What a command on a company the list showed did.
+enum class FirmaUdfald
+{
+    Gjort,
+    /// The company is gone, or another workstation changed it since the list read it:
+    /// nothing was changed, and that has been told.
+    IkkeSomVist,
+    /// Nothing was changed; the cause has been told.
+    Fejlet
 };
 
 /// The company list's work on the database: the active companies with their employee
@@ -34,15 +49,17 @@ public:
 
     /// Current, not stopped employees of a company; 0 when they cannot be counted.
     int CountEmployees(const std::string& seNr);
+    /// The company of a row id as it is now (its employees not counted); nothing when it is
+    /// gone or cannot be read.
+    std::optional<FirmaRaekke> LaesIgen(long long id);
     /// Creates "Nyt firma %d" under the placeholder number; nothing when the names
     /// cannot be read or the row cannot be written (the user is told).
     std::optional<FirmaRaekke> NytFirma();
-    /// Deletes the company everywhere, with its settings entry; false (nothing deleted)
-    /// on failure.
-    bool Slet(const std::string& seNr, const std::string& navn, CSettings* settings);
-    /// Archives the company; Borte when it is no longer among the active ones (archived or
-    /// deleted by another workstation).
-    [[nodiscard]] Raekkeudfald Arkiver(const std::string& seNr, const std::string& navn);
+    /// Deletes the company the row shows everywhere, with its settings entry: only while
+    /// its row is the very row the list read, unchanged (checked in the write transaction).
+    [[nodiscard]] FirmaUdfald Slet(const FirmaRaekke& firma, CSettings* settings);
+    /// Archives the company the row shows, on the same terms as Slet.
+    [[nodiscard]] FirmaUdfald Arkiver(const FirmaRaekke& firma);
 
     /// "%d virksomheder. %d medarbejdere ialt (ekskl. ophørte)".
     static std::string StatusTekst(const std::vector<FirmaRaekke>& raekker);
@@ -52,6 +69,17 @@ public:
                         int toOutput);
 
 private:
+    /// Runs the change on the company in one write transaction while its row is as shown.
+    struct Handling
+    {
+        /// "Den er ikke <gjort>."
+        const char* gjort;
+        /// "kunne ikke <goeres>."
+        const char* goeres;
+    };
+    FirmaUdfald PaaVist(const FirmaRaekke& firma, const Handling& handling,
+                        const std::function<bool()>& aendring);
+
     CLoenDatabase* m_db;
     bool m_real = false;
     bool m_placeholder = false;

@@ -23,12 +23,14 @@ std::string FirmaVaekTekst()
 namespace
 {
 
-bool OtherPlaceholders(CLoenDatabase* db, const std::string& navn)
+// Another company row under the number: new companies share the placeholder number, and an
+// old database may hold two companies under one real number.
+bool DeltNummer(CLoenDatabase* db, long long id, const std::string& seNr)
 {
     CVirksomhedsdataTabel tabel(db);
     return tabel
-               .Laes(tabel.TableSql("select se_nr from %s where se_nr = ? and navn <> ?"),
-                     {CVariant(kPlaceholderSeNr), CVariant(navn)}, false)
+               .Laes(tabel.TableSql("select se_nr from %s where se_nr = ? and rowid <> ?"),
+                     {CVariant(seNr), CVariant(id)}, false)
                .Foerste([](CTabelRecordset&) {})
            == Laeseudfald::Ok;
 }
@@ -66,16 +68,15 @@ bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& new
     });
 }
 
-bool Delete(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
-            const std::string& navn)
+bool Delete(CLoenDatabase* db, CSettings* settings, long long id, const std::string& seNr)
 {
     const platform::db::CAendring aendringsnavn("firmatabeller::Delete");
-    if (seNr == kPlaceholderSeNr && OtherPlaceholders(db, navn))
+    if (DeltNummer(db, id, seNr))
     {
         CVirksomhedsdataTabel tabel(db);
-        return tabel.ExecuteSql(tabel.TableSql("delete from %s where se_nr = ? and navn = ?"),
-                                {CVariant(seNr), CVariant(navn)})
-            == 1;
+        return tabel.ExecuteCount(tabel.TableSql("delete from %s where rowid = ?"),
+                                  {CVariant(id)})
+               == 1;
     }
     return CSletVirksomhedTabeller(db, settings).DeleteVirksomhed(seNr);
 }

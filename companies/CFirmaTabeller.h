@@ -22,11 +22,12 @@ std::string FirmaVaekTekst();
 bool ReKey(CLoenDatabase* db, const std::string& oldSeNr, const std::string& newSeNr,
            const std::string& navn);
 
-/// Removes a company and its settings entry. For the placeholder number while other
-/// placeholder companies remain, only its own row (number and name) goes, since the
-/// other tables cannot tell the placeholder companies apart. True on success; on a
-/// failure nothing is deleted.
-[[nodiscard]] bool Delete(CLoenDatabase* db, CSettings* settings, const std::string& seNr,
-                          const std::string& navn);
+/// Removes the company whose row (in "Virksomhedsdata") has the engine's row id, under its
+/// SE number, with its settings entry; for the caller's transaction, which has read the
+/// row in it. While another company row shares the number (the placeholder number of new
+/// companies), only this row goes, since the other tables cannot tell those companies
+/// apart. True on success; on a failure the caller's transaction keeps nothing.
+[[nodiscard]] bool Delete(CLoenDatabase* db, CSettings* settings, long long id,
+                          const std::string& seNr);
 
 } // namespace firmatabeller

@@ -6,6 +6,7 @@
 #include "platform/CUniqueFd.h"
 #include "platform/FileIo.h"
 #include "platform/MessageHook.h"
+#include "platform/db/Aendring.h"
 #include "platform/db/CDaoException.h"
 
 #include <algorithm>
@@ -86,6 +87,7 @@ void CLoenDatabase::Open(const std::string& path, bool exclusive, const std::str
 int CLoenDatabase::ChangePassword(const std::string& path, const std::string& oldPassword,
                                   const std::string& newPassword)
 {
+    const platform::db::CAendring aendringsnavn("CLoenDatabase::ChangePassword");
     const bool wasOpen = m_database.IsOpen();
     try
     {
@@ -205,6 +207,7 @@ void CLoenDatabase::WriteCompactedCopy(const std::string& path, const std::strin
 
 bool CLoenDatabase::Compact(const std::string& path, const std::string& password)
 {
+    const platform::db::CAendring aendringsnavn("CLoenDatabase::Compact");
     // The start-up check reads the file on a connection of its own: compaction waits for
     // its result, as any write does, and the check's connection is closed by then.
     if (m_database.IsOpen() && !m_database.PassWriteGate())

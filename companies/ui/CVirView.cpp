@@ -232,6 +232,37 @@ void CVirView::SelectRow(long row)
     m_liste->EnsureVisible(row);
 }
 
+long CVirView::FindId(long long id) const
+{
+    for (long row = 0; row < m_liste->GetItemCount(); ++row)
+        if (static_cast<long long>(m_liste->GetItemData(row)) == id)
+            return row;
+    return -1;
+}
+
+std::optional<FirmaRaekke> CVirView::GetSelectedFirma() const
+{
+    const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+        return std::nullopt;
+    const auto vist = m_viste.find(static_cast<long long>(m_liste->GetItemData(row)));
+    if (vist == m_viste.end())
+        return std::nullopt;
+    return FirmaRaekke{GetSelectedSeNr(), ColumnText(row, 1),
+                       std::atoi(ColumnText(row, 2).c_str()), vist->second};
+}
+
+long CVirView::AddRow(const FirmaRaekke& firma)
+{
+    const long row =
+        m_liste->InsertItem(m_liste->GetItemCount(), W(numre::FormatSeNr(firma.seNr)));
+    m_liste->SetItem(row, 1, W(firma.navn));
+    m_liste->SetItem(row, 2, W(std::to_string(firma.medarbejdere)));
+    m_liste->SetItemData(row, static_cast<wxUIntPtr>(firma.vist.id));
+    m_viste[firma.vist.id] = firma.vist;
+    return row;
+}
+
 std::vector<FirmaRaekke> CVirView::GetRows() const
 {
     std::vector<FirmaRaekke> rows;
@@ -246,18 +277,13 @@ std::vector<FirmaRaekke> CVirView::GetRows() const
 
 void CVirView::FillList()
 {
-    const std::string selected = GetSelectedSeNr();
     const long valgt = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    const std::string valgtNavn = valgt < 0 ? std::string() : ColumnText(valgt, 1);
+    const long long valgtId =
+        valgt < 0 ? 0 : static_cast<long long>(m_liste->GetItemData(valgt));
     m_liste->DeleteAllItems();
-    const auto raekker = m_firmaer.Hent(m_sortKolonne);
-    for (const auto& r : raekker)
-    {
-        const long row = m_liste->InsertItem(m_liste->GetItemCount(),
-                                             W(numre::FormatSeNr(r.seNr)));
-        m_liste->SetItem(row, 1, W(r.navn));
-        m_liste->SetItem(row, 2, W(std::to_string(r.medarbejdere)));
-    }
+    m_viste.clear();
+    for (const auto& r : m_firmaer.Hent(m_sortKolonne))
+        AddRow(r);
     TilpasKolonner(*m_liste);
     if (m_firmaer.HasRealCompany())
     {
@@ -267,9 +293,10 @@ void CVirView::FillList()
     {
         Switchboard().SetPlaceholderCompany(true);
     }
-    if (!selected.empty())
+    // The company selected before, by its identity: never another under its number.
+    if (valgt >= 0)
     {
-        const long row = FindFirma(selected, valgtNavn);
+        const long row = FindId(valgtId);
         if (row >= 0)
         {
             SelectRow(row);
@@ -303,13 +330,13 @@ void CVirView::OnVaelg()
     {
         return;
     }
-    const std::string seNr = GetSelectedSeNr();
     const std::string vist = ColumnText(row, 0) + "  " + ColumnText(row, 1);
+    const long long id = static_cast<long long>(m_liste->GetItemData(row));
     // Another workstation may have deleted or archived the company since the list was
-    // read: the main menu opens only on a company that still exists.
-    const std::string navn = ColumnText(row, 1);
+    // read: the main menu opens only on a company that still exists, known by its row
+    // (new companies share one number), with its number and name as they are now.
     ReloadRows();
-    const long nu = FindFirma(seNr, navn);
+    const long nu = FindId(id);
     if (nu < 0)
     {
         FortaelFjernedeFirmaer({vist});
@@ -317,6 +344,8 @@ void CVirView::OnVaelg()
     }
     if (!Switchboard().CloseAllButCompanyList())
         return;
+    std::string seNr = ColumnText(nu, 0);
+    seNr.erase(std::remove(seNr.begin(), seNr.end(), ' '), seNr.end());
     GetDocument().SetSeNr(seNr);
     GetDocument().SetFirmaNavn(ColumnText(nu, 1));
     Switchboard().CreateView(2);
@@ -333,10 +362,7 @@ void CVirView::OnNy()
     {
         return;
     }
-    const long row =
-        m_liste->InsertItem(m_liste->GetItemCount(), W(numre::FormatSeNr(ny->seNr)));
-    m_liste->SetItem(row, 1, W(ny->navn));
-    m_liste->SetItem(row, 2, "0");
+    const long row = AddRow(*ny);
     TilpasKolonner(*m_liste);
     SelectRow(row);
     m_startFirma->Enable();
@@ -349,14 +375,20 @@ void CVirView::OnNy()
         int resultat = wxID_CANCEL;
         RunDialog(IDD_FIRMA_OPLYSNINGER, Kontekst(),
                   {.seNr = kPlaceholderSeNr, .resultat = &resultat, .navn = ny->navn});
-        if (resultat != wxID_OK && m_firmaer.Slet(kPlaceholderSeNr, ny->navn, m_settings))
+        // Afbryd takes back the row this window made, as it made it, and nothing else.
+        const FirmaUdfald taget =
+            resultat != wxID_OK ? m_firmaer.Slet(*ny, m_settings) : FirmaUdfald::Fejlet;
+        if (taget == FirmaUdfald::Gjort)
         {
             m_liste->DeleteItem(row);
+            m_viste.erase(ny->vist.id);
             m_markedSeNr.clear();
             Switchboard().RefreshCompanyFlags();
             if (GetSelectedSeNr().empty())
                 m_startFirma->Disable();
         }
+        else if (taget == FirmaUdfald::IkkeSomVist)
+            ReloadRows();
         else
             ShowStoredName(row);
     }
@@ -371,26 +403,27 @@ void CVirView::UpdateStatus()
 
 void CVirView::ShowStoredName(long row)
 {
-    std::string se = ColumnText(row, 0);
-    se.erase(std::remove(se.begin(), se.end(), ' '), se.end());
-    CFirmaData firma;
-    if (CVirksomhedsdataTabel(m_db).ReadFirma(se, ColumnText(row, 1), &firma))
-    {
-        m_liste->SetItem(row, 1, W(firma.navn));
-        if (GetSelectedSeNr() == se)
-            m_markedSeNr = se;
-    }
+    // The row as its dialog stored it, by its identity: what a command on it checks.
+    const auto firma = m_firmaer.LaesIgen(static_cast<long long>(m_liste->GetItemData(row)));
+    if (!firma)
+        return;
+    m_liste->SetItem(row, 0, W(numre::FormatSeNr(firma->seNr)));
+    m_liste->SetItem(row, 1, W(firma->navn));
+    m_viste[firma->vist.id] = firma->vist;
+    if (m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) == row)
+        m_markedSeNr = firma->seNr;
 }
 
 void CVirView::OnSlet()
 {
     const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row < 0)
+    const std::optional<FirmaRaekke> firma = GetSelectedFirma();
+    if (row < 0 || !firma)
     {
         return;
     }
-    const std::string se = GetSelectedSeNr();
-    const std::string navn = ColumnText(row, 1);
+    const std::string se = firma->seNr;
+    const std::string navn = firma->navn;
     if (ui::Message(platform::text::Format("Slet virksomheden: %s %s?", se.c_str(), navn.c_str()),
                     ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!", ui::Default::No)
         != ui::Answer::Yes)
@@ -400,12 +433,19 @@ void CVirView::OnSlet()
     if (!Switchboard().CloseCompanyViews(se, true))
         return;
     m_markedSeNr.clear();
-    if (!m_firmaer.Slet(se, navn, m_settings))
+    switch (m_firmaer.Slet(*firma, m_settings))
     {
-        // Nothing was deleted; the failing statement has said why.
+    case FirmaUdfald::Fejlet:
+        // Nothing was deleted; the cause has been told.
         return;
+    case FirmaUdfald::IkkeSomVist:
+        // Told: the list shows the companies as they now are.
+        ReloadRows();
+        return;
+    case FirmaUdfald::Gjort: break;
     }
     m_liste->DeleteItem(row);
+    m_viste.erase(firma->vist.id);
     if (se != kPlaceholderSeNr)
     {
         Switchboard().SaveSettings();
@@ -420,11 +460,12 @@ void CVirView::OnSlet()
 void CVirView::OnFlytTilArkiv()
 {
     const long row = m_liste->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row < 0 || row >= m_liste->GetItemCount())
+    const std::optional<FirmaRaekke> firma = GetSelectedFirma();
+    if (row < 0 || !firma)
     {
         return;
     }
-    const std::string navn = ColumnText(row, 1);
+    const std::string navn = firma->navn;
     if (ui::Message(platform::text::Format("Overfør %s %s til arkiv?", ColumnText(row, 0).c_str(),
                                            navn.c_str()),
                     ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel!")
@@ -434,14 +475,13 @@ void CVirView::OnFlytTilArkiv()
     }
     if (!Switchboard().CloseAllButCompanyList())
         return;
-    switch (m_firmaer.Arkiver(GetSelectedSeNr(), navn))
+    switch (m_firmaer.Arkiver(*firma))
     {
-    case Raekkeudfald::Fejlet: return;
-    case Raekkeudfald::Borte:
-        FortaelFjernedeFirmaer({ColumnText(row, 0)});
-        [[fallthrough]];
-    case Raekkeudfald::Gjort:
+    case FirmaUdfald::Fejlet: return;
+    case FirmaUdfald::IkkeSomVist: ReloadRows(); return;
+    case FirmaUdfald::Gjort:
         m_liste->DeleteItem(row);
+        m_viste.erase(firma->vist.id);
         UpdateStatus();
     }
 }
@@ -535,8 +575,7 @@ void CVirView::UpdateCompanyRow(const std::string& oldSeNr, const std::string& n
         row = valgt;
     if (row < 0)
         return;
-    m_liste->SetItem(row, 0, W(numre::FormatSeNr(newSeNr)));
-    m_liste->SetItem(row, 1, W(firma.navn));
+    ShowStoredName(row);
 }
 
 void CVirView::OnCompanySeNrChanged(const std::string& oldSeNr, const std::string& newSeNr)

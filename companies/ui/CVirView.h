@@ -4,6 +4,8 @@
 #include "companies/CFirmaListe.h"
 
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,10 @@ public:
     int GetSortColumn() const { return m_sortKolonne; }
     /// The rows as shown, for the printout.
     std::vector<FirmaRaekke> GetRows() const;
+    /// The row of the company known by its row id; -1 when none.
+    long FindId(long long id) const;
+    /// The company of the selected row as the list read it; nothing when none is selected.
+    std::optional<FirmaRaekke> GetSelectedFirma() const;
 
     wxListCtrl* GetList() const { return m_liste; }
     wxStaticText* GetStatus() const { return m_status; }
@@ -98,6 +104,11 @@ private:
     /// empty list.
     void UpdateStatus();
     std::string ColumnText(long row, int column) const;
+    /// Appends a row for the company, known by its row id.
+    long AddRow(const FirmaRaekke& firma);
+
+    /// Each shown company's row as the list read it, by its row id (each list row's data).
+    std::map<long long, platform::db::VistRaekke> m_viste;
 
     CLoenDatabase* m_db;
     CSettings* m_settings;

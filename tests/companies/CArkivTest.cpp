@@ -1,5 +1,6 @@
 // The archive's changes act on the company or employee the list shows, read again under the
 // write lock; a second connection on the same file plays the other workstation.
+#include "platform/db/Aendring.h"
 #include "companies/CArkiv.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CVirksomhedsdataTabel.h"
@@ -47,6 +48,7 @@ protected:
     /// What the other workstation runs.
     void Anden(const std::string& sql, const platform::db::Params& params)
     {
+        const platform::db::CAendring anden("den anden arbejdsstation");
         m_anden.GetDatabase().Execute(sql, params);
     }
 

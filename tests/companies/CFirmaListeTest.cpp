@@ -18,6 +18,15 @@ protected:
         f.ophoert = ophoert;
         EXPECT_EQ(t.Write(f, true), 1);
     }
+    /// The company of the name as the list reads it now.
+    FirmaRaekke Vist(CFirmaListe& liste, const std::string& navn)
+    {
+        for (const FirmaRaekke& r : liste.Hent(1))
+            if (r.navn == navn)
+                return r;
+        ADD_FAILURE() << navn;
+        return {};
+    }
     static std::vector<std::string> Navne(const std::vector<FirmaRaekke>& rows)
     {
         std::vector<std::string> navne;
@@ -69,7 +78,7 @@ TEST_F(CFirmaListeTest, CountsOnlyCurrentEmployeesThatHaveNotStopped)
     EXPECT_EQ(CFirmaListe::StatusTekst(rows),
               "3 virksomheder. 6 medarbejdere ialt (ekskl. ophørte)");
     // One of each is said in the singular; an empty list says what to do first.
-    EXPECT_EQ(CFirmaListe::StatusTekst({FirmaRaekke{"11111111", "Anker", 1}}),
+    EXPECT_EQ(CFirmaListe::StatusTekst({FirmaRaekke{"11111111", "Anker", 1, {}}}),
               "1 virksomhed. 1 medarbejder ialt (ekskl. ophørte)");
     EXPECT_EQ(CFirmaListe::StatusTekst({}),
               "Der er ingen virksomheder endnu. Tryk \"Ny\" for at oprette den første.");
@@ -89,17 +98,18 @@ TEST_F(CFirmaListeTest, DeletingOnePlaceholderCompanyKeepsTheOther)
 {
     MakeMedarbejdere();
     CFirmaListe liste(&m_db);
-    liste.NytFirma();
+    const auto ny1 = liste.NytFirma();
+    ASSERT_TRUE(ny1);
     liste.NytFirma();
     AddFirma("11111111", "Bager");
     AddMedarbejder("0101010001", "11111111", true, false);
 
-    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 1", nullptr));
+    EXPECT_EQ(liste.Slet(*ny1, nullptr), FirmaUdfald::Gjort);
     EXPECT_EQ(Navne(liste.Hent(1)), (std::vector<std::string>{"Bager", "Nyt firma 2"}));
-    EXPECT_TRUE(liste.Slet("00000000", "Nyt firma 2", nullptr));
+    EXPECT_EQ(liste.Slet(Vist(liste, "Nyt firma 2"), nullptr), FirmaUdfald::Gjort);
     CSettings settings;
     settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
-    EXPECT_TRUE(liste.Slet("11111111", "Bager", &settings));
+    EXPECT_EQ(liste.Slet(Vist(liste, "Bager"), &settings), FirmaUdfald::Gjort);
     EXPECT_TRUE(liste.Hent(1).empty());
     EXPECT_EQ(settings.FindFirma("11111111"), nullptr);
     EXPECT_EQ(Count("Medarbejdere", "se_nr", "11111111"), 0);
@@ -110,11 +120,11 @@ TEST_F(CFirmaListeTest, AFailedDeleteKeepsEverything)
     AddFirma("11111111", "Bager");
     // A per-company table whose key column is missing makes the deletion fail.
     MakeTable("Tael", {{"x", platform::db::dbText, 10}});
-    m_messages.Expect("kunne ikke skrives");
+    m_messages.Expect("Virksomheden 11 11 11 11 Bager kunne ikke slettes. Intet er ændret.");
     CFirmaListe liste(&m_db);
     CSettings settings;
     settings.firmaer.push_back(std::make_unique<CFirmaSettings>("11111111"));
-    EXPECT_FALSE(liste.Slet("11111111", "Bager", &settings));
+    EXPECT_EQ(liste.Slet(Vist(liste, "Bager"), &settings), FirmaUdfald::Fejlet);
     EXPECT_EQ(liste.Hent(1).size(), 1u);
     EXPECT_NE(settings.FindFirma("11111111"), nullptr);
 }
@@ -125,13 +135,13 @@ TEST_F(CFirmaListeTest, ArchivingHidesOnlyThatCompany)
     liste.NytFirma();
     liste.NytFirma();
     AddFirma("11111111", "Bager");
-    EXPECT_EQ(liste.Arkiver("00000000", "Nyt firma 2"), Raekkeudfald::Gjort);
-    EXPECT_EQ(liste.Arkiver("11111111", "Bager"), Raekkeudfald::Gjort);
+    const FirmaRaekke bager = Vist(liste, "Bager");
+    EXPECT_EQ(liste.Arkiver(Vist(liste, "Nyt firma 2")), FirmaUdfald::Gjort);
+    EXPECT_EQ(liste.Arkiver(bager), FirmaUdfald::Gjort);
     EXPECT_EQ(Navne(liste.Hent(1)), (std::vector<std::string>{"Nyt firma 1"}));
-    // Archived (or deleted) meanwhile by another workstation: nothing is archived again,
-    // and that is not called done.
-    EXPECT_EQ(liste.Arkiver("11111111", "Bager"), Raekkeudfald::Borte);
-    EXPECT_EQ(liste.Arkiver("22222222", "Findes ikke"), Raekkeudfald::Borte);
+    // Archived (or deleted) meanwhile: nothing is archived again, and that is told, once.
+    m_messages.Expect("Virksomheden 11 11 11 11 Bager er ændret, efter listen blev læst");
+    EXPECT_EQ(liste.Arkiver(bager), FirmaUdfald::IkkeSomVist);
     CVirksomhedsdataTabel t(&m_db);
     EXPECT_EQ(t.CountActive(), 1);
 }

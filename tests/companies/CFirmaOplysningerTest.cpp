@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "data/CSettings.h"
 #include "companies/CFirmaListe.h"
 #include "companies/CFirmaOplysninger.h"
@@ -320,6 +321,7 @@ TEST_F(CFirmaOplysningerTest, ANewNumberKeepsWhatAnotherWorkstationAndTheOpenScr
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
+        const platform::db::CAendring andenStation("den anden arbejdsstation");
         anden.GetDatabase().Execute("update Virksomhedsdata set adresse1 = ? where se_nr = ?",
                                     {"Ny vej 2", "87654321"});
         anden.CloseAll();

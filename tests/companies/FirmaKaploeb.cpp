@@ -28,6 +28,16 @@ std::string Ophoert(CLoenDatabase& db, const std::string& navn)
     return aendringer::Vaerdi(db, "select ophoert from Virksomhedsdata where navn = ?", {navn});
 }
 
+// The company's row as the list shows it to A.
+FirmaRaekke Vist(CToStationer& to, const std::string& navn)
+{
+    for (const FirmaRaekke& firma : CFirmaListe(&to.A()).Hent(1))
+        if (firma.navn == navn)
+            return firma;
+    ADD_FAILURE() << navn;
+    return {};
+}
+
 const bool registreret[] = {
     aendringer::Registrer({
         "companies/CArkiv.cpp CArkiv::FlytFirmaTilbage",
@@ -199,18 +209,145 @@ const bool registreret[] = {
         "archives the company and makes another of the same number and name active",
         [](CToStationer& to) { aendringer::Firma(to, kSe, "Smeden"); },
         [](CToStationer& to) {
-            return [&to] {
-                return CFirmaListe(&to.A()).Arkiver(kSe, "Smeden") == Raekkeudfald::Gjort;
-            };
+            const FirmaRaekke vist = Vist(to, "Smeden");
+            return [&to, vist] { return CFirmaListe(&to.A()).Arkiver(vist) == FirmaUdfald::Gjort; };
         },
         [](CToStationer& to) {
             aendringer::Koer(to.B(), "update Virksomhedsdata set ophoert = -1 where navn = ?",
                              {"Smeden"});
+            aendringer::Koer(to.B(), "insert into Virksomhedsdata (se_nr, navn, ophoert) values "
+                                     "(?, ?, 0)",
+                             {"22222222", "Smeden"});
         },
         [](CToStationer& to, bool gjort) {
-            // Archived already: nothing to do, and nothing done twice.
+            // Archived already: nothing done twice, the other company of the name untouched,
+            // and that is told.
             EXPECT_FALSE(gjort);
-            EXPECT_EQ(Ophoert(to.A(), "Smeden"), "-1");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Virksomhedsdata where "
+                                                 "ophoert = 0"),
+                      "1");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "er ændret, efter listen"));
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CFirmaListe.cpp CFirmaListe::Slet",
+        "deletes the company and gives its number to another company",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Firma(to, "22222222", "Bager");
+            aendringer::Ansat(to, "22222222", kCpr);
+        },
+        [](CToStationer& to) {
+            const FirmaRaekke vist = Vist(to, "Smeden");
+            return [&to, vist] {
+                return CFirmaListe(&to.A()).Slet(vist, &to.Indstillinger()) == FirmaUdfald::Gjort;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "delete from Virksomhedsdata where navn = ?", {"Smeden"});
+            aendringer::Koer(to.B(), "update Virksomhedsdata set se_nr = ? where navn = ?",
+                             {kSe, "Bager"});
+            aendringer::Koer(to.B(), "update Medarbejdere set se_nr = ?", {kSe});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The company now under the number is not the one the user saw: it stays with
+            // its employee, and no "er slettet" is said of it.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Virksomhedsdata where "
+                                                 "se_nr = ?",
+                                         {kSe}),
+                      "Bager");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "1");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "findes ikke længere"));
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CFirmaListe.cpp CFirmaListe::Slet",
+        "makes a new company under the placeholder number while Afbryd takes back this one's",
+        nullptr,
+        [](CToStationer& to) {
+            // "Ny", then "Afbryd" in its dialog.
+            const auto ny = CFirmaListe(&to.A()).NytFirma();
+            EXPECT_TRUE(ny.has_value());
+            return [&to, ny] {
+                return ny && CFirmaListe(&to.A()).Slet(*ny, &to.Indstillinger())
+                                 == FirmaUdfald::Gjort;
+            };
+        },
+        [](CToStationer& to) { EXPECT_TRUE(CFirmaListe(&to.B()).NytFirma().has_value()); },
+        [](CToStationer& to, bool gjort) {
+            // Only this window's new company goes; the other's is kept.
+            EXPECT_TRUE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select group_concat(navn) from "
+                                                 "Virksomhedsdata"),
+                      "Nyt firma 2");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CFirmaListe.cpp CFirmaListe::Slet",
+        "changes the new company this window made",
+        nullptr,
+        [](CToStationer& to) {
+            const auto ny = CFirmaListe(&to.A()).NytFirma();
+            EXPECT_TRUE(ny.has_value());
+            return [&to, ny] {
+                return ny && CFirmaListe(&to.A()).Slet(*ny, &to.Indstillinger())
+                                 == FirmaUdfald::Gjort;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Virksomhedsdata set navn = ?", {"Bageren"});
+        },
+        [](CToStationer& to, bool gjort) {
+            // Another workstation's work on it is not thrown away without a word.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select navn from Virksomhedsdata"), "Bageren");
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "er ændret, efter listen"));
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CArkiv.cpp CArkiv::SletFirma",
+        "takes the archived company back into use",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden", true);
+            aendringer::Ansat(to, kSe, kCpr);
+        },
+        [](CToStationer& to) {
+            return [&to] {
+                return CArkiv(&to.A()).SletFirma(kSe, "Smeden", &to.Indstillinger())
+                       == ArkivSletning::Slettet;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Virksomhedsdata set ophoert = 0 where navn = ?",
+                             {"Smeden"});
+        },
+        [](CToStationer& to, bool gjort) {
+            // A company in use again is not deleted, nor its employee.
+            EXPECT_FALSE(gjort);
+            EXPECT_EQ(Ophoert(to.A(), "Smeden"), "0");
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "1");
+        },
+    }),
+    aendringer::Registrer({
+        "companies/CArkiv.cpp CArkiv::SletMedarbejder",
+        "takes the archived employee back into use",
+        [](CToStationer& to) {
+            aendringer::Firma(to, kSe, "Smeden");
+            aendringer::Ansat(to, kSe, kCpr, true);
+        },
+        [](CToStationer& to) {
+            return [&to] {
+                return CArkiv(&to.A()).SletMedarbejder(kSe, kCpr) == ArkivSletning::Slettet;
+            };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "update Medarbejdere set stoppet = 0 where cpr_nr = ?",
+                             {kCpr});
+        },
+        [](CToStationer& to, bool gjort) {
+            EXPECT_FALSE(gjort);
+            EXPECT_NE(aendringer::Vaerdi(to.A(), "select count(*) from Medarbejdere"), "0");
         },
     }),
 };

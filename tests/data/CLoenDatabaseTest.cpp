@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "data/CLoenDatabase.h"
 
 #include "common/FolderFaults.h"
@@ -70,6 +71,7 @@ protected:
     void Fill(CLoenDatabase& db, int rows = 200)
     {
         db.Create(m_path);
+        const platform::db::CAendring opsaetning("opsætning");
         CDaoDatabase& d = db.GetDatabase();
         d.Execute("create table Noter (id integer primary key, tekst text)");
         for (int k = 0; k < rows; ++k)
@@ -92,7 +94,10 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsThePreviousFile)
 {
     CLoenDatabase db;
     Fill(db);
-    db.GetDatabase().Execute("delete from Noter where id > 100");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        db.GetDatabase().Execute("delete from Noter where id > 100");
+    }
     m_messages.Expect(kOk);
     m_messages.Expect(kOk);
     EXPECT_TRUE(db.Compact(m_path, ""));
@@ -102,7 +107,10 @@ TEST_F(CLoenDatabaseTest, CompactionKeepsThePreviousFile)
     EXPECT_FALSE(Exists("comp"));
     // A second compaction replaces the previous file of the first.
     const auto firstBefore = fs::last_write_time(m_path + "IndenKomp");
-    db.GetDatabase().Execute("delete from Noter where id > 50");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        db.GetDatabase().Execute("delete from Noter where id > 50");
+    }
     EXPECT_TRUE(db.Compact(m_path, ""));
     EXPECT_EQ(Rows(db), 50);
     EXPECT_GE(fs::last_write_time(m_path + "IndenKomp"), firstBefore);

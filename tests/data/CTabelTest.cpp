@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "data/CLoenDatabase.h"
 #include "data/CTabel.h"
 #include "data/CTabelUpgrade.h"
@@ -169,10 +170,13 @@ TEST_F(CTabelTest, OpenCreatesMissingTableAndRetriesOnce)
     ASSERT_EQ(tabel.OpenTable(), 1);
     EXPECT_EQ(tabel.m_created, 1);
     EXPECT_FALSE(tabel.HasRows());
-    tabel.Recordset().AddNew();
-    tabel.Recordset().SetFieldValue("cpr_nr", "0101011111");
-    tabel.Recordset().SetFieldValue("nyeste", true);
-    tabel.Recordset().Update();
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        tabel.Recordset().AddNew();
+        tabel.Recordset().SetFieldValue("cpr_nr", "0101011111");
+        tabel.Recordset().SetFieldValue("nyeste", true);
+        tabel.Recordset().Update();
+    }
     tabel.Close();
 
     CPersonTabel other(&m_db, "Andre");
@@ -351,7 +355,10 @@ TEST_F(CTabelTest, LockedTableGivesTheLockMessage)
     CDaoDatabase other;
     other.Open(m_path, false, "");
     CTransaction holding(other);
-    other.Execute("insert into Person (cpr_nr) values (?)", {"1"});
+    {
+        const platform::db::CAendring anden("den anden arbejdsstation");
+        other.Execute("insert into Person (cpr_nr) values (?)", {"1"});
+    }
     m_messages.Expect("Tabellen Person er låst.\n\nDatabasen er låst af en anden arbejdsstation.");
     EXPECT_EQ(tabel.ExecuteSql(tabel.TableSql("insert into %s (cpr_nr) values (?)"), {"2"}), -1);
 }

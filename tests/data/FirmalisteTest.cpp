@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "data/MedarbejdereTestSupport.h"
 
 #include "data/Firmaliste.h"
@@ -30,6 +31,7 @@ protected:
                     {"11111111", "Anker", false},
                     {"22222222", "Bager", true},
                     {"44444444", "Zebra", false}};
+        const platform::db::CAendring opsaetning("opsætning");
         for (const auto& r : rows)
             m_db.GetDatabase().Execute(
                 "insert into Virksomhedsdata (se_nr, navn, ophoert) values (?, ?, ?)",

@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "data/SkriveFejl.h"
 
 #include "data/CLoenDatabase.h"
@@ -37,6 +38,8 @@ protected:
 
 TEST_F(SkriveFejlTest, AFullDiskIsNamedByTheFolderThatFilled)
 {
+    // Every write here is the test's own: it fills the disks.
+    const platform::db::CAendring opsaetning("opsætning");
     testsupport::CSmallDisk temp(m_folder.File("temp"), 1024 * 1024);
     testsupport::CSmallDisk dbDisk(m_folder.File("db"), 4 * 1024 * 1024);
     if (!temp.Mounted() || !dbDisk.Mounted())

@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "data/TabelKolonner.h"
 
 #include "data/CTabel.h"
@@ -53,6 +54,7 @@ public:
     void Add(const R& record)
     {
         ASSERT_EQ(OpenTable(), 1);
+        const platform::db::CAendring opsaetning("opsætning");
         Recordset().AddNew();
         tabelkolonner::Write(record, Recordset(), kSpan);
         Recordset().Update();

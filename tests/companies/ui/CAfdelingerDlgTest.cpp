@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
@@ -58,6 +59,7 @@ protected:
 
     void AddRow(const char* cprNr, int afdeling, bool nyeste)
     {
+        const platform::db::CAendring opsaetning("opsætning");
         m_app.GetDatabase()->GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, nyeste, afdeling) values (?, ?, ?, ?)",
             {"12345678", cprNr, nyeste, afdeling});
@@ -178,6 +180,7 @@ TEST_F(CAfdelingerDlgTest, ADeletedStaffGroupMovesItsEmployeesOnlyOnClose)
         dlg.OnNy();
         dlg.OnLuk();
     }
+    const platform::db::CAendring opsaetning("opsætning");
     m_app.GetDatabase()->GetDatabase().Execute(
         "insert into Medarbejdere (se_nr, cpr_nr, nyeste, persgrp) values (?, ?, -1, 0)",
         {"12345678", "0101010001"});

@@ -1,3 +1,4 @@
+#include "platform/db/Aendring.h"
 #include "ui/WxTesting.h"
 
 #include "app/ui/AppFixture.h"
@@ -37,6 +38,7 @@ class CArkivDlgTest : public AppFixture
 protected:
     void AddStopped(const char* cprNr, const char* navn, double ophoer, double slut)
     {
+        const platform::db::CAendring opsaetning("opsætning");
         m_app.GetDatabase()->GetDatabase().Execute(
             "insert into Medarbejdere (se_nr, cpr_nr, navn, nyeste, stoppet, ophoerdato, "
             "startdato, slutdato) values (?, ?, ?, -1, -1, ?, ?, ?)",
@@ -143,6 +145,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
     const Tilfaelde tilfaelde[] = {
         {"virksomhed", "Virksomhedsdata",
          [this] {
+             const platform::db::CAendring opsaetning("opsætning");
              m_app.GetDatabase()->GetDatabase().Execute(
                  "update Virksomhedsdata set ophoert = 0 where se_nr = '11111111'", {});
          },
@@ -156,6 +159,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
          }},
         {"medarbejder", "Medarbejdere",
          [this] {
+             const platform::db::CAendring opsaetning("opsætning");
              m_app.GetDatabase()->GetDatabase().Execute(
                  "delete from Medarbejdere where cpr_nr = '0101010003'", {});
          },
@@ -179,6 +183,7 @@ TEST_F(CArkivDlgTest, AMoveBackThatFindsNoRowOrCannotWriteIsNeverCalledDone)
         m_andenStation = [] {};
         m_messages.Expect("kunne ikke skrives.\n\n");
         EXPECT_EQ(t.flyt(), 1u);
+        const platform::db::CAendring opsaetning("opsætning");
         m_app.GetDatabase()->GetDatabase().Execute(
             std::string("DROP TRIGGER fail_") + t.tabel + "_UPDATE", {});
         // Gone meanwhile: told as gone, not as moved, and it leaves the list.

@@ -47,7 +47,14 @@ protected:
         CLoenDatabase anden;
         anden.Open(m_app.GetDatabase()->GetName(), false, "");
         CSettings andre;
-        EXPECT_TRUE(CFirmaListe(&anden).Slet(seNr, navn, &andre));
+        CFirmaListe liste(&anden);
+        for (const FirmaRaekke& firma : liste.Hent(1))
+        {
+            if (firma.seNr == seNr && firma.navn == navn)
+            {
+                EXPECT_EQ(liste.Slet(firma, &andre), FirmaUdfald::Gjort);
+            }
+        }
         anden.CloseAll();
     }
     static std::vector<std::string> Names(CVirView* list)
