@@ -191,6 +191,7 @@ std::optional<FirmaRaekke> CFirmaListe::NytFirma()
 FirmaUdfald CFirmaListe::PaaVist(const FirmaRaekke& firma, const Handling& handling,
                                  const std::function<bool()>& aendring)
 {
+    const platform::db::CAendring aendringsnavn("CFirmaListe::PaaVist");
     const skrivefejl::CSkrivning skrivning(m_db->GetDatabase());
     platform::db::Syn syn = platform::db::Syn::Som;
     const bool gjort = tabelrows::StilleTransaktion(m_db, [&] {
