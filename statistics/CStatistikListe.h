@@ -21,17 +21,28 @@ public:
     const std::vector<CStatinfoData>& Runs() const { return m_runs; }
     void LoadRuns();
 
-    /// Adds a Struktur-statistik of the previous year with the default extract definitions
-    /// and puts it first; its index (0), or -1 when it could not be stored.
+    /// Adds a Struktur-statistik of the previous year with the default extract definitions,
+    /// in one transaction, and puts it first; its index (0), or -1 when nothing was stored
+    /// (told, with the cause).
     int NewRun();
-    /// Writes the run at the index (its remark, receiver, type, year, quarter, basis).
-    bool StoreRun(int index, const CStatinfoData& run);
+    /// Reads the run at the index again as it is stored now: what the screen shows, and what
+    /// StoreRun measures the user's changes from. False when it is gone or cannot be read.
+    bool LoadRun(int index, CStatinfoData& run);
+    /// Writes what the user changed in the run at the index (rettet) since LoadRun over the
+    /// run as it now stands; what another workstation stored meanwhile is kept. Type, year
+    /// and quarter are one value. False when nothing was stored (told once, with the cause):
+    /// the run is gone (the list is read again), the type, year and quarter were changed
+    /// elsewhere too, or the write failed. rettet is then the run as stored (or as it was
+    /// read, when it could not be read).
+    [[nodiscard]] bool StoreRun(int index, CStatinfoData& rettet);
     /// Asks "Slet ...?" and, when the run has values, asks again; then deletes the run
     /// with everything on it. True when it was deleted.
     bool AskAndDeleteRun(int index);
 
 private:
-    void AddDefaultExtracts(const CStatinfoData& run);
+    /// Writes the default extract definitions of the run; false when one could not be
+    /// written or the lines they come from could not be read.
+    bool AddDefaultExtracts(const CStatinfoData& run);
 
     CLoenDatabase* m_database;
     std::string m_seNr;

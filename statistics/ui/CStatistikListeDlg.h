@@ -61,7 +61,8 @@ public:
     const CStatinfoData& Current() const { return m_current; }
     CStatistikListe& Liste() { return m_liste; }
     wxWindow* Control(int id) const { return FindWindow(id); }
-    /// Chooses the list entry (as the user would) and loads its run.
+    /// Chooses the list entry (as the user would): stores the run shown, then loads the
+    /// chosen one; when the store was refused (told) the list shows the stored run again.
     void SelectRun(int index);
     void SetKonjunktur(bool konjunktur);
 
@@ -69,7 +70,9 @@ private:
     void Build();
     void FillRuns();
     void LoadSelectedRun();
-    void StoreRun();
+    /// Stores what the user changed in the run shown; false when nothing was stored (told):
+    /// the list then shows the runs as stored, the same run chosen while it is there.
+    bool StoreRun();
     void UpdateRunText();
     void ShowDateBasis(bool show);
     void ReadYear();
