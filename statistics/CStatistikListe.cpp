@@ -9,6 +9,7 @@
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
 #include "platform/db/Aendring.h"
+#include "platform/db/CDaoException.h"
 
 #include <algorithm>
 
@@ -29,6 +30,22 @@ std::string CStatistikListe::GetRunText(const CStatinfoData& run)
 void CStatistikListe::LoadRuns()
 {
     m_runs = m_statinfo.ReadAll("select * from %s where se_nr = ? order by id desc", {m_seNr});
+    Vis("se_nr = ?", {m_seNr});
+}
+
+void CStatistikListe::Vis(const std::string& betingelse, const platform::db::Params& params)
+{
+    try
+    {
+        for (platform::db::VistRaekke& r :
+             platform::db::LaesViste(m_database->GetDatabase(), CStatinfoTabel::kTableName,
+                                     betingelse, params))
+            m_viste[static_cast<int>(r.id)] = std::move(r);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // A run not read here is deleted unchecked, as the list showed it.
+    }
 }
 
 int CStatistikListe::NewRun()
@@ -48,6 +65,7 @@ int CStatistikListe::NewRun()
         return -1;
     }
     m_runs.insert(m_runs.begin(), run);
+    Vis("id = ?", {run.id});
     return 0;
 }
 
@@ -96,6 +114,7 @@ bool CStatistikListe::LoadRun(int index, CStatinfoData& run)
     if (!m_statinfo.FindById(m_runs[index].id, nu))
         return false;
     m_runs[index] = run = nu;
+    Vis("id = ?", {nu.id});
     return true;
 }
 
@@ -131,10 +150,12 @@ bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
     {
     case fletning::Udfald::Gemt:
         laest = rettet;
+        Vis("id = ?", {laest.id});
         return true;
     case fletning::Udfald::Modstrid:
         ui::Warning(fletning::ModstridTekst(modstrid));
         laest = rettet;
+        Vis("id = ?", {laest.id});
         return false;
     case fletning::Udfald::Fejlet:
         break;
@@ -152,8 +173,10 @@ bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
     return false;
 }
 
-bool CStatistikListe::AskAndDeleteRun(int index)
+bool CStatistikListe::AskAndDeleteRun(int index, bool* laestIgen)
 {
+    if (laestIgen != nullptr)
+        *laestIgen = false;
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
     const CStatinfoData& run = m_runs[index];
@@ -174,8 +197,21 @@ bool CStatistikListe::AskAndDeleteRun(int index)
                        ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel", ui::Default::No)
                != ui::Answer::Yes)
         return false;
-    if (!m_statinfo.DeleteRun(run.id, values > 0))
+    const auto vist = m_viste.find(run.id);
+    const std::vector<platform::db::VistRaekke> viste =
+        vist != m_viste.end() ? std::vector{vist->second} : std::vector<platform::db::VistRaekke>{};
+    platform::db::Syn syn = platform::db::Syn::Som;
+    if (!m_statinfo.DeleteRun(run.id, values > 0, vist != m_viste.end() ? &viste : nullptr, &syn))
+    {
+        if (syn != platform::db::Syn::Som)
+        {
+            LoadRuns();
+            if (laestIgen != nullptr)
+                *laestIgen = true;
+        }
         return false;
+    }
+    m_viste.erase(run.id);
     m_runs.erase(m_runs.begin() + index);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "statistics/CStatTabeller.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,14 @@ public:
     /// read, when it could not be read).
     [[nodiscard]] bool StoreRun(int index, CStatinfoData& rettet);
     /// Asks "Slet ...?" and, when the run has values, asks again; then deletes the run
-    /// with everything on it. True when it was deleted.
-    bool AskAndDeleteRun(int index);
+    /// with everything on it, when it is still the very run shown. True when it was deleted;
+    /// laestIgen, when given, says that the list was read again (the run was gone or changed
+    /// elsewhere, told).
+    bool AskAndDeleteRun(int index, bool* laestIgen = nullptr);
 
 private:
+    /// Reads the runs the condition selects as the list shows them (m_viste).
+    void Vis(const std::string& betingelse, const platform::db::Params& params);
     /// Writes the default extract definitions of the run; false when one could not be
     /// written or the lines they come from could not be read.
     bool AddDefaultExtracts(const CStatinfoData& run);
@@ -48,4 +53,6 @@ private:
     std::string m_seNr;
     CStatinfoTabel m_statinfo;
     std::vector<CStatinfoData> m_runs;
+    /// Each run as the list last read or stored it, by id: what a delete checks.
+    std::map<int, platform::db::VistRaekke> m_viste;
 };

@@ -243,13 +243,7 @@ bool CStatistikListeDlg::StoreRun()
     const int id = m_current.id;
     if (m_liste.StoreRun(m_loaded, m_current))
         return true;
-    FillRuns();
-    int index = m_liste.Runs().empty() ? wxNOT_FOUND : 0;
-    for (int i = 0; i < static_cast<int>(m_liste.Runs().size()); ++i)
-        if (m_liste.Runs()[i].id == id)
-            index = i;
-    m_runs->SetSelection(index);
-    LoadSelectedRun();
+    VisRuns(id);
     return false;
 }
 
@@ -327,11 +321,27 @@ void CStatistikListeDlg::OnRediger()
 
 void CStatistikListeDlg::OnSlet()
 {
-    if (m_loaded < 0 || !m_liste.AskAndDeleteRun(m_loaded))
+    bool laestIgen = false;
+    if (m_loaded < 0)
         return;
-    m_loaded = -1;
+    const int id = m_current.id;
+    if (m_liste.AskAndDeleteRun(m_loaded, &laestIgen))
+    {
+        m_loaded = -1;
+        VisRuns(-1);
+    }
+    else if (laestIgen)
+        VisRuns(id);
+}
+
+void CStatistikListeDlg::VisRuns(int id)
+{
     FillRuns();
-    m_runs->SetSelection(m_liste.Runs().empty() ? wxNOT_FOUND : 0);
+    int index = m_liste.Runs().empty() ? wxNOT_FOUND : 0;
+    for (int i = 0; i < static_cast<int>(m_liste.Runs().size()); ++i)
+        if (m_liste.Runs()[i].id == id)
+            index = i;
+    m_runs->SetSelection(index);
     LoadSelectedRun();
 }
 

@@ -69,6 +69,9 @@ public:
 private:
     void Build();
     void FillRuns();
+    /// Fills the list as the runs are stored and shows the run with the id (the first when
+    /// it is gone; -1 for the first).
+    void VisRuns(int id);
     void LoadSelectedRun();
     /// Stores what the user changed in the run shown; false when nothing was stored (told):
     /// the list then shows the runs as stored, the same run chosen while it is there.

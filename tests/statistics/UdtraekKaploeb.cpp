@@ -241,6 +241,23 @@ const bool registreret[] = {
                       "7:1");
         },
     }),
+    aendringer::Registrer({
+        "statistics/CStatTabeller.cpp CStatinfoTabel::DeleteRun",
+        "changes the year of the run the list shows",
+        Kvartal,
+        [](CToStationer& to) {
+            auto a = std::make_shared<Liste>(to.A());
+            return [a] { return a->liste.AskAndDeleteRun(0); };
+        },
+        [](CToStationer& to) { aendringer::Koer(to.B(), "update Statinfo set aar = 2023"); },
+        [](CToStationer& to, bool gjort) {
+            // The user chose "Konjunktur-statistik 2024"; B's 2023 stays.
+            EXPECT_FALSE(gjort);
+            EXPECT_TRUE(aendringer::Viser(to.Beskeder().Vist(), "Intet er slettet"))
+                << to.Beskeder().Alle();
+            EXPECT_EQ(aendringer::Vaerdi(to.A(), "select aar from Statinfo"), "2023");
+        },
+    }),
 };
 
 } // namespace
