@@ -11,6 +11,7 @@
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
 
 #include <cmath>
 
@@ -141,6 +142,7 @@ bool CStatEdit::Recompute()
 
 bool CStatEdit::SaveSpell()
 {
+    const platform::db::CAendring aendringsnavn("CStatEdit::SaveSpell");
     if (m_spellIndex < 0 || m_spell.IsEqual(m_loadedSpell))
         return true;
     // Only what the user changed since the spell was read is written over it as it now
@@ -184,6 +186,8 @@ bool CStatEdit::SaveSpell()
 
 bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
 {
+    const platform::db::CAendring aendringsnavn("CStatEdit::SaveFieldValue");
+    m_feltLaestIgen = false;
     CStatFeltListe& liste = Shown();
     if (index < 0 || index >= static_cast<int>(liste.vaerdier.size()))
         return true;
@@ -208,11 +212,56 @@ bool CStatEdit::SaveFieldValue(int index, double udtr, double korr)
     edit.korr = korr;
     edit.ialt = udtr + korr;
     CStatrecTabel& statrec = m_tabeller->statrec;
-    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
-    const int id = statrec.Save(edit, edit.id == -1);
-    if (id == -1)
+    // Under the write lock the spell must still be there and the field's stored correction
+    // as the form read it: none for a first correction (another workstation's would become
+    // a second row of the field), else the same row with the same correction.
+    enum class Syn
     {
-        platform::ui::Warning(skrivning.Tekst(kKorrektionIkkeGemt));
+        Som,
+        SpellVaek,
+        Aendret
+    };
+    Syn syn = Syn::Som;
+    int id = -1;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
+        bool fejlet = false;
+        if (!tabelrows::ReadFirst(m_statcpr, m_statcpr.TableSql("select id from %s where id = ?"),
+                                  {m_loadedSpell.id}, [] {}, false, &fejlet))
+        {
+            syn = fejlet ? Syn::Som : Syn::SpellVaek;
+            return false;
+        }
+        CStatrecData nu;
+        const bool fundet = tabelrows::ReadFirst(
+            statrec,
+            statrec.TableSql("select * from %s where statid = ? and statcprid = ? and felt = ? "
+                             "and beloeb = ? order by id"),
+            {m_statid, m_loadedSpell.id, edit.felt, edit.beloeb},
+            [&] { statrec.ReadRow(nu, statrec.Recordset()); }, false, &fejlet);
+        if (fejlet)
+            return false;
+        if (fundet ? nu.id != loaded.id || differs(nu.korr, loaded.korr) : loaded.id != -1)
+        {
+            syn = Syn::Aendret;
+            return false;
+        }
+        id = statrec.Save(edit, edit.id == -1);
+        return id != -1;
+    });
+    if (!gemt)
+    {
+        if (syn == Syn::SpellVaek)
+            platform::ui::Warning(kSpellVaek);
+        else if (syn == Syn::Aendret)
+        {
+            // The form shows the field's values as stored now.
+            platform::ui::Warning(kKorrektionAendret);
+            (void)Recompute();
+            m_feltLaestIgen = true;
+        }
+        else
+            platform::ui::Warning(skrivning.Tekst(kKorrektionIkkeGemt));
         return false;
     }
     edit.id = id;

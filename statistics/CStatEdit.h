@@ -21,6 +21,9 @@ public:
     static constexpr const char* kKorrektionIkkeGemt =
         "Korrektionen kunne ikke gemmes. Intet er gemt, og den indtastede værdi står stadig i "
         "vinduet.";
+    static constexpr const char* kKorrektionAendret =
+        "Feltets korrektion er ændret fra en anden arbejdsstation, efter at den blev vist her. "
+        "Intet er gemt; de gemte værdier vises nu.";
     static constexpr const char* kSpellVaek =
         "Perioden findes ikke længere i databasen (statistikken er dannet igen fra en anden "
         "arbejdsstation). Intet er gemt; vælg medarbejderen igen.";
@@ -78,9 +81,14 @@ public:
     /// Stores a field's correction: the first change adds a "Statrec" row, later ones
     /// update it; nothing when neither the fetched value nor the correction changed from
     /// the computed record. The record of the shown list takes the new values. False when
-    /// nothing could be stored, told with the cause: the write failed, or the spell's stored
-    /// values could not be read (a correction would then become a second row of its field).
+    /// nothing could be stored, told with the cause: the write failed, the spell's stored
+    /// values could not be read (a correction would then become a second row of its field),
+    /// the spell is gone, or another workstation changed the field's correction since it
+    /// was shown (the shown list then holds the stored values).
     [[nodiscard]] bool SaveFieldValue(int index, double udtr, double korr);
+    /// The last SaveFieldValue was refused for a change elsewhere and the shown list was
+    /// read again: the form shows the stored values rather than the typed ones.
+    bool FeltLaestIgen() const { return m_feltLaestIgen; }
     /// Computes the chosen spell's values again (after the extract dialog). False when they
     /// could not all be read (told by the tables); corrections are not stored until they are.
     bool Recompute();
@@ -99,6 +107,7 @@ private:
     CStatcprData m_spell;
     CStatcprData m_loadedSpell;
     bool m_hourly = false;
+    bool m_feltLaestIgen = false;
     /// The cause the spell's values could not all be read for; "" when they were read.
     std::string m_ikkeLaest;
 };

@@ -103,12 +103,20 @@ std::vector<CStatinfoData> CStatinfoTabel::ReadBySeNr(const std::string& seNr)
                    {seNr});
 }
 
-bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer)
+bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer,
+                               const std::vector<platform::db::VistRaekke>* vist,
+                               platform::db::Syn* vistSom)
 {
     const platform::db::CAendring aendringsnavn("CStatinfoTabel::DeleteRun");
     bool nyeRegistreringer = false;
+    platform::db::Syn syn = platform::db::Syn::Som;
     // Children first, all in one transaction: a failure leaves no orphans and no half run.
     const bool slettet = tabelrows::InTransaction(m_database, kTableName, [&] {
+        // The very run shown, unchanged.
+        if (vist != nullptr
+            && (syn = platform::db::Tjek(m_database->GetDatabase(), *vist))
+                   != platform::db::Syn::Som)
+            return false;
         CStatrecTabel statrec(m_database);
         CStatudtrTabel statudtr(m_database);
         CStatcprTabel statcpr(m_database);
@@ -140,6 +148,14 @@ bool CStatinfoTabel::DeleteRun(int id, bool medRegistreringer)
         platform::ui::Warning("Der er foretaget registreringer på medarbejderne i statistikken "
                               "fra en anden arbejdsstation, efter at den blev valgt. Intet er "
                               "slettet; vælg \"Slet\" igen for at slette den alligevel.");
+    else if (syn == platform::db::Syn::Borte)
+        platform::ui::Warning("Statistikken findes ikke længere i databasen (slettet fra en "
+                              "anden arbejdsstation).");
+    else if (syn == platform::db::Syn::Aendret)
+        platform::ui::Warning("Statistikken er ændret fra en anden arbejdsstation, efter at den "
+                              "blev vist her. Intet er slettet; den vises nu, som den er gemt.");
+    if (vistSom != nullptr)
+        *vistSom = syn;
     return slettet;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "statistics/CStatTabel.h"
+
+#include "platform/db/VisteRaekker.h"
 #include "statistics/CStatistikTabel.h"
 
 #include "platform/DateTime.h"
@@ -104,13 +106,15 @@ public:
     bool FindById(int id, CStatinfoData& run);
     /// The company's runs, newest period first.
     std::vector<CStatinfoData> ReadBySeNr(const std::string& seNr);
-    /// Deletes the run with its values, extract definitions and spells in one transaction;
-    /// a failure rolls everything back and has been told to the user. False then.
     /// Deletes the run with its spells, values and extract choices in one transaction;
     /// without medRegistreringer (the user was told of none) only while the run still has
     /// no registrations, counted under the write lock: one another workstation made since
-    /// is refused and told. False when nothing was deleted.
-    [[nodiscard]] bool DeleteRun(int id, bool medRegistreringer = true);
+    /// is refused and told. vist, when given, is the run as the screen showed it: a run
+    /// gone or changed elsewhere since is refused and told (vistSom then says which). A
+    /// failure rolls everything back and is told. False when nothing was deleted.
+    [[nodiscard]] bool DeleteRun(int id, bool medRegistreringer = true,
+                                 const std::vector<platform::db::VistRaekke>* vist = nullptr,
+                                 platform::db::Syn* vistSom = nullptr);
 };
 
 /// Table class of "statcpr", the employment spells of the runs.

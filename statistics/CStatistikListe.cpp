@@ -1,10 +1,17 @@
 #include "statistics/CStatistikListe.h"
 
+#include "data/CLoenDatabase.h"
+#include "data/Fletning.h"
+#include "data/SkriveFejl.h"
 #include "data/TabelRows.h"
 #include "employees/CTillaegFradragTabel.h"
 
 #include "platform/MessageHook.h"
 #include "platform/Text.h"
+#include "platform/db/Aendring.h"
+#include "platform/db/CDaoException.h"
+
+#include <algorithm>
 
 namespace ui = platform::ui;
 
@@ -23,21 +30,46 @@ std::string CStatistikListe::GetRunText(const CStatinfoData& run)
 void CStatistikListe::LoadRuns()
 {
     m_runs = m_statinfo.ReadAll("select * from %s where se_nr = ? order by id desc", {m_seNr});
+    Vis("se_nr = ?", {m_seNr});
+}
+
+void CStatistikListe::Vis(const std::string& betingelse, const platform::db::Params& params)
+{
+    try
+    {
+        for (platform::db::VistRaekke& r :
+             platform::db::LaesViste(m_database->GetDatabase(), CStatinfoTabel::kTableName,
+                                     betingelse, params))
+            m_viste[static_cast<int>(r.id)] = std::move(r);
+    }
+    catch (const platform::db::CDaoException&)
+    {
+        // A run not read here is deleted unchecked, as the list showed it.
+    }
 }
 
 int CStatistikListe::NewRun()
 {
+    const platform::db::CAendring aendringsnavn("CStatistikListe::NewRun");
     CStatinfoData run;
     run.se_nr = m_seNr;
-    run.id = m_statinfo.Save(run, true);
-    if (run.id == -1)
+    // The run and its default extracts are one change: whole or nothing.
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
+        run.id = m_statinfo.Save(run, true);
+        return run.id != -1 && AddDefaultExtracts(run);
+    });
+    if (!gemt)
+    {
+        ui::Warning(skrivning.Tekst("Den nye statistik kunne ikke gemmes. Intet er gemt."));
         return -1;
+    }
     m_runs.insert(m_runs.begin(), run);
-    AddDefaultExtracts(run);
+    Vis("id = ?", {run.id});
     return 0;
 }
 
-void CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
+bool CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
 {
     CStatudtrTabel statudtr(m_database);
     bool gemt = true;
@@ -48,16 +80,15 @@ void CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
         def.type = type;
         def.tekst = tekst;
         def.udtrbeloeb = beloeb;
-        gemt = statudtr.Save(def, true) != -1 && gemt;
+        gemt = gemt && statudtr.Save(def, true) != -1;
     };
     // Every holiday supplement line of the year feeds field 25.
     CTillaegFradragTabel linjer(m_database);
     std::vector<std::string> tekster;
-    // Lines that could not be read give no extract: said below as extracts not all made.
     gemt = linjer
                .Laes(linjer.TableSql("select * from %s where se_nr = ? and Year(startdato) <= ? "
                                      "and Year(slutdato) >= ? and kode = ?"),
-                     {m_seNr, run.aar, run.aar, 1})
+                     {m_seNr, run.aar, run.aar, 1}, false)
                .ForHver([&](CTabelRecordset& rs) {
                    std::string tekst = rs.GetFieldValue("text").AsText();
                    if (tekst.find("Ferietillæg") != std::string::npos)
@@ -72,21 +103,80 @@ void CStatistikListe::AddDefaultExtracts(const CStatinfoData& run)
     add(2010, CStatudtrData::kAtpTimer, "ATP timer", false);
     add(2020, CStatudtrData::kTimeloen, "Timeløn", true);
     add(2020, CStatudtrData::kAtpTimer, "ATP timer", false);
-    // The run stands; the user adds what is missing under the extracts.
-    if (!gemt)
-        ui::Warning("Kørslens standardudtræk kunne ikke alle gemmes.");
+    return gemt;
 }
 
-bool CStatistikListe::StoreRun(int index, const CStatinfoData& run)
+bool CStatistikListe::LoadRun(int index, CStatinfoData& run)
 {
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
-    m_runs[index] = run;
-    return m_statinfo.Save(run, false) != -1;
+    CStatinfoData nu;
+    if (!m_statinfo.FindById(m_runs[index].id, nu))
+        return false;
+    m_runs[index] = run = nu;
+    Vis("id = ?", {nu.id});
+    return true;
 }
 
-bool CStatistikListe::AskAndDeleteRun(int index)
+bool CStatistikListe::StoreRun(int index, CStatinfoData& rettet)
 {
+    const platform::db::CAendring aendringsnavn("CStatistikListe::StoreRun");
+    if (index < 0 || index >= static_cast<int>(m_runs.size()))
+        return false;
+    using I = CStatinfoData;
+    static const std::vector<fletning::Gruppe<I>> kGrupper = fletning::Grupper<I>(
+        m_statinfo.GetKolonner(), {{"Statistikkens type, år og kvartal", {&I::type, &I::aar, &I::kvt}}});
+    I& laest = m_runs[index];
+    rettet.id = laest.id;
+    rettet.se_nr = laest.se_nr;
+    if (std::all_of(kGrupper.begin(), kGrupper.end(),
+                    [&](const fletning::Gruppe<I>& g) { return fletning::Ens(rettet, laest, g); }))
+        return true;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    bool borte = false;
+    std::string modstrid;
+    const fletning::Udfald udfald = fletning::GemFlettet<I>(
+        m_database->GetDatabase(), laest, rettet, kGrupper,
+        [&](I& nu) {
+            bool fejlet = false;
+            const bool fundet = tabelrows::ReadFirst(
+                m_statinfo, m_statinfo.TableSql("select * from %s where id = ?"), {laest.id},
+                [&] { m_statinfo.ReadRow(nu, m_statinfo.Recordset()); }, false, &fejlet);
+            borte = !fundet && !fejlet;
+            return fundet;
+        },
+        [&](const I& ny) { return m_statinfo.Save(ny, false) != -1; }, modstrid);
+    switch (udfald)
+    {
+    case fletning::Udfald::Gemt:
+        laest = rettet;
+        Vis("id = ?", {laest.id});
+        return true;
+    case fletning::Udfald::Modstrid:
+        ui::Warning(fletning::ModstridTekst(modstrid));
+        laest = rettet;
+        Vis("id = ?", {laest.id});
+        return false;
+    case fletning::Udfald::Fejlet:
+        break;
+    }
+    rettet = laest;
+    if (borte)
+    {
+        ui::Warning("Statistikken findes ikke længere i databasen (slettet fra en anden "
+                    "arbejdsstation). Intet er gemt.");
+        LoadRuns();
+    }
+    else
+        ui::Warning(skrivning.Tekst("Statistikkens ændringer kunne ikke gemmes. Intet er gemt; "
+                                    "de gemte værdier vises nu."));
+    return false;
+}
+
+bool CStatistikListe::AskAndDeleteRun(int index, bool* laestIgen)
+{
+    if (laestIgen != nullptr)
+        *laestIgen = false;
     if (index < 0 || index >= static_cast<int>(m_runs.size()))
         return false;
     const CStatinfoData& run = m_runs[index];
@@ -107,8 +197,21 @@ bool CStatistikListe::AskAndDeleteRun(int index)
                        ui::Buttons::YesNo, ui::Icon::Warning, "Advarsel", ui::Default::No)
                != ui::Answer::Yes)
         return false;
-    if (!m_statinfo.DeleteRun(run.id, values > 0))
+    const auto vist = m_viste.find(run.id);
+    const std::vector<platform::db::VistRaekke> viste =
+        vist != m_viste.end() ? std::vector{vist->second} : std::vector<platform::db::VistRaekke>{};
+    platform::db::Syn syn = platform::db::Syn::Som;
+    if (!m_statinfo.DeleteRun(run.id, values > 0, vist != m_viste.end() ? &viste : nullptr, &syn))
+    {
+        if (syn != platform::db::Syn::Som)
+        {
+            LoadRuns();
+            if (laestIgen != nullptr)
+                *laestIgen = true;
+        }
         return false;
+    }
+    m_viste.erase(run.id);
     m_runs.erase(m_runs.begin() + index);
     return true;
 }

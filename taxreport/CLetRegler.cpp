@@ -469,64 +469,113 @@ std::string CLetRegler::NyIdent(const CDateTime& nu)
 
 bool CLetRegler::NyRapport()
 {
+    const platform::db::CAendring aendringsnavn("CLetRegler::NyRapport");
     if (m_nyeste && !StoreReport())
         return false;
     const CDateTime nu = platform::clock::Now();
-    CLetloendataData row;
-    if (!m_rapporter.empty())
-    {
-        CLetloendataData forrige;
-        if (!m_letloendata.ReadById(m_rapporter.back().id, forrige))
-            return false;
-        row = forrige;
-        row.datosend = CDateTime();
-        row.type = 0;
-        row.refid = 0;
-        row.ClearTotals();
-        if (ErHelMaaned(forrige.start, forrige.slut) &&
-            forrige.start.GetMonth() == forrige.slut.GetMonth())
-        {
-            row.start = forrige.slut.DateOnly() + CDateTimeSpan(1);
-            CDateTime first;
-            datoer::GetMaanedGraenser(first, row.slut, row.start.GetMonth(),
-                                      row.start.GetYear());
-        }
-        else
-            MaanedFoer(nu, row.start, row.slut);
-    }
-    else
-    {
-        row.brugdato = GetDatobasisSynlig() ? 1 : 0;
-        MaanedFoer(nu, row.start, row.slut);
-    }
-    row.id = 0;
-    row.opretdato = nu;
-    row.bSlut = false;
-    row.bLet = m_bLet;
-    row.hovedident = NyIdent(nu);
-    row.indberetHovedIdent.clear();
-    if (row.hovedident.empty())
-        return false;
     std::vector<std::string> groenne;
     for (const Firma& firma : m_firmaer)
         if (firma.inkluderet)
             groenne.push_back(firma.seNr);
-    if (!m_letloendata.Save(row, true))
+    // The report and its companies are one change, made after the newest report as the
+    // register showed it: read again under the write lock, it must be the very row shown
+    // (none when none was shown).
+    enum class Oprettelse
     {
-        ui::Message("Den nye indberetning kunne ikke gemmes i registret.", ui::Buttons::Ok,
-                    ui::Icon::Error, "Fejl");
+        Oprettet,
+        IkkeNyeste,
+        Fejlet
+    };
+    Oprettelse udfald = Oprettelse::Fejlet;
+    std::string fejl = "Den nye indberetning kunne ikke gemmes i registret.";
+    CLetloendataData row;
+    const skrivefejl::CSkrivning skrivning(m_database->GetDatabase());
+    const bool gemt = tabelrows::StilleTransaktion(m_database, [&] {
+        bool laest = true;
+        const std::vector<CLetloendataData> rapporter = m_letloendata.ReadMode(m_bLet, &laest);
+        if (!laest)
+            return false;
+        if (rapporter.empty() != m_rapporter.empty()
+            || (!rapporter.empty() && !rapporter.back().IsEqual(m_rapporter.back())))
+        {
+            udfald = Oprettelse::IkkeNyeste;
+            return false;
+        }
+        if (!rapporter.empty())
+        {
+            const CLetloendataData& forrige = rapporter.back();
+            row = forrige;
+            row.datosend = CDateTime();
+            row.type = 0;
+            row.refid = 0;
+            row.ClearTotals();
+            if (ErHelMaaned(forrige.start, forrige.slut)
+                && forrige.start.GetMonth() == forrige.slut.GetMonth())
+            {
+                row.start = forrige.slut.DateOnly() + CDateTimeSpan(1);
+                CDateTime first;
+                datoer::GetMaanedGraenser(first, row.slut, row.start.GetMonth(),
+                                          row.start.GetYear());
+            }
+            else
+                MaanedFoer(nu, row.start, row.slut);
+        }
+        else
+        {
+            row.brugdato = GetDatobasisSynlig() ? 1 : 0;
+            MaanedFoer(nu, row.start, row.slut);
+        }
+        row.id = 0;
+        row.opretdato = nu;
+        row.bSlut = false;
+        row.bLet = m_bLet;
+        row.hovedident = NyIdent(nu);
+        row.indberetHovedIdent.clear();
+        if (row.hovedident.empty() || !m_letloendata.Save(row, true))
+            return false;
+        bool fundet = false;
+        for (const CLetloendataData& r : m_letloendata.ReadMode(m_bLet, &laest))
+            if (r.hovedident == row.hovedident)
+            {
+                row = r;
+                fundet = true;
+            }
+        if (!laest || !fundet)
+            return false;
+        for (const std::string& se : groenne)
+            if (!m_seData.Save({row.id, se, ""}, true))
+            {
+                fejl = "Den nye indberetnings virksomheder kunne ikke gemmes i registret "
+                       "(tabellen LetloenSEdata).";
+                return false;
+            }
+        udfald = Oprettelse::Oprettet;
+        return true;
+    });
+    if (!gemt && udfald == Oprettelse::IkkeNyeste)
+    {
+        ui::Warning("Den nyeste indberetning er ændret fra en anden arbejdsstation, efter at "
+                    "registret blev vist (en indberetning er oprettet, slettet eller rettet). "
+                    "Intet er gemt; indberetningerne er læst igen.");
+        LaesRegister();
+        m_valgt = static_cast<int>(m_rapporter.size()) - 1;
+        VisRapport(true);
+        return false;
+    }
+    if (!gemt)
+    {
+        ui::Message(skrivning.Tekst(fejl + " Intet er gemt."), ui::Buttons::Ok, ui::Icon::Error,
+                    "Fejl");
         return false;
     }
     LaesRegister();
     m_valgt = -1;
     for (int i = 0; i < static_cast<int>(m_rapporter.size()); ++i)
-        if (m_rapporter[i].hovedident == row.hovedident)
+        if (m_rapporter[i].id == row.id)
             m_valgt = i;
     if (m_valgt < 0)
         return false;
     m_vist = m_rapporter[m_valgt];
-    for (const std::string& se : groenne)
-        (void)m_seData.Save({m_vist.id, se, ""}, true);
     VisRapport(false);
     m_firmaerAendret = true;
     return true;

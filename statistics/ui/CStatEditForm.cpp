@@ -323,7 +323,14 @@ bool CStatEditForm::SaveFieldValue()
     // A correction that is not an amount was refused where it was typed: nothing is stored.
     if (!static_cast<const CTekstFelt*>(m_korrektion)->Tal())
         return true;
-    return m_edit->SaveFieldValue(m_field, Parse(m_hentet), Parse(m_korrektion));
+    if (m_edit->SaveFieldValue(m_field, Parse(m_hentet), Parse(m_korrektion)))
+        return true;
+    if (m_edit->FeltLaestIgen())
+    {
+        m_felter->SetSelection(m_field);
+        ShowField();
+    }
+    return false;
 }
 
 bool CStatEditForm::SaveSpellDates()

@@ -131,8 +131,10 @@ void CStatistikListeDlg::Build()
     FinishLayout(wxOK, "&Luk vinduet");
 
     m_runs->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        StoreRun();
-        LoadSelectedRun();
+        const int valgt = m_runs->GetSelection();
+        // The choice shows the new entry already; the run stored is the one loaded.
+        m_runs->SetSelection(m_loaded);
+        SelectRun(valgt);
     });
     m_struktur->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetKonjunktur(false); });
     m_konjunktur->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { SetKonjunktur(true); });
@@ -171,7 +173,8 @@ void CStatistikListeDlg::FillRuns()
 
 void CStatistikListeDlg::SelectRun(int index)
 {
-    StoreRun();
+    if (!StoreRun())
+        return;
     m_runs->SetSelection(index);
     LoadSelectedRun();
 }
@@ -187,10 +190,9 @@ void CStatistikListeDlg::LoadSelectedRun()
     m_kvartalTekst->Show();
     if (loaded)
     {
-        CStatinfoTabel tabel(m_database);
-        CStatinfoData run;
-        if (tabel.FindById(m_liste.Runs()[m_loaded].id, run))
-            m_current = run;
+        // A run that cannot be read again shows as listed.
+        if (!m_liste.LoadRun(m_loaded, m_current))
+            m_current = m_liste.Runs()[m_loaded];
         m_struktur->SetValue(m_current.type == 0);
         m_konjunktur->SetValue(m_current.type == 1);
         m_modtager->SetSelection(m_current.modtager >= 0 && m_current.modtager <= 4
@@ -231,14 +233,18 @@ void CStatistikListeDlg::ShowDateBasis(bool show)
     }
 }
 
-void CStatistikListeDlg::StoreRun()
+bool CStatistikListeDlg::StoreRun()
 {
     if (m_loaded < 0)
-        return;
+        return true;
     ReadYear();
     m_current.bemaerk = m_bemaerk->GetValue().utf8_string();
     m_current.modtager = m_modtager->GetSelection();
-    m_liste.StoreRun(m_loaded, m_current);
+    const int id = m_current.id;
+    if (m_liste.StoreRun(m_loaded, m_current))
+        return true;
+    VisRuns(id);
+    return false;
 }
 
 void CStatistikListeDlg::UpdateRunText()
@@ -295,8 +301,7 @@ void CStatistikListeDlg::OnSpin(wxSpinEvent& event)
 
 void CStatistikListeDlg::OnNy()
 {
-    StoreRun();
-    if (m_liste.NewRun() < 0)
+    if (!StoreRun() || m_liste.NewRun() < 0)
         return;
     FillRuns();
     m_runs->SetSelection(0);
@@ -305,10 +310,7 @@ void CStatistikListeDlg::OnNy()
 
 void CStatistikListeDlg::OnRediger()
 {
-    StoreRun();
-    if (m_loaded < 0)
-        return;
-    if (!RefreshRun(m_database, m_current))
+    if (!StoreRun() || m_loaded < 0 || !RefreshRun(m_database, m_current))
         return;
     const int statid = m_current.id;
     if (m_rediger)
@@ -319,18 +321,33 @@ void CStatistikListeDlg::OnRediger()
 
 void CStatistikListeDlg::OnSlet()
 {
-    if (m_loaded < 0 || !m_liste.AskAndDeleteRun(m_loaded))
+    bool laestIgen = false;
+    if (m_loaded < 0)
         return;
-    m_loaded = -1;
+    const int id = m_current.id;
+    if (m_liste.AskAndDeleteRun(m_loaded, &laestIgen))
+    {
+        m_loaded = -1;
+        VisRuns(-1);
+    }
+    else if (laestIgen)
+        VisRuns(id);
+}
+
+void CStatistikListeDlg::VisRuns(int id)
+{
     FillRuns();
-    m_runs->SetSelection(m_liste.Runs().empty() ? wxNOT_FOUND : 0);
+    int index = m_liste.Runs().empty() ? wxNOT_FOUND : 0;
+    for (int i = 0; i < static_cast<int>(m_liste.Runs().size()); ++i)
+        if (m_liste.Runs()[i].id == id)
+            index = i;
+    m_runs->SetSelection(index);
     LoadSelectedRun();
 }
 
 void CStatistikListeDlg::OnDanStatistik()
 {
-    StoreRun();
-    if (m_loaded < 0 || !RefreshRun(m_database, m_current))
+    if (!StoreRun() || m_loaded < 0 || !RefreshRun(m_database, m_current))
         return;
     // Missing statistics data is told before the user picks a file name.
     CStatistikFil fil(m_database);
@@ -353,7 +370,9 @@ void CStatistikListeDlg::OnDanStatistik()
 
 void CStatistikListeDlg::EndModal(int retCode)
 {
-    // Escape and the close box keep the run as "Luk vinduet" does.
-    StoreRun();
+    // Escape and the close box keep the run as "Luk vinduet" does; a store refused (told)
+    // keeps the window open on the run as stored.
+    if (!StoreRun())
+        return;
     CStdDialog::EndModal(retCode);
 }

@@ -61,15 +61,21 @@ public:
     const CStatinfoData& Current() const { return m_current; }
     CStatistikListe& Liste() { return m_liste; }
     wxWindow* Control(int id) const { return FindWindow(id); }
-    /// Chooses the list entry (as the user would) and loads its run.
+    /// Chooses the list entry (as the user would): stores the run shown, then loads the
+    /// chosen one; when the store was refused (told) the list shows the stored run again.
     void SelectRun(int index);
     void SetKonjunktur(bool konjunktur);
 
 private:
     void Build();
     void FillRuns();
+    /// Fills the list as the runs are stored and shows the run with the id (the first when
+    /// it is gone; -1 for the first).
+    void VisRuns(int id);
     void LoadSelectedRun();
-    void StoreRun();
+    /// Stores what the user changed in the run shown; false when nothing was stored (told):
+    /// the list then shows the runs as stored, the same run chosen while it is there.
+    bool StoreRun();
     void UpdateRunText();
     void ShowDateBasis(bool show);
     void ReadYear();

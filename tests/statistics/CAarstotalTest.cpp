@@ -7,6 +7,7 @@
 #include "data/MedarbejdereTestSupport.h"
 #include "employees/CTillaegFradragTabel.h"
 #include "print/CUdskrift.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -85,11 +86,14 @@ protected:
     }
     void TF(const std::string& cpr, int month, const CTillaegFradragData& linje)
     {
-        m_db.GetDatabase().Execute(
-            "insert into Tillaeg_fradrag (se_nr, cpr_nr, startdato, slutdato, kode, text, antal, "
-            "sats, total, bKunTotal) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {kSeA, cpr, CDateTime(2024, month, 1), CDateTime(2024, month, 28), linje.kode,
-             linje.text, linje.antal, linje.sats, linje.total, linje.bKunTotal});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            m_db.GetDatabase().Execute(
+                "insert into Tillaeg_fradrag (se_nr, cpr_nr, startdato, slutdato, kode, text, antal, "
+                "sats, total, bKunTotal) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {kSeA, cpr, CDateTime(2024, month, 1), CDateTime(2024, month, 28), linje.kode,
+                 linje.text, linje.antal, linje.sats, linje.total, linje.bKunTotal});
+        }
     }
     std::string Text(const std::vector<std::string>& cpr)
     {

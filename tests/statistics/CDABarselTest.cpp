@@ -10,6 +10,7 @@
 
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
+#include "platform/db/Aendring.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -204,8 +205,11 @@ TEST_F(DABarselTest, SchemeOfAnEmployeeDeletedElsewhereIsNamedAndTheOthersStored
     {
         CLoenDatabase anden;
         anden.Open(m_db.GetName(), false, "");
-        anden.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ? and nyeste = -1",
-                                    {"0101800009"});
+        {
+            const platform::db::CAendring opsaetning("opsætning");
+            anden.GetDatabase().Execute("delete from Medarbejdere where cpr_nr = ? and nyeste = -1",
+                                        {"0101800009"});
+        }
         anden.CloseAll();
     }
     m_messages.Expect("Ordningen er ikke gemt for disse medarbejdere, som ikke længere findes");

@@ -7,6 +7,7 @@
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -125,7 +126,10 @@ TEST_F(DiscoTest, AKeyFileFillsOnlyEmptyCodesAndConvertsOnce)
     EXPECT_EQ(Disco08(noPair), "");
 
     // A later filling does not convert again.
-    m_db.GetDatabase().Execute("update Statistik set disco08 = '' where id = ?", {empty});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Statistik set disco08 = '' where id = ?", {empty});
+    }
     konv.ImportCsv();
     EXPECT_EQ(Disco08(empty), "");
 }

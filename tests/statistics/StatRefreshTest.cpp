@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -598,7 +599,10 @@ TEST_F(StatRefreshTest, TheEditFormWritesOnlyTheSpellsChangesOverAnotherWorkstat
     EXPECT_TRUE(edit.Spell().IsEqual(edit.LoadedSpell()));
     EXPECT_EQ(edit.Spell().start, D(2024, 8, 5));
     // A spell a refresh elsewhere removed is told as gone.
-    m_db.GetDatabase().Execute("delete from statcpr where id = ?", {id});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from statcpr where id = ?", {id});
+    }
     edit.Spell().aflform = 3;
     m_messages.Expect(CStatEdit::kSpellVaek);
     EXPECT_FALSE(edit.SaveSpell());

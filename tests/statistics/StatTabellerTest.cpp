@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/db/CDaoTableDef.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -99,9 +100,12 @@ TEST_F(StatTabellerTest, AnOldStatistikTableGainsTheLaterColumns)
          {"feriedageaar", db::dbDouble, 8, db::dbFixedField},
          {"saerligfpct", db::dbDouble, 8, db::dbFixedField},
          {"ds_kode", db::dbText, 5, db::dbVariableField}});
-    m_db.GetDatabase().Execute(
-        "insert into Statistik (se_nr, cpr_nr, dato, disco) values (?, ?, ?, ?)",
-        {kSeA, kCpr, CDateTime(2020, 1, 1), "51-20"});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute(
+            "insert into Statistik (se_nr, cpr_nr, dato, disco) values (?, ?, ?, ?)",
+            {kSeA, kCpr, CDateTime(2020, 1, 1), "51-20"});
+    }
     CStatistikTabel tabel(&m_db);
     const auto names = ColumnNames("Statistik");
     ASSERT_EQ(names.size(), 14u);
@@ -135,7 +139,10 @@ TEST_F(StatTabellerTest, AnEmployeesRowsAreFoundByIndexInNewAndOldTables)
         ASSERT_EQ(fresh.CreateTable(), 1);
         EXPECT_NE(plan().find("Statistik$medarbejder"), std::string::npos) << plan();
     }
-    m_db.GetDatabase().Execute("drop index \"Statistik$medarbejder\"");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("drop index \"Statistik$medarbejder\"");
+    }
     EXPECT_EQ(plan().find("Statistik$medarbejder"), std::string::npos) << plan();
     CStatistikTabel upgraded(&m_db);
     EXPECT_NE(plan().find("Statistik$medarbejder"), std::string::npos) << plan();

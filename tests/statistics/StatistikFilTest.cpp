@@ -8,6 +8,7 @@
 #include "platform/FileIo.h"
 #include "platform/Text.h"
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -209,10 +210,16 @@ TEST_F(StatistikFilTest, TwoEmployeesOneWithTwoSpellsGiveTheHandMadeFile)
 TEST_F(StatistikFilTest, AMissingAttributeRowOrDisco08RefusesAndLeavesNoFile)
 {
     const auto file = m_folder.File("stat.esi");
-    m_db.GetDatabase().Execute("update Statistik set disco08 = '' where cpr_nr = ?", {kCprB});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Statistik set disco08 = '' where cpr_nr = ?", {kCprB});
+    }
     m_messages.Expect("mangler angivelse af arbejdsfunktion (DISCO)");
     EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
-    m_db.GetDatabase().Execute("delete from Statistik where cpr_nr = ?", {kCprB});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Statistik where cpr_nr = ?", {kCprB});
+    }
     m_messages.Expect("Bo mangler statistikoplysninger");
     EXPECT_FALSE(CStatistikFil(&m_db).Write(m_run, file));
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -237,8 +244,11 @@ TEST_F(StatistikFilTest, AReadErrorMidwayRefusesAndLeavesNoFile)
 TEST_F(StatistikFilTest, AnEmployeeWhoseRowsCannotBeReadIsNamedWithTheCauseAndNoFileIsMade)
 {
     // Attributes from before 2024 make the file read Bo's own Great Prayer Day choice.
-    m_db.GetDatabase().Execute("update Statistik set dato = ? where cpr_nr = ?",
-                               {CDateTime(2023, 6, 1), kCprB});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Statistik set dato = ? where cpr_nr = ?",
+                                   {CDateTime(2023, 6, 1), kCprB});
+    }
     const auto file = m_folder.File("stat.esi");
     for (const char* table : {"Statistik", "MedarbejdereExtra", "Medarbejdere"})
     {
@@ -262,10 +272,16 @@ TEST_F(StatistikFilTest, AnEmployeeWhoseRowsCannotBeReadIsNamedWithTheCauseAndNo
 
 TEST_F(StatistikFilTest, ControlCharactersInANameKeepEveryRecordWhole)
 {
-    m_db.GetDatabase().Execute("update Medarbejdere set navn = ? where cpr_nr = ?",
-                               {std::string("Anna\r\nB\x01"), kCpr});
-    m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ? where se_nr = ?",
-                               {std::string("Bager\r\nÆrø"), kSeA});
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Medarbejdere set navn = ? where cpr_nr = ?",
+                                   {std::string("Anna\r\nB\x01"), kCpr});
+    }
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("update Virksomhedsdata set navn = ? where se_nr = ?",
+                                   {std::string("Bager\r\nÆrø"), kSeA});
+    }
     const CStatistikFil::Resultat r = CStatistikFil(&m_db).Byg(m_run);
     const std::string& bytes = r.indhold;
     ASSERT_EQ(bytes.size() % 102, 0u);

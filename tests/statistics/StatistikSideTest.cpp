@@ -3,6 +3,7 @@
 #include "data/CMedarbejderData.h"
 #include "data/CMedarbejdereTabel.h"
 #include "data/MedarbejdereTestSupport.h"
+#include "platform/db/Aendring.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,10 @@ TEST_F(StatistikSideTest, AFailedStoreChangesNothingAndCanBeTriedAgain)
     EXPECT_EQ(side.Loaded().id, -1);
     EXPECT_TRUE(side.HarAendringer(marts, f));
 
-    m_db.GetDatabase().Execute("DROP TRIGGER fail_Statistik_INSERT");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("DROP TRIGGER fail_Statistik_INSERT");
+    }
     EXPECT_TRUE(side.Save(marts, f));
     ASSERT_EQ(Rows().size(), 1u);
     EXPECT_EQ(side.Loaded().id, Rows()[0].id);
@@ -239,7 +243,10 @@ TEST_F(StatistikSideTest, AStoreOnARowDeletedElsewhereIsRefusedAndTold)
 
     // Another workstation deletes the row the page shows; the page's edit does not bring it
     // back as a new row.
-    m_db.GetDatabase().Execute("delete from Statistik");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("delete from Statistik");
+    }
     f.normaluge = "30";
     m_messages.Expect("findes ikke længere", platform::ui::Answer::Ok);
     EXPECT_FALSE(side.Save(marts, f));

@@ -153,20 +153,24 @@ TEST_F(UdtraekStatistikTest, AStoreThatFailsHalfWayChangesNothing)
     EXPECT_EQ(rows[0].tekst, udtraek.Firma()[0].tekst);
 }
 
-TEST_F(UdtraekStatistikTest, ANewRunWhoseLinesCannotBeReadSaysItsExtractsAreShort)
+TEST_F(UdtraekStatistikTest, ANewRunWhoseLinesCannotBeReadIsNotStored)
 {
     Linje(kCpr, 1, "Ferietillæg 1%", 0.0, true);
     CStatistikListe liste(&m_db, kSeA);
     liste.LoadRuns();
+    const std::size_t foer = liste.Runs().size();
+    const long extractsFoer = testsupport::CountRows(m_db, "Statudtr");
     {
         testsupport::CFejlendeSql fejl(m_db.GetDatabase().Handle(), "and kode = ?");
-        m_messages.Expect("kunne ikke læses");
-        m_messages.Expect("Kørslens standardudtræk kunne ikke alle gemmes.");
-        ASSERT_EQ(liste.NewRun(), 0);
+        m_messages.Expect("Den nye statistik kunne ikke gemmes. Intet er gemt.\n\n");
+        EXPECT_EQ(liste.NewRun(), -1);
     }
     EXPECT_TRUE(m_messages.AllShown());
-    // The run stands with the fixed definitions; the user adds the rest.
-    EXPECT_EQ(CStatudtrTabel(&m_db).ReadByRun(liste.Runs()[0].id).size(), 6u);
+    EXPECT_EQ(m_messages.Shown().size(), 1u);
+    // The run and its extracts are one change: none of it stands.
+    EXPECT_EQ(liste.Runs().size(), foer);
+    EXPECT_EQ(testsupport::CountRows(m_db, "Statinfo"), static_cast<long>(foer));
+    EXPECT_EQ(testsupport::CountRows(m_db, "Statudtr"), extractsFoer);
 }
 
 TEST_F(UdtraekStatistikTest, ANewRunIsAStrukturOfLastYearWithTheDefaultExtracts)

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/FileIo.h"
 #include "platform/db/StepFailure.h"
+#include "platform/db/Aendring.h"
 
 #include <sqlite3.h>
 
@@ -242,7 +243,10 @@ TEST_F(LetReglerTest, AReportAndItsCompaniesAreStoredTogetherOrNotAtAll)
     EXPECT_EQ(testsupport::CountRows(m_db, "LetloenSEdata"), firmaerFoer);
     EXPECT_EQ(Open()->GetVist().start, foer.start);
 
-    m_db.GetDatabase().Execute("DROP TRIGGER fail_LetloenSEdata_INSERT");
+    {
+        const platform::db::CAendring opsaetning("opsætning");
+        m_db.GetDatabase().Execute("DROP TRIGGER fail_LetloenSEdata_INSERT");
+    }
     EXPECT_EQ(r->GemRapport(), lagring::Udfald::Gemt);
     EXPECT_EQ(Open()->GetVist().start, CDateTime(2026, 3, 15));
     EXPECT_EQ(testsupport::CountRows(m_db, "LetloenSEdata"), 2);

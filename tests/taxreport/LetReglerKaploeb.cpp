@@ -126,6 +126,57 @@ const bool registreret[] = {
             EXPECT_EQ(Gemt(to, "select count(*) from LetloenCPRdata"), "0");
         },
     }),
+    aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::NyRapport",
+        "makes a newer report first",
+        [](CToStationer& to) {
+            Rapport(to);
+            const auto regler = Skaerm(to, to.A());
+            regler->Marker({Raekke(*regler, kSe1)}, true);
+            ASSERT_EQ(regler->GemRapport(), lagring::Udfald::Gemt);
+        },
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            return [regler] { return regler->NyRapport(); };
+        },
+        [](CToStationer& to) { ASSERT_TRUE(Skaerm(to, to.B())->NyRapport()); },
+        [](CToStationer& to, bool gjort) {
+            // B's report alone follows the one A showed; A's screen shows B's.
+            EXPECT_FALSE(gjort);
+            const std::vector<std::string> vist = to.Beskeder().Vist();
+            EXPECT_EQ(vist.size(), 1u) << to.Beskeder().Alle();
+            EXPECT_TRUE(aendringer::Viser(vist, "Den nyeste indberetning er ændret"));
+            EXPECT_EQ(Gemt(to, "select count(*) from Letloendata"), "2");
+            EXPECT_EQ(Gemt(to, "select count(*) from LetloenSEdata"), "2");
+        },
+    }),
+    aendringer::Registrer({
+        "taxreport/CLetRegler.cpp CLetRegler::NyRapport",
+        "ticks the other company on the report shown",
+        [](CToStationer& to) {
+            Rapport(to);
+            const auto regler = Skaerm(to, to.A());
+            regler->Marker({Raekke(*regler, kSe1)}, true);
+            ASSERT_EQ(regler->GemRapport(), lagring::Udfald::Gemt);
+        },
+        [](CToStationer& to) {
+            auto regler = Skaerm(to, to.A());
+            return [regler] { return regler->NyRapport(); };
+        },
+        [](CToStationer& to) {
+            aendringer::Koer(to.B(), "insert into LetloenSEdata (refid, senr) select max(id), ? "
+                                     "from Letloendata",
+                             {kSe2});
+        },
+        [](CToStationer& to, bool gjort) {
+            // The new report with its companies as A's screen ticked them, whole.
+            EXPECT_TRUE(gjort) << to.Beskeder().Alle();
+            EXPECT_EQ(Gemt(to, "select count(*) from Letloendata"), "2");
+            EXPECT_EQ(Gemt(to, "select group_concat(senr) from LetloenSEdata where refid = "
+                               "(select max(id) from Letloendata)"),
+                      kSe1);
+        },
+    }),
 };
 
 } // namespace
