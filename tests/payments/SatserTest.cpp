@@ -58,7 +58,7 @@ TEST_F(SatserTest, ShippedSetsAreStoredAndTheSetInForceIsUsed)
     (*r.Ny(kSatsAtpA))[0] = 101;
     std::string fejl;
     ASSERT_TRUE(r.SaetFraOgKendtTil(CDateTime(2026, 1, 1), 2026, fejl)) << fejl;
-    ASSERT_TRUE(GemSatser(&m_db, m_settings, r.Resultat()));
+    ASSERT_EQ(GemSatser(&m_db, m_settings, r.Vist(), r.Resultat()), SatsGemning::Gemt);
     EXPECT_DOUBLE_EQ(Atp(2023, 12), 94.65);
     EXPECT_DOUBLE_EQ(Atp(2025, 6), 99.0);
     EXPECT_DOUBLE_EQ(Atp(2026, 2), 101.0);
