@@ -176,9 +176,10 @@ TEST_F(TillaegFradragTabelTest, OldTableGainsLaterFlagsAndIndexes)
     testsupport::CreateFixtureTable(m_db, "Tillaeg_fradrag", fields);
     {
         const platform::db::CAendring opsaetning("opsætning");
-        m_db.GetDatabase().Execute("insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, "
-                                   "slutdato, text, bPens) values (1, ?, ?, ?, ?, ?, -1)",
-                                   {kCpr, kSeA, CDateTime(2024, 1, 1), CDateTime(2024, 1, 31), "x"});
+        m_db.GetDatabase().Execute(
+            "insert into Tillaeg_fradrag (kode, cpr_nr, se_nr, startdato, slutdato, text, "
+            "bPens) values (1, ?, ?, ?, ?, ?, -1)",
+            {kCpr, kSeA, CDateTime(2024, 1, 1), CDateTime(2024, 1, 31), "x"});
     }
 
     CTillaegFradragTabel tabel(&m_db);

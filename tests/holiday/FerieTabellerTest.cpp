@@ -246,8 +246,8 @@ TEST_F(FerieTabellerTest, FailedConversionIsReportedAndLeavesNoTable)
     {
         const platform::db::CAendring opsaetning("opsætning");
         for (double godtg : {1000.0, 800.0})
-            m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, dage) "
-                                       "values (?, ?, 2020, ?, 20)",
+            m_db.GetDatabase().Execute("insert into Ferieregnskab (se_nr, cpr_nr, aar, godtg, "
+                                       "dage) values (?, ?, 2020, ?, 20)",
                                        {kSeA, kCpr, godtg});
     }
     m_messages.Expect("kunne ikke overføres");
